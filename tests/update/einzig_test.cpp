@@ -1,0 +1,164 @@
+#include "update/einzig.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/fehler.h"
+
+namespace {
+
+using ostrel::update::Einzig;
+
+std::string EinzigName(const char* zusatz) {
+  return std::string("Ostrel.Test.") + std::to_string(::getpid()) + "." + zusatz;
+}
+
+// Runs the helper program; returns its exit code.
+int Helfer(const std::string& name) {
+  const std::string befehl = std::string(OSTREL_EINZIG_HELFER) + " '" + name + "'";
+  const int s = std::system(befehl.c_str());
+  return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+}
+
+// A helper process that holds the lock until its stdin closes or it is killed.
+struct Halter {
+  pid_t pid = -1;
+  int schreiben = -1;
+
+  explicit Halter(const std::string& name) {
+    int ein[2], aus[2];
+    EXPECT_EQ(::pipe(ein), 0);
+    EXPECT_EQ(::pipe(aus), 0);
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(ein[0], 0);
+      ::dup2(aus[1], 1);
+      ::close(ein[1]);
+      ::close(aus[0]);
+      ::execl(OSTREL_EINZIG_HELFER, OSTREL_EINZIG_HELFER, name.c_str(), "halten", nullptr);
+      ::_exit(127);
+    }
+    ::close(ein[0]);
+    ::close(aus[1]);
+    schreiben = ein[1];
+    char puffer[16] = {};
+    // "gehalten" arrives once the child holds the lock.
+    EXPECT_GT(::read(aus[0], puffer, sizeof puffer - 1), 0);
+    EXPECT_EQ(std::string(puffer).substr(0, 8), "gehalten");
+    ::close(aus[0]);
+  }
+  int Beende() {
+    ::close(schreiben);
+    int s = 0;
+    ::waitpid(pid, &s, 0);
+    return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  }
+  void Toete() {
+    ::kill(pid, SIGKILL);
+    int s = 0;
+    ::waitpid(pid, &s, 0);
+    ::close(schreiben);
+  }
+};
+
+TEST(Einzig, SecondTakeInTheSameProcessFailsUntilTheFirstIsDisposed) {
+  const auto name = EinzigName("a");
+  auto erste = Einzig::Versuche(name);
+  ASSERT_NE(erste, nullptr);
+  EXPECT_EQ(Einzig::Versuche(name), nullptr);
+  erste->Dispose();
+  auto dritte = Einzig::Versuche(name);
+  EXPECT_NE(dritte, nullptr);
+}
+
+TEST(Einzig, DisposingTwiceHasNoFurtherEffect) {
+  const auto name = EinzigName("b");
+  auto sperre = Einzig::Versuche(name);
+  ASSERT_NE(sperre, nullptr);
+  sperre->Dispose();
+  sperre->Dispose();
+  auto wieder = Einzig::Versuche(name);
+  ASSERT_NE(wieder, nullptr);
+  EXPECT_EQ(Einzig::Versuche(name), nullptr);
+}
+
+TEST(Einzig, HolderThreadIsNamedEinzig) {
+  auto sperre = Einzig::Versuche(EinzigName("c"));
+  ASSERT_NE(sperre, nullptr);
+  EXPECT_EQ(sperre->HalterName(), "Einzig");
+}
+
+TEST(Einzig, DifferentNamesDoNotBlockEachOther) {
+  auto a = Einzig::Versuche(EinzigName("d1"));
+  auto b = Einzig::Versuche(EinzigName("d2"));
+  EXPECT_NE(a, nullptr);
+  EXPECT_NE(b, nullptr);
+}
+
+TEST(Einzig, RefusesNamesThatAreNoPlainFileName) {
+  for (const char* name : {"", ".", "..", "a/b", "../x"}) {
+    EXPECT_THROW(Einzig::Versuche(name), ostrel::ArgumentFehler) << name;
+  }
+  EXPECT_THROW(Einzig::Versuche(std::string(201, 'x')), ostrel::ArgumentFehler);
+}
+
+TEST(Einzig, LockFileLiesInThePrivateUserFolder) {
+  const auto name = EinzigName("e");
+  EXPECT_EQ(Einzig::SperrDatei(name), "/tmp/ostrel-einzig-" + std::to_string(::geteuid()) + "/" + name + ".lock");
+  auto sperre = Einzig::Versuche(name);
+  ASSERT_NE(sperre, nullptr);
+  EXPECT_EQ(::access(Einzig::SperrDatei(name).c_str(), F_OK), 0);
+}
+
+TEST(Einzig, AnotherProcessCannotTakeAHeldLock) {
+  const auto name = EinzigName("f");
+  {
+    auto sperre = Einzig::Versuche(name);
+    ASSERT_NE(sperre, nullptr);
+    EXPECT_EQ(Helfer(name), 3);
+  }
+  EXPECT_EQ(Helfer(name), 0);
+}
+
+TEST(Einzig, LockHeldByAnotherProcessIsRefusedHereAndFreedOnRelease) {
+  const auto name = EinzigName("g");
+  Halter halter(name);
+  EXPECT_EQ(Einzig::Versuche(name), nullptr);
+  EXPECT_EQ(Helfer(name), 3);
+  EXPECT_EQ(halter.Beende(), 0);
+  EXPECT_NE(Einzig::Versuche(name), nullptr);
+}
+
+TEST(Einzig, KilledHolderReleasesTheLock) {
+  const auto name = EinzigName("h");
+  Halter halter(name);
+  EXPECT_EQ(Helfer(name), 3);
+  halter.Toete();
+  EXPECT_EQ(Helfer(name), 0);
+  EXPECT_NE(Einzig::Versuche(name), nullptr);
+}
+
+TEST(Einzig, ChildProcessesDoNotInheritTheLock) {
+  // A program started while the lock is held (the starter calls the IDE) must not keep
+  // it alive after the holder released it.
+  const auto name = EinzigName("i");
+  auto sperre = Einzig::Versuche(name);
+  ASSERT_NE(sperre, nullptr);
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    ::execl("/bin/sleep", "sleep", "5", nullptr);
+    ::_exit(127);
+  }
+  sperre->Dispose();
+  EXPECT_EQ(Helfer(name), 0);
+  ::kill(kind, SIGKILL);
+  ::waitpid(kind, nullptr, 0);
+}
+
+}  // namespace

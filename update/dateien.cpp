@@ -1,0 +1,306 @@
+#include "update/dateien.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/fehler.h"
+
+namespace ostrel::update {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Closes a descriptor on every path.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closing can report a late write error; callers that write check it.
+  int Schliesse() { return ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+int OeffneLesen(const std::string& pfad) {
+  int fd;
+  do {
+    fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht öffnen", errno);
+  return fd;
+}
+
+struct EvpFrei {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+std::string Hex(const unsigned char* d, unsigned n) {
+  static constexpr char ziffern[] = "0123456789abcdef";
+  std::string s(n * 2, '0');
+  for (unsigned i = 0; i < n; ++i) {
+    s[2 * i] = ziffern[d[i] >> 4];
+    s[2 * i + 1] = ziffern[d[i] & 15];
+  }
+  return s;
+}
+
+void SchreibeAlles(int fd, const char* p, std::size_t n, const std::string& pfad) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      WirfEA("Datei „" + pfad + "“ lässt sich nicht schreiben", errno);
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void SyncOrdner(const std::string& ordner) {
+  const int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // the rename itself succeeded; flushing the entry is best effort
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+[[noreturn]] void WirfEA(const std::string& was, int fehlernummer) {
+  std::string text = was + ": " + std::strerror(fehlernummer) + ".";
+  if (fehlernummer == EACCES || fehlernummer == EPERM || fehlernummer == EROFS) throw ZugriffVerweigert(text);
+  throw EAFehler(text);
+}
+
+void WirfWennAbgebrochenHier(const std::stop_token& abbruch) {
+  if (abbruch.stop_requested()) throw Abgebrochen();
+}
+
+std::optional<std::int64_t> DateiLaenge(const std::string& pfad) {
+  struct stat st {};
+  if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool IstDatei(const std::string& pfad) {
+  struct stat st {};
+  return ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IstOrdner(const std::string& pfad) {
+  struct stat st {};
+  return ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Existiert(const std::string& pfad) {
+  struct stat st {};
+  return ::lstat(pfad.c_str(), &st) == 0;
+}
+
+std::string Sha256Datei(const std::string& pfad, const std::stop_token& abbruch) {
+  Fd fd(OeffneLesen(pfad));
+  std::unique_ptr<EVP_MD_CTX, EvpFrei> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) throw KryptoFehler("SHA-256 ist nicht verfügbar.");
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  auto puffer = std::make_unique<char[]>(PufferGroesse);
+  for (;;) {
+    WirfWennAbgebrochenHier(abbruch);
+    const ssize_t r = ::read(fd.get(), puffer.get(), PufferGroesse);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      WirfEA("Datei „" + pfad + "“ lässt sich nicht lesen", errno);
+    }
+    if (r == 0) break;
+    EVP_DigestUpdate(ctx.get(), puffer.get(), static_cast<std::size_t>(r));
+  }
+  unsigned char d[EVP_MAX_MD_SIZE];
+  unsigned n = 0;
+  EVP_DigestFinal_ex(ctx.get(), d, &n);
+  return Hex(d, n);
+}
+
+std::string Sha256Text(std::string_view daten) {
+  unsigned char d[EVP_MAX_MD_SIZE];
+  unsigned n = 0;
+  if (EVP_Digest(daten.data(), daten.size(), d, &n, EVP_sha256(), nullptr) != 1) throw KryptoFehler("SHA-256 ist nicht verfügbar.");
+  return Hex(d, n);
+}
+
+void KopiereDatei(const std::string& von, const std::string& nach, bool ueberschreiben, const std::stop_token& abbruch) {
+  Fd quelle(OeffneLesen(von));
+  struct stat st {};
+  if (::fstat(quelle.get(), &st) != 0) WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
+  if (!S_ISREG(st.st_mode)) WirfEA("„" + von + "“ ist keine Datei", EISDIR);
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (ueberschreiben ? O_TRUNC : O_EXCL);
+  Fd ziel(::open(nach.c_str(), flags, st.st_mode & 0777));
+  if (ziel.get() < 0) WirfEA("Datei „" + nach + "“ lässt sich nicht anlegen", errno);
+  bool kernkopie = true;
+  std::unique_ptr<char[]> puffer;
+  for (;;) {
+    WirfWennAbgebrochenHier(abbruch);
+    ssize_t n;
+#if defined(__linux__)
+    if (kernkopie) {
+      n = ::copy_file_range(quelle.get(), nullptr, ziel.get(), nullptr, 64 * 1024 * 1024, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        kernkopie = false;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) WirfEA("Datei „" + von + "“ lässt sich nicht nach „" + nach + "“ kopieren", errno);
+      if (n == 0) break;
+      continue;
+    }
+#endif
+    kernkopie = false;
+    if (!puffer) puffer = std::make_unique<char[]>(PufferGroesse);
+    n = ::read(quelle.get(), puffer.get(), PufferGroesse);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
+    }
+    if (n == 0) break;
+    SchreibeAlles(ziel.get(), puffer.get(), static_cast<std::size_t>(n), nach);
+  }
+  if (ziel.Schliesse() != 0) WirfEA("Datei „" + nach + "“ lässt sich nicht schreiben", errno);
+}
+
+std::string LiesTextDatei(const std::string& pfad, std::size_t hoechstens) {
+  Fd fd(OeffneLesen(pfad));
+  std::string inhalt;
+  char puffer[16384];
+  for (;;) {
+    const ssize_t r = ::read(fd.get(), puffer, sizeof puffer);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      WirfEA("Datei „" + pfad + "“ lässt sich nicht lesen", errno);
+    }
+    if (r == 0) break;
+    if (inhalt.size() + static_cast<std::size_t>(r) > hoechstens) {
+      throw EAFehler("Datei „" + pfad + "“ ist grösser als " + std::to_string(hoechstens) + " Bytes.");
+    }
+    inhalt.append(puffer, static_cast<std::size_t>(r));
+  }
+  if (inhalt.size() >= 3 && inhalt.compare(0, 3, "\xEF\xBB\xBF") == 0) inhalt.erase(0, 3);
+  return inhalt;
+}
+
+void SchreibeDatei(const std::string& pfad, std::string_view inhalt, bool sichern) {
+  Fd fd(::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.get() < 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht anlegen", errno);
+  SchreibeAlles(fd.get(), inhalt.data(), inhalt.size(), pfad);
+  if (sichern && ::fsync(fd.get()) != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht sichern", errno);
+  if (fd.Schliesse() != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht schreiben", errno);
+}
+
+void SchreibeZustandsdatei(const std::string& pfad, std::string_view inhalt) {
+  const std::string neu = pfad + ".neu";
+  SchreibeDatei(neu, inhalt, true);
+  if (::rename(neu.c_str(), pfad.c_str()) != 0) WirfEA("Datei „" + neu + "“ lässt sich nicht umbenennen", errno);
+  SyncOrdner(Elternordner(pfad));
+}
+
+void ErzeugeOrdner(const std::string& pfad) {
+  std::error_code ec;
+  fs::create_directories(pfad, ec);
+  if (ec) WirfEA("Ordner „" + pfad + "“ lässt sich nicht anlegen", ec.value());
+  if (!IstOrdner(pfad)) WirfEA("Ordner „" + pfad + "“ lässt sich nicht anlegen", ENOTDIR);
+}
+
+void Entferne(const std::string& pfad) {
+  struct stat st {};
+  if (::lstat(pfad.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return;
+    WirfEA("„" + pfad + "“ lässt sich nicht entfernen", errno);
+  }
+  std::error_code ec;
+  if (S_ISDIR(st.st_mode)) {
+    fs::remove_all(pfad, ec);
+  } else {
+    fs::remove(pfad, ec);
+  }
+  if (ec) WirfEA("„" + pfad + "“ lässt sich nicht entfernen", ec.value());
+}
+
+void Benenne(const std::string& von, const std::string& nach, bool ohneErsetzen) {
+  int r;
+#if defined(__linux__)
+  r = ohneErsetzen ? ::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE)
+                   : ::rename(von.c_str(), nach.c_str());
+#elif defined(__APPLE__)
+  r = ohneErsetzen ? ::renamex_np(von.c_str(), nach.c_str(), RENAME_EXCL) : ::rename(von.c_str(), nach.c_str());
+#else
+  if (ohneErsetzen && Existiert(nach)) {
+    errno = EEXIST;
+    r = -1;
+  } else {
+    r = ::rename(von.c_str(), nach.c_str());
+  }
+#endif
+  if (r != 0) WirfEA("„" + von + "“ lässt sich nicht nach „" + nach + "“ verschieben", errno);
+}
+
+std::vector<std::string> Eintraege(const std::string& ordner, bool nurOrdner, bool nurDateien) {
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(ordner.c_str()), ::closedir);
+  if (!d) WirfEA("Ordner „" + ordner + "“ lässt sich nicht lesen", errno);
+  std::vector<std::string> namen;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (nurOrdner || nurDateien) {
+      struct stat st {};
+      if (::lstat((ordner + "/" + name).c_str(), &st) != 0) continue;
+      if (nurOrdner && !S_ISDIR(st.st_mode)) continue;
+      if (nurDateien && !S_ISREG(st.st_mode)) continue;
+    }
+    namen.push_back(name);
+  }
+  return namen;
+}
+
+void MacheAusfuehrbar(const std::string& pfad) {
+  struct stat st {};
+  if (::stat(pfad.c_str(), &st) != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht lesen", errno);
+  if (::chmod(pfad.c_str(), (st.st_mode & 07777) | 0700) != 0) WirfEA("Rechte von „" + pfad + "“ lassen sich nicht setzen", errno);
+}
+
+std::string Verbinde(const std::string& basis, std::string_view relativ) {
+  if (basis.empty()) return std::string(relativ);
+  if (basis.back() == '/') return basis + std::string(relativ);
+  return basis + "/" + std::string(relativ);
+}
+
+std::string Elternordner(const std::string& pfad) {
+  const auto p = pfad.find_last_of('/');
+  if (p == std::string::npos) return {};
+  if (p == 0) return "/";
+  return pfad.substr(0, p);
+}
+
+std::string VollerPfad(const std::string& pfad) {
+  std::error_code ec;
+  fs::path p = fs::absolute(pfad, ec);
+  if (ec) WirfEA("Pfad „" + pfad + "“ lässt sich nicht auflösen", ec.value());
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+}  // namespace ostrel::update

@@ -1,0 +1,77 @@
+#pragma once
+// File-system primitives of the update engine. Every failure of the file system is an
+// EAFehler (a refused permission a ZugriffVerweigert) with a German message naming the
+// path, so the store can catch I/O narrowly and turn it into its texts.
+
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel::update {
+
+// Read/hash/copy buffer. Large enough that a system call moves a useful amount, small
+// enough that several workers together stay far below a mebibyte each.
+constexpr std::size_t PufferGroesse = 256 * 1024;
+
+[[noreturn]] void WirfEA(const std::string& was, int fehlernummer);
+
+void WirfWennAbgebrochenHier(const std::stop_token& abbruch);
+
+// Length of a regular file, absent when nothing (or not a file) is there.
+std::optional<std::int64_t> DateiLaenge(const std::string& pfad);
+bool IstDatei(const std::string& pfad);
+bool IstOrdner(const std::string& pfad);
+bool Existiert(const std::string& pfad);
+
+// SHA-256 of a file's whole content as 64 lower-case hexadecimal digits.
+std::string Sha256Datei(const std::string& pfad, const std::stop_token& abbruch);
+// SHA-256 of bytes, same form.
+std::string Sha256Text(std::string_view daten);
+
+// Copies a file's content and keeps the source's permission bits on a new target. With
+// `ueberschreiben` false an existing target is an error.
+void KopiereDatei(const std::string& von, const std::string& nach, bool ueberschreiben,
+                  const std::stop_token& abbruch = {});
+
+// Reads a whole small file; refuses one longer than `hoechstens` bytes. A UTF-8
+// byte-order mark is dropped.
+std::string LiesTextDatei(const std::string& pfad, std::size_t hoechstens);
+
+// Writes `inhalt` to the file, replacing it. With `sichern` the data reach the disk
+// (fsync) before the call returns.
+void SchreibeDatei(const std::string& pfad, std::string_view inhalt, bool sichern);
+
+// State-file writing: the content goes to the sibling "<pfad>.neu", is flushed to the
+// disk, then renamed over `pfad`, and the folder entry is flushed too. A crash at any
+// moment leaves either the old or the new file, never a mixture.
+void SchreibeZustandsdatei(const std::string& pfad, std::string_view inhalt);
+
+// Creates the folder with its parents.
+void ErzeugeOrdner(const std::string& pfad);
+
+// Removes a folder with everything in it, or a file; nothing when nothing is there.
+void Entferne(const std::string& pfad);
+
+// Renames; with `ohneErsetzen` an existing target is an error (also an empty folder).
+void Benenne(const std::string& von, const std::string& nach, bool ohneErsetzen);
+
+// Names in a folder (not "." and ".."), unsorted. `nurOrdner` keeps folders only,
+// `nurDateien` regular files only.
+std::vector<std::string> Eintraege(const std::string& ordner, bool nurOrdner, bool nurDateien);
+
+// Adds owner read, write and execute; the other bits stay.
+void MacheAusfuehrbar(const std::string& pfad);
+
+// Joins a base and a "/"-separated relative path.
+std::string Verbinde(const std::string& basis, std::string_view relativ);
+
+// Parent folder of a path ("" when it has none).
+std::string Elternordner(const std::string& pfad);
+
+// Absolute, lexically normalised form of a path.
+std::string VollerPfad(const std::string& pfad);
+
+}  // namespace ostrel::update
