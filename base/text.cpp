@@ -1,0 +1,481 @@
+#include "base/text.h"
+
+#include <algorithm>
+
+#include "base/unicode.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr bool IstFolgebyte(unsigned char b) { return (b & 0xC0) == 0x80; }
+constexpr bool IstHoch(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+constexpr bool IstTief(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+constexpr bool IstSurrogat(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+constexpr char32_t Paar(char16_t hoch, char16_t tief) {
+  return 0x10000 + ((char32_t(hoch) - 0xD800) << 10) + (char32_t(tief) - 0xDC00);
+}
+
+// The position of a code point in UTF-16 code-unit order. Code points order as their
+// values except that the supplementary ones (lead surrogates D800–DBFF) come before
+// U+E000–U+FFFF. Decoded code points are never surrogates.
+constexpr std::uint32_t Utf16Rang(char32_t c) {
+  if (c < 0xD800) return c;
+  if (c >= 0x10000) return c - 0x10000 + 0xD800;
+  return c + 0x100000;
+}
+
+constexpr int Vorzeichen(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+inline char32_t GrossSchnell(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  return unicode::Gross(c);
+}
+
+inline bool IstLeerraumSchnell(char32_t c) {
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  return unicode::IstLeerraum(c);
+}
+
+// Reads a code point in either form at i and advances i.
+inline char32_t Naechster(std::string_view t, std::size_t& i) {
+  unsigned char b = static_cast<unsigned char>(t[i]);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  Codepunkt c = LiesCodepunkt(t, i);
+  i += c.laenge;
+  return c.wert;
+}
+inline char32_t Naechster(std::u16string_view t, std::size_t& i) {
+  char16_t u = t[i];
+  if (IstHoch(u) && i + 1 < t.size() && IstTief(t[i + 1])) {
+    i += 2;
+    return Paar(u, t[i - 1]);
+  }
+  ++i;
+  return u;  // a lone surrogate stays itself for ordering and case purposes
+}
+
+// Applies f to each code point; bytes of invalid UTF-8 pass through unchanged.
+template <class F>
+std::string AbbildenUtf8(std::string_view text, F f) {
+  std::string aus;
+  aus.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      aus += static_cast<char>(f(char32_t(b)));
+      ++i;
+      continue;
+    }
+    Codepunkt c = LiesCodepunkt(text, i);
+    if (!c.gueltig)
+      aus.append(text.substr(i, c.laenge));
+    else
+      HaengeAn(aus, f(c.wert));
+    i += c.laenge;
+  }
+  return aus;
+}
+
+template <class F>
+std::u16string AbbildenUtf16(std::u16string_view text, F f) {
+  std::u16string aus;
+  aus.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t start = i;
+    char32_t c = Naechster(text, i);
+    if (IstSurrogat(c))
+      aus += text[start];
+    else
+      HaengeAn(aus, f(c));
+  }
+  return aus;
+}
+
+// The upper-cased UTF-16 code units of a text, one at a time, so that two texts can be
+// compared without building their upper-case copies.
+class GrossEinheiten {
+ public:
+  explicit GrossEinheiten(std::u16string_view t) : t_(t) {}
+  bool Naechste(char16_t& u) {
+    if (rest_) {
+      u = rest_;
+      rest_ = 0;
+      return true;
+    }
+    if (i_ >= t_.size()) return false;
+    char16_t e = t_[i_];
+    if (e < 0x80) {
+      ++i_;
+      u = (e >= 'a' && e <= 'z') ? e - 32 : e;
+      return true;
+    }
+    char32_t c = Naechster(t_, i_);
+    if (!IstSurrogat(c)) c = unicode::Gross(c);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      u = static_cast<char16_t>(0xD800 + (c >> 10));
+      rest_ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      u = static_cast<char16_t>(c);
+    }
+    return true;
+  }
+
+ private:
+  std::u16string_view t_;
+  std::size_t i_ = 0;
+  char16_t rest_ = 0;
+};
+
+// Start of the trailing white space of a UTF-8 text (from `anfang` on).
+std::size_t EndeOhneLeerraum(std::string_view t, std::size_t anfang) {
+  std::size_t ende = t.size();
+  while (ende > anfang) {
+    unsigned char b = static_cast<unsigned char>(t[ende - 1]);
+    if (b < 0x80) {
+      if (!IstLeerraumSchnell(b)) break;
+      --ende;
+      continue;
+    }
+    // White space is never longer than three bytes; a lead byte always starts a piece.
+    std::size_t k = ende - 1;
+    while (k > anfang && ende - k < 4 && IstFolgebyte(static_cast<unsigned char>(t[k]))) --k;
+    Codepunkt c = LiesCodepunkt(t, k);
+    if (k + c.laenge != ende || !unicode::IstLeerraum(c.wert)) break;
+    ende = k;
+  }
+  return ende;
+}
+
+std::size_t AnfangOhneLeerraum(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size()) {
+    std::size_t vor = i;
+    if (!IstLeerraumSchnell(Naechster(t, i))) return vor;
+  }
+  return i;
+}
+
+std::size_t EndeOhneLeerraum(std::u16string_view t, std::size_t anfang) {
+  std::size_t ende = t.size();
+  // White space is all in the BMP, so a surrogate unit ends the trimming.
+  while (ende > anfang && IstLeerraumSchnell(t[ende - 1]) && !IstSurrogat(t[ende - 1])) --ende;
+  return ende;
+}
+
+std::size_t AnfangOhneLeerraum(std::u16string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && !IstSurrogat(t[i]) && IstLeerraumSchnell(t[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+// ----- Code points -----------------------------------------------------------------
+
+Codepunkt LiesCodepunkt(std::string_view t, std::size_t pos) {
+  const unsigned char b0 = static_cast<unsigned char>(t[pos]);
+  if (b0 < 0x80) return {b0, 1};
+  // The well-formed byte sequences of the Unicode standard (table 3-7): the second
+  // byte's range depends on the lead, which rules out overlong forms, surrogates and
+  // values above U+10FFFF.
+  int folge;
+  unsigned char min = 0x80, max = 0xBF;
+  char32_t wert;
+  if (b0 < 0xC2) {
+    return {Ersatzzeichen, 1, false};  // a stray continuation byte, or an overlong lead C0/C1
+  } else if (b0 < 0xE0) {
+    folge = 1;
+    wert = b0 & 0x1F;
+  } else if (b0 < 0xF0) {
+    folge = 2;
+    wert = b0 & 0x0F;
+    if (b0 == 0xE0) min = 0xA0;
+    if (b0 == 0xED) max = 0x9F;
+  } else if (b0 < 0xF5) {
+    folge = 3;
+    wert = b0 & 0x07;
+    if (b0 == 0xF0) min = 0x90;
+    if (b0 == 0xF4) max = 0x8F;
+  } else {
+    return {Ersatzzeichen, 1, false};
+  }
+  std::size_t i = pos + 1;
+  for (int k = 0; k < folge; ++k, ++i) {
+    if (i >= t.size()) return {Ersatzzeichen, static_cast<std::uint32_t>(i - pos), false};
+    const unsigned char b = static_cast<unsigned char>(t[i]);
+    if (b < min || b > max) return {Ersatzzeichen, static_cast<std::uint32_t>(i - pos), false};
+    wert = (wert << 6) | (b & 0x3F);
+    min = 0x80;
+    max = 0xBF;
+  }
+  return {wert, static_cast<std::uint32_t>(folge + 1)};
+}
+
+Codepunkt LiesCodepunkt(std::u16string_view t, std::size_t pos) {
+  const char16_t u = t[pos];
+  if (!IstSurrogat(u)) return {u, 1};
+  if (IstHoch(u) && pos + 1 < t.size() && IstTief(t[pos + 1])) return {Paar(u, t[pos + 1]), 2};
+  return {Ersatzzeichen, 1, false};
+}
+
+void HaengeAn(std::string& aus, char32_t c) {
+  if (c < 0x80) {
+    aus += static_cast<char>(c);
+    return;
+  }
+  if (IstSurrogat(c) || c > 0x10FFFF) c = Ersatzzeichen;
+  char puffer[4];
+  int n;
+  if (c < 0x800) {
+    puffer[0] = static_cast<char>(0xC0 | (c >> 6));
+    puffer[1] = static_cast<char>(0x80 | (c & 0x3F));
+    n = 2;
+  } else if (c < 0x10000) {
+    puffer[0] = static_cast<char>(0xE0 | (c >> 12));
+    puffer[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    puffer[2] = static_cast<char>(0x80 | (c & 0x3F));
+    n = 3;
+  } else {
+    puffer[0] = static_cast<char>(0xF0 | (c >> 18));
+    puffer[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    puffer[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    puffer[3] = static_cast<char>(0x80 | (c & 0x3F));
+    n = 4;
+  }
+  aus.append(puffer, n);
+}
+
+void HaengeAn(std::u16string& aus, char32_t c) {
+  if (IstSurrogat(c) || c > 0x10FFFF) c = Ersatzzeichen;
+  if (c < 0x10000) {
+    aus += static_cast<char16_t>(c);
+  } else {
+    c -= 0x10000;
+    aus += static_cast<char16_t>(0xD800 + (c >> 10));
+    aus += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  }
+}
+
+// ----- Conversion and length -------------------------------------------------------
+
+std::u16string Utf8ZuUtf16(std::string_view t) {
+  std::u16string aus;
+  aus.reserve(t.size());
+  std::size_t i = 0;
+  const std::size_t n = t.size();
+  while (i < n) {
+    // Most texts are mostly ASCII: copy runs of it without decoding.
+    std::size_t lauf = i;
+    while (lauf < n && static_cast<unsigned char>(t[lauf]) < 0x80) ++lauf;
+    if (lauf > i) {
+      std::size_t alt = aus.size();
+      aus.resize(alt + (lauf - i));
+      for (std::size_t k = i; k < lauf; ++k) aus[alt + (k - i)] = static_cast<unsigned char>(t[k]);
+      i = lauf;
+      if (i >= n) break;
+    }
+    Codepunkt c = LiesCodepunkt(t, i);
+    HaengeAn(aus, c.wert);
+    i += c.laenge;
+  }
+  return aus;
+}
+
+std::string Utf16ZuUtf8(std::u16string_view t) {
+  std::string aus;
+  aus.reserve(t.size());
+  std::size_t i = 0;
+  while (i < t.size()) {
+    if (t[i] < 0x80) {
+      aus += static_cast<char>(t[i++]);
+      continue;
+    }
+    Codepunkt c = LiesCodepunkt(t, i);
+    HaengeAn(aus, c.wert);
+    i += c.laenge;
+  }
+  return aus;
+}
+
+bool IstGueltigesUtf8(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size()) {
+    if (static_cast<unsigned char>(t[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    Codepunkt c = LiesCodepunkt(t, i);
+    if (!c.gueltig) return false;
+    i += c.laenge;
+  }
+  return true;
+}
+
+std::size_t Utf16Laenge(std::string_view t) {
+  std::size_t einheiten = 0, i = 0;
+  while (i < t.size()) {
+    if (static_cast<unsigned char>(t[i]) < 0x80) {
+      ++i;
+      ++einheiten;
+      continue;
+    }
+    Codepunkt c = LiesCodepunkt(t, i);
+    einheiten += c.wert >= 0x10000 ? 2 : 1;
+    i += c.laenge;
+  }
+  return einheiten;
+}
+
+// ----- Order and comparison --------------------------------------------------------
+
+int OrdinalVergleich(std::string_view a, std::string_view b) {
+  // Invariant: a[0, i) and b[0, j) convert to the same UTF-16 units, and i, j are the
+  // starts of code points.
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    if (i == j) {
+      std::size_t n = std::min(a.size(), b.size());
+      std::size_t m = std::mismatch(a.begin() + i, a.begin() + n, b.begin() + i).first - a.begin();
+      if (m == a.size() && m == b.size()) return 0;
+      // Back up to where the code point holding the first difference begins: a byte
+      // that is not a continuation byte always starts one; after three continuation
+      // bytes the one before m is complete, so m itself is a start.
+      std::size_t p = m;
+      for (std::size_t k = 1; k <= 3 && k <= m; ++k) {
+        if (!IstFolgebyte(static_cast<unsigned char>(a[m - k]))) {
+          p = m - k;
+          break;
+        }
+      }
+      i = j = std::max(p, i);
+    }
+    if (i >= a.size() || j >= b.size()) return (i < a.size()) - (j < b.size());
+    char32_t ca = Naechster(a, i);
+    char32_t cb = Naechster(b, j);
+    if (ca != cb) return Vorzeichen(Utf16Rang(ca), Utf16Rang(cb));
+  }
+}
+
+int OrdinalVergleich(std::u16string_view a, std::u16string_view b) {
+  int r = a.compare(b);  // char16_t is unsigned: this is code-unit order
+  return (r > 0) - (r < 0);
+}
+
+int VergleicheOhneFall(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    char32_t ca = GrossSchnell(Naechster(a, i));
+    char32_t cb = GrossSchnell(Naechster(b, j));
+    if (ca != cb) return Vorzeichen(Utf16Rang(ca), Utf16Rang(cb));
+  }
+  return (i < a.size()) - (j < b.size());
+}
+
+bool GleichOhneFall(std::string_view a, std::string_view b) {
+  if (a.size() == b.size() && a == b) return true;
+  return VergleicheOhneFall(a, b) == 0;
+}
+
+int VergleicheOhneFall(std::u16string_view a, std::u16string_view b) {
+  GrossEinheiten ga(a), gb(b);
+  for (;;) {
+    char16_t ua, ub;
+    bool ha = ga.Naechste(ua), hb = gb.Naechste(ub);
+    if (!ha || !hb) return int(ha) - int(hb);
+    if (ua != ub) return ua < ub ? -1 : 1;
+  }
+}
+
+bool GleichOhneFall(std::u16string_view a, std::u16string_view b) {
+  if (a == b) return true;
+  return VergleicheOhneFall(a, b) == 0;
+}
+
+namespace {
+template <class Text>
+std::size_t HashOhneFallVon(Text t) {
+  // FNV-1a over the upper-cased code points, so both forms of a text hash alike.
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    char32_t c = GrossSchnell(Naechster(t, i));
+    for (int k = 0; k < 3; ++k) {
+      h ^= (c >> (8 * k)) & 0xFF;
+      h *= 0x100000001b3ull;
+    }
+  }
+  return static_cast<std::size_t>(h);
+}
+}  // namespace
+
+std::size_t HashOhneFall(std::string_view t) { return HashOhneFallVon(t); }
+std::size_t HashOhneFall(std::u16string_view t) { return HashOhneFallVon(t); }
+
+// ----- Case ------------------------------------------------------------------------
+
+std::string GrossInvariant(std::string_view t) { return AbbildenUtf8(t, GrossSchnell); }
+std::u16string GrossInvariant(std::u16string_view t) { return AbbildenUtf16(t, GrossSchnell); }
+
+namespace {
+inline char32_t KleinSchnell(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return unicode::Klein(c);
+}
+}  // namespace
+
+std::string KleinInvariant(std::string_view t) { return AbbildenUtf8(t, KleinSchnell); }
+std::u16string KleinInvariant(std::u16string_view t) { return AbbildenUtf16(t, KleinSchnell); }
+
+// ----- Shortening ------------------------------------------------------------------
+
+std::string Kuerze(std::string_view t, std::size_t n) {
+  std::size_t einheiten = 0, i = 0;
+  while (i < t.size()) {
+    std::size_t vor = i;
+    char32_t c = Naechster(t, i);
+    einheiten += c >= 0x10000 ? 2 : 1;
+    if (einheiten > n) {
+      std::string aus(t.substr(0, vor));
+      aus += Auslassung;
+      return aus;
+    }
+  }
+  return std::string(t);
+}
+
+std::u16string Kuerze(std::u16string_view t, std::size_t n) {
+  if (t.size() <= n) return std::u16string(t);
+  std::size_t schnitt = n;
+  if (schnitt > 0 && IstHoch(t[schnitt - 1]) && IstTief(t[schnitt])) --schnitt;
+  std::u16string aus(t.substr(0, schnitt));
+  aus += Auslassung16;
+  return aus;
+}
+
+// ----- White space -----------------------------------------------------------------
+
+std::string Trimme(std::string_view t) {
+  std::size_t a = AnfangOhneLeerraum(t);
+  return std::string(t.substr(a, EndeOhneLeerraum(t, a) - a));
+}
+std::u16string Trimme(std::u16string_view t) {
+  std::size_t a = AnfangOhneLeerraum(t);
+  return std::u16string(t.substr(a, EndeOhneLeerraum(t, a) - a));
+}
+std::string TrimmeAnfang(std::string_view t) { return std::string(t.substr(AnfangOhneLeerraum(t))); }
+std::u16string TrimmeAnfang(std::u16string_view t) { return std::u16string(t.substr(AnfangOhneLeerraum(t))); }
+std::string TrimmeEnde(std::string_view t) { return std::string(t.substr(0, EndeOhneLeerraum(t, 0))); }
+std::u16string TrimmeEnde(std::u16string_view t) { return std::u16string(t.substr(0, EndeOhneLeerraum(t, 0))); }
+
+bool IstNurLeerraum(std::string_view t) { return AnfangOhneLeerraum(t) == t.size(); }
+bool IstNurLeerraum(std::u16string_view t) { return AnfangOhneLeerraum(t) == t.size(); }
+
+}  // namespace ostrel
