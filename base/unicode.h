@@ -3,8 +3,11 @@
 // tables of base/unicode_tabellen.cpp (tools/ucd/); every lookup is a few array reads,
 // so callers may use these in their innermost loops.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+
+#include "base/unicode_tabellen.h"
 
 namespace ostrel::unicode {
 
@@ -26,15 +29,32 @@ std::string_view NameVon(Allgemeinkategorie k);
 // The highest code point; values above it have the properties of an unassigned one.
 inline constexpr char32_t HoechsterCodepunkt = 0x10FFFF;
 
-Allgemeinkategorie Kategorie(char32_t c);
-bool IstLeerraum(char32_t c);        // White_Space
-bool IstDezimalziffer(char32_t c);   // General_Category Nd
-bool IstBuchstabe(char32_t c);       // General_Category Lu, Ll, Lt, Lm or Lo
-bool IstBuchstabeOderZiffer(char32_t c);  // IstBuchstabe or IstDezimalziffer
+namespace detail {
+// U+10FFFF is an unassigned noncharacter, so clamping gives values above it its properties.
+inline char32_t Begrenzt(char32_t c) { return std::min(c, HoechsterCodepunkt); }
+inline std::uint8_t Grund(char32_t c) { return tabellen::Grund(Begrenzt(c)); }
+}  // namespace detail
+
+inline Allgemeinkategorie Kategorie(char32_t c) {
+  return static_cast<Allgemeinkategorie>(detail::Grund(c) & 0x1F);
+}
+// White_Space
+inline bool IstLeerraum(char32_t c) { return (detail::Grund(c) & 0x20) != 0; }
+// General_Category Nd
+inline bool IstDezimalziffer(char32_t c) { return Kategorie(c) == Allgemeinkategorie::Nd; }
+// General_Category Lu, Ll, Lt, Lm or Lo
+inline bool IstBuchstabe(char32_t c) { return Kategorie(c) <= Allgemeinkategorie::Lo; }
+inline bool IstBuchstabeOderZiffer(char32_t c) { return IstBuchstabe(c) || IstDezimalziffer(c); }
 
 // Simple case mappings (UnicodeData.txt fields 12 and 13): one code point to one,
 // the same everywhere (no language rules). A code point without a mapping maps to itself.
-char32_t Gross(char32_t c);
-char32_t Klein(char32_t c);
+inline char32_t Gross(char32_t c) {
+  const auto index = tabellen::Fall(detail::Begrenzt(c));
+  return c + static_cast<char32_t>(tabellen::FallDelta[2 * index]);  // modular: deltas may be negative
+}
+inline char32_t Klein(char32_t c) {
+  const auto index = tabellen::Fall(detail::Begrenzt(c));
+  return c + static_cast<char32_t>(tabellen::FallDelta[2 * index + 1]);
+}
 
 }  // namespace ostrel::unicode

@@ -1,0 +1,127 @@
+#include "base/unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace ostrel::unicode {
+namespace {
+
+using K = Allgemeinkategorie;
+
+struct Stichprobe {
+  char32_t c;
+  const char* kategorie;
+  bool leerraum;
+  char32_t gross, klein;
+};
+
+// Values read straight from the UCD files by tools/ucd/generate.js, beside the tables.
+constexpr Stichprobe Stichproben[] = {
+#include "tests/base/unicode_stichproben.inc"
+};
+
+TEST(Unicode, TablesAgreeWithTheUcdFilesForTheGeneratorsSample) {
+  ASSERT_GT(std::size(Stichproben), 1000u);
+  for (const auto& p : Stichproben) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << std::uint32_t(p.c));
+    EXPECT_EQ(NameVon(Kategorie(p.c)), p.kategorie);
+    EXPECT_EQ(IstLeerraum(p.c), p.leerraum);
+    EXPECT_EQ(Gross(p.c), p.gross);
+    EXPECT_EQ(Klein(p.c), p.klein);
+  }
+}
+
+TEST(Unicode, GivesEachOfTheThirtyGeneralCategories) {
+  struct Fall {
+    char32_t c;
+    K k;
+  } faelle[] = {
+      {U'A', K::Lu},      {U'a', K::Ll},      {0x01C5, K::Lt},   {0x02B0, K::Lm},   {0x4E00, K::Lo},
+      {0x0300, K::Mn},    {0x0903, K::Mc},    {0x20DD, K::Me},   {0x0663, K::Nd},   {0x2163, K::Nl},
+      {0x00B2, K::No},    {U'_', K::Pc},      {U'-', K::Pd},     {U'(', K::Ps},     {U')', K::Pe},
+      {0x00AB, K::Pi},    {0x00BB, K::Pf},    {U'!', K::Po},     {U'+', K::Sm},     {U'$', K::Sc},
+      {U'^', K::Sk},      {0x00A9, K::So},    {U' ', K::Zs},     {0x2028, K::Zl},   {0x2029, K::Zp},
+      {0x0000, K::Cc},    {0x00AD, K::Cf},    {0xD800, K::Cs},   {0xE000, K::Co},   {0x0378, K::Cn},
+      // Ranges given by their ends in UnicodeData.txt, and their neighbours.
+      {0x9FFF, K::Lo},    {0xAC00, K::Lo},    {0xD7A3, K::Lo},   {0xDFFF, K::Cs},   {0xF8FF, K::Co},
+      {0xF0000, K::Co},   {0x10FFFD, K::Co},  {0xFFFFE, K::Cn},  {0x10FFFF, K::Cn}, {0xFFFF, K::Cn},
+      {0x20000, K::Lo},   {0xE0001, K::Cf},   {0x1F600, K::So},  {0xFFFD, K::So},   {0xFEFF, K::Cf},
+      // Beyond U+10FFFF behaves as unassigned.
+      {0x110000, K::Cn},  {0xFFFFFFFF, K::Cn},
+  };
+  std::set<K> gesehen;
+  for (const auto& f : faelle) {
+    EXPECT_EQ(Kategorie(f.c), f.k) << std::hex << std::uint32_t(f.c);
+    gesehen.insert(f.k);
+  }
+  EXPECT_EQ(gesehen.size(), std::size_t(AnzahlAllgemeinkategorien));
+}
+
+TEST(Unicode, WhiteSpaceIsTheUnicodePropertyNotTheCategory) {
+  struct Fall {
+    char32_t c;
+    bool leer;
+  } faelle[] = {
+      {0x0009, true},  {0x000D, true},  {0x0020, true},  {0x0085, true},  {0x00A0, true},
+      {0x1680, true},  {0x2000, true},  {0x200A, true},  {0x2028, true},  {0x2029, true},
+      {0x202F, true},  {0x205F, true},  {0x3000, true},  {0x200B, false}, {0x180E, false},
+      {0xFEFF, false}, {0x001C, false}, {0x0008, false}, {0x00AD, false}, {U'a', false},
+      {0x110000, false},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(IstLeerraum(f.c), f.leer) << std::hex << std::uint32_t(f.c);
+}
+
+TEST(Unicode, SimpleCaseMappingsKeepOneCodePointAndKnowNoLanguage) {
+  struct Fall {
+    char32_t c, gross, klein;
+  } faelle[] = {
+      {U'a', U'A', U'a'},
+      {U'Z', U'Z', U'z'},
+      {0x00DF, 0x00DF, 0x00DF},    // ß has no one-letter capital in the simple mapping
+      {0x1E9E, 0x1E9E, 0x00DF},    // ẞ lower-cases to ß
+      {0x0130, 0x0130, U'i'},      // İ → i (no dot above: the simple mapping)
+      {0x0131, U'I', 0x0131},      // ı → I
+      {U'I', U'I', U'i'},          // invariant: no Turkish rules
+      {0x03C2, 0x03A3, 0x03C2},    // final ς → Σ
+      {0x03A3, 0x03A3, 0x03C3},    // Σ → σ, never ς
+      {0x01C5, 0x01C4, 0x01C6},    // ǅ title case
+      {0x017F, U'S', 0x017F},      // ſ → S
+      {0x212A, 0x212A, U'k'},      // Kelvin sign → k
+      {0xFB00, 0xFB00, 0xFB00},    // ﬀ has only a full (two-letter) mapping
+      {0x10428, 0x10400, 0x10428}, // Deseret, beyond the BMP
+      {0x1E922, 0x1E900, 0x1E922}, // Adlam
+      {0x00B5, 0x039C, 0x00B5},    // µ → Μ
+      {0x0041 + 0x110000, 0x0041 + 0x110000, 0x0041 + 0x110000},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_EQ(Gross(f.c), f.gross) << std::hex << std::uint32_t(f.c);
+    EXPECT_EQ(Klein(f.c), f.klein) << std::hex << std::uint32_t(f.c);
+  }
+}
+
+TEST(Unicode, LettersAndDecimalDigitsFollowTheCategory) {
+  struct Fall {
+    char32_t c;
+    bool buchstabe, ziffer;
+  } faelle[] = {
+      {U'a', true, false},   {0x01C5, true, false}, {0x02B0, true, false}, {0x4E00, true, false},
+      {U'7', false, true},   {0x0663, false, true}, {0x1D7CE, false, true}, {0x00B2, false, false},
+      {0x2163, false, false}, {0x0300, false, false}, {U'_', false, false}, {0xE000, false, false},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_EQ(IstBuchstabe(f.c), f.buchstabe) << std::hex << std::uint32_t(f.c);
+    EXPECT_EQ(IstDezimalziffer(f.c), f.ziffer) << std::hex << std::uint32_t(f.c);
+    EXPECT_EQ(IstBuchstabeOderZiffer(f.c), f.buchstabe || f.ziffer);
+  }
+}
+
+TEST(Unicode, CategoriesPrintByShortName) {
+  EXPECT_EQ(NameVon(K::Lu), "Lu");
+  EXPECT_EQ(NameVon(K::Cn), "Cn");
+  EXPECT_EQ(UnicodeFassung, "17.0");
+}
+
+}  // namespace
+}  // namespace ostrel::unicode
