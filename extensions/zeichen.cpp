@@ -1,0 +1,27 @@
+#include "extensions/zeichen.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "base/unicode.h"
+
+namespace ostrel::extensions::zeichen {
+
+bool NurNamenszeichen(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), IstNamenszeichen);
+}
+
+template <class Pruefung>
+static bool Irgendein(std::string_view text, Pruefung pruefung) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    Codepunkt c = LiesCodepunkt(text, pos);
+    if (pruefung(c.wert)) return true;
+    pos += c.laenge;
+  }
+  return false;
+}
+
+bool HatLeerraum(std::string_view text) { return Irgendein(text, unicode::IstLeerraum); }
+bool HatSteuerzeichen(std::string_view text) { return Irgendein(text, IstSteuerzeichen); }
+
+}  // namespace ostrel::extensions::zeichen
