@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "base/unicode_tabellen.h"
@@ -55,6 +56,40 @@ inline char32_t Gross(char32_t c) {
 inline char32_t Klein(char32_t c) {
   const auto index = tabellen::Fall(detail::Begrenzt(c));
   return c + static_cast<char32_t>(tabellen::FallDelta[2 * index + 1]);
+}
+
+// ----- Properties of the text engine (bidi, shaping, line and cluster breaks) ----------
+// The enumerations and their NameVon come from base/unicode_tabellen.h.
+
+inline Bidiklasse BidiklasseVon(char32_t c) {
+  return static_cast<Bidiklasse>(tabellen::Bidi(detail::Begrenzt(c)));
+}
+// Script; Unknown for unassigned code points.
+inline Schrift SchriftVon(char32_t c) { return static_cast<Schrift>(tabellen::Schriftwert(detail::Begrenzt(c))); }
+// Script_Extensions: the scripts a character is used with, at least one (its Script).
+std::span<const Schrift> Schrifterweiterungen(char32_t c);
+inline Umbruchklasse UmbruchklasseVon(char32_t c) {
+  return static_cast<Umbruchklasse>(tabellen::Umbruch(detail::Begrenzt(c)));
+}
+inline Graphemklasse GraphemklasseVon(char32_t c) {
+  return static_cast<Graphemklasse>(tabellen::Graphem(detail::Begrenzt(c)) & 0x1F);
+}
+// Extended_Pictographic (emoji-data.txt), which the grapheme cluster rules read.
+inline bool IstErweitertesPiktogramm(char32_t c) { return (tabellen::Graphem(detail::Begrenzt(c)) & 0x20) != 0; }
+inline Konjunktionsklasse KonjunktionsklasseVon(char32_t c) {
+  return static_cast<Konjunktionsklasse>(tabellen::Graphem(detail::Begrenzt(c)) >> 6);
+}
+// Joining_Type
+inline Verbindungsart VerbindungsartVon(char32_t c) {
+  return static_cast<Verbindungsart>(tabellen::Formung(detail::Begrenzt(c)) & 0x7);
+}
+// Indic_Syllabic_Category
+inline Silbenklasse SilbenklasseVon(char32_t c) {
+  return static_cast<Silbenklasse>((tabellen::Formung(detail::Begrenzt(c)) >> 3) & 0x3F);
+}
+// Indic_Positional_Category
+inline Zeichenposition ZeichenpositionVon(char32_t c) {
+  return static_cast<Zeichenposition>((tabellen::Formung(detail::Begrenzt(c)) >> 9) & 0xF);
 }
 
 }  // namespace ostrel::unicode

@@ -11,6 +11,146 @@ namespace ostrel::unicode {
 
 inline constexpr std::string_view UnicodeFassung = "17.0";
 
+// Bidi_Class, in the order of the bidirectional algorithm's table
+enum class Bidiklasse : std::uint8_t {
+  L,R,AL,EN,ES,ET,AN,CS,NSM,BN,B,S,WS,ON,LRE,LRO,RLE,RLO,PDF,LRI,RLI,FSI,PDI,
+};
+inline constexpr int AnzahlBidiklasse = 23;
+inline constexpr std::string_view BidiklasseNamen[23] = {
+    "L","R","AL","EN","ES","ET","AN","CS","NSM","BN","B","S","WS","ON","LRE","LRO","RLE","RLO",
+    "PDF","LRI","RLI","FSI","PDI",
+};
+inline std::string_view NameVon(Bidiklasse w) { return BidiklasseNamen[static_cast<int>(w)]; }
+
+// Script (long value names); Unknown for unassigned code points
+enum class Schrift : std::uint8_t {
+  Unknown,Common,Inherited,Adlam,Caucasian_Albanian,Ahom,Arabic,Imperial_Aramaic,Armenian,Avestan,
+  Balinese,Bamum,Bassa_Vah,Batak,Bengali,Bhaiksuki,Bopomofo,Brahmi,Braille,Buginese,Buhid,Chakma,
+  Canadian_Aboriginal,Carian,Cham,Cherokee,Chorasmian,Coptic,Cypro_Minoan,Cypriot,Cyrillic,
+  Devanagari,Dives_Akuru,Dogra,Deseret,Duployan,Egyptian_Hieroglyphs,Elbasan,Elymaic,Ethiopic,Garay,
+  Georgian,Glagolitic,Gunjala_Gondi,Masaram_Gondi,Gothic,Grantha,Greek,Gujarati,Gurung_Khema,
+  Gurmukhi,Hangul,Han,Hanunoo,Hatran,Hebrew,Hiragana,Anatolian_Hieroglyphs,Pahawh_Hmong,
+  Nyiakeng_Puachue_Hmong,Katakana_Or_Hiragana,Old_Hungarian,Old_Italic,Javanese,Kayah_Li,Katakana,
+  Kawi,Kharoshthi,Khmer,Khojki,Khitan_Small_Script,Kannada,Kirat_Rai,Kaithi,Tai_Tham,Lao,Latin,
+  Lepcha,Limbu,Linear_A,Linear_B,Lisu,Lycian,Lydian,Mahajani,Makasar,Mandaic,Manichaean,Marchen,
+  Medefaidrin,Mende_Kikakui,Meroitic_Cursive,Meroitic_Hieroglyphs,Malayalam,Modi,Mongolian,Mro,
+  Meetei_Mayek,Multani,Myanmar,Nag_Mundari,Nandinagari,Old_North_Arabian,Nabataean,Newa,Nko,Nushu,
+  Ogham,Ol_Chiki,Ol_Onal,Old_Turkic,Oriya,Osage,Osmanya,Old_Uyghur,Palmyrene,Pau_Cin_Hau,Old_Permic,
+  Phags_Pa,Inscriptional_Pahlavi,Psalter_Pahlavi,Phoenician,Miao,Inscriptional_Parthian,Rejang,
+  Hanifi_Rohingya,Runic,Samaritan,Old_South_Arabian,Saurashtra,SignWriting,Shavian,Sharada,Siddham,
+  Khudawadi,Sinhala,Sogdian,Old_Sogdian,Sora_Sompeng,Soyombo,Sundanese,Sunuwar,Syloti_Nagri,Syriac,
+  Tagbanwa,Takri,Tai_Le,New_Tai_Lue,Tamil,Tangut,Tai_Viet,Telugu,Tifinagh,Tagalog,Thaana,Thai,
+  Tibetan,Tirhuta,Tangsa,Todhri,Toto,Tulu_Tigalari,Ugaritic,Vai,Vithkuqi,Warang_Citi,Wancho,
+  Old_Persian,Cuneiform,Yezidi,Yi,Zanabazar_Square,
+};
+inline constexpr int AnzahlSchrift = 172;
+inline constexpr std::string_view SchriftNamen[172] = {
+    "Unknown","Common","Inherited","Adlam","Caucasian_Albanian","Ahom","Arabic","Imperial_Aramaic",
+    "Armenian","Avestan","Balinese","Bamum","Bassa_Vah","Batak","Bengali","Bhaiksuki","Bopomofo",
+    "Brahmi","Braille","Buginese","Buhid","Chakma","Canadian_Aboriginal","Carian","Cham","Cherokee",
+    "Chorasmian","Coptic","Cypro_Minoan","Cypriot","Cyrillic","Devanagari","Dives_Akuru","Dogra",
+    "Deseret","Duployan","Egyptian_Hieroglyphs","Elbasan","Elymaic","Ethiopic","Garay","Georgian",
+    "Glagolitic","Gunjala_Gondi","Masaram_Gondi","Gothic","Grantha","Greek","Gujarati",
+    "Gurung_Khema","Gurmukhi","Hangul","Han","Hanunoo","Hatran","Hebrew","Hiragana",
+    "Anatolian_Hieroglyphs","Pahawh_Hmong","Nyiakeng_Puachue_Hmong","Katakana_Or_Hiragana",
+    "Old_Hungarian","Old_Italic","Javanese","Kayah_Li","Katakana","Kawi","Kharoshthi","Khmer",
+    "Khojki","Khitan_Small_Script","Kannada","Kirat_Rai","Kaithi","Tai_Tham","Lao","Latin","Lepcha",
+    "Limbu","Linear_A","Linear_B","Lisu","Lycian","Lydian","Mahajani","Makasar","Mandaic",
+    "Manichaean","Marchen","Medefaidrin","Mende_Kikakui","Meroitic_Cursive","Meroitic_Hieroglyphs",
+    "Malayalam","Modi","Mongolian","Mro","Meetei_Mayek","Multani","Myanmar","Nag_Mundari",
+    "Nandinagari","Old_North_Arabian","Nabataean","Newa","Nko","Nushu","Ogham","Ol_Chiki","Ol_Onal",
+    "Old_Turkic","Oriya","Osage","Osmanya","Old_Uyghur","Palmyrene","Pau_Cin_Hau","Old_Permic",
+    "Phags_Pa","Inscriptional_Pahlavi","Psalter_Pahlavi","Phoenician","Miao",
+    "Inscriptional_Parthian","Rejang","Hanifi_Rohingya","Runic","Samaritan","Old_South_Arabian",
+    "Saurashtra","SignWriting","Shavian","Sharada","Siddham","Khudawadi","Sinhala","Sogdian",
+    "Old_Sogdian","Sora_Sompeng","Soyombo","Sundanese","Sunuwar","Syloti_Nagri","Syriac","Tagbanwa",
+    "Takri","Tai_Le","New_Tai_Lue","Tamil","Tangut","Tai_Viet","Telugu","Tifinagh","Tagalog",
+    "Thaana","Thai","Tibetan","Tirhuta","Tangsa","Todhri","Toto","Tulu_Tigalari","Ugaritic","Vai",
+    "Vithkuqi","Warang_Citi","Wancho","Old_Persian","Cuneiform","Yezidi","Yi","Zanabazar_Square",
+};
+inline std::string_view NameVon(Schrift w) { return SchriftNamen[static_cast<int>(w)]; }
+
+// Line_Break (short value names, as the line breaking rules write them)
+enum class Umbruchklasse : std::uint8_t {
+  XX,AI,AK,AL,AP,AS,B2,BA,BB,BK,CB,CJ,CL,CM,CP,CR,EB,EM,EX,GL,H2,H3,HL,HY,ID,IN,IS,JL,JT,JV,LF,NL,
+  NS,NU,OP,PO,PR,QU,RI,SA,SG,SP,SY,VF,VI,WJ,ZW,ZWJ,
+};
+inline constexpr int AnzahlUmbruchklasse = 48;
+inline constexpr std::string_view UmbruchklasseNamen[48] = {
+    "XX","AI","AK","AL","AP","AS","B2","BA","BB","BK","CB","CJ","CL","CM","CP","CR","EB","EM","EX",
+    "GL","H2","H3","HL","HY","ID","IN","IS","JL","JT","JV","LF","NL","NS","NU","OP","PO","PR","QU",
+    "RI","SA","SG","SP","SY","VF","VI","WJ","ZW","ZWJ",
+};
+inline std::string_view NameVon(Umbruchklasse w) { return UmbruchklasseNamen[static_cast<int>(w)]; }
+
+// Grapheme_Cluster_Break (long value names)
+enum class Graphemklasse : std::uint8_t {
+  Other,Control,CR,E_Base,E_Base_GAZ,E_Modifier,Extend,Glue_After_Zwj,L,LF,LV,LVT,Prepend,
+  Regional_Indicator,SpacingMark,T,V,ZWJ,
+};
+inline constexpr int AnzahlGraphemklasse = 18;
+inline constexpr std::string_view GraphemklasseNamen[18] = {
+    "Other","Control","CR","E_Base","E_Base_GAZ","E_Modifier","Extend","Glue_After_Zwj","L","LF",
+    "LV","LVT","Prepend","Regional_Indicator","SpacingMark","T","V","ZWJ",
+};
+inline std::string_view NameVon(Graphemklasse w) { return GraphemklasseNamen[static_cast<int>(w)]; }
+
+// Indic_Conjunct_Break
+enum class Konjunktionsklasse : std::uint8_t {
+  None,Consonant,Extend,Linker,
+};
+inline constexpr int AnzahlKonjunktionsklasse = 4;
+inline constexpr std::string_view KonjunktionsklasseNamen[4] = {
+    "None","Consonant","Extend","Linker",
+};
+inline std::string_view NameVon(Konjunktionsklasse w) { return KonjunktionsklasseNamen[static_cast<int>(w)]; }
+
+// Joining_Type (short value names)
+enum class Verbindungsart : std::uint8_t {
+  U,C,D,L,R,T,
+};
+inline constexpr int AnzahlVerbindungsart = 6;
+inline constexpr std::string_view VerbindungsartNamen[6] = {
+    "U","C","D","L","R","T",
+};
+inline std::string_view NameVon(Verbindungsart w) { return VerbindungsartNamen[static_cast<int>(w)]; }
+
+// Indic_Syllabic_Category
+enum class Silbenklasse : std::uint8_t {
+  Other,Avagraha,Bindu,Brahmi_Joining_Number,Cantillation_Mark,Consonant,Consonant_Dead,
+  Consonant_Final,Consonant_Head_Letter,Consonant_Initial_Postfixed,Consonant_Killer,
+  Consonant_Medial,Consonant_Placeholder,Consonant_Preceding_Repha,Consonant_Prefixed,
+  Consonant_Subjoined,Consonant_Succeeding_Repha,Consonant_With_Stacker,Gemination_Mark,
+  Invisible_Stacker,Joiner,Modifying_Letter,Non_Joiner,Nukta,Number,Number_Joiner,Pure_Killer,
+  Register_Shifter,Reordering_Killer,Syllable_Modifier,Tone_Letter,Tone_Mark,Virama,Visarga,Vowel,
+  Vowel_Dependent,Vowel_Independent,
+};
+inline constexpr int AnzahlSilbenklasse = 37;
+inline constexpr std::string_view SilbenklasseNamen[37] = {
+    "Other","Avagraha","Bindu","Brahmi_Joining_Number","Cantillation_Mark","Consonant",
+    "Consonant_Dead","Consonant_Final","Consonant_Head_Letter","Consonant_Initial_Postfixed",
+    "Consonant_Killer","Consonant_Medial","Consonant_Placeholder","Consonant_Preceding_Repha",
+    "Consonant_Prefixed","Consonant_Subjoined","Consonant_Succeeding_Repha",
+    "Consonant_With_Stacker","Gemination_Mark","Invisible_Stacker","Joiner","Modifying_Letter",
+    "Non_Joiner","Nukta","Number","Number_Joiner","Pure_Killer","Register_Shifter",
+    "Reordering_Killer","Syllable_Modifier","Tone_Letter","Tone_Mark","Virama","Visarga","Vowel",
+    "Vowel_Dependent","Vowel_Independent",
+};
+inline std::string_view NameVon(Silbenklasse w) { return SilbenklasseNamen[static_cast<int>(w)]; }
+
+// Indic_Positional_Category
+enum class Zeichenposition : std::uint8_t {
+  NA,Bottom,Bottom_And_Left,Bottom_And_Right,Left,Left_And_Right,Overstruck,Right,Top,
+  Top_And_Bottom,Top_And_Bottom_And_Left,Top_And_Bottom_And_Right,Top_And_Left,
+  Top_And_Left_And_Right,Top_And_Right,Visual_Order_Left,
+};
+inline constexpr int AnzahlZeichenposition = 16;
+inline constexpr std::string_view ZeichenpositionNamen[16] = {
+    "NA","Bottom","Bottom_And_Left","Bottom_And_Right","Left","Left_And_Right","Overstruck","Right",
+    "Top","Top_And_Bottom","Top_And_Bottom_And_Left","Top_And_Bottom_And_Right","Top_And_Left",
+    "Top_And_Left_And_Right","Top_And_Right","Visual_Order_Left",
+};
+inline std::string_view NameVon(Zeichenposition w) { return ZeichenpositionNamen[static_cast<int>(w)]; }
 
 namespace tabellen {
 
@@ -32,6 +172,60 @@ inline std::uint8_t Fall(char32_t c) {
 
 // Pairs (Simple_Uppercase_Mapping - c, Simple_Lowercase_Mapping - c)
 extern const std::int32_t FallDelta[366];
+
+// Bidi_Class
+inline constexpr int BidiVerschiebung = 7;
+extern const std::uint8_t BidiStufe1[8704];
+extern const std::uint8_t BidiStufe2[23424];
+inline std::uint8_t Bidi(char32_t c) {
+  return BidiStufe2[(std::size_t(BidiStufe1[c >> 7]) << 7) | (c & 127)];
+}
+
+// Script
+inline constexpr int SchriftwertVerschiebung = 8;
+extern const std::uint8_t SchriftwertStufe1[4352];
+extern const std::uint8_t SchriftwertStufe2[42496];
+inline std::uint8_t Schriftwert(char32_t c) {
+  return SchriftwertStufe2[(std::size_t(SchriftwertStufe1[c >> 8]) << 8) | (c & 255)];
+}
+
+// Script_Extensions: 0 for {Script}, else the index of a list
+inline constexpr int SchrifterweiterungVerschiebung = 8;
+extern const std::uint8_t SchrifterweiterungStufe1[4352];
+extern const std::uint8_t SchrifterweiterungStufe2[9984];
+inline std::uint8_t Schrifterweiterung(char32_t c) {
+  return SchrifterweiterungStufe2[(std::size_t(SchrifterweiterungStufe1[c >> 8]) << 8) | (c & 255)];
+}
+
+// Start of list i in SchriftlisteWerte; list i ends where i + 1 starts
+extern const std::uint16_t SchriftlisteAnfang[112];
+
+// The Script_Extensions lists
+extern const Schrift SchriftlisteWerte[501];
+
+// Line_Break
+inline constexpr int UmbruchVerschiebung = 7;
+extern const std::uint8_t UmbruchStufe1[8704];
+extern const std::uint8_t UmbruchStufe2[32640];
+inline std::uint8_t Umbruch(char32_t c) {
+  return UmbruchStufe2[(std::size_t(UmbruchStufe1[c >> 7]) << 7) | (c & 127)];
+}
+
+// Grapheme_Cluster_Break (bits 0-4), Extended_Pictographic (bit 5), Indic_Conjunct_Break (bits 6-7)
+inline constexpr int GraphemVerschiebung = 7;
+extern const std::uint8_t GraphemStufe1[8704];
+extern const std::uint8_t GraphemStufe2[19968];
+inline std::uint8_t Graphem(char32_t c) {
+  return GraphemStufe2[(std::size_t(GraphemStufe1[c >> 7]) << 7) | (c & 127)];
+}
+
+// Joining_Type (bits 0-2), Indic_Syllabic_Category (bits 3-8), Indic_Positional_Category (bits 9-12)
+inline constexpr int FormungVerschiebung = 7;
+extern const std::uint8_t FormungStufe1[8704];
+extern const std::uint16_t FormungStufe2[15360];
+inline std::uint16_t Formung(char32_t c) {
+  return FormungStufe2[(std::size_t(FormungStufe1[c >> 7]) << 7) | (c & 127)];
+}
 
 }  // namespace tabellen
 }  // namespace ostrel::unicode

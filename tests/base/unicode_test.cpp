@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -114,6 +115,131 @@ TEST(Unicode, LettersAndDecimalDigitsFollowTheCategory) {
     EXPECT_EQ(IstBuchstabe(f.c), f.buchstabe) << std::hex << std::uint32_t(f.c);
     EXPECT_EQ(IstDezimalziffer(f.c), f.ziffer) << std::hex << std::uint32_t(f.c);
     EXPECT_EQ(IstBuchstabeOderZiffer(f.c), f.buchstabe || f.ziffer);
+  }
+}
+
+TEST(Unicode, BidiClassesIncludingTheDefaultsOfUnassignedCodePoints) {
+  using B = Bidiklasse;
+  struct Fall {
+    char32_t c;
+    B b;
+  } faelle[] = {
+      {U'A', B::L},      {0x05D0, B::R},    {0x0627, B::AL},   {U'1', B::EN},     {U'+', B::ES},
+      {U'$', B::ET},     {0x0660, B::AN},   {U',', B::CS},     {0x0300, B::NSM},  {0x200B, B::BN},
+      {0x2029, B::B},    {U'\t', B::S},     {U' ', B::WS},     {U'!', B::ON},     {0x202A, B::LRE},
+      {0x202D, B::LRO},  {0x202B, B::RLE},  {0x202E, B::RLO},  {0x202C, B::PDF},  {0x2066, B::LRI},
+      {0x2067, B::RLI},  {0x2068, B::FSI},  {0x2069, B::PDI},
+      // unassigned: the block's default direction, noncharacters and ignorables BN
+      {0x05FF, B::R},    {0x07BB, B::AL},   {0x085F, B::R},    {0x20CF, B::ET},   {0x10FFF, B::R},
+      {0x1EFFF, B::R},   {0x3FFFD, B::L},   {0xFDD0, B::BN},   {0xE0FFF, B::BN},  {0x0378, B::L},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(NameVon(BidiklasseVon(f.c)), NameVon(f.b)) << std::hex << std::uint32_t(f.c);
+}
+
+TEST(Unicode, ScriptsAndTheirExtensions) {
+  using S = Schrift;
+  struct Fall {
+    char32_t c;
+    S s;
+  } faelle[] = {
+      {U'A', S::Latin},    {0x03A9, S::Greek},  {0x0430, S::Cyrillic}, {0x0627, S::Arabic},
+      {0x4E00, S::Han},    {U'1', S::Common},   {0x0300, S::Inherited}, {0x0378, S::Unknown},
+      {0x3FFFD, S::Unknown}, {0x1E900, S::Adlam},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(NameVon(SchriftVon(f.c)), NameVon(f.s)) << std::hex << std::uint32_t(f.c);
+
+  auto latein = Schrifterweiterungen(U'A');
+  ASSERT_EQ(latein.size(), 1u);
+  EXPECT_EQ(latein[0], S::Latin);
+  auto tatweel = Schrifterweiterungen(0x0640);  // Common, used by Arabic, Syriac and more
+  EXPECT_EQ(SchriftVon(0x0640), S::Common);
+  EXPECT_GT(tatweel.size(), 2u);
+  EXPECT_NE(std::find(tatweel.begin(), tatweel.end(), S::Arabic), tatweel.end());
+  EXPECT_NE(std::find(tatweel.begin(), tatweel.end(), S::Syriac), tatweel.end());
+  EXPECT_EQ(std::find(tatweel.begin(), tatweel.end(), S::Common), tatweel.end());
+  auto komma = Schrifterweiterungen(0x3001);  // ideographic comma
+  EXPECT_NE(std::find(komma.begin(), komma.end(), S::Han), komma.end());
+  EXPECT_NE(std::find(komma.begin(), komma.end(), S::Hiragana), komma.end());
+}
+
+TEST(Unicode, LineBreakClassesIncludingIdeographicDefaults) {
+  using L = Umbruchklasse;
+  struct Fall {
+    char32_t c;
+    L l;
+  } faelle[] = {
+      {U' ', L::SP},    {U'\n', L::LF},    {U'\r', L::CR},   {U'A', L::AL},    {U'1', L::NU},
+      {U'(', L::OP},    {U')', L::CP},     {0x4E00, L::ID},  {0x00A0, L::GL},  {0x200B, L::ZW},
+      {0x2060, L::WJ},  {0x1F1E6, L::RI},  {0x200D, L::ZWJ}, {0x0E01, L::SA},  {0x05D0, L::HL},
+      {0x000C, L::BK},  {0x0085, L::NL},   {0x0300, L::CM},  {0xD800, L::SG},  {U'-', L::HY},
+      // unassigned: ID in the ideographic and emoji ranges, PR among the currency signs
+      {0x3FFFD, L::ID}, {0x1F02C, L::ID},  {0x1FFFD, L::ID}, {0x20CF, L::PR},  {0x0378, L::XX},
+      {0xE000, L::XX},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(NameVon(UmbruchklasseVon(f.c)), NameVon(f.l)) << std::hex << std::uint32_t(f.c);
+}
+
+TEST(Unicode, GraphemeClusterPropertiesForTheBreakRules) {
+  using G = Graphemklasse;
+  struct Fall {
+    char32_t c;
+    G g;
+    bool piktogramm;
+    Konjunktionsklasse konjunktion;
+  } faelle[] = {
+      {U'\r', G::CR, false, Konjunktionsklasse::None},
+      {U'\n', G::LF, false, Konjunktionsklasse::None},
+      {0x0000, G::Control, false, Konjunktionsklasse::None},
+      {0x0300, G::Extend, false, Konjunktionsklasse::Extend},
+      {0x200D, G::ZWJ, false, Konjunktionsklasse::Extend},
+      {0x1F1E6, G::Regional_Indicator, false, Konjunktionsklasse::None},
+      {0x0600, G::Prepend, false, Konjunktionsklasse::None},
+      {0x0903, G::SpacingMark, false, Konjunktionsklasse::None},
+      {0x1100, G::L, false, Konjunktionsklasse::None},
+      {0x1160, G::V, false, Konjunktionsklasse::None},
+      {0x11A8, G::T, false, Konjunktionsklasse::None},
+      {0xAC00, G::LV, false, Konjunktionsklasse::None},
+      {0xAC01, G::LVT, false, Konjunktionsklasse::None},
+      {U'a', G::Other, false, Konjunktionsklasse::None},
+      {0x1F600, G::Other, true, Konjunktionsklasse::None},
+      {0x00A9, G::Other, true, Konjunktionsklasse::None},
+      {0x1FFFD, G::Other, true, Konjunktionsklasse::None},  // reserved, yet pictographic
+      {0x0915, G::Other, false, Konjunktionsklasse::Consonant},
+      {0x094D, G::Extend, false, Konjunktionsklasse::Linker},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::Message() << std::hex << std::uint32_t(f.c));
+    EXPECT_EQ(NameVon(GraphemklasseVon(f.c)), NameVon(f.g));
+    EXPECT_EQ(IstErweitertesPiktogramm(f.c), f.piktogramm);
+    EXPECT_EQ(NameVon(KonjunktionsklasseVon(f.c)), NameVon(f.konjunktion));
+  }
+}
+
+TEST(Unicode, JoiningTypesAndIndicCategoriesForShaping) {
+  struct Fall {
+    char32_t c;
+    Verbindungsart v;
+    Silbenklasse s;
+    Zeichenposition p;
+  } faelle[] = {
+      {0x0628, Verbindungsart::D, Silbenklasse::Other, Zeichenposition::NA},
+      {0x0627, Verbindungsart::R, Silbenklasse::Other, Zeichenposition::NA},
+      {0x0640, Verbindungsart::C, Silbenklasse::Other, Zeichenposition::NA},
+      {0x064B, Verbindungsart::T, Silbenklasse::Other, Zeichenposition::NA},
+      {U'a', Verbindungsart::U, Silbenklasse::Other, Zeichenposition::NA},
+      {0x0915, Verbindungsart::U, Silbenklasse::Consonant, Zeichenposition::NA},
+      {0x094D, Verbindungsart::T, Silbenklasse::Virama, Zeichenposition::Bottom},
+      {0x093F, Verbindungsart::U, Silbenklasse::Vowel_Dependent, Zeichenposition::Left},
+      {0x0940, Verbindungsart::U, Silbenklasse::Vowel_Dependent, Zeichenposition::Right},
+      {0x0941, Verbindungsart::T, Silbenklasse::Vowel_Dependent, Zeichenposition::Bottom},
+      {0x0947, Verbindungsart::T, Silbenklasse::Vowel_Dependent, Zeichenposition::Top},
+      {0x0905, Verbindungsart::U, Silbenklasse::Vowel_Independent, Zeichenposition::NA},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::Message() << std::hex << std::uint32_t(f.c));
+    EXPECT_EQ(NameVon(VerbindungsartVon(f.c)), NameVon(f.v));
+    EXPECT_EQ(NameVon(SilbenklasseVon(f.c)), NameVon(f.s));
+    EXPECT_EQ(NameVon(ZeichenpositionVon(f.c)), NameVon(f.p));
   }
 }
 

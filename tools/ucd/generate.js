@@ -192,12 +192,12 @@ function tabelle(name, werte, beschreibung) {
 }
 
 // A plain array (e.g. the case deltas a table indexes into).
-function liste(name, typ, werte, beschreibung) {
+function liste(name, typ, werte, beschreibung, form = (w) => w) {
   kopf.push(`// ${beschreibung}`);
   kopf.push(`extern const ${typ} ${name}[${werte.length}];`);
   kopf.push('');
   rumpf.push(`// ${beschreibung}`);
-  rumpf.push(`const ${typ} ${name}[${werte.length}] = {\n${zahlen(werte)}\n};`);
+  rumpf.push(`const ${typ} ${name}[${werte.length}] = {\n${zahlen(werte.map(form))}\n};`);
   rumpf.push('');
 }
 
@@ -258,6 +258,109 @@ daten.forEach((e, c) => {
 tabelle('Fall', fall, 'Simple case mappings: index into FallDelta');
 liste('FallDelta', 'std::int32_t', [...paare.keys()].flatMap((s) => s.split(',').map(Number)),
       'Pairs (Simple_Uppercase_Mapping - c, Simple_Lowercase_Mapping - c)');
+
+// Bidi_Class (UAX #9). DerivedBidiClass.txt lists every assigned code point and the
+// noncharacters and default ignorables (BN); the other unassigned ones take the
+// defaults of the file's "@missing" lines, which the JSON form leaves out, so they are
+// repeated here.
+const BIDI_VORGABEN = [
+  [0x0590, 0x05FF, 'R'], [0x0600, 0x07BF, 'AL'], [0x07C0, 0x085F, 'R'], [0x0860, 0x08FF, 'AL'],
+  [0x20A0, 0x20CF, 'ET'], [0xFB1D, 0xFB4F, 'R'], [0xFB50, 0xFDCF, 'AL'], [0xFDF0, 0xFDFF, 'AL'],
+  [0xFE70, 0xFEFF, 'AL'], [0x10800, 0x10CFF, 'R'], [0x10D00, 0x10D3F, 'AL'], [0x10D40, 0x10EBF, 'R'],
+  [0x10EC0, 0x10EFF, 'AL'], [0x10F00, 0x10F2F, 'R'], [0x10F30, 0x10F6F, 'AL'], [0x10F70, 0x10FFF, 'R'],
+  [0x1E800, 0x1EC6F, 'R'], [0x1EC70, 0x1ECBF, 'AL'], [0x1ECC0, 0x1ECFF, 'R'], [0x1ED00, 0x1ED4F, 'AL'],
+  [0x1ED50, 0x1EDFF, 'R'], [0x1EE00, 0x1EEFF, 'AL'], [0x1EF00, 0x1EFFF, 'R'],
+];
+const bidiklassen = new Aufzaehlung('Bidiklasse', [
+  'L', 'R', 'AL', 'EN', 'ES', 'ET', 'AN', 'CS', 'NSM', 'BN', 'B', 'S', 'WS', 'ON',
+  'LRE', 'LRO', 'RLE', 'RLO', 'PDF', 'LRI', 'RLI', 'FSI', 'PDI',
+]);
+aufzaehlung(bidiklassen, 'Bidi_Class, in the order of the bidirectional algorithm\'s table');
+const bidi = feld(bidiklassen.wert('L'));
+for (const [a, b, w] of BIDI_VORGABEN) setze(bidi, a, b, bidiklassen.wert(w));
+jedeZeile('extracted/DerivedBidiClass', (a, b, e) => setze(bidi, a, b, bidiklassen.wert(e.class)));
+daten.forEach((e, c) => {
+  if (e && bidiklassen.wert(e.bidirectionalCategory) !== bidi[c]) throw new Error(`Bidi_Class von ${c.toString(16)} widerspricht sich`);
+});
+tabelle('Bidi', bidi, 'Bidi_Class');
+
+// Script and Script_Extensions. A code point without an entry in ScriptExtensions.txt
+// has {Script}; the others index a list of scripts.
+const schriften = aufzaehlungAus('sc', 'Schrift', 'lang', ['Unknown', 'Common', 'Inherited']);
+aufzaehlung(schriften, 'Script (long value names); Unknown for unassigned code points');
+const schrift = feld(schriften.wert('Unknown'));
+jedeZeile('Scripts', (a, b, e) => setze(schrift, a, b, schriften.wert(e.script)));
+tabelle('Schriftwert', schrift, 'Script');
+const saetze = new Map([['', 0]]);
+const satzWerte = [];
+const satzAnfang = [0, 0];
+const erweiterung = feld(0);
+jedeZeile('ScriptExtensions', (a, b, e) => {
+  const namen = e.extension.trim().split(/\s+/);
+  const schluessel = namen.join(' ');
+  if (!saetze.has(schluessel)) {
+    saetze.set(schluessel, saetze.size);
+    for (const n of namen) satzWerte.push(schriften.wert(n));
+    satzAnfang.push(satzWerte.length);
+  }
+  setze(erweiterung, a, b, saetze.get(schluessel));
+});
+tabelle('Schrifterweiterung', erweiterung, 'Script_Extensions: 0 for {Script}, else the index of a list');
+liste('SchriftlisteAnfang', 'std::uint16_t', satzAnfang, 'Start of list i in SchriftlisteWerte; list i ends where i + 1 starts');
+liste('SchriftlisteWerte', 'Schrift', satzWerte, 'The Script_Extensions lists', (w) => `Schrift{${w}}`);
+
+// Line_Break (UAX #14). Unassigned code points default to XX except in the ranges of
+// the "@missing" lines of LineBreak.txt, repeated here because the JSON omits them.
+const UMBRUCH_VORGABEN = [
+  [0x3400, 0x4DBF, 'ID'], [0x4E00, 0x9FFF, 'ID'], [0xF900, 0xFAFF, 'ID'], [0x20000, 0x2FFFD, 'ID'],
+  [0x30000, 0x3FFFD, 'ID'], [0x1F000, 0x1FAFF, 'ID'], [0x1FC00, 0x1FFFD, 'ID'], [0x20A0, 0x20CF, 'PR'],
+];
+const umbruchklassen = aufzaehlungAus('lb', 'Umbruchklasse', 'kurz', ['XX']);
+aufzaehlung(umbruchklassen, 'Line_Break (short value names, as the line breaking rules write them)');
+const umbruch = feld(umbruchklassen.wert('XX'));
+for (const [a, b, w] of UMBRUCH_VORGABEN) setze(umbruch, a, b, umbruchklassen.wert(w));
+jedeZeile('LineBreak', (a, b, e) => setze(umbruch, a, b, umbruchklassen.wert(e.lineBreakProperty)));
+tabelle('Umbruch', umbruch, 'Line_Break');
+
+// Grapheme clusters (UAX #29): Grapheme_Cluster_Break (bits 0-4), Extended_Pictographic
+// (bit 5) and Indic_Conjunct_Break (bits 6-7), the three properties its rules read.
+const graphemklassen = aufzaehlungAus('GCB', 'Graphemklasse', 'lang', ['Other']);
+aufzaehlung(graphemklassen, 'Grapheme_Cluster_Break (long value names)');
+const konjunktionsklassen = aufzaehlungAus('InCB', 'Konjunktionsklasse', 'lang', ['None']);
+aufzaehlung(konjunktionsklassen, 'Indic_Conjunct_Break');
+const graphem = feld(graphemklassen.wert('Other'));
+jedeZeile('auxiliary/GraphemeBreakProperty', (a, b, e) => setze(graphem, a, b, graphemklassen.wert(e.property)));
+jedeZeile('emoji/emoji-data', (a, b, e) => {
+  if (e.property === 'Extended_Pictographic') for (let c = a; c <= b; ++c) graphem[c] |= 1 << 5;
+});
+jedeZeile('DerivedCoreProperties', (a, b, e) => {
+  if (e.property === 'InCB') for (let c = a; c <= b; ++c) graphem[c] |= konjunktionsklassen.wert(e.syllabicCategory) << 6;
+});
+if (graphemklassen.namen.length > 32 || konjunktionsklassen.namen.length > 4) throw new Error('Graphem: Bits reichen nicht');
+tabelle('Graphem', graphem, 'Grapheme_Cluster_Break (bits 0-4), Extended_Pictographic (bit 5), Indic_Conjunct_Break (bits 6-7)');
+
+// Joining_Type (ArabicShaping); code points not listed are Non_Joining.
+const verbindungsarten = aufzaehlungAus('jt', 'Verbindungsart', 'kurz', ['U']);
+aufzaehlung(verbindungsarten, 'Joining_Type (short value names)');
+const verbindung = feld(verbindungsarten.wert('U'));
+jedeZeile('extracted/DerivedJoiningType', (a, b, e) => setze(verbindung, a, b, verbindungsarten.wert(e.type)));
+
+// Indic_Syllabic_Category and Indic_Positional_Category, shaping's classes of Indic
+// scripts; packed beside Joining_Type (bits 0-2), syllabic (bits 3-8), positional (9-12).
+const silbenklassen = aufzaehlungAus('InSC', 'Silbenklasse', 'lang', ['Other']);
+aufzaehlung(silbenklassen, 'Indic_Syllabic_Category');
+const positionen = aufzaehlungAus('InPC', 'Zeichenposition', 'lang', ['NA']);
+aufzaehlung(positionen, 'Indic_Positional_Category');
+const formung = feld(0);
+for (let c = 0; c < ANZAHL; ++c) formung[c] = verbindung[c] | (silbenklassen.wert('Other') << 3) | (positionen.wert('NA') << 9);
+jedeZeile('IndicSyllabicCategory', (a, b, e) => {
+  for (let c = a; c <= b; ++c) formung[c] = (formung[c] & ~(0x3F << 3)) | (silbenklassen.wert(e.syllabicCategory) << 3);
+});
+jedeZeile('IndicPositionalCategory', (a, b, e) => {
+  for (let c = a; c <= b; ++c) formung[c] = (formung[c] & ~(0xF << 9)) | (positionen.wert(e.positionalCategory) << 9);
+});
+if (verbindungsarten.namen.length > 8 || silbenklassen.namen.length > 64 || positionen.namen.length > 16) throw new Error('Formung: Bits reichen nicht');
+tabelle('Formung', formung, 'Joining_Type (bits 0-2), Indic_Syllabic_Category (bits 3-8), Indic_Positional_Category (bits 9-12)');
 
 // ----- Output -------------------------------------------------------------------------
 
