@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/aufgabe.h"
 #include "base/fehler.h"
 
 namespace ostrel::update {
@@ -89,10 +90,6 @@ void SyncOrdner(const std::string& ordner) {
   throw EAFehler(text);
 }
 
-void WirfWennAbgebrochenHier(const std::stop_token& abbruch) {
-  if (abbruch.stop_requested()) throw Abgebrochen();
-}
-
 std::optional<std::int64_t> DateiLaenge(const std::string& pfad) {
   struct stat st {};
   if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -121,7 +118,7 @@ std::string Sha256Datei(const std::string& pfad, const std::stop_token& abbruch)
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   auto puffer = std::make_unique<char[]>(PufferGroesse);
   for (;;) {
-    WirfWennAbgebrochenHier(abbruch);
+    WirfWennAbgebrochen(abbruch);
     const ssize_t r = ::read(fd.get(), puffer.get(), PufferGroesse);
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -154,7 +151,7 @@ void KopiereDatei(const std::string& von, const std::string& nach, bool uebersch
   bool kernkopie = true;
   std::unique_ptr<char[]> puffer;
   for (;;) {
-    WirfWennAbgebrochenHier(abbruch);
+    WirfWennAbgebrochen(abbruch);
     ssize_t n;
 #if defined(__linux__)
     if (kernkopie) {

@@ -18,7 +18,6 @@ constexpr std::size_t PufferGroesse = 256 * 1024;
 
 [[noreturn]] void WirfEA(const std::string& was, int fehlernummer);
 
-void WirfWennAbgebrochenHier(const std::stop_token& abbruch);
 
 // Length of a regular file, absent when nothing (or not a file) is there.
 std::optional<std::int64_t> DateiLaenge(const std::string& pfad);

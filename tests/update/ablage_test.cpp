@@ -1,0 +1,332 @@
+// The version store: state files, installed versions, installing, supplementing,
+// checking, excluding, activating and cleaning up.
+
+#include "update/ablage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include <sys/stat.h>
+
+#include "base/fehler.h"
+#include "tests/update/fassung_bau.h"
+#include "update/quellen.h"
+#include "update/stand.h"
+
+namespace ostrel::update {
+namespace {
+
+using namespace test;
+
+AblageVorgaben Produkt(const std::string& ort) {
+  AblageVorgaben v;
+  v.Ort = ort;
+  v.Rid = "osx-arm64";
+  v.Hauptprogramm = "Ostrel.Studio.App";
+  v.Pflicht = std::vector<std::string>{"Ostrel.Studio.App", "host/Ostrel.Studio.Host"};
+  v.Pruefung = [](const std::string&, const FassungsAuftrag&, const std::string&, const std::string&) {
+    return std::optional<std::string>();
+  };
+  return v;
+}
+
+struct Umgebung {
+  TempOrdner t;
+  std::string quelle = t / "quelle";
+  Ablage ablage{Produkt(t / "ablage")};
+  OrdnerQuelle q{quelle};
+  std::atomic<int> geholt{0};
+  std::stop_source stopp;
+
+  Holen Holer() {
+    return [this](std::string sha, std::string ziel, std::stop_token ab) -> Aufgabe<bool> {
+      ++geholt;
+      return q.HolenAsync("dateien/" + sha, std::move(ziel), ab);
+    };
+  }
+  std::optional<std::string> Aufnehmen(const TestFassung& f) {
+    return WarteAuf(ablage.AufnehmenEinzelnAsync(f.paket, f.auftrag, Holer(), stopp.get_token()));
+  }
+  std::optional<std::string> Ergaenzen(const TestFassung& f) {
+    return WarteAuf(ablage.ErgaenzenAsync(f.paket, f.auftrag, Holer(), nullptr, stopp.get_token()));
+  }
+  std::optional<Liste<ManifestDatei>> Pruefen(const std::string& v) {
+    return WarteAuf(ablage.PruefenAsync(v, stopp.get_token()));
+  }
+};
+
+TEST(Ablage, InstallsAVersionThroughTheStagingFolder) {
+  Umgebung u;
+  const auto f = BaueFassung(u.quelle, "1.0.0.1", Dateien(20, "a"));
+  EXPECT_EQ(u.Aufnehmen(f), std::nullopt);
+  EXPECT_EQ(*u.ablage.Installiert(), std::vector<std::string>{"1.0.0.1"});
+  const auto p = u.Pruefen("1.0.0.1");
+  ASSERT_TRUE(p);
+  EXPECT_TRUE((*p)->empty());
+  EXPECT_FALSE(Da(u.ablage.FassungsOrdner("1.0.0.1") + ".teil"));
+  struct stat st {};
+  ASSERT_EQ(::stat((u.ablage.FassungsOrdner("1.0.0.1") + "/Ostrel.Studio.App").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0700, 0700u);
+  EXPECT_TRUE(Da(u.ablage.FassungsOrdner("1.0.0.1") + "/.ostrel-manifest.json"));
+}
+
+TEST(Ablage, NewVersionWithUnchangedFilesFetchesNothing) {
+  Umgebung u;
+  auto dateien = Dateien(20, "a");
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  u.geholt = 0;
+  EXPECT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.2", dateien)), std::nullopt);
+  EXPECT_EQ(u.geholt, 0);
+}
+
+TEST(Ablage, CopiedFileThatFailsItsCheckIsFetchedInstead) {
+  // Install and supplement both fall back to the source, so a changed installed file
+  // never ends an update.
+  Umgebung u;
+  auto dateien = Dateien(5, "a");
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  const std::string beschaedigt = u.ablage.FassungsOrdner("1.0.0.1") + "/" + dateien[3].pfad;
+  std::string inhalt = Lies(beschaedigt);
+  inhalt[0] ^= 1;
+  Schreibe(beschaedigt, inhalt);
+  u.geholt = 0;
+  EXPECT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.2", dateien)), std::nullopt);
+  EXPECT_EQ(u.geholt, 1);
+  EXPECT_TRUE((*u.Pruefen("1.0.0.2"))->empty());
+}
+
+TEST(Ablage, FailedFetchLeavesNoTrace) {
+  Umgebung u;
+  auto dateien = Dateien(6, "a");
+  const auto f = BaueFassung(u.quelle, "1.0.0.1", dateien);
+  std::filesystem::remove(u.quelle + "/dateien/" + Sha256Text(dateien[2].inhalt));
+  EXPECT_EQ(u.Aufnehmen(f), "Fassung 1.0.0.1: " + dateien[2].pfad + " liess sich nicht laden.");
+  EXPECT_FALSE(Da(u.ablage.FassungsOrdner("1.0.0.1")));
+  EXPECT_FALSE(Da(u.ablage.FassungsOrdner("1.0.0.1") + ".teil"));
+  EXPECT_FALSE(Da(u.ablage.get_StandDatei()));
+}
+
+TEST(Ablage, WrongContentFromTheSourceIsRefused) {
+  Umgebung u;
+  auto dateien = Dateien(4, "a");
+  const auto f = BaueFassung(u.quelle, "1.0.0.1", dateien);
+  Schreibe(u.quelle + "/dateien/" + Sha256Text(dateien[3].inhalt), dateien[3].inhalt + "x");
+  EXPECT_EQ(u.Aufnehmen(f), "Fassung 1.0.0.1: " + dateien[3].pfad + " hat die falsche Prüfsumme – nicht ausgeführt.");
+  EXPECT_TRUE(u.ablage.Installiert()->empty());
+}
+
+TEST(Ablage, PackageAndManifestChecksReportTheirMessages) {
+  struct Fall {
+    std::string manifest;  // empty: generated
+    std::string fassung;
+    std::string erwartet;
+  } faelle[] = {
+      {"", "1.0.0", "Ungültige Fassung 1.0.0."},
+      {ManifestJson("1.0.0.9", Dateien(3, "a")), "1.0.0.1", "Manifest nennt Fassung 1.0.0.9 statt 1.0.0.1."},
+      {ManifestJson("1.0.0.1", Dateien(3, "a"), "osx-x64"), "1.0.0.1", "Fassung 1.0.0.1 gibt es nicht für osx-arm64."},
+      {ManifestJson("1.0.0.1", {{"Ostrel.Studio.App", "x"}}), "1.0.0.1", "Fassung 1.0.0.1: host/Ostrel.Studio.Host fehlt."},
+      {"[]", "1.0.0.1", ""},  // prefix checked below
+  };
+  for (const auto& f : faelle) {
+    Umgebung u;
+    const auto tf = BaueFassung(u.quelle, f.fassung == "1.0.0" ? "1.0.0.1" : f.fassung, Dateien(3, "a"), f.manifest);
+    auto a = tf.auftrag;
+    a.Fassung = f.fassung;
+    const auto r = WarteAuf(u.ablage.AufnehmenEinzelnAsync(tf.paket, a, u.Holer(), u.stopp.get_token()));
+    ASSERT_TRUE(r) << f.erwartet;
+    if (f.erwartet.empty()) {
+      EXPECT_EQ(r->rfind("Manifest 1.0.0.1: Manifest ist kein gültiges JSON: ", 0), 0u) << *r;
+    } else {
+      EXPECT_EQ(*r, f.erwartet);
+    }
+  }
+  Umgebung u;
+  auto tf = BaueFassung(u.quelle, "1.0.0.1", Dateien(3, "a"));
+  tf.auftrag.Sha256 = std::string(64, '0');
+  EXPECT_EQ(u.Aufnehmen(tf), "Manifest 1.0.0.1: Prüfsumme stimmt nicht.");
+  Umgebung w;
+  auto g = BaueFassung(w.quelle, "1.0.0.1", Dateien(3, "a"));
+  test::SchreibeZip(g.paket, {{"anderes.json", "{}"}});
+  g.auftrag.Sha256 = Sha256Text(Lies(g.paket));
+  EXPECT_EQ(w.Aufnehmen(g), "Manifest 1.0.0.1: manifest.json fehlt im Paket.");
+}
+
+TEST(Ablage, PackageCheckTextIsReported) {
+  TempOrdner t;
+  auto v = Produkt(t / "ablage");
+  v.Pruefung = [](const std::string&, const FassungsAuftrag&, const std::string&, const std::string&) {
+    return std::optional<std::string>("Signatur ungültig (Test) – nicht ausgeführt.");
+  };
+  Ablage ablage(v);
+  OrdnerQuelle q(t / "quelle");
+  const auto f = BaueFassung(t / "quelle", "1.0.0.1", Dateien(3, "a"));
+  const auto r = WarteAuf(ablage.AufnehmenEinzelnAsync(
+      f.paket, f.auftrag, [&](std::string s, std::string z, std::stop_token ab) { return q.HolenAsync("dateien/" + s, z, ab); },
+      {}));
+  EXPECT_EQ(r, "Manifest 1.0.0.1: Signatur ungültig (Test) – nicht ausgeführt.");
+}
+
+TEST(Ablage, ExcludedEntriesAreNeitherFetchedNorCheckedButProgramsCannotBeExcluded) {
+  Umgebung u;
+  auto dateien = Dateien(12, "a");
+  u.ablage.SchreibeTeilauswahl(Teilauswahl{MacheListe<std::string>({"lib/3"})});
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  EXPECT_FALSE(Da(u.ablage.FassungsOrdner("1.0.0.1") + "/lib/3"));
+  EXPECT_TRUE((*u.Pruefen("1.0.0.1"))->empty());
+  u.ablage.SchreibeTeilauswahl(Teilauswahl{MacheListe<std::string>({"host"})});
+  EXPECT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.2", dateien)),
+            "Fassung 1.0.0.2: host/Ostrel.Studio.Host ist in der Teilauswahl ausgeschlossen.");
+}
+
+TEST(Ablage, SupplementingFetchesOnlyWhatIsMissingOrDamaged) {
+  Umgebung u;
+  auto dateien = Dateien(10, "a");
+  const auto f = BaueFassung(u.quelle, "1.0.0.1", dateien);
+  ASSERT_EQ(u.Aufnehmen(f), std::nullopt);
+  const std::string ordner = u.ablage.FassungsOrdner("1.0.0.1");
+  std::filesystem::remove(ordner + "/" + dateien[4].pfad);
+  std::string inhalt = Lies(ordner + "/" + dateien[5].pfad);
+  inhalt.back() ^= 1;
+  Schreibe(ordner + "/" + dateien[5].pfad, inhalt);
+  const auto p = u.Pruefen("1.0.0.1");
+  ASSERT_TRUE(p);
+  ASSERT_EQ((*p)->size(), 2u);
+  EXPECT_EQ((**p)[0].Pfad, dateien[4].pfad);
+  u.geholt = 0;
+  EXPECT_EQ(u.Ergaenzen(f), std::nullopt);
+  EXPECT_EQ(u.geholt, 2);
+  EXPECT_TRUE((*u.Pruefen("1.0.0.1"))->empty());
+  EXPECT_FALSE(Da(ordner + ".ergaenzen"));
+  u.geholt = 0;
+  EXPECT_EQ(u.Ergaenzen(f), std::nullopt);
+  EXPECT_EQ(u.geholt, 0);
+  const auto g = BaueFassung(u.quelle, "1.0.0.2", dateien);
+  EXPECT_EQ(u.Ergaenzen(g), "Fassung 1.0.0.2 ist nicht installiert.");
+}
+
+TEST(Ablage, CheckingWithoutUsableManifestGivesAbsent) {
+  Umgebung u;
+  EXPECT_FALSE(u.Pruefen("1.0.0.1"));
+  EXPECT_FALSE(u.Pruefen("kein"));
+  EXPECT_THROW(WarteAuf(u.ablage.PruefenAsync(std::nullopt, {})), NullArgumentFehler);
+}
+
+TEST(Ablage, ListsOnlyFoldersThatAreVersionsWithTheMainProgram) {
+  Umgebung u;
+  const std::string f = u.ablage.get_Fassungen();
+  EXPECT_TRUE(u.ablage.Installiert()->empty());
+  EXPECT_TRUE(u.ablage.LokaleDateien().empty());
+  Schreibe(f + "/1.10.0.0/Ostrel.Studio.App", "x");
+  Schreibe(f + "/1.9.0.0/Ostrel.Studio.App", "x");
+  Schreibe(f + "/1.2.3.4/anderes", "x");
+  Schreibe(f + "/abc/Ostrel.Studio.App", "x");
+  Schreibe(f + "/1.2.3.5.teil/flach/Ostrel.Studio.App", "x");
+  EXPECT_EQ(*u.ablage.Installiert(), (std::vector<std::string>{"1.9.0.0", "1.10.0.0"}));
+  auto w = Produkt(u.t / "ablage");
+  w.Rid = "win-x64";
+  EXPECT_EQ(Ablage(w).Datei("Ostrel.Studio.App"), "Ostrel.Studio.App.exe");
+  EXPECT_TRUE(Ablage(w).Installiert()->empty());
+}
+
+TEST(Ablage, StateFileRoundTripsAndBlankOrMissingIsEmpty) {
+  Umgebung u;
+  EXPECT_EQ(u.ablage.LiesStand(), Stand::get_Leer());
+  Schreibe(u.ablage.get_StandDatei(), "   \n");
+  EXPECT_EQ(u.ablage.LiesStand(), Stand::get_Leer());
+  const Stand s = Fassungswechsel::Umgeschaltet(Stand::get_Leer(), "1.0.0.1", Zeitpunkt::JetztUtc());
+  u.ablage.SchreibeStand(s);
+  EXPECT_EQ(u.ablage.LiesStand().Aktiv, "1.0.0.1");
+  EXPECT_FALSE(Da(u.ablage.get_StandDatei() + ".neu"));
+  // A half-written sibling of a crash changes nothing.
+  Schreibe(u.ablage.get_StandDatei() + ".neu", "{\"akt");
+  EXPECT_EQ(u.ablage.LiesStand().Aktiv, "1.0.0.1");
+  EXPECT_THROW(u.ablage.SchreibeStand(std::nullopt), NullArgumentFehler);
+}
+
+TEST(Ablage, DamagedStateFileIsKeptAsideAndReportedNotTurnedIntoTheEmptyState) {
+  Umgebung u;
+  const std::string damaged = R"({"aktiv": 5, "vorher": "1.0.0.1", "gesperrt": ["1.0.0.1"]})";
+  Schreibe(u.ablage.get_StandDatei(), damaged);
+  try {
+    u.ablage.LiesStand();
+    ADD_FAILURE();
+  } catch (const EAFehler& e) {
+    EXPECT_NE(e.Meldung().find("ist beschädigt"), std::string::npos) << e.Meldung();
+  }
+  std::string aside;
+  for (const auto& e : std::filesystem::directory_iterator(u.ablage.Wurzel()))
+    if (e.path().filename().string().rfind("stand.json.defekt-", 0) == 0) aside = e.path().string();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(Lies(aside), damaged);
+}
+
+TEST(Ablage, ReplaceMovesALockedTargetAsideAndBackWhenTheCopyFails) {
+  Umgebung u;
+  std::filesystem::create_directories(u.ablage.Wurzel());
+  const std::string neu = u.t / "neu", ziel = u.ablage.Wurzel() + "/prog";
+  Schreibe(neu, "neu");
+  Schreibe(ziel, "alt");
+  u.ablage.Ersetze(neu, ziel);
+  EXPECT_EQ(Lies(ziel), "neu");
+  // A source that cannot be read: the target stays the old file.
+  EXPECT_THROW(u.ablage.Ersetze(u.t / "fehlt", ziel), EAFehler);
+  EXPECT_EQ(Lies(ziel), "neu");
+  int beiseite = 0;
+  for (const auto& e : std::filesystem::directory_iterator(u.ablage.Wurzel()))
+    if (e.path().filename().string().find(".alt-") != std::string::npos) ++beiseite;
+  EXPECT_EQ(beiseite, 0);
+  Schreibe(u.ablage.Wurzel() + "/prog.alt-0123abcd", "x");
+  u.ablage.ResteWeg();
+  EXPECT_FALSE(Da(u.ablage.Wurzel() + "/prog.alt-0123abcd"));
+}
+
+TEST(Ablage, ActivationNeedsTheMainProgram) {
+  Umgebung u;
+  try {
+    u.ablage.Aktivieren("1.0.0.1");
+    ADD_FAILURE();
+  } catch (const EAFehler& e) {
+    EXPECT_EQ(e.Meldung(), "Fassung 1.0.0.1 ist nicht installiert.");
+  }
+}
+
+TEST(Ablage, CleanUpSweepsStagingAndKeepsProtectedVersions) {
+  Umgebung u;
+  for (int i = 1; i <= 5; ++i) Schreibe(u.ablage.FassungsOrdner("1.0.0." + std::to_string(i)) + "/Ostrel.Studio.App", "x");
+  Schreibe(u.ablage.FassungsOrdner("1.0.0.9.teil") + "/flach/x", "x");
+  Stand s = Stand::get_Leer();
+  s.Aktiv = "1.0.0.1";
+  s.Vorher = "1.0.0.5";
+  u.ablage.Aufraeumen(s);
+  EXPECT_EQ(*u.ablage.Installiert(), (std::vector<std::string>{"1.0.0.1", "1.0.0.4", "1.0.0.5"}));
+  EXPECT_FALSE(Da(u.ablage.FassungsOrdner("1.0.0.9.teil")));
+  for (const auto& e : std::filesystem::directory_iterator(u.ablage.get_Fassungen()))
+    EXPECT_EQ(e.path().filename().string().find(".teil"), std::string::npos) << e.path();
+}
+
+TEST(Ablage, ExcludingRemovesSelectedPathsOfOneVersion) {
+  Umgebung u;
+  Schreibe(u.ablage.FassungsOrdner("1.0.0.1") + "/erweiterungen/a/x", "x");
+  Schreibe(u.ablage.FassungsOrdner("1.0.0.2") + "/erweiterungen/a/x", "x");
+  u.ablage.SchreibeTeilauswahl(Teilauswahl{MacheListe<std::string>({"erweiterungen/a", "fehlt"})});
+  u.ablage.Ausschliessen(std::string("1.0.0.1"));
+  EXPECT_FALSE(Da(u.ablage.FassungsOrdner("1.0.0.1") + "/erweiterungen/a"));
+  EXPECT_TRUE(Da(u.ablage.FassungsOrdner("1.0.0.2") + "/erweiterungen/a/x"));
+}
+
+TEST(Ablage, FolderMoveIsRetriedAndCancellable) {
+  Umgebung u;
+  std::filesystem::create_directories(u.t / "von");
+  EXPECT_THROW(WarteAuf(u.ablage.VerschiebeAsync(u.t / "fehlt", u.t / "nach", 3, std::chrono::milliseconds(1), {})), EAFehler);
+  std::stop_source s;
+  s.request_stop();
+  EXPECT_THROW(WarteAuf(u.ablage.VerschiebeAsync(u.t / "fehlt", u.t / "nach", 60, std::chrono::milliseconds(1000), s.get_token())),
+               Abgebrochen);
+  WarteAuf(u.ablage.VerschiebeAsync(u.t / "von", u.t / "nach", 1, std::chrono::milliseconds(1), {}));
+  EXPECT_TRUE(Da(u.t / "nach"));
+}
+
+}  // namespace
+}  // namespace ostrel::update

@@ -1,0 +1,237 @@
+#include "update/ablage.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "base/fehler.h"
+#include "base/kennung.h"
+#include "update/dateien.h"
+#include "update/fassungsnummer.h"
+#include "update/stand.h"
+
+namespace ostrel::update {
+
+namespace {
+
+// State files and installed manifests are small; anything larger is not one of ours.
+constexpr std::size_t HoechstensZustandsdatei = 16 * 1024 * 1024;
+constexpr std::size_t HoechstensManifestdatei = 64 * 1024 * 1024;
+
+}  // namespace
+
+std::string AblageVorgaben::ToString() const {
+  return Druckform("AblageVorgaben")
+      .Feld("Ort", Ort)
+      .Feld("Rid", Rid)
+      .Feld("Hauptprogramm", Hauptprogramm)
+      .Feld("Pruefung", std::string(Pruefung ? "Paketpruefung" : ""))
+      .Feld("Pflicht", Pflicht)
+      .Feld("Programme", Programme)
+      .Feld("GanzerOrdner", GanzerOrdner)
+      .Feld("FesteOrte", FesteOrte)
+      .Feld("Starter", Starter)
+      .Feld("Hoechstens", Hoechstens)
+      .Fertig();
+}
+
+Ablage::Ablage(std::optional<AblageVorgaben> vorgaben) {
+  if (!vorgaben) throw NullArgumentFehler("vorgaben");
+  vorgaben_ = std::move(*vorgaben);
+  wurzel_ = VollerPfad(vorgaben_.Ort);
+}
+
+std::string Ablage::get_Fassungen() const { return Verbinde(wurzel_, "fassungen"); }
+std::string Ablage::get_StandDatei() const { return Verbinde(wurzel_, "stand.json"); }
+std::string Ablage::get_TeilauswahlDatei() const { return Verbinde(wurzel_, "teilauswahl.json"); }
+std::string Ablage::FassungsOrdner(std::string_view fassung) const { return Verbinde(get_Fassungen(), fassung); }
+
+std::vector<std::string> Ablage::get_Pflicht() const {
+  return vorgaben_.Pflicht ? *vorgaben_.Pflicht : std::vector<std::string>{vorgaben_.Hauptprogramm};
+}
+
+std::string Ablage::Datei(std::string_view name) const {
+  return vorgaben_.Rid.rfind("win-", 0) == 0 ? std::string(name) + ".exe" : std::string(name);
+}
+
+Stand Ablage::LiesStand() const {
+  const std::string datei = get_StandDatei();
+  if (!Existiert(datei)) return Stand::AusJson(std::nullopt);
+  const std::string text = LiesTextDatei(datei, HoechstensZustandsdatei);
+  std::optional<std::string> fehler;
+  std::optional<Stand> s = LiesStandGeprueft(text, fehler);
+  if (s) return *s;
+  // Damaged: keep it for whoever repairs it, and fail instead of writing the empty
+  // state back over the previous and locked versions.
+  const std::string beiseite = datei + ".defekt-" + NeueKennung().substr(0, 8);
+  Benenne(datei, beiseite, true);
+  throw EAFehler("Der Zustand „" + datei + "“ ist beschädigt (" + fehler.value_or("") +
+                 ") und wurde als „" + beiseite + "“ beiseitegelegt.");
+}
+
+void Ablage::SchreibeStand(const std::optional<Stand>& s) const {
+  if (!s) throw NullArgumentFehler("s");
+  ErzeugeOrdner(wurzel_);
+  SchreibeZustandsdatei(get_StandDatei(), s->ZuJson());
+}
+
+Teilauswahl Ablage::LiesTeilauswahl() const {
+  try {
+    const std::string datei = get_TeilauswahlDatei();
+    if (!IstDatei(datei)) return Teilauswahl::get_Leer();
+    std::optional<std::string> fehler;
+    if (auto t = Teilauswahl::Lies(LiesTextDatei(datei, HoechstensZustandsdatei), fehler)) return *t;
+  } catch (const EAFehler&) {
+  }
+  return Teilauswahl::get_Leer();
+}
+
+void Ablage::SchreibeTeilauswahl(const std::optional<Teilauswahl>& t) const {
+  if (!t) throw NullArgumentFehler("t");
+  ErzeugeOrdner(wurzel_);
+  SchreibeZustandsdatei(get_TeilauswahlDatei(), t->ZuJson());
+}
+
+Liste<std::string> Ablage::Installiert() const {
+  const std::string fassungen = get_Fassungen();
+  std::vector<std::string> namen;
+  if (!IstOrdner(fassungen)) return MacheListe(std::move(namen));
+  for (std::string& n : Eintraege(fassungen, true, false)) {
+    if (Fassungsnummer::Gueltig(std::string_view(n)) && IstDatei(Verbinde(Verbinde(fassungen, n), Datei(vorgaben_.Hauptprogramm)))) {
+      namen.push_back(std::move(n));
+    }
+  }
+  std::sort(namen.begin(), namen.end(),
+            [](const std::string& a, const std::string& b) { return Fassungsnummer::Vergleiche(a, b) < 0; });
+  return MacheListe(std::move(namen));
+}
+
+std::optional<Fassungsmanifest> Ablage::LiesInstalliertesManifest(const std::string& fassung) const {
+  const std::string datei = Verbinde(FassungsOrdner(fassung), ".ostrel-manifest.json");
+  try {
+    if (!IstDatei(datei)) return std::nullopt;
+    std::optional<std::string> fehler;
+    return Fassungsmanifest::Lies(LiesTextDatei(datei, HoechstensManifestdatei), fehler);
+  } catch (const EAFehler&) {
+    return std::nullopt;
+  }
+}
+
+std::map<std::string, std::string> Ablage::LokaleDateien() const {
+  std::map<std::string, std::string> karte;
+  const auto installiert = Installiert();
+  for (const std::string& v : *installiert) {
+    const auto m = LiesInstalliertesManifest(v);
+    if (!m) continue;
+    const auto dateien = m->DateienFuer(vorgaben_.Rid);
+    if (!dateien) continue;
+    const std::string ordner = FassungsOrdner(v);
+    for (const ManifestDatei& d : *dateien) {
+      if (karte.count(d.Sha256)) continue;
+      const std::string pfad = Verbinde(ordner, d.Pfad);
+      const auto laenge = DateiLaenge(pfad);
+      if (laenge && *laenge == d.Groesse) karte.emplace(d.Sha256, pfad);
+    }
+  }
+  return karte;
+}
+
+Aufgabe<std::string> Ablage::ShaAsync(std::string pfad, std::stop_token abbruch) const {
+  co_await AufPool();
+  co_return Sha256Datei(pfad, abbruch);
+}
+
+Aufgabe<bool> Ablage::GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const {
+  co_await AufPool();
+  const auto laenge = DateiLaenge(pfad);
+  co_return laenge && *laenge == eintrag.Groesse && Sha256Datei(pfad, abbruch) == eintrag.Sha256;
+}
+
+bool Ablage::TryKopiere(const std::string& von, const std::string& nach) const {
+  try {
+    KopiereDatei(von, nach, true);
+    return true;
+  } catch (const EAFehler&) {
+    return false;
+  }
+}
+
+void Ablage::Ersetze(const std::string& von, const std::string& nach) const {
+  try {
+    KopiereDatei(von, nach, true);
+  } catch (const EAFehler&) {
+    // A running program cannot be overwritten but can be renamed; the new copy takes
+    // its name. Should that copy fail, the old file goes back, so the target never
+    // disappears.
+    const std::string beiseite = nach + ".alt-" + NeueKennung().substr(0, 8);
+    Benenne(nach, beiseite, true);
+    try {
+      KopiereDatei(von, nach, false);
+    } catch (...) {
+      try {
+        Entferne(nach);
+        Benenne(beiseite, nach, true);
+      } catch (const EAFehler&) {
+      }
+      throw;
+    }
+  }
+  Ausfuehrbar(nach);
+}
+
+void Ablage::Ausfuehrbar(const std::string& pfad) const { MacheAusfuehrbar(pfad); }
+
+void Ablage::Weg(const std::string& pfad) const { Entferne(pfad); }
+
+void Ablage::TryWeg(const std::string& pfad) const {
+  try {
+    Entferne(pfad);
+  } catch (const EAFehler&) {
+  }
+}
+
+void Ablage::ResteWeg() const {
+  if (!IstOrdner(wurzel_)) return;
+  std::vector<std::string> namen;
+  try {
+    namen = Eintraege(wurzel_, false, true);
+  } catch (const EAFehler&) {
+    return;
+  }
+  for (const std::string& n : namen) {
+    const auto p = n.find(".alt-");
+    if (p != std::string::npos) TryWeg(Verbinde(wurzel_, n));
+  }
+}
+
+Aufgabe<void> Ablage::VerschiebeAsync(std::string von, std::string nach, int versuche, std::chrono::milliseconds pause,
+                                      std::stop_token abbruch) const {
+  for (int versuch = 1;; ++versuch) {
+    try {
+      Benenne(von, nach, true);
+      co_return;
+    } catch (const EAFehler&) {
+      if (versuch >= versuche) throw;
+    }
+    co_await Verzoegerung(pause, abbruch);
+  }
+}
+
+std::size_t Ablage::Gleichzeitig() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(n, 2, 8);
+}
+
+void Ablage::EntferneVersion(const std::string& ordner) const {
+  // Renamed first to a staging name, so that a crash in the middle of the removal
+  // leaves a "*.teil" folder that clean-up sweeps, never a half version that still
+  // holds its main program and so counts as installed.
+  if (!IstOrdner(ordner)) {
+    Entferne(ordner);
+    return;
+  }
+  const std::string weg = ordner + ".weg-" + NeueKennung().substr(0, 8) + ".teil";
+  Benenne(ordner, weg, true);
+  Entferne(weg);
+}
+
+}  // namespace ostrel::update

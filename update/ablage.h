@@ -1,0 +1,147 @@
+#pragma once
+// The version store: the installed versions of one product side by side under one
+// root, with the state files "stand.json" and "teilauswahl.json".
+//
+//   stand.json, teilauswahl.json      store state (written through "<name>.neu")
+//   fassungen/<V>/                    an installed version (it holds the main program)
+//   fassungen/<V>/.ostrel-manifest.json   the version's whole manifest
+//   fassungen/<V>.teil/flach/         staging of a new version
+//   fassungen/<V>.ergaenzen/0, 1, …   staging of supplemented files
+//   <program>.alt-<8 hex>             a locked program moved aside while replaced
+//
+// The store is not synchronised: it is changed only while the caller holds the
+// product's single-instance lock (update/einzig.h).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/aufgabe.h"
+#include "base/druckform.h"
+#include "base/liste.h"
+#include "update/auftrag.h"
+#include "update/modell.h"
+#include "update/paketpruefung.h"
+#include "update/teilauswahl.h"
+
+namespace ostrel::update {
+
+// Fetches the content-addressed file of a SHA-256 into a target file; true when the
+// file was written completely.
+using Holen = std::function<Aufgabe<bool>(std::string sha256, std::string ziel, std::stop_token abbruch)>;
+
+struct AblageVorgaben {
+  std::string Ort;
+  std::string Rid;
+  std::string Hauptprogramm;
+  Paketpruefung Pruefung;
+  std::optional<std::vector<std::string>> Pflicht;
+  std::optional<std::vector<std::string>> Programme;
+  bool GanzerOrdner = true;
+  std::vector<std::string> FesteOrte;
+  std::optional<std::string> Starter;
+  std::int32_t Hoechstens = 3;
+
+  // The check is a function and has no equality; two settings are equal when their
+  // values are and both have a check or both lack one.
+  bool operator==(const AblageVorgaben& o) const {
+    return Ort == o.Ort && Rid == o.Rid && Hauptprogramm == o.Hauptprogramm &&
+           static_cast<bool>(Pruefung) == static_cast<bool>(o.Pruefung) && Pflicht == o.Pflicht &&
+           Programme == o.Programme && GanzerOrdner == o.GanzerOrdner && FesteOrte == o.FesteOrte &&
+           Starter == o.Starter && Hoechstens == o.Hoechstens;
+  }
+  std::string ToString() const;
+};
+
+// What the package check of a version found: the manifest and the platform's file
+// list, or the German error text.
+struct ManifestPruefung {
+  std::optional<Fassungsmanifest> Manifest;
+  Liste<ManifestDatei> Dateien;
+  std::optional<std::string> Fehler;
+};
+
+// Folder moves into the store are the only thing retried.
+constexpr int VerschiebeVersuche = 60;
+constexpr std::chrono::milliseconds VerschiebePause{1000};
+
+class Ablage {
+ public:
+  explicit Ablage(std::optional<AblageVorgaben> vorgaben);
+
+  const AblageVorgaben& Vorgaben() const { return vorgaben_; }
+  const std::string& Wurzel() const { return wurzel_; }
+  std::string get_Fassungen() const;
+  std::string get_StandDatei() const;
+  std::string get_TeilauswahlDatei() const;
+  std::vector<std::string> get_Pflicht() const;
+  // A program's file name on the store's platform (".exe" on "win-…").
+  std::string Datei(std::string_view name) const;
+  std::string FassungsOrdner(std::string_view fassung) const;
+
+  // ----- State files -----
+  // A missing "stand.json" is the empty state. A damaged one is not silently turned
+  // into the empty state (that would lose the previous and locked versions once the
+  // empty state is written back): it is kept aside as "stand.json.defekt-<8 hex>" and
+  // an EAFehler names it.
+  Stand LiesStand() const;
+  void SchreibeStand(const std::optional<Stand>& s) const;
+  Teilauswahl LiesTeilauswahl() const;
+  void SchreibeTeilauswahl(const std::optional<Teilauswahl>& t) const;
+
+  // ----- Versions and files -----
+  Liste<std::string> Installiert() const;
+  std::map<std::string, std::string> LokaleDateien() const;
+  Aufgabe<std::string> ShaAsync(std::string pfad, std::stop_token abbruch) const;
+  Aufgabe<bool> GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const;
+  bool TryKopiere(const std::string& von, const std::string& nach) const;
+  void Ersetze(const std::string& von, const std::string& nach) const;
+  void Ausfuehrbar(const std::string& pfad) const;
+  void Weg(const std::string& pfad) const;
+  void TryWeg(const std::string& pfad) const;
+  void ResteWeg() const;
+  Aufgabe<void> VerschiebeAsync(std::string von, std::string nach, int versuche, std::chrono::milliseconds pause,
+                                std::stop_token abbruch) const;
+
+  // ----- Installing and supplementing -----
+  Aufgabe<ManifestPruefung> PruefeManifestAsync(std::string paket, std::optional<FassungsAuftrag> a,
+                                                std::stop_token abbruch) const;
+  Aufgabe<std::optional<std::string>> AufnehmenEinzelnAsync(std::string paket, std::optional<FassungsAuftrag> a,
+                                                            Holen holen, std::stop_token abbruch,
+                                                            IFortschritt<std::int64_t>* fortschritt = nullptr) const;
+  Aufgabe<std::optional<std::string>> ErgaenzenAsync(std::string paket, std::optional<FassungsAuftrag> a, Holen holen,
+                                                     IFortschritt<std::int64_t>* fortschritt,
+                                                     std::stop_token abbruch) const;
+
+  // ----- Checking, excluding, activating, cleaning up -----
+  Aufgabe<std::optional<Liste<ManifestDatei>>> PruefenAsync(std::optional<std::string> fassung,
+                                                             std::stop_token abbruch) const;
+  void Ausschliessen(const std::optional<std::string>& fassung) const;
+  void EntferneAusgeschlossene(const std::string& ordner, const Teilauswahl& t) const;
+  void Aktivieren(const std::string& fassung) const;
+  void Aufraeumen(const std::optional<Stand>& s) const;
+
+  // Files handled at once by installing, supplementing and checking. The order of the
+  // results stays that of the manifest.
+  static std::size_t Gleichzeitig();
+
+ private:
+  std::optional<Fassungsmanifest> LiesInstalliertesManifest(const std::string& fassung) const;
+  void EntferneVersion(const std::string& ordner) const;
+
+  AblageVorgaben vorgaben_;
+  std::string wurzel_;
+};
+
+// Reads the manifest out of a signed package: the manifest, or absent with the text.
+struct Fassungsbau {
+  static constexpr std::int64_t HoechstensManifest = 64LL * 1024 * 1024;
+  static std::optional<Fassungsmanifest> LiesManifest(const std::string& paket, std::string& fehler);
+};
+
+}  // namespace ostrel::update

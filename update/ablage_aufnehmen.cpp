@@ -1,0 +1,300 @@
+// Installing and supplementing versions.
+
+#include <atomic>
+#include <memory>
+
+#include <zip.h>
+
+#include "base/fehler.h"
+#include "update/ablage.h"
+#include "update/dateien.h"
+#include "update/fassungsnummer.h"
+
+namespace ostrel::update {
+
+namespace {
+
+struct ZipFrei {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipDateiFrei {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+std::string ZipMeldung(int code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  std::string s = zip_error_strerror(&e);
+  zip_error_fini(&e);
+  return "Das Paket lässt sich nicht lesen: " + s + ".";
+}
+
+bool GleichOhneFallAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The outcome of one file of a version, kept by its position in the list.
+struct Dateiergebnis {
+  std::optional<std::string> fehler;
+};
+
+}  // namespace
+
+std::optional<Fassungsmanifest> Fassungsbau::LiesManifest(const std::string& paket, std::string& fehler) {
+  int code = 0;
+  std::unique_ptr<zip_t, ZipFrei> z(zip_open(paket.c_str(), ZIP_RDONLY, &code));
+  if (!z) {
+    fehler = ZipMeldung(code);
+    return std::nullopt;
+  }
+  const zip_int64_t index = zip_name_locate(z.get(), "manifest.json", 0);
+  if (index < 0) {
+    fehler = "manifest.json fehlt im Paket.";
+    return std::nullopt;
+  }
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    fehler = ZipMeldung(zip_error_code_zip(zip_get_error(z.get())));
+    return std::nullopt;
+  }
+  if (st.size > static_cast<zip_uint64_t>(HoechstensManifest)) {
+    fehler = "manifest.json ist zu gross.";
+    return std::nullopt;
+  }
+  std::unique_ptr<zip_file_t, ZipDateiFrei> f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0));
+  if (!f) {
+    fehler = ZipMeldung(zip_error_code_zip(zip_get_error(z.get())));
+    return std::nullopt;
+  }
+  std::string text;
+  char puffer[16384];
+  for (;;) {
+    const zip_int64_t n = zip_fread(f.get(), puffer, sizeof puffer);
+    if (n < 0) {
+      fehler = ZipMeldung(zip_error_code_zip(zip_file_get_error(f.get())));
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    // The declared size may lie; the limit holds for what is really inflated.
+    if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(HoechstensManifest)) {
+      fehler = "manifest.json ist zu gross.";
+      return std::nullopt;
+    }
+    text.append(puffer, static_cast<std::size_t>(n));
+  }
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  std::optional<std::string> meldung;
+  auto m = Fassungsmanifest::Lies(text, meldung);
+  if (!m) fehler = meldung.value_or("");
+  return m;
+}
+
+Aufgabe<ManifestPruefung> Ablage::PruefeManifestAsync(std::string paket, std::optional<FassungsAuftrag> a,
+                                                      std::stop_token abbruch) const {
+  if (!a) throw NullArgumentFehler("a");
+  const std::string v = a->Fassung;
+  auto fehlschlag = [](std::string text) { return ManifestPruefung{std::nullopt, nullptr, std::move(text)}; };
+  if (!Fassungsnummer::Gueltig(std::string_view(v))) co_return fehlschlag("Ungültige Fassung " + v + ".");
+  const std::string sha = co_await ShaAsync(paket, abbruch);
+  if (!GleichOhneFallAscii(sha, a->Sha256)) co_return fehlschlag("Manifest " + v + ": Prüfsumme stimmt nicht.");
+  if (vorgaben_.Pruefung) {
+    if (auto t = vorgaben_.Pruefung(paket, *a, vorgaben_.Rid, sha)) co_return fehlschlag("Manifest " + v + ": " + *t);
+  }
+  std::string text;
+  auto m = Fassungsbau::LiesManifest(paket, text);
+  if (!m) co_return fehlschlag("Manifest " + v + ": " + text);
+  if (m->Fassung != v) {
+    co_return fehlschlag("Manifest nennt Fassung " + m->Fassung + " statt " + v + ".");
+  }
+  auto dateien = m->DateienFuer(vorgaben_.Rid);
+  if (!dateien) co_return fehlschlag("Fassung " + v + " gibt es nicht für " + vorgaben_.Rid + ".");
+  const Teilauswahl t = LiesTeilauswahl();
+  std::vector<std::string> pflicht = get_Pflicht();
+  std::vector<std::string> geschuetzt = pflicht;
+  geschuetzt.push_back(vorgaben_.Hauptprogramm);
+  for (const std::string& p : geschuetzt) {
+    const std::string name = Datei(p);
+    if (t.Ausgeschlossen(name)) co_return fehlschlag("Fassung " + v + ": " + name + " ist in der Teilauswahl ausgeschlossen.");
+  }
+  for (const std::string& p : pflicht) {
+    const std::string name = Datei(p);
+    const bool da = std::any_of(dateien->begin(), dateien->end(), [&](const ManifestDatei& d) { return d.Pfad == name; });
+    if (!da) co_return fehlschlag("Fassung " + v + ": " + name + " fehlt.");
+  }
+  co_return ManifestPruefung{std::move(m), std::move(dateien), std::nullopt};
+}
+
+namespace {
+
+// Brings one file of a new version into the staging folder: a copy from an installed
+// version when one holds it, else a fetch. A copy that fails the check is fetched after
+// all (the installed file may have been changed since its manifest was written).
+Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const std::map<std::string, std::string>& lokal,
+                                              const ManifestDatei& d, std::string ziel, const Holen& holen,
+                                              const std::string& v, std::stop_token abbruch) {
+  WirfWennAbgebrochen(abbruch);
+  ErzeugeOrdner(Elternordner(ziel));
+  const auto treffer = lokal.find(d.Sha256);
+  if (treffer != lokal.end() && ablage.TryKopiere(treffer->second, ziel)) {
+    if (co_await ablage.GleichAsync(ziel, d, abbruch)) co_return std::nullopt;
+  }
+  if (!co_await holen(d.Sha256, ziel, abbruch)) co_return "Fassung " + v + ": " + d.Pfad + " liess sich nicht laden.";
+  if (!co_await ablage.GleichAsync(ziel, d, abbruch)) {
+    co_return "Fassung " + v + ": " + d.Pfad + " hat die falsche Prüfsumme – nicht ausgeführt.";
+  }
+  co_return std::nullopt;
+}
+
+// Runs BaueDatei for every entry, a few at a time. Once one fails, the rest are skipped;
+// the text returned is that of the first failing entry in list order.
+Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const std::map<std::string, std::string>& lokal,
+                                             const std::vector<ManifestDatei>& liste,
+                                             const std::vector<std::string>& ziele, const Holen& holen,
+                                             const std::string& v, IFortschritt<std::int64_t>* fortschritt,
+                                             std::stop_token abbruch) {
+  auto gescheitert = std::make_shared<std::atomic<bool>>(false);
+  std::vector<Aufgabe<std::optional<std::string>>> aufgaben;
+  aufgaben.reserve(liste.size());
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    aufgaben.push_back([](const Ablage& ablage, const std::map<std::string, std::string>& lokal, const ManifestDatei& d,
+                          std::string ziel, const Holen& holen, const std::string& v,
+                          IFortschritt<std::int64_t>* fortschritt, std::shared_ptr<std::atomic<bool>> gescheitert,
+                          std::stop_token abbruch) -> Aufgabe<std::optional<std::string>> {
+      if (gescheitert->load(std::memory_order_relaxed)) co_return std::nullopt;
+      auto f = co_await BaueDatei(ablage, lokal, d, std::move(ziel), holen, v, abbruch);
+      if (f) {
+        gescheitert->store(true, std::memory_order_relaxed);
+      } else if (fortschritt) {
+        fortschritt->Melde(d.Groesse);
+      }
+      co_return f;
+    }(ablage, lokal, liste[i], ziele[i], holen, v, fortschritt, gescheitert, abbruch));
+  }
+  auto ergebnisse = co_await WennAlle(std::move(aufgaben), Ablage::Gleichzeitig());
+  for (auto& e : ergebnisse)
+    if (e) co_return e;
+  co_return std::nullopt;
+}
+
+}  // namespace
+
+Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string paket, std::optional<FassungsAuftrag> a,
+                                                                  Holen holen, std::stop_token abbruch,
+                                                                  IFortschritt<std::int64_t>* fortschritt) const {
+  if (!a) throw NullArgumentFehler("a");
+  if (!holen) throw NullArgumentFehler("holen");
+  ManifestPruefung pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
+  if (pruefung.Fehler) co_return pruefung.Fehler;
+  const std::string v = a->Fassung;
+  const Teilauswahl t = LiesTeilauswahl();
+  std::vector<ManifestDatei> behalten;
+  for (const ManifestDatei& d : *pruefung.Dateien)
+    if (!t.Ausgeschlossen(d.Pfad)) behalten.push_back(d);
+
+  const std::string ordner = FassungsOrdner(v);
+  const std::string teil = ordner + ".teil";
+  const std::string flach = Verbinde(teil, "flach");
+  std::optional<std::string> ergebnis;
+  std::exception_ptr weiter;
+  try {
+    try {
+      Weg(teil);
+      ErzeugeOrdner(flach);
+      const auto lokal = LokaleDateien();
+      std::vector<std::string> ziele;
+      ziele.reserve(behalten.size());
+      for (const ManifestDatei& d : behalten) ziele.push_back(Verbinde(flach, d.Pfad));
+      ergebnis = co_await BaueAlle(*this, lokal, behalten, ziele, holen, v, fortschritt, abbruch);
+      if (!ergebnis) {
+        WirfWennAbgebrochen(abbruch);
+        SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), pruefung.Manifest->ZuJson(), false);
+        std::vector<std::string> programme{vorgaben_.Hauptprogramm};
+        if (vorgaben_.Starter) programme.push_back(*vorgaben_.Starter);
+        for (const auto& p : get_Pflicht()) programme.push_back(p);
+        if (vorgaben_.Programme)
+          for (const auto& p : *vorgaben_.Programme) programme.push_back(p);
+        for (const auto& p : programme) {
+          const std::string datei = Verbinde(flach, Datei(p));
+          if (IstDatei(datei)) Ausfuehrbar(datei);
+        }
+        EntferneVersion(ordner);
+        co_await VerschiebeAsync(flach, ordner, VerschiebeVersuche, VerschiebePause, abbruch);
+      }
+    } catch (const EAFehler& e) {
+      EntferneVersion(ordner);
+      ergebnis = "Fassung " + v + ": " + e.Meldung();
+    }
+  } catch (...) {
+    weiter = std::current_exception();
+  }
+  TryWeg(teil);
+  if (weiter) std::rethrow_exception(weiter);
+  co_return ergebnis;
+}
+
+Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, std::optional<FassungsAuftrag> a,
+                                                           Holen holen, IFortschritt<std::int64_t>* fortschritt,
+                                                           std::stop_token abbruch) const {
+  if (!a) throw NullArgumentFehler("a");
+  if (!holen) throw NullArgumentFehler("holen");
+  ManifestPruefung pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
+  if (pruefung.Fehler) co_return pruefung.Fehler;
+  const std::string v = a->Fassung;
+  const auto installiert = Installiert();
+  if (std::find(installiert->begin(), installiert->end(), v) == installiert->end()) {
+    co_return "Fassung " + v + " ist nicht installiert.";
+  }
+  const std::string ordner = FassungsOrdner(v);
+  WirfWennAbgebrochen(abbruch);
+  // Written whole before it replaces the old one, so a crash leaves one of the two.
+  SchreibeZustandsdatei(Verbinde(ordner, ".ostrel-manifest.json"), pruefung.Manifest->ZuJson());
+  auto fehlend = co_await PruefenAsync(v, abbruch);
+  if (!fehlend || (*fehlend)->empty()) co_return std::nullopt;
+  const std::vector<ManifestDatei>& liste = **fehlend;
+
+  const std::string ergaenzen = ordner + ".ergaenzen";
+  std::optional<std::string> ergebnis;
+  std::exception_ptr weiter;
+  try {
+    try {
+      Weg(ergaenzen);
+      ErzeugeOrdner(ergaenzen);
+      const auto lokal = LokaleDateien();
+      std::vector<std::string> ziele;
+      for (std::size_t i = 0; i < liste.size(); ++i) ziele.push_back(Verbinde(ergaenzen, std::to_string(i)));
+      ergebnis = co_await BaueAlle(*this, lokal, liste, ziele, holen, v, fortschritt, abbruch);
+      if (!ergebnis) {
+        WirfWennAbgebrochen(abbruch);
+        std::vector<std::string> programme = get_Pflicht();
+        if (vorgaben_.Programme)
+          for (const auto& p : *vorgaben_.Programme) programme.push_back(p);
+        programme.push_back(vorgaben_.Hauptprogramm);
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+          const std::string ziel = Verbinde(ordner, liste[i].Pfad);
+          ErzeugeOrdner(Elternordner(ziel));
+          Benenne(ziele[i], ziel, false);
+          const bool programm =
+              std::any_of(programme.begin(), programme.end(), [&](const std::string& n) { return Datei(n) == liste[i].Pfad; });
+          if (programm) Ausfuehrbar(ziel);
+        }
+      }
+    } catch (const EAFehler& e) {
+      ergebnis = "Fassung " + v + ": " + e.Meldung();
+    }
+  } catch (...) {
+    weiter = std::current_exception();
+  }
+  TryWeg(ergaenzen);
+  if (weiter) std::rethrow_exception(weiter);
+  co_return ergebnis;
+}
+
+}  // namespace ostrel::update

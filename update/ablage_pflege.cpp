@@ -1,0 +1,99 @@
+// Checking, excluding, activating and cleaning up installed versions.
+
+#include "base/fehler.h"
+#include "update/ablage.h"
+#include "update/dateien.h"
+#include "update/fassungsnummer.h"
+#include "update/stand.h"
+
+namespace ostrel::update {
+
+namespace {
+
+// True when the installed file is missing or differs; an I/O error counts as damage.
+Aufgabe<bool> Beschaedigt(std::string pfad, const ManifestDatei& d, std::stop_token abbruch) {
+  co_await AufPool();
+  try {
+    const auto laenge = DateiLaenge(pfad);
+    if (!laenge || *laenge != d.Groesse) co_return true;
+    co_return Sha256Datei(pfad, abbruch) != d.Sha256;
+  } catch (const EAFehler&) {
+    co_return true;
+  }
+}
+
+}  // namespace
+
+Aufgabe<std::optional<Liste<ManifestDatei>>> Ablage::PruefenAsync(std::optional<std::string> fassung,
+                                                                   std::stop_token abbruch) const {
+  if (!fassung) throw NullArgumentFehler("fassung");
+  if (!Fassungsnummer::Gueltig(std::string_view(*fassung))) co_return std::nullopt;
+  const auto m = LiesInstalliertesManifest(*fassung);
+  if (!m) co_return std::nullopt;
+  const auto dateien = m->DateienFuer(vorgaben_.Rid);
+  if (!dateien) co_return std::nullopt;
+  const Teilauswahl t = LiesTeilauswahl();
+  const std::string ordner = FassungsOrdner(*fassung);
+  std::vector<const ManifestDatei*> geprueft;
+  std::vector<Aufgabe<bool>> aufgaben;
+  for (const ManifestDatei& d : *dateien) {
+    if (t.Ausgeschlossen(d.Pfad)) continue;
+    geprueft.push_back(&d);
+    aufgaben.push_back(Beschaedigt(Verbinde(ordner, d.Pfad), d, abbruch));
+  }
+  // Several files are hashed at once; the report keeps the manifest's order.
+  const std::vector<bool> schlecht = co_await WennAlle(std::move(aufgaben), Gleichzeitig());
+  std::vector<ManifestDatei> gemeldet;
+  for (std::size_t i = 0; i < geprueft.size(); ++i)
+    if (schlecht[i]) gemeldet.push_back(*geprueft[i]);
+  co_return MacheListe(std::move(gemeldet));
+}
+
+void Ablage::Ausschliessen(const std::optional<std::string>& fassung) const {
+  if (!fassung) throw NullArgumentFehler("fassung");
+  if (!Fassungsnummer::Gueltig(std::string_view(*fassung))) return;
+  EntferneAusgeschlossene(FassungsOrdner(*fassung), LiesTeilauswahl());
+}
+
+void Ablage::EntferneAusgeschlossene(const std::string& ordner, const Teilauswahl& t) const {
+  if (!t.Ohne) return;
+  for (const std::string& p : *t.Ohne) Weg(Verbinde(ordner, p));
+}
+
+void Ablage::Aktivieren(const std::string& fassung) const {
+  const std::string ordner = FassungsOrdner(fassung);
+  if (!IstDatei(Verbinde(ordner, Datei(vorgaben_.Hauptprogramm)))) {
+    throw EAFehler("Fassung " + fassung + " ist nicht installiert.");
+  }
+  ResteWeg();
+  for (const std::string& n : vorgaben_.FesteOrte) {
+    if (vorgaben_.Starter && n == *vorgaben_.Starter) continue;
+    const std::string von = Verbinde(ordner, Datei(n));
+    if (IstDatei(von)) Ersetze(von, Verbinde(Wurzel(), Datei(n)));
+  }
+}
+
+void Ablage::Aufraeumen(const std::optional<Stand>& s) const {
+  if (!s) throw NullArgumentFehler("s");
+  const std::string fassungen = get_Fassungen();
+  if (!IstOrdner(fassungen)) return;
+  std::vector<std::string> namen;
+  try {
+    namen = Eintraege(fassungen, true, false);
+  } catch (const EAFehler&) {
+    return;
+  }
+  for (const std::string& n : namen) {
+    if (n.size() > 5 && n.compare(n.size() - 5, 5, ".teil") == 0) TryWeg(Verbinde(fassungen, n));
+  }
+  const auto installiert = Installiert();
+  const auto weg = Fassungswechsel::ZuLoeschen(installiert, *s, vorgaben_.Hoechstens);
+  for (const std::string& v : *weg) {
+    try {
+      EntferneVersion(FassungsOrdner(v));
+    } catch (const EAFehler&) {
+    }
+  }
+}
+
+}  // namespace ostrel::update

@@ -1,0 +1,78 @@
+#include "base/json.h"
+#include "update/fassungsnummer.h"
+#include "update/pfad.h"
+#include "update/quellen.h"
+
+namespace ostrel::update {
+
+namespace {
+
+// Both documents are read strictly, member by member, with exact key case.
+std::optional<JsonWert> LiesObjekt(std::optional<std::string_view> text) {
+  try {
+    JsonWert w = LiesJson(text.value_or(std::string_view{}), JsonOptionen::Streng(64));
+    if (!w.IstObjekt()) return std::nullopt;
+    return w;
+  } catch (const JsonFehler&) {
+    return std::nullopt;
+  }
+}
+
+// A member that is JSON null counts as absent.
+const JsonWert* Mitglied(const JsonWert& objekt, std::string_view name) {
+  const JsonWert* w = objekt.Finde(name);
+  return (w && !w->IstNull()) ? w : nullptr;
+}
+
+bool IstHex64(std::string_view s) {
+  if (s.size() != 64) return false;
+  for (char c : s) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Quellaufbau::Angaben(std::string_view fassung, std::string_view rid) {
+  return "fassungen/" + std::string(fassung) + "/" + std::string(rid) + ".json";
+}
+
+std::optional<std::string> Quellaufbau::LiesZiel(std::optional<std::string_view> text) {
+  const auto objekt = LiesObjekt(text);
+  if (!objekt) return std::nullopt;
+  const JsonWert* f = Mitglied(*objekt, "fassung");
+  if (!f || !f->IstText() || !Fassungsnummer::Gueltig(std::string_view(f->Text()))) return std::nullopt;
+  return f->Text();
+}
+
+std::optional<FassungsAuftrag> Quellaufbau::LiesAuftrag(std::string_view fassung, std::optional<std::string_view> text) {
+  const auto objekt = LiesObjekt(text);
+  if (!objekt) return std::nullopt;
+  const JsonWert* datei = Mitglied(*objekt, "datei");
+  const JsonWert* sha = Mitglied(*objekt, "sha256");
+  const JsonWert* signatur = Mitglied(*objekt, "signatur");
+  const JsonWert* einzeln = Mitglied(*objekt, "einzeldateien");
+  if (!datei || !datei->IstText() || !sha || !sha->IstText()) return std::nullopt;
+  if (signatur && !signatur->IstText()) return std::nullopt;
+  if (einzeln && !einzeln->IstWahrheitswert()) return std::nullopt;
+  const std::string& name = datei->Text();
+  if (name.find('/') != std::string::npos || !PfadSicher(name)) return std::nullopt;
+  if (!IstHex64(sha->Text())) return std::nullopt;
+  FassungsAuftrag a;
+  a.Fassung = std::string(fassung);
+  a.Sha256 = sha->Text();
+  for (char& c : a.Sha256)
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  a.Signatur = signatur ? signatur->Text() : std::string();
+  a.Url = "fassungen/" + std::string(fassung) + "/" + name;
+  a.Einzeldateien = einzeln && einzeln->Wahrheitswert();
+  return a;
+}
+
+bool Quellaufbau::Relativ(std::string_view pfad) {
+  return PfadSicher(pfad) && pfad.find("://") == std::string_view::npos;
+}
+
+}  // namespace ostrel::update

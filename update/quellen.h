@@ -1,0 +1,108 @@
+#pragma once
+// Update sources: an HTTPS server or a local folder with the same layout
+//   "ziel.json"                      the newest version
+//   "fassungen/<V>/<rid>.json"       the platform order of version V
+//   "fassungen/<V>/<datei>"          the version's signed package
+//   "dateien/<sha256>"               content-addressed files of any version
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/aufgabe.h"
+#include "update/auftrag.h"
+
+namespace ostrel::update {
+
+// What a source says about its newest version: the order (absent when it offers
+// nothing usable) and whether it answered at all, so a caller can tell a source that
+// offers nothing from one that cannot be reached.
+struct ZielAntwort {
+  std::optional<FassungsAuftrag> Auftrag;
+  bool Beantwortet = false;
+  bool operator==(const ZielAntwort&) const = default;
+};
+
+class IQuelle {
+ public:
+  virtual ~IQuelle() = default;
+  virtual Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) = 0;
+  // Fetches the file at the relative path into `ziel` (created or replaced); true only
+  // when the whole file arrived.
+  virtual Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) = 0;
+  virtual void Dispose() {}
+};
+
+// What both kinds of source share: paths and the reading of the two small documents.
+struct Quellaufbau {
+  static std::string Angaben(std::string_view fassung, std::string_view rid);
+  static std::optional<std::string> LiesZiel(std::optional<std::string_view> text);
+  static std::optional<FassungsAuftrag> LiesAuftrag(std::string_view fassung, std::optional<std::string_view> text);
+  static bool Relativ(std::string_view pfad);
+};
+
+// Settings of the HTTPS client. The defaults are the product's; tests shorten the
+// inactivity limit and add their own CA. Certificate verification is never switched off.
+struct HttpsEinstellungen {
+  // PEM bundle of extra trusted roots, used instead of the system's (test CA only).
+  std::optional<std::string> CaDatei;
+  // Whole-request limit of the small JSON documents.
+  std::chrono::milliseconds JsonZeitlimit{30000};
+  // A transfer that receives no byte for this long fails (a stalled server must not
+  // hang a run that holds the product lock).
+  std::chrono::milliseconds Untaetigkeit{60000};
+  // JSON answers are small; a larger one is not read.
+  std::size_t JsonHoechstens = 1024 * 1024;
+  // Redirects followed per request, each only to https (http only to a loopback host).
+  int HoechstensUmleitungen = 10;
+};
+
+class HttpsQuelle final : public IQuelle {
+ public:
+  // Refuses an absent address (null argument "adresse") and any address that is not
+  // https or http to a loopback host ("Nur https (http nur lokal).").
+  explicit HttpsQuelle(std::optional<std::string> adresse, HttpsEinstellungen einstellungen = {});
+  ~HttpsQuelle() override;
+
+  Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) override;
+  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) override;
+  void Dispose() override;
+
+  // The blocking forms that the tasks run on the pool.
+  ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch);
+  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch);
+
+  const std::string& Basis() const { return basis_; }
+
+  struct Verbindungen;
+
+ private:
+  std::string basis_;
+  HttpsEinstellungen einstellungen_;
+  std::unique_ptr<Verbindungen> verbindungen_;
+};
+
+class OrdnerQuelle final : public IQuelle {
+ public:
+  explicit OrdnerQuelle(std::string ordner) : ordner_(std::move(ordner)) {}
+
+  Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) override;
+  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) override;
+
+  ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch);
+  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch);
+
+ private:
+  std::string ordner_;
+};
+
+// True for "localhost", 127.0.0.0/8 and ::1 (with or without brackets).
+bool IstLoopback(std::string_view host);
+
+}  // namespace ostrel::update
