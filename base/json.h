@@ -190,6 +190,9 @@ class JsonSchreiber {
   void Zahl(std::int64_t wert);
   void Zahlentext(std::string_view zahlentext);  // a JSON number, written unchanged
   void Text(std::string_view text);
+  // A text of plain printable ASCII without " and \ (a formatted time, whose "+" the
+  // form needs), written between quotes as it is.
+  void TextUnmaskiert(std::string_view text);
   void Wert(const JsonWert& wert);  // a whole tree
 
   // The text written so far; the writer is empty afterwards.

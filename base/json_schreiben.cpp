@@ -145,6 +145,13 @@ void JsonSchreiber::Text(std::string_view text) {
   HaengeJsonTextAn(aus_, text);
 }
 
+void JsonSchreiber::TextUnmaskiert(std::string_view text) {
+  VorWert();
+  aus_ += '"';
+  aus_ += text;
+  aus_ += '"';
+}
+
 void JsonSchreiber::Wert(const JsonWert& wert) {
   switch (wert.Art()) {
     case JsonArt::Null: Null(); break;
