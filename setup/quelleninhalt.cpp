@@ -1,0 +1,273 @@
+#include "setup/quelleninhalt.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+
+#include "base/fehler.h"
+#include "base/kennung.h"
+#include "base/text.h"
+#include "extensions/manifest_leser.h"
+#include "setup/installationsplan.h"
+#include "update/dateien.h"
+
+namespace ostrel::setup {
+
+namespace {
+
+constexpr std::string_view ArbeitslastenPfad = "installer/arbeitslasten.json";
+constexpr std::string_view PluginDatei = "/erweiterung.json";
+constexpr std::string_view ZwischenName = "ostrel-studio-installer";
+constexpr std::size_t Lesestueck = 64 * 1024;
+
+[[noreturn]] void WirfEA(const std::string& was, int nummer) {
+  std::string text = "„" + was + "“: " + std::strerror(nummer) + ".";
+  if (nummer == EACCES || nummer == EPERM) throw ZugriffVerweigert(text);
+  throw EAFehler(text);
+}
+
+// A folder that must be ours alone: a real folder (no link), owned by this user, closed
+// to everyone else.
+void PruefePrivat(const std::string& ordner) {
+  struct stat st {};
+  if (::lstat(ordner.c_str(), &st) != 0) WirfEA(ordner, errno);
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    throw ZugriffVerweigert("Der Ordner „" + ordner +
+                            "“ ist kein privater Ordner dieses Benutzers – nicht ausgeführt.");
+  }
+}
+
+// Creates missing parents (mode 0700), then the folder itself exclusively. Whatever is
+// already at the folder's place, a link included, is refused: mkdir does not follow it.
+std::optional<std::string> ErzeugeZwischenordner(const std::string& ordner) {
+  const std::filesystem::path p = std::filesystem::absolute(ordner);
+  std::filesystem::path teil;
+  for (const auto& stueck : p.parent_path()) {
+    teil /= stueck;
+    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
+  }
+  if (::mkdir(p.c_str(), 0700) != 0) {
+    if (errno == EEXIST) return "Der Zwischenordner „" + ordner + "“ besteht schon – nicht ausgeführt.";
+    WirfEA(ordner, errno);
+  }
+  PruefePrivat(p.string());
+  return std::nullopt;
+}
+
+// The bytes of a fetched file, read once through one open descriptor: the length and
+// the SHA-256 are checked on exactly the bytes that the reader then parses, so nothing
+// can change the file between the check and the use. Only the first `behalte` bytes are
+// kept (the readers refuse longer files by their length alone).
+struct Gelesen {
+  std::int64_t laenge = 0;
+  std::string sha256;
+  std::string bytes;
+};
+
+Gelesen LiesGeprueft(const std::string& pfad, std::int64_t erwartet, std::size_t behalte,
+                     const std::stop_token& abbruch) {
+  const int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) WirfEA(pfad, errno);
+  struct Schliesse {
+    int fd;
+    ~Schliesse() { ::close(fd); }
+  } schliesse{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) WirfEA(pfad, errno);
+  // A copy of the wrong length is refused on its length alone, before any hashing.
+  if (!S_ISREG(st.st_mode) || st.st_size != erwartet) return {static_cast<std::int64_t>(st.st_size), {}, {}};
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  if (!ctx || EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1) {
+    EVP_MD_CTX_free(ctx);
+    throw KryptoFehler("SHA-256 ist nicht verfügbar.");
+  }
+  Gelesen g;
+  std::vector<char> puffer(Lesestueck);
+  for (;;) {
+    WirfWennAbgebrochen(abbruch);
+    const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int nummer = errno;
+      EVP_MD_CTX_free(ctx);
+      WirfEA(pfad, nummer);
+    }
+    if (n == 0) break;
+    EVP_DigestUpdate(ctx, puffer.data(), static_cast<std::size_t>(n));
+    if (g.bytes.size() < behalte) {
+      g.bytes.append(puffer.data(), std::min<std::size_t>(static_cast<std::size_t>(n), behalte - g.bytes.size()));
+    }
+    g.laenge += n;
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int dlen = 0;
+  EVP_DigestFinal_ex(ctx, digest, &dlen);
+  EVP_MD_CTX_free(ctx);
+  static constexpr char hex[] = "0123456789abcdef";
+  for (unsigned int i = 0; i < dlen; ++i) {
+    g.sha256 += hex[digest[i] >> 4];
+    g.sha256 += hex[digest[i] & 15];
+  }
+  return g;
+}
+
+// The manifest reader's folder form, on bytes already read: the same path prefix, the
+// same size limit, UTF-8 unless a byte-order mark names UTF-16.
+extensions::ManifestErgebnis LiesPluginManifest(const std::string& ordner, const std::string& pfad,
+                                                std::string_view bytes, std::int64_t laenge) {
+  using extensions::ManifestLeser;
+  if (laenge > static_cast<std::int64_t>(ManifestLeser::HoechstensBytes)) {
+    return ManifestLeser::Fehler(pfad + ": grösser als " + std::to_string(ManifestLeser::HoechstensBytes) + " Bytes.");
+  }
+  std::string text;
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+    const bool le = bytes[0] == '\xFF';
+    std::u16string u;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+      u.push_back(static_cast<char16_t>(le ? (a | (b << 8)) : ((a << 8) | b)));
+    }
+    if (bytes.size() % 2) u.push_back(u'\uFFFD');
+    text = Utf16ZuUtf8(u);
+  } else {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    text = IstGueltigesUtf8(bytes) ? std::string(bytes) : Utf16ZuUtf8(Utf8ZuUtf16(bytes));
+  }
+  extensions::ManifestErgebnis e = ManifestLeser::Lies(text, ordner);
+  std::vector<std::string> fehler;
+  for (const auto& f : *e.Fehler) fehler.push_back(pfad + ": " + f);
+  e.Fehler = MacheListe(std::move(fehler));
+  return e;
+}
+
+std::string Verbunden(const std::vector<std::string>& meldungen) {
+  std::string text;
+  for (const auto& m : meldungen) text += (text.empty() ? "" : " ") + m;
+  return text;
+}
+
+LadeErgebnis Fehlschlag(std::string text) { return {nullptr, std::move(text)}; }
+
+Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, update::Paketpruefung pruefung,
+                           std::string ordner, std::stop_token abbruch) {
+  update::ZielAntwort ziel = co_await q->ZielAsync(rid, abbruch);
+  if (!ziel.Auftrag) {
+    co_return Fehlschlag(ziel.Beantwortet ? "Die Quelle nennt keine Fassung für " + rid + "."
+                                          : std::string("Die Quelle ist nicht erreichbar."));
+  }
+  const update::FassungsAuftrag auftrag = *ziel.Auftrag;
+  const std::string& fassung = auftrag.Fassung;
+  if (!auftrag.Einzeldateien) co_return Fehlschlag("Die Fassung " + fassung + " liegt nicht als Einzeldateien vor.");
+
+  if (auto f = co_await Lauf([&] { return ErzeugeZwischenordner(ordner); }, abbruch)) co_return Fehlschlag(*f);
+
+  const std::string zip = update::Verbinde(ordner, "manifest.zip");
+  if (!co_await q->HolenAsync(auftrag.Url, zip, abbruch)) {
+    co_return Fehlschlag("Das Manifest der Fassung " + fassung + " liess sich nicht laden.");
+  }
+  const std::string sha = co_await Lauf([&] { return update::Sha256Datei(zip, abbruch); }, abbruch);
+  if (!GleichOhneFall(sha, auftrag.Sha256)) co_return Fehlschlag("Manifest " + fassung + ": Prüfsumme stimmt nicht.");
+  if (auto t = co_await Lauf([&] { return pruefung(zip, auftrag, rid, sha); }, abbruch)) {
+    co_return Fehlschlag("Manifest " + fassung + ": " + *t);
+  }
+  std::string fehler;
+  auto manifest = co_await Lauf([&] { return update::Fassungsbau::LiesManifest(zip, fehler); }, abbruch);
+  if (!manifest) co_return Fehlschlag("Manifest " + fassung + ": " + fehler);
+  const auto dateien = manifest->DateienFuer(rid);
+  if (manifest->Fassung != fassung || !dateien) {
+    co_return Fehlschlag("Die Fassung " + fassung + " gibt es nicht für " + rid + ".");
+  }
+
+  Liste<Arbeitslast> lasten = MacheListe<Arbeitslast>();
+  std::vector<std::pair<std::string, extensions::ManifestErgebnis>> plugins;
+  for (const auto& d : *dateien) {
+    const bool istLasten = d.Pfad == ArbeitslastenPfad;
+    bool istPlugin = false;
+    if (!istLasten) {
+      const auto id = Installationsplan::PluginVon(d.Pfad);
+      istPlugin = id && d.Pfad == Installationsplan::Ordner(*id) + std::string(PluginDatei);
+    }
+    if (!istLasten && !istPlugin) continue;
+    const std::string ziel = update::Verbinde(update::Verbinde(ordner, "dateien"), d.Pfad);
+    co_await Lauf([&] { update::ErzeugeOrdner(update::Elternordner(ziel)); }, abbruch);
+    if (!co_await q->HolenAsync("dateien/" + d.Sha256, ziel, abbruch)) {
+      co_return Fehlschlag(d.Pfad + " liess sich nicht laden.");
+    }
+    const std::size_t behalte =
+        (istLasten ? Arbeitslasten::HoechstensBytes : extensions::ManifestLeser::HoechstensBytes) + 1;
+    const Gelesen g = co_await Lauf([&] { return LiesGeprueft(ziel, d.Groesse, behalte, abbruch); }, abbruch);
+    if (g.laenge != d.Groesse || g.sha256 != d.Sha256) co_return Fehlschlag(d.Pfad + " hat die falsche Prüfsumme.");
+    if (istLasten) {
+      const ArbeitslastenErgebnis e = Arbeitslasten::LiesInhalt(ziel, g.bytes);
+      if (!e.Fehler->empty()) co_return Fehlschlag(Verbunden(*e.Fehler));
+      lasten = e.Arbeitslasten;
+    } else {
+      const std::string plugin = update::Elternordner(ziel);
+      plugins.emplace_back(plugin, LiesPluginManifest(plugin, ziel, g.bytes, g.laenge));
+    }
+  }
+  const PluginKatalog::Ergebnis katalog = PluginKatalog::AusManifesten(plugins);
+  if (!katalog.Fehler->empty()) co_return Fehlschlag(Verbunden(*katalog.Fehler));
+
+  auto inhalt = std::make_shared<Quelleninhalt>(
+      Quelleninhalt{fassung, auftrag, zip, std::move(*manifest), std::move(lasten), katalog.Katalog});
+  co_return LadeErgebnis{std::move(inhalt), std::nullopt};
+}
+
+}  // namespace
+
+Aufgabe<LadeErgebnis> Quelleninhalt::LadeAsync(std::shared_ptr<update::IQuelle> q, std::string rid,
+                                               update::Paketpruefung pruefung, std::string ordner,
+                                               std::stop_token abbruch) {
+  if (!q) throw NullArgumentFehler("q");
+  if (!pruefung) throw NullArgumentFehler("pruefung");
+  try {
+    co_return co_await Lade(std::move(q), std::move(rid), std::move(pruefung), std::move(ordner), abbruch);
+  } catch (const EAFehler& e) {
+    co_return Fehlschlag(e.Meldung());
+  }
+}
+
+std::string Quelleninhalt::NeuerZwischenordner() {
+  std::string basis;
+  if (const char* t = std::getenv("TMPDIR"); t && *t) {
+    basis = t;
+  } else if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c) {
+    basis = c;
+  } else if (const char* h = std::getenv("HOME"); h && *h) {
+    basis = std::string(h) + "/.cache";
+  } else {
+    throw EAFehler("Der Benutzerordner ist unbekannt.");
+  }
+  const std::string eltern = update::Verbinde(basis, ZwischenName);
+  std::filesystem::path teil;
+  for (const auto& stueck : std::filesystem::absolute(eltern)) {
+    teil /= stueck;
+    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
+  }
+  // In a shared temporary folder someone else may have made this folder first.
+  PruefePrivat(std::filesystem::absolute(eltern).string());
+  return update::Verbinde(eltern, NeueKennung());
+}
+
+std::string Quelleninhalt::ToString() const {
+  return Druckform("Quelleninhalt")
+      .Feld("Fassung", Fassung)
+      .Feld("Auftrag", Auftrag)
+      .Feld("ManifestZip", ManifestZip)
+      .Feld("Manifest", Manifest)
+      .Feld("Lasten", Lasten)
+      .Feld("Katalog", Katalog)
+      .Fertig();
+}
+
+}  // namespace ostrel::setup

@@ -1,0 +1,182 @@
+#pragma once
+// Helpers of the installer engine's tests: version trees, update sources made by the
+// source builder (tools/quellbau) with the test PKI, a local HTTPS server, the
+// package check over the test root, and the stand-in starter.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/aufgabe.h"
+#include "setup/installationsort.h"
+#include "setup/quelleninhalt.h"
+#include "tests/update/test_hilfen.h"
+#include "update/modell.h"
+#include "update/paketpruefung.h"
+#include "update/paketpruefungen.h"
+#include "packages/vertrauen.h"
+
+namespace ostrel::setup::test {
+
+using update::test::Befehl;
+using update::test::Da;
+using update::test::Lies;
+using update::test::Schreibe;
+using update::test::TempOrdner;
+
+inline const std::string Pki = OSTREL_SETUP_PKI;
+inline const std::string Starter = OSTREL_STARTER_PFAD;
+inline const std::string Quellbau = std::string(OSTREL_SOURCE_DIR) + "/tools/quellbau/quellbau.py";
+
+// One plugin of a version tree.
+struct Plugin {
+  std::string Id;
+  std::vector<std::string> Braucht;
+  std::string Ordner;  // folder name, the id when empty
+};
+
+// A version of the product as a plain directory tree.
+class Baum {
+ public:
+  // With `grundstock` the two required programs and a library are there already.
+  explicit Baum(std::string wurzel, bool grundstock = true) : wurzel_(std::move(wurzel)) {
+    if (!grundstock) return;
+    Datei("Ostrel.Studio.App", "#!/bin/sh\necho studio\n");
+    Datei("host/Ostrel.Studio.Host", "host\n");
+    Datei("lib/kern.dylib", std::string(3000, 'k'));
+  }
+  Baum& Datei(const std::string& pfad, const std::string& inhalt) {
+    Schreibe(wurzel_ + "/" + pfad, inhalt);
+    return *this;
+  }
+  Baum& Weg(const std::string& pfad) {
+    std::filesystem::remove_all(wurzel_ + "/" + pfad);
+    return *this;
+  }
+  Baum& Erweiterung(const Plugin& p, const std::string& fassung = "1.0.0") {
+    std::string abh;
+    for (const auto& b : p.Braucht) abh += (abh.empty() ? "" : ", ") + ("\"" + b + "\": \">=1.0\"");
+    const std::string ordner = "erweiterungen/" + (p.Ordner.empty() ? p.Id : p.Ordner);
+    Datei(ordner + "/erweiterung.json", "{\"id\": \"" + p.Id + "\", \"name\": \"Plugin " + p.Id +
+                                            "\", \"version\": \"" + fassung + "\", \"einstieg\": \"" + p.Id +
+                                            ".dll\", \"beschreibung\": \"Das Plugin " + p.Id +
+                                            ".\", \"abhaengigkeiten\": {" + abh + "}}");
+    Datei(ordner + "/" + p.Id + ".dll", std::string(1000, 'p') + p.Id + fassung);
+    return *this;
+  }
+  Baum& Lasten(const std::string& json) { return Datei("installer/arbeitslasten.json", json); }
+  const std::string& Pfad() const { return wurzel_; }
+
+ private:
+  std::string wurzel_;
+};
+
+// Runs the source builder; extra switches such as "--manipuliert".
+inline void BaueQuelle(const Baum& baum, const std::string& quelle, const std::string& fassung,
+                       const std::string& zusatz = "") {
+  const std::string zeile = "/usr/bin/python3 '" + Quellbau + "' --baum '" + baum.Pfad() + "' --quelle '" + quelle +
+                            "' --fassung " + fassung + " --pki '" + Pki + "' " + zusatz + " >/dev/null";
+  ASSERT_EQ(Befehl(zeile), 0) << zeile;
+}
+
+// The package check over the test PKI's root.
+inline update::Paketpruefung TestPruefung() {
+  static const update::Paketpruefung pruefung = [] {
+    auto wurzel = packages::Zertifikat::AusDatei(Pki + "/root.der");
+    return update::Paketpruefungen::Ostrel(packages::Vertrauen({wurzel}));
+  }();
+  return pruefung;
+}
+
+inline std::string Rid() { return update::Rid::get_Eigene(); }
+
+// A local HTTPS server over a folder, with a test CA that only these tests trust.
+class HttpsDienst {
+ public:
+  explicit HttpsDienst(std::string web) {
+    const std::string o = ordner_.Pfad();
+    const std::string zeilen =
+        "cd '" + o + "' && "
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 "
+        "-subj '/CN=Ostrel Test CA' -addext basicConstraints=critical,CA:TRUE "
+        "-addext keyUsage=critical,keyCertSign,cRLSign 2>/dev/null && "
+        "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj '/CN=127.0.0.1' 2>/dev/null && "
+        "printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\nextendedKeyUsage=serverAuth\\n' > ext.cnf && "
+        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 "
+        "-extfile ext.cnf 2>/dev/null";
+    if (Befehl(zeilen) != 0) throw std::runtime_error("Test-CA ließ sich nicht anlegen");
+    int aus[2];
+    if (::pipe(aus) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(aus[1], 1);
+      ::close(aus[0]);
+      const std::string skript = std::string(OSTREL_SOURCE_DIR) + "/tests/update/https_server.py";
+      const std::string cert = o + "/server.pem", key = o + "/server.key";
+      ::execl("/usr/bin/python3", "python3", skript.c_str(), cert.c_str(), key.c_str(), web.c_str(), nullptr);
+      ::_exit(127);
+    }
+    ::close(aus[1]);
+    FILE* f = ::fdopen(aus[0], "r");
+    if (std::fscanf(f, "PORT %d", &port_) != 1) throw std::runtime_error("Server meldet keinen Port");
+    std::fclose(f);
+  }
+  ~HttpsDienst() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::shared_ptr<update::IQuelle> Quelle() const {
+    update::HttpsEinstellungen e;
+    e.CaDatei = ordner_.Pfad() + "/ca.pem";
+    e.Untaetigkeit = std::chrono::milliseconds(5000);
+    return std::make_shared<update::HttpsQuelle>("https://127.0.0.1:" + std::to_string(port_) + "/", e);
+  }
+
+ private:
+  TempOrdner ordner_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// Loads the newest content of a source into a fresh private cache folder below `unter`.
+inline LadeErgebnis Lade(std::shared_ptr<update::IQuelle> q, const std::string& unter,
+                         std::stop_token abbruch = {}) {
+  static int n = 0;
+  return WarteAuf(Quelleninhalt::LadeAsync(std::move(q), Rid(), TestPruefung(),
+                                           unter + "/zwischen-" + std::to_string(++n), abbruch));
+}
+
+inline bool IstAusfuehrbar(const std::string& pfad) {
+  struct stat st {};
+  return ::stat(pfad.c_str(), &st) == 0 && (st.st_mode & S_IXUSR);
+}
+
+// Lines of a text file.
+inline std::vector<std::string> Zeilen(const std::string& pfad) {
+  std::vector<std::string> z;
+  std::string text = Lies(pfad), zeile;
+  for (char c : text) {
+    if (c == '\n') {
+      z.push_back(zeile);
+      zeile.clear();
+    } else {
+      zeile += c;
+    }
+  }
+  if (!zeile.empty()) z.push_back(zeile);
+  return z;
+}
+
+}  // namespace ostrel::setup::test

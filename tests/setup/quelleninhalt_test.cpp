@@ -1,0 +1,199 @@
+// Loading a version's content from generated sources: every refusal with its text, the
+// private cache folder, and what a good load returns.
+
+#include "setup/quelleninhalt.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "tests/setup/hilfen.h"
+
+namespace ostrel::setup {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+class QuelleninhaltTest : public ::testing::Test {
+ protected:
+  Baum Standard(const std::string& name = "baum") {
+    Baum b(tmp / name);
+    b.Lasten(R"({"arbeitslasten": [{"id": "web", "name": "Web", "vorgewaehlt": true, "plugins": ["b"]}]})")
+        .Erweiterung({"a", {}})
+        .Erweiterung({"b", {"a"}})
+        .Datei("erweiterungen/a/docs/erweiterung.json", "keine Erweiterung");
+    return b;
+  }
+  std::shared_ptr<update::IQuelle> Ordner() { return std::make_shared<update::OrdnerQuelle>(quelle); }
+  std::optional<std::string> Fehler() { return Lade(Ordner(), tmp.Pfad()).second; }
+  std::string Sha(const std::string& pfad) { return update::Sha256Text(Lies(pfad)); }
+
+  TempOrdner tmp;
+  std::string quelle = tmp / "quelle";
+};
+
+TEST_F(QuelleninhaltTest, LoadsOrderPackageManifestWorkloadsAndCatalogue) {
+  BaueQuelle(Standard(), quelle, "1.0.0.1");
+  const std::string ordner = tmp / "zwischen";
+  auto [inhalt, fehler] = WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), ordner, {}));
+  ASSERT_FALSE(fehler) << *fehler;
+  ASSERT_TRUE(inhalt);
+  EXPECT_EQ(inhalt->Fassung, "1.0.0.1");
+  EXPECT_EQ(inhalt->Auftrag.Url, "fassungen/1.0.0.1/manifest.zip");
+  EXPECT_EQ(inhalt->ManifestZip, ordner + "/manifest.zip");
+  EXPECT_EQ(Sha(inhalt->ManifestZip), inhalt->Auftrag.Sha256);
+  EXPECT_EQ(inhalt->Manifest.Fassung, "1.0.0.1");
+  ASSERT_EQ(inhalt->Lasten->size(), 1u);
+  EXPECT_EQ((*inhalt->Lasten)[0].Id, "web");
+  ASSERT_EQ(inhalt->Katalog->size(), 2u);
+  EXPECT_EQ((*inhalt->Katalog)[0], (PluginEintrag{"a", "Plugin a", "Das Plugin a.", "1.0.0", MacheListe<std::string>()}));
+  EXPECT_EQ((*inhalt->Katalog)[1].Id, "b");
+  EXPECT_EQ(*(*inhalt->Katalog)[1].Abhaengigkeiten, std::vector<std::string>{"a"});
+
+  // Only the files of the choice were fetched; a nested erweiterung.json is no plugin.
+  EXPECT_TRUE(Da(ordner + "/dateien/installer/arbeitslasten.json"));
+  EXPECT_TRUE(Da(ordner + "/dateien/erweiterungen/a/erweiterung.json"));
+  EXPECT_FALSE(Da(ordner + "/dateien/erweiterungen/a/docs"));
+  EXPECT_FALSE(Da(ordner + "/dateien/erweiterungen/a/a.dll"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(ordner.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(QuelleninhaltTest, ABrokenSourceIsRefusedWithItsText) {
+  struct Fall {
+    const char* name;
+    const char* schalter;
+    std::string anfang;
+    std::string ende;
+  };
+  const std::vector<Fall> faelle = {
+      {"manipuliert", "--manipuliert", "Manifest 1.0.0.1: Signatur ungültig (", ") – nicht ausgeführt."},
+      {"falsche SHA-256", "--falsche-sha", "Manifest 1.0.0.1: Prüfsumme stimmt nicht.", ""},
+      {"unsigniert", "--unsigniert", "Manifest 1.0.0.1: Signatur ungültig (Das Paket ist nicht signiert.) – nicht ausgeführt.", ""},
+      {"Pfad aus der Fassung", "--fremdpfad ../draussen.txt", "Manifest 1.0.0.1: ", "unsicherer Pfad „../draussen.txt“."},
+      {"ohne Einzeldateien", "--ohne-einzeldateien", "Die Fassung 1.0.0.1 liegt nicht als Einzeldateien vor.", ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fs::remove_all(quelle);
+    BaueQuelle(Standard(), quelle, "1.0.0.1", f.schalter);
+    const auto [inhalt, fehler] = Lade(Ordner(), tmp.Pfad());
+    EXPECT_FALSE(inhalt);
+    ASSERT_TRUE(fehler);
+    EXPECT_TRUE(fehler->starts_with(f.anfang)) << *fehler;
+    EXPECT_TRUE(fehler->ends_with(f.ende)) << *fehler;
+  }
+}
+
+TEST_F(QuelleninhaltTest, TellsANamelessSourceFromAnUnreachableOne) {
+  fs::create_directories(quelle);
+  EXPECT_EQ(Fehler(), "Die Quelle nennt keine Fassung für " + Rid() + ".");
+  EXPECT_EQ(Lade(std::make_shared<update::OrdnerQuelle>(tmp / "fehlt"), tmp.Pfad()).second,
+            "Die Quelle ist nicht erreichbar.");
+}
+
+TEST_F(QuelleninhaltTest, AnUpperCaseOrderHashStillMatches) {
+  BaueQuelle(Standard(), quelle, "1.0.0.1");
+  const std::string order = quelle + "/fassungen/1.0.0.1/" + Rid() + ".json";
+  const std::string sha = Sha(quelle + "/fassungen/1.0.0.1/manifest.zip");
+  std::string gross;
+  for (char c : sha) gross += static_cast<char>(std::toupper(c));
+  Schreibe(order, R"({"datei": "manifest.zip", "sha256": ")" + gross + R"(", "einzeldateien": true})");
+  EXPECT_EQ(Fehler(), std::nullopt);
+}
+
+TEST_F(QuelleninhaltTest, AVersionWithoutWorkloadsLoadsWithNone) {
+  Baum b(tmp / "baum");
+  b.Erweiterung({"a", {}});
+  BaueQuelle(b, quelle, "1.0.0.1");
+  auto [inhalt, fehler] = Lade(Ordner(), tmp.Pfad());
+  ASSERT_TRUE(inhalt) << *fehler;
+  EXPECT_TRUE(inhalt->Lasten->empty());
+  EXPECT_EQ(inhalt->Katalog->size(), 1u);
+}
+
+TEST_F(QuelleninhaltTest, AShortPluginManifestHasTheWrongChecksum) {
+  BaueQuelle(Standard(), quelle, "1.0.0.1");
+  const std::string datei = quelle + "/dateien/" + Sha(tmp / "baum/erweiterungen/b/erweiterung.json");
+  std::string inhalt = Lies(datei);
+  Schreibe(datei, inhalt.substr(0, inhalt.size() - 1));
+  EXPECT_EQ(Fehler(), "erweiterungen/b/erweiterung.json hat die falsche Prüfsumme.");
+  fs::remove(datei);
+  EXPECT_EQ(Fehler(), "erweiterungen/b/erweiterung.json liess sich nicht laden.");
+}
+
+TEST_F(QuelleninhaltTest, FaultyWorkloadsOrPluginManifestsFailTheLoad) {
+  Baum b = Standard();
+  b.Lasten(R"({"arbeitslasten": [{"id": "Web", "name": "Web"}, {"id": "x"}]})");
+  BaueQuelle(b, quelle, "1.0.0.1");
+  const std::string ordner = tmp / "zwischen";
+  const std::string datei = ordner + "/dateien/installer/arbeitslasten.json";
+  EXPECT_EQ(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), ordner, {})).second,
+            datei + ": „Web“ ist keine gültige Kennung einer Arbeitslast (a–z, 0–9, -, höchstens 40). " + datei +
+                ": Die Arbeitslast „x“ braucht einen Namen (höchstens 60 Zeichen).");
+}
+
+TEST_F(QuelleninhaltTest, APluginFolderThatIsNotItsIdIsRefused) {
+  Baum b(tmp / "baum");
+  b.Erweiterung({"werkzeug", {}, "Werkzeug"});
+  BaueQuelle(b, quelle, "1.0.0.1");
+  const auto f = Fehler();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->ends_with("/dateien/erweiterungen/Werkzeug: Der Ordner „Werkzeug“ passt nicht zur Kennung „werkzeug“ des Plugins."))
+      << *f;
+}
+
+TEST_F(QuelleninhaltTest, AManifestOfAnotherVersionIsNotOffered) {
+  BaueQuelle(Standard(), quelle, "1.0.0.2");
+  fs::copy(quelle + "/fassungen/1.0.0.2", quelle + "/fassungen/1.0.0.3");
+  Schreibe(quelle + "/ziel.json", R"({"fassung": "1.0.0.3"})");
+  EXPECT_EQ(Fehler(), "Die Fassung 1.0.0.3 gibt es nicht für " + Rid() + ".");
+}
+
+TEST_F(QuelleninhaltTest, TheCacheFolderMustBeNew) {
+  BaueQuelle(Standard(), quelle, "1.0.0.1");
+  const std::string da = tmp / "da";
+  fs::create_directories(da);
+  EXPECT_EQ(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), da, {})).second,
+            "Der Zwischenordner „" + da + "“ besteht schon – nicht ausgeführt.");
+  // A link planted at the folder's place is refused, not followed.
+  const std::string link = tmp / "link";
+  fs::create_directory_symlink(da, link);
+  EXPECT_EQ(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), link, {})).second,
+            "Der Zwischenordner „" + link + "“ besteht schon – nicht ausgeführt.");
+  EXPECT_TRUE(fs::is_empty(da));
+}
+
+TEST_F(QuelleninhaltTest, NewCacheFoldersAreUnguessableAndPrivate) {
+  ::setenv("TMPDIR", (tmp / "eigen").c_str(), 1);
+  const std::string a = Quelleninhalt::NeuerZwischenordner(), b = Quelleninhalt::NeuerZwischenordner();
+  ::unsetenv("TMPDIR");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(fs::path(a).parent_path(), fs::path(tmp / "eigen/ostrel-studio-installer"));
+  EXPECT_EQ(fs::path(a).filename().string().size(), 32u);
+  struct stat st {};
+  ASSERT_EQ(::lstat((tmp / "eigen/ostrel-studio-installer").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // Someone else's (or an open) parent folder is refused.
+  ::chmod((tmp / "eigen/ostrel-studio-installer").c_str(), 0777);
+  ::setenv("TMPDIR", (tmp / "eigen").c_str(), 1);
+  EXPECT_THROW(Quelleninhalt::NeuerZwischenordner(), ZugriffVerweigert);
+  ::unsetenv("TMPDIR");
+}
+
+TEST_F(QuelleninhaltTest, CancellingEndsTheLoadAsCancelled) {
+  BaueQuelle(Standard(), quelle, "1.0.0.1");
+  std::stop_source stopp;
+  stopp.request_stop();
+  EXPECT_THROW(Lade(Ordner(), tmp.Pfad(), stopp.get_token()), Abgebrochen);
+}
+
+TEST_F(QuelleninhaltTest, MissingArgumentsAreRefused) {
+  EXPECT_THROW(WarteAuf(Quelleninhalt::LadeAsync(nullptr, Rid(), TestPruefung(), tmp / "x", {})), NullArgumentFehler);
+  EXPECT_THROW(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), nullptr, tmp / "x", {})), NullArgumentFehler);
+}
+
+}  // namespace
+}  // namespace ostrel::setup

@@ -1,0 +1,143 @@
+// A stand-in for the starter program that the installer carries and calls. The real
+// starter lies outside this project; this one keeps to its contract (command lines,
+// exit codes, the shared product lock, its log) so that the engine can be run and
+// tested end to end.
+//
+//   ostrel --einrichten
+//   ostrel --installiere studio [--desktop]
+//   ostrel --entferne studio
+//   ostrel --starte studio
+//
+// The base folder is the folder the program lies in (it is installed as <Basis>/ostrel);
+// OSTREL_STARTER_BASIS overrides it. Exit code 0, or the code a test chose through
+// OSTREL_STARTER_CODE (every call) or OSTREL_STARTER_CODE_<BEFEHL> (EINRICHTEN,
+// INSTALLIERE, ENTFERNE, STARTE). OSTREL_STARTER_WARTE_MS keeps the lock that long.
+// Exit code 2: unknown command line; 3: the product lock is held elsewhere.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+#include "setup/installationsort.h"
+#include "update/fassungsnummer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int CodeAufruf = 2;
+constexpr int CodeGesperrt = 3;
+
+std::string EigenerOrdner(const char* argv0) {
+  if (const char* b = std::getenv("OSTREL_STARTER_BASIS"); b && *b) return b;
+  std::error_code f;
+#if defined(__APPLE__)
+  char puffer[4096];
+  std::uint32_t groesse = sizeof puffer;
+  if (_NSGetExecutablePath(puffer, &groesse) == 0) {
+    auto p = fs::canonical(puffer, f);
+    if (!f) return p.parent_path().string();
+  }
+#else
+  auto p = fs::read_symlink("/proc/self/exe", f);
+  if (!f) return p.parent_path().string();
+#endif
+  return fs::absolute(argv0).parent_path().string();
+}
+
+std::string Jetzt() {
+  std::time_t t = std::time(nullptr);
+  std::tm lokal{};
+  ::localtime_r(&t, &lokal);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &lokal);
+  return text;
+}
+
+void Protokolliere(const ostrel::setup::Installationsort& ort, const std::string& zeile) {
+  std::error_code f;
+  fs::create_directories(fs::path(ort.get_StarterProtokoll()).parent_path(), f);
+  std::ofstream aus(ort.get_StarterProtokoll(), std::ios::app | std::ios::binary);
+  aus << Jetzt() << ' ' << zeile << '\n';
+}
+
+int GewaehlterCode(const std::string& befehl) {
+  std::string eigen = "OSTREL_STARTER_CODE_" + befehl;
+  if (const char* c = std::getenv(eigen.c_str()); c && *c) return std::atoi(c);
+  if (const char* c = std::getenv("OSTREL_STARTER_CODE"); c && *c) return std::atoi(c);
+  return 0;
+}
+
+void SchreibeVerknuepfung(const fs::path& datei, const ostrel::setup::Installationsort& ort) {
+  fs::create_directories(datei.parent_path());
+  std::ofstream aus(datei, std::ios::binary | std::ios::trunc);
+  aus << (fs::path(ort.get_Ort()) / "stand.json").string() << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string zeile;
+  for (const auto& a : args) zeile += (zeile.empty() ? "" : " ") + a;
+
+  std::string befehl;
+  bool desktop = false;
+  if (args == std::vector<std::string>{"--einrichten"}) {
+    befehl = "EINRICHTEN";
+  } else if (args.size() >= 2 && args[1] == "studio" && args[0] == "--installiere" &&
+             (args.size() == 2 || (args.size() == 3 && args[2] == "--desktop"))) {
+    befehl = "INSTALLIERE";
+    desktop = args.size() == 3;
+  } else if (args == std::vector<std::string>{"--entferne", "studio"}) {
+    befehl = "ENTFERNE";
+  } else if (args == std::vector<std::string>{"--starte", "studio"}) {
+    befehl = "STARTE";
+  } else {
+    std::cerr << "Aufruf: ostrel --einrichten | --installiere studio [--desktop] | --entferne studio | --starte studio\n";
+    return CodeAufruf;
+  }
+
+  const ostrel::setup::Installationsort ort{EigenerOrdner(argv[0]), ostrel::update::Rid::get_Eigene()};
+  auto sperre = ort.Sperren();
+  if (!sperre) {
+    Protokolliere(ort, zeile + ": gesperrt, Code " + std::to_string(CodeGesperrt));
+    return CodeGesperrt;
+  }
+
+  const fs::path verknuepfungen = fs::path(ort.Basis) / "verknuepfungen";
+  int code = GewaehlterCode(befehl);
+  try {
+    if (code == 0 && befehl == "EINRICHTEN") {
+      fs::create_directories(verknuepfungen);
+    } else if (code == 0 && befehl == "INSTALLIERE") {
+      SchreibeVerknuepfung(verknuepfungen / "studio.menue", ort);
+      if (desktop) SchreibeVerknuepfung(verknuepfungen / "studio.desktop", ort);
+    } else if (code == 0 && befehl == "ENTFERNE") {
+      fs::remove_all(ort.get_Ort());
+      fs::remove(verknuepfungen / "studio.menue");
+      fs::remove(verknuepfungen / "studio.desktop");
+    }
+  } catch (const fs::filesystem_error& e) {
+    Protokolliere(ort, zeile + ": " + e.what());
+    code = 1;
+  }
+  if (const char* w = std::getenv("OSTREL_STARTER_WARTE_MS"); w && *w) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(w)));
+  }
+  Protokolliere(ort, zeile + ": Code " + std::to_string(code));
+  sperre->Dispose();
+  return code;
+}
