@@ -1,0 +1,254 @@
+#include "ui/core/ostrel_object.h"
+
+#include <new>
+
+#include "base/text.h"
+
+namespace ostrel::ui {
+
+namespace {
+
+// Shared by every object that has no store yet; never retired.
+struct LeeresFeld {
+  OstrelObject::Speicherfeld kopf{0};
+};
+const LeeresFeld leeresFeld;
+
+}  // namespace
+
+void WirfStufeUngueltig(std::uint8_t stufe) {
+  throw BereichsFehler("stufe", std::to_string(stufe), "Die Stufe " + std::to_string(stufe) + " gibt es nicht.");
+}
+
+// ----- Speicherfeld ------------------------------------------------------------------
+
+OstrelObject::Speicherfeld* OstrelObject::Speicherfeld::Neu(std::size_t anzahl) {
+  void* roh = ::operator new(sizeof(Speicherfeld) + anzahl * sizeof(WertspeicherBasis*));
+  return new (roh) Speicherfeld{anzahl};
+}
+
+void OstrelObject::Speicherfeld::Loesche(const Speicherfeld* feld) noexcept {
+  if (feld && feld != &leeresFeld.kopf) ::operator delete(const_cast<Speicherfeld*>(feld));
+}
+
+std::int32_t OstrelObject::Suche(std::span<WertspeicherBasis* const> feld, std::int32_t index) noexcept {
+  std::int32_t lo = 0, hi = static_cast<std::int32_t>(feld.size()) - 1;
+  while (lo <= hi) {
+    const auto mitte = static_cast<std::int32_t>(static_cast<std::uint32_t>(lo + hi) >> 1);
+    const std::int32_t k = feld[static_cast<std::size_t>(mitte)]->Index();
+    if (k == index) return mitte;
+    if (k < index)
+      lo = mitte + 1;
+    else
+      hi = mitte - 1;
+  }
+  return ~lo;
+}
+
+// ----- OstrelObject --------------------------------------------------------------------
+
+OstrelObject::OstrelObject() noexcept : besitzer_(ThreadKennung()), feld_(&leeresFeld.kopf) {}
+
+OstrelObject::~OstrelObject() {
+  // Nobody may read a dying object, so its nodes go at once.
+  const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
+  for (WertspeicherBasis* s : f->Eintraege()) delete s;
+  Speicherfeld::Loesche(f);
+}
+
+void OstrelObject::WirfFremderThread() const {
+  throw UngueltigeOperation("Dieses Objekt gehört Thread " + std::to_string(besitzer_) + "; Thread " +
+                            std::to_string(ThreadKennung()) + " darf es nicht ändern.");
+}
+
+void OstrelObject::PruefeZugriff() const {
+  if (!IstBesitzer()) WirfFremderThread();
+}
+
+void OstrelObject::PruefeSetzbar(std::uint8_t stufe) {
+  if (static_cast<std::uint8_t>(stufe - 2) > 4)
+    throw BereichsFehler("stufe", std::to_string(stufe),
+                         "Setzbar sind die Stufen Theme bis Lokal; „Geerbt“ verwaltet der Baum.");
+}
+
+void OstrelObject::PruefeSchreibbar(const OstrelProperty<>* eigenschaft) {
+  if (eigenschaft->get_IsReadOnly())
+    throw UngueltigeOperation(eigenschaft->ToString() +
+                              " ist nur lesbar; schreiben kann nur der Besitzer des Schlüssels.");
+}
+
+void OstrelObject::ClearValue(const OstrelProperty<>* eigenschaft, Vorrang stufe) {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  PruefeZugriff();
+  PruefeSetzbar(stufe);
+  PruefeSchreibbar(eigenschaft);
+  eigenschaft->LoescheStufe(*this, static_cast<std::uint8_t>(stufe), -1);
+}
+
+bool OstrelObject::HasLocalValue(const OstrelProperty<>* eigenschaft) const {
+  const WertspeicherBasis* s = Finde(eigenschaft);
+  return s && s->Hat(HoechsteStufe);
+}
+
+Abmeldung OstrelObject::Abonniere(const OstrelProperty<>* eigenschaft, std::function<void()> geaendert) {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  if (!geaendert) throw NullArgumentFehler("geaendert");
+  return eigenschaft->Abonniere(*this, std::move(geaendert));
+}
+
+WertspeicherBasis* OstrelObject::FindeFremd(std::int32_t index) const {
+  detail::Geschuetzt schutz;
+  const Speicherfeld* f = schutz.Lade(feld_);
+  const std::int32_t i = Suche(f->Eintraege(), index);
+  // Stores live as long as the object, so the store outlives the array's protection.
+  return i >= 0 ? f->Eintraege()[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void OstrelObject::FuegeEin(WertspeicherBasis* speicher, std::int32_t position) {
+  const Speicherfeld* alt = feld_.load(std::memory_order_relaxed);
+  const auto p = static_cast<std::size_t>(position);
+  Speicherfeld* neu = Speicherfeld::Neu(alt->anzahl + 1);
+  auto eintraege = alt->Eintraege();
+  std::copy(eintraege.begin(), eintraege.begin() + static_cast<std::ptrdiff_t>(p), neu->Daten());
+  neu->Daten()[p] = speicher;
+  std::copy(eintraege.begin() + static_cast<std::ptrdiff_t>(p), eintraege.end(), neu->Daten() + p + 1);
+  // Complete before it is published; readers see the old array or the new one.
+  feld_.store(neu, std::memory_order_seq_cst);
+  if (alt != &leeresFeld.kopf) detail::Zurueckstellen(alt, [](const void* f) {
+      Speicherfeld::Loesche(static_cast<const Speicherfeld*>(f));
+    });
+}
+
+std::weak_ptr<const void> OstrelObject::Lebenszeichen() {
+  if (!lebt_) lebt_ = std::make_shared<char>(0);
+  return lebt_;
+}
+
+void OstrelObject::SetzeVererbungsEltern(OstrelObject* eltern) {
+  PruefeZugriff();
+  std::int32_t kette = 0;
+  for (const OstrelObject* o = eltern; o; o = o->get_VererbungsEltern()) {
+    if (o == this) throw UngueltigeOperation("Ein Objekt kann nicht von sich selbst oder einem seiner Nachkommen erben.");
+    ++kette;
+  }
+  if (static_cast<std::int64_t>(kette) + Hoehe(*this, 1) > HoechsteBaumtiefe)
+    throw ArgumentFehler("Der Baum wäre tiefer als " + std::to_string(HoechsteBaumtiefe) + " Ebenen.", "eltern");
+  eltern_.store(eltern, std::memory_order_release);
+  std::exception_ptr erste;
+  for (const OstrelProperty<>* p : OstrelProperty<>::ErblicheEigenschaften()) {
+    try {
+      p->UebernimmVon(eltern, *this, 0);
+    } catch (...) {
+      if (!erste) erste = std::current_exception();
+    }
+  }
+  if (erste) std::rethrow_exception(erste);
+}
+
+std::int32_t OstrelObject::Hoehe(const OstrelObject& objekt, std::int32_t tiefe) {
+  if (tiefe >= HoechsteBaumtiefe) return tiefe;
+  std::int32_t ergebnis = tiefe;
+  for (std::int32_t i = 0; i < objekt.get_VererbungsKinderAnzahl(); ++i) {
+    if (const OstrelObject* kind = objekt.VererbungsKind(i)) ergebnis = std::max(ergebnis, Hoehe(*kind, tiefe + 1));
+    if (ergebnis >= HoechsteBaumtiefe) break;  // the cap is reached; more children cannot raise it
+  }
+  return ergebnis;
+}
+
+std::int32_t OstrelObject::get_VererbungsKinderAnzahl() const { return 0; }
+KinderStand OstrelObject::NimmVererbungsStand() { return {}; }
+void OstrelObject::GibVererbungsStand(const Liste<OstrelObject*>&, std::int64_t, std::int64_t) {}
+OstrelObject* OstrelObject::VererbungsKind(std::int32_t index) const {
+  throw BereichsFehler("index", std::to_string(index), "Der Index liegt außerhalb der Kinder.");
+}
+
+// ----- KinderStand -----------------------------------------------------------------------
+
+KinderStand& KinderStand::operator=(KinderStand&& o) noexcept {
+  if (this != &o) {
+    Dispose();
+    besitzer_ = o.besitzer_;
+    kinder_ = std::move(o.kinder_);
+    token_ = std::exchange(o.token_, 0);
+    vorher_ = o.vorher_;
+    anzahl_ = o.anzahl_;
+  }
+  return *this;
+}
+
+OstrelObject* KinderStand::get_Item(std::int32_t index) const {
+  if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(anzahl_) || !kinder_ ||
+      static_cast<std::size_t>(index) >= kinder_->size())
+    throw BereichsFehler("index", std::to_string(index), "Der Index liegt außerhalb des Schnappschusses.");
+  return (*kinder_)[static_cast<std::size_t>(index)];
+}
+
+void KinderStand::Dispose() noexcept {
+  if (token_ == 0 || !besitzer_) return;
+  const std::int64_t token = std::exchange(token_, 0);
+  try {
+    besitzer_->GibVererbungsStand(kinder_, token, vorher_);
+  } catch (...) {
+    // Giving a snapshot back only restores the owner's bookkeeping; it has nothing to report.
+  }
+}
+
+// ----- Abmeldung ---------------------------------------------------------------------
+
+Abmeldung& Abmeldung::operator=(Abmeldung&& o) noexcept {
+  if (this != &o) {
+    if (speicher_ && !lebt_.expired() && objekt_->IstBesitzer()) speicher_->EntferneHandler(kennung_);
+    objekt_ = o.objekt_;
+    speicher_ = std::exchange(o.speicher_, nullptr);
+    kennung_ = o.kennung_;
+    lebt_ = std::move(o.lebt_);
+  }
+  return *this;
+}
+
+Abmeldung::~Abmeldung() {
+  if (speicher_ && !lebt_.expired() && objekt_->IstBesitzer()) speicher_->EntferneHandler(kennung_);
+}
+
+void Abmeldung::Dispose() {
+  if (!speicher_) return;  // disposed before: nothing, not even the thread check
+  if (lebt_.expired()) {   // the object is gone, and its handlers with it
+    speicher_ = nullptr;
+    return;
+  }
+  objekt_->PruefeZugriff();
+  speicher_->EntferneHandler(kennung_);
+  speicher_ = nullptr;
+}
+
+// ----- messages --------------------------------------------------------------------
+
+namespace detail {
+
+void WirfUngueltigerWert(const std::string& wert, const OstrelProperty<>& eigenschaft) {
+  throw ArgumentFehler("Der Wert „" + wert + "“ ist für " + eigenschaft.ToString() + " ungültig.", "wert");
+}
+void WirfOverrideFremd(const Typ& forType, const OstrelProperty<>& eigenschaft) {
+  throw ArgumentFehler(forType.Name() + " trägt die Eigenschaft " + eigenschaft.ToString() + " nicht.", "forType");
+}
+void WirfOverrideBesitzer(const Typ& forType, const OstrelProperty<>& eigenschaft) {
+  throw ArgumentFehler("Für " + forType.Name() + " gilt der registrierte Standardwert von " + eigenschaft.ToString() +
+                           ".",
+                       "forType");
+}
+void WirfOverrideUngueltig(const std::string& wert, const OstrelProperty<>& eigenschaft) {
+  throw ArgumentFehler("Der Standardwert „" + wert + "“ ist für " + eigenschaft.ToString() + " ungültig.",
+                       "defaultValue");
+}
+void WirfOverrideDoppelt(const Typ& forType, const OstrelProperty<>& eigenschaft) {
+  throw UngueltigeOperation("Der Standardwert von " + eigenschaft.ToString() + " ist für " + forType.Name() +
+                            " schon überschrieben.");
+}
+void WirfStandardUngueltig(std::u16string_view name) {
+  throw ArgumentFehler("Der Standardwert von „" + Utf16ZuUtf8(name) + "“ besteht die eigene Validierung nicht.",
+                       "metadata");
+}
+
+}  // namespace detail
+
+}  // namespace ostrel::ui

@@ -1,0 +1,71 @@
+#pragma once
+// Safe reclamation for values that other threads read without a lock.
+//
+// Only an object's owner thread writes its property values; any thread may read them.
+// Values that cannot be copied as machine words (texts, shared pointers) and the
+// objects' store arrays are therefore published as immutable nodes through an atomic
+// pointer. A reader on a foreign thread announces the node it is about to read in one
+// of its thread's two hazard slots (`Geschuetzt::Lade`); the writer hands a replaced
+// node to `Zurueckstellen`, which frees it once no hazard slot names it. The writer
+// never waits: it frees what is free and keeps the rest for a later round. The owner
+// thread reads its own nodes directly, since only it replaces them.
+
+#include <atomic>
+#include <cstdint>
+
+namespace ostrel::ui::detail {
+
+// One thread's record; records are never freed, only reused by later threads.
+struct SchutzEintrag {
+  static constexpr int Plaetze = 2;
+  std::atomic<const void*> platz[Plaetze] = {};
+  std::atomic<bool> belegt{false};
+  SchutzEintrag* naechster = nullptr;
+};
+
+SchutzEintrag& EigenerSchutzEintrag();
+inline constinit thread_local int belegtePlaetze = 0;
+
+// Protects one node for as long as it lives; at most two at a time per thread (the
+// store array and a value inside one of its stores).
+class Geschuetzt {
+ public:
+  Geschuetzt() : platz_(EigenerSchutzEintrag().platz[belegtePlaetze++]) {}
+  ~Geschuetzt() {
+    platz_.store(nullptr, std::memory_order_release);
+    --belegtePlaetze;
+  }
+  Geschuetzt(const Geschuetzt&) = delete;
+  Geschuetzt& operator=(const Geschuetzt&) = delete;
+
+  // Loads the pointer and announces it until the announcement is known to precede
+  // any retirement of that node (the re-load still sees it).
+  template <class P>
+  const P* Lade(const std::atomic<const P*>& quelle) {
+    const P* p = quelle.load(std::memory_order_relaxed);
+    for (;;) {
+      platz_.store(p, std::memory_order_seq_cst);
+      const P* q = quelle.load(std::memory_order_seq_cst);
+      if (q == p) return p;
+      p = q;
+    }
+  }
+
+ private:
+  std::atomic<const void*>& platz_;
+};
+
+// Hands a node that is no longer published to the reclamation; `loesche` frees it.
+void Zurueckstellen(const void* knoten, void (*loesche)(const void*));
+
+template <class K>
+void ZurueckstellenAls(const K* knoten) {
+  Zurueckstellen(knoten, [](const void* k) { delete static_cast<const K*>(k); });
+}
+
+// Frees every retired node of this thread that no reader holds (tests and shutdown).
+void RaeumeAuf();
+// Nodes retired on this thread and not yet freed.
+std::size_t ZurueckgestellteAnzahl();
+
+}  // namespace ostrel::ui::detail

@@ -1,0 +1,133 @@
+#pragma once
+// A value slot that its owner thread writes and any thread may read without a data
+// race and without making the owner wait. Three forms, chosen by the value type:
+//
+// - Word-sized trivially copyable values (truth values, enumerations, integers,
+//   doubles, small optionals): one lock-free std::atomic<T>.
+// - Larger trivially copyable values (Thickness, CornerRadius, Matrix): a sequence
+//   lock over atomic 64-bit words. The owner bumps the counter to odd, stores the
+//   words, bumps it to even; a reader retries while the counter is odd or changed.
+//   Every access is atomic, so there is no race even while a reader retries.
+// - Everything else (texts, shared pointers): an immutable node published through an
+//   atomic pointer; foreign readers hold it with a hazard slot, replaced nodes are
+//   reclaimed once no reader holds them (ui/core/schutz.h).
+//
+// `Lies` is the owner's read (no protection needed: only the owner replaces values);
+// `LiesSicher` is the read for any thread.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "ui/core/schutz.h"
+
+namespace ostrel::ui::detail {
+
+template <class T>
+concept WortZelle = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> && sizeof(T) <= 8 &&
+                    std::atomic<T>::is_always_lock_free;
+
+template <class T>
+concept FolgeZelle = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> && !WortZelle<T>;
+
+template <class T>
+class Zelle {  // immutable nodes
+  struct Kiste {
+    T wert;
+  };
+
+ public:
+  Zelle() = default;
+  explicit Zelle(const T& wert) : kiste_(new Kiste{wert}) {}
+  ~Zelle() { delete kiste_.load(std::memory_order_relaxed); }
+  Zelle(const Zelle&) = delete;
+  Zelle& operator=(const Zelle&) = delete;
+
+  const T& Lies() const noexcept {
+    const Kiste* k = kiste_.load(std::memory_order_relaxed);
+    return k ? k->wert : Null();
+  }
+  T LiesSicher() const {
+    Geschuetzt schutz;
+    const Kiste* k = schutz.Lade(kiste_);
+    return k ? k->wert : T{};
+  }
+  void Schreibe(T wert) { Ersetze(new Kiste{std::move(wert)}); }
+  void Leere() { Ersetze(nullptr); }
+
+ private:
+  static const T& Null() noexcept {
+    static const T null{};
+    return null;
+  }
+  void Ersetze(const Kiste* neu) {
+    const Kiste* alt = kiste_.exchange(neu, std::memory_order_seq_cst);
+    if (alt) ZurueckstellenAls(alt);
+  }
+
+  std::atomic<const Kiste*> kiste_{nullptr};
+};
+
+template <WortZelle T>
+class Zelle<T> {
+ public:
+  Zelle() = default;
+  explicit Zelle(const T& wert) : wert_(wert) {}
+
+  T Lies() const noexcept { return wert_.load(std::memory_order_relaxed); }
+  T LiesSicher() const noexcept { return wert_.load(std::memory_order_acquire); }
+  void Schreibe(const T& wert) noexcept { wert_.store(wert, std::memory_order_release); }
+  void Leere() noexcept { Schreibe(T{}); }
+
+ private:
+  std::atomic<T> wert_{T{}};
+};
+
+template <FolgeZelle T>
+class Zelle<T> {
+  static constexpr std::size_t Worte = (sizeof(T) + 7) / 8;
+
+ public:
+  Zelle() { Schreibe(T{}); }
+  explicit Zelle(const T& wert) { Schreibe(wert); }
+
+  T Lies() const noexcept {
+    std::uint64_t roh[Worte];
+    for (std::size_t i = 0; i < Worte; ++i) roh[i] = worte_[i].load(std::memory_order_relaxed);
+    return AusWorten(roh);
+  }
+  T LiesSicher() const noexcept {
+    std::uint64_t roh[Worte];
+    for (;;) {
+      const std::uint64_t vorher = folge_.load(std::memory_order_acquire);
+      // Acquire loads keep the closing counter load behind the words.
+      for (std::size_t i = 0; i < Worte; ++i) roh[i] = worte_[i].load(std::memory_order_acquire);
+      if ((vorher & 1) == 0 && folge_.load(std::memory_order_relaxed) == vorher) return AusWorten(roh);
+    }
+  }
+  void Schreibe(const T& wert) noexcept {
+    std::uint64_t roh[Worte] = {};
+    std::memcpy(roh, &wert, sizeof(T));
+    const std::uint64_t f = folge_.load(std::memory_order_relaxed);
+    folge_.store(f + 1, std::memory_order_relaxed);
+    // Release stores keep the odd counter ahead of the words.
+    for (std::size_t i = 0; i < Worte; ++i) worte_[i].store(roh[i], std::memory_order_release);
+    folge_.store(f + 2, std::memory_order_release);
+  }
+  void Leere() noexcept { Schreibe(T{}); }
+
+ private:
+  static T AusWorten(const std::uint64_t* roh) noexcept {
+    T wert;
+    std::memcpy(static_cast<void*>(&wert), roh, sizeof(T));
+    return wert;
+  }
+
+  std::atomic<std::uint64_t> folge_{0};
+  std::atomic<std::uint64_t> worte_[Worte] = {};
+};
+
+}  // namespace ostrel::ui::detail
