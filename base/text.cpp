@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/unicode.h"
 
@@ -369,9 +370,46 @@ int OrdinalVergleich(std::u16string_view a, std::u16string_view b) {
   return (r > 0) - (r < 0);
 }
 
+namespace {
+// Without a branch on the letter, which would be mispredicted on mixed-case text.
+constexpr unsigned AsciiGross(unsigned c) { return c ^ (unsigned(c - 'a' < 26u) << 5); }
+}  // namespace
+
+// Eight ASCII bytes upper-cased at once: a byte gets bit 7 when it is 'a'..'z' (no carry
+// crosses bytes because every byte is below 0x80), and that bit shifted to 0x20 clears
+// the lower-case bit.
+inline std::uint64_t AsciiGross8(std::uint64_t w) {
+  constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
+  const std::uint64_t abA = w + eins * (0x80 - 'a');
+  const std::uint64_t nachZ = w + eins * (0x80 - 'z' - 1);
+  return w ^ (((abA & ~nachZ) & hoch) >> 2);
+}
+
+inline std::uint64_t Lade8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
 int VergleicheOhneFall(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
+    if (i + 8 <= a.size() && j + 8 <= b.size()) {
+      const std::uint64_t wa = Lade8(a.data() + i), wb = Lade8(b.data() + j);
+      if (((wa | wb) & 0x8080808080808080ull) == 0 && AsciiGross8(wa) == AsciiGross8(wb)) {
+        i += 8;
+        j += 8;
+        continue;
+      }
+    }
+    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+    if ((x | y) < 0x80) {  // the common case: two ASCII letters
+      const unsigned gx = AsciiGross(x), gy = AsciiGross(y);
+      if (gx != gy) return gx < gy ? -1 : 1;
+      ++i;
+      ++j;
+      continue;
+    }
     char32_t ca = GrossSchnell(Naechster(a, i));
     char32_t cb = GrossSchnell(Naechster(b, j));
     if (ca != cb) return Vorzeichen(Utf16Rang(ca), Utf16Rang(cb));
@@ -385,7 +423,16 @@ bool GleichOhneFall(std::string_view a, std::string_view b) {
 }
 
 int VergleicheOhneFall(std::u16string_view a, std::u16string_view b) {
-  GrossEinheiten ga(a), gb(b);
+  // An ASCII prefix needs no decoding; every position in it starts a code point.
+  std::size_t i = 0;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (; i < n; ++i) {
+    const char16_t x = a[i], y = b[i];
+    if ((x | y) >= 0x80) break;
+    const unsigned gx = AsciiGross(x), gy = AsciiGross(y);
+    if (gx != gy) return gx < gy ? -1 : 1;
+  }
+  GrossEinheiten ga(a.substr(i)), gb(b.substr(i));
   for (;;) {
     char16_t ua, ub;
     bool ha = ga.Naechste(ua), hb = gb.Naechste(ub);

@@ -228,6 +228,30 @@ TEST(Text, IgnoringCaseComparesTheSimpleUpperCaseInUtf16Order) {
   }
 }
 
+TEST(Text, IgnoringCaseAgreesWithPlainUpperCasingAtEveryPositionOfLongAsciiTexts) {
+  // The letters' neighbours in ASCII ('@' '[' '`' '{' DEL) catch an off-by-one in a
+  // range check that works on several bytes at a time.
+  const std::string zeichen = "@AZ[`az{\x7F_0 ";
+  auto gross = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return t;
+  };
+  const std::string basis = "lib/Ostrel.Studio/Erweiterungen/Modul.dll/xyz";
+  for (std::size_t pos = 0; pos < basis.size(); ++pos) {
+    for (char x : zeichen) {
+      for (char y : zeichen) {
+        std::string a = basis, b = GrossInvariant(basis);
+        a[pos] = x;
+        b[pos] = y;
+        int erwartet = Zeichen(gross(a).compare(gross(b)));
+        ASSERT_EQ(Zeichen(VergleicheOhneFall(a, b)), erwartet) << a << " vs " << b;
+        ASSERT_EQ(Zeichen(VergleicheOhneFall(Utf8ZuUtf16(a), Utf8ZuUtf16(b))), erwartet) << a << " vs " << b;
+      }
+    }
+  }
+}
+
 TEST(Text, IgnoreCaseSetFindsEitherSpelling) {
   std::unordered_set<std::string, OhneFallHash, OhneFallGleich> s{"Ostrel.Studio"};
   EXPECT_EQ(s.count("ostrel.studio"), 1u);
