@@ -149,6 +149,21 @@ struct Zeiterwarter {
 
 }  // namespace
 
+namespace {
+detail::Losgeloest Frei(Aufgabe<void> aufgabe, std::function<void(std::exception_ptr)> beiFehler) {
+  try {
+    co_await std::move(aufgabe);
+  } catch (...) {
+    if (beiFehler) beiFehler(std::current_exception());
+  }
+}
+}  // namespace
+
+void StarteFrei(Aufgabe<void> aufgabe, std::function<void(std::exception_ptr)> beiFehler) {
+  if (!aufgabe.Gueltig()) detail::WirfLeereAufgabe();
+  Frei(std::move(aufgabe), std::move(beiFehler));
+}
+
 Aufgabe<void> Verzoegerung(std::chrono::milliseconds dauer, std::stop_token abbruch) {
   WirfWennAbgebrochen(abbruch);
   if (dauer.count() <= 0) co_return;

@@ -312,6 +312,12 @@ T WarteAuf(Aufgabe<T> aufgabe) {
   }
 }
 
+// Starts `aufgabe` on the calling thread without waiting for it (the first load of a
+// window posted to the UI thread, for example). Its continuations follow the calling
+// thread's context like any await; an exception that leaves it goes to `beiFehler` (on
+// the thread where the task ended), because nobody awaits it.
+void StarteFrei(Aufgabe<void> aufgabe, std::function<void(std::exception_ptr)> beiFehler);
+
 // ---------------------------------------------------------------------------------------
 // The pool
 
@@ -356,7 +362,7 @@ struct Sammelstelle {
   std::coroutine_handle<> fortsetzung;
   std::vector<std::exception_ptr> fehler;
 
-  explicit Sammelstelle(std::size_t n) : offen(n), fehler(n) {}
+  Sammelstelle(std::size_t beteiligte, std::size_t aufgaben) : offen(beteiligte), fehler(aufgaben) {}
   // True for the caller that finished last.
   bool Ab() noexcept { return offen.fetch_sub(1, std::memory_order_acq_rel) == 1; }
 };
@@ -420,7 +426,7 @@ Aufgabe<std::conditional_t<std::is_void_v<T>, void, std::vector<T>>> WennAlle(st
   Ablage ablage{};
   if constexpr (!std::is_void_v<T>) ablage.resize(n);
   if (n > 0) {
-    detail::Sammelstelle stelle(arbeiter + 1);
+    detail::Sammelstelle stelle(arbeiter + 1, n);
     co_await detail::AlleErwarter<T, Ablage>{aufgaben, ablage, stelle, arbeiter};
     for (auto& f : stelle.fehler)
       if (f) std::rethrow_exception(f);

@@ -84,3 +84,47 @@ function(ostrel_fuzz name)
   ostrel_flags(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# ostrel_resource(target NAME "<name>" FILE <path> [DEPENDS <targets or files>...])
+# Links the bytes of <path> into `target` and registers them under <name> for
+# ostrel::Ressourcen::Finde. <path> may be a build product: a generator expression such as
+# $<TARGET_FILE:starter> adds the dependency on that target by itself; anything else that
+# makes the file goes into DEPENDS. For a static library the resource is an object file
+# that every executable linking the library receives directly, so the linker cannot drop
+# the registration, which nothing references by symbol.
+set(OSTREL_RESSOURCE_SKRIPT ${CMAKE_CURRENT_LIST_DIR}/OstrelRessource.cmake)
+function(ostrel_resource target)
+  cmake_parse_arguments(A "" "NAME;FILE" "DEPENDS" ${ARGN})
+  if(NOT A_NAME OR NOT A_FILE)
+    message(FATAL_ERROR "ostrel_resource(${target}): NAME und FILE sind nötig")
+  endif()
+  string(MAKE_C_IDENTIFIER "${target}_${A_NAME}" kennung)
+  set(symbol "ostrel_ressource_${kennung}")
+  set(ausgabe ${CMAKE_CURRENT_BINARY_DIR}/ressourcen/${kennung}.cpp)
+  set(datei "${A_FILE}")
+  if(NOT datei MATCHES "^\\$<" AND NOT IS_ABSOLUTE "${datei}")
+    set(datei ${CMAKE_CURRENT_SOURCE_DIR}/${datei})
+  endif()
+  set(abhaengig ${A_DEPENDS})
+  if(datei MATCHES "^\\$<TARGET_FILE:([^>]+)>$")
+    list(APPEND abhaengig ${CMAKE_MATCH_1})
+  endif()
+  add_custom_command(
+    OUTPUT ${ausgabe}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${A_NAME} -DDATEI=${datei} -DSYMBOL=${symbol}
+            -DAUSGABE=${ausgabe} -P ${OSTREL_RESSOURCE_SKRIPT}
+    DEPENDS ${datei} ${abhaengig} ${OSTREL_RESSOURCE_SKRIPT}
+    COMMENT "Ressource „${A_NAME}“ für ${target}"
+    VERBATIM)
+  get_target_property(art ${target} TYPE)
+  if(art STREQUAL "STATIC_LIBRARY")
+    set(objekt ${target}_ressource_${kennung})
+    add_library(${objekt} OBJECT ${ausgabe})
+    target_include_directories(${objekt} PRIVATE ${PROJECT_SOURCE_DIR})
+    ostrel_flags(${objekt})
+    target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${objekt}>)
+    add_dependencies(${target} ${objekt})
+  else()
+    target_sources(${target} PRIVATE ${ausgabe})
+  endif()
+endfunction()
