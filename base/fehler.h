@@ -79,6 +79,8 @@ class ObjektEntsorgt : public UngueltigeOperation {
   explicit ObjektEntsorgt(std::string objekt)
       : UngueltigeOperation("Auf das entsorgte Objekt „" + objekt + "“ kann nicht mehr zugegriffen werden."),
         objekt_(std::move(objekt)) {}
+  ObjektEntsorgt(std::string objekt, std::string meldung)
+      : UngueltigeOperation(std::move(meldung)), objekt_(std::move(objekt)) {}
   const std::string& Objekt() const noexcept { return objekt_; }
   const char* Art() const noexcept override { return "ObjektEntsorgt"; }
 
