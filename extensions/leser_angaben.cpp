@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "extensions/fassung.h"
+#include "update/paketkopf.h"
 #include "extensions/leser_hilfen.h"
 #include "extensions/manifest_leser.h"
 
@@ -21,7 +21,7 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
 
   // Only the publisher can make the manifest unusable: the identifier must carry it.
   auto herausgeber = Text(element, "herausgeber", meldungen, "", false);
-  if (herausgeber && !Paketkopf::IstHerausgeber(*herausgeber)) {
+  if (herausgeber && !update::Paketkopf::IstHerausgeber(*herausgeber)) {
     meldungen.Melde("„herausgeber“ ist keine gültige Kennung (a–z, 0–9 und -, höchstens " +
                     std::to_string(A::HoechstensHerausgeber) + "): " + Kurz(*herausgeber));
     herausgeber.reset();
@@ -78,12 +78,12 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
   }
 
   if (auto studio = Text(element, "studio", meldungen, "", false)) {
-    Fassung fassung;
-    if (Paketkopf::TryFassung(*studio, fassung)) {
+    update::Fassungswert fassung;
+    if (update::Paketkopf::TryFassung(*studio, fassung)) {
       angaben.Studio = fassung;
       gesetzt = true;
     } else {
-      meldungen.Melde("„studio“ ist keine Fassung wie „>=1.4“: " + Kurz(*studio));
+      meldungen.Melde("„studio“ ist keine update::Fassungswert wie „>=1.4“: " + Kurz(*studio));
     }
   }
 
@@ -91,7 +91,7 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
     if (!abh->IstObjekt()) {
       meldungen.Melde("„abhaengigkeiten“ muss ein Objekt sein ({\"kennung\": \">=1.0\"}).");
     } else {
-      std::vector<std::pair<std::string, Fassung>> eintraege;
+      std::vector<std::pair<std::string, update::Fassungswert>> eintraege;
       for (const JsonMitglied& m : abh->Mitglieder()) {
         if (eintraege.size() == A::HoechstensAbhaengigkeiten) {
           meldungen.Melde("„abhaengigkeiten“ hat mehr als " + std::to_string(A::HoechstensAbhaengigkeiten) +
@@ -99,13 +99,13 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
           break;
         }
         std::string name = KleinInvariant(m.Name);
-        if (!Paketkopf::IstGueltigeId(name) || (id && name == *id)) {
+        if (!update::Paketkopf::IstGueltigeId(name) || (id && name == *id)) {
           meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " ist keine gültige andere Erweiterung.");
           continue;
         }
-        Fassung fassung;
-        if (!m.Wert.IstText() || !Paketkopf::TryFassung(m.Wert.Text(), fassung)) {
-          meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " braucht eine Fassung wie „>=1.0“.");
+        update::Fassungswert fassung;
+        if (!m.Wert.IstText() || !update::Paketkopf::TryFassung(m.Wert.Text(), fassung)) {
+          meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " braucht eine update::Fassungswert wie „>=1.0“.");
           continue;
         }
         auto gleich = std::find_if(eintraege.begin(), eintraege.end(), [&](const auto& e) { return e.first == name; });

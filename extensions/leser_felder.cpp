@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "extensions/fassung.h"
+#include "update/paketkopf.h"
 #include "extensions/leser_hilfen.h"
 #include "extensions/manifest_leser.h"
 #include "extensions/wenn_ausdruck.h"
@@ -62,7 +62,7 @@ std::optional<std::string> ManifestLeser::Text(const JsonWert& element, std::str
 std::optional<std::string> ManifestLeser::Id(const JsonWert& element, std::string_view name, Meldungen& meldungen,
                                              std::string_view praefix) {
   auto text = Text(element, name, meldungen, praefix, true);
-  if (text && !Paketkopf::IstGueltigeId(*text)) {
+  if (text && !update::Paketkopf::IstGueltigeId(*text)) {
     meldungen.Melde(Feld(praefix, name) + " ist keine gültige Kennung: " + Kurz(*text));
     return std::nullopt;
   }
@@ -127,7 +127,7 @@ bool ManifestLeser::IstOrt(std::string_view text) {
   while (true) {
     std::size_t ende = text.find('/', anfang);
     std::string_view teil = text.substr(anfang, ende == std::string_view::npos ? std::string_view::npos : ende - anfang);
-    if (++teile > HoechstensOrtsteile || !Paketkopf::IstGueltigeId(teil)) return false;
+    if (++teile > HoechstensOrtsteile || !update::Paketkopf::IstGueltigeId(teil)) return false;
     if (ende == std::string_view::npos) break;
     anfang = ende + 1;
   }
