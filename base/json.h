@@ -102,7 +102,7 @@ class JsonWert {
   std::optional<double> AlsDouble() const noexcept;
 
   // Building values by hand (tests, writers that go through a tree).
-  static JsonWert Null() { return {}; }
+  static JsonWert Null();
   static JsonWert AusWahrheitswert(bool wert);
   static JsonWert AusText(std::string text);
   static JsonWert AusZahl(std::int64_t wert);
@@ -127,6 +127,8 @@ struct JsonMitglied {
   std::string Name;
   JsonWert Wert;
 };
+
+inline JsonWert JsonWert::Null() { return {}; }
 
 // A parsed text: the tree and the source it was read from.
 class JsonDokument {
