@@ -27,6 +27,12 @@ constexpr std::uint32_t Utf16Rang(char32_t c) {
   return c + 0x100000;
 }
 
+inline std::uint64_t Lade8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
 constexpr int Vorzeichen(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 inline char32_t GrossSchnell(char32_t c) {
@@ -343,8 +349,10 @@ int OrdinalVergleich(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   for (;;) {
     if (i == j) {
-      std::size_t n = std::min(a.size(), b.size());
-      std::size_t m = std::mismatch(a.begin() + i, a.begin() + n, b.begin() + i).first - a.begin();
+      const std::size_t n = std::min(a.size(), b.size());
+      std::size_t m = i;
+      while (m + 8 <= n && Lade8(a.data() + m) == Lade8(b.data() + m)) m += 8;
+      while (m < n && a[m] == b[m]) ++m;
       if (m == a.size() && m == b.size()) return 0;
       // Back up to where the code point holding the first difference begins: a byte
       // that is not a continuation byte always starts one; after three continuation
@@ -378,18 +386,16 @@ constexpr unsigned AsciiGross(unsigned c) { return c ^ (unsigned(c - 'a' < 26u) 
 // Eight ASCII bytes upper-cased at once: a byte gets bit 7 when it is 'a'..'z' (no carry
 // crosses bytes because every byte is below 0x80), and that bit shifted to 0x20 clears
 // the lower-case bit.
-inline std::uint64_t AsciiGross8(std::uint64_t w) {
-  constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
+// The same for four UTF-16 units (16-bit lanes).
+template <std::uint64_t eins>
+inline std::uint64_t AsciiGrossBahnen(std::uint64_t w) {
+  constexpr std::uint64_t hoch = eins * 0x80;
   const std::uint64_t abA = w + eins * (0x80 - 'a');
   const std::uint64_t nachZ = w + eins * (0x80 - 'z' - 1);
   return w ^ (((abA & ~nachZ) & hoch) >> 2);
 }
-
-inline std::uint64_t Lade8(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
+inline std::uint64_t AsciiGross8(std::uint64_t w) { return AsciiGrossBahnen<0x0101010101010101ull>(w); }
+inline std::uint64_t AsciiGross4x16(std::uint64_t w) { return AsciiGrossBahnen<0x0001000100010001ull>(w); }
 
 int VergleicheOhneFall(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
@@ -426,6 +432,12 @@ int VergleicheOhneFall(std::u16string_view a, std::u16string_view b) {
   // An ASCII prefix needs no decoding; every position in it starts a code point.
   std::size_t i = 0;
   const std::size_t n = std::min(a.size(), b.size());
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, a.data() + i, 8);
+    std::memcpy(&wb, b.data() + i, 8);
+    if (((wa | wb) & 0xFF80FF80FF80FF80ull) != 0 || AsciiGross4x16(wa) != AsciiGross4x16(wb)) break;
+  }
   for (; i < n; ++i) {
     const char16_t x = a[i], y = b[i];
     if ((x | y) >= 0x80) break;
