@@ -281,6 +281,7 @@ std::u16string Utf8ZuUtf16(std::string_view t) {
   while (i < n) {
     // Most texts are mostly ASCII: copy runs of it without decoding.
     std::size_t lauf = i;
+    while (lauf + 8 <= n && (Lade8(t.data() + lauf) & 0x8080808080808080ull) == 0) lauf += 8;
     while (lauf < n && static_cast<unsigned char>(t[lauf]) < 0x80) ++lauf;
     if (lauf > i) {
       std::size_t alt = aus.size();
@@ -329,6 +330,11 @@ bool IstGueltigesUtf8(std::string_view t) {
 std::size_t Utf16Laenge(std::string_view t) {
   std::size_t einheiten = 0, i = 0;
   while (i < t.size()) {
+    if (i + 8 <= t.size() && (Lade8(t.data() + i) & 0x8080808080808080ull) == 0) {
+      i += 8;
+      einheiten += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(t[i]) < 0x80) {
       ++i;
       ++einheiten;
