@@ -155,46 +155,51 @@ inline std::string_view NameVon(Zeichenposition w) { return ZeichenpositionNamen
 namespace tabellen {
 
 // General_Category (bits 0-4) and White_Space (bit 5)
-inline constexpr int GrundVerschiebung = 8;
-extern const std::uint8_t GrundStufe1[4352];
-extern const std::uint8_t GrundStufe2[41728];
+extern const std::uint8_t GrundStufe1[2176];
+extern const std::uint16_t GrundStufe2[3360];
+extern const std::uint8_t GrundStufe3[11328];
 inline std::uint8_t Grund(char32_t c) {
-  return GrundStufe2[(std::size_t(GrundStufe1[c >> 8]) << 8) | (c & 255)];
+  const std::size_t mitte = (std::size_t(GrundStufe1[c >> 9]) << 5) | ((c >> 4) & 31);
+  return GrundStufe3[(std::size_t(GrundStufe2[mitte]) << 4) | (c & 15)];
 }
 
 // Simple case mappings: index into FallDelta
-inline constexpr int FallVerschiebung = 8;
-extern const std::uint8_t FallStufe1[4352];
-extern const std::uint8_t FallStufe2[7168];
+extern const std::uint8_t FallStufe1[1088];
+extern const std::uint8_t FallStufe2[1024];
+extern const std::uint8_t FallStufe3[1840];
 inline std::uint8_t Fall(char32_t c) {
-  return FallStufe2[(std::size_t(FallStufe1[c >> 8]) << 8) | (c & 255)];
+  const std::size_t mitte = (std::size_t(FallStufe1[c >> 10]) << 6) | ((c >> 4) & 63);
+  return FallStufe3[(std::size_t(FallStufe2[mitte]) << 4) | (c & 15)];
 }
 
 // Pairs (Simple_Uppercase_Mapping - c, Simple_Lowercase_Mapping - c)
 extern const std::int32_t FallDelta[366];
 
 // Bidi_Class
-inline constexpr int BidiVerschiebung = 7;
-extern const std::uint8_t BidiStufe1[8704];
-extern const std::uint8_t BidiStufe2[23424];
+extern const std::uint8_t BidiStufe1[1088];
+extern const std::uint8_t BidiStufe2[5760];
+extern const std::uint8_t BidiStufe3[1944];
 inline std::uint8_t Bidi(char32_t c) {
-  return BidiStufe2[(std::size_t(BidiStufe1[c >> 7]) << 7) | (c & 127)];
+  const std::size_t mitte = (std::size_t(BidiStufe1[c >> 10]) << 7) | ((c >> 3) & 127);
+  return BidiStufe3[(std::size_t(BidiStufe2[mitte]) << 3) | (c & 7)];
 }
 
 // Script
-inline constexpr int SchriftwertVerschiebung = 8;
-extern const std::uint8_t SchriftwertStufe1[4352];
-extern const std::uint8_t SchriftwertStufe2[42496];
+extern const std::uint8_t SchriftwertStufe1[2176];
+extern const std::uint16_t SchriftwertStufe2[3456];
+extern const std::uint8_t SchriftwertStufe3[11216];
 inline std::uint8_t Schriftwert(char32_t c) {
-  return SchriftwertStufe2[(std::size_t(SchriftwertStufe1[c >> 8]) << 8) | (c & 255)];
+  const std::size_t mitte = (std::size_t(SchriftwertStufe1[c >> 9]) << 5) | ((c >> 4) & 31);
+  return SchriftwertStufe3[(std::size_t(SchriftwertStufe2[mitte]) << 4) | (c & 15)];
 }
 
 // Script_Extensions: 0 for {Script}, else the index of a list
-inline constexpr int SchrifterweiterungVerschiebung = 8;
-extern const std::uint8_t SchrifterweiterungStufe1[4352];
-extern const std::uint8_t SchrifterweiterungStufe2[9984];
+extern const std::uint8_t SchrifterweiterungStufe1[1088];
+extern const std::uint8_t SchrifterweiterungStufe2[1408];
+extern const std::uint8_t SchrifterweiterungStufe3[1376];
 inline std::uint8_t Schrifterweiterung(char32_t c) {
-  return SchrifterweiterungStufe2[(std::size_t(SchrifterweiterungStufe1[c >> 8]) << 8) | (c & 255)];
+  const std::size_t mitte = (std::size_t(SchrifterweiterungStufe1[c >> 10]) << 6) | ((c >> 4) & 63);
+  return SchrifterweiterungStufe3[(std::size_t(SchrifterweiterungStufe2[mitte]) << 4) | (c & 15)];
 }
 
 // Start of list i in SchriftlisteWerte; list i ends where i + 1 starts
@@ -204,27 +209,30 @@ extern const std::uint16_t SchriftlisteAnfang[112];
 extern const Schrift SchriftlisteWerte[501];
 
 // Line_Break
-inline constexpr int UmbruchVerschiebung = 7;
-extern const std::uint8_t UmbruchStufe1[8704];
-extern const std::uint8_t UmbruchStufe2[32640];
+extern const std::uint8_t UmbruchStufe1[2176];
+extern const std::uint16_t UmbruchStufe2[3392];
+extern const std::uint8_t UmbruchStufe3[9984];
 inline std::uint8_t Umbruch(char32_t c) {
-  return UmbruchStufe2[(std::size_t(UmbruchStufe1[c >> 7]) << 7) | (c & 127)];
+  const std::size_t mitte = (std::size_t(UmbruchStufe1[c >> 9]) << 5) | ((c >> 4) & 31);
+  return UmbruchStufe3[(std::size_t(UmbruchStufe2[mitte]) << 4) | (c & 15)];
 }
 
 // Grapheme_Cluster_Break (bits 0-4), Extended_Pictographic (bit 5), Indic_Conjunct_Break (bits 6-7)
-inline constexpr int GraphemVerschiebung = 7;
-extern const std::uint8_t GraphemStufe1[8704];
-extern const std::uint8_t GraphemStufe2[19968];
+extern const std::uint8_t GraphemStufe1[2176];
+extern const std::uint8_t GraphemStufe2[4736];
+extern const std::uint8_t GraphemStufe3[2048];
 inline std::uint8_t Graphem(char32_t c) {
-  return GraphemStufe2[(std::size_t(GraphemStufe1[c >> 7]) << 7) | (c & 127)];
+  const std::size_t mitte = (std::size_t(GraphemStufe1[c >> 9]) << 6) | ((c >> 3) & 63);
+  return GraphemStufe3[(std::size_t(GraphemStufe2[mitte]) << 3) | (c & 7)];
 }
 
 // Joining_Type (bits 0-2), Indic_Syllabic_Category (bits 3-8), Indic_Positional_Category (bits 9-12)
-inline constexpr int FormungVerschiebung = 7;
-extern const std::uint8_t FormungStufe1[8704];
-extern const std::uint16_t FormungStufe2[15360];
+extern const std::uint8_t FormungStufe1[2176];
+extern const std::uint16_t FormungStufe2[3328];
+extern const std::uint16_t FormungStufe3[3768];
 inline std::uint16_t Formung(char32_t c) {
-  return FormungStufe2[(std::size_t(FormungStufe1[c >> 7]) << 7) | (c & 127)];
+  const std::size_t mitte = (std::size_t(FormungStufe1[c >> 9]) << 6) | ((c >> 3) & 63);
+  return FormungStufe3[(std::size_t(FormungStufe2[mitte]) << 3) | (c & 7)];
 }
 
 }  // namespace tabellen
