@@ -83,7 +83,7 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
       angaben.Studio = fassung;
       gesetzt = true;
     } else {
-      meldungen.Melde("„studio“ ist keine update::Fassungswert wie „>=1.4“: " + Kurz(*studio));
+      meldungen.Melde("„studio“ ist keine Fassung wie „>=1.4“: " + Kurz(*studio));
     }
   }
 
@@ -105,7 +105,7 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
         }
         update::Fassungswert fassung;
         if (!m.Wert.IstText() || !update::Paketkopf::TryFassung(m.Wert.Text(), fassung)) {
-          meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " braucht eine update::Fassungswert wie „>=1.0“.");
+          meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " braucht eine Fassung wie „>=1.0“.");
           continue;
         }
         auto gleich = std::find_if(eintraege.begin(), eintraege.end(), [&](const auto& e) { return e.first == name; });
