@@ -169,6 +169,11 @@ bool LiesWahrheitswert(const JsonWert& wert);
 // A string, or empty for null.
 std::optional<std::string> LiesTextOderNull(const JsonWert& wert);
 
+// Raises the JsonFehler of a typed read for a value that is not what the format wants:
+// "An Position 12 wird {erwartet} erwartet, nicht der Text „viel“." (`erwartet` with its
+// article: "eine ganze Zahl").
+[[noreturn]] void WirfUnpassend(const JsonWert& wert, std::string_view erwartet);
+
 // ----- Writing ----------------------------------------------------------------------
 
 // Streams JSON into a text. Indented output has two blanks per level, "\n" between

@@ -160,11 +160,16 @@ std::string Beschreibe(const JsonWert& wert) {
   return "?";
 }
 
-[[noreturn]] void Unpassend(const JsonWert& wert, std::string_view erwartet) {
+}  // namespace
+
+void WirfUnpassend(const JsonWert& wert, std::string_view erwartet) {
   throw JsonFehler(MitPosition("An Position ", wert.Position(), " wird ") + std::string(erwartet) +
                        " erwartet, nicht " + Beschreibe(wert) + ".",
                    wert.Position());
 }
+
+namespace {
+[[noreturn]] void Unpassend(const JsonWert& wert, std::string_view erwartet) { WirfUnpassend(wert, erwartet); }
 
 }  // namespace
 

@@ -31,20 +31,7 @@ void MitPfad(std::string_view segment, F&& f) {
 std::string Schluesselsegment(std::string_view name) { return "." + std::string(name); }
 std::string Indexsegment(std::size_t i) { return "[" + std::to_string(i) + "]"; }
 
-[[noreturn]] void Unpassend(const JsonWert& w, std::string_view erwartet) {
-  std::string gefunden;
-  switch (w.Art()) {
-    case JsonArt::Null: gefunden = "null"; break;
-    case JsonArt::Wahrheitswert: gefunden = w.Wahrheitswert() ? "true" : "false"; break;
-    case JsonArt::Zahl: gefunden = "die Zahl " + std::string(w.Zahlentext()); break;
-    case JsonArt::Text: gefunden = "der Text „" + Kuerze(w.Text(), 64) + "“"; break;
-    case JsonArt::Liste: gefunden = "eine Liste"; break;
-    case JsonArt::Objekt: gefunden = "ein Objekt"; break;
-  }
-  throw JsonFehler("An Position " + std::to_string(w.Position()) + " wird " + std::string(erwartet) +
-                       " erwartet, nicht " + gefunden + ".",
-                   w.Position());
-}
+[[noreturn]] void Unpassend(const JsonWert& w, std::string_view erwartet) { WirfUnpassend(w, erwartet); }
 
 bool SchluesselGleich(std::string_view a, std::string_view b) {
   if (a.size() == b.size()) {
