@@ -85,7 +85,9 @@ pid_t Starte(const std::string& pfad, const std::vector<std::string>& argumente,
   return fehler == 0 ? pid : -1;
 }
 
-int Ausgang(int status) {
+int Ausgang(std::optional<int> gesammelt) {
+  if (!gesammelt) return -1;
+  int status = *gesammelt;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
@@ -99,7 +101,7 @@ struct Kind {
   std::mutex sperre;
   bool geerntet = false;
   bool getoetet = false;
-  int status = 0;
+  std::optional<int> status;  // none when the exit status could not be collected
   std::coroutine_handle<> griff;
 
   void Toete() {
@@ -123,9 +125,11 @@ void Warte(std::shared_ptr<Kind> k) {
   {
     std::lock_guard lock(k->sperre);
     int status = 0;
-    while (::waitpid(k->pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t r;
+    while ((r = ::waitpid(k->pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    k->status = status;
+    // Someone else reaped our child (a foreign waitpid(-1)): the exit code is lost.
+    k->status = r == k->pid ? std::optional<int>(status) : std::nullopt;
     k->geerntet = true;
   }
   // The continuation runs on the pool, not on this short-lived thread.

@@ -18,8 +18,9 @@ using Umgebungszusaetze = std::vector<std::pair<std::string, std::string>>;
 // program itself; the child's argv[0] is `pfad`) and the parent's environment plus
 // `umgebungszusaetze`, and completes with its exit code: 0–255, or 128 + the signal
 // number when a signal ended it. -1 when no process could be started (missing or
-// non-executable program). The child inherits no descriptors beyond standard input,
-// output and error, and starts with default signal handling and an empty signal mask.
+// non-executable program), or when its exit status was lost to a foreign reaper. The
+// child inherits no descriptors beyond standard input, output and error, and starts
+// with default signal handling and an empty signal mask.
 //
 // The wait blocks no pool thread: a small named thread per child ("Ostrel Prozess")
 // waits for the exit. Cancellation of `abbruch` kills the child (SIGKILL), waits for it

@@ -29,11 +29,10 @@ class ThreadKontext : public Synchronisationskontext {
   }
 
   void Post(std::function<void()> arbeit) override {
-    {
-      std::lock_guard lock(sperre_);
-      schlange_.push_back(std::move(arbeit));
-      ++gepostet_;
-    }
+    // Notify under the lock: once the posted work has run, the test may end this object.
+    std::lock_guard lock(sperre_);
+    schlange_.push_back(std::move(arbeit));
+    ++gepostet_;
     cv_.notify_all();
   }
 
