@@ -68,6 +68,10 @@ class WertspeicherBasis {
 
 [[noreturn]] void WirfStufeUngueltig(std::uint8_t stufe);
 
+// A change handler: the object, the old and the new effective value.
+template <class T>
+using Aenderungshandler = std::function<void(OstrelObject& objekt, const T& alt, const T& neu)>;
+
 // The value store of one property on one object: one value per level, the default
 // that applies when no level is occupied, the effective value and the object's own
 // change handlers. Only the owner thread calls the changing operations; the effective
@@ -75,7 +79,7 @@ class WertspeicherBasis {
 template <class T>
 class Wertspeicher : public WertspeicherBasis {
  public:
-  using Handler = std::function<void(OstrelObject& objekt, const T& alt, const T& neu)>;
+  using Handler = Aenderungshandler<T>;
   struct Eintrag {
     std::uint64_t kennung;
     Handler handler;
@@ -315,7 +319,7 @@ class OstrelObject {
   bool TryReadLocalValue(const OstrelProperty<T>* eigenschaft, T& wert) const;
   template <class T>
   [[nodiscard]] Abmeldung Abonniere(const OstrelProperty<T>* eigenschaft,
-                                    std::type_identity_t<typename Wertspeicher<T>::Handler> beobachter);
+                                    std::type_identity_t<Aenderungshandler<T>> beobachter);
 
   // ----- level machinery (the accessors above, re-inheritance and the styling code)
   template <class T>
@@ -485,7 +489,7 @@ void OstrelObject::CoerceValue(const OstrelProperty<T>* eigenschaft) {
 
 template <class T>
 Abmeldung OstrelObject::Abonniere(const OstrelProperty<T>* eigenschaft,
-                                  std::type_identity_t<typename Wertspeicher<T>::Handler> beobachter) {
+                                  std::type_identity_t<Aenderungshandler<T>> beobachter) {
   if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
   if (!beobachter) throw NullArgumentFehler("beobachter");
   PruefeZugriff();

@@ -26,9 +26,16 @@
 
 namespace ostrel::ui::detail {
 
+template <std::size_t N>
+using WortFuer = std::conditional_t<
+    N == 1, std::uint8_t,
+    std::conditional_t<N == 2, std::uint16_t, std::conditional_t<N == 4, std::uint32_t, std::uint64_t>>>;
+
+// Values of 1, 2, 4 or 8 bytes travel as one unsigned word, whatever their type, so no
+// compiler falls back to a library call for an odd std::atomic<T>.
 template <class T>
-concept WortZelle = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> && sizeof(T) <= 8 &&
-                    std::atomic<T>::is_always_lock_free;
+concept WortZelle = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> &&
+                    (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
 
 template <class T>
 concept FolgeZelle = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> && !WortZelle<T>;
@@ -73,17 +80,29 @@ class Zelle {  // immutable nodes
 
 template <WortZelle T>
 class Zelle<T> {
- public:
-  Zelle() = default;
-  explicit Zelle(const T& wert) : wert_(wert) {}
+  using Wort = WortFuer<sizeof(T)>;
 
-  T Lies() const noexcept { return wert_.load(std::memory_order_relaxed); }
-  T LiesSicher() const noexcept { return wert_.load(std::memory_order_acquire); }
-  void Schreibe(const T& wert) noexcept { wert_.store(wert, std::memory_order_release); }
+ public:
+  Zelle() { Schreibe(T{}); }
+  explicit Zelle(const T& wert) { Schreibe(wert); }
+
+  T Lies() const noexcept { return Aus(wort_.load(std::memory_order_relaxed)); }
+  T LiesSicher() const noexcept { return Aus(wort_.load(std::memory_order_acquire)); }
+  void Schreibe(const T& wert) noexcept {
+    Wort w = 0;
+    std::memcpy(&w, &wert, sizeof(T));
+    wort_.store(w, std::memory_order_release);
+  }
   void Leere() noexcept { Schreibe(T{}); }
 
  private:
-  std::atomic<T> wert_{T{}};
+  static T Aus(Wort w) noexcept {
+    T wert;
+    std::memcpy(static_cast<void*>(&wert), &w, sizeof(T));
+    return wert;
+  }
+
+  std::atomic<Wort> wort_{0};
 };
 
 template <FolgeZelle T>
