@@ -49,6 +49,27 @@ const std::string& Text() {
   return t;
 }
 
+// The same manifest without indentation, as a package may carry it.
+const std::string& KompakterText() {
+  static const std::string t = SchreibeJson(LiesJson(Text()));
+  return t;
+}
+
+void OstrelManifestLesenKompakt(benchmark::State& state) {
+  const std::string& t = KompakterText();
+  state.SetLabel(std::to_string(t.size()) + " Bytes");
+  for (auto _ : state) benchmark::DoNotOptimize(AktualisierungJson::get_Fassungsmanifest().Lies(t));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+}
+BENCHMARK(OstrelManifestLesenKompakt)->Unit(benchmark::kMillisecond);
+
+void BoostParseKompakt(benchmark::State& state) {
+  const std::string& t = KompakterText();
+  for (auto _ : state) benchmark::DoNotOptimize(boost::json::parse(t));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+}
+BENCHMARK(BoostParseKompakt)->Unit(benchmark::kMillisecond);
+
 void OstrelBaum(benchmark::State& state) {
   const std::string& t = Text();
   state.SetLabel(std::to_string(t.size()) + " Bytes");
