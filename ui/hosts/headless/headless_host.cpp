@@ -1,0 +1,148 @@
+#include "ui/hosts/headless/headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fehler.h"
+#include "ui/core/dispatcher.h"
+
+namespace ostrel::ui {
+
+HeadlessFenster::HeadlessFenster(HeadlessHost& host, graphics::Size groesse, bool groesseFest)
+    : host_(&host), groesse_(groesse), groesseFest_(groesseFest) {}
+
+void HeadlessFenster::Melde(FensterAenderungsArt art) {
+  switch (art) {
+    case FensterAenderungsArt::Aktiviert: aktiv_ = true; break;
+    case FensterAenderungsArt::Minimiert: zustand_ = 1; break;
+    case FensterAenderungsArt::Wiederhergestellt: zustand_ = 0; break;
+    case FensterAenderungsArt::Maximiert: zustand_ = 2; break;
+    case FensterAenderungsArt::Vollbild: zustand_ = 3; break;
+    default: break;
+  }
+  if (entsorgt_) return;
+  Geaendert.Ausloesen(FensterAenderung{art, groesse_, 1});
+}
+
+void HeadlessFenster::FordereBildAn() {
+  if (entsorgt_) return;
+  ++anzahlBild_;
+  bildAngefordert_ = true;
+}
+
+void HeadlessFenster::Aktiviere() {
+  if (entsorgt_ || aktiv_) return;
+  Melde(FensterAenderungsArt::Aktiviert);
+}
+
+void HeadlessFenster::SetzeGroesse(double breite, double hoehe) {
+  const Einzuege vorher = get_Einzuege();
+  // max() keeps a NaN request NaN, which Begrenze then turns into the default.
+  auto mindestens = [](double w, double m) { return std::isnan(w) ? w : std::max(w, m); };
+  groesse_ = {FensterOptionen::Begrenze(mindestens(breite, mindestgroesse_.Width), 800),
+              FensterOptionen::Begrenze(mindestens(hoehe, mindestgroesse_.Height), 600)};
+  Melde(FensterAenderungsArt::Groesse);
+  if (!(get_Einzuege() == vorher)) Melde(FensterAenderungsArt::Einzuege);
+}
+
+void HeadlessFenster::SetzeMindestgroesse(double breite, double hoehe) {
+  if (groesseFest_) return;
+  mindestgroesse_ = {breite, hoehe};
+  if (groesse_.Width < breite || groesse_.Height < hoehe) SetzeGroesse(groesse_.Width, groesse_.Height);
+}
+
+void HeadlessFenster::SetzeZustand(int zustand) {
+  if (zustand == zustand_ || zustand < 0 || zustand >= 4) return;
+  static constexpr FensterAenderungsArt Arten[] = {FensterAenderungsArt::Wiederhergestellt, FensterAenderungsArt::Minimiert,
+                                                   FensterAenderungsArt::Maximiert, FensterAenderungsArt::Vollbild};
+  Melde(Arten[zustand]);
+}
+
+void HeadlessFenster::SetzeLage(double x, double y) {
+  ++anzahlSetzeLage_;
+  Verschiebe(x, y);
+}
+
+void HeadlessFenster::Verschiebe(double x, double y) {
+  if (lage_ == graphics::Point{x, y}) return;
+  lage_ = {x, y};
+  Melde(FensterAenderungsArt::Lage);
+}
+
+void HeadlessFenster::SetzeEinzuege(const Einzuege& roh) {
+  const Einzuege vorher = get_Einzuege();
+  einzuege_ = roh;
+  if (!(get_Einzuege() == vorher)) Melde(FensterAenderungsArt::Einzuege);
+}
+
+std::optional<std::u16string> HeadlessFenster::LeseText() {
+  if (AblageGesperrt) return std::nullopt;
+  return ablage_;
+}
+
+bool HeadlessFenster::SchreibeText(std::u16string text) {
+  if (AblageGesperrt) return false;
+  ablage_ = std::move(text);
+  return true;
+}
+
+bool HeadlessFenster::FrageSchliessen() {
+  if (entsorgt_) return true;
+  SchliessenArgs args;
+  SchliessenAngefragt.Ausloesen(args);
+  if (!args.Cancel) Dispose();
+  return entsorgt_;
+}
+
+void HeadlessFenster::ZurueckUnbehandelt() {
+  ++anzahlZurueck_;
+  FrageSchliessen();
+}
+
+void HeadlessFenster::Dispose() {
+  if (entsorgt_) return;
+  bildAngefordert_ = false;
+  entsorgt_ = true;
+  // Keep this window alive while its handlers run, although the host lets it go now.
+  auto selbst = shared_from_this();
+  auto& liste = host_->fenster_;
+  liste.erase(std::remove(liste.begin(), liste.end(), selbst), liste.end());
+  Geaendert.Ausloesen(FensterAenderung{FensterAenderungsArt::Geschlossen, groesse_, 1});
+}
+
+HeadlessHost::HeadlessHost() {
+  darstellung_.Akzent = graphics::Color{255, 0, 120, 212};
+  darstellung_.Systemschrift = u"Segoe UI";
+}
+
+std::shared_ptr<HeadlessFenster> HeadlessHost::ErzeugeHeadlessFenster(const FensterOptionen& optionen) {
+  const graphics::Size groesse = FesteGroesse ? *FesteGroesse : optionen.get_BegrenzteGroesse();
+  auto f = std::make_shared<HeadlessFenster>(*this, groesse, FesteGroesse.has_value());
+  f->Optionen = optionen;
+  f->SetzeTitel(optionen.Titel);
+  fenster_.push_back(f);
+  if (FensterErzeugt) FensterErzeugt(*f);
+  return f;
+}
+
+void HeadlessHost::Starte(std::function<void()> anwendungsStart) {
+  if (!anwendungsStart) throw NullArgumentFehler("anwendungsStart");
+  std::shared_ptr<Dispatcher> eigener;
+  Dispatcher* d = Dispatcher::get_Aktuell();
+  if (!d) {
+    eigener = Dispatcher::Erzeuge();
+    d = eigener.get();
+  }
+  struct Aufraeumen {
+    std::shared_ptr<Dispatcher>& eigener;
+    ~Aufraeumen() {
+      if (eigener) eigener->Dispose();
+    }
+  } aufraeumen{eigener};
+
+  anwendungsStart();
+  for (int i = 0; i < HoechstensDurchlaeufe; ++i)
+    if (d->Abarbeiten() == 0) break;
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,121 @@
+#pragma once
+// The window-less host: no event loop. It prepares the thread's dispatcher, runs the
+// start callback, then drains the dispatcher for at most 1000 passes and returns. Its
+// windows keep in memory what was asked of them and raise changes as a native window
+// would, but never raise input or frame ticks by themselves.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/hosts/host.h"
+
+namespace ostrel::ui {
+
+class HeadlessHost;
+
+class HeadlessFenster final : public IHostWindow,
+                              public IHostLage,
+                              public IHostMindestgroesse,
+                              public IHostRichtung,
+                              public IHostAblage,
+                              public IHostDunklerRahmen,
+                              public IHostEinzuege,
+                              public IHostZurueck,
+                              public std::enable_shared_from_this<HeadlessFenster> {
+ public:
+  HeadlessFenster(HeadlessHost& host, graphics::Size groesse, bool groesseFest);
+
+  // IHostWindow
+  void Zeige() override { gezeigt_ = true; }
+  void FordereBildAn() override;
+  void SetzeTitel(std::u16string titel) override { titel_ = std::move(titel); }
+  void SetzeGroesse(double breite, double hoehe) override;
+  void SetzeZustand(int zustand) override;
+  void SetzeBesitzer(IHostWindow* besitzer) override { besitzer_ = besitzer; }
+  void Aktiviere() override;
+  graphics::Size get_Groesse() const override { return groesse_; }
+  double get_Skalierung() const override { return 1; }
+  void Dispose() override;
+
+  // Abilities
+  bool get_LageUnterstuetzt() const override { return LageUnterstuetzt; }
+  graphics::Point get_Lage() const override { return lage_; }
+  void SetzeLage(double x, double y) override;
+  void SetzeMindestgroesse(double breite, double hoehe) override;
+  void SetzeRichtung(bool rechtsNachLinks) override { rechtsNachLinks_ = rechtsNachLinks; }
+  std::optional<std::u16string> LeseText() override;
+  bool SchreibeText(std::u16string text) override;
+  void SetzeDunkel(bool dunkel) override { dunkel_ = dunkel; }
+  Einzuege get_Einzuege() const override { return Fenstereinzuege::Begrenzt(einzuege_, groesse_.Width, groesse_.Height); }
+  void ZurueckUnbehandelt() override;
+
+  // Driving the window from outside (tests and drivers).
+  bool FrageSchliessen();
+  void Verschiebe(double x, double y);
+  void SetzeEinzuege(const Einzuege& roh);
+  void Melde(FensterAenderungsArt art);
+
+  // What was asked of the window.
+  const std::u16string& get_Titel() const { return titel_; }
+  int get_Zustand() const { return zustand_; }
+  bool get_Gezeigt() const { return gezeigt_; }
+  bool get_Aktiv() const { return aktiv_; }
+  bool get_Entsorgt() const { return entsorgt_; }
+  bool get_BildAngefordert() const { return bildAngefordert_; }
+  bool get_RechtsNachLinks() const { return rechtsNachLinks_; }
+  bool get_Dunkel() const { return dunkel_; }
+  IHostWindow* get_Besitzer() const { return besitzer_; }
+  int get_AnzahlSetzeLage() const { return anzahlSetzeLage_; }
+  int get_AnzahlBildanforderungen() const { return anzahlBild_; }
+  int get_AnzahlZurueck() const { return anzahlZurueck_; }
+
+  // Switches of the headless window.
+  bool LageUnterstuetzt = true;
+  bool AblageGesperrt = false;
+  FensterOptionen Optionen;
+
+ private:
+  HeadlessHost* host_;
+  graphics::Size groesse_;
+  bool groesseFest_;
+  graphics::Size mindestgroesse_;
+  graphics::Point lage_;
+  std::u16string titel_;
+  int zustand_ = 0;
+  bool gezeigt_ = false, aktiv_ = false, entsorgt_ = false, bildAngefordert_ = false;
+  bool rechtsNachLinks_ = false, dunkel_ = false;
+  IHostWindow* besitzer_ = nullptr;
+  std::optional<std::u16string> ablage_;
+  Einzuege einzuege_;
+  int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0;
+};
+
+class HeadlessHost final : public IOstrelHost {
+ public:
+  // A drain ends after this many passes even when work remains.
+  static constexpr int HoechstensDurchlaeufe = 1000;
+
+  HeadlessHost();
+
+  std::shared_ptr<IHostWindow> ErzeugeFenster(const FensterOptionen& optionen) override {
+    return ErzeugeHeadlessFenster(optionen);
+  }
+  std::shared_ptr<HeadlessFenster> ErzeugeHeadlessFenster(const FensterOptionen& optionen);
+  void Starte(std::function<void()> anwendungsStart) override;
+
+  const SystemDarstellung& get_Darstellung() const { return darstellung_; }
+  const std::vector<std::shared_ptr<HeadlessFenster>>& get_Fenster() const { return fenster_; }
+
+  // For drivers: every window gets this size and ignores minimum sizes.
+  std::optional<graphics::Size> FesteGroesse;
+  std::function<void(HeadlessFenster&)> FensterErzeugt;
+
+ private:
+  friend class HeadlessFenster;
+  SystemDarstellung darstellung_;
+  std::vector<std::shared_ptr<HeadlessFenster>> fenster_;
+};
+
+}  // namespace ostrel::ui
