@@ -294,6 +294,7 @@ inline Nachricht MeldeEnde() { co_return; }
 // Starts `aufgabe`, blocks the calling thread until it has completed, and returns its
 // result or rethrows its exception. The task starts with no synchronisation context on
 // this thread, so nothing inside it can post a continuation to the blocked thread.
+// Not for pool threads: each blocked pool thread is one fewer to run the task's own work.
 template <class T>
 T WarteAuf(Aufgabe<T> aufgabe) {
   if (!aufgabe.Gueltig()) detail::WirfLeereAufgabe();
