@@ -560,7 +560,7 @@ def baue_pakete(p, ordner):
 
 def baue_sperrdienst(pki_ordner, port, aus):
     p = Pki(pki_ordner)
-    zw = p.lade("zwischen")
+    zw, root = p.lade("zwischen"), p.lade("root")
     os.makedirs(aus, exist_ok=True)
     p.ordner = aus
     os.makedirs(os.path.join(aus, "schluessel"), exist_ok=True)
@@ -591,6 +591,8 @@ def baue_sperrdienst(pki_ordner, port, aus):
     p.sperrliste("ohne_naechste.crl", zw, jetzt - datetime.timedelta(hours=1), None)
     p.sperrliste("abgelaufen.crl", zw, jetzt - datetime.timedelta(days=3), jetzt - datetime.timedelta(days=1))
     p.schreibe("muell.crl", b"\x30\x03\x02\x01\x01")
+    # The root's own list, for chains checked level by level (benchmarks).
+    p.sperrliste("root.crl", root, jetzt - datetime.timedelta(hours=1), jetzt + datetime.timedelta(days=2))
     # The leaf key is the same for all of them; it is not needed after signing.
     for n in list(p.stellen):
         pfad = os.path.join(aus, "schluessel", n + ".pem")
@@ -625,18 +627,21 @@ def beispiel(args):
     p = Pki(args.pki)
     signierer, zw = p.lade("blatt"), p.lade("zwischen")
     zufall = random.Random(42)
-    # Compressible like program files: words from a small vocabulary with random bytes mixed in.
+    # Compressible like program files: a 4 MiB mix of words from a small vocabulary with
+    # random bytes, sliced at random places (slices of one mix compress like the mix).
     woerter = [bytes(zufall.getrandbits(8) for _ in range(zufall.randint(2, 9))) for _ in range(512)]
+    mischung = b"".join(woerter[zufall.getrandbits(9)] for _ in range(800_000))
     eintraege, rest = [], args.bytes
     for i in range(args.dateien):
         g = rest // (args.dateien - i)
         rest -= g
-        teile, n = [], 0
-        while n < g:
-            w = woerter[zufall.getrandbits(9)]
-            teile.append(w)
-            n += len(w)
-        eintraege.append((f"dateien/{i // 50:02}/{i:05}.bin", b"".join(teile)[:g]))
+        teile = []
+        while g > 0:
+            n = min(g, len(mischung) // 2)
+            a = zufall.randrange(0, len(mischung) - n)
+            teile.append(mischung[a:a + n])
+            g -= n
+        eintraege.append((f"dateien/{i // 50:02}/{i:05}.bin", b"".join(teile)))
     inhalt = inhaltsverzeichnis(eintraege)
     sig, _ = signaturdatei(signierer, [zw], inhalt, token_fuer(p, args.zeitstempel))
     art = zipfile.ZIP_STORED if args.gespeichert else zipfile.ZIP_DEFLATED
