@@ -18,11 +18,10 @@ class Wartesignal {
   Wartesignal(const Wartesignal&) = delete;
   Wartesignal& operator=(const Wartesignal&) = delete;
 
+  // Notifies under the lock: a waiter may destroy the signal as soon as its wait returns.
   void Setze() {
-    {
-      std::lock_guard g(sperre_);
-      gesetzt_ = true;
-    }
+    std::lock_guard g(sperre_);
+    gesetzt_ = true;
     if (art_ == Art::AutomatischZurueck)
       bedingung_.notify_one();
     else

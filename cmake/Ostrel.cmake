@@ -8,6 +8,11 @@ set(OSTREL_FP -ffp-contract=off)
 set(OSTREL_SANITIZE_FLAGS "")
 if(OSTREL_SANITIZE)
   set(OSTREL_SANITIZE_FLAGS -fsanitize=${OSTREL_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # clang 14 cannot place the function sanitizer's prologue data in the split parts of a
+  # coroutine ("Cannot represent a difference across sections"); that one check goes.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND OSTREL_SANITIZE MATCHES "undefined")
+    list(APPEND OSTREL_SANITIZE_FLAGS -fno-sanitize=function)
+  endif()
 endif()
 
 function(ostrel_flags target)
