@@ -60,7 +60,8 @@ TEST(DerLeser, ReadsIndefiniteLengthsAndPiecewiseStringsUnderBer) {
   DerLeser streng(ber);
   EXPECT_THROW(streng.Lies(), UngueltigeDaten);
   // A missing end-of-contents and runaway nesting are refused, not followed.
-  DerLeser offen(B({0x30, 0x80, 0x04, 0x00}), DerLeser::Regeln::Ber);
+  const Bytes ohneEnde = B({0x30, 0x80, 0x04, 0x00});
+  DerLeser offen(ohneEnde, DerLeser::Regeln::Ber);
   EXPECT_THROW(offen.Lies(), UngueltigeDaten);
   Bytes tief;
   for (int i = 0; i < 100; ++i) tief.insert(tief.end(), {0x30, 0x80});
