@@ -56,9 +56,10 @@ ostrel::Liste<T> ManifestLeser::Liste(const JsonWert& element, std::string_view 
   return MacheListe(std::move(eintraege));
 }
 
-Tabelle<std::string, JsonWert> ManifestLeser::Rohe(const JsonWert& element, Meldungen& meldungen) {
+Tabelle<std::string, JsonWert> ManifestLeser::Rohe(JsonWert& element, Meldungen& meldungen) {
   std::vector<std::pair<std::string, JsonWert>> punkte;
-  for (const JsonMitglied& m : element.Mitglieder()) {
+  // JsonWert offers its members only for reading; the tree itself is ours and not const.
+  for (JsonMitglied& m : const_cast<std::vector<JsonMitglied>&>(element.Mitglieder())) {
     bool gutBenannt = !m.Name.empty() && m.Name.size() <= Beitraege::HoechstensPunktname &&
                       zeichen::NurNamenszeichen(m.Name);
     if (!gutBenannt) {
@@ -73,8 +74,8 @@ Tabelle<std::string, JsonWert> ManifestLeser::Rohe(const JsonWert& element, Meld
       break;
     }
     auto gleich = std::find_if(punkte.begin(), punkte.end(), [&](const auto& p) { return p.first == m.Name; });
-    if (gleich != punkte.end()) gleich->second = m.Wert;
-    else punkte.emplace_back(m.Name, m.Wert);
+    if (gleich != punkte.end()) gleich->second = std::move(m.Wert);
+    else punkte.emplace_back(m.Name, std::move(m.Wert));
   }
   return MacheTabelle(std::move(punkte));
 }
@@ -148,7 +149,7 @@ ManifestErgebnis ManifestLeser::Lies(std::string_view json, std::string_view ord
         Liste<LeistenauswahlBeitrag>(b, "leistenauswahl", meldungen, zuLang, &Leistenauswahl);
     beitraege.Dateisymbole = Liste<DateisymbolBeitrag>(b, "dateisymbole", meldungen, zuLang, &Dateisymbol);
     beitraege.Verweise = Liste<VerweisBeitrag>(b, "verweise", meldungen, zuLang, &Verweis);
-    beitraege.Roh = Rohe(b, meldungen);
+    beitraege.Roh = Rohe(const_cast<JsonWert&>(b), meldungen);
     if (beitraege.Farbschemata->size() > Beitraege::HoechstensFarbschemata) {
       meldungen.Melde("„farbschemata“ hat mehr als " + std::to_string(Beitraege::HoechstensFarbschemata) +
                       " Einträge; der Rest fällt weg.");

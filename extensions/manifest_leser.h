@@ -64,8 +64,10 @@ class ManifestLeser {
   // ----- Frame -----
   static ManifestAngaben Angaben(const JsonWert& element, const std::optional<std::string>& id,
                                  Meldungen& meldungen, bool& unbrauchbar);
-  // Every well-named point of "beitraege" with a copy of its value.
-  static Tabelle<std::string, JsonWert> Rohe(const JsonWert& element, Meldungen& meldungen);
+  // Every well-named point of "beitraege" with its value, taken out of `element` (the
+  // read's own tree, which nothing reads after this step), so the values outlive it
+  // without a copy.
+  static Tabelle<std::string, JsonWert> Rohe(JsonWert& element, Meldungen& meldungen);
   template <class T>
   static ostrel::Liste<T> Liste(const JsonWert& element, std::string_view name, Meldungen& meldungen,
                                 bool& zuLang, EintragsLeser<T> leser);

@@ -14,6 +14,12 @@ bool NurNamenszeichen(std::string_view text) {
 template <class Pruefung>
 static bool Irgendein(std::string_view text, Pruefung pruefung) {
   for (std::size_t pos = 0; pos < text.size();) {
+    // Most manifest texts are ASCII; decode only what is not.
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      if (pruefung(static_cast<char32_t>(text[pos]))) return true;
+      ++pos;
+      continue;
+    }
     Codepunkt c = LiesCodepunkt(text, pos);
     if (pruefung(c.wert)) return true;
     pos += c.laenge;
