@@ -89,7 +89,11 @@ Aufgabe<std::int32_t> StarterAufruf::RufeAsync(std::vector<std::string> argument
   WirfWennAbgebrochen(abbruch);
   auto ausgang = std::make_shared<Ausgang>();
   Begleite(ausgang, pfad_, std::move(argumente));
-  co_return co_await Erwarte{ausgang, abbruch, std::nullopt};
+  // A named awaiter: GCC 12 mishandles the lifetime of awaiter temporaries that own
+  // resources (here the stop callback).
+  Erwarte warte{ausgang, abbruch, std::nullopt};
+  const std::int32_t code = co_await warte;
+  co_return code;
 }
 
 }  // namespace ostrel::setup

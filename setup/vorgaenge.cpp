@@ -95,7 +95,11 @@ Aufgabe<Ergebnis> Vorgaenge::AnwendenAsync(std::shared_ptr<const Quelleninhalt> 
   if (fehlschlag) co_return *fehlschlag;
 
   if (fortschritt) fortschritt->Melde({plan.Bytes, plan.Bytes, std::string(TextVerknuepfungen)});
-  std::vector<std::vector<std::string>> aufrufe = {{"--einrichten"}, {"--installiere", "studio"}};
+  // Built element by element: GCC 12 miscompiles nested initializer lists in coroutines.
+  std::vector<std::vector<std::string>> aufrufe(2);
+  aufrufe[0].push_back("--einrichten");
+  aufrufe[1].push_back("--installiere");
+  aufrufe[1].push_back("studio");
   if (desktop) aufrufe[1].push_back("--desktop");
   for (const auto& argumente : aufrufe) {
     const std::int32_t code = co_await starter_->RufeAsync(argumente, abbruch);
@@ -151,7 +155,8 @@ Aufgabe<std::optional<Ergebnis>> Vorgaenge::LadenAsync(std::shared_ptr<const Que
   WirfWennAbgebrochen(abbruch);
   if (fehler) co_return Ergebnis::Fehler(*fehler);
 
-  for (const auto& fassung : *ablage->Installiert()) ablage->Ausschliessen(fassung);
+  const auto alle = ablage->Installiert();
+  for (const auto& fassung : *alle) ablage->Ausschliessen(fassung);
   const update::Stand stand = ablage->LiesStand();
   if (stand.Aktiv != inhalt->Fassung) {
     ablage->Aktivieren(inhalt->Fassung);

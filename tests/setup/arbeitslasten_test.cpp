@@ -94,8 +94,10 @@ TEST(ArbeitslastenTest, RefusesTheFrame) {
   ASSERT_EQ(kaputt.size(), 1u);
   EXPECT_TRUE(kaputt[0].starts_with("Kein gültiges JSON: ")) << kaputt[0];
   // Depth 8 is allowed, 9 is not.
-  EXPECT_TRUE(Fehler(R"({"arbeitslasten": [], "x": [[[[[[1]]]]]]})").empty());
-  EXPECT_TRUE(Fehler(R"({"arbeitslasten": [], "x": [[[[[[[1]]]]]]]})")[0].starts_with("Kein gültiges JSON: "));
+  EXPECT_TRUE(Fehler(R"({"arbeitslasten": [], "x": [[[[[[[1]]]]]]]})").empty());
+  const auto tief = Fehler(R"({"arbeitslasten": [], "x": [[[[[[[[1]]]]]]]]})");
+  ASSERT_EQ(tief.size(), 1u);
+  EXPECT_TRUE(tief[0].starts_with("Kein gültiges JSON: ")) << tief[0];
 }
 
 TEST(ArbeitslastenTest, TheFileLimitIsExactlyTheBytes) {

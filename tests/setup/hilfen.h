@@ -21,10 +21,15 @@
 #include "setup/installationsort.h"
 #include "setup/quelleninhalt.h"
 #include "tests/update/test_hilfen.h"
+#include "update/fassungsnummer.h"
 #include "update/modell.h"
 #include "update/paketpruefung.h"
-#include "update/paketpruefungen.h"
+#include "packages/paketsignatur.h"
 #include "packages/vertrauen.h"
+#if __has_include("update/paketpruefungen.h")
+#include "update/paketpruefungen.h"
+#define OSTREL_HAT_PAKETPRUEFUNGEN 1
+#endif
 
 namespace ostrel::setup::test {
 
@@ -40,6 +45,8 @@ inline const std::string Quellbau = std::string(OSTREL_SOURCE_DIR) + "/tools/que
 
 // One plugin of a version tree.
 struct Plugin {
+  Plugin(std::string id, std::vector<std::string> braucht = {}, std::string ordner = {})
+      : Id(std::move(id)), Braucht(std::move(braucht)), Ordner(std::move(ordner)) {}
   std::string Id;
   std::vector<std::string> Braucht;
   std::string Ordner;  // folder name, the id when empty
@@ -91,9 +98,22 @@ inline void BaueQuelle(const Baum& baum, const std::string& quelle, const std::s
 
 // The package check over the test PKI's root.
 inline update::Paketpruefung TestPruefung() {
-  static const update::Paketpruefung pruefung = [] {
-    auto wurzel = packages::Zertifikat::AusDatei(Pki + "/root.der");
-    return update::Paketpruefungen::Ostrel(packages::Vertrauen({wurzel}));
+  static const update::Paketpruefung pruefung = []() -> update::Paketpruefung {
+    const std::string der = Lies(Pki + "/root.der");
+    std::vector<packages::Zertifikat> wurzeln = {packages::Zertifikat::AusDer(
+        packages::ByteSpan(reinterpret_cast<const std::uint8_t*>(der.data()), der.size()))};
+    auto vertrauen = std::make_shared<const packages::Vertrauen>(wurzeln);
+#ifdef OSTREL_HAT_PAKETPRUEFUNGEN
+    return update::Paketpruefungen::Ostrel(vertrauen);
+#else
+    // The engine's hook over the same check, until it is part of the update engine.
+    return [vertrauen](const std::string& paket, const update::FassungsAuftrag&, const std::string&,
+                       const std::string&) -> std::optional<std::string> {
+      const auto e = packages::Paketsignatur::Pruefe(paket, vertrauen);
+      if (e.get_Vertrauenswuerdig()) return std::nullopt;
+      return "Signatur ungültig (" + e.Grund.value_or("") + ") – nicht ausgeführt.";
+    };
+#endif
   }();
   return pruefung;
 }

@@ -40,8 +40,9 @@ TEST(PluginKatalogTest, TakesUsableManifestsSortedAndReportsTheRest) {
 
   const auto e = PluginKatalog::Lies({b, a, kaputt, zweimal, fall});
   ASSERT_EQ(e.Katalog->size(), 2u);
-  EXPECT_EQ((*e.Katalog)[0], (PluginEintrag{"a", "A", "", "1", MacheListe<std::string>()}));
-  EXPECT_EQ((*e.Katalog)[1], (PluginEintrag{"b", "B", "Be", "2", MacheListe<std::string>({"a", "z"})}));
+  EXPECT_EQ((*e.Katalog)[0].ToString(), (PluginEintrag{"a", "A", "", "1", MacheListe<std::string>()}).ToString());
+  EXPECT_EQ((*e.Katalog)[1].ToString(),
+            (PluginEintrag{"b", "B", "Be", "2", MacheListe<std::string>({"a", "z"})}).ToString());
   ASSERT_GE(e.Fehler->size(), 3u);
   // The unusable manifest's messages come first, in folder order; warnings of usable ones are dropped.
   EXPECT_TRUE((*e.Fehler)[0].starts_with(kaputt + "/erweiterung.json: ")) << (*e.Fehler)[0];
@@ -68,8 +69,9 @@ TEST_F(KomponentenwahlTest, TheDefaultTakesPreselectedAndFixedWorkloads) {
 TEST_F(KomponentenwahlTest, WithoutWorkloadsOneMadeUpWorkloadHoldsEverything) {
   auto w = Komponentenwahl::Vorgabe(MacheListe<Arbeitslast>(), katalog);
   ASSERT_EQ(w->get_Lasten()->size(), 1u);
-  EXPECT_EQ((*w->get_Lasten())[0], (Arbeitslast{"alle", "Alle Komponenten", "Alle Plugins dieser Fassung.", true,
-                                                MacheListe<std::string>({"basis", "css", "html", "sql", "werkzeug"})}));
+  EXPECT_EQ((*w->get_Lasten())[0].ToString(),
+            "Arbeitslast { Id = alle, Name = Alle Komponenten, Beschreibung = Alle Plugins dieser Fassung., "
+            "Vorgewaehlt = True, Plugins = [basis, css, html, sql, werkzeug] }");
   EXPECT_EQ(w->get_Plugins().size(), 5u);
   EXPECT_FALSE(w->IstFest("grundausstattung"));
 }
@@ -108,7 +110,7 @@ TEST_F(KomponentenwahlTest, ANeededPluginStaysAndIsLocked) {
   auto w = Komponentenwahl::Vorgabe(lasten, katalog);
   w->SetzePlugin("css", false);
   EXPECT_TRUE(w->get_Plugins().count("css"));
-  EXPECT_EQ(w->Stand("css"), (PluginStand{true, true, MacheListe<std::string>({"html"})}));
+  EXPECT_EQ(w->Stand("css").ToString(), "PluginStand { Installiert = True, Gesperrt = True, GebrauchtVon = [html] }");
   const PluginStand sql = w->Stand("sql");
   EXPECT_FALSE(sql.Installiert);
   EXPECT_FALSE(sql.Gesperrt);

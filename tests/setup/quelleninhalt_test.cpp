@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "tests/setup/hilfen.h"
+#include "update/dateien.h"
 
 namespace ostrel::setup {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(QuelleninhaltTest, LoadsOrderPackageManifestWorkloadsAndCatalogue) {
   ASSERT_EQ(inhalt->Lasten->size(), 1u);
   EXPECT_EQ((*inhalt->Lasten)[0].Id, "web");
   ASSERT_EQ(inhalt->Katalog->size(), 2u);
-  EXPECT_EQ((*inhalt->Katalog)[0], (PluginEintrag{"a", "Plugin a", "Das Plugin a.", "1.0.0", MacheListe<std::string>()}));
+  EXPECT_EQ((*inhalt->Katalog)[0].ToString(),
+            "PluginEintrag { Id = a, Name = Plugin a, Beschreibung = Das Plugin a., Fassung = 1.0.0, Abhaengigkeiten = [] }");
   EXPECT_EQ((*inhalt->Katalog)[1].Id, "b");
   EXPECT_EQ(*(*inhalt->Katalog)[1].Abhaengigkeiten, std::vector<std::string>{"a"});
 

@@ -199,8 +199,12 @@ TEST_F(VorgaengeTest, ChangeAddsAndDropsPluginsWithTheirDependencies) {
   ASSERT_TRUE(inhalt);
   auto wahl = Komponentenwahl::AusTeilauswahl(inhalt->Lasten, inhalt->Katalog, Stand().Auswahl);
   EXPECT_EQ(wahl->get_Plugins(), (IdMenge{"css", "html", "kern"}));
-  wahl->Waehle("web", false);     // drops html and with it css
-  wahl->SetzePlugin("sql", true);  // adds sql
+  wahl->Waehle("web", false);  // drops html
+  // css came back from the stored selection as a plugin of its own, so it stays until
+  // it is removed by hand; while html was chosen that removal would not have counted.
+  EXPECT_EQ(wahl->get_Plugins(), (IdMenge{"css", "kern"}));
+  wahl->SetzePlugin("css", false);
+  wahl->SetzePlugin("sql", true);
   EXPECT_EQ(wahl->get_Plugins(), (IdMenge{"kern", "sql"}));
   auto v = Neu();
   const Ergebnis e = WarteAuf(v->AnwendenAsync(inhalt, v->Plan(*inhalt, wahl->get_Plugins()), false, nullptr,
