@@ -29,7 +29,8 @@ std::optional<std::string> Installationsplan::PluginVon(std::string_view pfad) {
 Platzbedarf Platzbedarf::Je(const update::Fassungsmanifest& m, const std::string& rid) {
   std::int64_t schale = 0;
   std::map<std::string, std::int64_t> je;
-  for (const auto& d : *DateienOderLeer(m, rid)) {
+  const auto dateien = DateienOderLeer(m, rid);
+  for (const auto& d : *dateien) {
     if (auto id = Installationsplan::PluginVon(d.Pfad)) {
       je[*id] += d.Groesse;
     } else {
