@@ -108,9 +108,7 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
           meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " braucht eine Fassung wie „>=1.0“.");
           continue;
         }
-        auto gleich = std::find_if(eintraege.begin(), eintraege.end(), [&](const auto& e) { return e.first == name; });
-        if (gleich != eintraege.end()) gleich->second = std::move(fassung);
-        else eintraege.emplace_back(std::move(name), std::move(fassung));
+        hilfen::Setze(eintraege, std::move(name), std::move(fassung));
       }
       if (!eintraege.empty()) {
         angaben.Abhaengigkeiten = MacheTabelle(std::move(eintraege));

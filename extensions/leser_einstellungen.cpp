@@ -60,17 +60,11 @@ EditorAngaben ManifestLeser::Editor(const JsonWert& element, Meldungen& meldunge
 }
 
 bool ManifestLeser::IstSeite(std::string_view pfad) {
-  std::size_t stufen = 0;
-  std::size_t anfang = 0;
-  while (true) {
-    std::size_t ende = pfad.find('/', anfang);
-    std::string_view stufe = pfad.substr(anfang, ende == std::string_view::npos ? std::string_view::npos : ende - anfang);
+  return zeichen::TeileErfuellen(pfad, '/', 1, HoechstensSeitenstufen, [](std::string_view stufe) {
     std::size_t laenge = Utf16Laenge(stufe);
-    if (++stufen > HoechstensSeitenstufen || laenge < 1 || laenge > HoechstensStufenzeichen) return false;
-    if (Trimme(stufe).size() != stufe.size() || zeichen::HatSteuerzeichen(stufe)) return false;
-    if (ende == std::string_view::npos) return true;
-    anfang = ende + 1;
-  }
+    return laenge >= 1 && laenge <= HoechstensStufenzeichen && Trimme(stufe).size() == stufe.size() &&
+           !zeichen::HatSteuerzeichen(stufe);
+  });
 }
 
 std::optional<EinstellungsBeitrag> ManifestLeser::Einstellung(const JsonWert& element, Meldungen& meldungen,

@@ -9,19 +9,6 @@ namespace ostrel::extensions {
 
 using hilfen::Feld;
 
-namespace {
-
-std::string BekannteFarbnamen() {
-  std::string aus;
-  for (std::string_view n : FarbschemaGrenzen::Namen) {
-    if (!aus.empty()) aus += ", ";
-    aus += n;
-  }
-  return aus;
-}
-
-}  // namespace
-
 std::optional<FarbschemaBeitrag> ManifestLeser::Farbschema(const JsonWert& element, Meldungen& meldungen,
                                                            std::string_view praefix) {
   auto id = Id(element, "id", meldungen, praefix);
@@ -40,13 +27,11 @@ std::optional<FarbschemaBeitrag> ManifestLeser::Farbschema(const JsonWert& eleme
   for (const JsonMitglied& m : farben->Mitglieder()) {
     if (!FarbschemaGrenzen::IstName(m.Name) || !m.Wert.IstText() || !FarbschemaGrenzen::IstFarbe(m.Wert.Text())) {
       meldungen.Melde(Feld(praefix, "farben") + ": " + Feld(Kurz(m.Name)) +
-                      " ist kein bekannter Name mit einer Farbe #RRGGBB oder #AARRGGBB (" + BekannteFarbnamen() +
+                      " ist kein bekannter Name mit einer Farbe #RRGGBB oder #AARRGGBB (" + hilfen::Aufzaehlung(FarbschemaGrenzen::Namen) +
                       ").");
       return std::nullopt;
     }
-    auto gleich = std::find_if(paare.begin(), paare.end(), [&](const auto& p) { return p.first == m.Name; });
-    if (gleich != paare.end()) gleich->second = m.Wert.Text();
-    else paare.emplace_back(m.Name, m.Wert.Text());
+    hilfen::Setze(paare, m.Name, m.Wert.Text());
   }
   if (!id || !titel || !basis) return std::nullopt;
   return FarbschemaBeitrag{std::move(*id), std::move(*titel), *basis == "dunkel", MacheTabelle(std::move(paare))};

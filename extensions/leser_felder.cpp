@@ -122,16 +122,8 @@ bool ManifestLeser::Bedingung(const JsonWert& element, std::string_view name, Me
 }
 
 bool ManifestLeser::IstOrt(std::string_view text) {
-  std::size_t teile = 0;
-  std::size_t anfang = 0;
-  while (true) {
-    std::size_t ende = text.find('/', anfang);
-    std::string_view teil = text.substr(anfang, ende == std::string_view::npos ? std::string_view::npos : ende - anfang);
-    if (++teile > HoechstensOrtsteile || !update::Paketkopf::IstGueltigeId(teil)) return false;
-    if (ende == std::string_view::npos) break;
-    anfang = ende + 1;
-  }
-  return teile >= 2;
+  return zeichen::TeileErfuellen(text, '/', 2, HoechstensOrtsteile,
+                                 [](std::string_view teil) { return update::Paketkopf::IstGueltigeId(teil); });
 }
 
 ostrel::Liste<std::string> ManifestLeser::Endungen(const JsonWert& element, Meldungen& meldungen,

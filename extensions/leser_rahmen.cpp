@@ -73,9 +73,7 @@ Tabelle<std::string, JsonWert> ManifestLeser::Rohe(JsonWert& element, Meldungen&
                       " Punkte; der Rest fällt weg.");
       break;
     }
-    auto gleich = std::find_if(punkte.begin(), punkte.end(), [&](const auto& p) { return p.first == m.Name; });
-    if (gleich != punkte.end()) gleich->second = std::move(m.Wert);
-    else punkte.emplace_back(m.Name, std::move(m.Wert));
+    hilfen::Setze(punkte, m.Name, std::move(m.Wert));
   }
   return MacheTabelle(std::move(punkte));
 }

@@ -16,15 +16,6 @@ using G = SprachGrenzen;
 
 namespace {
 
-std::string BekannteHervorhebungen() {
-  std::string aus;
-  for (std::string_view h : G::Hervorhebungen) {
-    if (!aus.empty()) aus += ", ";
-    aus += h;
-  }
-  return aus;
-}
-
 void Merke(std::optional<std::string>& problem, std::string text) {
   if (!problem) problem = std::move(text);
 }
@@ -159,7 +150,7 @@ std::optional<SprachBeitrag> ManifestLeser::Sprache(const JsonWert& element, Mel
     hervorhebung = KleinInvariant(*hervorhebung);
     if (std::find(G::Hervorhebungen.begin(), G::Hervorhebungen.end(), *hervorhebung) == G::Hervorhebungen.end()) {
       meldungen.Melde(Feld(praefix, "hervorhebung") + " ist unbekannt: " + Kurz(*hervorhebung) + " (bekannt: " +
-                      BekannteHervorhebungen() + ").");
+                      hilfen::Aufzaehlung(G::Hervorhebungen) + ").");
       return std::nullopt;
     }
   }
@@ -217,9 +208,7 @@ std::optional<SprachBeitrag> ManifestLeser::Sprache(const JsonWert& element, Mel
                         std::to_string(G::HoechstensSprachId) + "): " + Kurz(m.Name));
         return std::nullopt;
       }
-      auto gleich = std::find_if(paare.begin(), paare.end(), [&](const auto& p) { return p.first == endung; });
-      if (gleich != paare.end()) gleich->second = std::move(kennung);
-      else paare.emplace_back(std::move(endung), std::move(kennung));
+      hilfen::Setze(paare, std::move(endung), std::move(kennung));
     }
     lsp = MacheTabelle(std::move(paare));
   }

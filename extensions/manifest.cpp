@@ -21,14 +21,9 @@ bool ManifestAngaben::IstPaketpfad(std::string_view text) {
   std::size_t laenge = Utf16Laenge(text);
   if (laenge < 1 || laenge > HoechstensPaketpfad || text.front() == '/') return false;
   if (text.find_first_of("\\:") != std::string_view::npos || zeichen::HatSteuerzeichen(text)) return false;
-  std::size_t anfang = 0;
-  while (true) {
-    std::size_t ende = text.find('/', anfang);
-    std::string_view teil = text.substr(anfang, ende == std::string_view::npos ? std::string_view::npos : ende - anfang);
-    if (teil.empty() || teil == "." || teil == "..") return false;
-    if (ende == std::string_view::npos) return true;
-    anfang = ende + 1;
-  }
+  return zeichen::TeileErfuellen(text, '/', 1, laenge, [](std::string_view teil) {
+    return !teil.empty() && teil != "." && teil != "..";
+  });
 }
 
 bool Arbeitsbereichsmuster::IstArbeitsbereichMuster(std::string_view text) {

@@ -26,4 +26,21 @@ inline bool IstSteuerzeichen(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <
 bool HatLeerraum(std::string_view text);
 bool HatSteuerzeichen(std::string_view text);
 
+// Calls `pruefe` for every part of the text between the separators (empty parts
+// included) and counts them; false as soon as a part fails or there are more than
+// `hoechstens` parts, otherwise whether there are at least `mindestens`.
+template <class Pruefung>
+bool TeileErfuellen(std::string_view text, char trenner, std::size_t mindestens, std::size_t hoechstens,
+                    Pruefung pruefe) {
+  std::size_t teile = 0;
+  std::size_t anfang = 0;
+  while (true) {
+    std::size_t ende = text.find(trenner, anfang);
+    std::string_view teil = text.substr(anfang, ende == std::string_view::npos ? std::string_view::npos : ende - anfang);
+    if (++teile > hoechstens || !pruefe(teil)) return false;
+    if (ende == std::string_view::npos) return teile >= mindestens;
+    anfang = ende + 1;
+  }
+}
+
 }  // namespace ostrel::extensions::zeichen
