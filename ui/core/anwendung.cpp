@@ -19,6 +19,8 @@ struct Zustand {
   std::atomic<bool> beendet{false};
   std::mutex kulturSperre;
   std::optional<std::u16string> kultur;
+  std::mutex kennungSperre;
+  std::optional<std::string> kennung;
 };
 
 // Never destroyed: reports may arrive from thread-exit handlers after static destruction began.
@@ -55,6 +57,18 @@ std::u16string KulturAusUmgebung() {
 }
 
 }  // namespace
+
+bool Anwendung::SetzeKennung(std::string kennung) {
+  std::lock_guard g(Z().kennungSperre);
+  if (Z().kennung) return false;
+  Z().kennung = std::move(kennung);
+  return true;
+}
+
+std::optional<std::string> Anwendung::get_Kennung() {
+  std::lock_guard g(Z().kennungSperre);
+  return Z().kennung;
+}
 
 Abo Anwendung::add_UnhandledException(std::function<void(UnbehandelteAusnahmeEventArgs&)> handler) {
   return Z().unbehandelt.Abonniere(std::move(handler));

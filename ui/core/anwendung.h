@@ -51,6 +51,11 @@ class Anwendung {
   // Reports made on the calling thread so far.
   static std::uint64_t GemeldeteAnzahl() noexcept;
 
+  // The application's reverse-domain identity, set once at start. A second call keeps
+  // the identity set first and answers false; nothing in the toolkit reads it back.
+  static bool SetzeKennung(std::string kennung);
+  static std::optional<std::string> get_Kennung();
+
   static void Shutdown();
   // The host clears the shutdown flag when a run starts.
   static void LaufBeginnt() noexcept;

@@ -1,0 +1,35 @@
+#pragma once
+// The installer's application object: holds the order parsed from the command line and
+// decides between the window run and the silent run.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/auftrag.h"
+#include "ui/hosts/ostrel_app.h"
+
+namespace ostrel::installer {
+
+class App final : public ui::OstrelAnwendung {
+ public:
+  // The process's arguments including the program path, which is dropped.
+  explicit App(const std::vector<std::string>& argumente);
+
+  const Auftrag& get_Auftrag() const { return auftrag_; }
+
+  // True for the window kinds only; an invalid order runs silently (usage text, code 2).
+  bool get_MitHauptfenster() const override;
+  // Silent run: never returns, ends the process with the runner's exit code.
+  void BeimStart(ui::IOstrelHost& host) override;
+  // The main window is not part of this build: refused with NichtUnterstuetzt.
+  std::shared_ptr<ui::IHauptfenster> ErzeugeHauptfenster() override;
+
+  // The silent run up to its exit code, without ending the process.
+  static int LaufeStill(const Auftrag& auftrag);
+
+ private:
+  Auftrag auftrag_;
+};
+
+}  // namespace ostrel::installer

@@ -1,0 +1,57 @@
+#include "installer/protokoll.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ostrel::installer {
+
+namespace {
+
+// Lines of several threads must not interleave, in the file or on the terminal.
+std::mutex sperre;
+
+void SchreibeGanz(int fd, std::string_view daten) {
+  while (!daten.empty()) {
+    const ssize_t n = ::write(fd, daten.data(), daten.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    daten.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::string Protokoll::Zeile(std::string_view text, std::time_t zeit) {
+  std::tm lokal{};
+  ::localtime_r(&zeit, &lokal);
+  char stempel[32];
+  std::strftime(stempel, sizeof stempel, "%Y-%m-%d %H:%M:%S", &lokal);
+  std::string zeile = stempel;
+  zeile += ' ';
+  zeile += text;
+  zeile += '\n';
+  return zeile;
+}
+
+void Protokoll::Schreibe(const std::string& datei, std::string_view text) {
+  const std::string zeile = Zeile(text, std::time(nullptr));
+  std::lock_guard g(sperre);
+  // One write of the whole line with O_APPEND: two installers appending at once do not
+  // cut into each other's lines.
+  const int fd = ::open(datei.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd >= 0) {
+    SchreibeGanz(fd, zeile);
+    ::close(fd);
+  }
+  if (::fcntl(STDOUT_FILENO, F_GETFD) != -1) {
+    std::string aus(text);
+    aus += '\n';
+    SchreibeGanz(STDOUT_FILENO, aus);
+  }
+}
+
+}  // namespace ostrel::installer
