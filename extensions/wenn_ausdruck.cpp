@@ -104,6 +104,12 @@ bool WennAusdruck::Leser::Erlaube(int stufe) {
 
 void WennAusdruck::Leser::Leer() {
   while (pos_ < text_.size()) {
+    auto b = static_cast<unsigned char>(text_[pos_]);
+    if (b < 0x80) {
+      if (!unicode::IstLeerraum(b)) return;
+      ++pos_;
+      continue;
+    }
     Codepunkt c = LiesCodepunkt(text_, pos_);
     if (!unicode::IstLeerraum(c.wert)) return;
     pos_ += c.laenge;
