@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 #include "base/fehler.h"
@@ -137,7 +138,11 @@ Aufgabe<std::optional<Ergebnis>> Vorgaenge::LadenAsync(std::shared_ptr<const Que
   ablage->SchreibeTeilauswahl(plan.Ausschluss);
 
   std::int64_t bytes = 0;
+  // The store checks files side by side and may report from several threads; the count
+  // and its report stay one step.
+  std::mutex zaehler;
   Melder melder([&](std::int64_t n) {
+    std::lock_guard l(zaehler);
     bytes += n;
     if (fortschritt) fortschritt->Melde({bytes, plan.Bytes, std::string(TextLaden)});
   });

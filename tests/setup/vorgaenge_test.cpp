@@ -293,9 +293,13 @@ TEST_F(VorgaengeTest, ProgressReportsBytesThenTheShortcutStep) {
   ASSERT_EQ(plan.Bytes, 1000);
   Protokoll p;
   ASSERT_TRUE(WarteAuf(v->AnwendenAsync(inhalt, plan, false, &p, "installiert", {})).Gut);
-  EXPECT_EQ(p.berichte, (std::vector<Fortschritt>{{400, 1000, "Dateien laden und prüfen …"},
-                                                  {1000, 1000, "Dateien laden und prüfen …"},
-                                                  {1000, 1000, "Verknüpfungen anlegen …"}}));
+  // The store checks files side by side, so either file may be reported first.
+  ASSERT_EQ(p.berichte.size(), 3u);
+  EXPECT_TRUE(p.berichte[0] == (Fortschritt{400, 1000, "Dateien laden und prüfen …"}) ||
+              p.berichte[0] == (Fortschritt{600, 1000, "Dateien laden und prüfen …"}))
+      << p.berichte[0].ToString();
+  EXPECT_EQ(p.berichte[1], (Fortschritt{1000, 1000, "Dateien laden und prüfen …"}));
+  EXPECT_EQ(p.berichte[2], (Fortschritt{1000, 1000, "Verknüpfungen anlegen …"}));
 }
 
 TEST_F(VorgaengeTest, AFailingStarterStepIsNamedAndEndsTheCalls) {
