@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ostrel {
@@ -51,6 +52,10 @@ struct IstMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IstMap<std::map<K, V, C, A>> : std::true_type {};
 template <class T>
+struct IstPaar : std::false_type {};
+template <class A, class B>
+struct IstPaar<std::pair<A, B>> : std::true_type {};
+template <class T>
 struct IstZeiger : std::false_type {};
 template <class T>
 struct IstZeiger<std::shared_ptr<T>> : std::true_type {};
@@ -86,6 +91,11 @@ void DruckeWert(std::string& aus, const T& wert) {
     if (wert) DruckeWert(aus, *wert);
   } else if constexpr (detail::IstZeiger<T>::value) {
     if (wert) DruckeWert(aus, *wert);
+  } else if constexpr (detail::IstPaar<T>::value) {
+    // A map entry, as a Tabelle holds them: the list prints "[k: v, k2: v2]".
+    DruckeWert(aus, wert.first);
+    aus += ": ";
+    DruckeWert(aus, wert.second);
   } else if constexpr (detail::IstMap<T>::value) {
     aus += '[';
     bool erst = true;

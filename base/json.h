@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/fehler.h"
@@ -88,12 +89,18 @@ class JsonWert {
   std::string_view Zahlentext() const;          // a number exactly as written ("1.50")
   const std::vector<JsonWert>& Elemente() const;        // a list
   const std::vector<JsonMitglied>& Mitglieder() const;  // an object, in document order
+  // The owner of a tree may take its parts apart (move values out) instead of copying.
+  std::vector<JsonWert>& Elemente() { return const_cast<std::vector<JsonWert>&>(std::as_const(*this).Elemente()); }
+  std::vector<JsonMitglied>& Mitglieder() {
+    return const_cast<std::vector<JsonMitglied>&>(std::as_const(*this).Mitglieder());
+  }
 
   // Member lookup on objects; null when the value is no object or has no such member.
   // A repeated key finds its last occurrence.
   const JsonWert* Finde(std::string_view name) const;
   // Ignoring case: ordinal after invariant simple upper-casing (GleichOhneFall).
   const JsonWert* FindeOhneFall(std::string_view name) const;
+  JsonWert* Finde(std::string_view name) { return const_cast<JsonWert*>(std::as_const(*this).Finde(name)); }
 
   // Numbers without raising: empty unless the value is a number that fits. The
   // integer forms take only integer literals ("1.0" and "1e3" are not integers).

@@ -18,7 +18,7 @@ bool FarbschemaGrenzen::IstFarbe(std::optional<std::string_view> text) {
 
 std::string FarbschemaBeitrag::ToString() const {
   return Druckform("FarbschemaBeitrag")
-      .Feld("Id", Id).Feld("Titel", Titel).Feld("Dunkel", Dunkel).Feld("Farben", TabellenText(Farben))
+      .Feld("Id", Id).Feld("Titel", Titel).Feld("Dunkel", Dunkel).Feld("Farben", Farben)
       .Fertig();
 }
 

@@ -58,8 +58,7 @@ ostrel::Liste<T> ManifestLeser::Liste(const JsonWert& element, std::string_view 
 
 Tabelle<std::string, JsonWert> ManifestLeser::Rohe(JsonWert& element, Meldungen& meldungen) {
   std::vector<std::pair<std::string, JsonWert>> punkte;
-  // JsonWert offers its members only for reading; the tree itself is ours and not const.
-  for (JsonMitglied& m : const_cast<std::vector<JsonMitglied>&>(element.Mitglieder())) {
+  for (JsonMitglied& m : element.Mitglieder()) {
     bool gutBenannt = !m.Name.empty() && m.Name.size() <= Beitraege::HoechstensPunktname &&
                       zeichen::NurNamenszeichen(m.Name);
     if (!gutBenannt) {
@@ -129,9 +128,9 @@ ManifestErgebnis ManifestLeser::Lies(std::string_view json, std::string_view ord
   }
 
   Beitraege beitraege = Beitraege::Leer();
-  const JsonWert* punkte = wurzel.Finde("beitraege");
+  JsonWert* punkte = wurzel.Finde("beitraege");
   if (punkte && punkte->IstObjekt()) {
-    const JsonWert& b = *punkte;
+    JsonWert& b = *punkte;
     beitraege.Befehle = Liste<BefehlsBeitrag>(b, "befehle", meldungen, zuLang, &Befehl);
     beitraege.Menues = Liste<MenueBeitrag>(b, "menues", meldungen, zuLang, &Menue);
     beitraege.Leisten = Liste<LeistenBeitrag>(b, "leisten", meldungen, zuLang, &Leiste);
@@ -147,7 +146,7 @@ ManifestErgebnis ManifestLeser::Lies(std::string_view json, std::string_view ord
         Liste<LeistenauswahlBeitrag>(b, "leistenauswahl", meldungen, zuLang, &Leistenauswahl);
     beitraege.Dateisymbole = Liste<DateisymbolBeitrag>(b, "dateisymbole", meldungen, zuLang, &Dateisymbol);
     beitraege.Verweise = Liste<VerweisBeitrag>(b, "verweise", meldungen, zuLang, &Verweis);
-    beitraege.Roh = Rohe(const_cast<JsonWert&>(b), meldungen);
+    beitraege.Roh = Rohe(b, meldungen);
     if (beitraege.Farbschemata->size() > Beitraege::HoechstensFarbschemata) {
       meldungen.Melde("„farbschemata“ hat mehr als " + std::to_string(Beitraege::HoechstensFarbschemata) +
                       " Einträge; der Rest fällt weg.");

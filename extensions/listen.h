@@ -22,22 +22,4 @@ const Tabelle<K, V>& LeereTabelle() {
   return leer;
 }
 
-// "[k: v, k2: v2]" for an ordered map, nothing for an absent one.
-template <class K, class V>
-std::string TabellenText(const Tabelle<K, V>& tabelle) {
-  std::string aus;
-  if (!tabelle) return aus;
-  aus += '[';
-  bool erst = true;
-  for (const auto& [k, v] : *tabelle) {
-    if (!erst) aus += ", ";
-    erst = false;
-    DruckeWert(aus, k);
-    aus += ": ";
-    DruckeWert(aus, v);
-  }
-  aus += ']';
-  return aus;
-}
-
 }  // namespace ostrel::extensions

@@ -46,7 +46,7 @@ std::string ManifestAngaben::ToString() const {
   return Druckform("ManifestAngaben")
       .Feld("Herausgeber", Herausgeber).Feld("Beschreibung", Beschreibung).Feld("Kategorien", Kategorien)
       .Feld("Symbol", Symbol).Feld("Readme", Readme).Feld("Studio", Studio)
-      .Feld("Abhaengigkeiten", TabellenText(Abhaengigkeiten)).Feld("Lizenz", Lizenz)
+      .Feld("Abhaengigkeiten", Abhaengigkeiten).Feld("Lizenz", Lizenz)
       .Feld("Schnittstelle", Schnittstelle)
       .Fertig();
 }

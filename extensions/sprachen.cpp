@@ -24,7 +24,7 @@ std::string SprachBeitrag::ToString() const {
   return Druckform("SprachBeitrag")
       .Feld("Id", Id).Feld("Name", Name).Feld("Endungen", Endungen).Feld("Hervorhebung", Hervorhebung)
       .Feld("Regeln", Regeln).Feld("Schreibgeschuetzt", Schreibgeschuetzt)
-      .Feld("LspKennungen", TabellenText(LspKennungen))
+      .Feld("LspKennungen", LspKennungen)
       .Fertig();
 }
 

@@ -31,7 +31,9 @@ TEST(VollstaendigesManifest, ReadsEveryContributionPointWithoutMessages) {
   EXPECT_EQ(m.Aktivierung->size(), 3u);
   EXPECT_EQ(m.Angaben.Herausgeber, "ostrel");
   EXPECT_EQ(m.Angaben.Studio->ToString(), "2025.1");
-  EXPECT_EQ(TabellenText(m.Angaben.Abhaengigkeiten), "[ostrel.sql-sprachen: 1.2, ostrel.tabellen: 2.0.0]");
+  std::string text;
+  DruckeWert(text, m.Angaben.Abhaengigkeiten);
+  EXPECT_EQ(text, "[ostrel.sql-sprachen: 1.2, ostrel.tabellen: 2.0.0]");
   const Beitraege& b = m.Beitraege;
   EXPECT_EQ(b.Befehle->size(), 2u);
   EXPECT_EQ(b.Menues->size(), 2u);
