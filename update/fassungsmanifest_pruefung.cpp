@@ -1,12 +1,15 @@
-// Reading, checking and normalised writing of version manifests.
+// Reading, checking and normalised writing of version manifests. Reading and writing
+// go through the update model's JSON context; the checks use its patterns.
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "base/json.h"
+#include "base/fehler.h"
 #include "base/text.h"
+#include "update/aktualisierung_json.h"
 #include "update/fassungsnummer.h"
 #include "update/modell.h"
+#include "update/muster.h"
 #include "update/pfad.h"
 
 namespace ostrel::update {
@@ -14,89 +17,34 @@ namespace ostrel::update {
 namespace {
 
 constexpr std::size_t HoechstensDateien = 20000;
-constexpr std::string_view BekannteRids[] = {"win-x64", "win-arm64", "osx-x64", "osx-arm64", "linux-x64", "linux-arm64"};
 
-bool ProduktGueltig(std::string_view p) {
-  if (p.empty() || p.size() > 64 || p[0] == '-') return false;
-  return std::all_of(p.begin(), p.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
-}
-
-bool ShaGueltig(std::string_view s) {
-  return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-const JsonWert* Mitglied(const JsonWert& o, std::string_view name) { return o.FindeOhneFall(name); }
-
-std::optional<std::string> Text(const JsonWert& o, std::string_view name) {
-  const JsonWert* w = Mitglied(o, name);
-  if (!w) return std::nullopt;
-  return LiesTextOderNull(*w);
-}
-
-Fassungsmanifest LiesBaum(const JsonWert& wurzel) {
-  Fassungsmanifest m;
-  m.Produkt = Text(wurzel, "produkt").value_or("");
-  m.Fassung = Text(wurzel, "fassung").value_or("");
-  m.MindestStarter = Text(wurzel, "mindestStarter");
-  const JsonWert* rids = Mitglied(wurzel, "rids");
-  if (rids && !rids->IstNull()) {
-    std::vector<std::pair<std::string, RidInhalt>> eintraege;
-    for (const JsonMitglied& r : rids->Mitglieder()) {
-      RidInhalt inhalt;
-      if (!r.Wert.IstNull()) {
-        r.Wert.Mitglieder();  // an object, or JsonFehler
-        const JsonWert* dateien = Mitglied(r.Wert, "dateien");
-        if (dateien && !dateien->IstNull()) {
-          std::vector<ManifestDatei> liste;
-          for (const JsonWert& d : dateien->Elemente()) {
-            if (d.IstNull()) {
-              if (!inhalt.LeererEintrag) inhalt.LeererEintrag = liste.size();
-              continue;
-            }
-            d.Mitglieder();
-            ManifestDatei md;
-            md.Pfad = Text(d, "pfad").value_or("");
-            md.Sha256 = Text(d, "sha256").value_or("");
-            const JsonWert* gr = Mitglied(d, "groesse");
-            md.Groesse = gr ? LiesInt64(*gr, Zahlform::AuchText) : 0;
-            liste.push_back(std::move(md));
-          }
-          inhalt.Dateien = MacheListe(std::move(liste));
-        }
-      }
-      eintraege.emplace_back(r.Name, std::move(inhalt));
-    }
-    m.Rids = MacheTabelle(std::move(eintraege));
-  }
-  return m;
-}
+bool OrdinalVor(const std::string& a, const std::string& b) { return OrdinalVergleich(a, b) < 0; }
 
 }  // namespace
 
 std::optional<std::string> Fassungsmanifest::Pruefe() const {
   const Fassungsmanifest& m = *this;
-  if (!ProduktGueltig(m.Produkt)) return "Ungültiger Produktname „" + m.Produkt + "“.";
+  if (!ProduktMuster().Passt(m.Produkt)) return "Ungültiger Produktname „" + m.Produkt + "“.";
   if (!Fassungsnummer::Gueltig(std::string_view(m.Fassung))) return "Ungültige Fassung „" + m.Fassung + "“.";
   if (m.MindestStarter && !Fassungsnummer::Gueltig(std::string_view(*m.MindestStarter))) {
     return "Ungültige Starter-Fassung „" + *m.MindestStarter + "“.";
   }
   if (!m.Rids || m.Rids->empty()) return std::string("Manifest nennt keine RID.");
   for (const auto& [rid, inhalt] : *m.Rids) {
-    if (std::find(std::begin(BekannteRids), std::end(BekannteRids), rid) == std::end(BekannteRids)) {
-      return "Unbekannte RID „" + rid + "“.";
-    }
+    if (!Rid::IstBekannt(rid)) return "Unbekannte RID „" + rid + "“.";
     // A null entry counts as an entry: it is reported below, in its place.
     const std::size_t anzahl = (inhalt.Dateien ? inhalt.Dateien->size() : 0) + (inhalt.LeererEintrag ? 1 : 0);
     if (anzahl == 0) return rid + ": keine Dateien.";
     if (anzahl > HoechstensDateien) return rid + ": mehr als " + std::to_string(HoechstensDateien) + " Dateien.";
     std::unordered_set<std::string> gesehen;
+    gesehen.reserve(anzahl);
     std::size_t i = 0;
     for (const ManifestDatei& d : *inhalt.Dateien) {
       if (inhalt.LeererEintrag == i) return rid + ": leerer Eintrag.";
       ++i;
       if (!PfadSicher(d.Pfad)) return rid + ": unsicherer Pfad „" + d.Pfad + "“.";
       if (!gesehen.insert(GrossInvariant(d.Pfad)).second) return rid + ": Pfad „" + d.Pfad + "“ doppelt.";
-      if (!ShaGueltig(d.Sha256)) return rid + ": „" + d.Pfad + "“ hat keine gültige SHA-256.";
+      if (!ShaMuster().Passt(d.Sha256)) return rid + ": „" + d.Pfad + "“ hat keine gültige SHA-256.";
       if (d.Groesse < 0) return rid + ": „" + d.Pfad + "“ hat eine negative Grösse.";
     }
     if (inhalt.LeererEintrag) return rid + ": leerer Eintrag.";
@@ -104,37 +52,24 @@ std::optional<std::string> Fassungsmanifest::Pruefe() const {
   return std::nullopt;
 }
 
-namespace {
-
-void SchreibeText(JsonSchreiber& s, const std::optional<std::string>& t) {
-  if (t) {
-    s.Text(*t);
-  } else {
-    s.Null();
-  }
-}
-
-}  // namespace
-
-std::optional<Fassungsmanifest> Fassungsmanifest::Lies(std::optional<std::string_view> text, std::optional<std::string>& fehler) {
+std::optional<Fassungsmanifest> Fassungsmanifest::Lies(std::optional<std::string_view> text,
+                                                       std::optional<std::string>& fehler) {
   if (!text || IstNurLeerraum(*text)) {
     fehler = "Manifest ist leer.";
     return std::nullopt;
   }
-  Fassungsmanifest m;
+  std::optional<Fassungsmanifest> m;
   try {
-    const JsonWert wurzel = LiesJson(*text, JsonOptionen::Streng(64));
-    if (wurzel.IstNull()) {
-      fehler = "Manifest ist leer.";
-      return std::nullopt;
-    }
-    if (!wurzel.IstObjekt()) throw JsonFehler("Die Wurzel ist kein Objekt.", wurzel.Position());
-    m = LiesBaum(wurzel);
+    m = AktualisierungJson::get_Fassungsmanifest().Lies(*text);
   } catch (const JsonFehler& e) {
     fehler = "Manifest ist kein gültiges JSON: " + e.Meldung();
     return std::nullopt;
   }
-  fehler = m.Pruefe();
+  if (!m) {
+    fehler = "Manifest ist leer.";
+    return std::nullopt;
+  }
+  fehler = m->Pruefe();
   if (fehler) return std::nullopt;
   return m;
 }
@@ -147,42 +82,20 @@ Liste<ManifestDatei> Fassungsmanifest::DateienFuer(std::string_view rid) const {
 }
 
 std::string Fassungsmanifest::ZuJson() const {
-  auto ordinal = [](const std::string& a, const std::string& b) { return OrdinalVergleich(a, b) < 0; };
+  // Only a checked manifest has a normalised form.
+  auto unfertig = [] { return UngueltigeOperation("Ein Manifest ohne RIDs oder Dateien hat keine Normalform."); };
+  if (!Rids) throw unfertig();
   std::vector<std::pair<std::string, RidInhalt>> rids(Rids->begin(), Rids->end());
-  std::stable_sort(rids.begin(), rids.end(), [&](const auto& a, const auto& b) { return ordinal(a.first, b.first); });
-  JsonSchreiber s(true);
-  s.BeginneObjekt();
-  s.Schluessel("produkt");
-  s.Text(Produkt);
-  s.Schluessel("fassung");
-  s.Text(Fassung);
-  s.Schluessel("mindestStarter");
-  SchreibeText(s, MindestStarter);
-  s.Schluessel("rids");
-  s.BeginneObjekt();
-  for (const auto& [rid, inhalt] : rids) {
+  std::stable_sort(rids.begin(), rids.end(), [](const auto& a, const auto& b) { return OrdinalVor(a.first, b.first); });
+  for (auto& [rid, inhalt] : rids) {
+    if (!inhalt.Dateien) throw unfertig();
     std::vector<ManifestDatei> dateien(inhalt.Dateien->begin(), inhalt.Dateien->end());
-    std::stable_sort(dateien.begin(), dateien.end(), [&](const auto& a, const auto& b) { return ordinal(a.Pfad, b.Pfad); });
-    s.Schluessel(rid);
-    s.BeginneObjekt();
-    s.Schluessel("dateien");
-    s.BeginneListe();
-    for (const auto& d : dateien) {
-      s.BeginneObjekt();
-      s.Schluessel("pfad");
-      s.Text(d.Pfad);
-      s.Schluessel("sha256");
-      s.Text(d.Sha256);
-      s.Schluessel("groesse");
-      s.Zahl(d.Groesse);
-      s.EndeObjekt();
-    }
-    s.EndeListe();
-    s.EndeObjekt();
+    std::stable_sort(dateien.begin(), dateien.end(), [](const auto& a, const auto& b) { return OrdinalVor(a.Pfad, b.Pfad); });
+    inhalt = RidInhalt{MacheListe(std::move(dateien)), std::nullopt};
   }
-  s.EndeObjekt();
-  s.EndeObjekt();
-  return s.Fertig();
+  Fassungsmanifest normal = *this;
+  normal.Rids = MacheTabelle(std::move(rids));
+  return AktualisierungJson::get_Fassungsmanifest().Schreibe(normal);
 }
 
 }  // namespace ostrel::update

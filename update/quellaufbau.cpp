@@ -1,5 +1,6 @@
 #include "base/json.h"
 #include "update/fassungsnummer.h"
+#include "update/muster.h"
 #include "update/pfad.h"
 #include "update/quellen.h"
 
@@ -22,15 +23,6 @@ std::optional<JsonWert> LiesObjekt(std::optional<std::string_view> text) {
 const JsonWert* Mitglied(const JsonWert& objekt, std::string_view name) {
   const JsonWert* w = objekt.Finde(name);
   return (w && !w->IstNull()) ? w : nullptr;
-}
-
-bool IstHex64(std::string_view s) {
-  if (s.size() != 64) return false;
-  for (char c : s) {
-    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!hex) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -59,12 +51,14 @@ std::optional<FassungsAuftrag> Quellaufbau::LiesAuftrag(std::string_view fassung
   if (einzeln && !einzeln->IstWahrheitswert()) return std::nullopt;
   const std::string& name = datei->Text();
   if (name.find('/') != std::string::npos || !PfadSicher(name)) return std::nullopt;
-  if (!IstHex64(sha->Text())) return std::nullopt;
+  // Either case is accepted and kept in lower case.
+  std::string sha256 = sha->Text();
+  for (char& c : sha256)
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  if (!ShaMuster().Passt(sha256)) return std::nullopt;
   FassungsAuftrag a;
   a.Fassung = std::string(fassung);
-  a.Sha256 = sha->Text();
-  for (char& c : a.Sha256)
-    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  a.Sha256 = std::move(sha256);
   a.Signatur = signatur ? signatur->Text() : std::string();
   a.Url = "fassungen/" + std::string(fassung) + "/" + name;
   a.Einzeldateien = einzeln && einzeln->Wahrheitswert();

@@ -5,58 +5,23 @@
 #include "base/fehler.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "update/aktualisierung_json.h"
 #include "update/fassungsnummer.h"
 
 namespace ostrel::update {
 
 namespace {
 
-const JsonWert* Mitglied(const JsonWert& o, std::string_view name) { return o.FindeOhneFall(name); }
-
-std::optional<std::string> Text(const JsonWert& o, std::string_view name) {
-  const JsonWert* w = Mitglied(o, name);
-  return w ? LiesTextOderNull(*w) : std::nullopt;
-}
-
-Zeitpunkt Zeit(const JsonWert& w) {
-  const std::string& t = w.Text();
-  auto z = Zeitpunkt::AusIso(t);
-  if (!z) throw JsonFehler("„" + t + "“ ist keine Zeit nach ISO 8601.", w.Position());
-  return *z;
-}
-
-// Raises JsonFehler for every fault; absent for a JSON null root.
-std::optional<Stand> LiesBaum(std::string_view text) {
-  const JsonWert wurzel = LiesJson(text, JsonOptionen::Streng(64));
-  if (wurzel.IstNull()) return std::nullopt;
-  wurzel.Mitglieder();
-  Stand s;
-  s.Aktiv = Text(wurzel, "aktiv");
-  s.Vorher = Text(wurzel, "vorher");
-  if (const JsonWert* p = Mitglied(wurzel, "probe"); p && !p->IstNull()) {
-    p->Mitglieder();
-    Probe probe;
-    probe.Fassung = Text(*p, "fassung");
-    if (const JsonWert* seit = Mitglied(*p, "seit")) probe.Seit = Zeit(*seit);
-    if (const JsonWert* a = Mitglied(*p, "abstuerze")) probe.Abstuerze = LiesInt32(*a, Zahlform::AuchText);
-    s.Probe = probe;
-  }
-  std::vector<std::optional<std::string>> gesperrt;
-  if (const JsonWert* g = Mitglied(wurzel, "gesperrt"); g && !g->IstNull()) {
-    for (const JsonWert& e : g->Elemente()) gesperrt.push_back(LiesTextOderNull(e));
-  }
-  s.Gesperrt = MacheListe(std::move(gesperrt));
-  return s;
-}
-
 const Stand& Leer() { return Stand::get_Leer(); }
 
-void SchreibeText(JsonSchreiber& s, const std::optional<std::string>& t) {
-  if (t) {
-    s.Text(*t);
-  } else {
-    s.Null();
-  }
+// Raises JsonFehler for every fault; a blank text or a JSON null root is the empty
+// state, and an absent or null list of locked versions the empty list.
+Stand LiesText(std::string_view text) {
+  if (IstNurLeerraum(text)) return Leer();
+  std::optional<Stand> s = AktualisierungJson::get_Stand().Lies(text);
+  if (!s) return Leer();
+  if (!s->Gesperrt) s->Gesperrt = Leer().Gesperrt;
+  return *std::move(s);
 }
 
 }  // namespace
@@ -67,9 +32,9 @@ const Stand& Stand::get_Leer() {
 }
 
 Stand Stand::AusJson(std::optional<std::string_view> text) {
-  if (!text || IstNurLeerraum(*text)) return Leer();
+  if (!text) return Leer();
   try {
-    return LiesBaum(*text).value_or(Leer());
+    return LiesText(*text);
   } catch (const JsonFehler&) {
     return Leer();
   }
@@ -77,9 +42,8 @@ Stand Stand::AusJson(std::optional<std::string_view> text) {
 
 std::optional<Stand> LiesStandGeprueft(std::string_view text, std::optional<std::string>& fehler) {
   fehler.reset();
-  if (IstNurLeerraum(text)) return Leer();
   try {
-    return LiesBaum(text).value_or(Leer());
+    return LiesText(text);
   } catch (const JsonFehler& e) {
     fehler = e.Meldung();
     return std::nullopt;
@@ -87,32 +51,13 @@ std::optional<Stand> LiesStandGeprueft(std::string_view text, std::optional<std:
 }
 
 std::string Stand::ZuJson() const {
-  JsonSchreiber s(true);
-  s.BeginneObjekt();
-  s.Schluessel("aktiv");
-  SchreibeText(s, Aktiv);
-  s.Schluessel("vorher");
-  SchreibeText(s, Vorher);
-  s.Schluessel("probe");
-  if (Probe) {
-    s.BeginneObjekt();
-    s.Schluessel("fassung");
-    SchreibeText(s, Probe->Fassung);
-    s.Schluessel("seit");
-    s.Text(Probe->Seit.ZuIso());
-    s.Schluessel("abstuerze");
-    s.Zahl(Probe->Abstuerze);
-    s.EndeObjekt();
-  } else {
-    s.Null();
+  // A state built in code may lack the list; the file always has one.
+  if (!Gesperrt) {
+    Stand mitListe = *this;
+    mitListe.Gesperrt = Leer().Gesperrt;
+    return AktualisierungJson::get_Stand().Schreibe(mitListe);
   }
-  s.Schluessel("gesperrt");
-  s.BeginneListe();
-  if (Gesperrt)
-    for (const auto& g : *Gesperrt) SchreibeText(s, g);
-  s.EndeListe();
-  s.EndeObjekt();
-  return s.Fertig();
+  return AktualisierungJson::get_Stand().Schreibe(*this);
 }
 
 Stand Fassungswechsel::Umgeschaltet(const std::optional<Stand>& s, const std::string& fassung, const Zeitpunkt& zeit) {

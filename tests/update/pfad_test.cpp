@@ -52,5 +52,47 @@ TEST(Quellaufbau, RelativRefusesUnsafePathsAndSchemes) {
   EXPECT_EQ(Quellaufbau::Angaben("1.0.0.1", "osx-arm64"), "fassungen/1.0.0.1/osx-arm64.json");
 }
 
+TEST(Quellaufbau, ReadsTheNewestVersionOnlyFromAnExactValidMember) {
+  EXPECT_EQ(Quellaufbau::LiesZiel(R"({"fassung": "2025.1.0.17", "x": 1})"), "2025.1.0.17");
+  for (const char* text : {"", "null", "[]", R"({"fassung": 5})", R"({"Fassung": "1.0.0.1"})",
+                           R"({"fassung": null})", R"({"fassung": "1.0"})", R"({"fassung": "1.0.0.1",})"}) {
+    EXPECT_EQ(Quellaufbau::LiesZiel(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(Quellaufbau::LiesZiel(std::nullopt), std::nullopt);
+}
+
+TEST(Quellaufbau, ReadsAnOrderByItsRules) {
+  const std::string sha(64, 'a');
+  const std::string gross(64, 'A');
+  const auto a = Quellaufbau::LiesAuftrag("1.0.0.1", R"({"datei": "p.zip", "sha256": ")" + gross + R"("})");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->Fassung, "1.0.0.1");
+  EXPECT_EQ(a->Sha256, sha);  // kept in lower case
+  EXPECT_EQ(a->Signatur, "");
+  EXPECT_EQ(a->Url, "fassungen/1.0.0.1/p.zip");
+  EXPECT_FALSE(a->Einzeldateien);
+  const auto b = Quellaufbau::LiesAuftrag(
+      "1.0.0.1", R"({"datei": "p.zip", "sha256": ")" + sha + R"(", "signatur": "s", "einzeldateien": true})");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->Signatur, "s");
+  EXPECT_TRUE(b->Einzeldateien);
+  EXPECT_TRUE(Quellaufbau::LiesAuftrag("1.0.0.1", R"({"datei": "p.zip", "sha256": ")" + sha + R"(", "signatur": null})"));
+  for (const std::string& text : {
+           R"({"datei": "sub/p.zip", "sha256": ")" + sha + "\"}",
+           R"({"datei": "..", "sha256": ")" + sha + "\"}",
+           R"({"datei": "p.zip", "sha256": ")" + sha + R"(", "einzeldateien": "ja"})",
+           R"({"datei": "p.zip", "sha256": ")" + sha + R"(", "signatur": 1})",
+           R"({"datei": "p.zip", "sha256": ")" + sha.substr(1) + "\"}",
+           R"({"datei": "p.zip", "sha256": ")" + sha.substr(1) + "g\"}",
+           std::string(R"({"datei": "p.zip"})"),
+           R"({"Datei": "p.zip", "sha256": ")" + sha + "\"}",
+           R"({"datei": null, "sha256": ")" + sha + "\"}",
+           std::string("[]"),
+           std::string("{"),
+       }) {
+    EXPECT_EQ(Quellaufbau::LiesAuftrag("1.0.0.1", text), std::nullopt) << text;
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::update
