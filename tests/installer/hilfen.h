@@ -1,0 +1,166 @@
+#pragma once
+// Helpers of the installer tests: running the executable with a scratch home, the demo
+// update source (small form) signed with this build's demo root, version trees signed
+// the same way, and reading the installer log.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/setup/hilfen.h"
+
+extern char** environ;
+
+namespace ostrel::installer::test {
+
+using setup::test::Baum;
+using setup::test::Plugin;
+using update::test::Befehl;
+using update::test::Da;
+using update::test::Lies;
+using update::test::Schreibe;
+using update::test::TempOrdner;
+
+inline const std::string Programm = OSTREL_INSTALLER_PFAD;
+inline const std::string ProgrammTestCa = OSTREL_INSTALLER_TESTCA_PFAD;
+inline const std::string Demoquelle = std::string(OSTREL_SOURCE_DIR) + "/tools/demo/demoquelle.py";
+inline const std::string Gebrauch =
+    "ostrel-studio-installer [--aendern] | --still [--arbeitslasten a,b] [--plugins p,q] [--desktop] | --still "
+    "--aktualisieren|--reparieren|--entfernen  [--quelle <https-Adresse|Ordner>]";
+
+struct Lauf {
+  int code = -1;
+  std::string aus;    // standard output
+  std::string fehler; // standard error
+  std::vector<std::string> Zeilen() const {
+    std::vector<std::string> z;
+    std::string zeile;
+    for (char c : aus) {
+      if (c == '\n') {
+        z.push_back(zeile);
+        zeile.clear();
+      } else {
+        zeile += c;
+      }
+    }
+    if (!zeile.empty()) z.push_back(zeile);
+    return z;
+  }
+};
+
+// Runs a program with exactly this environment (HOME, PATH and the extras); standard
+// output and error are collected through files.
+inline Lauf Starte(const std::string& programm, const std::vector<std::string>& args, const std::string& heim,
+                   const std::vector<std::string>& zusatz = {}) {
+  TempOrdner t;
+  const std::string aus = t / "aus", fehler = t / "fehler";
+  std::vector<std::string> umgebung = {"HOME=" + heim, "PATH=/usr/bin:/bin"};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* w = std::getenv(name)) umgebung.push_back(std::string(name) + "=" + w);
+  umgebung.insert(umgebung.end(), zusatz.begin(), zusatz.end());
+  std::vector<char*> argv = {const_cast<char*>(programm.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& e : umgebung) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t aktionen;
+  posix_spawn_file_actions_init(&aktionen);
+  posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  Lauf l;
+  if (posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    l.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&aktionen);
+  l.aus = Lies(aus);
+  l.fehler = Lies(fehler);
+  return l;
+}
+
+// A scratch home and the installer's paths below it.
+class Heim {
+ public:
+  const std::string& Pfad() const { return ordner_.Pfad(); }
+  std::string Basis() const { return ordner_.Pfad() + "/Library/Application Support/Ostrel"; }
+  std::string Protokoll() const { return Basis() + "/protokoll/installer.log"; }
+  std::string Fassung(const std::string& v) const { return Basis() + "/produkte/studio/fassungen/" + v; }
+  std::string Cache() const { return ordner_.Pfad() + "/.cache/ostrel-studio-installer"; }
+  Lauf Installer(const std::vector<std::string>& args, const std::vector<std::string>& zusatz = {}) const {
+    return Starte(Programm, args, Pfad(), zusatz);
+  }
+  // The plugin folders of an installed version.
+  std::set<std::string> Plugins(const std::string& v) const {
+    std::set<std::string> s;
+    const std::string o = Fassung(v) + "/erweiterungen";
+    if (!Da(o)) return s;
+    for (const auto& e : std::filesystem::directory_iterator(o)) s.insert(e.path().filename().string());
+    return s;
+  }
+  // The log lines without their time stamps; each stamp must have the log's form.
+  std::vector<std::string> Protokolltexte() const {
+    static const std::regex stempel(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )");
+    std::vector<std::string> texte;
+    for (const auto& z : setup::test::Zeilen(Protokoll())) {
+      EXPECT_TRUE(std::regex_search(z, stempel)) << z;
+      texte.push_back(z.size() >= 20 ? z.substr(20) : z);
+    }
+    return texte;
+  }
+  // Nothing was installed: no store, no starter, no installer copy.
+  bool Unberuehrt() const {
+    return !Da(Basis() + "/produkte") && !Da(Basis() + "/ostrel") && !Da(Basis() + "/installer");
+  }
+
+ private:
+  TempOrdner ordner_;
+};
+
+inline std::string DemoWurzel() { return std::string(OSTREL_BINARY_DIR) + "/ostrel-demo-root"; }
+
+// The small demo source, generated once per test process; tests that change a source
+// work on a copy.
+inline const std::string& DemoQuelle() {
+  static TempOrdner ordner;
+  static const std::string quelle = [] {
+    const std::string q = ordner / "quelle";
+    const std::string zeile = "/usr/bin/python3 '" + Demoquelle + "' --build '" + std::string(OSTREL_BINARY_DIR) +
+                              "' --quelle '" + q + "' --klein >/dev/null";
+    if (Befehl(zeile) != 0) throw std::runtime_error("Die Demo-Quelle ließ sich nicht erzeugen: " + zeile);
+    return q;
+  }();
+  return quelle;
+}
+
+inline std::string KopiereQuelle(const std::string& nach) {
+  std::filesystem::copy(DemoQuelle(), nach, std::filesystem::copy_options::recursive);
+  return nach;
+}
+
+inline void Freigabe(const std::string& quelle, const std::string& fassung) {
+  ASSERT_EQ(Befehl("/usr/bin/python3 '" + Demoquelle + "' freigabe '" + quelle + "' " + fassung), 0);
+}
+
+// A version tree made into a source signed like the demo (the demo's signer).
+inline void BaueDemoQuelle(const Baum& baum, const std::string& quelle, const std::string& fassung) {
+  DemoQuelle();  // issues the demo signer once
+  const std::string zeile = "/usr/bin/python3 '" + setup::test::Quellbau + "' --baum '" + baum.Pfad() +
+                            "' --quelle '" + quelle + "' --fassung " + fassung + " --schluessel '" + DemoWurzel() +
+                            "/demo-signierer.key' --zertifikat '" + DemoWurzel() + "/demo-signierer.der' >/dev/null";
+  ASSERT_EQ(Befehl(zeile), 0) << zeile;
+}
+
+}  // namespace ostrel::installer::test
