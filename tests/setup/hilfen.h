@@ -157,6 +157,8 @@ class HttpsDienst {
       ::waitpid(pid_, nullptr, 0);
     }
   }
+  int get_Port() const { return port_; }
+  std::string get_CaDatei() const { return ordner_.Pfad() + "/ca.pem"; }
   std::shared_ptr<update::IQuelle> Quelle() const {
     update::HttpsEinstellungen e;
     e.CaDatei = ordner_.Pfad() + "/ca.pem";
