@@ -97,6 +97,10 @@ std::string EigenerProgrammpfad() {
 
 // Removes the cache folder of a load once nobody holds its content any more.
 struct GehaltenerInhalt {
+  GehaltenerInhalt(std::shared_ptr<const setup::Quelleninhalt> i, std::string o)
+      : inhalt(std::move(i)), ordner(std::move(o)) {}
+  GehaltenerInhalt(const GehaltenerInhalt&) = delete;
+  GehaltenerInhalt& operator=(const GehaltenerInhalt&) = delete;
   std::shared_ptr<const setup::Quelleninhalt> inhalt;
   std::string ordner;
   ~GehaltenerInhalt() {
@@ -205,7 +209,7 @@ Aufgabe<setup::LadeErgebnis> Umgebung::LadeInhaltAsync(std::stop_token abbruch) 
     entferne();
     co_return ergebnis;
   }
-  auto gehalten = std::make_shared<GehaltenerInhalt>(GehaltenerInhalt{std::move(ergebnis.first), ordner});
+  auto gehalten = std::make_shared<GehaltenerInhalt>(std::move(ergebnis.first), ordner);
   const setup::Quelleninhalt* roh = gehalten->inhalt.get();
   co_return setup::LadeErgebnis{std::shared_ptr<const setup::Quelleninhalt>(std::move(gehalten), roh), std::nullopt};
 }
