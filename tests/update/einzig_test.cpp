@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +144,37 @@ TEST(Einzig, KilledHolderReleasesTheLock) {
   halter.Toete();
   EXPECT_EQ(Helfer(name), 0);
   EXPECT_NE(Einzig::Versuche(name), nullptr);
+}
+
+// Runs the helper in mode `art` and waits for it to end by itself; a helper that is
+// still alive after a generous limit is killed and reported as -2 (it hangs).
+int HelferBisEnde(const std::string& name, const char* art) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(OSTREL_EINZIG_HELFER, OSTREL_EINZIG_HELFER, name.c_str(), art, nullptr);
+    ::_exit(127);
+  }
+  const auto grenze = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int s = 0;
+  while (::waitpid(pid, &s, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > grenze) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &s, 0);
+      return -2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+}
+
+TEST(Einzig, HolderThreadDoesNotKeepTheProcessAlive) {
+  // Released, leaked, left to the static teardown, or still held at std::exit: the
+  // process ends by itself, and the lock is free afterwards.
+  for (const char* art : {"freigeben", "vergessen", "statisch", "exit"}) {
+    const auto name = EinzigName(art);
+    EXPECT_EQ(HelferBisEnde(name, art), 0) << art;
+    EXPECT_EQ(Helfer(name), 0) << art;
+  }
 }
 
 TEST(Einzig, ChildProcessesDoNotInheritTheLock) {

@@ -80,9 +80,10 @@ class HttpsQuelleTest : public ::testing::Test {
   }
 
   static std::string Adresse(const std::string& pfad = "") { return "https://127.0.0.1:" + std::to_string(port) + "/" + pfad; }
-  static HttpsEinstellungen Test() {
+  // The test settings; `mitCa` false leaves the client with the system's roots only.
+  static HttpsEinstellungen Test(bool mitCa = true) {
     HttpsEinstellungen e;
-    e.CaDatei = ordner->Pfad() + "/ca.pem";
+    if (mitCa) e.CaDatei = ordner->Pfad() + "/ca.pem";
     e.Untaetigkeit = std::chrono::milliseconds(1500);
     return e;
   }
@@ -122,9 +123,7 @@ TEST_F(HttpsQuelleTest, AnswersWithoutOrderForMissingOrInvalidDocuments) {
 }
 
 TEST_F(HttpsQuelleTest, TrustsTheTestCaOnlyThroughTheSetting) {
-  HttpsEinstellungen ohne = Test();
-  ohne.CaDatei.reset();
-  HttpsQuelle q(Adresse(), ohne);
+  HttpsQuelle q(Adresse(), Test(false));
   EXPECT_EQ(q.Ziel("osx-arm64", stopp.get_token()), (ZielAntwort{std::nullopt, false}));
   TempOrdner t;
   EXPECT_FALSE(q.Holen("dateien/abc", t / "x", stopp.get_token()));
@@ -152,7 +151,9 @@ TEST_F(HttpsQuelleTest, DownloadsFollowStatusAndLengthRules) {
     TempOrdner t;
     EXPECT_EQ(q.Holen(f.pfad, t / "ziel", stopp.get_token()), f.ergebnis) << f.pfad;
     EXPECT_EQ(Da(t / "ziel"), f.datei) << f.pfad;
-    if (f.datei) EXPECT_EQ(Lies(t / "ziel"), f.inhalt) << f.pfad;
+    if (f.datei) {
+      EXPECT_EQ(Lies(t / "ziel"), f.inhalt) << f.pfad;
+    }
   }
 }
 
