@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct Fall {
   bool desktop = false;
   std::optional<std::string> quelle = std::nullopt;
 };
+
+void PrintTo(const Fall& f, std::ostream* aus) {
+  *aus << "[";
+  for (const auto& a : f.args) *aus << " \"" << a << "\"";
+  *aus << " ]";
+}
 
 class BefehlszeileFall : public ::testing::TestWithParam<Fall> {};
 
