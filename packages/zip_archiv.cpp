@@ -1,7 +1,9 @@
 #include "packages/zip_archiv.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <istream>
 
 #include "base/text.h"
@@ -171,19 +173,85 @@ std::optional<ZipEintrag> ZipArchiv::Finde(std::string_view name) const {
 }
 
 ZipEintragsstrom ZipArchiv::Oeffne(const ZipEintrag& eintrag) const {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(zip_, eintrag.Index, 0, &st) != 0) Wirf(zip_error_code_zip(zip_get_error(zip_)));
+  constexpr zip_uint64_t Noetig = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                                  ZIP_STAT_ENCRYPTION_METHOD;
+  // Anything unusual (and the one-byte entries, which cannot be split) takes libzip's
+  // whole path, checksum included.
+  if ((st.valid & Noetig) == Noetig && st.comp_method == ZIP_CM_STORE && st.encryption_method == ZIP_EM_NONE &&
+      st.comp_size == st.size && st.size >= 2)
+    return ZipEintragsstrom(ZipEintragsstrom::Teile{zip_, eintrag.Index, st.size, st.crc}, eintrag.Name);
   zip_file_t* datei = zip_fopen_index(zip_, eintrag.Index, 0);
   if (!datei) Wirf(zip_error_code_zip(zip_get_error(zip_)), "„" + Kuerze(eintrag.Name, 60) + "“: ");
   return ZipEintragsstrom(datei, eintrag.Name);
 }
 
+ZipEintragsstrom::ZipEintragsstrom(const Teile& teile, std::string name) : name_(std::move(name)), teile_(teile) {
+  OeffneTeil(0, teile_.groesse - 1);
+}
+
+ZipEintragsstrom::ZipEintragsstrom(ZipEintragsstrom&& o) noexcept
+    : datei_(o.datei_), name_(std::move(o.name_)), teil_(o.teil_), teile_(o.teile_), gelesen_(o.gelesen_),
+      crc_(o.crc_), zweiterTeil_(o.zweiterTeil_) {
+  o.datei_ = nullptr;
+  o.teil_ = nullptr;
+}
+
 ZipEintragsstrom::~ZipEintragsstrom() {
   if (datei_) zip_fclose(datei_);
+  if (teil_) zip_source_free(teil_);
+}
+
+void ZipEintragsstrom::Wirf(int code) const { packages::Wirf(code, "„" + Kuerze(name_, 60) + "“: "); }
+
+void ZipEintragsstrom::OeffneTeil(std::uint64_t anfang, std::uint64_t laenge) {
+  if (teil_) {
+    zip_source_free(teil_);
+    teil_ = nullptr;
+  }
+  // A part is a window onto the entry's data that libzip reads without a checksum.
+  teil_ = zip_source_zip(teile_.zip, teile_.zip, teile_.index, 0, anfang, static_cast<zip_int64_t>(laenge));
+  if (!teil_) Wirf(zip_error_code_zip(zip_get_error(teile_.zip)));
+  if (zip_source_open(teil_) < 0) Wirf(zip_error_code_zip(zip_source_error(teil_)));
 }
 
 std::size_t ZipEintragsstrom::Lies(std::span<std::uint8_t> puffer) {
-  const zip_int64_t n = zip_fread(datei_, puffer.data(), puffer.size());
-  if (n < 0) Wirf(zip_error_code_zip(zip_file_get_error(datei_)), "„" + Kuerze(name_, 60) + "“: ");
-  return static_cast<std::size_t>(n);
+  if (datei_) {
+    const zip_int64_t n = zip_fread(datei_, puffer.data(), puffer.size());
+    if (n < 0) Wirf(zip_error_code_zip(zip_file_get_error(datei_)));
+    return static_cast<std::size_t>(n);
+  }
+  if (!teil_) {
+    // The checksum fails on the read after the last bytes, as libzip's own reader does,
+    // so a caller's limits on those bytes are checked first.
+    if (gelesen_ == teile_.groesse && zweiterTeil_) {
+      zweiterTeil_ = false;
+      if (crc_ != teile_.crc) Wirf(ZIP_ER_CRC);
+    }
+    return 0;
+  }
+  if (puffer.empty()) return 0;
+  const std::uint64_t teilende = zweiterTeil_ ? teile_.groesse : teile_.groesse - 1;
+  const std::uint64_t wunsch = std::min<std::uint64_t>(puffer.size(), teilende - gelesen_);
+  const zip_int64_t n = zip_source_read(teil_, puffer.data(), wunsch);
+  if (n < 0) Wirf(zip_error_code_zip(zip_source_error(teil_)));
+  // A part ends only where the archive declared it: less means the data is cut off.
+  if (n == 0) Wirf(ZIP_ER_EOF);
+  const auto k = static_cast<std::uint64_t>(n);
+  crc_ = libdeflate_crc32(crc_, puffer.data(), static_cast<std::size_t>(k));
+  gelesen_ += k;
+  if (gelesen_ == teilende) {
+    if (!zweiterTeil_) {
+      zweiterTeil_ = true;
+      OeffneTeil(gelesen_, 1);
+    } else {
+      zip_source_free(teil_);
+      teil_ = nullptr;
+    }
+  }
+  return static_cast<std::size_t>(k);
 }
 
 }  // namespace ostrel::packages

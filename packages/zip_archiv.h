@@ -19,6 +19,7 @@
 
 typedef struct zip zip_t;
 typedef struct zip_file zip_file_t;
+typedef struct zip_source zip_source_t;
 
 namespace ostrel::packages {
 
@@ -60,9 +61,16 @@ class ZipArchiv {
 
 // The uncompressed bytes of one entry; closed by its destructor on every path. A
 // damaged entry (bad compressed data, wrong checksum) raises ZipFehler while reading.
+//
+// A stored entry is read through libzip's own data window of the entry, so the bytes are
+// exactly those that libzip's reader gives, but its CRC-32 is computed here with a
+// carry-less-multiply implementation: zlib's table-driven one, which libzip uses, costs
+// two thirds of a SHA-256 pass over the same bytes. libzip checks no checksum on a part
+// of an entry, so the entry is read as two parts (all but the last byte, then the last
+// byte) and the checksum is compared here, with libzip's message, at the end.
 class ZipEintragsstrom {
  public:
-  ZipEintragsstrom(ZipEintragsstrom&& o) noexcept : datei_(o.datei_), name_(std::move(o.name_)) { o.datei_ = nullptr; }
+  ZipEintragsstrom(ZipEintragsstrom&& o) noexcept;
   ZipEintragsstrom& operator=(ZipEintragsstrom&&) = delete;
   ~ZipEintragsstrom();
   // Up to puffer.size() bytes; 0 at the end.
@@ -71,8 +79,24 @@ class ZipEintragsstrom {
  private:
   friend class ZipArchiv;
   ZipEintragsstrom(zip_file_t* datei, std::string name) : datei_(datei), name_(std::move(name)) {}
-  zip_file_t* datei_;
+  struct Teile {
+    zip_t* zip;
+    std::uint64_t index;
+    std::uint64_t groesse;
+    std::uint32_t crc;  // as the central directory declares it
+  };
+  ZipEintragsstrom(const Teile& teile, std::string name);
+  [[noreturn]] void Wirf(int code) const;
+  void OeffneTeil(std::uint64_t anfang, std::uint64_t laenge);
+
+  zip_file_t* datei_ = nullptr;
   std::string name_;
+  // Stored entries only: the open part and the progress over the whole entry.
+  zip_source_t* teil_ = nullptr;
+  Teile teile_{};
+  std::uint64_t gelesen_ = 0;
+  std::uint32_t crc_ = 0;
+  bool zweiterTeil_ = false;
 };
 
 }  // namespace ostrel::packages

@@ -1,8 +1,11 @@
 #include "packages/paketinhalt.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "packages/krypto.h"
 #include "testhilfe.h"
@@ -217,6 +220,78 @@ TEST(Lies, RaisesTheZipReadersErrorForADamagedEntry) {
     FAIL() << "kein Fehler";
   } catch (const ZipFehler& e) {
     EXPECT_EQ(e.Meldung(), "„ordner/b.bin“: Die Prüfsumme stimmt nicht.");
+  }
+}
+
+// A one-file archive of a stored entry, written by libzip itself into memory.
+Bytes GespeichertesZip(const std::string& name, const Bytes& daten) {
+  zip_error_t fehler;
+  zip_error_init(&fehler);
+  zip_source_t* speicher = zip_source_buffer_create(nullptr, 0, 0, &fehler);
+  zip_source_keep(speicher);
+  zip_t* z = zip_open_from_source(speicher, ZIP_TRUNCATE, &fehler);
+  EXPECT_TRUE(z);
+  zip_source_t* quelle = zip_source_buffer(z, daten.data(), daten.size(), 0);
+  const zip_int64_t index = zip_file_add(z, name.c_str(), quelle, ZIP_FL_ENC_UTF_8);
+  EXPECT_GE(index, 0);
+  zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  EXPECT_EQ(zip_close(z), 0);
+  zip_stat_t st;
+  zip_source_stat(speicher, &st);
+  Bytes aus(st.size);
+  zip_source_open(speicher);
+  EXPECT_EQ(zip_source_read(speicher, aus.data(), aus.size()), static_cast<zip_int64_t>(aus.size()));
+  zip_source_close(speicher);
+  zip_source_free(speicher);
+  zip_error_fini(&fehler);
+  return aus;
+}
+
+std::string LiesAusBytes(const Bytes& zip, std::vector<Paketeintrag>* aus = nullptr) {
+  std::istringstream strom(std::string(zip.begin(), zip.end()));
+  auto archiv = ZipArchiv::Oeffne(strom);
+  try {
+    auto liste = Paketinhalt::Lies(*archiv);
+    if (aus) *aus = liste;
+    return "";
+  } catch (const UngueltigeDaten& e) {
+    return e.Meldung();
+  }
+}
+
+TEST(Lies, ChecksTheChecksumOfStoredEntriesOfEverySize) {
+  // Stored entries are read in two parts with the checksum computed here: damage at
+  // either end of the data, or in the declared checksum, must still be caught, with
+  // libzip's message, at every size around the read's piece boundaries.
+  const std::string pruefsumme = "„f.bin“: Die Prüfsumme stimmt nicht.";
+  for (const std::size_t groesse : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4095},
+                                    Paketinhalt::Stueckgroesse - 1, Paketinhalt::Stueckgroesse,
+                                    Paketinhalt::Stueckgroesse + 1, std::size_t{1} << 20, (std::size_t{1} << 20) + 7}) {
+    Bytes daten(groesse);
+    for (std::size_t i = 0; i < groesse; ++i) daten[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    const Bytes zip = GespeichertesZip("f.bin", daten);
+    std::vector<Paketeintrag> liste;
+    ASSERT_EQ(LiesAusBytes(zip, &liste), "") << groesse;
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste[0], (Paketeintrag{"f.bin", static_cast<std::int64_t>(groesse), HexKlein(HashVon(Hashart::Sha256, daten))}))
+        << groesse;
+
+    const std::size_t lokal = 30 + (zip[26] | zip[27] << 8) + (zip[28] | zip[29] << 8);
+    ASSERT_EQ(std::memcmp(zip.data() + lokal, daten.data(), groesse), 0);
+    for (const std::size_t stelle : {lokal, lokal + groesse / 2, lokal + groesse - 1}) {
+      if (groesse == 0) break;
+      Bytes kaputt = zip;
+      kaputt[stelle] ^= 0x01;
+      EXPECT_EQ(LiesAusBytes(kaputt), pruefsumme) << groesse << " @" << stelle - lokal;
+    }
+    if (groesse == 0) continue;  // libzip compares no checksum for an empty entry
+    Bytes falscheSumme = zip;
+    const std::string zentral = "PK\x01\x02";
+    const auto it = std::search(falscheSumme.begin() + static_cast<std::ptrdiff_t>(lokal + groesse), falscheSumme.end(),
+                                zentral.begin(), zentral.end());
+    ASSERT_NE(it, falscheSumme.end());
+    it[16] ^= 0x01;  // the CRC-32 of the central directory
+    EXPECT_EQ(LiesAusBytes(falscheSumme), pruefsumme) << groesse;
   }
 }
 
