@@ -23,7 +23,7 @@ bool App::get_MitHauptfenster() const { return auftrag_.Art == Art::Fenster || a
 int App::LaufeStill(const Auftrag& auftrag) {
   auto umgebung = std::make_shared<const Umgebung>(Umgebung::Eigene(auftrag));
   const std::string datei = umgebung->Ort.get_Protokoll();
-  Meldefunktion protokolliere = [datei](const std::string& text) { Protokoll::Schreibe(datei, text); };
+  Meldefunktion protokolliere = [datei](const std::string& text) { Protokoll::Protokolliere(datei, text); };
   try {
     std::filesystem::create_directories(std::filesystem::path(datei).parent_path());
     // One pool task without a synchronisation context; this thread only waits.

@@ -37,7 +37,7 @@ std::string Protokoll::Zeile(std::string_view text, std::time_t zeit) {
   return zeile;
 }
 
-void Protokoll::Schreibe(const std::string& datei, std::string_view text) {
+void Protokoll::Protokolliere(const std::string& datei, std::string_view text) {
   const std::string zeile = Zeile(text, std::time(nullptr));
   std::lock_guard g(sperre);
   // One write of the whole line with O_APPEND: two installers appending at once do not

@@ -15,7 +15,7 @@ class Protokoll {
   static std::string Zeile(std::string_view text, std::time_t zeit);
   // Appends one line (opened, appended and closed per line; a failure to write loses
   // the line) and echoes the text to standard output unless that is closed.
-  static void Schreibe(const std::string& datei, std::string_view text);
+  static void Protokolliere(const std::string& datei, std::string_view text);
 };
 
 }  // namespace ostrel::installer

@@ -94,8 +94,8 @@ TEST(Protokoll, WritesLocalTimeBlankTextAndLineFeed) {
 TEST(Protokoll, AppendsUtf8WithoutMarkAndKeepsTheLineBreaksOfAMessage) {
   test::TempOrdner t;
   const std::string datei = t / "installer.log";
-  Protokoll::Schreibe(datei, "erste");
-  Protokoll::Schreibe(datei, "Fehler: zwei\n  Zeilen");
+  Protokoll::Protokolliere(datei, "erste");
+  Protokoll::Protokolliere(datei, "Fehler: zwei\n  Zeilen");
   const std::vector<std::string> z = setup::test::Zeilen(datei);
   ASSERT_EQ(z.size(), 3u);
   EXPECT_TRUE(z[0].ends_with(" erste"));
@@ -103,7 +103,7 @@ TEST(Protokoll, AppendsUtf8WithoutMarkAndKeepsTheLineBreaksOfAMessage) {
   EXPECT_EQ(z[2], "  Zeilen");  // only the first line of a message has a time stamp
   EXPECT_NE(test::Lies(datei).substr(0, 3), "\xEF\xBB\xBF");
   // A folder that is missing loses the line, nothing more.
-  EXPECT_NO_THROW(Protokoll::Schreibe(t / "fehlt/installer.log", "weg"));
+  EXPECT_NO_THROW(Protokoll::Protokolliere(t / "fehlt/installer.log", "weg"));
   EXPECT_FALSE(test::Da(t / "fehlt"));
 }
 

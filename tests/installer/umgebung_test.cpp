@@ -7,6 +7,8 @@
 
 #include "base/fehler.h"
 #include "installer/befehlszeile.h"
+#include "installer/einstieg.h"
+#include "ui/core/anwendung.h"
 #include "installer/umgebung.h"
 #include "tests/installer/hilfen.h"
 
@@ -100,12 +102,22 @@ TEST_F(UmgebungTest, SharesTheDefaultFactoryAndTheCheckAcrossEnvironments) {
   const Umgebung d = Mit({"--still", "--quelle", "/q"}), e = Mit({"--still", "--quelle", "/q"});
   EXPECT_NE(d.Quelle, e.Quelle);
   auto q = (*a.Quelle)();
+  EXPECT_NE((*a.Quelle)(), q);  // a new source for every load and operation
   ASSERT_NE(dynamic_cast<update::HttpsQuelle*>(q.get()), nullptr);
   EXPECT_EQ(dynamic_cast<update::HttpsQuelle&>(*q).Basis(), OSTREL_UPDATE_ADRESSE);
   EXPECT_EQ(Umgebung::StandardAdresse(), OSTREL_UPDATE_ADRESSE);
   EXPECT_TRUE(Umgebung::StandardAdresse().ends_with("/starter/"));
   q->Dispose();
   EXPECT_NE(a.ToString().find("Umgebung { Ort = Installationsort { Basis = " + heim_.Pfad()), std::string::npos);
+}
+
+TEST(OstrelKennung, SetsTheIdentityOnceAndKeepsAnEarlierOne) {
+  ASSERT_FALSE(ui::Anwendung::get_Kennung());  // nothing here sets it before
+  OstrelKennung::Setze();
+  EXPECT_EQ(ui::Anwendung::get_Kennung(), OSTREL_INSTALLER_KENNUNG);
+  EXPECT_FALSE(ui::Anwendung::SetzeKennung("example.anderes"));
+  OstrelKennung::Setze();
+  EXPECT_EQ(ui::Anwendung::get_Kennung(), OSTREL_INSTALLER_KENNUNG);
 }
 
 TEST_F(UmgebungTest, RefusesAnAbsentOrder) {
