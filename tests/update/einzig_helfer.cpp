@@ -3,7 +3,7 @@
 //   einzig_helfer <name> halten     takes it, prints "gehalten" and holds it until stdin
 //                                   closes or the process is killed; exit 3 when in use
 //   einzig_helfer <name> vergessen  takes it and returns from main without releasing it
-//                                   (the lock object is leaked); exit 0
+//                                   (the lock object is never disposed nor destroyed); exit 0
 //   einzig_helfer <name> statisch   takes it into a static that only the exit tears down
 //   einzig_helfer <name> exit       takes it and calls std::exit with the lock still held
 #include <cstdio>
@@ -14,6 +14,10 @@
 #include <string>
 
 #include "update/einzig.h"
+
+// A plain pointer that nothing ever deletes: the lock is forgotten, yet still
+// reachable, so the leak checker of the sanitizer build does not count it.
+ostrel::update::Einzig* vergesseneSperre = nullptr;
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
@@ -26,7 +30,7 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, zeile)) {
     }
   } else if (art == "vergessen") {
-    (void)sperre.release();
+    vergesseneSperre = sperre.release();
     return 0;
   } else if (art == "statisch") {
     static std::unique_ptr<ostrel::update::Einzig> behalten;
