@@ -266,8 +266,9 @@ JsonWert JsonWert::AusObjekt(std::vector<JsonMitglied> mitglieder) {
 
 class JsonLeser {
  public:
+  // An empty view may carry a null pointer, on which even p + 0 … p + 1 is undefined.
   JsonLeser(std::string_view text, const JsonOptionen& optionen)
-      : anfang_(reinterpret_cast<const unsigned char*>(text.data())),
+      : anfang_(reinterpret_cast<const unsigned char*>(text.data() ? text.data() : "")),
         p_(anfang_),
         ende_(anfang_ + text.size()),
         o_(optionen) {}

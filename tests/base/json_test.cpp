@@ -127,6 +127,12 @@ TEST(JsonLeser, ReportsGermanMessageWithBytePosition) {
   }
 }
 
+TEST(JsonLeser, AnEmptyViewWithoutStorageIsAnEmptyText) {
+  // A default string_view has a null data pointer; the reader must not step from it.
+  EXPECT_THROW(LiesJson(std::string_view()), JsonFehler);
+  EXPECT_THROW(LiesJson(std::string_view(), JsonOptionen::Nachsichtig()), JsonFehler);
+}
+
 TEST(JsonLeser, FirstValueOnlyStopsAfterTheRoot) {
   JsonOptionen o;
   o.NurErsterWert = true;
