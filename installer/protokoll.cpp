@@ -42,7 +42,7 @@ void Protokoll::Protokolliere(const std::string& datei, std::string_view text) {
   std::lock_guard g(sperre);
   // One write of the whole line with O_APPEND: two installers appending at once do not
   // cut into each other's lines.
-  const int fd = ::open(datei.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = ::open(datei.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) {
     SchreibeGanz(fd, zeile);
     ::close(fd);
