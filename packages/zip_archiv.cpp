@@ -214,7 +214,13 @@ void ZipEintragsstrom::OeffneTeil(std::uint64_t anfang, std::uint64_t laenge) {
   // A part is a window onto the entry's data that libzip reads without a checksum.
   teil_ = zip_source_zip(teile_.zip, teile_.zip, teile_.index, 0, anfang, static_cast<zip_int64_t>(laenge));
   if (!teil_) Wirf(zip_error_code_zip(zip_get_error(teile_.zip)));
-  if (zip_source_open(teil_) < 0) Wirf(zip_error_code_zip(zip_source_error(teil_)));
+  if (zip_source_open(teil_) < 0) {
+    // Freed here: a throw from the constructor runs no destructor.
+    const int code = zip_error_code_zip(zip_source_error(teil_));
+    zip_source_free(teil_);
+    teil_ = nullptr;
+    Wirf(code);
+  }
 }
 
 std::size_t ZipEintragsstrom::Lies(std::span<std::uint8_t> puffer) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -277,14 +277,19 @@ TEST(Lies, ChecksTheChecksumOfStoredEntriesOfEverySize) {
         << groesse;
 
     const std::size_t lokal = 30 + (zip[26] | zip[27] << 8) + (zip[28] | zip[29] << 8);
-    ASSERT_EQ(std::memcmp(zip.data() + lokal, daten.data(), groesse), 0);
+    ASSERT_TRUE(std::equal(daten.begin(), daten.end(), zip.begin() + static_cast<std::ptrdiff_t>(lokal)));
     for (const std::size_t stelle : {lokal, lokal + groesse / 2, lokal + groesse - 1}) {
       if (groesse == 0) break;
       Bytes kaputt = zip;
       kaputt[stelle] ^= 0x01;
       EXPECT_EQ(LiesAusBytes(kaputt), pruefsumme) << groesse << " @" << stelle - lokal;
     }
-    if (groesse == 0) continue;  // libzip compares no checksum for an empty entry
+    // A local header that libzip refuses when the entry is opened: its message, for the
+    // entry, and nothing left open (the sanitizer build checks for leaks).
+    if (groesse == 0) continue;  // libzip neither reads the header nor compares a checksum of an empty entry
+    Bytes kopf = zip;
+    kopf[28] = kopf[29] = 0xFF;  // an extra field that runs past the archive's end
+    EXPECT_EQ(LiesAusBytes(kopf).rfind("„f.bin“: ", 0), 0u) << groesse << ": " << LiesAusBytes(kopf);
     Bytes falscheSumme = zip;
     const std::string zentral = "PK\x01\x02";
     const auto it = std::search(falscheSumme.begin() + static_cast<std::ptrdiff_t>(lokal + groesse), falscheSumme.end(),
