@@ -4,6 +4,7 @@
 // stays set until cleared. A setting made while nobody waits is kept, so a wake-up is
 // never lost between a check and the wait.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -19,9 +20,12 @@ class Wartesignal {
   Wartesignal& operator=(const Wartesignal&) = delete;
 
   // Notifies under the lock: a waiter may destroy the signal as soon as its wait returns.
+  // Setting a signal that is set already changes nothing, so that case skips the lock:
+  // a busy producer then pays one atomic load per setting.
   void Setze() {
+    if (gesetzt_.load(std::memory_order_acquire)) return;
     std::lock_guard g(sperre_);
-    gesetzt_ = true;
+    gesetzt_.store(true, std::memory_order_release);
     if (art_ == Art::AutomatischZurueck)
       bedingung_.notify_one();
     else
@@ -30,25 +34,22 @@ class Wartesignal {
 
   void Loesche() {
     std::lock_guard g(sperre_);
-    gesetzt_ = false;
+    gesetzt_.store(false, std::memory_order_release);
   }
 
-  bool IstGesetzt() const {
-    std::lock_guard g(sperre_);
-    return gesetzt_;
-  }
+  bool IstGesetzt() const { return gesetzt_.load(std::memory_order_acquire); }
 
   void Warte() {
     std::unique_lock g(sperre_);
-    bedingung_.wait(g, [&] { return gesetzt_; });
-    if (art_ == Art::AutomatischZurueck) gesetzt_ = false;
+    bedingung_.wait(g, [&] { return gesetzt_.load(std::memory_order_relaxed); });
+    if (art_ == Art::AutomatischZurueck) gesetzt_.store(false, std::memory_order_release);
   }
 
   // False when the time ran out before the signal was set.
   bool Warte(std::chrono::milliseconds hoechstens) {
     std::unique_lock g(sperre_);
-    if (!bedingung_.wait_for(g, hoechstens, [&] { return gesetzt_; })) return false;
-    if (art_ == Art::AutomatischZurueck) gesetzt_ = false;
+    if (!bedingung_.wait_for(g, hoechstens, [&] { return gesetzt_.load(std::memory_order_relaxed); })) return false;
+    if (art_ == Art::AutomatischZurueck) gesetzt_.store(false, std::memory_order_release);
     return true;
   }
 
@@ -56,7 +57,8 @@ class Wartesignal {
   const Art art_;
   mutable std::mutex sperre_;
   std::condition_variable bedingung_;
-  bool gesetzt_;
+  // Written only under the lock; atomic so that Setze and IstGesetzt may look without it.
+  std::atomic<bool> gesetzt_;
 };
 
 }  // namespace ostrel
