@@ -20,6 +20,10 @@ Weckdienst::~Weckdienst() {
 
 void Weckdienst::Laufe() {
   BenenneThread("Ostrel.UI Weckd");  // Linux keeps 15 bytes of "Ostrel.UI Weckdienst"
+  struct Ende {
+    Wartesignal& s;
+    ~Ende() { s.Setze(); }
+  } ende{beendet_};
   bool fehlerGemeldet = false;
   auto& signal = dispatcher_->get_Wecksignal();
   while (entsorgt_.load(std::memory_order_acquire) == 0) {
@@ -46,8 +50,12 @@ void Weckdienst::Laufe() {
 void Weckdienst::Dispose() {
   if (entsorgt_.exchange(1, std::memory_order_acq_rel) != 0) return;
   stopp_.Setze();
-  dispatcher_->get_Wecksignal().Setze();
   if (std::this_thread::get_id() == thread_.get_id()) return;
+  // The thread waits on the dispatcher's wake signal, so that is how the stop reaches
+  // it. Should anyone else consume that wake-up, set it again until the thread is gone.
+  do {
+    dispatcher_->get_Wecksignal().Setze();
+  } while (!beendet_.Warte(std::chrono::milliseconds(20)));
   if (thread_.joinable()) thread_.join();
 }
 

@@ -37,6 +37,7 @@ class Weckdienst {
   std::shared_ptr<Dispatcher> dispatcher_;
   std::function<void()> wecke_;
   Wartesignal stopp_{Wartesignal::Art::VonHandZurueck};
+  Wartesignal beendet_{Wartesignal::Art::VonHandZurueck};  // set by the thread as it ends
   std::atomic<int> entsorgt_{0};
   std::thread thread_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/fehler.h"
+#include "ui/core/anwendung.h"
 #include "ui/core/dispatcher.h"
 
 namespace ostrel::ui {
@@ -140,6 +141,7 @@ void HeadlessHost::Starte(std::function<void()> anwendungsStart) {
     }
   } aufraeumen{eigener};
 
+  Anwendung::LaufBeginnt();
   anwendungsStart();
   for (int i = 0; i < HoechstensDurchlaeufe; ++i)
     if (d->Abarbeiten() == 0) break;
