@@ -74,6 +74,12 @@ inline std::exception_ptr AufAnderemThread(const std::function<void()>& f) {
   return fehler;
 }
 
+// Runs f on a new thread (which starts without a dispatcher or context) and rethrows
+// what it raised.
+inline void AufEigenemThread(const std::function<void()>& f) {
+  if (auto fehler = AufAnderemThread(f)) std::rethrow_exception(fehler);
+}
+
 inline std::string MeldungVonPtr(const std::exception_ptr& e) { return MeldungVon(e); }
 
 }  // namespace ostrel::ui::test

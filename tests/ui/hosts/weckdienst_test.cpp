@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/core/hilfen.h"
+
 #include <atomic>
 #include <thread>
 
@@ -11,19 +13,9 @@
 namespace ostrel::ui {
 namespace {
 
-template <class F>
-void AufEigenemThread(F f) {
-  std::exception_ptr fehler;
-  std::thread t([&] {
-    try {
-      f();
-    } catch (...) {
-      fehler = std::current_exception();
-    }
-  });
-  t.join();
-  if (fehler) std::rethrow_exception(fehler);
-}
+// Every test runs on a fresh thread so that the thread's dispatcher and context start
+// out empty whatever an earlier test left behind.
+using test::AufEigenemThread;
 
 TEST(Weckdienst, CallsTheWakeCallbackForWorkFromOtherThreadsAndStopsOnDispose) {
   AufEigenemThread([] {
