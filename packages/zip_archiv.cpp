@@ -181,7 +181,7 @@ ZipEintragsstrom ZipArchiv::Oeffne(const ZipEintrag& eintrag) const {
   // Anything unusual (and the one-byte entries, which cannot be split) takes libzip's
   // whole path, checksum included.
   if ((st.valid & Noetig) == Noetig && st.comp_method == ZIP_CM_STORE && st.encryption_method == ZIP_EM_NONE &&
-      st.comp_size == st.size && st.size >= 2)
+      st.comp_size == st.size && st.size >= 2 && st.size <= static_cast<zip_uint64_t>(INT64_MAX))
     return ZipEintragsstrom(ZipEintragsstrom::Teile{zip_, eintrag.Index, st.size, st.crc}, eintrag.Name);
   zip_file_t* datei = zip_fopen_index(zip_, eintrag.Index, 0);
   if (!datei) Wirf(zip_error_code_zip(zip_get_error(zip_)), "„" + Kuerze(eintrag.Name, 60) + "“: ");
