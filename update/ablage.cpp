@@ -116,20 +116,43 @@ std::optional<Fassungsmanifest> Ablage::LiesInstalliertesManifest(const std::str
   }
 }
 
-std::map<std::string, std::string> Ablage::LokaleDateien() const {
+std::map<std::string, std::string> Ablage::LokaleDateien() const { return LokaleDateien(nullptr, {}, nullptr); }
+
+std::map<std::string, std::string> Ablage::LokaleDateien(const std::vector<ManifestDatei>& gesucht,
+                                                         const std::string& bekannteFassung,
+                                                         const Fassungsmanifest* bekannt) const {
+  std::unordered_set<std::string_view> offen;
+  for (const ManifestDatei& d : gesucht) offen.insert(d.Sha256);
+  return LokaleDateien(&offen, bekannteFassung, bekannt);
+}
+
+std::map<std::string, std::string> Ablage::LokaleDateien(std::unordered_set<std::string_view>* offen,
+                                                         const std::string& bekannteFassung,
+                                                         const Fassungsmanifest* bekannt) const {
   std::map<std::string, std::string> karte;
   const auto installiert = Installiert();
-  for (const std::string& v : *installiert) {
-    const auto m = LiesInstalliertesManifest(v);
-    if (!m) continue;
+  // Oldest first; once every asked-for hash is found, newer versions cannot change
+  // the answer.
+  for (auto v = installiert->begin(); v != installiert->end() && !(offen && offen->empty()); ++v) {
+    const Fassungsmanifest* m = nullptr;
+    std::optional<Fassungsmanifest> gelesen;
+    if (bekannt && *v == bekannteFassung) {
+      m = bekannt;
+    } else if ((gelesen = LiesInstalliertesManifest(*v))) {
+      m = &*gelesen;
+    } else {
+      continue;
+    }
     const auto dateien = m->DateienFuer(vorgaben_.Rid);
     if (!dateien) continue;
-    const std::string ordner = FassungsOrdner(v);
+    const std::string ordner = FassungsOrdner(*v);
     for (const ManifestDatei& d : *dateien) {
-      if (karte.count(d.Sha256)) continue;
+      if (offen ? !offen->count(d.Sha256) : karte.count(d.Sha256) > 0) continue;
       const std::string pfad = Verbinde(ordner, d.Pfad);
       const auto laenge = DateiLaenge(pfad);
-      if (laenge && *laenge == d.Groesse) karte.emplace(d.Sha256, pfad);
+      if (!laenge || *laenge != d.Groesse) continue;
+      if (offen) offen->erase(d.Sha256);
+      karte.emplace(d.Sha256, pfad);
     }
   }
   return karte;
@@ -142,8 +165,8 @@ Aufgabe<std::string> Ablage::ShaAsync(std::string pfad, std::stop_token abbruch)
 
 Aufgabe<bool> Ablage::GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const {
   co_await AufPool();
-  const auto laenge = DateiLaenge(pfad);
-  co_return laenge && *laenge == eintrag.Groesse && Sha256Datei(pfad, abbruch) == eintrag.Sha256;
+  const auto sha = Sha256BeiLaenge(pfad, eintrag.Groesse, abbruch);
+  co_return sha && *sha == eintrag.Sha256;
 }
 
 bool Ablage::TryKopiere(const std::string& von, const std::string& nach) const {

@@ -19,6 +19,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/aufgabe.h"
@@ -132,6 +133,21 @@ class Ablage {
 
  private:
   std::optional<Fassungsmanifest> LiesInstalliertesManifest(const std::string& fassung) const;
+  // LokaleDateien for the hashes of `gesucht` only: the same answer for each of them,
+  // without looking at the files nobody asked for. `bekannt` (optional) is the manifest
+  // just written for the installed version `bekannteFassung`, taken instead of reading
+  // the file back.
+  std::map<std::string, std::string> LokaleDateien(const std::vector<ManifestDatei>& gesucht,
+                                                   const std::string& bekannteFassung = {},
+                                                   const Fassungsmanifest* bekannt = nullptr) const;
+  // Both: every hash when `offen` is null, else those in it (found ones are removed).
+  std::map<std::string, std::string> LokaleDateien(std::unordered_set<std::string_view>* offen,
+                                                   const std::string& bekannteFassung,
+                                                   const Fassungsmanifest* bekannt) const;
+  // The entries of `dateien` that `t` does not exclude and whose file in `ordner` is
+  // missing or differs, in list order.
+  Aufgabe<Liste<ManifestDatei>> PruefeDateienAsync(std::string ordner, Liste<ManifestDatei> dateien, Teilauswahl t,
+                                                   std::stop_token abbruch) const;
   void EntferneVersion(const std::string& ordner) const;
 
   AblageVorgaben vorgaben_;

@@ -7,6 +7,7 @@
 
 #include "base/fehler.h"
 #include "update/ablage.h"
+#include "update/aktualisierung_json.h"
 #include "update/dateien.h"
 #include "update/fassungsnummer.h"
 
@@ -208,7 +209,7 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
     try {
       Weg(teil);
       ErzeugeOrdner(flach);
-      const auto lokal = LokaleDateien();
+      const auto lokal = LokaleDateien(behalten);
       std::vector<std::string> ziele;
       ziele.reserve(behalten.size());
       for (const ManifestDatei& d : behalten) ziele.push_back(Verbinde(flach, d.Pfad));
@@ -255,10 +256,15 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, st
   const std::string ordner = FassungsOrdner(v);
   WirfWennAbgebrochen(abbruch);
   // Written whole before it replaces the old one, so a crash leaves one of the two.
-  SchreibeZustandsdatei(Verbinde(ordner, ".ostrel-manifest.json"), pruefung.Manifest->ZuJson());
-  auto fehlend = co_await PruefenAsync(v, abbruch);
-  if (!fehlend || (*fehlend)->empty()) co_return std::nullopt;
-  const std::vector<ManifestDatei>& liste = **fehlend;
+  // The check below works on the same normalised manifest in memory instead of reading
+  // the file back.
+  const Fassungsmanifest normal = pruefung.Manifest->Normalform();
+  SchreibeZustandsdatei(Verbinde(ordner, ".ostrel-manifest.json"),
+                        AktualisierungJson::get_Fassungsmanifest().Schreibe(normal));
+  const Liste<ManifestDatei> fehlend =
+      co_await PruefeDateienAsync(ordner, normal.DateienFuer(vorgaben_.Rid), LiesTeilauswahl(), abbruch);
+  if (fehlend->empty()) co_return std::nullopt;
+  const std::vector<ManifestDatei>& liste = *fehlend;
 
   const std::string ergaenzen = ordner + ".ergaenzen";
   std::optional<std::string> ergebnis;
@@ -267,7 +273,7 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, st
     try {
       Weg(ergaenzen);
       ErzeugeOrdner(ergaenzen);
-      const auto lokal = LokaleDateien();
+      const auto lokal = LokaleDateien(liste, v, &normal);
       std::vector<std::string> ziele;
       for (std::size_t i = 0; i < liste.size(); ++i) ziele.push_back(Verbinde(ergaenzen, std::to_string(i)));
       ergebnis = co_await BaueAlle(*this, lokal, liste, ziele, holen, v, fortschritt, abbruch);

@@ -14,9 +14,8 @@ namespace {
 Aufgabe<bool> Beschaedigt(std::string pfad, const ManifestDatei& d, std::stop_token abbruch) {
   co_await AufPool();
   try {
-    const auto laenge = DateiLaenge(pfad);
-    if (!laenge || *laenge != d.Groesse) co_return true;
-    co_return Sha256Datei(pfad, abbruch) != d.Sha256;
+    const auto sha = Sha256BeiLaenge(pfad, d.Groesse, abbruch);
+    co_return !sha || *sha != d.Sha256;
   } catch (const EAFehler&) {
     co_return true;
   }
@@ -30,10 +29,13 @@ Aufgabe<std::optional<Liste<ManifestDatei>>> Ablage::PruefenAsync(std::optional<
   if (!Fassungsnummer::Gueltig(std::string_view(*fassung))) co_return std::nullopt;
   const auto m = LiesInstalliertesManifest(*fassung);
   if (!m) co_return std::nullopt;
-  const auto dateien = m->DateienFuer(vorgaben_.Rid);
+  auto dateien = m->DateienFuer(vorgaben_.Rid);
   if (!dateien) co_return std::nullopt;
-  const Teilauswahl t = LiesTeilauswahl();
-  const std::string ordner = FassungsOrdner(*fassung);
+  co_return co_await PruefeDateienAsync(FassungsOrdner(*fassung), std::move(dateien), LiesTeilauswahl(), abbruch);
+}
+
+Aufgabe<Liste<ManifestDatei>> Ablage::PruefeDateienAsync(std::string ordner, Liste<ManifestDatei> dateien, Teilauswahl t,
+                                                         std::stop_token abbruch) const {
   std::vector<const ManifestDatei*> geprueft;
   std::vector<Aufgabe<bool>> aufgaben;
   for (const ManifestDatei& d : *dateien) {

@@ -27,6 +27,10 @@ bool Existiert(const std::string& pfad);
 
 // SHA-256 of a file's whole content as 64 lower-case hexadecimal digits.
 std::string Sha256Datei(const std::string& pfad, const std::stop_token& abbruch);
+// The same for a regular file of exactly `groesse` bytes; absent, without reading,
+// when nothing or no regular file is there or the length differs. Opening and sizing
+// go through one descriptor, so a check of many files costs one path lookup each.
+std::optional<std::string> Sha256BeiLaenge(const std::string& pfad, std::int64_t groesse, const std::stop_token& abbruch);
 // SHA-256 of bytes, same form.
 std::string Sha256Text(std::string_view daten);
 

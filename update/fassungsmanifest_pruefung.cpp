@@ -81,7 +81,7 @@ Liste<ManifestDatei> Fassungsmanifest::DateienFuer(std::string_view rid) const {
   return nullptr;
 }
 
-std::string Fassungsmanifest::ZuJson() const {
+Fassungsmanifest Fassungsmanifest::Normalform() const {
   // Only a checked manifest has a normalised form.
   auto unfertig = [] { return UngueltigeOperation("Ein Manifest ohne RIDs oder Dateien hat keine Normalform."); };
   if (!Rids) throw unfertig();
@@ -95,7 +95,9 @@ std::string Fassungsmanifest::ZuJson() const {
   }
   Fassungsmanifest normal = *this;
   normal.Rids = MacheTabelle(std::move(rids));
-  return AktualisierungJson::get_Fassungsmanifest().Schreibe(normal);
+  return normal;
 }
+
+std::string Fassungsmanifest::ZuJson() const { return AktualisierungJson::get_Fassungsmanifest().Schreibe(Normalform()); }
 
 }  // namespace ostrel::update

@@ -59,6 +59,9 @@ struct Fassungsmanifest {
                                               std::optional<std::string>& fehler);
   std::optional<std::string> Pruefe() const;
   Liste<ManifestDatei> DateienFuer(std::string_view rid) const;
+  // The same content with the platforms and each platform's files in ordinal order:
+  // what ZuJson writes, and what reading that text back gives.
+  Fassungsmanifest Normalform() const;
   std::string ZuJson() const;
 };
 

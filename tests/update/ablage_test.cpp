@@ -97,6 +97,27 @@ TEST(Ablage, CopiedFileThatFailsItsCheckIsFetchedInstead) {
   EXPECT_TRUE((*u.Pruefen("1.0.0.2"))->empty());
 }
 
+TEST(Ablage, LocalFilesComeFromTheOldestVersionWhoseFileHasTheRightLength) {
+  Umgebung u;
+  auto dateien = Dateien(6, "a");
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.2", dateien)), std::nullopt);
+  const std::string sha = Sha256Text(dateien[3].inhalt);
+  const std::string alt = u.ablage.FassungsOrdner("1.0.0.1") + "/" + dateien[3].pfad;
+  const std::string neu = u.ablage.FassungsOrdner("1.0.0.2") + "/" + dateien[3].pfad;
+  EXPECT_EQ(u.ablage.LokaleDateien().at(sha), alt);
+  Schreibe(alt, "kurz");
+  EXPECT_EQ(u.ablage.LokaleDateien().at(sha), neu);
+  // Installing and supplementing look up only the files they need, with the same answer.
+  u.geholt = 0;
+  EXPECT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.3", dateien)), std::nullopt);
+  EXPECT_EQ(u.geholt, 0);
+  std::filesystem::remove(neu);
+  EXPECT_EQ(u.Ergaenzen(BaueFassung(u.quelle, "1.0.0.2", dateien)), std::nullopt);
+  EXPECT_EQ(u.geholt, 0);
+  EXPECT_EQ(Lies(neu), dateien[3].inhalt);
+}
+
 TEST(Ablage, FailedFetchLeavesNoTrace) {
   Umgebung u;
   auto dateien = Dateien(6, "a");
@@ -204,6 +225,24 @@ TEST(Ablage, SupplementingFetchesOnlyWhatIsMissingOrDamaged) {
   EXPECT_EQ(u.geholt, 0);
   const auto g = BaueFassung(u.quelle, "1.0.0.2", dateien);
   EXPECT_EQ(u.Ergaenzen(g), "Fassung 1.0.0.2 ist nicht installiert.");
+}
+
+TEST(Ablage, CheckingReportsWhatIsNoRegularFileWithoutWaitingOnIt) {
+  Umgebung u;
+  auto dateien = Dateien(5, "a");
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  const std::string ordner = u.ablage.FassungsOrdner("1.0.0.1");
+  std::filesystem::remove(ordner + "/" + dateien[2].pfad);
+  ASSERT_EQ(::mkfifo((ordner + "/" + dateien[2].pfad).c_str(), 0600), 0);  // opening it to read would block
+  std::filesystem::remove(ordner + "/" + dateien[3].pfad);
+  std::filesystem::create_directory(ordner + "/" + dateien[3].pfad);
+  const auto p = u.Pruefen("1.0.0.1");
+  ASSERT_TRUE(p);
+  ASSERT_EQ((*p)->size(), 2u);
+  EXPECT_EQ((**p)[0].Pfad, dateien[2].pfad);
+  EXPECT_EQ((**p)[1].Pfad, dateien[3].pfad);
+  const ManifestDatei rohr{dateien[2].pfad, Sha256Text(dateien[2].inhalt), 0};
+  EXPECT_FALSE(WarteAuf(u.ablage.GleichAsync(ordner + "/" + dateien[2].pfad, rohr, {})));
 }
 
 TEST(Ablage, CheckingWithoutUsableManifestGivesAbsent) {
