@@ -38,6 +38,13 @@ int Zahl(const char* name, int vorgabe) {
   return w && *w ? std::atoi(w) : vorgabe;
 }
 
+// A prefix and a number. (GCC 12 warns falsely about `"literal" + std::to_string(n)`.)
+std::string Nummeriert(const char* vorsatz, int n) {
+  std::string s(vorsatz);
+  s += std::to_string(n);
+  return s;
+}
+
 void Schreibe(const fs::path& p, const std::string& inhalt) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << inhalt;
@@ -100,20 +107,22 @@ struct Umgebung {
     Schreibe(baum / "Ostrel.Studio.App", "app");
     Schreibe(baum / "host/Ostrel.Studio.Host", "host");
     for (int p = 0; p < plugins; ++p) {
-      const std::string id = "plugin" + std::to_string(p);
-      Schreibe(baum / "erweiterungen" / id / "erweiterung.json",
-               "{\"id\": \"" + id + "\", \"name\": \"Plugin " + std::to_string(p) + "\", \"version\": \"1.0\", "
-               "\"einstieg\": \"" + id + ".dll\", \"abhaengigkeiten\": {" +
-               (p ? "\"plugin" + std::to_string(p - 1) + "\": \">=1.0\"" : std::string()) + "}}");
+      const std::string id = Nummeriert("plugin", p);
+      std::string json = "{\"id\": \"";
+      json += id + "\", \"name\": \"Plugin " + std::to_string(p) + "\", \"version\": \"1.0\", \"einstieg\": \"" + id +
+              ".dll\", \"abhaengigkeiten\": {";
+      if (p) json.append("\"").append(Nummeriert("plugin", p - 1)).append("\": \">=1.0\"");
+      json += "}}";
+      Schreibe(baum / "erweiterungen" / id / "erweiterung.json", json);
     }
     const int rest = std::max(0, dateien - 2 - plugins);
     for (int i = 0; i < rest; ++i) {
       const bool neu = jedeNte && i % jedeNte == 0;
       std::string inhalt(4096, static_cast<char>('a' + i % 26));
       inhalt += std::to_string(i) + (neu ? fassung : std::string());
-      const fs::path ort = i % 2 ? baum / "erweiterungen" / ("plugin" + std::to_string(i % std::max(1, plugins))) /
-                                       ("d" + std::to_string(i))
-                                 : baum / "lib" / std::to_string(i % 100) / ("d" + std::to_string(i));
+      const fs::path ort = i % 2 ? baum / "erweiterungen" / Nummeriert("plugin", i % std::max(1, plugins)) /
+                                       Nummeriert("d", i)
+                                 : baum / "lib" / std::to_string(i % 100) / Nummeriert("d", i);
       Schreibe(ort, inhalt);
     }
     const std::string zeile = "/usr/bin/python3 " + std::string(OSTREL_SOURCE_DIR) + "/tools/quellbau/quellbau.py --baum " +
@@ -124,7 +133,7 @@ struct Umgebung {
 
   std::string NeuerOrdner() {
     static int n = 0;
-    return (wurzel / ("lauf-" + std::to_string(++n))).string();
+    return (wurzel / (Nummeriert("lauf-", ++n))).string();
   }
 };
 

@@ -1,8 +1,10 @@
 #include "setup/quelleninhalt.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "base/fehler.h"
 #include "base/kennung.h"
+#include "base/pool.h"
 #include "base/text.h"
 #include "extensions/manifest_leser.h"
 #include "setup/installationsplan.h"
@@ -155,6 +158,83 @@ std::string Verbunden(const std::vector<std::string>& meldungen) {
   return text;
 }
 
+// One file the choice needs: the workloads file or a plugin manifest, and where its copy goes.
+struct Gewaehlt {
+  const update::ManifestDatei* datei;
+  bool istLasten;
+  std::string ziel;
+};
+
+// What fetching and checking one such file gave. A text or an error ends the load when
+// its turn comes; otherwise the workloads or the plugin manifest that was read.
+struct Ausgang {
+  std::optional<std::string> fehler;
+  std::exception_ptr ausnahme;
+  Liste<Arbeitslast> lasten;
+  std::optional<extensions::ManifestErgebnis> plugin;
+};
+
+// Creates the folders of the picked files in list order. Folders made side by side in
+// one parent wait for each other on its lock and come out slower than one after the
+// other, so this runs on one thread before the fetches. Returns the index of the first
+// file whose folder failed and the error, so that it is judged in its turn.
+std::pair<std::size_t, std::exception_ptr> ErzeugeOrdnerDerDateien(const std::vector<Gewaehlt>& gewaehlt,
+                                                                   const std::stop_token& abbruch) {
+  std::string zuletzt;
+  for (std::size_t i = 0; i < gewaehlt.size(); ++i) {
+    try {
+      WirfWennAbgebrochen(abbruch);
+      std::string eltern = update::Elternordner(gewaehlt[i].ziel);
+      if (eltern == zuletzt) continue;
+      update::ErzeugeOrdner(eltern);
+      zuletzt = std::move(eltern);
+    } catch (...) {
+      return {i, std::current_exception()};
+    }
+  }
+  return {gewaehlt.size(), nullptr};
+}
+
+// Fetches, checks and reads the i-th picked file. Files are judged in list order and the
+// first failure ends the load, so once a file failed, no later one is worth fetching:
+// `ersterHalt` holds the lowest index that failed so far. Nothing escapes: an error
+// counts only if no earlier file ended the load.
+Aufgabe<Ausgang> HoleGewaehlt(update::IQuelle& q, const Gewaehlt& g, std::size_t i,
+                              std::atomic<std::size_t>& ersterHalt, std::stop_token abbruch) {
+  Ausgang a;
+  if (ersterHalt.load(std::memory_order_relaxed) <= i) co_return a;
+  const update::ManifestDatei& d = *g.datei;
+  try {
+    WirfWennAbgebrochen(abbruch);
+    if (!co_await q.HolenAsync("dateien/" + d.Sha256, g.ziel, abbruch)) {
+      a.fehler = d.Pfad + " liess sich nicht laden.";
+    } else {
+      // The reading below blocks; a source may complete its fetch on a thread of its own.
+      if (!Pool::Global().ImPool()) co_await AufPool();
+      const std::size_t behalte =
+          (g.istLasten ? Arbeitslasten::HoechstensBytes : extensions::ManifestLeser::HoechstensBytes) + 1;
+      const Gelesen gelesen = LiesGeprueft(g.ziel, d.Groesse, behalte, abbruch);
+      if (gelesen.laenge != d.Groesse || gelesen.sha256 != d.Sha256) {
+        a.fehler = d.Pfad + " hat die falsche Prüfsumme.";
+      } else if (g.istLasten) {
+        const ArbeitslastenErgebnis e = Arbeitslasten::LiesInhalt(g.ziel, gelesen.bytes);
+        if (!e.Fehler->empty()) a.fehler = Verbunden(*e.Fehler);
+        a.lasten = e.Arbeitslasten;
+      } else {
+        a.plugin = LiesPluginManifest(update::Elternordner(g.ziel), g.ziel, gelesen.bytes, gelesen.laenge);
+      }
+    }
+  } catch (...) {
+    a.ausnahme = std::current_exception();
+  }
+  if (a.fehler || a.ausnahme) {
+    std::size_t bisher = ersterHalt.load(std::memory_order_relaxed);
+    while (i < bisher && !ersterHalt.compare_exchange_weak(bisher, i, std::memory_order_relaxed)) {
+    }
+  }
+  co_return a;
+}
+
 LadeErgebnis Fehlschlag(std::string text) { return {nullptr, std::move(text)}; }
 
 Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, update::Paketpruefung pruefung,
@@ -187,32 +267,35 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
     co_return Fehlschlag("Die Fassung " + fassung + " gibt es nicht für " + rid + ".");
   }
 
-  Liste<Arbeitslast> lasten = MacheListe<Arbeitslast>();
-  std::vector<std::pair<std::string, extensions::ManifestErgebnis>> plugins;
+  // The files the choice needs, in list order; fetched and checked side by side, then
+  // judged in that order.
+  std::vector<Gewaehlt> gewaehlt;
   for (const auto& d : *dateien) {
     const bool istLasten = d.Pfad == ArbeitslastenPfad;
-    bool istPlugin = false;
     if (!istLasten) {
       const auto id = Installationsplan::PluginVon(d.Pfad);
-      istPlugin = id && d.Pfad == Installationsplan::Ordner(*id) + std::string(PluginDatei);
+      if (!id || d.Pfad != Installationsplan::Ordner(*id) + std::string(PluginDatei)) continue;
     }
-    if (!istLasten && !istPlugin) continue;
-    const std::string ziel = update::Verbinde(update::Verbinde(ordner, "dateien"), d.Pfad);
-    co_await Lauf([&] { update::ErzeugeOrdner(update::Elternordner(ziel)); }, abbruch);
-    if (!co_await q->HolenAsync("dateien/" + d.Sha256, ziel, abbruch)) {
-      co_return Fehlschlag(d.Pfad + " liess sich nicht laden.");
-    }
-    const std::size_t behalte =
-        (istLasten ? Arbeitslasten::HoechstensBytes : extensions::ManifestLeser::HoechstensBytes) + 1;
-    const Gelesen g = co_await Lauf([&] { return LiesGeprueft(ziel, d.Groesse, behalte, abbruch); }, abbruch);
-    if (g.laenge != d.Groesse || g.sha256 != d.Sha256) co_return Fehlschlag(d.Pfad + " hat die falsche Prüfsumme.");
-    if (istLasten) {
-      const ArbeitslastenErgebnis e = Arbeitslasten::LiesInhalt(ziel, g.bytes);
-      if (!e.Fehler->empty()) co_return Fehlschlag(Verbunden(*e.Fehler));
-      lasten = e.Arbeitslasten;
+    gewaehlt.push_back({&d, istLasten, update::Verbinde(update::Verbinde(ordner, "dateien"), d.Pfad)});
+  }
+  auto [ordnerHalt, ordnerFehler] = co_await Lauf([&] { return ErzeugeOrdnerDerDateien(gewaehlt, abbruch); });
+  std::atomic<std::size_t> ersterHalt{ordnerHalt};
+  std::vector<Aufgabe<Ausgang>> aufgaben;
+  aufgaben.reserve(gewaehlt.size());
+  for (std::size_t i = 0; i < gewaehlt.size(); ++i) aufgaben.push_back(HoleGewaehlt(*q, gewaehlt[i], i, ersterHalt, abbruch));
+  std::vector<Ausgang> ausgaenge = co_await WennAlle(std::move(aufgaben), update::Ablage::Gleichzeitig());
+  if (ordnerFehler) ausgaenge[ordnerHalt].ausnahme = ordnerFehler;
+
+  Liste<Arbeitslast> lasten = MacheListe<Arbeitslast>();
+  std::vector<std::pair<std::string, extensions::ManifestErgebnis>> plugins;
+  for (std::size_t i = 0; i < ausgaenge.size(); ++i) {
+    Ausgang& a = ausgaenge[i];
+    if (a.ausnahme) std::rethrow_exception(a.ausnahme);
+    if (a.fehler) co_return Fehlschlag(std::move(*a.fehler));
+    if (gewaehlt[i].istLasten) {
+      lasten = a.lasten;
     } else {
-      const std::string plugin = update::Elternordner(ziel);
-      plugins.emplace_back(plugin, LiesPluginManifest(plugin, ziel, g.bytes, g.laenge));
+      plugins.emplace_back(update::Elternordner(gewaehlt[i].ziel), std::move(*a.plugin));
     }
   }
   const PluginKatalog::Ergebnis katalog = PluginKatalog::AusManifesten(plugins);

@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+#include <map>
+
 #include "tests/setup/hilfen.h"
 #include "update/dateien.h"
 
@@ -15,6 +19,35 @@ namespace {
 
 using namespace test;
 namespace fs = std::filesystem;
+
+// A folder source whose fetches of chosen files are slowed down, fail, throw or cancel,
+// so that the files of a load complete in another order than the list's.
+class LaunischeQuelle final : public update::IQuelle {
+ public:
+  struct Verhalten {
+    int verzoegerung = 0;  // ms before the fetch
+    bool scheitert = false;
+    bool wirft = false;
+    std::stop_source* stopp = nullptr;  // cancelled when this file is asked for
+  };
+  explicit LaunischeQuelle(std::string ordner) : innen_(std::move(ordner)) {}
+  Aufgabe<update::ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) override {
+    return innen_.ZielAsync(std::move(rid), abbruch);
+  }
+  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) override {
+    const auto it = je.find(relativ);
+    const Verhalten v = it == je.end() ? Verhalten{} : it->second;
+    if (v.stopp) v.stopp->request_stop();
+    if (v.verzoegerung > 0) co_await Verzoegerung(std::chrono::milliseconds(v.verzoegerung), abbruch);
+    if (v.wirft) throw EAFehler("Die Platte ist voll.");
+    if (v.scheitert) co_return false;
+    co_return co_await innen_.HolenAsync(std::move(relativ), std::move(ziel), abbruch);
+  }
+  std::map<std::string, Verhalten> je;  // by the relative path asked for, set before the load
+
+ private:
+  update::OrdnerQuelle innen_;
+};
 
 class QuelleninhaltTest : public ::testing::Test {
  protected:
@@ -135,6 +168,90 @@ TEST_F(QuelleninhaltTest, FaultyWorkloadsOrPluginManifestsFailTheLoad) {
   EXPECT_EQ(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), ordner, {})).second,
             datei + ": „Web“ ist keine gültige Kennung einer Arbeitslast (a–z, 0–9, -, höchstens 40). " + datei +
                 ": Die Arbeitslast „x“ braucht einen Namen (höchstens 60 Zeichen).");
+}
+
+TEST_F(QuelleninhaltTest, TheFirstFailureInListOrderWinsAlthoughLaterFilesFailSooner) {
+  // The list: erweiterungen/a … erweiterungen/h, then installer/arbeitslasten.json.
+  Baum b(tmp / "baum");
+  for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h"}) b.Erweiterung({id, {}});
+  b.Lasten(R"({"arbeitslasten": [{"id": "Web", "name": "Web"}]})");
+  BaueQuelle(b, quelle, "1.0.0.1");
+  auto holen = [&](const std::string& id) { return "dateien/" + Sha(tmp / ("baum/erweiterungen/" + id + "/erweiterung.json")); };
+  const std::string lastenFehler = "„Web“ ist keine gültige Kennung einer Arbeitslast (a–z, 0–9, -, höchstens 40).";
+  struct Fall {
+    const char* name;
+    std::map<std::string, LaunischeQuelle::Verhalten> je;
+    std::string erwartet;  // the whole text, or its end for the workloads message
+  };
+  const std::vector<Fall> faelle = {
+      {"slow early miss before a quick later error",
+       {{"a", {300, true}}, {"c", {0, false, true}}, {"f", {0, true}}},
+       "erweiterungen/a/erweiterung.json liess sich nicht laden."},
+      {"an error before a later miss", {{"b", {100, false, true}}, {"e", {0, true}}}, "Die Platte ist voll."},
+      {"a miss before a faulty workloads file", {{"h", {200, true}}}, "erweiterungen/h/erweiterung.json liess sich nicht laden."},
+      {"only the workloads file is faulty", {{"a", {200}}, {"d", {100}}}, lastenFehler},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto q = std::make_shared<LaunischeQuelle>(quelle);
+    for (const auto& [id, v] : f.je) q->je[holen(id)] = v;
+    const auto [inhalt, fehler] = Lade(q, tmp.Pfad());
+    EXPECT_FALSE(inhalt);
+    ASSERT_TRUE(fehler);
+    EXPECT_TRUE(fehler->ends_with(f.erwartet)) << *fehler;
+  }
+}
+
+TEST_F(QuelleninhaltTest, CatalogueAndMessagesKeepTheFolderOrderWhateverOrderTheFetchesEnd) {
+  Baum b(tmp / "baum");
+  std::vector<std::string> ids;
+  for (int i = 0; i < 24; ++i) {
+    char id[8];
+    std::snprintf(id, sizeof id, "p%02d", i);
+    ids.push_back(id);
+  }
+  for (const auto& id : ids) b.Erweiterung({id, {}});
+  BaueQuelle(b, quelle, "1.0.0.1");
+  auto q = std::make_shared<LaunischeQuelle>(quelle);
+  // Earlier files take longer, so they complete last.
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    q->je["dateien/" + Sha(tmp / ("baum/erweiterungen/" + ids[i] + "/erweiterung.json"))] = {
+        static_cast<int>(5 * (ids.size() - i))};
+  }
+  auto [inhalt, fehler] = Lade(q, tmp.Pfad());
+  ASSERT_TRUE(inhalt) << *fehler;
+  std::vector<std::string> katalog;
+  for (const auto& e : *inhalt->Katalog) katalog.push_back(e.Id);
+  EXPECT_EQ(katalog, ids);
+
+  // Three unusable manifests: their messages come in folder order.
+  for (const char* id : {"p03", "p11", "p20"}) b.Datei(std::string("erweiterungen/") + id + "/erweiterung.json", "{kaputt");
+  fs::remove_all(quelle);
+  BaueQuelle(b, quelle, "1.0.0.2");
+  auto q2 = std::make_shared<LaunischeQuelle>(quelle);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    q2->je["dateien/" + Sha(tmp / ("baum/erweiterungen/" + ids[i] + "/erweiterung.json"))] = {
+        static_cast<int>(5 * (ids.size() - i))};
+  }
+  const auto f = Lade(q2, tmp.Pfad()).second;
+  ASSERT_TRUE(f);
+  const auto p03 = f->find("erweiterungen/p03/erweiterung.json: "), p11 = f->find("erweiterungen/p11/erweiterung.json: "),
+             p20 = f->find("erweiterungen/p20/erweiterung.json: ");
+  ASSERT_NE(p20, std::string::npos) << *f;
+  EXPECT_LT(p03, p11) << *f;
+  EXPECT_LT(p11, p20) << *f;
+}
+
+TEST_F(QuelleninhaltTest, CancellingWhileThePluginManifestsArriveEndsTheLoadAsCancelled) {
+  Baum b(tmp / "baum");
+  for (const char* id : {"a", "b", "c", "d", "e", "f"}) b.Erweiterung({id, {}});
+  BaueQuelle(b, quelle, "1.0.0.1");
+  std::stop_source stopp;
+  auto q = std::make_shared<LaunischeQuelle>(quelle);
+  for (const char* id : {"a", "b", "c", "d", "e", "f"})
+    q->je["dateien/" + Sha(tmp / (std::string("baum/erweiterungen/") + id + "/erweiterung.json"))] = {5000};
+  q->je["dateien/" + Sha(tmp / "baum/erweiterungen/d/erweiterung.json")] = {0, false, false, &stopp};
+  EXPECT_THROW(Lade(q, tmp.Pfad(), stopp.get_token()), Abgebrochen);
 }
 
 TEST_F(QuelleninhaltTest, APluginFolderThatIsNotItsIdIsRefused) {
