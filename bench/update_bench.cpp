@@ -4,6 +4,10 @@
 //   Ergaenzen (95 %) beside  Aufnehmen of the whole version
 //   Pruefen          beside  openssl dgst -sha256 over the same files
 // Default size: 2,000 files, 64 MiB; OSTREL_BENCH_GROSS=1 gives 20,000 files, 1 GiB.
+// A supplement re-checks the SHA-256 of every installed file before it adds any, so
+// it hashes 95 % of the bytes that a full install hashes (the install's copies come
+// from the page cache and cost less than its hashing): Ergaenzen cannot go far below
+// Pruefen and lands near half of Aufnehmen, not at a fifth.
 // The counter "Spitze_MiB" is the process's peak resident memory after the run.
 
 #include <benchmark/benchmark.h>
