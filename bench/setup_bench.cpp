@@ -1,7 +1,8 @@
 // The installer engine's figures:
 //  - loading a version's content (order, package, manifest, workloads, every plugin
 //    manifest) of a version with many plugins and files from a folder source, beside
-//    checking its package alone (SHA-256 and signature): the goal is under 1.2x;
+//    checking its package alone (SHA-256 and signature): the goal is under 1.2x; and
+//    beside reading its version manifest alone, which a load cannot avoid either;
 //  - an update where 90 % of the files are unchanged, beside a full install of the same
 //    version: bytes fetched from the source and time.
 // Size by environment, so CI stays fast: OSTREL_SETUP_BENCH_DATEIEN (20000),
@@ -24,6 +25,7 @@
 #include "setup/installationsort.h"
 #include "setup/quelleninhalt.h"
 #include "setup/vorgaenge.h"
+#include "update/ablage.h"
 #include "update/dateien.h"
 #include "update/fassungsnummer.h"
 
@@ -170,6 +172,20 @@ void BM_NurPaketpruefung(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NurPaketpruefung)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading the version manifest out of the checked package, the other step of a load
+// that only one thread can do; it bounds the load from below beside the check.
+void BM_NurManifestLesen(benchmark::State& state) {
+  auto& u = Env();
+  const std::string paket = u.quelle + "/fassungen/1.0.0.2/manifest.zip";
+  for (auto _ : state) {
+    std::string fehler;
+    auto m = update::Fassungsbau::LiesManifest(paket, fehler);
+    if (!m) state.SkipWithError(fehler.c_str());
+    benchmark::DoNotOptimize(m);
+  }
+}
+BENCHMARK(BM_NurManifestLesen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Installiere(benchmark::State& state, bool mitVorgaenger) {
   auto& u = Env();
