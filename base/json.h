@@ -61,14 +61,20 @@ struct JsonMitglied;
 
 // One value of a document tree. A value owns its data: copies outlive the document
 // they came from (only the raw text needs the document, see JsonDokument::Roh).
+//
+// A value is small (48 bytes): its kind, 32-bit positions and one payload that is the
+// string, the list or the member list, whichever its kind needs. Moving is cheap; a
+// moved-from value keeps its kind with an empty payload.
 class JsonWert {
  public:
-  JsonWert() = default;  // null
+  JsonWert() noexcept {}  // null
   JsonWert(const JsonWert&);
   JsonWert(JsonWert&&) noexcept;
   JsonWert& operator=(const JsonWert&);
   JsonWert& operator=(JsonWert&&) noexcept;
-  ~JsonWert();
+  ~JsonWert() {
+    if (art_ > JsonArt::Wahrheitswert) Leere();
+  }
 
   JsonArt Art() const noexcept { return art_; }
   bool IstNull() const noexcept { return art_ == JsonArt::Null; }
@@ -121,13 +127,23 @@ class JsonWert {
  private:
   friend class JsonLeser;
 
+  // The payload of a string or number, of a list, of an object; set them only through
+  // these, which construct the member and then take the kind.
+  void SetzeText(JsonArt art, std::string text) noexcept;
+  void SetzeElemente(std::vector<JsonWert> elemente) noexcept;
+  void SetzeMitglieder(std::vector<JsonMitglied> mitglieder) noexcept;
+  void UebernimmInhalt(JsonWert&& von) noexcept;  // *this holds no payload
+  void Leere() noexcept;                          // ends the payload; null afterwards
+
+  union {
+    std::string text_;  // Text: the decoded text; Zahl: the literal
+    std::vector<JsonWert> elemente_;
+    std::vector<JsonMitglied> mitglieder_;
+  };
+  std::uint32_t position_ = 0;
+  std::uint32_t ende_ = 0;
   JsonArt art_ = JsonArt::Null;
   bool wahr_ = false;
-  std::size_t position_ = 0;
-  std::size_t ende_ = 0;
-  std::string text_;  // a string's decoded text, or a number's literal
-  std::vector<JsonWert> elemente_;
-  std::vector<JsonMitglied> mitglieder_;
 };
 
 struct JsonMitglied {
@@ -140,7 +156,8 @@ inline JsonWert JsonWert::Null() { return {}; }
 // A parsed text: the tree and the source it was read from.
 class JsonDokument {
  public:
-  // Raises JsonFehler when the text is not JSON of the chosen dialect.
+  // Raises JsonFehler when the text is not JSON of the chosen dialect, or when it is
+  // longer than positions count (UINT32_MAX bytes).
   static JsonDokument Lies(std::string_view text, const JsonOptionen& optionen = {});
 
   const JsonWert& Wurzel() const noexcept { return wurzel_; }

@@ -159,11 +159,81 @@ namespace {
 
 // ----- The tree --------------------------------------------------------------------
 
-JsonWert::JsonWert(const JsonWert&) = default;
-JsonWert::JsonWert(JsonWert&&) noexcept = default;
-JsonWert& JsonWert::operator=(const JsonWert&) = default;
-JsonWert& JsonWert::operator=(JsonWert&&) noexcept = default;
-JsonWert::~JsonWert() = default;
+void JsonWert::SetzeText(JsonArt art, std::string text) noexcept {
+  new (&text_) std::string(std::move(text));
+  art_ = art;
+}
+
+void JsonWert::SetzeElemente(std::vector<JsonWert> elemente) noexcept {
+  new (&elemente_) std::vector<JsonWert>(std::move(elemente));
+  art_ = JsonArt::Liste;
+}
+
+void JsonWert::SetzeMitglieder(std::vector<JsonMitglied> mitglieder) noexcept {
+  new (&mitglieder_) std::vector<JsonMitglied>(std::move(mitglieder));
+  art_ = JsonArt::Objekt;
+}
+
+void JsonWert::UebernimmInhalt(JsonWert&& von) noexcept {
+  position_ = von.position_;
+  ende_ = von.ende_;
+  wahr_ = von.wahr_;
+  switch (von.art_) {
+    case JsonArt::Zahl:
+    case JsonArt::Text: new (&text_) std::string(std::move(von.text_)); break;
+    case JsonArt::Liste: new (&elemente_) std::vector<JsonWert>(std::move(von.elemente_)); break;
+    case JsonArt::Objekt: new (&mitglieder_) std::vector<JsonMitglied>(std::move(von.mitglieder_)); break;
+    case JsonArt::Null:
+    case JsonArt::Wahrheitswert: break;
+  }
+  art_ = von.art_;
+}
+
+void JsonWert::Leere() noexcept {
+  switch (art_) {
+    case JsonArt::Zahl:
+    case JsonArt::Text: text_.~basic_string(); break;
+    case JsonArt::Liste: elemente_.~vector(); break;
+    case JsonArt::Objekt: mitglieder_.~vector(); break;
+    case JsonArt::Null:
+    case JsonArt::Wahrheitswert: break;
+  }
+  art_ = JsonArt::Null;
+}
+
+JsonWert::JsonWert(JsonWert&& w) noexcept { UebernimmInhalt(std::move(w)); }
+
+JsonWert::JsonWert(const JsonWert& w) : position_(w.position_), ende_(w.ende_), wahr_(w.wahr_) {
+  switch (w.art_) {
+    case JsonArt::Zahl:
+    case JsonArt::Text: new (&text_) std::string(w.text_); break;
+    case JsonArt::Liste: new (&elemente_) std::vector<JsonWert>(w.elemente_); break;
+    case JsonArt::Objekt: new (&mitglieder_) std::vector<JsonMitglied>(w.mitglieder_); break;
+    case JsonArt::Null:
+    case JsonArt::Wahrheitswert: break;
+  }
+  art_ = w.art_;
+}
+
+// `w` may be a part of this value (a = a.Elemente()[0]): it is taken out before this
+// value's payload ends.
+JsonWert& JsonWert::operator=(JsonWert&& w) noexcept {
+  if (this != &w) {
+    if (art_ > JsonArt::Wahrheitswert) {
+      JsonWert neu(std::move(w));
+      Leere();
+      UebernimmInhalt(std::move(neu));
+    } else {
+      UebernimmInhalt(std::move(w));
+    }
+  }
+  return *this;
+}
+
+JsonWert& JsonWert::operator=(const JsonWert& w) {
+  if (this != &w) *this = JsonWert(w);
+  return *this;
+}
 
 bool JsonWert::Wahrheitswert() const {
   if (art_ != JsonArt::Wahrheitswert) Unpassend(*this, "ein Wahrheitswert");
@@ -231,8 +301,7 @@ JsonWert JsonWert::AusWahrheitswert(bool wert) {
 
 JsonWert JsonWert::AusText(std::string text) {
   JsonWert w;
-  w.art_ = JsonArt::Text;
-  w.text_ = std::move(text);
+  w.SetzeText(JsonArt::Text, std::move(text));
   return w;
 }
 
@@ -243,26 +312,61 @@ JsonWert JsonWert::AusZahlentext(std::string zahlentext) {
     throw ArgumentFehler("„" + zahlentext + "“ ist keine JSON-Zahl.", "zahlentext");
   }
   JsonWert w;
-  w.art_ = JsonArt::Zahl;
-  w.text_ = std::move(zahlentext);
+  w.SetzeText(JsonArt::Zahl, std::move(zahlentext));
   return w;
 }
 
 JsonWert JsonWert::AusListe(std::vector<JsonWert> elemente) {
   JsonWert w;
-  w.art_ = JsonArt::Liste;
-  w.elemente_ = std::move(elemente);
+  w.SetzeElemente(std::move(elemente));
   return w;
 }
 
 JsonWert JsonWert::AusObjekt(std::vector<JsonMitglied> mitglieder) {
   JsonWert w;
-  w.art_ = JsonArt::Objekt;
-  w.mitglieder_ = std::move(mitglieder);
+  w.SetzeMitglieder(std::move(mitglieder));
   return w;
 }
 
 // ----- The reader ------------------------------------------------------------------
+
+namespace {
+
+// Where an open container's value will stand: the root, or an entry of the scratch
+// stack of its parent (an index, because the stacks move as they grow).
+enum class Ort : std::uint8_t { Wurzel, Mitglied, Element };
+struct Rahmen {
+  bool objekt;
+  Ort ort;
+  std::uint32_t platz;   // index of its own entry on the parent's stack
+  std::uint32_t anfang;  // first own entry on its scratch stack
+};
+
+// The scratch stacks of a read. Each thread keeps one set between reads, because
+// growing fresh stacks cost every read of a small text several allocations; a set that
+// grew beyond kBehalten entries is given back afterwards, so one huge text does not
+// keep its memory. A read calls no outside code, so the thread's set is free whenever a
+// read starts; the reader still brings its own set if it ever were not.
+struct Stapel {
+  static constexpr std::size_t kBehalten = 256;
+  std::vector<Rahmen> rahmen;
+  std::vector<JsonWert> elemente;
+  std::vector<JsonMitglied> mitglieder;
+  bool belegt = false;
+
+  void Raeume() noexcept {
+    rahmen.clear();
+    elemente.clear();
+    mitglieder.clear();
+    if (rahmen.capacity() > kBehalten) std::vector<Rahmen>().swap(rahmen);
+    if (elemente.capacity() > kBehalten) std::vector<JsonWert>().swap(elemente);
+    if (mitglieder.capacity() > kBehalten) std::vector<JsonMitglied>().swap(mitglieder);
+  }
+};
+
+thread_local Stapel tStapel;
+
+}  // namespace
 
 class JsonLeser {
  public:
@@ -271,18 +375,27 @@ class JsonLeser {
       : anfang_(reinterpret_cast<const unsigned char*>(text.data() ? text.data() : "")),
         p_(anfang_),
         ende_(anfang_ + text.size()),
-        o_(optionen) {}
+        o_(optionen),
+        stapel_(tStapel.belegt ? eigener_ : tStapel),
+        rahmen_(stapel_.rahmen),
+        elemente_(stapel_.elemente),
+        mitglieder_(stapel_.mitglieder) {
+    if (text.size() > UINT32_MAX) {
+      throw JsonFehler("Der Text ist länger als " + std::to_string(UINT32_MAX) + " Bytes.", 0);
+    }
+    stapel_.belegt = true;
+  }
+  ~JsonLeser() {
+    stapel_.Raeume();
+    stapel_.belegt = false;
+  }
+  JsonLeser(const JsonLeser&) = delete;
+  JsonLeser& operator=(const JsonLeser&) = delete;
 
   JsonWert Lies();
   std::size_t Gelesen() const { return static_cast<std::size_t>(p_ - anfang_); }
 
  private:
-  struct Rahmen {
-    bool objekt;
-    std::size_t anfang;    // first own entry on the scratch stack
-    std::size_t position;  // of the opening bracket
-  };
-
   std::size_t Pos(const unsigned char* p) const { return static_cast<std::size_t>(p - anfang_); }
   [[noreturn]] void Fehler(const unsigned char* p, std::string_view vorne, std::string_view hinten) const {
     throw JsonFehler(MitPosition(vorne, Pos(p), hinten), Pos(p));
@@ -300,19 +413,27 @@ class JsonLeser {
     }
   }
   void Kommentar();
-  void Oeffne(bool objekt);
-  JsonWert Schliesse();
-  void Schluessel();
-  JsonWert Skalar();
-  void LiesText(std::string& ziel);
+  void Oeffne(bool objekt, JsonWert& ziel);
+  void Schliesse();
+  JsonWert& Schluessel();
+  JsonWert& Element();
+  void Skalar(JsonWert& ziel);
+  std::string LiesText();
+  template <class T>
+  static void Platz(std::vector<T>& stapel) {
+    if (stapel.size() == stapel.capacity()) stapel.reserve(stapel.empty() ? 32 : 2 * stapel.size());
+  }
 
   const unsigned char* const anfang_;
   const unsigned char* p_;
   const unsigned char* const ende_;
   const JsonOptionen& o_;
-  std::vector<Rahmen> rahmen_;
-  std::vector<JsonWert> elemente_;
-  std::vector<JsonMitglied> mitglieder_;
+  JsonWert wurzel_;
+  Stapel eigener_;
+  Stapel& stapel_;
+  std::vector<Rahmen>& rahmen_;
+  std::vector<JsonWert>& elemente_;
+  std::vector<JsonMitglied>& mitglieder_;
 };
 
 void JsonLeser::Unerwartet(const unsigned char* p) const {
@@ -356,65 +477,92 @@ void JsonLeser::Kommentar() {
   }
 }
 
-void JsonLeser::Oeffne(bool objekt) {
+void JsonLeser::Oeffne(bool objekt, JsonWert& ziel) {
   if (rahmen_.size() >= o_.Hoechsttiefe) {
     Fehler(p_, "Die Verschachtelung an Position ",
            " ist tiefer als " + std::to_string(o_.Hoechsttiefe) + " Ebenen.");
   }
-  rahmen_.push_back({objekt, objekt ? mitglieder_.size() : elemente_.size(), Pos(p_)});
+  Rahmen r{objekt, Ort::Wurzel, 0, static_cast<std::uint32_t>(objekt ? mitglieder_.size() : elemente_.size())};
+  if (!rahmen_.empty()) {
+    r.ort = rahmen_.back().objekt ? Ort::Mitglied : Ort::Element;
+    r.platz = static_cast<std::uint32_t>(rahmen_.back().objekt ? mitglieder_.size() - 1 : elemente_.size() - 1);
+  }
+  ziel.position_ = static_cast<std::uint32_t>(Pos(p_));
+  rahmen_.push_back(r);
   ++p_;
 }
 
-JsonWert JsonLeser::Schliesse() {
+// The entries of the closing container move from the scratch stack into one vector of
+// their exact number, which becomes the payload of the container's own entry.
+void JsonLeser::Schliesse() {
   const Rahmen r = rahmen_.back();
   rahmen_.pop_back();
   ++p_;
-  JsonWert w;
-  w.position_ = r.position;
-  w.ende_ = Pos(p_);
+  JsonWert& w = r.ort == Ort::Wurzel    ? wurzel_
+                : r.ort == Ort::Mitglied ? mitglieder_[r.platz].Wert
+                                         : elemente_[r.platz];
+  w.ende_ = static_cast<std::uint32_t>(Pos(p_));
   if (r.objekt) {
+    auto von = mitglieder_.begin() + r.anfang;
+    new (&w.mitglieder_) std::vector<JsonMitglied>(std::make_move_iterator(von), std::make_move_iterator(mitglieder_.end()));
     w.art_ = JsonArt::Objekt;
-    auto von = mitglieder_.begin() + static_cast<std::ptrdiff_t>(r.anfang);
-    w.mitglieder_.assign(std::make_move_iterator(von), std::make_move_iterator(mitglieder_.end()));
     mitglieder_.erase(von, mitglieder_.end());
   } else {
+    auto von = elemente_.begin() + r.anfang;
+    new (&w.elemente_) std::vector<JsonWert>(std::make_move_iterator(von), std::make_move_iterator(elemente_.end()));
     w.art_ = JsonArt::Liste;
-    auto von = elemente_.begin() + static_cast<std::ptrdiff_t>(r.anfang);
-    w.elemente_.assign(std::make_move_iterator(von), std::make_move_iterator(elemente_.end()));
     elemente_.erase(von, elemente_.end());
   }
-  return w;
 }
 
-void JsonLeser::Schluessel() {
+// A member's key and colon; its value is read into the returned entry.
+JsonWert& JsonLeser::Schluessel() {
   if (p_ == ende_ || *p_ != '"') {
     if (p_ < ende_ && *p_ == '}') Unerwartet(p_);
     Fehler(p_, "An Position ", " wird ein Schlüssel in Anführungszeichen erwartet.");
   }
-  mitglieder_.emplace_back();
-  LiesText(mitglieder_.back().Name);
+  Platz(mitglieder_);
+  JsonMitglied& m = mitglieder_.emplace_back(JsonMitglied{LiesText(), {}});
   Leerraum();
   if (p_ == ende_ || *p_ != ':') Fehler(p_, "An Position ", " wird „:“ erwartet.");
   ++p_;
   Leerraum();
+  return m.Wert;
 }
 
-void JsonLeser::LiesText(std::string& ziel) {
+JsonWert& JsonLeser::Element() {
+  Platz(elemente_);
+  return elemente_.emplace_back();
+}
+
+// A string that needs no decoding is built straight from the source; one with escapes
+// collects its pieces.
+std::string JsonLeser::LiesText() {
   const unsigned char* start = ++p_;  // after the opening quote
-  const unsigned char* stueck = start;
-  bool kopiert = false;  // an escape made ziel differ from the source
   for (;;) {
     while (p_ < ende_ && kSchlicht.wert[*p_]) ++p_;
     if (p_ == ende_) Fehler(start - 1, "Der Text an Position ", " endet nicht.");
     const unsigned char c = *p_;
     if (c == '"') {
-      if (kopiert) {
-        ziel.append(reinterpret_cast<const char*>(stueck), static_cast<std::size_t>(p_ - stueck));
-      } else {
-        ziel.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
-      }
       ++p_;
-      return;
+      return std::string(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - 1 - start));
+    }
+    if (c == '\\') break;
+    if (c < 0x20) Fehler(p_, "Unmaskiertes Steuerzeichen im Text an Position ", ".");
+    std::size_t n = Utf8Folge(p_, ende_);
+    if (n == 0) Fehler(p_, "Ungültiges UTF-8 an Position ", ".");
+    p_ += n;
+  }
+  std::string ziel(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
+  const unsigned char* stueck = p_;
+  for (;;) {
+    while (p_ < ende_ && kSchlicht.wert[*p_]) ++p_;
+    if (p_ == ende_) Fehler(start - 1, "Der Text an Position ", " endet nicht.");
+    const unsigned char c = *p_;
+    if (c == '"') {
+      ziel.append(reinterpret_cast<const char*>(stueck), static_cast<std::size_t>(p_ - stueck));
+      ++p_;
+      return ziel;
     }
     if (c >= 0x80) {
       std::size_t n = Utf8Folge(p_, ende_);
@@ -424,12 +572,7 @@ void JsonLeser::LiesText(std::string& ziel) {
     }
     if (c < 0x20) Fehler(p_, "Unmaskiertes Steuerzeichen im Text an Position ", ".");
     // c == '\\'
-    if (!kopiert) {
-      ziel.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
-      kopiert = true;
-    } else {
-      ziel.append(reinterpret_cast<const char*>(stueck), static_cast<std::size_t>(p_ - stueck));
-    }
+    ziel.append(reinterpret_cast<const char*>(stueck), static_cast<std::size_t>(p_ - stueck));
     const unsigned char* escape = p_;
     if (p_ + 1 >= ende_) Fehler(escape, "Ungültige Escape-Folge an Position ", ".");
     switch (p_[1]) {
@@ -477,17 +620,13 @@ void JsonLeser::LiesText(std::string& ziel) {
   }
 }
 
-JsonWert JsonLeser::Skalar() {
-  JsonWert w;
-  w.position_ = Pos(p_);
+void JsonLeser::Skalar(JsonWert& w) {
+  w.position_ = static_cast<std::uint32_t>(Pos(p_));
   auto wort = [&](std::string_view w) {
     return static_cast<std::size_t>(ende_ - p_) >= w.size() && std::memcmp(p_, w.data(), w.size()) == 0;
   };
   switch (*p_) {
-    case '"':
-      w.art_ = JsonArt::Text;
-      LiesText(w.text_);
-      break;
+    case '"': w.SetzeText(JsonArt::Text, LiesText()); break;
     case 't':
       if (!wort("true")) Unerwartet(p_);
       w.art_ = JsonArt::Wahrheitswert;
@@ -509,64 +648,52 @@ JsonWert JsonLeser::Skalar() {
         if (*p_ == '-' || IstZiffer(*p_)) Fehler(p_, "Ungültige Zahl an Position ", ".");
         Unerwartet(p_);
       }
-      w.art_ = JsonArt::Zahl;
-      w.text_.assign(reinterpret_cast<const char*>(p_), n);
+      w.SetzeText(JsonArt::Zahl, std::string(reinterpret_cast<const char*>(p_), n));
       p_ += n;
       break;
     }
   }
-  w.ende_ = Pos(p_);
-  return w;
+  w.ende_ = static_cast<std::uint32_t>(Pos(p_));
 }
 
+// Every value is read into its final entry (the root, or its place on a scratch stack),
+// so nothing is moved until its container closes.
 JsonWert JsonLeser::Lies() {
   Leerraum();
-  JsonWert wert;
+  JsonWert* ziel = &wurzel_;  // valid until a stack grows: filled or opened at once
   for (;;) {
     // A value starts at p_.
     if (p_ == ende_) Unerwartet(p_);
-    if (*p_ == '{') {
-      Oeffne(true);
+    if (*p_ == '{' || *p_ == '[') {
+      const bool objekt = *p_ == '{';
+      Oeffne(objekt, *ziel);
       Leerraum();
-      if (p_ < ende_ && *p_ == '}') {
-        wert = Schliesse();
+      if (p_ < ende_ && *p_ == (objekt ? '}' : ']')) {
+        Schliesse();
       } else {
-        Schluessel();
-        continue;
-      }
-    } else if (*p_ == '[') {
-      Oeffne(false);
-      Leerraum();
-      if (p_ < ende_ && *p_ == ']') {
-        wert = Schliesse();
-      } else {
+        ziel = objekt ? &Schluessel() : &Element();
         continue;
       }
     } else {
-      wert = Skalar();
+      Skalar(*ziel);
     }
 
-    // `wert` is complete: hand it to its container, then close every container that
-    // ends here, until one wants its next entry or the root is done.
+    // A value is complete: close every container that ends here, until one wants its
+    // next entry or the root is done.
     for (;;) {
       if (rahmen_.empty()) {
         if (!o_.NurErsterWert) {
           Leerraum();
           if (p_ != ende_) Fehler(p_, "Nach dem Wert folgt an Position ", " noch Text.");
         }
-        return wert;
+        return std::move(wurzel_);
       }
       const bool objekt = rahmen_.back().objekt;
-      if (objekt) {
-        mitglieder_.back().Wert = std::move(wert);
-      } else {
-        elemente_.push_back(std::move(wert));
-      }
       Leerraum();
       if (p_ == ende_) Unerwartet(p_);
       const unsigned char zu = objekt ? '}' : ']';
       if (*p_ == zu) {
-        wert = Schliesse();
+        Schliesse();
         continue;
       }
       if (*p_ != ',') {
@@ -576,10 +703,10 @@ JsonWert JsonLeser::Lies() {
       Leerraum();
       if (p_ < ende_ && *p_ == zu) {
         if (!o_.NachgestellteKommas) Fehler(komma, "Das Komma an Position ", " vor dem Ende ist nicht erlaubt.");
-        wert = Schliesse();
+        Schliesse();
         continue;
       }
-      if (objekt) Schluessel();
+      ziel = objekt ? &Schluessel() : &Element();
       break;
     }
   }

@@ -185,6 +185,34 @@ TEST(JsonLeser, KnowsEachValuesRawTextAndPosition) {
   EXPECT_EQ(SchreibeJson(kopie), R"([1,{"b":"xA"}])");
 }
 
+TEST(JsonWert, APartAssignedToItsWholeSurvivesTheWholesOldContent) {
+  // Assigning a value's own part to it ends the old content only after the part is
+  // taken out, whether it is moved or copied, and from a list or an object.
+  const std::string text = R"({"a": [{"b": "ein Text, der länger ist als ein kurzer"}, 2]})";
+  JsonWert w = LiesJson(text);
+  w = std::move(*w.Finde("a"));
+  EXPECT_EQ(SchreibeJson(w), R"([{"b":"ein Text, der l\u00E4nger ist als ein kurzer"},2])");
+  EXPECT_EQ(w.Position(), text.find('['));
+  w = w.Elemente()[0];
+  EXPECT_EQ(SchreibeJson(w), R"({"b":"ein Text, der l\u00E4nger ist als ein kurzer"})");
+  w = std::move(*w.Finde("b"));
+  EXPECT_EQ(w.Text(), "ein Text, der länger ist als ein kurzer");
+  w = w;
+  EXPECT_EQ(w.Text(), "ein Text, der länger ist als ein kurzer");
+
+  // Values taken apart by moving keep the rest of the tree intact; a copy is
+  // independent of its origin.
+  JsonWert baum = LiesJson(R"([[1, "x"], {"k": [true]}, null])");
+  JsonWert kopie = baum;
+  std::vector<JsonWert> teile = std::move(baum.Elemente());
+  ASSERT_EQ(teile.size(), 3u);
+  EXPECT_EQ(SchreibeJson(teile[1]), R"({"k":[true]})");
+  EXPECT_EQ(SchreibeJson(kopie), R"([[1,"x"],{"k":[true]},null])");
+  JsonWert bewegt = std::move(kopie.Elemente()[0]);
+  EXPECT_EQ(SchreibeJson(bewegt), R"([1,"x"])");
+  EXPECT_EQ(SchreibeJson(teile[0]), R"([1,"x"])");
+}
+
 TEST(JsonLeser, DecodesStrings) {
   struct {
     const char* json;
