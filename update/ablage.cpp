@@ -212,18 +212,29 @@ void Ablage::TryWeg(const std::string& pfad) const {
   }
 }
 
-void Ablage::ResteWeg() const {
-  if (!IstOrdner(wurzel_)) return;
+void Ablage::WegWo(const std::string& ordner, bool ordnerStattDateien, bool (*passt)(std::string_view)) const {
+  if (!IstOrdner(ordner)) return;
   std::vector<std::string> namen;
   try {
-    namen = Eintraege(wurzel_, false, true);
+    namen = Eintraege(ordner, ordnerStattDateien, !ordnerStattDateien);
   } catch (const EAFehler&) {
     return;
   }
-  for (const std::string& n : namen) {
-    const auto p = n.find(".alt-");
-    if (p != std::string::npos) TryWeg(Verbinde(wurzel_, n));
-  }
+  for (const std::string& n : namen)
+    if (passt(n)) TryWeg(Verbinde(ordner, n));
+}
+
+void Ablage::ResteWeg() const {
+  WegWo(wurzel_, false, [](std::string_view n) { return n.find(".alt-") != std::string_view::npos; });
+}
+
+std::vector<std::string> Ablage::Programmdateien(bool mitStarter) const {
+  std::vector<std::string> namen{Datei(vorgaben_.Hauptprogramm)};
+  if (mitStarter && vorgaben_.Starter) namen.push_back(Datei(*vorgaben_.Starter));
+  for (const auto& p : get_Pflicht()) namen.push_back(Datei(p));
+  if (vorgaben_.Programme)
+    for (const auto& p : *vorgaben_.Programme) namen.push_back(Datei(p));
+  return namen;
 }
 
 Aufgabe<void> Ablage::VerschiebeAsync(std::string von, std::string nach, int versuche, std::chrono::milliseconds pause,

@@ -133,6 +133,12 @@ class Ablage {
 
  private:
   std::optional<Fassungsmanifest> LiesInstalliertesManifest(const std::string& fassung) const;
+  // Removes (TryWeg) the files, or with `ordnerStattDateien` the folders, directly in
+  // `ordner` whose name `passt`; an unreadable folder removes nothing.
+  void WegWo(const std::string& ordner, bool ordnerStattDateien, bool (*passt)(std::string_view name)) const;
+  // The file names (through Datei) of the main program, the starter when `mitStarter`
+  // and it is set, the required and the further programs.
+  std::vector<std::string> Programmdateien(bool mitStarter) const;
   // LokaleDateien for the hashes of `gesucht` only: the same answer for each of them,
   // without looking at the files nobody asked for. `bekannt` (optional) is the manifest
   // just written for the installed version `bekannteFassung`, taken instead of reading

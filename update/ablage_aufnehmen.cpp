@@ -217,13 +217,8 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
       if (!ergebnis) {
         WirfWennAbgebrochen(abbruch);
         SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), pruefung.Manifest->ZuJson(), false);
-        std::vector<std::string> programme{vorgaben_.Hauptprogramm};
-        if (vorgaben_.Starter) programme.push_back(*vorgaben_.Starter);
-        for (const auto& p : get_Pflicht()) programme.push_back(p);
-        if (vorgaben_.Programme)
-          for (const auto& p : *vorgaben_.Programme) programme.push_back(p);
-        for (const auto& p : programme) {
-          const std::string datei = Verbinde(flach, Datei(p));
+        for (const auto& p : Programmdateien(true)) {
+          const std::string datei = Verbinde(flach, p);
           if (IstDatei(datei)) Ausfuehrbar(datei);
         }
         EntferneVersion(ordner);
@@ -279,17 +274,13 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, st
       ergebnis = co_await BaueAlle(*this, lokal, liste, ziele, holen, v, fortschritt, abbruch);
       if (!ergebnis) {
         WirfWennAbgebrochen(abbruch);
-        std::vector<std::string> programme = get_Pflicht();
-        if (vorgaben_.Programme)
-          for (const auto& p : *vorgaben_.Programme) programme.push_back(p);
-        programme.push_back(vorgaben_.Hauptprogramm);
+        // The starter is made executable on install only.
+        const std::vector<std::string> programme = Programmdateien(false);
         for (std::size_t i = 0; i < liste.size(); ++i) {
           const std::string ziel = Verbinde(ordner, liste[i].Pfad);
           ErzeugeOrdner(Elternordner(ziel));
           Benenne(ziele[i], ziel, false);
-          const bool programm =
-              std::any_of(programme.begin(), programme.end(), [&](const std::string& n) { return Datei(n) == liste[i].Pfad; });
-          if (programm) Ausfuehrbar(ziel);
+          if (std::find(programme.begin(), programme.end(), liste[i].Pfad) != programme.end()) Ausfuehrbar(ziel);
         }
       }
     } catch (const EAFehler& e) {

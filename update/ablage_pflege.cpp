@@ -79,15 +79,7 @@ void Ablage::Aufraeumen(const std::optional<Stand>& s) const {
   if (!s) throw NullArgumentFehler("s");
   const std::string fassungen = get_Fassungen();
   if (!IstOrdner(fassungen)) return;
-  std::vector<std::string> namen;
-  try {
-    namen = Eintraege(fassungen, true, false);
-  } catch (const EAFehler&) {
-    return;
-  }
-  for (const std::string& n : namen) {
-    if (n.size() > 5 && n.compare(n.size() - 5, 5, ".teil") == 0) TryWeg(Verbinde(fassungen, n));
-  }
+  WegWo(fassungen, true, [](std::string_view n) { return n.size() > 5 && n.ends_with(".teil"); });
   const auto installiert = Installiert();
   const auto weg = Fassungswechsel::ZuLoeschen(installiert, *s, vorgaben_.Hoechstens);
   for (const std::string& v : *weg) {

@@ -344,14 +344,4 @@ bool HttpsQuelle::Holen(const std::string& relativ, const std::string& ziel, con
   return laenge && *laenge == static_cast<std::int64_t>(e.inhaltslaenge);
 }
 
-Aufgabe<ZielAntwort> HttpsQuelle::ZielAsync(std::string rid, std::stop_token abbruch) {
-  co_await AufPool();
-  co_return Ziel(rid, abbruch);
-}
-
-Aufgabe<bool> HttpsQuelle::HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) {
-  co_await AufPool();
-  co_return Holen(relativ, ziel, abbruch);
-}
-
 }  // namespace ostrel::update

@@ -37,14 +37,4 @@ bool OrdnerQuelle::Holen(const std::string& relativ, const std::string& ziel, co
   }
 }
 
-Aufgabe<ZielAntwort> OrdnerQuelle::ZielAsync(std::string rid, std::stop_token abbruch) {
-  co_await AufPool();
-  co_return Ziel(rid, abbruch);
-}
-
-Aufgabe<bool> OrdnerQuelle::HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) {
-  co_await AufPool();
-  co_return Holen(relativ, ziel, abbruch);
-}
-
 }  // namespace ostrel::update

@@ -65,6 +65,16 @@ std::optional<FassungsAuftrag> Quellaufbau::LiesAuftrag(std::string_view fassung
   return a;
 }
 
+Aufgabe<ZielAntwort> BlockierendeQuelle::ZielAsync(std::string rid, std::stop_token abbruch) {
+  co_await AufPool();
+  co_return Ziel(rid, abbruch);
+}
+
+Aufgabe<bool> BlockierendeQuelle::HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) {
+  co_await AufPool();
+  co_return Holen(relativ, ziel, abbruch);
+}
+
 bool Quellaufbau::Relativ(std::string_view pfad) {
   return PfadSicher(pfad) && pfad.find("://") == std::string_view::npos;
 }

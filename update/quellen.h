@@ -39,6 +39,17 @@ class IQuelle {
   virtual void Dispose() {}
 };
 
+// A source whose requests block (a file copy, a libcurl transfer): its tasks run the
+// blocking forms on the pool.
+class BlockierendeQuelle : public IQuelle {
+ public:
+  Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) final;
+  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) final;
+
+  virtual ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch) = 0;
+  virtual bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) = 0;
+};
+
 // What both kinds of source share: paths and the reading of the two small documents.
 struct Quellaufbau {
   static std::string Angaben(std::string_view fassung, std::string_view rid);
@@ -63,20 +74,17 @@ struct HttpsEinstellungen {
   int HoechstensUmleitungen = 10;
 };
 
-class HttpsQuelle final : public IQuelle {
+class HttpsQuelle final : public BlockierendeQuelle {
  public:
   // Refuses an absent address (null argument "adresse") and any address that is not
   // https or http to a loopback host ("Nur https (http nur lokal).").
   explicit HttpsQuelle(std::optional<std::string> adresse, HttpsEinstellungen einstellungen = {});
   ~HttpsQuelle() override;
 
-  Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) override;
-  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) override;
   void Dispose() override;
 
-  // The blocking forms that the tasks run on the pool.
-  ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch);
-  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch);
+  ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch) override;
+  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) override;
 
   const std::string& Basis() const { return basis_; }
 
@@ -88,15 +96,12 @@ class HttpsQuelle final : public IQuelle {
   std::unique_ptr<Verbindungen> verbindungen_;
 };
 
-class OrdnerQuelle final : public IQuelle {
+class OrdnerQuelle final : public BlockierendeQuelle {
  public:
   explicit OrdnerQuelle(std::string ordner) : ordner_(std::move(ordner)) {}
 
-  Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) override;
-  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) override;
-
-  ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch);
-  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch);
+  ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch) override;
+  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) override;
 
  private:
   std::string ordner_;

@@ -12,6 +12,7 @@
 
 #include "base/fehler.h"
 #include "tests/update/fassung_bau.h"
+#include "tests/update/vorgaben.h"
 #include "update/quellen.h"
 #include "update/stand.h"
 
@@ -20,22 +21,11 @@ namespace {
 
 using namespace test;
 
-AblageVorgaben Produkt(const std::string& ort) {
-  AblageVorgaben v;
-  v.Ort = ort;
-  v.Rid = "osx-arm64";
-  v.Hauptprogramm = "Ostrel.Studio.App";
-  v.Pflicht = std::vector<std::string>{"Ostrel.Studio.App", "host/Ostrel.Studio.Host"};
-  v.Pruefung = [](const std::string&, const FassungsAuftrag&, const std::string&, const std::string&) {
-    return std::optional<std::string>();
-  };
-  return v;
-}
 
 struct Umgebung {
   TempOrdner t;
   std::string quelle = t / "quelle";
-  Ablage ablage{Produkt(t / "ablage")};
+  Ablage ablage{ProduktVorgaben(t / "ablage")};
   OrdnerQuelle q{quelle};
   std::atomic<int> geholt{0};
   std::stop_source stopp;
@@ -176,7 +166,7 @@ TEST(Ablage, PackageAndManifestChecksReportTheirMessages) {
 
 TEST(Ablage, PackageCheckTextIsReported) {
   TempOrdner t;
-  auto v = Produkt(t / "ablage");
+  auto v = ProduktVorgaben(t / "ablage");
   v.Pruefung = [](const std::string&, const FassungsAuftrag&, const std::string&, const std::string&) {
     return std::optional<std::string>("Signatur ungültig (Test) – nicht ausgeführt.");
   };
@@ -263,7 +253,7 @@ TEST(Ablage, ListsOnlyFoldersThatAreVersionsWithTheMainProgram) {
   Schreibe(f + "/abc/Ostrel.Studio.App", "x");
   Schreibe(f + "/1.2.3.5.teil/flach/Ostrel.Studio.App", "x");
   EXPECT_EQ(*u.ablage.Installiert(), (std::vector<std::string>{"1.9.0.0", "1.10.0.0"}));
-  auto w = Produkt(u.t / "ablage");
+  auto w = ProduktVorgaben(u.t / "ablage");
   w.Rid = "win-x64";
   EXPECT_EQ(Ablage(w).Datei("Ostrel.Studio.App"), "Ostrel.Studio.App.exe");
   EXPECT_TRUE(Ablage(w).Installiert()->empty());

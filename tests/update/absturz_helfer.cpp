@@ -8,6 +8,7 @@
 
 #include "base/aufgabe.h"
 #include "base/zeit.h"
+#include "tests/update/vorgaben.h"
 #include "update/ablage.h"
 #include "update/quellen.h"
 #include "update/stand.h"
@@ -17,15 +18,7 @@ using namespace ostrel::update;
 
 int main(int argc, char** argv) {
   if (argc != 6) return 2;
-  AblageVorgaben v;
-  v.Ort = argv[1];
-  v.Rid = "osx-arm64";
-  v.Hauptprogramm = "Ostrel.Studio.App";
-  v.Pflicht = std::vector<std::string>{"Ostrel.Studio.App", "host/Ostrel.Studio.Host"};
-  v.Pruefung = [](const std::string&, const FassungsAuftrag&, const std::string&, const std::string&) {
-    return std::optional<std::string>();
-  };
-  Ablage ablage(v);
+  Ablage ablage(test::ProduktVorgaben(argv[1]));
   OrdnerQuelle quelle(argv[2]);
   FassungsAuftrag a;
   a.Fassung = argv[3];

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "tests/update/fassung_bau.h"
+#include "tests/update/vorgaben.h"
 #include "update/ablage.h"
 #include "update/stand.h"
 
@@ -23,17 +24,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-AblageVorgaben Produkt(const std::string& ort) {
-  AblageVorgaben v;
-  v.Ort = ort;
-  v.Rid = "osx-arm64";
-  v.Hauptprogramm = "Ostrel.Studio.App";
-  v.Pflicht = std::vector<std::string>{"Ostrel.Studio.App", "host/Ostrel.Studio.Host"};
-  v.Pruefung = [](const std::string&, const FassungsAuftrag&, const std::string&, const std::string&) {
-    return std::optional<std::string>();
-  };
-  return v;
-}
 
 pid_t Starte(const std::string& ablage, const std::string& quelle, const TestFassung& f) {
   const pid_t pid = ::fork();
@@ -60,7 +50,7 @@ std::set<std::string> Bestand(const std::string& ordner) {
 }
 
 void PruefeBrauchbar(const std::string& ort, const std::string& moment) {
-  Ablage ablage(Produkt(ort));
+  Ablage ablage(ProduktVorgaben(ort));
   Stand s;
   ASSERT_NO_THROW(s = ablage.LiesStand()) << moment;
   std::vector<std::string> genannt;
@@ -105,7 +95,7 @@ TEST(Absturz, StoreStaysUsableWhenAnUpdateIsKilledAtAnyMoment) {
     PruefeBrauchbar(ort, moment);
     EXPECT_EQ(Warte(Starte(ort, quelle, neu)), 0) << moment;
     PruefeBrauchbar(ort, moment + " nach Wiederholung");
-    EXPECT_EQ(Ablage(Produkt(ort)).LiesStand().Aktiv, "1.0.0.2") << moment;
+    EXPECT_EQ(Ablage(ProduktVorgaben(ort)).LiesStand().Aktiv, "1.0.0.2") << moment;
     fs::remove_all(ort);
   }
   // Nothing outside the stores was touched.

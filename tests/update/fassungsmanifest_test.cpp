@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "update/aktualisierung_json.h"
 #include "update/modell.h"
 
 namespace ostrel::update {
@@ -143,41 +144,13 @@ TEST(Fassungsmanifest, NormalisedFormDependsOnlyOnContent) {
   ASSERT_TRUE(wieder) << *fehler;
   EXPECT_EQ(wieder->ZuJson(), json);
   EXPECT_EQ(*wieder->DateienFuer("osx-arm64"), *mb->DateienFuer("osx-arm64"));
-  EXPECT_EQ(json, "{\n"
-                  "  \"produkt\": \"studio\",\n"
-                  "  \"fassung\": \"1.0.0.1\",\n"
-                  "  \"mindestStarter\": null,\n"
-                  "  \"rids\": {\n"
-                  "    \"osx-arm64\": {\n"
-                  "      \"dateien\": [\n"
-                  "        {\n"
-                  "          \"pfad\": \"a\",\n"
-                  "          \"sha256\": \"" + Sha + "\",\n"
-                  "          \"groesse\": 1\n"
-                  "        },\n"
-                  "        {\n"
-                  "          \"pfad\": \"\\u00FC\",\n"
-                  "          \"sha256\": \"" + Sha + "\",\n"
-                  "          \"groesse\": 1\n"
-                  "        }\n"
-                  "      ]\n"
-                  "    },\n"
-                  "    \"osx-x64\": {\n"
-                  "      \"dateien\": [\n"
-                  "        {\n"
-                  "          \"pfad\": \"b\",\n"
-                  "          \"sha256\": \"" + Sha + "\",\n"
-                  "          \"groesse\": 1\n"
-                  "        },\n"
-                  "        {\n"
-                  "          \"pfad\": \"z\",\n"
-                  "          \"sha256\": \"" + Sha + "\",\n"
-                  "          \"groesse\": 1\n"
-                  "        }\n"
-                  "      ]\n"
-                  "    }\n"
-                  "  }\n"
-                  "}");
+  // Platforms and files in ordinal order, written in the context's layout.
+  auto d = [](const std::string& pfad) { return ManifestDatei{pfad, Sha, 1}; };
+  Fassungsmanifest erwartet{"studio", "1.0.0.1", std::nullopt,
+                            MacheTabelle<std::string, RidInhalt>(
+                                {{"osx-arm64", RidInhalt{MacheListe<ManifestDatei>({d("a"), d("ü")}), std::nullopt}},
+                                 {"osx-x64", RidInhalt{MacheListe<ManifestDatei>({d("b"), d("z")}), std::nullopt}}})};
+  EXPECT_EQ(json, AktualisierungJson::get_Fassungsmanifest().Schreibe(erwartet));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "packages/paketsignatur.h"
 #include "packages/vertrauen.h"
 #include "tests/update/fassung_bau.h"
+#include "tests/update/vorgaben.h"
 #include "update/ablage.h"
 #include "update/quellen.h"
 
@@ -107,13 +108,7 @@ TEST(Paketpruefungen, StoreInstallsASignedVersionAndRefusesAnUnsignedOne) {
                    std::string(OSTREL_TESTPKI) + "' --ordner '" + inhalt + "' --aus '" + signiert + "'"),
             0);
 
-  AblageVorgaben v;
-  v.Ort = t / "ablage";
-  v.Rid = "osx-arm64";
-  v.Hauptprogramm = "Ostrel.Studio.App";
-  v.Pflicht = std::vector<std::string>{"Ostrel.Studio.App", "host/Ostrel.Studio.Host"};
-  v.Pruefung = Paketpruefungen::Ostrel(TestVertrauen(Sperrstand::Gut));
-  const Ablage ablage(v);
+  const Ablage ablage(ProduktVorgaben(t / "ablage", Paketpruefungen::Ostrel(TestVertrauen(Sperrstand::Gut))));
   OrdnerQuelle q(quelle);
   const Holen holen = [&](std::string sha, std::string ziel, std::stop_token ab) {
     return q.HolenAsync("dateien/" + sha, std::move(ziel), ab);
