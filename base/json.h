@@ -64,7 +64,7 @@ struct JsonMitglied;
 //
 // A value is small (48 bytes): its kind, 32-bit positions and one payload that is the
 // string, the list or the member list, whichever its kind needs. Moving is cheap; a
-// moved-from value keeps its kind with an empty payload.
+// moved-from value is null.
 class JsonWert {
  public:
   JsonWert() noexcept {}  // null

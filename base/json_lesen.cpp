@@ -174,19 +174,32 @@ void JsonWert::SetzeMitglieder(std::vector<JsonMitglied> mitglieder) noexcept {
   art_ = JsonArt::Objekt;
 }
 
-void JsonWert::UebernimmInhalt(JsonWert&& von) noexcept {
+// Inline: the reader moves every entry once, from its scratch stack into its container.
+// The source's emptied payload ends here, so the source is null and its destructor has
+// nothing to do.
+inline void JsonWert::UebernimmInhalt(JsonWert&& von) noexcept {
   position_ = von.position_;
   ende_ = von.ende_;
   wahr_ = von.wahr_;
   switch (von.art_) {
     case JsonArt::Zahl:
-    case JsonArt::Text: new (&text_) std::string(std::move(von.text_)); break;
-    case JsonArt::Liste: new (&elemente_) std::vector<JsonWert>(std::move(von.elemente_)); break;
-    case JsonArt::Objekt: new (&mitglieder_) std::vector<JsonMitglied>(std::move(von.mitglieder_)); break;
+    case JsonArt::Text:
+      new (&text_) std::string(std::move(von.text_));
+      von.text_.~basic_string();
+      break;
+    case JsonArt::Liste:
+      new (&elemente_) std::vector<JsonWert>(std::move(von.elemente_));
+      von.elemente_.~vector();
+      break;
+    case JsonArt::Objekt:
+      new (&mitglieder_) std::vector<JsonMitglied>(std::move(von.mitglieder_));
+      von.mitglieder_.~vector();
+      break;
     case JsonArt::Null:
     case JsonArt::Wahrheitswert: break;
   }
   art_ = von.art_;
+  von.art_ = JsonArt::Null;
 }
 
 void JsonWert::Leere() noexcept {
@@ -404,13 +417,22 @@ class JsonLeser {
 
   void Leerraum() {
     for (;;) {
-      while (p_ < ende_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      const unsigned char* q = p_;
+      while (q < ende_ && (*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t')) ++q;
+      p_ = q;
       if (p_ + 1 < ende_ && *p_ == '/' && (p_[1] == '/' || p_[1] == '*')) {
         Kommentar();
         continue;
       }
       return;
     }
+  }
+  // The end of the run of plain string bytes from q. The loops of the hot scans walk a
+  // local pointer: a byte read through p_ could alias p_ itself, which would make the
+  // compiler store p_ on every step.
+  const unsigned char* Schlicht(const unsigned char* q) const {
+    while (q < ende_ && kSchlicht.wert[*q]) ++q;
+    return q;
   }
   void Kommentar();
   void Oeffne(bool objekt, JsonWert& ziel);
@@ -540,7 +562,7 @@ JsonWert& JsonLeser::Element() {
 std::string JsonLeser::LiesText() {
   const unsigned char* start = ++p_;  // after the opening quote
   for (;;) {
-    while (p_ < ende_ && kSchlicht.wert[*p_]) ++p_;
+    p_ = Schlicht(p_);
     if (p_ == ende_) Fehler(start - 1, "Der Text an Position ", " endet nicht.");
     const unsigned char c = *p_;
     if (c == '"') {
@@ -556,7 +578,7 @@ std::string JsonLeser::LiesText() {
   std::string ziel(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
   const unsigned char* stueck = p_;
   for (;;) {
-    while (p_ < ende_ && kSchlicht.wert[*p_]) ++p_;
+    p_ = Schlicht(p_);
     if (p_ == ende_) Fehler(start - 1, "Der Text an Position ", " endet nicht.");
     const unsigned char c = *p_;
     if (c == '"') {

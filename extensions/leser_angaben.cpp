@@ -137,7 +137,8 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
     }
   }
 
-  return gesetzt ? angaben : ManifestAngaben::Leer();
+  if (!gesetzt) return ManifestAngaben::Leer();
+  return angaben;
 }
 
 }  // namespace ostrel::extensions
