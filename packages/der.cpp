@@ -88,7 +88,12 @@ ByteSpan DerLeser::LiesGanzzahl() {
   return e.Inhalt;
 }
 
-Bytes DerLeser::LiesOktette() {
+Bytes DerLeser::LiesOktette() { return LiesOktetteAb(0); }
+
+Bytes DerLeser::LiesOktetteAb(int tiefe) {
+  // Pieces of pieces are read by recursion: a definite length costs only two bytes per
+  // level, so 64 KiB of input would otherwise be 20,000 frames on the stack.
+  if (tiefe > HoechsteTiefe) Fehlerhaft("Zu tief verschachtelt.");
   const std::uint8_t t = NaechsterTag();
   if (t == tag::Oktette) {
     DerElement e = Lies();
@@ -99,7 +104,7 @@ Bytes DerLeser::LiesOktette() {
     DerLeser innen = Innen(Lies());
     Bytes aus;
     while (innen.HatMehr()) {
-      Bytes teil = innen.LiesOktette();
+      Bytes teil = innen.LiesOktetteAb(tiefe + 1);
       aus.insert(aus.end(), teil.begin(), teil.end());
     }
     return aus;

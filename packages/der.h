@@ -78,6 +78,7 @@ class DerLeser {
   // end-of-contents octets, found by walking its children.
   std::size_t UnbestimmteLaenge(std::size_t start, int tiefe) const;
   DerElement LiesAb(std::size_t& pos, int tiefe) const;
+  Bytes LiesOktetteAb(int tiefe);
 
   ByteSpan daten_;
   std::size_t pos_ = 0;

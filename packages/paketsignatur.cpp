@@ -203,6 +203,9 @@ time_t UnixZeit(const Zeitpunkt& t) {
 
 X509* Roh(const Zertifikat& z) { return z.Roh(); }
 
+// OpenSSL's security level for every key and signature of a path (2: 112-bit security).
+constexpr int Sicherheitsstufe = 2;
+
 }  // namespace
 
 Paketsignatur::Kettenergebnis Paketsignatur::Kette(const Zertifikat& zertifikat, const std::vector<Zertifikat>& weitere,
@@ -227,6 +230,11 @@ Paketsignatur::Kettenergebnis Paketsignatur::Kette(const Zertifikat& zertifikat,
   X509_STORE_CTX_set_verify_cb(ctx.get(), &Sammle);
   X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
   X509_VERIFY_PARAM_set_time(param, UnixZeit(zeit));  // also sets X509_V_FLAG_USE_CHECK_TIME
+  // The library checks key sizes and signature digests only at an authentication level
+  // above 0, and a fresh context has none: without it a SHA-1 (even MD5) signature or a
+  // 1024-bit key anywhere in the path would pass. 112-bit security: RSA of 2048 bits or
+  // more, no SHA-1.
+  X509_VERIFY_PARAM_set_auth_level(param, Sicherheitsstufe);
   // No revocation checking by the library (we ask the revocation lists ourselves), no
   // network, and no partial chains: a path ends at a self-signed root of the store.
   X509_VERIFY_PARAM_clear_flags(param, X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL | X509_V_FLAG_PARTIAL_CHAIN);

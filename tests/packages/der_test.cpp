@@ -13,7 +13,7 @@ Bytes B(std::initializer_list<int> b) {
 
 Bytes Text(std::uint8_t tag, std::string_view s) {
   Bytes aus{tag, static_cast<std::uint8_t>(s.size())};
-  aus.insert(aus.end(), s.begin(), s.end());
+  for (const char c : s) aus.push_back(static_cast<std::uint8_t>(c));  // insert(): GCC 12's false -Warray-bounds
   return aus;
 }
 
@@ -77,6 +77,41 @@ TEST(OidText, WritesDottedIdentifiers) {
   EXPECT_THROW(OidText(B({})), UngueltigeDaten);
   EXPECT_THROW(OidText(B({0x2A, 0x86})), UngueltigeDaten);
   EXPECT_THROW(OidText(B({0x2A, 0x80, 0x01})), UngueltigeDaten);
+}
+
+}  // namespace
+}  // namespace ostrel::packages
+
+namespace ostrel::packages {
+namespace {
+
+// Constructed OCTET STRINGs, each holding the next, innermost an empty one; at most
+// `grenze` bytes in all.
+Bytes GeschachtelteOktette(std::size_t grenze) {
+  Bytes aus = B({0x04, 0x00});
+  for (;;) {
+    Bytes laenge;
+    if (aus.size() < 0x80) laenge = B({static_cast<int>(aus.size())});
+    else if (aus.size() < 0x100) laenge = B({0x81, static_cast<int>(aus.size())});
+    else laenge = B({0x82, static_cast<int>(aus.size() >> 8), static_cast<int>(aus.size() & 0xFF)});
+    if (aus.size() + 1 + laenge.size() > grenze) return aus;
+    Bytes neu{0x24};
+    neu.insert(neu.end(), laenge.begin(), laenge.end());
+    neu.insert(neu.end(), aus.begin(), aus.end());
+    aus = std::move(neu);
+  }
+}
+
+TEST(DerLeser, RefusesPiecewiseStringsNestedBeyondTheDepthLimit) {
+  // A time-stamp token is not covered by the package signature, so anyone can put such
+  // a string of 64 KiB (about 20,000 levels) into a genuine package.
+  const Bytes tief = GeschachtelteOktette(65536);
+  DerLeser l(tief, DerLeser::Regeln::Ber);
+  EXPECT_THROW(l.LiesOktette(), UngueltigeDaten);
+  // Nesting within the limit still reads.
+  const Bytes flach = GeschachtelteOktette(40);
+  DerLeser f(flach, DerLeser::Regeln::Ber);
+  EXPECT_EQ(f.LiesOktette(), Bytes{});
 }
 
 }  // namespace

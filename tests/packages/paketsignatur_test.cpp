@@ -67,6 +67,7 @@ TEST(Pruefe, JudgesEveryPackageOfTheTable) {
       {"zs_ohne_eku", Pruefstufe::Ungueltig,
        "Zeitstempel: Das Zertifikat der Zeitstempelstelle ist nicht für Zeitstempel bestimmt."},
       {"zs_andere_daten", Pruefstufe::Ungueltig, "Zeitstempel: Der Zeitstempel gilt für andere Daten."},
+      {"zs_tief_verschachtelt", Pruefstufe::Ungueltig, "Zeitstempel: Das Zeitstempel-Token ist unlesbar."},
       {"zs_fremd", Pruefstufe::Ungueltig, "Die Kette der Zeitstempelstelle endet nicht bei einer vertrauten Wurzel."},
       {"zs_ohne_kette", Pruefstufe::Ungueltig, "Die Kette der Zeitstempelstelle endet nicht bei einer vertrauten Wurzel."},
       {"abgelaufen", Pruefstufe::Ungueltig, kette + ": ein Zertifikat war am 2026-06-01 nicht gültig."},
@@ -74,6 +75,9 @@ TEST(Pruefe, JudgesEveryPackageOfTheTable) {
       {"gesperrt", Pruefstufe::Ungueltig, kette + ": ein Zertifikat ist gesperrt."},
       {"fremde_wurzel", Pruefstufe::Ungueltig, kette + " endet nicht bei einer vertrauten Wurzel."},
       {"ohne_zwischen", Pruefstufe::Ungueltig, kette + " endet nicht bei einer vertrauten Wurzel."},
+      {"schwach_sha1", Pruefstufe::Ungueltig, kette + " ist ungültig (HasWeakSignature)."},
+      {"schwach_rsa1024", Pruefstufe::Ungueltig, kette + " ist ungültig (HasWeakSignature)."},
+      {"zs_schwach_rsa1024", Pruefstufe::Ungueltig, "Die Kette der Zeitstempelstelle ist ungültig (HasWeakSignature)."},
       {"inhalt_kein_json", Pruefstufe::Ungueltig, "Das Inhaltsverzeichnis ist kein gültiges JSON."},
       {"inhalt_format_text", Pruefstufe::Ungueltig, "Das Paket lässt sich nicht prüfen (UngueltigeOperation)."},
       {"verzeichnis_doppelt", Pruefstufe::Ungueltig, "Das Inhaltsverzeichnis nennt einen Pfad doppelt."},
@@ -326,6 +330,9 @@ TEST(Kette, AgreesWithOpensslVerifyAttime) {
       {"blatt_unter_ec", {"zwischen_ec"}, "2026-06-01T12:00:00Z"},
       {"blatt_unter_ec", {"zwischen"}, "2026-06-01T12:00:00Z"},
       {"tsa", {"zwischen"}, "2026-06-01T12:00:00Z"},
+      {"blatt_sha1", {"zwischen"}, "2026-06-01T12:00:00Z"},
+      {"blatt_rsa1024", {"zwischen"}, "2026-06-01T12:00:00Z"},
+      {"tsa_rsa1024", {"zwischen"}, "2026-06-01T12:00:00Z"},
       {"zwischen", {}, "2026-06-01T12:00:00Z"},
       {"root", {}, "2026-06-01T12:00:00Z"},
       {"fremd_root", {}, "2026-06-01T12:00:00Z"},
@@ -343,8 +350,9 @@ TEST(Kette, AgreesWithOpensslVerifyAttime) {
     const Zeitpunkt zeit = *Zeitpunkt::AusIso(f.zeit);
     const auto k = Paketsignatur::Kette(Z(f.zertifikat), weitere, *vertrauen, zeit, "K");
     const long sekunden = static_cast<long>((zeit.get_UtcTicks() - 621'355'968'000'000'000) / TicksProSekunde);
-    std::vector<std::string> befehl{"/usr/bin/openssl", "verify", "-no-CApath", "-CAfile", Pki("root.pem"), "-attime",
-                                    std::to_string(sekunden)};
+    // The same strength as the check: 112-bit security, so no SHA-1 and no RSA below 2048 bits.
+    std::vector<std::string> befehl{"/usr/bin/openssl", "verify", "-no-CApath", "-auth_level", "2", "-CAfile",
+                                    Pki("root.pem"), "-attime", std::to_string(sekunden)};
     if (!f.weitere.empty()) {
       befehl.push_back("-untrusted");
       befehl.push_back(untrusted);

@@ -99,7 +99,8 @@ class Pki:
         return self.stellen[name]
 
     def zertifikat(self, name, subjekt, aussteller=None, ca=False, eku=None, eku_kritisch=False,
-                   von=VON, bis=BIS, schluessel=None, adressen=None, seriennummer=None, org=None):
+                   von=VON, bis=BIS, schluessel=None, adressen=None, seriennummer=None, org=None,
+                   hashverfahren=hashes.SHA256):
         schluessel = schluessel or rsa.generate_private_key(public_exponent=65537, key_size=2048)
         attribute = []
         if org:
@@ -128,7 +129,7 @@ class Pki:
                 x509.DistributionPoint([x509.UniformResourceIdentifier(a) for a in adressen], None, None, None)]),
                 critical=False)
         unterzeichner = aussteller.schluessel if aussteller else schluessel
-        zert = b.sign(unterzeichner, hashes.SHA256())
+        zert = b.sign(unterzeichner, hashverfahren())
         return self.merke(Stelle(name, zert, schluessel))
 
     # ----- revocation lists -------------------------------------------------------
@@ -341,6 +342,13 @@ def baue_pki(ordner):
     zw_ec = p.zertifikat("zwischen_ec", "Ostrel Test Zwischen EC", root, ca=True, von=CA_VON, bis=CA_BIS,
                          schluessel=ec.generate_private_key(ec.SECP384R1()))
     blatt_ec_ca = p.zertifikat("blatt_unter_ec", "Unter EC", zw_ec, eku=cs)
+    # Weak material that a chain must not accept: a SHA-1 signature by the intermediate,
+    # a 1024-bit signer key, and a time-stamp authority with a 1024-bit key.
+    p.zertifikat("blatt_sha1", "SHA-1 Signierer", zw, eku=cs, hashverfahren=hashes.SHA1)
+    p.zertifikat("blatt_rsa1024", "Kurzer Schluessel", zw, eku=cs,
+                 schluessel=rsa.generate_private_key(public_exponent=65537, key_size=1024))
+    p.zertifikat("tsa_rsa1024", "Zeitstempel kurzer Schluessel", zw, eku=ts, eku_kritisch=True, von=CA_VON,
+                 bis=CA_BIS, schluessel=rsa.generate_private_key(public_exponent=65537, key_size=1024))
 
     # Revocation lists of the intermediate, at fixed times; the tests pass their own time.
     diese, naechste = t("2026-05-01T00:00:00Z"), t("2026-07-01T00:00:00Z")
@@ -501,6 +509,19 @@ def baue_pakete(p, ordner):
           token=lambda w: zeitstempel(s["tsa_fremd"], w, zertifikate=[s["tsa_fremd"], s["fremd_zwischen"]]))
     paket(P("zs_andere_daten"), dateien, blatt, k, token=lambda w: zeitstempel(s["tsa"], w + b"x", zertifikate=[s["tsa"], zw]))
     paket(P("zs_mit_kette"), dateien, blatt, k, token=lambda w: zeitstempel(s["tsa"], w, zertifikate=[s["tsa"], zw]))
+    paket(P("schwach_sha1"), dateien, s["blatt_sha1"], k)
+    paket(P("schwach_rsa1024"), dateien, s["blatt_rsa1024"], k)
+    paket(P("zs_schwach_rsa1024"), dateien, blatt, k, token=zs(s["tsa_rsa1024"]))
+    # The time stamp is not covered by the package signature: anyone may replace it in a
+    # genuine package, here by a token whose eContent nests piecewise OCTET STRINGs
+    # about 20,000 levels deep within the 64 KiB limit.
+    tief = der.oktette(b"")
+    while len(tief) < 65536 - 64:
+        tief = der.tlv(0x24, tief)
+    tief_token = der.seq(der.oid(OID["signedData"]), der.kontext(0, der.seq(
+        der.ganzzahl(3), der.menge(), der.seq(der.oid(OID["tstInfo"]), der.kontext(0, tief)))))
+    assert len(tief_token) <= 65536, len(tief_token)
+    paket(P("zs_tief_verschachtelt"), dateien, blatt, k, token=lambda w: tief_token)
     paket(P("unsigniert"), dateien, ohne_signatur=True)
     schreibe_zip(P("unsigniert_leer"), [("a.txt", b"x")])
     paket(P("ohne_inhalt"), dateien, blatt, k, ohne_inhalt=True)
