@@ -4,6 +4,7 @@
 #include <openssl/objects.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include <cerrno>
 #include <cstring>
@@ -261,6 +262,15 @@ Paketsignatur::Kettenergebnis Paketsignatur::Kette(const Zertifikat& zertifikat,
         ergebnis.Fehler = n + " ist ungültig (" + (b.status ? std::string(b.status) : "X509-Fehler " + std::to_string(f)) + ").";
         return ergebnis;
     }
+  }
+
+  // The first certificate is always a signer's (the package's or the time-stamp
+  // authority's). Without a purpose the library judges no key usage of it, and OpenSSL 3.0
+  // has no purpose for code signing: a key that its CA allowed only for other uses
+  // (encipherment, say) must not sign. Without the extension every use is allowed.
+  if ((X509_get_key_usage(Roh(zertifikat)) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0) {
+    ergebnis.Fehler = n + " ist ungültig (NotValidForUsage).";
+    return ergebnis;
   }
 
   // The path as built, from the leaf upwards.

@@ -100,7 +100,7 @@ class Pki:
 
     def zertifikat(self, name, subjekt, aussteller=None, ca=False, eku=None, eku_kritisch=False,
                    von=VON, bis=BIS, schluessel=None, adressen=None, seriennummer=None, org=None,
-                   hashverfahren=hashes.SHA256):
+                   hashverfahren=hashes.SHA256, verwendung=None):
         schluessel = schluessel or rsa.generate_private_key(public_exponent=65537, key_size=2048)
         attribute = []
         if org:
@@ -122,6 +122,10 @@ class Pki:
             b = b.add_extension(x509.KeyUsage(digital_signature=True, content_commitment=False, key_encipherment=False,
                                               data_encipherment=False, key_agreement=False, key_cert_sign=True,
                                               crl_sign=True, encipher_only=False, decipher_only=False), critical=True)
+        if verwendung:  # key usages of a leaf, e.g. {"key_encipherment"}
+            alle = ("digital_signature", "content_commitment", "key_encipherment", "data_encipherment",
+                    "key_agreement", "key_cert_sign", "crl_sign", "encipher_only", "decipher_only")
+            b = b.add_extension(x509.KeyUsage(**{n: n in verwendung for n in alle}), critical=True)
         if eku:
             b = b.add_extension(x509.ExtendedKeyUsage(eku), critical=eku_kritisch)
         if adressen:
@@ -344,6 +348,12 @@ def baue_pki(ordner):
     blatt_ec_ca = p.zertifikat("blatt_unter_ec", "Unter EC", zw_ec, eku=cs)
     # Weak material that a chain must not accept: a SHA-1 signature by the intermediate,
     # a 1024-bit signer key, and a time-stamp authority with a 1024-bit key.
+    # A signer whose key the CA allowed only for encipherment, and one allowed to sign.
+    p.zertifikat("blatt_nur_verschluesselung", "Nur Verschluesselung", zw, eku=cs, verwendung={"key_encipherment"})
+    p.zertifikat("blatt_mit_signaturverwendung", "Mit Signaturverwendung", zw, eku=cs,
+                 verwendung={"digital_signature"})
+    p.zertifikat("tsa_nur_verschluesselung", "Zeitstempel nur Verschluesselung", zw, eku=ts, eku_kritisch=True,
+                 von=CA_VON, bis=CA_BIS, verwendung={"key_encipherment"})
     p.zertifikat("blatt_sha1", "SHA-1 Signierer", zw, eku=cs, hashverfahren=hashes.SHA1)
     p.zertifikat("blatt_rsa1024", "Kurzer Schluessel", zw, eku=cs,
                  schluessel=rsa.generate_private_key(public_exponent=65537, key_size=1024))
@@ -509,6 +519,9 @@ def baue_pakete(p, ordner):
           token=lambda w: zeitstempel(s["tsa_fremd"], w, zertifikate=[s["tsa_fremd"], s["fremd_zwischen"]]))
     paket(P("zs_andere_daten"), dateien, blatt, k, token=lambda w: zeitstempel(s["tsa"], w + b"x", zertifikate=[s["tsa"], zw]))
     paket(P("zs_mit_kette"), dateien, blatt, k, token=lambda w: zeitstempel(s["tsa"], w, zertifikate=[s["tsa"], zw]))
+    paket(P("ku_nur_verschluesselung"), dateien, s["blatt_nur_verschluesselung"], k)
+    paket(P("ku_mit_signatur"), dateien, s["blatt_mit_signaturverwendung"], k)
+    paket(P("zs_ku_nur_verschluesselung"), dateien, blatt, k, token=zs(s["tsa_nur_verschluesselung"]))
     paket(P("schwach_sha1"), dateien, s["blatt_sha1"], k)
     paket(P("schwach_rsa1024"), dateien, s["blatt_rsa1024"], k)
     paket(P("zs_schwach_rsa1024"), dateien, blatt, k, token=zs(s["tsa_rsa1024"]))
