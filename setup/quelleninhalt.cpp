@@ -273,6 +273,8 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
   for (const auto& d : *dateien) {
     const bool istLasten = d.Pfad == ArbeitslastenPfad;
     if (!istLasten) {
+      // Most of the list are other files; only the ending is cheap to look at first.
+      if (!std::string_view(d.Pfad).ends_with(PluginDatei)) continue;
       const auto id = Installationsplan::PluginVon(d.Pfad);
       if (!id || d.Pfad != Installationsplan::Ordner(*id) + std::string(PluginDatei)) continue;
     }
