@@ -648,7 +648,11 @@ void JsonLeser::Skalar(JsonWert& w) {
     return static_cast<std::size_t>(ende_ - p_) >= w.size() && std::memcmp(p_, w.data(), w.size()) == 0;
   };
   switch (*p_) {
-    case '"': w.SetzeText(JsonArt::Text, LiesText()); break;
+    case '"':
+      // Built in place: the string is constructed right in the payload, not moved there.
+      new (&w.text_) std::string(LiesText());
+      w.art_ = JsonArt::Text;
+      break;
     case 't':
       if (!wort("true")) Unerwartet(p_);
       w.art_ = JsonArt::Wahrheitswert;
@@ -670,7 +674,8 @@ void JsonLeser::Skalar(JsonWert& w) {
         if (*p_ == '-' || IstZiffer(*p_)) Fehler(p_, "Ungültige Zahl an Position ", ".");
         Unerwartet(p_);
       }
-      w.SetzeText(JsonArt::Zahl, std::string(reinterpret_cast<const char*>(p_), n));
+      new (&w.text_) std::string(reinterpret_cast<const char*>(p_), n);
+      w.art_ = JsonArt::Zahl;
       p_ += n;
       break;
     }
