@@ -1,5 +1,8 @@
 #include "packages/zeitstempel.h"
 
+#include <openssl/objects.h>
+#include <openssl/x509.h>
+
 #include "base/druckform.h"
 #include "base/liste.h"
 
@@ -24,7 +27,24 @@ std::string Zeitstempeltoken::ToString() const {
   return Druckform("Zeitstempeltoken").Feld("Zeit", Zeit).Feld("Stelle", Stelle).Feld("Zertifikate", Zertifikate).Fertig();
 }
 
-bool Zeitstempel::FuerZeitstempel(const Zertifikat& z) { return HatErweiterteVerwendung(z, OidZeitstempelung); }
+// As RFC 3161 (2.3) demands of an authority and `openssl ts -verify` checks: the usage
+// extension is critical and names time stamping alone. A key that may also sign code
+// could otherwise stamp its own packages with a time when its certificate was still
+// valid, and so sign for ever after it expired.
+bool Zeitstempel::FuerZeitstempel(const Zertifikat& z) {
+  if (!z) return false;
+  const int i = X509_get_ext_by_NID(z.Roh(), NID_ext_key_usage, -1);
+  X509_EXTENSION* ext = i < 0 ? nullptr : X509_get_ext(z.Roh(), i);
+  const ASN1_OCTET_STRING* wert = ext ? X509_EXTENSION_get_data(ext) : nullptr;
+  if (!wert || X509_EXTENSION_get_critical(ext) != 1) return false;
+  try {
+    DerLeser ext_leser(ByteSpan(ASN1_STRING_get0_data(wert), static_cast<std::size_t>(ASN1_STRING_length(wert))));
+    DerLeser verwendungen = ext_leser.Betrete();
+    return verwendungen.LiesOid() == OidZeitstempelung && !verwendungen.HatMehr();
+  } catch (const UngueltigeDaten&) {
+    return false;
+  }
+}
 
 std::string Zeitstempel::LiesAlgorithmus(DerLeser& leser) { return packages::LiesAlgorithmus(leser); }
 

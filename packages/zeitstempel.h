@@ -35,6 +35,7 @@ struct Zeitstempel {
   // in it that does not load raises UngueltigeDaten or KryptoFehler.
   static std::optional<std::string> Pruefe(ByteSpan token, ByteSpan daten, std::optional<Zeitstempeltoken>& ergebnis);
 
+  // The first extended-key-usage extension is critical and lists time stamping alone.
   static bool FuerZeitstempel(const Zertifikat& z);
   // The AlgorithmIdentifier's object identifier; parameters are skipped.
   static std::string LiesAlgorithmus(DerLeser& leser);

@@ -67,6 +67,9 @@ TEST(Pruefe, JudgesEveryPackageOfTheTable) {
       {"zs_ohne_eku", Pruefstufe::Ungueltig,
        "Zeitstempel: Das Zertifikat der Zeitstempelstelle ist nicht für Zeitstempel bestimmt."},
       {"zs_andere_daten", Pruefstufe::Ungueltig, "Zeitstempel: Der Zeitstempel gilt für andere Daten."},
+      // An expired signer that may also stamp times must not date its own packages back.
+      {"zs_vom_signierer", Pruefstufe::Ungueltig,
+       "Zeitstempel: Das Zertifikat der Zeitstempelstelle ist nicht für Zeitstempel bestimmt."},
       {"zs_tief_verschachtelt", Pruefstufe::Ungueltig, "Zeitstempel: Das Zeitstempel-Token ist unlesbar."},
       {"zs_fremd", Pruefstufe::Ungueltig, "Die Kette der Zeitstempelstelle endet nicht bei einer vertrauten Wurzel."},
       {"zs_ohne_kette", Pruefstufe::Ungueltig, "Die Kette der Zeitstempelstelle endet nicht bei einer vertrauten Wurzel."},

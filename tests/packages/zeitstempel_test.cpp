@@ -44,6 +44,9 @@ TEST(PruefeToken, ChecksEveryStepInOrder) {
       {"falsche_signatur", "Die Signatur des Zeitstempel-Tokens ist falsch."},
       {"ohne_eku", "Das Zertifikat der Zeitstempelstelle ist nicht für Zeitstempel bestimmt."},
       {"server_eku", "Das Zertifikat der Zeitstempelstelle ist nicht für Zeitstempel bestimmt."},
+      // The authority's usage must be critical and name time stamping alone.
+      {"unkritische_eku", "Das Zertifikat der Zeitstempelstelle ist nicht für Zeitstempel bestimmt."},
+      {"weitere_eku", "Das Zertifikat der Zeitstempelstelle ist nicht für Zeitstempel bestimmt."},
       {"andere_daten", "Der Zeitstempel gilt für andere Daten."},
   };
   const Bytes daten = LiesDatei(Pki("zs_daten.bin"));

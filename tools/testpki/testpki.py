@@ -348,6 +348,12 @@ def baue_pki(ordner):
     blatt_ec_ca = p.zertifikat("blatt_unter_ec", "Unter EC", zw_ec, eku=cs)
     # Weak material that a chain must not accept: a SHA-1 signature by the intermediate,
     # a 1024-bit signer key, and a time-stamp authority with a 1024-bit key.
+    # A signer that may also stamp times, long expired, and an authority whose usage is
+    # not marked critical: neither may vouch for a time.
+    p.zertifikat("blatt_stempelt_selbst", "Stempelt selbst", zw,
+                 eku=[ExtendedKeyUsageOID.CODE_SIGNING, ExtendedKeyUsageOID.TIME_STAMPING],
+                 von=t("2020-06-01T00:00:00Z"), bis=t("2022-06-01T00:00:00Z"))
+    p.zertifikat("tsa_unkritisch", "Zeitstempel unkritisch", zw, eku=ts, von=CA_VON, bis=CA_BIS)
     # A signer whose key the CA allowed only for encipherment, and one allowed to sign.
     p.zertifikat("blatt_nur_verschluesselung", "Nur Verschluesselung", zw, eku=cs, verwendung={"key_encipherment"})
     p.zertifikat("blatt_mit_signaturverwendung", "Mit Signaturverwendung", zw, eku=cs,
@@ -408,6 +414,8 @@ def baue_pki(ordner):
         "ohne_attribute": dict(attribute=False),
         "ohne_eku": dict(),
         "server_eku": dict(),
+        "unkritische_eku": dict(),
+        "weitere_eku": dict(),
         "andere_daten": dict(abdruck=hashlib.sha256(b"andere Daten").digest()),
         "sha512_abdruck": dict(hash_abdruck="sha512"),
         "falsche_signatur": dict(signatur_kippen=True),
@@ -423,7 +431,8 @@ def baue_pki(ordner):
         "ber": dict(),
     }
     for name, args in varianten.items():
-        stelle = {"ohne_eku": tsa_ohne, "server_eku": tsa_server}.get(name, tsa)
+        stelle = {"ohne_eku": tsa_ohne, "server_eku": tsa_server, "unkritische_eku": p.stellen["tsa_unkritisch"],
+                  "weitere_eku": p.stellen["blatt_stempelt_selbst"]}.get(name, tsa)
         if name == "ecdsa_signatur":
             token = zeitstempel(stelle, daten, **args)  # RSA-signed, the identifier says ECDSA
         elif name == "ber":
@@ -519,6 +528,8 @@ def baue_pakete(p, ordner):
           token=lambda w: zeitstempel(s["tsa_fremd"], w, zertifikate=[s["tsa_fremd"], s["fremd_zwischen"]]))
     paket(P("zs_andere_daten"), dateien, blatt, k, token=lambda w: zeitstempel(s["tsa"], w + b"x", zertifikate=[s["tsa"], zw]))
     paket(P("zs_mit_kette"), dateien, blatt, k, token=lambda w: zeitstempel(s["tsa"], w, zertifikate=[s["tsa"], zw]))
+    paket(P("zs_vom_signierer"), dateien, s["blatt_stempelt_selbst"], k,
+          token=zs(s["blatt_stempelt_selbst"], zeitpunkt=t("2021-06-01T08:30:00Z")))
     paket(P("ku_nur_verschluesselung"), dateien, s["blatt_nur_verschluesselung"], k)
     paket(P("ku_mit_signatur"), dateien, s["blatt_mit_signaturverwendung"], k)
     paket(P("zs_ku_nur_verschluesselung"), dateien, blatt, k, token=zs(s["tsa_nur_verschluesselung"]))
