@@ -20,7 +20,6 @@
 
 #include <unistd.h>
 
-#include "packages/paketsignatur.h"
 #include "packages/vertrauen.h"
 #include "setup/installationsort.h"
 #include "setup/quelleninhalt.h"
@@ -28,6 +27,7 @@
 #include "update/ablage.h"
 #include "update/dateien.h"
 #include "update/fassungsnummer.h"
+#include "update/paketpruefung.h"
 
 namespace fs = std::filesystem;
 using namespace ostrel;
@@ -90,13 +90,7 @@ struct Umgebung {
     const std::string der((std::istreambuf_iterator<char>(f)), {});
     std::vector<packages::Zertifikat> wurzeln = {packages::Zertifikat::AusDer(
         packages::ByteSpan(reinterpret_cast<const std::uint8_t*>(der.data()), der.size()))};
-    auto vertrauen = std::make_shared<const packages::Vertrauen>(wurzeln);
-    pruefung = [vertrauen](const std::string& paket, const update::FassungsAuftrag&, const std::string&,
-                           const std::string&) -> std::optional<std::string> {
-      const auto e = packages::Paketsignatur::Pruefe(paket, vertrauen);
-      if (e.get_Vertrauenswuerdig()) return std::nullopt;
-      return "Signatur ungültig (" + e.Grund.value_or("") + ") – nicht ausgeführt.";
-    };
+    pruefung = update::Paketpruefungen::Ostrel(std::make_shared<const packages::Vertrauen>(wurzeln));
     BaueFassung("1.0.0.1", 0);
     BaueFassung("1.0.0.2", 10);  // every tenth file changed
   }

@@ -85,7 +85,10 @@ TEST(ArbeitslastenTest, ReportsEveryFailingEntryAndEveryRepetition) {
 
 TEST(ArbeitslastenTest, RefusesTheFrame) {
   std::string viele;
-  for (int i = 0; i < 33; ++i) viele += (i ? "," : "") + (R"({"id": "l)" + std::to_string(i) + R"(", "name": "L"})");
+  for (int i = 0; i < 33; ++i) {
+    if (i) viele += ",";
+    viele.append(R"({"id": "l)").append(std::to_string(i)).append(R"(", "name": "L"})");
+  }
   EXPECT_EQ(Fehler(Mit(viele)), std::vector<std::string>{"Mehr als 32 Arbeitslasten."});
   for (const char* text : {"[]", "{}", R"({"arbeitslasten": {}})", R"({"Arbeitslasten": []})"}) {
     EXPECT_EQ(Fehler(text), std::vector<std::string>{"„arbeitslasten“ fehlt oder ist keine Liste."}) << text;

@@ -24,12 +24,7 @@
 #include "update/fassungsnummer.h"
 #include "update/modell.h"
 #include "update/paketpruefung.h"
-#include "packages/paketsignatur.h"
 #include "packages/vertrauen.h"
-#if __has_include("update/paketpruefungen.h")
-#include "update/paketpruefungen.h"
-#define OSTREL_HAT_PAKETPRUEFUNGEN 1
-#endif
 
 namespace ostrel::setup::test {
 
@@ -102,18 +97,7 @@ inline update::Paketpruefung TestPruefung() {
     const std::string der = Lies(Pki + "/root.der");
     std::vector<packages::Zertifikat> wurzeln = {packages::Zertifikat::AusDer(
         packages::ByteSpan(reinterpret_cast<const std::uint8_t*>(der.data()), der.size()))};
-    auto vertrauen = std::make_shared<const packages::Vertrauen>(wurzeln);
-#ifdef OSTREL_HAT_PAKETPRUEFUNGEN
-    return update::Paketpruefungen::Ostrel(vertrauen);
-#else
-    // The engine's hook over the same check, until it is part of the update engine.
-    return [vertrauen](const std::string& paket, const update::FassungsAuftrag&, const std::string&,
-                       const std::string&) -> std::optional<std::string> {
-      const auto e = packages::Paketsignatur::Pruefe(paket, vertrauen);
-      if (e.get_Vertrauenswuerdig()) return std::nullopt;
-      return "Signatur ungültig (" + e.Grund.value_or("") + ") – nicht ausgeführt.";
-    };
-#endif
+    return update::Paketpruefungen::Ostrel(std::make_shared<const packages::Vertrauen>(wurzeln));
   }();
   return pruefung;
 }
