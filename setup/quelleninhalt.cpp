@@ -322,10 +322,24 @@ Aufgabe<LadeErgebnis> Quelleninhalt::LadeAsync(std::shared_ptr<update::IQuelle> 
   }
 }
 
+namespace {
+// A temporary folder that others may write into (the shared /tmp) would let another
+// user make our folder first and so block every load: only a folder of the user's own,
+// or one that does not exist yet, will do.
+bool IstEigeneBasis(const char* ordner) {
+  if (!ordner || !*ordner) return false;
+  struct stat st {};
+  if (::stat(ordner, &st) != 0) return errno == ENOENT;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+}
+}  // namespace
+
 std::string Quelleninhalt::NeuerZwischenordner() {
   std::string basis;
-  if (const char* t = std::getenv("TMPDIR"); t && *t) {
+  if (const char* t = std::getenv("TMPDIR"); IstEigeneBasis(t)) {
     basis = t;
+  } else if (const char* r = std::getenv("XDG_RUNTIME_DIR"); IstEigeneBasis(r)) {
+    basis = r;
   } else if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c) {
     basis = c;
   } else if (const char* h = std::getenv("HOME"); h && *h) {

@@ -302,6 +302,26 @@ TEST_F(QuelleninhaltTest, NewCacheFoldersAreUnguessableAndPrivate) {
   ::unsetenv("TMPDIR");
 }
 
+TEST_F(QuelleninhaltTest, ASharedTemporaryFolderGivesWayToTheUsersOwnFolders) {
+  // Like /tmp: open to everyone. Another user could make our folder there first.
+  const fs::path geteilt = tmp / "geteilt", laufzeit = tmp / "laufzeit", zwischen = tmp / "zwischen";
+  fs::create_directories(geteilt);
+  ::chmod(geteilt.c_str(), 01777);
+  fs::create_directories(laufzeit);
+  ::chmod(laufzeit.c_str(), 0700);
+  ::setenv("TMPDIR", geteilt.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", laufzeit.c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", zwischen.c_str(), 1);
+  const std::string zur_laufzeit = Quelleninhalt::NeuerZwischenordner();
+  ::unsetenv("XDG_RUNTIME_DIR");
+  const std::string im_zwischenspeicher = Quelleninhalt::NeuerZwischenordner();
+  ::unsetenv("TMPDIR");
+  ::unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(fs::path(zur_laufzeit).parent_path(), laufzeit / "ostrel-studio-installer");
+  EXPECT_EQ(fs::path(im_zwischenspeicher).parent_path(), zwischen / "ostrel-studio-installer");
+  EXPECT_FALSE(fs::exists(geteilt / "ostrel-studio-installer"));
+}
+
 TEST_F(QuelleninhaltTest, CancellingEndsTheLoadAsCancelled) {
   BaueQuelle(Standard(), quelle, "1.0.0.1");
   std::stop_source stopp;
