@@ -42,20 +42,7 @@ struct Lauf {
   int code = -1;
   std::string aus;    // standard output
   std::string fehler; // standard error
-  std::vector<std::string> Zeilen() const {
-    std::vector<std::string> z;
-    std::string zeile;
-    for (char c : aus) {
-      if (c == '\n') {
-        z.push_back(zeile);
-        zeile.clear();
-      } else {
-        zeile += c;
-      }
-    }
-    if (!zeile.empty()) z.push_back(zeile);
-    return z;
-  }
+  std::vector<std::string> Zeilen() const { return update::test::ZerlegeZeilen(aus); }
 };
 
 // Runs a program with exactly this environment (HOME, PATH and the extras); standard

@@ -109,16 +109,7 @@ class HttpsDienst {
  public:
   explicit HttpsDienst(std::string web) {
     const std::string o = ordner_.Pfad();
-    const std::string zeilen =
-        "cd '" + o + "' && "
-        "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 "
-        "-subj '/CN=Ostrel Test CA' -addext basicConstraints=critical,CA:TRUE "
-        "-addext keyUsage=critical,keyCertSign,cRLSign 2>/dev/null && "
-        "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj '/CN=127.0.0.1' 2>/dev/null && "
-        "printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\nextendedKeyUsage=serverAuth\\n' > ext.cnf && "
-        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 "
-        "-extfile ext.cnf 2>/dev/null";
-    if (Befehl(zeilen) != 0) throw std::runtime_error("Test-CA ließ sich nicht anlegen");
+    if (update::test::MacheTestCa(o) != 0) throw std::runtime_error("Test-CA ließ sich nicht anlegen");
     int aus[2];
     if (::pipe(aus) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
@@ -170,19 +161,6 @@ inline bool IstAusfuehrbar(const std::string& pfad) {
 }
 
 // Lines of a text file.
-inline std::vector<std::string> Zeilen(const std::string& pfad) {
-  std::vector<std::string> z;
-  std::string text = Lies(pfad), zeile;
-  for (char c : text) {
-    if (c == '\n') {
-      z.push_back(zeile);
-      zeile.clear();
-    } else {
-      zeile += c;
-    }
-  }
-  if (!zeile.empty()) z.push_back(zeile);
-  return z;
-}
+inline std::vector<std::string> Zeilen(const std::string& pfad) { return update::test::ZerlegeZeilen(Lies(pfad)); }
 
 }  // namespace ostrel::setup::test

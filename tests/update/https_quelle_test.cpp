@@ -35,17 +35,7 @@ class HttpsQuelleTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ordner = new TempOrdner();
     const std::string o = ordner->Pfad();
-    // Test CA and a server certificate for 127.0.0.1 and localhost, made fresh each run.
-    const std::string zeilen =
-        "cd '" + o + "' && "
-        "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 "
-        "-subj '/CN=Ostrel Test CA' -addext basicConstraints=critical,CA:TRUE "
-        "-addext keyUsage=critical,keyCertSign,cRLSign 2>/dev/null && "
-        "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj '/CN=127.0.0.1' 2>/dev/null && "
-        "printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\nextendedKeyUsage=serverAuth\\n' > ext.cnf && "
-        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 "
-        "-extfile ext.cnf 2>/dev/null";
-    ASSERT_EQ(Befehl(zeilen), 0);
+    ASSERT_EQ(test::MacheTestCa(o), 0);  // made fresh each run
     Schreibe(o + "/web/ziel.json", R"({"fassung": "1.0.0.2"})");
     Schreibe(o + "/web/fassungen/1.0.0.2/osx-arm64.json",
              std::string(R"({"datei": "paket.zip", "sha256": ")") + Sha64 + R"(", "einzeldateien": true})");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -53,6 +54,36 @@ inline bool Da(const std::string& pfad) { return std::filesystem::exists(std::fi
 inline int Befehl(const std::string& zeile) {
   const int s = std::system(zeile.c_str());
   return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+}
+
+// The lines of a text; a last line without line feed counts too.
+inline std::vector<std::string> ZerlegeZeilen(const std::string& text) {
+  std::vector<std::string> z;
+  std::string zeile;
+  for (char c : text) {
+    if (c == '\n') {
+      z.push_back(zeile);
+      zeile.clear();
+    } else {
+      zeile += c;
+    }
+  }
+  if (!zeile.empty()) z.push_back(zeile);
+  return z;
+}
+
+// A test CA (ca.pem) and a server certificate for 127.0.0.1 and localhost
+// (server.pem, server.key), made fresh by the openssl CLI in `ordner`; 0 on success.
+inline int MacheTestCa(const std::string& ordner) {
+  return Befehl(
+      "cd '" + ordner + "' && "
+      "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 "
+      "-subj '/CN=Ostrel Test CA' -addext basicConstraints=critical,CA:TRUE "
+      "-addext keyUsage=critical,keyCertSign,cRLSign 2>/dev/null && "
+      "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj '/CN=127.0.0.1' 2>/dev/null && "
+      "printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\nextendedKeyUsage=serverAuth\\n' > ext.cnf && "
+      "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 "
+      "-extfile ext.cnf 2>/dev/null");
 }
 
 }  // namespace ostrel::update::test
