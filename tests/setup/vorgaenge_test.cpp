@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/wait.h>
+
 #include "setup/komponentenwahl.h"
 #include "setup/zustand.h"
 #include "tests/setup/hilfen.h"
@@ -235,16 +237,23 @@ TEST_F(VorgaengeTest, WhileAnotherProcessHoldsTheLockNothingChanges) {
   ASSERT_TRUE(inhalt);
   // The stand-in starter of this base folder holds the product lock for a while.
   const std::string basis = "OSTREL_STARTER_BASIS=" + ort.Basis;
-  const pid_t halter = ::fork();
-  if (halter == 0) {
-    char* env[] = {const_cast<char*>(basis.c_str()), const_cast<char*>("OSTREL_STARTER_WARTE_MS=20000"), nullptr};
-    ::execle(Starter.c_str(), Starter.c_str(), "--starte", "studio", nullptr, env);
-    ::_exit(127);
-  }
-  for (int i = 0; i < 500; ++i) {
+  auto starte = [&] {
+    const pid_t p = ::fork();
+    if (p == 0) {
+      char* env[] = {const_cast<char*>(basis.c_str()), const_cast<char*>("OSTREL_STARTER_WARTE_MS=20000"), nullptr};
+      ::execle(Starter.c_str(), Starter.c_str(), "--starte", "studio", nullptr, env);
+      ::_exit(127);
+    }
+    return p;
+  };
+  pid_t halter = starte();
+  // Looking whether the lock is taken means taking it for a moment; a starter that
+  // tries just then finds it held and ends, so it is started again.
+  for (int i = 0; i < 1000; ++i) {
     auto s = ort.Sperren();
     if (!s) break;
     s->Dispose();
+    if (::waitpid(halter, nullptr, WNOHANG) == halter) halter = starte();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(ort.Sperren(), nullptr);
