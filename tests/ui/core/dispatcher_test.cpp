@@ -420,11 +420,14 @@ TEST(DispatcherTimer, SystemClockWakesTheHostThroughACheckItem) {
       s.Stop();
     });
     t.set_Interval(Zeitspanne::AusMillisekunden(1));
-    t.Start();
+    // Cleared before the start: the pool timer may fire before the next line runs.
     d->get_Wecksignal().Loesche();
-    // No pass runs until the pool timer's check item signals the host.
+    t.Start();
+    // No pass runs until the pool timer's check item signals the host; the check then
+    // signals again for the tick it moved. The bound only keeps a broken build from
+    // hanging the test run.
     while (ticks == 0) {
-      d->get_Wecksignal().Warte();
+      ASSERT_TRUE(d->get_Wecksignal().Warte(std::chrono::seconds(60)));
       d->Abarbeiten();
     }
     EXPECT_EQ(ticks, 1);

@@ -27,7 +27,7 @@ TEST(Weckdienst, CallsTheWakeCallbackForWorkFromOtherThreadsAndStopsOnDispose) {
       gesehen.Setze();
     });
     std::thread([&] { d->Post(DispatcherPrioritaet::Normal, [] {}); }).join();
-    gesehen.Warte();
+    ASSERT_TRUE(gesehen.Warte(std::chrono::seconds(60)));
     EXPECT_GE(geweckt.load(), 1);
     w.Dispose();
     w.Dispose();
@@ -50,7 +50,7 @@ TEST(Weckdienst, AFailingCallbackPostsOneRethrowUntilACallSucceeds) {
     });
     for (int i = 0; i < 3; ++i) {
       std::thread([&] { d->Post(DispatcherPrioritaet::Hintergrund, [] {}); }).join();
-      gerufen.Warte();
+      ASSERT_TRUE(gerufen.Warte(std::chrono::seconds(60)));
     }
     w.Dispose();
     // Three signals, three failing calls, one rethrowing item at Eingabe.
