@@ -22,6 +22,7 @@ Contents are pseudo-random but fixed, so the same run gives the same source.
 
 import argparse
 import datetime
+import fcntl
 import hashlib
 import json
 import os
@@ -210,6 +211,15 @@ def signierer(build):
         sys.exit("demoquelle: keine Demo-Root in %s (der Build muss ohne OSTREL_ROOT_CERT konfiguriert sein)" % ordner)
     blatt_key = os.path.join(ordner, "demo-signierer.key")
     blatt_der = os.path.join(ordner, "demo-signierer.der")
+    # Tests run many of these at once: only one may issue, and the others must not see
+    # a key of one issue beside the certificate of another.
+    with open(os.path.join(ordner, "demo-signierer.sperre"), "a") as sperre:
+        fcntl.flock(sperre, fcntl.LOCK_EX)
+        return stelle_aus_unter_sperre(wurzel_cer, wurzel_key, blatt_key, blatt_der)
+
+
+def stelle_aus_unter_sperre(wurzel_cer, wurzel_key, blatt_key, blatt_der):
+    """Issues the demo signer unless a current one exists; the caller holds the lock."""
     if (os.path.exists(blatt_key) and os.path.exists(blatt_der)
             and os.path.getmtime(blatt_der) >= os.path.getmtime(wurzel_cer)):
         return blatt_key, blatt_der
