@@ -109,8 +109,10 @@ void Pool::Zeitgeber() {
       continue;
     }
     auto erster = termine_.begin();
-    if (erster->first.wann > Uhr::now()) {
-      zeitWecker_.wait_until(lock, erster->first.wann);
+    if (const Uhr::time_point wann = erster->first.wann; wann > Uhr::now()) {
+      // wait_until keeps reading its time point while it waits; a reference into the
+      // map would dangle as soon as Widerrufe erased that timer meanwhile.
+      zeitWecker_.wait_until(lock, wann);
       continue;
     }
     auto arbeit = std::move(erster->second);

@@ -231,6 +231,18 @@ TEST(Pool, TimersFireInDeadlineOrderAndRevokedOnesNever) {
   EXPECT_EQ(reihe, (std::vector<int>{1, 2}));
 }
 
+TEST(Pool, RevokingTheTimerTheTimerThreadWaitsForIsSafe) {
+  // The timer thread waits for the earliest deadline; revoking exactly that timer and
+  // adding another wakes the wait, which must not look at the revoked timer again.
+  Pool pool(1, "Zeit");
+  std::latch fertig(1);
+  auto spaet = pool.NachZeit(std::chrono::hours(1), [] {});
+  std::this_thread::sleep_for(20ms);  // give the timer thread time to start waiting
+  EXPECT_TRUE(pool.Widerrufe(spaet));
+  pool.NachZeit(1ms, [&] { fertig.count_down(); });
+  fertig.wait();
+}
+
 TEST(Verzoegerung, CompletesNoSoonerThanAsked) {
   auto anfang = std::chrono::steady_clock::now();
   WarteAuf(Verzoegerung(30ms));
