@@ -100,18 +100,28 @@ struct Dispatcher::Auftrag {
 
   // On the owner thread inside a pass: the work's exception goes back to the caller,
   // never to the pass.
-  void Fuehre() {
+  static void Fuehre(std::shared_ptr<Auftrag> a) {
     try {
-      arbeit();
+      a->arbeit();
     } catch (...) {
-      Fehler = std::current_exception();
+      a->Fehler = std::current_exception();
     }
-    ereignis.Setze();
+    Melde(std::move(a));
   }
-  void Breche() {
-    Fehler = std::make_exception_ptr(
+  static void Breche(std::shared_ptr<Auftrag> a) {
+    a->Fehler = std::make_exception_ptr(
         ObjektEntsorgt("Dispatcher", "Der Dispatcher wurde beendet, bevor die Arbeit lief."));
-    ereignis.Setze();
+    Melde(std::move(a));
+  }
+
+ private:
+  // The dispatcher lets go of the job before it wakes the caller, so the caller holds
+  // the last reference and the captured exception is freed on the thread that reads it
+  // (its reference count is not visible to the thread checker).
+  static void Melde(std::shared_ptr<Auftrag> a) {
+    Auftrag* roh = a.get();
+    a.reset();
+    roh->ereignis.Setze();  // the waiting caller keeps the job alive until it has woken
   }
 };
 
@@ -349,7 +359,7 @@ std::int32_t Dispatcher::Abarbeiten(DispatcherPrioritaet niedrigste) {
         switch (e->art) {
           case Eintrag::Art::Arbeit:
           case Eintrag::Art::Rueckruf: e->arbeit(); break;
-          case Eintrag::Art::Auftrag: std::get<std::shared_ptr<Auftrag>>(e->zustand)->Fuehre(); break;
+          case Eintrag::Art::Auftrag: Auftrag::Fuehre(std::move(std::get<std::shared_ptr<Auftrag>>(e->zustand))); break;
           case Eintrag::Art::Tick: {
             auto& t = std::get<std::shared_ptr<detail::TimerKern>>(e->zustand);
             t->Feuere(t);
@@ -402,7 +412,7 @@ void Dispatcher::Dispose() {
     wecksignal_.Setze();
   }
   for (auto& e : genommen)
-    if (auto* a = std::get_if<std::shared_ptr<Auftrag>>(&e.zustand)) (*a)->Breche();
+    if (auto* a = std::get_if<std::shared_ptr<Auftrag>>(&e.zustand)) Auftrag::Breche(std::move(*a));
   genommen.clear();  // plain items are dropped without running
   if (Synchronisationskontext::Aktueller() == kontext_) Synchronisationskontext::Setze(vorherKontext_);
   if (aktuellerDispatcher == this) aktuellerDispatcher = nullptr;
