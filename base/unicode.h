@@ -64,7 +64,8 @@ inline char32_t Klein(char32_t c) {
 inline Bidiklasse BidiklasseVon(char32_t c) {
   return static_cast<Bidiklasse>(tabellen::Bidi(detail::Begrenzt(c)));
 }
-// Script; Unknown for unassigned code points.
+// Script; Unknown for unassigned code points. The enumeration's numbers are fixed: Unknown 0,
+// then the long value names in ordinal order (Adlam 1, Common 26, Latin 75, ...).
 inline Schrift SchriftVon(char32_t c) { return static_cast<Schrift>(tabellen::Schriftwert(detail::Begrenzt(c))); }
 // Script_Extensions: the scripts a character is used with, at least one (its Script).
 std::span<const Schrift> Schrifterweiterungen(char32_t c);
@@ -79,7 +80,10 @@ inline bool IstErweitertesPiktogramm(char32_t c) { return (tabellen::Graphem(det
 inline Konjunktionsklasse KonjunktionsklasseVon(char32_t c) {
   return static_cast<Konjunktionsklasse>(tabellen::Graphem(detail::Begrenzt(c)) >> 6);
 }
-// Joining_Type
+// The Bidi_Paired_Bracket pairs, in code point order of the opening bracket.
+using tabellen::Klammerpaar;
+inline std::span<const Klammerpaar, tabellen::AnzahlKlammerpaare> Klammerpaare() { return tabellen::Klammerpaare; }
+// Joining_Type (numbered U 0, R 1, L 2, D 3, C 4, T 5)
 inline Verbindungsart VerbindungsartVon(char32_t c) {
   return static_cast<Verbindungsart>(tabellen::Formung(detail::Begrenzt(c)) & 0x7);
 }

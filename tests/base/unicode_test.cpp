@@ -16,9 +16,11 @@ struct Stichprobe {
   const char* kategorie;
   bool leerraum;
   char32_t gross, klein;
+  const char* schrift;
+  const char* bidi;
 };
 
-// Values read straight from the UCD files by tools/ucd/generate.js, beside the tables.
+// Values read straight from the Unicode data package by tools/ucd/generate.js, beside the tables.
 constexpr Stichprobe Stichproben[] = {
 #include "tests/base/unicode_stichproben.inc"
 };
@@ -31,7 +33,66 @@ TEST(Unicode, TablesAgreeWithTheUcdFilesForTheGeneratorsSample) {
     EXPECT_EQ(IstLeerraum(p.c), p.leerraum);
     EXPECT_EQ(Gross(p.c), p.gross);
     EXPECT_EQ(Klein(p.c), p.klein);
+    EXPECT_EQ(NameVon(SchriftVon(p.c)), p.schrift);
+    EXPECT_EQ(NameVon(BidiklasseVon(p.c)), p.bidi);
   }
+}
+
+// The four scripts new in Unicode 17.0: tables built from older data read them as
+// unassigned, so these pin the version.
+TEST(Unicode, KnowsTheAdditionsOfVersion17) {
+  struct Fall {
+    char32_t c;
+    K k;
+    Schrift s;
+    Bidiklasse b;
+  } faelle[] = {
+      {0x10940, K::Lo, Schrift::Sidetic, Bidiklasse::R},      // SIDETIC LETTER N01
+      {0x10959, K::Lo, Schrift::Sidetic, Bidiklasse::R},
+      {0x1E6C0, K::Lo, Schrift::Tai_Yo, Bidiklasse::L},
+      {0x16EA0, K::Lu, Schrift::Beria_Erfe, Bidiklasse::L},
+      {0x11DB0, K::Lo, Schrift::Tolong_Siki, Bidiklasse::L},
+      {0x1095A, K::Cn, Schrift::Unknown, Bidiklasse::R},      // after Sidetic: unassigned
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::Message() << std::hex << std::uint32_t(f.c));
+    EXPECT_EQ(NameVon(Kategorie(f.c)), NameVon(f.k));
+    EXPECT_EQ(NameVon(SchriftVon(f.c)), NameVon(f.s));
+    EXPECT_EQ(NameVon(BidiklasseVon(f.c)), NameVon(f.b));
+  }
+  EXPECT_EQ(UnicodeFassung, "17.0");
+}
+
+// The text engine's shapers compare script numbers: Unknown 0, then ordinal order.
+TEST(Unicode, ScriptNumbersAreUnknownThenOrdinalOrder) {
+  struct Fall {
+    Schrift s;
+    int nummer;
+  } faelle[] = {
+      {Schrift::Unknown, 0}, {Schrift::Adlam, 1},     {Schrift::Ahom, 2},   {Schrift::Arabic, 4},
+      {Schrift::Common, 26}, {Schrift::Devanagari, 33}, {Schrift::Hebrew, 56}, {Schrift::Inherited, 59},
+      {Schrift::Latin, 75},  {Schrift::Zanabazar_Square, 174},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(static_cast<int>(f.s), f.nummer) << NameVon(f.s);
+  ASSERT_EQ(AnzahlSchrift, 175);
+  for (int i = 2; i < AnzahlSchrift; ++i) EXPECT_LT(SchriftNamen[i - 1], SchriftNamen[i]);
+}
+
+TEST(Unicode, BracketPairsOfTheBidiAlgorithm) {
+  const auto paare = Klammerpaare();
+  ASSERT_EQ(paare.size(), 64u);
+  EXPECT_EQ(paare.front().oeffnend, U'(');
+  EXPECT_EQ(paare.front().schliessend, U')');
+  EXPECT_EQ(paare.back().oeffnend, 0xFF62u);
+  EXPECT_EQ(paare.back().schliessend, 0xFF63u);
+  for (std::size_t i = 1; i < paare.size(); ++i) EXPECT_LT(paare[i - 1].oeffnend, paare[i].oeffnend);
+  // The two pairs whose closing bracket is not the next code point.
+  auto finde = [&](char32_t c) {
+    return std::find_if(paare.begin(), paare.end(), [&](const Klammerpaar& p) { return p.oeffnend == c; });
+  };
+  EXPECT_EQ(finde(0x298D)->schliessend, 0x2990u);
+  EXPECT_EQ(finde(0x298F)->schliessend, 0x298Eu);
+  EXPECT_EQ(finde(0x2329)->schliessend, 0x232Au);
 }
 
 TEST(Unicode, GivesEachOfTheThirtyGeneralCategories) {
