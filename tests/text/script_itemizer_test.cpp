@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
+
+#include "text/klammern.h"
 
 namespace ostrel::text {
 namespace {
@@ -31,6 +34,53 @@ TEST(ScriptItemizer, Cases) {
       {"unassigned code points are Unknown", U"a\u0378b", {{0, 1, S::Latin}, {1, 1, S::Unknown}, {2, 1, S::Latin}}},
   };
   for (const auto& f : faelle) EXPECT_EQ(Laeufe(f.text), f.laeufe) << f.name;
+}
+
+// The rule as written, walking the whole pairing stack: the itemizer finds partners and
+// weak entries without walking it, and must answer the same.
+std::vector<ScriptRun> WieBeschrieben(const std::vector<int>& cp) {
+  auto schwach = [](Script s) { return s == Script::Common || s == Script::Inherited; };
+  std::vector<std::pair<int, Script>> stapel;
+  std::vector<ScriptRun> laeufe;
+  const int n = int(cp.size());
+  for (int a = 0; a < n;) {
+    Script c = Script::Common;
+    int i = a;
+    for (; i < n; ++i) {
+      Script s = ScriptTable::Of(cp[i]);
+      const int nummer = KlammerNummer(cp[i]);
+      if (IstOeffnendeKlammer(nummer)) {
+        stapel.push_back({nummer, c});
+      } else if (IstSchliessendeKlammer(nummer)) {
+        for (std::size_t k = stapel.size(); k-- > 0;)
+          if (stapel[k].first == nummer - 1) {
+            s = stapel[k].second;
+            stapel.resize(k);
+            break;
+          }
+      }
+      if (!schwach(c)) {
+        if (!schwach(s) && s != c) break;
+      } else if (!schwach(s)) {
+        for (auto& e : stapel)
+          if (schwach(e.second)) e.second = s;
+        c = s;
+      }
+    }
+    laeufe.push_back({a, i - a, c});
+    a = i;
+  }
+  return laeufe;
+}
+
+TEST(ScriptItemizer, AgreesWithTheRuleAsWrittenOnRandomTexts) {
+  const int zeichen[] = {'(', ')', '[', ']', 0x2329, 0x3009, 'a', 'b', 0x03B1, 0x05D0, '1', ' ', 0x0301};
+  std::mt19937 zufall(24);
+  for (int runde = 0; runde < 3000; ++runde) {
+    std::vector<int> cp(zufall() % 40);
+    for (auto& c : cp) c = zeichen[zufall() % std::size(zeichen)];
+    ASSERT_EQ(ScriptItemizer::Itemize(cp), WieBeschrieben(cp)) << runde;
+  }
 }
 
 TEST(ScriptItemizer, OutOfRangeValuesAreUnknown) {
