@@ -19,23 +19,31 @@ constexpr std::uint32_t Isolierer = Bit(K::LRI) | Bit(K::RLI) | Bit(K::FSI);
 constexpr std::uint32_t Isolate = Isolierer | Bit(K::PDI);
 // Removed by X9: kept in the text, passed over by the resolving rules.
 constexpr std::uint32_t Entfernt = Bit(K::BN) | Bit(K::LRE) | Bit(K::LRO) | Bit(K::RLE) | Bit(K::RLO) | Bit(K::PDF);
-constexpr std::uint32_t NeutralOderIsolat = Bit(K::B) | Bit(K::S) | Bit(K::WS) | Bit(K::ON) | Isolate;
+constexpr std::uint32_t NeutraleOderIsolate = Bit(K::B) | Bit(K::S) | Bit(K::WS) | Bit(K::ON) | Isolate;
 constexpr std::uint32_t ZeilenendeLeerraum = Bit(K::WS) | Isolate | Entfernt;
 // Classes that can make any level other than the paragraph's.
 constexpr std::uint32_t Rechtslaeufig = Bit(K::R) | Bit(K::AL) | Bit(K::AN);
 constexpr std::uint32_t Explizit = Bit(K::LRE) | Bit(K::LRO) | Bit(K::RLE) | Bit(K::RLO) | Bit(K::PDF) | Isolate;
 
 bool IstEntfernt(K k) { return In(k, Entfernt); }
+bool IsNeutralOrIsolate(K k) { return In(k, NeutraleOderIsolate); }
 // EN and AN count as R where only the direction matters.
-K Richtung(K k) { return k == K::EN || k == K::AN ? K::R : k; }
-K RichtungVon(int stufe) { return (stufe & 1) ? K::R : K::L; }
+K DirectionClass(K k) { return k == K::EN || k == K::AN ? K::R : k; }
+K RichtungDerStufe(int stufe) { return (stufe & 1) ? K::R : K::L; }
 
 // U+3008/U+3009 are canonically equivalent to U+2329/U+232A, so either pairs with either.
-int KanonischeKlammer(int c) {
+int CanonicalBracket(int c) {
   if (c == 0x3008) return 0x2329;
   if (c == 0x3009) return 0x232A;
   return c;
 }
+
+// One entry of the directional status stack.
+struct StatusEntry {
+  Stufe stufe;
+  K ueberschreibung;  // L, R, or ON for none
+  bool isolat;
+};
 
 // One call's working state; the scratch vectors of the sequences are reused.
 class Aufloesung {
@@ -48,7 +56,7 @@ class Aufloesung {
       vorhanden |= Bit(klasse_[i]);
     }
     vorhanden_ = vorhanden;
-    if (vorhanden & Isolate) BerechnePartner();
+    if (vorhanden & Isolate) ComputeMatchingIsolates();
     absatz_ = angefordert == 0 || angefordert == 1 ? angefordert : ErstesStarkes(0, n_);
   }
 
@@ -58,14 +66,14 @@ class Aufloesung {
     stufe_.assign(n_, Stufe(absatz_));
     if ((vorhanden_ & (Rechtslaeufig | Explizit)) || absatz_ == 1) {
       arbeit_ = klasse_;
-      ExpliziteStufen();
+      DetermineExplicitLevels();
       EntfernteFolgen();
-      Sequenzen();
+      BuildIsolatingRunSequences();
       EntfernteFolgen();
     }
-    L1();
+    ApplyL1();
     r.Levels.assign(stufe_.begin(), stufe_.end());
-    r.VisualOrder = Reihenfolge();
+    r.VisualOrder = ComputeReorder();
     return r;
   }
 
@@ -86,7 +94,7 @@ class Aufloesung {
 
  private:
   // BD9: each initiator's matching PDI (n when none) and each PDI's initiator (-1).
-  void BerechnePartner() {
+  void ComputeMatchingIsolates() {
     partner_.assign(n_, -1);
     std::vector<int> offen;
     for (int i = 0; i < n_; ++i) {
@@ -103,13 +111,8 @@ class Aufloesung {
   }
 
   // X1-X8.
-  void ExpliziteStufen() {
-    struct Eintrag {
-      Stufe stufe;
-      K ueberschreibung;  // L, R, or ON for none
-      bool isolat;
-    };
-    std::array<Eintrag, BidiAlgorithm::MaxDepth + 2> stapel;
+  void DetermineExplicitLevels() {
+    std::array<StatusEntry, BidiAlgorithm::MaxDepth + 2> stapel;
     int oben = 0;
     stapel[0] = {Stufe(absatz_), K::ON, false};
     int ueberlaufIsolate = 0, ueberlaufEinbettungen = 0, gueltigeIsolate = 0;
@@ -215,7 +218,7 @@ class Aufloesung {
   // BD13/X10: level runs joined across matched isolates into isolating run sequences.
   // A run's start and end are judged by its first and last character that X9 did not
   // remove, so a BN right after an initiator does not cut the sequence short of its PDI.
-  void Sequenzen() {
+  void BuildIsolatingRunSequences() {
     laeufe_.clear();
     for (int i = 0; i < n_;) {
       int j = i + 1;
@@ -226,12 +229,12 @@ class Aufloesung {
     // All sequences with their sos and eos first: those read the explicit levels, which
     // resolving a sequence overwrites.
     std::vector<bool> benutzt(laeufe_.size(), false);
-    struct Sequenz {
+    struct RunSequence {
       std::size_t erstes, anzahl;  // its level runs in glieder
       K sos, eos;
     };
     std::vector<std::pair<int, int>> glieder;
-    std::vector<Sequenz> sequenzen;
+    std::vector<RunSequence> sequenzen;
     for (std::size_t r = 0; r < laeufe_.size(); ++r) {
       if (benutzt[r]) continue;
       const int erster = ErsterBleibender(laeufe_[r].first, laeufe_[r].second);
@@ -257,24 +260,24 @@ class Aufloesung {
       const int stufe = stufe_[laeufe_[r].first];
       const int ende = glieder.back().second;
       sequenzen.push_back({anfang, glieder.size() - anfang,
-                           RichtungVon(std::max(stufe, StufeVor(laeufe_[r].first))),
-                           RichtungVon(std::max(stufe, offenesEnde ? absatz_ : StufeNach(ende)))});
+                           RichtungDerStufe(std::max(stufe, PreviousNonRemoved(laeufe_[r].first))),
+                           RichtungDerStufe(std::max(stufe, offenesEnde ? absatz_ : NextNonRemoved(ende)))});
     }
     for (const auto& q : sequenzen)
-      LoeseSequenz(std::span(glieder).subspan(q.erstes, q.anzahl), q.sos, q.eos);
+      ResolveSequence(std::span(glieder).subspan(q.erstes, q.anzahl), q.sos, q.eos);
   }
 
-  int StufeVor(int i) const {
+  int PreviousNonRemoved(int i) const {
     const int v = LetzterBleibender(0, i);
     return v < 0 ? absatz_ : stufe_[v];
   }
-  int StufeNach(int i) const {
+  int NextNonRemoved(int i) const {
     for (int j = i; j < n_; ++j)
       if (!IstEntfernt(klasse_[j])) return stufe_[j];
     return absatz_;
   }
 
-  void LoeseSequenz(std::span<const std::pair<int, int>> folge, K sos, K eos) {
+  void ResolveSequence(std::span<const std::pair<int, int>> folge, K sos, K eos) {
     const int stufe = stufe_[folge.front().first];
     idx_.clear();
     t_.clear();
@@ -335,18 +338,18 @@ class Aufloesung {
       if (t[k] == K::L || t[k] == K::R) stark = t[k];
       else if (t[k] == K::EN && stark == K::L) t[k] = K::L;
     }
-    const K e = RichtungVon(stufe);
-    Klammern(sos, e);
+    const K e = RichtungDerStufe(stufe);
+    ResolveBrackets(sos, e);
     // N1, N2
     for (int k = 0; k < m;) {
-      if (!In(t[k], NeutralOderIsolat)) {
+      if (!IsNeutralOrIsolate(t[k])) {
         ++k;
         continue;
       }
       int ende = k;
-      while (ende < m && In(t[ende], NeutralOderIsolat)) ++ende;
-      const K davor = k == 0 ? sos : Richtung(t[k - 1]);
-      const K danach = ende == m ? eos : Richtung(t[ende]);
+      while (ende < m && IsNeutralOrIsolate(t[ende])) ++ende;
+      const K davor = k == 0 ? sos : DirectionClass(t[k - 1]);
+      const K danach = ende == m ? eos : DirectionClass(t[ende]);
       std::fill(t.begin() + k, t.begin() + ende, davor == danach ? davor : e);
       k = ende;
     }
@@ -365,7 +368,7 @@ class Aufloesung {
   }
 
   // BD14-BD16 and N0 over the sequence's types t_ (positions idx_).
-  void Klammern(K sos, K e) {
+  void ResolveBrackets(K sos, K e) {
     auto& t = t_;
     const int m = int(t.size());
     paare_.clear();
@@ -373,7 +376,7 @@ class Aufloesung {
     for (int k = 0; k < m; ++k) {
       if (int(offen_.size()) > BidiAlgorithm::MaxBracketPairing) break;
       if (t[k] != K::ON) continue;
-      const int nummer = KlammerNummer(KanonischeKlammer(cp_[idx_[k]]));
+      const int nummer = KlammerNummer(CanonicalBracket(cp_[idx_[k]]));
       if (IstOeffnendeKlammer(nummer)) {
         offen_.push_back({nummer + 1, k});
       } else if (IstSchliessendeKlammer(nummer)) {
@@ -392,7 +395,7 @@ class Aufloesung {
     for (const auto& [auf, zu] : paare_) {
       bool gleich = false, entgegen = false;
       for (int k = auf + 1; k < zu && !gleich; ++k) {
-        const K d = Richtung(t[k]);
+        const K d = DirectionClass(t[k]);
         if (d == e) gleich = true;
         else if (d == gegen) entgegen = true;
       }
@@ -402,7 +405,7 @@ class Aufloesung {
       } else if (entgegen) {
         K kontext = sos;
         for (int k = auf; k-- > 0;) {
-          const K d = Richtung(t[k]);
+          const K d = DirectionClass(t[k]);
           if (d == K::L || d == K::R) {
             kontext = d;
             break;
@@ -420,7 +423,7 @@ class Aufloesung {
   }
 
   // L1 by the original classes.
-  void L1() {
+  void ApplyL1() {
     bool amEnde = true;  // before a segment or paragraph separator, or at the end
     for (int i = n_; i-- > 0;) {
       const K k = klasse_[i];
@@ -437,7 +440,7 @@ class Aufloesung {
 
   // L2: from the highest level down to the lowest odd one, reverse every stretch at
   // least that high.
-  std::vector<int> Reihenfolge() const {
+  std::vector<int> ComputeReorder() const {
     std::vector<int> reihe(n_);
     for (int i = 0; i < n_; ++i) reihe[i] = i;
     int hoechste = 0, niedrigsteUngerade = BidiAlgorithm::MaxDepth + 2;
