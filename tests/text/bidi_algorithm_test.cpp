@@ -52,6 +52,12 @@ TEST(BidiAlgorithm, LevelsAndOrder) {
       {"a ZWJ keeps the level of the character before it", {'a', Alef, 0x200D, Bet, 'b'}, 0, 0,
        {0, 1, 1, 1, 0}, {0, 3, 2, 1, 4}},
       {"a soft hyphen too", {Alef, 0x00AD, 'a'}, 0, 0, {1, 1, 0}, {}},
+      // Removed controls inside a cluster or a word change neither levels nor order.
+      {"a mark after a removed control takes the letter before it", {Alef, 0x200D, 0x05B8, 'a'}, 0, 0,
+       {1, 1, 1, 0}, {2, 1, 0, 3}},
+      {"an unmatched PDF inside a Hebrew word", {Alef, PDF, Bet}, 0, 0, {1, 1, 1}, {2, 1, 0}},
+      {"an embedding inside a Hebrew word", {Alef, RLE, Bet, PDF, 0x05D2}, 0, 0, {1, 1, 1, 1, 1},
+       {4, 3, 2, 1, 0}},
       // A BN right after an isolate initiator must not end its level run: the sequence goes
       // on to the PDI, whose run is resolved with it (b goes up to 2; left unresolved it
       // would stay at 1).
