@@ -138,7 +138,8 @@ TEST_F(KomponentenwahlTest, RestoringNeverChoosesAWorkloadWithoutPlugins) {
       {"everything installed", {}, {"grundausstattung", "leer", "web"}},
       {"html excluded", {"erweiterungen/html"}, {"grundausstattung", "leer"}},
       {"every plugin excluded",
-       {"erweiterungen/basis", "erweiterungen/css", "erweiterungen/html", "erweiterungen/sql", "erweiterungen/werkzeug"},
+       {"erweiterungen/basis", "erweiterungen/css", "erweiterungen/html", "erweiterungen/sql",
+        "erweiterungen/werkzeug"},
        {"grundausstattung", "leer"}},
   };
   for (const auto& f : faelle) {

@@ -186,7 +186,8 @@ TEST(Einzig, LockFolderMustBeAPrivateRealFolderOfTheUser) {
     EXPECT_EQ(static_cast<int>(a), static_cast<int>(f.erwartet)) << f.was;
   }
   if (::geteuid() == 0) {  // only root can give the folder to another user
-    const Ausgang a = InEigenemTmp([ordner] { return ::mkdir(ordner.c_str(), 0700) == 0 && ::chown(ordner.c_str(), 4242, 4242) == 0; });
+    const Ausgang a = InEigenemTmp(
+        [ordner] { return ::mkdir(ordner.c_str(), 0700) == 0 && ::chown(ordner.c_str(), 4242, 4242) == 0; });
     EXPECT_EQ(static_cast<int>(a), static_cast<int>(Ausgang::Verweigert)) << "another user's folder";
   }
 }
