@@ -24,7 +24,9 @@
 
 #include "base/liste.h"
 #include "base/typ.h"
+#include "ui/core/abmeldung.h"
 #include "ui/core/faden.h"
+#include "ui/core/kinder_stand.h"
 #include "ui/core/ostrel_property.h"
 #include "ui/core/ostrel_vorwaerts.h"
 #include "ui/core/vorrang.h"
@@ -35,76 +37,6 @@ namespace ostrel::ui {
 namespace detail {
 struct Einblick;  // ui/core/ostrel_object_intern.h
 }
-
-// ----- Subscriptions ---------------------------------------------------------------
-
-// One change subscription. Disposing removes exactly its handler; a second Dispose
-// does nothing. Only the object's owner thread may dispose; from another thread
-// Dispose fails and the subscription stays active. Destruction disposes on the owner
-// thread; on another thread, or after Behalte(), the handler stays for the object's life.
-class Abmeldung {
- public:
-  Abmeldung() = default;
-  Abmeldung(Abmeldung&& o) noexcept { *this = std::move(o); }
-  Abmeldung& operator=(Abmeldung&& o) noexcept;
-  Abmeldung(const Abmeldung&) = delete;
-  Abmeldung& operator=(const Abmeldung&) = delete;
-  ~Abmeldung();
-
-  void Dispose();
-  void Behalte() noexcept { speicher_ = nullptr; }
-  bool Aktiv() const noexcept { return speicher_ != nullptr; }
-
- private:
-  friend class OstrelObject;
-  Abmeldung(OstrelObject* objekt, WertspeicherBasis* speicher, std::uint64_t kennung, std::weak_ptr<const void> lebt)
-      : objekt_(objekt), speicher_(speicher), kennung_(kennung), lebt_(std::move(lebt)) {}
-
-  OstrelObject* objekt_ = nullptr;
-  WertspeicherBasis* speicher_ = nullptr;  // none once disposed
-  std::uint64_t kennung_ = 0;
-  std::weak_ptr<const void> lebt_;  // expires with the object
-};
-
-// ----- Snapshots of inheritance children -------------------------------------------
-
-// Taken so that the children can be walked while handlers run. A snapshot with a
-// non-zero token must be given back to its owner, which Dispose (or destruction) does
-// once.
-class KinderStand {
- public:
-  KinderStand() = default;
-  KinderStand(OstrelObject* besitzer, Liste<OstrelObject*> kinder, std::int64_t token, std::int64_t vorher,
-              std::int32_t anzahl) noexcept
-      : besitzer_(besitzer), kinder_(std::move(kinder)), token_(token), vorher_(vorher), anzahl_(anzahl) {}
-  KinderStand(KinderStand&& o) noexcept
-      : besitzer_(o.besitzer_),
-        kinder_(std::move(o.kinder_)),
-        token_(std::exchange(o.token_, 0)),
-        vorher_(o.vorher_),
-        anzahl_(o.anzahl_) {}
-  KinderStand& operator=(KinderStand&& o) noexcept;
-  KinderStand(const KinderStand&) = delete;
-  KinderStand& operator=(const KinderStand&) = delete;
-  ~KinderStand() { Dispose(); }
-
-  OstrelObject* get_Besitzer() const noexcept { return besitzer_; }
-  // None: no snapshot; the live operations are to be used.
-  const Liste<OstrelObject*>& get_Kinder() const noexcept { return kinder_; }
-  std::int64_t get_Token() const noexcept { return token_; }
-  std::int64_t get_VorherigerToken() const noexcept { return vorher_; }
-  std::int32_t get_Count() const noexcept { return anzahl_; }
-  OstrelObject* get_Item(std::int32_t index) const;
-
-  void Dispose() noexcept;
-
- private:
-  OstrelObject* besitzer_ = nullptr;
-  Liste<OstrelObject*> kinder_;
-  std::int64_t token_ = 0;
-  std::int64_t vorher_ = 0;
-  std::int32_t anzahl_ = 0;
-};
 
 // ----- Objects ---------------------------------------------------------------------
 
