@@ -1,3 +1,4 @@
+#include "base/ascii.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ inline std::uint64_t Lade8(const char* p) {
 constexpr int Vorzeichen(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 inline char32_t GrossSchnell(char32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  if (c < 0x80) return AsciiGross(c);
   return unicode::Gross(c);
 }
 
@@ -120,7 +121,7 @@ class GrossEinheiten {
     char16_t e = t_[i_];
     if (e < 0x80) {
       ++i_;
-      u = (e >= 'a' && e <= 'z') ? e - 32 : e;
+      u = AsciiGross(e);
       return true;
     }
     char32_t c = Naechster(t_, i_);
@@ -491,7 +492,7 @@ std::u16string GrossInvariant(std::u16string_view t) { return AbbildenUtf16(t, G
 
 namespace {
 inline char32_t KleinSchnell(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c < 0x80) return AsciiKlein(c);
   return unicode::Klein(c);
 }
 }  // namespace

@@ -25,7 +25,8 @@
 #include "setup/quelleninhalt.h"
 #include "setup/vorgaenge.h"
 #include "update/ablage.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 #include "update/fassungsnummer.h"
 #include "update/paketpruefung.h"
 
@@ -161,7 +162,7 @@ void BM_NurPaketpruefung(benchmark::State& state) {
   auto& u = Env();
   const std::string paket = u.quelle + "/fassungen/1.0.0.2/manifest.zip";
   for (auto _ : state) {
-    const std::string sha = update::Sha256Datei(paket, {});
+    const std::string sha = Sha256Datei(paket, {});
     benchmark::DoNotOptimize(u.pruefung(paket, {}, update::Rid::get_Eigene(), sha));
   }
 }

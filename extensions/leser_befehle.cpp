@@ -61,9 +61,9 @@ bool IstVerweispraefix(std::string_view praefix) {
   std::size_t trenner = praefix.find("://");
   if (trenner == std::string_view::npos || trenner == 0 || trenner + 3 >= praefix.size()) return false;
   std::string_view schema = praefix.substr(0, trenner);
-  if (!zeichen::IstAsciiBuchstabe(schema[0])) return false;
+  if (!IstAsciiBuchstabe(schema[0])) return false;
   if (!std::all_of(schema.begin(), schema.end(), [](char c) {
-        return zeichen::IstAsciiBuchstabe(c) || zeichen::IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
+        return IstAsciiBuchstabe(c) || IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
       }))
     return false;
   if (GleichOhneFall(schema, "file")) return false;

@@ -136,7 +136,7 @@ ostrel::Liste<std::string> ManifestLeser::Endungen(const JsonWert& element, Meld
     return nullptr;
   }
   auto istEndungszeichen = [](char c) {
-    return (c >= 'a' && c <= 'z') || zeichen::IstAsciiZiffer(c) || c == '_' || c == '+' || c == '-' || c == '.';
+    return IstAsciiKleinbuchstabe(c) || IstAsciiZiffer(c) || c == '_' || c == '+' || c == '-' || c == '.';
   };
   std::vector<std::string> endungen;
   for (const JsonWert& e : wert->Elemente()) {

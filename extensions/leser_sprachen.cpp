@@ -31,7 +31,7 @@ bool IstTextMit(const JsonWert* wert, std::size_t hoechstens, std::string_view v
 bool ManifestLeser::IstSprachId(std::string_view text) {
   return !text.empty() && text.size() <= G::HoechstensSprachId &&
          std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || zeichen::IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
+           return IstAsciiKleinbuchstabe(c) || IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
          });
 }
 

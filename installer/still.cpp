@@ -87,9 +87,7 @@ Aufgabe<std::int32_t> Laufe(std::shared_ptr<const Auftrag> a, std::shared_ptr<co
   }
   std::vector<std::string> ids(wahl->get_Plugins().begin(), wahl->get_Plugins().end());
   std::sort(ids.begin(), ids.end(), OrdinalKleiner{});
-  std::string liste;
-  for (const auto& id : ids) liste += (liste.empty() ? "" : ", ") + id;
-  melde("Installiere Ostrel Studio " + inhalt->Fassung + " mit " + liste + ".");
+  melde("Installiere Ostrel Studio " + inhalt->Fassung + " mit " + Verkette(ids, ", ") + ".");
   const setup::IdMenge plugins = wahl->get_Plugins();
   const setup::Ergebnis e = co_await vorgaenge->AnwendenAsync(inhalt, vorgaenge->Plan(*inhalt, plugins), a->Desktop,
                                                                &melder, "installiert", abbruch);

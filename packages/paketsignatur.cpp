@@ -11,6 +11,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "base/ascii.h"
 #include "base/druckform.h"
 #include "base/json.h"
 #include "base/text.h"
@@ -316,7 +317,7 @@ std::optional<std::string> Paketsignatur::Normalisiere(std::optional<std::string
     const Codepunkt c = LiesCodepunkt(klein, i);
     i += c.laenge;
     const char32_t z = c.wert;
-    if ((z >= 'a' && z <= 'z') || (z >= '0' && z <= '9')) aus += static_cast<char>(z);
+    if (IstAsciiKleinbuchstabe(z) || IstAsciiZiffer(z)) aus += static_cast<char>(z);
     else if (z == U'ä') aus += "ae";
     else if (z == U'ö') aus += "oe";
     else if (z == U'ü') aus += "ue";

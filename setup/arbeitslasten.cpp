@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "base/ascii.h"
 #include "base/fehler.h"
 #include "base/json.h"
 #include "base/text.h"
@@ -24,7 +25,7 @@ ArbeitslastenErgebnis Nur(std::string meldung) {
 bool IstLastId(std::string_view id) {
   if (id.empty() || id.size() > Arbeitslasten::HoechstensIdLaenge) return false;
   for (char c : id) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    if (!(IstAsciiKleinbuchstabe(c) || IstAsciiZiffer(c) || c == '-')) return false;
   }
   return true;
 }

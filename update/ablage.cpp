@@ -5,7 +5,9 @@
 
 #include "base/fehler.h"
 #include "base/kennung.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
+#include "base/sicher_schreiben.h"
 #include "update/fassungsnummer.h"
 #include "update/stand.h"
 
@@ -71,7 +73,7 @@ Stand Ablage::LiesStand() const {
 void Ablage::SchreibeStand(const std::optional<Stand>& s) const {
   if (!s) throw NullArgumentFehler("s");
   ErzeugeOrdner(wurzel_);
-  SchreibeZustandsdatei(get_StandDatei(), s->ZuJson());
+  SchreibeSicher(get_StandDatei(), s->ZuJson());
 }
 
 Teilauswahl Ablage::LiesTeilauswahl() const {
@@ -88,7 +90,7 @@ Teilauswahl Ablage::LiesTeilauswahl() const {
 void Ablage::SchreibeTeilauswahl(const std::optional<Teilauswahl>& t) const {
   if (!t) throw NullArgumentFehler("t");
   ErzeugeOrdner(wurzel_);
-  SchreibeZustandsdatei(get_TeilauswahlDatei(), t->ZuJson());
+  SchreibeSicher(get_TeilauswahlDatei(), t->ZuJson());
 }
 
 Liste<std::string> Ablage::Installiert() const {

@@ -5,10 +5,12 @@
 
 #include <zip.h>
 
+#include "base/ascii.h"
 #include "base/fehler.h"
 #include "update/ablage.h"
 #include "update/aktualisierung_json.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sicher_schreiben.h"
 #include "update/fassungsnummer.h"
 
 namespace ostrel::update {
@@ -33,10 +35,7 @@ std::string ZipMeldung(int code) {
 bool GleichOhneFallAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
+    if (AsciiKlein(a[i]) != AsciiKlein(b[i])) return false;
   }
   return true;
 }
@@ -254,7 +253,7 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, st
   // The check below works on the same normalised manifest in memory instead of reading
   // the file back.
   const Fassungsmanifest normal = pruefung.Manifest->Normalform();
-  SchreibeZustandsdatei(Verbinde(ordner, ".ostrel-manifest.json"),
+  SchreibeSicher(Verbinde(ordner, ".ostrel-manifest.json"),
                         AktualisierungJson::get_Fassungsmanifest().Schreibe(normal));
   const Liste<ManifestDatei> fehlend =
       co_await PruefeDateienAsync(ordner, normal.DateienFuer(vorgaben_.Rid), LiesTeilauswahl(), abbruch);

@@ -2,7 +2,8 @@
 
 #include "base/fehler.h"
 #include "update/ablage.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 #include "update/fassungsnummer.h"
 #include "update/stand.h"
 

@@ -12,7 +12,8 @@
 #include <map>
 
 #include "tests/setup/hilfen.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 
 namespace ostrel::setup {
 namespace {
@@ -61,7 +62,7 @@ class QuelleninhaltTest : public ::testing::Test {
   }
   std::shared_ptr<update::IQuelle> Ordner() { return std::make_shared<update::OrdnerQuelle>(quelle); }
   std::optional<std::string> Fehler() { return Lade(Ordner(), tmp.Pfad()).second; }
-  std::string Sha(const std::string& pfad) { return update::Sha256Text(Lies(pfad)); }
+  std::string Sha(const std::string& pfad) { return Sha256Text(Lies(pfad)); }
 
   TempOrdner tmp;
   std::string quelle = tmp / "quelle";

@@ -12,7 +12,7 @@
 
 #include "base/fehler.h"
 #include "tests/update/test_hilfen.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
 #include "update/quellen.h"
 
 namespace ostrel::update {
