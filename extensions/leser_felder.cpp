@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 #include "extensions/leser_hilfen.h"
 #include "extensions/manifest_leser.h"
 #include "extensions/wenn_ausdruck.h"
@@ -62,7 +62,7 @@ std::optional<std::string> ManifestLeser::Text(const JsonWert& element, std::str
 std::optional<std::string> ManifestLeser::Id(const JsonWert& element, std::string_view name, Meldungen& meldungen,
                                              std::string_view praefix) {
   auto text = Text(element, name, meldungen, praefix, true);
-  if (text && !update::Paketkopf::IstGueltigeId(*text)) {
+  if (text && !Paketkopf::IstGueltigeId(*text)) {
     meldungen.Melde(Feld(praefix, name) + " ist keine gültige Kennung: " + Kurz(*text));
     return std::nullopt;
   }
@@ -123,7 +123,7 @@ bool ManifestLeser::Bedingung(const JsonWert& element, std::string_view name, Me
 
 bool ManifestLeser::IstOrt(std::string_view text) {
   return zeichen::TeileErfuellen(text, '/', 2, HoechstensOrtsteile,
-                                 [](std::string_view teil) { return update::Paketkopf::IstGueltigeId(teil); });
+                                 [](std::string_view teil) { return Paketkopf::IstGueltigeId(teil); });
 }
 
 ostrel::Liste<std::string> ManifestLeser::Endungen(const JsonWert& element, Meldungen& meldungen,

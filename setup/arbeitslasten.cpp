@@ -12,7 +12,7 @@
 #include "base/fehler.h"
 #include "base/json.h"
 #include "base/text.h"
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 
 namespace ostrel::setup {
 
@@ -70,7 +70,7 @@ std::optional<Arbeitslast> LiesEintrag(const JsonWert& e, std::string& meldung) 
     }
     std::set<std::string> gesehen;
     for (const auto& x : p->Elemente()) {
-      if (!x.IstText() || !update::Paketkopf::IstGueltigeId(x.Text())) {
+      if (!x.IstText() || !Paketkopf::IstGueltigeId(x.Text())) {
         meldung = "Die Arbeitslast „" + l.Id + "“ nennt ein ungültiges Plugin „" +
                   (x.IstText() ? Kuerze(x.Text(), Arbeitslasten::KuerzeAuf) : std::string()) + "“.";
         return std::nullopt;

@@ -1,11 +1,11 @@
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 
 #include <charconv>
 
 #include "base/ascii.h"
 #include "base/text.h"
 
-namespace ostrel::update {
+namespace ostrel {
 
 std::strong_ordering Fassungswert::operator<=>(const Fassungswert& o) const {
   for (std::size_t i = 0; i < 4; ++i) {
@@ -95,4 +95,4 @@ bool Paketkopf::TryFassung(std::string_view roh, Fassungswert& fassung) {
   return LiesFassung(text, fassung);
 }
 
-}  // namespace ostrel::update
+}  // namespace ostrel
