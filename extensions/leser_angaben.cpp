@@ -6,14 +6,14 @@
 #include "base/text.h"
 #include "base/paketkopf.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 using hilfen::Feld;
 using hilfen::IstWahr;
 
-ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optional<std::string>& id,
+ManifestAngaben Angaben(const JsonWert& element, const std::optional<std::string>& id,
                                        Meldungen& meldungen, bool& unbrauchbar) {
   using A = ManifestAngaben;
   ManifestAngaben angaben = ManifestAngaben::Leer();
@@ -141,4 +141,4 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
   return angaben;
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser
