@@ -50,11 +50,11 @@ Aufgabe<std::int32_t> Laufe(std::shared_ptr<const Auftrag> a, std::shared_ptr<co
   // The content is held until the operation has ended: its cache folder holds the
   // checked package that the store installs from.
   const setup::LadeErgebnis geladen = co_await u->LadeInhaltAsync(abbruch);
-  if (!geladen.first) {
-    melde(geladen.second.value_or(std::string(Still::QuelleFehlt)));
+  if (!geladen) {
+    melde(geladen.Meldung());
     co_return setup::CodeFehler;
   }
-  const std::shared_ptr<const setup::Quelleninhalt>& inhalt = geladen.first;
+  const std::shared_ptr<const setup::Quelleninhalt>& inhalt = *geladen;
   auto vorgaenge = u->Vorgaenge();
   Still::Fortschrittsmelder melder(melde);
 

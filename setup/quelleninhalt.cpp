@@ -230,7 +230,7 @@ Aufgabe<Ausgang> HoleGewaehlt(update::IQuelle& q, const Gewaehlt& g, std::size_t
   co_return a;
 }
 
-LadeErgebnis Fehlschlag(std::string text) { return {nullptr, std::move(text)}; }
+LadeErgebnis Fehlschlag(std::string text) { return Fehlmeldung{std::move(text)}; }
 
 Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, update::Paketpruefung pruefung,
                            std::string ordner, std::stop_token abbruch) {
@@ -254,9 +254,9 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
   if (auto t = co_await Lauf([&] { return pruefung(zip, auftrag, rid, sha); }, abbruch)) {
     co_return Fehlschlag("Manifest " + fassung + ": " + *t);
   }
-  std::string fehler;
-  auto manifest = co_await Lauf([&] { return update::Fassungsbau::LiesManifest(zip, fehler); }, abbruch);
-  if (!manifest) co_return Fehlschlag("Manifest " + fassung + ": " + fehler);
+  Resultat<update::Fassungsmanifest> manifest =
+      co_await Lauf([&] { return update::Fassungsbau::LiesManifest(zip); }, abbruch);
+  if (!manifest) co_return Fehlschlag("Manifest " + fassung + ": " + manifest.Meldung());
   const auto dateien = manifest->DateienFuer(rid);
   if (manifest->Fassung != fassung || !dateien) {
     co_return Fehlschlag("Die Fassung " + fassung + " gibt es nicht für " + rid + ".");
@@ -300,7 +300,7 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
 
   auto inhalt = std::make_shared<Quelleninhalt>(
       Quelleninhalt{fassung, auftrag, zip, std::move(*manifest), std::move(lasten), katalog.Katalog});
-  co_return LadeErgebnis{std::move(inhalt), std::nullopt};
+  co_return LadeErgebnis(std::shared_ptr<const Quelleninhalt>(std::move(inhalt)));
 }
 
 }  // namespace

@@ -59,14 +59,13 @@ Stand Ablage::LiesStand() const {
   const std::string datei = get_StandDatei();
   if (!Existiert(datei)) return Stand::AusJson(std::nullopt);
   const std::string text = LiesTextDatei(datei, HoechstensZustandsdatei);
-  std::optional<std::string> fehler;
-  std::optional<Stand> s = LiesStandGeprueft(text, fehler);
-  if (s) return *s;
+  Resultat<Stand> s = LiesStandGeprueft(text);
+  if (s) return std::move(s).Wert();
   // Damaged: keep it for whoever repairs it, and fail instead of writing the empty
   // state back over the previous and locked versions.
   const std::string beiseite = datei + ".defekt-" + NeueKennung().substr(0, 8);
   Benenne(datei, beiseite, true);
-  throw EAFehler("Der Zustand „" + datei + "“ ist beschädigt (" + fehler.value_or("") +
+  throw EAFehler("Der Zustand „" + datei + "“ ist beschädigt (" + s.Meldung() +
                  ") und wurde als „" + beiseite + "“ beiseitegelegt.");
 }
 

@@ -25,6 +25,7 @@
 #include "base/aufgabe.h"
 #include "base/druckform.h"
 #include "base/liste.h"
+#include "base/resultat.h"
 #include "update/auftrag.h"
 #include "update/modell.h"
 #include "update/paketpruefung.h"
@@ -59,12 +60,10 @@ struct AblageVorgaben {
   std::string ToString() const;
 };
 
-// What the package check of a version found: the manifest and the platform's file
-// list, or the German error text.
+// What the package check of a version found: the manifest and the platform's file list.
 struct ManifestPruefung {
-  std::optional<Fassungsmanifest> Manifest;
+  Fassungsmanifest Manifest;
   Liste<ManifestDatei> Dateien;
-  std::optional<std::string> Fehler;
 };
 
 // Folder moves into the store are the only thing retried.
@@ -110,7 +109,8 @@ class Ablage {
                                 std::stop_token abbruch) const;
 
   // ----- Installing and supplementing -----
-  Aufgabe<ManifestPruefung> PruefeManifestAsync(std::string paket, std::optional<FassungsAuftrag> a,
+  // The manifest and file list, or the German text of the first rule the package breaks.
+  Aufgabe<Resultat<ManifestPruefung>> PruefeManifestAsync(std::string paket, std::optional<FassungsAuftrag> a,
                                                 std::stop_token abbruch) const;
   Aufgabe<std::optional<std::string>> AufnehmenEinzelnAsync(std::string paket, std::optional<FassungsAuftrag> a,
                                                             Holen holen, std::stop_token abbruch,
@@ -160,10 +160,10 @@ class Ablage {
   std::string wurzel_;
 };
 
-// Reads the manifest out of a signed package: the manifest, or absent with the text.
+// Reads the manifest out of a signed package: the manifest, or the German text of why not.
 struct Fassungsbau {
   static constexpr std::int64_t HoechstensManifest = 64LL * 1024 * 1024;
-  static std::optional<Fassungsmanifest> LiesManifest(const std::string& paket, std::string& fehler);
+  static Resultat<Fassungsmanifest> LiesManifest(const std::string& paket);
 };
 
 }  // namespace ostrel::update

@@ -40,13 +40,11 @@ Stand Stand::AusJson(std::optional<std::string_view> text) {
   }
 }
 
-std::optional<Stand> LiesStandGeprueft(std::string_view text, std::optional<std::string>& fehler) {
-  fehler.reset();
+Resultat<Stand> LiesStandGeprueft(std::string_view text) {
   try {
     return LiesText(text);
   } catch (const JsonFehler& e) {
-    fehler = e.Meldung();
-    return std::nullopt;
+    return Fehlmeldung{e.Meldung()};
   }
 }
 

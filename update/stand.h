@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/liste.h"
+#include "base/resultat.h"
 #include "base/zeit.h"
 #include "update/modell.h"
 
@@ -25,8 +26,8 @@ struct Fassungswechsel {
 };
 
 // "stand.json" as the store reads it: a blank text or a JSON null is the empty state;
-// any other fault gives absent and its description in `fehler`, so that a damaged file
-// is never mistaken for "no version".
-std::optional<Stand> LiesStandGeprueft(std::string_view text, std::optional<std::string>& fehler);
+// any other fault is a failure with its description, so that a damaged file is never
+// mistaken for "no version".
+Resultat<Stand> LiesStandGeprueft(std::string_view text);
 
 }  // namespace ostrel::update

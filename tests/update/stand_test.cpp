@@ -70,16 +70,15 @@ TEST(Stand, WritesEveryMemberInOrderAndReadsItBack) {
 }
 
 TEST(Stand, CheckedReadingTellsADamagedFileFromAnEmptyOne) {
-  std::optional<std::string> fehler;
-  EXPECT_EQ(LiesStandGeprueft("  ", fehler), Stand::get_Leer());
-  EXPECT_FALSE(fehler);
-  EXPECT_EQ(LiesStandGeprueft("null", fehler), Stand::get_Leer());
-  EXPECT_FALSE(fehler);
-  EXPECT_EQ(LiesStandGeprueft(R"({"aktiv": "1.0.0.1"})", fehler)->Aktiv, "1.0.0.1");
-  EXPECT_FALSE(fehler);
+  EXPECT_EQ(LiesStandGeprueft("  "), Stand::get_Leer());
+  EXPECT_EQ(LiesStandGeprueft("null"), Stand::get_Leer());
+  EXPECT_EQ(LiesStandGeprueft(R"({"aktiv": "1.0.0.1"})")->Aktiv, "1.0.0.1");
   for (const char* text : {"{", "[]", R"({"aktiv": 5})"}) {
-    EXPECT_FALSE(LiesStandGeprueft(text, fehler)) << text;
-    EXPECT_TRUE(fehler) << text;
+    const Resultat<Stand> s = LiesStandGeprueft(text);
+    EXPECT_FALSE(s) << text;
+    if (!s) {
+      EXPECT_FALSE(s.Meldung().empty()) << text;
+    }
   }
 }
 
