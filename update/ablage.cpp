@@ -36,9 +36,8 @@ std::string AblageVorgaben::ToString() const {
       .Fertig();
 }
 
-Ablage::Ablage(std::optional<AblageVorgaben> vorgaben) {
-  if (!vorgaben) throw NullArgumentFehler("vorgaben");
-  vorgaben_ = std::move(*vorgaben);
+Ablage::Ablage(AblageVorgaben vorgaben) {
+  vorgaben_ = std::move(vorgaben);
   wurzel_ = VollerPfad(vorgaben_.Ort);
 }
 
@@ -69,10 +68,9 @@ Stand Ablage::LiesStand() const {
                  ") und wurde als „" + beiseite + "“ beiseitegelegt.");
 }
 
-void Ablage::SchreibeStand(const std::optional<Stand>& s) const {
-  if (!s) throw NullArgumentFehler("s");
+void Ablage::SchreibeStand(const Stand& s) const {
   ErzeugeOrdner(wurzel_);
-  SchreibeSicher(get_StandDatei(), s->ZuJson());
+  SchreibeSicher(get_StandDatei(), s.ZuJson());
 }
 
 Teilauswahl Ablage::LiesTeilauswahl() const {
@@ -86,10 +84,9 @@ Teilauswahl Ablage::LiesTeilauswahl() const {
   return Teilauswahl::get_Leer();
 }
 
-void Ablage::SchreibeTeilauswahl(const std::optional<Teilauswahl>& t) const {
-  if (!t) throw NullArgumentFehler("t");
+void Ablage::SchreibeTeilauswahl(const Teilauswahl& t) const {
   ErzeugeOrdner(wurzel_);
-  SchreibeSicher(get_TeilauswahlDatei(), t->ZuJson());
+  SchreibeSicher(get_TeilauswahlDatei(), t.ZuJson());
 }
 
 Liste<std::string> Ablage::Installiert() const {

@@ -90,16 +90,15 @@ Resultat<Fassungsmanifest> Fassungsbau::LiesManifest(const std::string& paket) {
   return std::move(*m);
 }
 
-Aufgabe<Resultat<ManifestPruefung>> Ablage::PruefeManifestAsync(std::string paket, std::optional<FassungsAuftrag> a,
+Aufgabe<Resultat<ManifestPruefung>> Ablage::PruefeManifestAsync(std::string paket, FassungsAuftrag a,
                                                       std::stop_token abbruch) const {
-  if (!a) throw NullArgumentFehler("a");
-  const std::string v = a->Fassung;
+  const std::string v = a.Fassung;
   auto fehlschlag = [](std::string text) { return Resultat<ManifestPruefung>(Fehlmeldung{std::move(text)}); };
   if (!Fassungsnummer::Gueltig(std::string_view(v))) co_return fehlschlag("Ungültige Fassung " + v + ".");
   const std::string sha = co_await ShaAsync(paket, abbruch);
-  if (!GleichOhneFallAscii(sha, a->Sha256)) co_return fehlschlag("Manifest " + v + ": Prüfsumme stimmt nicht.");
+  if (!GleichOhneFallAscii(sha, a.Sha256)) co_return fehlschlag("Manifest " + v + ": Prüfsumme stimmt nicht.");
   if (vorgaben_.Pruefung) {
-    if (auto t = vorgaben_.Pruefung(paket, *a, vorgaben_.Rid, sha)) co_return fehlschlag("Manifest " + v + ": " + *t);
+    if (auto t = vorgaben_.Pruefung(paket, a, vorgaben_.Rid, sha)) co_return fehlschlag("Manifest " + v + ": " + *t);
   }
   Resultat<Fassungsmanifest> m = Fassungsbau::LiesManifest(paket);
   if (!m) co_return fehlschlag("Manifest " + v + ": " + m.Meldung());
@@ -178,14 +177,13 @@ Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const std::ma
 
 }  // namespace
 
-Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string paket, std::optional<FassungsAuftrag> a,
+Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string paket, FassungsAuftrag a,
                                                                   Holen holen, std::stop_token abbruch,
                                                                   IFortschritt<std::int64_t>* fortschritt) const {
-  if (!a) throw NullArgumentFehler("a");
   if (!holen) throw NullArgumentFehler("holen");
   Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
   if (!pruefung) co_return pruefung.Meldung();
-  const std::string v = a->Fassung;
+  const std::string v = a.Fassung;
   const Teilauswahl t = LiesTeilauswahl();
   std::vector<ManifestDatei> behalten;
   for (const ManifestDatei& d : *pruefung->Dateien)
@@ -227,14 +225,13 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
   co_return ergebnis;
 }
 
-Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, std::optional<FassungsAuftrag> a,
+Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, FassungsAuftrag a,
                                                            Holen holen, IFortschritt<std::int64_t>* fortschritt,
                                                            std::stop_token abbruch) const {
-  if (!a) throw NullArgumentFehler("a");
   if (!holen) throw NullArgumentFehler("holen");
   Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
   if (!pruefung) co_return pruefung.Meldung();
-  const std::string v = a->Fassung;
+  const std::string v = a.Fassung;
   const auto installiert = Installiert();
   if (std::find(installiert->begin(), installiert->end(), v) == installiert->end()) {
     co_return "Fassung " + v + " ist nicht installiert.";

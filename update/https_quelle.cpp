@@ -207,11 +207,10 @@ bool IstLoopback(std::string_view host) {
   return false;
 }
 
-HttpsQuelle::HttpsQuelle(std::optional<std::string> adresse, HttpsEinstellungen einstellungen)
+HttpsQuelle::HttpsQuelle(const std::string& adresse, HttpsEinstellungen einstellungen)
     : einstellungen_(std::move(einstellungen)), verbindungen_(std::make_unique<Verbindungen>()) {
-  if (!adresse) throw NullArgumentFehler("adresse");
   InitialisiereCurl();
-  Url u = LiesUrl(*adresse);
+  Url u = LiesUrl(adresse);
   if (!u || !Erlaubt(u.get())) throw ArgumentFehler(std::string(AdressMeldung), "adresse");
   curl_url_set(u.get(), CURLUPART_QUERY, nullptr, 0);
   curl_url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0);

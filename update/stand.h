@@ -17,11 +17,11 @@ namespace ostrel::update {
 struct Fassungswechsel {
   // The state after switching to `fassung` at `zeit`: the old active version becomes the
   // previous one, a new trial starts with 0 crashes, the locked versions stay.
-  static Stand Umgeschaltet(const std::optional<Stand>& s, const std::string& fassung, const Zeitpunkt& zeit);
+  static Stand Umgeschaltet(const Stand& s, const std::string& fassung, const Zeitpunkt& zeit);
 
   // The installed versions to delete, oldest first: the oldest valid versions beyond
   // the limit that are neither active, previous nor under trial.
-  static Liste<std::string> ZuLoeschen(const Liste<std::string>& installiert, const std::optional<Stand>& s,
+  static Liste<std::string> ZuLoeschen(const Liste<std::string>& installiert, const Stand& s,
                                        std::int32_t hoechstens);
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -210,7 +212,8 @@ TEST(HttpsQuelleAdresse, AcceptsHttpsAndLoopbackHttpOnly) {
       }
     }
   }
-  EXPECT_THROW(HttpsQuelle(std::nullopt), NullArgumentFehler);
+  // A missing address cannot be passed at all.
+  static_assert(!std::is_constructible_v<HttpsQuelle, std::nullopt_t>);
 }
 
 }  // namespace
