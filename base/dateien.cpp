@@ -157,6 +157,14 @@ void ErzeugeOrdner(const std::string& pfad) {
   if (!IstOrdner(pfad)) WirfEA("Ordner „" + pfad + "“ lässt sich nicht anlegen", ENOTDIR);
 }
 
+void ErzeugeOrdnerPrivat(const std::string& pfad) {
+  fs::path teil;
+  for (const auto& stueck : fs::absolute(pfad)) {
+    teil /= stueck;
+    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
+  }
+}
+
 void Entferne(const std::string& pfad) {
   struct stat st {};
   if (::lstat(pfad.c_str(), &st) != 0) {

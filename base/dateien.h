@@ -41,6 +41,9 @@ void SchreibeDatei(const std::string& pfad, std::string_view inhalt, bool sicher
 
 // Creates the folder with its parents.
 void ErzeugeOrdner(const std::string& pfad);
+// Creates the missing folders along the absolute form of `pfad`, each with mode 0700
+// (private to the user); folders that exist already are left as they are.
+void ErzeugeOrdnerPrivat(const std::string& pfad);
 
 // Removes a folder with everything in it, or a file; nothing when nothing is there.
 void Entferne(const std::string& pfad);

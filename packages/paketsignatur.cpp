@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
@@ -459,8 +460,8 @@ Pruefergebnis Paketsignatur::Pruefe(std::istream* zip, const std::shared_ptr<con
 
 namespace {
 
-std::string OeffnenFehler(const std::filesystem::path& pfad, int fehler) {
-  const std::string name = "„" + Paketinhalt::Kurz(pfad.string()) + "“";
+std::string OeffnenFehler(const std::string& pfad, int fehler) {
+  const std::string name = "„" + Paketinhalt::Kurz(pfad) + "“";
   switch (fehler) {
     case ENOENT:
     case ENOTDIR: return "Die Datei " + name + " wurde nicht gefunden.";
@@ -474,7 +475,7 @@ std::string OeffnenFehler(const std::filesystem::path& pfad, int fehler) {
 
 }  // namespace
 
-Pruefergebnis Paketsignatur::Pruefe(const std::filesystem::path& pfad, const std::shared_ptr<const Vertrauen>& vertrauen) {
+Pruefergebnis Paketsignatur::Pruefe(const std::string& pfad, const std::shared_ptr<const Vertrauen>& vertrauen) {
   constexpr const char* Vorsatz = "Die Datei lässt sich nicht lesen: ";
   try {
     std::error_code fehler;

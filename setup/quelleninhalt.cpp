@@ -54,11 +54,7 @@ void PruefePrivat(const std::string& ordner) {
 // already at the folder's place, a link included, is refused: mkdir does not follow it.
 std::optional<std::string> ErzeugeZwischenordner(const std::string& ordner) {
   const std::filesystem::path p = std::filesystem::absolute(ordner);
-  std::filesystem::path teil;
-  for (const auto& stueck : p.parent_path()) {
-    teil /= stueck;
-    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
-  }
+  ErzeugeOrdnerPrivat(p.parent_path().string());
   if (::mkdir(p.c_str(), 0700) != 0) {
     if (errno == EEXIST) return "Der Zwischenordner „" + ordner + "“ besteht schon – nicht ausgeführt.";
     WirfEA(ordner, errno);
@@ -343,11 +339,7 @@ std::string Quelleninhalt::NeuerZwischenordner() {
     throw EAFehler("Der Benutzerordner ist unbekannt.");
   }
   const std::string eltern = Verbinde(basis, ZwischenName);
-  std::filesystem::path teil;
-  for (const auto& stueck : std::filesystem::absolute(eltern)) {
-    teil /= stueck;
-    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
-  }
+  ErzeugeOrdnerPrivat(eltern);
   // In a shared temporary folder someone else may have made this folder first.
   PruefePrivat(std::filesystem::absolute(eltern).string());
   return Verbinde(eltern, NeueKennung());
