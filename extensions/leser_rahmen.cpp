@@ -21,8 +21,8 @@ ManifestErgebnis ManifestLeser::Fehler(std::string text) {
 namespace {
 
 template <class T>
-ostrel::Liste<T> LiesListe(const JsonWert& element, std::string_view name, Meldungen& meldungen,
-                                      bool& zuLang, Eintrag<T>* leser) {
+ostrel::Liste<T> LiesListe(const JsonWert& element, std::string_view name, Meldungen& meldungen, bool& zuLang,
+                           Eintrag<T>* leser) {
   const JsonWert* wert = element.Finde(name);
   if (!wert) return LeereListe<T>();
   if (!wert->IstListe()) {
