@@ -18,6 +18,8 @@ namespace ostrel {
 // enough that several workers together stay far below a mebibyte each.
 constexpr std::size_t PufferGroesse = 256 * 1024;
 
+// Raises the failure of a system call on `was` as "<was>: <system text>.": a
+// ZugriffVerweigert for a refused permission or a read-only file system, else an EAFehler.
 [[noreturn]] void WirfEA(const std::string& was, int fehlernummer);
 
 // Length of a regular file, absent when nothing (or not a file) is there.
