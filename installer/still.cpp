@@ -51,7 +51,7 @@ Aufgabe<std::int32_t> Laufe(std::shared_ptr<const Auftrag> a, std::shared_ptr<co
   // checked package that the store installs from.
   const setup::LadeErgebnis geladen = co_await u->LadeInhaltAsync(abbruch);
   if (!geladen) {
-    melde(geladen.Meldung());
+    melde(geladen.Meldung().empty() ? std::string(Still::QuelleFehlt) : geladen.Meldung());
     co_return setup::CodeFehler;
   }
   const std::shared_ptr<const setup::Quelleninhalt>& inhalt = *geladen;
