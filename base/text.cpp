@@ -387,7 +387,7 @@ int OrdinalVergleich(std::u16string_view a, std::u16string_view b) {
 
 namespace {
 // Without a branch on the letter, which would be mispredicted on mixed-case text.
-constexpr unsigned AsciiGross(unsigned c) { return c ^ (unsigned(c - 'a' < 26u) << 5); }
+constexpr unsigned AsciiGrossOhneSprung(unsigned c) { return c ^ (unsigned(c - 'a' < 26u) << 5); }
 }  // namespace
 
 // Eight ASCII bytes upper-cased at once: a byte gets bit 7 when it is 'a'..'z' (no carry
@@ -417,7 +417,7 @@ int VergleicheOhneFall(std::string_view a, std::string_view b) {
     }
     const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
     if ((x | y) < 0x80) {  // the common case: two ASCII letters
-      const unsigned gx = AsciiGross(x), gy = AsciiGross(y);
+      const unsigned gx = AsciiGrossOhneSprung(x), gy = AsciiGrossOhneSprung(y);
       if (gx != gy) return gx < gy ? -1 : 1;
       ++i;
       ++j;
@@ -448,7 +448,7 @@ int VergleicheOhneFall(std::u16string_view a, std::u16string_view b) {
   for (; i < n; ++i) {
     const char16_t x = a[i], y = b[i];
     if ((x | y) >= 0x80) break;
-    const unsigned gx = AsciiGross(x), gy = AsciiGross(y);
+    const unsigned gx = AsciiGrossOhneSprung(x), gy = AsciiGrossOhneSprung(y);
     if (gx != gy) return gx < gy ? -1 : 1;
   }
   GrossEinheiten ga(a.substr(i)), gb(b.substr(i));
