@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/json.h"
 #include "base/text.h"
 
@@ -67,14 +68,7 @@ std::size_t Utf8Folge(const unsigned char* p, const unsigned char* ende) {
   return 0;
 }
 
-int HexWert(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool IstZiffer(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IstZiffer(unsigned char c) { return IstAsciiZiffer(c); }
 
 // Length of the JSON number at the start of [p, ende), or 0 when none starts there.
 std::size_t ZahlLaenge(const unsigned char* p, const unsigned char* ende) {

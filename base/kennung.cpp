@@ -1,3 +1,4 @@
+#include "base/ascii.h"
 #include "base/kennung.h"
 
 #include <sys/random.h>
@@ -22,13 +23,7 @@ std::string NeueKennung() {
     }
     gelesen += static_cast<std::size_t>(n);
   }
-  static constexpr char ziffern[] = "0123456789abcdef";
-  std::string text(32, '0');
-  for (std::size_t i = 0; i < sizeof bytes; ++i) {
-    text[2 * i] = ziffern[bytes[i] >> 4];
-    text[2 * i + 1] = ziffern[bytes[i] & 0xF];
-  }
-  return text;
+  return HexKlein(bytes);
 }
 
 }  // namespace ostrel

@@ -1,3 +1,4 @@
+#include "base/ascii.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ inline std::uint64_t Lade8(const char* p) {
 constexpr int Vorzeichen(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 inline char32_t GrossSchnell(char32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  if (c < 0x80) return AsciiGross(c);
   return unicode::Gross(c);
 }
 
@@ -120,7 +121,7 @@ class GrossEinheiten {
     char16_t e = t_[i_];
     if (e < 0x80) {
       ++i_;
-      u = (e >= 'a' && e <= 'z') ? e - 32 : e;
+      u = AsciiGross(e);
       return true;
     }
     char32_t c = Naechster(t_, i_);
@@ -386,7 +387,7 @@ int OrdinalVergleich(std::u16string_view a, std::u16string_view b) {
 
 namespace {
 // Without a branch on the letter, which would be mispredicted on mixed-case text.
-constexpr unsigned AsciiGross(unsigned c) { return c ^ (unsigned(c - 'a' < 26u) << 5); }
+constexpr unsigned AsciiGrossOhneSprung(unsigned c) { return c ^ (unsigned(c - 'a' < 26u) << 5); }
 }  // namespace
 
 // Eight ASCII bytes upper-cased at once: a byte gets bit 7 when it is 'a'..'z' (no carry
@@ -416,7 +417,7 @@ int VergleicheOhneFall(std::string_view a, std::string_view b) {
     }
     const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
     if ((x | y) < 0x80) {  // the common case: two ASCII letters
-      const unsigned gx = AsciiGross(x), gy = AsciiGross(y);
+      const unsigned gx = AsciiGrossOhneSprung(x), gy = AsciiGrossOhneSprung(y);
       if (gx != gy) return gx < gy ? -1 : 1;
       ++i;
       ++j;
@@ -447,7 +448,7 @@ int VergleicheOhneFall(std::u16string_view a, std::u16string_view b) {
   for (; i < n; ++i) {
     const char16_t x = a[i], y = b[i];
     if ((x | y) >= 0x80) break;
-    const unsigned gx = AsciiGross(x), gy = AsciiGross(y);
+    const unsigned gx = AsciiGrossOhneSprung(x), gy = AsciiGrossOhneSprung(y);
     if (gx != gy) return gx < gy ? -1 : 1;
   }
   GrossEinheiten ga(a.substr(i)), gb(b.substr(i));
@@ -491,7 +492,7 @@ std::u16string GrossInvariant(std::u16string_view t) { return AbbildenUtf16(t, G
 
 namespace {
 inline char32_t KleinSchnell(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c < 0x80) return AsciiKlein(c);
   return unicode::Klein(c);
 }
 }  // namespace

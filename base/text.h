@@ -122,4 +122,22 @@ std::u16string TrimmeEnde(std::u16string_view text);
 bool IstNurLeerraum(std::string_view text);
 bool IstNurLeerraum(std::u16string_view text);
 
+// ----- Joining ---------------------------------------------------------------------
+
+// The texts of `teile` in order with `trenner` between each two ("a, b, c"); "" for none.
+template <class Bereich>
+std::string Verkette(const Bereich& teile, std::string_view trenner) {
+  std::string aus;
+  bool erst = true;
+  for (const auto& teil : teile) {
+    if (!erst) aus += trenner;
+    erst = false;
+    aus += std::string_view(teil);
+  }
+  return aus;
+}
+
+// Unicode general category Cc: U+0000–U+001F and U+007F–U+009F.
+constexpr bool IstSteuerzeichen(char32_t c) noexcept { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
 }  // namespace ostrel

@@ -1,3 +1,4 @@
+#include "base/ascii.h"
 #include "base/zeit.h"
 
 #include <chrono>
@@ -231,7 +232,7 @@ std::optional<Zeitpunkt> Zeitpunkt::AusIso(std::string_view text) {
       if (!ziffern(2, sekunde)) return std::nullopt;
       if (zeichen('.')) {
         std::size_t anzahl = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        while (i < text.size() && IstAsciiZiffer(text[i])) {
           if (anzahl < 7) bruch = bruch * 10 + (text[i] - '0');
           ++anzahl;
           ++i;

@@ -25,7 +25,8 @@
 #include "setup/quelleninhalt.h"
 #include "setup/vorgaenge.h"
 #include "update/ablage.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 #include "update/fassungsnummer.h"
 #include "update/paketpruefung.h"
 
@@ -146,9 +147,9 @@ void BM_LadeAsync(benchmark::State& state) {
   auto& u = Env();
   for (auto _ : state) {
     auto q = std::make_shared<update::OrdnerQuelle>(u.quelle);
-    auto [inhalt, fehler] =
+    const LadeErgebnis inhalt =
         WarteAuf(Quelleninhalt::LadeAsync(q, update::Rid::get_Eigene(), u.pruefung, u.NeuerOrdner(), {}));
-    if (!inhalt) state.SkipWithError(fehler->c_str());
+    if (!inhalt) state.SkipWithError(inhalt.Meldung().c_str());
     benchmark::DoNotOptimize(inhalt);
   }
   state.counters["dateien"] = u.dateien;
@@ -161,7 +162,7 @@ void BM_NurPaketpruefung(benchmark::State& state) {
   auto& u = Env();
   const std::string paket = u.quelle + "/fassungen/1.0.0.2/manifest.zip";
   for (auto _ : state) {
-    const std::string sha = update::Sha256Datei(paket, {});
+    const std::string sha = Sha256Datei(paket, {});
     benchmark::DoNotOptimize(u.pruefung(paket, {}, update::Rid::get_Eigene(), sha));
   }
 }
@@ -173,9 +174,8 @@ void BM_NurManifestLesen(benchmark::State& state) {
   auto& u = Env();
   const std::string paket = u.quelle + "/fassungen/1.0.0.2/manifest.zip";
   for (auto _ : state) {
-    std::string fehler;
-    auto m = update::Fassungsbau::LiesManifest(paket, fehler);
-    if (!m) state.SkipWithError(fehler.c_str());
+    auto m = update::Fassungsbau::LiesManifest(paket);
+    if (!m) state.SkipWithError(m.Meldung().c_str());
     benchmark::DoNotOptimize(m);
   }
 }
@@ -194,7 +194,8 @@ void Installiere(benchmark::State& state, bool mitVorgaenger) {
       fs::copy(u.quelle, alt, fs::copy_options::recursive);
       std::ofstream(alt + "/ziel.json") << "{\"fassung\": \"1.0.0.1\"}";
       auto qa = std::make_shared<update::OrdnerQuelle>(alt);
-      auto [ia, fa] = WarteAuf(Quelleninhalt::LadeAsync(qa, ort.Rid, u.pruefung, u.NeuerOrdner(), {}));
+      const LadeErgebnis geladen = WarteAuf(Quelleninhalt::LadeAsync(qa, ort.Rid, u.pruefung, u.NeuerOrdner(), {}));
+      const std::shared_ptr<const Quelleninhalt> ia = geladen ? *geladen : nullptr;
       Vorgaenge va(ort, qa, u.pruefung, starter, KleinerStarter(), std::nullopt);
       IdMenge alle;
       if (ia) for (const auto& e : *ia->Katalog) alle.insert(e.Id);
@@ -205,11 +206,12 @@ void Installiere(benchmark::State& state, bool mitVorgaenger) {
       fs::remove_all(alt);
     }
     auto q = std::make_shared<Zaehlquelle>(u.quelle);
-    auto [inhalt, fehler] = WarteAuf(Quelleninhalt::LadeAsync(q, ort.Rid, u.pruefung, u.NeuerOrdner(), {}));
-    if (!inhalt) {
-      state.SkipWithError(fehler->c_str());
+    const LadeErgebnis geladen = WarteAuf(Quelleninhalt::LadeAsync(q, ort.Rid, u.pruefung, u.NeuerOrdner(), {}));
+    if (!geladen) {
+      state.SkipWithError(geladen.Meldung().c_str());
       return;
     }
+    const std::shared_ptr<const Quelleninhalt>& inhalt = *geladen;
     Vorgaenge v(ort, q, u.pruefung, starter, KleinerStarter(), std::nullopt);
     const Installationsplan plan = v.BisherigerPlan(*inhalt);
     q->bytes = 0;

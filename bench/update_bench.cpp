@@ -24,7 +24,8 @@
 #include <unistd.h>
 
 #include "update/ablage.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 #include "update/quellen.h"
 
 namespace {

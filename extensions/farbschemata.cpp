@@ -13,7 +13,7 @@ bool FarbschemaGrenzen::IstName(std::string_view name) {
 
 bool FarbschemaGrenzen::IstFarbe(std::optional<std::string_view> text) {
   if (!text || (text->size() != 7 && text->size() != 9) || (*text)[0] != '#') return false;
-  return std::all_of(text->begin() + 1, text->end(), zeichen::IstHexZiffer);
+  return std::all_of(text->begin() + 1, text->end(), IstHexZiffer<char>);
 }
 
 std::string FarbschemaBeitrag::ToString() const {

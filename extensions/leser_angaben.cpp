@@ -4,16 +4,16 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 using hilfen::Feld;
 using hilfen::IstWahr;
 
-ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optional<std::string>& id,
+ManifestAngaben Angaben(const JsonWert& element, const std::optional<std::string>& id,
                                        Meldungen& meldungen, bool& unbrauchbar) {
   using A = ManifestAngaben;
   ManifestAngaben angaben = ManifestAngaben::Leer();
@@ -21,7 +21,7 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
 
   // Only the publisher can make the manifest unusable: the identifier must carry it.
   auto herausgeber = Text(element, "herausgeber", meldungen, "", false);
-  if (herausgeber && !update::Paketkopf::IstHerausgeber(*herausgeber)) {
+  if (herausgeber && !Paketkopf::IstHerausgeber(*herausgeber)) {
     meldungen.Melde("„herausgeber“ ist keine gültige Kennung (a–z, 0–9 und -, höchstens " +
                     std::to_string(A::HoechstensHerausgeber) + "): " + Kurz(*herausgeber));
     herausgeber.reset();
@@ -78,8 +78,8 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
   }
 
   if (auto studio = Text(element, "studio", meldungen, "", false)) {
-    update::Fassungswert fassung;
-    if (update::Paketkopf::TryFassung(*studio, fassung)) {
+    Fassungswert fassung;
+    if (Paketkopf::TryFassung(*studio, fassung)) {
       angaben.Studio = fassung;
       gesetzt = true;
     } else {
@@ -91,7 +91,7 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
     if (!abh->IstObjekt()) {
       meldungen.Melde("„abhaengigkeiten“ muss ein Objekt sein ({\"kennung\": \">=1.0\"}).");
     } else {
-      std::vector<std::pair<std::string, update::Fassungswert>> eintraege;
+      std::vector<std::pair<std::string, Fassungswert>> eintraege;
       for (const JsonMitglied& m : abh->Mitglieder()) {
         if (eintraege.size() == A::HoechstensAbhaengigkeiten) {
           meldungen.Melde("„abhaengigkeiten“ hat mehr als " + std::to_string(A::HoechstensAbhaengigkeiten) +
@@ -99,12 +99,12 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
           break;
         }
         std::string name = KleinInvariant(m.Name);
-        if (!update::Paketkopf::IstGueltigeId(name) || (id && name == *id)) {
+        if (!Paketkopf::IstGueltigeId(name) || (id && name == *id)) {
           meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " ist keine gültige andere Erweiterung.");
           continue;
         }
-        update::Fassungswert fassung;
-        if (!m.Wert.IstText() || !update::Paketkopf::TryFassung(m.Wert.Text(), fassung)) {
+        Fassungswert fassung;
+        if (!m.Wert.IstText() || !Paketkopf::TryFassung(m.Wert.Text(), fassung)) {
           meldungen.Melde("„abhaengigkeiten“: " + Feld(Kurz(m.Name)) + " braucht eine Fassung wie „>=1.0“.");
           continue;
         }
@@ -141,4 +141,4 @@ ManifestAngaben ManifestLeser::Angaben(const JsonWert& element, const std::optio
   return angaben;
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser

@@ -5,9 +5,9 @@
 
 #include "base/text.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 using hilfen::Feld;
 using hilfen::IstWahr;
@@ -23,9 +23,7 @@ bool Enthaelt(const std::array<std::string_view, N>& tabelle, std::string_view t
   return std::find(tabelle.begin(), tabelle.end(), text) != tabelle.end();
 }
 
-}  // namespace
-
-ostrel::Liste<ListenSpalte> ManifestLeser::Spalten(const JsonWert& element, Meldungen& meldungen,
+ostrel::Liste<ListenSpalte> Spalten(const JsonWert& element, Meldungen& meldungen,
                                                    std::string_view praefix) {
   using G = ListenGrenzen;
   const JsonWert* wert = element.Finde("spalten");
@@ -64,7 +62,7 @@ ostrel::Liste<ListenSpalte> ManifestLeser::Spalten(const JsonWert& element, Meld
   return MacheListe(std::move(spalten));
 }
 
-ostrel::Liste<ListenFilter> ManifestLeser::Filter(const JsonWert& element, Meldungen& meldungen,
+ostrel::Liste<ListenFilter> Filter(const JsonWert& element, Meldungen& meldungen,
                                                   std::string_view praefix) {
   using G = ListenGrenzen;
   const JsonWert* wert = element.Finde("filter");
@@ -114,7 +112,9 @@ ostrel::Liste<ListenFilter> ManifestLeser::Filter(const JsonWert& element, Meldu
   return MacheListe(std::move(filter));
 }
 
-std::optional<AnsichtsBeitrag> ManifestLeser::Ansicht(const JsonWert& element, Meldungen& meldungen,
+}  // namespace
+
+std::optional<AnsichtsBeitrag> Ansicht(const JsonWert& element, Meldungen& meldungen,
                                                       std::string_view praefix) {
   auto id = Id(element, "id", meldungen, praefix);
   auto titel = Text(element, "titel", meldungen, praefix, true);
@@ -194,4 +194,4 @@ std::optional<AnsichtsBeitrag> ManifestLeser::Ansicht(const JsonWert& element, M
   return ansicht;
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser

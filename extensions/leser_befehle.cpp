@@ -7,10 +7,10 @@
 
 #include "base/text.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 #include "extensions/zeichen.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 using hilfen::Feld;
 using hilfen::IstWahr;
@@ -61,9 +61,9 @@ bool IstVerweispraefix(std::string_view praefix) {
   std::size_t trenner = praefix.find("://");
   if (trenner == std::string_view::npos || trenner == 0 || trenner + 3 >= praefix.size()) return false;
   std::string_view schema = praefix.substr(0, trenner);
-  if (!zeichen::IstAsciiBuchstabe(schema[0])) return false;
+  if (!IstAsciiBuchstabe(schema[0])) return false;
   if (!std::all_of(schema.begin(), schema.end(), [](char c) {
-        return zeichen::IstAsciiBuchstabe(c) || zeichen::IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
+        return IstAsciiBuchstabe(c) || IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
       }))
     return false;
   if (GleichOhneFall(schema, "file")) return false;
@@ -72,7 +72,7 @@ bool IstVerweispraefix(std::string_view praefix) {
 
 }  // namespace
 
-std::optional<BefehlsBeitrag> ManifestLeser::Befehl(const JsonWert& element, Meldungen& meldungen,
+std::optional<BefehlsBeitrag> Befehl(const JsonWert& element, Meldungen& meldungen,
                                                     std::string_view praefix) {
   auto id = Id(element, "id", meldungen, praefix);
   auto titel = Text(element, "titel", meldungen, praefix, true);
@@ -88,7 +88,7 @@ std::optional<BefehlsBeitrag> ManifestLeser::Befehl(const JsonWert& element, Mel
                         std::move(freigabe), std::move(ersetzt), std::move(wenn)};
 }
 
-std::optional<MenueBeitrag> ManifestLeser::Menue(const JsonWert& element, Meldungen& meldungen,
+std::optional<MenueBeitrag> Menue(const JsonWert& element, Meldungen& meldungen,
                                                  std::string_view praefix) {
   auto ort = Text(element, "ort", meldungen, praefix, true);
   auto befehl = Id(element, "befehl", meldungen, praefix);
@@ -108,7 +108,7 @@ std::optional<MenueBeitrag> ManifestLeser::Menue(const JsonWert& element, Meldun
   return MenueBeitrag{std::move(*ort), std::move(*befehl), std::move(gruppe), std::move(wenn), std::move(titel)};
 }
 
-std::optional<UntermenueBeitrag> ManifestLeser::Untermenue(const JsonWert& element, Meldungen& meldungen,
+std::optional<UntermenueBeitrag> Untermenue(const JsonWert& element, Meldungen& meldungen,
                                                            std::string_view praefix) {
   auto ort = Text(element, "ort", meldungen, praefix, true);
   auto titel = Text(element, "titel", meldungen, praefix, true);
@@ -127,7 +127,7 @@ std::optional<UntermenueBeitrag> ManifestLeser::Untermenue(const JsonWert& eleme
   return UntermenueBeitrag{std::move(*ort), std::move(*titel), std::move(gruppe), std::move(wenn)};
 }
 
-std::optional<LeistenBeitrag> ManifestLeser::Leiste(const JsonWert& element, Meldungen& meldungen,
+std::optional<LeistenBeitrag> Leiste(const JsonWert& element, Meldungen& meldungen,
                                                     std::string_view praefix) {
   auto ort = Text(element, "ort", meldungen, praefix, true);
   if (ort && (Utf16Laenge(*ort) > HoechstensLeistenname || !IstLeistenname(*ort))) {
@@ -140,7 +140,7 @@ std::optional<LeistenBeitrag> ManifestLeser::Leiste(const JsonWert& element, Mel
   return LeistenBeitrag{std::move(*ort), std::move(*befehl), std::move(wenn)};
 }
 
-std::optional<LeistenauswahlBeitrag> ManifestLeser::Leistenauswahl(const JsonWert& element, Meldungen& meldungen,
+std::optional<LeistenauswahlBeitrag> Leistenauswahl(const JsonWert& element, Meldungen& meldungen,
                                                                    std::string_view praefix) {
   auto id = Id(element, "id", meldungen, praefix);
   std::string ort = Text(element, "ort", meldungen, praefix, false).value_or(std::string(StandardLeiste));
@@ -163,7 +163,7 @@ std::optional<LeistenauswahlBeitrag> ManifestLeser::Leistenauswahl(const JsonWer
                                breite, vorrang, std::move(wenn)};
 }
 
-std::optional<KuerzelBeitrag> ManifestLeser::Kuerzel(const JsonWert& element, Meldungen& meldungen,
+std::optional<KuerzelBeitrag> Kuerzel(const JsonWert& element, Meldungen& meldungen,
                                                      std::string_view praefix) {
   auto befehl = Id(element, "befehl", meldungen, praefix);
   auto taste = Text(element, "taste", meldungen, praefix, true);
@@ -172,7 +172,7 @@ std::optional<KuerzelBeitrag> ManifestLeser::Kuerzel(const JsonWert& element, Me
   return KuerzelBeitrag{std::move(*befehl), std::move(*taste), std::move(wenn)};
 }
 
-std::optional<StatusleistenBeitrag> ManifestLeser::Statuseintrag(const JsonWert& element, Meldungen& meldungen,
+std::optional<StatusleistenBeitrag> Statuseintrag(const JsonWert& element, Meldungen& meldungen,
                                                                  std::string_view praefix) {
   auto id = Id(element, "id", meldungen, praefix);
   auto text = Text(element, "text", meldungen, praefix, false);
@@ -194,7 +194,7 @@ std::optional<StatusleistenBeitrag> ManifestLeser::Statuseintrag(const JsonWert&
                               vorrang,             std::move(wenn)};
 }
 
-std::optional<DateisymbolBeitrag> ManifestLeser::Dateisymbol(const JsonWert& element, Meldungen& meldungen,
+std::optional<DateisymbolBeitrag> Dateisymbol(const JsonWert& element, Meldungen& meldungen,
                                                              std::string_view praefix) {
   ostrel::Liste<std::string> endungen =
       element.Finde("endungen") ? Endungen(element, meldungen, praefix) : LeereListe<std::string>();
@@ -214,7 +214,7 @@ std::optional<DateisymbolBeitrag> ManifestLeser::Dateisymbol(const JsonWert& ele
   return DateisymbolBeitrag{std::move(endungen), std::move(art), std::move(*symbol), std::move(farbe)};
 }
 
-std::optional<VerweisBeitrag> ManifestLeser::Verweis(const JsonWert& element, Meldungen& meldungen,
+std::optional<VerweisBeitrag> Verweis(const JsonWert& element, Meldungen& meldungen,
                                                      std::string_view praefix) {
   auto text = Text(element, "praefix", meldungen, praefix, true);
   auto befehl = Id(element, "befehl", meldungen, praefix);
@@ -229,4 +229,4 @@ std::optional<VerweisBeitrag> ManifestLeser::Verweis(const JsonWert& element, Me
   return VerweisBeitrag{std::move(gespeichert), std::move(*befehl)};
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser

@@ -4,10 +4,10 @@
 
 #include "base/text.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 #include "extensions/zeichen.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 namespace {
 
@@ -32,7 +32,7 @@ bool PasstZumTyp(const JsonWert& vorgabe, std::string_view typ) {
 
 }  // namespace
 
-EditorAngaben ManifestLeser::Editor(const JsonWert& element, Meldungen& meldungen, std::string_view praefix) {
+EditorAngaben Editor(const JsonWert& element, Meldungen& meldungen, std::string_view praefix) {
   EditorAngaben angaben;
   if (const JsonWert* vorrang = element.Finde("vorrang")) {
     if (IstTextGleich(vorrang, "standard") || IstTextGleich(vorrang, "option"))
@@ -59,7 +59,9 @@ EditorAngaben ManifestLeser::Editor(const JsonWert& element, Meldungen& meldunge
   return angaben;
 }
 
-bool ManifestLeser::IstSeite(std::string_view pfad) {
+namespace {
+
+bool IstSeite(std::string_view pfad) {
   return zeichen::TeileErfuellen(pfad, '/', 1, HoechstensSeitenstufen, [](std::string_view stufe) {
     std::size_t laenge = Utf16Laenge(stufe);
     return laenge >= 1 && laenge <= HoechstensStufenzeichen && Trimme(stufe).size() == stufe.size() &&
@@ -67,7 +69,9 @@ bool ManifestLeser::IstSeite(std::string_view pfad) {
   });
 }
 
-std::optional<EinstellungsBeitrag> ManifestLeser::Einstellung(const JsonWert& element, Meldungen& meldungen,
+}  // namespace
+
+std::optional<EinstellungsBeitrag> Einstellung(const JsonWert& element, Meldungen& meldungen,
                                                               std::string_view praefix) {
   auto schluessel = Id(element, "schluessel", meldungen, praefix);
   auto typ = Text(element, "typ", meldungen, praefix, true);
@@ -133,4 +137,4 @@ std::optional<EinstellungsBeitrag> ManifestLeser::Einstellung(const JsonWert& el
   return beitrag;
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 using hilfen::Feld;
 
-std::optional<FarbschemaBeitrag> ManifestLeser::Farbschema(const JsonWert& element, Meldungen& meldungen,
+std::optional<FarbschemaBeitrag> Farbschema(const JsonWert& element, Meldungen& meldungen,
                                                            std::string_view praefix) {
   auto id = Id(element, "id", meldungen, praefix);
   auto titel = Text(element, "titel", meldungen, praefix, true);
@@ -37,7 +37,7 @@ std::optional<FarbschemaBeitrag> ManifestLeser::Farbschema(const JsonWert& eleme
   return FarbschemaBeitrag{std::move(*id), std::move(*titel), *basis == "dunkel", MacheTabelle(std::move(paare))};
 }
 
-std::optional<ProjektdateiBeitrag> ManifestLeser::Projektdatei(const JsonWert& element, Meldungen& meldungen,
+std::optional<ProjektdateiBeitrag> Projektdatei(const JsonWert& element, Meldungen& meldungen,
                                                                std::string_view praefix) {
   auto titel = Text(element, "titel", meldungen, praefix, true);
   auto endungen = Endungen(element, meldungen, praefix);
@@ -45,4 +45,4 @@ std::optional<ProjektdateiBeitrag> ManifestLeser::Projektdatei(const JsonWert& e
   return ProjektdateiBeitrag{std::move(*titel), std::move(endungen)};
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser

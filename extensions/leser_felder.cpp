@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 #include "extensions/wenn_ausdruck.h"
 #include "extensions/zeichen.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 using hilfen::Feld;
 using hilfen::IstWahr;
@@ -33,9 +33,9 @@ std::string_view Meldungen::Roh(const JsonWert& wert) const {
   return quelle_.substr(wert.Position(), wert.Ende() - wert.Position());
 }
 
-std::string ManifestLeser::Kurz(std::string_view text) { return Kuerze(text, KurzZeichen); }
+std::string Kurz(std::string_view text) { return Kuerze(text, KurzZeichen); }
 
-std::optional<std::string> ManifestLeser::Text(const JsonWert& element, std::string_view name, Meldungen& meldungen,
+std::optional<std::string> Text(const JsonWert& element, std::string_view name, Meldungen& meldungen,
                                                std::string_view praefix, bool pflicht) {
   const JsonWert* wert = element.Finde(name);
   if (!wert || wert->IstNull()) {
@@ -59,17 +59,17 @@ std::optional<std::string> ManifestLeser::Text(const JsonWert& element, std::str
   return text;
 }
 
-std::optional<std::string> ManifestLeser::Id(const JsonWert& element, std::string_view name, Meldungen& meldungen,
+std::optional<std::string> Id(const JsonWert& element, std::string_view name, Meldungen& meldungen,
                                              std::string_view praefix) {
   auto text = Text(element, name, meldungen, praefix, true);
-  if (text && !update::Paketkopf::IstGueltigeId(*text)) {
+  if (text && !Paketkopf::IstGueltigeId(*text)) {
     meldungen.Melde(Feld(praefix, name) + " ist keine gültige Kennung: " + Kurz(*text));
     return std::nullopt;
   }
   return text;
 }
 
-ostrel::Liste<std::string> ManifestLeser::TextListe(const JsonWert& element, std::string_view name,
+ostrel::Liste<std::string> TextListe(const JsonWert& element, std::string_view name,
                                                     Meldungen& meldungen, bool& zuLang) {
   zuLang = false;
   const JsonWert* wert = element.Finde(name);
@@ -93,7 +93,7 @@ ostrel::Liste<std::string> ManifestLeser::TextListe(const JsonWert& element, std
   return MacheListe(std::move(texte));
 }
 
-std::optional<std::string> ManifestLeser::Paketdatei(const JsonWert& element, std::string_view name,
+std::optional<std::string> Paketdatei(const JsonWert& element, std::string_view name,
                                                      std::string_view endung, Meldungen& meldungen) {
   auto text = Text(element, name, meldungen, "", false);
   if (!text) return std::nullopt;
@@ -103,14 +103,14 @@ std::optional<std::string> ManifestLeser::Paketdatei(const JsonWert& element, st
   return std::nullopt;
 }
 
-bool ManifestLeser::IstDllName(std::string_view text) {
+bool IstDllName(std::string_view text) {
   std::size_t laenge = Utf16Laenge(text);
   if (laenge < 5 || laenge > HoechstensDllName || !EndetOhneFall(text, ".dll")) return false;
   if (text.find_first_of("/\\:") != std::string_view::npos || text.find("..") != std::string_view::npos) return false;
   return text.front() != '.';
 }
 
-bool ManifestLeser::Bedingung(const JsonWert& element, std::string_view name, Meldungen& meldungen,
+bool Bedingung(const JsonWert& element, std::string_view name, Meldungen& meldungen,
                               std::string_view praefix, std::optional<std::string>& text) {
   text = Text(element, name, meldungen, praefix, false);
   if (!text) return true;
@@ -121,12 +121,12 @@ bool ManifestLeser::Bedingung(const JsonWert& element, std::string_view name, Me
   return false;
 }
 
-bool ManifestLeser::IstOrt(std::string_view text) {
+bool IstOrt(std::string_view text) {
   return zeichen::TeileErfuellen(text, '/', 2, HoechstensOrtsteile,
-                                 [](std::string_view teil) { return update::Paketkopf::IstGueltigeId(teil); });
+                                 [](std::string_view teil) { return Paketkopf::IstGueltigeId(teil); });
 }
 
-ostrel::Liste<std::string> ManifestLeser::Endungen(const JsonWert& element, Meldungen& meldungen,
+ostrel::Liste<std::string> Endungen(const JsonWert& element, Meldungen& meldungen,
                                                    std::string_view praefix) {
   const JsonWert* wert = element.Finde("endungen");
   if (!wert || !wert->IstListe() || wert->Elemente().empty() ||
@@ -136,7 +136,7 @@ ostrel::Liste<std::string> ManifestLeser::Endungen(const JsonWert& element, Meld
     return nullptr;
   }
   auto istEndungszeichen = [](char c) {
-    return (c >= 'a' && c <= 'z') || zeichen::IstAsciiZiffer(c) || c == '_' || c == '+' || c == '-' || c == '.';
+    return IstAsciiKleinbuchstabe(c) || IstAsciiZiffer(c) || c == '_' || c == '+' || c == '-' || c == '.';
   };
   std::vector<std::string> endungen;
   for (const JsonWert& e : wert->Elemente()) {
@@ -159,4 +159,4 @@ ostrel::Liste<std::string> ManifestLeser::Endungen(const JsonWert& element, Meld
   return MacheListe(std::move(endungen));
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser

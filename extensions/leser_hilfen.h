@@ -8,6 +8,7 @@
 #include <vector>
 #include <string_view>
 
+#include "base/text.h"
 #include "base/json.h"
 
 namespace ostrel::extensions::hilfen {
@@ -40,12 +41,7 @@ void Setze(std::vector<std::pair<K, V>>& paare, K schluessel, V wert) {
 // The names of a fixed table joined by ", ", as messages list them.
 template <class Tabelle>
 std::string Aufzaehlung(const Tabelle& namen) {
-  std::string aus;
-  for (std::string_view n : namen) {
-    if (!aus.empty()) aus += ", ";
-    aus += n;
-  }
-  return aus;
+  return Verkette(namen, ", ");
 }
 
 }  // namespace ostrel::extensions::hilfen

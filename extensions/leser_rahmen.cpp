@@ -5,21 +5,24 @@
 
 #include "base/text.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 #include "extensions/zeichen.h"
 
 namespace ostrel::extensions {
 
 using hilfen::Feld;
 using hilfen::IstWahr;
+using namespace leser;
 
 ManifestErgebnis ManifestLeser::Fehler(std::string text) {
   return ManifestErgebnis{std::nullopt, MacheListe<std::string>({std::move(text)})};
 }
 
+namespace {
+
 template <class T>
-ostrel::Liste<T> ManifestLeser::Liste(const JsonWert& element, std::string_view name, Meldungen& meldungen,
-                                      bool& zuLang, EintragsLeser<T> leser) {
+ostrel::Liste<T> LiesListe(const JsonWert& element, std::string_view name, Meldungen& meldungen, bool& zuLang,
+                           Eintrag<T>* leser) {
   const JsonWert* wert = element.Finde(name);
   if (!wert) return LeereListe<T>();
   if (!wert->IstListe()) {
@@ -56,7 +59,10 @@ ostrel::Liste<T> ManifestLeser::Liste(const JsonWert& element, std::string_view 
   return MacheListe(std::move(eintraege));
 }
 
-Tabelle<std::string, JsonWert> ManifestLeser::Rohe(JsonWert& element, Meldungen& meldungen) {
+// Every well-named point of "beitraege" with its value, taken out of `element` (the
+// read's own tree, which nothing reads after this step), so the values outlive it
+// without a copy.
+Tabelle<std::string, JsonWert> Rohe(JsonWert& element, Meldungen& meldungen) {
   std::vector<std::pair<std::string, JsonWert>> punkte;
   for (JsonMitglied& m : element.Mitglieder()) {
     bool gutBenannt = !m.Name.empty() && m.Name.size() <= Beitraege::HoechstensPunktname &&
@@ -76,6 +82,8 @@ Tabelle<std::string, JsonWert> ManifestLeser::Rohe(JsonWert& element, Meldungen&
   }
   return MacheTabelle(std::move(punkte));
 }
+
+}  // namespace
 
 ManifestErgebnis ManifestLeser::Lies(std::string_view json, std::string_view ordner) {
   if (json.size() > HoechstensBytes)
@@ -131,21 +139,21 @@ ManifestErgebnis ManifestLeser::Lies(std::string_view json, std::string_view ord
   JsonWert* punkte = wurzel.Finde("beitraege");
   if (punkte && punkte->IstObjekt()) {
     JsonWert& b = *punkte;
-    beitraege.Befehle = Liste<BefehlsBeitrag>(b, "befehle", meldungen, zuLang, &Befehl);
-    beitraege.Menues = Liste<MenueBeitrag>(b, "menues", meldungen, zuLang, &Menue);
-    beitraege.Leisten = Liste<LeistenBeitrag>(b, "leisten", meldungen, zuLang, &Leiste);
-    beitraege.Kuerzel = Liste<KuerzelBeitrag>(b, "kuerzel", meldungen, zuLang, &Kuerzel);
-    beitraege.Ansichten = Liste<AnsichtsBeitrag>(b, "ansichten", meldungen, zuLang, &Ansicht);
-    beitraege.Einstellungen = Liste<EinstellungsBeitrag>(b, "einstellungen", meldungen, zuLang, &Einstellung);
-    beitraege.Sprachen = Liste<SprachBeitrag>(b, "sprachen", meldungen, zuLang, &Sprache);
-    beitraege.Projektdateien = Liste<ProjektdateiBeitrag>(b, "projektdateien", meldungen, zuLang, &Projektdatei);
-    beitraege.Farbschemata = Liste<FarbschemaBeitrag>(b, "farbschemata", meldungen, zuLang, &Farbschema);
-    beitraege.Untermenues = Liste<UntermenueBeitrag>(b, "untermenues", meldungen, zuLang, &Untermenue);
-    beitraege.Statusleiste = Liste<StatusleistenBeitrag>(b, "statusleiste", meldungen, zuLang, &Statuseintrag);
+    beitraege.Befehle = LiesListe<BefehlsBeitrag>(b, "befehle", meldungen, zuLang, &Befehl);
+    beitraege.Menues = LiesListe<MenueBeitrag>(b, "menues", meldungen, zuLang, &Menue);
+    beitraege.Leisten = LiesListe<LeistenBeitrag>(b, "leisten", meldungen, zuLang, &Leiste);
+    beitraege.Kuerzel = LiesListe<KuerzelBeitrag>(b, "kuerzel", meldungen, zuLang, &Kuerzel);
+    beitraege.Ansichten = LiesListe<AnsichtsBeitrag>(b, "ansichten", meldungen, zuLang, &Ansicht);
+    beitraege.Einstellungen = LiesListe<EinstellungsBeitrag>(b, "einstellungen", meldungen, zuLang, &Einstellung);
+    beitraege.Sprachen = LiesListe<SprachBeitrag>(b, "sprachen", meldungen, zuLang, &Sprache);
+    beitraege.Projektdateien = LiesListe<ProjektdateiBeitrag>(b, "projektdateien", meldungen, zuLang, &Projektdatei);
+    beitraege.Farbschemata = LiesListe<FarbschemaBeitrag>(b, "farbschemata", meldungen, zuLang, &Farbschema);
+    beitraege.Untermenues = LiesListe<UntermenueBeitrag>(b, "untermenues", meldungen, zuLang, &Untermenue);
+    beitraege.Statusleiste = LiesListe<StatusleistenBeitrag>(b, "statusleiste", meldungen, zuLang, &Statuseintrag);
     beitraege.Leistenauswahl =
-        Liste<LeistenauswahlBeitrag>(b, "leistenauswahl", meldungen, zuLang, &Leistenauswahl);
-    beitraege.Dateisymbole = Liste<DateisymbolBeitrag>(b, "dateisymbole", meldungen, zuLang, &Dateisymbol);
-    beitraege.Verweise = Liste<VerweisBeitrag>(b, "verweise", meldungen, zuLang, &Verweis);
+        LiesListe<LeistenauswahlBeitrag>(b, "leistenauswahl", meldungen, zuLang, &Leistenauswahl);
+    beitraege.Dateisymbole = LiesListe<DateisymbolBeitrag>(b, "dateisymbole", meldungen, zuLang, &Dateisymbol);
+    beitraege.Verweise = LiesListe<VerweisBeitrag>(b, "verweise", meldungen, zuLang, &Verweis);
     beitraege.Roh = Rohe(b, meldungen);
     if (beitraege.Farbschemata->size() > Beitraege::HoechstensFarbschemata) {
       meldungen.Melde("„farbschemata“ hat mehr als " + std::to_string(Beitraege::HoechstensFarbschemata) +

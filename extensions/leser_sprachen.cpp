@@ -5,10 +5,10 @@
 
 #include "base/text.h"
 #include "extensions/leser_hilfen.h"
-#include "extensions/manifest_leser.h"
+#include "extensions/manifest_leser_intern.h"
 #include "extensions/zeichen.h"
 
-namespace ostrel::extensions {
+namespace ostrel::extensions::leser {
 
 using hilfen::Feld;
 using hilfen::IstWahr;
@@ -26,22 +26,20 @@ bool IstTextMit(const JsonWert* wert, std::size_t hoechstens, std::string_view v
   return Utf16Laenge(t) <= hoechstens && !zeichen::HatSteuerzeichen(t) && t.find_first_of(verboten) == std::string::npos;
 }
 
-}  // namespace
-
-bool ManifestLeser::IstSprachId(std::string_view text) {
+bool IstSprachId(std::string_view text) {
   return !text.empty() && text.size() <= G::HoechstensSprachId &&
          std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || zeichen::IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
+           return IstAsciiKleinbuchstabe(c) || IstAsciiZiffer(c) || c == '+' || c == '-' || c == '.';
          });
 }
 
-bool ManifestLeser::IstBegrenzer(const JsonWert& element) {
+bool IstBegrenzer(const JsonWert& element) {
   if (!element.IstText()) return false;
   std::size_t laenge = Utf16Laenge(element.Text());
   return laenge >= 1 && laenge <= G::HoechstensBegrenzer && !zeichen::HatLeerraum(element.Text());
 }
 
-ostrel::Liste<std::string> ManifestLeser::Woerter(const JsonWert& element, std::string_view schluessel) {
+ostrel::Liste<std::string> Woerter(const JsonWert& element, std::string_view schluessel) {
   const JsonWert* wert = element.Finde(schluessel);
   if (!wert || wert->IstNull()) return LeereListe<std::string>();
   if (!wert->IstListe() || wert->Elemente().size() > G::HoechstensWoerter) return nullptr;
@@ -54,7 +52,7 @@ ostrel::Liste<std::string> ManifestLeser::Woerter(const JsonWert& element, std::
   return MacheListe(std::move(woerter));
 }
 
-std::optional<std::string> ManifestLeser::Begrenzer(const JsonWert& element, std::string_view schluessel,
+std::optional<std::string> Begrenzer(const JsonWert& element, std::string_view schluessel,
                                                     std::optional<std::string>& problem) {
   const JsonWert* wert = element.Finde(schluessel);
   if (!wert || wert->IstNull()) return std::nullopt;
@@ -64,7 +62,7 @@ std::optional<std::string> ManifestLeser::Begrenzer(const JsonWert& element, std
   return std::nullopt;
 }
 
-std::optional<RegelBeitrag> ManifestLeser::Regeln(const JsonWert& element, std::optional<std::string>& problem) {
+std::optional<RegelBeitrag> Regeln(const JsonWert& element, std::optional<std::string>& problem) {
   problem.reset();
   if (!element.IstObjekt()) {
     problem = "kein Objekt.";
@@ -130,7 +128,9 @@ std::optional<RegelBeitrag> ManifestLeser::Regeln(const JsonWert& element, std::
   return regeln;
 }
 
-std::optional<SprachBeitrag> ManifestLeser::Sprache(const JsonWert& element, Meldungen& meldungen,
+}  // namespace
+
+std::optional<SprachBeitrag> Sprache(const JsonWert& element, Meldungen& meldungen,
                                                     std::string_view praefix) {
   auto id = Text(element, "id", meldungen, praefix, true);
   if (id) {
@@ -218,4 +218,4 @@ std::optional<SprachBeitrag> ManifestLeser::Sprache(const JsonWert& element, Mel
                        std::move(regeln), std::move(orte), std::move(lsp)};
 }
 
-}  // namespace ostrel::extensions
+}  // namespace ostrel::extensions::leser

@@ -14,7 +14,7 @@
 #include "extensions/befehle.h"
 #include "extensions/einstellungen.h"
 #include "extensions/farbschemata.h"
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 #include "extensions/listen.h"
 #include "extensions/sprachen.h"
 
@@ -35,8 +35,8 @@ struct ManifestAngaben {
   Liste<std::string> Kategorien = LeereListe<std::string>();
   std::optional<std::string> Symbol;
   std::optional<std::string> Readme;
-  std::optional<update::Fassungswert> Studio;
-  Tabelle<std::string, update::Fassungswert> Abhaengigkeiten = LeereTabelle<std::string, update::Fassungswert>();
+  std::optional<Fassungswert> Studio;
+  Tabelle<std::string, Fassungswert> Abhaengigkeiten = LeereTabelle<std::string, Fassungswert>();
   std::optional<std::string> Lizenz;
   std::optional<int> Schnittstelle;
 

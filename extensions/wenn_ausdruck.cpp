@@ -19,7 +19,7 @@ std::optional<std::int32_t> AlsGanzzahl(std::string_view wort) {
   std::size_t i = (!wort.empty() && wort[0] == '-') ? 1 : 0;
   if (i == wort.size()) return std::nullopt;
   for (std::size_t j = i; j < wort.size(); ++j)
-    if (!zeichen::IstAsciiZiffer(wort[j])) return std::nullopt;
+    if (!IstAsciiZiffer(wort[j])) return std::nullopt;
   std::int32_t wert = 0;
   auto [ende, fehler] = std::from_chars(wort.data(), wort.data() + wort.size(), wert);
   if (fehler != std::errc() || ende != wort.data() + wort.size()) return std::nullopt;
@@ -34,13 +34,13 @@ std::optional<double> AlsGleitzahl(std::string_view wort) {
   if (i < wort.size() && wort[i] == '-') ++i;
   std::size_t ganz = 0, fuehrendeNullen = 0, bruchNullen = 0;
   bool nochNull = true;
-  for (; i < wort.size() && zeichen::IstAsciiZiffer(wort[i]); ++i, ++ganz) {
+  for (; i < wort.size() && IstAsciiZiffer(wort[i]); ++i, ++ganz) {
     if (nochNull && wort[i] == '0') ++fuehrendeNullen; else nochNull = false;
   }
   std::size_t bruch = 0;
   if (i < wort.size() && wort[i] == '.') {
     ++i;
-    for (; i < wort.size() && zeichen::IstAsciiZiffer(wort[i]); ++i, ++bruch) {
+    for (; i < wort.size() && IstAsciiZiffer(wort[i]); ++i, ++bruch) {
       if (nochNull && wort[i] == '0') ++bruchNullen; else nochNull = false;
     }
   }
@@ -51,7 +51,7 @@ std::optional<double> AlsGleitzahl(std::string_view wort) {
     bool negativ = false;
     if (i < wort.size() && wort[i] == '-') { negativ = true; ++i; }
     std::size_t ziffern = 0;
-    for (; i < wort.size() && zeichen::IstAsciiZiffer(wort[i]); ++i, ++ziffern)
+    for (; i < wort.size() && IstAsciiZiffer(wort[i]); ++i, ++ziffern)
       if (exponent < 100000) exponent = exponent * 10 + (wort[i] - '0');
     if (ziffern == 0) return std::nullopt;
     if (negativ) exponent = -exponent;
@@ -62,7 +62,7 @@ std::optional<double> AlsGleitzahl(std::string_view wort) {
   std::string text(wort);
   if (text.find('.') != std::string::npos) {
     std::size_t punkt = text.find('.');
-    if (punkt + 1 == text.size() || !zeichen::IstAsciiZiffer(text[punkt + 1])) text.insert(punkt + 1, "0");
+    if (punkt + 1 == text.size() || !IstAsciiZiffer(text[punkt + 1])) text.insert(punkt + 1, "0");
   }
   double wert = 0;
   auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
@@ -228,7 +228,7 @@ WennAusdruck::KnotenZeiger WennAusdruck::Leser::Wert(int stufe) {
       k->Wert = wort == "true";
       return k;
     }
-    if (zeichen::IstAsciiZiffer(c) || c == '-') {
+    if (IstAsciiZiffer(c) || c == '-') {
       auto k = std::make_shared<WennAusdruck::Fest>();
       if (auto ganz = AlsGanzzahl(wort)) {
         k->Wert = *ganz;

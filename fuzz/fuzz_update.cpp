@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       break;
     case 3: {
       const Stand s = Stand::AusJson(text);
-      (void)LiesStandGeprueft(text, fehler);
+      (void)LiesStandGeprueft(text);
       (void)Stand::AusJson(s.ZuJson());
       break;
     }

@@ -50,11 +50,11 @@ Aufgabe<std::int32_t> Laufe(std::shared_ptr<const Auftrag> a, std::shared_ptr<co
   // The content is held until the operation has ended: its cache folder holds the
   // checked package that the store installs from.
   const setup::LadeErgebnis geladen = co_await u->LadeInhaltAsync(abbruch);
-  if (!geladen.first) {
-    melde(geladen.second.value_or(std::string(Still::QuelleFehlt)));
+  if (!geladen) {
+    melde(geladen.Meldung().empty() ? std::string(Still::QuelleFehlt) : geladen.Meldung());
     co_return setup::CodeFehler;
   }
-  const std::shared_ptr<const setup::Quelleninhalt>& inhalt = geladen.first;
+  const std::shared_ptr<const setup::Quelleninhalt>& inhalt = *geladen;
   auto vorgaenge = u->Vorgaenge();
   Still::Fortschrittsmelder melder(melde);
 
@@ -87,9 +87,7 @@ Aufgabe<std::int32_t> Laufe(std::shared_ptr<const Auftrag> a, std::shared_ptr<co
   }
   std::vector<std::string> ids(wahl->get_Plugins().begin(), wahl->get_Plugins().end());
   std::sort(ids.begin(), ids.end(), OrdinalKleiner{});
-  std::string liste;
-  for (const auto& id : ids) liste += (liste.empty() ? "" : ", ") + id;
-  melde("Installiere Ostrel Studio " + inhalt->Fassung + " mit " + liste + ".");
+  melde("Installiere Ostrel Studio " + inhalt->Fassung + " mit " + Verkette(ids, ", ") + ".");
   const setup::IdMenge plugins = wahl->get_Plugins();
   const setup::Ergebnis e = co_await vorgaenge->AnwendenAsync(inhalt, vorgaenge->Plan(*inhalt, plugins), a->Desktop,
                                                                &melder, "installiert", abbruch);

@@ -191,27 +191,27 @@ Aufgabe<setup::LadeErgebnis> Umgebung::LadeInhaltAsync(std::stop_token abbruch) 
   try {
     ordner = setup::Quelleninhalt::NeuerZwischenordner();
   } catch (const EAFehler& e) {
-    co_return setup::LadeErgebnis{nullptr, e.Meldung()};
+    co_return Fehlmeldung{e.Meldung()};
   }
   // The parent folder is private to this user, so nobody else can have made this one.
   auto entferne = [&ordner] {
     std::error_code f;
     std::filesystem::remove_all(ordner, f);
   };
-  setup::LadeErgebnis ergebnis;
+  std::optional<setup::LadeErgebnis> ergebnis;
   try {
     ergebnis = co_await setup::Quelleninhalt::LadeAsync(quelle, Ort.Rid, *Pruefung, ordner, abbruch);
   } catch (...) {
     entferne();
     throw;
   }
-  if (!ergebnis.first) {
+  if (!*ergebnis) {
     entferne();
-    co_return ergebnis;
+    co_return std::move(*ergebnis);
   }
-  auto gehalten = std::make_shared<GehaltenerInhalt>(std::move(ergebnis.first), ordner);
+  auto gehalten = std::make_shared<GehaltenerInhalt>(std::move(*ergebnis).Wert(), ordner);
   const setup::Quelleninhalt* roh = gehalten->inhalt.get();
-  co_return setup::LadeErgebnis{std::shared_ptr<const setup::Quelleninhalt>(std::move(gehalten), roh), std::nullopt};
+  co_return setup::LadeErgebnis(std::shared_ptr<const setup::Quelleninhalt>(std::move(gehalten), roh));
 }
 
 std::string Umgebung::Groesse(std::int64_t bytes) {

@@ -1,5 +1,6 @@
 #include "packages/der.h"
 
+#include "base/ascii.h"
 #include <string_view>
 
 namespace ostrel::packages {
@@ -196,7 +197,7 @@ Zeitpunkt AsnZeit(std::uint8_t t, ByteSpan inhalt) {
     ++pos;
     std::int64_t stelle = 1'000'000;
     const std::size_t anfang = pos;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+    while (pos < s.size() && IstAsciiZiffer(s[pos])) {
       bruch += (s[pos] - '0') * stelle;
       stelle /= 10;
       ++pos;

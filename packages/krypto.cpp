@@ -1,5 +1,6 @@
 #include "packages/krypto.h"
 
+#include "base/ascii.h"
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -49,17 +50,6 @@ Bytes HashVon(Hashart art, ByteSpan daten) {
   return aus;
 }
 
-std::string HexKlein(ByteSpan daten) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string aus;
-  aus.reserve(daten.size() * 2);
-  for (std::uint8_t b : daten) {
-    aus += Hex[b >> 4];
-    aus += Hex[b & 15];
-  }
-  return aus;
-}
-
 Sha256Strom::Sha256Strom() : ctx_(EVP_MD_CTX_new()) {
   if (!ctx_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr) != 1) {
     EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_));
@@ -91,9 +81,9 @@ bool PruefeEcdsa(const Zertifikat& z, Hashart hash, ByteSpan daten, ByteSpan sig
 
 namespace {
 int Base64Wert(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (IstAsciiGrossbuchstabe(c)) return c - 'A';
+  if (IstAsciiKleinbuchstabe(c)) return c - 'a' + 26;
+  if (IstAsciiZiffer(c)) return c - '0' + 52;
   if (c == '+') return 62;
   if (c == '/') return 63;
   return -1;

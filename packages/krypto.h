@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "packages/der.h"
 #include "packages/zertifikat.h"
 
@@ -15,7 +16,6 @@ namespace ostrel::packages {
 enum class Hashart : std::uint8_t { Sha256, Sha384, Sha512 };
 
 Bytes HashVon(Hashart art, ByteSpan daten);
-std::string HexKlein(ByteSpan daten);
 
 // Incremental SHA-256 for streamed files.
 class Sha256Strom {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "base/druckform.h"
 #include "base/json.h"
 #include "base/text.h"
@@ -20,13 +21,6 @@ namespace {
 
 std::string Zitat(std::string_view pfad) { return "„" + Paketinhalt::Kurz(pfad) + "“"; }
 
-bool IstSteuerzeichen(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
-
-bool IstHash(std::string_view s) {
-  return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
 
 }  // namespace
 
@@ -128,7 +122,7 @@ std::optional<std::vector<Paketeintrag>> Paketinhalt::AusVerzeichnis(ByteSpan in
     const std::int64_t bytes = groesse ? groesse->AlsInt64().value_or(-1) : -1;
     if (!pfad || !pfad->IstText() || bytes < 0 || !sha || !sha->IstText())
       return Scheitere("Ein Eintrag im Inhaltsverzeichnis ist unvollständig.");
-    if (!IstHash(sha->Text())) return Scheitere("Ein Hash im Inhaltsverzeichnis ist ungültig.");
+    if (!IstSha256Hex(sha->Text())) return Scheitere("Ein Hash im Inhaltsverzeichnis ist ungültig.");
     eintraege.push_back(Paketeintrag{pfad->Text(), bytes, sha->Text()});
   }
   return eintraege;

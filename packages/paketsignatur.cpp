@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
+#include "base/ascii.h"
 #include "base/druckform.h"
 #include "base/json.h"
 #include "base/text.h"
@@ -316,7 +318,7 @@ std::optional<std::string> Paketsignatur::Normalisiere(std::optional<std::string
     const Codepunkt c = LiesCodepunkt(klein, i);
     i += c.laenge;
     const char32_t z = c.wert;
-    if ((z >= 'a' && z <= 'z') || (z >= '0' && z <= '9')) aus += static_cast<char>(z);
+    if (IstAsciiKleinbuchstabe(z) || IstAsciiZiffer(z)) aus += static_cast<char>(z);
     else if (z == U'ä') aus += "ae";
     else if (z == U'ö') aus += "oe";
     else if (z == U'ü') aus += "ue";
@@ -458,8 +460,8 @@ Pruefergebnis Paketsignatur::Pruefe(std::istream* zip, const std::shared_ptr<con
 
 namespace {
 
-std::string OeffnenFehler(const std::filesystem::path& pfad, int fehler) {
-  const std::string name = "„" + Paketinhalt::Kurz(pfad.string()) + "“";
+std::string OeffnenFehler(const std::string& pfad, int fehler) {
+  const std::string name = "„" + Paketinhalt::Kurz(pfad) + "“";
   switch (fehler) {
     case ENOENT:
     case ENOTDIR: return "Die Datei " + name + " wurde nicht gefunden.";
@@ -473,7 +475,7 @@ std::string OeffnenFehler(const std::filesystem::path& pfad, int fehler) {
 
 }  // namespace
 
-Pruefergebnis Paketsignatur::Pruefe(const std::filesystem::path& pfad, const std::shared_ptr<const Vertrauen>& vertrauen) {
+Pruefergebnis Paketsignatur::Pruefe(const std::string& pfad, const std::shared_ptr<const Vertrauen>& vertrauen) {
   constexpr const char* Vorsatz = "Die Datei lässt sich nicht lesen: ";
   try {
     std::error_code fehler;

@@ -8,7 +8,6 @@
 // Pruefergebnis with a German reason.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -67,7 +66,7 @@ struct Paketsignatur {
   static std::optional<Signaturdatei> LiesSignatur(ByteSpan signatur, std::string& fehler);
 
   // The package file at `pfad`.
-  static Pruefergebnis Pruefe(const std::filesystem::path& pfad, const std::shared_ptr<const Vertrauen>& vertrauen);
+  static Pruefergebnis Pruefe(const std::string& pfad, const std::shared_ptr<const Vertrauen>& vertrauen);
   // A readable, seekable stream that stays open; absent stream or trust: NullArgumentFehler.
   static Pruefergebnis Pruefe(std::istream* zip, const std::shared_ptr<const Vertrauen>& vertrauen);
   static Pruefergebnis Pruefe(const ZipArchiv& archiv, const std::shared_ptr<const Vertrauen>& vertrauen);

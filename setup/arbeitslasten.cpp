@@ -8,10 +8,11 @@
 
 #include <sys/stat.h>
 
+#include "base/ascii.h"
 #include "base/fehler.h"
 #include "base/json.h"
 #include "base/text.h"
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 
 namespace ostrel::setup {
 
@@ -24,7 +25,7 @@ ArbeitslastenErgebnis Nur(std::string meldung) {
 bool IstLastId(std::string_view id) {
   if (id.empty() || id.size() > Arbeitslasten::HoechstensIdLaenge) return false;
   for (char c : id) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    if (!(IstAsciiKleinbuchstabe(c) || IstAsciiZiffer(c) || c == '-')) return false;
   }
   return true;
 }
@@ -69,7 +70,7 @@ std::optional<Arbeitslast> LiesEintrag(const JsonWert& e, std::string& meldung) 
     }
     std::set<std::string> gesehen;
     for (const auto& x : p->Elemente()) {
-      if (!x.IstText() || !update::Paketkopf::IstGueltigeId(x.Text())) {
+      if (!x.IstText() || !Paketkopf::IstGueltigeId(x.Text())) {
         meldung = "Die Arbeitslast „" + l.Id + "“ nennt ein ungültiges Plugin „" +
                   (x.IstText() ? Kuerze(x.Text(), Arbeitslasten::KuerzeAuf) : std::string()) + "“.";
         return std::nullopt;

@@ -8,7 +8,8 @@
 
 #include "base/liste.h"
 #include "base/text.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 #include "update/fassungsnummer.h"
 
 namespace ostrel::setup {
@@ -67,8 +68,8 @@ std::unique_ptr<update::Ablage> Installationsort::Ablage(update::Paketpruefung p
 }
 
 std::string Installationsort::SperrName() const {
-  const std::string voll = update::VollerPfad(Basis);
-  const std::string hash = update::Sha256Text(GrossInvariant(voll));
+  const std::string voll = VollerPfad(Basis);
+  const std::string hash = Sha256Text(GrossInvariant(voll));
   return "Ostrel.Starter.studio." + hash.substr(0, 12);
 }
 

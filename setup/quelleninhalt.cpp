@@ -21,7 +21,8 @@
 #include "base/text.h"
 #include "extensions/manifest_leser.h"
 #include "setup/installationsplan.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 
 namespace ostrel::setup {
 
@@ -53,11 +54,7 @@ void PruefePrivat(const std::string& ordner) {
 // already at the folder's place, a link included, is refused: mkdir does not follow it.
 std::optional<std::string> ErzeugeZwischenordner(const std::string& ordner) {
   const std::filesystem::path p = std::filesystem::absolute(ordner);
-  std::filesystem::path teil;
-  for (const auto& stueck : p.parent_path()) {
-    teil /= stueck;
-    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
-  }
+  ErzeugeOrdnerPrivat(p.parent_path().string());
   if (::mkdir(p.c_str(), 0700) != 0) {
     if (errno == EEXIST) return "Der Zwischenordner „" + ordner + "“ besteht schon – nicht ausgeführt.";
     WirfEA(ordner, errno);
@@ -152,12 +149,6 @@ extensions::ManifestErgebnis LiesPluginManifest(const std::string& ordner, const
   return e;
 }
 
-std::string Verbunden(const std::vector<std::string>& meldungen) {
-  std::string text;
-  for (const auto& m : meldungen) text += (text.empty() ? "" : " ") + m;
-  return text;
-}
-
 // One file the choice needs: the workloads file or a plugin manifest, and where its copy goes.
 struct Gewaehlt {
   const update::ManifestDatei* datei;
@@ -184,9 +175,9 @@ std::pair<std::size_t, std::exception_ptr> ErzeugeOrdnerDerDateien(const std::ve
   for (std::size_t i = 0; i < gewaehlt.size(); ++i) {
     try {
       WirfWennAbgebrochen(abbruch);
-      std::string eltern = update::Elternordner(gewaehlt[i].ziel);
+      std::string eltern = Elternordner(gewaehlt[i].ziel);
       if (eltern == zuletzt) continue;
-      update::ErzeugeOrdner(eltern);
+      ErzeugeOrdner(eltern);
       zuletzt = std::move(eltern);
     } catch (...) {
       return {i, std::current_exception()};
@@ -218,10 +209,10 @@ Aufgabe<Ausgang> HoleGewaehlt(update::IQuelle& q, const Gewaehlt& g, std::size_t
         a.fehler = d.Pfad + " hat die falsche Prüfsumme.";
       } else if (g.istLasten) {
         const ArbeitslastenErgebnis e = Arbeitslasten::LiesInhalt(g.ziel, gelesen.bytes);
-        if (!e.Fehler->empty()) a.fehler = Verbunden(*e.Fehler);
+        if (!e.Fehler->empty()) a.fehler = Verkette(*e.Fehler, " ");
         a.lasten = e.Arbeitslasten;
       } else {
-        a.plugin = LiesPluginManifest(update::Elternordner(g.ziel), g.ziel, gelesen.bytes, gelesen.laenge);
+        a.plugin = LiesPluginManifest(Elternordner(g.ziel), g.ziel, gelesen.bytes, gelesen.laenge);
       }
     }
   } catch (...) {
@@ -235,7 +226,7 @@ Aufgabe<Ausgang> HoleGewaehlt(update::IQuelle& q, const Gewaehlt& g, std::size_t
   co_return a;
 }
 
-LadeErgebnis Fehlschlag(std::string text) { return {nullptr, std::move(text)}; }
+LadeErgebnis Fehlschlag(std::string text) { return Fehlmeldung{std::move(text)}; }
 
 Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, update::Paketpruefung pruefung,
                            std::string ordner, std::stop_token abbruch) {
@@ -250,18 +241,18 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
 
   if (auto f = co_await Lauf([&] { return ErzeugeZwischenordner(ordner); }, abbruch)) co_return Fehlschlag(*f);
 
-  const std::string zip = update::Verbinde(ordner, "manifest.zip");
+  const std::string zip = Verbinde(ordner, "manifest.zip");
   if (!co_await q->HolenAsync(auftrag.Url, zip, abbruch)) {
     co_return Fehlschlag("Das Manifest der Fassung " + fassung + " liess sich nicht laden.");
   }
-  const std::string sha = co_await Lauf([&] { return update::Sha256Datei(zip, abbruch); }, abbruch);
+  const std::string sha = co_await Lauf([&] { return Sha256Datei(zip, abbruch); }, abbruch);
   if (!GleichOhneFall(sha, auftrag.Sha256)) co_return Fehlschlag("Manifest " + fassung + ": Prüfsumme stimmt nicht.");
   if (auto t = co_await Lauf([&] { return pruefung(zip, auftrag, rid, sha); }, abbruch)) {
     co_return Fehlschlag("Manifest " + fassung + ": " + *t);
   }
-  std::string fehler;
-  auto manifest = co_await Lauf([&] { return update::Fassungsbau::LiesManifest(zip, fehler); }, abbruch);
-  if (!manifest) co_return Fehlschlag("Manifest " + fassung + ": " + fehler);
+  Resultat<update::Fassungsmanifest> manifest =
+      co_await Lauf([&] { return update::Fassungsbau::LiesManifest(zip); }, abbruch);
+  if (!manifest) co_return Fehlschlag("Manifest " + fassung + ": " + manifest.Meldung());
   const auto dateien = manifest->DateienFuer(rid);
   if (manifest->Fassung != fassung || !dateien) {
     co_return Fehlschlag("Die Fassung " + fassung + " gibt es nicht für " + rid + ".");
@@ -278,7 +269,7 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
       const auto id = Installationsplan::PluginVon(d.Pfad);
       if (!id || d.Pfad != Installationsplan::Ordner(*id) + std::string(PluginDatei)) continue;
     }
-    gewaehlt.push_back({&d, istLasten, update::Verbinde(update::Verbinde(ordner, "dateien"), d.Pfad)});
+    gewaehlt.push_back({&d, istLasten, Verbinde(Verbinde(ordner, "dateien"), d.Pfad)});
   }
   auto [ordnerHalt, ordnerFehler] = co_await Lauf([&] { return ErzeugeOrdnerDerDateien(gewaehlt, abbruch); });
   std::atomic<std::size_t> ersterHalt{ordnerHalt};
@@ -297,15 +288,15 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
     if (gewaehlt[i].istLasten) {
       lasten = a.lasten;
     } else {
-      plugins.emplace_back(update::Elternordner(gewaehlt[i].ziel), std::move(*a.plugin));
+      plugins.emplace_back(Elternordner(gewaehlt[i].ziel), std::move(*a.plugin));
     }
   }
   const PluginKatalog::Ergebnis katalog = PluginKatalog::AusManifesten(plugins);
-  if (!katalog.Fehler->empty()) co_return Fehlschlag(Verbunden(*katalog.Fehler));
+  if (!katalog.Fehler->empty()) co_return Fehlschlag(Verkette(*katalog.Fehler, " "));
 
   auto inhalt = std::make_shared<Quelleninhalt>(
       Quelleninhalt{fassung, auftrag, zip, std::move(*manifest), std::move(lasten), katalog.Katalog});
-  co_return LadeErgebnis{std::move(inhalt), std::nullopt};
+  co_return LadeErgebnis(std::shared_ptr<const Quelleninhalt>(std::move(inhalt)));
 }
 
 }  // namespace
@@ -347,15 +338,11 @@ std::string Quelleninhalt::NeuerZwischenordner() {
   } else {
     throw EAFehler("Der Benutzerordner ist unbekannt.");
   }
-  const std::string eltern = update::Verbinde(basis, ZwischenName);
-  std::filesystem::path teil;
-  for (const auto& stueck : std::filesystem::absolute(eltern)) {
-    teil /= stueck;
-    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
-  }
+  const std::string eltern = Verbinde(basis, ZwischenName);
+  ErzeugeOrdnerPrivat(eltern);
   // In a shared temporary folder someone else may have made this folder first.
   PruefePrivat(std::filesystem::absolute(eltern).string());
-  return update::Verbinde(eltern, NeueKennung());
+  return Verbinde(eltern, NeueKennung());
 }
 
 std::string Quelleninhalt::ToString() const {

@@ -8,11 +8,11 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <utility>
 
 #include "base/aufgabe.h"
 #include "base/druckform.h"
 #include "base/liste.h"
+#include "base/resultat.h"
 #include "setup/arbeitslasten.h"
 #include "setup/katalog.h"
 #include "update/ablage.h"
@@ -23,8 +23,8 @@
 namespace ostrel::setup {
 
 struct Quelleninhalt;
-// The content and no text, or no content and the German error text.
-using LadeErgebnis = std::pair<std::shared_ptr<const Quelleninhalt>, std::optional<std::string>>;
+// The checked content, or the German error text.
+using LadeErgebnis = Resultat<std::shared_ptr<const Quelleninhalt>>;
 
 struct Quelleninhalt {
   std::string Fassung;

@@ -9,7 +9,7 @@
 #include "base/fehler.h"
 #include "base/text.h"
 #include "base/zeit.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
 #include "update/stand.h"
 
 namespace ostrel::setup {
@@ -17,12 +17,6 @@ namespace ostrel::setup {
 namespace {
 
 constexpr std::size_t Kopierstueck = 64 * 1024;
-
-std::string Verbunden(const std::vector<std::string>& argumente) {
-  std::string text;
-  for (const auto& a : argumente) text += (text.empty() ? "" : " ") + a;
-  return text;
-}
 
 // Copies the carried starter into the ".neu" file, cancellable between pieces.
 void SchreibeStarter(const StarterInhalt& inhalt, const std::string& ziel, const std::stop_token& abbruch) {
@@ -72,7 +66,7 @@ Aufgabe<Ergebnis> Vorgaenge::AnwendenAsync(std::shared_ptr<const Quelleninhalt> 
                                            std::stop_token abbruch) {
   if (!inhalt) throw NullArgumentFehler("inhalt");
   const std::string starterPfad = ort_.get_StarterPfad();
-  if (!starterInhalt_ && !update::IstDatei(starterPfad)) {
+  if (!starterInhalt_ && !IstDatei(starterPfad)) {
     co_return Ergebnis::Fehler("Der Starter fehlt (" + starterPfad + "); dieser Installer bringt keinen mit.");
   }
   std::unique_ptr<update::Einzig> sperre = ort_.Sperren();
@@ -105,7 +99,7 @@ Aufgabe<Ergebnis> Vorgaenge::AnwendenAsync(std::shared_ptr<const Quelleninhalt> 
   for (const auto& argumente : aufrufe) {
     const std::int32_t code = co_await starter_->RufeAsync(argumente, abbruch);
     if (code != 0) {
-      co_return Ergebnis::Fehler("Der Starter meldet Fehler " + std::to_string(code) + " bei „" + Verbunden(argumente) +
+      co_return Ergebnis::Fehler("Der Starter meldet Fehler " + std::to_string(code) + " bei „" + Verkette(argumente, " ") +
                                  "“ (Protokoll: " + ort_.get_StarterProtokoll() + ").");
     }
   }
@@ -117,7 +111,7 @@ Aufgabe<std::optional<Ergebnis>> Vorgaenge::LadenAsync(std::shared_ptr<const Que
                                                        IFortschritt<Fortschritt>* fortschritt,
                                                        std::stop_token abbruch) {
   co_await AufPool();
-  update::ErzeugeOrdner(ort_.Basis);
+  ErzeugeOrdner(ort_.Basis);
   const std::string starterPfad = ort_.get_StarterPfad();
   // The store object has no state of its own; it is made here already because it
   // replaces the starter and the installer copy the way it replaces programs.
@@ -126,11 +120,11 @@ Aufgabe<std::optional<Ergebnis>> Vorgaenge::LadenAsync(std::shared_ptr<const Que
     const std::string neu = starterPfad + ".neu";
     SchreibeStarter(starterInhalt_, neu, abbruch);
     ablage->Ersetze(neu, starterPfad);
-    update::Entferne(neu);
+    Entferne(neu);
   }
-  if (eigenerPfad_ && update::IstDatei(*eigenerPfad_) &&
-      !GleichOhneFall(update::VollerPfad(*eigenerPfad_), update::VollerPfad(ort_.get_InstallerPfad()))) {
-    update::ErzeugeOrdner(update::Elternordner(ort_.get_InstallerPfad()));
+  if (eigenerPfad_ && IstDatei(*eigenerPfad_) &&
+      !GleichOhneFall(VollerPfad(*eigenerPfad_), VollerPfad(ort_.get_InstallerPfad()))) {
+    ErzeugeOrdner(Elternordner(ort_.get_InstallerPfad()));
     ablage->Ersetze(*eigenerPfad_, ort_.get_InstallerPfad());
   }
   // Saved before any version file is written, so an interrupted run already knows the
@@ -178,7 +172,7 @@ Aufgabe<Ergebnis> Vorgaenge::EntfernenAsync(std::stop_token abbruch) {
     if (!sperre) co_return Ergebnis{false, std::string(TextInBenutzung), CodeInBenutzung};
   }
   const std::string starterPfad = ort_.get_StarterPfad();
-  if (!update::IstDatei(starterPfad)) co_return Ergebnis::Fehler("Der Starter fehlt (" + starterPfad + ").");
+  if (!IstDatei(starterPfad)) co_return Ergebnis::Fehler("Der Starter fehlt (" + starterPfad + ").");
   std::vector<std::string> argumente = {"--entferne", "studio"};
   const std::int32_t code = co_await starter_->RufeAsync(std::move(argumente), abbruch);
   if (code != 0) co_return Ergebnis::Fehler("Der Starter meldet Fehler " + std::to_string(code) + " beim Entfernen.");

@@ -5,7 +5,9 @@
 
 #include "base/fehler.h"
 #include "base/kennung.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
+#include "base/sicher_schreiben.h"
 #include "update/fassungsnummer.h"
 #include "update/stand.h"
 
@@ -34,9 +36,8 @@ std::string AblageVorgaben::ToString() const {
       .Fertig();
 }
 
-Ablage::Ablage(std::optional<AblageVorgaben> vorgaben) {
-  if (!vorgaben) throw NullArgumentFehler("vorgaben");
-  vorgaben_ = std::move(*vorgaben);
+Ablage::Ablage(AblageVorgaben vorgaben) {
+  vorgaben_ = std::move(vorgaben);
   wurzel_ = VollerPfad(vorgaben_.Ort);
 }
 
@@ -57,21 +58,19 @@ Stand Ablage::LiesStand() const {
   const std::string datei = get_StandDatei();
   if (!Existiert(datei)) return Stand::AusJson(std::nullopt);
   const std::string text = LiesTextDatei(datei, HoechstensZustandsdatei);
-  std::optional<std::string> fehler;
-  std::optional<Stand> s = LiesStandGeprueft(text, fehler);
-  if (s) return *s;
+  Resultat<Stand> s = LiesStandGeprueft(text);
+  if (s) return std::move(s).Wert();
   // Damaged: keep it for whoever repairs it, and fail instead of writing the empty
   // state back over the previous and locked versions.
   const std::string beiseite = datei + ".defekt-" + NeueKennung().substr(0, 8);
   Benenne(datei, beiseite, true);
-  throw EAFehler("Der Zustand „" + datei + "“ ist beschädigt (" + fehler.value_or("") +
+  throw EAFehler("Der Zustand „" + datei + "“ ist beschädigt (" + s.Meldung() +
                  ") und wurde als „" + beiseite + "“ beiseitegelegt.");
 }
 
-void Ablage::SchreibeStand(const std::optional<Stand>& s) const {
-  if (!s) throw NullArgumentFehler("s");
+void Ablage::SchreibeStand(const Stand& s) const {
   ErzeugeOrdner(wurzel_);
-  SchreibeZustandsdatei(get_StandDatei(), s->ZuJson());
+  SchreibeSicher(get_StandDatei(), s.ZuJson());
 }
 
 Teilauswahl Ablage::LiesTeilauswahl() const {
@@ -85,10 +84,9 @@ Teilauswahl Ablage::LiesTeilauswahl() const {
   return Teilauswahl::get_Leer();
 }
 
-void Ablage::SchreibeTeilauswahl(const std::optional<Teilauswahl>& t) const {
-  if (!t) throw NullArgumentFehler("t");
+void Ablage::SchreibeTeilauswahl(const Teilauswahl& t) const {
   ErzeugeOrdner(wurzel_);
-  SchreibeZustandsdatei(get_TeilauswahlDatei(), t->ZuJson());
+  SchreibeSicher(get_TeilauswahlDatei(), t.ZuJson());
 }
 
 Liste<std::string> Ablage::Installiert() const {

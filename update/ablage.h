@@ -25,6 +25,7 @@
 #include "base/aufgabe.h"
 #include "base/druckform.h"
 #include "base/liste.h"
+#include "base/resultat.h"
 #include "update/auftrag.h"
 #include "update/modell.h"
 #include "update/paketpruefung.h"
@@ -59,12 +60,10 @@ struct AblageVorgaben {
   std::string ToString() const;
 };
 
-// What the package check of a version found: the manifest and the platform's file
-// list, or the German error text.
+// What the package check of a version found: the manifest and the platform's file list.
 struct ManifestPruefung {
-  std::optional<Fassungsmanifest> Manifest;
+  Fassungsmanifest Manifest;
   Liste<ManifestDatei> Dateien;
-  std::optional<std::string> Fehler;
 };
 
 // Folder moves into the store are the only thing retried.
@@ -73,7 +72,7 @@ constexpr std::chrono::milliseconds VerschiebePause{1000};
 
 class Ablage {
  public:
-  explicit Ablage(std::optional<AblageVorgaben> vorgaben);
+  explicit Ablage(AblageVorgaben vorgaben);
 
   const AblageVorgaben& Vorgaben() const { return vorgaben_; }
   const std::string& Wurzel() const { return wurzel_; }
@@ -91,9 +90,9 @@ class Ablage {
   // empty state is written back): it is kept aside as "stand.json.defekt-<8 hex>" and
   // an EAFehler names it.
   Stand LiesStand() const;
-  void SchreibeStand(const std::optional<Stand>& s) const;
+  void SchreibeStand(const Stand& s) const;
   Teilauswahl LiesTeilauswahl() const;
-  void SchreibeTeilauswahl(const std::optional<Teilauswahl>& t) const;
+  void SchreibeTeilauswahl(const Teilauswahl& t) const;
 
   // ----- Versions and files -----
   Liste<std::string> Installiert() const;
@@ -110,22 +109,23 @@ class Ablage {
                                 std::stop_token abbruch) const;
 
   // ----- Installing and supplementing -----
-  Aufgabe<ManifestPruefung> PruefeManifestAsync(std::string paket, std::optional<FassungsAuftrag> a,
+  // The manifest and file list, or the German text of the first rule the package breaks.
+  Aufgabe<Resultat<ManifestPruefung>> PruefeManifestAsync(std::string paket, FassungsAuftrag a,
                                                 std::stop_token abbruch) const;
-  Aufgabe<std::optional<std::string>> AufnehmenEinzelnAsync(std::string paket, std::optional<FassungsAuftrag> a,
+  Aufgabe<std::optional<std::string>> AufnehmenEinzelnAsync(std::string paket, FassungsAuftrag a,
                                                             Holen holen, std::stop_token abbruch,
                                                             IFortschritt<std::int64_t>* fortschritt = nullptr) const;
-  Aufgabe<std::optional<std::string>> ErgaenzenAsync(std::string paket, std::optional<FassungsAuftrag> a, Holen holen,
+  Aufgabe<std::optional<std::string>> ErgaenzenAsync(std::string paket, FassungsAuftrag a, Holen holen,
                                                      IFortschritt<std::int64_t>* fortschritt,
                                                      std::stop_token abbruch) const;
 
   // ----- Checking, excluding, activating, cleaning up -----
-  Aufgabe<std::optional<Liste<ManifestDatei>>> PruefenAsync(std::optional<std::string> fassung,
+  Aufgabe<std::optional<Liste<ManifestDatei>>> PruefenAsync(std::string fassung,
                                                              std::stop_token abbruch) const;
-  void Ausschliessen(const std::optional<std::string>& fassung) const;
+  void Ausschliessen(const std::string& fassung) const;
   void EntferneAusgeschlossene(const std::string& ordner, const Teilauswahl& t) const;
   void Aktivieren(const std::string& fassung) const;
-  void Aufraeumen(const std::optional<Stand>& s) const;
+  void Aufraeumen(const Stand& s) const;
 
   // Files handled at once by installing, supplementing and checking. The order of the
   // results stays that of the manifest.
@@ -160,10 +160,10 @@ class Ablage {
   std::string wurzel_;
 };
 
-// Reads the manifest out of a signed package: the manifest, or absent with the text.
+// Reads the manifest out of a signed package: the manifest, or the German text of why not.
 struct Fassungsbau {
   static constexpr std::int64_t HoechstensManifest = 64LL * 1024 * 1024;
-  static std::optional<Fassungsmanifest> LiesManifest(const std::string& paket, std::string& fehler);
+  static Resultat<Fassungsmanifest> LiesManifest(const std::string& paket);
 };
 
 }  // namespace ostrel::update

@@ -5,10 +5,12 @@
 
 #include <zip.h>
 
+#include "base/ascii.h"
 #include "base/fehler.h"
 #include "update/ablage.h"
 #include "update/aktualisierung_json.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sicher_schreiben.h"
 #include "update/fassungsnummer.h"
 
 namespace ostrel::update {
@@ -33,10 +35,7 @@ std::string ZipMeldung(int code) {
 bool GleichOhneFallAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
+    if (AsciiKlein(a[i]) != AsciiKlein(b[i])) return false;
   }
   return true;
 }
@@ -48,70 +47,61 @@ struct Dateiergebnis {
 
 }  // namespace
 
-std::optional<Fassungsmanifest> Fassungsbau::LiesManifest(const std::string& paket, std::string& fehler) {
+Resultat<Fassungsmanifest> Fassungsbau::LiesManifest(const std::string& paket) {
   int code = 0;
   std::unique_ptr<zip_t, ZipFrei> z(zip_open(paket.c_str(), ZIP_RDONLY, &code));
   if (!z) {
-    fehler = ZipMeldung(code);
-    return std::nullopt;
+    return Fehlmeldung{ZipMeldung(code)};
   }
   const zip_int64_t index = zip_name_locate(z.get(), "manifest.json", 0);
   if (index < 0) {
-    fehler = "manifest.json fehlt im Paket.";
-    return std::nullopt;
+    return Fehlmeldung{"manifest.json fehlt im Paket."};
   }
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-    fehler = ZipMeldung(zip_error_code_zip(zip_get_error(z.get())));
-    return std::nullopt;
+    return Fehlmeldung{ZipMeldung(zip_error_code_zip(zip_get_error(z.get())))};
   }
   if (st.size > static_cast<zip_uint64_t>(HoechstensManifest)) {
-    fehler = "manifest.json ist zu gross.";
-    return std::nullopt;
+    return Fehlmeldung{"manifest.json ist zu gross."};
   }
   std::unique_ptr<zip_file_t, ZipDateiFrei> f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0));
   if (!f) {
-    fehler = ZipMeldung(zip_error_code_zip(zip_get_error(z.get())));
-    return std::nullopt;
+    return Fehlmeldung{ZipMeldung(zip_error_code_zip(zip_get_error(z.get())))};
   }
   std::string text;
   char puffer[16384];
   for (;;) {
     const zip_int64_t n = zip_fread(f.get(), puffer, sizeof puffer);
     if (n < 0) {
-      fehler = ZipMeldung(zip_error_code_zip(zip_file_get_error(f.get())));
-      return std::nullopt;
+      return Fehlmeldung{ZipMeldung(zip_error_code_zip(zip_file_get_error(f.get())))};
     }
     if (n == 0) break;
     // The declared size may lie; the limit holds for what is really inflated.
     if (text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(HoechstensManifest)) {
-      fehler = "manifest.json ist zu gross.";
-      return std::nullopt;
+      return Fehlmeldung{"manifest.json ist zu gross."};
     }
     text.append(puffer, static_cast<std::size_t>(n));
   }
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   std::optional<std::string> meldung;
   auto m = Fassungsmanifest::Lies(text, meldung);
-  if (!m) fehler = meldung.value_or("");
-  return m;
+  if (!m) return Fehlmeldung{meldung.value_or("")};
+  return std::move(*m);
 }
 
-Aufgabe<ManifestPruefung> Ablage::PruefeManifestAsync(std::string paket, std::optional<FassungsAuftrag> a,
+Aufgabe<Resultat<ManifestPruefung>> Ablage::PruefeManifestAsync(std::string paket, FassungsAuftrag a,
                                                       std::stop_token abbruch) const {
-  if (!a) throw NullArgumentFehler("a");
-  const std::string v = a->Fassung;
-  auto fehlschlag = [](std::string text) { return ManifestPruefung{std::nullopt, nullptr, std::move(text)}; };
+  const std::string v = a.Fassung;
+  auto fehlschlag = [](std::string text) { return Resultat<ManifestPruefung>(Fehlmeldung{std::move(text)}); };
   if (!Fassungsnummer::Gueltig(std::string_view(v))) co_return fehlschlag("Ungültige Fassung " + v + ".");
   const std::string sha = co_await ShaAsync(paket, abbruch);
-  if (!GleichOhneFallAscii(sha, a->Sha256)) co_return fehlschlag("Manifest " + v + ": Prüfsumme stimmt nicht.");
+  if (!GleichOhneFallAscii(sha, a.Sha256)) co_return fehlschlag("Manifest " + v + ": Prüfsumme stimmt nicht.");
   if (vorgaben_.Pruefung) {
-    if (auto t = vorgaben_.Pruefung(paket, *a, vorgaben_.Rid, sha)) co_return fehlschlag("Manifest " + v + ": " + *t);
+    if (auto t = vorgaben_.Pruefung(paket, a, vorgaben_.Rid, sha)) co_return fehlschlag("Manifest " + v + ": " + *t);
   }
-  std::string text;
-  auto m = Fassungsbau::LiesManifest(paket, text);
-  if (!m) co_return fehlschlag("Manifest " + v + ": " + text);
+  Resultat<Fassungsmanifest> m = Fassungsbau::LiesManifest(paket);
+  if (!m) co_return fehlschlag("Manifest " + v + ": " + m.Meldung());
   if (m->Fassung != v) {
     co_return fehlschlag("Manifest nennt Fassung " + m->Fassung + " statt " + v + ".");
   }
@@ -130,7 +120,7 @@ Aufgabe<ManifestPruefung> Ablage::PruefeManifestAsync(std::string paket, std::op
     const bool da = std::any_of(dateien->begin(), dateien->end(), [&](const ManifestDatei& d) { return d.Pfad == name; });
     if (!da) co_return fehlschlag("Fassung " + v + ": " + name + " fehlt.");
   }
-  co_return ManifestPruefung{std::move(m), std::move(dateien), std::nullopt};
+  co_return ManifestPruefung{std::move(m).Wert(), std::move(dateien)};
 }
 
 namespace {
@@ -187,17 +177,16 @@ Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const std::ma
 
 }  // namespace
 
-Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string paket, std::optional<FassungsAuftrag> a,
+Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string paket, FassungsAuftrag a,
                                                                   Holen holen, std::stop_token abbruch,
                                                                   IFortschritt<std::int64_t>* fortschritt) const {
-  if (!a) throw NullArgumentFehler("a");
   if (!holen) throw NullArgumentFehler("holen");
-  ManifestPruefung pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
-  if (pruefung.Fehler) co_return pruefung.Fehler;
-  const std::string v = a->Fassung;
+  Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
+  if (!pruefung) co_return pruefung.Meldung();
+  const std::string v = a.Fassung;
   const Teilauswahl t = LiesTeilauswahl();
   std::vector<ManifestDatei> behalten;
-  for (const ManifestDatei& d : *pruefung.Dateien)
+  for (const ManifestDatei& d : *pruefung->Dateien)
     if (!t.Ausgeschlossen(d.Pfad)) behalten.push_back(d);
 
   const std::string ordner = FassungsOrdner(v);
@@ -216,7 +205,7 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
       ergebnis = co_await BaueAlle(*this, lokal, behalten, ziele, holen, v, fortschritt, abbruch);
       if (!ergebnis) {
         WirfWennAbgebrochen(abbruch);
-        SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), pruefung.Manifest->ZuJson(), false);
+        SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), pruefung->Manifest.ZuJson(), false);
         for (const auto& p : Programmdateien(true)) {
           const std::string datei = Verbinde(flach, p);
           if (IstDatei(datei)) Ausfuehrbar(datei);
@@ -236,14 +225,13 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
   co_return ergebnis;
 }
 
-Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, std::optional<FassungsAuftrag> a,
+Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, FassungsAuftrag a,
                                                            Holen holen, IFortschritt<std::int64_t>* fortschritt,
                                                            std::stop_token abbruch) const {
-  if (!a) throw NullArgumentFehler("a");
   if (!holen) throw NullArgumentFehler("holen");
-  ManifestPruefung pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
-  if (pruefung.Fehler) co_return pruefung.Fehler;
-  const std::string v = a->Fassung;
+  Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
+  if (!pruefung) co_return pruefung.Meldung();
+  const std::string v = a.Fassung;
   const auto installiert = Installiert();
   if (std::find(installiert->begin(), installiert->end(), v) == installiert->end()) {
     co_return "Fassung " + v + " ist nicht installiert.";
@@ -253,8 +241,8 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, st
   // Written whole before it replaces the old one, so a crash leaves one of the two.
   // The check below works on the same normalised manifest in memory instead of reading
   // the file back.
-  const Fassungsmanifest normal = pruefung.Manifest->Normalform();
-  SchreibeZustandsdatei(Verbinde(ordner, ".ostrel-manifest.json"),
+  const Fassungsmanifest normal = pruefung->Manifest.Normalform();
+  SchreibeSicher(Verbinde(ordner, ".ostrel-manifest.json"),
                         AktualisierungJson::get_Fassungsmanifest().Schreibe(normal));
   const Liste<ManifestDatei> fehlend =
       co_await PruefeDateienAsync(ordner, normal.DateienFuer(vorgaben_.Rid), LiesTeilauswahl(), abbruch);

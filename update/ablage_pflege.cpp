@@ -2,7 +2,8 @@
 
 #include "base/fehler.h"
 #include "update/ablage.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 #include "update/fassungsnummer.h"
 #include "update/stand.h"
 
@@ -23,15 +24,14 @@ Aufgabe<bool> Beschaedigt(std::string pfad, const ManifestDatei& d, std::stop_to
 
 }  // namespace
 
-Aufgabe<std::optional<Liste<ManifestDatei>>> Ablage::PruefenAsync(std::optional<std::string> fassung,
+Aufgabe<std::optional<Liste<ManifestDatei>>> Ablage::PruefenAsync(std::string fassung,
                                                                    std::stop_token abbruch) const {
-  if (!fassung) throw NullArgumentFehler("fassung");
-  if (!Fassungsnummer::Gueltig(std::string_view(*fassung))) co_return std::nullopt;
-  const auto m = LiesInstalliertesManifest(*fassung);
+  if (!Fassungsnummer::Gueltig(std::string_view(fassung))) co_return std::nullopt;
+  const auto m = LiesInstalliertesManifest(fassung);
   if (!m) co_return std::nullopt;
   auto dateien = m->DateienFuer(vorgaben_.Rid);
   if (!dateien) co_return std::nullopt;
-  co_return co_await PruefeDateienAsync(FassungsOrdner(*fassung), std::move(dateien), LiesTeilauswahl(), abbruch);
+  co_return co_await PruefeDateienAsync(FassungsOrdner(fassung), std::move(dateien), LiesTeilauswahl(), abbruch);
 }
 
 Aufgabe<Liste<ManifestDatei>> Ablage::PruefeDateienAsync(std::string ordner, Liste<ManifestDatei> dateien, Teilauswahl t,
@@ -51,10 +51,9 @@ Aufgabe<Liste<ManifestDatei>> Ablage::PruefeDateienAsync(std::string ordner, Lis
   co_return MacheListe(std::move(gemeldet));
 }
 
-void Ablage::Ausschliessen(const std::optional<std::string>& fassung) const {
-  if (!fassung) throw NullArgumentFehler("fassung");
-  if (!Fassungsnummer::Gueltig(std::string_view(*fassung))) return;
-  EntferneAusgeschlossene(FassungsOrdner(*fassung), LiesTeilauswahl());
+void Ablage::Ausschliessen(const std::string& fassung) const {
+  if (!Fassungsnummer::Gueltig(std::string_view(fassung))) return;
+  EntferneAusgeschlossene(FassungsOrdner(fassung), LiesTeilauswahl());
 }
 
 void Ablage::EntferneAusgeschlossene(const std::string& ordner, const Teilauswahl& t) const {
@@ -75,13 +74,12 @@ void Ablage::Aktivieren(const std::string& fassung) const {
   }
 }
 
-void Ablage::Aufraeumen(const std::optional<Stand>& s) const {
-  if (!s) throw NullArgumentFehler("s");
+void Ablage::Aufraeumen(const Stand& s) const {
   const std::string fassungen = get_Fassungen();
   if (!IstOrdner(fassungen)) return;
   WegWo(fassungen, true, [](std::string_view n) { return n.size() > 5 && n.ends_with(".teil"); });
   const auto installiert = Installiert();
-  const auto weg = Fassungswechsel::ZuLoeschen(installiert, *s, vorgaben_.Hoechstens);
+  const auto weg = Fassungswechsel::ZuLoeschen(installiert, s, vorgaben_.Hoechstens);
   for (const std::string& v : *weg) {
     try {
       EntferneVersion(FassungsOrdner(v));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/ascii.h"
 #include "base/fehler.h"
 #include "update/muster.h"
 
@@ -24,7 +25,7 @@ std::optional<std::array<std::int32_t, 4>> Gruppen(std::string_view text) {
     }
     std::size_t anfang = i;
     std::int64_t wert = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - anfang < 9) {
+    while (i < text.size() && IstAsciiZiffer(text[i]) && i - anfang < 9) {
       wert = wert * 10 + (text[i] - '0');
       ++i;
     }

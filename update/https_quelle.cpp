@@ -11,8 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/ascii.h"
 #include "base/fehler.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
 #include "update/quellen.h"
 
 namespace ostrel::update {
@@ -40,8 +41,7 @@ std::optional<std::string> Teil(CURLU* u, CURLUPart teil) {
 }
 
 std::string Klein(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : s) c = AsciiKlein(c);
   return s;
 }
 
@@ -68,8 +68,7 @@ std::string Kodiere(std::string_view relativ) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string aus;
   for (unsigned char c : relativ) {
-    const bool frei = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~' || c == '/';
+    const bool frei = IstAsciiBuchstabeOderZiffer(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
     if (frei) {
       aus += static_cast<char>(c);
     } else {
@@ -208,11 +207,10 @@ bool IstLoopback(std::string_view host) {
   return false;
 }
 
-HttpsQuelle::HttpsQuelle(std::optional<std::string> adresse, HttpsEinstellungen einstellungen)
+HttpsQuelle::HttpsQuelle(const std::string& adresse, HttpsEinstellungen einstellungen)
     : einstellungen_(std::move(einstellungen)), verbindungen_(std::make_unique<Verbindungen>()) {
-  if (!adresse) throw NullArgumentFehler("adresse");
   InitialisiereCurl();
-  Url u = LiesUrl(*adresse);
+  Url u = LiesUrl(adresse);
   if (!u || !Erlaubt(u.get())) throw ArgumentFehler(std::string(AdressMeldung), "adresse");
   curl_url_set(u.get(), CURLUPART_QUERY, nullptr, 0);
   curl_url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0);

@@ -1,5 +1,6 @@
 #include "update/muster.h"
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "base/unicode.h"
 
@@ -7,22 +8,13 @@ namespace ostrel::update {
 
 namespace {
 
-bool KleinOderZiffer(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool KleinOderZiffer(char c) { return IstAsciiKleinbuchstabe(c) || IstAsciiZiffer(c); }
 
 bool PasstProdukt(std::string_view t) {
   constexpr std::size_t kHoechstlaenge = 64;
   if (t.empty() || t.size() > kHoechstlaenge || !KleinOderZiffer(t[0])) return false;
   for (char c : t.substr(1)) {
     if (!KleinOderZiffer(c) && c != '-') return false;
-  }
-  return true;
-}
-
-bool PasstSha(std::string_view t) {
-  constexpr std::size_t kZiffern = 64;
-  if (t.size() != kZiffern) return false;
-  for (char c : t) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
 }
@@ -55,7 +47,7 @@ bool PasstFassung(std::string_view t) {
 bool Namensmuster::Passt(std::string_view text) const {
   switch (art_) {
     case Art::Produkt: return PasstProdukt(text);
-    case Art::Sha: return PasstSha(text);
+    case Art::Sha: return IstSha256Hex(text);
     case Art::Fassung: return PasstFassung(text);
   }
   return false;

@@ -1,5 +1,5 @@
 #include "base/fehler.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
 #include "update/quellen.h"
 
 namespace ostrel::update {

@@ -10,7 +10,7 @@ Paketpruefung Paketpruefungen::Ostrel(std::shared_ptr<const packages::Vertrauen>
   // by the store itself.
   return [vertrauen](const std::string& paket, const FassungsAuftrag&, const std::string&,
                      const std::string&) -> std::optional<std::string> {
-    const packages::Pruefergebnis r = packages::Paketsignatur::Pruefe(std::filesystem::path(paket), vertrauen);
+    const packages::Pruefergebnis r = packages::Paketsignatur::Pruefe(paket, vertrauen);
     if (r.get_Vertrauenswuerdig()) return std::nullopt;
     return "Signatur ungültig (" + r.Grund.value_or("") + ") – nicht ausgeführt.";
   };

@@ -9,7 +9,7 @@ bool PfadSicher(std::optional<std::string_view> pfad) {
   const std::string_view p = *pfad;
   for (std::size_t i = 0; i < p.size();) {
     const Codepunkt c = LiesCodepunkt(p, i);
-    if (c.wert == U'\\' || c.wert == U':' || c.wert <= 0x1F || (c.wert >= 0x7F && c.wert <= 0x9F)) return false;
+    if (c.wert == U'\\' || c.wert == U':' || IstSteuerzeichen(c.wert)) return false;
     i += c.laenge;
   }
   std::size_t anfang = 0;

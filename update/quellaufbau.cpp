@@ -1,3 +1,4 @@
+#include "base/ascii.h"
 #include "base/json.h"
 #include "update/fassungsnummer.h"
 #include "update/muster.h"
@@ -53,8 +54,7 @@ std::optional<FassungsAuftrag> Quellaufbau::LiesAuftrag(std::string_view fassung
   if (name.find('/') != std::string::npos || !PfadSicher(name)) return std::nullopt;
   // Either case is accepted and kept in lower case.
   std::string sha256 = sha->Text();
-  for (char& c : sha256)
-    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : sha256) c = AsciiKlein(c);
   if (!ShaMuster().Passt(sha256)) return std::nullopt;
   FassungsAuftrag a;
   a.Fassung = std::string(fassung);

@@ -78,7 +78,7 @@ class HttpsQuelle final : public BlockierendeQuelle {
  public:
   // Refuses an absent address (null argument "adresse") and any address that is not
   // https or http to a loopback host ("Nur https (http nur lokal).").
-  explicit HttpsQuelle(std::optional<std::string> adresse, HttpsEinstellungen einstellungen = {});
+  explicit HttpsQuelle(const std::string& adresse, HttpsEinstellungen einstellungen = {});
   ~HttpsQuelle() override;
 
   void Dispose() override;

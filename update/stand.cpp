@@ -40,13 +40,11 @@ Stand Stand::AusJson(std::optional<std::string_view> text) {
   }
 }
 
-std::optional<Stand> LiesStandGeprueft(std::string_view text, std::optional<std::string>& fehler) {
-  fehler.reset();
+Resultat<Stand> LiesStandGeprueft(std::string_view text) {
   try {
     return LiesText(text);
   } catch (const JsonFehler& e) {
-    fehler = e.Meldung();
-    return std::nullopt;
+    return Fehlmeldung{e.Meldung()};
   }
 }
 
@@ -60,19 +58,17 @@ std::string Stand::ZuJson() const {
   return AktualisierungJson::get_Stand().Schreibe(*this);
 }
 
-Stand Fassungswechsel::Umgeschaltet(const std::optional<Stand>& s, const std::string& fassung, const Zeitpunkt& zeit) {
-  if (!s) throw NullArgumentFehler("s");
-  Stand neu = *s;
-  neu.Vorher = s->Aktiv ? s->Aktiv : s->Vorher;
+Stand Fassungswechsel::Umgeschaltet(const Stand& s, const std::string& fassung, const Zeitpunkt& zeit) {
+  Stand neu = s;
+  neu.Vorher = s.Aktiv ? s.Aktiv : s.Vorher;
   neu.Aktiv = fassung;
   neu.Probe = update::Probe{fassung, zeit, 0};
   return neu;
 }
 
-Liste<std::string> Fassungswechsel::ZuLoeschen(const Liste<std::string>& installiert, const std::optional<Stand>& s,
+Liste<std::string> Fassungswechsel::ZuLoeschen(const Liste<std::string>& installiert, const Stand& s,
                                                std::int32_t hoechstens) {
   if (!installiert) throw NullArgumentFehler("installiert");
-  if (!s) throw NullArgumentFehler("s");
   std::vector<std::string> kandidaten;
   for (const auto& n : *installiert)
     if (Fassungsnummer::Gueltig(std::string_view(n)) && std::find(kandidaten.begin(), kandidaten.end(), n) == kandidaten.end())
@@ -80,7 +76,7 @@ Liste<std::string> Fassungswechsel::ZuLoeschen(const Liste<std::string>& install
   std::stable_sort(kandidaten.begin(), kandidaten.end(),
                    [](const std::string& a, const std::string& b) { return Fassungsnummer::Vergleiche(a, b) < 0; });
   auto geschuetzt = [&](const std::string& v) {
-    return (s->Aktiv && *s->Aktiv == v) || (s->Vorher && *s->Vorher == v) || (s->Probe && s->Probe->Fassung == v);
+    return (s.Aktiv && *s.Aktiv == v) || (s.Vorher && *s.Vorher == v) || (s.Probe && s.Probe->Fassung == v);
   };
   std::int64_t n = static_cast<std::int64_t>(kandidaten.size()) - hoechstens;
   std::vector<std::string> weg;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/liste.h"
+#include "base/resultat.h"
 #include "base/zeit.h"
 #include "update/modell.h"
 
@@ -16,17 +17,17 @@ namespace ostrel::update {
 struct Fassungswechsel {
   // The state after switching to `fassung` at `zeit`: the old active version becomes the
   // previous one, a new trial starts with 0 crashes, the locked versions stay.
-  static Stand Umgeschaltet(const std::optional<Stand>& s, const std::string& fassung, const Zeitpunkt& zeit);
+  static Stand Umgeschaltet(const Stand& s, const std::string& fassung, const Zeitpunkt& zeit);
 
   // The installed versions to delete, oldest first: the oldest valid versions beyond
   // the limit that are neither active, previous nor under trial.
-  static Liste<std::string> ZuLoeschen(const Liste<std::string>& installiert, const std::optional<Stand>& s,
+  static Liste<std::string> ZuLoeschen(const Liste<std::string>& installiert, const Stand& s,
                                        std::int32_t hoechstens);
 };
 
 // "stand.json" as the store reads it: a blank text or a JSON null is the empty state;
-// any other fault gives absent and its description in `fehler`, so that a damaged file
-// is never mistaken for "no version".
-std::optional<Stand> LiesStandGeprueft(std::string_view text, std::optional<std::string>& fehler);
+// any other fault is a failure with its description, so that a damaged file is never
+// mistaken for "no version".
+Resultat<Stand> LiesStandGeprueft(std::string_view text);
 
 }  // namespace ostrel::update

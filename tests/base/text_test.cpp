@@ -368,5 +368,34 @@ TEST(Text, OnlyWhiteSpaceIncludesTheEmptyText) {
   }
 }
 
+TEST(Text, JoinsPartsWithTheSeparatorBetweenEachTwo) {
+  struct Fall {
+    std::vector<std::string> teile;
+    std::string_view trenner;
+    std::string text;
+  } faelle[] = {
+      {{}, ", ", ""},
+      {{"a"}, ", ", "a"},
+      {{"a", "b", "c"}, ", ", "a, b, c"},
+      {{"--installiere", "studio"}, " ", "--installiere studio"},
+      // Empty parts keep their place: the separator never depends on what came before.
+      {{"", "b"}, " ", " b"},
+      {{"a", "", "c"}, "/", "a//c"},
+      {{"x", "y"}, "", "xy"},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(Verkette(f.teile, f.trenner), f.text) << f.text;
+  // Any range of things that view as text.
+  const std::string_view feste[] = {"links", "rechts"};
+  EXPECT_EQ(Verkette(feste, ", "), "links, rechts");
+}
+
+TEST(Text, ControlCharactersAreCategoryCc) {
+  for (char32_t c = 0; c < 0x200; ++c) {
+    EXPECT_EQ(IstSteuerzeichen(c), c <= 0x1F || (c >= 0x7F && c <= 0x9F)) << static_cast<int>(c);
+  }
+  EXPECT_FALSE(IstSteuerzeichen(U'\u200B'));
+  EXPECT_FALSE(IstSteuerzeichen(U'\uFFFD'));
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -134,11 +134,11 @@ TEST_F(UmgebungTest, KeepsEachLoadInAPrivateCacheFolderThatGoesWithItsContent) {
   const std::string cache = heim_.Pfad() + "/.cache/ostrel-studio-installer";
   auto a = WarteAuf(u.LadeInhaltAsync({}));
   auto b = WarteAuf(u.LadeInhaltAsync({}));
-  ASSERT_TRUE(a.first) << a.second.value_or("");
-  ASSERT_TRUE(b.first);
-  EXPECT_EQ(a.first->Fassung, "1.0.0.1");
-  const std::filesystem::path ordnerA = std::filesystem::path(a.first->ManifestZip).parent_path();
-  const std::filesystem::path ordnerB = std::filesystem::path(b.first->ManifestZip).parent_path();
+  ASSERT_TRUE(a) << a.Meldung();
+  ASSERT_TRUE(b);
+  EXPECT_EQ((*a)->Fassung, "1.0.0.1");
+  const std::filesystem::path ordnerA = std::filesystem::path((*a)->ManifestZip).parent_path();
+  const std::filesystem::path ordnerB = std::filesystem::path((*b)->ManifestZip).parent_path();
   EXPECT_NE(ordnerA, ordnerB);
   EXPECT_EQ(ordnerA.parent_path(), cache);
   EXPECT_EQ(ordnerB.parent_path(), cache);
@@ -149,11 +149,11 @@ TEST_F(UmgebungTest, KeepsEachLoadInAPrivateCacheFolderThatGoesWithItsContent) {
     ASSERT_EQ(::lstat(o.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << o;
   }
-  EXPECT_TRUE(Da(a.first->ManifestZip));
-  a.first.reset();
+  EXPECT_TRUE(Da((*a)->ManifestZip));
+  a->reset();
   EXPECT_FALSE(Da(ordnerA));
   EXPECT_TRUE(Da(ordnerB));
-  b = {};
+  b->reset();
   EXPECT_FALSE(Da(ordnerB));
 }
 
@@ -162,8 +162,8 @@ TEST_F(UmgebungTest, RemovesTheCacheFolderOfAFailedLoadAtOnce) {
   test::Schreibe(leer / "ziel.json", R"({"fassung": "9.9.9.9"})");
   const Umgebung u = Mit({"--still", "--quelle", leer.Pfad()});
   const auto e = WarteAuf(u.LadeInhaltAsync({}));
-  EXPECT_FALSE(e.first);
-  EXPECT_EQ(e.second, "Die Quelle nennt keine Fassung für " + u.Ort.Rid + ".");
+  ASSERT_FALSE(e);
+  EXPECT_EQ(e.Meldung(), "Die Quelle nennt keine Fassung für " + u.Ort.Rid + ".");
   const std::string cache = heim_.Pfad() + "/.cache/ostrel-studio-installer";
   EXPECT_TRUE(!Da(cache) || std::filesystem::is_empty(cache));
 }

@@ -147,12 +147,18 @@ class HttpsDienst {
   int port_ = 0;
 };
 
+// A load's outcome as the tests read it: the content or null, and the error text or absent.
+using Geladen = std::pair<std::shared_ptr<const Quelleninhalt>, std::optional<std::string>>;
+inline Geladen Zerlegt(LadeErgebnis r) {
+  if (r) return {std::move(r).Wert(), std::nullopt};
+  return {nullptr, r.Meldung()};
+}
+
 // Loads the newest content of a source into a fresh private cache folder below `unter`.
-inline LadeErgebnis Lade(std::shared_ptr<update::IQuelle> q, const std::string& unter,
-                         std::stop_token abbruch = {}) {
+inline Geladen Lade(std::shared_ptr<update::IQuelle> q, const std::string& unter, std::stop_token abbruch = {}) {
   static int n = 0;
-  return WarteAuf(Quelleninhalt::LadeAsync(std::move(q), Rid(), TestPruefung(),
-                                           unter + "/zwischen-" + std::to_string(++n), abbruch));
+  return Zerlegt(WarteAuf(Quelleninhalt::LadeAsync(std::move(q), Rid(), TestPruefung(),
+                                                   unter + "/zwischen-" + std::to_string(++n), abbruch)));
 }
 
 inline bool IstAusfuehrbar(const std::string& pfad) {

@@ -9,7 +9,8 @@
 
 #include "base/text.h"
 #include "tests/setup/hilfen.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 
 namespace ostrel::setup {
 namespace {
@@ -47,11 +48,11 @@ TEST(InstallationsortTest, LetterCaseSeparatesLocationsButNotTheirLock) {
   EXPECT_NE(a, b);
   EXPECT_EQ(a.SperrName(), b.SperrName());
   // "Ostrel.Starter.studio." and the first 12 hex digits of SHA-256 of the upper-cased full path.
-  EXPECT_EQ(a.SperrName(), "Ostrel.Starter.studio." + update::Sha256Text("/USERS/ADA/OSTREL").substr(0, 12));
+  EXPECT_EQ(a.SperrName(), "Ostrel.Starter.studio." + Sha256Text("/USERS/ADA/OSTREL").substr(0, 12));
   // A relative base is resolved against the working folder first.
   const Installationsort r{"rel/ort", "osx-arm64"};
   EXPECT_EQ(r.SperrName(), "Ostrel.Starter.studio." +
-                               update::Sha256Text(GrossInvariant(update::VollerPfad("rel/ort"))).substr(0, 12));
+                               Sha256Text(GrossInvariant(VollerPfad("rel/ort"))).substr(0, 12));
 }
 
 TEST(InstallationsortTest, OneHolderAtATimeAcrossProcesses) {

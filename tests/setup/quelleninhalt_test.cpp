@@ -12,7 +12,8 @@
 #include <map>
 
 #include "tests/setup/hilfen.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 
 namespace ostrel::setup {
 namespace {
@@ -61,7 +62,7 @@ class QuelleninhaltTest : public ::testing::Test {
   }
   std::shared_ptr<update::IQuelle> Ordner() { return std::make_shared<update::OrdnerQuelle>(quelle); }
   std::optional<std::string> Fehler() { return Lade(Ordner(), tmp.Pfad()).second; }
-  std::string Sha(const std::string& pfad) { return update::Sha256Text(Lies(pfad)); }
+  std::string Sha(const std::string& pfad) { return Sha256Text(Lies(pfad)); }
 
   TempOrdner tmp;
   std::string quelle = tmp / "quelle";
@@ -70,7 +71,7 @@ class QuelleninhaltTest : public ::testing::Test {
 TEST_F(QuelleninhaltTest, LoadsOrderPackageManifestWorkloadsAndCatalogue) {
   BaueQuelle(Standard(), quelle, "1.0.0.1");
   const std::string ordner = tmp / "zwischen";
-  auto [inhalt, fehler] = WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), ordner, {}));
+  auto [inhalt, fehler] = Zerlegt(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), ordner, {})));
   ASSERT_FALSE(fehler) << *fehler;
   ASSERT_TRUE(inhalt);
   EXPECT_EQ(inhalt->Fassung, "1.0.0.1");
@@ -165,7 +166,7 @@ TEST_F(QuelleninhaltTest, FaultyWorkloadsOrPluginManifestsFailTheLoad) {
   BaueQuelle(b, quelle, "1.0.0.1");
   const std::string ordner = tmp / "zwischen";
   const std::string datei = ordner + "/dateien/installer/arbeitslasten.json";
-  EXPECT_EQ(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), ordner, {})).second,
+  EXPECT_EQ(Zerlegt(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), ordner, {}))).second,
             datei + ": „Web“ ist keine gültige Kennung einer Arbeitslast (a–z, 0–9, -, höchstens 40). " + datei +
                 ": Die Arbeitslast „x“ braucht einen Namen (höchstens 60 Zeichen).");
 }
@@ -275,12 +276,12 @@ TEST_F(QuelleninhaltTest, TheCacheFolderMustBeNew) {
   BaueQuelle(Standard(), quelle, "1.0.0.1");
   const std::string da = tmp / "da";
   fs::create_directories(da);
-  EXPECT_EQ(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), da, {})).second,
+  EXPECT_EQ(Zerlegt(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), da, {}))).second,
             "Der Zwischenordner „" + da + "“ besteht schon – nicht ausgeführt.");
   // A link planted at the folder's place is refused, not followed.
   const std::string link = tmp / "link";
   fs::create_directory_symlink(da, link);
-  EXPECT_EQ(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), link, {})).second,
+  EXPECT_EQ(Zerlegt(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), TestPruefung(), link, {}))).second,
             "Der Zwischenordner „" + link + "“ besteht schon – nicht ausgeführt.");
   EXPECT_TRUE(fs::is_empty(da));
 }

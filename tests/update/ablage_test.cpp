@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <atomic>
 #include <filesystem>
 
@@ -239,7 +241,8 @@ TEST(Ablage, CheckingWithoutUsableManifestGivesAbsent) {
   Umgebung u;
   EXPECT_FALSE(u.Pruefen("1.0.0.1"));
   EXPECT_FALSE(u.Pruefen("kein"));
-  EXPECT_THROW(WarteAuf(u.ablage.PruefenAsync(std::nullopt, {})), NullArgumentFehler);
+  // A missing version cannot be passed at all.
+  static_assert(!std::is_invocable_v<decltype(&Ablage::PruefenAsync), const Ablage&, std::nullopt_t, std::stop_token>);
 }
 
 TEST(Ablage, ListsOnlyFoldersThatAreVersionsWithTheMainProgram) {
@@ -271,7 +274,7 @@ TEST(Ablage, StateFileRoundTripsAndBlankOrMissingIsEmpty) {
   // A half-written sibling of a crash changes nothing.
   Schreibe(u.ablage.get_StandDatei() + ".neu", "{\"akt");
   EXPECT_EQ(u.ablage.LiesStand().Aktiv, "1.0.0.1");
-  EXPECT_THROW(u.ablage.SchreibeStand(std::nullopt), NullArgumentFehler);
+  static_assert(!std::is_invocable_v<decltype(&Ablage::SchreibeStand), const Ablage&, std::nullopt_t>);
 }
 
 TEST(Ablage, DamagedStateFileIsKeptAsideAndReportedNotTurnedIntoTheEmptyState) {

@@ -12,7 +12,8 @@
 
 #include "tests/update/test_hilfen.h"
 #include "update/auftrag.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
+#include "base/sha256.h"
 
 namespace ostrel::update::test {
 

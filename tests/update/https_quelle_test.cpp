@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -14,7 +16,7 @@
 
 #include "base/fehler.h"
 #include "tests/update/test_hilfen.h"
-#include "update/dateien.h"
+#include "base/dateien.h"
 #include "update/quellen.h"
 
 namespace ostrel::update {
@@ -240,7 +242,8 @@ TEST(HttpsQuelleAdresse, AcceptsHttpsAndLoopbackHttpOnly) {
       }
     }
   }
-  EXPECT_THROW(HttpsQuelle(std::nullopt), NullArgumentFehler);
+  // A missing address cannot be passed at all.
+  static_assert(!std::is_constructible_v<HttpsQuelle, std::nullopt_t>);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <string>
 #include <vector>
 
@@ -70,16 +72,15 @@ TEST(Stand, WritesEveryMemberInOrderAndReadsItBack) {
 }
 
 TEST(Stand, CheckedReadingTellsADamagedFileFromAnEmptyOne) {
-  std::optional<std::string> fehler;
-  EXPECT_EQ(LiesStandGeprueft("  ", fehler), Stand::get_Leer());
-  EXPECT_FALSE(fehler);
-  EXPECT_EQ(LiesStandGeprueft("null", fehler), Stand::get_Leer());
-  EXPECT_FALSE(fehler);
-  EXPECT_EQ(LiesStandGeprueft(R"({"aktiv": "1.0.0.1"})", fehler)->Aktiv, "1.0.0.1");
-  EXPECT_FALSE(fehler);
+  EXPECT_EQ(LiesStandGeprueft("  "), Stand::get_Leer());
+  EXPECT_EQ(LiesStandGeprueft("null"), Stand::get_Leer());
+  EXPECT_EQ(LiesStandGeprueft(R"({"aktiv": "1.0.0.1"})")->Aktiv, "1.0.0.1");
   for (const char* text : {"{", "[]", R"({"aktiv": 5})"}) {
-    EXPECT_FALSE(LiesStandGeprueft(text, fehler)) << text;
-    EXPECT_TRUE(fehler) << text;
+    const Resultat<Stand> s = LiesStandGeprueft(text);
+    EXPECT_FALSE(s) << text;
+    if (!s) {
+      EXPECT_FALSE(s.Meldung().empty()) << text;
+    }
   }
 }
 
@@ -96,7 +97,8 @@ TEST(Fassungswechsel, SwitchingKeepsThePreviousVersionAndStartsATrial) {
   const Stand c = Fassungswechsel::Umgeschaltet(Stand{std::nullopt, "1.0.0.1", std::nullopt, gesperrt}, "1.0.0.3", jetzt);
   EXPECT_EQ(c.Vorher, "1.0.0.1");
   EXPECT_EQ(c.Gesperrt, gesperrt);
-  EXPECT_THROW(Fassungswechsel::Umgeschaltet(std::nullopt, "1.0.0.1", jetzt), NullArgumentFehler);
+  // A missing state cannot be passed at all.
+  static_assert(!std::is_invocable_v<decltype(&Fassungswechsel::Umgeschaltet), std::nullopt_t, std::string, Zeitpunkt>);
 }
 
 TEST(Fassungswechsel, RetentionGivesUpTheOldestUnprotectedVersions) {
@@ -125,7 +127,8 @@ TEST(Fassungswechsel, RetentionGivesUpTheOldestUnprotectedVersions) {
     EXPECT_EQ(*Fassungswechsel::ZuLoeschen(f.installiert, f.s, f.hoechstens), f.erwartet) << f.s.ToString();
   }
   EXPECT_THROW(Fassungswechsel::ZuLoeschen(nullptr, Stand::get_Leer(), 1), NullArgumentFehler);
-  EXPECT_THROW(Fassungswechsel::ZuLoeschen(fuenf, std::nullopt, 1), NullArgumentFehler);
+  static_assert(
+      !std::is_invocable_v<decltype(&Fassungswechsel::ZuLoeschen), Liste<std::string>, std::nullopt_t, std::int32_t>);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <mach-o/dyld.h>
 #endif
 
+#include "base/text.h"
 #include "setup/installationsort.h"
 #include "update/fassungsnummer.h"
 
@@ -90,8 +91,7 @@ void SchreibeVerknuepfung(const fs::path& datei, const ostrel::setup::Installati
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string zeile;
-  for (const auto& a : args) zeile += (zeile.empty() ? "" : " ") + a;
+  const std::string zeile = ostrel::Verkette(args, " ");
 
   std::string befehl;
   bool desktop = false;

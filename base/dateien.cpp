@@ -1,4 +1,4 @@
-#include "update/dateien.h"
+#include "base/dateien.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,36 +9,28 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/aufgabe.h"
+#include "base/dateien_intern.h"
 #include "base/fehler.h"
 
-namespace ostrel::update {
+namespace ostrel {
 
 namespace fs = std::filesystem;
+using detail::Fd;
+using detail::OeffneLesen;
+using detail::SchreibeAlles;
 
-namespace {
+[[noreturn]] void WirfEA(const std::string& was, int fehlernummer) {
+  std::string text = was + ": " + std::strerror(fehlernummer) + ".";
+  if (fehlernummer == EACCES || fehlernummer == EPERM || fehlernummer == EROFS) throw ZugriffVerweigert(text);
+  throw EAFehler(text);
+}
 
-// Closes a descriptor on every path.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closing can report a late write error; callers that write check it.
-  int Schliesse() { return ::close(std::exchange(fd_, -1)); }
-
- private:
-  int fd_;
-};
+namespace detail {
 
 int OeffneLesen(const std::string& pfad) {
   int fd;
@@ -47,20 +39,6 @@ int OeffneLesen(const std::string& pfad) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht öffnen", errno);
   return fd;
-}
-
-struct EvpFrei {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-
-std::string Hex(const unsigned char* d, unsigned n) {
-  static constexpr char ziffern[] = "0123456789abcdef";
-  std::string s(n * 2, '0');
-  for (unsigned i = 0; i < n; ++i) {
-    s[2 * i] = ziffern[d[i] >> 4];
-    s[2 * i + 1] = ziffern[d[i] & 15];
-  }
-  return s;
 }
 
 void SchreibeAlles(int fd, const char* p, std::size_t n, const std::string& pfad) {
@@ -82,13 +60,7 @@ void SyncOrdner(const std::string& ordner) {
   ::close(fd);
 }
 
-}  // namespace
-
-[[noreturn]] void WirfEA(const std::string& was, int fehlernummer) {
-  std::string text = was + ": " + std::strerror(fehlernummer) + ".";
-  if (fehlernummer == EACCES || fehlernummer == EPERM || fehlernummer == EROFS) throw ZugriffVerweigert(text);
-  throw EAFehler(text);
-}
+}  // namespace detail
 
 std::optional<std::int64_t> DateiLaenge(const std::string& pfad) {
   struct stat st {};
@@ -109,78 +81,6 @@ bool IstOrdner(const std::string& pfad) {
 bool Existiert(const std::string& pfad) {
   struct stat st {};
   return ::lstat(pfad.c_str(), &st) == 0;
-}
-
-namespace {
-
-// The digest is fetched from the provider once, not looked up again for every file,
-// and each thread keeps its context and read buffer: checking a version hashes tens of
-// thousands of files, most of them small, so per-file set-up shows.
-const EVP_MD* Sha256Verfahren() {
-  static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-  if (!md) throw KryptoFehler("SHA-256 ist nicht verfügbar.");
-  return md;
-}
-
-struct Hashplatz {
-  std::unique_ptr<EVP_MD_CTX, EvpFrei> ctx{EVP_MD_CTX_new()};
-  std::unique_ptr<char[]> puffer = std::make_unique<char[]>(PufferGroesse);
-};
-
-// Hashes what is left of an open file.
-std::string Sha256Offen(int fd, const std::string& pfad, const std::stop_token& abbruch) {
-  thread_local Hashplatz platz;
-  if (!platz.ctx || EVP_DigestInit_ex2(platz.ctx.get(), Sha256Verfahren(), nullptr) != 1) {
-    throw KryptoFehler("SHA-256 ist nicht verfügbar.");
-  }
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  for (;;) {
-    WirfWennAbgebrochen(abbruch);
-    const ssize_t r = ::read(fd, platz.puffer.get(), PufferGroesse);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      WirfEA("Datei „" + pfad + "“ lässt sich nicht lesen", errno);
-    }
-    if (r == 0) break;
-    EVP_DigestUpdate(platz.ctx.get(), platz.puffer.get(), static_cast<std::size_t>(r));
-  }
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned n = 0;
-  if (EVP_DigestFinal_ex(platz.ctx.get(), d, &n) != 1) throw KryptoFehler("SHA-256 ist nicht verfügbar.");
-  return Hex(d, n);
-}
-
-}  // namespace
-
-std::string Sha256Datei(const std::string& pfad, const std::stop_token& abbruch) {
-  Fd fd(OeffneLesen(pfad));
-  return Sha256Offen(fd.get(), pfad, abbruch);
-}
-
-std::optional<std::string> Sha256BeiLaenge(const std::string& pfad, std::int64_t groesse, const std::stop_token& abbruch) {
-  int roh;
-  do {
-    // Non-blocking, so a pipe planted at the path cannot stall the check.
-    roh = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (roh < 0 && errno == EINTR);
-  if (roh < 0) {
-    const int fehler = errno;
-    // Only what is there as a regular file can fail to open as an error.
-    if (!DateiLaenge(pfad)) return std::nullopt;
-    WirfEA("Datei „" + pfad + "“ lässt sich nicht öffnen", fehler);
-  }
-  Fd fd(roh);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht lesen", errno);
-  if (!S_ISREG(st.st_mode) || static_cast<std::int64_t>(st.st_size) != groesse) return std::nullopt;
-  return Sha256Offen(fd.get(), pfad, abbruch);
-}
-
-std::string Sha256Text(std::string_view daten) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned n = 0;
-  if (EVP_Digest(daten.data(), daten.size(), d, &n, EVP_sha256(), nullptr) != 1) throw KryptoFehler("SHA-256 ist nicht verfügbar.");
-  return Hex(d, n);
 }
 
 void KopiereDatei(const std::string& von, const std::string& nach, bool ueberschreiben, const std::stop_token& abbruch) {
@@ -250,18 +150,19 @@ void SchreibeDatei(const std::string& pfad, std::string_view inhalt, bool sicher
   if (fd.Schliesse() != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht schreiben", errno);
 }
 
-void SchreibeZustandsdatei(const std::string& pfad, std::string_view inhalt) {
-  const std::string neu = pfad + ".neu";
-  SchreibeDatei(neu, inhalt, true);
-  if (::rename(neu.c_str(), pfad.c_str()) != 0) WirfEA("Datei „" + neu + "“ lässt sich nicht umbenennen", errno);
-  SyncOrdner(Elternordner(pfad));
-}
-
 void ErzeugeOrdner(const std::string& pfad) {
   std::error_code ec;
   fs::create_directories(pfad, ec);
   if (ec) WirfEA("Ordner „" + pfad + "“ lässt sich nicht anlegen", ec.value());
   if (!IstOrdner(pfad)) WirfEA("Ordner „" + pfad + "“ lässt sich nicht anlegen", ENOTDIR);
+}
+
+void ErzeugeOrdnerPrivat(const std::string& pfad) {
+  fs::path teil;
+  for (const auto& stueck : fs::absolute(pfad)) {
+    teil /= stueck;
+    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
+  }
 }
 
 void Entferne(const std::string& pfad) {
@@ -343,4 +244,4 @@ std::string VollerPfad(const std::string& pfad) {
   return s;
 }
 
-}  // namespace ostrel::update
+}  // namespace ostrel

@@ -1,6 +1,7 @@
 #pragma once
-// Checks of package ids, publisher names and version-range texts, shared by the
-// extension manifest reader and the workloads reader.
+// The syntax of package ids, publisher names and version-range texts, shared by the
+// extension manifest reader, the workloads reader and the update engine; in base/ so
+// that none of them needs another's library for it.
 
 #include <compare>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::update {
+namespace ostrel {
 
 // A version value: two to four non-negative 32-bit components (major, minor, then
 // optional build and revision), exactly as many as its text had.
@@ -65,4 +66,4 @@ struct Paketkopf {
   static constexpr std::size_t HoechstlaengeHerausgeber = 64;
 };
 
-}  // namespace ostrel::update
+}  // namespace ostrel

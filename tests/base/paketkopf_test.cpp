@@ -1,11 +1,11 @@
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace ostrel::update {
+namespace ostrel {
 namespace {
 
 TEST(Paketkopf, ChecksPackageIds) {
@@ -85,4 +85,4 @@ TEST(Fassungswert, PrintsAndOrdersLikeAVersion) {
 }
 
 }  // namespace
-}  // namespace ostrel::update
+}  // namespace ostrel

@@ -1,10 +1,11 @@
-#include "update/paketkopf.h"
+#include "base/paketkopf.h"
 
 #include <charconv>
 
+#include "base/ascii.h"
 #include "base/text.h"
 
-namespace ostrel::update {
+namespace ostrel {
 
 std::strong_ordering Fassungswert::operator<=>(const Fassungswert& o) const {
   for (std::size_t i = 0; i < 4; ++i) {
@@ -25,7 +26,7 @@ std::string Fassungswert::ToString() const {
 namespace {
 
 bool IstWortzeichen(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return IstAsciiBuchstabeOderZiffer(c) || c == '_';
 }
 
 // Two to four "."-separated components of ASCII digits, each a non-negative int32.
@@ -75,7 +76,7 @@ bool Paketkopf::IstHerausgeber(std::string_view text) {
     return false;
   }
   for (char c : text) {
-    if (!(c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+    if (!(c == '-' || IstAsciiZiffer(c) || IstAsciiKleinbuchstabe(c))) return false;
   }
   return true;
 }
@@ -94,4 +95,4 @@ bool Paketkopf::TryFassung(std::string_view roh, Fassungswert& fassung) {
   return LiesFassung(text, fassung);
 }
 
-}  // namespace ostrel::update
+}  // namespace ostrel

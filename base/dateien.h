@@ -1,7 +1,9 @@
 #pragma once
-// File-system primitives of the update engine. Every failure of the file system is an
-// EAFehler (a refused permission a ZugriffVerweigert) with a German message naming the
-// path, so the store can catch I/O narrowly and turn it into its texts.
+// File-system primitives of the engine (version store, installer engine, state files).
+// A path is a UTF-8 std::string throughout, "/"-separated. Every failure of the file
+// system is an EAFehler (a refused permission a ZugriffVerweigert) with a German message
+// naming the path, so callers can catch I/O narrowly and turn it into their texts.
+// Hashing is in base/sha256.h, the crash-safe writer in base/sicher_schreiben.h.
 
 #include <cstdint>
 #include <optional>
@@ -10,29 +12,21 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrel::update {
+namespace ostrel {
 
 // Read/hash/copy buffer. Large enough that a system call moves a useful amount, small
 // enough that several workers together stay far below a mebibyte each.
 constexpr std::size_t PufferGroesse = 256 * 1024;
 
+// Raises the failure of a system call on `was` as "<was>: <system text>.": a
+// ZugriffVerweigert for a refused permission or a read-only file system, else an EAFehler.
 [[noreturn]] void WirfEA(const std::string& was, int fehlernummer);
-
 
 // Length of a regular file, absent when nothing (or not a file) is there.
 std::optional<std::int64_t> DateiLaenge(const std::string& pfad);
 bool IstDatei(const std::string& pfad);
 bool IstOrdner(const std::string& pfad);
 bool Existiert(const std::string& pfad);
-
-// SHA-256 of a file's whole content as 64 lower-case hexadecimal digits.
-std::string Sha256Datei(const std::string& pfad, const std::stop_token& abbruch);
-// The same for a regular file of exactly `groesse` bytes; absent, without reading,
-// when nothing or no regular file is there or the length differs. Opening and sizing
-// go through one descriptor, so a check of many files costs one path lookup each.
-std::optional<std::string> Sha256BeiLaenge(const std::string& pfad, std::int64_t groesse, const std::stop_token& abbruch);
-// SHA-256 of bytes, same form.
-std::string Sha256Text(std::string_view daten);
 
 // Copies a file's content and keeps the source's permission bits on a new target. With
 // `ueberschreiben` false an existing target is an error.
@@ -47,13 +41,11 @@ std::string LiesTextDatei(const std::string& pfad, std::size_t hoechstens);
 // (fsync) before the call returns.
 void SchreibeDatei(const std::string& pfad, std::string_view inhalt, bool sichern);
 
-// State-file writing: the content goes to the sibling "<pfad>.neu", is flushed to the
-// disk, then renamed over `pfad`, and the folder entry is flushed too. A crash at any
-// moment leaves either the old or the new file, never a mixture.
-void SchreibeZustandsdatei(const std::string& pfad, std::string_view inhalt);
-
 // Creates the folder with its parents.
 void ErzeugeOrdner(const std::string& pfad);
+// Creates the missing folders along the absolute form of `pfad`, each with mode 0700
+// (private to the user); folders that exist already are left as they are.
+void ErzeugeOrdnerPrivat(const std::string& pfad);
 
 // Removes a folder with everything in it, or a file; nothing when nothing is there.
 void Entferne(const std::string& pfad);
@@ -77,4 +69,4 @@ std::string Elternordner(const std::string& pfad);
 // Absolute, lexically normalised form of a path.
 std::string VollerPfad(const std::string& pfad);
 
-}  // namespace ostrel::update
+}  // namespace ostrel

@@ -1,0 +1,22 @@
+#include "base/ascii.h"
+
+#include <algorithm>
+
+namespace ostrel {
+
+std::string HexKlein(std::span<const std::uint8_t> bytes) {
+  static constexpr char ziffern[] = "0123456789abcdef";
+  std::string text(bytes.size() * 2, '0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    text[2 * i] = ziffern[bytes[i] >> 4];
+    text[2 * i + 1] = ziffern[bytes[i] & 15];
+  }
+  return text;
+}
+
+bool IstSha256Hex(std::string_view text) noexcept {
+  constexpr std::size_t Ziffern = 64;
+  return text.size() == Ziffern && std::all_of(text.begin(), text.end(), IstKleineHexZiffer<char>);
+}
+
+}  // namespace ostrel
