@@ -149,17 +149,6 @@ bool Endlich(Point p) noexcept { return std::isfinite(p.X) && std::isfinite(p.Y)
 
 double Achse(Point p, int achse) noexcept { return achse == 0 ? p.X : p.Y; }
 
-Point Quadratisch(Point s, Point c, Point e, double t) noexcept {
-  const double u = 1 - t;
-  return {u * u * s.X + 2 * u * t * c.X + t * t * e.X, u * u * s.Y + 2 * u * t * c.Y + t * t * e.Y};
-}
-
-Point Kubisch(Point s, Point c1, Point c2, Point e, double t) noexcept {
-  const double u = 1 - t;
-  const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-  return {a * s.X + b * c1.X + c * c2.X + d * e.X, a * s.Y + b * c1.Y + c * c2.Y + d * e.Y};
-}
-
 // The crossing value of the edge a → b for the point-in-fill test.
 int Kreuzung(Point a, Point b, double x, double y) noexcept {
   const double c = (b.X - a.X) * (y - a.Y) - (x - a.X) * (b.Y - a.Y);
@@ -345,8 +334,8 @@ bool PathGeometry::Contains(double x, double y) const {
         Point vorher = aktuell;
         for (int i = 1; i <= 16; ++i) {
           const double t = i / 16.0;
-          const Point q = verb == QuadraticTo ? Quadratisch(aktuell, p[0], p[1], t)
-                                              : Kubisch(aktuell, p[0], p[1], p[2], t);
+          const Point q = verb == QuadraticTo ? QuadratischerPunkt(aktuell, p[0], p[1], t)
+                                              : KubischerPunkt(aktuell, p[0], p[1], p[2], t);
           summe += Kreuzung(vorher, q, x, y);
           vorher = q;
         }
@@ -389,7 +378,7 @@ Rect PathGeometry::EngeGrenzen() const {
             const double hh = Achse(s, achse) - 2 * Achse(c, achse) + Achse(e, achse);
             if (hh == 0) continue;
             const double t = (Achse(s, achse) - Achse(c, achse)) / hh;
-            if (t > 0 && t < 1) h.Nimm(Quadratisch(s, c, e, t));
+            if (t > 0 && t < 1) h.Nimm(QuadratischerPunkt(s, c, e, t));
           }
         }
         aktuell = e;
@@ -401,7 +390,7 @@ Rect PathGeometry::EngeGrenzen() const {
         if (Endlich(s) && Endlich(c1) && Endlich(c2) && Endlich(e)) {
           h.Nimm(s);
           auto nimm = [&](double t) {
-            if (t > 0 && t < 1) h.Nimm(Kubisch(s, c1, c2, e, t));
+            if (t > 0 && t < 1) h.Nimm(KubischerPunkt(s, c1, c2, e, t));
           };
           for (int achse = 0; achse < 2; ++achse) {
             const double a = Achse(e, achse) - 3 * Achse(c2, achse) + 3 * Achse(c1, achse) - Achse(s, achse);

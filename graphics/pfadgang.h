@@ -11,6 +11,19 @@
 
 namespace ostrel::graphics {
 
+// Curve points in the Bernstein form, the way every flattening of the drawing model
+// computes them.
+inline Point QuadratischerPunkt(Point s, Point c, Point e, double t) noexcept {
+  const double u = 1 - t;
+  return {u * u * s.X + 2 * u * t * c.X + t * t * e.X, u * u * s.Y + 2 * u * t * c.Y + t * t * e.Y};
+}
+
+inline Point KubischerPunkt(Point s, Point c1, Point c2, Point e, double t) noexcept {
+  const double u = 1 - t;
+  const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+  return {a * s.X + b * c1.X + c * c2.X + d * e.X, a * s.Y + b * c1.Y + c * c2.Y + d * e.Y};
+}
+
 [[noreturn]] inline void WirfZuWenigePunkte(std::size_t index) {
   throw BereichsFehler("index", std::to_string(index), "Der Index liegt außerhalb der Punkte des Pfads.");
 }
