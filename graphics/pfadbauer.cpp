@@ -47,4 +47,18 @@ EigeneGeometriePtr PathBuilder::Build(FillRule fillRule) const {
   return std::make_shared<PathGeometry>(std::make_shared<const std::vector<PathVerb>>(verben_), punkte_, fillRule);
 }
 
+EigeneGeometriePtr PathBuilder::Uebergib(FillRule fillRule) {
+  auto g = std::make_shared<PathGeometry>(std::make_shared<const std::vector<PathVerb>>(std::move(verben_)),
+                                          std::move(punkte_), fillRule);
+  verben_.clear();
+  punkte_.clear();
+  offen_ = false;
+  return g;
+}
+
+void PathBuilder::Reserviere(std::size_t verben, std::size_t punkte) {
+  verben_.reserve(verben);
+  punkte_.reserve(punkte);
+}
+
 }  // namespace ostrel::graphics

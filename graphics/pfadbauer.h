@@ -25,6 +25,10 @@ class PathBuilder {
   bool get_Offen() const noexcept { return offen_; }
 
   EigeneGeometriePtr Build(FillRule fillRule) const;
+  // Like Build, but hands the lists over instead of copying them; the builder is empty
+  // afterwards. For builders that are thrown away after building (the path data reader).
+  EigeneGeometriePtr Uebergib(FillRule fillRule);
+  void Reserviere(std::size_t verben, std::size_t punkte);
 
  private:
   std::vector<PathVerb> verben_;

@@ -60,6 +60,9 @@ EigeneGeometriePtr Pfadleser::Lies(std::u16string_view text, std::string& fehler
     return nullptr;
   }
   Pfadleser leser(text);
+  // A number takes at least two characters with its separator: reserving for a
+  // sixteenth of the text saves most regrowing without holding much unused memory.
+  leser.bauer_.Reserviere(text.size() / 16, text.size() / 16);
   EigeneGeometriePtr g = leser.Lauf();
   if (g) return g;
   fehler = leser.fehler_ ? *leser.fehler_ : "Ungültiger Pfad.";
@@ -89,30 +92,60 @@ bool Pfadleser::Zahl(double& wert) {
   const std::size_t anfang = pos_;
   std::size_t i = pos_;
   const std::size_t n = text_.size();
-  if (i < n && (text_[i] == u'+' || text_[i] == u'-')) ++i;
+  const char16_t* t = text_.data();
+  const bool negativ = i < n && t[i] == u'-';
+  if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
   const std::size_t ziffernAnfang = i;
-  std::size_t ziffern = 0;
-  for (; i < n && IstZiffer(text_[i]); ++i) ++ziffern;
-  if (i < n && text_[i] == u'.') {
+  // The digits are gathered while scanning: most numbers of path data then convert
+  // exactly without a second pass (see below). Past 19 digits the mantissa could
+  // overflow, and from_chars takes over.
+  std::uint64_t mantisse = 0;
+  std::size_t ziffern = 0, nachKomma = 0;
+  for (; i < n && IstZiffer(t[i]); ++i, ++ziffern) mantisse = mantisse * 10 + static_cast<unsigned>(t[i] - u'0');
+  if (i < n && t[i] == u'.') {
     ++i;
-    for (; i < n && IstZiffer(text_[i]); ++i) ++ziffern;
+    for (; i < n && IstZiffer(t[i]); ++i, ++nachKomma)
+      mantisse = mantisse * 10 + static_cast<unsigned>(t[i] - u'0');
+    ziffern += nachKomma;
   }
+  const bool zuViele = ziffern > 19;
+  std::int64_t zehner = -static_cast<std::int64_t>(nachKomma);
   if (ziffern == 0) {
     Fehler("Zahl erwartet", anfang);
     return false;
   }
-  if (i < n && (text_[i] == u'e' || text_[i] == u'E')) {
+  if (i < n && (t[i] == u'e' || t[i] == u'E')) {
     std::size_t j = i + 1;
-    if (j < n && (text_[j] == u'+' || text_[j] == u'-')) ++j;
-    if (j < n && IstZiffer(text_[j])) {
-      while (j < n && IstZiffer(text_[j])) ++j;
+    const bool minus = j < n && t[j] == u'-';
+    if (j < n && (t[j] == u'+' || t[j] == u'-')) ++j;
+    if (j < n && IstZiffer(t[j])) {
+      std::int64_t exponent = 0;
+      for (; j < n && IstZiffer(t[j]); ++j) exponent = std::min<std::int64_t>(exponent * 10 + (t[j] - u'0'), 1'000'000'000);
+      zehner += minus ? -exponent : exponent;
       i = j;
     }
   }
   pos_ = i;
+  // Clinger's fast path: a mantissa below 2^53 and a power of ten up to 10^22 are both
+  // exact doubles, so one correctly rounded multiplication or division is the correctly
+  // rounded value. Everything else goes through from_chars.
+  static constexpr double zehnHoch[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (!zuViele && mantisse < (std::uint64_t(1) << 53) && zehner >= -22 && zehner <= 22) {
+    const double m = static_cast<double>(mantisse);
+    wert = zehner < 0 ? m / zehnHoch[-zehner] : m * zehnHoch[zehner];
+  } else if (!Umwandeln(ziffernAnfang, i, wert)) {
+    Fehler("Zahl ausserhalb des Bereichs", anfang);
+    return false;
+  }
+  if (negativ) wert = -wert;
+  Trenner();
+  return true;
+}
+
+bool Pfadleser::Umwandeln(std::size_t von, std::size_t bis, double& wert) const {
   // The slice is ASCII by construction; from_chars takes no leading "+".
-  const bool negativ = text_[anfang] == u'-';
-  const std::size_t laenge = i - ziffernAnfang;
+  const std::size_t laenge = bis - von;
   char puffer[128];
   std::string lang;
   char* zeichen = puffer;
@@ -120,17 +153,13 @@ bool Pfadleser::Zahl(double& wert) {
     lang.resize(laenge);
     zeichen = lang.data();
   }
-  for (std::size_t k = 0; k < laenge; ++k) zeichen[k] = static_cast<char>(text_[ziffernAnfang + k]);
+  for (std::size_t k = 0; k < laenge; ++k) zeichen[k] = static_cast<char>(text_[von + k]);
   const auto [ende, ec] = std::from_chars(zeichen, zeichen + laenge, wert);
   if (ec == std::errc::result_out_of_range && IstUnterlauf({zeichen, laenge})) {
     wert = 0;  // an underflow such as 1e-400 reads 0
-  } else if (ec != std::errc() || ende != zeichen + laenge || !std::isfinite(wert)) {
-    Fehler("Zahl ausserhalb des Bereichs", anfang);
-    return false;
+    return true;
   }
-  if (negativ) wert = -wert;
-  Trenner();
-  return true;
+  return ec == std::errc() && ende == zeichen + laenge && std::isfinite(wert);
 }
 
 void Pfadleser::Trenner() {
@@ -179,7 +208,7 @@ EigeneGeometriePtr Pfadleser::Lauf() {
     Leerraum();
     if (!Befehl(klein ? char16_t(c - u'a' + u'A') : c, klein)) return nullptr;
   }
-  EigeneGeometriePtr g = bauer_.Build(regel);
+  EigeneGeometriePtr g = bauer_.Uebergib(regel);
   for (const Point& p : g->get_Points())
     if (!Endlich(p)) {
       Fehler("Koordinate wird zu gross (nicht endlich)", pos_);

@@ -32,6 +32,7 @@ class Pfadleser {
 
   void Leerraum() noexcept;
   bool Zahl(double& wert);
+  bool Umwandeln(std::size_t von, std::size_t bis, double& wert) const;
   void Trenner();
   bool Flagge(bool& wert);
   bool Paar(Point& p);

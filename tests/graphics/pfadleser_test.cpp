@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,25 @@ TEST(Pfadleser, TheLengthLimitCountsUtf16UnitsAndIsCheckedFirst) {
   EXPECT_EQ(Pfadleser::Lies(u"M0 0 \U0001F600", fehler), nullptr);
   EXPECT_EQ(fehler, "Befehl erwartet, nicht „\xF0\x9F\x98\x80“; Stelle 5.");
   EXPECT_NE(Pfadleser::Lies(u"M 0 0 L 1 1 ", fehler), nullptr);
+}
+
+TEST(Pfadleser, NumbersReadExactlyAsFromCharsReadsThem) {
+  // Short numbers take an exact fast path, long ones from_chars: both must agree with it.
+  std::mt19937_64 zufall(12);
+  std::uniform_int_distribution<int> stellen(1, 24), exponent(-30, 30), art(0, 3);
+  for (int i = 0; i < 20000; ++i) {
+    std::string zahl;
+    const int n = stellen(zufall);
+    for (int k = 0; k < n; ++k) zahl += static_cast<char>('0' + zufall() % 10);
+    if (art(zufall) > 0) zahl.insert(zufall() % (zahl.size() + 1), ".");
+    if (art(zufall) == 0) zahl += "e" + std::to_string(exponent(zufall));
+    if (zahl == ".") zahl = "0.5";
+    double erwartet = 0;
+    std::from_chars(zahl.data(), zahl.data() + zahl.size(), erwartet);
+    const auto g = Lies("M" + zahl + " -" + zahl);
+    EXPECT_EQ(g->get_Points()[0].X, erwartet) << zahl;
+    EXPECT_EQ(g->get_Points()[0].Y, -erwartet) << zahl;
+  }
 }
 
 }  // namespace
