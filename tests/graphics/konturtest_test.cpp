@@ -10,6 +10,7 @@
 #include "graphics/pfadbauer.h"
 #include "graphics/stift.h"
 #include "tests/graphics/erwarte.h"
+#include "tests/graphics/png_schreiben.h"
 
 namespace ostrel::graphics {
 namespace {
@@ -91,6 +92,40 @@ TEST(Konturtest, CurvesAreFlattenedAndALineAfterCloseReopensAtTheStart) {
       {{0, 0}, {10, 0}, {0, 20}}, FillRule::Nonzero);
   EXPECT_TRUE(nachClose.StrokeContains(&stift, 0, 10));
   EXPECT_TRUE(wieder->StrokeContains(&stift, 5, 0.5));
+}
+
+// The hit map of every cap and join, for looking at: each pixel centre asks
+// StrokeContains (dark) and Contains (light) of the same geometry.
+TEST(Konturtest, DrawsItsHitMapAsPng) {
+  constexpr int breite = 480, hoehe = 330;
+  std::vector<std::uint32_t> pixel(breite * hoehe, 0xFFFFFFFFu);
+  const PenLineCap kappen[] = {PenLineCap::Flat, PenLineCap::Square, PenLineCap::Round};
+  const PenLineJoin ecken[] = {PenLineJoin::Miter, PenLineJoin::Bevel, PenLineJoin::Round};
+  int treffer = 0;
+  for (int spalte = 0; spalte < 3; ++spalte)
+    for (int reihe = 0; reihe < 3; ++reihe) {
+      const double x0 = 30 + spalte * 160, y0 = 20 + reihe * 105;
+      const auto g = PathBuilder()
+                         .MoveTo(x0, y0 + 60)
+                         .LineTo(x0 + 40, y0 + 10)
+                         .LineTo(x0 + 70, y0 + 70)
+                         .QuadraticTo(x0 + 110, y0 - 10, x0 + 110, y0 + 60)
+                         .Build(FillRule::Nonzero);
+      const Pen stift(Schwarz, 14, ecken[reihe], kappen[spalte], 4);
+      for (int y = static_cast<int>(y0) - 20; y < y0 + 90; ++y)
+        for (int x = static_cast<int>(x0) - 25; x < x0 + 135; ++x) {
+          const double px = x + 0.5, py = y + 0.5;
+          std::uint32_t& p = pixel[y * breite + x];
+          if (g->StrokeContains(&stift, px, py)) {
+            p = 0xFF1E3A8Au;
+            ++treffer;
+          } else if (g->Contains(px, py)) {
+            p = 0xFFBFDBFEu;
+          }
+        }
+    }
+  EXPECT_GT(treffer, 9 * 1500);
+  EXPECT_TRUE(test::SchreibePng(OSTREL_BINARY_DIR "/tests/graphics/konturtest.png", breite, hoehe, pixel));
 }
 
 TEST(Konturtest, AgreesWithShapelyBuffersOnPointGrids) {
