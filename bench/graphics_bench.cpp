@@ -86,8 +86,7 @@ BENCHMARK(AufnahmeOstrel)->Unit(benchmark::kMillisecond);
 
 void AufnahmeCairo(benchmark::State& state) {
   std::vector<cairo_glyph_t> glyphen(GlyphenJeLauf);
-  const long vorher = zuteilungen.load();
-  long bilder = 0;
+  // cairo allocates with malloc, which the counter does not see, so it shows no figure.
   for (auto _ : state) {
     cairo_surface_t* flaeche = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* cr = cairo_create(flaeche);
@@ -120,9 +119,7 @@ void AufnahmeCairo(benchmark::State& state) {
     }
     cairo_destroy(cr);
     cairo_surface_destroy(flaeche);
-    ++bilder;
   }
-  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(bilder);  // malloc is not counted
   state.SetItemsProcessed(state.iterations() * Elemente);
 }
 BENCHMARK(AufnahmeCairo)->Unit(benchmark::kMillisecond);
