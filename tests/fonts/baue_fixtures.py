@@ -137,11 +137,25 @@ kern.kernTables = [sub]
 fb.font['kern'] = kern
 speichere(fb, 'kern_gpos_und_kern.ttf')
 
+def als_erweiterung(font, tag):
+    # Wraps every lookup of the table in extension lookups (type 9 in GPOS, 7 in GSUB).
+    from fontTools.ttLib.tables import otTables
+    typ, klasse = (9, otTables.ExtensionPos) if tag == 'GPOS' else (7, otTables.ExtensionSubst)
+    for lookup in font[tag].table.LookupList.Lookup:
+        huellen = []
+        for sub in lookup.SubTable:
+            h = klasse()
+            h.Format = 1
+            h.ExtensionLookupType = lookup.LookupType
+            h.ExtSubTable = sub
+            huellen.append(h)
+        lookup.SubTable = huellen
+        lookup.LookupType = typ
+
+
 fb = grundschrift()
-addOpenTypeFeaturesFromString(fb.font, '''
-lookup K useExtension { pos A C -50; } K;
-feature kern { lookup K; } kern;
-''')
+addOpenTypeFeaturesFromString(fb.font, 'feature kern { pos A C -50; } kern;')
+als_erweiterung(fb.font, 'GPOS')
 speichere(fb, 'kern_erweiterung.ttf')
 
 # Two class-pair subtables: the first with a non-zero value wins, a zero lets the second apply.
@@ -162,10 +176,8 @@ feature dlig { sub x x by E; } dlig;
 ''')
 speichere(fb, 'ligaturen.ttf')
 fb = grundschrift()
-addOpenTypeFeaturesFromString(fb.font, '''
-lookup L useExtension { sub f f by f_f; sub f_f i by f_f_i; } L;
-feature liga { lookup L; } liga;
-''')
+addOpenTypeFeaturesFromString(fb.font, 'feature liga { sub f f by f_f; sub f_f i by f_f_i; } liga;')
+als_erweiterung(fb.font, 'GSUB')
 speichere(fb, 'ligaturen_erweiterung.ttf')
 
 # --- variation axes ----------------------------------------------------------------------

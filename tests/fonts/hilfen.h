@@ -2,6 +2,7 @@
 // Shared helpers of the font-engine tests: fixture files and a small builder of sfnt
 // fonts from hand-made tables (for the edge cases no tool writes).
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -79,5 +80,49 @@ struct Probefont {
   }
   std::shared_ptr<const TrueTypeFont> Font() const { return TrueTypeFont::Parse(Schriftdaten::Uebernimm(Sfnt())); }
 };
+
+}  // namespace ostrel::fonts::test
+
+namespace ostrel::fonts::test {
+
+// A GSUB table with one feature (tag) and one lookup of type 4 holding the ligatures
+// (first glyph, further components, ligature glyph), grouped by first glyph in the order given.
+struct Ligaturangabe {
+  std::int32_t erst;
+  std::vector<std::int32_t> weitere;
+  std::int32_t glyph;
+};
+
+inline std::vector<std::uint8_t> GsubMit(const std::vector<Ligaturangabe>& ligaturen, const char* tag = "liga") {
+  std::vector<std::int32_t> erste;
+  for (const auto& l : ligaturen)
+    if (std::find(erste.begin(), erste.end(), l.erst) == erste.end()) erste.push_back(l.erst);
+  Bytes s;  // LigatureSubst, offsets relative to its start
+  const std::size_t n = erste.size();
+  s.U16(1).U16(static_cast<std::uint32_t>(6 + 2 * n)).U16(static_cast<std::uint32_t>(n)).Null(2 * n);
+  s.U16(1).U16(static_cast<std::uint32_t>(n));
+  for (std::int32_t e : erste) s.U16(static_cast<std::uint32_t>(e));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t set = s.b.size();
+    s.Setze16(6 + 2 * i, static_cast<std::uint32_t>(set));
+    std::vector<const Ligaturangabe*> liste;
+    for (const auto& l : ligaturen)
+      if (l.erst == erste[i]) liste.push_back(&l);
+    s.U16(static_cast<std::uint32_t>(liste.size())).Null(2 * liste.size());
+    for (std::size_t k = 0; k < liste.size(); ++k) {
+      s.Setze16(set + 2 + 2 * k, static_cast<std::uint32_t>(s.b.size() - set));
+      s.U16(static_cast<std::uint32_t>(liste[k]->glyph)).U16(static_cast<std::uint32_t>(liste[k]->weitere.size() + 1));
+      for (std::int32_t g : liste[k]->weitere) s.U16(static_cast<std::uint32_t>(g));
+    }
+  }
+  Bytes g;
+  g.U32(0x00010000).U16(0).U16(10).U16(24);
+  g.U16(1).Tag(tag).U16(8);        // FeatureList at 10, feature at 18
+  g.U16(0).U16(1).U16(0);          // Feature: lookup 0
+  g.U16(1).U16(4);                 // LookupList at 24, lookup at 28
+  g.U16(4).U16(0).U16(1).U16(8);   // Lookup: type 4, one subtable at 36
+  g.b.insert(g.b.end(), s.b.begin(), s.b.end());
+  return g.b;
+}
 
 }  // namespace ostrel::fonts::test
