@@ -60,7 +60,12 @@ inline void LiesAlles(const TrueTypeFont& font) {
   bool cblc = false;
   ColorBitmapFont::StrikePpems(font, cblc);
   for (std::int32_t g = 0; g < 4; ++g) ColorBitmapFont::TryGetGlyphBitmap(font, g, 40);
-  font.AsStandalone();
+  // A face whose tables parse only by reading past their own lengths (the collection's
+  // later bytes) can fail once it stands alone: invalid data, like any damaged font.
+  try {
+    font.AsStandalone();
+  } catch (const UngueltigeDaten&) {
+  }
 }
 
 }  // namespace ostrel::fonts::fuzz
