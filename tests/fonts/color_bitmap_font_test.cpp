@@ -12,6 +12,11 @@ namespace {
 
 constexpr std::int32_t A = 1, B = 2, C = 3, E = 5;
 
+// Everything but the image bytes: Ppem, Width, Height, OffsetX, OffsetY, Advance.
+std::vector<double> Masse(const ColorBitmapGlyph& g) {
+  return {g.Ppem, double(g.Width), double(g.Height), double(g.OffsetX), double(g.OffsetY), double(g.Advance)};
+}
+
 bool IstPng(const ColorBitmapGlyph& g, std::int32_t breite) {
   return g.Png.size() > 24 && std::memcmp(g.Png.data() + 1, "PNG", 3) == 0 &&
          TrueTypeFont::U32(g.Png, 16) == static_cast<std::uint32_t>(breite);
@@ -25,12 +30,7 @@ TEST(ColorBitmapFont, CbdtStrikesAreTriedByDistanceFromTheRequestedSize) {
   EXPECT_TRUE(cblc);
   auto gross = ColorBitmapFont::TryGetGlyphBitmap(*font, A, 109);
   ASSERT_TRUE(gross);
-  EXPECT_EQ(gross->Ppem, 109);
-  EXPECT_EQ(gross->Width, 109);
-  EXPECT_EQ(gross->Height, 109);
-  EXPECT_EQ(gross->OffsetX, 2);
-  EXPECT_EQ(gross->OffsetY, -3);  // bearingY − height
-  EXPECT_EQ(gross->Advance, 113);
+  EXPECT_EQ(Masse(*gross), (std::vector<double>{109, 109, 109, 2, -3, 113}));  // OffsetY = bearingY − height
   EXPECT_TRUE(IstPng(*gross, 109));
   auto klein = ColorBitmapFont::TryGetGlyphBitmap(*font, A, 40);  // 20 is closer than 109
   ASSERT_TRUE(klein);
@@ -54,12 +54,7 @@ TEST(ColorBitmapFont, SbixPngAndDupeGlyphs) {
   EXPECT_FALSE(cblc);
   auto a = ColorBitmapFont::TryGetGlyphBitmap(*font, A, 30);
   ASSERT_TRUE(a);
-  EXPECT_EQ(a->Ppem, 32);
-  EXPECT_EQ(a->Width, 32);
-  EXPECT_EQ(a->Height, 30);
-  EXPECT_EQ(a->OffsetX, 3);
-  EXPECT_EQ(a->OffsetY, -4);
-  EXPECT_EQ(a->Advance, 0);
+  EXPECT_EQ(Masse(*a), (std::vector<double>{32, 32, 30, 3, -4, 0}));
   EXPECT_EQ(ColorBitmapFont::TryGetGlyphBitmap(*font, A, 60)->Ppem, 64);
   auto dupe = ColorBitmapFont::TryGetGlyphBitmap(*font, B, 30);  // "dupe" of A
   ASSERT_TRUE(dupe);
