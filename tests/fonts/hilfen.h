@@ -11,10 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "base/fehler.h"
 #include "fonts/sfnt_writer.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts::test {
+
+// The message of the invalid-data error f raises, or "(kein Fehler)".
+template <class F>
+std::string Meldung(F&& f) {
+  try {
+    f();
+  } catch (const UngueltigeDaten& e) {
+    return e.Meldung();
+  }
+  return "(kein Fehler)";
+}
 
 inline std::string Fixture(const std::string& name) { return std::string(OSTREL_FONT_FIXTURES) + "/" + name; }
 

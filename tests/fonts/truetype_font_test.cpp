@@ -14,16 +14,6 @@ using test::Bytes;
 using test::LadeFixture;
 using test::Probefont;
 
-template <class F>
-std::string MeldungVon(F&& f) {
-  try {
-    f();
-  } catch (const UngueltigeDaten& e) {
-    return e.Meldung();
-  }
-  return "(kein UngueltigeDaten)";
-}
-
 std::shared_ptr<const TrueTypeFont> ParseBytes(std::vector<std::uint8_t> b) {
   return TrueTypeFont::Parse(Schriftdaten::Uebernimm(std::move(b)));
 }
@@ -76,7 +66,7 @@ TEST(TrueTypeFont, Format4NeverMapsFFFFAndAWinningFormat0MustBeWhole) {
   Bytes kurz;
   kurz.U16(0).U16(1).U16(1).U16(0).U32(12).U16(0).U16(262).U16(0).Null(100);
   p.tabellen["cmap"] = kurz.b;
-  EXPECT_EQ(MeldungVon([&] { p.Font(); }), "sfnt: cmap Format 0 zu kurz.");
+  EXPECT_EQ(test::Meldung([&] { p.Font(); }), "sfnt: cmap Format 0 zu kurz.");
 }
 
 TEST(TrueTypeFont, ReadsTheDirectoryAndRefusesDamagedOnes) {
@@ -98,24 +88,24 @@ TEST(TrueTypeFont, ReadsTheDirectoryAndRefusesDamagedOnes) {
   EXPECT_EQ(o, 0);
   EXPECT_FALSE(font->get_HasCffOutlines());
 
-  EXPECT_EQ(MeldungVon([&] { ParseBytes({0, 1, 0, 0, 0, 1}); }), "Zu kurz fuer eine sfnt-Datei.");
+  EXPECT_EQ(test::Meldung([&] { ParseBytes({0, 1, 0, 0, 0, 1}); }), "Zu kurz fuer eine sfnt-Datei.");
   auto abgeschnitten = gut;
   abgeschnitten.resize(12 + 16 * 2);
-  EXPECT_EQ(MeldungVon([&] { ParseBytes(abgeschnitten); }), "Tabellenverzeichnis abgeschnitten.");
+  EXPECT_EQ(test::Meldung([&] { ParseBytes(abgeschnitten); }), "Tabellenverzeichnis abgeschnitten.");
   auto offset = gut;  // first record: "head"
   offset[12 + 8] = 0x80;
-  EXPECT_EQ(MeldungVon([&] { ParseBytes(offset); }), "Tabelle 'head' hat einen ungueltigen Offset/Laenge.");
+  EXPECT_EQ(test::Meldung([&] { ParseBytes(offset); }), "Tabelle 'head' hat einen ungueltigen Offset/Laenge.");
   auto ohneHead = gut;
   ohneHead[12] = 'H';
-  EXPECT_EQ(MeldungVon([&] { ParseBytes(ohneHead); }), "Pflichttabelle 'head' fehlt.");
+  EXPECT_EQ(test::Meldung([&] { ParseBytes(ohneHead); }), "Pflichttabelle 'head' fehlt.");
   auto hoch = gut;
   hoch[12] = 0xE4;
-  EXPECT_EQ(MeldungVon([&] { ParseBytes(hoch); }), "Pflichttabelle 'head' fehlt.");
+  EXPECT_EQ(test::Meldung([&] { ParseBytes(hoch); }), "Pflichttabelle 'head' fehlt.");
   p.unitsPerEm = 0;
-  EXPECT_EQ(MeldungVon([&] { p.Font(); }), "sfnt: unitsPerEm ist 0.");
+  EXPECT_EQ(test::Meldung([&] { p.Font(); }), "sfnt: unitsPerEm ist 0.");
   p.unitsPerEm = 1000;
   p.tabellen["hhea"] = Bytes().U32(0x00010000).b;  // too short for its fields
-  EXPECT_EQ(MeldungVon([&] { p.Font(); }), "sfnt: Lesezugriff jenseits der Datei.");
+  EXPECT_EQ(test::Meldung([&] { p.Font(); }), "sfnt: Lesezugriff jenseits der Datei.");
 }
 
 TEST(TrueTypeFont, ATableBeyondTheFileParsesAndFailsOnlyWhenRead) {
@@ -135,9 +125,9 @@ TEST(TrueTypeFont, GuardedReadersRefuseOffsetsOutsideTheSpan) {
   EXPECT_EQ(TrueTypeFont::U16(b, 0), 0x1234);
   EXPECT_EQ(TrueTypeFont::S16(b, 2), -2);
   EXPECT_EQ(TrueTypeFont::U32(b, 0), 0x1234FFFEu);
-  EXPECT_EQ(MeldungVon([&] { TrueTypeFont::U16(b, -1); }), "sfnt: Lesezugriff jenseits der Datei.");
-  EXPECT_EQ(MeldungVon([&] { TrueTypeFont::U16(b, 3); }), "sfnt: Lesezugriff jenseits der Datei.");
-  EXPECT_EQ(MeldungVon([&] { TrueTypeFont::U32(b, 1); }), "sfnt: Lesezugriff jenseits der Datei.");
+  EXPECT_EQ(test::Meldung([&] { TrueTypeFont::U16(b, -1); }), "sfnt: Lesezugriff jenseits der Datei.");
+  EXPECT_EQ(test::Meldung([&] { TrueTypeFont::U16(b, 3); }), "sfnt: Lesezugriff jenseits der Datei.");
+  EXPECT_EQ(test::Meldung([&] { TrueTypeFont::U32(b, 1); }), "sfnt: Lesezugriff jenseits der Datei.");
 }
 
 TEST(TrueTypeFont, AdvanceWidthRepeatsTheLastLongMetricAndNeverReadsOutside) {
@@ -235,9 +225,9 @@ TEST(TrueTypeFont, CollectionMembersAndTheirStandaloneCopies) {
   EXPECT_EQ(bold->get_SubfamilyName(), "Bold");
   EXPECT_EQ(bold->get_FamilyName(), "Ostrel Sammlung");
   for (std::int32_t index : {2, -1})
-    EXPECT_EQ(MeldungVon([&] { TrueTypeFont::ParseCollectionMember(daten, index); }),
+    EXPECT_EQ(test::Meldung([&] { TrueTypeFont::ParseCollectionMember(daten, index); }),
               "Die Sammlung enthaelt keine Schrift Nummer " + std::to_string(index) + ".");
-  EXPECT_EQ(MeldungVon([&] { TrueTypeFont::ParseCollectionMember(Schriftdaten::Uebernimm(Probefont().Sfnt()), 0); }),
+  EXPECT_EQ(test::Meldung([&] { TrueTypeFont::ParseCollectionMember(Schriftdaten::Uebernimm(Probefont().Sfnt()), 0); }),
             "Keine Schriftsammlung (ttcf).");
 
   auto allein = bold->AsStandalone();
@@ -253,11 +243,11 @@ TEST(TrueTypeFont, CollectionMembersAndTheirStandaloneCopies) {
 
   auto kaputt = bytes;
   kaputt[12] = 0x7F;  // first member's directory far beyond the end
-  EXPECT_EQ(MeldungVon([&] { TrueTypeFont::ParseCollectionMember(Schriftdaten::Uebernimm(kaputt), 0); }),
+  EXPECT_EQ(test::Meldung([&] { TrueTypeFont::ParseCollectionMember(Schriftdaten::Uebernimm(kaputt), 0); }),
             "Das Tabellenverzeichnis liegt ausserhalb der Sammlung.");
   auto kurz = bytes;
   kurz.resize(kurz.size() - 40);  // the last table of the last face now ends beyond the data
-  EXPECT_EQ(MeldungVon([&] { TrueTypeFont::ParseCollectionMember(Schriftdaten::Uebernimm(kurz), 1); }),
+  EXPECT_EQ(test::Meldung([&] { TrueTypeFont::ParseCollectionMember(Schriftdaten::Uebernimm(kurz), 1); }),
             "Eine Tabelle liegt ausserhalb der Sammlung.");
 }
 
