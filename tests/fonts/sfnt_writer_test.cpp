@@ -57,7 +57,7 @@ void PruefeMitOts(const TrueTypeFont& face, const std::string& name) {
 }
 
 TEST(SfntWriter, OtsAcceptsStandaloneFacesOfTheCollections) {
-  for (const std::string pfad : {test::Fixture("sammlung.ttc"), std::string("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")}) {
+  for (const std::string& pfad : {test::Fixture("sammlung.ttc"), std::string("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")}) {
     const auto daten = Schriftdaten::Uebernimm(test::LiesDatei(pfad));
     const std::uint32_t faces = TrueTypeFont::U32(daten.Bytes(), 8);
     for (std::uint32_t i = 0; i < faces; ++i)

@@ -108,7 +108,7 @@ TEST(Woff2Font, ReadBase128) {
 // triangle with a stored box (smaller than its points) and two instruction bytes. The
 // overlap bitmap marks glyph 1. Points: (+100, 0) on, (0, +50) on, (−100, 0) off.
 std::vector<std::uint8_t> Transformiert(std::uint16_t numGlyphs = 3, std::uint16_t indexFormat = 0) {
-  Bytes nContour, nPoints, flags, glyph, bbox, instr;
+  Bytes nContour, nPoints, flags, glyph, composite, bbox, instr;
   nContour.U16(0);
   bbox.Null(4 * ((numGlyphs + 31) / 32));
   for (std::uint16_t g = 1; g < numGlyphs; ++g) {
@@ -125,10 +125,9 @@ std::vector<std::uint8_t> Transformiert(std::uint16_t numGlyphs = 3, std::uint16
   }
   Bytes t;
   t.U16(0).U16(1).U16(numGlyphs).U16(indexFormat);
-  for (const Bytes* s : {&nContour, &nPoints, &flags, &glyph, new Bytes(), &bbox, &instr}) {
-    t.U32(static_cast<std::uint32_t>(s->b.size()));
-  }
-  for (const Bytes* s : {&nContour, &nPoints, &flags, &glyph, &bbox, &instr}) t.b.insert(t.b.end(), s->b.begin(), s->b.end());
+  const Bytes* stroeme[] = {&nContour, &nPoints, &flags, &glyph, &composite, &bbox, &instr};
+  for (const Bytes* s : stroeme) t.U32(static_cast<std::uint32_t>(s->b.size()));
+  for (const Bytes* s : stroeme) t.b.insert(t.b.end(), s->b.begin(), s->b.end());
   Bytes ueberlappung;
   ueberlappung.Null(4 * ((numGlyphs + 31) / 32));
   ueberlappung.b[0] = 0x40;
