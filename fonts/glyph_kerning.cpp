@@ -17,6 +17,19 @@ int GlyphKerning::XAdvanceOffset(std::uint16_t valueFormat) {
   return 2 * std::popcount(static_cast<unsigned>(valueFormat & 0x0003));
 }
 
+std::vector<std::int32_t> GlyphKerning::ReadCoverageList(const Lesezeiger& z, std::int64_t offset) {
+  return opentype::Coverage(z, offset);
+}
+
+std::unordered_set<std::int32_t> GlyphKerning::ReadCoverageSet(const Lesezeiger& z, std::int64_t offset) {
+  const auto liste = opentype::Coverage(z, offset);
+  return {liste.begin(), liste.end()};
+}
+
+std::unordered_map<std::int32_t, std::int32_t> GlyphKerning::ReadClassDef(const Lesezeiger& z, std::int64_t offset) {
+  return opentype::ClassDef(z, offset);
+}
+
 std::unique_ptr<GlyphKerning> GlyphKerning::Build(const TrueTypeFont& font) {
   auto kerning = std::make_unique<GlyphKerning>();
   const Lesezeiger z(font.Data().Bytes());
@@ -53,7 +66,7 @@ void GlyphKerning::ReadPairPos(const Lesezeiger& z, std::int64_t s) {
       2 * (std::popcount(static_cast<unsigned>(valueFormat1)) + std::popcount(static_cast<unsigned>(valueFormat2)));
   const int xAdvance = XAdvanceOffset(valueFormat1);
   if (posFormat == 1) {
-    const auto glyphen = opentype::Coverage(z, coverage);
+    const auto glyphen = ReadCoverageList(z, coverage);
     const std::int64_t pairSetCount = z.U16(s + 8);
     const std::int64_t n = std::min<std::int64_t>(pairSetCount, static_cast<std::int64_t>(glyphen.size()));
     for (std::int64_t i = 0; i < n; ++i) {
@@ -81,9 +94,9 @@ void GlyphKerning::ReadPairPos(const Lesezeiger& z, std::int64_t s) {
         for (std::int64_t c = 0; c < zellen; ++c)
           paare.Values[static_cast<std::size_t>(c)] = z.S16(s + 16 + c * paarGroesse + xAdvance);
     }
-    for (std::int32_t g : opentype::Coverage(z, coverage)) paare.Coverage.insert(g);
-    paare.Class1 = opentype::ClassDef(z, classDef1);
-    paare.Class2 = opentype::ClassDef(z, classDef2);
+    paare.Coverage = ReadCoverageSet(z, coverage);
+    paare.Class1 = ReadClassDef(z, classDef1);
+    paare.Class2 = ReadClassDef(z, classDef2);
     classPairs_.push_back(std::move(paare));
   }
 }

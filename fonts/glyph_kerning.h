@@ -39,6 +39,9 @@ class GlyphKerning {
   void ReadLegacyKern(const Lesezeiger& z, std::int64_t kern);
   // Byte offset of XAdvance inside a value record of this format, or -1.
   static int XAdvanceOffset(std::uint16_t valueFormat);
+  static std::vector<std::int32_t> ReadCoverageList(const Lesezeiger& z, std::int64_t offset);
+  static std::unordered_set<std::int32_t> ReadCoverageSet(const Lesezeiger& z, std::int64_t offset);
+  static std::unordered_map<std::int32_t, std::int32_t> ReadClassDef(const Lesezeiger& z, std::int64_t offset);
 
  private:
   static std::uint64_t Schluessel(std::int32_t left, std::int32_t right) {

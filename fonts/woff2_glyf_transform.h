@@ -1,6 +1,7 @@
 #pragma once
 // Rebuilds the glyf and loca tables from the transformed glyf stream of WOFF 2.0.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -37,7 +38,9 @@ class Woff2GlyfTransform {
       return bytes_.LiesS16();
     }
     std::uint16_t Read255();
-    std::int64_t Rest() const { return ende_ - bytes_.Position(); }
+    // What can still be read: the window's rest, but never more than the table holds
+    // (window sizes come from the header and are not checked against the table).
+    std::int64_t Rest() const { return std::min(ende_, bytes_.Groesse()) - bytes_.Position(); }
 
    private:
     void Pruefe(std::int64_t n) const;

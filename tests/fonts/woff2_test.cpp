@@ -158,8 +158,11 @@ TEST(Woff2GlyfTransform, ALargeShortLocaBecomesLong) {
 
 TEST(Woff2GlyfTransform, StreamsThatEndEarlyAreRefused) {
   auto t = Transformiert();
-  t[36 + 2 + 1] = 200;  // glyph 1 claims 200 points; the flag stream has 6 bytes
+  t[36 + 6] = 200;  // glyph 1 claims 200 points; the flag stream has 6 bytes
   EXPECT_EQ(Meldung([&] { Woff2GlyfTransform::Rebuild(t); }), "WOFF2: Teilstrom zu kurz.");
+  auto vieleKonturen = Transformiert();
+  vieleKonturen[36 + 3] = 200;  // 200 contours, two point counts in the stream
+  EXPECT_EQ(Meldung([&] { Woff2GlyfTransform::Rebuild(vieleKonturen); }), "WOFF2: Teilstrom zu kurz.");
   std::vector<std::uint8_t> bytes = {253, 0x12, 0x34, 254, 1, 255, 1, 7};
   Woff2GlyfTransform::Reader r(bytes, 0, 8);
   EXPECT_EQ(r.Read255(), 0x1234);
