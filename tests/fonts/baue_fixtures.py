@@ -166,6 +166,15 @@ lookup K2 { pos [A] [C D] -20; } K2;
 feature kern { lookup K1; lookup K2; } kern;
 ''')
 speichere(fb, 'kern_zwei_klassen.ttf')
+
+# A class-pair lookup before a pair lookup that names the same pair: the pair wins.
+fb = grundschrift()
+addOpenTypeFeaturesFromString(fb.font, '''
+lookup K1 { pos [A B] [C D] -30; } K1;
+lookup K2 { pos A C -50; } K2;
+feature kern { lookup K1; lookup K2; } kern;
+''')
+speichere(fb, 'kern_klasse_zuerst.ttf')
 speichere(grundschrift(), 'ohne_kerning.ttf')
 
 # --- ligatures ---------------------------------------------------------------------------

@@ -73,6 +73,19 @@ TEST(ColorBitmapFont, CbdtFirstThenSbix) {
   EXPECT_EQ(ColorBitmapFont::TryGetGlyphBitmap(*font, B, 20)->Ppem, 40);
 }
 
+TEST(ColorBitmapFont, NotoColorEmojiGivesThePngOfItsStrike) {
+  const auto font = TrueTypeFont::Parse(
+      Schriftdaten::Uebernimm(test::LiesDatei("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")));
+  EXPECT_TRUE(ColorBitmapFont::IsColorBitmap(*font));
+  bool cblc = false;
+  EXPECT_EQ(ColorBitmapFont::StrikePpems(*font, cblc), (std::vector<std::int32_t>{109}));
+  const auto g = ColorBitmapFont::TryGetGlyphBitmap(*font, font->GidForCodepoint(0x1F600), 32);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(Masse(*g), (std::vector<double>{109, 136, 128, 0, 101 - 128, 136}));
+  EXPECT_TRUE(IstPng(*g, 136));
+  test::SchreibeDatei(std::string(OSTREL_FONT_FIXTURES) + "/../emoji_1F600.png", g->Png);
+}
+
 // A hand-made CBLC: each strike (ppem, first, last glyph) with its index subtables
 // (first, last glyph, the subtable's bytes).
 struct Unter {

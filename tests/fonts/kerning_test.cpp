@@ -40,6 +40,14 @@ TEST(GlyphKerning, TheFirstNonZeroClassPairWins) {
   EXPECT_EQ(k->get_ClassPairs().size(), 2u);
 }
 
+TEST(GlyphKerning, AnExplicitPairWinsEvenWhenTheClassLookupComesFirst) {
+  const auto font = LadeFixture("kern_klasse_zuerst.ttf");
+  const GlyphKerning* k = font->Kerning();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->Between(A, C), -50);
+  EXPECT_EQ(k->Between(B, C), -30);
+}
+
 TEST(GlyphKerning, ExtensionLookupsAndFontsWithoutKerningYieldNothing) {
   EXPECT_EQ(LadeFixture("kern_erweiterung.ttf")->Kerning(), nullptr);
   EXPECT_EQ(LadeFixture("ohne_kerning.ttf")->Kerning(), nullptr);
