@@ -251,6 +251,17 @@ TEST(TrueTypeFont, CollectionMembersAndTheirStandaloneCopies) {
             "Eine Tabelle liegt ausserhalb der Sammlung.");
 }
 
+TEST(Schriftdaten, AWindowMustLieInsideItsSource) {
+  const auto ganz = Schriftdaten::Kopiere(std::vector<std::uint8_t>{1, 2, 3, 4, 5});
+  EXPECT_EQ(ganz.Laenge(), 5u);
+  auto quelle = std::make_shared<test::AbgebildeteDateiErsatz>("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  const Schriftdaten fenster(quelle, 4, 8);
+  EXPECT_EQ(TrueTypeFont::U32(fenster.Bytes(), 4), TrueTypeFont::U32(Schriftdaten(quelle).Bytes(), 8));
+  EXPECT_THROW(Schriftdaten(quelle, quelle->Bytes().size() - 2, 3), BereichsFehler);
+  EXPECT_THROW(Schriftdaten(nullptr), NullArgumentFehler);
+  EXPECT_TRUE(Schriftdaten().Bytes().empty());
+}
+
 TEST(TrueTypeFont, ReadsAfterTheMappingWasDisposedFailWithoutTouchingIt) {
   std::atomic<bool> entfernt{false};
   auto abbildung = std::make_shared<test::AbgebildeteDateiErsatz>(

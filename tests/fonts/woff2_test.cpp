@@ -82,6 +82,9 @@ TEST(Woff2Font, DirectoryAndStreamRefusals) {
   auto kaputt = Woff2(1, {5, 10}, zehn);
   kaputt.resize(kaputt.size() - 3);  // the stream runs past the file
   EXPECT_EQ(Meldung([&] { Woff2Font::Unpack(kaputt); }), "WOFF2: fehlerhafter Aufbau.");
+  auto sammlung = Woff2(1, {5, 10}, zehn);
+  sammlung[4] = 't', sammlung[5] = 't', sammlung[6] = 'c', sammlung[7] = 'f';
+  EXPECT_THROW(Woff2Font::Unpack(sammlung), NichtUnterstuetzt);
   EXPECT_EQ(woff2::BekannteTags[0], "cmap");
   EXPECT_EQ(woff2::BekannteTags[52], "mort");
   EXPECT_EQ(woff2::BekannteTags[53], "morx");
