@@ -2,7 +2,9 @@
 
 #include <brotli/decode.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "base/fehler.h"
@@ -45,10 +47,12 @@ std::uint32_t Woff2Font::ReadBase128(Lesezeiger& zeiger) {
   throw UngueltigeDaten("WOFF2: UIntBase128 laenger als 5 Byte.");
 }
 
-std::vector<std::uint8_t> Woff2Font::BrotliDecompress(std::span<const std::uint8_t> bytes) {
-  BrotliDecoderState* zustand = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+std::vector<std::uint8_t> Woff2Font::BrotliDecompress(std::span<const std::uint8_t> bytes, std::size_t erwartet) {
+  std::unique_ptr<BrotliDecoderState, void (*)(BrotliDecoderState*)> zustand(
+      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
   if (!zustand) throw std::bad_alloc();
   std::vector<std::uint8_t> aus;
+  aus.reserve(std::min(erwartet, HoechstensBytes) + Leseschritt);
   std::size_t verfuegbarEin = bytes.size();
   const std::uint8_t* ein = bytes.data();
   BrotliDecoderResult ergebnis;
@@ -57,14 +61,10 @@ std::vector<std::uint8_t> Woff2Font::BrotliDecompress(std::span<const std::uint8
     aus.resize(alt + Leseschritt);
     std::size_t verfuegbarAus = Leseschritt;
     std::uint8_t* ziel = aus.data() + alt;
-    ergebnis = BrotliDecoderDecompressStream(zustand, &verfuegbarEin, &ein, &verfuegbarAus, &ziel, nullptr);
+    ergebnis = BrotliDecoderDecompressStream(zustand.get(), &verfuegbarEin, &ein, &verfuegbarAus, &ziel, nullptr);
     aus.resize(alt + Leseschritt - verfuegbarAus);
-    if (aus.size() > HoechstensBytes) {
-      BrotliDecoderDestroyInstance(zustand);
-      throw UngueltigeDaten("WOFF2: dekomprimierte Daten zu gross.");
-    }
+    if (aus.size() > HoechstensBytes) throw UngueltigeDaten("WOFF2: dekomprimierte Daten zu gross.");
   } while (ergebnis == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
-  BrotliDecoderDestroyInstance(zustand);
   if (ergebnis != BROTLI_DECODER_RESULT_SUCCESS) throw UngueltigeOperation("Brotli: Datenstrom fehlerhaft.");
   return aus;
 }
@@ -119,7 +119,9 @@ std::vector<std::uint8_t> Woff2Font::UnpackCore(std::span<const std::uint8_t> by
     e.Transformed = glyfOderLoca ? e.TransformVersion() == 0 : e.TransformVersion() != 0;
     e.TransformLength = e.Transformed ? ReadBase128(z) : e.OrigLength;
   }
-  const auto strom = BrotliDecompress(z.Teil(z.Position(), totalCompressedSize));
+  std::size_t angekuendigt = 0;
+  for (const Entry& e : entries) angekuendigt += e.TransformLength;
+  const auto strom = BrotliDecompress(z.Teil(z.Position(), totalCompressedSize), angekuendigt);
   std::size_t stelle = 0;
   for (Entry& e : entries) {
     if (e.TransformLength > strom.size() - stelle) throw UngueltigeDaten("WOFF2: Tabellendaten abgeschnitten.");

@@ -38,7 +38,8 @@ class Woff2Font {
   static std::vector<std::uint8_t> Reassemble(std::uint32_t flavor, const std::vector<Entry>& entries);
   static void ReconstructGlyf(std::vector<Entry>& entries);
   static void ReconstructHmtx(std::vector<Entry>& entries);
-  static std::vector<std::uint8_t> BrotliDecompress(std::span<const std::uint8_t> bytes);
+  // erwartet: the stream size the directory announces, reserved up front (never above the limit).
+  static std::vector<std::uint8_t> BrotliDecompress(std::span<const std::uint8_t> bytes, std::size_t erwartet = 0);
   static std::uint32_t ReadBase128(Lesezeiger& zeiger);
   static SfntWriter::Suchfelder SearchParams(std::uint32_t numTables) { return SfntWriter::SearchParams(numTables); }
   static std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
