@@ -1,0 +1,36 @@
+#pragma once
+// OpenType common tables shared by the GPOS and GSUB readers: coverage and class definitions.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "fonts/lesezeiger.h"
+
+namespace ostrel::fonts::opentype {
+
+// Format 1 lists glyphs, format 2 ranges expanded glyph by glyph; the position in the
+// list is the coverage index. Other formats give an empty list.
+std::vector<std::int32_t> Coverage(const Lesezeiger& z, std::int64_t offset);
+// Glyph → class; only non-zero classes; later entries replace earlier ones.
+std::unordered_map<std::int32_t, std::int32_t> ClassDef(const Lesezeiger& z, std::int64_t offset);
+// Lookup indices of every feature record whose tag passes `nimm`, in order of first appearance.
+template <class F>
+std::vector<std::uint16_t> LookupsDerFeatures(const Lesezeiger& z, std::int64_t featureList, F&& nimm) {
+  std::vector<std::uint16_t> indizes;
+  std::vector<bool> gesehen(65536);
+  const std::uint16_t anzahl = z.U16(featureList);
+  for (std::int64_t i = 0; i < anzahl; ++i) {
+    const std::int64_t satz = featureList + 2 + 6 * i;
+    if (!nimm(z.Teil(satz, 4))) continue;
+    const std::int64_t feature = featureList + z.U16(satz + 4);
+    const std::uint16_t n = z.U16(feature + 2);
+    for (std::int64_t k = 0; k < n; ++k) {
+      const std::uint16_t index = z.U16(feature + 4 + 2 * k);
+      if (!gesehen[index]) gesehen[index] = true, indizes.push_back(index);
+    }
+  }
+  return indizes;
+}
+
+}  // namespace ostrel::fonts::opentype
