@@ -180,7 +180,10 @@ HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
     const int s1 = zwei ? static_cast<int>(r.ReadBits(8)) : 0;
     if (s0 >= alphabet || (zwei && s1 >= alphabet))
       Kaputt("VP8L: einfacher Huffman-Code mit Symbol ausserhalb des Alphabets.");
-    return HuffmanTree::Simple(zwei ? 2 : 1, s0, s1);
+    // The two symbols are a code of two 1-bit lengths: the smaller symbol has word 0,
+    // whichever comes first, and two equal symbols are one symbol read with no bits.
+    if (!zwei || s0 == s1) return HuffmanTree::Simple(1, s0, 0);
+    return HuffmanTree::Simple(2, std::min(s0, s1), std::max(s0, s1));
   }
   std::vector<int> clLaengen(CodeLaengenSymbole, 0);
   const int anzahl = static_cast<int>(r.ReadBits(4)) + 4;
