@@ -154,16 +154,19 @@ void WebPDecoder::Male(std::uint8_t* leinwand, std::int32_t breite, std::int32_t
                        std::int32_t x, std::int32_t y, bool ohneMischen) {
   const std::int32_t w = bild.get_Width(), h = bild.get_Height();
   const std::uint8_t* quelle = bild.get_Rgba().data();
-  // Only the part of the frame that lies on the canvas; x and y are never negative.
-  const std::int64_t spalten = std::min<std::int64_t>(w, std::int64_t{breite} - x);
-  const std::int64_t zeilen = std::min<std::int64_t>(h, std::int64_t{hoehe} - y);
-  for (std::int64_t i = 0; i < zeilen; ++i) {
-    const std::uint8_t* s = quelle + i * w * 4;
-    std::uint8_t* d = leinwand + ((y + i) * std::int64_t{breite} + x) * 4;
+  // Only the part of the frame that lies on the canvas.
+  const std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t{x});
+  const std::int64_t j1 = std::min<std::int64_t>(w, std::int64_t{breite} - x);
+  const std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t{y});
+  const std::int64_t i1 = std::min<std::int64_t>(h, std::int64_t{hoehe} - y);
+  if (j1 <= j0) return;
+  for (std::int64_t i = i0; i < i1; ++i) {
+    const std::uint8_t* s = quelle + (i * w + j0) * 4;
+    std::uint8_t* d = leinwand + ((y + i) * std::int64_t{breite} + x + j0) * 4;
     if (ohneMischen) {
-      if (spalten > 0) std::memcpy(d, s, static_cast<std::size_t>(spalten * 4));
+      std::memcpy(d, s, static_cast<std::size_t>((j1 - j0) * 4));
     } else {
-      for (std::int64_t j = 0; j < spalten; ++j) LegeUeber(d + 4 * j, s + 4 * j);
+      for (std::int64_t j = 0; j < j1 - j0; ++j) LegeUeber(d + 4 * j, s + 4 * j);
     }
   }
 }

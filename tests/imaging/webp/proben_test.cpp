@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/webp/vp8_decoder.h"
 #include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/webp/testhilfe.h"
 
@@ -80,6 +81,19 @@ void PrueftStills(const std::string& art) {
 TEST(WebPProben, LosslessStillsEqualDwebp) { PrueftStills("still-lossless"); }
 
 TEST(WebPProben, LossyStillsEqualDwebpWithoutFancyUpsampling) { PrueftStills("still-lossy"); }
+
+// A real frame cut right after its first partition decodes: every token partition reads
+// zeros, so the image is the prediction alone, the same as with zero bytes there.
+TEST(WebPProben, LossyFrameCutAfterTheFirstPartitionShowsThePrediction) {
+  const auto datei = LiesDatei(std::string(OSTREL_WEBP_PROBEN) + "/lossy_q50.webp");
+  ASSERT_EQ(std::string(datei.begin() + 12, datei.begin() + 16), "VP8 ");
+  const std::vector<std::uint8_t> vp8(datei.begin() + 20, datei.end());
+  const std::size_t erste = (vp8[0] | vp8[1] << 8 | vp8[2] << 16) >> 5;
+  std::vector<std::uint8_t> kurz(vp8.begin(), vp8.begin() + static_cast<std::ptrdiff_t>(10 + erste));
+  const RgbaImage bild = Vp8LossyDecoder::Decode(kurz);
+  kurz.resize(kurz.size() + 4096, 0);
+  EXPECT_EQ(bild.get_Rgba(), testhilfe::Libwebp(kurz));
+}
 
 struct RefFrame {
   std::vector<std::uint8_t> Rgba;

@@ -2,6 +2,7 @@
 // Helpers of the WebP tests: PAM references as dwebp writes them, PNG output for
 // looking at decoded pictures, and small byte builders.
 
+#include <webp/decode.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -86,6 +87,74 @@ inline void SchreibePng(const std::string& pfad, int w, int h, const std::vector
   f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
+// Writes a VP8L stream least significant bit first.
+class BitWriter {
+ public:
+  void Bits(std::uint32_t wert, int n) {
+    for (int i = 0; i < n; ++i) Bit((wert >> i) & 1);
+  }
+  void Bit(std::uint32_t b) {
+    if (bits_ % 8 == 0) daten_.push_back(0);
+    daten_.back() |= static_cast<std::uint8_t>(b << (bits_ % 8));
+    ++bits_;
+  }
+  // A prefix code word: its first bit is the most significant one.
+  void Code(std::uint32_t code, int laenge) {
+    for (int i = laenge - 1; i >= 0; --i) Bit((code >> i) & 1);
+  }
+  void Kopf(int w, int h) {
+    Bits(0x2F, 8);
+    Bits(static_cast<std::uint32_t>(w - 1), 14);
+    Bits(static_cast<std::uint32_t>(h - 1), 14);
+    Bits(0, 1);  // alpha hint
+    Bits(0, 3);  // version
+  }
+  // A simple code of one symbol (read with no bits).
+  void Einzel(int symbol) {
+    Bits(1, 1);
+    Bits(0, 1);
+    Bits(1, 1);
+    Bits(static_cast<std::uint32_t>(symbol), 8);
+  }
+  void Zwei(int s0, int s1) {
+    Bits(1, 1);
+    Bits(1, 1);
+    Bits(1, 1);
+    Bits(static_cast<std::uint32_t>(s0), 8);
+    Bits(static_cast<std::uint32_t>(s1), 8);
+  }
+  // A normal code from explicit lengths; the code-length code gives each length 0 to 15
+  // a 4-bit word (a complete code), so every length is written as its own value.
+  void Normal(const std::vector<int>& laengen) {
+    static constexpr int folge[19] = {17, 18, 0, 1, 2, 3, 4, 5, 16, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    Bits(0, 1);
+    Bits(19 - 4, 4);
+    for (int s : folge) Bits(s < 16 ? 4 : 0, 3);
+    Bits(0, 1);  // no symbol budget: all lengths follow
+    for (int l : laengen) Code(static_cast<std::uint32_t>(l), 4);
+  }
+  std::size_t BitZahl() const { return bits_; }
+  std::vector<std::uint8_t> Daten() const { return daten_; }
+
+ private:
+  std::vector<std::uint8_t> daten_;
+  std::size_t bits_ = 0;
+};
+
+// A lossless image of one colour, as a "VP8L" payload.
+inline std::vector<std::uint8_t> Vp8lEinfarbig(int breite, int hoehe, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                               std::uint8_t a) {
+  BitWriter w;
+  w.Kopf(breite, hoehe);
+  w.Bits(0, 3);
+  w.Einzel(g);
+  w.Einzel(r);
+  w.Einzel(b);
+  w.Einzel(a);
+  w.Einzel(0);
+  return w.Daten();
+}
+
 // A RIFF/WEBP file around the given chunks (name, payload), with pad bytes.
 inline std::vector<std::uint8_t> Riff(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks) {
   std::vector<std::uint8_t> d = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
@@ -99,6 +168,25 @@ inline std::vector<std::uint8_t> Riff(const std::vector<std::pair<std::string, s
   const auto riff = static_cast<std::uint32_t>(d.size() - 8);
   for (int s = 0; s < 4; ++s) d[4 + static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(riff >> (8 * s));
   return d;
+}
+
+// A "VP8 " payload decoded by libwebp without fancy upsampling; empty when it refuses it.
+inline std::vector<std::uint8_t> Libwebp(const std::vector<std::uint8_t>& vp8) {
+  std::vector<std::uint8_t> datei = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '};
+  for (int s = 0; s < 32; s += 8) datei.push_back(static_cast<std::uint8_t>(vp8.size() >> s));
+  datei.insert(datei.end(), vp8.begin(), vp8.end());
+  if (vp8.size() & 1) datei.push_back(0);
+  const auto riff = datei.size() - 8;
+  for (int s = 0; s < 4; ++s) datei[4 + static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(riff >> (8 * s));
+  WebPDecoderConfig cfg;
+  WebPInitDecoderConfig(&cfg);
+  cfg.options.no_fancy_upsampling = 1;
+  cfg.output.colorspace = MODE_RGBA;
+  if (WebPDecode(datei.data(), datei.size(), &cfg) != VP8_STATUS_OK) return {};
+  const int n = cfg.output.width * cfg.output.height * 4;
+  std::vector<std::uint8_t> rgba(cfg.output.u.RGBA.rgba, cfg.output.u.RGBA.rgba + n);
+  WebPFreeDecBuffer(&cfg.output);
+  return rgba;
 }
 
 }  // namespace ostrel::imaging::testhilfe

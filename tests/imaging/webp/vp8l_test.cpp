@@ -9,63 +9,12 @@
 
 #include "base/fehler.h"
 #include "imaging/webp/webp_decoder.h"
+#include "tests/imaging/webp/testhilfe.h"
 
 namespace ostrel::imaging {
 namespace {
 
-// Writes a VP8L stream least significant bit first.
-class BitWriter {
- public:
-  void Bits(std::uint32_t wert, int n) {
-    for (int i = 0; i < n; ++i) Bit((wert >> i) & 1);
-  }
-  void Bit(std::uint32_t b) {
-    if (bits_ % 8 == 0) daten_.push_back(0);
-    daten_.back() |= static_cast<std::uint8_t>(b << (bits_ % 8));
-    ++bits_;
-  }
-  // A prefix code word: its first bit is the most significant one.
-  void Code(std::uint32_t code, int laenge) {
-    for (int i = laenge - 1; i >= 0; --i) Bit((code >> i) & 1);
-  }
-  void Kopf(int w, int h) {
-    Bits(0x2F, 8);
-    Bits(static_cast<std::uint32_t>(w - 1), 14);
-    Bits(static_cast<std::uint32_t>(h - 1), 14);
-    Bits(0, 1);  // alpha hint
-    Bits(0, 3);  // version
-  }
-  // A simple code of one symbol (read with no bits).
-  void Einzel(int symbol) {
-    Bits(1, 1);
-    Bits(0, 1);
-    Bits(1, 1);
-    Bits(static_cast<std::uint32_t>(symbol), 8);
-  }
-  void Zwei(int s0, int s1) {
-    Bits(1, 1);
-    Bits(1, 1);
-    Bits(1, 1);
-    Bits(static_cast<std::uint32_t>(s0), 8);
-    Bits(static_cast<std::uint32_t>(s1), 8);
-  }
-  // A normal code from explicit lengths; the code-length code gives each length 0 to 15
-  // a 4-bit word (a complete code), so every length is written as its own value.
-  void Normal(const std::vector<int>& laengen) {
-    static constexpr int folge[19] = {17, 18, 0, 1, 2, 3, 4, 5, 16, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    Bits(0, 1);
-    Bits(19 - 4, 4);
-    for (int s : folge) Bits(s < 16 ? 4 : 0, 3);
-    Bits(0, 1);  // no symbol budget: all lengths follow
-    for (int l : laengen) Code(static_cast<std::uint32_t>(l), 4);
-  }
-  std::size_t BitZahl() const { return bits_; }
-  std::vector<std::uint8_t> Daten() const { return daten_; }
-
- private:
-  std::vector<std::uint8_t> daten_;
-  std::size_t bits_ = 0;
-};
+using testhilfe::BitWriter;
 
 std::string Meldung(const std::vector<std::uint8_t>& daten) {
   try {
