@@ -223,7 +223,15 @@ int Frame::GetLargeValue(BoolDecoder& br, const std::uint8_t* p) {
   return 3 + (8 << k) + extra;
 }
 
-int Frame::GetCoeffs(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
+int Frame::GetCoeffs(BoolDecoder& token, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
+  // A local copy keeps the decoder's state in registers across the token loop.
+  BoolDecoder br = token;
+  const int anzahl = GetCoeffsMit(br, typ, kontext, dc, ac, aus, n);
+  token = br;
+  return anzahl;
+}
+
+int Frame::GetCoeffsMit(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
   const std::uint8_t* p = Proba[typ][Baender[n]][kontext];
   while (n < 16) {
     if (!br.GetBit(p[0])) return n;

@@ -5,7 +5,9 @@
 // lossy decoder.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "imaging/bild.h"
@@ -73,7 +75,15 @@ class BoolDecoder {
 
   void Lade() noexcept {
     // value_ < range_ << (bits_ + 8) < 2^(bits_ + 16): seven more bytes still fit.
-    for (int k = 0; k < 7; ++k) value_ = (value_ << 8) | NextByte();
+    if (position_ + 8 <= ende_) {
+      std::uint64_t acht;
+      std::memcpy(&acht, daten_ + position_, 8);
+      if constexpr (std::endian::native == std::endian::little) acht = __builtin_bswap64(acht);
+      value_ = (value_ << 56) | (acht >> 8);
+      position_ += 7;
+    } else {
+      for (int k = 0; k < 7; ++k) value_ = (value_ << 8) | NextByte();
+    }
     bits_ += 56;
   }
 
@@ -149,6 +159,7 @@ struct Frame {
   void DecodeMb(int spalte, BoolDecoder& token);
   void ParseResiduals(int spalte, BoolDecoder& token);
   int GetCoeffs(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n);
+  int GetCoeffsMit(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n);
   int GetLargeValue(BoolDecoder& br, const std::uint8_t* p);
 
   // Reconstruction.

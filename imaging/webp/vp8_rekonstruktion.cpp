@@ -159,8 +159,10 @@ int CheckMode(int x, int y, int modus) {
 
 // ---- Transforms --------------------------------------------------------------------
 
-inline int Mul1(int v) { return v + ((v * 20091) >> 16); }
-inline int Mul2(int v) { return (v * 35468) >> 16; }
+// Damaged streams can drive the column sums past 16 bits; the products are taken in 64
+// bits so that they never overflow (no encoder's data comes near it).
+inline int Mul1(int v) { return v + static_cast<int>((std::int64_t{v} * 20091) >> 16); }
+inline int Mul2(int v) { return static_cast<int>((std::int64_t{v} * 35468) >> 16); }
 
 void TransformOne(const std::int16_t* k, std::uint8_t* d) {
   int tmp[16];
@@ -498,13 +500,19 @@ RgbaImage Frame::ToRgba() const {
     const std::size_t uvz = static_cast<std::size_t>(y >> 1) * static_cast<std::size_t>(UvStride);
     const std::uint8_t* uz = &U[uvz];
     const std::uint8_t* vz = &V[uvz];
-    for (int x = 0; x < Width; ++x, o += 4) {
-      const int yy = MultHi(yz[x], 19077);
+    // Each chroma sample serves two pixels of the row: its terms are computed once.
+    for (int x = 0; x < Width; x += 2) {
       const int u = uz[x >> 1], v = vz[x >> 1];
-      o[0] = Clip8(yy + MultHi(v, 26149) - 14234);
-      o[1] = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
-      o[2] = Clip8(yy + MultHi(u, 33050) - 17685);
-      o[3] = 255;
+      const int r = MultHi(v, 26149) - 14234;
+      const int g = -MultHi(u, 6419) - MultHi(v, 13320) + 8708;
+      const int b = MultHi(u, 33050) - 17685;
+      for (int k = x; k < x + 2 && k < Width; ++k, o += 4) {
+        const int yy = MultHi(yz[k], 19077);
+        o[0] = Clip8(yy + r);
+        o[1] = Clip8(yy + g);
+        o[2] = Clip8(yy + b);
+        o[3] = 255;
+      }
     }
   }
   return RgbaImage(Width, Height, std::move(rgba));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/bild.h"
 #include "imaging/bytezeiger.h"
 
 namespace ostrel::imaging::vp8l {
@@ -13,5 +14,9 @@ namespace ostrel::imaging::vp8l {
 // `daten` from its first byte; ARGB words in raster order. The caller has checked the
 // pixel count.
 std::vector<std::uint32_t> DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe);
+
+// The whole "VP8L" payload; `tabellen` = false decodes every prefix code bit by bit
+// only, the reference against which the table lookup is checked.
+RgbaImage DekodiereVp8l(Bytes nutzdaten, bool tabellen);
 
 }  // namespace ostrel::imaging::vp8l

@@ -38,12 +38,17 @@ constexpr int LaengenSymbole = 24;
 constexpr int DistanzSymbole = 40;
 constexpr int CodeLaengenSymbole = 19;
 constexpr int StartLaenge = 8;  // the previous non-zero length before any was read
+constexpr int TabellenBitsHoechstens = 8;  // lookup entries per code: at most 256
 
 [[noreturn]] void Kaputt(const std::string& meldung) { throw UngueltigeDaten(meldung); }
 
 class BitReader {
  public:
-  explicit BitReader(Bytes daten) : daten_(daten) {}
+  // `tabellen`: prefix codes also get a lookup table (see HuffmanTree). Both ways decode
+  // the same symbols and fail at the same bit; the bit-serial walk stays as the
+  // reference they are compared against.
+  explicit BitReader(Bytes daten, bool tabellen = true) : daten_(daten), tabellen_(tabellen) {}
+  bool MitTabellen() const noexcept { return tabellen_; }
 
   std::uint32_t ReadBits(int n) {
     if (n == 0) return 0;
@@ -99,6 +104,7 @@ class BitReader {
   }
 
   Bytes daten_;
+  bool tabellen_ = true;
   std::int64_t position_ = 0;
   std::uint64_t buffer_ = 0;
   int bitCount_ = 0;
@@ -119,12 +125,46 @@ struct HuffmanTree {
     return t;
   }
 
+  // Lookup of the next TabellenBits stream bits: the symbol in the low 16 bits and its
+  // code length above them, or 0 where the code word is longer or free, which the
+  // bit-serial walk then decides (and fails on) exactly as without the table.
+  std::vector<std::uint32_t> Tabelle;
+  int TabellenBits = 0;
+
+  void BaueTabelle() {
+    int laengste = 0;
+    for (int l = 1; l <= HoechstensCodelaenge; ++l)
+      if (Counts[static_cast<std::size_t>(l)]) laengste = l;
+    TabellenBits = std::min(laengste, TabellenBitsHoechstens);
+    Tabelle.assign(std::size_t{1} << TabellenBits, 0);
+    // Canonical words in the order of Symbols: by length, then by symbol value.
+    std::uint32_t code = 0;
+    std::size_t index = 0;
+    for (int l = 1; l <= HoechstensCodelaenge; ++l, code <<= 1) {
+      for (int k = 0; k < Counts[static_cast<std::size_t>(l)]; ++k, ++code, ++index) {
+        if (l > TabellenBits) continue;
+        // The first bit read is the word's most significant bit: reverse it.
+        std::uint32_t umgekehrt = 0;
+        for (int b = 0; b < l; ++b) umgekehrt |= ((code >> b) & 1) << (l - 1 - b);
+        const std::uint32_t eintrag = static_cast<std::uint32_t>(l) << 16 | Symbols[index];
+        for (std::uint32_t i = umgekehrt; i < Tabelle.size(); i += 1u << l) Tabelle[i] = eintrag;
+      }
+    }
+  }
+
   int Decode(BitReader& r) const {
     if (Kind == 1) return Symbol0;
     if (Kind == 2) return r.ReadBits(1) ? Symbol1 : Symbol0;
     r.FuelleSoweitMoeglich(HoechstensCodelaenge);
     const std::uint64_t bits = r.Puffer();
     const int verfuegbar = r.Bits();
+    if (!Tabelle.empty() && verfuegbar >= TabellenBits) {
+      const std::uint32_t e = Tabelle[static_cast<std::size_t>(bits & ((1u << TabellenBits) - 1))];
+      if (e != 0) {
+        r.Verbrauche(static_cast<int>(e >> 16));
+        return static_cast<int>(e & 0xFFFF);
+      }
+    }
     int code = 0, first = 0, index = 0;
     for (int laenge = 1; laenge <= HoechstensCodelaenge; ++laenge) {
       if (laenge > verfuegbar) BitReader::ZuEnde();
@@ -142,7 +182,7 @@ struct HuffmanTree {
   }
 };
 
-HuffmanTree BuildHuffman(const std::vector<int>& laengen) {
+HuffmanTree BuildHuffman(const std::vector<int>& laengen, bool tabelle) {
   std::array<std::int32_t, 16> counts{};
   int kodiert = 0, letztes = 0;
   for (std::size_t s = 0; s < laengen.size(); ++s) {
@@ -170,6 +210,7 @@ HuffmanTree BuildHuffman(const std::vector<int>& laengen) {
   t.Symbols.resize(static_cast<std::size_t>(kodiert));
   for (std::size_t s = 0; s < laengen.size(); ++s)
     if (laengen[s] > 0) t.Symbols[static_cast<std::size_t>(offset[static_cast<std::size_t>(laengen[s])]++)] = static_cast<std::uint16_t>(s);
+  if (tabelle) t.BaueTabelle();
   return t;
 }
 
@@ -188,7 +229,7 @@ HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
   std::vector<int> clLaengen(CodeLaengenSymbole, 0);
   const int anzahl = static_cast<int>(r.ReadBits(4)) + 4;
   for (int i = 0; i < anzahl; ++i) clLaengen[CodeLaengenFolge[i]] = static_cast<int>(r.ReadBits(3));
-  const HuffmanTree clCode = BuildHuffman(clLaengen);
+  const HuffmanTree clCode = BuildHuffman(clLaengen, r.MitTabellen());
 
   int budget = alphabet;
   if (r.ReadBits(1) == 1) {
@@ -218,7 +259,7 @@ HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
     if (symbol + wiederholung > alphabet) Kaputt("VP8L: Code-Laengen-Wiederholung ueberlaeuft das Alphabet.");
     for (int k = 0; k < wiederholung; ++k) laengen[static_cast<std::size_t>(symbol++)] = wert;
   }
-  return BuildHuffman(laengen);
+  return BuildHuffman(laengen, r.MitTabellen());
 }
 
 struct HuffmanGroup {
@@ -548,11 +589,13 @@ std::vector<std::uint32_t> DekodiereArgb(Bytes daten, std::int32_t breite, std::
 
 }  // namespace vp8l
 
-RgbaImage WebPDecoder::DecodeVp8l(Bytes nutzdaten) {
+RgbaImage WebPDecoder::DecodeVp8l(Bytes nutzdaten) { return vp8l::DekodiereVp8l(nutzdaten, true); }
+
+RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
   // The reader works on its own copy, so a caller's buffer that changes under it cannot
   // change what was checked.
   const std::vector<std::uint8_t> kopie(nutzdaten.begin(), nutzdaten.end());
-  vp8l::BitReader r(kopie);
+  vp8l::BitReader r(kopie, tabellen);
   if (r.ReadBits(8) != vp8l::Signatur) throw UngueltigeDaten("VP8L-Signaturbyte fehlt.");
   const std::int32_t breite = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
   const std::int32_t hoehe = static_cast<std::int32_t>(r.ReadBits(14)) + 1;

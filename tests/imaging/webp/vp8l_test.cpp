@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "base/fehler.h"
+#include "imaging/webp/vp8l_intern.h"
 #include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/webp/testhilfe.h"
 
@@ -253,6 +255,42 @@ TEST(Vp8l, HeaderChecks) {
   d.Bits(1, 1);
   d.Bits(2, 2);
   EXPECT_EQ(Meldung(d.Daten()), "VP8L: doppelte Transformation.");
+}
+
+// The lookup table must not change a pixel, a message or the point of failure: over the
+// fuzz corpus and damaged copies of it (cut short, bits flipped) both ways agree.
+TEST(Vp8l, TableLookupDecodesAsTheBitSerialWalk) {
+  auto ergebnis = [](const std::vector<std::uint8_t>& d, bool tabellen) -> std::pair<std::string, std::vector<std::uint8_t>> {
+    try {
+      return {"", vp8l::DekodiereVp8l(d, tabellen).get_Rgba()};
+    } catch (const Fehler& f) {
+      return {std::string(f.Art()) + ": " + f.Meldung(), {}};
+    }
+  };
+  int dateien = 0, fehler = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/fuzz/korpus/webp_vp8l")) {
+    const auto datei = testhilfe::LiesDatei(e.path().string());
+    ++dateien;
+    std::uint32_t zufall = 12345;
+    for (int fall = 0; fall < 120; ++fall) {
+      std::vector<std::uint8_t> d = datei;
+      zufall = zufall * 1103515245u + 12345u;
+      if (fall % 3 == 0) {
+        d.resize(d.size() * static_cast<std::size_t>(fall) / 120);
+      } else if (fall > 0) {
+        for (int k = 0; k < 1 + fall % 4; ++k) {
+          zufall = zufall * 1103515245u + 12345u;
+          const std::size_t bit = (zufall >> 4) % (d.size() * 8);
+          d[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        }
+      }
+      const auto bitweise = ergebnis(d, false);
+      ASSERT_EQ(ergebnis(d, true), bitweise) << e.path() << " case " << fall;
+      fehler += !bitweise.first.empty();
+    }
+  }
+  EXPECT_GE(dateien, 5);
+  EXPECT_GT(fehler, 100);  // the damaged copies do reach the failures
 }
 
 }  // namespace
