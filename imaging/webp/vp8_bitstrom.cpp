@@ -203,7 +203,7 @@ void Frame::ParseIntraMode(int spalte) {
   mb.UvModus = !br.GetBit(142) ? DC_PRED : !br.GetBit(114) ? V_PRED : br.GetBit(183) ? TM_PRED : H_PRED;
 }
 
-int Frame::GetLargeValue(BoolDecoder& br, const std::uint8_t* p) {
+[[gnu::always_inline]] inline int Frame::GetLargeValue(BoolDecoder& br, const std::uint8_t* p) {
   if (!br.GetBit(p[3])) {
     if (!br.GetBit(p[4])) return 2;
     return 3 + br.GetBit(p[5]);
@@ -223,15 +223,7 @@ int Frame::GetLargeValue(BoolDecoder& br, const std::uint8_t* p) {
   return 3 + (8 << k) + extra;
 }
 
-int Frame::GetCoeffs(BoolDecoder& token, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
-  // A local copy keeps the decoder's state in registers across the token loop.
-  BoolDecoder br = token;
-  const int anzahl = GetCoeffsMit(br, typ, kontext, dc, ac, aus, n);
-  token = br;
-  return anzahl;
-}
-
-int Frame::GetCoeffsMit(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
+[[gnu::always_inline]] inline int Frame::GetCoeffsMit(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
   const std::uint8_t* p = Proba[typ][Baender[n]][kontext];
   while (n < 16) {
     if (!br.GetBit(p[0])) return n;
@@ -247,13 +239,22 @@ int Frame::GetCoeffsMit(BoolDecoder& br, int typ, int kontext, int dc, int ac, s
       v = GetLargeValue(br, p);
       naechster = 2;
     }
-    if (br.GetBit(128)) v = -v;
+    const int negativ = br.GetBit(128);
+    v = (v ^ -negativ) + negativ;
     // Stored as 16-bit values: the largest magnitudes times the largest factors wrap.
     aus[Zickzack[n]] = static_cast<std::int16_t>(v * (n > 0 ? ac : dc));
     ++n;
     p = Proba[typ][Baender[n]][naechster];
   }
   return 16;
+}
+
+int Frame::GetCoeffs(BoolDecoder& token, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
+  // A local copy keeps the decoder's state in registers across the token loop.
+  BoolDecoder br = token;
+  const int anzahl = GetCoeffsMit(br, typ, kontext, dc, ac, aus, n);
+  token = br;
+  return anzahl;
 }
 
 namespace {

@@ -38,20 +38,15 @@ class BoolDecoder {
     if (bits_ < 0) Lade();
     const std::uint32_t split = 1 + (((range_ - 1) * static_cast<std::uint32_t>(p)) >> 8);
     const std::uint64_t gross = std::uint64_t{split} << bits_;
-    int bit;
-    if (value_ >= gross) {
-      range_ -= split;
-      value_ -= gross;
-      bit = 1;
-    } else {
-      range_ = split;
-      bit = 0;
-    }
-    if (range_ < 128) {
-      const int schieben = __builtin_clz(range_) - 24;
-      range_ <<= schieben;
-      bits_ -= schieben;
-    }
+    // Without branches: the decisions are close to random, so a branch would mispredict.
+    const int bit = value_ >= gross;
+    const std::uint64_t maske = 0 - static_cast<std::uint64_t>(bit);
+    value_ -= gross & maske;
+    range_ = split + ((range_ - 2 * split) & static_cast<std::uint32_t>(maske));  // 1 to 255
+    // Renormalise to 128 or more (a shift of 0 when it already is).
+    const int schieben = __builtin_clz(range_) - 24;
+    range_ <<= schieben;
+    bits_ -= schieben;
     return bit;
   }
 
