@@ -31,6 +31,7 @@ Frame::Frame(std::vector<std::uint8_t> daten) : Daten(std::move(daten)) {}
 RgbaImage Frame::Run() {
   ParseHeaders();
   AllocatePlanes();
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
   for (int y = 0; y < MbRows; ++y) {
     ModiLinks.fill(B_DC);
     for (int x = 0; x < MbCols; ++x) ParseIntraMode(x);
@@ -39,9 +40,15 @@ RgbaImage Frame::Run() {
     NzDcLinks = 0;
     for (int x = 0; x < MbCols; ++x) DecodeMb(x, token);
     ReconstructRow(y);
+    // Prediction reads only the saved unfiltered top rows and the work area, never the
+    // planes, so a row can be filtered as soon as it is built: the same result as
+    // filtering the finished frame in raster order, while the rows are still in the
+    // cache. A row is final once the row below has filtered across their edge.
+    if (Filter.Typ != 0) FilterRow(y);
+    if (y > 0) ToRgba(rgba, y - 1);
   }
-  if (Filter.Typ != 0) FilterFrame();
-  return ToRgba();
+  ToRgba(rgba, MbRows - 1);
+  return RgbaImage(Width, Height, std::move(rgba));
 }
 
 void Frame::ParseHeaders() {
@@ -155,6 +162,8 @@ void Frame::ParseProba() {
           Proba[t][b][c][p] = br.GetBit(TokenAktualisierung[t][b][c][p])
                                   ? static_cast<std::uint8_t>(br.GetValue(8))
                                   : StandardTokenWahrscheinlichkeiten[t][b][c][p];
+  for (int t = 0; t < 4; ++t)
+    for (int n = 0; n < 17; ++n) ProbaNachPosition[t][n] = Proba[t][Baender[n]][0];
   SkipKodiert = br.GetValue(1);
   if (SkipKodiert) SkipWahrscheinlichkeit = static_cast<int>(br.GetValue(8));
 }
@@ -224,12 +233,13 @@ void Frame::ParseIntraMode(int spalte) {
 }
 
 [[gnu::always_inline]] inline int Frame::GetCoeffsMit(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n) {
-  const std::uint8_t* p = Proba[typ][Baender[n]][kontext];
+  const std::uint8_t* const* band = ProbaNachPosition[typ];
+  const std::uint8_t* p = band[n] + 11 * kontext;
   while (n < 16) {
     if (!br.GetBit(p[0])) return n;
     while (!br.GetBit(p[1])) {
       if (++n == 16) return 16;
-      p = Proba[typ][Baender[n]][0];
+      p = band[n];
     }
     int v, naechster;
     if (!br.GetBit(p[2])) {
@@ -244,7 +254,7 @@ void Frame::ParseIntraMode(int spalte) {
     // Stored as 16-bit values: the largest magnitudes times the largest factors wrap.
     aus[Zickzack[n]] = static_cast<std::int16_t>(v * (n > 0 ? ac : dc));
     ++n;
-    p = Proba[typ][Baender[n]][naechster];
+    p = band[n] + 11 * naechster;
   }
   return 16;
 }

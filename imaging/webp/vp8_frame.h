@@ -162,8 +162,10 @@ struct Frame {
   void PrecomputeFilterStrengths();
   void ReconstructRow(int zeile);
   void FilterFrame();
+  void FilterRow(int zeile);
   void DoFilter(int spalte, int zeile);
   RgbaImage ToRgba() const;
+  void ToRgba(std::vector<std::uint8_t>& rgba, int mbZeile) const;  // the pixel rows of one macroblock row
 
   std::vector<std::uint8_t> Daten;
   BoolDecoder Erste;
@@ -175,6 +177,8 @@ struct Frame {
   Filterkopf Filter;
   std::array<Quant, 4> Quants{};
   std::uint8_t Proba[4][8][3][11]{};
+  // Proba[type][band of position n], for n = 0 to 16: spares the band lookup per token.
+  const std::uint8_t* ProbaNachPosition[4][17]{};
   bool SkipKodiert = false;
   int SkipWahrscheinlichkeit = 0;
 

@@ -4,6 +4,7 @@
 // Prediction reads only unfiltered neighbours (the saved top rows and the work area),
 // which is why the loop filter can wait until the whole frame is built.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -192,11 +193,16 @@ void TransformOne(const std::int16_t* k, std::uint8_t* d) {
 }
 
 void TransformBlock(const std::int16_t* k, std::uint8_t* d) {
-  for (int i = 0; i < 16; ++i)
-    if (k[i] != 0) {
-      TransformOne(k, d);
-      return;
-    }
+  int ac = 0;
+  for (int i = 1; i < 16; ++i) ac |= k[i];
+  if (ac != 0) {
+    TransformOne(k, d);
+  } else if (k[0] != 0) {
+    // Only coefficient 0: the transform adds (d + 4) >> 3 to every pixel, exactly.
+    const int dc = (k[0] + 4) >> 3;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) d[r * BPS + c] = Clip1(d[r * BPS + c] + dc);
+  }
 }
 
 // ---- Loop filter -------------------------------------------------------------------
@@ -445,8 +451,11 @@ void Frame::ReconstructRow(int y) {
 }
 
 void Frame::FilterFrame() {
-  for (int y = 0; y < MbRows; ++y)
-    for (int x = 0; x < MbCols; ++x) DoFilter(x, y);
+  for (int y = 0; y < MbRows; ++y) FilterRow(y);
+}
+
+void Frame::FilterRow(int y) {
+  for (int x = 0; x < MbCols; ++x) DoFilter(x, y);
 }
 
 void Frame::DoFilter(int x, int y) {
@@ -494,8 +503,14 @@ void Frame::DoFilter(int x, int y) {
 
 RgbaImage Frame::ToRgba() const {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
-  std::uint8_t* o = rgba.data();
-  for (int y = 0; y < Height; ++y) {
+  for (int y = 0; y < MbRows; ++y) ToRgba(rgba, y);
+  return RgbaImage(Width, Height, std::move(rgba));
+}
+
+void Frame::ToRgba(std::vector<std::uint8_t>& rgba, int mbZeile) const {
+  const int bis = std::min(Height, 16 * (mbZeile + 1));
+  for (int y = 16 * mbZeile; y < bis; ++y) {
+    std::uint8_t* o = &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) * 4];
     const std::uint8_t* yz = &Y[static_cast<std::size_t>(y) * static_cast<std::size_t>(YStride)];
     const std::size_t uvz = static_cast<std::size_t>(y >> 1) * static_cast<std::size_t>(UvStride);
     const std::uint8_t* uz = &U[uvz];
@@ -515,7 +530,6 @@ RgbaImage Frame::ToRgba() const {
       }
     }
   }
-  return RgbaImage(Width, Height, std::move(rgba));
 }
 
 }  // namespace ostrel::imaging::vp8
