@@ -231,6 +231,51 @@ TEST(Vp8l, TwoColoursPackEightPixelsPerWord) {
   }
 }
 
+// 2 x 2 pixels under a predictor transform whose one block has the mode `modus`; green
+// residuals 1, 1, 5, 1 in raster order.
+int VorhergesagtesGruen(int modus) {
+  BitWriter w;
+  w.Kopf(2, 2);
+  w.Bits(1, 1);
+  w.Bits(0, 2);  // predictor
+  w.Bits(0, 3);  // blocks of 4 pixels: one block
+  w.Bits(0, 1);
+  w.Einzel(modus);
+  for (int k = 0; k < 4; ++k) w.Einzel(0);
+  w.Bits(0, 1);
+  w.Bits(0, 2);
+  w.Zwei(1, 5);
+  for (int k = 0; k < 4; ++k) w.Einzel(0);
+  for (int b : {0, 0, 1, 0}) w.Bit(static_cast<std::uint32_t>(b));
+  return WebPDecoder::DecodeVp8l(w.Daten()).get_Rgba()[13];
+}
+
+TEST(Vp8l, PredictorModesBeyondThirteenPredictFromTheLeft) {
+  EXPECT_EQ(VorhergesagtesGruen(2), 3);    // from the top: 2 + 1
+  EXPECT_EQ(VorhergesagtesGruen(1), 7);    // from the left: 6 + 1
+  EXPECT_EQ(VorhergesagtesGruen(14), 7);
+  EXPECT_EQ(VorhergesagtesGruen(200), 7);
+}
+
+TEST(Vp8l, PaletteIndexBeyondTheColoursIsTransparentBlack) {
+  BitWriter w;
+  w.Kopf(2, 1);
+  w.Bits(1, 1);
+  w.Bits(3, 2);
+  w.Bits(0, 8);  // one colour
+  w.Bits(0, 1);
+  w.Einzel(0x10);
+  w.Einzel(0x20);
+  w.Einzel(0x30);
+  w.Einzel(0xFF);
+  w.Einzel(0);
+  w.Bits(0, 1);
+  w.Bits(0, 2);
+  w.Einzel(0b10);  // pixel 0 index 0, pixel 1 index 1
+  for (int k = 0; k < 4; ++k) w.Einzel(0);
+  EXPECT_EQ(WebPDecoder::DecodeVp8l(w.Daten()).get_Rgba(), (std::vector<std::uint8_t>{0x20, 0x10, 0x30, 0xFF, 0, 0, 0, 0}));
+}
+
 TEST(Vp8l, HeaderChecks) {
   const std::vector<std::uint8_t> falsch = {0x2E, 0, 0, 0, 0};
   EXPECT_EQ(Meldung(falsch), "VP8L-Signaturbyte fehlt.");
