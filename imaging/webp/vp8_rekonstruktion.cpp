@@ -291,7 +291,9 @@ void FilterLoop24(std::uint8_t* p, int quer, int entlang, int n, int grenze, int
 // ---- Colour conversion -------------------------------------------------------------
 
 inline int MultHi(int v, int k) { return (v * k) >> 8; }
-inline std::uint8_t Clip8(int v) { return static_cast<std::uint8_t>((v & ~16383) == 0 ? v >> 6 : v < 0 ? 0 : 255); }
+// v >> 6 for 0 <= v < 16384, 0 below, 255 above; as a clamp of the shifted value (the
+// same numbers) it has no branches.
+inline std::uint8_t Clip8(int v) { return static_cast<std::uint8_t>(std::clamp(v >> 6, 0, 255)); }
 
 }  // namespace
 
@@ -515,19 +517,13 @@ void Frame::ToRgba(std::vector<std::uint8_t>& rgba, int mbZeile) const {
     const std::size_t uvz = static_cast<std::size_t>(y >> 1) * static_cast<std::size_t>(UvStride);
     const std::uint8_t* uz = &U[uvz];
     const std::uint8_t* vz = &V[uvz];
-    // Each chroma sample serves two pixels of the row: its terms are computed once.
-    for (int x = 0; x < Width; x += 2) {
+    for (int x = 0; x < Width; ++x, o += 4) {
       const int u = uz[x >> 1], v = vz[x >> 1];
-      const int r = MultHi(v, 26149) - 14234;
-      const int g = -MultHi(u, 6419) - MultHi(v, 13320) + 8708;
-      const int b = MultHi(u, 33050) - 17685;
-      for (int k = x; k < x + 2 && k < Width; ++k, o += 4) {
-        const int yy = MultHi(yz[k], 19077);
-        o[0] = Clip8(yy + r);
-        o[1] = Clip8(yy + g);
-        o[2] = Clip8(yy + b);
-        o[3] = 255;
-      }
+      const int yy = MultHi(yz[x], 19077);
+      o[0] = Clip8(yy + MultHi(v, 26149) - 14234);
+      o[1] = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
+      o[2] = Clip8(yy + MultHi(u, 33050) - 17685);
+      o[3] = 255;
     }
   }
 }
