@@ -94,6 +94,11 @@ OSTREL_FEHLERART(FormatFehler, UngueltigeDaten);
 OSTREL_FEHLERART(NichtUnterstuetzt, Fehler);
 OSTREL_FEHLERART(Zeitueberschreitung, Fehler);
 
+// A number that does not fit its type (a decimal field of a file that runs past 32 bits):
+// the arithmetic overflow of the standard kinds, apart from damaged-data errors because
+// the data may be well formed and only too large.
+OSTREL_FEHLERART(Ueberlauf, Fehler);
+
 // File system and network failures. Engines catch EAFehler narrowly and turn it into a
 // text; access refusals and HTTP failures are kinds of it so one catch covers them.
 OSTREL_FEHLERART(EAFehler, Fehler);

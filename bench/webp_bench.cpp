@@ -1,0 +1,81 @@
+// WebP decoding of a 12-megapixel (4000 x 3000) photo stand-in, lossy (quality 80, as
+// cwebp -q 80) and lossless (as cwebp -lossless), beside libwebp's WebPDecode on the same
+// bytes in the same run; lossy without fancy upsampling, as ours converts. The files are
+// encoded once by libwebp and kept in the working folder.
+#include <benchmark/benchmark.h>
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "imaging/webp/webp_decoder.h"
+#include "tests/imaging/webp/fotoersatz.h"
+
+namespace {
+
+using namespace ostrel::imaging;
+
+constexpr int Breite = 4000, Hoehe = 3000;
+
+std::vector<std::uint8_t> Kodiere(bool verlustfrei) {
+  const std::string pfad = verlustfrei ? "webp_bench_lossless.webp" : "webp_bench_q80.webp";
+  {
+    std::ifstream f(pfad, std::ios::binary);
+    if (f) return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
+  }
+  const fotoersatz::Bild bild = fotoersatz::Zeichne("foto", Breite, Hoehe);
+  std::uint8_t* aus = nullptr;
+  const std::size_t n = verlustfrei ? WebPEncodeLosslessRGBA(bild.rgba.data(), Breite, Hoehe, Breite * 4, &aus)
+                                    : WebPEncodeRGBA(bild.rgba.data(), Breite, Hoehe, Breite * 4, 80.0f, &aus);
+  std::vector<std::uint8_t> daten(aus, aus + n);
+  WebPFree(aus);
+  std::ofstream(pfad, std::ios::binary).write(reinterpret_cast<const char*>(daten.data()), static_cast<std::streamsize>(n));
+  return daten;
+}
+
+const std::vector<std::uint8_t>& Datei(bool verlustfrei) {
+  static const std::vector<std::uint8_t> verlustbehaftet = Kodiere(false);
+  static const std::vector<std::uint8_t> ohneVerlust = Kodiere(true);
+  return verlustfrei ? ohneVerlust : verlustbehaftet;
+}
+
+void Ostrel(benchmark::State& state, bool verlustfrei) {
+  const auto& d = Datei(verlustfrei);
+  for (auto _ : state) {
+    const RgbaImage bild = WebPDecoder::Decode(d);
+    benchmark::DoNotOptimize(bild.get_Rgba().data());
+  }
+  state.SetItemsProcessed(state.iterations() * Breite * Hoehe);
+  state.counters["Bytes"] = static_cast<double>(d.size());
+}
+
+void Libwebp(benchmark::State& state, bool verlustfrei) {
+  const auto& d = Datei(verlustfrei);
+  std::vector<std::uint8_t> puffer(static_cast<std::size_t>(Breite) * Hoehe * 4);
+  for (auto _ : state) {
+    WebPDecoderConfig cfg;
+    WebPInitDecoderConfig(&cfg);
+    cfg.options.no_fancy_upsampling = 1;
+    cfg.output.colorspace = MODE_RGBA;
+    cfg.output.is_external_memory = 1;
+    cfg.output.u.RGBA.rgba = puffer.data();
+    cfg.output.u.RGBA.stride = Breite * 4;
+    cfg.output.u.RGBA.size = puffer.size();
+    if (WebPDecode(d.data(), d.size(), &cfg) != VP8_STATUS_OK) state.SkipWithError("WebPDecode failed");
+    benchmark::DoNotOptimize(puffer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * Breite * Hoehe);
+}
+
+BENCHMARK_CAPTURE(Ostrel, Lossy12MP, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(Libwebp, Lossy12MP, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(Ostrel, Lossless12MP, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(Libwebp, Lossless12MP, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

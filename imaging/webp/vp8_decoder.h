@@ -1,0 +1,17 @@
+#pragma once
+// The lossy WebP bitstream: one VP8 key frame, the payload of a "VP8 " chunk.
+
+#include "imaging/bild.h"
+#include "imaging/bytezeiger.h"
+
+namespace ostrel::imaging {
+
+class Vp8LossyDecoder {
+ public:
+  Vp8LossyDecoder() = delete;
+
+  // Opaque RGBA of the frame's size; chroma is taken from the nearest sample.
+  static RgbaImage Decode(Bytes nutzdaten);
+};
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,531 @@
+// VP8 reconstruction: intra prediction in the work area, inverse transforms, the loop
+// filter over the finished frame, and the conversion of the 4:2:0 planes to RGBA.
+//
+// Prediction reads only unfiltered neighbours (the saved top rows and the work area),
+// which is why the loop filter can wait until the whole frame is built.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "imaging/webp/vp8_frame.h"
+
+namespace ostrel::imaging::vp8 {
+namespace {
+
+inline std::uint8_t Clip1(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+inline int Sclip1(int v) { return v < -128 ? -128 : v > 127 ? 127 : v; }
+inline int Sclip2(int v) { return v < -16 ? -16 : v > 15 ? 15 : v; }
+inline std::uint8_t Avg3(int a, int b, int c) { return static_cast<std::uint8_t>((a + 2 * b + c + 2) >> 2); }
+inline std::uint8_t Avg2(int a, int b) { return static_cast<std::uint8_t>((a + b + 1) >> 1); }
+
+// ---- Prediction ----------------------------------------------------------------------
+
+void Fill(std::uint8_t* d, int n, int wert) {
+  for (int r = 0; r < n; ++r) std::memset(d + r * BPS, wert, static_cast<std::size_t>(n));
+}
+
+void TrueMotion(std::uint8_t* d, int n) {
+  const std::uint8_t* oben = d - BPS;
+  const int ecke = oben[-1];
+  for (int r = 0; r < n; ++r) {
+    const int links = d[r * BPS - 1];
+    for (int c = 0; c < n; ++c) d[r * BPS + c] = Clip1(links + oben[c] - ecke);
+  }
+}
+
+void Vertikal(std::uint8_t* d, int n) {
+  for (int r = 0; r < n; ++r) std::memcpy(d + r * BPS, d - BPS, static_cast<std::size_t>(n));
+}
+
+void Horizontal(std::uint8_t* d, int n) {
+  for (int r = 0; r < n; ++r) std::memset(d + r * BPS, d[r * BPS - 1], static_cast<std::size_t>(n));
+}
+
+int SummeOben(const std::uint8_t* d, int n) {
+  int s = 0;
+  for (int c = 0; c < n; ++c) s += d[c - BPS];
+  return s;
+}
+
+int SummeLinks(const std::uint8_t* d, int n) {
+  int s = 0;
+  for (int r = 0; r < n; ++r) s += d[r * BPS - 1];
+  return s;
+}
+
+// 16 x 16 luma (n = 16, shift 5) and 8 x 8 chroma (n = 8, shift 4).
+void PredGross(int funktion, std::uint8_t* d, int n, int shift) {
+  switch (funktion) {
+    case DC_PRED: Fill(d, n, (SummeOben(d, n) + SummeLinks(d, n) + n) >> shift); break;
+    case TM_PRED: TrueMotion(d, n); break;
+    case V_PRED: Vertikal(d, n); break;
+    case H_PRED: Horizontal(d, n); break;
+    case DC_PRED_NOTOP: Fill(d, n, (SummeLinks(d, n) + n / 2) >> (shift - 1)); break;
+    case DC_PRED_NOLEFT: Fill(d, n, (SummeOben(d, n) + n / 2) >> (shift - 1)); break;
+    default: Fill(d, n, 128); break;
+  }
+}
+
+void PredLuma4(int modus, std::uint8_t* d) {
+  const std::uint8_t* o = d - BPS;
+  const int X = o[-1], A = o[0], B = o[1], C = o[2], D = o[3], E = o[4], F = o[5], G = o[6], H = o[7];
+  const int I = d[-1], J = d[BPS - 1], K = d[2 * BPS - 1], L = d[3 * BPS - 1];
+  auto P = [d](int r, int c) -> std::uint8_t& { return d[r * BPS + c]; };
+  switch (modus) {
+    case B_DC: Fill(d, 4, (A + B + C + D + I + J + K + L + 4) >> 3); break;
+    case B_TM: TrueMotion(d, 4); break;
+    case B_VE: {
+      const std::uint8_t w[4] = {Avg3(X, A, B), Avg3(A, B, C), Avg3(B, C, D), Avg3(C, D, E)};
+      for (int r = 0; r < 4; ++r) std::memcpy(d + r * BPS, w, 4);
+      break;
+    }
+    case B_HE: {
+      const std::uint8_t w[4] = {Avg3(X, I, J), Avg3(I, J, K), Avg3(J, K, L), Avg3(K, L, L)};
+      for (int r = 0; r < 4; ++r) std::memset(d + r * BPS, w[r], 4);
+      break;
+    }
+    case B_LD: {
+      const int a[8] = {A, B, C, D, E, F, G, H};
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+          const int i = r + c;
+          P(r, c) = i == 6 ? Avg3(G, H, H) : Avg3(a[i], a[i + 1], a[i + 2]);
+        }
+      break;
+    }
+    case B_RD: {
+      const int e[9] = {L, K, J, I, X, A, B, C, D};
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+          const int i = 3 - r + c;
+          P(r, c) = Avg3(e[i], e[i + 1], e[i + 2]);
+        }
+      break;
+    }
+    case B_VR:
+      P(3, 0) = Avg3(K, J, I);
+      P(2, 0) = Avg3(J, I, X);
+      P(3, 1) = P(1, 0) = Avg3(I, X, A);
+      P(2, 1) = P(0, 0) = Avg2(X, A);
+      P(3, 2) = P(1, 1) = Avg3(X, A, B);
+      P(2, 2) = P(0, 1) = Avg2(A, B);
+      P(3, 3) = P(1, 2) = Avg3(A, B, C);
+      P(2, 3) = P(0, 2) = Avg2(B, C);
+      P(1, 3) = Avg3(B, C, D);
+      P(0, 3) = Avg2(C, D);
+      break;
+    case B_VL:
+      P(0, 0) = Avg2(A, B);
+      P(1, 0) = Avg3(A, B, C);
+      P(2, 0) = P(0, 1) = Avg2(B, C);
+      P(1, 1) = P(3, 0) = Avg3(B, C, D);
+      P(2, 1) = P(0, 2) = Avg2(C, D);
+      P(3, 1) = P(1, 2) = Avg3(C, D, E);
+      P(2, 2) = P(0, 3) = Avg2(D, E);
+      P(3, 2) = P(1, 3) = Avg3(D, E, F);
+      P(2, 3) = Avg3(E, F, G);
+      P(3, 3) = Avg3(F, G, H);
+      break;
+    case B_HD:
+      P(3, 0) = Avg2(L, K);
+      P(3, 1) = Avg3(L, K, J);
+      P(2, 0) = P(3, 2) = Avg2(K, J);
+      P(2, 1) = P(3, 3) = Avg3(K, J, I);
+      P(2, 2) = P(1, 0) = Avg2(J, I);
+      P(2, 3) = P(1, 1) = Avg3(J, I, X);
+      P(1, 2) = P(0, 0) = Avg2(I, X);
+      P(1, 3) = P(0, 1) = Avg3(I, X, A);
+      P(0, 2) = Avg3(X, A, B);
+      P(0, 3) = Avg3(A, B, C);
+      break;
+    case B_HU:
+      P(0, 0) = Avg2(I, J);
+      P(0, 1) = Avg3(I, J, K);
+      P(0, 2) = P(1, 0) = Avg2(J, K);
+      P(0, 3) = P(1, 1) = Avg3(J, K, L);
+      P(1, 2) = P(2, 0) = Avg2(K, L);
+      P(1, 3) = P(2, 1) = Avg3(K, L, L);
+      P(2, 2) = P(2, 3) = P(3, 0) = P(3, 1) = P(3, 2) = P(3, 3) = static_cast<std::uint8_t>(L);
+      break;
+    default: Fill(d, 4, 128); break;
+  }
+}
+
+int CheckMode(int x, int y, int modus) {
+  if (modus != DC_PRED) return modus;
+  if (x == 0) return y == 0 ? DC_PRED_NOTOPLEFT : DC_PRED_NOLEFT;
+  return y == 0 ? DC_PRED_NOTOP : DC_PRED;
+}
+
+// ---- Transforms --------------------------------------------------------------------
+
+// Damaged streams can drive the column sums past 16 bits; the products are taken in 64
+// bits so that they never overflow (no encoder's data comes near it).
+inline int Mul1(int v) { return v + static_cast<int>((std::int64_t{v} * 20091) >> 16); }
+inline int Mul2(int v) { return static_cast<int>((std::int64_t{v} * 35468) >> 16); }
+
+void TransformOne(const std::int16_t* k, std::uint8_t* d) {
+  int tmp[16];
+  for (int i = 0; i < 4; ++i) {
+    const int a = k[i] + k[8 + i];
+    const int b = k[i] - k[8 + i];
+    const int e = Mul2(k[4 + i]) - Mul1(k[12 + i]);
+    const int f = Mul1(k[4 + i]) + Mul2(k[12 + i]);
+    tmp[i] = a + f;
+    tmp[4 + i] = b + e;
+    tmp[8 + i] = b - e;
+    tmp[12 + i] = a - f;
+  }
+  for (int j = 0; j < 4; ++j) {
+    const int* z = tmp + 4 * j;
+    const int t = z[0] + 4;
+    const int a = t + z[2];
+    const int b = t - z[2];
+    const int e = Mul2(z[1]) - Mul1(z[3]);
+    const int f = Mul1(z[1]) + Mul2(z[3]);
+    std::uint8_t* p = d + j * BPS;
+    p[0] = Clip1(p[0] + ((a + f) >> 3));
+    p[1] = Clip1(p[1] + ((b + e) >> 3));
+    p[2] = Clip1(p[2] + ((b - e) >> 3));
+    p[3] = Clip1(p[3] + ((a - f) >> 3));
+  }
+}
+
+void TransformBlock(const std::int16_t* k, std::uint8_t* d) {
+  int ac = 0;
+  for (int i = 1; i < 16; ++i) ac |= k[i];
+  if (ac != 0) {
+    TransformOne(k, d);
+  } else if (k[0] != 0) {
+    // Only coefficient 0: the transform adds (d + 4) >> 3 to every pixel, exactly.
+    const int dc = (k[0] + 4) >> 3;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) d[r * BPS + c] = Clip1(d[r * BPS + c] + dc);
+  }
+}
+
+// ---- Loop filter -------------------------------------------------------------------
+
+// `p` points at q0; `s` steps across the edge.
+inline bool NeedsFilter(const std::uint8_t* p, int s, int t2) {
+  return 4 * std::abs(p[-s] - p[0]) + std::abs(p[-2 * s] - p[s]) <= t2;
+}
+
+inline bool NeedsFilter2(const std::uint8_t* p, int s, int t2, int innen) {
+  const int p3 = p[-4 * s], p2 = p[-3 * s], p1 = p[-2 * s], p0 = p[-s];
+  const int q0 = p[0], q1 = p[s], q2 = p[2 * s], q3 = p[3 * s];
+  if (4 * std::abs(p0 - q0) + std::abs(p1 - q1) > t2) return false;
+  return std::abs(p3 - p2) <= innen && std::abs(p2 - p1) <= innen && std::abs(p1 - p0) <= innen &&
+         std::abs(q3 - q2) <= innen && std::abs(q2 - q1) <= innen && std::abs(q1 - q0) <= innen;
+}
+
+inline bool Hev(const std::uint8_t* p, int s, int schwelle) {
+  return std::abs(p[-2 * s] - p[-s]) > schwelle || std::abs(p[s] - p[0]) > schwelle;
+}
+
+inline void DoFilter2(std::uint8_t* p, int s) {
+  const int p1 = p[-2 * s], p0 = p[-s], q0 = p[0], q1 = p[s];
+  const int a = 3 * (q0 - p0) + Sclip1(p1 - q1);
+  const int a1 = Sclip2((a + 4) >> 3);
+  const int a2 = Sclip2((a + 3) >> 3);
+  p[-s] = Clip1(p0 + a2);
+  p[0] = Clip1(q0 - a1);
+}
+
+inline void DoFilter4(std::uint8_t* p, int s) {
+  const int p1 = p[-2 * s], p0 = p[-s], q0 = p[0], q1 = p[s];
+  const int a = 3 * (q0 - p0);
+  const int a1 = Sclip2((a + 4) >> 3);
+  const int a2 = Sclip2((a + 3) >> 3);
+  const int a3 = (a1 + 1) >> 1;
+  p[-2 * s] = Clip1(p1 + a3);
+  p[-s] = Clip1(p0 + a2);
+  p[0] = Clip1(q0 - a1);
+  p[s] = Clip1(q1 - a3);
+}
+
+inline void DoFilter6(std::uint8_t* p, int s) {
+  const int p2 = p[-3 * s], p1 = p[-2 * s], p0 = p[-s], q0 = p[0], q1 = p[s], q2 = p[2 * s];
+  const int a = Sclip1(3 * (q0 - p0) + Sclip1(p1 - q1));
+  const int a1 = (27 * a + 63) >> 7;
+  const int a2 = (18 * a + 63) >> 7;
+  const int a3 = (9 * a + 63) >> 7;
+  p[-3 * s] = Clip1(p2 + a3);
+  p[-2 * s] = Clip1(p1 + a2);
+  p[-s] = Clip1(p0 + a1);
+  p[0] = Clip1(q0 - a1);
+  p[s] = Clip1(q1 - a2);
+  p[2 * s] = Clip1(q2 - a3);
+}
+
+// One edge of `n` positions: `quer` steps across it, `entlang` along it.
+void SimpleFilter(std::uint8_t* p, int quer, int entlang, int grenze) {
+  const int t2 = 2 * grenze + 1;
+  for (int i = 0; i < 16; ++i, p += entlang)
+    if (NeedsFilter(p, quer, t2)) DoFilter2(p, quer);
+}
+
+void FilterLoop26(std::uint8_t* p, int quer, int entlang, int n, int grenze, int innen, int schwelle) {
+  const int t2 = 2 * grenze + 1;
+  for (int i = 0; i < n; ++i, p += entlang) {
+    if (!NeedsFilter2(p, quer, t2, innen)) continue;
+    if (Hev(p, quer, schwelle))
+      DoFilter2(p, quer);
+    else
+      DoFilter6(p, quer);
+  }
+}
+
+void FilterLoop24(std::uint8_t* p, int quer, int entlang, int n, int grenze, int innen, int schwelle) {
+  const int t2 = 2 * grenze + 1;
+  for (int i = 0; i < n; ++i, p += entlang) {
+    if (!NeedsFilter2(p, quer, t2, innen)) continue;
+    if (Hev(p, quer, schwelle))
+      DoFilter2(p, quer);
+    else
+      DoFilter4(p, quer);
+  }
+}
+
+// ---- Colour conversion -------------------------------------------------------------
+
+inline int MultHi(int v, int k) { return (v * k) >> 8; }
+// v >> 6 for 0 <= v < 16384, 0 below, 255 above; as a clamp of the shifted value (the
+// same numbers) it has no branches.
+inline std::uint8_t Clip8(int v) { return static_cast<std::uint8_t>(std::clamp(v >> 6, 0, 255)); }
+
+}  // namespace
+
+void TransformWht(const std::int16_t* ein, std::int16_t* aus) {
+  int tmp[16];
+  for (int i = 0; i < 4; ++i) {
+    const int s1 = ein[i] + ein[12 + i];
+    const int s2 = ein[4 + i] + ein[8 + i];
+    const int d2 = ein[4 + i] - ein[8 + i];
+    const int d1 = ein[i] - ein[12 + i];
+    tmp[i] = s1 + s2;
+    tmp[4 + i] = d1 + d2;
+    tmp[8 + i] = s1 - s2;
+    tmp[12 + i] = d1 - d2;
+  }
+  for (int j = 0; j < 4; ++j) {
+    const int* z = tmp + 4 * j;
+    const int t = z[0] + 3;
+    const int s1 = t + z[3];
+    const int s2 = z[1] + z[2];
+    const int d2 = z[1] - z[2];
+    const int d1 = t - z[3];
+    aus[16 * (4 * j + 0)] = static_cast<std::int16_t>((s1 + s2) >> 3);
+    aus[16 * (4 * j + 1)] = static_cast<std::int16_t>((d1 + d2) >> 3);
+    aus[16 * (4 * j + 2)] = static_cast<std::int16_t>((s1 - s2) >> 3);
+    aus[16 * (4 * j + 3)] = static_cast<std::int16_t>((d1 - d2) >> 3);
+  }
+}
+
+void Frame::AllocatePlanes() {
+  YStride = MbCols * 16;
+  UvStride = MbCols * 8;
+  const std::size_t cols = static_cast<std::size_t>(MbCols);
+  const std::size_t mbs = cols * static_cast<std::size_t>(MbRows);
+  Y.assign(static_cast<std::size_t>(YStride) * static_cast<std::size_t>(MbRows) * 16, 0);
+  U.assign(static_cast<std::size_t>(UvStride) * static_cast<std::size_t>(MbRows) * 8, 0);
+  V.assign(U.size(), 0);
+  ObenY.assign(cols * 16, 0);
+  ObenU.assign(cols * 8, 0);
+  ObenV.assign(cols * 8, 0);
+  Zeile.assign(cols, Makroblock{});
+  ModiOben.assign(cols * 4, B_DC);
+  NzOben.assign(cols, 0);
+  NzDcOben.assign(cols, 0);
+  MbSegment.assign(mbs, 0);
+  MbIst4x4.assign(mbs, 0);
+  MbInnen.assign(mbs, 0);
+  PrecomputeFilterStrengths();
+}
+
+void Frame::PrecomputeFilterStrengths() {
+  if (Filter.Typ == 0) return;
+  for (int s = 0; s < 4; ++s) {
+    int basis = Filter.Stufe;
+    if (Seg.Aktiv) basis = Seg.Filterstaerke[static_cast<std::size_t>(s)] + (Seg.Absolut ? 0 : Filter.Stufe);
+    for (int m = 0; m < 2; ++m) {
+      int stufe = basis;
+      if (Filter.MitDeltas) {
+        stufe += Filter.RefDeltas[0];
+        if (m == 1) stufe += Filter.ModusDeltas[0];
+      }
+      stufe = stufe < 0 ? 0 : stufe > 63 ? 63 : stufe;
+      FilterStaerke& f = Staerken[s][m];
+      if (stufe == 0) {
+        f = FilterStaerke{};
+        continue;
+      }
+      int innen = stufe;
+      if (Filter.Schaerfe > 0) {
+        innen >>= Filter.Schaerfe > 4 ? 2 : 1;
+        if (innen > 9 - Filter.Schaerfe) innen = 9 - Filter.Schaerfe;
+      }
+      if (innen < 1) innen = 1;
+      f.Innen = innen;
+      f.Grenze = 2 * stufe + innen;
+      f.Schwelle = stufe >= 40 ? 2 : stufe >= 15 ? 1 : 0;
+    }
+  }
+}
+
+void Frame::ReconstructRow(int y) {
+  std::uint8_t* a = Arbeit.data();
+  std::uint8_t* yd = a + ArbeitY;
+  std::uint8_t* ud = a + ArbeitU;
+  std::uint8_t* vd = a + ArbeitV;
+  for (int j = 0; j < 16; ++j) yd[j * BPS - 1] = 129;
+  for (int j = 0; j < 8; ++j) ud[j * BPS - 1] = vd[j * BPS - 1] = 129;
+  if (y > 0) {
+    yd[-BPS - 1] = ud[-BPS - 1] = vd[-BPS - 1] = 129;
+  } else {
+    // Nothing writes the above border during the top row, so it stays 127 throughout,
+    // the above-right pixels included.
+    std::memset(yd - BPS - 1, 127, 16 + 4 + 1);
+    std::memset(ud - BPS - 1, 127, 8 + 1);
+    std::memset(vd - BPS - 1, 127, 8 + 1);
+  }
+  for (int x = 0; x < MbCols; ++x) {
+    const Makroblock& mb = Zeile[static_cast<std::size_t>(x)];
+    const std::size_t idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(MbCols) + static_cast<std::size_t>(x);
+    MbSegment[idx] = mb.Segment;
+    MbIst4x4[idx] = mb.Ist4x4;
+    MbInnen[idx] = mb.InnenFiltern;
+    if (x > 0) {
+      for (int j = -1; j < 16; ++j) std::memcpy(yd + j * BPS - 4, yd + j * BPS + 12, 4);
+      for (int j = -1; j < 8; ++j) {
+        std::memcpy(ud + j * BPS - 4, ud + j * BPS + 4, 4);
+        std::memcpy(vd + j * BPS - 4, vd + j * BPS + 4, 4);
+      }
+    }
+    const std::size_t sx = static_cast<std::size_t>(x);
+    if (y > 0) {
+      std::memcpy(yd - BPS, &ObenY[16 * sx], 16);
+      std::memcpy(ud - BPS, &ObenU[8 * sx], 8);
+      std::memcpy(vd - BPS, &ObenV[8 * sx], 8);
+    }
+    const std::int16_t* k = mb.Koeffizienten.data();
+    if (mb.Ist4x4) {
+      std::uint8_t* obenRechts = yd - BPS + 16;
+      if (y > 0) {
+        if (x < MbCols - 1)
+          std::memcpy(obenRechts, &ObenY[16 * (sx + 1)], 4);
+        else
+          std::memset(obenRechts, ObenY[16 * sx + 15], 4);
+      }
+      // The right-hand sub-blocks below the first row use the macroblock's above-right pixels.
+      for (int r = 1; r < 4; ++r) std::memcpy(obenRechts + 4 * r * BPS, obenRechts, 4);
+      for (int b = 0; b < 16; ++b) {
+        std::uint8_t* d = yd + (b >> 2) * 4 * BPS + (b & 3) * 4;
+        PredLuma4(mb.Modi[static_cast<std::size_t>(b)], d);
+        TransformBlock(k + 16 * b, d);
+      }
+    } else {
+      PredGross(CheckMode(x, y, mb.Modi[0]), yd, 16, 5);
+      for (int b = 0; b < 16; ++b) TransformBlock(k + 16 * b, yd + (b >> 2) * 4 * BPS + (b & 3) * 4);
+    }
+    const int uv = CheckMode(x, y, mb.UvModus);
+    PredGross(uv, ud, 8, 4);
+    PredGross(uv, vd, 8, 4);
+    for (int b = 0; b < 4; ++b) {
+      const int o = (b >> 1) * 4 * BPS + (b & 1) * 4;
+      TransformBlock(k + 256 + 16 * b, ud + o);
+      TransformBlock(k + 320 + 16 * b, vd + o);
+    }
+    if (y < MbRows - 1) {
+      std::memcpy(&ObenY[16 * sx], yd + 15 * BPS, 16);
+      std::memcpy(&ObenU[8 * sx], ud + 7 * BPS, 8);
+      std::memcpy(&ObenV[8 * sx], vd + 7 * BPS, 8);
+    }
+    std::uint8_t* zy = &Y[static_cast<std::size_t>(16 * y) * static_cast<std::size_t>(YStride) + 16 * sx];
+    for (int j = 0; j < 16; ++j) std::memcpy(zy + j * YStride, yd + j * BPS, 16);
+    const std::size_t uvOff = static_cast<std::size_t>(8 * y) * static_cast<std::size_t>(UvStride) + 8 * sx;
+    for (int j = 0; j < 8; ++j) {
+      std::memcpy(&U[uvOff + static_cast<std::size_t>(j * UvStride)], ud + j * BPS, 8);
+      std::memcpy(&V[uvOff + static_cast<std::size_t>(j * UvStride)], vd + j * BPS, 8);
+    }
+  }
+}
+
+void Frame::FilterFrame() {
+  for (int y = 0; y < MbRows; ++y) FilterRow(y);
+}
+
+void Frame::FilterRow(int y) {
+  for (int x = 0; x < MbCols; ++x) DoFilter(x, y);
+}
+
+void Frame::DoFilter(int x, int y) {
+  const std::size_t idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(MbCols) + static_cast<std::size_t>(x);
+  const FilterStaerke& f = Staerken[MbSegment[idx]][MbIst4x4[idx]];
+  const int grenze = f.Grenze;
+  if (grenze == 0) return;
+  const bool innen = MbInnen[idx];
+  const int ys = YStride, uvs = UvStride;
+  std::uint8_t* yp = &Y[static_cast<std::size_t>(16 * y) * static_cast<std::size_t>(ys) + 16 * static_cast<std::size_t>(x)];
+  if (Filter.Typ == 1) {
+    if (x > 0) SimpleFilter(yp, 1, ys, grenze + 4);
+    if (innen)
+      for (int i = 4; i < 16; i += 4) SimpleFilter(yp + i, 1, ys, grenze);
+    if (y > 0) SimpleFilter(yp, ys, 1, grenze + 4);
+    if (innen)
+      for (int i = 4; i < 16; i += 4) SimpleFilter(yp + i * ys, ys, 1, grenze);
+    return;
+  }
+  const std::size_t uvOff = static_cast<std::size_t>(8 * y) * static_cast<std::size_t>(uvs) + 8 * static_cast<std::size_t>(x);
+  std::uint8_t* up = &U[uvOff];
+  std::uint8_t* vp = &V[uvOff];
+  const int il = f.Innen, hev = f.Schwelle;
+  if (x > 0) {
+    FilterLoop26(yp, 1, ys, 16, grenze + 4, il, hev);
+    FilterLoop26(up, 1, uvs, 8, grenze + 4, il, hev);
+    FilterLoop26(vp, 1, uvs, 8, grenze + 4, il, hev);
+  }
+  if (innen) {
+    for (int i = 4; i < 16; i += 4) FilterLoop24(yp + i, 1, ys, 16, grenze, il, hev);
+    FilterLoop24(up + 4, 1, uvs, 8, grenze, il, hev);
+    FilterLoop24(vp + 4, 1, uvs, 8, grenze, il, hev);
+  }
+  if (y > 0) {
+    FilterLoop26(yp, ys, 1, 16, grenze + 4, il, hev);
+    FilterLoop26(up, uvs, 1, 8, grenze + 4, il, hev);
+    FilterLoop26(vp, uvs, 1, 8, grenze + 4, il, hev);
+  }
+  if (innen) {
+    for (int i = 4; i < 16; i += 4) FilterLoop24(yp + i * ys, ys, 1, 16, grenze, il, hev);
+    FilterLoop24(up + 4 * uvs, uvs, 1, 8, grenze, il, hev);
+    FilterLoop24(vp + 4 * uvs, uvs, 1, 8, grenze, il, hev);
+  }
+}
+
+RgbaImage Frame::ToRgba() const {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
+  for (int y = 0; y < MbRows; ++y) ToRgba(rgba, y);
+  return RgbaImage(Width, Height, std::move(rgba));
+}
+
+void Frame::ToRgba(std::vector<std::uint8_t>& rgba, int mbZeile) const {
+  const int bis = std::min(Height, 16 * (mbZeile + 1));
+  for (int y = 16 * mbZeile; y < bis; ++y) {
+    std::uint8_t* o = &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) * 4];
+    const std::uint8_t* yz = &Y[static_cast<std::size_t>(y) * static_cast<std::size_t>(YStride)];
+    const std::size_t uvz = static_cast<std::size_t>(y >> 1) * static_cast<std::size_t>(UvStride);
+    const std::uint8_t* uz = &U[uvz];
+    const std::uint8_t* vz = &V[uvz];
+    for (int x = 0; x < Width; ++x, o += 4) {
+      const int u = uz[x >> 1], v = vz[x >> 1];
+      const int yy = MultHi(yz[x], 19077);
+      o[0] = Clip8(yy + MultHi(v, 26149) - 14234);
+      o[1] = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
+      o[2] = Clip8(yy + MultHi(u, 33050) - 17685);
+      o[3] = 255;
+    }
+  }
+}
+
+}  // namespace ostrel::imaging::vp8

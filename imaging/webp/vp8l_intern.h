@@ -1,0 +1,22 @@
+#pragma once
+// What the container and the alpha chunk need of the lossless decoder beyond the
+// public entry: the entropy-coded ARGB image of a stream without its 5-byte header.
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/bild.h"
+#include "imaging/bytezeiger.h"
+
+namespace ostrel::imaging::vp8l {
+
+// Transforms, main image and inverse transforms of `breite` x `hoehe` pixels, read from
+// `daten` from its first byte; ARGB words in raster order. The caller has checked the
+// pixel count.
+std::vector<std::uint32_t> DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe);
+
+// The whole "VP8L" payload; `tabellen` = false decodes every prefix code bit by bit
+// only, the reference against which the table lookup is checked.
+RgbaImage DekodiereVp8l(Bytes nutzdaten, bool tabellen);
+
+}  // namespace ostrel::imaging::vp8l

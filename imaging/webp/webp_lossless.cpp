@@ -1,0 +1,621 @@
+// The lossless WebP bitstream: header, transforms, prefix codes, colour cache, LZ77
+// and the inverse transforms, read least significant bit first.
+//
+// Prefix codes are walked one code bit at a time through the counts per length, as the
+// canonical code is defined; the reader takes whole bytes but never loads one that the
+// bits consumed do not need, so the point where a short stream fails is the one a
+// byte-by-byte reader has.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/fehler.h"
+#include "imaging/grenzen.h"
+#include "imaging/webp/vp8l_intern.h"
+#include "imaging/webp/vp8l_tabellen.h"
+#include "imaging/webp/webp_decoder.h"
+
+namespace ostrel::imaging {
+namespace vp8l {
+namespace {
+
+constexpr std::uint8_t Signatur = 0x2F;
+// A stream may end this many bytes early when the bits it lacks would be zeros.
+constexpr std::int64_t NullbytesNachDemEnde = 9;
+constexpr int HoechstensBitsJeLesen = 24;
+constexpr int HoechstensCodelaenge = 15;
+constexpr int HoechstensCacheBits = 11;
+// Five codes per group; more than this many codes in one image are refused.
+constexpr std::int64_t HoechstensCodes = 100'000;
+constexpr int CodesJeGruppe = 5;
+constexpr int LiteralSymbole = 256;
+constexpr int LaengenSymbole = 24;
+constexpr int DistanzSymbole = 40;
+constexpr int CodeLaengenSymbole = 19;
+constexpr int StartLaenge = 8;  // the previous non-zero length before any was read
+constexpr int TabellenBitsHoechstens = 8;  // lookup entries per code: at most 256
+
+[[noreturn]] void Kaputt(const std::string& meldung) { throw UngueltigeDaten(meldung); }
+
+class BitReader {
+ public:
+  // `tabellen`: prefix codes also get a lookup table (see HuffmanTree). Both ways decode
+  // the same symbols and fail at the same bit; the bit-serial walk stays as the
+  // reference they are compared against.
+  explicit BitReader(Bytes daten, bool tabellen = true) : daten_(daten), tabellen_(tabellen) {}
+  bool MitTabellen() const noexcept { return tabellen_; }
+
+  std::uint32_t ReadBits(int n) {
+    if (n == 0) return 0;
+    if (n > HoechstensBitsJeLesen) Kaputt("VP8L: unzulaessige Bitanzahl " + std::to_string(n) + ".");
+    if (bitCount_ < n) Fuelle(n);
+    const std::uint32_t wert = static_cast<std::uint32_t>(buffer_ & ((1ull << n) - 1));
+    buffer_ >>= n;
+    bitCount_ -= n;
+    return wert;
+  }
+
+  // Loads until at least `n` bits (n <= 56) are buffered or the allowance is used up,
+  // without failing: the caller consumes and fails only on bits it really needs.
+  void FuelleSoweitMoeglich(int n) {
+    while (bitCount_ < n) {
+      if (position_ + 8 <= Groesse() && bitCount_ <= 56 - 8) {
+        LadeAcht();
+        continue;
+      }
+      if (position_ >= Groesse() + NullbytesNachDemEnde) return;
+      if (position_ < Groesse()) buffer_ |= std::uint64_t{daten_[static_cast<std::size_t>(position_)]} << bitCount_;
+      ++position_;
+      bitCount_ += 8;
+    }
+  }
+
+  std::uint64_t Puffer() const noexcept { return buffer_; }
+  int Bits() const noexcept { return bitCount_; }
+  void Verbrauche(int n) noexcept {
+    buffer_ >>= n;
+    bitCount_ -= n;
+  }
+  [[noreturn]] static void ZuEnde() { Kaputt("VP8L: Bitstrom vorzeitig zu Ende."); }
+
+ private:
+  std::int64_t Groesse() const noexcept { return static_cast<std::int64_t>(daten_.size()); }
+
+  void Fuelle(int n) {
+    FuelleSoweitMoeglich(n);
+    if (bitCount_ < n) ZuEnde();
+  }
+
+  // Whole bytes that fit into the buffer, taken at once where the data has them.
+  void LadeAcht() {
+    std::uint64_t wert;
+    std::memcpy(&wert, daten_.data() + position_, 8);
+    if constexpr (std::endian::native == std::endian::big) wert = __builtin_bswap64(wert);
+    const int bytes = (63 - bitCount_) >> 3;
+    const std::uint64_t maske = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
+    buffer_ |= (wert & maske) << bitCount_;
+    position_ += bytes;
+    bitCount_ += 8 * bytes;
+  }
+
+  Bytes daten_;
+  bool tabellen_ = true;
+  std::int64_t position_ = 0;
+  std::uint64_t buffer_ = 0;
+  int bitCount_ = 0;
+};
+
+struct HuffmanTree {
+  int Kind = 0;  // 1 one symbol (no bits), 2 two symbols (one bit), 0 canonical
+  int Symbol0 = 0;
+  int Symbol1 = 0;
+  std::array<std::int32_t, 16> Counts{};
+  std::vector<std::uint16_t> Symbols;
+
+  static HuffmanTree Simple(int kind, int s0, int s1) {
+    HuffmanTree t;
+    t.Kind = kind;
+    t.Symbol0 = s0;
+    t.Symbol1 = s1;
+    return t;
+  }
+
+  // Lookup of the next TabellenBits stream bits: the symbol in the low 16 bits and its
+  // code length above them, or 0 where the code word is longer or free, which the
+  // bit-serial walk then decides (and fails on) exactly as without the table.
+  std::vector<std::uint32_t> Tabelle;
+  int TabellenBits = 0;
+
+  void BaueTabelle() {
+    int laengste = 0;
+    for (int l = 1; l <= HoechstensCodelaenge; ++l)
+      if (Counts[static_cast<std::size_t>(l)]) laengste = l;
+    TabellenBits = std::min(laengste, TabellenBitsHoechstens);
+    Tabelle.assign(std::size_t{1} << TabellenBits, 0);
+    // Canonical words in the order of Symbols: by length, then by symbol value.
+    std::uint32_t code = 0;
+    std::size_t index = 0;
+    for (int l = 1; l <= HoechstensCodelaenge; ++l, code <<= 1) {
+      for (int k = 0; k < Counts[static_cast<std::size_t>(l)]; ++k, ++code, ++index) {
+        if (l > TabellenBits) continue;
+        // The first bit read is the word's most significant bit: reverse it.
+        std::uint32_t umgekehrt = 0;
+        for (int b = 0; b < l; ++b) umgekehrt |= ((code >> b) & 1) << (l - 1 - b);
+        const std::uint32_t eintrag = static_cast<std::uint32_t>(l) << 16 | Symbols[index];
+        for (std::uint32_t i = umgekehrt; i < Tabelle.size(); i += 1u << l) Tabelle[i] = eintrag;
+      }
+    }
+  }
+
+  int Decode(BitReader& r) const {
+    if (Kind == 1) return Symbol0;
+    if (Kind == 2) return r.ReadBits(1) ? Symbol1 : Symbol0;
+    r.FuelleSoweitMoeglich(HoechstensCodelaenge);
+    const std::uint64_t bits = r.Puffer();
+    const int verfuegbar = r.Bits();
+    if (!Tabelle.empty() && verfuegbar >= TabellenBits) {
+      const std::uint32_t e = Tabelle[static_cast<std::size_t>(bits & ((1u << TabellenBits) - 1))];
+      if (e != 0) {
+        r.Verbrauche(static_cast<int>(e >> 16));
+        return static_cast<int>(e & 0xFFFF);
+      }
+    }
+    int code = 0, first = 0, index = 0;
+    for (int laenge = 1; laenge <= HoechstensCodelaenge; ++laenge) {
+      if (laenge > verfuegbar) BitReader::ZuEnde();
+      code |= static_cast<int>((bits >> (laenge - 1)) & 1);
+      const int anzahl = Counts[laenge];
+      if (code - first < anzahl) {
+        r.Verbrauche(laenge);
+        return Symbols[static_cast<std::size_t>(index + code - first)];
+      }
+      index += anzahl;
+      first = (first + anzahl) * 2;
+      code *= 2;
+    }
+    Kaputt("VP8L: ungueltiger Huffman-Code.");
+  }
+};
+
+HuffmanTree BuildHuffman(const std::vector<int>& laengen, bool tabelle) {
+  std::array<std::int32_t, 16> counts{};
+  int kodiert = 0, letztes = 0;
+  for (std::size_t s = 0; s < laengen.size(); ++s) {
+    const int l = laengen[s];
+    if (l > HoechstensCodelaenge) Kaputt("VP8L: ungueltige Huffman-Codelaenge.");
+    if (l > 0) {
+      ++counts[static_cast<std::size_t>(l)];
+      ++kodiert;
+      letztes = static_cast<int>(s);
+    }
+  }
+  if (kodiert == 0) Kaputt("VP8L: leerer Huffman-Code.");
+  if (kodiert == 1) return HuffmanTree::Simple(1, letztes, 0);
+  std::int64_t frei = 2;
+  for (int l = 1; l <= HoechstensCodelaenge; ++l) {
+    frei -= counts[static_cast<std::size_t>(l)];
+    if (frei < 0) Kaputt("VP8L: uebervollstaendiger Huffman-Code.");
+    frei *= 2;
+  }
+  HuffmanTree t;
+  t.Kind = 0;
+  t.Counts = counts;
+  std::array<int, 16> offset{};
+  for (int l = 1; l <= HoechstensCodelaenge; ++l) offset[static_cast<std::size_t>(l)] = offset[l - 1] + counts[l - 1];
+  t.Symbols.resize(static_cast<std::size_t>(kodiert));
+  for (std::size_t s = 0; s < laengen.size(); ++s)
+    if (laengen[s] > 0) t.Symbols[static_cast<std::size_t>(offset[static_cast<std::size_t>(laengen[s])]++)] = static_cast<std::uint16_t>(s);
+  if (tabelle) t.BaueTabelle();
+  return t;
+}
+
+HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
+  if (r.ReadBits(1) == 1) {
+    const int zwei = static_cast<int>(r.ReadBits(1));
+    const int s0 = static_cast<int>(r.ReadBits(r.ReadBits(1) == 1 ? 8 : 1));
+    const int s1 = zwei ? static_cast<int>(r.ReadBits(8)) : 0;
+    if (s0 >= alphabet || (zwei && s1 >= alphabet))
+      Kaputt("VP8L: einfacher Huffman-Code mit Symbol ausserhalb des Alphabets.");
+    // The two symbols are a code of two 1-bit lengths: the smaller symbol has word 0,
+    // whichever comes first, and two equal symbols are one symbol read with no bits.
+    if (!zwei || s0 == s1) return HuffmanTree::Simple(1, s0, 0);
+    return HuffmanTree::Simple(2, std::min(s0, s1), std::max(s0, s1));
+  }
+  std::vector<int> clLaengen(CodeLaengenSymbole, 0);
+  const int anzahl = static_cast<int>(r.ReadBits(4)) + 4;
+  for (int i = 0; i < anzahl; ++i) clLaengen[CodeLaengenFolge[i]] = static_cast<int>(r.ReadBits(3));
+  const HuffmanTree clCode = BuildHuffman(clLaengen, r.MitTabellen());
+
+  int budget = alphabet;
+  if (r.ReadBits(1) == 1) {
+    const int t = static_cast<int>(r.ReadBits(3));
+    budget = static_cast<int>(r.ReadBits(2 + 2 * t)) + 2;
+    if (budget > alphabet) Kaputt("VP8L: max_symbol groesser als das Alphabet.");
+  }
+  std::vector<int> laengen(static_cast<std::size_t>(alphabet), 0);
+  int symbol = 0, vorige = StartLaenge;
+  while (symbol < alphabet && budget > 0) {
+    --budget;
+    const int cl = clCode.Decode(r);
+    if (cl < 16) {
+      laengen[static_cast<std::size_t>(symbol++)] = cl;
+      if (cl != 0) vorige = cl;
+      continue;
+    }
+    int wiederholung, wert = 0;
+    if (cl == 16) {
+      wiederholung = 3 + static_cast<int>(r.ReadBits(2));
+      wert = vorige;
+    } else if (cl == 17) {
+      wiederholung = 3 + static_cast<int>(r.ReadBits(3));
+    } else {
+      wiederholung = 11 + static_cast<int>(r.ReadBits(7));
+    }
+    if (symbol + wiederholung > alphabet) Kaputt("VP8L: Code-Laengen-Wiederholung ueberlaeuft das Alphabet.");
+    for (int k = 0; k < wiederholung; ++k) laengen[static_cast<std::size_t>(symbol++)] = wert;
+  }
+  return BuildHuffman(laengen, r.MitTabellen());
+}
+
+struct HuffmanGroup {
+  HuffmanTree Green, Red, Blue, Alpha, Distance;
+};
+
+HuffmanGroup ReadHuffmanGroup(int cacheGroesse, BitReader& r) {
+  HuffmanGroup g;
+  g.Green = ReadHuffmanCode(LiteralSymbole + LaengenSymbole + cacheGroesse, r);
+  g.Red = ReadHuffmanCode(LiteralSymbole, r);
+  g.Blue = ReadHuffmanCode(LiteralSymbole, r);
+  g.Alpha = ReadHuffmanCode(LiteralSymbole, r);
+  g.Distance = ReadHuffmanCode(DistanzSymbole, r);
+  return g;
+}
+
+int GetCopyValue(int k, BitReader& r) {
+  if (k < 0) Kaputt("VP8L: negatives LZ77-Symbol.");
+  if (k < 4) return k + 1;
+  const int e = (k - 2) >> 1;
+  return ((2 + (k & 1)) << e) + static_cast<int>(r.ReadBits(e)) + 1;
+}
+
+std::int64_t PlaneCodeToDistance(std::int32_t w, int c) {
+  if (c > 120) return c - 120;
+  const std::int64_t d = Distanzkarte[c - 1][0] + std::int64_t{Distanzkarte[c - 1][1]} * w;
+  return d < 1 ? 1 : d;
+}
+
+inline std::uint32_t CacheIndex(std::uint32_t wort, int bits) {
+  return (wort * FarbCacheFaktor) >> (32 - bits);
+}
+
+struct MetaBild {
+  std::vector<std::uint32_t> Pixel;
+  int Bits = 0;
+  std::int32_t Breite = 0;
+};
+
+std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
+                                           const std::vector<HuffmanGroup>& gruppen, const MetaBild* meta,
+                                           BitReader& r) {
+  const std::int64_t gesamt = std::int64_t{w} * h;
+  std::vector<std::uint32_t> pixel(static_cast<std::size_t>(gesamt));
+  std::vector<std::uint32_t> cache(cacheBits > 0 ? std::size_t{1} << cacheBits : 0, 0);
+  const int cacheGroesse = static_cast<int>(cache.size());
+  std::int64_t p = 0;
+  std::int32_t x = 0, y = 0;
+  auto rueckeVor = [&] {
+    ++p;
+    if (++x == w) {
+      x = 0;
+      ++y;
+    }
+  };
+  auto merke = [&](std::uint32_t wort) {
+    if (cacheBits > 0) cache[CacheIndex(wort, cacheBits)] = wort;
+  };
+  while (p < gesamt) {
+    const HuffmanGroup* g = &gruppen[0];
+    if (meta) {
+      const std::uint32_t nummer =
+          (meta->Pixel[static_cast<std::size_t>((x >> meta->Bits) + std::int64_t{meta->Breite} * (y >> meta->Bits))] >> 8) &
+          0xFFFF;
+      if (nummer >= gruppen.size()) Kaputt("VP8L: Meta-Huffman-Index ausserhalb der Gruppen.");
+      g = &gruppen[nummer];
+    }
+    const int s = g->Green.Decode(r);
+    if (s < LiteralSymbole) {
+      const std::uint32_t rot = static_cast<std::uint32_t>(g->Red.Decode(r));
+      const std::uint32_t blau = static_cast<std::uint32_t>(g->Blue.Decode(r));
+      const std::uint32_t alpha = static_cast<std::uint32_t>(g->Alpha.Decode(r));
+      const std::uint32_t wort = alpha << 24 | rot << 16 | static_cast<std::uint32_t>(s) << 8 | blau;
+      pixel[static_cast<std::size_t>(p)] = wort;
+      merke(wort);
+      rueckeVor();
+    } else if (s < LiteralSymbole + LaengenSymbole) {
+      const std::int64_t laenge = GetCopyValue(s - LiteralSymbole, r);
+      const int distanzCode = GetCopyValue(g->Distance.Decode(r), r);
+      const std::int64_t distanz = PlaneCodeToDistance(w, distanzCode);
+      if (distanz > p || distanz < 1 || laenge > gesamt - p) Kaputt("VP8L: ungueltige LZ77-Rueckwaertsreferenz.");
+      for (std::int64_t k = 0; k < laenge; ++k) {
+        const std::uint32_t wort = pixel[static_cast<std::size_t>(p - distanz)];
+        pixel[static_cast<std::size_t>(p)] = wort;
+        merke(wort);
+        rueckeVor();
+      }
+    } else {
+      const int index = s - LiteralSymbole - LaengenSymbole;
+      if (index >= cacheGroesse) Kaputt("VP8L: Farb-Cache-Index ohne Farb-Cache.");
+      const std::uint32_t wort = cache[static_cast<std::size_t>(index)];
+      pixel[static_cast<std::size_t>(p)] = wort;
+      merke(wort);
+      rueckeVor();
+    }
+  }
+  return pixel;
+}
+
+inline std::int32_t Aufgerundet(std::int32_t w, int bits) { return (w + (1 << bits) - 1) >> bits; }
+
+std::vector<std::uint32_t> DecodeImageStream(std::int32_t w, std::int32_t h, bool hauptbild, BitReader& r) {
+  int cacheBits = 0;
+  if (r.ReadBits(1) == 1) {
+    cacheBits = static_cast<int>(r.ReadBits(4));
+    if (cacheBits < 1 || cacheBits > HoechstensCacheBits)
+      Kaputt("Ungueltige VP8L-Farb-Cache-Bits " + std::to_string(cacheBits) + ".");
+  }
+  MetaBild meta;
+  bool mitMeta = false;
+  std::size_t gruppenZahl = 1;
+  if (hauptbild && r.ReadBits(1) == 1) {
+    mitMeta = true;
+    meta.Bits = static_cast<int>(r.ReadBits(3)) + 2;
+    meta.Breite = Aufgerundet(w, meta.Bits);
+    meta.Pixel = DecodeImageStream(meta.Breite, Aufgerundet(h, meta.Bits), false, r);
+    std::uint32_t groesste = 0;
+    for (const std::uint32_t wort : meta.Pixel) groesste = std::max(groesste, (wort >> 8) & 0xFFFF);
+    gruppenZahl = std::size_t{groesste} + 1;
+    if (static_cast<std::int64_t>(gruppenZahl) * CodesJeGruppe > HoechstensCodes) Kaputt("VP8L: zu viele Huffman-Gruppen.");
+  }
+  std::vector<HuffmanGroup> gruppen;
+  gruppen.reserve(gruppenZahl);
+  const int cacheGroesse = cacheBits > 0 ? 1 << cacheBits : 0;
+  for (std::size_t i = 0; i < gruppenZahl; ++i) gruppen.push_back(ReadHuffmanGroup(cacheGroesse, r));
+  return DecodeImageData(w, h, cacheBits, gruppen, mitMeta ? &meta : nullptr, r);
+}
+
+// ---- Transforms --------------------------------------------------------------------
+
+enum : int { Praediktor = 0, Farbquer = 1, GruenAbziehen = 2, Farbindex = 3 };
+
+struct Transform {
+  int Kind = 0;
+  int SizeBits = 0;
+  std::int32_t BlocksPerRow = 0;
+  std::vector<std::uint32_t> Data;
+  int ColorCount = 0;
+  int PackBits = 0;
+  std::int32_t InputWidth = 0;
+  std::int32_t OutputWidth = 0;
+};
+
+inline std::uint32_t AddPixels(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t ag = (a & 0xFF00FF00u) + (b & 0xFF00FF00u);
+  const std::uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu);
+  return (ag & 0xFF00FF00u) | (rb & 0x00FF00FFu);
+}
+
+Transform ReadTransform(int kind, std::int32_t w, std::int32_t h, BitReader& r) {
+  if (kind > 3) Kaputt("Unbekannte VP8L-Transformation " + std::to_string(kind) + ".");
+  Transform t;
+  t.Kind = kind;
+  t.OutputWidth = w;
+  t.InputWidth = w;
+  if (kind == GruenAbziehen) return t;
+  if (kind == Farbindex) {
+    t.ColorCount = static_cast<int>(r.ReadBits(8)) + 1;
+    t.Data = DecodeImageStream(t.ColorCount, 1, false, r);
+    for (std::size_t i = 1; i < t.Data.size(); ++i) t.Data[i] = AddPixels(t.Data[i], t.Data[i - 1]);
+    t.PackBits = t.ColorCount <= 2 ? 3 : t.ColorCount <= 4 ? 2 : t.ColorCount <= 16 ? 1 : 0;
+    t.OutputWidth = Aufgerundet(w, t.PackBits);
+    return t;
+  }
+  t.SizeBits = static_cast<int>(r.ReadBits(3)) + 2;
+  t.BlocksPerRow = Aufgerundet(w, t.SizeBits);
+  t.Data = DecodeImageStream(t.BlocksPerRow, Aufgerundet(h, t.SizeBits), false, r);
+  return t;
+}
+
+inline std::uint32_t Average2(std::uint32_t a, std::uint32_t b) {
+  return (((a ^ b) & 0xFEFEFEFEu) >> 1) + (a & b);
+}
+
+inline int Kanal(std::uint32_t w, int s) { return static_cast<int>((w >> s) & 0xFF); }
+
+inline int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+inline int Sub3(int a, int b, int c) {
+  const int pb = b - c;
+  const int pa = a - c;
+  return std::abs(pb) - std::abs(pa);
+}
+
+inline std::uint32_t Select(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  int summe = 0;
+  for (int s = 0; s < 32; s += 8) summe += Sub3(Kanal(a, s), Kanal(b, s), Kanal(c, s));
+  return summe <= 0 ? a : b;
+}
+
+inline std::uint32_t ClampAddSubtractFull(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  std::uint32_t w = 0;
+  for (int s = 0; s < 32; s += 8)
+    w |= static_cast<std::uint32_t>(Clamp255(Kanal(a, s) + Kanal(b, s) - Kanal(c, s))) << s;
+  return w;
+}
+
+inline std::uint32_t ClampAddSubtractHalf(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t w = 0;
+  for (int s = 0; s < 32; s += 8) {
+    const int ka = Kanal(a, s);
+    w |= static_cast<std::uint32_t>(Clamp255(ka + (ka - Kanal(b, s)) / 2)) << s;
+  }
+  return w;
+}
+
+// `i` is the index of a pixel that is neither in row 0 nor in column 0.
+inline std::uint32_t Predict(int modus, const std::uint32_t* px, std::int64_t i, std::int32_t w) {
+  const std::uint32_t L = px[i - 1];
+  const std::uint32_t T = px[i - w];
+  const std::uint32_t TR = px[i - w + 1];  // at the last column: the row's first pixel
+  const std::uint32_t TL = px[i - w - 1];
+  switch (modus) {
+    case 0: return 0xFF000000u;
+    case 1: return L;
+    case 2: return T;
+    case 3: return TR;
+    case 4: return TL;
+    case 5: return Average2(Average2(L, TR), T);
+    case 6: return Average2(L, TL);
+    case 7: return Average2(L, T);
+    case 8: return Average2(TL, T);
+    case 9: return Average2(T, TR);
+    case 10: return Average2(Average2(L, TL), Average2(T, TR));
+    case 11: return Select(T, L, TL);
+    case 12: return ClampAddSubtractFull(L, T, TL);
+    case 13: return ClampAddSubtractHalf(Average2(L, T), TL);
+    default: return L;  // modes beyond the defined ones predict from the left
+  }
+}
+
+void InversePredictor(const Transform& t, std::vector<std::uint32_t>& px, std::int32_t w, std::int32_t h) {
+  std::uint32_t* p = px.data();
+  p[0] = AddPixels(p[0], 0xFF000000u);
+  for (std::int32_t x = 1; x < w; ++x) p[x] = AddPixels(p[x], p[x - 1]);
+  for (std::int32_t y = 1; y < h; ++y) {
+    const std::int64_t zeile = std::int64_t{y} * w;
+    p[zeile] = AddPixels(p[zeile], p[zeile - w]);
+    const std::uint32_t* modi = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
+    for (std::int32_t x = 1; x < w; ++x) {
+      const int modus = static_cast<int>((modi[x >> t.SizeBits] >> 8) & 0xFF);
+      const std::int64_t i = zeile + x;
+      p[i] = AddPixels(p[i], Predict(modus, p, i, w));
+    }
+  }
+}
+
+inline int AlsVorzeichen(std::uint32_t b) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(b)); }
+
+void InverseColorTransform(const Transform& t, std::vector<std::uint32_t>& px, std::int32_t w, std::int32_t h) {
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
+    std::uint32_t* zeile = px.data() + std::int64_t{y} * w;
+    for (std::int32_t x = 0; x < w; ++x) {
+      const std::uint32_t b = bloecke[x >> t.SizeBits];
+      const int gruenZuRot = AlsVorzeichen(b);
+      const int gruenZuBlau = AlsVorzeichen(b >> 8);
+      const int rotZuBlau = AlsVorzeichen(b >> 16);
+      const std::uint32_t wort = zeile[x];
+      const int gruen = AlsVorzeichen(wort >> 8);
+      const int rot = (Kanal(wort, 16) + ((gruenZuRot * gruen) >> 5)) & 0xFF;
+      const int blau = (Kanal(wort, 0) + ((gruenZuBlau * gruen) >> 5) + ((rotZuBlau * AlsVorzeichen(static_cast<std::uint32_t>(rot))) >> 5)) & 0xFF;
+      zeile[x] = (wort & 0xFF00FF00u) | static_cast<std::uint32_t>(rot) << 16 | static_cast<std::uint32_t>(blau);
+    }
+  }
+}
+
+void InverseSubtractGreen(std::vector<std::uint32_t>& px) {
+  for (std::uint32_t& wort : px) {
+    const std::uint32_t gruen = (wort >> 8) & 0xFF;
+    wort = AddPixels(wort, gruen << 16 | gruen);
+  }
+}
+
+std::vector<std::uint32_t> InverseColorIndex(const Transform& t, const std::vector<std::uint32_t>& px, std::int32_t h) {
+  std::vector<std::uint32_t> aus(static_cast<std::size_t>(std::int64_t{t.InputWidth} * h));
+  const int bitsJePixel = 8 >> t.PackBits;
+  const std::uint32_t maske = (1u << bitsJePixel) - 1;
+  const int proWort = (1 << t.PackBits) - 1;
+  auto farbe = [&](std::uint32_t index) {
+    return index < static_cast<std::uint32_t>(t.ColorCount) ? t.Data[index] : 0u;
+  };
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::uint32_t* ein = px.data() + std::int64_t{y} * t.OutputWidth;
+    std::uint32_t* ziel = aus.data() + std::int64_t{y} * t.InputWidth;
+    for (std::int32_t x = 0; x < t.InputWidth; ++x) {
+      const std::uint32_t gruen = (ein[x >> t.PackBits] >> 8) & 0xFF;
+      ziel[x] = t.PackBits == 0 ? farbe(gruen) : farbe((gruen >> ((x & proWort) * bitsJePixel)) & maske);
+    }
+  }
+  return aus;
+}
+
+std::int32_t ApplyInverseTransform(const Transform& t, std::vector<std::uint32_t>& px, std::int32_t w, std::int32_t h) {
+  switch (t.Kind) {
+    case Praediktor: InversePredictor(t, px, w, h); return w;
+    case Farbquer: InverseColorTransform(t, px, w, h); return w;
+    case GruenAbziehen: InverseSubtractGreen(px); return w;
+    case Farbindex: px = InverseColorIndex(t, px, h); return t.InputWidth;
+    default: Kaputt("Unbekannte VP8L-Transformation.");
+  }
+}
+
+std::vector<std::uint32_t> DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t hoehe) {
+  std::vector<Transform> transforms;
+  std::array<bool, 4> gelesen{};
+  std::int32_t w = breite;
+  while (r.ReadBits(1) == 1) {
+    const int kind = static_cast<int>(r.ReadBits(2));
+    if (gelesen[static_cast<std::size_t>(kind)]) Kaputt("VP8L: doppelte Transformation.");
+    gelesen[static_cast<std::size_t>(kind)] = true;
+    transforms.push_back(ReadTransform(kind, w, hoehe, r));
+    w = transforms.back().OutputWidth;
+  }
+  std::vector<std::uint32_t> px = DecodeImageStream(w, hoehe, true, r);
+  for (auto it = transforms.rbegin(); it != transforms.rend(); ++it) w = ApplyInverseTransform(*it, px, w, hoehe);
+  if (w != breite) Kaputt("VP8L: Breite nach den Transformationen inkonsistent.");
+  return px;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) {
+  BitReader r(daten);
+  return DekodiereMitLeser(r, breite, hoehe);
+}
+
+}  // namespace vp8l
+
+RgbaImage WebPDecoder::DecodeVp8l(Bytes nutzdaten) { return vp8l::DekodiereVp8l(nutzdaten, true); }
+
+RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
+  // The reader works on its own copy, so a caller's buffer that changes under it cannot
+  // change what was checked.
+  const std::vector<std::uint8_t> kopie(nutzdaten.begin(), nutzdaten.end());
+  vp8l::BitReader r(kopie, tabellen);
+  if (r.ReadBits(8) != vp8l::Signatur) throw UngueltigeDaten("VP8L-Signaturbyte fehlt.");
+  const std::int32_t breite = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
+  const std::int32_t hoehe = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
+  r.ReadBits(1);  // the alpha hint: alpha always comes from the decoded pixels
+  const std::uint32_t version = r.ReadBits(3);
+  if (version != 0)
+    throw NichtUnterstuetzt("VP8L-Version " + std::to_string(version) + " wird nicht unterstuetzt (nur 0).");
+  if (UeberBildpunktgrenze(breite, hoehe))
+    throw UngueltigeDaten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
+                          " ueberschreitet die Grenze von " + std::to_string(HoechstensBildpunkte) + " Pixeln.");
+  const std::vector<std::uint32_t> px = vp8l::DekodiereMitLeser(r, breite, hoehe);
+  std::vector<std::uint8_t> rgba(px.size() * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    const std::uint32_t w = px[i];
+    rgba[4 * i] = static_cast<std::uint8_t>(w >> 16);
+    rgba[4 * i + 1] = static_cast<std::uint8_t>(w >> 8);
+    rgba[4 * i + 2] = static_cast<std::uint8_t>(w);
+    rgba[4 * i + 3] = static_cast<std::uint8_t>(w >> 24);
+  }
+  return RgbaImage(breite, hoehe, std::move(rgba));
+}
+
+}  // namespace ostrel::imaging

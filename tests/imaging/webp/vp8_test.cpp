@@ -1,0 +1,202 @@
+// The lossy bitstream on byte-built frames: the order of the frame-header checks, the
+// size limit, tolerant partitions and the segment quantisers. Frames are written with
+// the boolean encoder of the VP8 format; libwebp decodes the same bytes as a check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/fehler.h"
+#include "imaging/webp/vp8_decoder.h"
+#include "imaging/webp/vp8_tabellen.h"
+#include "tests/imaging/webp/testhilfe.h"
+
+namespace ostrel::imaging {
+namespace {
+
+// The boolean entropy encoder of the VP8 format. Once flushed, a decoder reads every
+// further decision as 0, so a frame needs only its bits up to the last 1.
+class BoolEncoder {
+ public:
+  void Bit(int p, int bit) {
+    const std::uint32_t split = 1 + (((range_ - 1) * static_cast<std::uint32_t>(p)) >> 8);
+    if (bit) {
+      unten_ += split;
+      range_ -= split;
+    } else {
+      range_ = split;
+    }
+    while (range_ < 128) {
+      range_ <<= 1;
+      if (unten_ & (1u << 31)) Uebertrag();
+      unten_ <<= 1;
+      if (!--bitZahl_) {
+        aus_.push_back(static_cast<std::uint8_t>(unten_ >> 24));
+        unten_ &= (1u << 24) - 1;
+        bitZahl_ = 8;
+      }
+    }
+  }
+  void Wert(std::uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) Bit(128, (v >> i) & 1);
+  }
+  void Signiert(int v, int n) {
+    Wert(static_cast<std::uint32_t>(v < 0 ? -v : v), n);
+    Bit(128, v < 0);
+  }
+  std::vector<std::uint8_t> Fertig() {
+    int c = bitZahl_;
+    std::uint32_t v = unten_;
+    if (v & (1u << (32 - c))) Uebertrag();
+    v <<= c & 7;
+    c >>= 3;
+    while (--c >= 0) v <<= 8;
+    for (int i = 0; i < 4; ++i, v <<= 8) aus_.push_back(static_cast<std::uint8_t>(v >> 24));
+    // Zeros after the end read as zeros do past it; libwebp wants the bytes there.
+    aus_.resize(aus_.size() + 16, 0);
+    return aus_;
+  }
+
+ private:
+  void Uebertrag() {
+    std::size_t i = aus_.size();
+    while (i > 0 && aus_[i - 1] == 255) aus_[--i] = 0;
+    if (i > 0) ++aus_[i - 1];
+  }
+
+  std::uint32_t unten_ = 0, range_ = 255;
+  int bitZahl_ = 24;
+  std::vector<std::uint8_t> aus_;
+};
+
+std::vector<std::uint8_t> Kopf(int w, int h, std::size_t ersteGroesse, int version = 0) {
+  const std::uint32_t tag = static_cast<std::uint32_t>(version) << 1 | 1u << 4 | static_cast<std::uint32_t>(ersteGroesse) << 5;
+  return {static_cast<std::uint8_t>(tag), static_cast<std::uint8_t>(tag >> 8), static_cast<std::uint8_t>(tag >> 16),
+          0x9D, 0x01, 0x2A, static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+          static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8)};
+}
+
+std::vector<std::uint8_t> Frame(int w, int h, std::vector<std::uint8_t> erste, const std::vector<std::uint8_t>& token) {
+  auto d = Kopf(w, h, erste.size());
+  d.insert(d.end(), erste.begin(), erste.end());
+  d.insert(d.end(), token.begin(), token.end());
+  return d;
+}
+
+std::string Meldung(const std::vector<std::uint8_t>& d) {
+  try {
+    Vp8LossyDecoder::Decode(d);
+  } catch (const Fehler& f) {
+    return std::string(f.Art()) + ": " + f.Meldung();
+  }
+  return "";
+}
+
+TEST(Vp8, FrameHeaderChecksRunInOrder) {
+  const auto gut = Kopf(16, 16, 0);
+  auto mit = [&](std::size_t i, std::uint8_t wert) {
+    auto d = gut;
+    d[i] = wert;
+    return d;
+  };
+  struct Fall {
+    const char* name;
+    std::vector<std::uint8_t> daten;
+    std::string meldung;
+  };
+  std::vector<std::uint8_t> muell(40, 0xFF);
+  muell[0] = 0x01;
+  auto version4 = Kopf(16, 16, 0, 4);
+  version4[3] = 0;
+  const Fall faelle[] = {
+      {"9 bytes", std::vector<std::uint8_t>(gut.begin(), gut.begin() + 9), "UngueltigeDaten: VP8: abgeschnittener Frame-Kopf."},
+      {"inter frame of garbage", muell, "NichtUnterstuetzt: VP8: nur Keyframes werden dekodiert (kein Inter-Frame)."},
+      {"version 3", Kopf(16, 16, 0, 3), ""},
+      {"version 4", Kopf(16, 16, 0, 4), "UngueltigeDaten: VP8: unbekanntes Profil."},
+      {"version 4 before the start code", version4, "UngueltigeDaten: VP8: unbekanntes Profil."},
+      {"show_frame 0", mit(0, gut[0] & ~0x10), "NichtUnterstuetzt: VP8: Frame nicht darstellbar."},
+      {"start code", mit(5, 0x2B), "UngueltigeDaten: VP8: Startcode fehlt."},
+      {"width 0", mit(6, 0), "UngueltigeDaten: VP8: ungueltige Bildgroesse."},
+      {"partition too long", Kopf(16, 16, 1), "UngueltigeDaten: VP8: ungueltige Partitionslaenge."},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(Meldung(f.daten), f.meldung);
+  }
+}
+
+TEST(Vp8, SizeLimitIsSixtyFourMillionPixels) {
+  EXPECT_EQ(Meldung(Kopf(16383, 3907, 0)),
+            "UngueltigeDaten: VP8 ist zu gross: 16383x3907 ueberschreitet die Grenze von 64000000 Pixeln.");
+  const RgbaImage bild = Vp8LossyDecoder::Decode(Kopf(16383, 3906, 0));
+  EXPECT_EQ(bild.get_Width(), 16383);
+  EXPECT_EQ(bild.get_Height(), 3906);
+}
+
+// First partition up to the quantiser: segmentation as given, no loop filter, one token
+// partition, base index `basis`. Every later decision reads as 0: default token
+// probabilities, no skip flags, 4 x 4 macroblocks in B_DC, chroma DC.
+std::vector<std::uint8_t> ErstePartition(bool segmente, bool absolut, int segmentQ, int basis) {
+  BoolEncoder e;
+  e.Wert(0, 2);  // colour space, clamping
+  e.Bit(128, segmente);
+  if (segmente) {
+    e.Bit(128, 0);  // no map update
+    e.Bit(128, 1);  // segment data
+    e.Bit(128, absolut);
+    e.Bit(128, 1);
+    e.Signiert(segmentQ, 7);
+    for (int i = 0; i < 3 + 4; ++i) e.Bit(128, 0);
+  }
+  e.Wert(0, 1 + 6 + 3 + 1);  // normal filter flag, level 0, sharpness 0, no deltas
+  e.Wert(0, 2);              // one token partition
+  e.Wert(static_cast<std::uint32_t>(basis), 7);
+  return e.Fertig();
+}
+
+// The first luma block's DC token is 2, then end of block; everything after reads as 0.
+std::vector<std::uint8_t> TokenPartition() {
+  const std::uint8_t* p = vp8::StandardTokenWahrscheinlichkeiten[3][0][0];
+  BoolEncoder e;
+  e.Bit(p[0], 1);  // not the end of the block
+  e.Bit(p[1], 1);  // not zero
+  e.Bit(p[2], 1);  // more than 1
+  e.Bit(p[3], 0);
+  e.Bit(p[4], 0);  // 2
+  e.Bit(128, 0);   // positive
+  return e.Fertig();
+}
+
+using testhilfe::Libwebp;
+
+TEST(Vp8, SegmentQuantiserDeltaIsClippedToIndexZero) {
+  const auto token = TokenPartition();
+  const auto delta = Frame(16, 16, ErstePartition(true, false, -10, 5), token);
+  const auto null = Frame(16, 16, ErstePartition(true, true, 0, 5), token);
+  const auto basis = Frame(16, 16, ErstePartition(false, false, 0, 5), token);
+  const auto bild = Vp8LossyDecoder::Decode(delta).get_Rgba();
+  EXPECT_EQ(bild, Libwebp(delta));
+  EXPECT_EQ(bild, Vp8LossyDecoder::Decode(null).get_Rgba());
+  // Index 5 makes the DC factor 9 instead of 4: the block comes out brighter.
+  const auto hell = Vp8LossyDecoder::Decode(basis).get_Rgba();
+  EXPECT_EQ(hell, Libwebp(basis));
+  EXPECT_GT(hell[0], bild[0]);
+}
+
+TEST(Vp8, ShortPartitionsReadZeros) {
+  // No token partition bytes at all: prediction alone, the image that zero bytes give
+  // (libwebp refuses the short partition itself).
+  const auto ohne = Frame(33, 20, ErstePartition(false, false, 0, 40), {});
+  const auto bild = Vp8LossyDecoder::Decode(ohne);
+  EXPECT_EQ(bild.get_Width(), 33);
+  const auto nullen = Frame(33, 20, ErstePartition(false, false, 0, 40), std::vector<std::uint8_t>(64, 0));
+  EXPECT_EQ(Libwebp(ohne), std::vector<std::uint8_t>{});
+  EXPECT_EQ(bild.get_Rgba(), Libwebp(nullen));
+  // A first partition that ends early reads zeros as well.
+  auto kurz = Kopf(20, 20, 3);
+  kurz.insert(kurz.end(), {0x00, 0x00, 0x00});
+  EXPECT_EQ(Vp8LossyDecoder::Decode(kurz).get_Width(), 20);
+}
+
+}  // namespace
+}  // namespace ostrel::imaging
