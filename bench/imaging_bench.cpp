@@ -5,12 +5,12 @@
 #include <png.h>
 #include <spng.h>
 
-#include <cstring>
 #include <map>
 #include <random>
 #include <vector>
 
 #include "imaging/png_decoder.h"
+#include "tests/imaging/libpng_anker.h"
 
 namespace {
 
@@ -80,36 +80,12 @@ void Spng(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
 }
 
+// libpng with the transforms that give our decoder's RGBA (the test oracle's reader).
 void Libpng(benchmark::State& state) {
   const auto& datei = Datei(static_cast<Art>(state.range(0)));
-  std::vector<std::uint8_t> aus(std::size_t(4000) * 3000 * 4);
-  std::vector<png_bytep> zeilen(3000);
-  for (int y = 0; y < 3000; ++y) zeilen[y] = aus.data() + std::size_t(y) * 4000 * 4;
   for (auto _ : state) {
-    png_image bild{};
-    struct Quelle {
-      const std::vector<std::uint8_t>* d;
-      std::size_t pos;
-    } quelle{&datei, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_read_fn(png, &quelle, [](png_structp p, png_bytep o, png_size_t n) {
-      auto* q = static_cast<Quelle*>(png_get_io_ptr(p));
-      std::memcpy(o, q->d->data() + q->pos, n);
-      q->pos += n;
-    });
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    png_read_image(png, zeilen.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    benchmark::DoNotOptimize(aus.data());
-    (void)bild;
+    auto bild = ostrel::imaging::test::LibpngDekodiere(datei);
+    benchmark::DoNotOptimize(bild.Rgba.data());
   }
   state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
 }
