@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/fehler.h"
+#include "imaging/apng.h"
+#include "imaging/grenzen.h"
 #include "imaging/png_decoder.h"
 
 namespace ostrel::imaging {
@@ -27,6 +29,11 @@ Ergebnis Einzeln(RgbaImage bild) {
 const std::map<std::string, std::function<Ergebnis(Bytes)>>& Dekoder() {
   static const std::map<std::string, std::function<Ergebnis(Bytes)>> tafel = {
       {"png", [](Bytes b) { return Einzeln(PngDecoder::Decode(b)); }},
+      {"apng",
+       [](Bytes b) {
+         const auto a = ApngImage::DecodeAnimation(b, StandardBildfolgenBudget);
+         return Ergebnis{*a.Frames, a.LoopCount};
+       }},
   };
   return tafel;
 }
@@ -87,6 +94,8 @@ TEST(Faelle, EveryByteBuiltCaseGivesItsPixelsOrItsError) {
       EXPECT_EQ(b.get_Width(), std::stoi(t[3]));
       EXPECT_EQ(b.get_Height(), std::stoi(t[4]));
       EXPECT_EQ(Hex(b.get_Rgba()), t[5]);
+    } else if (t[2] == "anzahl") {
+      EXPECT_EQ(e.Frames.size(), std::stoul(t[3]));
     } else {
       ASSERT_EQ(t[2], "frames");
       EXPECT_EQ(e.LoopCount, std::stoi(t[3]));

@@ -5,6 +5,7 @@ Each case is a file plus one line of the table `faelle.txt` (tab-separated):
   <decoder> <file> ok <width> <height> <rgba hex>
   <decoder> <file> fehler <kind> <message>
   <decoder> <file> frames <loop count> <delay>:<rgba hex>,<delay>:<rgba hex>...
+  <decoder> <file> anzahl <number of frames>
 The files are small enough that the expected pixels are written out in full; the
 cases stand where decoders break (check order, limits, odd corners of the formats).
 
@@ -180,11 +181,106 @@ def png_faelle():
     ok("png", "zu_viele_daten.png", png(1, 1, 8, 0, [0, 42, 0, 43, 0, 44]), 1, 1, [42, 42, 42, 255])
 
 
+# ---------------------------------------------------------------- APNG
+
+
+def fctl(seq, w, h, x=0, y=0, num=1, den=10, dispose=0, blend=0):
+    return chunk(b"fcTL", struct.pack(">IIIIIHHBB", seq, w, h, x, y, num, den, dispose, blend))
+
+
+def rgba_daten(w, h, pixel):
+    zeilen = b""
+    for i in range(h):
+        zeilen += b"\0" + bytes(pixel[i * w * 4:(i + 1) * w * 4])
+    return zlib.compress(zeilen)
+
+
+def apng(w, h, frames, loop=0, default=None):
+    """frames: (fctl arguments, pixels); the first frame is the IDAT image unless
+    `default` gives a separate default image (then all frames are fdAT)."""
+    teile = [PNG_SIG, ihdr(w, h, 8, 6), chunk(b"acTL", struct.pack(">II", len(frames), loop))]
+    seq = 0
+    if default is not None:
+        teile.append(chunk(b"IDAT", rgba_daten(w, h, default)))
+    for n, (args, pixel) in enumerate(frames):
+        fw, fh = args.get("w", w), args.get("h", h)
+        teile.append(fctl(seq, **dict(args, w=fw, h=fh)))
+        seq += 1
+        daten = rgba_daten(max(fw, 1), max(fh, 1), pixel)
+        if n == 0 and default is None:
+            teile.append(chunk(b"IDAT", daten))
+        else:
+            teile.append(chunk(b"fdAT", struct.pack(">I", seq) + daten))
+            seq += 1
+    teile.append(chunk(b"IEND", b""))
+    return b"".join(teile)
+
+
+def frames_text(frames):
+    return ",".join(f"{d}:{bytes(p).hex()}" for d, p in frames)
+
+
+def apng_faelle():
+    U = "UngueltigeDaten"
+    rot = [255, 0, 0, 255]
+    # Delays: 1/0 counts as 1/100; halves round to even.
+    datei = apng(1, 1, [({"num": 1, "den": 0}, rot), ({"num": 1, "den": 3}, rot), ({"num": 1, "den": 2000}, rot),
+                        ({"num": 3, "den": 2000}, rot)], loop=3)
+    fall("apng", "delays.png", datei, "frames", 3, frames_text([(10, rot), (333, rot), (0, rot), (2, rot)]))
+    # A half-transparent frame blended onto the empty canvas keeps its colour.
+    datei = apng(1, 1, [({"blend": 1}, [255, 0, 0, 128])])
+    fall("apng", "blend_leer.png", datei, "frames", 0, frames_text([(100, [255, 0, 0, 128])]))
+    # Blended over an opaque frame: the plain mix, 255 * 128/255 + 0 = 128, 255 * 127/255 = 127.
+    datei = apng(1, 1, [({}, [0, 0, 255, 255]), ({"blend": 1}, [255, 0, 0, 128])])
+    fall("apng", "blend_deckend.png", datei, "frames", 0,
+         frames_text([(100, [0, 0, 255, 255]), (100, [128, 0, 127, 255])]))
+    # Dispose 2 on the first frame restores the empty canvas; dispose 1 clears the rectangle.
+    datei = apng(2, 1, [({"dispose": 2}, [1, 2, 3, 255] * 2), ({"w": 1, "h": 1, "x": 1, "dispose": 1}, [9, 9, 9, 255]),
+                        ({"w": 1, "h": 1}, [7, 7, 7, 255])])
+    fall("apng", "dispose.png", datei, "frames", 0,
+         frames_text([(100, [1, 2, 3, 255] * 2), (100, [0, 0, 0, 0, 9, 9, 9, 255]), (100, [7, 7, 7, 255, 0, 0, 0, 0])]))
+    # The default image before the first fcTL is not part of the animation.
+    datei = apng(1, 1, [({}, [5, 5, 5, 255]), ({}, [6, 6, 6, 255])], default=[1, 1, 1, 255])
+    fall("apng", "default_bild.png", datei, "frames", 0, frames_text([(100, [5, 5, 5, 255]), (100, [6, 6, 6, 255])]))
+    # One fcTL before two IDAT chunks: the frame is made of both.
+    daten = rgba_daten(1, 1, [4, 3, 2, 255])
+    datei = (PNG_SIG + ihdr(1, 1, 8, 6) + chunk(b"acTL", struct.pack(">II", 1, 0)) + fctl(0, 1, 1) +
+             chunk(b"IDAT", daten[:5]) + chunk(b"IDAT", daten[5:]) + chunk(b"IEND", b""))
+    fall("apng", "zwei_idat.png", datei, "frames", 0, frames_text([(100, [4, 3, 2, 255])]))
+    # acTL after the first IDAT: still an animation for the decoder (its fdAT frames).
+    datei = (PNG_SIG + ihdr(1, 1, 8, 6) + chunk(b"IDAT", rgba_daten(1, 1, [1, 1, 1, 255])) +
+             chunk(b"acTL", struct.pack(">II", 1, 0)) + fctl(0, 1, 1, num=1, den=50) +
+             chunk(b"fdAT", struct.pack(">I", 1) + rgba_daten(1, 1, [8, 8, 8, 255])) + chunk(b"IEND", b""))
+    fall("apng", "actl_spaet.png", datei, "frames", 0, frames_text([(20, [8, 8, 8, 255])]))
+    # A frame of width 0 is rebuilt 1 wide; one partly outside the canvas is clipped.
+    datei = apng(2, 2, [({}, [0, 0, 0, 255] * 4), ({"w": 0, "h": 1, "x": 1, "y": 1}, [3, 3, 3, 255]),
+                        ({"w": 2, "h": 2, "x": 1, "y": 0}, [5, 5, 5, 255] * 4)])
+    fall("apng", "rand.png", datei, "frames", 0,
+         frames_text([(100, [0, 0, 0, 255] * 4), (100, [0, 0, 0, 255] * 3 + [3, 3, 3, 255]),
+                      (100, [0, 0, 0, 255, 5, 5, 5, 255, 0, 0, 0, 255, 5, 5, 5, 255])]))
+    # Without acTL: a still image of one frame.
+    fall("apng", "still.png", png(1, 1, 8, 0, [0, 9]), "frames", 0, frames_text([(0, [9, 9, 9, 255])]))
+    # The budget: 4000 x 4000 at 32,000,000 pixels gives two frames, 6000 x 6000 one.
+    klein = {"w": 1, "h": 1}
+    fall("apng", "budget_4000.png", apng(4000, 4000, [(klein, rot)] * 3), "anzahl", 2)
+    fall("apng", "budget_6000.png", apng(6000, 6000, [(klein, rot)] * 3), "anzahl", 1)
+    fehler("apng", "ohne_signatur.png", b"\x89PNG", U, "Kein PNG (Signatur fehlt).")
+    fehler("apng", "block_draussen.png", apng(1, 1, [({}, rot)])[:-3], U, "PNG-Block liegt ausserhalb der Datei.")
+    fehler("apng", "ohne_idat.png", PNG_SIG + ihdr(1, 1, 8, 6) + chunk(b"IEND", b""), U,
+           "PNG ohne Kopf oder ohne Bilddaten.")
+    fehler("apng", "ohne_ihdr.png", PNG_SIG + chunk(b"IDAT", b""), U, "PNG ohne Kopf oder ohne Bilddaten.")
+    fehler("apng", "masse_0.png", apng(0, 5, [({"w": 1, "h": 1}, rot)]), U, "PNG: unbrauchbare Masse 0x5.")
+    fehler("apng", "masse_gross.png", apng(8001, 8000, [({"w": 1, "h": 1}, rot)]), U,
+           "PNG: unbrauchbare Masse 8001x8000.")
+    # A frame's own PNG errors pass through.
+    fehler("apng", "frame_kaputt.png", apng(1, 1, [({}, rot), ({"w": 2}, [1] * 4)]), U, "PNG-Bilddaten zu kurz.")
+
+
 def main():
     global ausgabe
     ausgabe = sys.argv[1]
     os.makedirs(ausgabe, exist_ok=True)
-    for erzeuge in (png_faelle,):
+    for erzeuge in (png_faelle, apng_faelle):
         erzeuge()
     with open(os.path.join(ausgabe, "faelle.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(faelle) + "\n")

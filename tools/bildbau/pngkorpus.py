@@ -3,7 +3,7 @@
 
 All 15 colour type and bit depth pairs (ImageMagick), each rewritten by optipng with
 every filter choice (-f0 to -f5) with and without Adam7, plus tRNS files from Pillow
-and netpbm. The picture is 37 x 23 so that every Adam7 pass has a ragged edge.
+and netpbm, and an APNG from apngasm with apngdis's frames in `apng/`. The picture is 37 x 23 so that every Adam7 pass has a ragged edge.
 
   pngkorpus.py <output folder>
 """
@@ -75,6 +75,26 @@ def main():
                        stderr=subprocess.DEVNULL)
     os.remove(ppm)
     os.remove(quelle)
+    apng(os.path.join(aus, "apng"))
+
+
+def apng(aus):
+    """Opaque frames joined by apngasm and taken apart again by apngdis, whose frames
+    are the composed canvases."""
+    os.makedirs(aus, exist_ok=True)
+    namen = []
+    for n in range(4):
+        im = Image.new("RGB", (40, 30), (20, 40, 60))
+        for y in range(30):
+            for x in range(40):
+                if (x // 8 + y // 6 + n) % 3 == 0 or 10 + n * 5 < x < 20 + n * 5:
+                    im.putpixel((x, y), ((x * 6 + n * 50) % 256, (y * 8) % 256, (n * 60) % 256))
+        namen.append(os.path.join(aus, f"quelle{n}.png"))
+        im.save(namen[-1])
+    lauf("apngasm", os.path.join(aus, "anim.png"), *namen, "1", "10")
+    subprocess.run(["apngdis", "anim.png"], cwd=aus, check=True, stdout=subprocess.DEVNULL)
+    for name in namen:
+        os.remove(name)
 
 
 if __name__ == "__main__":
