@@ -11,6 +11,7 @@
 
 #include "base/fehler.h"
 #include "imaging/apng.h"
+#include "imaging/gif_decoder.h"
 #include "imaging/grenzen.h"
 #include "imaging/png_decoder.h"
 
@@ -32,6 +33,12 @@ const std::map<std::string, std::function<Ergebnis(Bytes)>>& Dekoder() {
       {"apng",
        [](Bytes b) {
          const auto a = ApngImage::DecodeAnimation(b, StandardBildfolgenBudget);
+         return Ergebnis{*a.Frames, a.LoopCount};
+       }},
+      {"gif", [](Bytes b) { return Einzeln(GifDecoder::Decode(b)); }},
+      {"gif_anim",
+       [](Bytes b) {
+         const auto a = GifDecoder::DecodeAnimation(b, StandardBildfolgenBudget);
          return Ergebnis{*a.Frames, a.LoopCount};
        }},
   };

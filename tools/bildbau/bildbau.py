@@ -276,11 +276,173 @@ def apng_faelle():
     fehler("apng", "frame_kaputt.png", apng(1, 1, [({}, rot), ({"w": 2}, [1] * 4)]), U, "PNG-Bilddaten zu kurz.")
 
 
+# ---------------------------------------------------------------- GIF
+
+
+def lzw_codes(codes, m):
+    """Packs codes least significant bit first at the widths a decoder uses."""
+    klar = 1 << m
+    breite, frei, vorher = m + 1, klar + 2, None
+    bits = []
+    for code in codes:
+        bits += [(code >> b) & 1 for b in range(breite)]
+        if code == klar:
+            breite, frei, vorher = m + 1, klar + 2, None
+        elif code == klar + 1:
+            pass
+        elif vorher is None:
+            vorher = code
+        else:
+            if frei < 4096:
+                frei += 1
+                if frei == 1 << breite and breite < 12:
+                    breite += 1
+            vorher = code
+    bits += [0] * (-len(bits) % 8)
+    return bytes(sum(bits[i + b] << b for b in range(8)) for i in range(0, len(bits), 8))
+
+
+def sub_bloecke(daten):
+    aus = b""
+    for i in range(0, len(daten), 255):
+        teil = daten[i:i + 255]
+        aus += bytes([len(teil)]) + teil
+    return aus + b"\0"
+
+
+def gif_bild(w, h, indizes, m=2, x=0, y=0, lokal=None, interlace=False, codes=None):
+    flags = (0x40 if interlace else 0)
+    tafel = b""
+    if lokal is not None:
+        groesse = max(0, (len(lokal) // 3 - 1).bit_length() - 1)
+        flags |= 0x80 | groesse
+        tafel = lokal + b"\0" * ((2 << groesse) * 3 - len(lokal))
+    if codes is None:
+        # Clear, then each index as a literal, clearing before the table would grow.
+        codes, zahl = [1 << m], 0
+        for i in indizes:
+            codes.append(i)
+            zahl += 1
+            if zahl == (1 << m) - 1:
+                codes.append(1 << m)
+                zahl = 0
+        codes.append((1 << m) + 1)
+    return (b"\x2c" + struct.pack("<HHHHB", x, y, w, h, flags) + tafel + bytes([m]) +
+            sub_bloecke(lzw_codes(codes, m)))
+
+
+def gif(w, h, *bloecke, tafel=b"\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff", version=b"GIF89a", ende=True):
+    flags = 0
+    if tafel:
+        groesse = max(0, (len(tafel) // 3 - 1).bit_length() - 1)
+        flags = 0x80 | groesse
+        tafel = tafel + b"\0" * ((2 << groesse) * 3 - len(tafel))
+    return version + struct.pack("<HHBBB", w, h, flags, 0, 0) + tafel + b"".join(bloecke) + (b"\x3b" if ende else b"")
+
+
+def gce(delay=0, transparent=None, dispose=0):
+    packed = (dispose << 2) | (1 if transparent is not None else 0)
+    return b"\x21\xf9\x04" + struct.pack("<BHB", packed, delay, transparent or 0) + b"\0"
+
+
+def netscape(n):
+    return b"\x21\xff\x0bNETSCAPE2.0\x03\x01" + struct.pack("<H", n) + b"\0"
+
+
+def gif_faelle():
+    U, N = "UngueltigeDaten", "NichtUnterstuetzt"
+    SCHWARZ, ROT, GRUEN, BLAU = [0, 0, 0, 255], [255, 0, 0, 255], [0, 255, 0, 255], [0, 0, 255, 255]
+    farbe = [SCHWARZ, ROT, GRUEN, BLAU]
+    # The codes 4 (clear), 0, 1, 6, 8: 6 is (0, 1), 8 is the next free code: (0, 1) + 0.
+    datei = gif(7, 1, gif_bild(7, 1, None, codes=[4, 0, 1, 6, 8, 5]), version=b"GIF87a")
+    ok("gif", "lzw_4_0_1_6_8.gif", datei, 7, 1, sum((farbe[i] for i in [0, 1, 0, 1, 0, 1, 0]), []))
+    fall("gif_anim", "lzw_4_0_1_6_8.gif", datei, "frames", 0,
+         "0:" + bytes(sum((farbe[i] for i in [0, 1, 0, 1, 0, 1, 0]), [])).hex())
+    fehler("gif", "code_ausserhalb.gif", gif(7, 1, gif_bild(7, 1, None, codes=[4, 0, 1, 0, 9, 5])), U,
+           "GIF-LZW: Code ausserhalb des Woerterbuchs.")
+    fehler("gif", "erster_code.gif", gif(2, 1, gif_bild(2, 1, None, codes=[4, 6, 5])), U, "GIF-LZW: ungueltiger erster Code.")
+    # A full table without a clear code: 4091 literals fill it (width 12), later codes add
+    # nothing and keep the width; 4095 then stands for (0, 0).
+    codes = [4] + [0] * 4100 + [4095, 1, 5]
+    n = 4100 + 2 + 1
+    ok("gif", "tabelle_voll.gif", gif(n, 1, gif_bild(n, 1, None, codes=codes)), n, 1,
+       SCHWARZ * 4102 + ROT)
+    # Interlaced rows arrive in the order 0, 8, 4, 2, 6, 1, 3, 5, 7, 9.
+    reihen = [0, 8, 4, 2, 6, 1, 3, 5, 7, 9]
+    indizes = [reihen.index(y) % 4 for y in range(10)]
+    strom = [reihen[i] % 4 for i in range(10)]
+    ok("gif", "interlace.gif", gif(1, 10, gif_bild(1, 10, strom, interlace=True)), 1, 10,
+       sum((farbe[reihen[i] % 4] for i in sorted(range(10), key=lambda i: reihen[i])), []))
+    ok("gif", "transparent.gif", gif(2, 1, gce(transparent=1), gif_bild(2, 1, [1, 2])), 2, 1, [255, 0, 0, 0] + GRUEN)
+    ok("gif", "index_draussen.gif", gif(2, 1, gif_bild(2, 1, [2, 3], m=2), tafel=b"\x01\x02\x03\x04\x05\x06"),
+       2, 1, [0, 0, 0, 255, 0, 0, 0, 255])
+    ok("gif", "lokal.gif", gif(1, 1, gif_bild(1, 1, [1], lokal=b"\x09\x09\x09\x08\x08\x08")), 1, 1, [8, 8, 8, 255])
+    # The first image at its own size, not composed; the animation places it.
+    datei = gif(3, 2, gif_bild(1, 1, [1], x=1, y=1), gif_bild(1, 1, [2], x=2, y=0))
+    ok("gif", "erstes_bild.gif", datei, 1, 1, ROT)
+    leer = [0, 0, 0, 0]
+    fall("gif_anim", "erstes_bild.gif", datei, "frames", 0,
+         frames_text([(0, leer * 4 + ROT + leer), (0, leer * 2 + GRUEN + leer + ROT + leer)]))
+    # Disposal 2 clears only the part inside the canvas; disposal 3 restores the canvas.
+    datei = gif(2, 2, gce(delay=5, dispose=2), gif_bild(2, 2, [1, 1, 1, 1], x=1, y=1),
+                gce(dispose=3), gif_bild(1, 1, [2]), gif_bild(1, 1, [3], x=1))
+    fall("gif_anim", "entsorgung.gif", datei, "frames", 0,
+         frames_text([(50, leer * 3 + ROT), (0, GRUEN + leer * 3), (0, leer + BLAU + leer * 2)]))
+    # A logical screen of 0 x 0 takes the first image's size.
+    fall("gif_anim", "schirm_0.gif", gif(0, 0, gif_bild(1, 2, [3, 1])), "frames", 0, frames_text([(0, BLAU + ROT)]))
+    fall("gif_anim", "schleife_3.gif", gif(1, 1, netscape(3), gif_bild(1, 1, [1])), "frames", 3, frames_text([(0, ROT)]))
+    animexts = b"\x21\xff\x0bANIMEXTS1.0\x03\x01\x05\x00\x00"
+    fall("gif_anim", "animexts.gif", gif(1, 1, animexts, gif_bild(1, 1, [1])), "frames", 0, frames_text([(0, ROT)]))
+    fall("gif_anim", "ohne_trailer.gif", gif(1, 1, gif_bild(1, 1, [1]), ende=False), "frames", 0, frames_text([(0, ROT)]))
+    fall("gif_anim", "budget_4000.gif", gif(4000, 4000, *[gif_bild(1, 1, [1])] * 10), "anzahl", 2)
+    fehler("gif_anim", "flaeche_gross.gif", gif(8001, 8000, gif_bild(1, 1, [1])), U,
+           "GIF-Flaeche ueberschreitet den Pixel-Deckel.")
+
+    fehler("gif", "ohne_signatur.gif", b"GIF88a" + b"\0" * 10, U, "Kein GIF (Signatur fehlt).")
+    fehler("gif", "kurz.gif", b"GIF89a\1\0\1\0\0\0", U, "Kein GIF (Signatur fehlt).")
+    fehler("gif", "tafel_kurz.gif", b"GIF89a\1\0\1\0\x87\0\0" + b"\0" * 100, U, "GIF-Farbtabelle abgeschnitten.")
+    fehler("gif", "ohne_bild.gif", gif(1, 1, ende=False), U, "GIF ohne Bildrahmen.")
+    fehler("gif_anim", "ohne_bild.gif", gif(1, 1), U, "GIF ohne Bildrahmen.")
+    fehler("gif", "trailer.gif", gif(1, 1), U, "GIF endet ohne Bilddaten.")
+    fehler("gif", "block_00.gif", gif(1, 1, b"\x00"), U, "Unbekannter GIF-Blockkennung 0x00.")
+    fehler("gif_anim", "block_00.gif", gif(1, 1, gif_bild(1, 1, [1]), b"\x00", gif_bild(1, 1, [1])), U,
+           "Unbekannter GIF-Blockkennung 0x00.")
+    fehler("gif", "block_ab.gif", gif(1, 1, b"\xab"), U, "Unbekannter GIF-Blockkennung 0xAB.")
+    fehler("gif", "erweiterung_kurz.gif", gif(1, 1, b"\x21", ende=False), U, "GIF-Erweiterung abgeschnitten.")
+    fehler("gif", "gce_kaputt.gif", gif(1, 1, b"\x21\xf9\x05\0\0\0\0\0"), U, "GIF Graphic Control Extension beschaedigt.")
+    fehler("gif", "gce_kurz.gif", gif(1, 1, b"\x21\xf9\x04\0\0", ende=False), U, "GIF Graphic Control Extension beschaedigt.")
+    fehler("gif", "sub_bloecke.gif", gif(1, 1, b"\x21\xfe\x01a", ende=False), U, "GIF-Sub-Bloecke abgeschnitten.")
+    fehler("gif", "sub_block.gif", gif(1, 1, b"\x21\xfe\x05ab", ende=False), U, "GIF-Sub-Block abgeschnitten.")
+    fehler("gif", "descriptor.gif", gif(1, 1, b"\x2c\0\0\0\0\1\0\1", ende=False), U, "GIF Image Descriptor abgeschnitten.")
+    fehler("gif_anim", "descriptor.gif", gif(1, 1, b"\x2c\0\0\0\0\1\0\1", ende=False), U,
+           "GIF Image Descriptor abgeschnitten.")
+    fehler("gif", "groesse_0.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 0, 1, 0)), U, "GIF-Bild mit Groesse 0.")
+    fehler("gif", "zu_gross.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 8001, 8000, 0)), U,
+           "GIF ist zu gross: 8001x8000 ueberschreitet die Grenze von 64000000 Pixeln.")
+    fehler("gif", "ohne_tafel.gif", gif(1, 1, gif_bild(1, 1, [0]), tafel=b""), N,
+           "GIF ohne Farbtabelle (weder global noch lokal) wird nicht unterstuetzt.")
+    fehler("gif", "ohne_daten.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0), ende=False), U,
+           "GIF-Bilddaten fehlen.")
+    fehler("gif", "codebreite_9.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x09\0"), U,
+           "Ungueltige GIF-LZW-Mindestcodebreite 9.")
+    fehler("gif", "codebreite_1.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x01\0"), U,
+           "Ungueltige GIF-LZW-Mindestcodebreite 1.")
+    fehler("gif", "bild_sub_bloecke.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x02\x01\x44",
+                                               ende=False), U, "GIF-Bild-Sub-Bloecke abgeschnitten.")
+    fehler("gif", "bild_sub_block.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x02\x05\x44",
+                                             ende=False), U, "GIF-Bild-Sub-Block abgeschnitten.")
+    fehler("gif", "zu_wenig_pixel.gif", gif(3, 1, gif_bild(3, 1, None, codes=[4, 1, 5])), U,
+           "GIF-Bilddaten zu kurz (LZW-Strom liefert zu wenige Pixel).")
+    # A tiny file that claims the largest image fails for its data, not for memory.
+    fehler("gif", "riesig_leer.gif", gif(8000, 8000, gif_bild(8000, 8000, None, codes=[4, 1, 5])), U,
+           "GIF-Bilddaten zu kurz (LZW-Strom liefert zu wenige Pixel).")
+
+
 def main():
     global ausgabe
     ausgabe = sys.argv[1]
     os.makedirs(ausgabe, exist_ok=True)
-    for erzeuge in (png_faelle, apng_faelle):
+    for erzeuge in (png_faelle, apng_faelle, gif_faelle):
         erzeuge()
     with open(os.path.join(ausgabe, "faelle.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(faelle) + "\n")
