@@ -11,6 +11,7 @@
 
 #include "base/fehler.h"
 #include "imaging/apng.h"
+#include "imaging/bmp_decoder.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/grenzen.h"
 #include "imaging/png_decoder.h"
@@ -36,6 +37,7 @@ const std::map<std::string, std::function<Ergebnis(Bytes)>>& Dekoder() {
          return Ergebnis{*a.Frames, a.LoopCount};
        }},
       {"gif", [](Bytes b) { return Einzeln(GifDecoder::Decode(b)); }},
+      {"bmp", [](Bytes b) { return Einzeln(BmpDecoder::Decode(b)); }},
       {"gif_anim",
        [](Bytes b) {
          const auto a = GifDecoder::DecodeAnimation(b, StandardBildfolgenBudget);

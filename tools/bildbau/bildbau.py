@@ -438,11 +438,124 @@ def gif_faelle():
            "GIF-Bilddaten zu kurz (LZW-Strom liefert zu wenige Pixel).")
 
 
+# ---------------------------------------------------------------- BMP
+
+
+def bmp(w, h, bits, pixel, kompression=0, palette=b"", hs=40, benutzt=0, masken=None, versatz=None, rest=b""):
+    """A file header, a DIB header of `hs` bytes (12: OS/2 core), masks, palette, pixels."""
+    if hs == 12:
+        kopf = struct.pack("<IHHHH", 12, w, h, 1, bits)
+    else:
+        kopf = struct.pack("<IiiHHIIiiII", hs, w, h, 1, bits, kompression, len(pixel), 2835, 2835, benutzt, 0)
+        if masken is not None and hs >= 52:
+            kopf += struct.pack("<III", *masken[:3]) + (struct.pack("<I", masken[3]) if hs >= 56 else b"")
+        kopf += b"\0" * (hs - len(kopf))
+        if masken is not None and hs < 52:
+            kopf += struct.pack("<III", *masken[:3])
+    if versatz is None:
+        versatz = 14 + len(kopf) + len(palette)
+    return b"BM" + struct.pack("<IHHI", 14 + len(kopf) + len(palette) + len(pixel), 0, 0, versatz) + kopf + palette + pixel + rest
+
+
+def bgr0(*farben):
+    return b"".join(bytes([b, g, r, 0]) for r, g, b in farben)
+
+
+def bmp_faelle():
+    U, N, B = "UngueltigeDaten", "NichtUnterstuetzt", "BereichsFehler"
+    # 2 x 2, 24 bits: the first stored row is the bottom one; rows padded to 8 bytes.
+    zeilen = bytes([1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0])
+    unten = [3, 2, 1, 255, 6, 5, 4, 255]
+    oben = [9, 8, 7, 255, 12, 11, 10, 255]
+    ok("bmp", "rgb24.bmp", bmp(2, 2, 24, zeilen), 2, 2, oben + unten)
+    ok("bmp", "rgb24_oben.bmp", bmp(2, -2, 24, zeilen), 2, 2, unten + oben)
+    # 1 bit, palette blue and white: bit 0 of the first byte is the eighth pixel.
+    ok("bmp", "bit1.bmp", bmp(8, 1, 1, b"\x01\0\0\0", palette=bgr0((0, 0, 255), (255, 255, 255))), 8, 1,
+       [0, 0, 255, 255] * 7 + [255, 255, 255, 255])
+    ok("bmp", "bit4.bmp", bmp(3, 1, 4, b"\x10\x20\0\0", palette=bgr0((1, 1, 1), (2, 2, 2), (3, 3, 3))), 3, 1,
+       [2, 2, 2, 255, 1, 1, 1, 255, 3, 3, 3, 255])
+    # Colours used 2, index 5: black, opaque.
+    ok("bmp", "benutzt_2.bmp", bmp(1, 1, 8, b"\x05\0\0\0", benutzt=2, palette=bgr0((9, 9, 9), (8, 8, 8))), 1, 1,
+       [0, 0, 0, 255])
+    # 16 bits without bit fields: 5-5-5, 31 gives 255, 16 gives 132.
+    ok("bmp", "bit16.bmp", bmp(2, 1, 16, struct.pack("<HH", 0x7FFF, 0x4210)), 2, 1,
+       [255, 255, 255, 255, 132, 132, 132, 255])
+    ok("bmp", "bit16_565.bmp", bmp(1, 1, 16, struct.pack("<HH", 0xF81F, 0), kompression=3,
+                                   masken=(0xF800, 0x07E0, 0x001F, 0)), 1, 1, [255, 0, 255, 255])
+    # 32 bits without bit fields: the fourth byte is alpha, so zeros make it transparent.
+    ok("bmp", "bit32_alpha0.bmp", bmp(1, 1, 32, bytes([10, 20, 30, 0])), 1, 1, [30, 20, 10, 0])
+    ok("bmp", "bit32_alpha.bmp", bmp(1, 1, 32, bytes([10, 20, 30, 77])), 1, 1, [30, 20, 10, 77])
+    # Bit fields in a 40-byte header carry no alpha mask: opaque.
+    ok("bmp", "bit32_felder.bmp", bmp(1, 1, 32, bytes([10, 20, 30, 0]), kompression=3,
+                                      masken=(0xFF0000, 0xFF00, 0xFF, 0)), 1, 1, [30, 20, 10, 255])
+    # A 56-byte header holds the alpha mask; a 108-byte one holds all masks inside.
+    ok("bmp", "bit32_kopf56.bmp", bmp(1, 1, 32, bytes([10, 20, 30, 40]), kompression=3, hs=56,
+                                      masken=(0xFF, 0xFF00, 0xFF0000, 0xFF000000), rest=b"\0" * 8), 1, 1,
+       [10, 20, 30, 40])
+    ok("bmp", "bit32_kopf108.bmp", bmp(1, 1, 32, bytes([10, 20, 30, 40]), kompression=3, hs=108,
+                                       masken=(0xFF00, 0xFF0000, 0xFF000000, 0xFF), rest=b"\0" * 8), 1, 1,
+       [20, 30, 40, 10])
+    # Bit fields are read only from files of at least header size + 26 bytes.
+    ok("bmp", "bit32_kopf56_kurz.bmp", bmp(1, 1, 32, bytes([10, 20, 30, 40]), kompression=3, hs=56,
+                                           masken=(0xFF, 0xFF00, 0xFF0000, 0xFF000000)), 1, 1, [30, 20, 10, 40])
+    ok("bmp", "os2.bmp", bmp(2, 1, 8, b"\x01\x00\0\0", hs=12, palette=b"\x01\x02\x03\x04\x05\x06" + b"\0" * 762),
+       2, 1, [6, 5, 4, 255, 3, 2, 1, 255])
+    # RLE8 03 05 00 00 00 01 on 4 x 2: bottom row 5, 5, 5, 0; top row all index 0.
+    pal = bgr0((0, 0, 0), (1, 1, 1), (2, 2, 2), (3, 3, 3), (4, 4, 4), (5, 5, 5)) + bytes(4 * 250)
+    fuenf, null = [5, 5, 5, 255], [0, 0, 0, 255]
+    ok("bmp", "rle8.bmp", bmp(4, 2, 8, bytes([3, 5, 0, 0, 0, 1]), kompression=1, palette=pal), 4, 2,
+       null * 4 + fuenf * 3 + null)
+    # Delta: (0, 2, 2, 1) moves two right and one up; a literal of three indices is
+    # padded to an even byte.
+    strom = bytes([1, 1, 0, 2, 2, 1, 1, 2, 0, 0, 0, 3, 3, 4, 5, 0, 1, 4, 0, 1])
+    ok("bmp", "rle8_delta.bmp", bmp(4, 3, 8, strom, kompression=1, palette=pal), 4, 3,
+       [3, 3, 3, 255, 4, 4, 4, 255, 5, 5, 5, 255, 4, 4, 4, 255] + null * 3 + [2, 2, 2, 255] +
+       [1, 1, 1, 255] + null * 3)
+    # RLE4: a run alternates the nibbles; a literal of three takes two bytes plus one of
+    # padding; pixels past the row end are dropped.
+    pal4 = bgr0(*[(i, i, i) for i in range(16)])
+    strom = bytes([5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 0, 0, 1])
+    g = lambda i: [i, i, i, 255]
+    ok("bmp", "rle4.bmp", bmp(4, 2, 4, strom, kompression=2, palette=pal4), 4, 2,
+       g(3) + g(4) + g(5) + g(0) + g(1) + g(2) + g(1) + g(2))
+    ok("bmp", "versatz_falsch.bmp", bmp(1, 1, 24, b"\x01\x02\x03\0", versatz=5000), 1, 1, [3, 2, 1, 255])
+
+    fehler("bmp", "kein_bm.bmp", b"BA" + b"\0" * 30, U, "Kein BMP: die Datei beginnt nicht mit 'BM' oder ist zu kurz.")
+    fehler("bmp", "kurz.bmp", b"BM" + b"\0" * 23, U, "Kein BMP: die Datei beginnt nicht mit 'BM' oder ist zu kurz.")
+    fehler("bmp", "kopf_1025.bmp", b"BM" + b"\0" * 12 + struct.pack("<I", 1025) + b"\0" * 1100, U,
+           "BMP: unbrauchbare Kopfgroesse 1025.")
+    fehler("bmp", "kopf_11.bmp", b"BM" + b"\0" * 12 + struct.pack("<I", 11) + b"\0" * 20, U, "BMP: unbrauchbare Kopfgroesse 11.")
+    fehler("bmp", "kopf_ueber_ende.bmp", b"BM" + b"\0" * 12 + struct.pack("<I", 40) + b"\0" * 20, U,
+           "BMP: unbrauchbare Kopfgroesse 40.")
+    fehler("bmp", "kopf_riesig.bmp", b"BM" + b"\0" * 12 + struct.pack("<I", 0xFFFFFFF0) + b"\0" * 20, U,
+           "BMP: unbrauchbare Kopfgroesse 4294967280.")
+    # A 16-byte header in a 30-byte file: the compression field lies past the data.
+    fehler("bmp", "feld_draussen.bmp", b"BM" + b"\0" * 12 + struct.pack("<IiiH", 16, 1, 1, 1) + b"\x18\0", B,
+           "BMP: Lesen ueber das Ende der Daten hinaus.")
+    fehler("bmp", "hoehe_min.bmp", bmp(1, -2147483648, 24, b"\0" * 4), U, "BMP: unbrauchbare Hoehe.")
+    fehler("bmp", "breite_0.bmp", bmp(0, 1, 24, b""), U, "BMP: unbrauchbare Masse 0x1.")
+    fehler("bmp", "breite_negativ.bmp", bmp(-3, 1, 24, b""), U, "BMP: unbrauchbare Masse -3x1.")
+    fehler("bmp", "zu_gross.bmp", bmp(8001, 8000, 24, b""), U, "BMP: 8001x8000 ueberschreitet den Pixel-Deckel.")
+    fehler("bmp", "bit2.bmp", bmp(1, 1, 2, b"\0" * 4), N, "BMP mit 2 Bit je Bildpunkt wird nicht unterstuetzt.")
+    fehler("bmp", "jpeg.bmp", bmp(1, 1, 24, b"\0" * 4, kompression=4), N, "BMP mit eingebettetem JPEG/PNG wird nicht unterstuetzt.")
+    fehler("bmp", "png.bmp", bmp(1, 1, 24, b"\0" * 4, kompression=5), N, "BMP mit eingebettetem JPEG/PNG wird nicht unterstuetzt.")
+    fehler("bmp", "kompression_6.bmp", bmp(1, 1, 24, b"\0" * 4, kompression=6), N, "BMP-Kompression 6 wird nicht unterstuetzt.")
+    fehler("bmp", "rle8_4bit.bmp", bmp(1, 1, 4, b"\0" * 4, kompression=1, palette=pal4), U,
+           "BMP: Kompression 1 passt nicht zu 4 Bit je Bildpunkt.")
+    fehler("bmp", "rle4_8bit.bmp", bmp(1, 1, 8, b"\0" * 4, kompression=2, palette=pal), U,
+           "BMP: Kompression 2 passt nicht zu 8 Bit je Bildpunkt.")
+    fehler("bmp", "rle_draussen.bmp", bmp(1, 1, 8, b"", kompression=1, versatz=5000), U,
+           "BMP: die Pixeldaten liegen ausserhalb der Datei.")
+    fehler("bmp", "daten_kurz.bmp", bmp(2, 2, 24, b"\0" * 15), U, "BMP: die Pixeldaten sind kuerzer als der Bildkopf angibt.")
+    # The largest picture from a few bytes: refused before anything is allocated.
+    fehler("bmp", "riesig_leer.bmp", bmp(8000, 8000, 32, b""), U, "BMP: die Pixeldaten sind kuerzer als der Bildkopf angibt.")
+
+
 def main():
     global ausgabe
     ausgabe = sys.argv[1]
     os.makedirs(ausgabe, exist_ok=True)
-    for erzeuge in (png_faelle, apng_faelle, gif_faelle):
+    for erzeuge in (png_faelle, apng_faelle, gif_faelle, bmp_faelle):
         erzeuge()
     with open(os.path.join(ausgabe, "faelle.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(faelle) + "\n")

@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""Corpus of BMP, TGA, PNM, PSD, ICO and CUR files made by real encoders, each with
+its reference pixels beside it.
+
+For every file `<format>/<name>` there is `<format>/<name>.rgba` with ImageMagick's
+8-bit RGBA dump (`convert <file> -depth 8 rgba:`; for icons the last entry) and
+`<name>.masse` with "<width> <height>". The picture is 29 x 17 with a varying alpha.
+
+  rgbakorpus.py <output folder>
+"""
+import os
+import subprocess
+import sys
+
+from PIL import Image
+
+KONVERT = "/usr/bin/convert"  # the real ImageMagick, whatever stands first in PATH
+
+
+def lauf(*befehl, **kw):
+    subprocess.run(befehl, check=True, stderr=subprocess.DEVNULL, **kw)
+
+
+def in_datei(pfad, *befehl, eingabe=None):
+    with open(pfad, "wb") as f:
+        subprocess.run(befehl, check=True, stdout=f, stderr=subprocess.DEVNULL, input=eingabe)
+
+
+def basis(pfad):
+    im = Image.new("RGBA", (29, 17))
+    for y in range(17):
+        for x in range(29):
+            im.putpixel((x, y), ((x * 9) % 256, (y * 15) % 256, (x * y * 3) % 256, (x * 8 + y * 5) % 256))
+    im.save(pfad)
+    return im
+
+
+def bmp(aus, quelle, im):
+    p = lambda n: os.path.join(aus, n)
+    im.convert("RGB").save(p("pil_rgb.bmp"))
+    im.save(p("pil_rgba.bmp"))  # 32 bits without bit fields: the fourth byte is alpha
+    im.convert("1").save(p("pil_1.bmp"))
+    im.convert("L").save(p("pil_l.bmp"))
+    im.convert("RGB").quantize(16).save(p("pil_p16.bmp"))
+    ppm = p("basis.ppm")
+    lauf(KONVERT, quelle, "-alpha", "off", "ppm:" + ppm)
+    for bits, farben in ((1, 2), (4, 16), (8, 200), (24, 0)):
+        quant = subprocess.run(["pnmquant", str(farben), ppm] if farben else ["cat", ppm], check=True,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        in_datei(p(f"ppm_w{bits}.bmp"), "ppmtobmp", f"-bpp={bits}", "-windows", eingabe=quant)
+        in_datei(p(f"ppm_os2_{bits}.bmp"), "ppmtobmp", f"-bpp={bits}", "-os2", eingabe=quant)
+    os.remove(ppm)
+    lauf(KONVERT, quelle, "-alpha", "off", "-colors", "200", "-compress", "RLE", "bmp3:" + p("im_rle8.bmp"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-define", "bmp:subtype=RGB565", p("im_565.bmp"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-define", "bmp:subtype=RGB555", p("im_555.bmp"))
+    lauf(KONVERT, quelle, "-define", "bmp:subtype=ARGB4444", p("im_4444.bmp"))
+    lauf(KONVERT, quelle, "-define", "bmp:subtype=ARGB8888", p("im_8888.bmp"))
+    lauf(KONVERT, quelle, "-alpha", "off", "bmp3:" + p("im_bmp3.bmp"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-flip", "-define", "bmp:top-down=true", p("im_oben.bmp"))
+
+
+FORMATE = {"bmp": bmp}
+
+
+def main():
+    aus = sys.argv[1]
+    os.makedirs(aus, exist_ok=True)
+    quelle = os.path.join(aus, "basis.png")
+    im = basis(quelle)
+    for name, erzeuge in FORMATE.items():
+        ordner = os.path.join(aus, name)
+        os.makedirs(ordner, exist_ok=True)
+        erzeuge(ordner, quelle, im)
+        for datei in sorted(os.listdir(ordner)):
+            pfad = os.path.join(ordner, datei)
+            if datei.endswith((".rgba", ".masse")):
+                continue
+            ref = subprocess.run([KONVERT, pfad + ("[-1]" if name in ("ico", "cur") else ""), "-depth", "8", "rgba:-"],
+                                 check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+            masse = subprocess.run(["/usr/bin/identify", "-format", "%w %h\n", pfad], check=True,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode().split("\n")
+            with open(pfad + ".rgba", "wb") as f:
+                f.write(ref)
+            with open(pfad + ".masse", "w") as f:
+                f.write(masse[-2 if name in ("ico", "cur") else 0] + "\n")
+    os.remove(quelle)
+
+
+if __name__ == "__main__":
+    main()
