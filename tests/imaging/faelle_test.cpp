@@ -14,6 +14,7 @@
 #include "imaging/bmp_decoder.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/grenzen.h"
+#include "imaging/ico_decoder.h"
 #include "imaging/png_decoder.h"
 
 namespace ostrel::imaging {
@@ -38,6 +39,14 @@ const std::map<std::string, std::function<Ergebnis(Bytes)>>& Dekoder() {
        }},
       {"gif", [](Bytes b) { return Einzeln(GifDecoder::Decode(b)); }},
       {"bmp", [](Bytes b) { return Einzeln(BmpDecoder::Decode(b)); }},
+      {"ico", [](Bytes b) { return Ergebnis{{AnimationFrame{IcoDecoder::Decode(b), 0}}, 0}; }},
+      // Animated cursors: a frame's delay here is its display time in jiffies.
+      {"ani",
+       [](Bytes b) {
+         Ergebnis e;
+         for (const AniFrame& f : *AniDecoder::Decode(b).Frames) e.Frames.push_back({f.Image, f.DisplayJiffies});
+         return e;
+       }},
       {"gif_anim",
        [](Bytes b) {
          const auto a = GifDecoder::DecodeAnimation(b, StandardBildfolgenBudget);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "imaging/bmp_decoder.h"
+#include "imaging/ico_decoder.h"
 #include "libpng_anker.h"
 
 namespace ostrel::imaging {
@@ -83,6 +84,12 @@ void Vergleiche(const std::string& format, const Dekoder& dekodiere, int mindest
 }
 
 TEST(Vergleich, Bmp) { Vergleiche("bmp", [](Bytes b) { return BmpDecoder::Decode(b); }, 15); }
+
+TEST(Vergleich, IcoAndCur) {
+  const Dekoder groesstes = [](Bytes b) { return *IcoDecoder::Decode(b); };
+  Vergleiche("ico", groesstes, 4);
+  Vergleiche("cur", groesstes, 1);
+}
 
 }  // namespace
 }  // namespace ostrel::imaging

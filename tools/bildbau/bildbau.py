@@ -551,11 +551,98 @@ def bmp_faelle():
     fehler("bmp", "riesig_leer.bmp", bmp(8000, 8000, 32, b""), U, "BMP: die Pixeldaten sind kuerzer als der Bildkopf angibt.")
 
 
+# ---------------------------------------------------------------- ICO, CUR, ANI
+
+
+def dib(w, h, bits, farbe, maske=None, palette=b"", benutzt=0):
+    """An icon bitmap: 40-byte header with the doubled height, palette, colour rows
+    (bottom-up) and the AND mask rows (bottom-up)."""
+    stride = (w * bits + 31) // 32 * 4
+    mstride = (w + 31) // 32 * 4
+    if maske is None:
+        maske = b"\0" * (mstride * h)
+    kopf = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, bits, 0, 0, 0, 0, benutzt, 0)
+    assert len(farbe) == stride * h and len(maske) == mstride * h
+    return kopf + palette + farbe + maske
+
+
+def ico(eintraege, typ=1, hotspots=None, verschiebung=0):
+    teile = [struct.pack("<HHH", 0, typ, len(eintraege))]
+    versatz = 6 + 16 * len(eintraege)
+    daten = b""
+    for i, e in enumerate(eintraege):
+        hx, hy = (hotspots[i] if hotspots else (1, 32))
+        teile.append(struct.pack("<BBBBHHII", 0, 0, 0, 0, hx, hy, len(e) + (verschiebung if i == 0 else 0), versatz))
+        versatz += len(e)
+        daten += e
+    return b"".join(teile) + daten
+
+
+def riff(typ, daten):
+    return typ + struct.pack("<I", len(daten)) + daten + (b"\0" if len(daten) % 2 else b"")
+
+
+def ani(icons, rate=None, seq=None, breite=0, hoehe=0, jiffies=10, riffgroesse=None):
+    teile = riff(b"anih", struct.pack("<IIIIIIIII", 36, len(icons), len(icons), breite, hoehe, 32, 1, jiffies, 1))
+    if rate is not None:
+        teile += riff(b"rate", struct.pack(f"<{len(rate)}I", *rate))
+    if seq is not None:
+        teile += riff(b"seq ", struct.pack(f"<{len(seq)}I", *seq))
+    teile += riff(b"LIST", b"fram" + b"".join(riff(b"icon", i) for i in icons))
+    inhalt = b"ACON" + teile
+    return b"RIFF" + struct.pack("<I", len(inhalt) if riffgroesse is None else riffgroesse) + inhalt
+
+
+def einfarbig(w, h, b, g, r, a=255):
+    return dib(w, h, 32, bytes([b, g, r, a]) * (w * h))
+
+
+def ico_faelle():
+    U = "UngueltigeDaten"
+    klein, gross = einfarbig(16, 16, 1, 2, 3), einfarbig(32, 32, 4, 5, 6)
+    ok("ico", "groesstes.ico", ico([klein, gross]), 32, 32, [6, 5, 4, 255] * 1024)
+    ok("ico", "gleich_gross.ico", ico([gross, einfarbig(32, 32, 9, 9, 9)]), 32, 32, [6, 5, 4, 255] * 1024)
+    # An entry one byte past the file is skipped.
+    ok("ico", "eintrag_draussen.ico", ico([klein, gross], verschiebung=0)[:-1] + b"", 16, 16, [3, 2, 1, 255] * 256)
+    fehler("ico", "nur_draussen.ico", ico([klein], verschiebung=1), U, "ICO: kein brauchbares Bild enthalten.")
+    # 4 bits, mask bit set for the top-left pixel: it lies in the last (top) mask row.
+    pal = bgr0((0, 0, 0), (200, 100, 50))
+    farbe = b"\x11\x00\x00\x00" * 2
+    maske = b"\0\0\0\0" + b"\x80\0\0\0"
+    ok("ico", "maske.ico", ico([dib(2, 2, 4, farbe, maske, palette=pal + b"\0" * 56)]), 2, 2,
+       [200, 100, 50, 0, 200, 100, 50, 255, 200, 100, 50, 255, 200, 100, 50, 255])
+    # 32 bits with an all-zero mask keeps the pixels' own alpha.
+    ok("ico", "alpha32.ico", ico([einfarbig(1, 1, 1, 2, 3, 77)]), 1, 1, [3, 2, 1, 77])
+    # A PNG entry gets no mask.
+    ok("ico", "png_eintrag.ico", ico([png(1, 1, 8, 6, [0, 1, 2, 3, 4])]), 1, 1, [1, 2, 3, 4])
+    ok("ico", "schaden_uebersprungen.ico", ico([b"\x89PNG\r\n\x1a\n" + b"\0" * 40, dib(1, 1, 8, b"\0" * 4, palette=bgr0((7, 8, 9)), benutzt=1)]),
+       1, 1, [7, 8, 9, 255])
+    fehler("ico", "kopf.ico", b"\0\0\3\0\1\0", U, "Kein ICO/CUR: der Dateikopf passt nicht.")
+    fehler("ico", "kurz.ico", b"\0\0\1\0\1", U, "Kein ICO/CUR: der Dateikopf passt nicht.")
+    fehler("ico", "anzahl_0.ico", b"\0\0\1\0\0\0", U, "ICO: unbrauchbare Anzahl Bilder.")
+    fehler("ico", "verzeichnis_kurz.ico", b"\0\0\1\0\2\0" + b"\0" * 20, U, "ICO: unbrauchbare Anzahl Bilder.")
+    fehler("ico", "bildkopf_kurz.ico", ico([b"\x28" + b"\0" * 38]), U, "ICO: kein brauchbares Bild enthalten.")
+    fehler("ico", "masse_0.ico", ico([dib(1, 1, 32, b"\0" * 4)[:8] + struct.pack("<i", 1) + dib(1, 1, 32, b"\0" * 4)[12:]]),
+           U, "ICO: kein brauchbares Bild enthalten.")
+    # Animated cursors: a rate of two values for three icons; the third takes the header's.
+    rot, gruen, blau = (ico([einfarbig(1, 1, 0, 0, 255)], typ=2), ico([einfarbig(1, 1, 0, 255, 0)], typ=2),
+                        ico([einfarbig(1, 1, 255, 0, 0)], typ=2))
+    fall("ani", "rate.ani", ani([rot, gruen, blau], rate=[3, 4], jiffies=9), "frames", 0,
+         frames_text([(3, [255, 0, 0, 255]), (4, [0, 255, 0, 255]), (9, [0, 0, 255, 255])]))
+    fall("ani", "riff_ffffffff.ani", ani([rot], riffgroesse=0xFFFFFFFF), "frames", 0, frames_text([(10, [255, 0, 0, 255])]))
+    fall("ani", "seq.ani", ani([rot, gruen], seq=[0, 5, 1]), "frames", 0,
+         frames_text([(10, [255, 0, 0, 255]), (10, [0, 255, 0, 255])]))
+    fall("ani", "icon_kaputt.ani", ani([b"\0\0\7\0\1\0\0", gruen]), "frames", 0, frames_text([(10, [0, 255, 0, 255])]))
+    fehler("ani", "kein_riff.ani", b"RIFX\0\0\0\0ACON", U, "Kein animierter Zeiger: RIFF/ACON fehlt.")
+    fehler("ani", "ohne_icon.ani", b"RIFF\4\0\0\0ACON", U, "Animierter Zeiger ohne brauchbare Einzelbilder.")
+    fehler("ani", "icons_kaputt.ani", ani([b"\0\0\7\0\1\0\0"]), U, "Animierter Zeiger: kein Einzelbild liess sich lesen.")
+
+
 def main():
     global ausgabe
     ausgabe = sys.argv[1]
     os.makedirs(ausgabe, exist_ok=True)
-    for erzeuge in (png_faelle, apng_faelle, gif_faelle, bmp_faelle):
+    for erzeuge in (png_faelle, apng_faelle, gif_faelle, bmp_faelle, ico_faelle):
         erzeuge()
     with open(os.path.join(ausgabe, "faelle.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(faelle) + "\n")

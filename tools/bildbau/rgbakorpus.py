@@ -59,7 +59,35 @@ def bmp(aus, quelle, im):
     lauf(KONVERT, quelle, "-alpha", "off", "-flip", "-define", "bmp:top-down=true", p("im_oben.bmp"))
 
 
-FORMATE = {"bmp": bmp}
+def ico(aus, quelle, im):
+    """icotool's icons: 32-bit bitmap entries with masks from the alpha, palette entries
+    whose AND mask makes pixels transparent, and a PNG entry; the largest entry stands
+    last, where ImageMagick's `[-1]` reads it."""
+    p = lambda n: os.path.join(aus, n)
+    im.resize((16, 16)).save(p("i16.png"))
+    im.crop((0, 0, 29, 17)).resize((32, 32)).save(p("i32.png"))
+    stufen = im.convert("RGB").resize((16, 16)).quantize(15).convert("RGBA")
+    for y in range(4):
+        for x in range(16):
+            if (x + y) % 3 == 0:
+                stufen.putpixel((x, y), (0, 0, 0, 0))
+    stufen.save(p("i16t.png"))
+    lauf("icotool", "-c", "-o", p("zwei_32bit.ico"), p("i16.png"), p("i32.png"))
+    lauf("icotool", "-c", "-o", p("png_eintrag.ico"), p("i16.png"), "-r", p("i32.png"))
+    lauf("icotool", "-c", "-b", "4", "-o", p("palette4_maske.ico"), p("i16t.png"))
+    lauf("icotool", "-c", "-b", "8", "-o", p("palette8_maske.ico"), p("i16t.png"))
+    for name in ("i16.png", "i32.png", "i16t.png"):
+        os.remove(p(name))
+
+
+def cur(aus, quelle, im):
+    p = lambda n: os.path.join(aus, n)
+    im.crop((0, 0, 29, 17)).resize((32, 32)).save(p("i32.png"))
+    lauf("icotool", "-c", "--cursor", "-X", "3", "-Y", "5", "-o", p("zeiger.cur"), p("i32.png"))
+    os.remove(p("i32.png"))
+
+
+FORMATE = {"bmp": bmp, "ico": ico, "cur": cur}
 
 
 def main():
