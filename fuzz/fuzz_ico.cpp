@@ -3,9 +3,11 @@
 #include "imaging/ico_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+  using namespace ostrel;
   using namespace ostrel::imaging;
   fuzz::Versuche(daten, groesse, [](Bytes b) {
-    for (const IconImage& i : *IcoDecoder::DecodeAll(b)) fuzz::PruefeBild(*i.Image);
+    const Liste<IconImage> alle = IcoDecoder::DecodeAll(b);
+    for (const IconImage& i : *alle) fuzz::PruefeBild(*i.Image);
   });
   fuzz::Versuche(daten, groesse, [](Bytes b) {
     const AniCursor c = AniDecoder::Decode(b);

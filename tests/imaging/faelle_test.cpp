@@ -16,6 +16,8 @@
 #include "imaging/grenzen.h"
 #include "imaging/ico_decoder.h"
 #include "imaging/png_decoder.h"
+#include "imaging/pnm_decoder.h"
+#include "imaging/tga_decoder.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -39,12 +41,15 @@ const std::map<std::string, std::function<Ergebnis(Bytes)>>& Dekoder() {
        }},
       {"gif", [](Bytes b) { return Einzeln(GifDecoder::Decode(b)); }},
       {"bmp", [](Bytes b) { return Einzeln(BmpDecoder::Decode(b)); }},
+      {"tga", [](Bytes b) { return Einzeln(TgaDecoder::Decode(b)); }},
+      {"pnm", [](Bytes b) { return Einzeln(PnmDecoder::Decode(b)); }},
       {"ico", [](Bytes b) { return Ergebnis{{AnimationFrame{IcoDecoder::Decode(b), 0}}, 0}; }},
       // Animated cursors: a frame's delay here is its display time in jiffies.
       {"ani",
        [](Bytes b) {
          Ergebnis e;
-         for (const AniFrame& f : *AniDecoder::Decode(b).Frames) e.Frames.push_back({f.Image, f.DisplayJiffies});
+         const AniCursor c = AniDecoder::Decode(b);
+         for (const AniFrame& f : *c.Frames) e.Frames.push_back({f.Image, f.DisplayJiffies});
          return e;
        }},
       {"gif_anim",

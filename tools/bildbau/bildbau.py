@@ -638,11 +638,107 @@ def ico_faelle():
     fehler("ani", "icons_kaputt.ani", ani([b"\0\0\7\0\1\0\0"]), U, "Animierter Zeiger: kein Einzelbild liess sich lesen.")
 
 
+# ---------------------------------------------------------------- TGA
+
+
+def tga(w, h, typ, tiefe, pixel, oben=True, map_typ=0, erster=0, map_laenge=0, map_bits=0, karte=b"", ident=b""):
+    return (struct.pack("<BBBHHBHHHHBB", len(ident), map_typ, typ, erster, map_laenge, map_bits, 0, 0, w, h, tiefe,
+                        0x20 if oben else 0) + ident + karte + pixel)
+
+
+def tga_faelle():
+    U, N = "UngueltigeDaten", "NichtUnterstuetzt"
+    ok("tga", "bgr24.tga", tga(2, 1, 2, 24, b"\x01\x02\x03\x04\x05\x06", ident=b"kennung"), 2, 1,
+       [3, 2, 1, 255, 6, 5, 4, 255])
+    # Descriptor bit 5 clear: the first stored pixel is the bottom-left one.
+    ok("tga", "unten_zuerst.tga", tga(1, 2, 3, 8, b"\x10\x20", oben=False), 1, 2, [0x20] * 3 + [255] + [0x10] * 3 + [255])
+    ok("tga", "bgra32.tga", tga(1, 1, 2, 32, b"\x01\x02\x03\x00"), 1, 1, [3, 2, 1, 0])
+    # 16 bits: bit 15 is alpha; as 15 bits both are opaque.
+    ok("tga", "bit16.tga", tga(2, 1, 2, 16, struct.pack("<HH", 0x7FFF, 0xFFFF)), 2, 1, [255, 255, 255, 0] + [255] * 4)
+    ok("tga", "bit15.tga", tga(2, 1, 2, 15, struct.pack("<HH", 0x7FFF, 0xFFFF)), 2, 1, [255] * 8)
+    # Colour map from entry 16: pixel 3 lies below it (transparent black), 17 is the
+    # second entry, 40 lies past the map (opaque black). Entry 0x801F is opaque blue.
+    karte = struct.pack("<HH", 0x801F, 0x001F)
+    ok("tga", "karte.tga", tga(3, 1, 1, 8, bytes([3, 17, 40]), map_typ=1, erster=16, map_laenge=2, map_bits=16, karte=karte),
+       3, 1, [0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255])
+    ok("tga", "karte_eintrag.tga", tga(1, 1, 1, 8, b"\x00", map_typ=1, map_laenge=1, map_bits=16, karte=b"\x1f\x80"),
+       1, 1, [0, 0, 255, 255])
+    # A short colour map is no error of its own, but the position moves past all its
+    # entries, so the pixels are missing then.
+    fehler("tga", "karte_kurz.tga", tga(1, 1, 1, 8, b"", map_typ=1, map_laenge=300, map_bits=24, karte=b"\x01\x02\x03\x00"),
+           U, "TGA: die Bilddaten sind zu kurz.")
+    # Type 33 has low bits 1: uncompressed colour-mapped. 16-bit pixels of a colour-mapped
+    # image ignore the map.
+    ok("tga", "typ33.tga", tga(1, 1, 33, 8, b"\x00", map_typ=1, map_laenge=1, map_bits=24, karte=b"\x01\x02\x03"),
+       1, 1, [3, 2, 1, 255])
+    ok("tga", "karte_16bit.tga", tga(1, 1, 1, 16, struct.pack("<H", 0x801F), map_typ=1, map_laenge=1, map_bits=24,
+                                     karte=b"\x01\x02\x03"), 1, 1, [0, 0, 255, 255])
+    # RLE: a run of 128 pixels spans rows; packets are cut at the last pixel.
+    ok("tga", "rle_lauf.tga", tga(50, 3, 10, 24, b"\xff\x01\x02\x03" + b"\x95\x04\x05\x06"), 50, 3,
+       [3, 2, 1, 255] * 128 + [6, 5, 4, 255] * 22)
+    literal = b"\x02" + b"\x01\x01\x02\x02\x03\x03"
+    # A literal packet of three 16-bit pixels that ends exactly at the file's end.
+    ok("tga", "rle_literal_ende.tga", tga(3, 1, 11, 16, literal), 3, 1,
+       [0, 65, 8, 0, 0, 131, 16, 0, 0, 197, 24, 0])
+    fehler("tga", "rle_literal_kurz.tga", tga(3, 1, 11, 16, literal[:-1]), U, "TGA: die Bilddaten sind zu kurz.")
+    fehler("tga", "rle_kopf_fehlt.tga", tga(3, 1, 10, 24, b"\x80\x01\x02\x03"), U, "TGA: die Bilddaten sind zu kurz.")
+    fehler("tga", "kurz.tga", b"\0" * 17, U, "Kein TGA: die Datei ist kuerzer als der Kopf.")
+    fehler("tga", "masse_0.tga", tga(0, 5, 2, 24, b""), U, "TGA: unbrauchbare Masse 0x5.")
+    fehler("tga", "zu_gross.tga", tga(65535, 1000, 2, 24, b""), U, "TGA: 65535x1000 ueberschreitet den Pixel-Deckel.")
+    fehler("tga", "typ0.tga", tga(1, 1, 0, 24, b""), U, "TGA-Bildtyp 0 wird nicht unterstuetzt.")
+    fehler("tga", "typ32.tga", tga(1, 1, 32, 24, b""), U, "TGA-Bildtyp 32 wird nicht unterstuetzt.")
+    fehler("tga", "tiefe_12.tga", tga(1, 1, 2, 12, b"\0\0"), N, "TGA mit 12 Bit je Bildpunkt wird nicht unterstuetzt.")
+    fehler("tga", "pixel_kurz.tga", tga(2, 1, 2, 24, b"\0" * 5), U, "TGA: die Bilddaten sind zu kurz.")
+    # A tiny file that claims the largest image fails before allocating it.
+    fehler("tga", "riesig_rle.tga", tga(8000, 8000, 10, 32, b"\xff\0\0\0\0"), U, "TGA: die Bilddaten sind zu kurz.")
+
+
+# ---------------------------------------------------------------- PNM
+
+
+def pnm_faelle():
+    U = "UngueltigeDaten"
+    w, s_ = [255, 255, 255, 255], [0, 0, 0, 255]
+    g = lambda v: [v, v, v, 255]
+    ok("pnm", "p1.pbm", b"P1\n3 2\n0 1 0\n1 0 0\n", 3, 2, w + s_ + w + s_ + w + w)
+    # "0110" is one number: one black pixel.
+    ok("pnm", "p1_zusammen.pbm", b"P1 1 1 0110", 1, 1, s_)
+    ok("pnm", "p1_kommentar.pbm", b"P1 2 1 1#x\n0", 2, 1, s_ + w)
+    # Comments before each header number read the same header.
+    ok("pnm", "p2_kommentare.pgm", b"P2\n# a\n2\n# b\n1\n#c\n255\n300 7\n", 2, 1, g(255) + g(7))
+    ok("pnm", "p2_ohne_leer.pgm", b"P22 1 10 5 10", 2, 1, g(127) + g(255))
+    ok("pnm", "p3.ppm", b"P3 1 1 15 15 0 7", 1, 1, [255, 0, 119, 255])
+    ok("pnm", "p4_breite9.pbm", b"P4\n9 2\n" + bytes([0b10000000, 0b11111111, 0b00000000, 0b01111111]), 9, 2,
+       s_ + w * 7 + s_ + w * 9)
+    ok("pnm", "p5.pgm", b"P5\n2 2\n255\n" + bytes([0, 50, 100, 250]), 2, 2, g(0) + g(50) + g(100) + g(250))
+    fehler("pnm", "p5_kurz.pgm", b"P5\n2 2\n255\n" + bytes([0, 50, 100]), U, "Netpbm: die Bilddaten sind zu kurz.")
+    ok("pnm", "p6_1000.ppm", b"P6 1 1 1000\n" + struct.pack(">HHH", 1000, 500, 0), 1, 1, [255, 127, 0, 255])
+    ok("pnm", "p5_16bit.pgm", b"P5 2 1 65535\n" + struct.pack(">HH", 65535, 32768), 2, 1, g(255) + g(127))
+    # A comment after the header is not skipped before a raw raster: "#" is a sample.
+    ok("pnm", "p5_kommentar_raster.pgm", b"P5 1 1 255\n#", 1, 1, g(35))
+    fehler("pnm", "ueberlauf.pgm", b"P2 1 1 255 4000000000", "Ueberlauf", "Netpbm: die Zahl passt nicht in 32 Bit.")
+    fehler("pnm", "ueberlauf_kopf.pgm", b"P2 2147483648 1 255", "Ueberlauf", "Netpbm: die Zahl passt nicht in 32 Bit.")
+    fehler("pnm", "p7.pam", b"P7\nWIDTH 1\n", U, "Netpbm-Typ P7 wird nicht unterstuetzt.")
+    fehler("pnm", "p0.pnm", b"P0", U, "Netpbm-Typ P0 wird nicht unterstuetzt.")
+    fehler("pnm", "pa.pnm", b"PA", U, "Netpbm-Typ P17 wird nicht unterstuetzt.")
+    fehler("pnm", "kein_p.pnm", b"Q1", U, "Kein Netpbm-Bild: die Datei beginnt nicht mit 'P'.")
+    fehler("pnm", "kurz.pnm", b"P", U, "Kein Netpbm-Bild: die Datei beginnt nicht mit 'P'.")
+    fehler("pnm", "keine_zahl.pgm", b"P2 3 x", U, "Netpbm: es wurde eine Zahl erwartet.")
+    fehler("pnm", "max_0.pgm", b"P2 3 2 0", U, "Netpbm: unbrauchbare Kopfangaben 3x2, max 0.")
+    fehler("pnm", "max_70000.pgm", b"P2 3 2 70000", U, "Netpbm: unbrauchbare Kopfangaben 3x2, max 70000.")
+    fehler("pnm", "breite_0.pbm", b"P1 0 2", U, "Netpbm: unbrauchbare Kopfangaben 0x2, max 1.")
+    fehler("pnm", "zu_gross.pgm", b"P5 8001 8000 255 ", U, "Netpbm: 8001x8000 ueberschreitet den Pixel-Deckel.")
+    fehler("pnm", "zahlen_aus.ppm", b"P3 2 1 255 1 2 3 4", U, "Netpbm: es wurde eine Zahl erwartet.")
+    # Plain data that runs out early fails without an image of the claimed size.
+    fehler("pnm", "riesig_plain.pgm", b"P2 8000 8000 255 1 2 3", U, "Netpbm: es wurde eine Zahl erwartet.")
+    fehler("pnm", "p4_kurz.pbm", b"P4 9 2 " + bytes(3), U, "Netpbm: die Bilddaten sind zu kurz.")
+
+
 def main():
     global ausgabe
     ausgabe = sys.argv[1]
     os.makedirs(ausgabe, exist_ok=True)
-    for erzeuge in (png_faelle, apng_faelle, gif_faelle, bmp_faelle, ico_faelle):
+    for erzeuge in (png_faelle, apng_faelle, gif_faelle, bmp_faelle, ico_faelle, tga_faelle, pnm_faelle):
         erzeuge()
     with open(os.path.join(ausgabe, "faelle.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(faelle) + "\n")

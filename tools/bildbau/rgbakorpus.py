@@ -87,7 +87,57 @@ def cur(aus, quelle, im):
     os.remove(p("i32.png"))
 
 
-FORMATE = {"bmp": bmp, "ico": ico, "cur": cur}
+def tga(aus, quelle, im):
+    p = lambda n: os.path.join(aus, n)
+    im.save(p("pil_rgba.tga"))
+    im.convert("RGB").save(p("pil_rgb_rle.tga"), compression="tga_rle")
+    im.save(p("pil_rgba_rle.tga"), compression="tga_rle")
+    im.convert("L").save(p("pil_grau.tga"))
+    im.convert("RGB").quantize(40).save(p("pil_palette.tga"))
+    lauf(KONVERT, quelle, "-alpha", "off", p("im_rgb.tga"))
+    lauf(KONVERT, quelle, "-compress", "RLE", p("im_rgba_rle.tga"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-colorspace", "Gray", "-compress", "RLE", p("im_grau_rle.tga"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-colors", "30", "-type", "Palette", p("im_palette.tga"))
+
+
+def pnm(aus, quelle, im):
+    """netpbm's own writers, raw and plain, 8 and 16 bits."""
+    p = lambda n: os.path.join(aus, n)
+    ppm = p("basis.ppm")
+    lauf(KONVERT, quelle, "-alpha", "off", "ppm:" + ppm)
+    with open(ppm, "rb") as f:
+        roh = f.read()
+    schritte = {
+        "p6.ppm": [["cat"]],
+        "p3.ppm": [["pnmtoplainpnm"]],
+        "p5.pgm": [["ppmtopgm"]],
+        "p2.pgm": [["ppmtopgm"], ["pnmtoplainpnm"]],
+        "p4.pbm": [["ppmtopgm"], ["pgmtopbm", "-threshold"]],
+        "p1.pbm": [["ppmtopgm"], ["pgmtopbm", "-threshold"], ["pnmtoplainpnm"]],
+        "p6_16bit.ppm": [["pamdepth", "65535"]],
+        "p5_max1000.pgm": [["ppmtopgm"], ["pamdepth", "1000"]],
+        "p3_max7.ppm": [["pamdepth", "7"], ["pnmtoplainpnm"]],
+    }
+    for name, kette in schritte.items():
+        daten = roh
+        for befehl in kette:
+            daten = subprocess.run(befehl, input=daten, check=True, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL).stdout
+        with open(p(name), "wb") as f:
+            f.write(daten)
+    # netpbm writes plain bitmap rows as runs of digits without blanks; this decoder
+    # reads a digit run as one number, so the same raster with blanks between the
+    # pixels is compared as well.
+    with open(p("p1.pbm"), "rb") as f:
+        daten = f.read()
+    kopf, _, raster = daten.partition(b"\n")
+    breite_hoehe, _, raster = raster.partition(b"\n")
+    with open(p("p1_getrennt.pbm"), "wb") as f:
+        f.write(kopf + b"\n" + breite_hoehe + b"\n" + b" ".join(bytes([c]) for c in raster if c in b"01"))
+    os.remove(ppm)
+
+
+FORMATE = {"bmp": bmp, "ico": ico, "cur": cur, "tga": tga, "pnm": pnm}
 
 
 def main():
@@ -103,7 +153,8 @@ def main():
             pfad = os.path.join(ordner, datei)
             if datei.endswith((".rgba", ".masse")):
                 continue
-            ref = subprocess.run([KONVERT, pfad + ("[-1]" if name in ("ico", "cur") else ""), "-depth", "8", "rgba:-"],
+            ref = subprocess.run([KONVERT, pfad + ("[-1]" if name in ("ico", "cur") else ""), "-auto-orient", "-depth", "8",
+                                  "rgba:-"],
                                  check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
             masse = subprocess.run(["/usr/bin/identify", "-format", "%w %h\n", pfad], check=True,
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode().split("\n")
