@@ -1,7 +1,5 @@
 #include "imaging/png_decoder.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/zlib_strom.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -295,12 +294,8 @@ std::int64_t PngDecoder::PassSize(std::int64_t extent, std::int32_t start, std::
 // accepted, as are any bytes after the expected size (they are never inflated).
 std::vector<std::uint8_t> PngDecoder::Inflate(Bytes zlib, std::size_t expected) {
   std::vector<std::uint8_t> aus(expected);
-  z_stream s{};
-  if (inflateInit(&s) != Z_OK) throw std::bad_alloc();
-  struct Ende {
-    z_stream* s;
-    ~Ende() { inflateEnd(s); }
-  } ende{&s};
+  ZlibStrom inflater;
+  z_stream& s = inflater.s;
   auto beschaedigt = [&](int code) {
     const std::string innen = std::string("Deflate: ") + (s.msg ? s.msg : "Fehler") + " (" + std::to_string(code) + ").";
     try {

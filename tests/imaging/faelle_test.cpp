@@ -17,6 +17,7 @@
 #include "imaging/ico_decoder.h"
 #include "imaging/png_decoder.h"
 #include "imaging/pnm_decoder.h"
+#include "imaging/psd_decoder.h"
 #include "imaging/tga_decoder.h"
 
 namespace ostrel::imaging {
@@ -43,6 +44,8 @@ const std::map<std::string, std::function<Ergebnis(Bytes)>>& Dekoder() {
       {"bmp", [](Bytes b) { return Einzeln(BmpDecoder::Decode(b)); }},
       {"tga", [](Bytes b) { return Einzeln(TgaDecoder::Decode(b)); }},
       {"pnm", [](Bytes b) { return Einzeln(PnmDecoder::Decode(b)); }},
+      {"psd", [](Bytes b) { return Einzeln(PsdDecoder::Decode(b)); }},
+      {"psb", [](Bytes b) { return Einzeln(PsdDecoder::Decode(b)); }},
       {"ico", [](Bytes b) { return Ergebnis{{AnimationFrame{IcoDecoder::Decode(b), 0}}, 0}; }},
       // Animated cursors: a frame's delay here is its display time in jiffies.
       {"ani",

@@ -14,6 +14,7 @@
 #include "imaging/bmp_decoder.h"
 #include "imaging/ico_decoder.h"
 #include "imaging/pnm_decoder.h"
+#include "imaging/psd_decoder.h"
 #include "imaging/tga_decoder.h"
 #include "libpng_anker.h"
 
@@ -31,7 +32,8 @@ using Dekoder = std::function<RgbaImage(Bytes)>;
 const std::map<std::string, std::string>& Abweichungen() {
   static const std::map<std::string, std::string> liste = {
       {"p1.pbm", "netpbm writes plain bitmap digits without blanks; a digit run is one number here (p1_getrennt.pbm "
-                 "is the same raster with blanks)"}};
+                 "is the same raster with blanks)"},
+      {"cmyk.psd", "CMYK becomes c x k / 255 rounded down, ImageMagick rounds to nearest: one off in places"}};
   return liste;
 }
 
@@ -54,12 +56,16 @@ void SkaliereWieBitfelder(std::vector<std::uint8_t>& ref, const std::array<int, 
   }
 }
 
-void Vergleiche(const std::string& format, const Dekoder& dekodiere, int mindestens) {
+// `nurDeckend`: colours are compared where both images are opaque, alpha everywhere.
+// ImageMagick recomputes the colour of partly transparent pixels of a PSD's merged
+// image (as if the stored colour were matted); the decoder shows the stored samples.
+void Vergleiche(const std::string& format, const Dekoder& dekodiere, int mindestens, bool nurDeckend = false) {
   const std::filesystem::path ordner = std::filesystem::path(OSTREL_RGBAKORPUS) / format;
   int verglichen = 0;
   for (const auto& eintrag : std::filesystem::directory_iterator(ordner)) {
     const std::string name = eintrag.path().filename().string();
-    if (eintrag.path().extension() == ".rgba" || eintrag.path().extension() == ".masse") continue;
+    const auto endung = eintrag.path().extension();
+    if (endung == ".rgba" || endung == ".rgba16" || endung == ".masse") continue;
     SCOPED_TRACE(name);
     if (Abweichungen().count(name)) continue;
     const RgbaImage bild = dekodiere(Lies(eintrag.path()));
@@ -69,11 +75,20 @@ void Vergleiche(const std::string& format, const Dekoder& dekodiere, int mindest
     EXPECT_EQ(bild.get_Width(), w);
     EXPECT_EQ(bild.get_Height(), h);
     auto ref = Lies(eintrag.path().string() + ".rgba");
+    if (ref.empty()) {
+      // 16-bit samples: the decoder shows their high bytes.
+      const auto breit = Lies(eintrag.path().string() + ".rgba16");
+      for (std::size_t i = 0; i < breit.size(); i += 2) ref.push_back(breit[i]);
+    }
     if (const auto f = Feldbreiten().find(name); f != Feldbreiten().end()) SkaliereWieBitfelder(ref, f->second);
     ASSERT_EQ(bild.get_Rgba().size(), ref.size());
     std::size_t abweichend = 0, erste = 0;
-    for (std::size_t i = 0; i < ref.size(); i += 4)
-      if (std::memcmp(&bild.get_Rgba()[i], &ref[i], 4) != 0 && abweichend++ == 0) erste = i / 4;
+    for (std::size_t i = 0; i < ref.size(); i += 4) {
+      const std::uint8_t* a = &bild.get_Rgba()[i];
+      const bool gleich = nurDeckend && (a[3] != 255 || ref[i + 3] != 255) ? a[3] == ref[i + 3]
+                                                                           : std::memcmp(a, &ref[i], 4) == 0;
+      if (!gleich && abweichend++ == 0) erste = i / 4;
+    }
     EXPECT_EQ(abweichend, 0u) << "erster Bildpunkt " << erste << ": ours "
                               << int(bild.get_Rgba()[erste * 4]) << "," << int(bild.get_Rgba()[erste * 4 + 1]) << ","
                               << int(bild.get_Rgba()[erste * 4 + 2]) << "," << int(bild.get_Rgba()[erste * 4 + 3])
@@ -104,6 +119,8 @@ namespace {
 TEST(Vergleich, Tga) { Vergleiche("tga", [](Bytes b) { return TgaDecoder::Decode(b); }, 9); }
 
 TEST(Vergleich, Pnm) { Vergleiche("pnm", [](Bytes b) { return PnmDecoder::Decode(b); }, 9); }
+
+TEST(Vergleich, PsdAndPsb) { Vergleiche("psd", [](Bytes b) { return PsdDecoder::Decode(b); }, 15, true); }
 
 }  // namespace
 }  // namespace ostrel::imaging

@@ -734,11 +734,97 @@ def pnm_faelle():
     fehler("pnm", "p4_kurz.pbm", b"P4 9 2 " + bytes(3), U, "Netpbm: die Bilddaten sind zu kurz.")
 
 
+# ---------------------------------------------------------------- PSD
+
+
+def psd(w, h, kanaele, tiefe, modus, daten, kompression=0, farbdaten=b"", version=1, ebenen=b"", ressourcen=b""):
+    lang = ">Q" if version == 2 else ">I"
+    return (b"8BPS" + struct.pack(">H", version) + b"\0" * 6 + struct.pack(">HiiHH", kanaele, h, w, tiefe, modus) +
+            struct.pack(">I", len(farbdaten)) + farbdaten + struct.pack(">I", len(ressourcen)) + ressourcen +
+            struct.pack(lang, len(ebenen)) + ebenen + struct.pack(">H", kompression) + daten)
+
+
+def packbits_zeilen(zeilen, psb=False):
+    """Compression 1 data: the row count table, then the rows (each given encoded)."""
+    form = ">I" if psb else ">H"
+    return b"".join(struct.pack(form, len(z)) for z in zeilen) + b"".join(zeilen)
+
+
+def psd_faelle():
+    U, N = "UngueltigeDaten", "NichtUnterstuetzt"
+    g = lambda v: [v, v, v, 255]
+    fehler("psd", "kurz.psd", b"8BPS" + b"\0" * 21, U, "Kein PSD: die Signatur '8BPS' fehlt.")
+    fehler("psd", "version_3.psd", psd(1, 1, 1, 8, 1, b"\0", version=3), U, "PSD-Version 3 wird nicht unterstuetzt.")
+    fehler("psd", "kanaele_0.psd", psd(2, 3, 0, 8, 1, b""), U, "PSD: unbrauchbare Angaben 2x3, 0 Kanaele.")
+    fehler("psd", "breite_negativ.psd", psd(-2, 3, 1, 8, 1, b""), U, "PSD: unbrauchbare Angaben -2x3, 1 Kanaele.")
+    fehler("psd", "zu_gross.psd", psd(10000, 6401, 1, 8, 1, b""), U, "PSD: 10000x6401 ueberschreitet den Pixel-Deckel.")
+    # 10,000 x 6,400 passes the cap; the least-bytes test refuses it before allocating.
+    fehler("psd", "an_der_grenze.psd", psd(10000, 6400, 1, 8, 1, b""), U,
+           "PSD: die angegebenen Masse 10000x6400 mit 1 Kanaelen brauchen selbst im guenstigsten Fall 64000000 Byte "
+           "Bilddaten, vorhanden sind 0.")
+    fehler("psd", "tiefe_32.psd", psd(1, 1, 1, 32, 1, b""), N, "PSD mit 32 Bit je Kanal wird nicht unterstuetzt.")
+    kopf = psd(1, 1, 1, 8, 1, b"")[:26]
+    fehler("psd", "abschnitt_fehlt.psd", kopf + b"\0\0\0", U, "PSD: ein Abschnitt fehlt.")
+    fehler("psd", "abschnitt_negativ.psd", kopf + b"\xff\xff\xff\xff" + b"\0" * 20, U,
+           "PSD: ein Abschnitt reicht ueber das Dateiende hinaus.")
+    fehler("psd", "abschnitt_lang.psd", kopf + b"\0\0\0\x10" + b"\0" * 8, U, "PSD: ein Abschnitt reicht ueber das Dateiende hinaus.")
+    fehler("psd", "ohne_kompression.psd", kopf + b"\0" * 12 + b"\0", U, "PSD: der Bilddaten-Abschnitt fehlt.")
+    fehler("psd", "kompression_4.psd", psd(1, 1, 1, 8, 1, b"", kompression=4), N, "PSD-Kompression 4 wird nicht unterstuetzt.")
+    # Grey with two channels ignores the second.
+    ok("psd", "grau_2kanaele.psd", psd(2, 1, 2, 8, 1, bytes([10, 20, 99, 99]), ressourcen=b"8BIM" + b"\0" * 8,
+                                       ebenen=b"\0" * 6), 2, 1, g(10) + g(20))
+    ok("psd", "rgb_alpha.psd", psd(1, 1, 4, 8, 3, bytes([1, 2, 3, 4])), 1, 1, [1, 2, 3, 4])
+    ok("psd", "rgb_3.psd", psd(1, 1, 3, 8, 3, bytes([1, 2, 3])), 1, 1, [1, 2, 3, 255])
+    ok("psd", "cmyk.psd", psd(2, 1, 5, 8, 4, bytes([255, 255, 128, 128, 0, 0, 255, 128, 7, 7])), 2, 1,
+       [255, 128, 0, 255, 128, 64, 0, 255])
+    palette = bytes(range(256)) + bytes(255 - i for i in range(256)) + bytes([7] * 256)
+    ok("psd", "indiziert.psd", psd(1, 1, 1, 8, 2, b"\x05", farbdaten=palette), 1, 1, [5, 250, 7, 255])
+    ok("psd", "indiziert_kurz.psd", psd(1, 1, 1, 8, 2, b"\x05", farbdaten=palette[:767]), 1, 1, g(5))
+    # Bitmap: set bits black; a 9-pixel row takes two bytes.
+    ok("psd", "bitmap_9.psd", psd(9, 1, 1, 1, 0, bytes([0b10101010, 0b10000000])), 9, 1,
+       sum(([0, 0, 0, 255] if i % 2 == 0 else [255] * 4 for i in range(8)), []) + [0, 0, 0, 255])
+    ok("psd", "tiefe_16.psd", psd(2, 1, 1, 16, 1, struct.pack(">HH", 0x12FF, 0xAB01)), 2, 1, g(0x12) + g(0xAB))
+    # PackBits: -128 is skipped; -2 repeats three times; a repeat header as the last
+    # byte ends the row (the rest stays 0).
+    zeilen = [bytes([0x80, 1, 9, 8]), bytes([0xFE, 4, 0xFF])]
+    ok("psd", "packbits.psd", psd(4, 2, 1, 8, 1, packbits_zeilen(zeilen), kompression=1), 4, 2,
+       g(9) + g(8) + g(0) + g(0) + g(4) + g(4) + g(4) + g(0))
+    fehler("psd", "packbits_mindestens.psd", psd(300, 2, 1, 8, 1, b"\0" * 11, kompression=1), U,
+           "PSD: die angegebenen Masse 300x2 mit 1 Kanaelen brauchen selbst im guenstigsten Fall 16 Byte Bilddaten, "
+           "vorhanden sind 11.")
+    fehler("psd", "packbits_zeile_draussen.psd", psd(1, 2, 1, 8, 1, struct.pack(">HH", 1, 9) + b"\0" * 5, kompression=1),
+           U, "PSD: eine kodierte Zeile liegt ausserhalb der Datei.")
+    # zlib that ends early: the planes it did not reach stay 0.
+    strom = zlib.compress(bytes([10, 20, 30, 40, 50, 60]))
+    ok("psd", "zip_frueh.psd", psd(3, 1, 3, 8, 3, strom[:-4], kompression=2), 3, 1, [10, 40, 0, 255, 20, 50, 0, 255, 30, 60, 0, 255])
+    strom = zlib.compress(bytes([10, 20, 30, 40, 50, 60]))
+    ok("psd", "zip_ende.psd", psd(3, 1, 1, 8, 1, zlib.compress(bytes([10, 20])), kompression=2), 3, 1, g(10) + g(20) + g(0))
+    fehler("psd", "zip_kaputt.psd", psd(1, 1, 1, 8, 1, b"\x78\x9c\xff\xff", kompression=2), U,
+           "PSD: der ZIP-komprimierte Kanal ist unbrauchbar.")
+    # Compression 3: rows hold differences to the left neighbour, modulo 256 or 65536.
+    ok("psd", "zip_vorhersage_8.psd", psd(3, 2, 1, 8, 1, zlib.compress(bytes([10, 5, 250, 200, 100, 0])), kompression=3),
+       3, 2, g(10) + g(15) + g(9) + g(200) + g(44) + g(44))
+    deltas = struct.pack(">HHH", 0x1234, 0x0100, 0xFF00)
+    ok("psd", "zip_vorhersage_16.psd", psd(3, 1, 1, 16, 1, zlib.compress(deltas), kompression=3), 3, 1,
+       g(0x12) + g(0x13) + g(0x12))
+    fehler("psd", "zip_vorhersage_1bit.psd", psd(8, 1, 1, 1, 0, zlib.compress(b"\0"), kompression=3), N,
+           "PSD: ZIP mit Vorhersage wird bei 1 Bit je Kanal nicht unterstuetzt.")
+    # PSB: an 8-byte layer section length and 4-byte PackBits row counts.
+    zeilen = [bytes([0xFD, 9]), bytes([1, 3, 4])]
+    ok("psb", "psb_packbits.psb", psd(4, 2, 1, 8, 1, packbits_zeilen(zeilen, psb=True), kompression=1, version=2,
+                                      ebenen=b"\0" * 5), 4, 2, g(9) * 4 + g(3) + g(4) + g(0) + g(0))
+    ok("psb", "psb_roh.psb", psd(2, 1, 3, 8, 3, bytes([1, 2, 3, 4, 5, 6]), version=2), 2, 1, [1, 3, 5, 255, 2, 4, 6, 255])
+    # The least-bytes test counts 4 bytes per PSB row count: 2 rows x 4 + 2 x 2 = 12.
+    fehler("psb", "psb_mindestens.psb", psd(4, 2, 1, 8, 1, b"\0" * 11, kompression=1, version=2), U,
+           "PSD: die angegebenen Masse 4x2 mit 1 Kanaelen brauchen selbst im guenstigsten Fall 12 Byte Bilddaten, "
+           "vorhanden sind 11.")
+
+
 def main():
     global ausgabe
     ausgabe = sys.argv[1]
     os.makedirs(ausgabe, exist_ok=True)
-    for erzeuge in (png_faelle, apng_faelle, gif_faelle, bmp_faelle, ico_faelle, tga_faelle, pnm_faelle):
+    for erzeuge in (png_faelle, apng_faelle, gif_faelle, bmp_faelle, ico_faelle, tga_faelle, pnm_faelle, psd_faelle):
         erzeuge()
     with open(os.path.join(ausgabe, "faelle.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(faelle) + "\n")

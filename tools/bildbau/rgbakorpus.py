@@ -3,14 +3,16 @@
 its reference pixels beside it.
 
 For every file `<format>/<name>` there is `<format>/<name>.rgba` with ImageMagick's
-8-bit RGBA dump (`convert <file> -depth 8 rgba:`; for icons the last entry) and
+8-bit RGBA dump (`.rgba16`, 16 bits most significant byte first, for 16-bit PSD files) (`convert <file> -depth 8 rgba:`; for icons the last entry) and
 `<name>.masse` with "<width> <height>". The picture is 29 x 17 with a varying alpha.
 
   rgbakorpus.py <output folder>
 """
 import os
+import struct
 import subprocess
 import sys
+import zlib
 
 from PIL import Image
 
@@ -137,7 +139,71 @@ def pnm(aus, quelle, im):
     os.remove(ppm)
 
 
-FORMATE = {"bmp": bmp, "ico": ico, "cur": cur, "tga": tga, "pnm": pnm}
+def packbits_zurueck(kodiert, laenge):
+    aus, i = bytearray(), 0
+    while i < len(kodiert) and len(aus) < laenge:
+        h = kodiert[i] - 256 if kodiert[i] > 127 else kodiert[i]
+        i += 1
+        if h >= 0:
+            aus += kodiert[i:i + h + 1]
+            i += h + 1
+        elif h != -128:
+            aus += bytes([kodiert[i]]) * (1 - h)
+            i += 1
+    return bytes(aus[:laenge]).ljust(laenge, b"\0")
+
+
+def psd_als_zip(quelle, ziel, vorhersage):
+    """ImageMagick writes the merged image with PackBits only; this rewrites its image
+    data section as one zlib stream (compression 2), or with each row stored as
+    differences to its left neighbour first (compression 3)."""
+    with open(quelle, "rb") as f:
+        d = f.read()
+    version, = struct.unpack(">H", d[4:6])
+    kanaele, h, w, tiefe, _ = struct.unpack(">HiiHH", d[12:26])
+    p = 26
+    for breite in (4, 4, 8 if version == 2 else 4):
+        laenge = int.from_bytes(d[p:p + breite], "big")
+        p += breite + laenge
+    assert struct.unpack(">H", d[p:p + 2])[0] == 1
+    zeilen_bytes = w * tiefe // 8
+    n = kanaele * h
+    zaehler = 4 if version == 2 else 2
+    laengen = [int.from_bytes(d[p + 2 + i * zaehler:p + 2 + (i + 1) * zaehler], "big") for i in range(n)]
+    q = p + 2 + n * zaehler
+    roh = bytearray()
+    for laenge in laengen:
+        zeile = packbits_zurueck(d[q:q + laenge], zeilen_bytes)
+        q += laenge
+        if vorhersage:
+            if tiefe == 8:
+                zeile = bytes([zeile[0]] + [(zeile[i] - zeile[i - 1]) & 255 for i in range(1, len(zeile))])
+            else:
+                werte = struct.unpack(f">{w}H", zeile)
+                zeile = struct.pack(f">{w}H", werte[0], *[(werte[i] - werte[i - 1]) & 0xFFFF for i in range(1, w)])
+        roh += zeile
+    with open(ziel, "wb") as f:
+        f.write(d[:p] + struct.pack(">H", 3 if vorhersage else 2) + zlib.compress(bytes(roh)))
+
+
+def psd(aus, quelle, im):
+    p = lambda n: os.path.join(aus, n)
+    lauf(KONVERT, quelle, "-alpha", "off", p("rgb.psd"))
+    lauf(KONVERT, quelle, p("rgba.psd"))
+    lauf(KONVERT, quelle, "-depth", "16", p("rgba16.psd"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-depth", "16", p("rgb16.psd"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-colorspace", "Gray", p("grau.psd"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-colorspace", "Gray", "-depth", "16", p("grau16.psd"))
+    lauf(KONVERT, quelle, "-alpha", "off", "-colorspace", "CMYK", p("cmyk.psd"))
+    lauf(KONVERT, quelle, "psb:" + p("rgba.psb"))
+    lauf(KONVERT, quelle, "-depth", "16", "psb:" + p("rgba16.psb"))
+    for name in ("rgb.psd", "rgb16.psd", "rgba.psd", "rgba16.psd", "grau.psd", "rgba16.psb"):
+        stamm, endung = name.split(".")
+        psd_als_zip(p(name), p(f"{stamm}_zip.{endung}"), False)
+        psd_als_zip(p(name), p(f"{stamm}_zipvorhersage.{endung}"), True)
+
+
+FORMATE = {"bmp": bmp, "ico": ico, "cur": cur, "tga": tga, "pnm": pnm, "psd": psd}
 
 
 def main():
@@ -151,14 +217,20 @@ def main():
         erzeuge(ordner, quelle, im)
         for datei in sorted(os.listdir(ordner)):
             pfad = os.path.join(ordner, datei)
-            if datei.endswith((".rgba", ".masse")):
+            if datei.endswith((".rgba", ".rgba16", ".masse")):
                 continue
-            ref = subprocess.run([KONVERT, pfad + ("[-1]" if name in ("ico", "cur") else ""), "-auto-orient", "-depth", "8",
-                                  "rgba:-"],
+            # A PSD's zlib copies take the pixels of the PackBits file they were made from.
+            herkunft = pfad.replace("_zipvorhersage", "").replace("_zip", "")
+            auswahl = {"ico": "[-1]", "cur": "[-1]", "psd": "[0]"}.get(name, "")
+            # 16-bit PSD samples are dumped at 16 bits (most significant byte first): the
+            # test takes their high bytes, as the decoder does, where ImageMagick would round.
+            tiefe16 = name == "psd" and open(herkunft, "rb").read()[22:24] == b"\0\x10"
+            ref = subprocess.run([KONVERT, herkunft + auswahl, "-auto-orient", "-endian", "MSB", "-depth",
+                                  "16" if tiefe16 else "8", "rgba:-"],
                                  check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
-            masse = subprocess.run(["/usr/bin/identify", "-format", "%w %h\n", pfad], check=True,
+            masse = subprocess.run(["/usr/bin/identify", "-format", "%w %h\n", herkunft], check=True,
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode().split("\n")
-            with open(pfad + ".rgba", "wb") as f:
+            with open(pfad + (".rgba16" if tiefe16 else ".rgba"), "wb") as f:
                 f.write(ref)
             with open(pfad + ".masse", "w") as f:
                 f.write(masse[-2 if name in ("ico", "cur") else 0] + "\n")
