@@ -56,11 +56,13 @@ TEST(Png, EveryColourTypeDepthFilterAndInterlaceMatchesLibpng) {
 TEST(Png, SixteenBitKeyIsComparedInFull) {
   // The netpbm file holds a square of the key colour and one that shares only its
   // high bytes: the first is transparent, the second opaque.
-  const auto datei = Lies(std::filesystem::path(OSTREL_PNGKORPUS) / "trns_rgb16.png");
-  const RgbaImage bild = PngDecoder::Decode(datei);
-  EXPECT_EQ(bild.get_Rgba()[3], 0);
-  EXPECT_EQ(bild.get_Rgba()[15 * 4 + 3], 255);
-  EXPECT_EQ(bild.get_Rgba()[15 * 4], 0x10);
+  for (const char* name : {"trns_rgb16.png", "trns_rgb16_i1.png"}) {
+    SCOPED_TRACE(name);
+    const RgbaImage bild = PngDecoder::Decode(Lies(std::filesystem::path(OSTREL_PNGKORPUS) / name));
+    EXPECT_EQ(bild.get_Rgba()[3], 0);
+    EXPECT_EQ(bild.get_Rgba()[15 * 4 + 3], 255);
+    EXPECT_EQ(bild.get_Rgba()[15 * 4], 0x10);
+  }
 }
 
 TEST(Png, DamagedDeflateCarriesTheDecompressorsErrorInside) {

@@ -74,6 +74,8 @@ def main():
         subprocess.run(["pnmtopng", "-transparent", "=rgb:1010/2020/3030", ppm], check=True, stdout=f,
                        stderr=subprocess.DEVNULL)
     os.remove(ppm)
+    lauf("optipng", "-quiet", "-nx", "-force", "-i1", "-out", os.path.join(aus, "trns_rgb16_i1.png"),
+         os.path.join(aus, "trns_rgb16.png"))
     os.remove(quelle)
     apng(os.path.join(aus, "apng"))
 
