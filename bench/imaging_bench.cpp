@@ -63,6 +63,24 @@ void Ostrel(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
 }
 
+// The inflate step alone, to show how much of a decode is zlib's.
+void NurInflate(benchmark::State& state) {
+  const auto& datei = Datei(static_cast<Art>(state.range(0)));
+  const auto chunks = PngDecoder::ReadChunks(datei);
+  std::size_t erwartet = 0;
+  for (const auto& p : state.range(0) == Adam7 ? std::vector<PngDecoder::Pass>(std::begin(PngDecoder::Adam7),
+                                                                                std::end(PngDecoder::Adam7))
+                                               : std::vector<PngDecoder::Pass>{{0, 0, 1, 1}}) {
+    const auto pw = PngDecoder::PassSize(4000, p.X0, p.DX), ph = PngDecoder::PassSize(3000, p.Y0, p.DY);
+    if (pw > 0 && ph > 0) erwartet += std::size_t(ph) * (1 + std::size_t(pw) * chunks.Channels());
+  }
+  for (auto _ : state) {
+    auto roh = PngDecoder::Inflate(*chunks.Idat, erwartet);
+    benchmark::DoNotOptimize(roh.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
+}
+
 void Spng(benchmark::State& state) {
   const auto& datei = Datei(static_cast<Art>(state.range(0)));
   std::vector<std::uint8_t> aus;
@@ -95,6 +113,7 @@ void Arten(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(Ostrel)->Name("PngDecoder_Decode")->Apply(Arten);
+BENCHMARK(NurInflate)->Name("PngDecoder_Inflate")->Apply(Arten);
 BENCHMARK(Spng)->Name("Anker_libspng_RGBA8")->Apply(Arten);
 BENCHMARK(Libpng)->Name("Anker_libpng")->Apply(Arten);
 

@@ -89,13 +89,18 @@ void ScatterPass(const PngChunks& c, const PngDecoder::Pass& pass, std::int64_t 
   for (std::int64_t i = 0; i < ph; ++i) {
     const std::uint8_t* z = zeilen + i * (zb + 1) + 1;
     const std::size_t y = static_cast<std::size_t>(pass.Y0 + i * pass.DY);
+    if (tiefe == 8) {
+      // The common case without the per-sample depth test: whole pixels, step apart.
+      std::uint8_t* ziel = aus.Werte.data() + (y * w + static_cast<std::size_t>(pass.X0)) * k;
+      const std::size_t schritt = static_cast<std::size_t>(pass.DX) * k;
+      for (std::int64_t j = 0; j < pw; ++j, ziel += schritt, z += k) std::memcpy(ziel, z, k);
+      continue;
+    }
     for (std::int64_t j = 0; j < pw; ++j) {
       const std::size_t x = static_cast<std::size_t>(pass.X0 + j * pass.DX);
       std::uint8_t* ziel = aus.Werte.data() + (y * w + x) * k;
       const std::size_t h = static_cast<std::size_t>(j) * k;
-      if (tiefe == 8) {
-        for (std::size_t n = 0; n < k; ++n) ziel[n] = z[h + n];
-      } else if (tiefe == 16) {
+      if (tiefe == 16) {
         bool gleich = schluessel != nullptr;
         for (std::size_t n = 0; n < k; ++n) {
           ziel[n] = z[2 * (h + n)];
