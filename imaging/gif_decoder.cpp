@@ -1,0 +1,335 @@
+#include "imaging/gif_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "base/druckform.h"
+#include "base/fehler.h"
+#include "imaging/grenzen.h"
+
+namespace ostrel::imaging {
+namespace {
+
+using Farbtabelle = Bytes;  // entries of R, G, B; empty when none
+
+[[noreturn]] void Ungueltig(const char* meldung) { throw UngueltigeDaten(meldung); }
+
+struct Steuerung {
+  std::int32_t Transparent = -1;
+  std::int32_t Verzoegerung = 0;
+  std::int32_t Entsorgung = 0;
+};
+
+Farbtabelle ReadColorTable(Bytezeiger& z, std::uint8_t flags) {
+  const std::size_t bytes = (std::size_t{2} << (flags & 7)) * 3;
+  if (!z.Hat(bytes)) Ungueltig("GIF-Farbtabelle abgeschnitten.");
+  return z.Nimm(bytes);
+}
+
+// Position after the label.
+Steuerung ReadGraphicControlFull(Bytezeiger& z) {
+  if (!z.Hat(6) || z.U8Bei(z.Position()) != 4) Ungueltig("GIF Graphic Control Extension beschaedigt.");
+  const std::size_t p = z.Position();
+  Steuerung s;
+  const std::uint8_t gepackt = z.U8Bei(p + 1);
+  s.Verzoegerung = z.U16LEBei(p + 2) * 10;
+  s.Transparent = (gepackt & 1) ? z.U8Bei(p + 4) : -1;
+  s.Entsorgung = (gepackt >> 2) & 7;
+  z.Ueberspringe(6);  // the terminator is not examined
+  return s;
+}
+
+std::int32_t ReadGraphicControl(Bytezeiger& z) { return ReadGraphicControlFull(z).Transparent; }
+
+// Walks sub-blocks (a length byte and that many bytes) to the zero length, handing each
+// block's data to `je`; the two messages name running out before the end and a block
+// that runs past it.
+template <class Fn>
+void Unterbloecke(Bytezeiger& z, const char* endeFehlt, const char* blockZuLang, Fn&& je) {
+  for (;;) {
+    if (!z.Hat(1)) Ungueltig(endeFehlt);
+    const std::uint8_t n = z.U8();
+    if (n == 0) return;
+    if (!z.Hat(n)) Ungueltig(blockZuLang);
+    je(z.Nimm(n));
+  }
+}
+
+void SkipSubBlocks(Bytezeiger& z) {
+  Unterbloecke(z, "GIF-Sub-Bloecke abgeschnitten.", "GIF-Sub-Block abgeschnitten.", [](Bytes) {});
+}
+
+void ReadApplicationExtension(Bytezeiger& z, std::int32_t& schleifen, bool& gelesen) {
+  const std::size_t p = z.Position();
+  SkipSubBlocks(z);
+  static constexpr char netscape[] = "NETSCAPE2.0";
+  if (!z.Passt(p, 14) || z.U8Bei(p) != 11 || std::memcmp(z.Bei(p + 1, 11).data(), netscape, 11) != 0) return;
+  if (!z.Passt(p, 17) || z.U8Bei(p + 12) != 3 || z.U8Bei(p + 13) != 1) return;
+  schleifen = z.U16LEBei(p + 14);
+  gelesen = true;
+}
+
+std::vector<std::uint8_t> GatherImageSubBlocks(Bytezeiger& z) {
+  // Two passes: the total first, so the joined data is one exact allocation.
+  static constexpr const char* endeFehlt = "GIF-Bild-Sub-Bloecke abgeschnitten.";
+  static constexpr const char* blockZuLang = "GIF-Bild-Sub-Block abgeschnitten.";
+  const std::size_t anfang = z.Position();
+  std::size_t summe = 0;
+  Unterbloecke(z, endeFehlt, blockZuLang, [&](Bytes teil) { summe += teil.size(); });
+  std::vector<std::uint8_t> alle;
+  alle.reserve(summe);
+  z.Setze(anfang);
+  Unterbloecke(z, endeFehlt, blockZuLang, [&](Bytes teil) { alle.insert(alle.end(), teil.begin(), teil.end()); });
+  return alle;
+}
+
+void WritePixel(std::uint8_t* o, std::uint8_t index, Farbtabelle tafel, std::int32_t transparent) {
+  if (std::size_t{index} * 3 < tafel.size()) {
+    std::memcpy(o, tafel.data() + std::size_t{index} * 3, 3);
+  } else {
+    o[0] = o[1] = o[2] = 0;
+  }
+  o[3] = index == transparent ? 0 : 255;
+}
+
+RgbaImage BuildRgba(const std::vector<std::uint8_t>& indizes, std::int32_t w, std::int32_t h, bool interlaced,
+                    Farbtabelle tafel, std::int32_t transparent) {
+  std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+  std::vector<std::int32_t> zeilen;  // stream row -> image row
+  zeilen.reserve(static_cast<std::size_t>(h));
+  if (interlaced) {
+    for (auto [start, schritt] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+      for (std::int32_t y = start; y < h; y += schritt) zeilen.push_back(y);
+  } else {
+    for (std::int32_t y = 0; y < h; ++y) zeilen.push_back(y);
+  }
+  for (std::int32_t i = 0; i < h; ++i) {
+    const std::uint8_t* q = indizes.data() + std::size_t(i) * w;
+    std::uint8_t* o = rgba.data() + std::size_t(zeilen[i]) * w * 4;
+    for (std::int32_t x = 0; x < w; ++x, o += 4) WritePixel(o, q[x], tafel, transparent);
+  }
+  return RgbaImage(w, h, std::move(rgba));
+}
+
+struct Bildstueck {
+  RgbaImage Bild;
+  std::int32_t Links, Oben;
+};
+
+// Position after the 0x2C.
+Bildstueck DecodeImage(Bytezeiger& z, Farbtabelle global, std::int32_t transparent) {
+  if (!z.Hat(9)) Ungueltig("GIF Image Descriptor abgeschnitten.");
+  const std::int32_t links = z.U16LE(), oben = z.U16LE();
+  const std::int32_t w = z.U16LE(), h = z.U16LE();
+  const std::uint8_t flags = z.U8();
+  if (w == 0 || h == 0) Ungueltig("GIF-Bild mit Groesse 0.");
+  if (UeberBildpunktgrenze(w, h))
+    throw UngueltigeDaten("GIF ist zu gross: " + std::to_string(w) + "x" + std::to_string(h) +
+                          " ueberschreitet die Grenze von 64000000 Pixeln.");
+  Farbtabelle tafel = global;
+  if (flags & 0x80) tafel = ReadColorTable(z, flags);
+  if (tafel.empty()) throw NichtUnterstuetzt("GIF ohne Farbtabelle (weder global noch lokal) wird nicht unterstuetzt.");
+  if (!z.Hat(1)) Ungueltig("GIF-Bilddaten fehlen.");
+  const int m = z.U8();
+  if (m < 2 || m > 8) throw UngueltigeDaten("Ungueltige GIF-LZW-Mindestcodebreite " + std::to_string(m) + ".");
+  const std::vector<std::uint8_t> daten = GatherImageSubBlocks(z);
+  const auto indizes = GifDecoder::LzwDecode(daten, m, std::size_t(w) * std::size_t(h));
+  return {BuildRgba(indizes, w, h, (flags & 0x40) != 0, tafel, transparent), links, oben};
+}
+
+struct Kopf {
+  std::int32_t Breite, Hoehe;
+  Farbtabelle Global;
+};
+
+Kopf LiesKopf(Bytezeiger& z) {
+  const Bytes d = z.Daten();
+  if (d.size() < 13 || (std::memcmp(d.data(), "GIF87a", 6) != 0 && std::memcmp(d.data(), "GIF89a", 6) != 0))
+    Ungueltig("Kein GIF (Signatur fehlt).");
+  Kopf k{z.U16LEBei(6), z.U16LEBei(8), {}};
+  const std::uint8_t flags = z.U8Bei(10);
+  z.Setze(13);
+  if (flags & 0x80) k.Global = ReadColorTable(z, flags);
+  return k;
+}
+
+[[noreturn]] void UnbekannterBlock(std::uint8_t b) {
+  static const char* ziffern = "0123456789ABCDEF";
+  throw UngueltigeDaten(std::string("Unbekannter GIF-Blockkennung 0x") + ziffern[b >> 4] + ziffern[b & 15] + ".");
+}
+
+// Reads the label after 0x21.
+std::uint8_t Etikett(Bytezeiger& z) {
+  if (!z.Hat(1)) Ungueltig("GIF-Erweiterung abgeschnitten.");
+  return z.U8();
+}
+
+}  // namespace
+
+std::string GifAnimation::ToString() const {
+  return Druckform("GifAnimation")
+      .Feld("Width", Width)
+      .Feld("Height", Height)
+      .Feld("Frames", Frames)
+      .Feld("LoopCount", LoopCount)
+      .Feld("HasLoopExtension", HasLoopExtension)
+      .Fertig();
+}
+
+std::vector<std::uint8_t> GifDecoder::LzwDecode(Bytes bytes, int m, std::size_t n) {
+  // Fixed tables; the output grows as codes decode instead of being sized from the
+  // header, so a few bytes cannot claim a buffer of the full pixel count.
+  struct Tafeln {
+    std::array<std::int32_t, Tabellengroesse> Praefix;
+    std::array<std::uint8_t, Tabellengroesse> Letztes;
+    std::array<std::uint8_t, Tabellengroesse> Erstes;
+    std::array<std::uint8_t, Tabellengroesse> Stapel;
+  };
+  auto t = std::make_unique<Tafeln>();
+  const int klar = 1 << m, ende = klar + 1;
+  for (int c = 0; c < klar; ++c) {
+    t->Praefix[c] = -1;
+    t->Letztes[c] = t->Erstes[c] = static_cast<std::uint8_t>(c);
+  }
+  int breite = m + 1, frei = klar + 2, vorher = -1;
+  std::vector<std::uint8_t> aus;
+  aus.reserve(std::min<std::size_t>(n, bytes.size() * 8 + 4096));
+
+  const std::uint64_t bits = std::uint64_t{bytes.size()} * 8;
+  std::uint64_t bitpos = 0;
+  while (aus.size() < n) {
+    if (bits - bitpos < static_cast<std::uint64_t>(breite)) break;
+    // ReadCode: least significant bit first.
+    int code = 0;
+    for (int b = 0; b < breite; ++b, ++bitpos)
+      code |= ((bytes[static_cast<std::size_t>(bitpos >> 3)] >> (bitpos & 7)) & 1) << b;
+    if (code == klar) {
+      breite = m + 1;
+      frei = klar + 2;
+      vorher = -1;
+      continue;
+    }
+    if (code == ende) break;
+    if (vorher < 0) {
+      if (code >= klar) Ungueltig("GIF-LZW: ungueltiger erster Code.");
+      aus.push_back(static_cast<std::uint8_t>(code));
+      vorher = code;
+      continue;
+    }
+    std::uint8_t erstes;
+    int tiefe = 0;
+    if (code < frei) {
+      for (int c = code; c >= 0; c = t->Praefix[c]) {
+        if (tiefe == Tabellengroesse) Ungueltig("GIF-LZW: beschaedigte Woerterbuchkette.");
+        t->Stapel[tiefe++] = t->Letztes[c];
+      }
+      erstes = t->Erstes[code];
+    } else if (code == frei) {
+      // The previous string followed by its own first byte.
+      erstes = t->Erstes[vorher];
+      t->Stapel[tiefe++] = erstes;
+      for (int c = vorher; c >= 0; c = t->Praefix[c]) {
+        if (tiefe == Tabellengroesse) Ungueltig("GIF-LZW: beschaedigte Woerterbuchkette.");
+        t->Stapel[tiefe++] = t->Letztes[c];
+      }
+    } else {
+      Ungueltig("GIF-LZW: Code ausserhalb des Woerterbuchs.");
+    }
+    const std::size_t platz = std::min<std::size_t>(static_cast<std::size_t>(tiefe), n - aus.size());
+    for (std::size_t i = 0; i < platz; ++i) aus.push_back(t->Stapel[tiefe - 1 - i]);
+    if (frei < Tabellengroesse) {
+      t->Praefix[frei] = vorher;
+      t->Letztes[frei] = erstes;
+      t->Erstes[frei] = t->Erstes[vorher];
+      ++frei;
+      if (frei == (1 << breite) && breite < 12) ++breite;
+    }
+    vorher = code;
+  }
+  if (aus.size() < n) Ungueltig("GIF-Bilddaten zu kurz (LZW-Strom liefert zu wenige Pixel).");
+  return aus;
+}
+
+RgbaImage GifDecoder::Decode(Bytes data) {
+  Bytezeiger z(data, "GIF-Daten abgeschnitten.");
+  const Kopf kopf = LiesKopf(z);
+  std::int32_t transparent = -1;
+  for (;;) {
+    if (!z.Hat(1)) Ungueltig("GIF ohne Bildrahmen.");
+    const std::uint8_t b = z.U8();
+    if (b == 0x21) {
+      if (Etikett(z) == 0xF9)
+        transparent = ReadGraphicControl(z);
+      else
+        SkipSubBlocks(z);
+    } else if (b == 0x2C) {
+      return std::move(DecodeImage(z, kopf.Global, transparent).Bild);
+    } else if (b == 0x3B) {
+      Ungueltig("GIF endet ohne Bilddaten.");
+    } else {
+      UnbekannterBlock(b);
+    }
+  }
+}
+
+GifAnimation GifDecoder::DecodeAnimation(Bytes data, std::int64_t budget) {
+  Bytezeiger z(data, "GIF-Daten abgeschnitten.");
+  const Kopf kopf = LiesKopf(z);
+  std::int32_t w = kopf.Breite, h = kopf.Hoehe;
+  std::int32_t schleifen = -1;
+  bool schleife = false;
+  Steuerung s;
+  std::vector<AnimationFrame> frames;
+  std::vector<std::uint8_t> leinwand;
+  while (z.Hat(1)) {
+    const std::uint8_t b = z.U8();
+    if (b == 0x3B) break;
+    if (b == 0x21) {
+      const std::uint8_t etikett = Etikett(z);
+      if (etikett == 0xF9)
+        s = ReadGraphicControlFull(z);
+      else if (etikett == 0xFF)
+        ReadApplicationExtension(z, schleifen, schleife);
+      else
+        SkipSubBlocks(z);
+      continue;
+    }
+    if (b != 0x2C) UnbekannterBlock(b);
+    if (!PasstInsBudget(budget, w, h, static_cast<std::int64_t>(frames.size()))) break;
+    if (!z.Hat(9)) Ungueltig("GIF Image Descriptor abgeschnitten.");
+    const Bildstueck stueck = DecodeImage(z, kopf.Global, s.Transparent);
+    const RgbaImage& bild = stueck.Bild;
+    if (w == 0 || h == 0) {
+      w = bild.get_Width();
+      h = bild.get_Height();
+    }
+    if (UeberBildpunktgrenze(w, h)) Ungueltig("GIF-Flaeche ueberschreitet den Pixel-Deckel.");
+    if (leinwand.empty()) leinwand.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    std::vector<std::uint8_t> schnappschuss;
+    if (s.Entsorgung == 3) schnappschuss = leinwand;
+    // The image's rectangle clipped to the canvas.
+    const std::int32_t bw = bild.get_Width();
+    const std::int32_t x0 = stueck.Links, y0 = stueck.Oben;
+    const std::int32_t x1 = std::min(w, x0 + bw), y1 = std::min(h, y0 + bild.get_Height());
+    for (std::int32_t y = y0; y < y1; ++y) {
+      const std::uint8_t* q = bild.get_Rgba().data() + (std::size_t(y - y0) * bw) * 4;
+      std::uint8_t* o = leinwand.data() + (std::size_t(y) * w + x0) * 4;
+      for (std::int32_t x = x0; x < x1; ++x, q += 4, o += 4)
+        if (q[3] != 0) std::memcpy(o, q, 4);
+    }
+    frames.push_back({std::make_shared<const RgbaImage>(w, h, leinwand), s.Verzoegerung});
+    if (s.Entsorgung == 2) {
+      for (std::int32_t y = y0; y < y1; ++y)
+        if (x1 > x0) std::memset(leinwand.data() + (std::size_t(y) * w + x0) * 4, 0, std::size_t(x1 - x0) * 4);
+    } else if (s.Entsorgung == 3) {
+      leinwand = std::move(schnappschuss);
+    }
+    s = Steuerung{};
+  }
+  if (frames.empty()) Ungueltig("GIF ohne Bildrahmen.");
+  return {w, h, MacheListe(std::move(frames)), schleife ? schleifen : 0, schleife};
+}
+
+}  // namespace ostrel::imaging

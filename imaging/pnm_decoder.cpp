@@ -1,0 +1,122 @@
+#include "imaging/pnm_decoder.h"
+
+#include <algorithm>
+
+#include "base/fehler.h"
+#include "imaging/grenzen.h"
+
+namespace ostrel::imaging {
+namespace {
+
+constexpr const char* ZuKurz = "Netpbm: die Bilddaten sind zu kurz.";
+
+}  // namespace
+
+std::int32_t PnmDecoder::ReadNumber(Bytes data, std::size_t& pos) {
+  while (pos < data.size()) {
+    if (data[pos] == '#') {
+      while (pos < data.size() && data[pos] != '\n') ++pos;
+    } else if (IsSpace(data[pos])) {
+      ++pos;
+    } else {
+      break;
+    }
+  }
+  if (pos >= data.size() || data[pos] < '0' || data[pos] > '9') throw UngueltigeDaten("Netpbm: es wurde eine Zahl erwartet.");
+  std::int64_t wert = 0;
+  for (; pos < data.size() && data[pos] >= '0' && data[pos] <= '9'; ++pos) {
+    wert = wert * 10 + (data[pos] - '0');
+    if (wert > 2147483647) throw Ueberlauf("Netpbm: die Zahl passt nicht in 32 Bit.");
+  }
+  return static_cast<std::int32_t>(wert);
+}
+
+std::uint32_t PnmDecoder::ReadBinary(Bytes data, std::size_t& pos, std::int32_t maximum) {
+  const Bytezeiger z(data, ZuKurz);
+  if (maximum < 256) return z.U8Bei(pos++);
+  const std::uint32_t v = z.U16BEBei(pos);
+  pos += 2;
+  return v;
+}
+
+std::uint8_t PnmDecoder::Scale(std::uint64_t sample, std::int32_t maximum) noexcept {
+  if (maximum == 255) return static_cast<std::uint8_t>(std::min<std::uint64_t>(sample, 255));
+  return static_cast<std::uint8_t>(std::min<std::uint64_t>(sample * 255 / static_cast<std::uint64_t>(maximum), 255));
+}
+
+RgbaImage PnmDecoder::Decode(Bytes data) {
+  if (data.size() < 2 || data[0] != 'P') throw UngueltigeDaten("Kein Netpbm-Bild: die Datei beginnt nicht mit 'P'.");
+  const int art = data[1] - '0';
+  if (art < 1 || art > 6) throw UngueltigeDaten("Netpbm-Typ P" + std::to_string(art) + " wird nicht unterstuetzt.");
+  std::size_t pos = 2;
+  const std::int32_t w = ReadNumber(data, pos);
+  const std::int32_t h = ReadNumber(data, pos);
+  const bool bitmap = art == 1 || art == 4;
+  const std::int32_t maximum = bitmap ? 1 : ReadNumber(data, pos);
+  if (w <= 0 || h <= 0 || maximum < 1 || maximum > 65535)
+    throw UngueltigeDaten("Netpbm: unbrauchbare Kopfangaben " + std::to_string(w) + "x" + std::to_string(h) + ", max " +
+                          std::to_string(maximum) + ".");
+  if (UeberBildpunktgrenze(w, h))
+    throw UngueltigeDaten("Netpbm: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
+  if (art >= 4 && pos < data.size() && IsSpace(data[pos])) ++pos;
+
+  const std::uint64_t n = std::uint64_t(w) * std::uint64_t(h);
+  const int proPixel = art == 3 || art == 6 ? 3 : 1;
+  const Bytezeiger z(data, ZuKurz);
+  std::vector<std::uint8_t> rgba;
+  if (art >= 4) {
+    // Raw rasters have one length; too few bytes can only end in the one error, so it
+    // is raised before the image is allocated.
+    const std::uint64_t bytes = art == 4 ? (std::uint64_t(w) + 7) / 8 * std::uint64_t(h)
+                                         : n * proPixel * (maximum < 256 ? 1 : 2);
+    if (!z.Passt(pos, bytes)) z.Wirf();
+    rgba.reserve(n * 4);
+  } else {
+    // Plain rasters: every sample takes a digit and a separator, so the image grows
+    // with what the data can hold instead of what the header claims.
+    rgba.reserve(std::min<std::uint64_t>(n, (data.size() - pos) / (2 * proPixel) + 1) * 4);
+  }
+  auto pixel = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) { rgba.insert(rgba.end(), {r, g, b, 255}); };
+  const std::size_t rasterStart = pos;
+  const std::size_t zeilenBytes = (static_cast<std::size_t>(w) + 7) / 8;
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x) {
+      switch (art) {
+        case 1: {
+          const std::uint8_t v = ReadNumber(data, pos) == 0 ? 255 : 0;
+          pixel(v, v, v);
+          break;
+        }
+        case 2: {
+          const std::uint8_t v = Scale(static_cast<std::uint64_t>(ReadNumber(data, pos)), maximum);
+          pixel(v, v, v);
+          break;
+        }
+        case 3: {
+          const std::uint8_t r = Scale(static_cast<std::uint64_t>(ReadNumber(data, pos)), maximum);
+          const std::uint8_t g = Scale(static_cast<std::uint64_t>(ReadNumber(data, pos)), maximum);
+          pixel(r, g, Scale(static_cast<std::uint64_t>(ReadNumber(data, pos)), maximum));
+          break;
+        }
+        case 4: {
+          const std::uint8_t b = z.U8Bei(rasterStart + zeilenBytes * std::size_t(y) + (std::size_t(x) >> 3));
+          const std::uint8_t v = (b >> (7 - (x & 7))) & 1 ? 0 : 255;
+          pixel(v, v, v);
+          break;
+        }
+        case 5: {
+          const std::uint8_t v = Scale(ReadBinary(data, pos, maximum), maximum);
+          pixel(v, v, v);
+          break;
+        }
+        default: {
+          const std::uint8_t r = Scale(ReadBinary(data, pos, maximum), maximum);
+          const std::uint8_t g = Scale(ReadBinary(data, pos, maximum), maximum);
+          pixel(r, g, Scale(ReadBinary(data, pos, maximum), maximum));
+        }
+      }
+    }
+  return RgbaImage(w, h, std::move(rgba));
+}
+
+}  // namespace ostrel::imaging
