@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -257,13 +258,24 @@ TEST_F(VorgaengeTest, WhileAnotherProcessHoldsTheLockNothingChanges) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(ort.Sperren(), nullptr);
+  // A starter that met the probe above logged its refusal, which made the base folder:
+  // what must not change is the tree as it stands now.
+  auto baum = [&] {
+    std::vector<std::string> eintraege;
+    std::error_code f;
+    for (fs::recursive_directory_iterator i(ort.Basis, f), ende; !f && i != ende; i.increment(f))
+      eintraege.push_back(i->path().string() + (i->is_regular_file() ? " " + std::to_string(i->file_size()) : "/"));
+    std::sort(eintraege.begin(), eintraege.end());
+    return eintraege;
+  };
+  const auto vorher = baum();
 
   auto v = Neu();
   const Ergebnis e = WarteAuf(v->AnwendenAsync(inhalt, v->Plan(*inhalt, {"kern"}), false, nullptr, "installiert", {}));
   EXPECT_EQ(e, (Ergebnis{false, "Ostrel Studio läuft. Bitte zuerst schliessen.", 3}));
-  EXPECT_FALSE(Da(ort.Basis));
+  EXPECT_EQ(baum(), vorher);
   EXPECT_EQ(WarteAuf(v->EntfernenAsync({})), (Ergebnis{false, "Ostrel Studio läuft. Bitte zuerst schliessen.", 3}));
-  EXPECT_FALSE(Da(ort.Basis));
+  EXPECT_EQ(baum(), vorher);
 
   ::kill(halter, SIGKILL);
   ::waitpid(halter, nullptr, 0);
