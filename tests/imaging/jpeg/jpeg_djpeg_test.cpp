@@ -11,9 +11,9 @@ namespace {
 using jpegtest::LiesDatei;
 using jpegtest::LiesPnm;
 
-TEST(JpegGegenDjpeg, AlleFixturesSindBitgenau) {
-  std::ifstream liste(std::string(OSTREL_JPEG_FIXTURES) + "/liste.txt");
-  ASSERT_TRUE(liste) << "fixtures fehlen";
+int PruefeListe(const std::string& datei) {
+  std::ifstream liste(std::string(OSTREL_JPEG_FIXTURES) + "/" + datei);
+  EXPECT_TRUE(liste) << "fixtures fehlen";
   std::string name, jpeg, pnm;
   int geprueft = 0;
   while (liste >> name >> jpeg >> pnm) {
@@ -22,11 +22,14 @@ TEST(JpegGegenDjpeg, AlleFixturesSindBitgenau) {
     const auto erwartet = LiesPnm(pnm);
     try {
       const DecodedImage bild = JpegDecoder::Decode(daten);
-      ASSERT_EQ(bild.get_Width(), erwartet.Breite);
-      ASSERT_EQ(bild.get_Height(), erwartet.Hoehe);
-      ASSERT_EQ(bild.get_Components(), erwartet.Kanaele);
+      EXPECT_EQ(bild.get_Width(), erwartet.Breite);
+      EXPECT_EQ(bild.get_Height(), erwartet.Hoehe);
+      EXPECT_EQ(bild.get_Components(), erwartet.Kanaele);
       const auto& ist = bild.get_Pixels();
-      ASSERT_EQ(ist.size(), erwartet.Proben.size());
+      if (ist.size() != erwartet.Proben.size()) {
+        ADD_FAILURE() << "Groesse";
+        continue;
+      }
       std::size_t abweichend = 0, erste = 0;
       for (std::size_t i = 0; i < ist.size(); ++i)
         if (ist[i] != erwartet.Proben[i] && abweichend++ == 0) erste = i;
@@ -37,8 +40,13 @@ TEST(JpegGegenDjpeg, AlleFixturesSindBitgenau) {
     }
     ++geprueft;
   }
-  EXPECT_GT(geprueft, 100);
+  return geprueft;
 }
+
+TEST(JpegGegenDjpeg, AlleFixturesSindBitgenau) { EXPECT_GT(PruefeListe("liste.txt"), 100); }
+
+// The reference encoder's 8-bit files decode alike in djpeg and here.
+TEST(JpegGegenDjpeg, ReferenzkodiererAchtBit) { EXPECT_EQ(PruefeListe("referenz_djpeg.txt"), 3); }
 
 }  // namespace
 }  // namespace ostrel::imaging
