@@ -260,6 +260,56 @@ def encode_lossless_diff(enc, stats, d, da, db, L=0, U=1):
         bit >>= 1
 
 
+def encode_dc_diff(enc, stats, ctx, d, L=0, U=1):
+    """F.1.4.4.1: one DC difference with the 64 DC bins; returns the new context."""
+    if d == 0:
+        enc.encode(stats, ctx, 0)
+        return 0
+    enc.encode(stats, ctx, 1)
+    sign = 1 if d < 0 else 0
+    enc.encode(stats, ctx + 1, sign)
+    v = abs(d) - 1
+    p = ctx + 2 + sign
+    m = 0
+    if v == 0:
+        enc.encode(stats, p, 0)
+    else:
+        enc.encode(stats, p, 1)
+        p = 20
+        m = 1
+        while (m << 1) <= v:
+            enc.encode(stats, p, 1)
+            m <<= 1
+            p += 1
+        enc.encode(stats, p, 0)
+        bit = m >> 1
+        while bit:
+            enc.encode(stats, p + 14, 1 if v & bit else 0)
+            bit >>= 1
+    if m < (1 << L) >> 1:
+        return 0
+    if m > (1 << U) >> 1:
+        return 12 + 4 * sign
+    return 4 + 4 * sign
+
+
+def encode_arith_dc_only(dc_diffs, width, height, quant=1, precision=8):
+    """A grey sequential arithmetic file (SOF9) whose blocks carry only the given DC
+    differences (one per block, raster order); every AC band ends at once."""
+    enc = ArithEncoder()
+    dc, ac = [0] * 64, [0] * 245
+    ctx = 0
+    for d in dc_diffs:
+        ctx = encode_dc_diff(enc, dc, ctx, d)
+        enc.encode(ac, 0, 1)  # end of band at k = 1
+    out = bytearray(b"\xFF\xD8")
+    out += segment(0xDB, [0] + [quant] * 64)
+    out += sof(0xC9, precision, width, height, [1])
+    out += sos([1], [0], 0, 63, 0)
+    out += enc.finish() + b"\xFF\xD9"
+    return bytes(out)
+
+
 # ---------------------------------------------------------------- lossless (Annex H)
 
 def predict(ps, ra, rb, rc):

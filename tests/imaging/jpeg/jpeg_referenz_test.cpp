@@ -7,6 +7,7 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_idct.h"
 #include "imaging/jpeg/verlustfrei.h"
 #include "testhilfe.h"
 
@@ -111,6 +112,26 @@ TEST(JpegReferenz, ZwoelfBitFlacheBloecke) {
     return;
   }
   FAIL() << "zwoelf_flach fehlt";
+}
+
+TEST(JpegReferenz, ArithmetischerDcPraediktorLaeuftBei16BitUm) {
+  for (const auto& e : Liste()) {
+    if (e.Name != "arith_dc_ueberlauf") continue;
+    const auto px = JpegDecoder::Decode(LiesDatei(e.Jpeg)).get_Pixels();
+    // 12-bit blocks of DC 20000, then 40000 wrapped to -25536 twice, through the range table.
+    auto flach = [](std::int32_t dc) {
+      std::int32_t k[64] = {dc};
+      std::int32_t aus[64];
+      JpegIdct::TransformRoh(k, aus, 12);
+      return aus[0] >> 4;
+    };
+    EXPECT_EQ(px[0], flach(20000));
+    EXPECT_EQ(px[8], flach(-25536));
+    EXPECT_NE(flach(-25536), flach(40000));
+    EXPECT_EQ(px[16], flach(-25536));
+    return;
+  }
+  FAIL() << "arith_dc_ueberlauf fehlt";
 }
 
 }  // namespace

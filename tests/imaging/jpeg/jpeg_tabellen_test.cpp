@@ -364,6 +364,60 @@ TEST(JpegRekonstruktion, ZwoelfBitGrau) {
   EXPECT_EQ(aus[2] >> 4, 254);
 }
 
+TEST(JpegArithmetisch, NullbytesNachEoiUndFehlenderNeustart) {
+  // 64x64 grey, 64 blocks, but one data byte before EOI: the rest decodes from zeros.
+  JpegBau b;
+  b.Soi().Dqt(0, 1).Sof(0xC9, 8, 64, 64, {{1, 0x11, 0}}).Sos({{1, 0}}, 0, 63, 0).Roh({0x00}).Eoi();
+  const auto bild = JpegDecoder::Decode(b.d);
+  EXPECT_EQ(bild.get_Pixels().size(), 64u * 64u);
+  JpegBau n;
+  n.Soi().Dqt(0, 1).Dri(1).Sof(0xC9, 8, 64, 8, {{1, 0x11, 0}}).Sos({{1, 0}}, 0, 63, 0).Roh({0x00, 0x12, 0x34});
+  EXPECT_EQ(Meldung<UngueltigeDaten>(n.d), "Arithmetischer JPEG-Scan: der erwartete Neustart-Marker fehlt.");
+  JpegBau leer;
+  leer.Soi().Dqt(0, 1).Sof(0xC9, 8, 8, 8, {{1, 0x11, 0}}).Sos({{1, 0}}, 0, 63, 0);
+  EXPECT_EQ(Meldung<UngueltigeDaten>(leer.d), "Arithmetisch kodierte JPEG-Entropiedaten fehlen.");
+}
+
+// A lossless stream of 8x1 samples at P = 8 with one symbol (difference 0).
+std::vector<std::uint8_t> Verlustfrei(int sof, int ps, int pt, int p = 8) {
+  JpegBau b;
+  b.Soi().Sof(sof, p, 8, 1, {{1, 0x11, 0}});
+  if (sof == 0xC3) b.Dht(0x00, {1}, {0});
+  b.Sos({{1, 0x00}}, ps, 0, pt).Roh({0x00}).Eoi();
+  return b.d;
+}
+
+std::string VerlustfreiMeldung(const std::vector<std::uint8_t>& d) {
+  try {
+    LosslessJpegDecoder::Decode(d);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "kein Fehler";
+}
+
+TEST(JpegVerlustfrei, PunkttransformationUndVorhersageWerdenGeprueft) {
+  EXPECT_EQ(VerlustfreiMeldung(Verlustfrei(0xC3, 1, 8)), "Verlustfreies JPEG: die Punkttransformation ist zu gross.");
+  EXPECT_EQ(VerlustfreiMeldung(Verlustfrei(0xC3, 8, 8)), "Verlustfreies JPEG: unbekannte Vorhersage 8.");
+  EXPECT_EQ(VerlustfreiMeldung(Verlustfrei(0xCB, 1, 8)),
+            "Verlustfreies arithmetisches JPEG: die Punkttransformation ist zu gross.");
+  EXPECT_EQ(VerlustfreiMeldung(Verlustfrei(0xC3, 1, 7)), "kein Fehler");
+  // Pt = P - 1: the first prediction is 2^0, shifted back up by 7.
+  const auto bild = LosslessJpegDecoder::Decode(Verlustfrei(0xC3, 1, 7));
+  EXPECT_EQ((*bild.Samples)[0], 128);
+  EXPECT_EQ(VerlustfreiMeldung({0xFF, 0xD8, 0xFF}), "Verlustfreies JPEG: die Startkennung FFD8 fehlt.");
+}
+
+TEST(JpegVerlustfrei, AbgeschnitteneDatenGebenNullbits) {
+  // No entropy bytes at all: every difference decodes from zero bits (symbol 0).
+  JpegBau b;
+  b.Soi().Sof(0xC3, 12, 4, 2, {{1, 0x11, 0}}).Dht(0x00, {1}, {0}).Sos({{1, 0x00}}, 1, 0, 0).Eoi();
+  const auto bild = LosslessJpegDecoder::Decode(b.d);
+  EXPECT_EQ(*bild.Samples, std::vector<std::uint16_t>(8, 2048));
+  // Through the JPEG front door the lossless frame is found first and routed.
+  EXPECT_EQ(JpegDecoder::Decode(b.d).get_Pixels(), std::vector<std::uint8_t>(8, 128));
+}
+
 TEST(JpegVerlustfrei, Vorhersagen) {
   EXPECT_EQ(LosslessJpegDecoder::Predict(7, 3, 4, 0), 3);
   EXPECT_EQ(LosslessJpegDecoder::Predict(6, 1, 10, 4), 8);

@@ -116,6 +116,13 @@ subprocess.run(["/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "c
                 "-quality", "92", magick], check=True)
 zeilen.append(f"magick_cmyk {magick} - 31 17 4 8 0 -2 turbo")
 
+# The arithmetic DC predictor wraps at 16 bits: 20000 + 20000 becomes -25536. At 8 bits
+# the range table hides a wrap of 65536 (a multiple of its length after the IDCT's
+# scaling); at 12 bits it shows.
+schreibe("arith_dc_ueberlauf", jpegref.encode_arith_dc_only([20000, 20000, 0], 24, 8, precision=12), None, 24, 8, 1,
+         12, 0, None,
+         "sonder")
+
 with open(os.path.join(ziel, "referenz_djpeg.txt"), "w") as f:
     f.write("\n".join(djpeg) + "\n")
 with open(os.path.join(ziel, "referenz.txt"), "w") as f:
