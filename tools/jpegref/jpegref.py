@@ -232,22 +232,19 @@ def classify(d, L, U):
     return 1 if d > 0 else 2
 
 
-def encode_lossless_diff(enc, stats, d, da, db, L=0, U=1):
-    """H.2: the encoder side of the lossless model, 160 bins."""
-    st = (5 * classify(da, L, U) + classify(db, L, U)) * 4
-    if d == 0:
-        enc.encode(stats, st, 0)
-        return
-    enc.encode(stats, st, 1)
+def encode_signed(enc, stats, st, d, magnitude_start):
+    """A non-zero difference after its "not zero" decision at S[st]: the sign at
+    S[st + 1], then the magnitude category (first decision at S[st + 2 + sign], the rest
+    from S[magnitude_start] on) and the bits below it at S[p + 14]. Returns the category
+    m (0 for |d| = 1) and the sign."""
     sign = 1 if d < 0 else 0
     enc.encode(stats, st + 1, sign)
     v = abs(d) - 1
-    p = st + 2 + sign
     if v == 0:
-        enc.encode(stats, p, 0)
-        return
-    enc.encode(stats, p, 1)
-    p = 100 if classify(db, L, U) < 3 else 130
+        enc.encode(stats, st + 2 + sign, 0)
+        return 0, sign
+    enc.encode(stats, st + 2 + sign, 1)
+    p = magnitude_start
     m = 1
     while (m << 1) <= v:
         enc.encode(stats, p, 1)
@@ -258,34 +255,23 @@ def encode_lossless_diff(enc, stats, d, da, db, L=0, U=1):
     while bit:
         enc.encode(stats, p + 14, 1 if v & bit else 0)
         bit >>= 1
+    return m, sign
+
+
+def encode_lossless_diff(enc, stats, d, da, db, L=0, U=1):
+    """H.2: the encoder side of the lossless model, 160 bins."""
+    st = (5 * classify(da, L, U) + classify(db, L, U)) * 4
+    enc.encode(stats, st, 0 if d == 0 else 1)
+    if d:
+        encode_signed(enc, stats, st, d, 100 if classify(db, L, U) < 3 else 130)
 
 
 def encode_dc_diff(enc, stats, ctx, d, L=0, U=1):
     """F.1.4.4.1: one DC difference with the 64 DC bins; returns the new context."""
+    enc.encode(stats, ctx, 0 if d == 0 else 1)
     if d == 0:
-        enc.encode(stats, ctx, 0)
         return 0
-    enc.encode(stats, ctx, 1)
-    sign = 1 if d < 0 else 0
-    enc.encode(stats, ctx + 1, sign)
-    v = abs(d) - 1
-    p = ctx + 2 + sign
-    m = 0
-    if v == 0:
-        enc.encode(stats, p, 0)
-    else:
-        enc.encode(stats, p, 1)
-        p = 20
-        m = 1
-        while (m << 1) <= v:
-            enc.encode(stats, p, 1)
-            m <<= 1
-            p += 1
-        enc.encode(stats, p, 0)
-        bit = m >> 1
-        while bit:
-            enc.encode(stats, p + 14, 1 if v & bit else 0)
-            bit >>= 1
+    m, sign = encode_signed(enc, stats, ctx, d, 20)
     if m < (1 << L) >> 1:
         return 0
     if m > (1 << U) >> 1:
