@@ -23,6 +23,9 @@ class JpegDecoder {
  public:
   // The whole file; raises UngueltigeDaten or NichtUnterstuetzt.
   static DecodedImage Decode(Bytes data);
+  // The same with the Huffman codes resolved strictly one bit at a time: the reference
+  // the faster default path is compared with (same values, errors and failure points).
+  static DecodedImage DecodeBitweise(Bytes data);
 
   struct JpegComponent {
     std::int32_t Id = 0;
@@ -78,7 +81,7 @@ class JpegDecoder {
     std::array<std::optional<JpegArithmeticAcModel>, 4> AcModels;
     std::int32_t EobRun = 0, RefineState = 0, RefineValue = 0, RefineZeroRun = 0;
 
-    void DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables);
+    void DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables, bool schnell = true);
     ScanHeader ReadScanHeader(Bytes sos, const Tables& tables);
     void PrepareComponents();
     void PrepareComponent(JpegComponent& c);
@@ -116,8 +119,9 @@ class JpegDecoder {
     static void WriteBlock(JpegComponent& c, int column, int row, const std::uint8_t* samples);
     static void WriteBlock16(JpegComponent& c, int column, int row, const std::int32_t* samples);
     DecodedImage ToImage12();
-    std::vector<std::uint8_t> BuildThreeComponent(const std::vector<std::uint8_t>* planes);
-    std::vector<std::uint8_t> BuildFourComponent(const std::vector<std::uint8_t>* planes);
+    // One image row from the upsampled component rows.
+    void BuildThreeComponent(const std::uint8_t* const* rows, std::size_t width, std::uint8_t* out);
+    void BuildFourComponent(const std::uint8_t* const* rows, std::size_t width, std::uint8_t* out);
     static std::uint32_t YCbCrToRgb(int y, int cb, int cr);
     static int Clamp(int v) noexcept { return v < 0 ? 0 : v > 255 ? 255 : v; }
   };
@@ -131,7 +135,7 @@ class JpegDecoder {
 
   static std::optional<LosslessHint> VerlustfreierRahmen(Bytes data);
   static DecodedImage VerlustfreiAlsBild(Bytes data, const LosslessHint& hint);
-  static JpegFrame ParseFrame(Bytes data);
+  static JpegFrame ParseFrame(Bytes data, bool schnell = true);
   static std::size_t FindNextMarker(Bytes data, std::size_t start);
   static JpegFrame ReadFrameHeader(Bytes payload, std::int32_t adobeTransform, bool progressive, bool arithmetic);
   static void EnsureSupportedSampling(const std::vector<JpegComponent>& components);

@@ -69,9 +69,50 @@ JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std
     MaxCode[l] = n > 0 ? static_cast<std::int32_t>(code - 1) : -1;
     code *= 2;
   }
+  for (int muster = 0; muster < 256; ++muster) {
+    std::int32_t c = muster >> 7;
+    int l = 1;
+    while (l <= 8 && MaxCode[l] < c) {
+      ++l;
+      if (l <= 8) c = 2 * c + ((muster >> (8 - l)) & 1);
+    }
+    if (l > 8) continue;
+    const std::int64_t index = std::int64_t{ValueOffset[l]} + c - MinCode[l];
+    if (index < 0 || index >= static_cast<std::int64_t>(Values.size())) continue;
+    VorschauLaenge[muster] = static_cast<std::uint8_t>(l);
+    VorschauWert[muster] = Values[static_cast<std::size_t>(index)];
+  }
 }
 
 int JpegHuffmanTable::Decode(JpegBitReader& reader) const {
+  // 17 bits cover every walk of Figure F.16, the failing one included.
+  if (reader.Schnell && reader.Bereit(17)) {
+    const std::uint32_t muster = reader.Schaue(8);
+    if (VorschauLaenge[muster] != 0) {
+      reader.Nimm(VorschauLaenge[muster]);
+      return VorschauWert[muster];
+    }
+    const std::uint32_t bits = reader.Schaue(17);
+    std::int32_t code = static_cast<std::int32_t>(bits >> 16);
+    int l = 1;
+    while (MaxCode[l] < code) {
+      if (++l > 16) {
+        reader.Nimm(17);
+        throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
+      }
+      code = 2 * code + static_cast<std::int32_t>((bits >> (17 - l)) & 1);
+    }
+    reader.Nimm(l);
+    const std::int64_t index = std::int64_t{ValueOffset[l]} + code - MinCode[l];
+    if (index < 0 || index >= static_cast<std::int64_t>(Values.size()))
+      throw UngueltigeDaten("Huffman-Code zeigt ausserhalb der Wertetabelle.");
+    return Values[static_cast<std::size_t>(index)];
+  }
+  return DecodeBitweise(reader);
+}
+
+int JpegHuffmanTable::DecodeBitweise(JpegBitReader& reader) const {
+  reader.Synchronisiere();
   std::int32_t code = reader.ReadBit();
   int l = 1;
   while (MaxCode[l] < code) {
@@ -85,6 +126,7 @@ int JpegHuffmanTable::Decode(JpegBitReader& reader) const {
 }
 
 void JpegDecoder::JpegFrame::Restart(JpegBitReader& r, const ScanHeader& scan) {
+  r.Synchronisiere();
   r.BitsLeft = 0;
   r.ExpectRestartMarker();
   for (auto* c : scan.Components) c->Predictor = 0;

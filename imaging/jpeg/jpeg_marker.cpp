@@ -37,6 +37,12 @@ DecodedImage JpegDecoder::Decode(Bytes data) {
   return rahmen.ToImage();
 }
 
+DecodedImage JpegDecoder::DecodeBitweise(Bytes data) {
+  if (auto hinweis = VerlustfreierRahmen(data)) return VerlustfreiAlsBild(data, *hinweis);
+  JpegFrame rahmen = ParseFrame(data, false);
+  return rahmen.ToImage();
+}
+
 std::optional<JpegDecoder::LosslessHint> JpegDecoder::VerlustfreierRahmen(Bytes data) {
   const Bytezeiger z(data);
   std::int32_t adobe = -1;
@@ -110,7 +116,7 @@ std::size_t JpegDecoder::FindNextMarker(Bytes data, std::size_t start) {
   return data.size();
 }
 
-JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data) {
+JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
   if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) throw UngueltigeDaten("Kein JPEG (SOI-Marker fehlt).");
   const Bytezeiger z(data);
   Tables t;
@@ -180,7 +186,7 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data) {
         break;
       case 0xDA:
         if (!rahmen) throw UngueltigeDaten("Bilddaten-Scan (SOS) ohne vorangehenden Frame-Header (SOF).");
-        rahmen->DecodeScan(data, nutz, weiter, t);
+        rahmen->DecodeScan(data, nutz, weiter, t, schnell);
         p = FindNextMarker(data, weiter);
         continue;
       default:
@@ -368,7 +374,8 @@ std::int32_t* JpegDecoder::JpegComponent::Block(std::int32_t column, std::int32_
   return Coefficients.data() + (static_cast<std::size_t>(row) * PaddedBlocksPerLine + column) * 64;
 }
 
-void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables) {
+void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables,
+                                         bool schnell) {
   ScanHeader scan = ReadScanHeader(sos, tables);
   if (scan.Ss > 0 && scan.Components.size() > 1)
     throw UngueltigeDaten("Ein Scan ueber die Wechselanteile darf nur eine Komponente nennen.");
@@ -380,6 +387,19 @@ void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataO
   }
   const int mcuSpalten = Aufgerundet(Width, 8 * MaxH);
   const int mcuZeilen = Aufgerundet(Height, 8 * MaxV);
+  // A Huffman block costs at least two bits (sequential) or one (DC scans); when the
+  // scan's bytes could hold that many, its buffers are allocated whole at once instead
+  // of growing row by row. AC scans (EOB runs) and arithmetic scans (zero bytes after
+  // the end) have no such floor and keep growing as they decode.
+  const int wenigsteBits = Arithmetic ? 0 : !Progressive ? 2 : scan.Ss == 0 ? 1 : 0;
+  if (wenigsteBits > 0) {
+    std::int64_t bloecke = 0;
+    for (const auto* c : scan.Components)
+      bloecke += scan.Components.size() == 1 ? std::int64_t{c->BlocksPerLine} * c->BlocksPerColumn
+                                             : std::int64_t{mcuSpalten} * mcuZeilen * c->H * c->V;
+    if (static_cast<std::int64_t>(data.size() - std::min(data.size(), dataOffset)) * 8 >= wenigsteBits * bloecke)
+      for (auto* c : scan.Components) c->Block(0, c->PaddedBlockRows - 1);
+  }
   if (Arithmetic) {
     for (auto& m : DcModels) m.reset();
     for (auto& m : AcModels) m.reset();
@@ -392,7 +412,7 @@ void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataO
     EobRun = 0;
     RefineState = 0;
     RefineValue = 0;
-    JpegBitReader r(data, dataOffset);
+    JpegBitReader r(data, dataOffset, schnell);
     if (scan.Components.size() == 1)
       DecodeSingleComponentScan(r, *scan.Components[0], scan, tables);
     else

@@ -171,39 +171,45 @@ void JpegUpsampler::H2v2(const T* near, const T* far, int n, T* out) {
 }
 
 template <typename T>
+const T* JpegUpsampler::Zeile(const T* plane, int stride, int n, int hoehe, int fh, int fv, int i, T* zeile) {
+  auto reihe = [&](int r) { return plane + static_cast<std::size_t>(r < 0 ? 0 : r >= hoehe ? hoehe - 1 : r) * stride; };
+  if (fh == 1 && fv == 1) return reihe(i);
+  if (fh == 2 && fv == 1 && n > 2) {
+    H2v1(reihe(i), n, zeile);
+    return zeile;
+  }
+  if ((fh == 2 && fv == 2 && n > 2) || (fh == 1 && fv == 2)) {
+    const T* nah = reihe(i / 2);
+    const T* fern = reihe(i % 2 ? i / 2 + 1 : i / 2 - 1);
+    if (fh == 2) {
+      H2v2(nah, fern, n, zeile);
+    } else {
+      const int b = i % 2 ? 2 : 1;
+      for (int j = 0; j < n; ++j) zeile[j] = static_cast<T>((3 * nah[j] + fern[j] + b) >> 2);
+    }
+    return zeile;
+  }
+  const T* s = reihe(i / fv);
+  for (int j = 0; j < n; ++j)
+    for (int r = 0; r < fh; ++r) zeile[static_cast<std::size_t>(j) * fh + r] = s[j];
+  return zeile;
+}
+
+template <typename T>
 std::vector<T> JpegUpsampler::Upsample(const T* plane, int stride, int n, int hoehe, int fh, int fv, int breite,
                                        int bildHoehe) {
   std::vector<T> aus(static_cast<std::size_t>(breite) * bildHoehe);
   std::vector<T> zeile(static_cast<std::size_t>(n) * fh + 2);
-  auto reihe = [&](int i) { return plane + static_cast<std::size_t>(i < 0 ? 0 : i >= hoehe ? hoehe - 1 : i) * stride; };
   for (int i = 0; i < bildHoehe; ++i) {
-    const T* quelle;
-    if (fh == 1 && fv == 1) {
-      quelle = reihe(i);
-    } else if (fh == 2 && fv == 1 && n > 2) {
-      H2v1(reihe(i), n, zeile.data());
-      quelle = zeile.data();
-    } else if ((fh == 2 && fv == 2 && n > 2) || (fh == 1 && fv == 2)) {
-      const T* nah = reihe(i / 2);
-      const T* fern = reihe(i % 2 ? i / 2 + 1 : i / 2 - 1);
-      if (fh == 2) {
-        H2v2(nah, fern, n, zeile.data());
-      } else {
-        const int b = i % 2 ? 2 : 1;
-        for (int j = 0; j < n; ++j) zeile[j] = static_cast<T>((3 * nah[j] + fern[j] + b) >> 2);
-      }
-      quelle = zeile.data();
-    } else {
-      const T* s = reihe(i / fv);
-      for (int j = 0; j < n; ++j)
-        for (int r = 0; r < fh; ++r) zeile[static_cast<std::size_t>(j) * fh + r] = s[j];
-      quelle = zeile.data();
-    }
+    const T* quelle = Zeile(plane, stride, n, hoehe, fh, fv, i, zeile.data());
     std::copy(quelle, quelle + breite, aus.begin() + static_cast<std::ptrdiff_t>(i) * breite);
   }
   return aus;
 }
 
+template const std::uint8_t* JpegUpsampler::Zeile(const std::uint8_t*, int, int, int, int, int, int, std::uint8_t*);
+template const std::uint16_t* JpegUpsampler::Zeile(const std::uint16_t*, int, int, int, int, int, int,
+                                                   std::uint16_t*);
 template std::vector<std::uint8_t> JpegUpsampler::Upsample(const std::uint8_t*, int, int, int, int, int, int, int);
 template std::vector<std::uint16_t> JpegUpsampler::Upsample(const std::uint16_t*, int, int, int, int, int, int, int);
 
@@ -288,42 +294,52 @@ bool RgbKennungen(const std::vector<JpegDecoder::JpegComponent>& k) {
 
 DecodedImage JpegDecoder::JpegFrame::ToImage() {
   if (Precision != 8) return ToImage12();
-  std::vector<std::uint8_t> ebenen[4];
-  for (std::size_t i = 0; i < Components.size(); ++i) {
-    auto& c = Components[i];
-    ebenen[i] = JpegUpsampler::Upsample(c.Plane.data(), c.Stride, c.Width, c.Height, MaxH / c.H, MaxV / c.V, Width,
-                                        Height);
-    std::vector<std::uint8_t>().swap(c.Plane);
+  const std::size_t nk = Components.size();
+  const std::size_t breite = static_cast<std::size_t>(Width);
+  std::vector<std::uint8_t> aus(breite * Height * nk);
+  std::vector<std::uint8_t> puffer[4];
+  const std::uint8_t* zeilen[4];
+  for (std::size_t k = 0; k < nk; ++k)
+    puffer[k].resize(static_cast<std::size_t>(Components[k].Width) * (MaxH / Components[k].H) + 2);
+  for (int i = 0; i < Height; ++i) {
+    for (std::size_t k = 0; k < nk; ++k) {
+      const auto& c = Components[k];
+      zeilen[k] = JpegUpsampler::Zeile(c.Plane.data(), c.Stride, c.Width, c.Height, MaxH / c.H, MaxV / c.V, i,
+                                       puffer[k].data());
+    }
+    std::uint8_t* ziel = aus.data() + static_cast<std::size_t>(i) * breite * nk;
+    if (nk == 1)
+      std::copy(zeilen[0], zeilen[0] + breite, ziel);
+    else if (nk == 3)
+      BuildThreeComponent(zeilen, breite, ziel);
+    else
+      BuildFourComponent(zeilen, breite, ziel);
   }
-  if (Components.size() == 1) return DecodedImage(Width, Height, JpegColorSpace::Grey, std::move(ebenen[0]));
-  if (Components.size() == 3) return DecodedImage(Width, Height, JpegColorSpace::Rgb, BuildThreeComponent(ebenen));
-  return DecodedImage(Width, Height, JpegColorSpace::Cmyk, BuildFourComponent(ebenen));
+  for (auto& c : Components) std::vector<std::uint8_t>().swap(c.Plane);
+  const JpegColorSpace raum = nk == 1 ? JpegColorSpace::Grey : nk == 3 ? JpegColorSpace::Rgb : JpegColorSpace::Cmyk;
+  return DecodedImage(Width, Height, raum, std::move(aus));
 }
 
-std::vector<std::uint8_t> JpegDecoder::JpegFrame::BuildThreeComponent(const std::vector<std::uint8_t>* e) {
-  const std::size_t n = static_cast<std::size_t>(Width) * Height;
-  std::vector<std::uint8_t> aus(n * 3);
-  const bool unveraendert = AdobeTransform == 0 || (AdobeTransform == -1 && RgbKennungen(Components));
-  const JpegFarbTafeln& t = Tafeln(8);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (unveraendert) {
+void JpegDecoder::JpegFrame::BuildThreeComponent(const std::uint8_t* const* e, std::size_t n, std::uint8_t* aus) {
+  if (AdobeTransform == 0 || (AdobeTransform == -1 && RgbKennungen(Components))) {
+    for (std::size_t i = 0; i < n; ++i) {
       aus[3 * i] = e[0][i];
       aus[3 * i + 1] = e[1][i];
       aus[3 * i + 2] = e[2][i];
-      continue;
     }
+    return;
+  }
+  const JpegFarbTafeln& t = Tafeln(8);
+  for (std::size_t i = 0; i < n; ++i) {
     int r, g, b;
     t.Wandle(e[0][i], e[1][i], e[2][i], r, g, b);
     aus[3 * i] = static_cast<std::uint8_t>(r);
     aus[3 * i + 1] = static_cast<std::uint8_t>(g);
     aus[3 * i + 2] = static_cast<std::uint8_t>(b);
   }
-  return aus;
 }
 
-std::vector<std::uint8_t> JpegDecoder::JpegFrame::BuildFourComponent(const std::vector<std::uint8_t>* e) {
-  const std::size_t n = static_cast<std::size_t>(Width) * Height;
-  std::vector<std::uint8_t> aus(n * 4);
+void JpegDecoder::JpegFrame::BuildFourComponent(const std::uint8_t* const* e, std::size_t n, std::uint8_t* aus) {
   const JpegFarbTafeln& t = Tafeln(8);
   for (std::size_t i = 0; i < n; ++i) {
     std::uint8_t* p = &aus[4 * i];
@@ -340,7 +356,6 @@ std::vector<std::uint8_t> JpegDecoder::JpegFrame::BuildFourComponent(const std::
       for (int k = 0; k < 4; ++k) p[k] = e[k][i];
     }
   }
-  return aus;
 }
 
 DecodedImage JpegDecoder::JpegFrame::ToImage12() {

@@ -11,6 +11,10 @@
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "jpegbau.h"
 
+// GCC cannot see that these replacements pair malloc with free and warns at each use.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<std::size_t> groesste{0};
 }
