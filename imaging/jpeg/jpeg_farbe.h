@@ -15,9 +15,9 @@ struct JpegFarbTafeln {
   void Wandle(int y, int cb, int cr, int& r, int& g, int& b) const noexcept {
     const int hoechst = (1 << Bits) - 1;
     auto klemme = [hoechst](int v) { return v < 0 ? 0 : v > hoechst ? hoechst : v; };
-    r = klemme(y + CrR[cr]);
-    g = klemme(y + ((CbG[cb] + CrG[cr]) >> 16));
-    b = klemme(y + CbB[cb]);
+    r = klemme(y + CrR.data()[cr]);
+    g = klemme(y + ((CbG.data()[cb] + CrG.data()[cr]) >> 16));
+    b = klemme(y + CbB.data()[cb]);
   }
 };
 

@@ -84,31 +84,27 @@ JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std
   }
 }
 
-int JpegHuffmanTable::Decode(JpegBitReader& reader) const {
-  // 17 bits cover every walk of Figure F.16, the failing one included.
-  if (reader.Schnell && reader.Bereit(17)) {
-    const std::uint32_t muster = reader.Schaue(8);
-    if (VorschauLaenge[muster] != 0) {
-      reader.Nimm(VorschauLaenge[muster]);
-      return VorschauWert[muster];
+// A code longer than 8 bits with 17 bits in the buffer: the walk of Figure F.16 over them.
+int JpegHuffmanTable::DecodeLang(JpegBitReader& reader) const {
+  const std::uint32_t bits = reader.Schaue(17);
+  std::int32_t code = static_cast<std::int32_t>(bits >> 16);
+  int l = 1;
+  while (MaxCode[l] < code) {
+    if (++l > 16) {
+      reader.Nimm(17);
+      throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
     }
-    const std::uint32_t bits = reader.Schaue(17);
-    std::int32_t code = static_cast<std::int32_t>(bits >> 16);
-    int l = 1;
-    while (MaxCode[l] < code) {
-      if (++l > 16) {
-        reader.Nimm(17);
-        throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
-      }
-      code = 2 * code + static_cast<std::int32_t>((bits >> (17 - l)) & 1);
-    }
-    reader.Nimm(l);
-    const std::int64_t index = std::int64_t{ValueOffset[l]} + code - MinCode[l];
-    if (index < 0 || index >= static_cast<std::int64_t>(Values.size()))
-      throw UngueltigeDaten("Huffman-Code zeigt ausserhalb der Wertetabelle.");
-    return Values[static_cast<std::size_t>(index)];
+    code = 2 * code + static_cast<std::int32_t>((bits >> (17 - l)) & 1);
   }
-  return DecodeBitweise(reader);
+  reader.Nimm(l);
+  return Symbol(l, code);
+}
+
+int JpegHuffmanTable::Symbol(int l, std::int32_t code) const {
+  const std::int64_t index = std::int64_t{ValueOffset[l]} + code - MinCode[l];
+  if (index < 0 || index >= static_cast<std::int64_t>(Values.size()))
+    throw UngueltigeDaten("Huffman-Code zeigt ausserhalb der Wertetabelle.");
+  return Values[static_cast<std::size_t>(index)];
 }
 
 int JpegHuffmanTable::DecodeBitweise(JpegBitReader& reader) const {
@@ -119,10 +115,7 @@ int JpegHuffmanTable::DecodeBitweise(JpegBitReader& reader) const {
     code = 2 * code + reader.ReadBit();
     if (++l > 16) throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
   }
-  const std::int64_t index = std::int64_t{ValueOffset[l]} + code - MinCode[l];
-  if (index < 0 || index >= static_cast<std::int64_t>(Values.size()))
-    throw UngueltigeDaten("Huffman-Code zeigt ausserhalb der Wertetabelle.");
-  return Values[static_cast<std::size_t>(index)];
+  return Symbol(l, code);
 }
 
 void JpegDecoder::JpegFrame::Restart(JpegBitReader& r, const ScanHeader& scan) {

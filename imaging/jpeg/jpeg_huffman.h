@@ -30,6 +30,7 @@ class JpegBitReader {
     return (Current >> BitsLeft) & 1;
   }
   std::uint32_t Receive(int n) {
+    if (n == 0) return 0;
     if (Schnell && Bereit(n)) return Nimm(n);
     std::uint32_t v = 0;
     for (int i = 0; i < n; ++i) v = (v << 1) | static_cast<std::uint32_t>(ReadBit());
@@ -50,7 +51,7 @@ class JpegBitReader {
     if (vorratBits_ < n) Fuelle();
     return vorratBits_ >= n;
   }
-  // The next n bits (1..32) of the buffer, after Bereit(n).
+  // The next n bits (1..32) of the buffer, after Bereit(n); n = 0 is not allowed.
   std::uint32_t Schaue(int n) const noexcept { return static_cast<std::uint32_t>(vorrat_ >> (64 - n)); }
   std::uint32_t Nimm(int n) noexcept {
     const std::uint32_t v = Schaue(n);
@@ -129,7 +130,19 @@ class JpegHuffmanTable {
  public:
   JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std::vector<std::uint8_t> values);
 
-  int Decode(JpegBitReader& reader) const;
+  int Decode(JpegBitReader& reader) const {
+    // Codes of up to 8 bits from the lookahead table when 17 bits (every walk of
+    // Figure F.16, the failing one included) lie in plain data ahead.
+    if (reader.Schnell && reader.Bereit(17)) {
+      const std::uint32_t muster = reader.Schaue(8);
+      if (VorschauLaenge[muster] != 0) {
+        reader.Nimm(VorschauLaenge[muster]);
+        return VorschauWert[muster];
+      }
+      return DecodeLang(reader);
+    }
+    return DecodeBitweise(reader);
+  }
   int DecodeBitweise(JpegBitReader& reader) const;
 
   std::array<std::int32_t, 17> MinCode{};
@@ -140,6 +153,10 @@ class JpegHuffmanTable {
   // length 0 where the bit-serial walk needs more bits or fails.
   std::array<std::uint8_t, 256> VorschauLaenge{};
   std::array<std::uint8_t, 256> VorschauWert{};
+
+ private:
+  int DecodeLang(JpegBitReader& reader) const;
+  int Symbol(int length, std::int32_t code) const;
 };
 
 }  // namespace ostrel::imaging

@@ -33,6 +33,10 @@ int PruefeListe(const std::string& datei) {
       std::size_t abweichend = 0, erste = 0;
       for (std::size_t i = 0; i < ist.size(); ++i)
         if (ist[i] != erwartet.Proben[i] && abweichend++ == 0) erste = i;
+      for (const char* ansehen : {"basis_67x45", "s3x1_67x45", "arith_skript_67x45", "grau_progressiv_67x45", "ref8_ycc"})
+        if (name == ansehen)
+          jpegtest::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/jpeg_" + name + ".png", bild.get_Width(),
+                                bild.get_Height(), bild.get_Components(), ist);
       EXPECT_EQ(abweichend, 0u) << "erste Abweichung bei Sample " << erste << ": " << int(ist[erste]) << " statt "
                                 << int(erwartet.Proben[erste]);
     } catch (const std::exception& e) {

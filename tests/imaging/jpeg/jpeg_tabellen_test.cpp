@@ -408,6 +408,18 @@ TEST(JpegVerlustfrei, PunkttransformationUndVorhersageWerdenGeprueft) {
   EXPECT_EQ(VerlustfreiMeldung({0xFF, 0xD8, 0xFF}), "Verlustfreies JPEG: die Startkennung FFD8 fehlt.");
 }
 
+TEST(JpegVerlustfrei, SymbolSechzehnUndDarueber) {
+  // One code "0" for the symbol: 16 adds 32768 without further bits; 17 is refused.
+  auto bau = [](int symbol) {
+    JpegBau b;
+    b.Soi().Sof(0xC3, 16, 2, 1, {{1, 0x11, 0}}).Dht(0x00, {1}, {symbol}).Sos({{1, 0x00}}, 1, 0, 0).Roh({0x00}).Eoi();
+    return b.d;
+  };
+  const auto bild = LosslessJpegDecoder::Decode(bau(16));
+  EXPECT_EQ(*bild.Samples, (std::vector<std::uint16_t>{0, 32768}));  // 32768 + 32768 wraps to 0
+  EXPECT_EQ(VerlustfreiMeldung(bau(17)), "Verlustfreies JPEG: ungueltige Differenzkategorie 17.");
+}
+
 TEST(JpegVerlustfrei, AbgeschnitteneDatenGebenNullbits) {
   // No entropy bytes at all: every difference decodes from zero bits (symbol 0).
   JpegBau b;

@@ -37,6 +37,7 @@ TEST(JpegGegenTurbo, CmykUndYcck) {
     for (std::size_t i = 0; i < ref.size(); ++i)
       if (bild.get_Pixels()[i] != 255 - ref[i]) ++abweichend;
     EXPECT_EQ(abweichend, 0u);
+    jpegtest::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/jpeg_" + name + ".png", w, hh, 4, bild.get_Pixels());
     ++geprueft;
   }
   EXPECT_EQ(geprueft, 3);

@@ -112,7 +112,7 @@ with open(quelle, "wb") as f:
     f.write(b"P6\n31 17\n255\n" + bytes(((x * 8) % 256 if c == 0 else (y * 15) % 256 if c == 1 else (x * y) % 256)
                                         for y in range(17) for x in range(31) for c in range(3)))
 magick = os.path.join(ziel, "magick_cmyk.jpg")
-subprocess.run(["/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert", quelle, "-colorspace", "CMYK",
+subprocess.run(["/usr/bin/convert", quelle, "-colorspace", "CMYK",
                 "-quality", "92", magick], check=True)
 zeilen.append(f"magick_cmyk {magick} - 31 17 4 8 0 -2 turbo")
 

@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers of the JPEG tests: files, PNM reading, segment building.
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -39,6 +41,48 @@ inline Pnm LiesPnm(const std::string& pfad) {
   ++i;
   p.Proben.assign(d.begin() + static_cast<std::ptrdiff_t>(i), d.end());
   return p;
+}
+
+// Writes 8-bit grey (1), RGB (3) or CMYK ink (4, shown as RGB) samples as a PNG, for
+// looking at what a test decoded.
+inline void SchreibePng(const std::string& pfad, int breite, int hoehe, int kanaele,
+                        const std::vector<std::uint8_t>& proben) {
+  const int aus = kanaele == 1 ? 1 : 3;
+  std::vector<std::uint8_t> roh;
+  for (int y = 0; y < hoehe; ++y) {
+    roh.push_back(0);
+    for (int x = 0; x < breite; ++x) {
+      const std::uint8_t* p = &proben[(static_cast<std::size_t>(y) * breite + x) * kanaele];
+      if (kanaele == 4)
+        for (int k = 0; k < 3; ++k) roh.push_back(static_cast<std::uint8_t>((255 - p[k]) * (255 - p[3]) / 255));
+      else
+        roh.insert(roh.end(), p, p + aus);
+    }
+  }
+  uLongf laenge = compressBound(static_cast<uLong>(roh.size()));
+  std::vector<std::uint8_t> gepackt(laenge);
+  compress(gepackt.data(), &laenge, roh.data(), static_cast<uLong>(roh.size()));
+  gepackt.resize(laenge);
+  std::ofstream f(pfad, std::ios::binary);
+  auto be32 = [&](std::uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    f.write(b, 4);
+  };
+  auto chunk = [&](const char* typ, const std::vector<std::uint8_t>& d) {
+    be32(static_cast<std::uint32_t>(d.size()));
+    std::vector<std::uint8_t> td(typ, typ + 4);
+    td.insert(td.end(), d.begin(), d.end());
+    f.write(reinterpret_cast<const char*>(td.data()), static_cast<std::streamsize>(td.size()));
+    be32(static_cast<std::uint32_t>(crc32(0, td.data(), static_cast<uInt>(td.size()))));
+  };
+  f.write("\x89PNG\r\n\x1a\n", 8);
+  std::vector<std::uint8_t> ihdr = {std::uint8_t(breite >> 24), std::uint8_t(breite >> 16), std::uint8_t(breite >> 8),
+                                    std::uint8_t(breite),       std::uint8_t(hoehe >> 24),  std::uint8_t(hoehe >> 16),
+                                    std::uint8_t(hoehe >> 8),   std::uint8_t(hoehe),        8,
+                                    std::uint8_t(aus == 1 ? 0 : 2), 0, 0, 0};
+  chunk("IHDR", ihdr);
+  chunk("IDAT", gepackt);
+  chunk("IEND", {});
 }
 
 }  // namespace ostrel::imaging::jpegtest
