@@ -81,6 +81,15 @@ void JpegIdct::TransformRoh(const std::int32_t* k, std::int32_t* output, int pre
   const int bits = precision == 8 ? 8 : 12;
   const std::int32_t* grenze = Begrenzung(bits);
   const std::int64_t maske = BegrenzungsMaske(bits);
+  // A block without AC terms takes both shortcuts everywhere: one value for all 64.
+  std::int32_t ac = 0;
+  for (int i = 1; i < 64; ++i) ac |= k[i];
+  if (ac == 0) {
+    const std::int64_t w0 = std::int64_t{k[0]} * (1 << a);
+    const std::int32_t v = grenze[((w0 + (std::int64_t{1} << (a + 2))) >> (a + 3)) & maske];
+    for (int i = 0; i < 64; ++i) output[i] = v;
+    return;
+  }
   std::int64_t arbeit[64];
   std::int64_t spalte[8], ergebnis[8];
   for (int x = 0; x < 8; ++x) {
