@@ -338,7 +338,10 @@ JpegDecoder::ScanHeader JpegDecoder::JpegFrame::ReadScanHeader(Bytes sos, const 
     if (td > 3 || ta > 3) throw UngueltigeDaten("SOS nennt einen ungueltigen Huffman-Tabellenindex.");
     gefunden->Td = td;
     gefunden->Ta = ta;
-    if (!Arithmetic && ((s.Ss == 0 && !tables.Dc[td]) || (s.Se > 0 && !tables.Ac[ta])))
+    // A sequential frame decodes all 64 coefficients whatever Ss and Se say, so it needs
+    // both tables even where its header names a DC-only or AC-only band.
+    const bool dcNoetig = !Progressive || s.Ss == 0, acNoetig = !Progressive || s.Se > 0;
+    if (!Arithmetic && ((dcNoetig && !tables.Dc[td]) || (acNoetig && !tables.Ac[ta])))
       throw UngueltigeDaten("Die vom Scan verlangte Huffman-Tabelle fehlt (DC " + Zahl(td) + ", AC " + Zahl(ta) + ").");
     s.Components.push_back(gefunden);
   }

@@ -136,6 +136,11 @@ TEST(JpegKopf, PruefungenUndTexte) {
          Tabellen(b.Soi()).Sof(0xC0, 8, 8, 8, {{1, 0x11, 0}}).Sos({{1, 0x12}}, 0, 63, 0);
          return b.d;
        }, false, "Die vom Scan verlangte Huffman-Tabelle fehlt (DC 1, AC 2)."},
+      {"sequentiell mit Se 0 ohne AC-Tabelle", [] {
+         JpegBau b;
+         b.Soi().Dqt(0, 1).Dht(0x00, {1}, {0}).Sof(0xC0, 8, 8, 8, {{1, 0x11, 0}}).Sos({{1, 0x00}}, 0, 0, 0);
+         return b.Roh({0x00}).Eoi().d;
+       }, false, "Die vom Scan verlangte Huffman-Tabelle fehlt (DC 0, AC 0)."},
       {"DC-Verfeinerung ohne DC-Tabelle", [] {
          JpegBau b;
          b.Soi().Dqt(0, 1).Sof(0xC2, 8, 8, 8, {{1, 0x11, 0}}).Sos({{1, 0x00}}, 0, 0, 0x10);
