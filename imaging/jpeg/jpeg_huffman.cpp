@@ -166,15 +166,24 @@ std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
 
 void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
                                                  const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
-  c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
+  int t;
+  std::uint32_t wert;
+  if (dc.DecodeMitBits(r, t, wert)) {
+    if (t > 15) throw UngueltigeDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
+    c.Predictor = Plus(c.Predictor, JpegBitReader::Extend(wert, t));
+  } else {
+    c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
+  }
   k[0] = c.Predictor;
   for (int i = 1; i <= 63;) {
-    const int rs = ac.Decode(r);
+    int rs;
+    const bool mitBits = ac.DecodeMitBits(r, rs, wert);
+    if (!mitBits) rs = ac.Decode(r);
     const int s = rs & 15, lauf = rs >> 4;
     if (s != 0) {
       i += lauf;
       if (i > 63) throw UngueltigeDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
-      k[i] = JpegBitReader::Extend(r.Receive(s), s);
+      k[i] = JpegBitReader::Extend(mitBits ? wert : r.Receive(s), s);
       ++i;
     } else if (lauf == 15) {
       i += 16;

@@ -144,6 +144,24 @@ class JpegHuffmanTable {
     return DecodeBitweise(reader);
   }
   int DecodeBitweise(JpegBitReader& reader) const;
+  // A symbol whose low four bits count the value bits that follow it (DC categories, AC
+  // run/size), and those bits, in one step when the buffer holds both and the code has a
+  // lookahead entry; otherwise false and nothing is consumed.
+  bool DecodeMitBits(JpegBitReader& reader, int& symbol, std::uint32_t& bits) const {
+    if (!reader.Schnell || !reader.Bereit(32)) return false;
+    const std::uint32_t muster = reader.Schaue(8);
+    const int l = VorschauLaenge[muster];
+    if (l == 0) return false;
+    symbol = VorschauWert[muster];
+    const int s = symbol & 15;
+    if (s == 0) {
+      reader.Nimm(l);
+      bits = 0;
+    } else {
+      bits = reader.Nimm(l + s) & ((1u << s) - 1);
+    }
+    return true;
+  }
 
   std::array<std::int32_t, 17> MinCode{};
   std::array<std::int32_t, 17> MaxCode{};
