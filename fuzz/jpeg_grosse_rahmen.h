@@ -1,0 +1,29 @@
+#pragma once
+// Some JPEG scans legitimately decode on from zero bits or bytes once their data ends
+// (arithmetic scans, and lossless scans as raw tiles need): a short input may claim
+// and fill a frame of 64 million samples. That costs seconds, not a fault, so the fuzz
+// targets skip such claims above a budget and spend their time elsewhere. Huffman DCT
+// frames of any size stay in, since their buffers grow only with real data.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+namespace ostrel::fuzz {
+
+constexpr std::int64_t HoechstensNullgefuellteProben = 4'000'000;
+
+// True when any frame header with one of `codes` claims more samples than the budget.
+inline bool GrosserRahmen(const std::uint8_t* d, std::size_t n, std::initializer_list<int> codes) {
+  for (std::size_t i = 0; i + 9 < n; ++i) {
+    if (d[i] != 0xFF) continue;
+    for (int c : codes)
+      if (d[i + 1] == c) {
+        const std::int64_t y = d[i + 5] << 8 | d[i + 6], x = d[i + 7] << 8 | d[i + 8];
+        if (x * y * d[i + 9] > HoechstensNullgefuellteProben) return true;
+      }
+  }
+  return false;
+}
+
+}  // namespace ostrel::fuzz

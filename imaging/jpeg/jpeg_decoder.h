@@ -1,0 +1,147 @@
+#pragma once
+// JPEG (ITU-T T.81) decoder: baseline, extended and progressive DCT with Huffman or
+// arithmetic coding at 8 or 12 bits, and lossless files through LosslessJpegDecoder.
+// The stages live apart: the marker walk and frame model (jpeg_marker.cpp), Huffman
+// scans (jpeg_huffman.cpp), arithmetic scans (jpeg_arithmetik.cpp) and reconstruction
+// (jpeg_rekonstruktion.cpp).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "imaging/bytezeiger.h"
+#include "imaging/jpeg/decoded_image.h"
+#include "imaging/jpeg/jpeg_arithmetik.h"
+#include "imaging/jpeg/jpeg_huffman.h"
+
+namespace ostrel::imaging {
+
+class JpegDecoder {
+ public:
+  // The whole file; raises UngueltigeDaten or NichtUnterstuetzt.
+  static DecodedImage Decode(Bytes data);
+  // The same with the Huffman codes resolved strictly one bit at a time: the reference
+  // the faster default path is compared with (same values, errors and failure points).
+  static DecodedImage DecodeBitweise(Bytes data);
+
+  struct JpegComponent {
+    std::int32_t Id = 0;
+    std::int32_t H = 1, V = 1;
+    std::int32_t Tq = 0;
+    std::int32_t Td = 0, Ta = 0;
+    std::int32_t Predictor = 0;
+    std::int32_t DcContext = 0;
+    std::int32_t Width = 0, Height = 0;
+    std::int32_t BlocksPerLine = 0, BlocksPerColumn = 0;
+    std::int32_t PaddedBlocksPerLine = 0, PaddedBlockRows = 0;
+    std::int32_t Stride = 0;
+    // Block rows grow as the scans reach them (see EnsureBlockRow), so a header alone
+    // never allocates what its data cannot fill.
+    std::vector<std::int32_t> Coefficients;
+    std::int32_t AllocatedBlockRows = 0;
+    bool Prepared = false;
+    std::vector<std::uint8_t> Plane;
+    std::vector<std::uint16_t> Plane16;
+    std::int32_t ScanCount = 0;
+
+    // The 64 coefficients of a block; grows the buffer to cover its row.
+    std::int32_t* Block(std::int32_t column, std::int32_t row);
+  };
+
+  // The decoder-wide tables of the marker walk; later segments replace entries.
+  struct Tables {
+    std::array<std::optional<std::array<std::int32_t, 64>>, 4> Quantization;
+    std::array<std::optional<JpegHuffmanTable>, 4> Dc;
+    std::array<std::optional<JpegHuffmanTable>, 4> Ac;
+    std::array<int, 4> L{0, 0, 0, 0};
+    std::array<int, 4> U{1, 1, 1, 1};
+    std::array<int, 4> Kx{5, 5, 5, 5};
+    std::int32_t RestartInterval = 0;
+    std::int32_t AdobeTransform = -1;
+  };
+
+  struct ScanHeader {
+    std::vector<JpegComponent*> Components;
+    int Ss = 0, Se = 0, Ah = 0, Al = 0;
+  };
+
+  class JpegFrame {
+   public:
+    JpegFrame(std::int32_t width, std::int32_t height, std::vector<JpegComponent> components,
+              std::int32_t adobeTransform, bool progressive, bool arithmetic, std::int32_t precision);
+
+    std::vector<JpegComponent> Components;
+    std::int32_t Width, Height, Precision, AdobeTransform;
+    std::int32_t MaxH = 1, MaxV = 1;
+    bool Progressive, Arithmetic;
+    std::array<std::optional<JpegArithmeticDcModel>, 4> DcModels;
+    std::array<std::optional<JpegArithmeticAcModel>, 4> AcModels;
+    std::int32_t EobRun = 0, RefineState = 0, RefineValue = 0, RefineZeroRun = 0;
+
+    void DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables, bool schnell = true);
+    ScanHeader ReadScanHeader(Bytes sos, const Tables& tables);
+    void PrepareComponents();
+    void PrepareComponent(JpegComponent& c);
+    void Finish(const Tables& tables);
+    DecodedImage ToImage();
+
+    // Huffman (jpeg_huffman.cpp).
+    void DecodeInterleavedScan(JpegBitReader& r, const ScanHeader& scan, const Tables& t, int mcuColumns,
+                               int mcuRows);
+    void DecodeSingleComponentScan(JpegBitReader& r, JpegComponent& c, const ScanHeader& scan, const Tables& t);
+    void Restart(JpegBitReader& r, const ScanHeader& scan);
+    void DecodeBlock(JpegBitReader& r, JpegComponent& c, int column, int row, const Tables& t,
+                     const ScanHeader& scan);
+    void DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k, const JpegHuffmanTable& dc,
+                             const JpegHuffmanTable& ac);
+    void DecodeDcFirst(JpegBitReader& r, JpegComponent& c, std::int32_t* k, const JpegHuffmanTable& dc, int al);
+    void DecodeDcRefine(JpegBitReader& r, std::int32_t* k, int al);
+    void DecodeAcFirst(JpegBitReader& r, std::int32_t* k, const JpegHuffmanTable& ac, int ss, int se, int al);
+    void DecodeAcRefine(JpegBitReader& r, std::int32_t* k, const JpegHuffmanTable& ac, int ss, int se, int al);
+    static void RefineExisting(JpegBitReader& r, std::int32_t& coefficient, std::int32_t p1);
+
+    // Arithmetic (jpeg_arithmetik.cpp).
+    void DecodeInterleavedScanArithmetic(JpegArithmeticDecoder& d, const ScanHeader& scan, const Tables& t,
+                                         int mcuColumns, int mcuRows);
+    void DecodeSingleComponentScanArithmetic(JpegArithmeticDecoder& d, JpegComponent& c, const ScanHeader& scan,
+                                             const Tables& t);
+    void RestartArithmetic(JpegArithmeticDecoder& d, const ScanHeader& scan, const Tables& t);
+    void DecodeBlockArithmetic(JpegArithmeticDecoder& d, JpegComponent& c, int column, int row,
+                               const ScanHeader& scan, const Tables& t);
+    void DecodeDcArithmetic(JpegArithmeticDecoder& d, JpegComponent& c, std::int32_t* k, const Tables& t, int al);
+    JpegArithmeticDcModel& GetDcModel(int index, const std::array<int, 4>& l, const std::array<int, 4>& u);
+    JpegArithmeticAcModel& GetAcModel(int index, const std::array<int, 4>& kx);
+
+    // Reconstruction (jpeg_rekonstruktion.cpp).
+    static void WriteBlock(JpegComponent& c, int column, int row, const std::uint8_t* samples);
+    static void WriteBlock16(JpegComponent& c, int column, int row, const std::int32_t* samples);
+    DecodedImage ToImage12();
+    // One image row from the upsampled component rows.
+    void BuildThreeComponent(const std::uint8_t* const* rows, std::size_t width, std::uint8_t* out);
+    void BuildFourComponent(const std::uint8_t* const* rows, std::size_t width, std::uint8_t* out);
+    static std::uint32_t YCbCrToRgb(int y, int cb, int cr);
+    static int Clamp(int v) noexcept { return v < 0 ? 0 : v > 255 ? 255 : v; }
+  };
+
+  // The lossless pre-scan's answer: the identifiers of the frame and the Adobe
+  // transform seen before it.
+  struct LosslessHint {
+    std::vector<std::int32_t> Ids;
+    std::int32_t AdobeTransform = -1;
+  };
+
+  static std::optional<LosslessHint> VerlustfreierRahmen(Bytes data);
+  static DecodedImage VerlustfreiAlsBild(Bytes data, const LosslessHint& hint);
+  static JpegFrame ParseFrame(Bytes data, bool schnell = true);
+  static std::size_t FindNextMarker(Bytes data, std::size_t start);
+  static JpegFrame ReadFrameHeader(Bytes payload, std::int32_t adobeTransform, bool progressive, bool arithmetic);
+  static void EnsureSupportedSampling(const std::vector<JpegComponent>& components);
+  static void ReadQuantizationTables(Bytes payload, Tables& t);
+  static void ReadHuffmanTables(Bytes payload, Tables& t);
+  static void ReadArithmeticConditioning(Bytes payload, Tables& t);
+};
+
+}  // namespace ostrel::imaging

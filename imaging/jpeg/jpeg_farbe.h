@@ -1,0 +1,28 @@
+#pragma once
+// The YCbCr to RGB conversion of JFIF in table form, 16 fractional bits, for 8 and 12
+// bits per sample.
+
+#include <cstdint>
+#include <vector>
+
+namespace ostrel::imaging {
+
+struct JpegFarbTafeln {
+  int Bits = 8;
+  std::vector<std::int32_t> CrR, CbB, CrG, CbG;
+
+  // R, G, B clamped to 0 .. 2^Bits - 1.
+  void Wandle(int y, int cb, int cr, int& r, int& g, int& b) const noexcept {
+    const int hoechst = (1 << Bits) - 1;
+    auto klemme = [hoechst](int v) { return v < 0 ? 0 : v > hoechst ? hoechst : v; };
+    r = klemme(y + CrR.data()[cr]);
+    g = klemme(y + ((CbG.data()[cb] + CrG.data()[cr]) >> 16));
+    b = klemme(y + CbB.data()[cb]);
+  }
+};
+
+// The shared sets for 8 and 12 bits (built once, thread-safe); any other width a fresh set.
+const JpegFarbTafeln& Tafeln(int bits);
+JpegFarbTafeln FarbTafeln(int bits);
+
+}  // namespace ostrel::imaging

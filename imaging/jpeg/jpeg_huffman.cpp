@@ -1,0 +1,287 @@
+// Huffman-coded scans (T.81 Annex F sequential, Annex G progressive): bit input, the
+// code tables, the two MCU walks with restarts and the five block decoders.
+
+#include <cstdio>
+#include <string>
+
+#include "base/fehler.h"
+#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_walk.h"
+
+namespace ostrel::imaging {
+
+namespace {
+
+constexpr const char* Abgeschnitten = "JPEG-Entropiedaten sind abgeschnitten.";
+
+// Wrap-around sums of the 32-bit predictor and coefficient arithmetic, without signed
+// overflow.
+std::int32_t Plus(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t Hoch(std::int32_t a, int al) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << al);
+}
+
+}  // namespace
+
+void JpegBitReader::FillByte() {
+  if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
+  const int b = Data[Position++];
+  if (b != 0xFF) {
+    Current = b;
+    BitsLeft = 8;
+    return;
+  }
+  if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
+  const int c = Data[Position];
+  if (c == 0x00) {
+    ++Position;
+    Current = 0xFF;
+    BitsLeft = 8;
+    return;
+  }
+  char text[3];
+  std::snprintf(text, sizeof text, "%02X", c);
+  throw UngueltigeDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
+}
+
+void JpegBitReader::ExpectRestartMarker() {
+  while (Position + 1 < Data.size() && Data[Position] == 0xFF && Data[Position + 1] == 0xFF) ++Position;
+  if (Position + 1 < Data.size() && Data[Position] == 0xFF && Data[Position + 1] >= 0xD0 && Data[Position + 1] <= 0xD7) {
+    Position += 2;
+    return;
+  }
+  throw UngueltigeDaten("Restart-Marker erwartet, aber nicht gefunden.");
+}
+
+JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std::vector<std::uint8_t> values)
+    : Values(std::move(values)) {
+  std::int64_t code = 0;
+  std::int32_t index = 0;
+  for (int l = 1; l <= 16; ++l) {
+    const int n = counts[l - 1];
+    ValueOffset[l] = index;
+    MinCode[l] = static_cast<std::int32_t>(code);
+    code += n;
+    index += n;
+    if (code > (std::int64_t{1} << l)) throw UngueltigeDaten("Huffman-Tabelle ist ueberbelegt (ungueltige Codelaengen).");
+    MaxCode[l] = n > 0 ? static_cast<std::int32_t>(code - 1) : -1;
+    code *= 2;
+  }
+  for (int muster = 0; muster < 256; ++muster) {
+    std::int32_t c = muster >> 7;
+    int l = 1;
+    while (l <= 8 && MaxCode[l] < c) {
+      ++l;
+      if (l <= 8) c = 2 * c + ((muster >> (8 - l)) & 1);
+    }
+    if (l > 8) continue;
+    const std::int64_t index = std::int64_t{ValueOffset[l]} + c - MinCode[l];
+    if (index < 0 || index >= static_cast<std::int64_t>(Values.size())) continue;
+    VorschauLaenge[muster] = static_cast<std::uint8_t>(l);
+    VorschauWert[muster] = Values[static_cast<std::size_t>(index)];
+  }
+}
+
+// A code longer than 8 bits with 17 bits in the buffer: the walk of Figure F.16 over them.
+int JpegHuffmanTable::DecodeLang(JpegBitReader& reader) const {
+  const std::uint32_t bits = reader.Schaue(17);
+  std::int32_t code = static_cast<std::int32_t>(bits >> 16);
+  int l = 1;
+  while (MaxCode[l] < code) {
+    if (++l > 16) {
+      reader.Nimm(17);
+      throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
+    }
+    code = 2 * code + static_cast<std::int32_t>((bits >> (17 - l)) & 1);
+  }
+  reader.Nimm(l);
+  return Symbol(l, code);
+}
+
+int JpegHuffmanTable::Symbol(int l, std::int32_t code) const {
+  const std::int64_t index = std::int64_t{ValueOffset[l]} + code - MinCode[l];
+  if (index < 0 || index >= static_cast<std::int64_t>(Values.size()))
+    throw UngueltigeDaten("Huffman-Code zeigt ausserhalb der Wertetabelle.");
+  return Values[static_cast<std::size_t>(index)];
+}
+
+int JpegHuffmanTable::DecodeBitweise(JpegBitReader& reader) const {
+  reader.Synchronisiere();
+  std::int32_t code = reader.ReadBit();
+  int l = 1;
+  while (MaxCode[l] < code) {
+    code = 2 * code + reader.ReadBit();
+    if (++l > 16) throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
+  }
+  return Symbol(l, code);
+}
+
+void JpegDecoder::JpegFrame::Restart(JpegBitReader& r, const ScanHeader& scan) {
+  r.Synchronisiere();
+  r.BitsLeft = 0;
+  r.ExpectRestartMarker();
+  for (auto* c : scan.Components) c->Predictor = 0;
+  EobRun = 0;
+  RefineState = 0;
+}
+
+void JpegDecoder::JpegFrame::DecodeInterleavedScan(JpegBitReader& r, const ScanHeader& scan, const Tables& t,
+                                                   int mcuColumns, int mcuRows) {
+  WalkInterleaved(
+      scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); },
+      [&](JpegComponent& c, int spalte, int zeile) { DecodeBlock(r, c, spalte, zeile, t, scan); });
+}
+
+void JpegDecoder::JpegFrame::DecodeSingleComponentScan(JpegBitReader& r, JpegComponent& c, const ScanHeader& scan,
+                                                       const Tables& t) {
+  WalkSingleComponent(
+      c, t.RestartInterval, [&] { Restart(r, scan); },
+      [&](JpegComponent& k, int spalte, int zeile) { DecodeBlock(r, k, spalte, zeile, t, scan); });
+}
+
+void JpegDecoder::JpegFrame::DecodeBlock(JpegBitReader& r, JpegComponent& c, int column, int row, const Tables& t,
+                                         const ScanHeader& scan) {
+  std::int32_t* k = c.Block(column, row);
+  // The scan header has checked that every table this dispatch reaches exists.
+  if (!Progressive) return DecodeBaselineBlock(r, c, k, *t.Dc[c.Td], *t.Ac[c.Ta]);
+  if (scan.Ss == 0) {
+    if (scan.Ah == 0) return DecodeDcFirst(r, c, k, *t.Dc[c.Td], scan.Al);
+    return DecodeDcRefine(r, k, scan.Al);
+  }
+  if (scan.Ah == 0) return DecodeAcFirst(r, k, *t.Ac[c.Ta], scan.Ss, scan.Se, scan.Al);
+  DecodeAcRefine(r, k, *t.Ac[c.Ta], scan.Ss, scan.Se, scan.Al);
+}
+
+namespace {
+
+std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
+  const int t = dc.Decode(r);
+  if (t > 15) throw UngueltigeDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
+  return JpegBitReader::Extend(r.Receive(t), t);
+}
+
+}  // namespace
+
+void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
+                                                 const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
+  int t;
+  std::uint32_t wert;
+  if (dc.DecodeMitBits(r, t, wert)) {
+    if (t > 15) throw UngueltigeDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
+    c.Predictor = Plus(c.Predictor, JpegBitReader::Extend(wert, t));
+  } else {
+    c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
+  }
+  k[0] = c.Predictor;
+  for (int i = 1; i <= 63;) {
+    int rs;
+    const bool mitBits = ac.DecodeMitBits(r, rs, wert);
+    if (!mitBits) rs = ac.Decode(r);
+    const int s = rs & 15, lauf = rs >> 4;
+    if (s != 0) {
+      i += lauf;
+      if (i > 63) throw UngueltigeDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
+      k[i] = JpegBitReader::Extend(mitBits ? wert : r.Receive(s), s);
+      ++i;
+    } else if (lauf == 15) {
+      i += 16;
+    } else {
+      break;
+    }
+  }
+}
+
+void JpegDecoder::JpegFrame::DecodeDcFirst(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
+                                           const JpegHuffmanTable& dc, int al) {
+  c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
+  k[0] = Hoch(c.Predictor, al);
+}
+
+void JpegDecoder::JpegFrame::DecodeDcRefine(JpegBitReader& r, std::int32_t* k, int al) {
+  if (r.ReadBit()) k[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(k[0]) | (std::uint32_t{1} << al));
+}
+
+void JpegDecoder::JpegFrame::DecodeAcFirst(JpegBitReader& r, std::int32_t* k, const JpegHuffmanTable& ac, int ss,
+                                           int se, int al) {
+  if (EobRun > 0) {
+    --EobRun;
+    return;
+  }
+  for (int i = ss; i <= se;) {
+    const int rs = ac.Decode(r);
+    const int s = rs & 15, lauf = rs >> 4;
+    if (s != 0) {
+      i += lauf;
+      if (i > se) throw UngueltigeDaten("AC-Koeffizient zeigt ueber den Spektralbereich hinaus.");
+      k[i] = Hoch(JpegBitReader::Extend(r.Receive(s), s), al);
+      ++i;
+    } else if (lauf == 15) {
+      i += 16;
+    } else {
+      EobRun = (1 << lauf) - 1;
+      if (lauf > 0) EobRun += static_cast<std::int32_t>(r.Receive(lauf));
+      return;
+    }
+  }
+}
+
+void JpegDecoder::JpegFrame::RefineExisting(JpegBitReader& r, std::int32_t& coefficient, std::int32_t p1) {
+  if (r.ReadBit() && (coefficient & p1) == 0) coefficient = coefficient >= 0 ? coefficient + p1 : coefficient - p1;
+}
+
+void JpegDecoder::JpegFrame::DecodeAcRefine(JpegBitReader& r, std::int32_t* k, const JpegHuffmanTable& ac, int ss,
+                                            int se, int al) {
+  const std::int32_t p1 = std::int32_t{1} << al, m1 = -p1;
+  if (RefineState == 0 && EobRun > 0) {
+    RefineState = 4;
+    --EobRun;
+  }
+  for (int i = ss; i <= se;) {
+    std::int32_t& c = k[i];
+    switch (RefineState) {
+      case 0: {
+        const int rs = ac.Decode(r);
+        const int s = rs & 15, lauf = rs >> 4;
+        if (s != 0) {
+          if (s != 1) throw UngueltigeDaten("Bei der Verfeinerung darf ein neuer Koeffizient nur ein Bit gross sein.");
+          RefineValue = r.ReadBit() ? p1 : m1;
+          RefineZeroRun = lauf;
+          RefineState = lauf > 0 ? 2 : 3;
+        } else if (lauf == 15) {
+          RefineZeroRun = 16;
+          RefineState = 1;
+        } else {
+          EobRun = (1 << lauf) - 1;
+          if (lauf > 0) EobRun += static_cast<std::int32_t>(r.Receive(lauf));
+          RefineState = 4;
+        }
+        continue;  // the same coefficient, now in the new state
+      }
+      case 1:
+      case 2:
+        if (c != 0) {
+          RefineExisting(r, c, p1);
+        } else if (--RefineZeroRun == 0) {
+          RefineState = RefineState == 1 ? 0 : 3;
+        }
+        break;
+      case 3:
+        if (c != 0) {
+          RefineExisting(r, c, p1);
+        } else {
+          c = RefineValue;
+          RefineState = 0;
+        }
+        break;
+      default:
+        if (c != 0) RefineExisting(r, c, p1);
+        break;
+    }
+    ++i;
+  }
+  if (RefineState == 4) RefineState = 0;
+}
+
+}  // namespace ostrel::imaging

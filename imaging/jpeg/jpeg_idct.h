@@ -1,0 +1,26 @@
+#pragma once
+// The accurate integer inverse DCT (Loeffler-Ligtenberg-Moschytz, 13 fractional bits,
+// 64-bit arithmetic) with range tables that add the level shift and clamp.
+
+#include <cstdint>
+
+namespace ostrel::imaging {
+
+class JpegIdct {
+ public:
+  // 64 dequantised coefficients in row-major order to 64 samples of full precision.
+  static void TransformRoh(const std::int32_t* coefficients, std::int32_t* output, int precision);
+  // The same, each sample shifted down to 8 bits.
+  static void Transform(const std::int32_t* coefficients, std::uint8_t* output, int precision);
+  static void Rechne(const std::int64_t* c, std::int64_t* out, int shift);
+  static std::int64_t Descale(std::int64_t x, int shift) { return (x + (std::int64_t{1} << (shift - 1))) >> shift; }
+  // Entry (x AND (length - 1)) is x plus the level shift, clamped to 0 .. 2^bits - 1 inside
+  // [-2^(bits+1), 2^(bits+1)); outside it the lookup wraps modulo the length.
+  static const std::int32_t* Begrenzung(int bits);
+  static int BegrenzungsMaske(int bits) { return bits == 8 ? 1023 : 16383; }
+};
+
+// The zigzag sequence: entry k is the row-major position of the k-th coefficient.
+extern const std::uint8_t JpegZickzack[64];
+
+}  // namespace ostrel::imaging
