@@ -162,6 +162,8 @@ TEST(ManifestLeser, ChecksThePublisherAgainstTheLowerCasedIdentifier) {
        true},
       {"other publisher", Manifesttext(R"("herausgeber": "acme")"),
        {"„id“ muss mit „acme.“ beginnen, weil „herausgeber“ acme ist."}, false},
+      {"publisher without its dot", R"({"id":"acmex.tool","name":"n","version":"1","einstieg":"a.dll","herausgeber":"acme"})",
+       {"„id“ muss mit „acme.“ beginnen, weil „herausgeber“ acme ist."}, false},
       {"capital publisher", Manifesttext(R"("herausgeber": "Ostrel")"),
        {"„herausgeber“ ist keine gültige Kennung (a–z, 0–9 und -, höchstens 64): Ostrel"}, false},
       {"empty publisher", Manifesttext(R"("herausgeber": "")"),

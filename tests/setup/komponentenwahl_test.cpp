@@ -125,6 +125,30 @@ TEST_F(KomponentenwahlTest, AStoredSelectionGivesTheInstalledPluginsBack) {
   EXPECT_EQ(w->get_Plugins(), (IdMenge{"basis", "css", "werkzeug"}));
 }
 
+// A workload without plugins says nothing about an installation, so restoring never
+// chooses it, whatever is installed; one that lists only unknown plugins is chosen.
+TEST_F(KomponentenwahlTest, RestoringNeverChoosesAWorkloadWithoutPlugins) {
+  const auto mitLeeren = MacheListe<Arbeitslast>(
+      {L("grundausstattung", {"basis"}), L("ohne", {}, true), L("web", {"html", "fremd"}), L("leer", {"fremd"})});
+  struct Fall {
+    const char* was;
+    std::vector<std::string> ausgeschlossen;
+    IdMenge gewaehlt;
+  } faelle[] = {
+      {"everything installed", {}, {"grundausstattung", "leer", "web"}},
+      {"html excluded", {"erweiterungen/html"}, {"grundausstattung", "leer"}},
+      {"every plugin excluded",
+       {"erweiterungen/basis", "erweiterungen/css", "erweiterungen/html", "erweiterungen/sql",
+        "erweiterungen/werkzeug"},
+       {"grundausstattung", "leer"}},
+  };
+  for (const auto& f : faelle) {
+    update::Teilauswahl t{MacheListe<std::string>(f.ausgeschlossen)};
+    auto w = Komponentenwahl::AusTeilauswahl(mitLeeren, katalog, t);
+    EXPECT_EQ(w->get_GewaehlteLasten(), f.gewaehlt) << f.was;
+  }
+}
+
 TEST_F(KomponentenwahlTest, MissingListsAreRefused) {
   EXPECT_THROW(Komponentenwahl::Vorgabe(nullptr, katalog), NullArgumentFehler);
   EXPECT_THROW(Komponentenwahl::Vorgabe(lasten, nullptr), NullArgumentFehler);

@@ -5,9 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +113,83 @@ TEST(Einzig, RefusesNamesThatAreNoPlainFileName) {
     EXPECT_THROW(Einzig::Versuche(name), ostrel::ArgumentFehler) << name;
   }
   EXPECT_THROW(Einzig::Versuche(std::string(201, 'x')), ostrel::ArgumentFehler);
+}
+
+// The lock folder's privacy check runs against folders a test may not touch in the real
+// /tmp (every test process shares it). So each case runs in a child process with its
+// own mount namespace and an empty /tmp: the child prepares the folder, tries the lock
+// and answers by exit code.
+enum class Ausgang { Genommen = 10, Verweigert = 11, AndererFehler = 12, OhneNamensraum = 13 };
+
+bool EigenesTmp() {
+  if (::unshare(CLONE_NEWNS) != 0) {
+    // Without root a user namespace that maps this user to itself grants the mount.
+    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    auto schreibe = [](const char* pfad, const std::string& text) {
+      const int fd = ::open(pfad, O_WRONLY);
+      const bool gut = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) ::close(fd);
+      return gut;
+    };
+    if (!schreibe("/proc/self/setgroups", "deny") || !schreibe("/proc/self/uid_map", uid + " " + uid + " 1") ||
+        !schreibe("/proc/self/gid_map", gid + " " + gid + " 1"))
+      return false;
+  }
+  // Private first, so the empty /tmp never shows in the parent's namespace.
+  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+}
+
+Ausgang InEigenemTmp(const std::function<bool()>& vorbereiten) {
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    if (!EigenesTmp() || !vorbereiten()) ::_exit(static_cast<int>(Ausgang::OhneNamensraum));
+    try {
+      auto sperre = Einzig::Versuche(EinzigName("privat"));
+      ::_exit(static_cast<int>(sperre ? Ausgang::Genommen : Ausgang::AndererFehler));
+    } catch (const ostrel::ZugriffVerweigert&) {
+      ::_exit(static_cast<int>(Ausgang::Verweigert));
+    } catch (...) {
+      ::_exit(static_cast<int>(Ausgang::AndererFehler));
+    }
+  }
+  int s = 0;
+  ::waitpid(kind, &s, 0);
+  return WIFEXITED(s) ? static_cast<Ausgang>(WEXITSTATUS(s)) : Ausgang::AndererFehler;
+}
+
+TEST(Einzig, LockFolderMustBeAPrivateRealFolderOfTheUser) {
+  const std::string ordner = Einzig::SperrOrdner();
+  auto mitModus = [ordner](mode_t modus) {
+    return [ordner, modus] { return ::mkdir(ordner.c_str(), 0700) == 0 && ::chmod(ordner.c_str(), modus) == 0; };
+  };
+  struct Fall {
+    const char* was;
+    std::function<bool()> vorbereiten;
+    Ausgang erwartet;
+  } faelle[] = {
+      {"missing: made 0700", [] { return true; }, Ausgang::Genommen},
+      {"private", mitModus(0700), Ausgang::Genommen},
+      {"open to the group", mitModus(0750), Ausgang::Verweigert},
+      {"open to others", mitModus(0705), Ausgang::Verweigert},
+      {"open to all", mitModus(0777), Ausgang::Verweigert},
+      {"a link to a private folder",
+       [ordner] { return ::mkdir("/tmp/echt", 0700) == 0 && ::symlink("/tmp/echt", ordner.c_str()) == 0; },
+       Ausgang::Verweigert},
+      {"a file", [ordner] { return ::close(::open(ordner.c_str(), O_CREAT | O_WRONLY, 0600)) == 0; },
+       Ausgang::Verweigert},
+  };
+  for (const auto& f : faelle) {
+    const Ausgang a = InEigenemTmp(f.vorbereiten);
+    if (a == Ausgang::OhneNamensraum) GTEST_SKIP() << "no mount namespace for a private /tmp here";
+    EXPECT_EQ(static_cast<int>(a), static_cast<int>(f.erwartet)) << f.was;
+  }
+  if (::geteuid() == 0) {  // only root can give the folder to another user
+    const Ausgang a = InEigenemTmp(
+        [ordner] { return ::mkdir(ordner.c_str(), 0700) == 0 && ::chown(ordner.c_str(), 4242, 4242) == 0; });
+    EXPECT_EQ(static_cast<int>(a), static_cast<int>(Ausgang::Verweigert)) << "another user's folder";
+  }
 }
 
 TEST(Einzig, LockFileLiesInThePrivateUserFolder) {

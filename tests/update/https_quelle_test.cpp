@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,31 @@ using test::Da;
 using test::Lies;
 using test::Schreibe;
 using test::TempOrdner;
+
+// Root passes every permission check through CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH.
+// Capabilities belong to a thread, and curl's callbacks run on the calling thread, so
+// for the life of this object the calling thread gives up those two in its effective set
+// (they stay permitted and come back afterwards); a folder with mode 0500 then refuses
+// this thread as it refuses anyone else.
+class OhneRechteUebergehen {
+ public:
+  OhneRechteUebergehen() {
+    kopf_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (::syscall(SYS_capget, &kopf_, vorher_) != 0) return;
+    __user_cap_data_struct ohne[2] = {vorher_[0], vorher_[1]};
+    ohne[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+    gesetzt_ = ::syscall(SYS_capset, &kopf_, ohne) == 0;
+  }
+  ~OhneRechteUebergehen() {
+    if (gesetzt_) ::syscall(SYS_capset, &kopf_, vorher_);
+  }
+  bool Gesetzt() const { return gesetzt_; }
+
+ private:
+  __user_cap_header_struct kopf_{};
+  __user_cap_data_struct vorher_[2]{};
+  bool gesetzt_ = false;
+};
 
 constexpr const char* Sha64 = "ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789";
 
@@ -165,10 +192,13 @@ TEST_F(HttpsQuelleTest, RefusedPathsAreNeverRequested) {
 }
 
 TEST_F(HttpsQuelleTest, RefusedPermissionOnTheTargetPropagates) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   HttpsQuelle q(Adresse(), Test());
   TempOrdner t;
   ASSERT_EQ(::mkdir((t / "zu").c_str(), 0500), 0);
+  OhneRechteUebergehen wieAndere;
+  if (::geteuid() == 0) {
+    ASSERT_TRUE(wieAndere.Gesetzt());
+  }
   EXPECT_THROW(q.Holen("dateien/abc", t / "zu/ziel", stopp.get_token()), ZugriffVerweigert);
 }
 

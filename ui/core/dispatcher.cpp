@@ -1,17 +1,16 @@
 #include "ui/core/dispatcher.h"
 
-#include <time.h>
-
-#include <algorithm>
-
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "base/pool.h"
 #include "ui/core/anwendung.h"
+#include "ui/core/dispatcher_intern.h"
 #include "ui/core/faden.h"
 #include "ui/core/signal_args.h"
 
 namespace ostrel::ui {
+
+using detail::Eintrag;
+using Ergebnis = Dispatcher::Innen::Ergebnis;
 
 std::string_view NameVon(DispatcherPrioritaet p) {
   switch (p) {
@@ -24,6 +23,11 @@ std::string_view NameVon(DispatcherPrioritaet p) {
   return "?";
 }
 
+void PruefePrioritaet(DispatcherPrioritaet p) {
+  if (static_cast<std::uint8_t>(p) > static_cast<std::uint8_t>(DispatcherPrioritaet::Eingabe))
+    throw BereichsFehler("prioritaet", std::to_string(static_cast<unsigned>(p)), "Unbekannter Vorrang.");
+}
+
 namespace {
 
 thread_local Dispatcher* aktuellerDispatcher = nullptr;
@@ -31,18 +35,6 @@ thread_local Dispatcher* aktuellerDispatcher = nullptr;
 Ereignis<Dispatcher&>& BeendetEreignis() {
   static Ereignis<Dispatcher&> e;
   return e;
-}
-
-void PruefePrioritaet(DispatcherPrioritaet p) {
-  if (static_cast<std::uint8_t>(p) > static_cast<std::uint8_t>(DispatcherPrioritaet::Eingabe))
-    throw BereichsFehler("prioritaet", std::to_string(static_cast<unsigned>(p)), "Unbekannter Vorrang.");
-}
-
-// Due times saturate one below the "nothing armed" marker instead of overflowing.
-std::int64_t Plus(std::int64_t a, std::int64_t b) {
-  constexpr std::int64_t Grenze = Dispatcher::KeinTermin - 1;
-  if (b > 0 && a > Grenze - b) return Grenze;
-  return a + b;
 }
 
 // Reports without letting anything escape: used where the caller cannot take an error.
@@ -55,10 +47,12 @@ void MeldeStill(std::exception_ptr e) noexcept {
 
 }  // namespace
 
+namespace detail {
+
 // ---------------------------------------------------------------------------------------
 // Ring: a growable circular buffer; never shrinks, so a busy queue stops allocating.
 
-class Dispatcher::Ring {
+class Ring {
  public:
   Ring() : platz_(16) {}
   bool Leer() const noexcept { return anzahl_ == 0; }
@@ -92,7 +86,7 @@ class Dispatcher::Ring {
 // ---------------------------------------------------------------------------------------
 // Cross-thread call
 
-struct Dispatcher::Auftrag {
+struct Auftrag {
   explicit Auftrag(std::function<void()> a) : arbeit(std::move(a)) {}
   std::function<void()> arbeit;
   Wartesignal ereignis{Wartesignal::Art::VonHandZurueck};
@@ -132,7 +126,7 @@ struct Dispatcher::Auftrag {
 // its continuation long after the dispatcher ended. So the context holds the dispatcher
 // only weakly, keeps it alive for the duration of a post, and is itself kept for the
 // process's life (one small object per dispatcher ever made).
-class Dispatcher::Kontext final : public Synchronisationskontext {
+class Kontext final : public Synchronisationskontext {
  public:
   static Kontext& Neu() {
     static std::mutex sperre;
@@ -146,11 +140,11 @@ class Dispatcher::Kontext final : public Synchronisationskontext {
     d_ = std::move(d);
   }
   void Post(std::function<void()> arbeit) override {
-    if (!arbeit) throw NullArgumentFehler("d");
+    if (!arbeit) throw NullArgumentFehler("arbeit");
     if (auto d = Halte()) d->PostKontext(std::move(arbeit));
   }
   void Sende(std::function<void()> arbeit) override {
-    if (!arbeit) throw NullArgumentFehler("d");
+    if (!arbeit) throw NullArgumentFehler("arbeit");
     auto d = Halte();
     if (!d) throw ObjektEntsorgt("Dispatcher", "Der Dispatcher ist beendet.");
     d->Invoke(std::move(arbeit), DispatcherPrioritaet::Normal);
@@ -166,7 +160,7 @@ class Dispatcher::Kontext final : public Synchronisationskontext {
   std::weak_ptr<Dispatcher> d_;
 };
 
-std::string Dispatcher::Eintrag::ToString() const {
+std::string Eintrag::ToString() const {
   static constexpr const char* ZustandName[] = {"", "Auftrag", "DispatcherTimer", "Ausnahme"};
   const bool rueckruf = art == Art::Rueckruf;
   return Druckform("Eintrag")
@@ -176,23 +170,31 @@ std::string Dispatcher::Eintrag::ToString() const {
       .Fertig();
 }
 
+}  // namespace detail
+
 // ---------------------------------------------------------------------------------------
 
-Dispatcher::Dispatcher(std::int32_t warteschlangenGrenze, std::int32_t timerGrenze, std::shared_ptr<Uhr> uhr)
-    : uhr_(uhr ? std::move(uhr) : Systemuhr::Geteilt()),
+Dispatcher::Innen::Innen(Dispatcher& selbst, std::int32_t warteschlangenGrenze, std::int32_t timerGrenze,
+                         std::shared_ptr<Uhr> uhr)
+    : selbst_(selbst),
+      uhr_(uhr ? std::move(uhr) : Systemuhr::Geteilt()),
       grenze_(warteschlangenGrenze),
       timerGrenze_(timerGrenze),
       besitzer_(ThreadKennung()) {
-  for (auto& r : ringe_) r = std::make_unique<Ring>();
-  heap_.reserve(16);
-  kontext_ = &Kontext::Neu();
+  for (auto& r : ringe_) r = std::make_unique<detail::Ring>();
+  kontext_ = &detail::Kontext::Neu();
   vorherKontext_ = Synchronisationskontext::Setze(kontext_);
 }
+
+Dispatcher::Innen::~Innen() = default;
+
+Dispatcher::Dispatcher(std::int32_t warteschlangenGrenze, std::int32_t timerGrenze, std::shared_ptr<Uhr> uhr)
+    : innen_(std::make_unique<Innen>(*this, warteschlangenGrenze, timerGrenze, std::move(uhr))) {}
 
 std::shared_ptr<Dispatcher> Dispatcher::Neu(std::int32_t warteschlangenGrenze, std::int32_t timerGrenze,
                                             std::shared_ptr<Uhr> uhr) {
   auto d = std::shared_ptr<Dispatcher>(new Dispatcher(warteschlangenGrenze, timerGrenze, std::move(uhr)));
-  d->kontext_->Binde(d);
+  d->innen_->kontext_->Binde(d);
   return d;
 }
 
@@ -208,7 +210,7 @@ Dispatcher* Dispatcher::get_Aktuell() noexcept { return aktuellerDispatcher; }
 Dispatcher::~Dispatcher() {
   // The owner is expected to dispose; a dispatcher let go without it still restores the
   // thread's context when it dies on its own thread.
-  if (ThreadKennung() == besitzer_) {
+  if (ThreadKennung() == innen_->besitzer_) {
     try {
       Dispose();
     } catch (...) {
@@ -216,20 +218,21 @@ Dispatcher::~Dispatcher() {
   }
 }
 
-bool Dispatcher::HaeltSperre() const noexcept { return sperre_.GehaltenVonMir(); }
+Wartesignal& Dispatcher::get_Wecksignal() noexcept { return innen_->wecksignal_; }
+std::int32_t Dispatcher::get_Besitzer() const noexcept { return innen_->besitzer_; }
 
 bool Dispatcher::get_Beendet() const {
-  std::lock_guard g(sperre_);
-  return beendet_;
+  std::lock_guard g(innen_->sperre_);
+  return innen_->beendet_;
 }
 
 std::int32_t Dispatcher::get_Anzahl() const {
-  std::lock_guard g(sperre_);
-  return anzahl_;
+  std::lock_guard g(innen_->sperre_);
+  return innen_->anzahl_;
 }
 
 void Dispatcher::set_Aufwecker(std::function<void()> aufwecker) {
-  std::atomic_store_explicit(&aufwecker_,
+  std::atomic_store_explicit(&innen_->aufwecker_,
                              aufwecker ? std::make_shared<std::function<void()>>(std::move(aufwecker)) : nullptr,
                              std::memory_order_release);
 }
@@ -239,14 +242,14 @@ Abo Dispatcher::add_DispatcherBeendet(std::function<void(Dispatcher&)> rueckruf)
   return BeendetEreignis().Abonniere(std::move(rueckruf));
 }
 
-void Dispatcher::PruefeZugriff() const {
+void Dispatcher::Innen::PruefeZugriff() const {
   const std::int32_t ich = ThreadKennung();
   if (ich != besitzer_)
     throw UngueltigeOperation("Der Dispatcher gehört Thread " + std::to_string(besitzer_) + "; Thread " +
                               std::to_string(ich) + " darf ihn nicht abarbeiten.");
 }
 
-Dispatcher::Ergebnis Dispatcher::StelleInnen(DispatcherPrioritaet p, Eintrag&& eintrag, bool& signalisieren) {
+Ergebnis Dispatcher::Innen::StelleInnen(DispatcherPrioritaet p, Eintrag&& eintrag, bool& signalisieren) {
   signalisieren = false;
   if (beendet_) return Ergebnis::Beendet;
   if (anzahl_ >= grenze_) return Ergebnis::Voll;
@@ -259,7 +262,7 @@ Dispatcher::Ergebnis Dispatcher::StelleInnen(DispatcherPrioritaet p, Eintrag&& e
   return Ergebnis::Eingereiht;
 }
 
-Dispatcher::Ergebnis Dispatcher::Stelle(DispatcherPrioritaet p, Eintrag eintrag, bool darfWecken) {
+Ergebnis Dispatcher::Innen::Stelle(DispatcherPrioritaet p, Eintrag eintrag, bool darfWecken) {
   PruefePrioritaet(p);
   bool signalisieren;
   Ergebnis e;
@@ -276,54 +279,57 @@ void Dispatcher::Post(DispatcherPrioritaet prioritaet, std::function<void()> arb
   Eintrag e;
   e.art = Eintrag::Art::Arbeit;
   e.arbeit = std::move(arbeit);
-  switch (Stelle(prioritaet, std::move(e), true)) {
+  switch (innen_->Stelle(prioritaet, std::move(e), true)) {
     case Ergebnis::Eingereiht: return;
     case Ergebnis::Beendet: throw ObjektEntsorgt("Dispatcher", "Der Dispatcher ist beendet.");
-    case Ergebnis::Voll: throw UngueltigeOperation("Mehr als " + std::to_string(grenze_) + " Arbeiten eingereiht.");
+    case Ergebnis::Voll:
+      throw UngueltigeOperation("Mehr als " + std::to_string(innen_->grenze_) + " Arbeiten eingereiht.");
   }
 }
 
 bool Dispatcher::PostKontext(std::function<void()> rueckruf) {
   if (!rueckruf) return false;
+  Innen& z = *innen_;
   Eintrag e;
   e.art = Eintrag::Art::Rueckruf;
   e.arbeit = std::move(rueckruf);
-  const Ergebnis r = Stelle(DispatcherPrioritaet::Normal, std::move(e), true);
+  const Ergebnis r = z.Stelle(DispatcherPrioritaet::Normal, std::move(e), true);
   if (r == Ergebnis::Eingereiht) return true;
   if (r == Ergebnis::Voll) {
     bool melden;
     {
-      std::lock_guard g(sperre_);
-      melden = !ueberlaufGemeldet_;
-      ueberlaufGemeldet_ = true;
+      std::lock_guard g(z.sperre_);
+      melden = !z.ueberlaufGemeldet_;
+      z.ueberlaufGemeldet_ = true;
     }
     if (melden)
       MeldeStill(std::make_exception_ptr(UngueltigeOperation(
-          "Mehr als " + std::to_string(grenze_) + " Arbeiten eingereiht; weitere Lieferungen werden verworfen.")));
+          "Mehr als " + std::to_string(z.grenze_) + " Arbeiten eingereiht; weitere Lieferungen werden verworfen.")));
   }
   return false;
 }
 
 void Dispatcher::Invoke(std::function<void()> arbeit, DispatcherPrioritaet prioritaet) {
   if (!arbeit) throw NullArgumentFehler("arbeit");
-  if (ThreadKennung() == besitzer_) {
+  if (ThreadKennung() == innen_->besitzer_) {
     arbeit();
     return;
   }
-  auto auftrag = std::make_shared<Auftrag>(std::move(arbeit));
+  auto auftrag = std::make_shared<detail::Auftrag>(std::move(arbeit));
   Eintrag e;
   e.art = Eintrag::Art::Auftrag;
   e.zustand = auftrag;
-  switch (Stelle(prioritaet, std::move(e), true)) {
+  switch (innen_->Stelle(prioritaet, std::move(e), true)) {
     case Ergebnis::Eingereiht: break;
     case Ergebnis::Beendet: throw ObjektEntsorgt("Dispatcher", "Der Dispatcher ist beendet.");
-    case Ergebnis::Voll: throw UngueltigeOperation("Mehr als " + std::to_string(grenze_) + " Arbeiten eingereiht.");
+    case Ergebnis::Voll:
+      throw UngueltigeOperation("Mehr als " + std::to_string(innen_->grenze_) + " Arbeiten eingereiht.");
   }
   auftrag->ereignis.Warte();
   if (auftrag->Fehler) std::rethrow_exception(auftrag->Fehler);
 }
 
-std::optional<Dispatcher::Eintrag> Dispatcher::Nimm(DispatcherPrioritaet niedrigste) {
+std::optional<Eintrag> Dispatcher::Innen::Nimm(DispatcherPrioritaet niedrigste) {
   std::lock_guard g(sperre_);
   for (int p = static_cast<int>(DispatcherPrioritaet::Eingabe); p >= static_cast<int>(niedrigste); --p) {
     if (auto e = ringe_[p]->Nimm()) {
@@ -336,20 +342,21 @@ std::optional<Dispatcher::Eintrag> Dispatcher::Nimm(DispatcherPrioritaet niedrig
 }
 
 std::int32_t Dispatcher::Abarbeiten(DispatcherPrioritaet niedrigste) {
-  PruefeZugriff();
+  Innen& z = *innen_;
+  z.PruefeZugriff();
   PruefePrioritaet(niedrigste);
-  PruefeInnen(false);
-  LeereHaken();
+  z.PruefeInnen(false);
+  z.LeereHaken();
   std::int32_t budget;
   {
-    std::lock_guard g(sperre_);
-    budget = anzahl_;
+    std::lock_guard g(z.sperre_);
+    budget = z.anzahl_;
   }
   if (budget == 0) return 0;
 
   std::int32_t gelaufen = 0;
   while (gelaufen < budget) {
-    std::optional<Eintrag> e = Nimm(niedrigste);
+    std::optional<Eintrag> e = z.Nimm(niedrigste);
     if (!e) break;
     ++gelaufen;
     std::exception_ptr weiter;
@@ -359,13 +366,15 @@ std::int32_t Dispatcher::Abarbeiten(DispatcherPrioritaet niedrigste) {
         switch (e->art) {
           case Eintrag::Art::Arbeit:
           case Eintrag::Art::Rueckruf: e->arbeit(); break;
-          case Eintrag::Art::Auftrag: Auftrag::Fuehre(std::move(std::get<std::shared_ptr<Auftrag>>(e->zustand))); break;
+          case Eintrag::Art::Auftrag:
+            detail::Auftrag::Fuehre(std::move(std::get<std::shared_ptr<detail::Auftrag>>(e->zustand)));
+            break;
           case Eintrag::Art::Tick: {
             auto& t = std::get<std::shared_ptr<detail::TimerKern>>(e->zustand);
             t->Feuere(t);
             break;
           }
-          case Eintrag::Art::Pruefung: PruefungErledigt(); break;
+          case Eintrag::Art::Pruefung: z.PruefungErledigt(); break;
           case Eintrag::Art::Uhrfehler: std::rethrow_exception(std::get<std::exception_ptr>(e->zustand));
         }
       } catch (...) {
@@ -379,7 +388,7 @@ std::int32_t Dispatcher::Abarbeiten(DispatcherPrioritaet niedrigste) {
   return gelaufen;
 }
 
-void Dispatcher::RufeAufwecker() {
+void Dispatcher::Innen::RufeAufwecker() {
   if (HaeltSperre()) {
     weckenAufgeschoben_.store(true, std::memory_order_release);
     return;
@@ -393,76 +402,48 @@ void Dispatcher::RufeAufwecker() {
   }
 }
 
-void Dispatcher::LeereHaken() {
+void Dispatcher::Innen::LeereHaken() {
   if (HaeltSperre()) return;
   if (weckenAufgeschoben_.exchange(false, std::memory_order_acq_rel)) RufeAufwecker();
 }
 
 void Dispatcher::Dispose() {
-  PruefeZugriff();
+  Innen& z = *innen_;
+  z.PruefeZugriff();
   std::vector<Eintrag> genommen;
   {
-    std::lock_guard g(sperre_);
-    if (beendet_) return;
-    beendet_ = true;
-    for (auto& ring : ringe_)
+    std::lock_guard g(z.sperre_);
+    if (z.beendet_) return;
+    z.beendet_ = true;
+    for (auto& ring : z.ringe_)
       while (auto e = ring->Nimm()) genommen.push_back(std::move(*e));
-    anzahl_ = 0;
-    BeendeZeitgeber(genommen);
-    wecksignal_.Setze();
+    z.anzahl_ = 0;
+    z.BeendeZeitgeber(genommen);
+    z.wecksignal_.Setze();
   }
   for (auto& e : genommen)
-    if (auto* a = std::get_if<std::shared_ptr<Auftrag>>(&e.zustand)) Auftrag::Breche(std::move(*a));
+    if (auto* a = std::get_if<std::shared_ptr<detail::Auftrag>>(&e.zustand)) detail::Auftrag::Breche(std::move(*a));
   genommen.clear();  // plain items are dropped without running
-  if (Synchronisationskontext::Aktueller() == kontext_) Synchronisationskontext::Setze(vorherKontext_);
+  if (Synchronisationskontext::Aktueller() == z.kontext_) Synchronisationskontext::Setze(z.vorherKontext_);
   if (aktuellerDispatcher == this) aktuellerDispatcher = nullptr;
   BeendetEreignis().Ausloesen(*this);
 }
 
 // ---------------------------------------------------------------------------------------
-// Timers: a min-heap by (due time, sequence), under the dispatcher's lock.
+// The timer side of the queue: the heap under the lock, the clock, the check items.
 
-void Dispatcher::HeapAuf(std::size_t i) {
-  auto t = heap_[i];
-  while (i > 0) {
-    const std::size_t eltern = (i - 1) / 2;
-    if (!t->FrueherAls(*heap_[eltern])) break;
-    heap_[i] = heap_[eltern];
-    heap_[i]->heapStelle = static_cast<std::ptrdiff_t>(i);
-    i = eltern;
-  }
-  heap_[i] = t;
-  t->heapStelle = static_cast<std::ptrdiff_t>(i);
+namespace {
+
+// Due times saturate one below the "nothing armed" marker instead of overflowing.
+std::int64_t Plus(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t Grenze = Dispatcher::KeinTermin - 1;
+  if (b > 0 && a > Grenze - b) return Grenze;
+  return a + b;
 }
 
-void Dispatcher::HeapAb(std::size_t i) {
-  auto t = heap_[i];
-  const std::size_t n = heap_.size();
-  while (2 * i + 1 < n) {
-    std::size_t kind = 2 * i + 1;
-    if (kind + 1 < n && heap_[kind + 1]->FrueherAls(*heap_[kind])) ++kind;
-    if (!heap_[kind]->FrueherAls(*t)) break;
-    heap_[i] = heap_[kind];
-    heap_[i]->heapStelle = static_cast<std::ptrdiff_t>(i);
-    i = kind;
-  }
-  heap_[i] = t;
-  t->heapStelle = static_cast<std::ptrdiff_t>(i);
-}
+}  // namespace
 
-void Dispatcher::HeapEntferne(detail::TimerKern& t) {
-  const auto stelle = static_cast<std::size_t>(t.heapStelle);
-  t.heapStelle = -1;
-  auto letzter = std::move(heap_.back());
-  heap_.pop_back();
-  if (stelle == heap_.size()) return;
-  heap_[stelle] = letzter;
-  letzter->heapStelle = static_cast<std::ptrdiff_t>(stelle);
-  HeapAuf(stelle);
-  HeapAb(static_cast<std::size_t>(letzter->heapStelle));
-}
-
-std::int64_t Dispatcher::LiesJetzt() {
+std::int64_t Dispatcher::Innen::LiesJetzt() {
   try {
     letzteZeit_ = uhr_->Jetzt();
   } catch (...) {
@@ -471,7 +452,7 @@ std::int64_t Dispatcher::LiesJetzt() {
   return letzteZeit_;
 }
 
-void Dispatcher::MeldeUhrFehler(std::exception_ptr fehler) {
+void Dispatcher::Innen::MeldeUhrFehler(std::exception_ptr fehler) {
   if (beendet_) return;
   Eintrag e;
   e.art = Eintrag::Art::Uhrfehler;
@@ -480,37 +461,36 @@ void Dispatcher::MeldeUhrFehler(std::exception_ptr fehler) {
   StelleInnen(DispatcherPrioritaet::Eingabe, std::move(e), signalisieren);  // dropped when full or ended
 }
 
-void Dispatcher::ArmeNeu() {
-  const std::int64_t frueheste = heap_.empty() ? KeinTermin : heap_.front()->faellig;
+void Dispatcher::Innen::ArmeNeu() {
+  const std::int64_t frueheste = heap_.Leer() ? KeinTermin : heap_.Erster()->faellig;
   if (frueheste == gewecktFuer_) return;
   gewecktFuer_ = frueheste;
   try {
-    uhr_->WeckeUm(frueheste, *this);
+    uhr_->WeckeUm(frueheste, selbst_);
   } catch (...) {
     MeldeUhrFehler(std::current_exception());
   }
 }
 
-void Dispatcher::Plane(const std::shared_ptr<detail::TimerKern>& t) {
+void Dispatcher::Innen::Plane(const std::shared_ptr<detail::TimerKern>& t) {
   t->faellig = Plus(LiesJetzt(), t->intervallMs);
   t->folge = ++folge_;
-  t->zustand = 1;
-  heap_.push_back(t);
-  HeapAuf(heap_.size() - 1);
+  t->zustand = detail::TimerZustand::Wartet;
+  heap_.Fuege(t);
   ArmeNeu();
 }
 
-bool Dispatcher::PruefeInnen(bool alsPruefung) {
+bool Dispatcher::Innen::PruefeInnen(bool alsPruefung) {
   int verschoben = 0;
   {
     std::lock_guard g(sperre_);
-    if (beendet_ || heap_.empty()) return false;
+    if (beendet_ || heap_.Leer()) return false;
     const std::int64_t jetzt = LiesJetzt();
-    while (!heap_.empty() && anzahl_ < grenze_) {
-      auto t = heap_.front();
+    while (!heap_.Leer() && anzahl_ < grenze_) {
+      auto t = heap_.Erster();
       if (jetzt < t->faellig) break;
-      HeapEntferne(*t);
-      t->zustand = 2;
+      heap_.Entferne(*t);
+      t->zustand = detail::TimerZustand::TickEingereiht;
       Eintrag e;
       e.art = Eintrag::Art::Tick;
       e.zustand = t;
@@ -526,7 +506,7 @@ bool Dispatcher::PruefeInnen(bool alsPruefung) {
   return verschoben > 0;
 }
 
-void Dispatcher::WeckePruefung() {
+void Dispatcher::Innen::WeckePruefung() {
   bool eingereiht = false;
   {
     std::lock_guard g(sperre_);
@@ -543,7 +523,7 @@ void Dispatcher::WeckePruefung() {
   if (eingereiht) RufeAufwecker();
 }
 
-void Dispatcher::PruefungErledigt() {
+void Dispatcher::Innen::PruefungErledigt() {
   {
     std::lock_guard g(sperre_);
     pruefungOffen_ = false;
@@ -552,159 +532,22 @@ void Dispatcher::PruefungErledigt() {
   LeereHaken();
 }
 
-void Dispatcher::BeendeZeitgeber(std::vector<Eintrag>& genommen) {
+void Dispatcher::Innen::BeendeZeitgeber(std::vector<Eintrag>& genommen) {
   auto halte = [](detail::TimerKern& t) {
     t.laeuft = false;
-    t.zustand = 0;
+    t.zustand = detail::TimerZustand::Ruht;
     t.heapStelle = -1;
   };
-  for (auto& t : heap_) halte(*t);
-  heap_.clear();
+  heap_.Leere(halte);
   for (auto& e : genommen)
     if (auto* t = std::get_if<std::shared_ptr<detail::TimerKern>>(&e.zustand)) halte(**t);
   laufendeTimer_ = 0;
   gewecktFuer_ = KeinTermin;
   try {
-    uhr_->Loese(*this);
+    uhr_->Loese(selbst_);
   } catch (...) {
     MeldeStill(std::current_exception());
   }
 }
-
-// ---------------------------------------------------------------------------------------
-
-const std::shared_ptr<Systemuhr>& Systemuhr::Geteilt() {
-  static const auto uhr = std::make_shared<Systemuhr>();
-  return uhr;
-}
-
-std::int64_t Systemuhr::Jetzt() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec) / 1'000'000;
-}
-
-void Systemuhr::WeckeUm(std::int64_t faellig, Dispatcher& d) {
-  // One pool timer per dispatcher: re-arming replaces the pending one.
-  if (d.laufzeitTimer_) {
-    Pool::Global().Widerrufe(*d.laufzeitTimer_);
-    d.laufzeitTimer_.reset();
-  }
-  if (faellig == Dispatcher::KeinTermin) return;
-  const std::int64_t verzoegerung = std::clamp<std::int64_t>(faellig - Jetzt(), 0, HoechsteVerzoegerung);
-  std::weak_ptr<Dispatcher> schwach = d.weak_from_this();
-  d.laufzeitTimer_ = Pool::Global().NachZeit(std::chrono::milliseconds(verzoegerung), [schwach] {
-    if (auto stark = schwach.lock()) stark->WeckePruefung();
-  });
-}
-
-void Systemuhr::Loese(Dispatcher& d) {
-  if (d.laufzeitTimer_) {
-    Pool::Global().Widerrufe(*d.laufzeitTimer_);
-    d.laufzeitTimer_.reset();
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-
-void detail::TimerKern::Feuere(const std::shared_ptr<TimerKern>& selbst) {
-  bool ja;
-  DispatcherTimer* sender;
-  {
-    std::lock_guard g(dispatcher->sperre_);
-    // A stopped or re-timed timer's queued tick does nothing.
-    ja = !dispatcher->beendet_ && zustand == 2;
-    if (ja) dispatcher->Plane(selbst);
-    sender = besitzer;
-  }
-  dispatcher->LeereHaken();
-  if (ja && sender) tick.Ausloesen(*sender);
-}
-
-DispatcherTimer::DispatcherTimer(std::shared_ptr<Dispatcher> dispatcher, DispatcherPrioritaet prioritaet) {
-  if (!dispatcher) throw NullArgumentFehler("dispatcher");
-  PruefePrioritaet(prioritaet);
-  kern_ = std::make_shared<detail::TimerKern>();
-  kern_->dispatcher = std::move(dispatcher);
-  kern_->prioritaet = prioritaet;
-  kern_->besitzer = this;
-}
-
-DispatcherTimer::~DispatcherTimer() {
-  try {
-    Stop();
-  } catch (...) {
-  }
-  std::lock_guard g(kern_->dispatcher->sperre_);
-  kern_->besitzer = nullptr;
-}
-
-Zeitspanne DispatcherTimer::get_Interval() const {
-  std::lock_guard g(kern_->dispatcher->sperre_);
-  return kern_->intervall;
-}
-
-void DispatcherTimer::set_Interval(Zeitspanne wert) {
-  constexpr std::uint64_t HoechsteTicks = static_cast<std::uint64_t>(HoechstesIntervallMs) * 10'000;
-  if (wert.get_Ticks() < 0 || static_cast<std::uint64_t>(wert.get_Ticks()) > HoechsteTicks)
-    throw BereichsFehler("value", wert.ToString(), "Das Intervall muss zwischen 0 und 2147483647 Millisekunden liegen.");
-  auto& d = *kern_->dispatcher;
-  {
-    std::lock_guard g(d.sperre_);
-    kern_->intervall = wert;
-    kern_->intervallMs = (wert.get_Ticks() + 9'999) / 10'000;
-    if (kern_->laeuft && !d.beendet_) {
-      if (kern_->zustand == 1) d.HeapEntferne(*kern_);
-      d.Plane(kern_);  // a queued tick is voided: the state is waiting again
-    }
-  }
-  d.LeereHaken();
-}
-
-Abo DispatcherTimer::add_Tick(std::function<void(DispatcherTimer&)> rueckruf) {
-  if (!rueckruf) throw NullArgumentFehler("value");
-  return kern_->tick.Abonniere(std::move(rueckruf));
-}
-
-void DispatcherTimer::Start() {
-  auto& d = *kern_->dispatcher;
-  struct Danach {
-    Dispatcher& d;
-    ~Danach() { d.LeereHaken(); }
-  } danach{d};
-  std::lock_guard g(d.sperre_);
-  if (kern_->laeuft || d.beendet_) return;
-  if (d.laufendeTimer_ >= d.timerGrenze_)
-    throw UngueltigeOperation("Mehr als " + std::to_string(d.timerGrenze_) +
-                              " Timer laufen gleichzeitig; ein weiterer startet nicht.");
-  kern_->laeuft = true;
-  ++d.laufendeTimer_;
-  d.Plane(kern_);
-}
-
-void DispatcherTimer::Stop() {
-  auto& d = *kern_->dispatcher;
-  {
-    std::lock_guard g(d.sperre_);
-    if (kern_->laeuft) {
-      kern_->laeuft = false;
-      --d.laufendeTimer_;
-      if (kern_->zustand == 1) {
-        d.HeapEntferne(*kern_);
-        d.ArmeNeu();
-      }
-      kern_->zustand = 0;
-    }
-  }
-  d.LeereHaken();
-}
-
-bool DispatcherTimer::IsEnabled() const {
-  std::lock_guard g(kern_->dispatcher->sperre_);
-  return kern_->laeuft;
-}
-
-DispatcherPrioritaet DispatcherTimer::get_Prioritaet() const noexcept { return kern_->prioritaet; }
-const std::shared_ptr<Dispatcher>& DispatcherTimer::get_Dispatcher() const noexcept { return kern_->dispatcher; }
 
 }  // namespace ostrel::ui

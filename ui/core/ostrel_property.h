@@ -17,6 +17,9 @@
 // value type. The registry is guarded by one lock; readers of the per-type defaults
 // and of the list of inheritable properties never take it (immutable lists published
 // with release stores; replaced lists stay alive, they are few and tiny).
+//
+// The template bodies need OstrelObject complete; they are in ui/core/ostrel_vorlagen.h,
+// which ui/core/ostrel_object.h brings with it.
 
 #include <atomic>
 #include <cstdint>
@@ -29,17 +32,10 @@
 #include <vector>
 
 #include "base/typ.h"
+#include "ui/core/ostrel_vorwaerts.h"
 #include "ui/core/vorrang.h"
 
 namespace ostrel::ui {
-
-class OstrelObject;
-class Abmeldung;
-
-template <class T = void>
-class OstrelProperty;
-template <class T>
-class OstrelPropertyKey;
 
 // Fixed once the property is registered. Created without arguments it has the zero
 // value of T as default, no callbacks and both flags off.
@@ -169,5 +165,3 @@ class OstrelPropertyKey {
 };
 
 }  // namespace ostrel::ui
-
-#include "ui/core/ostrel_object.h"  // the template definitions need OstrelObject complete

@@ -1,7 +1,6 @@
 #include "ui/hosts/ostrel_app.h"
 
 #include <cstdlib>
-#include <map>
 #include <mutex>
 
 #include "base/fehler.h"
@@ -12,36 +11,12 @@
 namespace ostrel::ui {
 
 namespace {
-std::mutex schalterSperre;
-std::map<std::string, bool, std::less<>>& Schalter() {
-  static std::map<std::string, bool, std::less<>> s;
-  return s;
-}
-
 std::mutex verbindungSperre;
 Abo& Verbindung() {
   static Abo abo;
   return abo;
 }
 }  // namespace
-
-void Laufzeitschalter::Setze(std::string_view name, bool wert) {
-  std::lock_guard g(schalterSperre);
-  Schalter()[std::string(name)] = wert;
-}
-
-void Laufzeitschalter::Entferne(std::string_view name) {
-  std::lock_guard g(schalterSperre);
-  auto& s = Schalter();
-  if (auto it = s.find(name); it != s.end()) s.erase(it);
-}
-
-std::optional<bool> Laufzeitschalter::Lies(std::string_view name) {
-  std::lock_guard g(schalterSperre);
-  auto& s = Schalter();
-  if (auto it = s.find(name); it != s.end()) return it->second;
-  return std::nullopt;
-}
 
 std::optional<HostArt> Hostwahl::get_Aktuell() {
   const char* wert = std::getenv("OSTREL_UI_HOST");

@@ -29,15 +29,6 @@ class OstrelAnwendung {
   virtual std::shared_ptr<IHauptfenster> ErzeugeHauptfenster() { return nullptr; }
 };
 
-// Process-wide run-time switches ("Ostrel.UI.App.MacOS"), set by the program before the
-// start; an unset switch reads as absent.
-class Laufzeitschalter {
- public:
-  static void Setze(std::string_view name, bool wert);
-  static void Entferne(std::string_view name);
-  static std::optional<bool> Lies(std::string_view name);
-};
-
 class Hostwahl {
  public:
   // From the platform kind of PlattformMerkmale and OSTREL_UI_HOST.

@@ -11,7 +11,9 @@
 #include "base/aufgabe.h"
 #include "base/fehler.h"
 #include "ui/core/anwendung.h"
+#include "ui/core/dispatcher_timer.h"
 #include "ui/core/faden.h"
+#include "ui/core/uhr.h"
 
 namespace ostrel::ui {
 namespace {

@@ -12,6 +12,7 @@
 #include "base/fehler.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/ostrel_object.h"
+#include "ui/core/ostrel_object_intern.h"
 
 namespace ostrel::ui::test {
 
@@ -20,6 +21,8 @@ class Knoten : public OstrelObject {
 
  public:
   std::vector<OstrelObject*> kinder;
+
+  std::size_t SpeicherAnzahl() const noexcept { return detail::Einblick::SpeicherAnzahl(*this); }
 
   std::int32_t get_VererbungsKinderAnzahl() const override { return static_cast<std::int32_t>(kinder.size()); }
   OstrelObject* VererbungsKind(std::int32_t i) const override {

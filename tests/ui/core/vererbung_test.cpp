@@ -56,6 +56,35 @@ TEST(Vererbung, AChainOf1024IsAcceptedAndThe1025thLinkRefused) {
   EXPECT_EQ(OstrelObject::Hoehe(*kurz.front(), 1), 1024);
 }
 
+// The height walk follows the children the tree lists, which need not be linked back:
+// it stops at 1024 whatever it meets, a listed chain deeper than that or a cycle.
+TEST(Vererbung, SubtreeHeightIsCappedAt1024) {
+  struct Fall {
+    const char* was;
+    int kette;        // nodes listed one below the other, not linked
+    bool selbstKind;  // the last node lists itself
+    std::int32_t hoehe;
+  } faelle[] = {
+      {"10 listed", 10, false, 10},
+      {"1024 listed", 1024, false, 1024},
+      {"3000 listed", 3000, false, 1024},
+      {"one node listing itself", 1, true, 1024},
+  };
+  for (const auto& f : faelle) {
+    std::vector<std::unique_ptr<Knoten>> k;
+    for (int i = 0; i < f.kette; ++i) {
+      k.push_back(std::make_unique<Knoten>());
+      if (i > 0) k[i - 1]->kinder.push_back(k[i].get());
+    }
+    if (f.selbstKind) k.back()->kinder.push_back(k.back().get());
+    EXPECT_EQ(OstrelObject::Hoehe(*k.front(), 1), f.hoehe) << f.was;
+    Knoten eltern;
+    if (f.hoehe >= 1024) {
+      EXPECT_THROW(k.front()->SetzeVererbungsEltern(&eltern), ArgumentFehler) << f.was;
+    }
+  }
+}
+
 TEST(Vererbung, ParentChainPlusSubtreeHeightDecides) {
   auto oben = Kette(1000);
   auto unten25 = Kette(25), unten24 = Kette(24);

@@ -1,0 +1,352 @@
+#pragma once
+// The template bodies of OstrelObject and OstrelProperty<T>, and the layout of an
+// object's store array. The two classes' bodies need each other complete, so they
+// live here, after both declarations: ui/core/ostrel_object.h includes this header at
+// its end, and nothing else includes it.
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/fehler.h"
+#include "base/typ.h"
+#include "ui/core/anwendung.h"
+#include "ui/core/ostrel_property.h"
+#include "ui/core/signal_args.h"
+#include "ui/core/vorrang.h"
+#include "ui/core/wertart.h"
+#include "ui/core/wertspeicher.h"
+
+namespace ostrel::ui {
+
+// The store array: a header and its entries in one allocation.
+struct OstrelObject::Speicherfeld {
+  std::size_t anzahl;  // the entries follow the header in the same allocation
+
+  static Speicherfeld* Neu(std::size_t anzahl);
+  static void Loesche(const Speicherfeld* feld) noexcept;
+  WertspeicherBasis** Daten() noexcept { return reinterpret_cast<WertspeicherBasis**>(this + 1); }
+  std::span<WertspeicherBasis* const> Eintraege() const noexcept {
+    return {reinterpret_cast<WertspeicherBasis* const*>(this + 1), anzahl};
+  }
+};
+
+namespace detail {
+[[noreturn]] void WirfUngueltigerWert(const std::string& wert, const OstrelProperty<>& eigenschaft);
+[[noreturn]] void WirfOverrideFremd(const Typ& forType, const OstrelProperty<>& eigenschaft);
+[[noreturn]] void WirfOverrideBesitzer(const Typ& forType, const OstrelProperty<>& eigenschaft);
+[[noreturn]] void WirfOverrideUngueltig(const std::string& wert, const OstrelProperty<>& eigenschaft);
+[[noreturn]] void WirfOverrideDoppelt(const Typ& forType, const OstrelProperty<>& eigenschaft);
+[[noreturn]] void WirfStandardUngueltig(std::u16string_view name);
+}  // namespace detail
+
+inline WertspeicherBasis* OstrelObject::FindeEigen(std::int32_t index) const noexcept {
+  const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
+  const std::int32_t i = Suche(f->Eintraege(), index);
+  return i >= 0 ? f->Eintraege()[static_cast<std::size_t>(i)] : nullptr;
+}
+
+inline WertspeicherBasis* OstrelObject::Finde(const OstrelProperty<>* eigenschaft) const {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  return IstBesitzer() ? FindeEigen(eigenschaft->get_Index()) : FindeFremd(eigenschaft->get_Index());
+}
+
+template <class T>
+Wertspeicher<T>* OstrelObject::Finde(const OstrelProperty<T>* eigenschaft) const {
+  // An index belongs to one property and a property to one value type.
+  WertspeicherBasis* s = IstBesitzer() ? FindeEigen(eigenschaft->get_Index()) : FindeFremd(eigenschaft->get_Index());
+  return static_cast<Wertspeicher<T>*>(s);
+}
+
+template <class T>
+T OstrelObject::GetValue(const OstrelProperty<T>* eigenschaft) const {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  if (IstBesitzer()) [[likely]] {
+    if (auto* s = static_cast<const Wertspeicher<T>*>(FindeEigen(eigenschaft->get_Index()))) return s->Wirksam();
+  } else if (auto* s = static_cast<const Wertspeicher<T>*>(FindeFremd(eigenschaft->get_Index()))) {
+    return s->WirksamSicher();
+  }
+  return eigenschaft->StandardFuer(*this);
+}
+
+template <class T>
+bool OstrelObject::LiesGesetzt(const OstrelProperty<T>* eigenschaft, T& wert) const {
+  const bool eigen = IstBesitzer();
+  auto* s = static_cast<const Wertspeicher<T>*>(eigen ? FindeEigen(eigenschaft->get_Index())
+                                                      : FindeFremd(eigenschaft->get_Index()));
+  if (!s || s->Maske() == 0) return false;
+  wert = eigen ? T(s->Wirksam()) : s->WirksamSicher();
+  return true;
+}
+
+template <class T>
+bool OstrelObject::TryReadLocalValue(const OstrelProperty<T>* eigenschaft, T& wert) const {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  const bool eigen = IstBesitzer();
+  auto* s = static_cast<const Wertspeicher<T>*>(eigen ? FindeEigen(eigenschaft->get_Index())
+                                                      : FindeFremd(eigenschaft->get_Index()));
+  if (s && s->Hat(HoechsteStufe)) {
+    wert = eigen ? s->Lies(HoechsteStufe) : s->LokalSicher();
+    return true;
+  }
+  wert = T{};
+  return false;
+}
+
+template <class T>
+void OstrelObject::SetValue(const OstrelProperty<T>* eigenschaft, std::type_identity_t<T> wert, Vorrang stufe) {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  PruefeZugriff();
+  PruefeSetzbar(stufe);
+  PruefeSchreibbar(eigenschaft);
+  SetzeGeprueft(eigenschaft, wert, static_cast<std::uint8_t>(stufe));
+}
+
+template <class T>
+void OstrelObject::SetValue(const OstrelPropertyKey<T>* schluessel, std::type_identity_t<T> wert) {
+  if (!schluessel) throw NullArgumentFehler("schluessel");
+  PruefeZugriff();
+  SetzeGeprueft(schluessel->get_Property(), wert, HoechsteStufe);
+}
+
+template <class T>
+void OstrelObject::ClearValue(const OstrelPropertyKey<T>* schluessel) {
+  if (!schluessel) throw NullArgumentFehler("schluessel");
+  PruefeZugriff();
+  LoescheStufe(schluessel->get_Property(), HoechsteStufe, -1);
+}
+
+template <class T>
+void OstrelObject::SetzeGeprueft(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe) {
+  const auto& pruefe = eigenschaft->get_Metadata().Pruefe;
+  if (pruefe && !pruefe(wert)) detail::WirfUngueltigerWert(WertText(wert), *eigenschaft);
+  SetzeStufe(eigenschaft, wert, stufe, -1);
+}
+
+template <class T>
+void OstrelObject::CoerceValue(const OstrelProperty<T>* eigenschaft) {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  PruefeZugriff();
+  auto* s = static_cast<Wertspeicher<T>*>(FindeEigen(eigenschaft->get_Index()));
+  if (!s) return;
+  T alt;
+  if (!s->BegrenzeNeu(*this, alt)) return;
+  SignalArgs::Bereich bereich;
+  MeldeInnen(*s, alt, -1);
+}
+
+template <class T>
+Abmeldung OstrelObject::Abonniere(const OstrelProperty<T>* eigenschaft,
+                                  std::type_identity_t<Aenderungshandler<T>> beobachter) {
+  if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  if (!beobachter) throw NullArgumentFehler("beobachter");
+  PruefeZugriff();
+  auto& s = Hole(eigenschaft);
+  const std::uint64_t kennung = s.FuegeHinzu(std::move(beobachter));
+  return Abmeldung(this, &s, kennung, Lebenszeichen());
+}
+
+template <class T>
+Wertspeicher<T>& OstrelObject::Hole(const OstrelProperty<T>* eigenschaft) {
+  const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
+  const std::int32_t i = Suche(f->Eintraege(), eigenschaft->get_Index());
+  if (i >= 0) return *static_cast<Wertspeicher<T>*>(f->Eintraege()[static_cast<std::size_t>(i)]);
+  auto neu = std::make_unique<Wertspeicher<T>>(eigenschaft, eigenschaft->StandardFuer(*this));
+  FuegeEin(neu.get(), ~i);
+  return *neu.release();
+}
+
+template <class T>
+void OstrelObject::SetzeStufe(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe,
+                              std::int32_t tiefe) {
+  auto& s = Hole(eigenschaft);
+  T alt;
+  bool geaendert;
+  try {
+    geaendert = s.Setze(*this, stufe, wert, alt);
+  } catch (...) {
+    // Inheritance offers a failed coercion to the application; handled, this child
+    // keeps its state and the walk goes on.
+    if (tiefe >= 0 && Anwendung::Melde(std::current_exception())) return;
+    throw;
+  }
+  if (geaendert) Melde(s, alt, tiefe);
+}
+
+template <class T>
+void OstrelObject::LoescheStufe(const OstrelProperty<T>* eigenschaft, std::uint8_t stufe, std::int32_t tiefe) {
+  auto* s = static_cast<Wertspeicher<T>*>(FindeEigen(eigenschaft->get_Index()));
+  if (!s) return;  // clearing never creates a store
+  T alt;
+  bool geaendert;
+  try {
+    geaendert = s->Loesche(*this, stufe, alt);
+  } catch (...) {
+    if (tiefe >= 0 && Anwendung::Melde(std::current_exception())) return;
+    throw;
+  }
+  if (geaendert) Melde(*s, alt, tiefe);
+}
+
+template <class T>
+void OstrelObject::Melde(Wertspeicher<T>& speicher, const T& alt, std::int32_t tiefe) {
+  SignalArgs::Bereich bereich;
+  MeldeInnen(speicher, alt, tiefe);
+}
+
+template <class T>
+void OstrelObject::MeldeInnen(Wertspeicher<T>& speicher, const T& alt, std::int32_t tiefe) {
+  const OstrelProperty<T>* eigenschaft = speicher.Eigenschaft();
+  // Read once: both callback steps get this value even if one of them writes again.
+  const T neu = speicher.Wirksam();
+  std::exception_ptr ausstehend;
+  try {
+    if (const auto& geaendert = eigenschaft->get_Metadata().Geaendert) geaendert(*this, alt, neu);
+    if (const std::shared_ptr<const typename Wertspeicher<T>::Handlerliste> liste = speicher.Handler_())
+      for (const auto& e : *liste) e.handler(*this, alt, neu);
+  } catch (...) {
+    std::exception_ptr e = std::current_exception();
+    if (!SignalArgs::MeldeEinmal(e)) ausstehend = std::move(e);
+  }
+  if (eigenschaft->get_Inherits() && tiefe + 1 < HoechsteBaumtiefe) {
+    KinderStand stand = NimmVererbungsStand();
+    const bool ausFeld = stand.get_Kinder() != nullptr;
+    const std::int32_t anzahl = ausFeld ? stand.get_Count() : get_VererbungsKinderAnzahl();
+    for (std::int32_t i = 0; i < anzahl; ++i) {
+      OstrelObject* kind;
+      try {
+        kind = ausFeld ? stand.get_Item(i) : VererbungsKind(i);
+      } catch (...) {
+        std::exception_ptr e = std::current_exception();
+        if (!SignalArgs::MeldeEinmal(e) && !ausstehend) ausstehend = std::move(e);
+        continue;
+      }
+      if (!kind || kind->eltern_.load(std::memory_order_relaxed) != this) continue;
+      try {
+        if (speicher.Maske() != 0) {
+          const T wert = speicher.Wirksam();  // read again: an earlier child may have changed it
+          kind->SetzeStufe(eigenschaft, wert, static_cast<std::uint8_t>(Vorrang::Geerbt), tiefe + 1);
+        } else {
+          kind->LoescheStufe(eigenschaft, static_cast<std::uint8_t>(Vorrang::Geerbt), tiefe + 1);
+        }
+      } catch (...) {
+        // Reported where it arose.
+        if (!ausstehend) ausstehend = std::current_exception();
+      }
+    }
+  }
+  if (ausstehend) std::rethrow_exception(ausstehend);
+}
+
+// ----- OstrelProperty<T> ---------------------------------------------------------------
+
+template <class TOwner, class T>
+OstrelProperty<T>* OstrelProperty<void>::Registriere(std::u16string_view name, PropertyMetadata<T>&& metadata,
+                                                     bool angehaengt, bool nurLesbar) {
+  // The metadata is checked before the name and before anything is registered.
+  OstrelProperty<T>::Gepruefte(name, &metadata);
+  auto* p = new OstrelProperty<T>(name, TypVon<TOwner>(), metadata.Erbt, angehaengt, nurLesbar);
+  p->metadata_ = std::move(metadata);
+  return p;  // the registry refers to it for the process's life
+}
+
+template <class TOwner, class T>
+OstrelProperty<T>* OstrelProperty<void>::Register(std::u16string_view name, PropertyMetadata<T> metadata) {
+  return Registriere<TOwner, T>(name, std::move(metadata), false, false);
+}
+template <class TOwner, class T>
+OstrelProperty<T>* OstrelProperty<void>::RegisterAttached(std::u16string_view name, PropertyMetadata<T> metadata) {
+  return Registriere<TOwner, T>(name, std::move(metadata), true, false);
+}
+template <class TOwner, class T>
+const OstrelPropertyKey<T>* OstrelProperty<void>::RegisterReadOnly(std::u16string_view name,
+                                                                   PropertyMetadata<T> metadata) {
+  auto* p = Registriere<TOwner, T>(name, std::move(metadata), false, true);
+  p->schluessel_.reset(new OstrelPropertyKey<T>(p));
+  return p->schluessel_.get();
+}
+template <class TOwner, class T>
+const OstrelPropertyKey<T>* OstrelProperty<void>::RegisterAttachedReadOnly(std::u16string_view name,
+                                                                           PropertyMetadata<T> metadata) {
+  auto* p = Registriere<TOwner, T>(name, std::move(metadata), true, true);
+  p->schluessel_.reset(new OstrelPropertyKey<T>(p));
+  return p->schluessel_.get();
+}
+
+template <class T>
+const PropertyMetadata<T>& OstrelProperty<T>::Gepruefte(std::u16string_view name, const PropertyMetadata<T>* metadata) {
+  if (!metadata) throw NullArgumentFehler("metadata");
+  if (metadata->Pruefe && !metadata->Pruefe(metadata->Standardwert)) detail::WirfStandardUngueltig(name);
+  return *metadata;
+}
+
+template <class T>
+const T& OstrelProperty<T>::Standard(const Typ* typ, const Paare& liste) const {
+  for (; typ; typ = typ->Basis()) {
+    if (*typ == get_OwnerType()) break;
+    for (const auto& [t, wert] : liste)
+      if (t == typ) return wert;
+  }
+  return metadata_.Standardwert;
+}
+
+template <class T>
+T OstrelProperty<T>::StandardFuer(const OstrelObject& objekt) const {
+  const Paare* liste = standards_.load(std::memory_order_acquire);
+  if (!liste) return metadata_.Standardwert;  // no type inspection without per-type defaults
+  return Standard(&objekt.get_Typ(), *liste);
+}
+
+template <class T>
+T OstrelProperty<T>::GetDefaultValue(const Typ* forType) const {
+  if (!forType) throw NullArgumentFehler("forType");
+  const Paare* liste = standards_.load(std::memory_order_acquire);
+  return liste ? Standard(forType, *liste) : metadata_.Standardwert;
+}
+
+template <class T>
+void OstrelProperty<T>::OverrideMetadata(const Typ* forType, T defaultValue) {
+  if (!forType) throw NullArgumentFehler("forType");
+  if (!forType->IstAbgeleitetVon(OstrelObject::KlassenTyp()) ||
+      (!get_IsAttached() && !forType->IstAbgeleitetVon(get_OwnerType())))
+    detail::WirfOverrideFremd(*forType, *this);
+  if (*forType == get_OwnerType()) detail::WirfOverrideBesitzer(*forType, *this);
+  // The callback runs outside the registry lock.
+  if (metadata_.Pruefe && !metadata_.Pruefe(defaultValue)) detail::WirfOverrideUngueltig(WertText(defaultValue), *this);
+  std::lock_guard sperre(detail::RegistrySperre());
+  const Paare* alt = standards_.load(std::memory_order_relaxed);
+  if (alt)
+    for (const auto& [t, w] : *alt)
+      if (t == forType) detail::WirfOverrideDoppelt(*forType, *this);
+  auto neu = std::make_unique<Paare>(alt ? *alt : Paare{});
+  neu->emplace_back(forType, std::move(defaultValue));
+  standards_.store(neu.get(), std::memory_order_release);
+  listen_.push_back(std::move(neu));
+}
+
+template <class T>
+void OstrelProperty<T>::LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, std::int32_t tiefe) const {
+  objekt.LoescheStufe(this, stufe, tiefe);
+}
+
+template <class T>
+void OstrelProperty<T>::UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const {
+  T wert;
+  if (eltern && eltern->LiesGesetzt(this, wert))
+    kind.SetzeStufe(this, wert, static_cast<std::uint8_t>(Vorrang::Geerbt), tiefe);
+  else
+    kind.LoescheStufe(this, static_cast<std::uint8_t>(Vorrang::Geerbt), tiefe);
+}
+
+template <class T>
+Abmeldung OstrelProperty<T>::Abonniere(OstrelObject& objekt, std::function<void()> geaendert) const {
+  // Each call wraps anew, so two subscriptions of one callback are independent.
+  return objekt.Abonniere(this, [geaendert = std::move(geaendert)](OstrelObject&, const T&, const T&) { geaendert(); });
+}
+
+}  // namespace ostrel::ui

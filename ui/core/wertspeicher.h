@@ -1,0 +1,181 @@
+#pragma once
+// Value stores: what one object keeps for one property. Each store holds one value per
+// level (ui/core/vorrang.h), the default that applies when no level is occupied, the
+// effective value and the object's own change handlers. The effective value, the level
+// mask and the Lokal value are published for readers on any thread (ui/core/zelle.h);
+// everything else belongs to the owner thread. Objects keep their stores in an array
+// sorted by the property's index (ui/core/ostrel_object.h).
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ui/core/ostrel_property.h"
+#include "ui/core/ostrel_vorwaerts.h"
+#include "ui/core/vorrang.h"
+#include "ui/core/wertart.h"
+#include "ui/core/zelle.h"
+
+namespace ostrel::ui {
+
+class WertspeicherBasis {
+ public:
+  explicit WertspeicherBasis(std::int32_t index) noexcept : index_(index) {}
+  virtual ~WertspeicherBasis() = default;
+  WertspeicherBasis(const WertspeicherBasis&) = delete;
+  WertspeicherBasis& operator=(const WertspeicherBasis&) = delete;
+
+  std::int32_t Index() const noexcept { return index_; }
+  // Any thread.
+  std::uint8_t Maske() const noexcept { return maske_.load(std::memory_order_acquire); }
+  bool Hat(std::uint8_t stufe) const noexcept { return stufe < 8 && (Maske() >> stufe & 1) != 0; }
+
+  virtual void EntferneHandler(std::uint64_t kennung) = 0;
+
+ protected:
+  void SetzeMaske(std::uint8_t m) noexcept { maske_.store(m, std::memory_order_release); }
+  std::uint8_t EigeneMaske() const noexcept { return maske_.load(std::memory_order_relaxed); }
+
+ private:
+  const std::int32_t index_;
+  std::atomic<std::uint8_t> maske_{0};
+};
+
+[[noreturn]] void WirfStufeUngueltig(std::uint8_t stufe);
+
+// The value store of one property on one object: one value per level, the default
+// that applies when no level is occupied, the effective value and the object's own
+// change handlers. Only the owner thread calls the changing operations; the effective
+// value, the mask and the Lokal value are readable from any thread.
+template <class T>
+class Wertspeicher : public WertspeicherBasis {
+ public:
+  using Handler = Aenderungshandler<T>;
+  struct Eintrag {
+    std::uint64_t kennung;
+    Handler handler;
+  };
+  using Handlerliste = std::vector<Eintrag>;
+
+  Wertspeicher(const OstrelProperty<T>* eigenschaft, T standard)
+      : WertspeicherBasis(eigenschaft->get_Index()),
+        eigenschaft_(eigenschaft),
+        standard_(std::move(standard)),
+        wirksam_(standard_) {}
+
+  const OstrelProperty<T>* Eigenschaft() const noexcept { return eigenschaft_; }
+  const T& Standard() const noexcept { return standard_; }
+
+  // Owner thread.
+  decltype(auto) Wirksam() const noexcept { return wirksam_.Lies(); }
+  // Any thread.
+  T WirksamSicher() const { return wirksam_.LiesSicher(); }
+  T LokalSicher() const { return lokal_.LiesSicher(); }
+
+  // The value stored at a level (the zero value when it is not occupied).
+  T Lies(std::uint8_t stufe) const {
+    if (stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
+    if (stufe == HoechsteStufe) return lokal_.Lies();
+    return stufen_[stufe];
+  }
+
+  // The effective value the store would have with this mask; `wert` stands for the
+  // level being written, which is not in its slot yet.
+  T Berechne(OstrelObject& objekt, std::uint8_t maske, std::uint8_t stufe, const T& wert) const {
+    const auto& begrenze = eigenschaft_->get_Metadata().Begrenze;
+    if (maske != 0) {
+      const int gewinner = std::bit_width(maske) - 1;
+      if (gewinner == stufe) return begrenze ? begrenze(objekt, wert) : wert;
+      // A copy: the callback may write this very slot.
+      T kandidat = gewinner == HoechsteStufe ? T(lokal_.Lies()) : stufen_[gewinner];
+      return begrenze ? begrenze(objekt, kandidat) : kandidat;
+    }
+    if (begrenze && eigenschaft_->get_Metadata().BegrenztStandard) return begrenze(objekt, standard_);
+    return standard_;
+  }
+
+  // Coercion runs first, so a callback that fails leaves the store as it was.
+  bool Setze(OstrelObject& objekt, std::uint8_t stufe, const T& wert, T& alt) {
+    if (stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
+    const auto maske = static_cast<std::uint8_t>(EigeneMaske() | 1u << stufe);
+    T neu = Berechne(objekt, maske, stufe, wert);
+    if (stufe == HoechsteStufe)
+      lokal_.Schreibe(wert);
+    else
+      stufen_[stufe] = wert;
+    SetzeMaske(maske);
+    return Uebernimm(std::move(neu), alt);
+  }
+
+  bool Loesche(OstrelObject& objekt, std::uint8_t stufe, T& alt) {
+    if (stufe > HoechsteStufe || (EigeneMaske() >> stufe & 1) == 0) {
+      alt = wirksam_.Lies();
+      return false;
+    }
+    const auto maske = static_cast<std::uint8_t>(EigeneMaske() & ~(1u << stufe));
+    T neu = Berechne(objekt, maske, stufe, standard_);  // the cleared level cannot win
+    if (stufe == HoechsteStufe)
+      lokal_.Leere();
+    else
+      stufen_[stufe] = T{};
+    SetzeMaske(maske);
+    return Uebernimm(std::move(neu), alt);
+  }
+
+  // Coerces the highest occupied level again; does nothing without one.
+  bool BegrenzeNeu(OstrelObject& objekt, T& alt) {
+    if (EigeneMaske() == 0) {
+      alt = wirksam_.Lies();
+      return false;
+    }
+    return Uebernimm(Berechne(objekt, EigeneMaske(), 0, standard_), alt);  // level 0 never wins
+  }
+
+  // An equal value (by the type's change test) is not taken over, so the effective
+  // value keeps its earlier form (0 against -0, for example).
+  bool Uebernimm(T neu, T& alt) {
+    alt = wirksam_.Lies();
+    if (WertArt<T>::Gleich(alt, neu)) return false;
+    wirksam_.Schreibe(std::move(neu));
+    return true;
+  }
+
+  // Handlers: owner thread only. The list is replaced, never changed in place, so a
+  // notification that took the list keeps calling exactly the handlers it saw.
+  std::uint64_t FuegeHinzu(Handler h) {
+    auto neu = std::make_shared<Handlerliste>(handler_ ? *handler_ : Handlerliste{});
+    const std::uint64_t k = naechsteKennung_++;
+    neu->push_back({k, std::move(h)});
+    handler_ = std::move(neu);
+    return k;
+  }
+  void EntferneHandler(std::uint64_t kennung) override {
+    if (!handler_) return;
+    for (auto i = handler_->size(); i-- > 0;) {
+      if ((*handler_)[i].kennung != kennung) continue;
+      if (handler_->size() == 1) {
+        handler_.reset();  // an empty list is none
+      } else {
+        auto neu = std::make_shared<Handlerliste>(*handler_);
+        neu->erase(neu->begin() + static_cast<std::ptrdiff_t>(i));
+        handler_ = std::move(neu);
+      }
+      return;
+    }
+  }
+  const std::shared_ptr<const Handlerliste>& Handler_() const noexcept { return handler_; }
+
+ private:
+  const OstrelProperty<T>* eigenschaft_;
+  const T standard_;
+  detail::Zelle<T> wirksam_;
+  T stufen_[HoechsteStufe] = {};  // levels 0 to 5; only the owner reads them
+  detail::Zelle<T> lokal_;        // level 6, also read by TryReadLocalValue on any thread
+  std::shared_ptr<const Handlerliste> handler_;
+  std::uint64_t naechsteKennung_ = 1;
+};
+
+}  // namespace ostrel::ui
