@@ -89,6 +89,8 @@ class ObjektEntsorgt : public UngueltigeOperation {
 };
 
 OSTREL_FEHLERART(UngueltigeDaten, Fehler);
+// Text that does not follow its format (path data); the message names the position.
+OSTREL_FEHLERART(FormatFehler, UngueltigeDaten);
 OSTREL_FEHLERART(NichtUnterstuetzt, Fehler);
 OSTREL_FEHLERART(Zeitueberschreitung, Fehler);
 

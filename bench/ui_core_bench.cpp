@@ -12,21 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/zuteilungen.h"
 #include "ui/core/ostrel_object.h"
-
-// Counts allocations, so that "no allocation" is a figure and not a claim. GCC cannot
-// see that these replacements pair malloc with free and warns at each use.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-static std::atomic<long> zuteilungen{0};
-void* operator new(std::size_t n) {
-  zuteilungen.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -1,0 +1,19 @@
+#include "bench/zuteilungen.h"
+
+#include <cstdlib>
+#include <new>
+
+// GCC cannot see that these replacements pair malloc with free and warns at each use.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+std::atomic<long> zuteilungen{0};
+
+void* operator new(std::size_t n) {
+  zuteilungen.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

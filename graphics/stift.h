@@ -1,0 +1,70 @@
+#pragma once
+// Pens: how an outline is widened into a stroke. Immutable after construction, shared
+// and compared by identity.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "graphics/pinsel.h"
+
+namespace ostrel::graphics {
+
+enum class PenLineJoin : std::int32_t { Miter = 0, Bevel = 1, Round = 2 };
+enum class PenLineCap : std::int32_t { Flat = 0, Square = 1, Round = 2 };
+
+std::string_view NameVon(PenLineJoin art) noexcept;
+std::string_view NameVon(PenLineCap art) noexcept;
+
+// A list of doubles that can stand wherever a dash array is taken; it has no behaviour
+// of its own.
+class DoubleCollection {
+ public:
+  DoubleCollection() = default;
+  DoubleCollection(std::initializer_list<double> werte) : werte_(werte) {}
+  explicit DoubleCollection(std::vector<double> werte) : werte_(std::move(werte)) {}
+
+  std::int32_t get_Count() const noexcept { return static_cast<std::int32_t>(werte_.size()); }
+  double operator[](std::size_t i) const { return werte_.at(i); }
+  void Add(double wert) { werte_.push_back(wert); }
+  void Clear() noexcept { werte_.clear(); }
+  operator std::span<const double>() const noexcept { return werte_; }
+
+ private:
+  std::vector<double> werte_;
+};
+
+class Pen final {
+ public:
+  // Checks in this order: brush, thickness, miter limit, dash offset, dash lengths. The
+  // dash array is copied, so later changes of the source do not reach the pen; an empty
+  // one (or none) is a solid stroke.
+  Pen(BrushPtr brush, double thickness, PenLineJoin lineJoin = PenLineJoin::Miter,
+      PenLineCap lineCap = PenLineCap::Flat, double miterLimit = 10, std::span<const double> dashArray = {},
+      double dashOffset = 0);
+  Pen(const Pen&) = delete;
+  Pen& operator=(const Pen&) = delete;
+
+  const BrushPtr& get_Brush() const noexcept { return brush_; }
+  double get_Thickness() const noexcept { return thickness_; }
+  double get_MiterLimit() const noexcept { return miterLimit_; }
+  double get_DashOffset() const noexcept { return dashOffset_; }
+  const std::vector<double>& get_DashArray() const noexcept { return dashArray_; }
+  PenLineJoin get_LineJoin() const noexcept { return lineJoin_; }
+  PenLineCap get_LineCap() const noexcept { return lineCap_; }
+
+ private:
+  BrushPtr brush_;
+  double thickness_;
+  double miterLimit_;
+  double dashOffset_;
+  std::vector<double> dashArray_;
+  PenLineJoin lineJoin_;
+  PenLineCap lineCap_;
+};
+
+using PenPtr = std::shared_ptr<const Pen>;
+
+}  // namespace ostrel::graphics

@@ -1,0 +1,35 @@
+#pragma once
+// The text engine's outline collector: the glyph-outline readers hand it a glyph's
+// contours and it builds the glyph's geometry. The readers never close a contour
+// themselves, so a MoveTo closes the figure before it and Baue closes the last one.
+
+#include "graphics/pfad.h"
+#include "graphics/pfadbauer.h"
+
+namespace ostrel::text {
+
+class UmrissSammler {
+ public:
+  UmrissSammler() = default;
+
+  void MoveTo(double x, double y);
+  void LineTo(double x, double y);
+  void QuadraticTo(double cx, double cy, double x, double y);
+  void CubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+
+  // Closes a figure that is still open and builds with the Nonzero rule; the collector
+  // keeps its content, so another Baue returns everything collected so far.
+  graphics::EigeneGeometriePtr Baue();
+
+  bool get_Offen() const noexcept { return offen_; }
+  bool get_HatInhalt() const noexcept { return hatInhalt_; }
+
+ private:
+  void SchliesseOffene();
+
+  graphics::PathBuilder bauer_;
+  bool offen_ = false;
+  bool hatInhalt_ = false;
+};
+
+}  // namespace ostrel::text
