@@ -18,13 +18,19 @@ bool Visual::TrifftSelbst(Visual& v, double x, double y) {
   }
 }
 
-Visual* Visual::HitTest(double x, double y) {
+std::shared_ptr<Visual> Visual::HitTest(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
   SignalArgs::Bereich bereich;
   auto& z = Faden();
   const std::int32_t boden = z.treffer.Hoehe();
   try {
-    Visual* ergebnis = TreffeAb(*this, x, y);
+    Visual* treffer = TreffeAb(*this, x, y);
+    // Taken while the frames still keep the visual alive.
+    std::shared_ptr<Visual> ergebnis;
+    if (treffer) {
+      ergebnis = treffer->weak_from_this().lock();
+      if (!ergebnis) ergebnis = std::shared_ptr<Visual>(std::shared_ptr<Visual>(), treffer);
+    }
     while (z.treffer.Hoehe() > boden) z.treffer.Weg();
     return ergebnis;
   } catch (...) {

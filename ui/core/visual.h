@@ -137,7 +137,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   Rect NimmSchmutzBereich();
 
   // ----- hit testing (point in the parent's space)
-  Visual* HitTest(double x, double y);
+  // The result keeps the visual alive: a self-test may have detached and dropped it
+  // during the walk. A visual that nobody owns through a shared_ptr comes back unowned.
+  std::shared_ptr<Visual> HitTest(double x, double y);
 
  protected:
   // Raises the frame request of this root.

@@ -45,7 +45,6 @@ std::shared_ptr<const DrawingList> Visual::EigeneZeichnung(bool gespiegelt) {
   kontext->Open(liste);
   kontext->set_Gespiegelt(gespiegelt);
   kontext->set_Bildfolgenwahl(this);
-  zuletztGespiegelt_ = gespiegelt;
   zeichnetGerade_ = true;
   if (Nahtstellen::BildfolgenBeginne) Nahtstellen::BildfolgenBeginne(*this);
   try {
@@ -132,6 +131,7 @@ void Visual::BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe
   const double opazitaet = v.GetValue(OpacityProperty);
   if (opazitaet <= 0) return;
   const bool eigen = v.get_Gespiegelt();
+  v.zuletztGespiegelt_ = eigen;
   const Matrix m = v.LokalZuElternMit(v.GetValue(RenderTransformProperty), eigen);
   auto& z = Faden();
   const std::int32_t i = z.zeichen.Neu();
