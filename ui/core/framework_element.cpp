@@ -102,8 +102,12 @@ OstrelProperty<FlowDirection>* const FrameworkElement::FlowDirectionProperty =
     OstrelProperty<>::Register<FrameworkElement, FlowDirection>(
         u"FlowDirection",
         {.Erbt = true,
-         .Geaendert = [](OstrelObject& o, const FlowDirection&,
-                         const FlowDirection&) { static_cast<FrameworkElement&>(o).RichtungGeaendert(); },
+         .Geaendert =
+             [](OstrelObject& o, const FlowDirection&, const FlowDirection& neu) {
+               auto& e = static_cast<FrameworkElement&>(o);
+               e.rtl_ = neu == FlowDirection::RightToLeft;
+               e.RichtungGeaendert();
+             },
          .Pruefe = [](const FlowDirection& f) { return static_cast<std::uint8_t>(f) < 2; }});
 OstrelProperty<StylePtr>* const FrameworkElement::StyleProperty = OstrelProperty<>::Register<FrameworkElement, StylePtr>(
     u"Style", {.Geaendert = [](OstrelObject& o, const StylePtr&, const StylePtr& neu) {
@@ -132,7 +136,7 @@ RoutedEvent<RequestBringIntoViewEventArgs>* const FrameworkElement::RequestBring
 
 bool FrameworkElement::get_LebenszyklusAn() noexcept { return detail::lebenszyklusAn.load(std::memory_order_acquire); }
 
-FrameworkElement::FrameworkElement() = default;
+FrameworkElement::FrameworkElement() : rtl_(GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft) {}
 
 std::pair<double, double> FrameworkElement::Grenzen(double wert, double min, double max) noexcept {
   const double hoechst = std::max(std::min(std::isnan(wert) ? Unendlich : wert, max), min);
@@ -208,7 +212,7 @@ graphics::Size FrameworkElement::ArrangeOverride(double w, double h) {
 }
 
 bool FrameworkElement::get_DarstellungRechtsNachLinks() const {
-  return GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft && !get_BleibtUngespiegelt();
+  return rtl_ && !get_BleibtUngespiegelt();
 }
 
 void FrameworkElement::RichtungGeaendert() {

@@ -74,6 +74,9 @@ class FrameworkElement : public UIElement {
 
  private:
   graphics::Size begrenzt_;
+  // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
+  // change of the effective value, inherited ones included.
+  bool rtl_ = false;
 };
 
 }  // namespace ostrel::ui

@@ -46,9 +46,15 @@ Visual* Visual::TreffeAb(Visual& start, double x, double y) {
   auto betrete = [&](Visual& v, double px, double py, std::int32_t tiefe) -> Visual* {
     if (tiefe >= HoechsteBaumtiefe) return nullptr;
     if (v.GetValue(VisibilityProperty) != Visibility::Visible || !v.GetValue(IsHitTestVisibleProperty)) return nullptr;
-    Matrix umgekehrt;
-    if (!v.get_LokalZuEltern().TryInvert(umgekehrt)) return nullptr;
-    const graphics::Point p = umgekehrt.Transform(px, py);
+    const Matrix m = v.get_LokalZuEltern();
+    graphics::Point p;
+    if (m.M11 == 1 && m.M12 == 0 && m.M21 == 0 && m.M22 == 1 && std::isfinite(m.OffsetX) && std::isfinite(m.OffsetY)) {
+      p = {px - m.OffsetX, py - m.OffsetY};  // a pure move inverts without division
+    } else {
+      Matrix umgekehrt;
+      if (!m.TryInvert(umgekehrt)) return nullptr;
+      p = umgekehrt.Transform(px, py);
+    }
     if (const GeometryPtr clip = v.GetValue(ClipProperty); clip && !clip->Contains(p.X, p.Y)) return nullptr;
     if (v.GetValue(ClipToBoundsProperty) && !Rect{0, 0, v.lage_.Width, v.lage_.Height}.Contains(p.X, p.Y))
       return nullptr;

@@ -37,7 +37,12 @@ std::string_view NameVon(Visibility v) noexcept {
 OstrelProperty<Matrix>* const Visual::RenderTransformProperty = OstrelProperty<>::Register<Visual, Matrix>(
     u"RenderTransform",
     {.Standardwert = Matrix::Identity,
-     .Geaendert = [](OstrelObject& o, const Matrix& alt, const Matrix&) { static_cast<Visual&>(o).TransformGeaendert(alt); }});
+     .Geaendert =
+         [](OstrelObject& o, const Matrix& alt, const Matrix& neu) {
+           auto& v = static_cast<Visual&>(o);
+           v.transformGesetzt_ = !neu.get_IsIdentity();
+           v.TransformGeaendert(alt);
+         }});
 
 OstrelProperty<double>* const Visual::OpacityProperty = OstrelProperty<>::Register<Visual, double>(
     u"Opacity", {.Standardwert = 1.0,
@@ -257,13 +262,14 @@ void Visual::GibVererbungsStand(const Liste<OstrelObject*>& kinder, std::int64_t
 // ----- transforms and mirroring -----------------------------------------------------
 
 Matrix Visual::LokalZuElternMit(const Matrix& transform, bool gespiegelt) const {
-  Matrix m = transform * Matrix::CreateTranslation(lage_.X, lage_.Y);
+  Matrix m = transform.get_IsIdentity() ? Matrix::CreateTranslation(lage_.X, lage_.Y)
+                                        : transform * Matrix::CreateTranslation(lage_.X, lage_.Y);
   if (gespiegelt) m = Matrix{-1, 0, 0, 1, lage_.Width, 0} * m;
   return m;
 }
 
 Matrix Visual::get_LokalZuEltern() const {
-  return LokalZuElternMit(GetValue(RenderTransformProperty), get_Gespiegelt());
+  return LokalZuElternMit(transformGesetzt_ ? GetValue(RenderTransformProperty) : Matrix::Identity, get_Gespiegelt());
 }
 
 Matrix Visual::get_LokalZuWurzel() const {
@@ -294,7 +300,8 @@ void Visual::MeldeSpiegelung() {
 }
 
 Rect Visual::Transformiere(const Matrix& m, const Rect& r) noexcept {
-  if (m.get_IsIdentity()) return r;
+  // Most visuals only move: the box moves with them.
+  if (m.M11 == 1 && m.M12 == 0 && m.M21 == 0 && m.M22 == 1) return {r.X + m.OffsetX, r.Y + m.OffsetY, r.Width, r.Height};
   const graphics::Point p[4] = {m.Transform(r.X, r.Y), m.Transform(r.X + r.Width, r.Y),
                                 m.Transform(r.X, r.Y + r.Height), m.Transform(r.X + r.Width, r.Y + r.Height)};
   double x0 = p[0].X, x1 = p[0].X, y0 = p[0].Y, y1 = p[0].Y;

@@ -187,6 +187,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::int64_t zaehler_ = 0;
   Rect lage_;
   bool zuletztGespiegelt_ = false;
+  // "RenderTransform" is not the identity; kept by its change callback, so the walks
+  // that climb the tree read the property only where one is set.
+  bool transformGesetzt_ = false;
 
   // recorded drawing: the valid one and the double buffer
   std::shared_ptr<const DrawingList> gueltig_;

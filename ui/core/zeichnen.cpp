@@ -38,8 +38,10 @@ std::shared_ptr<const DrawingList> Visual::EigeneZeichnung(bool gespiegelt) {
   PruefeZugriff();
   if (zeichnetGerade_) return aktuell_ ? std::shared_ptr<const DrawingList>(aktuell_) : DrawingList::Empty();
   auto& z = Faden();
-  graphics::DrawingListPtr liste =
-      vorher_ && vorherDurchgang_ != z.durchgang ? vorher_ : DrawingList::CreateReusable();
+  // Pass number 0: the list was never referenced by a pass, so it is free too.
+  graphics::DrawingListPtr liste = vorher_ && (vorherDurchgang_ == 0 || vorherDurchgang_ != z.durchgang)
+                                       ? vorher_
+                                       : DrawingList::CreateReusable();
   std::unique_ptr<DrawingContext> kontext = std::move(z.kontext);
   if (!kontext) kontext = std::make_unique<DrawingContext>();
   kontext->Open(liste);
