@@ -136,7 +136,9 @@ RoutedEvent<RequestBringIntoViewEventArgs>* const FrameworkElement::RequestBring
 
 bool FrameworkElement::get_LebenszyklusAn() noexcept { return detail::lebenszyklusAn.load(std::memory_order_acquire); }
 
-FrameworkElement::FrameworkElement() : rtl_(GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft) {}
+FrameworkElement::FrameworkElement() : rtl_(GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft) {
+  istRahmenelement_ = true;
+}
 
 std::pair<double, double> FrameworkElement::Grenzen(double wert, double min, double max) noexcept {
   const double hoechst = std::max(std::min(std::isnan(wert) ? Unendlich : wert, max), min);
@@ -183,9 +185,11 @@ void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
   const double oben = y + m.Top + Versatz(static_cast<std::uint8_t>(va), ah, hoehe);
   // A parent that lays out right to left itself, unmirrored, needs the slot flipped;
   // one that renders mirrored flips its children anyway.
-  if (auto* eltern = dynamic_cast<const FrameworkElement*>(get_VisualParent());
-      eltern && eltern->get_BleibtUngespiegelt() && eltern->GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft)
-    links = x + (x + w) - links - breite;
+  const Visual* v = get_VisualParent();
+  if (v && v->get_IstRahmenelement()) {
+    const auto* eltern = static_cast<const FrameworkElement*>(v);
+    if (eltern->rtl_ && eltern->get_BleibtUngespiegelt()) links = x + (x + w) - links - breite;
+  }
   const Rect g = Runde(links, oben, breite, hoehe);
   SetzeLage(g.X, g.Y, g.Width, g.Height);
 }
@@ -195,7 +199,7 @@ graphics::Size FrameworkElement::MeasureOverride(double w, double h) {
   KinderStand stand = NimmKinderStand();
   for (std::int32_t i = 0; i < stand.get_Count(); ++i) {
     auto* v = static_cast<Visual*>(stand.get_Item(i));
-    if (!v || !dynamic_cast<UIElement*>(v)) continue;
+    if (!v || !v->get_IstElement()) continue;
     auto* e = static_cast<UIElement*>(v);
     e->Measure(w, h);
     groesst.Width = std::max(groesst.Width, e->get_Wunschgroesse().Width);
@@ -207,7 +211,7 @@ graphics::Size FrameworkElement::MeasureOverride(double w, double h) {
 graphics::Size FrameworkElement::ArrangeOverride(double w, double h) {
   KinderStand stand = NimmKinderStand();
   for (std::int32_t i = 0; i < stand.get_Count(); ++i)
-    if (auto* e = dynamic_cast<UIElement*>(static_cast<Visual*>(stand.get_Item(i)))) e->Arrange(0, 0, w, h);
+    if (auto* v = static_cast<Visual*>(stand.get_Item(i)); v && v->get_IstElement()) static_cast<UIElement*>(v)->Arrange(0, 0, w, h);
   return {w, h};
 }
 

@@ -20,7 +20,8 @@ namespace {
 struct Registry {
   std::mutex sperre;
   std::set<std::pair<const Typ*, std::u16string>> namen;
-  KlassenHandlerListe leer = MacheListe<KlassenHandler>();
+  const std::vector<KlassenHandler> leer;
+  std::vector<std::unique_ptr<const std::vector<KlassenHandler>>> listen;  // every array ever published
 };
 
 Registry& Reg() {
@@ -84,11 +85,7 @@ void EventManager::PruefeRegistrierung(std::u16string_view name, std::uint8_t st
                          "name");
 }
 
-void EventManager::Eintragen(RoutedEvent<>* e) {
-  auto& r = Reg();
-  std::lock_guard sperre(r.sperre);
-  e->klassen_ = r.leer;
-}
+void EventManager::Eintragen(RoutedEvent<>* e) { e->klassen_.store(&Reg().leer, std::memory_order_release); }
 
 void EventManager::RegisterClassHandler(const Typ* classType, const RoutedEvent<>* routedEvent, HandlerPtr handler,
                                         bool auchBehandelte) {
@@ -98,15 +95,16 @@ void EventManager::RegisterClassHandler(const Typ* classType, const RoutedEvent<
   auto& r = Reg();
   std::lock_guard sperre(r.sperre);
   auto* e = const_cast<RoutedEvent<>*>(routedEvent);
-  auto neu = e->klassen_ ? *e->klassen_ : std::vector<KlassenHandler>{};
-  neu.push_back({classType, std::move(handler), auchBehandelte});
-  e->klassen_ = MacheListe(std::move(neu));
+  const auto* alt = e->klassen_.load(std::memory_order_relaxed);
+  auto neu = std::make_unique<std::vector<KlassenHandler>>(alt ? *alt : std::vector<KlassenHandler>{});
+  neu->push_back({classType, std::move(handler), auchBehandelte});
+  e->klassen_.store(neu.get(), std::memory_order_release);
+  r.listen.push_back(std::move(neu));
 }
 
-KlassenHandlerListe EventManager::KlassenHandlerVon(const RoutedEvent<>* routedEvent) {
-  auto& r = Reg();
-  std::lock_guard sperre(r.sperre);
-  return routedEvent && routedEvent->klassen_ ? routedEvent->klassen_ : r.leer;
+const std::vector<KlassenHandler>& EventManager::KlassenHandlerVon(const RoutedEvent<>* routedEvent) {
+  const auto* liste = routedEvent ? routedEvent->klassen_.load(std::memory_order_acquire) : nullptr;
+  return liste ? *liste : Reg().leer;
 }
 
 // ----- raising --------------------------------------------------------------------
@@ -116,11 +114,12 @@ std::atomic<bool> lebenszyklusAn{false};
 }
 
 namespace {
-// Per thread: the raise depth and one route buffer per depth; an entry keeps its
-// element alive while handlers run.
+// Per thread: the raise depth and one route buffer per depth. The entries own
+// nothing: what a handler detaches is kept until the outermost raise ends
+// (Visual::HalteBisNachDemAusloesen), so an element of a running route cannot go.
 struct Routenpuffer {
   std::int32_t tiefe = 0;
-  std::array<std::vector<std::pair<UIElement*, std::shared_ptr<Visual>>>, UIElement::HoechsteAusloesetiefe> puffer;
+  std::array<std::vector<UIElement*>, UIElement::HoechsteAusloesetiefe> puffer;
 };
 Routenpuffer& Puffer() {
   thread_local Routenpuffer p;
@@ -140,6 +139,8 @@ void UIElement::AddHandler(const RoutedEvent<>* routedEvent, HandlerPtr handler,
   neu->reserve(handler_->size() + 1);
   *neu = *handler_;
   neu->push_back({routedEvent, std::move(handler), auchBehandelte});
+  // A running raise may be reading the old array.
+  if (Puffer().tiefe > 0) HalteBisNachDemAusloesen(handler_);
   handler_ = std::move(neu);
   if (routedEvent->get_Lebenszyklus()) detail::lebenszyklusAn.exchange(true, std::memory_order_acq_rel);
 }
@@ -153,6 +154,7 @@ void UIElement::RemoveHandler(const RoutedEvent<>* routedEvent, const HandlerPtr
     if (alt[i].Ereignis != routedEvent || alt[i].Handler != handler) continue;
     auto neu = std::make_shared<std::vector<InstanzHandler>>(alt);
     neu->erase(neu->begin() + static_cast<std::ptrdiff_t>(i));
+    if (Puffer().tiefe > 0) HalteBisNachDemAusloesen(handler_);
     handler_ = std::move(neu);
     return;
   }
@@ -164,7 +166,7 @@ void UIElement::BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int
   laenge = 0;
   auto schreibe = [&](UIElement* e) {
     if (static_cast<std::size_t>(laenge) == puffer.size()) puffer.emplace_back();
-    puffer[static_cast<std::size_t>(laenge++)] = {e, e->weak_from_this().lock()};
+    puffer[static_cast<std::size_t>(laenge++)] = e;
   };
   if (strategie == RoutingStrategy::Direct) {
     schreibe(&quelle);
@@ -175,10 +177,10 @@ void UIElement::BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int
   if (strategie == RoutingStrategy::Tunnel) std::reverse(puffer.begin(), puffer.begin() + laenge);
 }
 
-void UIElement::Rufe(UIElement& element, const RoutedEvent<>& ereignis, const RoutedEventHandlerBasis& handler,
+void UIElement::Rufe(UIElement& element, const RoutedEvent<>&, const RoutedEventHandlerBasis& handler,
                      RoutedEventArgs& e) {
   try {
-    ereignis.Rufe(handler, element, e);
+    handler.Rufe(element, e);
   } catch (...) {
     if (!SignalArgs::MeldeEinmal(std::current_exception())) throw;
   }
@@ -191,9 +193,10 @@ void UIElement::RufeHandler(UIElement& element, const RoutedEvent<>& ereignis,
       for (const auto& k : klassen)
         if (k.Klasse == t && (!e.get_Handled() || k.AuchBehandelte)) Rufe(element, ereignis, *k.Handler, e);
   }
-  // A snapshot: handlers added to this element now run from the next raise on.
-  const std::shared_ptr<const std::vector<InstanzHandler>> instanzen = element.handler_;
-  for (const auto& h : *instanzen)
+  // Read once: handlers added to this element now run from the next raise on; the
+  // array stays alive while raises run even when it is replaced.
+  const std::vector<InstanzHandler>& instanzen = *element.handler_;
+  for (const auto& h : instanzen)
     if (h.Ereignis == &ereignis && (!e.get_Handled() || h.AuchBehandelte)) Rufe(element, ereignis, *h.Handler, e);
 }
 
@@ -216,16 +219,15 @@ void UIElement::RaiseEvent(RoutedEventArgs* e) {
   const std::int32_t tiefe = p.tiefe;
   std::int32_t laenge = 0;
   BaueRoute(*this, ereignis.get_RoutingStrategy(), tiefe, laenge);
-  const KlassenHandlerListe klassen = EventManager::KlassenHandlerVon(&ereignis);
+  const std::vector<KlassenHandler>& klassen = EventManager::KlassenHandlerVon(&ereignis);
   ++p.tiefe;
   auto& puffer = p.puffer[static_cast<std::size_t>(tiefe)];
   auto aufraeumen = [&] {
-    --p.tiefe;
-    for (std::int32_t i = 0; i < laenge; ++i) puffer[static_cast<std::size_t>(i)] = {};
+    for (std::int32_t i = 0; i < laenge; ++i) puffer[static_cast<std::size_t>(i)] = nullptr;
+    if (--p.tiefe == 0) EndeDesAusloesens();
   };
   try {
-    for (std::int32_t i = 0; i < laenge; ++i)
-      RufeHandler(*puffer[static_cast<std::size_t>(i)].first, ereignis, *klassen, *e);
+    for (std::int32_t i = 0; i < laenge; ++i) RufeHandler(*puffer[static_cast<std::size_t>(i)], ereignis, klassen, *e);
   } catch (...) {
     aufraeumen();
     throw;

@@ -55,6 +55,16 @@ class RoutedEventArgs {
 class RoutedEventHandlerBasis {
  public:
   virtual ~RoutedEventHandlerBasis() = default;
+  // One indirect call per handler: the typed handler's thunk (the arguments' type was
+  // checked when the raise began).
+  void Rufe(UIElement& sender, RoutedEventArgs& e) const { thunk_(*this, sender, e); }
+
+ protected:
+  using Thunk = void (*)(const RoutedEventHandlerBasis&, UIElement&, RoutedEventArgs&);
+  explicit RoutedEventHandlerBasis(Thunk thunk) noexcept : thunk_(thunk) {}
+
+ private:
+  Thunk thunk_;
 };
 using HandlerPtr = std::shared_ptr<const RoutedEventHandlerBasis>;
 
@@ -62,7 +72,11 @@ template <class TArgs>
 class RoutedEventHandler final : public RoutedEventHandlerBasis {
  public:
   using Funktion = std::function<void(UIElement& sender, TArgs& e)>;
-  explicit RoutedEventHandler(Funktion f) : f_(std::move(f)) {}
+  explicit RoutedEventHandler(Funktion f)
+      : RoutedEventHandlerBasis([](const RoutedEventHandlerBasis& h, UIElement& s, RoutedEventArgs& e) {
+          static_cast<const RoutedEventHandler&>(h).f_(s, static_cast<TArgs&>(e));
+        }),
+        f_(std::move(f)) {}
   void operator()(UIElement& sender, TArgs& e) const { f_(sender, e); }
 
  private:
@@ -83,7 +97,6 @@ struct KlassenHandler {
   std::string ToString() const;
 };
 
-using KlassenHandlerListe = std::shared_ptr<const std::vector<KlassenHandler>>;
 
 template <>
 class RoutedEvent<void> {
@@ -115,7 +128,9 @@ class RoutedEvent<void> {
   const Typ& besitzer_;
   std::atomic<bool> lebenszyklus_{false};
   std::string text_;
-  KlassenHandlerListe klassen_;  // EventManager's lock
+  // Replaced whole under EventManager's lock and read with one acquire load; replaced
+  // arrays stay alive for the process (they are few and small), so readers never count.
+  std::atomic<const std::vector<KlassenHandler>*> klassen_{nullptr};
 };
 
 template <class TArgs>
@@ -162,8 +177,8 @@ class EventManager {
   }
   static void RegisterClassHandler(const Typ* classType, const RoutedEvent<>* routedEvent, HandlerPtr handler,
                                    bool auchBehandelte = false);
-  // The current array, read under the lock; the caller iterates it without.
-  static KlassenHandlerListe KlassenHandlerVon(const RoutedEvent<>* routedEvent);
+  // The current array; the caller iterates it without the lock. It lives for the process.
+  static const std::vector<KlassenHandler>& KlassenHandlerVon(const RoutedEvent<>* routedEvent);
 
  private:
   static void PruefeRegistrierung(std::u16string_view name, std::uint8_t strategie, const Typ* owner);

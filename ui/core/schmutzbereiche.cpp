@@ -44,7 +44,10 @@ void Schmutzbereiche::Melde(const Rect& neu) {
     }
   }
   auto at = [&](std::int32_t k) -> Rect& { return feld_[static_cast<std::size_t>(k)]; };
-  at(i) = at(i).Union(neu);
+  const Rect vereint = at(i).Union(neu);
+  // Already covered: no region changed, and no two regions were worth merging before.
+  if (vereint == at(i)) return;
+  at(i) = vereint;
   for (;;) {
     std::int32_t k = -1;
     for (std::int32_t j = 0; j < anzahl_ && k < 0; ++j)

@@ -27,8 +27,10 @@ void CursorNeu(OstrelObject& o) {
 bool IsEnabledBegrenzt(OstrelObject& o, bool wert) {
   if (!wert) return false;
   auto& e = static_cast<UIElement&>(o);
-  if (auto* eltern = dynamic_cast<const UIElement*>(e.get_VererbungsEltern()))
-    if (!eltern->GetValue(UIElement::IsEnabledProperty)) return false;
+  // The inheritance parent of an element is its visual parent or an overlay's owner.
+  if (const OstrelObject* o = e.get_VererbungsEltern())
+    if (auto* eltern = dynamic_cast<const UIElement*>(o); eltern && !eltern->GetValue(UIElement::IsEnabledProperty))
+      return false;
   return e.get_IsEnabledCore();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/core/nahtstellen.h"
 #include "ui/core/schmutzbereiche.h"
 #include "ui/core/signal_args.h"
+#include "ui/core/ui_element.h"
 #include "ui/core/visual_intern.h"
 
 namespace ostrel::ui {
@@ -211,6 +212,8 @@ void Visual::RemoveVisualChild(Visual* kind) {
   kind->eltern_ = nullptr;
   VerwirfAusdehnung();
 
+  // Routes of raises running on this thread still name the child.
+  if (UIElement::get_Ausloesetiefe() > 0) HalteBisNachDemAusloesen(halten);
   SignalArgs::Bereich bereich;
   std::exception_ptr erster;
   try {
@@ -269,7 +272,10 @@ Matrix Visual::LokalZuElternMit(const Matrix& transform, bool gespiegelt) const 
 }
 
 Matrix Visual::get_LokalZuEltern() const {
-  return LokalZuElternMit(transformGesetzt_ ? GetValue(RenderTransformProperty) : Matrix::Identity, get_Gespiegelt());
+  if (transformGesetzt_) return LokalZuElternMit(GetValue(RenderTransformProperty), get_Gespiegelt());
+  Matrix m = Matrix::CreateTranslation(lage_.X, lage_.Y);
+  if (get_Gespiegelt()) m = Matrix{-1, 0, 0, 1, lage_.Width, 0} * m;
+  return m;
 }
 
 Matrix Visual::get_LokalZuWurzel() const {

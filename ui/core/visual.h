@@ -58,6 +58,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
 
   // ----- tree
   Visual* get_VisualParent() const noexcept { return eltern_; }
+  // Whether this visual is a UIElement or a FrameworkElement, without a type test.
+  bool get_IstElement() const noexcept { return istElement_; }
+  bool get_IstRahmenelement() const noexcept { return istRahmenelement_; }
   std::int32_t get_Kinderzahl() const noexcept { return kinderzahl_; }
   std::int32_t get_KinderKapazitaet() const noexcept;
   void AddVisualChild(Visual* kind);
@@ -109,6 +112,12 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // Heights of the thread's three frame stacks (all 0 between walks).
   static std::int32_t get_Stapelhoehe() noexcept;
 
+  // While a routed raise runs on the thread, what the tree lets go of (a detached
+  // child, a replaced handler array) is kept until the outermost raise ends, so routes
+  // and handler arrays can be read without taking a reference per element.
+  static void HalteBisNachDemAusloesen(std::shared_ptr<const void> objekt);
+  static void EndeDesAusloesens() noexcept;
+
   // ----- extents and dirty reporting
   struct Ausdehnung {
     Rect Layout;
@@ -144,8 +153,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
  protected:
   // Raises the frame request of this root.
   void RufeBildAn();
-  // UIElement sets it, so the walks need no type test.
+  // UIElement and FrameworkElement set them, so the walks need no type test.
   bool istElement_ = false;
+  bool istRahmenelement_ = false;
 
  private:
   friend class UIElement;

@@ -25,6 +25,24 @@ std::int32_t Visual::get_Stapelhoehe() noexcept {
   return z.zeichen.Hoehe() + z.treffer.Hoehe() + z.ausdehnung.Hoehe();
 }
 
+namespace {
+thread_local std::vector<std::shared_ptr<const void>> aufgeschoben;
+}
+
+void Visual::HalteBisNachDemAusloesen(std::shared_ptr<const void> objekt) {
+  if (objekt) aufgeschoben.push_back(std::move(objekt));
+}
+
+void Visual::EndeDesAusloesens() noexcept {
+  // Destructors may let go of more: take the list out first.
+  while (!aufgeschoben.empty()) {
+    std::vector<std::shared_ptr<const void>> weg;
+    weg.swap(aufgeschoben);
+    weg.clear();
+    if (aufgeschoben.empty()) aufgeschoben.swap(weg);  // keep the capacity
+  }
+}
+
 void Visual::InvalidateVisual() {
   PruefeZugriff();
   gueltig_.reset();
