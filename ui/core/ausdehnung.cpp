@@ -2,6 +2,7 @@
 // dirty reporting up to the root, with the root's frame request.
 
 #include <algorithm>
+#include <mutex>
 
 #include "ui/core/nahtstellen.h"
 #include "ui/core/schmutzbereiche.h"
@@ -140,33 +141,31 @@ void Visual::MeldeFlaeche(const Matrix& m, const Rect& r) {
 }
 
 void Visual::RufeBildAn() {
-  const auto liste = anforderungen_.load(std::memory_order_acquire);
+  std::shared_ptr<const std::vector<Bildanforderung>> liste;
+  {
+    std::lock_guard sperre(anforderungsSperre_);
+    liste = anforderungen_;
+  }
   if (!liste) return;
-  for (const auto& rueckruf : *liste) (*rueckruf)();
+  for (const auto& rueckruf : *liste) (*rueckruf)();  // outside the lock
 }
 
 void Visual::add_BildAngefordert(Bildanforderung rueckruf) {
   if (!rueckruf) return;
-  auto alt = anforderungen_.load(std::memory_order_acquire);
-  std::shared_ptr<const std::vector<Bildanforderung>> neu;
-  do {
-    auto liste = alt ? *alt : std::vector<Bildanforderung>{};
-    liste.push_back(rueckruf);
-    neu = std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
-  } while (!anforderungen_.compare_exchange_weak(alt, neu, std::memory_order_acq_rel, std::memory_order_acquire));
+  std::lock_guard sperre(anforderungsSperre_);
+  auto liste = anforderungen_ ? *anforderungen_ : std::vector<Bildanforderung>{};
+  liste.push_back(std::move(rueckruf));
+  anforderungen_ = std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
 }
 
 void Visual::remove_BildAngefordert(const Bildanforderung& rueckruf) {
-  auto alt = anforderungen_.load(std::memory_order_acquire);
-  std::shared_ptr<const std::vector<Bildanforderung>> neu;
-  do {
-    if (!alt) return;
-    auto liste = *alt;
-    const auto it = std::find(liste.rbegin(), liste.rend(), rueckruf);
-    if (it == liste.rend()) return;
-    liste.erase(std::next(it).base());
-    neu = liste.empty() ? nullptr : std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
-  } while (!anforderungen_.compare_exchange_weak(alt, neu, std::memory_order_acq_rel, std::memory_order_acquire));
+  std::lock_guard sperre(anforderungsSperre_);
+  if (!anforderungen_) return;
+  auto liste = *anforderungen_;
+  const auto it = std::find(liste.rbegin(), liste.rend(), rueckruf);
+  if (it == liste.rend()) return;
+  liste.erase(std::next(it).base());
+  anforderungen_ = liste.empty() ? nullptr : std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
 }
 
 void Visual::set_SammeltSchmutzbereiche(bool wert) {

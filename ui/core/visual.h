@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -220,7 +221,10 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // root dirty state
   Rect schmutz_;
   std::unique_ptr<Schmutzbereiche> bereiche_;
-  std::atomic<std::shared_ptr<const std::vector<Bildanforderung>>> anforderungen_;
+  // Subscribed from any thread; the lock is held only to swap the immutable list (never
+  // while a callback runs). A frame request is raised once per clean-to-dirty change.
+  std::mutex anforderungsSperre_;
+  std::shared_ptr<const std::vector<Bildanforderung>> anforderungen_;
 };
 
 }  // namespace ostrel::ui
