@@ -298,5 +298,66 @@ TEST(Baum, EinElternteilOhneBesitzerLaesstSeineKinderAlsWurzeln) {
   EXPECT_EQ(kind->get_Kinderzahl(), 0);
 }
 
+TEST(Baum, OverlaysErbenVomBesitzer) {
+  auto besitzer = Neu(), kind = Neu();
+  besitzer->AddVisualChild(kind.get());
+  auto eintrag = std::make_shared<Knoten>();
+  eintrag->SetzeVererbungsEltern(besitzer.get());
+  besitzer->MerkeOverlay(eintrag);
+  EXPECT_EQ(besitzer->get_VererbungsKinderAnzahl(), 2);
+  EXPECT_EQ(besitzer->VererbungsKind(1), eintrag.get());
+  EXPECT_THROW(besitzer->VererbungsKind(2), BereichsFehler);
+  auto daten = std::make_shared<const int>(7);
+  besitzer->SetValue(FrameworkElement::DataContextProperty, Objekt(daten));
+  EXPECT_EQ(eintrag->GetValue(FrameworkElement::DataContextProperty), Objekt(daten));
+  EXPECT_EQ(kind->GetValue(FrameworkElement::DataContextProperty), Objekt(daten));
+  besitzer->VergissOverlay(eintrag.get());
+  eintrag->SetzeVererbungsEltern(nullptr);
+  EXPECT_EQ(besitzer->get_OffeneOverlays().size(), 0u);
+}
+
+class Wecker : public Element {
+  OSTREL_KLASSE(Wecker, Element)
+ public:
+  int geweckt = 0;
+  void SichtbarWieder() override { ++geweckt; }
+};
+
+TEST(Baum, SichtbarWerdenWecktSichtbareNachkommen) {
+  auto wurzel = std::make_shared<Wecker>(), sichtbar = std::make_shared<Wecker>();
+  auto verborgen = std::make_shared<Wecker>(), darunter = std::make_shared<Wecker>();
+  wurzel->AddVisualChild(sichtbar.get());
+  wurzel->AddVisualChild(verborgen.get());
+  verborgen->AddVisualChild(darunter.get());
+  verborgen->SetValue(Visual::VisibilityProperty, Visibility::Hidden);
+  wurzel->SetValue(Visual::VisibilityProperty, Visibility::Collapsed);
+  wurzel->SetValue(Visual::VisibilityProperty, Visibility::Visible);
+  EXPECT_EQ(wurzel->geweckt, 1);
+  EXPECT_EQ(sichtbar->geweckt, 1);
+  EXPECT_EQ(verborgen->geweckt, 0);
+  EXPECT_EQ(darunter->geweckt, 0);  // below a hidden child
+}
+
+TEST(Baum, RichtungswechselMeldetAlteUndNeueFlaeche) {
+  auto wurzel = Neu(), kind = Neu(), enkel = Neu();
+  wurzel->SetzeLage(0, 0, 400, 100);
+  wurzel->AddVisualChild(kind.get());
+  kind->SetzeLage(100, 0, 100, 100);
+  kind->AddVisualChild(enkel.get());
+  enkel->SetzeLage(-50, 0, 50, 100);  // overflows to the left
+  DrawingContext k;
+  k.Open(DrawingList::CreateReusable());
+  wurzel->Zeichne(&k);
+  wurzel->set_SammeltSchmutzbereiche(true);
+  wurzel->NimmSchmutzBereich();
+  kind->SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+  // The child mirrors against its parent: the old area 50 … 200 and the new 100 … 250.
+  EXPECT_EQ(wurzel->get_Schmutzbereich(), (Rect{50, 0, 200, 100}));
+  // Setting the same rectangle again reports nothing.
+  wurzel->NimmSchmutzBereich();
+  kind->SetzeLage(100, 0, 100, 100);
+  EXPECT_TRUE(wurzel->get_Schmutzbereich().IsEmpty());
+}
+
 }  // namespace
 }  // namespace ostrel::ui::test
