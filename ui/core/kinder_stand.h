@@ -11,7 +11,7 @@ namespace ostrel::ui {
 
 // Taken so that the children can be walked while handlers run. A snapshot with a
 // non-zero token must be given back to its owner, which Dispose (or destruction) does
-// once.
+// once; Dispose also lets go of the array, so a disposed snapshot is empty.
 class KinderStand {
  public:
   KinderStand() = default;

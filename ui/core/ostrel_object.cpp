@@ -184,13 +184,17 @@ OstrelObject* KinderStand::get_Item(std::int32_t index) const {
 }
 
 void KinderStand::Dispose() noexcept {
-  if (token_ == 0 || !besitzer_) return;
-  const std::int64_t token = std::exchange(token_, 0);
-  try {
-    besitzer_->GibVererbungsStand(kinder_, token, vorher_);
-  } catch (...) {
-    // Giving a snapshot back only restores the owner's bookkeeping; it has nothing to report.
+  if (token_ != 0 && besitzer_) {
+    const std::int64_t token = std::exchange(token_, 0);
+    try {
+      besitzer_->GibVererbungsStand(kinder_, token, vorher_);
+    } catch (...) {
+      // Giving a snapshot back only restores the owner's bookkeeping; it has nothing to report.
+    }
   }
+  // The array may keep removed children alive (the element tree's does): let it go.
+  kinder_.reset();
+  anzahl_ = 0;
 }
 
 // ----- Abmeldung ---------------------------------------------------------------------

@@ -1,0 +1,199 @@
+// Extents (the union of a subtree's boxes and drawn bounds, cached per visual) and
+// dirty reporting up to the root, with the root's frame request.
+
+#include <algorithm>
+#include <mutex>
+
+#include "ui/core/nahtstellen.h"
+#include "ui/core/schmutzbereiche.h"
+#include "ui/core/visual.h"
+#include "ui/core/visual_intern.h"
+
+namespace ostrel::ui {
+
+Rect Visual::VereinigeGrenzen(const Rect& a, const Rect& b) noexcept {
+  const Rect null{};
+  if (b == null || !(b.Width >= 0) || !(b.Height >= 0)) return a;
+  if (a == null) return b;
+  const double l = std::min(a.X, b.X), t = std::min(a.Y, b.Y);
+  const double r = std::max(a.Right(), b.Right()), u = std::max(a.Bottom(), b.Bottom());
+  return {l, t, r - l, u - t};
+}
+
+void Visual::VerwirfAusdehnung() {
+  std::int32_t n = 0;
+  for (Visual* v = this; v && n < HoechsteBaumtiefe && v->ausGueltig_; v = v->eltern_, ++n) v->ausGueltig_ = false;
+}
+
+Rect Visual::EigeneGrenzen(bool eigen) const {
+  const Rect bereich = get_Zeichenbereich();
+  if (!eigen || !aktuell_) return bereich;
+  return VereinigeGrenzen(bereich, aktuell_->Grenzen());
+}
+
+void Visual::BetreteAusdehnung(Visual& v, std::int32_t tiefe) {
+  auto& z = Faden();
+  const std::int32_t i = z.ausdehnung.Neu();
+  AusdehnungsRahmen& r = z.ausdehnung[i];
+  r.visual = &v;
+  r.tiefe = tiefe;
+  r.eigen = v.get_Besitzer() == ThreadKennung();
+  r.layout = v.get_Zeichenbereich();
+  r.gezeichnet = r.eigen ? v.EigeneGrenzen(true) : r.layout;
+  r.vollstaendig = tiefe < HoechsteBaumtiefe;
+  r.ohne = !v.aktuell_;
+  r.index = 0;
+  // Visuals past the depth limit are not counted; their ancestors' results stay uncached.
+  if (tiefe + 1 < HoechsteBaumtiefe) {
+    r.kinder = v.ListeJetzt();
+    r.anzahl = r.kinder ? std::min<std::int32_t>(v.kinderzahl_, static_cast<std::int32_t>(r.kinder->size())) : 0;
+  } else {
+    r.anzahl = 0;
+    if (v.kinderzahl_ > 0) r.vollstaendig = false;
+  }
+}
+
+void Visual::TrageBei(AusdehnungsRahmen& ziel, const Visual& kind, const Rect& layout, const Rect& gezeichnet,
+                      bool vollstaendig, bool ohne) {
+  const Matrix m = kind.get_LokalZuEltern();
+  ziel.layout = ziel.layout.Union(Transformiere(m, layout));
+  ziel.gezeichnet = VereinigeGrenzen(ziel.gezeichnet, Transformiere(m, gezeichnet));
+  ziel.vollstaendig = ziel.vollstaendig && vollstaendig;
+  ziel.ohne = ziel.ohne || ohne;
+}
+
+Visual::Ausdehnung Visual::Ausdehnungen() {
+  if (ausGueltig_) return {ausLayout_, ausGezeichnet_, true, ausOhne_};
+  auto& z = Faden();
+  const std::int32_t boden = z.ausdehnung.Hoehe();
+  Ausdehnung ergebnis;
+  try {
+    BetreteAusdehnung(*this, 0);
+    while (z.ausdehnung.Hoehe() > boden) {
+      const std::int32_t oben = z.ausdehnung.Hoehe() - 1;
+      AusdehnungsRahmen& r = z.ausdehnung[oben];
+      if (r.index < r.anzahl) {
+        auto* kind = static_cast<Visual*>((*r.kinder)[static_cast<std::size_t>(r.index++)]);
+        if (!kind || kind->GetValue(VisibilityProperty) != Visibility::Visible) continue;
+        if (kind->ausGueltig_) {
+          TrageBei(r, *kind, kind->ausLayout_, kind->ausGezeichnet_, true, kind->ausOhne_);
+        } else if (kind->kinderzahl_ > 0) {
+          BetreteAusdehnung(*kind, r.tiefe + 1);
+        } else {
+          // A leaf: its own extents, cached on the owner thread.
+          const bool eigen = kind->get_Besitzer() == ThreadKennung();
+          const Rect layout = kind->get_Zeichenbereich();
+          const Rect gezeichnet = eigen ? kind->EigeneGrenzen(true) : layout;
+          const bool ohne = !kind->aktuell_;
+          if (eigen) {
+            kind->ausLayout_ = layout;
+            kind->ausGezeichnet_ = gezeichnet;
+            kind->ausOhne_ = ohne;
+            kind->ausGueltig_ = true;
+          }
+          TrageBei(r, *kind, layout, gezeichnet, true, ohne);
+        }
+        continue;
+      }
+      const AusdehnungsRahmen fertig = std::move(r);
+      z.ausdehnung.Weg();
+      if (fertig.vollstaendig && fertig.eigen) {
+        fertig.visual->ausLayout_ = fertig.layout;
+        fertig.visual->ausGezeichnet_ = fertig.gezeichnet;
+        fertig.visual->ausOhne_ = fertig.ohne;
+        fertig.visual->ausGueltig_ = true;
+      }
+      if (z.ausdehnung.Hoehe() > boden) {
+        TrageBei(z.ausdehnung[z.ausdehnung.Hoehe() - 1], *fertig.visual, fertig.layout, fertig.gezeichnet,
+                 fertig.vollstaendig, fertig.ohne);
+      } else {
+        ergebnis = {fertig.layout, fertig.gezeichnet, fertig.vollstaendig, fertig.ohne};
+      }
+    }
+  } catch (...) {
+    while (z.ausdehnung.Hoehe() > boden) z.ausdehnung.Weg();
+    throw;
+  }
+  return ergebnis;
+}
+
+// ----- dirty reporting ------------------------------------------------------------
+
+void Visual::MeldeFlaeche() { MeldeFlaeche(get_LokalZuEltern(), get_Zeichenbereich()); }
+
+void Visual::MeldeTeilbaum() { MeldeFlaeche(get_LokalZuEltern(), Ausdehnungen().Layout); }
+
+void Visual::MeldeFlaeche(const Matrix& m, const Rect& r) {
+  if (Nahtstellen::EbeneMelde) Nahtstellen::EbeneMelde(*this, r);
+  Rect R = Transformiere(m, r);
+  if (R.IsEmpty()) return;
+  Visual* oben = this;
+  std::int32_t n = 0;
+  for (Visual* a = eltern_; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {
+    if (Nahtstellen::EbeneMelde) Nahtstellen::EbeneMelde(*a, R);
+    R = Transformiere(a->get_LokalZuEltern(), R);
+    oben = a;
+  }
+  const bool warLeer = oben->schmutz_.IsEmpty();
+  oben->schmutz_ = oben->schmutz_.Union(R);
+  if (oben->bereiche_) oben->bereiche_->Melde(R);
+  if (warLeer && !oben->eltern_) oben->RufeBildAn();
+}
+
+void Visual::RufeBildAn() {
+  std::shared_ptr<const std::vector<Bildanforderung>> liste;
+  {
+    std::lock_guard sperre(anforderungsSperre_);
+    liste = anforderungen_;
+  }
+  if (!liste) return;
+  for (const auto& rueckruf : *liste) (*rueckruf)();  // outside the lock
+}
+
+void Visual::add_BildAngefordert(Bildanforderung rueckruf) {
+  if (!rueckruf) return;
+  std::lock_guard sperre(anforderungsSperre_);
+  auto liste = anforderungen_ ? *anforderungen_ : std::vector<Bildanforderung>{};
+  liste.push_back(std::move(rueckruf));
+  anforderungen_ = std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
+}
+
+void Visual::remove_BildAngefordert(const Bildanforderung& rueckruf) {
+  std::lock_guard sperre(anforderungsSperre_);
+  if (!anforderungen_) return;
+  auto liste = *anforderungen_;
+  const auto it = std::find(liste.rbegin(), liste.rend(), rueckruf);
+  if (it == liste.rend()) return;
+  liste.erase(std::next(it).base());
+  anforderungen_ = liste.empty() ? nullptr : std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
+}
+
+void Visual::set_SammeltSchmutzbereiche(bool wert) {
+  if (wert == static_cast<bool>(bereiche_)) return;
+  if (!wert) {
+    bereiche_.reset();
+    return;
+  }
+  bereiche_ = std::make_unique<Schmutzbereiche>(Schmutzbereiche::FuerWurzeln);
+  if (!schmutz_.IsEmpty()) bereiche_->Melde(schmutz_);
+}
+
+std::vector<Rect> Visual::get_SchmutzBereiche() const {
+  if (!bereiche_) return {};
+  const auto b = bereiche_->get_Bereiche();
+  return {b.begin(), b.end()};
+}
+
+Rect Visual::NimmSchmutzBereich() {
+  const Rect r = schmutz_;
+  schmutz_ = {};
+  if (bereiche_) bereiche_->Leere();
+  return r;
+}
+
+void Visual::LeereWurzelzustand() noexcept {
+  schmutz_ = {};
+  if (bereiche_) bereiche_->Leere();
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,74 @@
+#pragma once
+// Seams into the owners that build on the element tree: the input manager, focus
+// scopes, the overlay layer, loading and implicit styles, the scroll layer and the
+// virtualizing panel, the animator, animated images, badges, radio groups and
+// automation. Each is a plain function pointer that its owner sets once at start-up,
+// before the first element exists; a null seam does nothing. The tree thereby calls
+// upwards without the libraries depending on each other.
+
+#include <cstdint>
+
+#include "graphics/bild.h"
+#include "graphics/geometrie.h"
+
+namespace ostrel::ui {
+
+class Visual;
+class UIElement;
+class FrameworkElement;
+class KeyEventArgs;
+class EingabeVerwaltung;  // the input manager of a window root
+class Style;
+class Theme;
+
+// What SetzeLage does after a parent's seam has looked at the move.
+enum class LageWeg : std::uint8_t {
+  Normal = 0,        // report the old and the new area
+  Gescrollt = 1,     // store, drop the parent's extents, report the parent's own area
+  Verschoben = 2,    // store, drop the parent's extents, report nothing
+};
+
+struct Nahtstellen {
+  // ----- tree (attach and detach)
+  static inline void (*ImpliziteNachEinhaengen)(Visual& kind) = nullptr;
+  static inline void (*NachEinhaengen)(Visual& kind) = nullptr;
+  static inline void (*NachAushaengen)(Visual& kind, EingabeVerwaltung* verwaltung) = nullptr;
+  // The scroll viewer and the virtualizing panel decide how a child's move is reported.
+  static inline LageWeg (*LageImEltern)(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu,
+                                        bool groesseGleich) = nullptr;
+  // A dirty rectangle passing visual v (in v's coordinates) on its way to the root; the
+  // scroll layer keeps its own regions.
+  static inline void (*EbeneMelde)(Visual& v, const graphics::Rect& r) = nullptr;
+
+  // ----- overlay layer
+  static inline void (*OverlaySichtbarkeit)(Visual& v) = nullptr;
+  static inline void (*OverlayTeilbaumEntfernt)(Visual& kind, Visual& eltern) = nullptr;
+
+  // ----- input manager and focus
+  static inline EingabeVerwaltung* (*EingabeVon)(const Visual& v) = nullptr;
+  static inline void (*TeilbaumVerliertEingabe)(EingabeVerwaltung* v, UIElement& element,
+                                                UIElement* ersatz) = nullptr;
+  static inline void (*GibFokusAb)(EingabeVerwaltung* v, UIElement& element) = nullptr;
+  static inline void (*AktualisiereCursor)(EingabeVerwaltung* v) = nullptr;
+  static inline bool (*Fokussiere)(EingabeVerwaltung* v, UIElement& element) = nullptr;
+  static inline bool (*Fang)(EingabeVerwaltung* v, UIElement& element, std::int32_t zeiger) = nullptr;
+  static inline void (*FokusVergiss)(Visual& kind, Visual& eltern) = nullptr;
+  static inline void (*RadioNachEntfernen)(Visual& kind, Visual& eltern) = nullptr;
+  // The element's input bindings; true when one took the key.
+  static inline bool (*Eingabebindung)(UIElement& element, KeyEventArgs& e) = nullptr;
+
+  // ----- animation, images, badge, automation
+  static inline void (*AnimationenAb)(Visual& kind, EingabeVerwaltung* verwaltung) = nullptr;
+  static inline graphics::ImagePtr (*WaehleBild)(Visual& v, const graphics::BitmapPtr& quelle) = nullptr;
+  static inline void (*BildfolgenBeginne)(Visual& v) = nullptr;
+  static inline void (*BildfolgenBeende)(Visual& v) = nullptr;
+  static inline void (*BadgeAngeordnet)(UIElement& element) = nullptr;
+  static inline void (*AutomationGeaendert)(UIElement& element) = nullptr;
+
+  // ----- styling and names
+  static inline void (*StilGeaendert)(FrameworkElement& element, const Style* neu) = nullptr;
+  static inline void (*ThemeGewechselt)(FrameworkElement& element, const Theme* alt, const Theme* neu) = nullptr;
+  static inline bool (*IstName)(const char16_t* text, std::size_t laenge) = nullptr;
+};
+
+}  // namespace ostrel::ui

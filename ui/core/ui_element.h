@@ -1,0 +1,177 @@
+#pragma once
+// The visual that takes part in layout and input: input and layout properties, the
+// routed input events, measure and arrange with caching, dirty marking up the tree
+// with one frame request per clean-to-dirty change, layout rounding, the enabled
+// state that follows the parent, and the routed-event handler table.
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "graphics/geometrie.h"
+#include "ui/core/ereignis_args.h"
+#include "ui/core/griffe.h"
+#include "ui/core/routed_event.h"
+#include "ui/core/visual.h"
+
+namespace ostrel::ui {
+
+class EingabeVerwaltung;
+
+// Manipulation modes: only the lowest eight bits are defined.
+enum class ManipulationModes : std::uint16_t {};
+
+class UIElement : public Visual {
+  OSTREL_KLASSE(UIElement, Visual)
+
+ public:
+  // ----- properties, in registration order
+  static OstrelProperty<CursorPtr>* const CursorProperty;
+  static OstrelProperty<bool>* const ForceCursorProperty;
+  static OstrelProperty<bool>* const IsEnabledProperty;
+  static OstrelProperty<bool>* const FocusableProperty;
+  static OstrelProperty<bool>* const IsTabStopProperty;
+  static OstrelProperty<std::int32_t>* const TabIndexProperty;
+  static const OstrelPropertyKey<bool>* const IsPointerOverPropertyKey;
+  static const OstrelPropertyKey<bool>* const IsFocusedPropertyKey;
+  static OstrelProperty<ManipulationModes>* const ManipulationModeProperty;
+  static OstrelProperty<Objekt>* const GestenerkennerProperty;
+  static OstrelProperty<bool>* const AllowDropProperty;
+  static OstrelProperty<bool>* const UseLayoutRoundingProperty;
+  static OstrelProperty<double>* const SkalierungProperty;
+
+  // ----- events
+  static RoutedEvent<PointerEventArgs>* const PreviewPointerPressedEvent;
+  static RoutedEvent<PointerEventArgs>* const PreviewPointerMovedEvent;
+  static RoutedEvent<PointerEventArgs>* const PreviewPointerReleasedEvent;
+  static RoutedEvent<PointerEventArgs>* const PointerPressedEvent;
+  static RoutedEvent<PointerEventArgs>* const PointerMovedEvent;
+  static RoutedEvent<PointerEventArgs>* const PointerReleasedEvent;
+  static RoutedEvent<PointerWheelEventArgs>* const PreviewPointerWheelChangedEvent;
+  static RoutedEvent<PointerWheelEventArgs>* const PointerWheelChangedEvent;
+  static RoutedEvent<PointerEventArgs>* const PointerEnteredEvent;
+  static RoutedEvent<PointerEventArgs>* const PointerExitedEvent;
+  static RoutedEvent<PointerEventArgs>* const PointerCaptureLostEvent;
+  static RoutedEvent<KeyEventArgs>* const PreviewKeyDownEvent;
+  static RoutedEvent<KeyEventArgs>* const PreviewKeyUpEvent;
+  static RoutedEvent<KeyEventArgs>* const KeyDownEvent;
+  static RoutedEvent<KeyEventArgs>* const KeyUpEvent;
+  static RoutedEvent<TextInputEventArgs>* const PreviewTextInputEvent;
+  static RoutedEvent<TextInputEventArgs>* const TextInputEvent;
+  static RoutedEvent<TextCompositionEventArgs>* const PreviewTextCompositionEvent;
+  static RoutedEvent<TextCompositionEventArgs>* const TextCompositionEvent;
+  static RoutedEvent<RoutedEventArgs>* const GotFocusEvent;
+  static RoutedEvent<RoutedEventArgs>* const LostFocusEvent;
+  static RoutedEvent<ManipulationStartedEventArgs>* const ManipulationStartedEvent;
+  static RoutedEvent<ManipulationDeltaEventArgs>* const ManipulationDeltaEvent;
+  static RoutedEvent<ManipulationInertiaStartingEventArgs>* const ManipulationInertiaStartingEvent;
+  static RoutedEvent<ManipulationCompletedEventArgs>* const ManipulationCompletedEvent;
+  static RoutedEvent<TappedEventArgs>* const TappedEvent;
+  static RoutedEvent<TappedEventArgs>* const DoubleTappedEvent;
+  static RoutedEvent<GewischtEventArgs>* const GewischtEvent;
+  static RoutedEvent<DragEventArgs>* const PreviewDragEnterEvent;
+  static RoutedEvent<DragEventArgs>* const PreviewDragOverEvent;
+  static RoutedEvent<DragEventArgs>* const PreviewDragLeaveEvent;
+  static RoutedEvent<DragEventArgs>* const PreviewDropEvent;
+  static RoutedEvent<DragEventArgs>* const DragEnterEvent;
+  static RoutedEvent<DragEventArgs>* const DragOverEvent;
+  static RoutedEvent<DragEventArgs>* const DragLeaveEvent;
+  static RoutedEvent<DragEventArgs>* const DropEvent;
+  static RoutedEvent<RoutedEventArgs>* const PreviewZurueckEvent;
+  static RoutedEvent<RoutedEventArgs>* const ZurueckEvent;
+
+  // Raises nested deeper than this on one thread are cut (a handler raising its event).
+  static constexpr std::int32_t HoechsteAusloesetiefe = 64;
+  static constexpr std::int32_t HoechsteRoutenlaenge = 1024;
+
+  struct InstanzHandler {
+    const RoutedEvent<>* Ereignis = nullptr;
+    HandlerPtr Handler;
+    bool AuchBehandelte = false;
+    friend bool operator==(const InstanzHandler&, const InstanzHandler&) = default;
+    std::string ToString() const;
+  };
+
+  UIElement();
+  ~UIElement() override;
+
+  // ----- layout
+  void Measure(double width, double height);
+  void Arrange(double x, double y, double width, double height);
+  void InvalidateMeasure() { Markiere(true); }
+  void InvalidateArrange() { Markiere(false); }
+  void Markiere(bool messen);
+  Rect Runde(double x, double y, double width, double height) const;
+  static double AufPixel(double wert, double skalierung) noexcept;
+  const graphics::Size& get_Wunschgroesse() const noexcept { return wunsch_; }
+  const graphics::Size& get_Messvorgabe() const noexcept { return vorgabe_; }
+  const Rect& get_Anordnung() const noexcept { return anordnung_; }
+  bool get_Gemessen() const noexcept { return gemessen_; }
+  bool get_MessenNoetig() const noexcept { return messenNoetig_; }
+  bool get_AnordnenNoetig() const noexcept { return anordnenNoetig_; }
+  void set_HatBadge(bool wert) noexcept { badge_ = wert; }
+
+  // ----- state
+  void AktualisiereIsEnabled();
+  bool Focus();
+  bool HasPointerCapture(std::int32_t zeiger);
+  void MerkeOverlay(std::shared_ptr<OstrelObject> eintrag);
+  void VergissOverlay(const OstrelObject* eintrag);
+  std::vector<std::shared_ptr<OstrelObject>> get_OffeneOverlays() const { return overlays_; }
+  // The input manager's fields, mirrored into the read-only properties.
+  void SetzeZeigerMaske(std::uint16_t maske);
+  std::uint16_t get_ZeigerMaske() const noexcept { return zeigerMaske_; }
+  void SetzeFokussiert(bool wert);
+
+  // ----- inheritance children: visual children, then open overlays
+  std::int32_t get_VererbungsKinderAnzahl() const override;
+  KinderStand NimmVererbungsStand() override;
+  OstrelObject* VererbungsKind(std::int32_t index) const override;
+
+  // ----- routed events
+  void AddHandler(const RoutedEvent<>* routedEvent, HandlerPtr handler, bool auchBehandelte = false);
+  template <class TArgs, class F>
+    requires(!std::is_convertible_v<F, HandlerPtr>)
+  HandlerPtr AddHandler(const RoutedEvent<TArgs>* routedEvent, F&& f, bool auchBehandelte = false) {
+    HandlerPtr h = MacheHandler<TArgs>(std::forward<F>(f));
+    AddHandler(static_cast<const RoutedEvent<>*>(routedEvent), h, auchBehandelte);
+    return h;
+  }
+  void RemoveHandler(const RoutedEvent<>* routedEvent, const HandlerPtr& handler);
+  void RaiseEvent(RoutedEventArgs* e);
+  const std::vector<InstanzHandler>& get_Handler() const noexcept { return *handler_; }
+  static std::int32_t get_Ausloesetiefe() noexcept;
+
+  // ----- virtual slots
+  void KindEntfernt(Visual& kind) override;
+  void SichtbarkeitGeaendert(Visibility alt, Visibility neu) override;
+  virtual std::shared_ptr<void> OnCreateAutomationPeer() { return nullptr; }
+  virtual CursorPtr get_StandardCursor() const { return nullptr; }
+  virtual bool get_IsEnabledCore() const { return true; }
+  virtual graphics::Size MeasureCore(double width, double height) = 0;
+  virtual void ArrangeCore(double x, double y, double width, double height) = 0;
+
+  EingabeVerwaltung* get_Eingabe() const;
+
+ private:
+  static void BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int32_t tiefe, std::int32_t& laenge);
+  static void RufeHandler(UIElement& element, const RoutedEvent<>& ereignis, const std::vector<KlassenHandler>& klassen,
+                          RoutedEventArgs& e);
+  static void Rufe(UIElement& element, const RoutedEvent<>& ereignis, const RoutedEventHandlerBasis& handler,
+                   RoutedEventArgs& e);
+
+  std::shared_ptr<const std::vector<InstanzHandler>> handler_;
+  std::vector<std::shared_ptr<OstrelObject>> overlays_;
+  std::uint16_t zeigerMaske_ = 0;
+  bool fokussiert_ = false;
+  bool gemessen_ = false;
+  bool messenNoetig_ = true;
+  bool anordnenNoetig_ = true;
+  bool badge_ = false;
+  graphics::Size vorgabe_;
+  graphics::Size wunsch_;
+  Rect anordnung_;
+};
+
+}  // namespace ostrel::ui

@@ -1,0 +1,230 @@
+#pragma once
+// The node of the element tree. A visual has one parent (or none: then it is a root)
+// and an ordered list of children, which it owns: a child held by a shared_ptr stays
+// alive while it is attached. The parent link, the inheritance link and the routes
+// of routed events do not own. Walks that call application code (drawing, hit
+// testing, routes, detaching) keep alive what they still read: the children array is
+// copied on write while a snapshot (KinderStand) is open, and a snapshot holds the
+// array it was taken from together with the children in it.
+//
+// Drawing, extents, dirty reporting and hit testing walk explicit per-thread stacks
+// (ui/core/visual_intern.h), never recursion, and stop at depth 1024.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "graphics/bild.h"
+#include "graphics/geometrie.h"
+#include "graphics/pfad.h"
+#include "graphics/zeichenkontext.h"
+#include "graphics/zeichenliste.h"
+#include "ui/core/ostrel_object.h"
+
+namespace ostrel::ui {
+
+using graphics::DrawingContext;
+using graphics::DrawingList;
+using graphics::GeometryPtr;
+using graphics::Matrix;
+using graphics::Rect;
+
+enum class Visibility : std::uint8_t { Visible = 0, Hidden = 1, Collapsed = 2 };
+std::string_view NameVon(Visibility v) noexcept;
+
+class Schmutzbereiche;
+
+class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>, public graphics::IBildfolgenWahl {
+  OSTREL_KLASSE(Visual, OstrelObject)
+
+ public:
+  static OstrelProperty<Matrix>* const RenderTransformProperty;
+  static OstrelProperty<double>* const OpacityProperty;
+  static OstrelProperty<GeometryPtr>* const ClipProperty;
+  static OstrelProperty<Visibility>* const VisibilityProperty;
+  static OstrelProperty<bool>* const IsHitTestVisibleProperty;
+  static OstrelProperty<bool>* const ClipToBoundsProperty;
+
+  // The smallest children array; it doubles when full and halves above this many
+  // places when a quarter suffices.
+  static constexpr std::int32_t KleinsteKapazitaet = 4;
+  static constexpr std::int32_t SchrumpfAb = 16;
+
+  Visual();
+  ~Visual() override;
+
+  // ----- tree
+  Visual* get_VisualParent() const noexcept { return eltern_; }
+  // Whether this visual is a UIElement or a FrameworkElement, without a type test.
+  bool get_IstElement() const noexcept { return istElement_; }
+  bool get_IstRahmenelement() const noexcept { return istRahmenelement_; }
+  std::int32_t get_Kinderzahl() const noexcept { return kinderzahl_; }
+  std::int32_t get_KinderKapazitaet() const noexcept;
+  void AddVisualChild(Visual* kind);
+  void InsertVisualChild(std::int32_t index, Visual* kind);
+  void RemoveVisualChild(Visual* kind);
+  Visual* GetVisualChild(std::int32_t index) const;
+  // Iterate it and dispose it (destruction does).
+  KinderStand NimmKinderStand();
+  void GibVererbungsStand(const Liste<OstrelObject*>& kinder, std::int64_t token, std::int64_t vorher) override;
+  std::int32_t get_OffeneStaende() const noexcept { return offen_; }
+
+  // ----- placement and transforms
+  const Rect& get_Lage() const noexcept { return lage_; }
+  void SetzeLage(double x, double y, double width, double height);
+  Matrix get_LokalZuEltern() const;
+  Matrix get_LokalZuWurzel() const;
+  bool get_Gespiegelt() const;
+  bool get_AufSchirmGespiegelt() const;
+  void MeldeSpiegelung();
+  // The mirroring this visual was last drawn with.
+  bool get_ZuletztGespiegelt() const noexcept { return zuletztGespiegelt_; }
+  static Rect Transformiere(const Matrix& m, const Rect& r) noexcept;
+  void TransformGeaendert(const Matrix& alt);
+
+  // ----- virtual slots (after OstrelObject's four inheritance operations)
+  virtual bool get_DarstellungRechtsNachLinks() const = 0;
+  virtual Visual* get_RoutenEltern() const { return eltern_; }
+  virtual void OnRender(DrawingContext& kontext);
+  virtual void KindEntfernt(Visual& kind) = 0;
+  virtual bool HitTestCore(double x, double y);
+  virtual Rect get_Zeichenbereich() const;
+  virtual void SichtbarkeitGeaendert(Visibility alt, Visibility neu);
+  virtual void SichtbarWieder() {}
+
+  // ----- drawing
+  void InvalidateVisual();
+  void Zeichne(DrawingContext* ziel);
+  // Outermost with anzahl > 0: subtrees whose drawn extents meet none of the visible
+  // rectangles (root coordinates) are skipped.
+  void Zeichne(DrawingContext* ziel, const Rect* sichtbar, std::int32_t anzahl);
+  std::shared_ptr<const DrawingList> EigeneZeichnung(bool gespiegelt);
+  graphics::ImagePtr Waehle(const graphics::BitmapPtr& quelle) override;
+  bool get_HatGueltigeZeichnung() const noexcept { return static_cast<bool>(gueltig_); }
+
+  // Per-thread figures of the drawing pass.
+  static std::int64_t get_Durchgang() noexcept;
+  static std::int32_t get_Uebersprungen() noexcept;
+  static std::int32_t get_Zeichentiefe() noexcept;
+  // Heights of the thread's three frame stacks (all 0 between walks).
+  static std::int32_t get_Stapelhoehe() noexcept;
+
+  // While a routed raise runs on the thread, what the tree lets go of (a detached
+  // child, a replaced handler array) is kept until the outermost raise ends, so routes
+  // and handler arrays can be read without taking a reference per element.
+  static void HalteBisNachDemAusloesen(std::shared_ptr<const void> objekt);
+  static void EndeDesAusloesens() noexcept;
+
+  // ----- extents and dirty reporting
+  struct Ausdehnung {
+    Rect Layout;
+    Rect Gezeichnet;
+    bool Vollstaendig = true;
+    bool OhneZeichnung = false;
+  };
+  Ausdehnung Ausdehnungen();
+  bool get_AusdehnungGueltig() const noexcept { return ausGueltig_; }
+  void VerwirfAusdehnung();
+  void MeldeFlaeche();
+  void MeldeFlaeche(const Matrix& m, const Rect& r);
+  void MeldeTeilbaum();
+  // a joined with b, where b counts even at zero width or height away from the origin.
+  static Rect VereinigeGrenzen(const Rect& a, const Rect& b) noexcept;
+
+  // ----- root dirty state (the host's side)
+  using Bildanforderung = std::shared_ptr<const std::function<void()>>;
+  // From any thread; handlers compare by identity.
+  void add_BildAngefordert(Bildanforderung rueckruf);
+  void remove_BildAngefordert(const Bildanforderung& rueckruf);
+  void set_SammeltSchmutzbereiche(bool wert);
+  bool get_SammeltSchmutzbereiche() const noexcept { return static_cast<bool>(bereiche_); }
+  std::vector<Rect> get_SchmutzBereiche() const;
+  const Rect& get_Schmutzbereich() const noexcept { return schmutz_; }
+  Rect NimmSchmutzBereich();
+
+  // ----- hit testing (point in the parent's space)
+  // The result keeps the visual alive: a self-test may have detached and dropped it
+  // during the walk. A visual that nobody owns through a shared_ptr comes back unowned.
+  std::shared_ptr<Visual> HitTest(double x, double y);
+
+ protected:
+  // Raises the frame request of this root.
+  void RufeBildAn();
+  // UIElement and FrameworkElement set them, so the walks need no type test.
+  bool istElement_ = false;
+  bool istRahmenelement_ = false;
+
+ private:
+  friend class UIElement;
+  struct Kinderfeld;
+  struct ZeichenRahmen;
+  struct TrefferRahmen;
+  struct AusdehnungsRahmen;
+  struct Zustand;
+  static Zustand& Faden();
+
+  void FuegeEin(std::int32_t index, Visual* kind);
+  void Ersetze(std::int32_t kapazitaet);
+  Liste<OstrelObject*> ListeJetzt() const;
+  Matrix LokalZuElternMit(const Matrix& transform, bool gespiegelt) const;
+  void LeereWurzelzustand() noexcept;
+  void WeckeNachkommen(std::int32_t tiefe);
+
+  // drawing pass
+  static void ZeichneAb(DrawingContext& ziel, Visual& start, bool kulling);
+  static void BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe, bool gespiegelt,
+                              const Matrix& elternTransform, bool kulling);
+  static void SchliesseZeichnen(DrawingContext& ziel);
+  static bool AusserhalbDerSicht(Visual& v, const Matrix& elternTransform);
+  const GeometryPtr& RandClip();
+  // extents
+  Rect EigeneGrenzen(bool eigen) const;
+  static void BetreteAusdehnung(Visual& v, std::int32_t tiefe);
+  static void TrageBei(AusdehnungsRahmen& ziel, const Visual& kind, const Rect& layout, const Rect& gezeichnet,
+                       bool vollstaendig, bool ohne);
+  // hit testing
+  static Visual* TreffeAb(Visual& start, double x, double y);
+  static bool TrifftSelbst(Visual& v, double x, double y);
+
+  Visual* eltern_ = nullptr;
+  std::shared_ptr<Kinderfeld> feld_;
+  std::int32_t kinderzahl_ = 0;
+  std::int32_t offen_ = 0;
+  std::int64_t neuester_ = 0;
+  std::int64_t zaehler_ = 0;
+  Rect lage_;
+  bool zuletztGespiegelt_ = false;
+  // "RenderTransform" is not the identity; kept by its change callback, so the walks
+  // that climb the tree read the property only where one is set.
+  bool transformGesetzt_ = false;
+
+  // recorded drawing: the valid one and the double buffer
+  std::shared_ptr<const DrawingList> gueltig_;
+  bool gueltigGespiegelt_ = false;
+  graphics::DrawingListPtr aktuell_;
+  graphics::DrawingListPtr vorher_;
+  std::int64_t aktuellDurchgang_ = 0;
+  std::int64_t vorherDurchgang_ = 0;
+  bool zeichnetGerade_ = false;
+  GeometryPtr randClip_;
+
+  // extents cache
+  bool ausGueltig_ = false;
+  bool ausOhne_ = false;
+  Rect ausLayout_;
+  Rect ausGezeichnet_;
+
+  // root dirty state
+  Rect schmutz_;
+  std::unique_ptr<Schmutzbereiche> bereiche_;
+  // Subscribed from any thread; the lock is held only to swap the immutable list (never
+  // while a callback runs). A frame request is raised once per clean-to-dirty change.
+  std::mutex anforderungsSperre_;
+  std::shared_ptr<const std::vector<Bildanforderung>> anforderungen_;
+};
+
+}  // namespace ostrel::ui

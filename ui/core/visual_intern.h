@@ -1,0 +1,91 @@
+#pragma once
+// The machinery of the tree walks: the children array, the frames kept on the
+// per-thread stacks and the per-thread drawing state. Only the tree's .cpp files and
+// tests include it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/core/visual.h"
+
+namespace ostrel::ui {
+
+// The children array and what keeps its entries alive: a snapshot holds the array (an
+// aliasing pointer into this record), so a child removed while it is being walked
+// lives until the walk lets the snapshot go.
+struct Visual::Kinderfeld {
+  std::vector<OstrelObject*> roh;
+  std::vector<std::shared_ptr<Visual>> halt;
+};
+
+// A stack of frames that only grows (64, then doubling); callers hold indices, since a
+// nested walk may grow it while a frame below is in use.
+template <class T>
+class Stapel {
+ public:
+  static constexpr std::int32_t Anfang = 64;
+
+  std::int32_t Neu() {
+    if (hoehe_ == static_cast<std::int32_t>(rahmen_.size()))
+      rahmen_.resize(rahmen_.empty() ? Anfang : rahmen_.size() * 2);
+    return hoehe_++;
+  }
+  T& operator[](std::int32_t i) noexcept { return rahmen_[static_cast<std::size_t>(i)]; }
+  std::int32_t Hoehe() const noexcept { return hoehe_; }
+  std::int32_t Kapazitaet() const noexcept { return static_cast<std::int32_t>(rahmen_.size()); }
+  // Clears the top frame (its references go) and pops it.
+  void Weg() noexcept { rahmen_[static_cast<std::size_t>(--hoehe_)] = T{}; }
+
+ private:
+  std::vector<T> rahmen_;
+  std::int32_t hoehe_ = 0;
+};
+
+struct Visual::ZeichenRahmen {
+  Visual* visual = nullptr;
+  std::int32_t pushes = 0;
+  std::int32_t naechstes = 0;
+  std::int32_t tiefe = 0;
+  bool gespiegelt = false;
+  KinderStand stand;
+  Matrix transform;  // to the root; culling mode only
+};
+
+struct Visual::TrefferRahmen {
+  Visual* visual = nullptr;
+  // A snapshot, not the bare array: a self-test that changes the tree copies the array,
+  // so the entries still to be tested stay alive and in place.
+  KinderStand kinder;
+  double x = 0;
+  double y = 0;
+  std::int32_t index = 0;
+  std::int32_t tiefe = 0;
+};
+
+struct Visual::AusdehnungsRahmen {
+  Visual* visual = nullptr;
+  Liste<OstrelObject*> kinder;
+  std::int32_t index = 0;
+  std::int32_t anzahl = 0;
+  std::int32_t tiefe = 0;
+  bool vollstaendig = true;
+  bool ohne = false;
+  bool eigen = true;
+  Rect layout;
+  Rect gezeichnet;
+};
+
+struct Visual::Zustand {
+  std::unique_ptr<DrawingContext> kontext;
+  std::int64_t durchgang = 0;
+  std::int32_t tiefe = 0;
+  std::int32_t uebersprungen = 0;
+  std::vector<Rect> sichtbar = std::vector<Rect>(8);
+  std::int32_t sichtbarAnzahl = 0;
+  Stapel<ZeichenRahmen> zeichen;
+  Stapel<TrefferRahmen> treffer;
+  Stapel<AusdehnungsRahmen> ausdehnung;
+};
+
+}  // namespace ostrel::ui
