@@ -103,15 +103,41 @@ void Rasterisierer::Mische(std::int32_t y, std::int32_t x, const float* deckung,
   Materialisiere();
   std::uint32_t* ziel = Zeile(x, y);
   const std::uint8_t* mzeile = maske_ ? Maskenzeile(x, y) : nullptr;
-  const bool einfarbig = abtaster.get_Einfarbig();
-  const Farbwert fest = abtaster.Farbe_;
-  const double py = y + 0.5;
+  if (!abtaster.get_Einfarbig()) {
+    const double py = y + 0.5;
+    for (std::int32_t i = 0; i < anzahl; ++i) {
+      float f = deckung[i];
+      if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+      if (!(f >= KleinsteDeckung)) continue;
+      const Farbwert c = abtaster.Farbe(x + i + 0.5, py);
+      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+    }
+    return;
+  }
+  // One colour: an opaque one at full weight gives the same word over any pixel, and
+  // equal weights over equal words give equal results, so both are computed once.
+  const Farbwert c = abtaster.Farbe_;
+  std::uint32_t voll = 0;
+  MischePixel(voll, c.R, c.G, c.B, c.A);
+  const bool deckend = c.A == 1.0f;
+  std::uint32_t vorher = 0, nachher = 0;
+  float letztes = -1.0f;
   for (std::int32_t i = 0; i < anzahl; ++i) {
     float f = deckung[i];
     if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
     if (!(f >= KleinsteDeckung)) continue;
-    const Farbwert c = einfarbig ? fest : abtaster.Farbe(x + i + 0.5, py);
+    if (f == 1.0f && deckend) {
+      ziel[i] = voll;
+      continue;
+    }
+    if (f == letztes && ziel[i] == vorher) {
+      ziel[i] = nachher;
+      continue;
+    }
+    letztes = f;
+    vorher = ziel[i];
     MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+    nachher = ziel[i];
   }
 }
 
