@@ -175,7 +175,7 @@ void Rasterisierer::Verschmelze(Eintrag& e, const float* maske) {
       if (!(m > 0.0f)) continue;
       auto kanal = [m](std::uint32_t c) { return static_cast<float>(c & 0xFF) * Eins255 * m; };
       const float r = kanal(s >> 16), gr = kanal(s >> 8), b = kanal(s), a = kanal(s >> 24);
-      if (e.Mischung == graphics::BlendMode::Normal || static_cast<std::uint8_t>(e.Mischung) > 15)
+      if (e.Mischung == graphics::BlendMode::Normal)
         MischePixel(ziel[i], r, gr, b, a);
       else
         Mischmodi::Mische(ziel[i], e.Mischung, r, gr, b, a);
