@@ -60,7 +60,8 @@ bool Gitterindex::Farbe(double u, double v, graphics::Color& farbe) const noexce
     const double wa = ((v - y2) * (x2 - x1) + (u - x2) * (y1 - y2)) / n;
     const double wb = ((v - y2) * (x0 - x2) + (u - x2) * (y2 - y0)) / n;
     const double wc = 1 - wa - wb;
-    if (wa < -1e-6 || wb < -1e-6 || wc < -1e-6) continue;
+    // Written so that NaN weights (from coordinates near the range of double) miss.
+    if (!(wa >= -1e-6) || !(wb >= -1e-6) || !(wc >= -1e-6)) continue;
     auto mische = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c) {
       const double w = std::nearbyint(wa * a + wb * b + wc * c);
       return static_cast<std::uint8_t>(std::clamp(w, 0.0, 255.0));

@@ -116,6 +116,10 @@ TEST(Gitterindex, SpaeteresDreieckGewinnt) {
   EXPECT_EQ(c.R, 255);
   EXPECT_FALSE(g.Farbe(20, 20, c));
   EXPECT_FALSE(g.Farbe(NAN, 1, c));
+  // Coordinates near the range of double give NaN weights: a miss, not a colour.
+  MeshGradientBrush riesig(std::vector<MeshTriangle>{
+      {{-1e300, 0}, {255, 1, 2, 3}, {1e300, 0}, {255, 1, 2, 3}, {0, 1e300}, {255, 1, 2, 3}}});
+  EXPECT_FALSE(Gitterindex::Fuer(riesig).Farbe(0, 0, c));
 }
 
 }  // namespace
