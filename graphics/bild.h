@@ -11,6 +11,7 @@
 
 #include "base/liste.h"
 #include "base/zeit.h"
+#include "graphics/anhang.h"
 
 namespace ostrel::graphics {
 
@@ -82,6 +83,8 @@ class BitmapSource final : public ImageSource {
   std::int32_t get_LoopCount() const noexcept { return loopCount_; }
 
   std::string_view Typname() const noexcept override { return "BitmapSource"; }
+  // The rasteriser's halved levels of this bitmap.
+  const Anhang& get_Anhang() const noexcept { return anhang_; }
 
  private:
   BitmapSource(const BitmapSource& erstes, Liste<BitmapFrame> frames, std::int32_t loopCount);
@@ -93,6 +96,7 @@ class BitmapSource final : public ImageSource {
   double dpiY_;
   Liste<BitmapFrame> frames_;
   std::int32_t loopCount_ = 0;
+  Anhang anhang_;
 };
 
 // Chooses the frame of an animated source to draw now; the element tree's visual is the

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/anhang.h"
 #include "graphics/geometrie.h"
 
 namespace ostrel::graphics {
@@ -64,6 +65,8 @@ class GradientBrush : public Brush {
 
   // The colour at a gradient position; channels interpolated with ties to even.
   Color ColorAt(double position) const noexcept;
+  // The rasteriser's colour table of this gradient.
+  const Anhang& get_Anhang() const noexcept { return anhang_; }
 
  protected:
   explicit GradientBrush(std::span<const GradientStop> stops);
@@ -72,6 +75,7 @@ class GradientBrush : public Brush {
   std::vector<GradientStop> stops_;
   bool extendStart_ = true;
   bool extendEnd_ = true;
+  Anhang anhang_;
 };
 
 class LinearGradientBrush final : public GradientBrush {
@@ -129,9 +133,12 @@ class MeshGradientBrush final : public Brush {
   explicit MeshGradientBrush(std::vector<MeshTriangle> dreiecke) : dreiecke_(std::move(dreiecke)) {}
   const std::vector<MeshTriangle>& get_Triangles() const noexcept { return dreiecke_; }
   std::string_view Typname() const noexcept override { return "MeshGradientBrush"; }
+  // The rasteriser's grid index of the triangles.
+  const Anhang& get_Anhang() const noexcept { return anhang_; }
 
  private:
   std::vector<MeshTriangle> dreiecke_;
+  Anhang anhang_;
 };
 
 }  // namespace ostrel::graphics

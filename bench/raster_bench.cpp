@@ -1,0 +1,244 @@
+// The rasteriser beside cairo's image surface, drawing the same scene in the same run:
+// a 2560 × 1440 frame of 5,000 rectangles and rounded borders, 20,000 glyphs at 16 px
+// (DejaVu Sans: ours from its outlines through the glyph cache, cairo's through its
+// FreeType font face) and 100 gradients; then 100 dirty 30 × 30 rectangles of that
+// frame, cairo clipped to each. The goal is within 1.5 × cairo's time, and no heap
+// allocation per frame after the first (counter "Zuteilungen/Bild", counted by the
+// operator new of zuteilungen.cpp).
+#include <benchmark/benchmark.h>
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/zuteilungen.h"
+#include "graphics/zeichenkontext.h"
+#include "raster/rasterisierer.h"
+#include "tests/raster/umrissschrift.h"
+
+namespace {
+
+using namespace ostrel::graphics;
+using ostrel::raster::PixelFlaeche;
+using ostrel::raster::PixelRechteck;
+using ostrel::raster::Rasterisierer;
+
+constexpr int Breite = 2560, Hoehe = 1440;
+constexpr int Rechtecke = 5000, Glyphen = 20'000, Verlaeufe = 100, Schmutz = 100;
+constexpr int GlyphenJeZeile = 50;
+constexpr double Em = 16;
+
+struct Szene {
+  struct Kasten {
+    Rect r;
+    Color f;
+    bool rund;
+  };
+  struct Zeile {
+    std::vector<std::uint32_t> ids;
+    std::vector<Point> lagen;
+    double x, y;
+  };
+  std::vector<Kasten> kaesten;
+  std::vector<Zeile> zeilen;
+  std::vector<Rect> verlaeufe;
+  std::vector<PixelRechteck> schmutz;
+};
+
+const std::shared_ptr<const ostrel::raster::test::Umrissschrift>& Schrift() {
+  static const auto s = std::make_shared<const ostrel::raster::test::Umrissschrift>(ostrel::raster::test::DejaVuUmrisse());
+  return s;
+}
+
+const Szene& Bauplan() {
+  static const Szene s = [] {
+    Szene s;
+    std::mt19937 z(42);
+    auto zahl = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(z); };
+    for (int i = 0; i < Rechtecke; ++i) {
+      const double x = std::floor(zahl(0, Breite - 120)), y = std::floor(zahl(0, Hoehe - 60));
+      s.kaesten.push_back({{x, y, std::floor(zahl(20, 120)), std::floor(zahl(12, 60))},
+                           {255, std::uint8_t(z() % 256), std::uint8_t(z() % 256), std::uint8_t(z() % 256)},
+                           i % 2 == 1});
+    }
+    const std::u32string text = U"Ostrel Studio installiert Arbeitslasten und Plugins für Entwickler. ";
+    for (int i = 0; i < Glyphen / GlyphenJeZeile; ++i) {
+      Szene::Zeile zeile;
+      std::u32string stueck = text.substr(i % 10, GlyphenJeZeile);
+      while (stueck.size() < GlyphenJeZeile) stueck += U'x';
+      Schrift()->Setze(stueck, Em, zeile.ids, zeile.lagen);
+      zeile.x = 10 + (i % 5) * 500 + 0.3 * (i % 4);
+      zeile.y = 20 + (i / 5) * 18;
+      s.zeilen.push_back(std::move(zeile));
+    }
+    for (int i = 0; i < Verlaeufe; ++i) s.verlaeufe.push_back({(i % 20) * 128.0 + 4, (i / 20) * 280.0 + 4, 120, 90});
+    for (int i = 0; i < Schmutz; ++i)
+      s.schmutz.push_back({int(z() % (Breite - 30)), int(z() % (Hoehe - 30)), 30, 30});
+    return s;
+  }();
+  return s;
+}
+
+const std::vector<GradientStop>& Stopps() {
+  static const std::vector<GradientStop> s = {{0, {255, 30, 90, 200}}, {1, {255, 240, 200, 40}}};
+  return s;
+}
+
+std::shared_ptr<const DrawingList> UnsereListe() {
+  const Szene& s = Bauplan();
+  DrawingContext dc;
+  dc.DrawRectangle(std::make_shared<const SolidColorBrush>(Color{255, 255, 255, 255}), nullptr, {0, 0, Breite, Hoehe});
+  const PenPtr rand = std::make_shared<const Pen>(std::make_shared<const SolidColorBrush>(Color{255, 0, 0, 0}), 1);
+  for (const auto& k : s.kaesten) {
+    const auto pinsel = std::make_shared<const SolidColorBrush>(k.f);
+    if (k.rund)
+      dc.DrawRoundedRectangle(pinsel, rand, {k.r.X + 0.5, k.r.Y + 0.5, k.r.Width, k.r.Height}, 6, 6);
+    else
+      dc.DrawRectangle(pinsel, nullptr, k.r);
+  }
+  for (int i = 0; i < Verlaeufe; ++i) {
+    const Rect& r = s.verlaeufe[i];
+    BrushPtr p = i % 2 ? BrushPtr(std::make_shared<const LinearGradientBrush>(Stopps(), Point{r.X, r.Y},
+                                                                             Point{r.Right(), r.Bottom()}))
+                       : BrushPtr(std::make_shared<const RadialGradientBrush>(
+                             Stopps(), Point{r.X + 60, r.Y + 45}, Point{r.X + 60, r.Y + 45}, 60, 45));
+    dc.DrawRectangle(p, nullptr, r);
+  }
+  const BrushPtr schwarz = std::make_shared<const SolidColorBrush>(Color{255, 20, 20, 20});
+  for (const auto& z : s.zeilen)
+    dc.DrawGlyphRun(schwarz, std::make_shared<const GlyphRun>(Schrift(), z.ids, z.lagen, Em, z.x, z.y));
+  return dc.Close();
+}
+
+void CairoSzene(cairo_t* c, cairo_font_face_t* face) {
+  const Szene& s = Bauplan();
+  cairo_set_source_rgb(c, 1, 1, 1);
+  cairo_paint(c);
+  for (const auto& k : s.kaesten) {
+    cairo_set_source_rgb(c, k.f.R / 255.0, k.f.G / 255.0, k.f.B / 255.0);
+    if (k.rund) {
+      const double x = k.r.X + 0.5, y = k.r.Y + 0.5, w = k.r.Width, h = k.r.Height, r = 6;
+      cairo_new_sub_path(c);
+      cairo_arc(c, x + w - r, y + r, r, -M_PI / 2, 0);
+      cairo_arc(c, x + w - r, y + h - r, r, 0, M_PI / 2);
+      cairo_arc(c, x + r, y + h - r, r, M_PI / 2, M_PI);
+      cairo_arc(c, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+      cairo_close_path(c);
+      cairo_fill_preserve(c);
+      cairo_set_source_rgb(c, 0, 0, 0);
+      cairo_set_line_width(c, 1);
+      cairo_stroke(c);
+    } else {
+      cairo_rectangle(c, k.r.X, k.r.Y, k.r.Width, k.r.Height);
+      cairo_fill(c);
+    }
+  }
+  for (int i = 0; i < Verlaeufe; ++i) {
+    const Rect& r = s.verlaeufe[i];
+    cairo_pattern_t* p = i % 2 ? cairo_pattern_create_linear(r.X, r.Y, r.Right(), r.Bottom())
+                               : cairo_pattern_create_radial(r.X + 60, r.Y + 45, 0, r.X + 60, r.Y + 45, 60);
+    for (const auto& st : Stopps())
+      cairo_pattern_add_color_stop_rgb(p, st.Offset, st.Color.R / 255.0, st.Color.G / 255.0, st.Color.B / 255.0);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_set_source(c, p);
+    cairo_rectangle(c, r.X, r.Y, r.Width, r.Height);
+    cairo_fill(c);
+    cairo_pattern_destroy(p);
+  }
+  cairo_set_font_face(c, face);
+  cairo_set_font_size(c, Em);
+  cairo_set_source_rgb(c, 20 / 255.0, 20 / 255.0, 20 / 255.0);
+  static std::vector<cairo_glyph_t> glyphen;
+  for (const auto& z : s.zeilen) {
+    glyphen.resize(z.ids.size());
+    for (std::size_t i = 0; i < z.ids.size(); ++i) glyphen[i] = {z.ids[i], z.x + z.lagen[i].X, z.y + z.lagen[i].Y};
+    cairo_show_glyphs(c, glyphen.data(), static_cast<int>(glyphen.size()));
+  }
+}
+
+struct Cairo {
+  FT_Library ft = nullptr;
+  FT_Face face = nullptr;
+  cairo_font_face_t* cface = nullptr;
+  cairo_surface_t* flaeche = nullptr;
+  Cairo() {
+    FT_Init_FreeType(&ft);
+    FT_New_Face(ft, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face);
+    cface = cairo_ft_font_face_create_for_ft_face(face, 0);
+    flaeche = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Breite, Hoehe);
+  }
+  ~Cairo() {
+    cairo_surface_destroy(flaeche);
+    cairo_font_face_destroy(cface);
+    FT_Done_Face(face);
+    FT_Done_FreeType(ft);
+  }
+};
+
+void BildOstrel(benchmark::State& state) {
+  const auto liste = UnsereListe();
+  PixelFlaeche f(Breite, Hoehe);
+  Rasterisierer r;
+  r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+  const long vorher = zuteilungen.load();
+  long bilder = 0;
+  for (auto _ : state) {
+    r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+    benchmark::DoNotOptimize(f.get_Pixel().data());
+    ++bilder;
+  }
+  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(bilder);
+}
+
+void BildCairo(benchmark::State& state) {
+  Cairo k;
+  for (auto _ : state) {
+    cairo_t* c = cairo_create(k.flaeche);
+    CairoSzene(c, k.cface);
+    cairo_destroy(c);
+    cairo_surface_flush(k.flaeche);
+  }
+}
+
+void SchmutzOstrel(benchmark::State& state) {
+  const auto liste = UnsereListe();
+  PixelFlaeche f(Breite, Hoehe);
+  Rasterisierer r;
+  r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+  for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
+  const long vorher = zuteilungen.load();
+  long bilder = 0;
+  for (auto _ : state) {
+    for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
+    ++bilder;
+  }
+  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(bilder);
+}
+
+void SchmutzCairo(benchmark::State& state) {
+  Cairo k;
+  for (auto _ : state) {
+    for (const auto& s : Bauplan().schmutz) {
+      cairo_t* c = cairo_create(k.flaeche);
+      cairo_rectangle(c, s.X, s.Y, s.Breite, s.Hoehe);
+      cairo_clip(c);
+      CairoSzene(c, k.cface);
+      cairo_destroy(c);
+    }
+    cairo_surface_flush(k.flaeche);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BildOstrel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BildCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(SchmutzOstrel)->Unit(benchmark::kMillisecond);
+BENCHMARK(SchmutzCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

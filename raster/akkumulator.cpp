@@ -1,0 +1,122 @@
+#include "raster/akkumulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrel::raster {
+
+void Akkumulator::Beginne(std::int32_t breite, std::int32_t hoehe) {
+  breite_ = std::max(breite, 0);
+  hoehe_ = std::max(hoehe, 0);
+  const std::size_t noetig = static_cast<std::size_t>(hoehe_) * (static_cast<std::size_t>(breite_) + 2);
+  if (zellen_.size() < noetig) zellen_ = std::vector<float>(std::max(noetig, zellen_.size() * 2));
+  std::fill_n(zellen_.begin(), noetig, 0.0f);
+}
+
+void Akkumulator::Kante(double x0, double y0, double x1, double y1) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+  const double h = hoehe_;
+  if (y0 == y1 || std::max(y0, y1) <= 0 || std::min(y0, y1) >= h) return;
+  const double m = (x1 - x0) / (y1 - y0);
+  auto schneide = [&](double& x, double& y) {
+    if (y < 0) {
+      x -= y * m;
+      y = 0;
+    } else if (y > h) {
+      x += (h - y) * m;
+      y = h;
+    }
+  };
+  schneide(x0, y0);
+  schneide(x1, y1);
+  x0 = std::clamp(x0, -GroessteBreite, GroessteBreite);
+  x1 = std::clamp(x1, -GroessteBreite, GroessteBreite);
+  Waagerecht(x0, y0, x1, y1);
+}
+
+void Akkumulator::Waagerecht(double x0, double y0, double x1, double y1) {
+  // Left of the band an edge still covers every pixel to its right, so the part there
+  // becomes a vertical edge at x = 0; right of the band it covers nothing and becomes
+  // one at x = W, whose cells are never read.
+  auto teile = [&](double grenze) {
+    if ((x0 < grenze && x1 > grenze) || (x0 > grenze && x1 < grenze)) {
+      const double y = y0 + (grenze - x0) / (x1 - x0) * (y1 - y0);
+      Waagerecht(x0, y0, grenze, y);
+      x0 = grenze;
+      y0 = y;
+    }
+  };
+  const double w = breite_;
+  teile(0);
+  teile(w);
+  x0 = std::clamp(x0, 0.0, w);
+  x1 = std::clamp(x1, 0.0, w);
+  Linie(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+}
+
+void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
+  if (y0 == y1) return;
+  float richtung = 1.0f;
+  if (y0 > y1) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+    richtung = -1.0f;
+  }
+  const float k = (x1 - x0) / (y1 - y0);
+  const float w = static_cast<float>(breite_);
+  const std::int32_t schritt = breite_ + 2;
+  float x = x0;
+  const std::int32_t ende = std::min(hoehe_, static_cast<std::int32_t>(std::ceil(y1)));
+  for (std::int32_t r = static_cast<std::int32_t>(y0); r < ende; ++r) {
+    const float rf = static_cast<float>(r);
+    const float dy = std::min(rf + 1.0f, y1) - std::max(rf, y0);
+    const float xn = std::clamp(x + k * dy, 0.0f, w);
+    const float d = dy * richtung;
+    const float xa = std::min(x, xn), xb = std::max(x, xn);
+    const std::int32_t c0 = static_cast<std::int32_t>(std::floor(xa));
+    const std::int32_t c1 = static_cast<std::int32_t>(std::ceil(xb));
+    float* zeile = zellen_.data() + static_cast<std::size_t>(r) * schritt;
+    if (c1 <= c0 + 1) {
+      const float f = (x + xn) / 2.0f - static_cast<float>(c0);
+      zeile[c0] += d * (1.0f - f);
+      zeile[c0 + 1] += d * f;
+    } else {
+      const float s = 1.0f / (xb - xa);
+      const float a = xa - static_cast<float>(c0);
+      const float a1 = s / 2.0f * ((1.0f - a) * (1.0f - a));
+      const float b = xb - static_cast<float>(c1) + 1.0f;
+      const float a2 = s / 2.0f * (b * b);
+      zeile[c0] += d * a1;
+      if (c1 == c0 + 2) {
+        zeile[c0 + 1] += d * (1.0f - a1 - a2);
+      } else {
+        zeile[c0 + 1] += d * (s * (1.5f - a) - a1);
+        for (std::int32_t c = c0 + 2; c <= c1 - 2; ++c) zeile[c] += d * s;
+        zeile[c1 - 1] += d * (1.0f - (static_cast<float>(c1 - c0 - 3) * s + s * (1.5f - a)) - a2);
+      }
+      zeile[c1] += d * a2;
+    }
+    x = xn;
+  }
+}
+
+void Akkumulator::Deckung(std::int32_t zeile, std::int32_t regel, float* werte, std::int32_t laenge) const {
+  const float* z = zellen_.data() + static_cast<std::size_t>(zeile) * (breite_ + 2);
+  const std::int32_t n = std::min(breite_, laenge);
+  float s = 0.0f;
+  if (regel == 1) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      s += z[i];
+      werte[i] = std::min(std::fabs(s), 1.0f);
+    }
+    return;
+  }
+  for (std::int32_t i = 0; i < n; ++i) {
+    s += z[i];
+    float c = std::fabs(s);
+    c = c - 2.0f * std::floor(c / 2.0f);
+    werte[i] = c > 1.0f ? 2.0f - c : c;
+  }
+}
+
+}  // namespace ostrel::raster

@@ -1,0 +1,155 @@
+// The scan-converting fill: flattened contours become exact coverage band by band in
+// the accumulator, and each coverage row goes either into the target through a sampler
+// or into a new clip mask.
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "raster/rasterisierer.h"
+
+namespace ostrel::raster {
+
+namespace {
+// After a huge fill the edge table goes back to this size.
+constexpr std::size_t GrosseKantentabelle = 65'536;
+constexpr std::int32_t KleineFuellung = 16'384;
+constexpr std::size_t Rueckfall = 4096;
+}  // namespace
+
+void Rasterisierer::Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel,
+                           std::vector<std::uint8_t>* maske, const graphics::Matrix* pinselMatrix) {
+  PixelRechteck r;
+  if (!Grenzen(k, r)) return;
+  r = r.Schnitt(grenze_);
+  if (r.get_IstLeer()) return;
+  Abtaster abtaster;
+  if (pinsel && !Abtaster::Erzeuge(pinsel, pinselMatrix ? *pinselMatrix : matrix_, abtaster)) return;
+  Fuelle(k, r, regel, abtaster, maske);
+}
+
+void Rasterisierer::Kantenpuffer(std::int32_t punkte) {
+  const std::size_t n = static_cast<std::size_t>(std::max(punkte, 0));
+  std::size_t neu = 0;
+  if (kanteVon_.size() > GrosseKantentabelle && punkte <= KleineFuellung)
+    neu = Rueckfall;
+  else if (kanteVon_.size() < n)
+    neu = std::max(n, 2 * kanteVon_.size());
+  if (neu == 0) return;
+  for (auto* v : {&kanteVon_, &kanteBis_, &reihenfolge_, &aktiv_}) *v = std::vector<std::int32_t>(neu);
+  for (auto* v : {&kanteOben_, &kanteUnten_, &schluessel_}) *v = std::vector<float>(neu);
+}
+
+std::int32_t Rasterisierer::LegeKantenAn(const Konturen& k) {
+  Kantenpuffer(k.get_Punktzahl());
+  const float* x = k.X();
+  const float* y = k.Y();
+  std::int32_t n = 0;
+  for (const Konturen::Kontur& kontur : k.get_Konturen())
+    for (std::int32_t j = 0; j < kontur.Anzahl; ++j) {
+      const std::int32_t a = kontur.Erster + j, b = kontur.Erster + (j + 1) % kontur.Anzahl;
+      if (x[a] != x[a] || y[a] != y[a] || x[b] != x[b] || y[b] != y[b]) continue;
+      kanteVon_[n] = a;
+      kanteBis_[n] = b;
+      kanteOben_[n] = std::min(y[a], y[b]);
+      kanteUnten_[n] = std::max(y[a], y[b]);
+      schluessel_[n] = kanteOben_[n];
+      reihenfolge_[n] = n;
+      ++n;
+    }
+  std::sort(reihenfolge_.begin(), reihenfolge_.begin() + n,
+            [this](std::int32_t a, std::int32_t b) { return schluessel_[a] < schluessel_[b]; });
+  return n;
+}
+
+void Rasterisierer::Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRule regel, const Abtaster& abtaster,
+                           std::vector<std::uint8_t>* maske) {
+  if (r.get_IstLeer()) return;
+  if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
+  const std::int32_t kanten = LegeKantenAn(k);
+  const float* x = k.X();
+  const float* y = k.Y();
+  const std::int32_t regelwert = static_cast<std::int32_t>(regel);
+  std::int32_t naechste = 0, aktive = 0;
+  for (std::int32_t b = r.Y; b < r.get_Unten(); b += Bandhoehe) {
+    const std::int32_t h = static_cast<std::int32_t>(std::min<std::int64_t>(Bandhoehe, r.get_Unten() - b));
+    akku_.Beginne(r.Breite, h);
+    const float unten = static_cast<float>(b + h), oben = static_cast<float>(b);
+    while (naechste < kanten && kanteOben_[reihenfolge_[naechste]] < unten) aktiv_[aktive++] = reihenfolge_[naechste++];
+    std::int32_t behalten = 0;
+    for (std::int32_t i = 0; i < aktive; ++i)
+      if (kanteUnten_[aktiv_[i]] > oben) aktiv_[behalten++] = aktiv_[i];
+    aktive = behalten;
+    // Contour order within a band, so that float sums do not depend on the sort.
+    std::sort(aktiv_.begin(), aktiv_.begin() + aktive);
+    for (std::int32_t i = 0; i < aktive; ++i) {
+      const std::int32_t e = aktiv_[i];
+      const std::int32_t p = kanteVon_[e], q = kanteBis_[e];
+      akku_.Kante(static_cast<double>(x[p]) - r.X, static_cast<double>(y[p]) - b, static_cast<double>(x[q]) - r.X,
+                  static_cast<double>(y[q]) - b);
+    }
+    for (std::int32_t z = 0; z < h; ++z) {
+      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite);
+      if (maske)
+        SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske);
+      else
+        Mische(b + z, r.X, deckung_.data(), r.Breite, abtaster);
+    }
+  }
+}
+
+void Rasterisierer::Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
+                           const Abtaster& abtaster) {
+  Materialisiere();
+  std::uint32_t* ziel = Zeile(x, y);
+  const std::uint8_t* mzeile = maske_ ? Maskenzeile(x, y) : nullptr;
+  if (!abtaster.get_Einfarbig()) {
+    const double py = y + 0.5;
+    for (std::int32_t i = 0; i < anzahl; ++i) {
+      float f = deckung[i];
+      if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+      if (!(f >= KleinsteDeckung)) continue;
+      const Farbwert c = abtaster.Farbe(x + i + 0.5, py);
+      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+    }
+    return;
+  }
+  // One colour: an opaque one at full weight gives the same word over any pixel, and
+  // equal weights over equal words give equal results, so both are computed once.
+  const Farbwert c = abtaster.Farbe_;
+  std::uint32_t voll = 0;
+  MischePixel(voll, c.R, c.G, c.B, c.A);
+  const bool deckend = c.A == 1.0f;
+  std::uint32_t vorher = 0, nachher = 0;
+  float letztes = -1.0f;
+  for (std::int32_t i = 0; i < anzahl; ++i) {
+    float f = deckung[i];
+    if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+    if (!(f >= KleinsteDeckung)) continue;
+    if (f == 1.0f && deckend) {
+      ziel[i] = voll;
+      continue;
+    }
+    if (f == letztes && ziel[i] == vorher) {
+      ziel[i] = nachher;
+      continue;
+    }
+    letztes = f;
+    vorher = ziel[i];
+    MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+    nachher = ziel[i];
+  }
+}
+
+void Rasterisierer::SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
+                                  std::vector<std::uint8_t>& maske) {
+  std::uint8_t* ziel = maske.data() + (static_cast<std::size_t>(y - region_.Y) * region_.Breite + (x - region_.X));
+  const std::uint8_t* alt = maske_ ? Maskenzeile(x, y) : nullptr;
+  for (std::int32_t i = 0; i < anzahl; ++i) {
+    float v = deckung[i];
+    if (alt) v = v * (static_cast<float>(alt[i]) / 255.0f);
+    ziel[i] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+  }
+}
+
+}  // namespace ostrel::raster

@@ -1,0 +1,158 @@
+// Drawing of geometry and image commands: culling, the whole-pixel rectangle and ring
+// paths that most user-interface shapes take, the rectangle fill, strokes, and the
+// direct copy of unscaled bitmaps.
+
+#include <algorithm>
+#include <cmath>
+
+#include "raster/abflacher.h"
+#include "raster/rasterisierer.h"
+
+namespace ostrel::raster {
+
+using graphics::Matrix;
+
+double Rasterisierer::Strichrand(const graphics::Pen& stift, const Matrix& m) noexcept {
+  return stift.get_Thickness() * std::sqrt(std::fabs(m.get_Determinant())) * 0.5 *
+             std::max(stift.get_MiterLimit(), 1.4142135623730951) +
+         1;
+}
+
+bool Rasterisierer::Ausserhalb(const Matrix& m, double x, double y, double w, double h, double rand) const noexcept {
+  if (grenze_.get_IstLeer()) return true;
+  if (!(w > 0) || !(h > 0)) return false;
+  const graphics::Point p[4] = {m.Transform(x, y), m.Transform(x + w, y), m.Transform(x, y + h),
+                                m.Transform(x + w, y + h)};
+  double x0 = p[0].X, x1 = p[0].X, y0 = p[0].Y, y1 = p[0].Y;
+  for (const auto& q : p) x0 = std::min(x0, q.X), x1 = std::max(x1, q.X), y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
+  const double e = rand + 1;
+  x0 -= e, y0 -= e, x1 += e, y1 += e;
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+  const bool ueberlappt = x1 > grenze_.X && x0 < static_cast<double>(grenze_.get_Rechts()) && y1 > grenze_.Y &&
+                          y0 < static_cast<double>(grenze_.get_Unten());
+  return !ueberlappt;
+}
+
+void Rasterisierer::ZeichneGeometrie(const graphics::DrawingCommand& befehl) {
+  if (!befehl.Geometry) return;
+  const graphics::Pen* stift = befehl.Pen && befehl.Pen->get_Thickness() > 0 ? befehl.Pen.get() : nullptr;
+  if (!befehl.Brush && !stift) return;
+  const graphics::PathGeometry& g = *befehl.Geometry;
+  const graphics::Rect b = g.get_Bounds();
+  if (Ausserhalb(matrix_, b.X, b.Y, b.Width, b.Height, stift ? Strichrand(*stift, matrix_) : 0)) return;
+  if (!Abflacher::Flache(g, matrix_, pfad_)) return;
+  if (befehl.Brush) {
+    PixelRechteck r, innen;
+    if (RechteckAufPixeln(pfad_, r)) {
+      FuelleRechteck(r, befehl.Brush.get());
+    } else if (g.get_FillRule() == graphics::FillRule::EvenOdd && RingAufPixeln(pfad_, r, innen)) {
+      const auto y = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
+      FuelleRechteck({r.X, r.Y, r.Breite, innen.Y - r.Y}, befehl.Brush.get());
+      FuelleRechteck({r.X, y(innen.get_Unten()), r.Breite, y(r.get_Unten() - innen.get_Unten())}, befehl.Brush.get());
+      FuelleRechteck({r.X, innen.Y, innen.X - r.X, innen.Hoehe}, befehl.Brush.get());
+      FuelleRechteck({y(innen.get_Rechts()), innen.Y, y(r.get_Rechts() - innen.get_Rechts()), innen.Hoehe},
+                     befehl.Brush.get());
+    } else {
+      Fuelle(pfad_, g.get_FillRule(), befehl.Brush.get(), nullptr, nullptr);
+    }
+  }
+  if (stift) {
+    const double breite = std::sqrt(std::fabs(matrix_.get_Determinant())) * stift->get_Thickness();
+    strichzieher_.Erzeuge(pfad_, *stift, strich_, breite);
+    if (stift->get_Brush()) Fuelle(strich_, graphics::FillRule::Nonzero, stift->get_Brush().get(), nullptr, nullptr);
+  }
+}
+
+void Rasterisierer::FuelleRechteck(PixelRechteck r, const graphics::Brush* pinsel) {
+  r = r.Schnitt(grenze_);
+  if (r.get_IstLeer()) return;
+  Abtaster abtaster;
+  if (!Abtaster::Erzeuge(pinsel, matrix_, abtaster)) return;
+  Materialisiere();
+  const bool fest = dynamic_cast<const graphics::SolidColorBrush*>(pinsel) != nullptr;
+  Farbwert c{};
+  if (fest) c = abtaster.Farbe(r.X + 0.5, r.Y + 0.5);
+  if (fest && c.A == 1.0f && !maske_) {
+    std::uint32_t wort = 0;
+    MischePixel(wort, c.R, c.G, c.B, c.A);
+    for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) std::fill_n(Zeile(r.X, y), r.Breite, wort);
+    return;
+  }
+  if (!fest || maske_) {
+    for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+      std::uint32_t* ziel = Zeile(r.X, y);
+      const std::uint8_t* m = maske_ ? Maskenzeile(r.X, y) : nullptr;
+      for (std::int32_t i = 0; i < r.Breite; ++i) {
+        const float w = m ? static_cast<float>(m[i]) * Eins255 : 1.0f;
+        if (w < KleinsteDeckung) continue;
+        const Farbwert f = fest ? c : abtaster.Farbe(r.X + i + 0.5, y + 0.5);
+        MischePixel(ziel[i], f.R * w, f.G * w, f.B * w, f.A * w);
+      }
+    }
+    return;
+  }
+  // A translucent colour over a uniform run gives the same word for the whole run.
+  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+    std::uint32_t* ziel = Zeile(r.X, y);
+    std::uint32_t vorher = 0, nachher = 0;
+    bool gueltig = false;
+    for (std::int32_t i = 0; i < r.Breite; ++i) {
+      if (gueltig && ziel[i] == vorher) {
+        ziel[i] = nachher;
+        continue;
+      }
+      vorher = ziel[i];
+      MischePixel(ziel[i], c.R, c.G, c.B, c.A);
+      nachher = ziel[i];
+      gueltig = true;
+    }
+  }
+}
+
+void Rasterisierer::ZeichneBild(const graphics::DrawingCommand& befehl) {
+  const auto* bild = dynamic_cast<const graphics::BitmapSource*>(befehl.Image.get());
+  if (!bild || !befehl.Geometry) return;
+  if (!Abflacher::Flache(*befehl.Geometry, matrix_, pfad_)) return;
+  PixelRechteck r;
+  if (!Grenzen(pfad_, r)) return;
+  r = r.Schnitt(grenze_);
+  if (r.get_IstLeer()) return;
+  const Matrix p = Matrix::CreateScale(1.0 / bild->get_PixelWidth(), 1.0 / bild->get_PixelHeight()) *
+                   befehl.Transform * matrix_;
+  std::int32_t tx = 0, ty = 0;
+  if (befehl.Scaling == graphics::BitmapScalingMode::NearestNeighbor && Deckungsgleich(p, tx, ty)) {
+    KopiereBild(*bild, tx, ty, r);
+    return;
+  }
+  Abtaster abtaster;
+  if (Abtaster::ErzeugeBild(*bild, p, befehl.Scaling, abtaster))
+    Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
+}
+
+void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t tx, std::int32_t ty, PixelRechteck r) {
+  r = r.Schnitt({tx, ty, bild.get_PixelWidth(), bild.get_PixelHeight()});
+  if (r.get_IstLeer()) return;
+  Materialisiere();
+  const std::uint32_t* quelle = bild.get_Pixels().data();
+  const std::int32_t w = bild.get_PixelWidth();
+  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+    std::uint32_t* ziel = Zeile(r.X, y);
+    const std::uint32_t* s = quelle + static_cast<std::size_t>(y - ty) * w + (r.X - tx);
+    const std::uint8_t* m = maske_ ? Maskenzeile(r.X, y) : nullptr;
+    for (std::int32_t i = 0; i < r.Breite; ++i) {
+      const std::uint32_t p = s[i];
+      if (p == 0) continue;
+      const std::uint32_t u = m ? m[i] : 255;
+      if (u == 0) continue;
+      if (u == 255 && (p >> 24) == 255) {
+        ziel[i] = p;
+        continue;
+      }
+      const float fu = static_cast<float>(u);
+      auto kanal = [fu](std::uint32_t c) { return static_cast<float>(c & 0xFF) * fu * Eins255 * Eins255; };
+      MischePixel(ziel[i], kanal(p >> 16), kanal(p >> 8), kanal(p), kanal(p >> 24));
+    }
+  }
+}
+
+}  // namespace ostrel::raster

@@ -1,0 +1,109 @@
+// Glyph runs: per glyph the first of colour layers, colour bitmap, cached coverage mask
+// and filled outline.
+
+#include <cmath>
+
+#include "base/fehler.h"
+#include "raster/abflacher.h"
+#include "raster/rasterisierer.h"
+
+namespace ostrel::raster {
+
+using graphics::Matrix;
+
+namespace {
+constexpr double GroessterVersatz = 10'000'000;
+}
+
+void Rasterisierer::ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel) {
+  const graphics::TypefacePtr& schrift = lauf.get_Typeface();
+  if (!schrift) return;
+  const double upem = Glyphencache::EinheitenJeEm(*schrift);
+  if (!(upem >= 1)) return;
+  const auto ids = lauf.get_GlyphIds();
+  const auto lagen = lauf.get_Positions();
+  const std::int32_t anzahl = lauf.get_Count();
+  if (anzahl < 0 || ids.size() < static_cast<std::size_t>(anzahl) || lagen.size() < static_cast<std::size_t>(anzahl))
+    throw BereichsFehler("glyphRun", std::to_string(anzahl), "Der Glyphenlauf hat weniger Einträge als Glyphen.");
+  const bool ohne = schrift == graphics::GlyphRun::OhneUmrisse();
+  const auto* echt = dynamic_cast<const graphics::Schriftbild*>(schrift.get());
+  const bool cache = glyphen_ && matrix_.M12 == 0 && matrix_.M21 == 0;
+  Abtaster abtaster;
+  if (cache && !Abtaster::Erzeuge(pinsel, matrix_, abtaster)) return;
+  const double pixelJeEm = lauf.get_EmSize() * std::sqrt(std::fabs(matrix_.get_Determinant()));
+  const double s = lauf.get_EmSize() / upem;
+  for (std::int32_t i = 0; i < anzahl; ++i) {
+    const Matrix g =
+        Matrix{s, 0, 0, -s, lauf.get_OriginX() + lagen[i].X, lauf.get_OriginY() + lagen[i].Y} * matrix_;
+    const std::uint32_t glyphe = ids[i];
+    if (echt && echt->TryGetFarbebenen(glyphe, &ebenen_)) {
+      ZeichneFarbig(g, pinsel);
+      continue;
+    }
+    graphics::Farbbild bild;
+    if (!ohne && schrift->TryGetFarbbild(glyphe, pixelJeEm, bild) && bild.Bild) {
+      ZeichneFarbbild(bild, g);
+      continue;
+    }
+    if (cache && ZeichneMaske(schrift, glyphe, g, abtaster)) continue;
+    if (ohne) continue;
+    graphics::GeometryPtr umriss;
+    if (!schrift->TryGetGlyphOutline(glyphe, umriss) || !umriss) continue;
+    const graphics::Rect b = umriss->get_Bounds();
+    if (Ausserhalb(g, b.X, b.Y, b.Width, b.Height, 0)) continue;
+    if (!Abflacher::Flache(*umriss, g, pfad_)) continue;
+    Fuelle(pfad_, graphics::FillRule::Nonzero, pinsel, nullptr, nullptr);
+  }
+}
+
+void Rasterisierer::ZeichneFarbig(const Matrix& g, const graphics::Brush* pinsel) {
+  for (const graphics::Farbebene& ebene : ebenen_) {
+    if (!ebene.Umriss) continue;
+    const Matrix l = ebene.Transform * g;
+    if (!Abflacher::Flache(*ebene.Umriss, l, pfad_)) continue;
+    if (ebene.Pinsel)
+      Fuelle(pfad_, graphics::FillRule::Nonzero, ebene.Pinsel.get(), nullptr, &l);
+    else
+      Fuelle(pfad_, graphics::FillRule::Nonzero, pinsel, nullptr, nullptr);
+  }
+}
+
+void Rasterisierer::ZeichneFarbbild(const graphics::Farbbild& bild, const Matrix& g) {
+  const graphics::Rect lage = bild.Lage;
+  const auto rechteck = graphics::PathGeometry::Rectangle(lage);
+  if (!Abflacher::Flache(*rechteck, g, pfad_)) return;
+  PixelRechteck r;
+  if (!Grenzen(pfad_, r)) return;
+  r = r.Schnitt(grenze_);
+  if (r.get_IstLeer()) return;
+  const double pw = bild.Bild->get_PixelWidth(), ph = bild.Bild->get_PixelHeight();
+  const Matrix p = Matrix{lage.Width / pw, 0, 0, -lage.Height / ph, lage.X, lage.Y + lage.Height} * g;
+  Abtaster abtaster;
+  if (Abtaster::ErzeugeBild(*bild.Bild, p, graphics::BitmapScalingMode::HighQuality, abtaster))
+    Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
+}
+
+bool Rasterisierer::ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const Matrix& g,
+                                 const Abtaster& abtaster) {
+  const double ox = g.OffsetX, oy = g.OffsetY;
+  if (!(std::fabs(ox) <= GroessterVersatz) || !(std::fabs(oy) <= GroessterVersatz)) return false;
+  const double q = std::floor(4 * ox + 0.5);
+  const double ix = std::floor(q * 0.25);
+  const std::int32_t stufe = static_cast<std::int32_t>(q - 4 * ix);
+  const double iy = std::floor(oy + 0.5);
+  const GlyphMaske* maske = glyphen_->Hole(schrift, glyphe, stufe, g.M11, g.M22);
+  if (!maske) return false;
+  if (maske->Breite <= 0 || maske->Hoehe <= 0) return true;
+  const std::int32_t mx = static_cast<std::int32_t>(ix) + maske->X, my = static_cast<std::int32_t>(iy) + maske->Y;
+  const PixelRechteck r = PixelRechteck{mx, my, maske->Breite, maske->Hoehe}.Schnitt(grenze_);
+  if (r.get_IstLeer()) return true;
+  if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
+  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+    const std::uint8_t* quelle = maske->Bytes.data() + static_cast<std::size_t>(y - my) * maske->Breite + (r.X - mx);
+    for (std::int32_t i = 0; i < r.Breite; ++i) deckung_[i] = static_cast<float>(quelle[i]) * Eins255;
+    Mische(y, r.X, deckung_.data(), r.Breite, abtaster);
+  }
+  return true;
+}
+
+}  // namespace ostrel::raster

@@ -1,0 +1,295 @@
+#include "raster/rasterisierer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fehler.h"
+#include "graphics/zeichenkontext.h"
+#include "raster/abflacher.h"
+#include "raster/mischmodi.h"
+
+namespace ostrel::raster {
+
+using graphics::DrawingCommandKind;
+
+Rasterisierer::Rasterisierer() : Rasterisierer(std::make_shared<Glyphencache>(Glyphencache::Standardbudget)) {}
+
+Rasterisierer::Rasterisierer(std::shared_ptr<Glyphencache> glyphencache)
+    : glyphen_(std::move(glyphencache)),
+      deckung_(256),
+      kanteVon_(256),
+      kanteBis_(256),
+      reihenfolge_(256),
+      aktiv_(256),
+      kanteOben_(256),
+      kanteUnten_(256),
+      schluessel_(256),
+      stapel_(16) {}
+
+void Rasterisierer::GibPufferFrei() {
+  ebenenpool_.clear();
+  maskenpool_.clear();
+  if (glyphen_) glyphen_->Leere();
+}
+
+void Rasterisierer::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip,
+                            double skalierung) {
+  if (!liste) throw NullArgumentFehler("liste");
+  if (!ziel) throw NullArgumentFehler("ziel");
+  if (!std::isfinite(skalierung) || !(skalierung > 0))
+    throw BereichsFehler("skalierung", std::to_string(skalierung),
+                         "Die Skalierung muss endlich und grösser als 0 sein.");
+  Raeume();
+  region_ = clip.Schnitt(ziel->get_Gesamt());
+  grenze_ = region_;
+  if (region_.get_IstLeer()) return;
+  matrix_ = graphics::Matrix{skalierung, 0, 0, skalierung, 0, 0};
+  ziel_ = {ziel, 0, 0};
+  try {
+    for (const graphics::DrawingCommand& befehl : liste->get_Commands()) {
+      switch (befehl.Kind) {
+        case DrawingCommandKind::DrawGeometry: ZeichneGeometrie(befehl); break;
+        case DrawingCommandKind::PushTransform:
+          Schiebe(befehl.Kind);
+          matrix_ = befehl.Transform * matrix_;
+          break;
+        case DrawingCommandKind::PushClip:
+          Schiebe(befehl.Kind);
+          if (befehl.Geometry) Beschneide(*befehl.Geometry);
+          break;
+        case DrawingCommandKind::PushOpacity:
+        case DrawingCommandKind::PushBlendMode:
+        case DrawingCommandKind::PushOpacityMask: {
+          Schiebe(befehl.Kind);
+          Eintrag& e = stapel_[tiefe_ - 1];
+          e.Deckkraft = befehl.Opacity;
+          e.Mischung = befehl.Blend;
+          e.Weich = befehl.Mask;
+          e.Wartet = !grenze_.get_IstLeer();
+          if (e.Wartet) ++wartend_;
+          break;
+        }
+        case DrawingCommandKind::Pop: Nimm(); break;
+        case DrawingCommandKind::DrawGlyphRun:
+          if (befehl.GlyphRun) ZeichneGlyphen(*befehl.GlyphRun, befehl.Brush.get());
+          break;
+        case DrawingCommandKind::DrawImage: ZeichneBild(befehl); break;
+        default: break;
+      }
+    }
+  } catch (...) {
+    Raeume();
+    throw;
+  }
+  Raeume();
+}
+
+void Rasterisierer::Schiebe(DrawingCommandKind art) {
+  if (tiefe_ == stapel_.size()) stapel_.resize(stapel_.size() * 2);
+  Eintrag& e = stapel_[tiefe_++];
+  e.Maske = maske_;
+  e.Ebene.reset();
+  e.Weich.reset();
+  e.Deckkraft = 1;
+  e.Art = art;
+  e.Wartet = false;
+  e.Mischung = graphics::BlendMode::Normal;
+  e.Matrix = matrix_;
+  e.Grenze = grenze_;
+  e.Ziel = ziel_;
+}
+
+void Rasterisierer::Nimm() {
+  // A Pop without an open push never comes from a recording; it is ignored, so the
+  // state of the enclosing groups stays as it was.
+  if (tiefe_ == 0) return;
+  Eintrag e = std::move(stapel_[--tiefe_]);
+  stapel_[tiefe_] = Eintrag{};
+  switch (e.Art) {
+    case DrawingCommandKind::PushTransform: matrix_ = e.Matrix; break;
+    case DrawingCommandKind::PushClip:
+      if (maske_ != e.Maske) GibMaskeFrei();
+      maske_ = std::move(e.Maske);
+      grenze_ = e.Grenze;
+      break;
+    default:
+      if (e.Ebene) {
+        ziel_ = e.Ziel;
+        const float* werte = e.Weich ? Maskenwerte(e) : nullptr;
+        Verschmelze(e, werte);
+        GibEbeneFrei(std::move(e.Ebene));
+      } else if (e.Wartet) {
+        --wartend_;
+      }
+      break;
+  }
+}
+
+void Rasterisierer::Raeume() {
+  while (tiefe_ > 0) {
+    Eintrag e = std::move(stapel_[--tiefe_]);
+    stapel_[tiefe_] = Eintrag{};
+    if (e.Art == DrawingCommandKind::PushClip) {
+      if (maske_ != e.Maske) GibMaskeFrei();
+      maske_ = std::move(e.Maske);
+    } else if (e.Ebene) {
+      GibEbeneFrei(std::move(e.Ebene));
+    }
+  }
+  wartend_ = 0;
+  GibMaskeFrei();
+}
+
+void Rasterisierer::Materialisiere() {
+  if (wartend_ <= 0) return;
+  Ziel unten = ziel_;
+  bool erstes = true;
+  for (std::size_t i = 0; i < tiefe_; ++i) {
+    Eintrag& e = stapel_[i];
+    if (!e.Wartet) continue;
+    e.Ebene = HoleEbene(e.Grenze.Breite, e.Grenze.Hoehe);
+    // The first pending layer sits on the current target; each later one on the layer
+    // made just before it.
+    e.Ziel = erstes ? ziel_ : unten;
+    erstes = false;
+    e.Wartet = false;
+    --wartend_;
+    unten = {e.Ebene.get(), e.Grenze.X, e.Grenze.Y};
+  }
+  ziel_ = unten;
+}
+
+void Rasterisierer::Verschmelze(Eintrag& e, const float* maske) {
+  const PixelRechteck g = e.Grenze;
+  const float deckkraft = static_cast<float>(e.Deckkraft);
+  const std::uint32_t* ebene = e.Ebene->get_Pixel().data();
+  const std::int32_t schritt = e.Ebene->get_Breite();
+  for (std::int32_t y = g.Y; y < g.get_Unten(); ++y) {
+    const std::uint32_t* quelle = ebene + static_cast<std::size_t>(y - g.Y) * schritt;
+    std::uint32_t* ziel = Zeile(g.X, y);
+    const float* mzeile = maske ? maske + static_cast<std::size_t>(y - g.Y) * g.Breite : nullptr;
+    for (std::int32_t i = 0; i < g.Breite; ++i) {
+      const std::uint32_t s = quelle[i];
+      if (s == 0) continue;
+      const float m = mzeile ? mzeile[i] * deckkraft : deckkraft;
+      if (!(m > 0.0f)) continue;
+      auto kanal = [m](std::uint32_t c) { return static_cast<float>(c & 0xFF) * Eins255 * m; };
+      const float r = kanal(s >> 16), gr = kanal(s >> 8), b = kanal(s), a = kanal(s >> 24);
+      if (e.Mischung == graphics::BlendMode::Normal)
+        MischePixel(ziel[i], r, gr, b, a);
+      else
+        Mischmodi::Mische(ziel[i], e.Mischung, r, gr, b, a);
+    }
+  }
+}
+
+const float* Rasterisierer::Maskenwerte(const Eintrag& e) {
+  const PixelRechteck g = e.Grenze;
+  std::unique_ptr<PixelFlaeche> ebene = HoleEbene(g.Breite, g.Hoehe);
+  struct Zurueck {
+    Rasterisierer& r;
+    std::unique_ptr<PixelFlaeche>& e;
+    ~Zurueck() { r.GibEbeneFrei(std::move(e)); }
+  } zurueck{*this, ebene};
+  graphics::DrawingContext kontext;
+  kontext.PushTransform(e.Matrix * graphics::Matrix::CreateTranslation(-g.X, -g.Y));
+  if (e.Weich->get_Inhalt()) kontext.DrawDrawing(e.Weich->get_Inhalt());
+  kontext.Pop();
+  const graphics::DrawingListPtr liste = kontext.Close();
+  Rasterisierer innen(glyphen_);
+  innen.Zeichne(*liste, *ebene, {0, 0, g.Breite, g.Hoehe}, 1);
+  maskenwerte_.resize(static_cast<std::size_t>(g.Breite) * g.Hoehe);
+  const bool luminanz = e.Weich->get_Luminanz();
+  const std::uint32_t* p = ebene->get_Pixel().data();
+  for (std::int32_t y = 0; y < g.Hoehe; ++y)
+    for (std::int32_t x = 0; x < g.Breite; ++x) {
+      const std::uint32_t w = p[static_cast<std::size_t>(y) * ebene->get_Breite() + x];
+      const float v = luminanz ? (0.3f * static_cast<float>(w >> 16 & 0xFF) + 0.59f * static_cast<float>(w >> 8 & 0xFF) +
+                                  0.11f * static_cast<float>(w & 0xFF)) *
+                                     Eins255
+                               : static_cast<float>(w >> 24) * Eins255;
+      maskenwerte_[static_cast<std::size_t>(y) * g.Breite + x] = v;
+    }
+  return maskenwerte_.data();
+}
+
+void Rasterisierer::Beschneide(const graphics::PathGeometry& geometrie) {
+  const bool flach = Abflacher::Flache(geometrie, matrix_, pfad_);
+  PixelRechteck r;
+  if (flach && RechteckAufPixeln(pfad_, r)) {
+    grenze_ = r.Schnitt(grenze_);
+    return;
+  }
+  const std::size_t laenge = static_cast<std::size_t>(region_.Breite) * region_.Hoehe;
+  Maskenfeld neu = HoleMaske(laenge);
+  std::fill_n(neu->begin(), laenge, std::uint8_t{0});
+  if (flach && Grenzen(pfad_, r)) {
+    Fuelle(pfad_, geometrie.get_FillRule(), nullptr, neu.get(), nullptr);
+    grenze_ = r.Schnitt(grenze_);
+  } else {
+    grenze_ = {};
+  }
+  maske_ = std::move(neu);
+}
+
+std::unique_ptr<PixelFlaeche> Rasterisierer::HoleEbene(std::int32_t breite, std::int32_t hoehe) {
+  std::size_t beste = ebenenpool_.size();
+  std::int64_t wenigste = 0;
+  for (std::size_t i = 0; i < ebenenpool_.size(); ++i) {
+    const PixelFlaeche& f = *ebenenpool_[i];
+    if (f.get_Breite() < breite || f.get_Hoehe() < hoehe) continue;
+    const std::int64_t n = std::int64_t(f.get_Breite()) * f.get_Hoehe();
+    if (beste == ebenenpool_.size() || n < wenigste) beste = i, wenigste = n;
+  }
+  if (beste == ebenenpool_.size()) return std::make_unique<PixelFlaeche>(breite, hoehe);
+  std::unique_ptr<PixelFlaeche> f = std::move(ebenenpool_[beste]);
+  ebenenpool_.erase(ebenenpool_.begin() + static_cast<std::ptrdiff_t>(beste));
+  std::fill_n(f->get_Pixel().begin(), static_cast<std::size_t>(hoehe) * f->get_Breite(), 0u);
+  return f;
+}
+
+void Rasterisierer::GibEbeneFrei(std::unique_ptr<PixelFlaeche> ebene) {
+  if (!ebene) return;
+  const std::int64_t n = std::int64_t(ebene->get_Breite()) * ebene->get_Hoehe();
+  if (n > GroessteEbene) return;
+  if (ebenenpool_.size() < HoechstensImPool) {
+    ebenenpool_.push_back(std::move(ebene));
+    return;
+  }
+  std::size_t kleinste = 0;
+  for (std::size_t i = 1; i < ebenenpool_.size(); ++i)
+    if (std::int64_t(ebenenpool_[i]->get_Breite()) * ebenenpool_[i]->get_Hoehe() <
+        std::int64_t(ebenenpool_[kleinste]->get_Breite()) * ebenenpool_[kleinste]->get_Hoehe())
+      kleinste = i;
+  if (n > std::int64_t(ebenenpool_[kleinste]->get_Breite()) * ebenenpool_[kleinste]->get_Hoehe())
+    ebenenpool_[kleinste] = std::move(ebene);
+}
+
+Rasterisierer::Maskenfeld Rasterisierer::HoleMaske(std::size_t laenge) {
+  std::size_t beste = maskenpool_.size();
+  for (std::size_t i = 0; i < maskenpool_.size(); ++i)
+    if (maskenpool_[i]->size() >= laenge &&
+        (beste == maskenpool_.size() || maskenpool_[i]->size() < maskenpool_[beste]->size()))
+      beste = i;
+  if (beste == maskenpool_.size()) return std::make_shared<std::vector<std::uint8_t>>(laenge);
+  Maskenfeld m = std::move(maskenpool_[beste]);
+  maskenpool_[beste] = std::move(maskenpool_.back());
+  maskenpool_.pop_back();
+  return m;
+}
+
+void Rasterisierer::GibMaskeFrei() { GibFrei(std::move(maske_)); }
+
+void Rasterisierer::GibFrei(Maskenfeld m) {
+  if (!m || m->size() > GroessteMaske) return;
+  if (maskenpool_.size() < HoechstensImPool) {
+    maskenpool_.push_back(std::move(m));
+    return;
+  }
+  std::size_t kuerzeste = 0;
+  for (std::size_t i = 1; i < maskenpool_.size(); ++i)
+    if (maskenpool_[i]->size() < maskenpool_[kuerzeste]->size()) kuerzeste = i;
+  if (m->size() > maskenpool_[kuerzeste]->size()) maskenpool_[kuerzeste] = std::move(m);
+}
+
+}  // namespace ostrel::raster

@@ -1,0 +1,54 @@
+#pragma once
+// Widens flattened contours into the outline of a stroke: a union of convex pieces (one
+// quadrilateral per segment, one piece per join and cap), each its own closed contour
+// of non-negative orientation, so the nonzero fill never lets overlaps cancel. Works in
+// device space with one width; all lists are reused from stroke to stroke.
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/stift.h"
+#include "raster/konturen.h"
+
+namespace ostrel::raster {
+
+class Strichzieher {
+ public:
+  static constexpr std::int32_t HoechstensPunkte = 1'000'000;
+  static constexpr std::int64_t HoechstensStriche = 1'000'000;
+  static constexpr double GroessteBreite = 10'000'000;
+
+  struct P {
+    double X = 0, Y = 0;
+  };
+
+  Strichzieher() = default;
+
+  // A stroke that passes a limit leaves the output empty.
+  void Erzeuge(const Konturen& eingabe, const graphics::Pen& stift, Konturen& ausgabe, double breite);
+
+ private:
+  void Polylinie(const std::vector<P>& p, bool geschlossen);
+  void Stricheln(bool geschlossen, double w);
+  void Viereck(P a, P b);
+  void Verbindung(P a, P b, P c);
+  void Kappe(P p, P d);
+  void Punktkappe(P p);
+  void Kreis(P c);
+  void Polygon(const P* ecken, int k);
+  static void Entdopple(std::vector<P>& p);
+  static P Richtung(P a, P b) noexcept;
+  bool Voll();
+
+  std::vector<P> arbeit_;
+  std::vector<P> strich_;
+  std::vector<P> kreis_;
+  std::vector<P> kopie_;
+  Konturen* aus_ = nullptr;
+  const graphics::Pen* stift_ = nullptr;
+  double h_ = 0;
+  bool voll_ = false;
+  std::int64_t striche_ = 0;
+};
+
+}  // namespace ostrel::raster

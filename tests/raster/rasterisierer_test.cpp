@@ -1,0 +1,256 @@
+// The command walk: argument checks, state stack, clips and masks, lazy layers, opacity
+// masks, blend groups, pools and the reset on every exit; geometry and image drawing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/fehler.h"
+#include "graphics/zeichenkontext.h"
+#include "raster/rasterisierer.h"
+#include "tests/raster/hilfe.h"
+
+namespace ostrel::raster {
+namespace {
+
+using namespace test;
+
+const BrushPtr Rot = Farbe(255, 255, 0, 0);
+
+std::uint32_t Wort(const PixelFlaeche& f, int x, int y) { return f.get_Pixel()[y * f.get_Breite() + x]; }
+
+TEST(Rasterisierer, PrueftArgumenteVorDemZeichnen) {
+  Rasterisierer r;
+  PixelFlaeche f(4, 4);
+  const auto l = Liste({Fuellung(Rot, Kasten(0, 0, 4, 4))});
+  EXPECT_THROW(r.Zeichne(nullptr, &f, f.get_Gesamt(), 1), NullArgumentFehler);
+  EXPECT_THROW(r.Zeichne(l.get(), nullptr, f.get_Gesamt(), 1), NullArgumentFehler);
+  for (double s : {0.0, -1.0, double(NAN), double(INFINITY)}) {
+    try {
+      r.Zeichne(*l, f, f.get_Gesamt(), s);
+      ADD_FAILURE() << s;
+    } catch (const BereichsFehler& e) {
+      EXPECT_STREQ(e.what(), "Die Skalierung muss endlich und grösser als 0 sein.");
+    }
+  }
+  for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0u);
+}
+
+TEST(Rasterisierer, SchreibtNurImClipUndInDerFlaeche) {
+  Rasterisierer r;
+  PixelFlaeche f(6, 6);
+  r.Zeichne(*Liste({Fuellung(Rot, Kasten(-10, -10, 20, 20))}), f, {2, 3, 10, 1}, 1);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(Wort(f, x, y), (y == 3 && x >= 2) ? 0xFFFF0000u : 0u) << x << "," << y;
+  r.Zeichne(*Liste({Fuellung(Rot, Kasten(0, 0, 6, 6))}), f, {10, 10, 2, 2}, 1);
+}
+
+TEST(Rasterisierer, DeckkraftgruppeEinmalVerschmolzen) {
+  Rasterisierer r;
+  PixelFlaeche f(4, 4);
+  Fuelle(f, 0xFFFFFFFF);
+  r.Zeichne(*Liste({Schiebe(DrawingCommandKind::PushOpacity, 0.5), Fuellung(Rot, Kasten(0, 0, 4, 4)),
+                    Fuellung(Rot, Kasten(0, 0, 2, 2)), Pop()}),
+            f, f.get_Gesamt(), 1);
+  for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0xFFFF8080u);
+  EXPECT_EQ(r.get_Ebenenpool(), 1u);
+}
+
+TEST(Rasterisierer, LeereGruppenHolenKeineEbene) {
+  Rasterisierer r;
+  PixelFlaeche f(4, 4);
+  r.Zeichne(*Liste({Schiebe(DrawingCommandKind::PushOpacity, 0.5), Fuellung(Rot, Kasten(50, 50, 60, 60)), Pop(),
+                    Clip(Kasten(10, 10, 20, 20)), Schiebe(DrawingCommandKind::PushBlendMode, 1, BlendMode::Multiply),
+                    Fuellung(Rot, Kasten(0, 0, 4, 4)), Pop(), Pop()}),
+            f, f.get_Gesamt(), 1);
+  EXPECT_EQ(r.get_Ebenenpool(), 0u);
+  for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0u);
+}
+
+TEST(Rasterisierer, ClipMaskeVon128) {
+  Rasterisierer r;
+  PixelFlaeche f(4, 2);
+  // Half of row 0 lies inside: coverage 0.5, mask byte ⌊0.5 × 255 + 0.5⌋ = 128.
+  r.Zeichne(*Liste({Clip(Kasten(0, 0, 4, 0.5)), Fuellung(Rot, Kasten(0, 0, 4, 2)), Pop()}), f, f.get_Gesamt(), 1);
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(Wort(f, x, 0), 0x80800000u);
+    EXPECT_EQ(Wort(f, x, 1), 0u);
+  }
+  // The general fill under the same mask composites with weight 128/255 too.
+  PixelFlaeche g(4, 2);
+  r.Zeichne(*Liste({Clip(Kasten(0, 0, 4, 0.5)), Fuellung(Rot, Polygon({{0, 0}, {4, 0}, {4, 2}, {0, 2}, {0, 1}})),
+                    Pop()}),
+            g, g.get_Gesamt(), 1);
+  EXPECT_EQ(Wort(g, 1, 0), 0x80800000u);
+  EXPECT_EQ(r.get_Maskenpool(), 1u);
+}
+
+TEST(Rasterisierer, VerschachtelteClipsSchneidenSich) {
+  Rasterisierer r;
+  PixelFlaeche f(8, 8);
+  r.Zeichne(*Liste({Clip(Kasten(0, 0, 4, 8)), Clip(Kasten(6, 0, 8, 8)), Fuellung(Rot, Kasten(0, 0, 8, 8)), Pop(),
+                    Fuellung(Farbe(255, 0, 0, 255), Kasten(0, 0, 8, 1)), Pop()}),
+            f, f.get_Gesamt(), 1);
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(Wort(f, x, 0), x < 4 ? 0xFF0000FFu : 0u) << x;
+    EXPECT_EQ(Wort(f, x, 4), 0u) << x;
+  }
+}
+
+TEST(Rasterisierer, GedrehterClipGibtTeildeckung) {
+  Rasterisierer r;
+  PixelFlaeche f(16, 16);
+  DrawingCommand d = Verschiebe(Matrix{0.8, 0.6, -0.6, 0.8, 8, 2});
+  r.Zeichne(*Liste({d, Clip(Kasten(0, 0, 8, 8)), Fuellung(Rot, Kasten(-20, -20, 40, 40)), Pop(), Pop()}), f,
+            f.get_Gesamt(), 1);
+  int teil = 0, voll = 0;
+  for (auto p : f.get_Pixel()) {
+    if (p == 0xFFFF0000u) ++voll;
+    else if (p != 0) ++teil;
+  }
+  EXPECT_GT(voll, 20);
+  EXPECT_GT(teil, 10);
+  Png("raster_gedrehter_clip", f);
+}
+
+TEST(Rasterisierer, PopOhnePushWirdUebergangenUndOffenesWirdGeraeumt) {
+  Rasterisierer r;
+  PixelFlaeche f(4, 4);
+  r.Zeichne(*Liste({Pop(), Pop(), Fuellung(Rot, Kasten(0, 0, 1, 1)), Clip(Kasten(0, 0, 2.5, 2.5)),
+                    Schiebe(DrawingCommandKind::PushOpacity, 0.5), Fuellung(Rot, Kasten(0, 0, 4, 4))}),
+            f, f.get_Gesamt(), 1);
+  EXPECT_EQ(Wort(f, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(Wort(f, 1, 1), 0u) << "open layers are discarded";
+  EXPECT_EQ(r.get_Ebenenpool(), 1u);
+  EXPECT_EQ(r.get_Maskenpool(), 1u);
+  // The next call starts clean.
+  r.Zeichne(*Liste({Fuellung(Rot, Kasten(0, 0, 4, 4))}), f, f.get_Gesamt(), 1);
+  for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0xFFFF0000u);
+  r.GibPufferFrei();
+  EXPECT_EQ(r.get_Ebenenpool(), 0u);
+  EXPECT_EQ(r.get_Maskenpool(), 0u);
+}
+
+TEST(Rasterisierer, DeckungUnterDerSchwelleBleibtStehen) {
+  struct Fall {
+    double breite;
+    bool gemalt;
+  };
+  for (const Fall fall : {Fall{0.001, false}, Fall{0.002, true}}) {
+    Rasterisierer r;
+    PixelFlaeche f(2, 1);
+    r.Zeichne(*Liste({Fuellung(Rot, Kasten(0.5, 0, 0.5 + fall.breite, 1))}), f, f.get_Gesamt(), 1);
+    EXPECT_EQ(Wort(f, 0, 0) != 0, fall.gemalt) << fall.breite;
+  }
+}
+
+TEST(Rasterisierer, GeradeRingeUndRechteckeOhneAkkumulator) {
+  Rasterisierer r;
+  PixelFlaeche f(8, 8);
+  const auto ring = PathBuilder()
+                        .MoveTo(1, 1).LineTo(7, 1).LineTo(7, 7).LineTo(1, 7).Close()
+                        .MoveTo(3, 3).LineTo(5, 3).LineTo(5, 5).LineTo(3, 5).Close()
+                        .Build(FillRule::EvenOdd);
+  r.Zeichne(*Liste({Fuellung(Rot, ring)}), f, f.get_Gesamt(), 1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool aussen = x >= 1 && x < 7 && y >= 1 && y < 7;
+      const bool innen = x >= 3 && x < 5 && y >= 3 && y < 5;
+      EXPECT_EQ(Wort(f, x, y), aussen && !innen ? 0xFFFF0000u : 0u) << x << "," << y;
+    }
+  // The same figures under nonzero with one orientation fill the hole too.
+  PixelFlaeche g(8, 8);
+  const auto voll = PathBuilder()
+                        .MoveTo(1, 1).LineTo(7, 1).LineTo(7, 7).LineTo(1, 7).Close()
+                        .MoveTo(3, 3).LineTo(5, 3).LineTo(5, 5).LineTo(3, 5).Close()
+                        .Build(FillRule::Nonzero);
+  r.Zeichne(*Liste({Fuellung(Rot, voll)}), g, g.get_Gesamt(), 1);
+  EXPECT_EQ(Wort(g, 4, 4), 0xFFFF0000u);
+  // A translucent rectangle blends once per run, with the same words as per pixel.
+  PixelFlaeche h(5, 1);
+  Fuelle(h, 0xFF808080);
+  h.get_Pixel()[3] = 0xFF000000;
+  r.Zeichne(*Liste({Fuellung(Farbe(128, 0, 0, 255), Kasten(0, 0, 5, 1))}), h, h.get_Gesamt(), 1);
+  std::uint32_t a = 0xFF808080, b = 0xFF000000;
+  const float al = 128 * Eins255;
+  MischePixel(a, 0, 0, al, al);
+  MischePixel(b, 0, 0, al, al);
+  EXPECT_EQ(Wort(h, 0, 0), a);
+  EXPECT_EQ(Wort(h, 2, 0), a);
+  EXPECT_EQ(Wort(h, 3, 0), b);
+  EXPECT_EQ(Wort(h, 4, 0), a);
+}
+
+TEST(Rasterisierer, TeilpixelRechteckHatTeildeckung) {
+  Rasterisierer r;
+  PixelFlaeche f(4, 1);
+  r.Zeichne(*Liste({Fuellung(Rot, Kasten(0.25, 0, 3, 1)), Fuellung(Rot, Kasten(3.0004, 0, 4, 1))}), f,
+            f.get_Gesamt(), 1);
+  EXPECT_EQ(Wort(f, 0, 0), 0xBFBF0000u);
+  EXPECT_EQ(Wort(f, 1, 0), 0xFFFF0000u);
+  EXPECT_EQ(Wort(f, 3, 0), 0xFFFF0000u);
+}
+
+TEST(Rasterisierer, BilderKopiertOderAbgetastet) {
+  std::vector<std::uint32_t> px(100);
+  for (int i = 0; i < 100; ++i) px[i] = i % 3 == 0 ? 0x80402010u : 0xFF000000u | (i * 2) << 16 | (200 - i);
+  px[5] = 0;
+  const auto bild = BitmapSource::Create(10, 10, px, 96, 96);
+  for (auto modus : {BitmapScalingMode::NearestNeighbor, BitmapScalingMode::Linear}) {
+    Rasterisierer r;
+    PixelFlaeche f(16, 16);
+    Fuelle(f, 0xFFFFFFFF);
+    r.Zeichne(*Liste({Bild(bild, {3, 4, 10, 10}, modus)}), f, f.get_Gesamt(), 1);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        std::uint32_t w = 0xFFFFFFFF;
+        const std::uint32_t s = px[y * 10 + x];
+        if (s >> 24 == 255)
+          w = s;
+        else if (s != 0)
+          MischePixel(w, (s >> 16 & 255) * Eins255, (s >> 8 & 255) * Eins255, (s & 255) * Eins255, (s >> 24) * Eins255);
+        EXPECT_EQ(Wort(f, x + 3, y + 4), w) << x << "," << y << " " << int(modus);
+      }
+    EXPECT_EQ(Wort(f, 2, 4), 0xFFFFFFFFu);
+  }
+}
+
+TEST(Rasterisierer, OpacityMaskeAusLuminanzUndAlpha) {
+  DrawingContext dc;
+  dc.DrawRectangle(Farbe(255, 255, 255, 255), nullptr, {0, 0, 2, 4});
+  dc.DrawRectangle(Farbe(128, 0, 0, 0), nullptr, {2, 0, 2, 4});
+  const auto inhalt = dc.Close();
+  for (bool luminanz : {false, true}) {
+    Rasterisierer r;
+    PixelFlaeche f(4, 4);
+    const auto maske = std::make_shared<const OpacityMask>(inhalt, luminanz);
+    r.Zeichne(*Liste({Schiebe(DrawingCommandKind::PushOpacityMask, 1, BlendMode::Normal, maske),
+                      Fuellung(Rot, Kasten(0, 0, 4, 4)), Pop()}),
+              f, f.get_Gesamt(), 1);
+    EXPECT_EQ(Wort(f, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Wort(f, 3, 0), luminanz ? 0u : 0x80800000u);
+  }
+}
+
+TEST(Rasterisierer, MischgruppeMultiply) {
+  Rasterisierer r;
+  PixelFlaeche f(2, 1);
+  Fuelle(f, 0xFFFFFFFF);
+  r.Zeichne(*Liste({Schiebe(DrawingCommandKind::PushBlendMode, 1, BlendMode::Multiply),
+                    Fuellung(Farbe(255, 128, 128, 128), Kasten(0, 0, 2, 1)), Pop()}),
+            f, f.get_Gesamt(), 1);
+  EXPECT_EQ(Wort(f, 0, 0), 0xFF808080u);
+}
+
+TEST(Rasterisierer, KulissenDerBefehleAendernNichts) {
+  Rasterisierer r;
+  PixelFlaeche f(2, 2);
+  DrawingCommand a, e;
+  a.Kind = DrawingCommandKind::VerweisAnfang;
+  e.Kind = DrawingCommandKind::VerweisEnde;
+  r.Zeichne(*Liste({a, e}), f, f.get_Gesamt(), 1);
+  for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0u);
+}
+
+}  // namespace
+}  // namespace ostrel::raster
