@@ -22,10 +22,13 @@
 #include <unistd.h>
 
 #include "base/fehler.h"
+#include "tests/update/test_hilfen.h"
 
 namespace {
 
 using ostrel::update::Einzig;
+using ostrel::update::test::EigenesTmp;
+using ostrel::update::test::Umgebungswerte;
 
 std::string EinzigName(const char* zusatz) {
   return std::string("Ostrel.Test.") + std::to_string(::getpid()) + "." + zusatz;
@@ -126,26 +129,6 @@ TEST(Einzig, RefusesNamesThatAreNoPlainFileName) {
 // and answers by exit code.
 enum class Ausgang { Genommen = 10, Verweigert = 11, AndererFehler = 12, OhneNamensraum = 13 };
 
-bool EigenesTmp() {
-  if (::unshare(CLONE_NEWNS) != 0) {
-    // Without root a user namespace that maps this user to itself grants the mount.
-    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    auto schreibe = [](const char* pfad, const std::string& text) {
-      const int fd = ::open(pfad, O_WRONLY);
-      const bool gut = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      if (fd >= 0) ::close(fd);
-      return gut;
-    };
-    if (!schreibe("/proc/self/setgroups", "deny") || !schreibe("/proc/self/uid_map", uid + " " + uid + " 1") ||
-        !schreibe("/proc/self/gid_map", gid + " " + gid + " 1"))
-      return false;
-  }
-  // Private first, so the empty /tmp never shows in the parent's namespace.
-  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
-}
-
 Ausgang InEigenemTmp(const std::function<bool()>& vorbereiten) {
   const pid_t kind = ::fork();
   if (kind == 0) {
@@ -163,34 +146,6 @@ Ausgang InEigenemTmp(const std::function<bool()>& vorbereiten) {
   ::waitpid(kind, &s, 0);
   return WIFEXITED(s) ? static_cast<Ausgang>(WEXITSTATUS(s)) : Ausgang::AndererFehler;
 }
-
-// Sets environment variables for one test and restores them afterwards.
-class Umgebungswerte {
- public:
-  Umgebungswerte(std::initializer_list<std::pair<const char*, const char*>> werte) {
-    for (const auto& [name, wert] : werte) {
-      const char* alt = std::getenv(name);
-      vorher_.emplace_back(name, alt ? std::optional<std::string>(alt) : std::nullopt);
-      if (wert) {
-        ::setenv(name, wert, 1);
-      } else {
-        ::unsetenv(name);
-      }
-    }
-  }
-  ~Umgebungswerte() {
-    for (const auto& [name, alt] : vorher_) {
-      if (alt) {
-        ::setenv(name.c_str(), alt->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> vorher_;
-};
 
 std::string NeuerOrdner() {
   char muster[] = "/tmp/ostrel-einzig-test-XXXXXX";
