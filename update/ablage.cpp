@@ -1,10 +1,10 @@
 #include "update/ablage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include <sys/stat.h>
-#include <cerrno>
 
 #include "base/fehler.h"
 #include "base/kennung.h"
