@@ -1,5 +1,6 @@
 #include "base/dateien.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -65,15 +66,27 @@ void SyncOrdner(const std::string& ordner) {
 // with an EAFehler, and no byte beyond the bound is written.
 void KopiereInhalt(int quelle, int ziel, const std::string& von, const std::string& nach,
                    std::optional<std::int64_t> hoechstens, const std::stop_token& abbruch) {
-  bool kernkopie = !hoechstens;
+  constexpr std::int64_t KernStueck = 64 * 1024 * 1024;
+  bool kernkopie = true;
   std::unique_ptr<char[]> puffer;
   std::int64_t kopiert = 0;
   for (;;) {
     WirfWennAbgebrochen(abbruch);
+    const std::int64_t rest = hoechstens ? *hoechstens - kopiert : KernStueck;
     ssize_t n;
+    if (rest == 0) {
+      // At the bound one more byte is only read, to learn whether the source goes on.
+      char mehr;
+      do {
+        n = ::read(quelle, &mehr, 1);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
+      if (n > 0) throw EAFehler("Datei „" + von + "“ ist grösser als " + std::to_string(*hoechstens) + " Bytes.");
+      break;
+    }
 #if defined(__linux__)
     if (kernkopie) {
-      n = ::copy_file_range(quelle, nullptr, ziel, nullptr, 64 * 1024 * 1024, 0);
+      n = ::copy_file_range(quelle, nullptr, ziel, nullptr, static_cast<std::size_t>(std::min(rest, KernStueck)), 0);
       if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
         kernkopie = false;
         continue;
@@ -81,20 +94,18 @@ void KopiereInhalt(int quelle, int ziel, const std::string& von, const std::stri
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) WirfEA("Datei „" + von + "“ lässt sich nicht nach „" + nach + "“ kopieren", errno);
       if (n == 0) break;
+      kopiert += n;
       continue;
     }
 #endif
     kernkopie = false;
     if (!puffer) puffer = std::make_unique<char[]>(PufferGroesse);
-    n = ::read(quelle, puffer.get(), PufferGroesse);
+    n = ::read(quelle, puffer.get(), static_cast<std::size_t>(std::min<std::int64_t>(rest, PufferGroesse)));
     if (n < 0) {
       if (errno == EINTR) continue;
       WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
     }
     if (n == 0) break;
-    if (hoechstens && kopiert + n > *hoechstens) {
-      throw EAFehler("Datei „" + von + "“ ist grösser als " + std::to_string(*hoechstens) + " Bytes.");
-    }
     SchreibeAlles(ziel, puffer.get(), static_cast<std::size_t>(n), nach);
     kopiert += n;
   }
