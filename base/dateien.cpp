@@ -1,5 +1,6 @@
 #include "base/dateien.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "base/aufgabe.h"
 #include "base/dateien_intern.h"
 #include "base/fehler.h"
+#include "base/sicher_schreiben.h"
 
 namespace ostrel {
 
@@ -60,6 +62,55 @@ void SyncOrdner(const std::string& ordner) {
   ::close(fd);
 }
 
+// Copies everything from `quelle` into `ziel`; more than `hoechstens` bytes end the copy
+// with an EAFehler, and no byte beyond the bound is written.
+void KopiereInhalt(int quelle, int ziel, const std::string& von, const std::string& nach,
+                   std::optional<std::int64_t> hoechstens, const std::stop_token& abbruch) {
+  constexpr std::int64_t KernStueck = 64 * 1024 * 1024;
+  bool kernkopie = true;
+  std::unique_ptr<char[]> puffer;
+  std::int64_t kopiert = 0;
+  for (;;) {
+    WirfWennAbgebrochen(abbruch);
+    const std::int64_t rest = hoechstens ? *hoechstens - kopiert : KernStueck;
+    ssize_t n;
+    if (rest == 0) {
+      // At the bound one more byte is only read, to learn whether the source goes on.
+      char mehr;
+      do {
+        n = ::read(quelle, &mehr, 1);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
+      if (n > 0) throw EAFehler("Datei „" + von + "“ ist grösser als " + std::to_string(*hoechstens) + " Bytes.");
+      break;
+    }
+#if defined(__linux__)
+    if (kernkopie) {
+      n = ::copy_file_range(quelle, nullptr, ziel, nullptr, static_cast<std::size_t>(std::min(rest, KernStueck)), 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        kernkopie = false;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) WirfEA("Datei „" + von + "“ lässt sich nicht nach „" + nach + "“ kopieren", errno);
+      if (n == 0) break;
+      kopiert += n;
+      continue;
+    }
+#endif
+    kernkopie = false;
+    if (!puffer) puffer = std::make_unique<char[]>(PufferGroesse);
+    n = ::read(quelle, puffer.get(), static_cast<std::size_t>(std::min<std::int64_t>(rest, PufferGroesse)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
+    }
+    if (n == 0) break;
+    SchreibeAlles(ziel, puffer.get(), static_cast<std::size_t>(n), nach);
+    kopiert += n;
+  }
+}
+
 }  // namespace detail
 
 std::optional<std::int64_t> DateiLaenge(const std::string& pfad) {
@@ -83,42 +134,26 @@ bool Existiert(const std::string& pfad) {
   return ::lstat(pfad.c_str(), &st) == 0;
 }
 
-void KopiereDatei(const std::string& von, const std::string& nach, bool ueberschreiben, const std::stop_token& abbruch) {
+void KopiereDatei(const std::string& von, const std::string& nach, bool ueberschreiben, const std::stop_token& abbruch,
+                  std::optional<std::int64_t> hoechstens) {
   Fd quelle(OeffneLesen(von));
   struct stat st {};
   if (::fstat(quelle.get(), &st) != 0) WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
   if (!S_ISREG(st.st_mode)) WirfEA("„" + von + "“ ist keine Datei", EISDIR);
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (ueberschreiben ? O_TRUNC : O_EXCL);
-  Fd ziel(::open(nach.c_str(), flags, st.st_mode & 0777));
-  if (ziel.get() < 0) WirfEA("Datei „" + nach + "“ lässt sich nicht anlegen", errno);
-  bool kernkopie = true;
-  std::unique_ptr<char[]> puffer;
-  for (;;) {
-    WirfWennAbgebrochen(abbruch);
-    ssize_t n;
-#if defined(__linux__)
-    if (kernkopie) {
-      n = ::copy_file_range(quelle.get(), nullptr, ziel.get(), nullptr, 64 * 1024 * 1024, 0);
-      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-        kernkopie = false;
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) WirfEA("Datei „" + von + "“ lässt sich nicht nach „" + nach + "“ kopieren", errno);
-      if (n == 0) break;
-      continue;
-    }
-#endif
-    kernkopie = false;
-    if (!puffer) puffer = std::make_unique<char[]>(PufferGroesse);
-    n = ::read(quelle.get(), puffer.get(), PufferGroesse);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
-    }
-    if (n == 0) break;
-    SchreibeAlles(ziel.get(), puffer.get(), static_cast<std::size_t>(n), nach);
+  if (hoechstens && st.st_size > *hoechstens) {
+    throw EAFehler("Datei „" + von + "“ ist grösser als " + std::to_string(*hoechstens) + " Bytes.");
   }
+  if (ueberschreiben) {
+    // What stands at the target is replaced, never written through (a planted link or a
+    // second name of another file keeps its content).
+    FrischeDatei ziel(nach, st.st_mode & 0777);
+    detail::KopiereInhalt(quelle.get(), ziel.Fd(), von, nach, hoechstens, abbruch);
+    ziel.Behalte(false);
+    return;
+  }
+  Fd ziel(::open(nach.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777));
+  if (ziel.get() < 0) WirfEA("Datei „" + nach + "“ lässt sich nicht anlegen", errno);
+  detail::KopiereInhalt(quelle.get(), ziel.get(), von, nach, hoechstens, abbruch);
   if (ziel.Schliesse() != 0) WirfEA("Datei „" + nach + "“ lässt sich nicht schreiben", errno);
 }
 
@@ -143,11 +178,9 @@ std::string LiesTextDatei(const std::string& pfad, std::size_t hoechstens) {
 }
 
 void SchreibeDatei(const std::string& pfad, std::string_view inhalt, bool sichern) {
-  Fd fd(::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht anlegen", errno);
-  SchreibeAlles(fd.get(), inhalt.data(), inhalt.size(), pfad);
-  if (sichern && ::fsync(fd.get()) != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht sichern", errno);
-  if (fd.Schliesse() != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht schreiben", errno);
+  FrischeDatei datei(pfad);
+  datei.Schreibe(inhalt);
+  datei.Behalte(sichern);
 }
 
 void ErzeugeOrdner(const std::string& pfad) {

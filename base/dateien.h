@@ -28,16 +28,20 @@ bool IstDatei(const std::string& pfad);
 bool IstOrdner(const std::string& pfad);
 bool Existiert(const std::string& pfad);
 
-// Copies a file's content and keeps the source's permission bits on a new target. With
-// `ueberschreiben` false an existing target is an error.
+// Copies a file's content and gives the target the source's permission bits. With
+// `ueberschreiben` the target is created fresh (whatever stands there, a link included,
+// is removed, never written through; a failed copy leaves no target); without it an
+// existing target is an error. A source longer than `hoechstens` bytes is an EAFehler,
+// and nothing beyond the bound is written.
 void KopiereDatei(const std::string& von, const std::string& nach, bool ueberschreiben,
-                  const std::stop_token& abbruch = {});
+                  const std::stop_token& abbruch = {}, std::optional<std::int64_t> hoechstens = std::nullopt);
 
 // Reads a whole small file; refuses one longer than `hoechstens` bytes. A UTF-8
 // byte-order mark is dropped.
 std::string LiesTextDatei(const std::string& pfad, std::size_t hoechstens);
 
-// Writes `inhalt` to the file, replacing it. With `sichern` the data reach the disk
+// Writes `inhalt` to a file created fresh at the name (what stood there, a link
+// included, is removed, never written through). With `sichern` the data reach the disk
 // (fsync) before the call returns.
 void SchreibeDatei(const std::string& pfad, std::string_view inhalt, bool sichern);
 

@@ -2,6 +2,9 @@
 // Descriptor-level pieces shared by the file helpers, the hashing and the crash-safe
 // writer; not for callers outside base/.
 
+#include <cstdint>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 
@@ -30,6 +33,10 @@ class Fd {
 int OeffneLesen(const std::string& pfad);
 // Writes all `n` bytes, retrying short writes and interruptions.
 void SchreibeAlles(int fd, const char* p, std::size_t n, const std::string& pfad);
+// Copies everything from `quelle` into `ziel`; more than `hoechstens` bytes end the copy
+// with an EAFehler, and no byte beyond the bound is written.
+void KopiereInhalt(int quelle, int ziel, const std::string& von, const std::string& nach,
+                   std::optional<std::int64_t> hoechstens, const std::stop_token& abbruch);
 // Flushes a folder's entries (after a rename into it); best effort.
 void SyncOrdner(const std::string& ordner);
 

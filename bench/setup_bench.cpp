@@ -60,8 +60,9 @@ class Zaehlquelle final : public update::IQuelle {
   Aufgabe<update::ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) override {
     return innen_.ZielAsync(std::move(rid), abbruch);
   }
-  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) override {
-    const bool gut = co_await innen_.HolenAsync(relativ, ziel, abbruch);
+  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch,
+                           std::optional<std::int64_t> hoechstens) override {
+    const bool gut = co_await innen_.HolenAsync(relativ, ziel, abbruch, hoechstens);
     if (gut) bytes += static_cast<std::int64_t>(fs::file_size(ziel));
     co_return gut;
   }

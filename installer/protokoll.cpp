@@ -41,7 +41,9 @@ void Protokoll::Protokolliere(const std::string& datei, std::string_view text) {
   const std::string zeile = Zeile(text, std::time(nullptr));
   std::lock_guard g(sperre);
   // One write of the whole line with O_APPEND: two installers appending at once do not
-  // cut into each other's lines.
+  // cut into each other's lines. Unlike the engine's temporaries and programs, the log
+  // is opened through a link on purpose (no O_NOFOLLOW): an administrator may point it
+  // elsewhere, and it is only ever appended to, never truncated or replaced.
   const int fd = ::open(datei.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) {
     SchreibeGanz(fd, zeile);

@@ -36,6 +36,14 @@ struct Paketinhalt {
   static constexpr std::size_t HoechstePfadlaenge = 260;                  // UTF-16 units
   static constexpr std::size_t HoechsteJsonTiefe = 8;
   static constexpr std::size_t Kurzlaenge = 60;
+  // The largest file a valid package can be, so a download of one is cut off past it:
+  // the content cap, the two reserved files at their cap, and room for the archive's own
+  // structure. That room holds, for at most 2002 entries, local and central headers with
+  // names of up to 260 characters (780 bytes of UTF-8 each) and modest extra fields, data
+  // descriptors and Zip64 records, the end records, and the 5 bytes per 64 KiB that
+  // deflate adds to incompressible data; 16 MiB is several times what that needs.
+  static constexpr std::uint64_t ArchivZuschlag = 16 * 1024 * 1024;
+  static constexpr std::uint64_t HoechstensPaket = HoechstensEntpackt + 2 * HoechstensReservierteBytes + ArchivZuschlag;
   // Content files are hashed while streamed in pieces of this size.
   static constexpr std::size_t Stueckgroesse = 81'920;
 

@@ -20,6 +20,7 @@
 #include "base/pool.h"
 #include "base/text.h"
 #include "extensions/manifest_leser.h"
+#include "packages/paketinhalt.h"
 #include "setup/installationsplan.h"
 #include "base/dateien.h"
 #include "base/sha256.h"
@@ -197,7 +198,8 @@ Aufgabe<Ausgang> HoleGewaehlt(update::IQuelle& q, const Gewaehlt& g, std::size_t
   const update::ManifestDatei& d = *g.datei;
   try {
     WirfWennAbgebrochen(abbruch);
-    if (!co_await q.HolenAsync("dateien/" + d.Sha256, g.ziel, abbruch)) {
+    // The signed manifest fixes the size: a longer body is cut off at it.
+    if (!co_await q.HolenAsync("dateien/" + d.Sha256, g.ziel, abbruch, d.Groesse)) {
       a.fehler = d.Pfad + " liess sich nicht laden.";
     } else {
       // The reading below blocks; a source may complete its fetch on a thread of its own.
@@ -242,7 +244,8 @@ Aufgabe<LadeErgebnis> Lade(std::shared_ptr<update::IQuelle> q, std::string rid, 
   if (auto f = co_await Lauf([&] { return ErzeugeZwischenordner(ordner); }, abbruch)) co_return Fehlschlag(*f);
 
   const std::string zip = Verbinde(ordner, "manifest.zip");
-  if (!co_await q->HolenAsync(auftrag.Url, zip, abbruch)) {
+  if (!co_await q->HolenAsync(auftrag.Url, zip, abbruch,
+                              static_cast<std::int64_t>(packages::Paketinhalt::HoechstensPaket))) {
     co_return Fehlschlag("Das Manifest der Fassung " + fassung + " liess sich nicht laden.");
   }
   const std::string sha = co_await Lauf([&] { return Sha256Datei(zip, abbruch); }, abbruch);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "base/fehler.h"
 #include "base/text.h"
 #include "base/zeit.h"
 #include "base/dateien.h"
+#include "base/sicher_schreiben.h"
 #include "update/stand.h"
 
 namespace ostrel::setup {
@@ -18,23 +19,21 @@ namespace {
 
 constexpr std::size_t Kopierstueck = 64 * 1024;
 
-// Copies the carried starter into the ".neu" file, cancellable between pieces.
-void SchreibeStarter(const StarterInhalt& inhalt, const std::string& ziel, const std::stop_token& abbruch) {
+// Copies the carried starter into a fresh temporary beside the installed one,
+// cancellable between pieces.
+void SchreibeStarter(const StarterInhalt& inhalt, FrischeDatei& ziel, const std::stop_token& abbruch) {
   std::unique_ptr<std::istream> ein = inhalt();
   if (!ein || !*ein) throw EAFehler("Der mitgebrachte Starter lässt sich nicht lesen.");
-  std::ofstream aus(ziel, std::ios::binary | std::ios::trunc);
-  if (!aus) throw EAFehler("„" + ziel + "“ lässt sich nicht schreiben.");
   std::vector<char> puffer(Kopierstueck);
   while (*ein) {
     WirfWennAbgebrochen(abbruch);
     ein->read(puffer.data(), static_cast<std::streamsize>(puffer.size()));
-    aus.write(puffer.data(), ein->gcount());
-    if (!aus) throw EAFehler("„" + ziel + "“ lässt sich nicht schreiben.");
+    ziel.Schreibe(puffer.data(), static_cast<std::size_t>(ein->gcount()));
   }
   if (ein->bad()) throw EAFehler("Der mitgebrachte Starter lässt sich nicht lesen.");
-  aus.close();
-  if (!aus) throw EAFehler("„" + ziel + "“ lässt sich nicht schreiben.");
 }
+
+Aufgabe<bool> Nichts() { co_return false; }
 
 }  // namespace
 
@@ -117,10 +116,12 @@ Aufgabe<std::optional<Ergebnis>> Vorgaenge::LadenAsync(std::shared_ptr<const Que
   // replaces the starter and the installer copy the way it replaces programs.
   auto ablage = ort_.Ablage(pruefung_);
   if (starterInhalt_) {
-    const std::string neu = starterPfad + ".neu";
+    // Written fresh beside the installed starter and renamed over it: a link standing at
+    // either name is replaced, never followed, so the starter that runs afterwards by
+    // this path is the one written here.
+    FrischeDatei neu(starterPfad + ".neu");
     SchreibeStarter(starterInhalt_, neu, abbruch);
-    ablage->Ersetze(neu, starterPfad);
-    Entferne(neu);
+    ablage->SetzeEin(neu, starterPfad);
   }
   if (eigenerPfad_ && IstDatei(*eigenerPfad_) &&
       !GleichOhneFall(VollerPfad(*eigenerPfad_), VollerPfad(ort_.get_InstallerPfad()))) {
@@ -141,8 +142,17 @@ Aufgabe<std::optional<Ergebnis>> Vorgaenge::LadenAsync(std::shared_ptr<const Que
     if (fortschritt) fortschritt->Melde({bytes, plan.Bytes, std::string(TextLaden)});
   });
   auto quelle = quelle_;
-  update::Holen holen = [quelle, abbruch](std::string sha, std::string ziel, std::stop_token) -> Aufgabe<bool> {
-    return quelle->HolenAsync("dateien/" + sha, std::move(ziel), abbruch);
+  // Every file the store asks for is one of the signed manifest, which fixes its size: a
+  // longer body is cut off at it. A hash the manifest does not name is not fetched.
+  auto groessen = std::make_shared<std::unordered_map<std::string, std::int64_t>>();
+  if (const auto dateien = inhalt->Manifest.DateienFuer(ort_.Rid)) {
+    for (const auto& d : *dateien) groessen->emplace(d.Sha256, d.Groesse);
+  }
+  update::Holen holen = [quelle, groessen, abbruch](std::string sha, std::string ziel,
+                                                    std::stop_token) -> Aufgabe<bool> {
+    const auto groesse = groessen->find(sha);
+    if (groesse == groessen->end()) return Nichts();
+    return quelle->HolenAsync("dateien/" + sha, std::move(ziel), abbruch, groesse->second);
   };
   const auto installiert = ablage->Installiert();
   std::optional<std::string> fehler;

@@ -1,7 +1,10 @@
 #include "update/ablage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "base/fehler.h"
 #include "base/kennung.h"
@@ -177,26 +180,42 @@ bool Ablage::TryKopiere(const std::string& von, const std::string& nach) const {
 }
 
 void Ablage::Ersetze(const std::string& von, const std::string& nach) const {
-  try {
-    KopiereDatei(von, nach, true);
-  } catch (const EAFehler&) {
-    // A running program cannot be overwritten but can be renamed; the new copy takes
-    // its name. Should that copy fail, the old file goes back, so the target never
-    // disappears.
-    const std::string beiseite = nach + ".alt-" + NeueKennung().substr(0, 8);
-    Benenne(nach, beiseite, true);
-    try {
-      KopiereDatei(von, nach, false);
-    } catch (...) {
-      try {
-        Entferne(nach);
-        Benenne(beiseite, nach, true);
-      } catch (const EAFehler&) {
-      }
-      throw;
-    }
+  struct stat st {};
+  if (::stat(von.c_str(), &st) != 0) WirfEA("Datei „" + von + "“ lässt sich nicht lesen", errno);
+  FrischeDatei neu(nach + ".neu", st.st_mode & 0777);
+  neu.Kopiere(von);
+  SetzeEin(neu, nach);
+}
+
+void Ablage::SetzeEin(FrischeDatei& neu, const std::string& nach) const {
+  // The program keeps the permission bits of the file it replaces (a link there counts
+  // as no file: it is replaced, never followed), and is executable from its first moment.
+  struct stat st {};
+  if (::lstat(nach.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(neu.Fd(), &st) != 0) WirfEA("Datei „" + neu.Pfad() + "“ lässt sich nicht lesen", errno);
   }
-  Ausfuehrbar(nach);
+  neu.SetzeModus((st.st_mode & 07777) | 0700);
+  neu.Sichere();
+  try {
+    Benenne(neu.Pfad(), nach, false);
+    neu.Uebergeben();
+    return;
+  } catch (const EAFehler&) {
+  }
+  // What cannot be replaced in place is renamed aside; the new file takes its name.
+  // Should that fail, the old file goes back, so the target never disappears.
+  const std::string beiseite = nach + ".alt-" + NeueKennung().substr(0, 8);
+  Benenne(nach, beiseite, true);
+  try {
+    Benenne(neu.Pfad(), nach, true);
+    neu.Uebergeben();
+  } catch (...) {
+    try {
+      Benenne(beiseite, nach, true);
+    } catch (const EAFehler&) {
+    }
+    throw;
+  }
 }
 
 void Ablage::Ausfuehrbar(const std::string& pfad) const { MacheAusfuehrbar(pfad); }

@@ -26,6 +26,7 @@
 #include "base/druckform.h"
 #include "base/liste.h"
 #include "base/resultat.h"
+#include "base/sicher_schreiben.h"
 #include "update/auftrag.h"
 #include "update/modell.h"
 #include "update/paketpruefung.h"
@@ -100,7 +101,12 @@ class Ablage {
   Aufgabe<std::string> ShaAsync(std::string pfad, std::stop_token abbruch) const;
   Aufgabe<bool> GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const;
   bool TryKopiere(const std::string& von, const std::string& nach) const;
+  // Puts a copy of `von` in place of the program `nach` through the fresh temporary
+  // "<nach>.neu", renamed over it; a target that cannot be replaced is moved aside as
+  // "<nach>.alt-<8 hex>". The result is executable.
   void Ersetze(const std::string& von, const std::string& nach) const;
+  // The same for a temporary the caller has written beside `nach`.
+  void SetzeEin(FrischeDatei& neu, const std::string& nach) const;
   void Ausfuehrbar(const std::string& pfad) const;
   void Weg(const std::string& pfad) const;
   void TryWeg(const std::string& pfad) const;

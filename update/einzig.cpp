@@ -1,6 +1,8 @@
 #include "update/einzig.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -8,11 +10,13 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/dateien.h"
 #include "base/fehler.h"
 
 namespace ostrel::update {
@@ -88,7 +92,45 @@ struct Einzig::Halter {
   pthread_t handle{};
 };
 
-std::string Einzig::SperrOrdner() { return "/tmp/ostrel-einzig-" + std::to_string(::geteuid()); }
+namespace {
+
+// The user's private runtime folder, when the session has a usable one: an absolute
+// path to a real folder of this user that nobody else may enter.
+std::optional<std::string> Laufzeitordner() {
+  const char* r = std::getenv("XDG_RUNTIME_DIR");
+  if (!r || r[0] != '/') return std::nullopt;
+  struct stat st {};
+  if (::lstat(r, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0) {
+    return std::nullopt;
+  }
+  return std::string(r);
+}
+
+// The user's own cache folder: XDG_CACHE_HOME when absolute, else the platform's one in
+// the home folder.
+std::string Cacheordner() {
+  if (const char* c = std::getenv("XDG_CACHE_HOME"); c && c[0] == '/') return c;
+  std::string heim;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    heim = h;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    heim = pw->pw_dir;
+  } else {
+    throw EAFehler("Der Benutzerordner ist unbekannt.");
+  }
+#if defined(__APPLE__)
+  return heim + "/Library/Caches";
+#else
+  return heim + "/.cache";
+#endif
+}
+
+}  // namespace
+
+std::string Einzig::SperrOrdner() {
+  if (auto r = Laufzeitordner()) return *r + "/" + std::string(SperrOrdnerName);
+  return Cacheordner() + "/" + std::string(SperrOrdnerName);
+}
 
 std::string Einzig::SperrDatei(std::string_view name) { return SperrOrdner() + "/" + std::string(name) + ".lock"; }
 
@@ -104,7 +146,11 @@ std::unique_ptr<Einzig> Einzig::Versuche(std::string_view name) {
     BenenneFaden();
     int fd = -1;
     try {
-      SichereOrdner(SperrOrdner());
+      const std::string ordner = Elternordner(datei);
+      // Missing parents of the cache folder are made private; the lock folder itself is
+      // checked below whatever made it.
+      ErzeugeOrdnerPrivat(Elternordner(ordner));
+      SichereOrdner(ordner);
       fd = ::open(datei.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd < 0) WirfSystemfehler("Sperrdatei „" + datei + "“", errno);
       int r;

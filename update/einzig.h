@@ -23,8 +23,12 @@ class Einzig {
   // permission on the lock folder) are raised here, in the caller.
   static std::unique_ptr<Einzig> Versuche(std::string_view name);
 
-  // Folder of the lock files: "/tmp/ostrel-einzig-<uid>". The starter uses the same.
+  // Folder of the lock files, where only this user can create it: "ostrel-einzig" in the
+  // user's private runtime folder (XDG_RUNTIME_DIR, when it is a real folder of this user
+  // closed to others), else in the user's cache folder (XDG_CACHE_HOME, or ~/.cache;
+  // ~/Library/Caches on macOS). The starter takes its lock through the same function.
   static std::string SperrOrdner();
+  static constexpr std::string_view SperrOrdnerName = "ostrel-einzig";
   // Lock file of a name: SperrOrdner() + "/" + name + ".lock".
   static std::string SperrDatei(std::string_view name);
 

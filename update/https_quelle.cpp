@@ -14,6 +14,7 @@
 #include "base/ascii.h"
 #include "base/fehler.h"
 #include "base/dateien.h"
+#include "base/sicher_schreiben.h"
 #include "update/quellen.h"
 
 namespace ostrel::update {
@@ -95,7 +96,9 @@ struct Transfer {
   bool zuGross = false;
 
   const std::string* zielPfad = nullptr;
-  int fd = -1;
+  std::optional<FrischeDatei> datei;
+  std::optional<std::int64_t> grenze;  // bound of the body's length
+  bool zuLang = false;
   std::int64_t geschrieben = 0;
   std::exception_ptr fehler;
   bool schreibfehler = false;
@@ -135,27 +138,30 @@ std::size_t Schreibe(char* daten, std::size_t, std::size_t n, void* p) {
     t->text->append(daten, n);
     return n;
   }
-  if (t->fd < 0) {
-    // The target is created only once a success status has arrived.
-    t->fd = ::open(t->zielPfad->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (t->fd < 0) {
-      try {
-        WirfEA("Datei „" + *t->zielPfad + "“ lässt sich nicht anlegen", errno);
-      } catch (...) {
-        t->fehler = std::current_exception();
-      }
+  if (t->grenze) {
+    // Cut off at once: a body announced or arriving longer than the bound never reaches
+    // the disk beyond it.
+    curl_off_t angesagt = -1;
+    curl_easy_getinfo(t->h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &angesagt);
+    if (angesagt > *t->grenze || t->geschrieben + static_cast<std::int64_t>(n) > *t->grenze) {
+      t->zuLang = true;
       return CURL_WRITEFUNC_ERROR;
     }
   }
-  std::size_t rest = n;
-  while (rest > 0) {
-    const ssize_t w = ::write(t->fd, daten + (n - rest), rest);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      t->schreibfehler = true;
+  if (!t->datei) {
+    // The target is created only once a success status has arrived.
+    try {
+      t->datei.emplace(*t->zielPfad);
+    } catch (...) {
+      t->fehler = std::current_exception();
       return CURL_WRITEFUNC_ERROR;
     }
-    rest -= static_cast<std::size_t>(w);
+  }
+  try {
+    t->datei->Schreibe(daten, n);
+  } catch (const EAFehler&) {
+    t->schreibfehler = true;
+    return CURL_WRITEFUNC_ERROR;
   }
   t->geschrieben += static_cast<std::int64_t>(n);
   return n;
@@ -246,6 +252,8 @@ Ergebnis Hole(HttpsQuelle::Verbindungen& v, const HttpsEinstellungen& e, std::st
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (e.CaDatei) curl_easy_setopt(h, CURLOPT_CAINFO, e.CaDatei->c_str());
     if (json) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(e.JsonZeitlimit.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, e.MindestRate);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(e.MindestRateFenster.count()));
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Fortschritt);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
@@ -306,17 +314,25 @@ ZielAntwort HttpsQuelle::Ziel(const std::string& rid, const std::stop_token& abb
   return {Quellaufbau::LiesAuftrag(*fassung, auftrag), true};
 }
 
-bool HttpsQuelle::Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) {
+bool HttpsQuelle::Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch,
+                        std::optional<std::int64_t> hoechstens) {
   if (!Quellaufbau::Relativ(relativ)) return false;
   if (!verbindungen_) throw ObjektEntsorgt("HttpsQuelle");
   Transfer t;
   t.abbruch = &abbruch;
   t.untaetigkeit = einstellungen_.Untaetigkeit;
   t.zielPfad = &ziel;
+  t.grenze = hoechstens;
+  // Whatever arrived stays on disk for the caller to discard (never more than the bound).
   struct Schliessen {
     Transfer& t;
     ~Schliessen() {
-      if (t.fd >= 0) ::close(t.fd);
+      if (t.datei) {
+        try {
+          t.datei->Behalte(false);
+        } catch (const EAFehler&) {
+        }
+      }
     }
   } schliessen{t};
   Ergebnis e;
@@ -327,16 +343,17 @@ bool HttpsQuelle::Holen(const std::string& relativ, const std::string& ziel, con
   } catch (const EAFehler&) {
     return false;
   }
-  if (!e.erfolgreich || !Erfolg(e.status) || t.schreibfehler) return false;
-  if (t.fd < 0) {
+  if (!e.erfolgreich || !Erfolg(e.status) || t.schreibfehler || t.zuLang) return false;
+  try {
     // A success with an empty body still makes the (empty) file.
-    t.fd = ::open(ziel.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (t.fd < 0) {
-      if (errno == EACCES || errno == EPERM) WirfEA("Datei „" + ziel + "“ lässt sich nicht anlegen", errno);
-      return false;
-    }
+    if (!t.datei) t.datei.emplace(ziel);
+    t.datei->Behalte(false);
+    t.datei.reset();
+  } catch (const ZugriffVerweigert&) {
+    throw;
+  } catch (const EAFehler&) {
+    return false;
   }
-  if (::close(std::exchange(t.fd, -1)) != 0) return false;
   if (e.inhaltslaenge < 0) return true;
   const auto laenge = DateiLaenge(ziel);
   return laenge && *laenge == static_cast<std::int64_t>(e.inhaltslaenge);

@@ -25,12 +25,13 @@ ZielAntwort OrdnerQuelle::Ziel(const std::string& rid, const std::stop_token& ab
   }
 }
 
-bool OrdnerQuelle::Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) {
+bool OrdnerQuelle::Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch,
+                         std::optional<std::int64_t> hoechstens) {
   if (!Quellaufbau::Relativ(relativ)) return false;
   const std::string quelle = Verbinde(ordner_, relativ);
   if (!IstDatei(quelle)) return false;
   try {
-    KopiereDatei(quelle, ziel, true, abbruch);
+    KopiereDatei(quelle, ziel, true, abbruch, hoechstens);
     return true;
   } catch (const EAFehler&) {
     return false;

@@ -70,9 +70,10 @@ Aufgabe<ZielAntwort> BlockierendeQuelle::ZielAsync(std::string rid, std::stop_to
   co_return Ziel(rid, abbruch);
 }
 
-Aufgabe<bool> BlockierendeQuelle::HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) {
+Aufgabe<bool> BlockierendeQuelle::HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch,
+                                             std::optional<std::int64_t> hoechstens) {
   co_await AufPool();
-  co_return Holen(relativ, ziel, abbruch);
+  co_return Holen(relativ, ziel, abbruch, hoechstens);
 }
 
 bool Quellaufbau::Relativ(std::string_view pfad) {

@@ -6,6 +6,7 @@
 //   "dateien/<sha256>"               content-addressed files of any version
 
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -33,9 +34,13 @@ class IQuelle {
  public:
   virtual ~IQuelle() = default;
   virtual Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) = 0;
-  // Fetches the file at the relative path into `ziel` (created or replaced); true only
-  // when the whole file arrived.
-  virtual Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) = 0;
+  // Fetches the file at the relative path into `ziel` (created fresh: what stands there,
+  // a link included, is replaced, never written through); true only when the whole file
+  // arrived. With `hoechstens` (the size a signed manifest fixes, or the largest a valid
+  // package can have) a longer body is cut off at once and gives false; no byte beyond
+  // the bound reaches the file.
+  virtual Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch,
+                                   std::optional<std::int64_t> hoechstens = std::nullopt) = 0;
   virtual void Dispose() {}
 };
 
@@ -44,10 +49,12 @@ class IQuelle {
 class BlockierendeQuelle : public IQuelle {
  public:
   Aufgabe<ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) final;
-  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) final;
+  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch,
+                           std::optional<std::int64_t> hoechstens = std::nullopt) final;
 
   virtual ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch) = 0;
-  virtual bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) = 0;
+  virtual bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch,
+                     std::optional<std::int64_t> hoechstens = std::nullopt) = 0;
 };
 
 // What both kinds of source share: paths and the reading of the two small documents.
@@ -68,6 +75,13 @@ struct HttpsEinstellungen {
   // A transfer that receives no byte for this long fails (a stalled server must not
   // hang a run that holds the product lock).
   std::chrono::milliseconds Untaetigkeit{60000};
+  // A transfer that moves fewer than `MindestRate` bytes per second over
+  // `MindestRateFenster` ends as unreachable (libcurl's low-speed rule). A source that
+  // drips a byte now and then would otherwise hold a silent run, and the product lock,
+  // for as long as it likes; a slow but moving download still finishes, since there is
+  // no overall time limit.
+  long MindestRate = 1024;
+  std::chrono::seconds MindestRateFenster{60};
   // JSON answers are small; a larger one is not read.
   std::size_t JsonHoechstens = 1024 * 1024;
   // Redirects followed per request, each only to https (http only to a loopback host).
@@ -84,7 +98,8 @@ class HttpsQuelle final : public BlockierendeQuelle {
   void Dispose() override;
 
   ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch) override;
-  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) override;
+  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch,
+             std::optional<std::int64_t> hoechstens = std::nullopt) override;
 
   const std::string& Basis() const { return basis_; }
 
@@ -101,7 +116,8 @@ class OrdnerQuelle final : public BlockierendeQuelle {
   explicit OrdnerQuelle(std::string ordner) : ordner_(std::move(ordner)) {}
 
   ZielAntwort Ziel(const std::string& rid, const std::stop_token& abbruch) override;
-  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch) override;
+  bool Holen(const std::string& relativ, const std::string& ziel, const std::stop_token& abbruch,
+             std::optional<std::int64_t> hoechstens = std::nullopt) override;
 
  private:
   std::string ordner_;

@@ -56,5 +56,51 @@ TEST(Dateien, PrivateFoldersAreNewOnesWithMode0700AndExistingOnesStayAsTheyAre) 
   fs::remove_all(wurzel);
 }
 
+std::string LiesAlles(const std::string& pfad) {
+  std::ifstream f(pfad, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void SchreibeAlles(const std::string& pfad, const std::string& inhalt) {
+  std::ofstream(pfad, std::ios::binary | std::ios::trunc) << inhalt;
+}
+
+TEST(Dateien, WritersReplaceWhatStandsAtTheTargetAndNeverWriteThroughIt) {
+  // A symbolic link and a second hard link of a file outside: the outside file keeps its
+  // bytes, the target becomes a regular file of its own.
+  std::string muster = (fs::temp_directory_path() / "ostrel-dateien-XXXXXX").string();
+  const std::string wurzel = ::mkdtemp(muster.data());
+  const std::string quelle = wurzel + "/quelle", draussen = wurzel + "/draussen", ziel = wurzel + "/ziel";
+  SchreibeAlles(quelle, "neu");
+  struct Fall {
+    const char* was;
+    void (*schreibe)(const std::string& von, const std::string& nach);
+  } faelle[] = {
+      {"copy", [](const std::string& von, const std::string& nach) { KopiereDatei(von, nach, true); }},
+      {"bounded copy", [](const std::string& von, const std::string& nach) { KopiereDatei(von, nach, true, {}, 3); }},
+      {"write", [](const std::string&, const std::string& nach) { SchreibeDatei(nach, "neu", true); }},
+  };
+  for (const auto& f : faelle) {
+    for (const bool hart : {false, true}) {
+      SchreibeAlles(draussen, "bleibt");
+      fs::remove(ziel);
+      if (hart) {
+        fs::create_hard_link(draussen, ziel);
+      } else {
+        fs::create_symlink(draussen, ziel);
+      }
+      f.schreibe(quelle, ziel);
+      EXPECT_EQ(LiesAlles(draussen), "bleibt") << f.was << hart;
+      EXPECT_EQ(LiesAlles(ziel), "neu") << f.was << hart;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ziel))) << f.was << hart;
+    }
+  }
+  // Past the bound: an error, and no target is left.
+  fs::remove(ziel);
+  EXPECT_THROW(KopiereDatei(quelle, ziel, true, {}, 2), EAFehler);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(ziel)));
+  fs::remove_all(wurzel);
+}
+
 }  // namespace
 }  // namespace ostrel

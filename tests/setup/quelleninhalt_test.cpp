@@ -35,14 +35,15 @@ class LaunischeQuelle final : public update::IQuelle {
   Aufgabe<update::ZielAntwort> ZielAsync(std::string rid, std::stop_token abbruch) override {
     return innen_.ZielAsync(std::move(rid), abbruch);
   }
-  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch) override {
+  Aufgabe<bool> HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch,
+                           std::optional<std::int64_t> hoechstens) override {
     const auto it = je.find(relativ);
     const Verhalten v = it == je.end() ? Verhalten{} : it->second;
     if (v.stopp) v.stopp->request_stop();
     if (v.verzoegerung > 0) co_await Verzoegerung(std::chrono::milliseconds(v.verzoegerung), abbruch);
     if (v.wirft) throw EAFehler("Die Platte ist voll.");
     if (v.scheitert) co_return false;
-    co_return co_await innen_.HolenAsync(std::move(relativ), std::move(ziel), abbruch);
+    co_return co_await innen_.HolenAsync(std::move(relativ), std::move(ziel), abbruch, hoechstens);
   }
   std::map<std::string, Verhalten> je;  // by the relative path asked for, set before the load
 

@@ -314,6 +314,34 @@ TEST(Ablage, ReplaceMovesALockedTargetAsideAndBackWhenTheCopyFails) {
   EXPECT_FALSE(Da(u.ablage.Wurzel() + "/prog.alt-0123abcd"));
 }
 
+TEST(Ablage, ReplaceRenamesAFreshCopyOverLinksAtTheTargetAndItsTemporary) {
+  Umgebung u;
+  std::filesystem::create_directories(u.ablage.Wurzel());
+  const std::string neu = u.t / "neu", ziel = u.ablage.Wurzel() + "/prog", draussen = u.t / "draussen";
+  Schreibe(neu, "neu");
+  Schreibe(draussen, "bleibt");
+  ::chmod(draussen.c_str(), 0640);
+  std::filesystem::create_symlink(draussen, ziel);
+  std::filesystem::create_symlink(draussen, ziel + ".neu");
+  u.ablage.Ersetze(neu, ziel);
+  EXPECT_EQ(Lies(draussen), "bleibt");
+  struct stat st {};
+  ASSERT_EQ(::stat(draussen.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(::lstat(ziel.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0700, 0700u);
+  EXPECT_EQ(Lies(ziel), "neu");
+  EXPECT_FALSE(Da(ziel + ".neu"));
+  // A regular program it replaces gives its permission bits to the new one.
+  ::chmod(ziel.c_str(), 0750);
+  Schreibe(neu, "neuer");
+  u.ablage.Ersetze(neu, ziel);
+  ASSERT_EQ(::lstat(ziel.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  EXPECT_EQ(Lies(ziel), "neuer");
+}
+
 TEST(Ablage, ActivationNeedsTheMainProgram) {
   Umgebung u;
   try {

@@ -5,7 +5,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -17,10 +22,13 @@
 #include <unistd.h>
 
 #include "base/fehler.h"
+#include "tests/update/test_hilfen.h"
 
 namespace {
 
 using ostrel::update::Einzig;
+using ostrel::update::test::EigenesTmp;
+using ostrel::update::test::Umgebungswerte;
 
 std::string EinzigName(const char* zusatz) {
   return std::string("Ostrel.Test.") + std::to_string(::getpid()) + "." + zusatz;
@@ -121,26 +129,6 @@ TEST(Einzig, RefusesNamesThatAreNoPlainFileName) {
 // and answers by exit code.
 enum class Ausgang { Genommen = 10, Verweigert = 11, AndererFehler = 12, OhneNamensraum = 13 };
 
-bool EigenesTmp() {
-  if (::unshare(CLONE_NEWNS) != 0) {
-    // Without root a user namespace that maps this user to itself grants the mount.
-    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    auto schreibe = [](const char* pfad, const std::string& text) {
-      const int fd = ::open(pfad, O_WRONLY);
-      const bool gut = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      if (fd >= 0) ::close(fd);
-      return gut;
-    };
-    if (!schreibe("/proc/self/setgroups", "deny") || !schreibe("/proc/self/uid_map", uid + " " + uid + " 1") ||
-        !schreibe("/proc/self/gid_map", gid + " " + gid + " 1"))
-      return false;
-  }
-  // Private first, so the empty /tmp never shows in the parent's namespace.
-  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
-}
-
 Ausgang InEigenemTmp(const std::function<bool()>& vorbereiten) {
   const pid_t kind = ::fork();
   if (kind == 0) {
@@ -159,8 +147,18 @@ Ausgang InEigenemTmp(const std::function<bool()>& vorbereiten) {
   return WIFEXITED(s) ? static_cast<Ausgang>(WEXITSTATUS(s)) : Ausgang::AndererFehler;
 }
 
+std::string NeuerOrdner() {
+  char muster[] = "/tmp/ostrel-einzig-test-XXXXXX";
+  const char* o = ::mkdtemp(muster);
+  return o ? o : "";
+}
+
 TEST(Einzig, LockFolderMustBeAPrivateRealFolderOfTheUser) {
+  // Without a runtime folder the lock folder lies in the cache folder, here the child's
+  // own empty /tmp.
+  Umgebungswerte werte{{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", "/tmp"}};
   const std::string ordner = Einzig::SperrOrdner();
+  ASSERT_EQ(ordner, "/tmp/ostrel-einzig");
   auto mitModus = [ordner](mode_t modus) {
     return [ordner, modus] { return ::mkdir(ordner.c_str(), 0700) == 0 && ::chmod(ordner.c_str(), modus) == 0; };
   };
@@ -193,11 +191,39 @@ TEST(Einzig, LockFolderMustBeAPrivateRealFolderOfTheUser) {
 }
 
 TEST(Einzig, LockFileLiesInThePrivateUserFolder) {
-  const auto name = EinzigName("e");
-  EXPECT_EQ(Einzig::SperrDatei(name), "/tmp/ostrel-einzig-" + std::to_string(::geteuid()) + "/" + name + ".lock");
-  auto sperre = Einzig::Versuche(name);
-  ASSERT_NE(sperre, nullptr);
-  EXPECT_EQ(::access(Einzig::SperrDatei(name).c_str(), F_OK), 0);
+  // The runtime folder when it is a private folder of this user, else the cache folder
+  // (made with its missing parents); the shared temporary folder never.
+  const std::string laufzeit = NeuerOrdner(), cache = NeuerOrdner();
+  ASSERT_FALSE(laufzeit.empty() || cache.empty());
+  ASSERT_EQ(::chmod(laufzeit.c_str(), 0700), 0);
+  const std::string offen = NeuerOrdner();
+  ASSERT_EQ(::chmod(offen.c_str(), 0755), 0);
+  const std::string tiefer = cache + "/a/b";
+  struct Fall {
+    const char* was;
+    const char* laufzeit;
+    const char* cache;
+    std::string ordner;
+  } faelle[] = {
+      {"private runtime folder", laufzeit.c_str(), tiefer.c_str(), laufzeit + "/ostrel-einzig"},
+      {"no runtime folder", nullptr, tiefer.c_str(), tiefer + "/ostrel-einzig"},
+      {"runtime folder open to others", offen.c_str(), tiefer.c_str(), tiefer + "/ostrel-einzig"},
+      {"relative runtime folder", "laufzeit", tiefer.c_str(), tiefer + "/ostrel-einzig"},
+  };
+  for (const auto& f : faelle) {
+    Umgebungswerte werte{{"XDG_RUNTIME_DIR", f.laufzeit}, {"XDG_CACHE_HOME", f.cache}};
+    const auto name = EinzigName("e");
+    EXPECT_EQ(Einzig::SperrDatei(name), f.ordner + "/" + name + ".lock") << f.was;
+    auto sperre = Einzig::Versuche(name);
+    ASSERT_NE(sperre, nullptr) << f.was;
+    EXPECT_EQ(::access(Einzig::SperrDatei(name).c_str(), F_OK), 0) << f.was;
+    struct stat st {};
+    ASSERT_EQ(::lstat(f.ordner.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << f.was;
+  }
+  std::filesystem::remove_all(laufzeit);
+  std::filesystem::remove_all(cache);
+  std::filesystem::remove_all(offen);
 }
 
 TEST(Einzig, AnotherProcessCannotTakeAHeldLock) {

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <linux/capability.h>
@@ -70,6 +71,10 @@ class HttpsQuelleTest : public ::testing::Test {
              std::string(R"({"datei": "paket.zip", "sha256": ")") + Sha64 + R"(", "einzeldateien": true})");
     Schreibe(o + "/web/fassungen/1.0.0.2/osx-x64.json", R"({"datei": "sub/paket.zip", "sha256": "00"})");
     Schreibe(o + "/web/dateien/abc", "Inhalt der Datei");
+    for (const char* n : {"endlos", "gross", "tropf"}) Schreibe(o + "/web/dateien/" + n, "Inhalt der Datei");
+    Schreibe(o + "/web/dateien/langsam", std::string(12 * 1024, 'l'));
+    Schreibe(o + "/web/verhalten.json", R"({"/dateien/endlos": "endlos", "/dateien/gross": "gross",
+                                            "/dateien/tropf": "tropf", "/dateien/langsam": "langsam"})");
     Schreibe(o + "/web/a/b/ziel.json", R"({"fassung": "not a version"})");
     Schreibe(o + "/web/gross/ziel.json", std::string(R"({"fassung": "1.0.0.2", "x": ")") + std::string(2 << 20, 'x') + "\"}");
 
@@ -174,6 +179,57 @@ TEST_F(HttpsQuelleTest, DownloadsFollowStatusAndLengthRules) {
       EXPECT_EQ(Lies(t / "ziel"), f.inhalt) << f.pfad;
     }
   }
+}
+
+TEST_F(HttpsQuelleTest, ABodyPastItsBoundIsCutOffAndATooSlowOneEnds) {
+  struct Fall {
+    std::string pfad;
+    std::optional<std::int64_t> hoechstens;
+    bool ergebnis;
+    std::string inhalt;  // of the target afterwards (on failure: at most a start of it)
+  } faelle[] = {
+      {"dateien/abc", 16, true, "Inhalt der Datei"},
+      {"dateien/abc", 15, false, ""},  // the announced length is past the bound: nothing is written
+      {"dateien/gross", 16, false, ""},
+      {"dateien/endlos", 16, false, "Inhalt der Datei"},  // no length announced: cut off at the piece past the bound
+      {"dateien/tropf", 16, false, "Inhalt der Datei"},  // a byte every half second: below the rate
+      {"dateien/langsam", 12 * 1024, true, std::string(12 * 1024, 'l')},  // 4 KiB/s for 3 s
+  };
+  HttpsEinstellungen e = Test();
+  e.MindestRateFenster = std::chrono::seconds(1);
+  HttpsQuelle q(Adresse(), e);
+  for (const auto& f : faelle) {
+    TempOrdner t;
+    const auto beginn = std::chrono::steady_clock::now();
+    EXPECT_EQ(q.Holen(f.pfad, t / "ziel", stopp.get_token(), f.hoechstens), f.ergebnis) << f.pfad;
+    EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(6)) << f.pfad;
+    const std::string da = Da(t / "ziel") ? Lies(t / "ziel") : "";
+    if (f.ergebnis) {
+      EXPECT_EQ(da, f.inhalt) << f.pfad;
+    } else {
+      EXPECT_TRUE(f.inhalt.starts_with(da)) << f.pfad;  // at most what the bound allows
+      EXPECT_LE(da.size(), static_cast<std::size_t>(*f.hoechstens)) << f.pfad;
+    }
+  }
+}
+
+TEST_F(HttpsQuelleTest, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
+  HttpsQuelle q(Adresse(), Test());
+  OrdnerQuelle o(ordner->Pfad() + "/web");
+  TempOrdner t;
+  Schreibe(t / "draussen", "bleibt");
+  for (BlockierendeQuelle* quelle : {static_cast<BlockierendeQuelle*>(&q), static_cast<BlockierendeQuelle*>(&o)}) {
+    std::filesystem::remove(t / "ziel");
+    std::filesystem::create_symlink(t / "draussen", t / "ziel");
+    EXPECT_TRUE(quelle->Holen("dateien/abc", t / "ziel", stopp.get_token(), 16));
+    EXPECT_EQ(Lies(t / "ziel"), "Inhalt der Datei");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(t / "ziel")));
+    EXPECT_EQ(Lies(t / "draussen"), "bleibt");
+  }
+  // A folder source refuses a file past the bound before copying.
+  std::filesystem::remove(t / "ziel");
+  EXPECT_FALSE(o.Holen("dateien/abc", t / "ziel", stopp.get_token(), 15));
+  EXPECT_FALSE(Da(t / "ziel"));
 }
 
 TEST_F(HttpsQuelleTest, ErrorStatusLeavesAnExistingTargetUntouched) {

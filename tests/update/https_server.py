@@ -11,8 +11,16 @@ Serves the files below ROOT and a few endpoints that misbehave on purpose. Print
   /haengt              Content-Length 100, sends 10 bytes, then stalls
   /umleitung/<ziel>    302 to the rest of the path with "://" restored (http:/x -> http://x)
   /nach-https/<pfad>   302 to https://127.0.0.1:<port>/<pfad>
+
+ROOT/verhalten.json, read on every request, maps request paths (as "/a/b") to a way
+of misbehaving while serving that file:
+  "endlos"    no Content-Length, the file and then bytes without end
+  "gross"     the file and one more MiB, with that Content-Length
+  "tropf"     the file's Content-Length, one byte every half second
+  "langsam"   the file's Content-Length, 2 KiB every half second (4 KiB/s)
 """
 import http.server
+import json
 import os
 import socketserver
 import ssl
@@ -36,8 +44,49 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def verhalten(self, pfad):
+        try:
+            with open(os.path.join(wurzel, "verhalten.json"), encoding="utf-8") as f:
+                return json.load(f).get(pfad)
+        except (OSError, ValueError):
+            return None
+
+    def sende(self, art, inhalt):
+        self.send_response(200)
+        if art == "endlos":
+            self.send_header("Connection", "close")
+        elif art == "gross":
+            self.send_header("Content-Length", str(len(inhalt) + (1 << 20)))
+        else:
+            self.send_header("Content-Length", str(len(inhalt)))
+        self.end_headers()
+        self.close_connection = True
+        try:
+            if art == "endlos":
+                self.wfile.write(inhalt)
+                stueck = b"e" * (256 * 1024)
+                for _ in range(8192):  # 2 GiB, far beyond every limit of the client
+                    self.wfile.write(stueck)
+            elif art == "gross":
+                self.wfile.write(inhalt + b"g" * (1 << 20))
+            else:
+                schritt = 1 if art == "tropf" else 2048
+                for i in range(0, len(inhalt), schritt):
+                    self.wfile.write(inhalt[i:i + schritt])
+                    self.wfile.flush()
+                    time.sleep(0.5)
+            self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+            pass
+
     def do_GET(self):
         pfad = self.path.split("?", 1)[0]
+        art = self.verhalten(pfad)
+        if art:
+            datei = os.path.normpath(os.path.join(wurzel, pfad.lstrip("/")))
+            with open(datei, "rb") as f:
+                self.sende(art, f.read())
+            return
         if pfad.startswith("/status/"):
             code = int(pfad.split("/")[2])
             self.antworte(code, b"Fehlerseite")

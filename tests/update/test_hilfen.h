@@ -10,9 +10,67 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <optional>
+#include <utility>
+
 namespace ostrel::update::test {
+
+// Sets environment variables for one test and restores them afterwards.
+class Umgebungswerte {
+ public:
+  Umgebungswerte(std::initializer_list<std::pair<const char*, const char*>> werte) {
+    for (const auto& [name, wert] : werte) {
+      const char* alt = std::getenv(name);
+      vorher_.emplace_back(name, alt ? std::optional<std::string>(alt) : std::nullopt);
+      if (wert) {
+        ::setenv(name, wert, 1);
+      } else {
+        ::unsetenv(name);
+      }
+    }
+  }
+  ~Umgebungswerte() {
+    for (const auto& [name, alt] : vorher_) {
+      if (alt) {
+        ::setenv(name.c_str(), alt->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> vorher_;
+};
+
+// Gives the calling process its own mount namespace with an empty /tmp, so a test can
+// put things into "/tmp" that no other process sees. False where the system allows no
+// namespace. Meant for a forked child.
+inline bool EigenesTmp() {
+  if (::unshare(CLONE_NEWNS) != 0) {
+    // Without root a user namespace that maps this user to itself grants the mount.
+    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    auto schreibe = [](const char* pfad, const std::string& text) {
+      const int fd = ::open(pfad, O_WRONLY);
+      const bool gut = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) ::close(fd);
+      return gut;
+    };
+    if (!schreibe("/proc/self/setgroups", "deny") || !schreibe("/proc/self/uid_map", uid + " " + uid + " 1") ||
+        !schreibe("/proc/self/gid_map", gid + " " + gid + " 1"))
+      return false;
+  }
+  // Private first, so the empty /tmp never shows in the parent's namespace.
+  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+}
+
 
 // A fresh temporary folder, removed with everything in it at the end of the scope.
 class TempOrdner {

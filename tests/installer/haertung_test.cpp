@@ -1,0 +1,282 @@
+// The executable against a hostile source and a hostile home: bodies that never end or
+// run past their size, a server that drips, links planted at the names the installer
+// writes, and a lock folder in the shared temporary folder that someone else made.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "packages/paketinhalt.h"
+#include "tests/installer/hilfen.h"
+#include "update/ablage.h"
+#include "update/fassungsnummer.h"
+
+namespace ostrel::installer::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Alt = "1.0.0.1", Neu = "1.1.0.1";
+
+// The files of a version of the demo source for this platform, read from its package.
+std::vector<update::ManifestDatei> Dateien(const std::string& quelle, const std::string& fassung) {
+  auto m = update::Fassungsbau::LiesManifest(quelle + "/fassungen/" + fassung + "/manifest.zip");
+  if (!m) ADD_FAILURE() << m.Meldung();
+  const auto d = m->DateienFuer(update::Rid::get_Eigene());
+  return {d->begin(), d->end()};
+}
+
+// A demo source served over HTTPS with version 1.0.0.1 installed in a scratch home and
+// version 1.1.0.1 published, so that an update loads and installs new files.
+struct Aktualisierung {
+  TempOrdner web;
+  std::string quelle = KopiereQuelle(web / "starter");
+  setup::test::HttpsDienst dienst{web.Pfad()};
+  Heim h;
+  std::string stand = h.Basis() + "/produkte/studio/stand.json";
+
+  std::string Adresse() const { return "https://127.0.0.1:" + std::to_string(dienst.get_Port()) + "/starter/"; }
+  Lauf Lass(const std::vector<std::string>& args) const {
+    std::vector<std::string> alle = args;
+    alle.push_back("--quelle");
+    alle.push_back(Adresse());
+    return Starte(ProgrammTestCa, alle, h.Pfad(),
+                  {"OSTREL_TEST_CA=" + dienst.get_CaDatei(), "OSTREL_TEST_RATENFENSTER=2"});
+  }
+  // Makes the server misbehave for one path of the source.
+  void Verhalten(const std::string& relativ, const std::string& art) const {
+    Schreibe(web / "verhalten.json", "{\"/starter/" + relativ + "\": \"" + art + "\"}");
+  }
+  // A file of the new version that the old one does not have, so it is fetched, and
+  // that is no plugin's (those are fetched only when chosen).
+  update::ManifestDatei NeueDatei(std::int64_t mindestens = 0) const {
+    std::set<std::string> alt;
+    for (const auto& d : Dateien(quelle, Alt)) alt.insert(d.Sha256);
+    std::optional<update::ManifestDatei> beste;
+    for (const auto& d : Dateien(quelle, Neu)) {
+      // Plugin files are fetched only when chosen; the rest always.
+      if (alt.count(d.Sha256) || d.Groesse < mindestens || d.Pfad.starts_with("erweiterungen/")) continue;
+      if (!beste || d.Groesse < beste->Groesse) beste = d;
+    }
+    EXPECT_TRUE(beste);
+    return beste.value_or(update::ManifestDatei{});
+  }
+  update::ManifestDatei Datei(const std::string& pfad) const {
+    for (const auto& d : Dateien(quelle, Neu))
+      if (d.Pfad == pfad) return d;
+    ADD_FAILURE() << pfad;
+    return {};
+  }
+};
+
+// The largest regular file below a folder (0 when there is none).
+std::uintmax_t Groesste(const std::string& ordner) {
+  std::uintmax_t g = 0;
+  std::error_code f;
+  if (!fs::exists(ordner)) return 0;
+  for (const auto& e : fs::recursive_directory_iterator(ordner, f))
+    if (e.is_regular_file(f) && !e.is_symlink(f)) g = std::max(g, e.file_size(f));
+  return g;
+}
+
+TEST(Haertung, BodiesPastTheirSizeAreCutOffAndLeaveTheActiveVersion) {
+  struct Fall {
+    const char* was;
+    const char* art;
+    bool beimLaden;  // a file the load needs, else one the installation fetches
+  } faelle[] = {
+      {"endless body of a file of the load", "endlos", true},
+      {"oversized body of a file of the load", "gross", true},
+      {"endless body of a file of the installation", "endlos", false},
+      {"oversized body of a file of the installation", "gross", false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Aktualisierung a;
+    ASSERT_EQ(a.Lass({"--still"}).code, 0);
+    Freigabe(a.quelle, Neu);
+    const std::string vorher = Lies(a.stand);
+    const update::ManifestDatei d = f.beimLaden ? a.Datei("installer/arbeitslasten.json") : a.NeueDatei();
+    a.Verhalten("dateien/" + d.Sha256, f.art);
+    const auto beginn = std::chrono::steady_clock::now();
+    const Lauf l = a.Lass({"--still", "--aktualisieren"});
+    EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(60));
+    EXPECT_EQ(l.code, 1) << l.aus;
+    EXPECT_EQ(l.Zeilen().back(), f.beimLaden ? d.Pfad + " liess sich nicht laden."
+                                             : "Fassung " + Neu + ": " + d.Pfad + " liess sich nicht laden.");
+    // Nothing beyond the size reached the disk: the load's copy is at most that long,
+    // and the installation's staging is gone.
+    for (const auto& e : fs::recursive_directory_iterator(a.h.Cache())) {
+      if (e.path().filename() == "arbeitslasten.json") {
+        EXPECT_LE(e.file_size(), static_cast<std::uintmax_t>(d.Groesse));
+      }
+    }
+    EXPECT_FALSE(Da(a.h.Fassung(Neu)));
+    EXPECT_FALSE(Da(a.h.Fassung(Neu) + ".teil"));
+    EXPECT_EQ(Lies(a.stand), vorher);
+  }
+}
+
+TEST(Haertung, AnEndlessPackageIsCutOffAtTheLargestValidPackage) {
+  Aktualisierung a;
+  ASSERT_EQ(a.Lass({"--still"}).code, 0);
+  Freigabe(a.quelle, Neu);
+  const std::string vorher = Lies(a.stand);
+  a.Verhalten("fassungen/" + Neu + "/manifest.zip", "endlos");
+  const Lauf l = a.Lass({"--still", "--aktualisieren"});
+  EXPECT_EQ(l.code, 1);
+  EXPECT_EQ(l.Zeilen().back(), "Das Manifest der Fassung " + Neu + " liess sich nicht laden.");
+  EXPECT_LE(Groesste(a.h.Cache()), packages::Paketinhalt::HoechstensPaket);
+  EXPECT_EQ(Lies(a.stand), vorher);
+  EXPECT_FALSE(Da(a.h.Fassung(Neu)));
+}
+
+TEST(Haertung, ADrippingServerEndsByTheMinimumRateWhileASlowSteadyOneCompletes) {
+  {
+    Aktualisierung a;
+    ASSERT_EQ(a.Lass({"--still"}).code, 0);
+    Freigabe(a.quelle, Neu);
+    const std::string vorher = Lies(a.stand);
+    const update::ManifestDatei d = a.NeueDatei(16);
+    a.Verhalten("dateien/" + d.Sha256, "tropf");
+    const auto beginn = std::chrono::steady_clock::now();
+    const Lauf l = a.Lass({"--still", "--aktualisieren"});
+    EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(30));
+    EXPECT_EQ(l.code, 1);
+    EXPECT_EQ(l.Zeilen().back(), "Fassung " + Neu + ": " + d.Pfad + " liess sich nicht laden.");
+    EXPECT_EQ(Lies(a.stand), vorher);
+  }
+  {
+    // 4 KiB/s, above the rate, for longer than the window of 2 seconds.
+    Aktualisierung a;
+    ASSERT_EQ(a.Lass({"--still"}).code, 0);
+    Freigabe(a.quelle, Neu);
+    const update::ManifestDatei d = a.NeueDatei(12 * 1024);
+    ASSERT_LE(d.Groesse, 48000);
+    a.Verhalten("dateien/" + d.Sha256, "langsam");
+    const auto beginn = std::chrono::steady_clock::now();
+    const Lauf l = a.Lass({"--still", "--aktualisieren"});
+    EXPECT_GT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(2));
+    EXPECT_EQ(l.code, 0) << l.aus;
+    EXPECT_EQ(l.Zeilen().back(), "Ostrel Studio " + Neu + " ist aktualisiert.");
+  }
+}
+
+// A file outside the scratch home, with its bytes and mode, to compare afterwards.
+struct Draussen {
+  std::string pfad;
+  std::string inhalt;
+  fs::perms modus;
+};
+
+TEST(Haertung, LinksAtTheNamesTheInstallerWritesAreReplacedNeverFollowed) {
+  TempOrdner aussen, t;
+  const std::string quelle = KopiereQuelle(t / "quelle");
+  Heim h;
+  ASSERT_EQ(h.Installer({"--still", "--quelle", quelle}).code, 0);
+  Freigabe(quelle, Neu);
+  const std::string ablage = h.Basis() + "/produkte/studio";
+  const std::vector<std::string> namen = {
+      h.Basis() + "/ostrel",
+      h.Basis() + "/ostrel.neu",
+      h.Basis() + "/installer/ostrel-studio-installer",
+      h.Basis() + "/installer/ostrel-studio-installer.neu",
+      ablage + "/stand.json",
+      ablage + "/stand.json.neu",
+      ablage + "/teilauswahl.json.neu",
+  };
+  std::vector<Draussen> draussen;
+  for (std::size_t i = 0; i < namen.size(); ++i) {
+    // The state's link points at a copy of the state, so the run reads a valid one.
+    Draussen d{aussen / ("ziel" + std::to_string(i)),
+               namen[i].ends_with("stand.json") ? Lies(namen[i]) : "draussen " + std::to_string(i) + "\n",
+               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read};
+    Schreibe(d.pfad, d.inhalt);
+    fs::permissions(d.pfad, d.modus);
+    fs::remove(namen[i]);
+    fs::create_symlink(d.pfad, namen[i]);
+    draussen.push_back(d);
+  }
+  const Lauf l = h.Installer({"--still", "--aktualisieren", "--quelle", quelle});
+  ASSERT_EQ(l.code, 0) << l.aus;
+  EXPECT_EQ(l.Zeilen().back(), "Ostrel Studio " + Neu + " ist aktualisiert.");
+  for (const auto& d : draussen) {
+    EXPECT_EQ(Lies(d.pfad), d.inhalt) << d.pfad;
+    EXPECT_EQ(fs::status(d.pfad).permissions(), d.modus) << d.pfad;
+  }
+  for (const std::string& n : {h.Basis() + "/ostrel", h.Basis() + "/installer/ostrel-studio-installer",
+                               ablage + "/stand.json", ablage + "/teilauswahl.json"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(n))) << n;
+  }
+  EXPECT_EQ(Lies(h.Basis() + "/ostrel"), Lies(OSTREL_STARTER_PFAD));
+  EXPECT_TRUE(Lies(ablage + "/stand.json").find(Neu) != std::string::npos);
+  // The starter that ran is the one written into the base folder: it logs there.
+  EXPECT_NE(Lies(h.Basis() + "/protokoll/starter.log").find("--installiere studio: Code 0"), std::string::npos);
+  for (const auto& e : fs::recursive_directory_iterator(h.Basis())) {
+    EXPECT_FALSE(e.path().string().ends_with(".neu")) << e.path();
+    EXPECT_FALSE(fs::is_symlink(e.symlink_status())) << e.path();
+  }
+}
+
+// The shared temporary folder is only visible to the child: a folder that another user
+// could have made there (the lock folder's former place, open to all) must not matter.
+TEST(Haertung, ALockFolderOthersMadeInTheSharedTemporaryFolderDoesNotMatter) {
+  // The scratch home and the source live in the build folder, since /tmp is replaced
+  // for the child and its children.
+  const std::string eigen = std::string(OSTREL_BINARY_DIR) + "/tests/installer/haertung-" + std::to_string(::getpid());
+  fs::remove_all(eigen);
+  fs::create_directories(eigen);
+  const std::string quelle = KopiereQuelle(eigen + "/quelle");
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    ::setenv("TMPDIR", eigen.c_str(), 1);
+    if (!update::test::EigenesTmp()) ::_exit(77);
+    int fehler = 0;
+    try {
+      const std::string alt = "/tmp/ostrel-einzig-" + std::to_string(::geteuid());
+      if (::mkdir(alt.c_str(), 0777) != 0 || ::chmod(alt.c_str(), 0777) != 0) {
+        std::perror(alt.c_str());
+        fehler |= 1;
+      }
+      Heim h;
+      const Lauf l = h.Installer({"--still", "--quelle", quelle});
+      if (l.code != 0) fehler |= 2;
+      const setup::Installationsort ort{h.Basis(), update::Rid::get_Eigene()};
+      if (!Da(h.Pfad() + "/.cache/ostrel-einzig/" + ort.SperrName() + ".lock")) fehler |= 4;
+      if (!fs::is_empty(alt)) fehler |= 8;
+      // Two installers still exclude each other: the starter that the first one calls
+      // keeps the product lock for a while; once its first call has ended, the second
+      // call holds it, and a second installer finds it held.
+      const std::string zeile = "HOME='" + h.Pfad() + "' PATH=/usr/bin:/bin OSTREL_STARTER_WARTE_MS=4000 '" + Programm +
+                                "' --still --reparieren --quelle '" + quelle + "' >/dev/null 2>&1 &";
+      const std::string log = h.Basis() + "/protokoll/starter.log";
+      const auto zeilen = [&] { return setup::test::Zeilen(log).size(); };
+      const std::size_t vorher = zeilen();
+      if (std::system(zeile.c_str()) != 0) fehler |= 16;
+      for (int i = 0; i < 400 && zeilen() < vorher + 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      const Lauf zweiter = h.Installer({"--still", "--reparieren", "--quelle", quelle});
+      if (zweiter.code != 3 || zweiter.Zeilen().back() != "Ostrel Studio läuft. Bitte zuerst schliessen.") fehler |= 32;
+      for (int i = 0; i < 400 && zeilen() < vorher + 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      fehler |= 64;
+    }
+    ::_exit(fehler);
+  }
+  int s = 0;
+  ::waitpid(kind, &s, 0);
+  fs::remove_all(eigen);
+  ASSERT_TRUE(WIFEXITED(s));
+  if (WEXITSTATUS(s) == 77) GTEST_SKIP() << "no mount namespace for a private /tmp here";
+  EXPECT_EQ(WEXITSTATUS(s), 0) << "failed checks (bits): 1 legacy folder, 2 install, 4 own lock file, 8 legacy "
+                                  "folder used, 16 first run, 32 no exclusion, 64 error";
+}
+
+}  // namespace
+}  // namespace ostrel::installer::test
