@@ -84,8 +84,42 @@ std::optional<std::u16string> HeadlessFenster::LeseText() {
 bool HeadlessFenster::SchreibeText(std::u16string text) {
   if (AblageGesperrt) return false;
   ablage_ = std::move(text);
+  ablageformate_.clear();
   return true;
 }
+
+std::optional<std::vector<std::uint8_t>> HeadlessFenster::LeseFormat(const std::u16string& format) {
+  if (AblageGesperrt) return std::nullopt;
+  const auto it = ablageformate_.find(format);
+  if (it == ablageformate_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool HeadlessFenster::SchreibeFormat(const std::u16string& format, std::vector<std::uint8_t> daten) {
+  if (AblageGesperrt) return false;
+  ablageformate_[format] = std::move(daten);
+  return true;
+}
+
+Aufgabe<DragDropEffects> HeadlessFenster::ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) {
+  if (ZiehenVerweigert) throw UngueltigeOperation(ZiehenUnmoeglich);
+  letzteZiehdaten_ = std::move(daten);
+  letzteZieheffekte_ = Bereinigt(erlaubt);
+  ++anzahlZiehen_;
+  ziehen_.emplace();
+  return ziehen_->get_Aufgabe();
+}
+
+bool HeadlessFenster::BeendeZiehen(DragDropEffects effekt) { return ziehen_ && ziehen_->Erfuelle(effekt); }
+bool HeadlessFenster::ScheitereZiehen(std::exception_ptr fehler) { return ziehen_ && ziehen_->Scheitere(std::move(fehler)); }
+bool HeadlessFenster::BrichZiehenAb() { return ziehen_ && ziehen_->BrichAb(); }
+
+void HeadlessTaskleiste::Zeige(TrayIcon* icon) {
+  if (!icon) throw NullArgumentFehler("symbol");
+  if (std::find(symbole_.begin(), symbole_.end(), icon) == symbole_.end()) symbole_.push_back(icon);
+}
+
+void HeadlessTaskleiste::Entferne(TrayIcon* icon) { symbole_.erase(std::remove(symbole_.begin(), symbole_.end(), icon), symbole_.end()); }
 
 bool HeadlessFenster::FrageSchliessen() {
   if (entsorgt_) return true;
@@ -134,12 +168,23 @@ void HeadlessHost::Starte(std::function<void()> anwendungsStart) {
     eigener = Dispatcher::Erzeuge();
     d = eigener.get();
   }
+  ITaskleistendienst* vorher = TrayIcon::get_Dienst();
+  TrayIcon::set_Dienst(&taskleiste_);
   struct Aufraeumen {
     std::shared_ptr<Dispatcher>& eigener;
+    ITaskleistendienst* vorher;
+    ITaskleistendienst* unserer;
     ~Aufraeumen() {
+      // Another host may have taken the thread's tray over meanwhile; that one stays.
+      // Handing back shows the icons to the previous service, which may throw; a
+      // destructor must not, and the dispatcher must still go.
+      try {
+        if (TrayIcon::get_Dienst() == unserer) TrayIcon::set_Dienst(vorher);
+      } catch (...) {
+      }
       if (eigener) eigener->Dispose();
     }
-  } aufraeumen{eigener};
+  } aufraeumen{eigener, vorher, &taskleiste_};
 
   Anwendung::LaufBeginnt();
   anwendungsStart();
