@@ -61,6 +61,56 @@ Ziehcursor ZiehVorgang::get_Zeiger() const noexcept {
   }
 }
 
+DragDropEffects ZiehVorgang::Melde(UIElement* ziel, Ziehereignis ereignis) {
+  if (!begleiter_) return DragDropEffects::None;
+  return Auswahl(begleiter_->Melde(*this, ziel, ereignis, Vorgabe()));
+}
+
+void ZiehVorgang::Bewege(ModifierKeys tasten, double x, double y) {
+  if (!laeuft_) return;
+  SetzeLage(tasten, x, y);
+  if (!begleiter_) return;
+  begleiter_->BewegeAbbild(*this, x + 2, y + 2);
+  UIElement* neu = begleiter_->ZielBei(*this, x, y);
+  if (neu != ziel_) {
+    UIElement* alt = ziel_;
+    ziel_ = neu;
+    if (alt) Melde(alt, Ziehereignis::Verlassen);
+    if (neu) Melde(neu, Ziehereignis::Betreten);
+  }
+  effekt_ = ziel_ ? Melde(ziel_, Ziehereignis::Ueber) : DragDropEffects::None;
+  begleiter_->AktualisiereCursor();
+}
+
+void ZiehVorgang::Lasse(ModifierKeys tasten, double x, double y) {
+  if (!laeuft_) return;
+  DragDropEffects ende = DragDropEffects::None;
+  try {
+    if (!(position_ == graphics::Point{x, y})) Bewege(tasten, x, y);
+    if (ziel_) {
+      if (effekt_ != DragDropEffects::None)
+        ende = Melde(ziel_, Ziehereignis::Ablegen);
+      else
+        Melde(ziel_, Ziehereignis::Verlassen);
+    }
+  } catch (...) {
+    Ende(DragDropEffects::None);
+    throw;
+  }
+  Ende(ende);
+}
+
+void ZiehVorgang::Abbrechen() {
+  if (!laeuft_) return;
+  try {
+    if (ziel_) Melde(ziel_, Ziehereignis::Verlassen);
+  } catch (...) {
+    Ende(DragDropEffects::None);
+    throw;
+  }
+  Ende(DragDropEffects::None);
+}
+
 bool ZiehVorgang::Uebergib(IHostZiehen* host) {
   if (!laeuft_ || uebergeben_ || !host || !host->get_KannZiehenHinaus() || !quelle_ || !daten_->get_HatSystemformat())
     return false;
@@ -70,7 +120,7 @@ bool ZiehVorgang::Uebergib(IHostZiehen* host) {
   effekt_ = DragDropEffects::None;
   uebergeben_ = true;
   if (begleiter_) {
-    if (alt) begleiter_->MeldeVerlassen(*this, alt);
+    if (alt) Melde(alt, Ziehereignis::Verlassen);
     begleiter_->SchliesseAbbild(*this);
     begleiter_->AktualisiereCursor();
   }

@@ -22,6 +22,10 @@ namespace ostrel::ui {
 class UIElement;
 class ZiehVorgang;
 
+// The pairs of drag events a target receives, each a tunnelling preview and its
+// bubbling twin.
+enum class Ziehereignis : std::uint8_t { Betreten, Ueber, Verlassen, Ablegen };
+
 // The input manager's side of a drag.
 class IZiehBegleiter {
  public:
@@ -29,9 +33,15 @@ class IZiehBegleiter {
   // The drag ended: forget it and choose the cursor again.
   virtual void ZiehenBeendet(ZiehVorgang& vorgang) = 0;
   virtual void AktualisiereCursor() = 0;
-  // The target left (a hand-over sends the target its leave events).
-  virtual void MeldeVerlassen(ZiehVorgang& vorgang, UIElement* ziel) = 0;
-  // Close the drag image, if any.
+  // The element that takes drops under the point (root coordinates), or null.
+  virtual UIElement* ZielBei(ZiehVorgang& vorgang, double x, double y) = 0;
+  // Raises the pair on the target with the given starting effect and returns the effect
+  // the handlers left (the bubbling event is skipped when the preview was handled; its
+  // choice still counts). Handler errors propagate.
+  virtual DragDropEffects Melde(ZiehVorgang& vorgang, UIElement* ziel, Ziehereignis ereignis,
+                                DragDropEffects effekt) = 0;
+  // The drag image follows the pointer at this point; closing it frees the image.
+  virtual void BewegeAbbild(ZiehVorgang& vorgang, double x, double y) = 0;
   virtual void SchliesseAbbild(ZiehVorgang& vorgang) = 0;
 };
 
@@ -71,6 +81,16 @@ class ZiehVorgang : public std::enable_shared_from_this<ZiehVorgang> {
   DragDropEffects Auswahl(DragDropEffects gewaehlt) const noexcept { return Erste(Bereinigt(gewaehlt) & erlaubt_); }
   Ziehcursor get_Zeiger() const noexcept;
 
+  // The pointer moved: a new target gets its enter after the old one got its leave,
+  // then the target under the pointer gets its over, whose choice is the effect.
+  void Bewege(ModifierKeys tasten, double x, double y);
+  // Released: a target whose effect is not None gets the drop (its choice ends the
+  // drag), otherwise its leave and the drag ends with None. The drag ends also when a
+  // handler fails; the error then propagates.
+  void Lasse(ModifierKeys tasten, double x, double y);
+  // The target gets its leave; the drag ends with None, also when a handler fails.
+  void Abbrechen();
+
   // Hands the drag over to the system's drag: false unless it runs, was not handed over,
   // the host can drag out, the drag has a source and the data have a system format.
   // The system drag's end comes back through the synchronisation context current now
@@ -84,6 +104,8 @@ class ZiehVorgang : public std::enable_shared_from_this<ZiehVorgang> {
   void Ende(DragDropEffects effekt);
 
  private:
+  DragDropEffects Melde(UIElement* ziel, Ziehereignis ereignis);
+
   IZiehBegleiter* begleiter_;
   UIElement* quelle_;
   std::shared_ptr<DataObject> daten_;

@@ -4,6 +4,7 @@
 
 #include "base/fehler.h"
 #include "tests/ui/core/hilfen.h"
+#include "tests/ui/input/zieh_begleiter.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/dispatcher.h"
 #include "ui/hosts/headless/headless_host.h"
@@ -16,24 +17,8 @@ namespace {
 using test::AufEigenemThread;
 using E = DragDropEffects;
 
-// A drag needs a source to be handed over; the element tree is not part of this test,
-// so an address stands in for it and is never followed.
-UIElement* Quelle() {
-  static int platz;
-  return reinterpret_cast<UIElement*>(&platz);
-}
-
-struct Begleiter final : IZiehBegleiter {
-  std::thread::id beendetAuf;
-  int beendet = 0, verlassen = 0;
-  void ZiehenBeendet(ZiehVorgang&) override {
-    ++beendet;
-    beendetAuf = std::this_thread::get_id();
-  }
-  void AktualisiereCursor() override {}
-  void MeldeVerlassen(ZiehVorgang&, UIElement*) override { ++verlassen; }
-  void SchliesseAbbild(ZiehVorgang&) override {}
-};
+using test::Element;
+using Begleiter = test::ZiehBegleiter;
 
 struct Meldungen {
   std::vector<std::string> texte;
@@ -53,7 +38,8 @@ struct Ziehfall {
     x->SetText(u"gezogen");
     return x;
   }();
-  std::shared_ptr<ZiehVorgang> v = std::make_shared<ZiehVorgang>(&b, Quelle(), daten, E::Copy | E::Link, 1);
+  std::shared_ptr<ZiehVorgang> v = std::make_shared<ZiehVorgang>(&b, Element(7), daten, E::Copy | E::Link, 1);
+  Ziehfall() { b.ziele = {{1, "A"}}; }
   Meldungen meldungen;
   ~Ziehfall() { d->Dispose(); }
 };
@@ -64,11 +50,11 @@ TEST(HeadlessZiehen, TheSystemDragEndsOnTheUiThreadInALaterPass) {
   for (const Ausgang ausgang : {Ausgang::Kopie, Ausgang::Fehler, Ausgang::Abbruch}) {
     AufEigenemThread([ausgang] {
       Ziehfall z;
-      z.v->set_Ziel(Quelle());
+      z.v->Bewege(ModifierKeys::None, 150, 0);
       ASSERT_TRUE(z.v->Uebergib(z.f.get()));
       EXPECT_TRUE(z.v->get_Uebergeben());
       EXPECT_EQ(z.v->get_Ziel(), nullptr);
-      EXPECT_EQ(z.b.verlassen, 1);  // the target got its leave
+      EXPECT_EQ(z.b.log.back(), "Verlassen A");  // the target got its leave
       EXPECT_EQ(z.f->get_AnzahlZiehen(), 1);
       EXPECT_EQ(z.f->get_LetzteZiehdaten(), z.daten);
       EXPECT_EQ(z.f->get_LetzteZieheffekte(), E::Copy | E::Link);
@@ -130,7 +116,7 @@ TEST(HeadlessZiehen, NoHandOverWithoutWhatItNeeds) {
     EXPECT_FALSE(ohneQuelle.Uebergib(z.f.get()));
     auto nurEintraege = std::make_shared<DataObject>();
     nurEintraege->SetData(DataObject::FormatEintraege, 1);
-    auto innen = std::make_shared<ZiehVorgang>(&z.b, Quelle(), nurEintraege, E::Copy, 1);
+    auto innen = std::make_shared<ZiehVorgang>(&z.b, Element(7), nurEintraege, E::Copy, 1);
     EXPECT_FALSE(innen->Uebergib(z.f.get()));  // stays inside the window
     z.v->Ende(E::None);
     EXPECT_FALSE(z.v->Uebergib(z.f.get()));

@@ -2,6 +2,7 @@
 
 #include "base/fehler.h"
 #include "ui/input/drag_drop_effects.h"
+#include "tests/ui/input/zieh_begleiter.h"
 #include "ui/input/zieh_vorgang.h"
 
 namespace ostrel::ui {
@@ -9,6 +10,8 @@ namespace {
 
 using E = DragDropEffects;
 using M = ModifierKeys;
+using test::Element;
+using Begleiter = test::ZiehBegleiter;
 
 TEST(Ziehen, DefaultEffectFollowsTheModifiersWithinTheAllowedEffects) {
   struct Fall {
@@ -52,14 +55,6 @@ TEST(Ziehen, ATargetChoosesOnlyAllowedEffectsAndTheFirstOfSeveral) {
   }
 }
 
-struct Begleiter final : IZiehBegleiter {
-  int beendet = 0, cursor = 0, verlassen = 0, abbild = 0;
-  void ZiehenBeendet(ZiehVorgang&) override { ++beendet; }
-  void AktualisiereCursor() override { ++cursor; }
-  void MeldeVerlassen(ZiehVorgang&, UIElement*) override { ++verlassen; }
-  void SchliesseAbbild(ZiehVorgang&) override { ++abbild; }
-};
-
 TEST(Ziehen, EndHappensOnce) {
   Begleiter b;
   auto v = std::make_shared<ZiehVorgang>(&b, nullptr, std::make_shared<DataObject>(), E::All, 1);
@@ -77,6 +72,86 @@ TEST(Ziehen, EndHappensOnce) {
   EXPECT_EQ(v->get_Endeffekt(), E::Copy);
   EXPECT_EQ(b.beendet, 1);
   EXPECT_EQ(b.abbild, 1);
+}
+
+struct Fall {
+  Begleiter b;
+  std::shared_ptr<ZiehVorgang> v;
+  explicit Fall(E erlaubt = E::All) {
+    b.ziele = {{1, "A"}, {2, "B"}};
+    v = std::make_shared<ZiehVorgang>(&b, Element(7), std::make_shared<DataObject>(), erlaubt, 1);
+  }
+};
+
+TEST(Ziehen, MovingFromOneTargetToAnotherLeavesBeforeEntering) {
+  Fall f;
+  f.v->Bewege(M::None, 50, 0);  // over nothing
+  EXPECT_EQ(f.v->get_Effekt(), E::None);
+  f.v->Bewege(M::None, 150, 0);
+  f.v->Bewege(M::Control, 160, 0);
+  EXPECT_EQ(f.v->get_Effekt(), E::Copy);
+  f.v->Bewege(M::None, 250, 0);
+  EXPECT_EQ(f.b.log, (std::vector<std::string>{"Betreten A", "Ueber A", "Ueber A", "Verlassen A", "Betreten B",
+                                               "Ueber B"}));
+  EXPECT_EQ(f.v->get_Ziel(), Element(2));
+  EXPECT_EQ(f.v->get_Effekt(), E::Move);
+  EXPECT_EQ(f.b.abbildBei, (graphics::Point{252, 2}));  // the image sits beside the pointer
+  EXPECT_EQ(f.b.cursor, 4);
+}
+
+TEST(Ziehen, ReleaseDropsOnlyWhereTheEffectIsNotNone) {
+  {
+    Fall f;
+    f.b.wahl["A"] = E::None;
+    f.v->Bewege(M::None, 150, 0);
+    f.v->Lasse(M::None, 150, 0);
+    EXPECT_EQ(f.b.log, (std::vector<std::string>{"Betreten A", "Ueber A", "Verlassen A"}));
+    EXPECT_EQ(f.v->get_Endeffekt(), E::None);
+  }
+  {
+    Fall f(E::Copy | E::Link);
+    f.b.wahl["A"] = E::All;  // the handler's choice is limited to the allowed effects
+    f.v->Lasse(M::None, 150, 0);  // moves there first
+    EXPECT_EQ(f.b.log, (std::vector<std::string>{"Betreten A", "Ueber A", "Ablegen A"}));
+    EXPECT_EQ(f.v->get_Endeffekt(), E::Copy);
+    EXPECT_EQ(f.b.beendet, 1);
+  }
+  {
+    Fall f;
+    f.v->Lasse(M::None, 50, 0);  // over nothing
+    EXPECT_TRUE(f.b.log.empty());
+    EXPECT_EQ(f.v->get_Endeffekt(), E::None);
+    EXPECT_FALSE(f.v->get_Laeuft());
+  }
+}
+
+TEST(Ziehen, CancelAndErrorsEndTheDragFirst) {
+  Fall f;
+  f.v->Bewege(M::None, 150, 0);
+  f.v->Lasse(M::None, 150, 0);
+  f.v->Abbrechen();  // after a drop nothing more happens
+  f.v->Bewege(M::None, 250, 0);
+  EXPECT_EQ(f.b.log.back(), "Ablegen A");
+  EXPECT_EQ(f.b.beendet, 1);
+
+  Fall g;
+  g.v->Bewege(M::None, 150, 0);
+  g.b.wirft = [](const std::string& e) {
+    if (e.starts_with("Verlassen")) throw UngueltigeOperation("Handler");
+  };
+  EXPECT_THROW(g.v->Abbrechen(), UngueltigeOperation);
+  EXPECT_FALSE(g.v->get_Laeuft());
+  EXPECT_EQ(g.v->get_Endeffekt(), E::None);
+
+  Fall h;
+  h.b.wirft = [](const std::string& e) {
+    if (e.starts_with("Ueber")) throw UngueltigeOperation("Handler");
+  };
+  EXPECT_THROW(h.v->Bewege(M::None, 150, 0), UngueltigeOperation);  // a move propagates and goes on
+  EXPECT_TRUE(h.v->get_Laeuft());
+  EXPECT_THROW(h.v->Lasse(M::None, 160, 0), UngueltigeOperation);
+  EXPECT_FALSE(h.v->get_Laeuft());
+  EXPECT_EQ(h.b.beendet, 1);
 }
 
 TEST(Ziehen, CursorFollowsTheEffect) {
