@@ -13,7 +13,11 @@ std::u16string_view OhneTrenner(std::u16string_view p) {
 }
 }  // namespace
 
-std::u16string Ziehordner::get_Marken() { return Utf8ZuUtf16(TemporaererOrdner()) + u"/Ostrel.UI/Ziehen"; }
+std::u16string Ziehordner::get_Marken() {
+  std::u16string t = Utf8ZuUtf16(TemporaererOrdner());
+  if (t.empty() || t.back() != u'/') t += u'/';  // TMPDIR may be "/" itself
+  return t + u"Ostrel.UI/Ziehen";
+}
 
 bool Ziehordner::Gleich(std::u16string_view a, std::u16string_view b) { return GleichOhneFall(a, b); }
 
