@@ -105,6 +105,24 @@ TEST(HeadlessZiehen, ARefusedSystemDragIsReportedAndEndsWithNone) {
   });
 }
 
+TEST(HeadlessZiehen, ANewRequestCancelsAPendingOne) {
+  AufEigenemThread([] {
+    Ziehfall z;
+    ASSERT_TRUE(z.v->Uebergib(z.f.get()));
+    auto zweiter = std::make_shared<ZiehVorgang>(&z.b, Element(7), z.daten, E::Copy, 1);
+    ASSERT_TRUE(zweiter->Uebergib(z.f.get()));
+    z.d->Abarbeiten();
+    EXPECT_FALSE(z.v->get_Laeuft());
+    EXPECT_EQ(z.v->get_Endeffekt(), E::None);
+    EXPECT_TRUE(zweiter->get_Laeuft());
+    EXPECT_TRUE(z.f->BeendeZiehen(E::Copy));
+    z.d->Abarbeiten();
+    EXPECT_EQ(zweiter->get_Endeffekt(), E::Copy);
+    EXPECT_EQ(z.f->get_AnzahlZiehen(), 2);
+    EXPECT_TRUE(z.meldungen.texte.empty());
+  });
+}
+
 TEST(HeadlessZiehen, NoHandOverWithoutWhatItNeeds) {
   AufEigenemThread([] {
     Ziehfall z;

@@ -106,6 +106,9 @@ Aufgabe<DragDropEffects> HeadlessFenster::ZieheHinausAsync(std::shared_ptr<DataO
   letzteZiehdaten_ = std::move(daten);
   letzteZieheffekte_ = Bereinigt(erlaubt);
   ++anzahlZiehen_;
+  // A request that nobody completed would keep its drag running for ever: it ends as
+  // cancelled when the next one replaces it.
+  if (ziehen_) ziehen_->BrichAb();
   ziehen_.emplace();
   return ziehen_->get_Aufgabe();
 }

@@ -57,7 +57,8 @@ class HeadlessFenster final : public IHostWindow,
   void ZurueckUnbehandelt() override;
   bool get_KannZiehenHinaus() const override { return ZiehenHinaus; }
   // UngueltigeOperation ZiehenUnmoeglich while ZiehenVerweigert is on; otherwise the
-  // request is kept and the task waits until a driver completes it.
+  // request is kept and the task waits until a driver completes it (a pending earlier
+  // one is cancelled).
   Aufgabe<DragDropEffects> ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) override;
   std::optional<std::vector<std::uint8_t>> LeseFormat(const std::u16string& format) override;
   bool SchreibeFormat(const std::u16string& format, std::vector<std::uint8_t> daten) override;
@@ -69,7 +70,8 @@ class HeadlessFenster final : public IHostWindow,
   void Verschiebe(double x, double y);
   void SetzeEinzuege(const Einzuege& roh);
   void Melde(FensterAenderungsArt art);
-  // Ends the pending system drag, from any thread; false when none is pending.
+  // Ends the pending system drag, from any thread once it was requested; false when
+  // none is pending.
   bool BeendeZiehen(DragDropEffects effekt);
   bool ScheitereZiehen(std::exception_ptr fehler);
   bool BrichZiehenAb();
