@@ -195,6 +195,39 @@ TEST(HeadlessHost, InstallsItsTrayWhileRunningAndHandsBackTheFormer) {
   }
 }
 
+struct WirftBeimZeigen final : ITaskleistendienst {
+  bool an = false;
+  void Zeige(TrayIcon*) override {
+    if (an) throw EAFehler("zurueck");
+  }
+  void Entferne(TrayIcon*) override {}
+};
+
+TEST(HeadlessHost, AFailedHandBackIsRaisedAfterTheDispatcherWentAndTheStartErrorComesFirst) {
+  for (const bool startWirft : {false, true}) {
+    AufEigenemThread([startWirft] {
+      WirftBeimZeigen vorher;
+      TrayIcon::set_Dienst(&vorher);
+      TrayIcon::get_Sichtbare().push_back(std::make_shared<TrayIcon>());
+      vorher.an = true;
+      HeadlessHost host;
+      try {
+        host.Starte([&] {
+          if (startWirft) throw UngueltigeOperation("start");
+        });
+        FAIL();
+      } catch (const Fehler& e) {
+        EXPECT_STREQ(e.what(), startWirft ? "start" : "zurueck");
+      }
+      EXPECT_EQ(Dispatcher::get_Aktuell(), nullptr);
+      EXPECT_EQ(TrayIcon::get_Dienst(), &vorher);
+      vorher.an = false;
+      TrayIcon::set_Dienst(nullptr);
+      TrayIcon::get_Sichtbare().clear();
+    });
+  }
+}
+
 TEST(HeadlessHost, LeavesATrayThatAnotherHostInstalledMeanwhile) {
   AufEigenemThread([] {
     Dienst anderer;

@@ -171,28 +171,26 @@ void HeadlessHost::Starte(std::function<void()> anwendungsStart) {
     eigener = Dispatcher::Erzeuge();
     d = eigener.get();
   }
-  ITaskleistendienst* vorher = TrayIcon::get_Dienst();
-  TrayIcon::set_Dienst(&taskleiste_);
-  struct Aufraeumen {
-    std::shared_ptr<Dispatcher>& eigener;
-    ITaskleistendienst* vorher;
-    ITaskleistendienst* unserer;
-    ~Aufraeumen() {
-      // Another host may have taken the thread's tray over meanwhile; that one stays.
-      // Handing back shows the icons to the previous service, which may throw; a
-      // destructor must not, and the dispatcher must still go.
-      try {
-        if (TrayIcon::get_Dienst() == unserer) TrayIcon::set_Dienst(vorher);
-      } catch (...) {
-      }
-      if (eigener) eigener->Dispose();
-    }
-  } aufraeumen{eigener, vorher, &taskleiste_};
-
-  Anwendung::LaufBeginnt();
-  anwendungsStart();
-  for (int i = 0; i < HoechstensDurchlaeufe; ++i)
-    if (d->Abarbeiten() == 0) break;
+  // Every step of the end runs; the first failure is raised after the last one.
+  ITaskleistendienst* const vorher = TrayIcon::get_Dienst();
+  std::exception_ptr fehler;
+  try {
+    TrayIcon::set_Dienst(&taskleiste_);
+    Anwendung::LaufBeginnt();
+    anwendungsStart();
+    for (int i = 0; i < HoechstensDurchlaeufe; ++i)
+      if (d->Abarbeiten() == 0) break;
+  } catch (...) {
+    fehler = std::current_exception();
+  }
+  // Another host may have taken the thread's tray over meanwhile; that one stays.
+  try {
+    if (TrayIcon::get_Dienst() == &taskleiste_) TrayIcon::set_Dienst(vorher);
+  } catch (...) {
+    if (!fehler) fehler = std::current_exception();
+  }
+  if (eigener) eigener->Dispose();
+  if (fehler) std::rethrow_exception(fehler);
 }
 
 }  // namespace ostrel::ui
