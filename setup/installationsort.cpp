@@ -1,11 +1,8 @@
 #include "setup/installationsort.h"
 
-#include <cstdlib>
 #include <filesystem>
 
-#include <pwd.h>
-#include <unistd.h>
-
+#include "base/benutzerordner.h"
 #include "base/liste.h"
 #include "base/text.h"
 #include "base/dateien.h"
@@ -29,13 +26,6 @@ std::string MitEndung(std::string pfad, const std::string& rid) {
   return pfad;
 }
 
-std::string Heimordner() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  // Without HOME the password database still knows the user's folder.
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-  throw EAFehler("Der Benutzerordner ist unbekannt.");
-}
-
 const std::vector<std::string>& PflichtProgramme() {
   static const std::vector<std::string> pflicht = {"Ostrel.Studio.App", "host/Ostrel.Studio.Host"};
   return pflicht;
@@ -44,7 +34,7 @@ const std::vector<std::string>& PflichtProgramme() {
 }  // namespace
 
 Installationsort Installationsort::Eigener() {
-  return {Pfad({Heimordner(), "Library", "Application Support", "Ostrel"}), update::Rid::get_Eigene()};
+  return {OstrelBasisordner(), update::Rid::get_Eigene()};
 }
 
 std::string Installationsort::get_Ort() const { return Pfad({Basis, "produkte", "studio"}); }

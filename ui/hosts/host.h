@@ -13,6 +13,8 @@
 
 #include "base/ereignis.h"
 #include "graphics/geometrie.h"
+#include "ui/input/host_ziehen.h"
+#include "ui/input/zwischenablage.h"
 #include "ui/themes/plattform_merkmale.h"
 
 namespace ostrel::ui {
@@ -133,12 +135,9 @@ class IHostRichtung {
   virtual void SetzeRichtung(bool rechtsNachLinks) = 0;
 };
 
-class IHostAblage {
- public:
-  virtual ~IHostAblage() = default;
-  virtual std::optional<std::u16string> LeseText() = 0;
-  virtual bool SchreibeText(std::u16string text) = 0;
-};
+// The clipboard ability is the toolkit's clipboard interface itself, so the history can
+// wrap what a host window offers (ui/input/zwischenablage.h).
+using IHostAblage = IZwischenablage;
 
 class IHostDunklerRahmen {
  public:

@@ -84,8 +84,45 @@ std::optional<std::u16string> HeadlessFenster::LeseText() {
 bool HeadlessFenster::SchreibeText(std::u16string text) {
   if (AblageGesperrt) return false;
   ablage_ = std::move(text);
+  ablageformate_.clear();
   return true;
 }
+
+std::optional<std::vector<std::uint8_t>> HeadlessFenster::LeseFormat(const std::u16string& format) {
+  if (AblageGesperrt) return std::nullopt;
+  const auto it = ablageformate_.find(format);
+  if (it == ablageformate_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool HeadlessFenster::SchreibeFormat(const std::u16string& format, std::vector<std::uint8_t> daten) {
+  if (AblageGesperrt) return false;
+  ablageformate_[format] = std::move(daten);
+  return true;
+}
+
+Aufgabe<DragDropEffects> HeadlessFenster::ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) {
+  if (ZiehenVerweigert) throw UngueltigeOperation(ZiehenUnmoeglich);
+  letzteZiehdaten_ = std::move(daten);
+  letzteZieheffekte_ = Bereinigt(erlaubt);
+  ++anzahlZiehen_;
+  // A request that nobody completed would keep its drag running for ever: it ends as
+  // cancelled when the next one replaces it.
+  if (ziehen_) ziehen_->BrichAb();
+  ziehen_.emplace();
+  return ziehen_->get_Aufgabe();
+}
+
+bool HeadlessFenster::BeendeZiehen(DragDropEffects effekt) { return ziehen_ && ziehen_->Erfuelle(effekt); }
+bool HeadlessFenster::ScheitereZiehen(std::exception_ptr fehler) { return ziehen_ && ziehen_->Scheitere(std::move(fehler)); }
+bool HeadlessFenster::BrichZiehenAb() { return ziehen_ && ziehen_->BrichAb(); }
+
+void HeadlessTaskleiste::Zeige(TrayIcon* icon) {
+  if (!icon) throw NullArgumentFehler("symbol");
+  if (std::find(symbole_.begin(), symbole_.end(), icon) == symbole_.end()) symbole_.push_back(icon);
+}
+
+void HeadlessTaskleiste::Entferne(TrayIcon* icon) { symbole_.erase(std::remove(symbole_.begin(), symbole_.end(), icon), symbole_.end()); }
 
 bool HeadlessFenster::FrageSchliessen() {
   if (entsorgt_) return true;
@@ -134,17 +171,26 @@ void HeadlessHost::Starte(std::function<void()> anwendungsStart) {
     eigener = Dispatcher::Erzeuge();
     d = eigener.get();
   }
-  struct Aufraeumen {
-    std::shared_ptr<Dispatcher>& eigener;
-    ~Aufraeumen() {
-      if (eigener) eigener->Dispose();
-    }
-  } aufraeumen{eigener};
-
-  Anwendung::LaufBeginnt();
-  anwendungsStart();
-  for (int i = 0; i < HoechstensDurchlaeufe; ++i)
-    if (d->Abarbeiten() == 0) break;
+  // Every step of the end runs; the first failure is raised after the last one.
+  ITaskleistendienst* const vorher = TrayIcon::get_Dienst();
+  std::exception_ptr fehler;
+  try {
+    TrayIcon::set_Dienst(&taskleiste_);
+    Anwendung::LaufBeginnt();
+    anwendungsStart();
+    for (int i = 0; i < HoechstensDurchlaeufe; ++i)
+      if (d->Abarbeiten() == 0) break;
+  } catch (...) {
+    fehler = std::current_exception();
+  }
+  // Another host may have taken the thread's tray over meanwhile; that one stays.
+  try {
+    if (TrayIcon::get_Dienst() == &taskleiste_) TrayIcon::set_Dienst(vorher);
+  } catch (...) {
+    if (!fehler) fehler = std::current_exception();
+  }
+  if (eigener) eigener->Dispose();
+  if (fehler) std::rethrow_exception(fehler);
 }
 
 }  // namespace ostrel::ui

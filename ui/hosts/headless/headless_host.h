@@ -5,11 +5,14 @@
 // would, but never raise input or frame ticks by themselves.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "base/zusage.h"
 #include "ui/hosts/host.h"
+#include "ui/input/tray_icon.h"
 
 namespace ostrel::ui {
 
@@ -23,6 +26,8 @@ class HeadlessFenster final : public IHostWindow,
                               public IHostDunklerRahmen,
                               public IHostEinzuege,
                               public IHostZurueck,
+                              public IHostZiehen,
+                              public IZwischenablageFormate,
                               public std::enable_shared_from_this<HeadlessFenster> {
  public:
   HeadlessFenster(HeadlessHost& host, graphics::Size groesse, bool groesseFest);
@@ -50,12 +55,26 @@ class HeadlessFenster final : public IHostWindow,
   void SetzeDunkel(bool dunkel) override { dunkel_ = dunkel; }
   Einzuege get_Einzuege() const override { return Fenstereinzuege::Begrenzt(einzuege_, groesse_.Width, groesse_.Height); }
   void ZurueckUnbehandelt() override;
+  bool get_KannZiehenHinaus() const override { return ZiehenHinaus; }
+  // UngueltigeOperation ZiehenUnmoeglich while ZiehenVerweigert is on; otherwise the
+  // request is kept and the task waits until a driver completes it (a pending earlier
+  // one is cancelled).
+  Aufgabe<DragDropEffects> ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) override;
+  std::optional<std::vector<std::uint8_t>> LeseFormat(const std::u16string& format) override;
+  bool SchreibeFormat(const std::u16string& format, std::vector<std::uint8_t> daten) override;
+
+  static constexpr const char* ZiehenUnmoeglich = "Das System kann das Ziehen nicht beginnen.";
 
   // Driving the window from outside (tests and drivers).
   bool FrageSchliessen();
   void Verschiebe(double x, double y);
   void SetzeEinzuege(const Einzuege& roh);
   void Melde(FensterAenderungsArt art);
+  // Ends the pending system drag, from any thread once it was requested; false when
+  // none is pending.
+  bool BeendeZiehen(DragDropEffects effekt);
+  bool ScheitereZiehen(std::exception_ptr fehler);
+  bool BrichZiehenAb();
 
   // What was asked of the window.
   const std::u16string& get_Titel() const { return titel_; }
@@ -70,10 +89,16 @@ class HeadlessFenster final : public IHostWindow,
   int get_AnzahlSetzeLage() const { return anzahlSetzeLage_; }
   int get_AnzahlBildanforderungen() const { return anzahlBild_; }
   int get_AnzahlZurueck() const { return anzahlZurueck_; }
+  int get_AnzahlZiehen() const { return anzahlZiehen_; }
+  // The last drag-out request: data and allowed effects.
+  const std::shared_ptr<DataObject>& get_LetzteZiehdaten() const { return letzteZiehdaten_; }
+  DragDropEffects get_LetzteZieheffekte() const { return letzteZieheffekte_; }
 
   // Switches of the headless window.
   bool LageUnterstuetzt = true;
   bool AblageGesperrt = false;
+  bool ZiehenHinaus = true;
+  bool ZiehenVerweigert = false;
   FensterOptionen Optionen;
 
  private:
@@ -89,7 +114,24 @@ class HeadlessFenster final : public IHostWindow,
   IHostWindow* besitzer_ = nullptr;
   std::optional<std::u16string> ablage_;
   Einzuege einzuege_;
-  int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0;
+  std::map<std::u16string, std::vector<std::uint8_t>> ablageformate_;
+  int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0, anzahlZiehen_ = 0;
+  std::shared_ptr<DataObject> letzteZiehdaten_;
+  DragDropEffects letzteZieheffekte_ = DragDropEffects::None;
+  std::optional<Zusage<DragDropEffects>> ziehen_;
+};
+
+// The tray service installed while the headless host runs: it keeps the icons it was
+// asked to show, each once, and shows nothing.
+class HeadlessTaskleiste final : public ITaskleistendienst {
+ public:
+  // NullArgumentFehler "symbol" for a null icon.
+  void Zeige(TrayIcon* icon) override;
+  void Entferne(TrayIcon* icon) override;
+  const std::vector<TrayIcon*>& get_Symbole() const noexcept { return symbole_; }
+
+ private:
+  std::vector<TrayIcon*> symbole_;
 };
 
 class HeadlessHost final : public IOstrelHost {
@@ -107,6 +149,7 @@ class HeadlessHost final : public IOstrelHost {
 
   const SystemDarstellung& get_Darstellung() const { return darstellung_; }
   const std::vector<std::shared_ptr<HeadlessFenster>>& get_Fenster() const { return fenster_; }
+  HeadlessTaskleiste& get_Taskleiste() noexcept { return taskleiste_; }
 
   // For drivers: every window gets this size and ignores minimum sizes.
   std::optional<graphics::Size> FesteGroesse;
@@ -116,6 +159,7 @@ class HeadlessHost final : public IOstrelHost {
   friend class HeadlessFenster;
   SystemDarstellung darstellung_;
   std::vector<std::shared_ptr<HeadlessFenster>> fenster_;
+  HeadlessTaskleiste taskleiste_;
 };
 
 }  // namespace ostrel::ui

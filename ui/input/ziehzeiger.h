@@ -1,0 +1,37 @@
+#pragma once
+// The three drag cursors: the arrow with a box below and right of it, dashed for move,
+// with a plus for copy, with an up-right arrow for link. 32 × 32 premultiplied pixels at
+// 96 dpi, hotspot at the arrow's tip (0, 0). The cursor type of the input manager wraps
+// these pictures; until it exists the pictures are what is made here.
+
+#include <cstdint>
+
+#include "graphics/bild.h"
+#include "graphics/geometrie.h"
+
+namespace ostrel::ui {
+
+enum class Ziehzeigerart : std::uint8_t { Verschieben = 0, Kopieren = 1, Verknuepfen = 2 };
+
+struct Ziehzeigerbild {
+  graphics::BitmapPtr Bild;
+  graphics::Point Hotspot;
+};
+
+class Ziehzeiger {
+ public:
+  static constexpr std::int32_t Groesse = 32;
+  static constexpr double Dpi = 96;
+  static constexpr std::uint32_t Schwarz = 0xFF000000;
+  static constexpr std::uint32_t Weiss = 0xFFFFFFFF;
+
+  // The arrow, one text per pixel row: "#" black, "." white, blank transparent.
+  static constexpr const char* Pfeil[] = {
+      "#",           "##",          "#.#",         "#..#",         "#...#",      "#....#",     "#.....#",
+      "#......#",    "#.......#",   "#........#",  "#.........#",  "#......#####", "#...#..#",  "#..##..#",
+      "#.#  #..#",   "##   #..#",   "#     #..#",  "      #..#",   "       ##"};
+
+  static Ziehzeigerbild Erzeuge(Ziehzeigerart art);
+};
+
+}  // namespace ostrel::ui
