@@ -167,6 +167,17 @@ Aufgabe<bool> Ablage::GleichAsync(std::string pfad, ManifestDatei eintrag, std::
   co_return sha && *sha == eintrag.Sha256;
 }
 
+Aufgabe<bool> Ablage::UebernimmAsync(std::string von, std::string nach, ManifestDatei eintrag,
+                                     std::stop_token abbruch) const {
+  co_await AufPool();
+  try {
+    const auto sha = Sha256Kopie(von, eintrag.Groesse, nach, abbruch);
+    co_return sha && *sha == eintrag.Sha256;
+  } catch (const EAFehler&) {
+    co_return false;
+  }
+}
+
 bool Ablage::TryKopiere(const std::string& von, const std::string& nach) const {
   try {
     KopiereDatei(von, nach, true);

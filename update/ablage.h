@@ -99,6 +99,12 @@ class Ablage {
   std::map<std::string, std::string> LokaleDateien() const;
   Aufgabe<std::string> ShaAsync(std::string pfad, std::stop_token abbruch) const;
   Aufgabe<bool> GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const;
+  // Copies an installed file `von` to `nach` and checks the copy against `eintrag` in
+  // one pass over its bytes: true when the copy holds the entry's content. A missing or
+  // wrongly sized source, an I/O error or a mismatch is false; `nach` may then hold
+  // anything and is for the caller to overwrite.
+  Aufgabe<bool> UebernimmAsync(std::string von, std::string nach, ManifestDatei eintrag,
+                               std::stop_token abbruch) const;
   bool TryKopiere(const std::string& von, const std::string& nach) const;
   void Ersetze(const std::string& von, const std::string& nach) const;
   void Ausfuehrbar(const std::string& pfad) const;

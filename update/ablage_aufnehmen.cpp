@@ -134,9 +134,7 @@ Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const std::m
   WirfWennAbgebrochen(abbruch);
   ErzeugeOrdner(Elternordner(ziel));
   const auto treffer = lokal.find(d.Sha256);
-  if (treffer != lokal.end() && ablage.TryKopiere(treffer->second, ziel)) {
-    if (co_await ablage.GleichAsync(ziel, d, abbruch)) co_return std::nullopt;
-  }
+  if (treffer != lokal.end() && co_await ablage.UebernimmAsync(treffer->second, ziel, d, abbruch)) co_return std::nullopt;
   if (!co_await holen(d.Sha256, ziel, abbruch)) co_return "Fassung " + v + ": " + d.Pfad + " liess sich nicht laden.";
   if (!co_await ablage.GleichAsync(ziel, d, abbruch)) {
     co_return "Fassung " + v + ": " + d.Pfad + " hat die falsche Prüfsumme – nicht ausgeführt.";
