@@ -24,6 +24,8 @@ class Fd {
   int get() const { return fd_; }
   // Closing can report a late write error; callers that write check it.
   int Schliesse() { return ::close(std::exchange(fd_, -1)); }
+  // Hands the descriptor to the caller, who closes it.
+  int Loese() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;

@@ -1,15 +1,29 @@
 // The installer end to end and the dispatcher's queue, each beside an anchor in the
 // same run:
 //   StillInstallieren  a silent install of the demo's bigger version (every workload,
-//                      every file) by the executable from a folder source, beside
+//                      every file) by the executable from a folder source; the counter
+//                      "Spitze_MiB" is the installer process's peak resident memory.
+//                      Beside
 //   CpUndSha256        cp -r of the same version tree, then openssl dgst -sha256 over
-//                      every copied file
+//                      every copied file on one process (what a user would type), and
+//   CpUndSha256Parallel the same with openssl on as many processes as the store's
+//                      worker threads (xargs -P, counter "Prozesse")
 //   Dispatcher         1,000,000 items posted from 4 threads and run on the owner
 //                      thread, beside
-//   MutexWarteschlange the same through a plain mutex-and-condition-variable queue
+//   MutexWarteschlange the same through a plain mutex-and-condition-variable queue whose
+//                      consumer takes everything queued in one lock.
+// The dispatcher cannot take its items that way: a pass chooses the highest priority
+// present at every step, so an item queued at a higher priority while the pass runs
+// (by the items themselves or by another thread) overtakes older lower ones within the
+// same budget; get_Anzahl, from any thread, counts every item not yet run; and an item
+// whose exception is not handled ends the pass with the rest still queued, where
+// Dispose finds and fails them. An item taken ahead of its turn would break each of
+// these, so a pass takes the lock once per item, and this figure is that price. Both
+// sides run 12 times; the median is the figure.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -18,12 +32,18 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ui/core/dispatcher.h"
+#include "update/ablage.h"
 
 namespace {
 
@@ -56,27 +76,64 @@ Demo& DieDemo() {
   return d;
 }
 
+extern "C" char** environ;
+
+// Runs the installer itself (no shell between), so its own peak memory can be read.
+// The exit code, or -1 when it could not start; `spitzeKiB` receives the peak.
+int FuehreInstaller(const std::vector<std::string>& argumente, const std::string& heim, long& spitzeKiB) {
+  std::vector<std::string> umgebung{"HOME=" + heim};
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("HOME=", 0) != 0) umgebung.emplace_back(*e);
+  std::vector<char*> argv, envp;
+  for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (auto& e : umgebung) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t aktionen;
+  posix_spawn_file_actions_init(&aktionen);
+  posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int r = posix_spawn(&pid, argv[0], &aktionen, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&aktionen);
+  if (r != 0) return -1;
+  int status = 0;
+  rusage ru{};
+  if (::wait4(pid, &status, 0, &ru) != pid) return -1;
+  spitzeKiB = std::max(spitzeKiB, ru.ru_maxrss);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void StillInstallieren(benchmark::State& state) {
   Demo& d = DieDemo();
-  const std::string zeile = "HOME='" + d.wurzel + "/heim' '" + OSTREL_INSTALLER_PFAD +
-                            "' --still --arbeitslasten grundausstattung,web,daten,mobil --quelle '" + d.quelle +
-                            "' >/dev/null";
+  const std::vector<std::string> argumente{OSTREL_INSTALLER_PFAD, "--still", "--arbeitslasten",
+                                           "grundausstattung,web,daten,mobil", "--quelle", d.quelle};
+  long spitze = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(d.wurzel + "/heim");
     fs::create_directories(d.wurzel + "/heim");
     state.ResumeTiming();
-    if (std::system(zeile.c_str()) != 0) state.SkipWithError("Installation gescheitert");
+    if (FuehreInstaller(argumente, d.wurzel + "/heim", spitze) != 0) state.SkipWithError("Installation gescheitert");
   }
   state.SetBytesProcessed(state.iterations() * d.Bytes());
+  state.counters["Spitze_MiB"] = static_cast<double>(spitze) / 1024.0;
 }
 BENCHMARK(StillInstallieren)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-void CpUndSha256(benchmark::State& state) {
+void CpUndSha256(benchmark::State& state, bool parallel) {
   Demo& d = DieDemo();
   const std::string kopie = d.wurzel + "/kopie";
-  const std::string zeile = "cp -r '" + d.baum + "' '" + kopie + "' && cd '" + kopie +
-                            "' && find . -type f -print0 | xargs -0 openssl dgst -sha256 > /dev/null";
+  std::string dgst = "xargs -0 openssl dgst -sha256";
+  if (parallel) {
+    std::size_t dateien = 0;
+    for (const auto& e : fs::recursive_directory_iterator(d.baum)) dateien += e.is_regular_file();
+    const std::size_t n = ostrel::update::Ablage::Gleichzeitig();
+    dgst = "xargs -0 -P " + std::to_string(n) + " -n " + std::to_string(std::max<std::size_t>(1, (dateien + n - 1) / n)) +
+           " openssl dgst -sha256";
+    state.counters["Prozesse"] = static_cast<double>(n);
+  }
+  const std::string zeile = "cp -r '" + d.baum + "' '" + kopie + "' && cd '" + kopie + "' && find . -type f -print0 | " +
+                            dgst + " > /dev/null";
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(kopie);
@@ -85,7 +142,10 @@ void CpUndSha256(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * d.Bytes());
 }
+void CpUndSha256(benchmark::State& state) { CpUndSha256(state, false); }
+void CpUndSha256Parallel(benchmark::State& state) { CpUndSha256(state, true); }
 BENCHMARK(CpUndSha256)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(CpUndSha256Parallel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 constexpr int Erzeuger = 4;
 constexpr int Posten = 1'000'000;
@@ -110,7 +170,10 @@ void Dispatcher(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * Posten);
 }
-BENCHMARK(Dispatcher)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One run is one million items; the median of 12 is what is stable on a shared machine.
+constexpr int Wiederholungen = 12;
+BENCHMARK(Dispatcher)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(Wiederholungen)
+    ->ReportAggregatesOnly(true);
 
 void MutexWarteschlange(benchmark::State& state) {
   for (auto _ : state) {
@@ -147,7 +210,8 @@ void MutexWarteschlange(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * Posten);
 }
-BENCHMARK(MutexWarteschlange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MutexWarteschlange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(Wiederholungen)->ReportAggregatesOnly(true);
 
 }  // namespace
 

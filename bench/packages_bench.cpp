@@ -4,7 +4,10 @@
 //    the same file (hardware-accelerated SHA-256 is the floor);
 //  - Lies over deflated entries beside `unzip -p | openssl dgst -sha256`;
 //  - the whole check of a typical package (200 files, 50 MiB, time stamp, revocation
-//    answered from cached lists) beside hashing its content alone.
+//    answered from cached lists), in both forms a package comes in: stored entries
+//    ("TypischGespeichert") beside hashing its content alone in memory, and deflated
+//    entries ("TypischDeflate") beside `unzip -p | openssl dgst -sha256` of the same
+//    package, since inflating is most of that case's cost.
 // Fixtures come from tools/testpki into a temporary folder at start.
 
 #include <benchmark/benchmark.h>
@@ -115,8 +118,8 @@ void BM_UnzipOpenssl_Deflate64MiB(benchmark::State& s) {
 }
 
 // Hashing the typical package's content alone: SHA-256 of every file's bytes, in memory.
-void BM_NurHash_Typisch(benchmark::State& state) {
-  std::ifstream f(F().typisch, std::ios::binary);
+void BM_NurHash_TypischGespeichert(benchmark::State& state) {
+  std::ifstream f(F().typisch_gespeichert, std::ios::binary);
   auto archiv = ZipArchiv::Oeffne(f);
   std::vector<Bytes> dateien;
   for (std::uint64_t i = 0; i < archiv->Anzahl(); ++i) {
@@ -147,8 +150,11 @@ void Pruefe(benchmark::State& state, const std::string& pfad) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(Entpackt(pfad) * state.iterations()));
 }
-void BM_Pruefe_Typisch(benchmark::State& s) { Pruefe(s, F().typisch); }
-void BM_Lies_Typisch(benchmark::State& s) { LiesPaket(s, F().typisch); }
+void BM_Pruefe_TypischDeflate(benchmark::State& s) { Pruefe(s, F().typisch); }
+void BM_Lies_TypischDeflate(benchmark::State& s) { LiesPaket(s, F().typisch); }
+void BM_UnzipOpenssl_TypischDeflate(benchmark::State& s) {
+  Befehl(s, "unzip -p " + F().typisch + " | openssl dgst -sha256", Entpackt(F().typisch));
+}
 void BM_Pruefe_TypischGespeichert(benchmark::State& s) { Pruefe(s, F().typisch_gespeichert); }
 void BM_Lies_TypischGespeichert(benchmark::State& s) { LiesPaket(s, F().typisch_gespeichert); }
 
@@ -158,9 +164,10 @@ BENCHMARK(BM_Lies_Gespeichert256MiB)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_OpensslDgst_Gespeichert256MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Lies_Deflate64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipOpenssl_Deflate64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NurHash_Typisch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Lies_Typisch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Pruefe_Typisch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NurHash_TypischGespeichert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Lies_TypischGespeichert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pruefe_TypischGespeichert)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnzipOpenssl_TypischDeflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Lies_TypischDeflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pruefe_TypischDeflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -1,13 +1,27 @@
-// Installing and checking a large version from a folder source, each beside its
-// command-line anchor in the same run:
-//   Aufnehmen        beside  cp -r + openssl dgst -sha256 over every copied file
-//   Ergaenzen (95 %) beside  Aufnehmen of the whole version
-//   Pruefen          beside  openssl dgst -sha256 over the same files
+// Installing, updating, supplementing and checking a large version from a folder
+// source, each beside its anchor in the same run:
+//   Aufnehmen                 beside  cp -r + openssl dgst -sha256 over every copied file,
+//                                     once on one process (what a user would type) and
+//                                     once on as many processes as the store's worker
+//                                     threads (xargs -P, counter "Prozesse"), which is
+//                                     the fair cost per byte
+//   Aktualisieren90           beside  FrischInstallieren: the same new version, where
+//                                     every tenth file changed, once beside the
+//                                     installed previous version and once into an
+//                                     empty store. The source is a folder on the same
+//                                     disk, so fetching a file costs what copying an
+//                                     installed one does (a write and a hash either
+//                                     way, unless the file system shares blocks); with
+//                                     files this large the two stay close. The saving
+//                                     per file shows with many small files in
+//                                     setup_bench's update (goal there: at most 0.6x).
+//   Ergaenzen95               beside  Pruefen: a supplement re-checks every installed
+//                                     file before it adds the missing 5 %, so its floor
+//                                     is the check plus fetching the rest (goal: at
+//                                     most 1.2x the check)
+//   Pruefen                   beside  openssl dgst -sha256 over the same files, on one
+//                                     and on as many processes as worker threads
 // Default size: 2,000 files, 64 MiB; OSTREL_BENCH_GROSS=1 gives 20,000 files, 1 GiB.
-// A supplement re-checks the SHA-256 of every installed file before it adds any, so
-// it hashes 95 % of the bytes that a full install hashes (the install's copies come
-// from the page cache and cost less than its hashing): Ergaenzen cannot go far below
-// Pruefen and lands near half of Aufnehmen, not at a fifth.
 // The counter "Spitze_MiB" is the process's peak resident memory after the run.
 
 #include <benchmark/benchmark.h>
@@ -39,7 +53,9 @@ struct Aufbau {
   std::string quelle;
   std::string paket;
   FassungsAuftrag auftrag;
-  std::vector<std::string> dateien;  // relative paths
+  std::string neuPaket;
+  FassungsAuftrag neuAuftrag;
+  std::vector<std::string> dateien;  // the content hashes of 1.0.0.1
   std::int64_t bytes = 0;
 };
 
@@ -56,41 +72,60 @@ void Zip(const std::string& pfad, const std::string& manifest) {
 }
 
 // Files of mixed sizes (many small, some large) with random content, 1/20 of the
-// total in files of 4 KiB and the rest spread up to a few MiB.
+// total in files of 4 KiB and the rest spread up to a few MiB. `jedeNte` > 0 gives every
+// such file new content (the previous version's others stay the same).
+void BaueFassung(Aufbau& a, const std::string& fassung, int jedeNte) {
+  const int anzahl = Gross() ? 20000 : 2000;
+  const std::int64_t gesamt = Gross() ? (1LL << 30) : (64LL << 20);
+  fs::create_directories(a.quelle + "/fassungen/" + fassung);
+  std::mt19937_64 zufall(42);
+  std::mt19937_64 neu(4242);
+  std::string manifest = R"({"produkt":"studio","fassung":")" + fassung + R"(","rids":{"osx-arm64":{"dateien":[)";
+  const std::int64_t mittel = gesamt / anzahl;
+  std::string inhalt;
+  for (int i = 0; i < anzahl; ++i) {
+    const std::int64_t groesse = (i % 10 == 0) ? mittel * 5 : mittel * 5 / 9;
+    inhalt.resize(static_cast<std::size_t>(groesse));
+    const bool geaendert = jedeNte > 0 && i % jedeNte == jedeNte - 1;
+    for (std::size_t k = 0; k + 8 <= inhalt.size(); k += 8) {
+      const std::uint64_t z = zufall();
+      const std::uint64_t w = geaendert ? z ^ neu() : z;
+      std::memcpy(&inhalt[k], &w, 8);
+    }
+    const std::string pfad = i == 0 ? "Ostrel.Studio.App" : "lib/" + std::to_string(i % 50) + "/d" + std::to_string(i);
+    const std::string sha = Sha256Text(inhalt);
+    const std::string datei = a.quelle + "/dateien/" + sha;
+    if (!fs::exists(datei)) std::ofstream(datei, std::ios::binary).write(inhalt.data(), groesse);
+    manifest += std::string(i ? "," : "") + R"({"pfad":")" + pfad + R"(","sha256":")" + sha + R"(","groesse":)" +
+                std::to_string(groesse) + "}";
+    if (jedeNte == 0) {
+      a.dateien.push_back(sha);
+      a.bytes += groesse;
+    }
+  }
+  manifest += "]}}}";
+  const std::string paket = a.quelle + "/fassungen/" + fassung + "/paket.zip";
+  Zip(paket, manifest);
+  FassungsAuftrag auftrag;
+  auftrag.Fassung = fassung;
+  auftrag.Sha256 = Sha256Datei(paket, {});
+  (jedeNte ? a.neuPaket : a.paket) = paket;
+  (jedeNte ? a.neuAuftrag : a.auftrag) = auftrag;
+}
+
+// 1.0.0.1, and 1.0.0.2 with every tenth file changed.
 const Aufbau& Fassung() {
   static Aufbau a = [] {
     Aufbau a;
-    const int anzahl = Gross() ? 20000 : 2000;
-    const std::int64_t gesamt = Gross() ? (1LL << 30) : (64LL << 20);
     char muster[] = "/tmp/ostrel-bench-XXXXXX";
     a.wurzel = ::mkdtemp(muster);
     a.quelle = a.wurzel + "/quelle";
     fs::create_directories(a.quelle + "/dateien");
-    fs::create_directories(a.quelle + "/fassungen/1.0.0.1");
-    std::mt19937_64 zufall(42);
-    std::string manifest = R"({"produkt":"studio","fassung":"1.0.0.1","rids":{"osx-arm64":{"dateien":[)";
-    const std::int64_t mittel = gesamt / anzahl;
-    std::string inhalt;
-    for (int i = 0; i < anzahl; ++i) {
-      const std::int64_t groesse = (i % 10 == 0) ? mittel * 5 : mittel * 5 / 9;
-      inhalt.resize(static_cast<std::size_t>(groesse));
-      for (std::size_t k = 0; k + 8 <= inhalt.size(); k += 8) {
-        const std::uint64_t z = zufall();
-        std::memcpy(&inhalt[k], &z, 8);
-      }
-      const std::string pfad = i == 0 ? "Ostrel.Studio.App" : "lib/" + std::to_string(i % 50) + "/d" + std::to_string(i);
-      const std::string sha = Sha256Text(inhalt);
-      std::ofstream(a.quelle + "/dateien/" + sha, std::ios::binary).write(inhalt.data(), groesse);
-      manifest += std::string(i ? "," : "") + R"({"pfad":")" + pfad + R"(","sha256":")" + sha + R"(","groesse":)" +
-                  std::to_string(groesse) + "}";
-      a.dateien.push_back(sha);
-      a.bytes += groesse;
-    }
-    manifest += "]}}}";
-    a.paket = a.quelle + "/fassungen/1.0.0.1/paket.zip";
-    Zip(a.paket, manifest);
-    a.auftrag.Fassung = "1.0.0.1";
-    a.auftrag.Sha256 = Sha256Datei(a.paket, {});
+    BaueFassung(a, "1.0.0.1", 0);
+    // The anchors' tree: the files of 1.0.0.1 alone, so they copy and hash what the store does.
+    fs::create_directories(a.wurzel + "/baum");
+    for (const std::string& sha : a.dateien) fs::create_hard_link(a.quelle + "/dateien/" + sha, a.wurzel + "/baum/" + sha);
+    BaueFassung(a, "1.0.0.2", 10);
     return a;
   }();
   return a;
@@ -132,18 +167,60 @@ void BM_Aufnehmen(benchmark::State& state) {
   Spitze(state);
 }
 
-void BM_Anker_CpUndOpensslDgst(benchmark::State& state) {
+// openssl dgst over every file below the current folder: on one process, or spread over
+// as many processes as the store hashes files at once.
+std::string Dgst(bool parallel) {
+  if (!parallel) return "find . -type f -print0 | xargs -0 openssl dgst -sha256 > /dev/null";
+  const std::size_t n = Ablage::Gleichzeitig();
+  const std::size_t jeProzess = (Fassung().dateien.size() + n - 1) / n;
+  return "find . -type f -print0 | xargs -0 -P " + std::to_string(n) + " -n " + std::to_string(jeProzess) +
+         " openssl dgst -sha256 > /dev/null";
+}
+
+void Prozesse(benchmark::State& state, bool parallel) {
+  state.counters["Prozesse"] = parallel ? static_cast<double>(Ablage::Gleichzeitig()) : 1.0;
+}
+
+void CpUndOpensslDgst(benchmark::State& state, bool parallel) {
   const Aufbau& a = Fassung();
+  const std::string zeile = "cp -r '" + a.wurzel + "/baum' '" + a.wurzel + "/kopie' && cd '" + a.wurzel +
+                            "/kopie' && " + Dgst(parallel);
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(a.wurzel + "/kopie");
     state.ResumeTiming();
-    std::system(("cp -r '" + a.quelle + "/dateien' '" + a.wurzel + "/kopie' && cd '" + a.wurzel +
-                 "/kopie' && find . -type f -print0 | xargs -0 openssl dgst -sha256 > /dev/null")
-                    .c_str());
+    if (std::system(zeile.c_str()) != 0) state.SkipWithError("cp/openssl gescheitert");
+  }
+  Prozesse(state, parallel);
+  Spitze(state);
+}
+void BM_Anker_CpUndOpensslDgst(benchmark::State& state) { CpUndOpensslDgst(state, false); }
+void BM_Anker_CpUndOpensslDgstParallel(benchmark::State& state) { CpUndOpensslDgst(state, true); }
+
+// The new version into a store that holds the previous one, or into an empty store.
+void Aktualisiere(benchmark::State& state, bool mitVorgaenger) {
+  const Aufbau& a = Fassung();
+  OrdnerQuelle q(a.quelle);
+  const std::string ort = a.wurzel + (mitVorgaenger ? "/ablage-update" : "/ablage-frisch");
+  Ablage ablage(Vorgaben(ort));
+  fs::remove_all(ort);
+  if (mitVorgaenger) {
+    if (auto r = WarteAuf(ablage.AufnehmenEinzelnAsync(a.paket, a.auftrag, Holer(q), {}))) {
+      state.SkipWithError(r->c_str());
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(ablage.FassungsOrdner("1.0.0.2"));
+    state.ResumeTiming();
+    auto r = WarteAuf(ablage.AufnehmenEinzelnAsync(a.neuPaket, a.neuAuftrag, Holer(q), {}));
+    if (r) state.SkipWithError(r->c_str());
   }
   Spitze(state);
 }
+void BM_Aktualisieren90ProzentGleich(benchmark::State& state) { Aktualisiere(state, true); }
+void BM_FrischInstallieren(benchmark::State& state) { Aktualisiere(state, false); }
 
 void BM_Ergaenzen95(benchmark::State& state) {
   const Aufbau& a = Fassung();
@@ -178,19 +255,27 @@ void BM_Pruefen(benchmark::State& state) {
   Spitze(state);
 }
 
-void BM_Anker_OpensslDgst(benchmark::State& state) {
+void OpensslDgst(benchmark::State& state, bool parallel) {
   const Aufbau& a = Fassung();
+  const std::string zeile = "cd '" + a.wurzel + "/baum' && " + Dgst(parallel);
   for (auto _ : state) {
-    std::system(("cd '" + a.quelle + "/dateien' && find . -type f -print0 | xargs -0 openssl dgst -sha256 > /dev/null").c_str());
+    if (std::system(zeile.c_str()) != 0) state.SkipWithError("openssl gescheitert");
   }
+  Prozesse(state, parallel);
   Spitze(state);
 }
+void BM_Anker_OpensslDgst(benchmark::State& state) { OpensslDgst(state, false); }
+void BM_Anker_OpensslDgstParallel(benchmark::State& state) { OpensslDgst(state, true); }
 
 BENCHMARK(BM_Aufnehmen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Anker_CpUndOpensslDgst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Anker_CpUndOpensslDgstParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Aktualisieren90ProzentGleich)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FrischInstallieren)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Ergaenzen95)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Anker_OpensslDgst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Anker_OpensslDgstParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -44,6 +44,21 @@ function(ostrel_executable name)
   ostrel_flags(${name})
 endfunction()
 
+# ostrel_ohne_debuginfo(target): what a user receives carries no debug information (it
+# is most of the file and every install copies it); the build keeps it beside the
+# program as "<file>.debug", linked by name, so debuggers still find it. Debug and
+# sanitizer builds keep theirs inline.
+function(ostrel_ohne_debuginfo target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR OSTREL_SANITIZE OR NOT CMAKE_OBJCOPY)
+    return()
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
+    COMMENT "Debuginformation von ${target} abgetrennt"
+    VERBATIM)
+endfunction()
+
 # ostrel_test(name SOURCES ... DEPS ... [LABELS ...])
 # One test binary per unit; every GoogleTest case becomes its own CTest test so that
 # `ctest -j` spreads them over all cores.

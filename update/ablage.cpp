@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "base/fehler.h"
+#include "base/pool.h"
 #include "base/kennung.h"
 #include "base/dateien.h"
 #include "base/sha256.h"
@@ -117,57 +118,70 @@ std::optional<Fassungsmanifest> Ablage::LiesInstalliertesManifest(const std::str
   }
 }
 
-std::map<std::string, std::string> Ablage::LokaleDateien() const { return LokaleDateien(nullptr, {}, nullptr); }
-
-std::map<std::string, std::string> Ablage::LokaleDateien(const std::vector<ManifestDatei>& gesucht,
-                                                         const std::string& bekannteFassung,
-                                                         const Fassungsmanifest* bekannt) const {
-  std::unordered_set<std::string_view> offen;
-  for (const ManifestDatei& d : gesucht) offen.insert(d.Sha256);
-  return LokaleDateien(&offen, bekannteFassung, bekannt);
-}
-
-std::map<std::string, std::string> Ablage::LokaleDateien(std::unordered_set<std::string_view>* offen,
-                                                         const std::string& bekannteFassung,
-                                                         const Fassungsmanifest* bekannt) const {
-  std::map<std::string, std::string> karte;
+void Ablage::JedeInstallierteDatei(const std::string& bekannteFassung, const Fassungsmanifest* bekannt,
+                                   const std::function<void(const ManifestDatei&, std::string pfad)>& tu) const {
   const auto installiert = Installiert();
-  // Oldest first; once every asked-for hash is found, newer versions cannot change
-  // the answer.
-  for (auto v = installiert->begin(); v != installiert->end() && !(offen && offen->empty()); ++v) {
+  for (const std::string& v : *installiert) {
     const Fassungsmanifest* m = nullptr;
     std::optional<Fassungsmanifest> gelesen;
-    if (bekannt && *v == bekannteFassung) {
+    if (bekannt && v == bekannteFassung) {
       m = bekannt;
-    } else if ((gelesen = LiesInstalliertesManifest(*v))) {
+    } else if ((gelesen = LiesInstalliertesManifest(v))) {
       m = &*gelesen;
     } else {
       continue;
     }
     const auto dateien = m->DateienFuer(vorgaben_.Rid);
     if (!dateien) continue;
-    const std::string ordner = FassungsOrdner(*v);
-    for (const ManifestDatei& d : *dateien) {
-      if (offen ? !offen->count(d.Sha256) : karte.count(d.Sha256) > 0) continue;
-      const std::string pfad = Verbinde(ordner, d.Pfad);
-      const auto laenge = DateiLaenge(pfad);
-      if (!laenge || *laenge != d.Groesse) continue;
-      if (offen) offen->erase(d.Sha256);
-      karte.emplace(d.Sha256, pfad);
-    }
+    const std::string ordner = FassungsOrdner(v);
+    for (const ManifestDatei& d : *dateien) tu(d, Verbinde(ordner, d.Pfad));
   }
+}
+
+std::map<std::string, std::string> Ablage::LokaleDateien() const {
+  std::map<std::string, std::string> karte;
+  JedeInstallierteDatei({}, nullptr, [&](const ManifestDatei& d, std::string pfad) {
+    if (karte.count(d.Sha256) > 0) return;
+    const auto laenge = DateiLaenge(pfad);
+    if (laenge && *laenge == d.Groesse) karte.emplace(d.Sha256, std::move(pfad));
+  });
   return karte;
 }
 
+Fundorte Ablage::LokaleFundorte(const std::vector<ManifestDatei>& gesucht, const std::string& bekannteFassung,
+                                const Fassungsmanifest* bekannt) const {
+  Fundorte orte;
+  for (const ManifestDatei& d : gesucht) orte.try_emplace(d.Sha256);
+  JedeInstallierteDatei(bekannteFassung, bekannt, [&](const ManifestDatei& d, std::string pfad) {
+    const auto o = orte.find(d.Sha256);
+    if (o != orte.end()) o->second.push_back({std::move(pfad), d.Groesse});
+  });
+  return orte;
+}
+
+// These run per file, mostly inside the workers of WennAlle that already sit on the
+// pool; another trip through the pool's queue would cost a thread wake-up per file.
 Aufgabe<std::string> Ablage::ShaAsync(std::string pfad, std::stop_token abbruch) const {
-  co_await AufPool();
+  if (!Pool::Global().ImPool()) co_await AufPool();
   co_return Sha256Datei(pfad, abbruch);
 }
 
 Aufgabe<bool> Ablage::GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const {
-  co_await AufPool();
+  if (!Pool::Global().ImPool()) co_await AufPool();
   const auto sha = Sha256BeiLaenge(pfad, eintrag.Groesse, abbruch);
   co_return sha && *sha == eintrag.Sha256;
+}
+
+Aufgabe<std::optional<bool>> Ablage::UebernimmAsync(std::string von, std::string nach, ManifestDatei eintrag,
+                                                    std::stop_token abbruch) const {
+  if (!Pool::Global().ImPool()) co_await AufPool();
+  try {
+    const auto sha = Sha256Kopie(von, eintrag.Groesse, nach, abbruch);
+    if (!sha) co_return std::nullopt;
+    co_return *sha == eintrag.Sha256;
+  } catch (const EAFehler&) {
+    co_return false;
+  }
 }
 
 bool Ablage::TryKopiere(const std::string& von, const std::string& nach) const {

@@ -19,7 +19,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "base/aufgabe.h"
@@ -61,6 +61,14 @@ struct AblageVorgaben {
   std::string ToString() const;
 };
 
+// Where installed copies of a content may lie: by SHA-256, the candidate paths with the
+// length their manifest gives, in the order they are tried.
+struct Fundort {
+  std::string Pfad;
+  std::int64_t Groesse = 0;
+};
+using Fundorte = std::unordered_map<std::string, std::vector<Fundort>>;
+
 // What the package check of a version found: the manifest and the platform's file list.
 struct ManifestPruefung {
   Fassungsmanifest Manifest;
@@ -100,6 +108,13 @@ class Ablage {
   std::map<std::string, std::string> LokaleDateien() const;
   Aufgabe<std::string> ShaAsync(std::string pfad, std::stop_token abbruch) const;
   Aufgabe<bool> GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const;
+  // Copies an installed file `von` to `nach` and checks the copy against `eintrag` in
+  // one pass over its bytes: true when the copy holds the entry's content; absent, with
+  // nothing written, when no regular file of the entry's length is at `von`; false for
+  // an I/O error or a mismatch (`nach` may then hold anything and is the caller's to
+  // overwrite).
+  Aufgabe<std::optional<bool>> UebernimmAsync(std::string von, std::string nach, ManifestDatei eintrag,
+                                              std::stop_token abbruch) const;
   bool TryKopiere(const std::string& von, const std::string& nach) const;
   // Puts a copy of `von` in place of the program `nach` through the fresh temporary
   // "<nach>.neu", renamed over it; a target that cannot be replaced is moved aside as
@@ -145,17 +160,18 @@ class Ablage {
   // The file names (through Datei) of the main program, the starter when `mitStarter`
   // and it is set, the required and the further programs.
   std::vector<std::string> Programmdateien(bool mitStarter) const;
-  // LokaleDateien for the hashes of `gesucht` only: the same answer for each of them,
-  // without looking at the files nobody asked for. `bekannt` (optional) is the manifest
-  // just written for the installed version `bekannteFassung`, taken instead of reading
-  // the file back.
-  std::map<std::string, std::string> LokaleDateien(const std::vector<ManifestDatei>& gesucht,
-                                                   const std::string& bekannteFassung = {},
-                                                   const Fassungsmanifest* bekannt = nullptr) const;
-  // Both: every hash when `offen` is null, else those in it (found ones are removed).
-  std::map<std::string, std::string> LokaleDateien(std::unordered_set<std::string_view>* offen,
-                                                   const std::string& bekannteFassung,
-                                                   const Fassungsmanifest* bekannt) const;
+  // Calls `tu` for every file that an installed version's manifest lists, with its
+  // path, oldest version first and each in manifest order. `bekannt` (optional) is the
+  // manifest just written for the installed version `bekannteFassung`, taken instead of
+  // reading the file back.
+  void JedeInstallierteDatei(const std::string& bekannteFassung, const Fassungsmanifest* bekannt,
+                             const std::function<void(const ManifestDatei&, std::string pfad)>& tu) const;
+  // For each hash of `gesucht`, every installed place listed with it, in the order
+  // LokaleDateien looks at them, without touching the files: the first place that turns
+  // out to hold a file of the right length is LokaleDateien's answer. Its length is
+  // proven by the copy that opens it, so a large update costs no extra look-up per file.
+  Fundorte LokaleFundorte(const std::vector<ManifestDatei>& gesucht, const std::string& bekannteFassung = {},
+                          const Fassungsmanifest* bekannt = nullptr) const;
   // The entries of `dateien` that `t` does not exclude and whose file in `ordner` is
   // missing or differs, in list order.
   Aufgabe<Liste<ManifestDatei>> PruefeDateienAsync(std::string ordner, Liste<ManifestDatei> dateien, Teilauswahl t,

@@ -40,6 +40,16 @@ bool GleichOhneFallAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+// True when the file at `pfad` holds exactly `text`; false when it differs or cannot be read.
+bool HaeltGenau(const std::string& pfad, const std::string& text) {
+  try {
+    return IstDatei(pfad) && DateiLaenge(pfad) == static_cast<std::int64_t>(text.size()) &&
+           LiesTextDatei(pfad, text.size()) == text;
+  } catch (const EAFehler&) {
+    return false;
+  }
+}
+
 // The outcome of one file of a version, kept by its position in the list.
 struct Dateiergebnis {
   std::optional<std::string> fehler;
@@ -128,14 +138,22 @@ namespace {
 // Brings one file of a new version into the staging folder: a copy from an installed
 // version when one holds it, else a fetch. A copy that fails the check is fetched after
 // all (the installed file may have been changed since its manifest was written).
-Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const std::map<std::string, std::string>& lokal,
+Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const Fundorte& lokal,
                                               const ManifestDatei& d, std::string ziel, const Holen& holen,
                                               const std::string& v, std::stop_token abbruch) {
   WirfWennAbgebrochen(abbruch);
   ErzeugeOrdner(Elternordner(ziel));
-  const auto treffer = lokal.find(d.Sha256);
-  if (treffer != lokal.end() && ablage.TryKopiere(treffer->second, ziel)) {
-    if (co_await ablage.GleichAsync(ziel, d, abbruch)) co_return std::nullopt;
+  // The first place holding a file of the length its own manifest gives is the one
+  // copied; the copy must then match this entry in length and hash.
+  if (const auto treffer = lokal.find(d.Sha256); treffer != lokal.end()) {
+    for (const Fundort& ort : treffer->second) {
+      ManifestDatei dort = d;
+      dort.Groesse = ort.Groesse;
+      const std::optional<bool> gut = co_await ablage.UebernimmAsync(ort.Pfad, ziel, std::move(dort), abbruch);
+      if (!gut) continue;
+      if (*gut && ort.Groesse == d.Groesse) co_return std::nullopt;
+      break;
+    }
   }
   if (!co_await holen(d.Sha256, ziel, abbruch)) co_return "Fassung " + v + ": " + d.Pfad + " liess sich nicht laden.";
   if (!co_await ablage.GleichAsync(ziel, d, abbruch)) {
@@ -146,7 +164,7 @@ Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const std::m
 
 // Runs BaueDatei for every entry, a few at a time. Once one fails, the rest are skipped;
 // the text returned is that of the first failing entry in list order.
-Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const std::map<std::string, std::string>& lokal,
+Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const Fundorte& lokal,
                                              const std::vector<ManifestDatei>& liste,
                                              const std::vector<std::string>& ziele, const Holen& holen,
                                              const std::string& v, IFortschritt<std::int64_t>* fortschritt,
@@ -155,7 +173,7 @@ Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const std::ma
   std::vector<Aufgabe<std::optional<std::string>>> aufgaben;
   aufgaben.reserve(liste.size());
   for (std::size_t i = 0; i < liste.size(); ++i) {
-    aufgaben.push_back([](const Ablage& ablage, const std::map<std::string, std::string>& lokal, const ManifestDatei& d,
+    aufgaben.push_back([](const Ablage& ablage, const Fundorte& lokal, const ManifestDatei& d,
                           std::string ziel, const Holen& holen, const std::string& v,
                           IFortschritt<std::int64_t>* fortschritt, std::shared_ptr<std::atomic<bool>> gescheitert,
                           std::stop_token abbruch) -> Aufgabe<std::optional<std::string>> {
@@ -198,7 +216,7 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
     try {
       Weg(teil);
       ErzeugeOrdner(flach);
-      const auto lokal = LokaleDateien(behalten);
+      const auto lokal = LokaleFundorte(behalten);
       std::vector<std::string> ziele;
       ziele.reserve(behalten.size());
       for (const ManifestDatei& d : behalten) ziele.push_back(Verbinde(flach, d.Pfad));
@@ -242,8 +260,11 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
   // The check below works on the same normalised manifest in memory instead of reading
   // the file back.
   const Fassungsmanifest normal = pruefung->Manifest.Normalform();
-  SchreibeSicher(Verbinde(ordner, ".ostrel-manifest.json"),
-                        AktualisierungJson::get_Fassungsmanifest().Schreibe(normal));
+  const std::string manifestDatei = Verbinde(ordner, ".ostrel-manifest.json");
+  const std::string manifestText = AktualisierungJson::get_Fassungsmanifest().Schreibe(normal);
+  // The usual case is a repair of the same version: the file already holds these bytes,
+  // and reading them is far cheaper than writing and flushing them again.
+  if (!HaeltGenau(manifestDatei, manifestText)) SchreibeSicher(manifestDatei, manifestText);
   const Liste<ManifestDatei> fehlend =
       co_await PruefeDateienAsync(ordner, normal.DateienFuer(vorgaben_.Rid), LiesTeilauswahl(), abbruch);
   if (fehlend->empty()) co_return std::nullopt;
@@ -256,7 +277,7 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
     try {
       Weg(ergaenzen);
       ErzeugeOrdner(ergaenzen);
-      const auto lokal = LokaleDateien(liste, v, &normal);
+      const auto lokal = LokaleFundorte(liste, v, &normal);
       std::vector<std::string> ziele;
       for (std::size_t i = 0; i < liste.size(); ++i) ziele.push_back(Verbinde(ergaenzen, std::to_string(i)));
       ergebnis = co_await BaueAlle(*this, lokal, liste, ziele, holen, v, fortschritt, abbruch);

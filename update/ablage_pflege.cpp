@@ -1,6 +1,7 @@
 // Checking, excluding, activating and cleaning up installed versions.
 
 #include "base/fehler.h"
+#include "base/pool.h"
 #include "update/ablage.h"
 #include "base/dateien.h"
 #include "base/sha256.h"
@@ -12,8 +13,9 @@ namespace ostrel::update {
 namespace {
 
 // True when the installed file is missing or differs; an I/O error counts as damage.
+// Already on the pool (inside WennAlle), it hashes at once instead of queueing again.
 Aufgabe<bool> Beschaedigt(std::string pfad, const ManifestDatei& d, std::stop_token abbruch) {
-  co_await AufPool();
+  if (!Pool::Global().ImPool()) co_await AufPool();
   try {
     const auto sha = Sha256BeiLaenge(pfad, d.Groesse, abbruch);
     co_return !sha || *sha != d.Sha256;

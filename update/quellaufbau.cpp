@@ -1,5 +1,6 @@
 #include "base/ascii.h"
 #include "base/json.h"
+#include "base/pool.h"
 #include "update/fassungsnummer.h"
 #include "update/muster.h"
 #include "update/pfad.h"
@@ -70,9 +71,10 @@ Aufgabe<ZielAntwort> BlockierendeQuelle::ZielAsync(std::string rid, std::stop_to
   co_return Ziel(rid, abbruch);
 }
 
+// Fetches come one per file from workers already on the pool; they block there at once.
 Aufgabe<bool> BlockierendeQuelle::HolenAsync(std::string relativ, std::string ziel, std::stop_token abbruch,
                                              std::optional<std::int64_t> hoechstens) {
-  co_await AufPool();
+  if (!Pool::Global().ImPool()) co_await AufPool();
   co_return Holen(relativ, ziel, abbruch, hoechstens);
 }
 

@@ -110,6 +110,21 @@ TEST(Ablage, LocalFilesComeFromTheOldestVersionWhoseFileHasTheRightLength) {
   EXPECT_EQ(Lies(neu), dateien[3].inhalt);
 }
 
+TEST(Ablage, OnlyTheFirstPlaceOfTheRightLengthIsCopiedAndAMismatchThereIsFetched) {
+  // The oldest version's file has the right length but other bytes: it is the one
+  // copied, and its failed check fetches the file instead of trying the newer copy.
+  Umgebung u;
+  auto dateien = Dateien(4, "a");
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.2", dateien)), std::nullopt);
+  const auto pfad = [&](const char* fassung) { return u.ablage.FassungsOrdner(fassung) + "/" + dateien[2].pfad; };
+  Schreibe(pfad("1.0.0.1"), std::string(dateien[2].inhalt.size(), '?'));
+  u.geholt = 0;
+  EXPECT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.3", dateien)), std::nullopt);
+  EXPECT_EQ(u.geholt, 1);
+  EXPECT_EQ(Lies(pfad("1.0.0.3")), dateien[2].inhalt);
+}
+
 TEST(Ablage, FailedFetchLeavesNoTrace) {
   Umgebung u;
   auto dateien = Dateien(6, "a");
