@@ -63,11 +63,12 @@ struct Erwarte {
 
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> h) {
-    if (!ausgang->Warte(h)) return false;
-    // Registered after the handle is stored: a request that came earlier runs the
-    // callback right here and resumes through the pool.
+    // Registered before the handle is stored: once it is stored, the starter's exit
+    // may resume the coroutine on the pool and destroy this awaiter, so nothing here
+    // may touch it afterwards. A request that came earlier runs the callback right
+    // here; the outcome is then known and the coroutine does not suspend.
     rueckruf.emplace(abbruch, std::function<void()>([a = ausgang] { a->Abbrechen(); }));
-    return true;
+    return ausgang->Warte(h);
   }
   std::int32_t await_resume() { return ausgang->Ergebnis(); }
 };
