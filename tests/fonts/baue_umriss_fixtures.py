@@ -12,7 +12,9 @@ from fontTools.fontBuilder import FontBuilder
 from fontTools.misc.psCharStrings import T2CharString
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
-from fontTools.ttLib.tables._g_l_y_f import Glyph, GlyphComponent
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from glyphenbau import komposit  # noqa: E402
 
 aus = sys.argv[1]
 os.makedirs(aus, exist_ok=True)
@@ -61,24 +63,6 @@ def gemischt():
     pen.lineTo((700, 700))
     pen.closePath()
     return pen.glyph()
-
-
-def komposit(teile):
-    g = Glyph()
-    g.numberOfContours = -1
-    g.components = []
-    for name, x, y, transform, punkte in teile:
-        c = GlyphComponent()
-        c.glyphName = name
-        c.flags = 0
-        if punkte:
-            c.firstPt, c.secondPt = punkte
-        else:
-            c.x, c.y = x, y
-        if transform:
-            c.transform = transform
-        g.components.append(c)
-    return g
 
 
 glyphen = ['.notdef', 'quadrat', 'rund', 'gemischt', 'versetzt', 'skaliert', 'gedreht', 'punkte', 'verschachtelt',
