@@ -6,6 +6,7 @@
 #include "base/fehler.h"
 #include "fonts/lesezeiger.h"
 #include "fonts/sfnt_writer.h"
+#include "fonts/statische_kopie.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -16,21 +17,7 @@ std::int64_t Tabelle(const TrueTypeFont& font, const char* tag) {
   return font.TryGetTable(tag, offset, laenge) ? offset : 0;
 }
 
-constexpr std::array<const char*, 7> Variationstabellen = {"fvar", "gvar", "avar", "HVAR", "MVAR", "STAT", "cvar"};
-
 [[noreturn]] void Kaputt(const char* was) { throw BereichsFehler(was, std::nullopt, "Tabelle zu kurz."); }
-
-// The copy no longer has fvar, so the variation data that refers to its axes is cut off:
-// GDEF's item variation store (version 1.3) and the FeatureVariations of GSUB and GPOS
-// (version 1.1). Readers see the default values, as before; validators accept the font.
-void LoeseVariationsverweise(const std::string& tag, std::vector<std::uint8_t>& t) {
-  auto version = [&] { return t.size() >= 4 ? (std::uint32_t{t[0]} << 24 | t[1] << 16 | t[2] << 8 | t[3]) : 0u; };
-  auto null32 = [&](std::size_t stelle) {
-    if (stelle + 4 <= t.size()) std::fill(t.begin() + static_cast<std::ptrdiff_t>(stelle), t.begin() + static_cast<std::ptrdiff_t>(stelle + 4), 0);
-  };
-  if (tag == "GDEF" && version() >= 0x00010003) null32(14);
-  if ((tag == "GSUB" || tag == "GPOS") && version() >= 0x00010001) null32(10);
-}
 
 }  // namespace
 
@@ -146,7 +133,7 @@ std::vector<std::uint8_t> GlyfReader::Rebuild(const std::vector<std::vector<std:
     const std::int64_t satz = 12 + 16 * i;
     const auto tagBytes = z.Teil(satz, 4);
     std::string tag(tagBytes.begin(), tagBytes.end());
-    if (std::find(Variationstabellen.begin(), Variationstabellen.end(), tag) != Variationstabellen.end()) continue;
+    if (IstVariationstabelle(tag)) continue;
     if (tag == "glyf") {
       tabellen.emplace_back(tag, std::move(glyf));
       continue;

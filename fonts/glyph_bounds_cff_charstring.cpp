@@ -11,6 +11,7 @@
 
 #include "base/fehler.h"
 #include "fonts/glyph_bounds_intern.h"
+#include "fonts/saettigend.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -18,12 +19,6 @@ namespace {
 
 [[noreturn]] void Fehlt(const char* meldung) { throw UngueltigeDaten(meldung); }
 
-std::int64_t Ganz(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
-}
 
 struct Zeichner {
   GlyphBoundsReader::BoundsAccumulator& acc;
@@ -200,7 +195,7 @@ void GlyphBoundsReader::Interpret(std::int32_t offset, std::int32_t length, Boun
         if (st.empty()) Fehlt("CFF: callsubr ohne Index.");
         const Index& subrs = b == 10 ? *s.LocalSubrs : cff_->GlobalSubrs;
         const std::int64_t bias = b == 10 ? s.LocalBias : cff_->GlobalBias;
-        const std::int64_t index = Ganz(st.back()) + bias;
+        const std::int64_t index = SaettigendGanz(st.back()) + bias;
         st.pop_back();
         if (index < 0 || index >= static_cast<std::int64_t>(subrs.Eintraege.size())) Fehlt("CFF: Subroutinen-Index ausserhalb.");
         const auto [so, sl] = subrs.Eintraege[static_cast<std::size_t>(index)];
@@ -253,7 +248,7 @@ void GlyphBoundsReader::Interpret(std::int32_t offset, std::int32_t length, Boun
 void GlyphBoundsReader::Seac(CharStringState& s, BoundsAccumulator& acc, int depth) const {
   const std::size_t n = s.Stack.size();
   const double adx = s.Stack[n - 4], ady = s.Stack[n - 3];
-  const std::int64_t bchar = Ganz(s.Stack[n - 2]), achar = Ganz(s.Stack[n - 1]);
+  const std::int64_t bchar = SaettigendGanz(s.Stack[n - 2]), achar = SaettigendGanz(s.Stack[n - 1]);
   if (!cff_->StandardGids) return;
   auto glyphVon = [&](std::int64_t code) {
     return code >= 0 && code <= 255 ? (*cff_->StandardGids)[static_cast<std::size_t>(code)] : 0;

@@ -11,6 +11,7 @@
 #include "fonts/cff_open_type_wrapper.h"
 #include "fonts/cff_standard_encoding.h"
 #include "fonts/glyph_bounds_intern.h"
+#include "fonts/saettigend.h"
 #include "fonts/lesezeiger.h"
 #include "fonts/truetype_font.h"
 
@@ -28,14 +29,6 @@ std::int64_t Offset(const Lesezeiger& z, std::int64_t pos, int offSize) {
   std::int64_t wert = 0;
   for (int i = 0; i < offSize; ++i) wert = wert << 8 | z.U8(pos + i);
   return wert;
-}
-
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-std::int64_t Ganz(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
 }
 
 double ParseReal(const Lesezeiger& z, std::int64_t& pos, std::int64_t ende) {
@@ -72,7 +65,7 @@ const GlyphBoundsReader::DictEntry* Erster(const std::vector<GlyphBoundsReader::
 std::int64_t SingleOperand(const std::vector<GlyphBoundsReader::DictEntry>& dict, std::int32_t op,
                            std::int64_t vorgabe) {
   const auto* e = Erster(dict, op, 1);
-  return e ? Ganz(e->Operands->back()) : vorgabe;
+  return e ? SaettigendGanz(e->Operands->back()) : vorgabe;
 }
 
 bool HasOperator(const std::vector<GlyphBoundsReader::DictEntry>& dict, std::int32_t op) {
@@ -85,7 +78,7 @@ bool HasOperator(const std::vector<GlyphBoundsReader::DictEntry>& dict, std::int
 GlyphBoundsReader::Index LokaleSubrs(const Lesezeiger& z, const std::vector<GlyphBoundsReader::DictEntry>& dict) {
   const auto* privat = Erster(dict, 18, 2);
   if (!privat) return {};
-  const std::int64_t groesse = Ganz((*privat->Operands)[0]), offset = Ganz((*privat->Operands)[1]);
+  const std::int64_t groesse = SaettigendGanz((*privat->Operands)[0]), offset = SaettigendGanz((*privat->Operands)[1]);
   if (groesse <= 0 || offset <= 0 || !z.Enthaelt(offset, groesse)) return {};
   const auto privatDict = GlyphBoundsReader::ParseDict(z, offset, offset + groesse);
   const std::int64_t subrs = SingleOperand(privatDict, 19, -1);

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "base/fehler.h"
+#include "fonts/cff2_instancer.h"
+#include "fonts/cff2_static_font_builder.h"
 #include "fonts/glyf_reader.h"
 #include "fonts/gvar_reader.h"
 #include "fonts/lesezeiger.h"
@@ -94,6 +96,8 @@ std::vector<std::uint8_t> VariableFont::Instantiate(std::shared_ptr<const TrueTy
                                                     const UserCoords& userCoords) {
   if (!font) throw NullArgumentFehler("font");
   font = font->AsStandalone();
+  std::int32_t cff2 = 0;
+  if (Hat(*font, "CFF2", cff2)) return Cff2StaticFontBuilder::Build(*font, Cff2Instancer::Instantiate(font, userCoords));
   try {
     return InstantiateCore(font, userCoords);
   } catch (const BereichsFehler&) {

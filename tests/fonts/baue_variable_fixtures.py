@@ -106,8 +106,79 @@ for wght, wdth in [(100, 100), (250, 75), (550, 110), (900, 125), (400, 100)]:
     instancer.instantiateVariableFont(font, {'wght': wght, 'wdth': wdth}, inplace=True)
     font.save(os.path.join(aus, 'var_glyf_%d_%d.ttf' % (wght, wdth)))
 
-if os.path.exists(INTER):
+if os.path.exists(INTER) and not os.environ.get('OHNE_INTER'):
     for wght in (100, 333, 700, 900):
         font = TTFont(INTER)
         instancer.instantiateVariableFont(font, {'wght': wght}, inplace=True)
         font.save(os.path.join(aus, 'inter_%d.ttf' % wght))
+
+
+# --- CFF2: blends over two regions, a second item variation data chosen by vsindex,
+# subroutines that blend, HVAR for the advances.
+from fontTools.misc.psCharStrings import T2CharString
+from fontTools.ttLib.tables import otTables as ot
+from fontTools.varLib import mutator
+
+
+def cff2_schrift():
+    glyphen = ['.notdef', 'A', 'B', 'C', 'D']
+    fb = FontBuilder(1000, isTTF=False)
+    fb.setupGlyphOrder(glyphen)
+    fb.setupCharacterMap({0x41: 'A', 0x42: 'B', 0x43: 'C', 0x44: 'D'})
+    regionen = [{'wght': (0, 1, 1)}, {'wdth': (0, 1, 1)}, {'wght': (0, 0.5, 1), 'wdth': (0, 1, 1)}]
+    programme = {
+        '.notdef': [50, 0, 'rmoveto', 400, 700, -400, 'hlineto'],
+        # Blends with k = 3 regions of item variation data 0.
+        'A': [100, 10, 20, 5, 0, 0, 0, 0, 2, 'blend', 'rmoveto',
+              300, 40, 0, 0, 700, 0, 30, 0, 2, 'blend', 'rlineto', -200, -30, 0, 0, 1, 'blend', 'hlineto'],
+        # vsindex 1: item variation data 1 with one region (wdth).
+        'B': [1, 'vsindex', 100, 0, 'rmoveto', 100, 50, 200, 40, 300, 0, 20, 0, 10, 3, 'blend', 'rrcurveto',
+              300, 40, 1, 'blend', 'hlineto'],
+        # Subroutine call (global 0) that holds a blend.
+        'C': [50, 50, 'rmoveto', -107, 'callgsubr', 0, 300, 'rlineto'],
+        # Flex in CFF2.
+        'D': [0, 300, 'rmoveto', 100, 50, 100, 50, 100, 0, 100, 0, 100, -50, 100, -50, 50, 'flex', 0, -300, 'rlineto'],
+    }
+    fb.setupNameTable({'familyName': 'Ostrel CFF2', 'styleName': 'Regular'})
+    fb.setupFvar([('wght', 100, 400, 900, 'Weight'), ('wdth', 75, 100, 125, 'Width')], [])
+    fb.setupCFF2({g: T2CharString(program=p) for g, p in programme.items()}, regions=regionen)
+    cff = fb.font['CFF2'].cff
+    top = cff.topDictIndex[0]
+    store = top.VarStore.otVarStore
+    daten = ot.VarData()
+    daten.VarRegionIndex = [1]
+    daten.VarRegionCount = 1
+    daten.NumShorts = 0
+    daten.Item = []
+    daten.ItemCount = 0
+    store.VarData.append(daten)
+    store.VarDataCount = len(store.VarData)
+    # A global subroutine that blends its line.
+    gsub = T2CharString(program=[200, 50, 0, 0, 0, 0, 1, 'blend', 0, 'rlineto', 'return'])
+    cff.GlobalSubrs.append(gsub)
+    for name in glyphen:
+        c = top.CharStrings[name]
+        c.globalSubrs = cff.GlobalSubrs
+    fb.setupHorizontalMetrics({g: (600, 50) for g in glyphen})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupOS2(sTypoAscender=800, usWinAscent=800, usWinDescent=200)
+    fb.setupPost()
+    avar = newTable('avar')
+    avar.segments = {'wght': {-1.0: -1.0, 0.0: 0.0, 0.5: 0.8, 1.0: 1.0}, 'wdth': {-1.0: -1.0, 0.0: 0.0, 1.0: 1.0}}
+    fb.font['avar'] = avar
+    hvar = ot.HVAR()
+    hvar.Version = 0x00010000
+    hregionen = vb.buildVarRegionList([{'wght': (0, 1, 1)}, {'wdth': (0, 1, 1)}], ['wght', 'wdth'])
+    hvar.VarStore = vb.buildVarStore(hregionen, [vb.buildVarData([0, 1], [[0, 0], [60, 10], [40, -20], [0, 30], [10, 0]])])
+    hvar.AdvWidthMap = hvar.LsbMap = hvar.RsbMap = None
+    t = newTable('HVAR')
+    t.table = hvar
+    fb.font['HVAR'] = t
+    fb.save(os.path.join(aus, 'var_cff2.otf'))
+
+
+cff2_schrift()
+for wght, wdth in [(100, 100), (650, 110), (900, 125), (400, 100)]:
+    font = TTFont(os.path.join(aus, 'var_cff2.otf'))
+    mutator.instantiateVariableFont(font, {'wght': wght, 'wdth': wdth}, inplace=True)
+    font.save(os.path.join(aus, 'var_cff2_%d_%d.otf' % (wght, wdth)))

@@ -70,32 +70,44 @@ struct Bibliothek {
   FT_Library lib = nullptr;
 };
 
-// FreeType's outline of the variable font at the design coordinates, moved by its lsb − xMin
-// of our instance as FreeType moves every glyf outline.
-void VergleicheMitFreeType(const std::vector<std::uint8_t>& variabel, const std::vector<FT_Fixed>& koordinaten,
+test::Aufzeichner FreeTypeUmriss(FT_Face face, FT_UInt g) {
+  test::Aufzeichner ft;
+  EXPECT_EQ(FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+  FT_Outline_Funcs f{};
+  f.move_to = [](const FT_Vector* p, void* u) { static_cast<test::Aufzeichner*>(u)->MoveTo(double(p->x), double(p->y)); return 0; };
+  f.line_to = [](const FT_Vector* p, void* u) { static_cast<test::Aufzeichner*>(u)->LineTo(double(p->x), double(p->y)); return 0; };
+  f.conic_to = [](const FT_Vector* c, const FT_Vector* p, void* u) {
+    static_cast<test::Aufzeichner*>(u)->QuadraticTo(double(c->x), double(c->y), double(p->x), double(p->y));
+    return 0;
+  };
+  f.cubic_to = [](const FT_Vector* a, const FT_Vector* b, const FT_Vector* p, void* u) {
+    static_cast<test::Aufzeichner*>(u)->CubicTo(double(a->x), double(a->y), double(b->x), double(b->y), double(p->x),
+                                                double(p->y));
+    return 0;
+  };
+  FT_Outline_Decompose(&face->glyph->outline, &f, &ft);
+  return ft;
+}
+
+// FreeType's outline of a font (the variable one at design coordinates, when given) against
+// our instance. FreeType moves every glyf outline by lsb − xMin of the glyph, which for the
+// variable font are those of our instance.
+void VergleicheMitFreeType(const std::vector<std::uint8_t>& quelle, const std::vector<FT_Fixed>& koordinaten,
                            const TrueTypeFont& wir, const std::string& name) {
   Bibliothek bib;
   FT_Face face = nullptr;
-  ASSERT_EQ(FT_New_Memory_Face(bib.lib, variabel.data(), static_cast<FT_Long>(variabel.size()), 0, &face), 0);
+  ASSERT_EQ(FT_New_Memory_Face(bib.lib, quelle.data(), static_cast<FT_Long>(quelle.size()), 0, &face), 0);
   std::vector<FT_Fixed> k = koordinaten;
-  ASSERT_EQ(FT_Set_Var_Design_Coordinates(face, static_cast<FT_UInt>(k.size()), k.data()), 0);
+  if (!k.empty()) {
+    ASSERT_EQ(FT_Set_Var_Design_Coordinates(face, static_cast<FT_UInt>(k.size()), k.data()), 0);
+  }
   const auto leser = GlyphBoundsReader::Create(std::shared_ptr<const TrueTypeFont>(&wir, [](auto*) {}));
   std::size_t abweichend = 0;
   for (FT_UInt g = 0; g < static_cast<FT_UInt>(face->num_glyphs); ++g) {
-    ASSERT_EQ(FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
-    test::Aufzeichner ft;
-    FT_Outline_Funcs f{};
-    f.move_to = [](const FT_Vector* p, void* u) { static_cast<test::Aufzeichner*>(u)->MoveTo(double(p->x), double(p->y)); return 0; };
-    f.line_to = [](const FT_Vector* p, void* u) { static_cast<test::Aufzeichner*>(u)->LineTo(double(p->x), double(p->y)); return 0; };
-    f.conic_to = [](const FT_Vector* c, const FT_Vector* p, void* u) {
-      static_cast<test::Aufzeichner*>(u)->QuadraticTo(double(c->x), double(c->y), double(p->x), double(p->y));
-      return 0;
-    };
-    f.cubic_to = [](const FT_Vector*, const FT_Vector*, const FT_Vector*, void*) { return 1; };
-    FT_Outline_Decompose(&face->glyph->outline, &f, &ft);
+    auto ft = FreeTypeUmriss(face, g);
     std::int32_t offset = 0, laenge = 0;
     double verschiebung = 0;
-    if (wir.TryGlyphLocation(static_cast<std::int32_t>(g), offset, laenge) && laenge >= 10)
+    if (!leser.ReadsCff() && wir.TryGlyphLocation(static_cast<std::int32_t>(g), offset, laenge) && laenge >= 10)
       verschiebung = Seitenlage(wir, static_cast<std::int32_t>(g)) - Lesezeiger(wir.Data().Bytes()).S16(offset + 2);
     for (Kontur& c : ft.k) {
       c.StartX -= verschiebung;
@@ -135,6 +147,28 @@ TEST(Instanz, GlyfFixtureEqualsFontToolsAndFreeType) {
     VergleicheMitFontTools(*wir, *test::LadeFixture(name + ".ttf"), name);
     VergleicheMitFreeType(bytes, {FT_Fixed(wght) << 16, FT_Fixed(wdth) << 16}, *wir, name);
     OtsNimmtAn(instanz, name + ".ttf");
+  }
+}
+
+TEST(Instanz, Cff2FixtureEqualsFontToolsMutatorAndFreeType) {
+  // fontTools' mutator keeps a static CFF2 table, which FreeType reads; our instance is a
+  // CFF font, which our reader reads. Advances follow HVAR in both.
+  const auto bytes = test::LiesDatei(test::Fixture("var_cff2.otf"));
+  const auto font = TrueTypeFont::Parse(Schriftdaten::Kopiere(bytes));
+  for (auto [wght, wdth] : {std::pair{100, 100}, {650, 110}, {900, 125}, {400, 100}}) {
+    const std::string name = "var_cff2_" + std::to_string(wght) + "_" + std::to_string(wdth);
+    const auto instanz = VariableFont::Instantiate(font, {{"wdth", wdth}, {"wght", wght}});
+    const auto wir = TrueTypeFont::Parse(Schriftdaten::Kopiere(instanz));
+    EXPECT_TRUE(wir->get_HasCffOutlines());
+    const auto mutator = test::LiesDatei(test::Fixture(name + ".otf"));
+    VergleicheMitFreeType(mutator, {}, *wir, name + " mutator");
+    VergleicheMitFreeType(bytes, {FT_Fixed(wght) << 16, FT_Fixed(wdth) << 16}, *wir, name);
+    const auto ref = TrueTypeFont::Parse(Schriftdaten::Kopiere(mutator));
+    for (std::int32_t g = 0; g < wir->NumGlyphs(); ++g) {
+      EXPECT_NEAR(wir->AdvanceWidth(g), ref->AdvanceWidth(g), 1) << name << " glyph " << g;
+      EXPECT_NEAR(Seitenlage(*wir, g), Seitenlage(*ref, g), 1) << name << " glyph " << g;
+    }
+    OtsNimmtAn(instanz, name + ".otf");
   }
 }
 
