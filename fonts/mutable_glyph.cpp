@@ -77,8 +77,12 @@ MutableGlyph MutableGlyph::Parse(std::span<const std::uint8_t> data, std::int64_
     if (f & 0x08)
       for (std::int32_t r = z.U8(pos++); r > 0 && static_cast<std::int32_t>(flags.size()) < n; --r) flags.push_back(f);
   }
-  g.x_.resize(static_cast<std::size_t>(n));
-  g.y_.resize(static_cast<std::size_t>(n));
+  // Room for the four phantom points too, so that appending them does not move the arrays.
+  for (auto* werte : {&g.x_, &g.y_}) {
+    werte->reserve(static_cast<std::size_t>(n) + 4);
+    werte->resize(static_cast<std::size_t>(n));
+  }
+  g.onCurve_.reserve(static_cast<std::size_t>(n) + 4);
   for (int achse = 0; achse < 2; ++achse) {
     const std::uint8_t kurz = achse ? 0x04 : 0x02, gleich = achse ? 0x20 : 0x10;
     auto& werte = achse ? g.y_ : g.x_;
