@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/fehler.h"
+#include "fuzz/schrift_lesen.h"
 #include "fonts/truetype_font.h"
 #include "fonts/variable_font.h"
 
@@ -12,14 +13,8 @@ using namespace ostrel;
 using namespace ostrel::fonts;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  std::shared_ptr<const TrueTypeFont> font;
-  try {
-    font = TrueTypeFont::Parse(Schriftdaten::Kopiere({daten, groesse}));
-  } catch (const UngueltigeDaten&) {
-    return 0;
-  } catch (const NichtUnterstuetzt&) {
-    return 0;
-  }
+  const auto font = fuzz::Lade(daten, groesse);
+  if (!font) return 0;
   for (const VariableFont::UserCoords& werte :
        {VariableFont::UserCoords{}, VariableFont::UserCoords{{"wght", 1e9}, {"wdth", -1e9}}}) {
     try {

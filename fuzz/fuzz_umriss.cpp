@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/fehler.h"
+#include "fuzz/schrift_lesen.h"
 #include "fonts/glyph_bounds_reader.h"
 #include "fonts/truetype_font.h"
 
@@ -23,14 +24,8 @@ struct Zaehler final : IQuadraticGlyphOutlineSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  std::shared_ptr<const TrueTypeFont> font;
-  try {
-    font = TrueTypeFont::Parse(Schriftdaten::Kopiere({daten, groesse}));
-  } catch (const UngueltigeDaten&) {
-    return 0;
-  } catch (const NichtUnterstuetzt&) {
-    return 0;
-  }
+  const auto font = fuzz::Lade(daten, groesse);
+  if (!font) return 0;
   const auto leser = GlyphBoundsReader::Create(font);
   for (std::int32_t g = -1; g <= font->NumGlyphs(); ++g) {
     Zaehler z;
