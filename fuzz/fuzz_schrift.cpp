@@ -9,14 +9,8 @@ using namespace ostrel;
 using namespace ostrel::fonts;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  std::shared_ptr<const TrueTypeFont> font;
-  try {
-    font = TrueTypeFont::Parse(Schriftdaten::Kopiere({daten, groesse}));
-  } catch (const UngueltigeDaten&) {
-    return 0;
-  } catch (const NichtUnterstuetzt&) {
-    return 0;
-  }
+  const auto font = fuzz::Lade(daten, groesse);
+  if (!font) return 0;
   fuzz::LiesAlles(*font);
   return 0;
 }

@@ -16,6 +16,16 @@
 
 namespace ostrel::fonts::fuzz {
 
+// The parsed font, or none when the bytes are refused as they may be.
+inline std::shared_ptr<const TrueTypeFont> Lade(const std::uint8_t* daten, std::size_t groesse) {
+  try {
+    return TrueTypeFont::Parse(Schriftdaten::Kopiere({daten, groesse}));
+  } catch (const UngueltigeDaten&) {
+  } catch (const NichtUnterstuetzt&) {
+  }
+  return nullptr;
+}
+
 inline void LiesAlles(const TrueTypeFont& font) {
   const std::int32_t n = font.NumGlyphs();
   for (std::int32_t g = -1; g <= n && g < 512; ++g) {

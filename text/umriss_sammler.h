@@ -3,19 +3,22 @@
 // contours and it builds the glyph's geometry. The readers never close a contour
 // themselves, so a MoveTo closes the figure before it and Baue closes the last one.
 
+#include "fonts/glyph_outline_sink.h"
 #include "graphics/pfad.h"
 #include "graphics/pfadbauer.h"
 
 namespace ostrel::text {
 
-class UmrissSammler {
+class UmrissSammler final : public fonts::IQuadraticGlyphOutlineSink {
  public:
   UmrissSammler() = default;
 
-  void MoveTo(double x, double y);
-  void LineTo(double x, double y);
-  void QuadraticTo(double cx, double cy, double x, double y);
-  void CubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+  void MoveTo(double x, double y) override;
+  void LineTo(double x, double y) override;
+  void QuadraticTo(double cx, double cy, double x, double y) override;
+  void CubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) override;
+  // The readers never call it; a caller that does ends the open figure.
+  void Close() override { SchliesseOffene(); }
 
   // Closes a figure that is still open and builds with the Nonzero rule; the collector
   // keeps its content, so another Baue returns everything collected so far.

@@ -9,19 +9,10 @@ import os
 import sys
 
 hier = os.path.dirname(os.path.abspath(__file__))
-wurzel = os.path.dirname(os.path.dirname(hier))
-def finde_quelle():
-    # The standards folder sits beside the checkout (or beside the folder of worktrees).
-    ordner = wurzel
-    while ordner != os.path.dirname(ordner):
-        ordner = os.path.dirname(ordner)
-        kandidat = os.path.join(ordner, 'shared', 'standards', 'woff2.json')
-        if os.path.exists(kandidat):
-            return kandidat
-    sys.exit('woff2.json nicht gefunden; als erstes Argument angeben')
+sys.path.insert(0, os.path.dirname(hier))
+from standardquelle import finde_quelle, wurzel  # noqa: E402
 
-
-quelle = sys.argv[1] if len(sys.argv) > 1 else finde_quelle()
+quelle = sys.argv[1] if len(sys.argv) > 1 else finde_quelle('woff2.json')
 ziel = sys.argv[2] if len(sys.argv) > 2 else os.path.join(wurzel, 'fonts', 'woff2_tabellen.h')
 
 with open(quelle, encoding='utf-8') as f:
