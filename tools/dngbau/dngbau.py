@@ -280,7 +280,7 @@ FEHLERFAELLE = [
      "DNG: nur Rohdaten mit einem Wert je Sensorzelle werden gelesen (kein LinearRaw mit drei Kanaelen)."),
     ("rohmass_8000x8001", dict(breite=2, hoehe=2, bits=16, roh_extra={256: (LONG, [8000]), 257: (LONG, [8001])}),
      "UngueltigeDaten", "DNG: unbrauchbare Rohbildmasse 8000x8001."),
-    ("gross_8000x8000", dict(breite=2, hoehe=2, bits=16, vorschau=False, modell="x" * 38,
+    ("gross_8000x8000", dict(breite=2, hoehe=2, bits=16, vorschau=False, modell="x" * 37,
                              roh_extra={256: (LONG, [8000]), 257: (LONG, [8000])}),
      "UngueltigeDaten", "DNG: die angegebenen Masse 8000x8000 brauchen selbst im guenstigsten Fall 8000000 Byte "
                         "Rohdaten, vorhanden sind 8."),
@@ -384,6 +384,8 @@ def main():
     with open(os.path.join(ordner, "fehler.txt"), "w") as liste:
         for name, args, art, meldung in FEHLERFAELLE:
             daten, _ = dng(werte=muster(args["breite"], args["hoehe"], 16), **args)
+            if name == "gross_8000x8000":
+                daten = daten.ljust(300, b"\0")  # the few hundred bytes that claim 64 million sites
             if name == "kein_tiff":
                 daten = b"MX" + daten[2:]
             with open(os.path.join(ordner, name + ".dng"), "wb") as f:
