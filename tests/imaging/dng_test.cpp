@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+#include <zlib.h>
+
 #include "base/fehler.h"
 #include "imaging/bayer_demosaic.h"
 #include "imaging/dng_reader.h"
@@ -305,6 +307,59 @@ TEST(DngEntwickeln, GreyGivesEqualChannelsAndDevelopingEqualsTheTwoSteps) {
       }
     EXPECT_EQ(abweichend, 0) << w << "x" << h;
   }
+}
+
+// An 8-bit RGBA PNG of the image, for looking at what developing gives.
+void SchreibePng(const RgbaImage& bild, const std::filesystem::path& pfad) {
+  std::vector<std::uint8_t> roh;
+  const std::size_t zeile = std::size_t(bild.get_Width()) * 4;
+  for (std::int32_t y = 0; y < bild.get_Height(); ++y) {
+    roh.push_back(0);
+    roh.insert(roh.end(), bild.get_Rgba().begin() + y * zeile, bild.get_Rgba().begin() + (y + 1) * zeile);
+  }
+  uLongf n = compressBound(static_cast<uLong>(roh.size()));
+  std::vector<std::uint8_t> z(n);
+  compress(z.data(), &n, roh.data(), static_cast<uLong>(roh.size()));
+  z.resize(n);
+  std::ofstream f(pfad, std::ios::binary);
+  const auto block = [&](const char* typ, const std::vector<std::uint8_t>& d) {
+    std::vector<std::uint8_t> b{std::uint8_t(d.size() >> 24), std::uint8_t(d.size() >> 16), std::uint8_t(d.size() >> 8),
+                                std::uint8_t(d.size())};
+    b.insert(b.end(), typ, typ + 4);
+    b.insert(b.end(), d.begin(), d.end());
+    const uLong crc = crc32(0, b.data() + 4, static_cast<uInt>(b.size() - 4));
+    for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(crc >> (8 * i)));
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  };
+  f.write("\x89PNG\r\n\x1a\n", 8);
+  const auto w = static_cast<std::uint32_t>(bild.get_Width()), h = static_cast<std::uint32_t>(bild.get_Height());
+  block("IHDR", {std::uint8_t(w >> 24), std::uint8_t(w >> 16), std::uint8_t(w >> 8), std::uint8_t(w),
+                 std::uint8_t(h >> 24), std::uint8_t(h >> 16), std::uint8_t(h >> 8), std::uint8_t(h), 8, 6, 0, 0, 0});
+  block("IDAT", z);
+  block("IEND", {});
+}
+
+TEST(DngEntwickeln, AMosaickedGradientDevelopsBackIntoIt) {
+  // Colour bars over a brightness ramp, sampled through an RGGB pattern, with a warm
+  // neutral that the white balance must take out again.
+  constexpr int w = 240, h = 120;
+  const double farben[6][3] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}, {1, 1, 1}};
+  const double neutral[3] = {0.8, 1, 0.5};
+  std::vector<std::uint16_t> s(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int c = (y & 1) ? ((x & 1) ? 2 : 1) : ((x & 1) ? 1 : 0);
+      const double v = farben[x / 40][c] * (0.05 + 0.9 * y / (h - 1)) * neutral[c];
+      s[y * w + x] = static_cast<std::uint16_t>(64 + v * (4095 - 64));
+    }
+  const RgbaImage bild = DngReader::Develop(Roh(w, h, s, 64, 4095, MacheListe<double>({0.8, 1, 0.5})));
+  SchreibePng(bild, std::filesystem::path(OSTREL_DNGFAELLE) / "entwickelt.png");
+  // Inside a bar, away from its edges, the missing channels are the bar's own.
+  const auto px = [&](int x, int y, int c) { return bild.get_Rgba()[(y * w + x) * 4 + c]; };
+  EXPECT_EQ(px(20, 100, 1), 0);     // red bar: no green
+  EXPECT_EQ(px(100, 100, 0), 0);    // green bar: no red
+  EXPECT_GT(px(220, 100, 0), 230);  // white bar, bright end: near white
+  EXPECT_EQ(px(220, 100, 0), px(220, 100, 2));
 }
 
 TEST(DngEntwickeln, TheByteTableEqualsTheCurve) {

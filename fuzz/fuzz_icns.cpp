@@ -1,0 +1,11 @@
+// Apple icon files over arbitrary bytes.
+#include "bild_fuzz.h"
+#include "imaging/icns_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+  using namespace ostrel::imaging;
+  fuzz::Versuche(daten, groesse, [](Bytes b) {
+    for (const IcnsImage& bild : *IcnsDecoder::DecodeAll(b)) fuzz::PruefeBild(*bild.Image);
+  });
+  return 0;
+}
