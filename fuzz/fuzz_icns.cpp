@@ -5,7 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   using namespace ostrel::imaging;
   fuzz::Versuche(daten, groesse, [](Bytes b) {
-    for (const IcnsImage& bild : *IcnsDecoder::DecodeAll(b)) fuzz::PruefeBild(*bild.Image);
+    const auto bilder = IcnsDecoder::DecodeAll(b);
+    for (const IcnsImage& bild : *bilder) fuzz::PruefeBild(*bild.Image);
   });
   return 0;
 }
