@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <new>
 
 #include "base/fehler.h"
@@ -17,6 +18,41 @@ namespace {
 
 using graphics::BitmapPtr;
 using graphics::BitmapSource;
+
+// Pixel i of a conversion, as a random-access range: the pixel vector is built straight
+// from it, so its 4 bytes per pixel are written once instead of zeroed first.
+template <class Fn>
+class Erzeuger {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = std::uint32_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const std::uint32_t*;
+  using reference = std::uint32_t;
+
+  Erzeuger(const Fn& fn, std::size_t i) : fn_(&fn), i_(i) {}
+  std::uint32_t operator*() const { return (*fn_)(i_); }
+  Erzeuger& operator++() {
+    ++i_;
+    return *this;
+  }
+  Erzeuger operator++(int) {
+    Erzeuger alt = *this;
+    ++i_;
+    return alt;
+  }
+  difference_type operator-(const Erzeuger& o) const { return static_cast<difference_type>(i_ - o.i_); }
+  bool operator==(const Erzeuger& o) const { return i_ == o.i_; }
+
+ private:
+  const Fn* fn_;
+  std::size_t i_;
+};
+
+template <class Fn>
+std::vector<std::uint32_t> Baue(std::size_t n, const Fn& fn) {
+  return std::vector<std::uint32_t>(Erzeuger<Fn>(fn, 0), Erzeuger<Fn>(fn, n));
+}
 
 BitmapPtr AusPixeln(std::int32_t w, std::int32_t h, std::vector<std::uint32_t> pixel) {
   return std::make_shared<const BitmapSource>(w, h, std::make_shared<std::vector<std::uint32_t>>(std::move(pixel)),
@@ -63,37 +99,50 @@ BitmapPtr Bilddatei::Dekodiere(Bytes data) {
 }
 
 BitmapPtr Bilddatei::AusRgba(const RgbaImage& image) {
-  const std::vector<std::uint8_t>& q = image.get_Rgba();
-  const std::size_t n = q.size() / 4;
+  const std::uint8_t* q = image.get_Rgba().data();
+  const std::size_t n = image.get_Rgba().size() / 4;
   std::vector<std::uint32_t> pixel(n);
-  const std::uint8_t* p = q.data();
-  for (std::size_t i = 0; i < n; ++i, p += 4) {
+  std::uint32_t* o = pixel.data();
+  // (c * a + 127) / 255 for products up to 65,152 is (v + 1 + (v >> 8)) >> 8 with
+  // v = c * a + 127 (checked for all c and a), which the compiler can vectorise.
+  const auto mal = [](std::uint32_t c, std::uint32_t a) {
+    const std::uint32_t v = c * a + 127;
+    return (v + 1 + (v >> 8)) >> 8;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* p = q + i * 4;
     const std::uint32_t a = p[3];
-    const auto mal = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-    pixel[i] = a << 24 | mal(p[0]) << 16 | mal(p[1]) << 8 | mal(p[2]);
+    if (a == 255) {
+      // Opaque, the common case: only R and B change places.
+      o[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    } else {
+      o[i] = a << 24 | mal(p[0], a) << 16 | mal(p[1], a) << 8 | mal(p[2], a);
+    }
   }
   return AusPixeln(image.get_Width(), image.get_Height(), std::move(pixel));
 }
 
 BitmapPtr Bilddatei::AusJpeg(const DecodedImage& image) {
-  const std::vector<std::uint8_t>& q = image.get_Pixels();
+  const std::uint8_t* q = image.get_Pixels().data();
   const std::size_t n = std::size_t(image.get_Width()) * std::size_t(image.get_Height());
-  std::vector<std::uint32_t> pixel(n);
-  const std::uint8_t* p = q.data();
+  std::vector<std::uint32_t> pixel;
   switch (image.get_Components()) {
     case 1:
-      for (std::size_t i = 0; i < n; ++i) pixel[i] = 0xFF000000u | std::uint32_t{p[i]} * 0x010101u;
+      pixel = Baue(n, [q](std::size_t i) { return 0xFF000000u | std::uint32_t{q[i]} * 0x010101u; });
       break;
     case 3:
-      for (std::size_t i = 0; i < n; ++i, p += 3)
-        pixel[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      pixel = Baue(n, [q](std::size_t i) {
+        const std::uint8_t* p = q + i * 3;
+        return 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      });
       break;
     default:
-      for (std::size_t i = 0; i < n; ++i, p += 4) {
+      pixel = Baue(n, [q](std::size_t i) {
+        const std::uint8_t* p = q + i * 4;
         const std::uint32_t k = 255u - p[3];
         const auto farbe = [k](std::uint32_t tinte) { return (255u - tinte) * k / 255u; };
-        pixel[i] = 0xFF000000u | farbe(p[0]) << 16 | farbe(p[1]) << 8 | farbe(p[2]);
-      }
+        return 0xFF000000u | farbe(p[0]) << 16 | farbe(p[1]) << 8 | farbe(p[2]);
+      });
   }
   return AusPixeln(image.get_Width(), image.get_Height(), std::move(pixel));
 }
