@@ -1,0 +1,169 @@
+#include "imaging/bilddatei.h"
+
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <new>
+
+#include "base/fehler.h"
+#include "imaging/apng.h"
+#include "imaging/grenzen.h"
+#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/png_decoder.h"
+#include "imaging/rasterbild.h"
+#include "imaging/webp/webp_decoder.h"
+
+namespace ostrel::imaging {
+namespace {
+
+using graphics::BitmapPtr;
+using graphics::BitmapSource;
+
+// Pixel i of a conversion, as a random-access range: the pixel vector is built straight
+// from it, so its 4 bytes per pixel are written once instead of zeroed first.
+template <class Fn>
+class Erzeuger {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = std::uint32_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const std::uint32_t*;
+  using reference = std::uint32_t;
+
+  Erzeuger(const Fn& fn, std::size_t i) : fn_(&fn), i_(i) {}
+  std::uint32_t operator*() const { return (*fn_)(i_); }
+  Erzeuger& operator++() {
+    ++i_;
+    return *this;
+  }
+  Erzeuger operator++(int) {
+    Erzeuger alt = *this;
+    ++i_;
+    return alt;
+  }
+  difference_type operator-(const Erzeuger& o) const { return static_cast<difference_type>(i_ - o.i_); }
+  bool operator==(const Erzeuger& o) const { return i_ == o.i_; }
+
+ private:
+  const Fn* fn_;
+  std::size_t i_;
+};
+
+template <class Fn>
+std::vector<std::uint32_t> Baue(std::size_t n, const Fn& fn) {
+  return std::vector<std::uint32_t>(Erzeuger<Fn>(fn, 0), Erzeuger<Fn>(fn, n));
+}
+
+BitmapPtr AusPixeln(std::int32_t w, std::int32_t h, std::vector<std::uint32_t> pixel) {
+  return std::make_shared<const BitmapSource>(w, h, std::make_shared<std::vector<std::uint32_t>>(std::move(pixel)),
+                                              Bilddatei::Dpi, Bilddatei::Dpi);
+}
+
+bool Beginnt(Bytes d, std::size_t at, const char* text) {
+  const std::size_t n = std::strlen(text);
+  return d.size() >= at + n && std::memcmp(d.data() + at, text, n) == 0;
+}
+
+BitmapPtr Erkenne(Bytes data) {
+  if (PngDecoder::IsPng(data)) {
+    if (!ApngImage::IsAnimated(data)) return Bilddatei::AusRgba(PngDecoder::Decode(data));
+    const ApngAnimation a = ApngImage::DecodeAnimation(data, StandardBildfolgenBudget);
+    return Bilddatei::AusFolge(a.Frames, a.LoopCount);
+  }
+  if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) return Bilddatei::AusJpeg(JpegDecoder::Decode(data));
+  if (data.size() >= 6 && Beginnt(data, 0, "GIF"))
+    return Bilddatei::AusGif(GifDecoder::DecodeAnimation(data, StandardBildfolgenBudget));
+  if (data.size() >= 12 && Beginnt(data, 0, "RIFF") && Beginnt(data, 8, "WEBP")) {
+    const WebPAnimation a = WebPDecoder::DecodeAnimation(data, StandardBildfolgenBudget);
+    return Bilddatei::AusFolge(a.Frames, a.LoopCount);
+  }
+  if (data.size() >= 26 && Beginnt(data, 0, "BM")) return Bilddatei::AusRgba(Rasterbild::Dekodiere(Rasterformat::Bmp, data));
+  throw UngueltigeDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
+}
+
+}  // namespace
+
+BitmapPtr Bilddatei::Dekodiere(Bytes data) {
+  try {
+    return Erkenne(data);
+  } catch (const UngueltigeDaten&) {
+    throw;
+  } catch (const NichtUnterstuetzt&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    std::throw_with_nested(
+        UngueltigeDaten("Die Bilddaten sind beschädigt (" + ArtVon(std::current_exception()) + ")."));
+  }
+}
+
+BitmapPtr Bilddatei::AusRgba(const RgbaImage& image) {
+  const std::uint8_t* q = image.get_Rgba().data();
+  const std::size_t n = image.get_Rgba().size() / 4;
+  std::vector<std::uint32_t> pixel(n);
+  std::uint32_t* o = pixel.data();
+  // (c * a + 127) / 255 for products up to 65,152 is (v + 1 + (v >> 8)) >> 8 with
+  // v = c * a + 127 (checked for all c and a), which the compiler can vectorise.
+  const auto mal = [](std::uint32_t c, std::uint32_t a) {
+    const std::uint32_t v = c * a + 127;
+    return (v + 1 + (v >> 8)) >> 8;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* p = q + i * 4;
+    const std::uint32_t a = p[3];
+    if (a == 255) {
+      // Opaque, the common case: only R and B change places.
+      o[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    } else {
+      o[i] = a << 24 | mal(p[0], a) << 16 | mal(p[1], a) << 8 | mal(p[2], a);
+    }
+  }
+  return AusPixeln(image.get_Width(), image.get_Height(), std::move(pixel));
+}
+
+BitmapPtr Bilddatei::AusJpeg(const DecodedImage& image) {
+  const std::uint8_t* q = image.get_Pixels().data();
+  const std::size_t n = std::size_t(image.get_Width()) * std::size_t(image.get_Height());
+  std::vector<std::uint32_t> pixel;
+  switch (image.get_Components()) {
+    case 1:
+      pixel = Baue(n, [q](std::size_t i) { return 0xFF000000u | std::uint32_t{q[i]} * 0x010101u; });
+      break;
+    case 3:
+      pixel = Baue(n, [q](std::size_t i) {
+        const std::uint8_t* p = q + i * 3;
+        return 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      });
+      break;
+    default:
+      pixel = Baue(n, [q](std::size_t i) {
+        const std::uint8_t* p = q + i * 4;
+        const std::uint32_t k = 255u - p[3];
+        const auto farbe = [k](std::uint32_t tinte) { return (255u - tinte) * k / 255u; };
+        return 0xFF000000u | farbe(p[0]) << 16 | farbe(p[1]) << 8 | farbe(p[2]);
+      });
+  }
+  return AusPixeln(image.get_Width(), image.get_Height(), std::move(pixel));
+}
+
+BitmapPtr Bilddatei::AusGif(const GifAnimation& animation) {
+  // The extension counts repetitions after the first play.
+  const std::int32_t schleifen =
+      !animation.HasLoopExtension ? 1 : animation.LoopCount == 0 ? 0 : animation.LoopCount + 1;
+  return AusFolge(animation.Frames, schleifen);
+}
+
+BitmapPtr Bilddatei::AusFolge(const Liste<AnimationFrame>& frames, std::int32_t loopCount) {
+  if (!frames) throw NullArgumentFehler("frames");
+  if (frames->size() == 1) return AusRgba(*frames->front().Image);
+  std::vector<graphics::BitmapFrame> bilder;
+  bilder.reserve(frames->size());
+  for (const AnimationFrame& f : *frames) {
+    const std::int32_t ms = f.DelayMilliseconds <= KuerzesteVerzoegerung ? StandardVerzoegerung : f.DelayMilliseconds;
+    bilder.push_back({AusRgba(*f.Image), Zeitspanne::AusMillisekunden(ms)});
+  }
+  return BitmapSource::CreateAnimated(MacheListe(std::move(bilder)), loopCount);
+}
+
+}  // namespace ostrel::imaging

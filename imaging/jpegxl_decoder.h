@@ -1,0 +1,37 @@
+#pragma once
+// What the dispatcher needs of the JPEG XL decoder: its entry and its result. The
+// decoder comes later; until then the entry refuses every file as not supported
+// (imaging/ausstehend/), and the real decoder replaces that definition.
+
+#include <cstdint>
+#include <string>
+
+#include "base/liste.h"
+#include "imaging/bytezeiger.h"
+
+namespace ostrel::imaging {
+
+struct JpegXlDecodedImage {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::int32_t ColourChannels = 0;  // 1 grey, 3 colour
+  std::int32_t ExtraChannels = 0;
+  std::int32_t BitsPerSample = 0;   // 1 to 24
+  // SamplesPerPixel() per pixel, interleaved, raster order, at the image's bit depth.
+  Liste<std::int32_t> Samples;
+  std::int32_t AlphaChannel = -1;   // index among the extra channels, negative when none
+
+  std::int32_t SamplesPerPixel() const noexcept { return ColourChannels + ExtraChannels; }
+  bool operator==(const JpegXlDecodedImage&) const = default;
+  std::string ToString() const;
+};
+
+class JpegXlDecoder {
+ public:
+  JpegXlDecoder() = delete;
+  // The first displayed frame of a codestream or container; failures carry the prefix
+  // "JPEG XL: ".
+  static JpegXlDecodedImage Decode(Bytes data, bool dither);
+};
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,227 @@
+// The format dispatcher over every format value, the conversions of the JPEG XL and
+// JPEG 2000 results, and the image file front end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/fehler.h"
+#include "imaging/bilddatei.h"
+#include "imaging/gif_decoder.h"
+#include "imaging/jpeg/decoded_image.h"
+#include "imaging/rasterbild.h"
+
+namespace ostrel::imaging {
+namespace {
+
+const std::filesystem::path Proben = OSTREL_BILDPROBEN;
+const std::filesystem::path Faelle = OSTREL_BILDFAELLE;
+const std::filesystem::path Dng = OSTREL_DNGFAELLE;
+
+std::vector<std::uint8_t> Lies(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  EXPECT_TRUE(f) << p;
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST(Rasterbild, EveryFormatValue) {
+  struct Fall {
+    std::int32_t format;
+    std::filesystem::path datei;
+    std::int32_t breite;      // > 0: decodes to this width
+    const char* art;          // otherwise the error kind
+    const char* meldung;
+  };
+  const char* refused = "JPEG, PNG und TIFF werden nicht zu RGBA dekodiert.";
+  const std::vector<Fall> faelle = {
+      {0, Proben / "i16.jpg", 0, "BereichsFehler", refused},
+      {1, Proben / "i16.png", 0, "BereichsFehler", refused},
+      {2, Dng / "ii_12_streifen.dng", 0, "BereichsFehler", refused},
+      {3, Dng / "ii_12_streifen.dng", 40, nullptr, nullptr},
+      {4, Faelle / "gif/lzw_4_0_1_6_8.gif", 7, nullptr, nullptr},
+      {5, Proben / "i16.webp", 16, nullptr, nullptr},
+      {6, Faelle / "ani/rate.ani", 1, nullptr, nullptr},
+      {7, Proben / "i16.png", 0, "NichtUnterstuetzt",
+       "HEIF/HEIC nicht einbettbar: HEIF-, HEIC- und AVIF-Bilder werden noch nicht dekodiert."},
+      {8, Proben / "i16.png", 0, "NichtUnterstuetzt", "JPEG XL: der Dekoder fuer JPEG XL ist noch nicht eingebaut."},
+      {9, Proben / "i16.png", 0, "NichtUnterstuetzt",
+       "JPEG 2000: der Dekoder fuer JPEG 2000 ist noch nicht eingebaut."},
+      {10, Faelle / "ico/groesstes.ico", -1, nullptr, nullptr},
+      {11, Faelle / "psd/grau_2kanaele.psd", -1, nullptr, nullptr},
+      {12, Faelle / "pnm/p1.pbm", -1, nullptr, nullptr},
+      {13, Faelle / "bmp/rgb24.bmp", -1, nullptr, nullptr},
+      {14, Proben / "alle.icns", 128, nullptr, nullptr},
+      {15, Faelle / "tga/bgr24.tga", -1, nullptr, nullptr},
+      {99, Proben / "i16.png", 0, "BereichsFehler", refused},
+  };
+  for (const Fall& f : faelle) {
+    const std::vector<std::uint8_t> daten = Lies(f.datei);
+    const auto format = static_cast<Rasterformat>(f.format);
+    if (!f.art) {
+      const RgbaImage bild = Rasterbild::Dekodiere(format, daten);
+      if (f.breite > 0) {
+        EXPECT_EQ(bild.get_Width(), f.breite) << f.format;
+      }
+      EXPECT_GT(bild.get_Width(), 0) << f.format;
+      continue;
+    }
+    try {
+      Rasterbild::Dekodiere(format, daten);
+      ADD_FAILURE() << f.format;
+    } catch (const Fehler& e) {
+      EXPECT_STREQ(e.Art(), f.art) << f.format;
+      EXPECT_EQ(e.Meldung(), f.meldung) << f.format;
+      if (const auto* b = dynamic_cast<const BereichsFehler*>(&e)) {
+        EXPECT_EQ(b->Parameter(), "format");
+        EXPECT_EQ(b->Istwert(), f.format == 99 ? "99" : NameVon(format));
+      }
+    }
+  }
+}
+
+TEST(Rasterbild, EightBitConversions) {
+  EXPECT_EQ(Rasterbild::Auf8Bit(65535, 8), 255);
+  EXPECT_EQ(Rasterbild::Auf8Bit(1023, 2), 255);
+  EXPECT_EQ(Rasterbild::Auf8Bit(200, 0), 200);
+  EXPECT_EQ(Rasterbild::Auf8Bit(-5, 0), 0);
+  EXPECT_EQ(Rasterbild::Auf8Bit(-5, 3), 0);
+  EXPECT_EQ(Rasterbild::Auf8Bit(300, -1), 255);
+
+  // JPEG XL: 16-bit grey, and colour with an extra channel that is not alpha.
+  JpegXlDecodedImage grau{1, 1, 1, 0, 16, MacheListe<std::int32_t>({65535}), -1};
+  EXPECT_EQ(Rasterbild::AusJpegXlBild(grau).get_Rgba(), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+  JpegXlDecodedImage extra{2, 1, 3, 1, 10, MacheListe<std::int32_t>({1023, 512, 4, 0, 0, 0, 0, 1023}), -1};
+  EXPECT_EQ(Rasterbild::AusJpegXlBild(extra).get_Rgba(),
+            (std::vector<std::uint8_t>{255, 128, 1, 255, 0, 0, 0, 255}));
+  JpegXlDecodedImage alpha{1, 1, 3, 2, 8, MacheListe<std::int32_t>({1, 2, 3, 9, 77}), 1};
+  EXPECT_EQ(Rasterbild::AusJpegXlBild(alpha).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 77}));
+  JpegXlDecodedImage kaputt{4, 4, 3, 0, 8, MacheListe<std::int32_t>({1, 2, 3}), -1};
+  EXPECT_THROW(Rasterbild::AusJpegXlBild(kaputt), UngueltigeDaten);
+
+  // JPEG 2000: grey and alpha comes out opaque grey; a negative sample is 0; four
+  // components give alpha; deeper components drop their low bits.
+  const auto ebenen = [](std::vector<std::vector<std::int32_t>> e) { return MacheListe(std::move(e)); };
+  Jpeg2000Image zwei{1, 1, 2, ebenen({{90}, {10}}), nullptr};
+  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(zwei).get_Rgba(), (std::vector<std::uint8_t>{90, 90, 90, 255}));
+  Jpeg2000Image negativ{1, 1, 3, ebenen({{-4}, {300}, {8}}), nullptr};
+  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(negativ).get_Rgba(), (std::vector<std::uint8_t>{0, 255, 8, 255}));
+  Jpeg2000Image vier{1, 1, 4, ebenen({{1}, {2}, {3}, {4}}), nullptr};
+  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(vier).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  Jpeg2000Image tief{1, 1, 3, ebenen({{4095}, {2048}, {255}}), MacheListe<std::int32_t>({12, 12, 8})};
+  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(tief).get_Rgba(), (std::vector<std::uint8_t>{255, 128, 255, 255}));
+  Jpeg2000Image fehlend{2, 2, 3, ebenen({{1}, {2}, {3}}), nullptr};
+  EXPECT_THROW(Rasterbild::AusJpeg2000Bild(fehlend), UngueltigeDaten);
+}
+
+template <class Fn>
+void ErwarteUngueltig(Fn&& fn, const std::string& meldung) {
+  try {
+    fn();
+    ADD_FAILURE() << meldung;
+  } catch (const UngueltigeDaten& e) {
+    EXPECT_EQ(e.Meldung(), meldung);
+  }
+}
+
+TEST(Bilddatei, Sniffing) {
+  const char* unbekannt = "Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).";
+  std::vector<std::uint8_t> bm(25, 0);
+  bm[0] = 'B';
+  bm[1] = 'M';
+  ErwarteUngueltig([&] { Bilddatei::Dekodiere(bm); }, unbekannt);
+  bm.push_back(0);  // 26 bytes go to the BMP decoder and fail there
+  try {
+    Bilddatei::Dekodiere(bm);
+    ADD_FAILURE();
+  } catch (const UngueltigeDaten& e) {
+    EXPECT_NE(e.Meldung(), unbekannt);
+  }
+  ErwarteUngueltig([&] { Bilddatei::Dekodiere(Lies(Dng / "ii_12_streifen.dng")); }, unbekannt);
+  ErwarteUngueltig([&] { Bilddatei::Dekodiere(std::vector<std::uint8_t>{}); }, unbekannt);
+
+  struct Fall {
+    std::filesystem::path datei;
+    std::int32_t breite;
+    std::size_t bilder;   // 0: still
+    std::int32_t schleifen;
+  };
+  for (const Fall& f : std::vector<Fall>{{Proben / "i16.png", 16, 0, 0},
+                                         {Proben / "i16.jpg", 16, 0, 0},
+                                         {Proben / "i16.webp", 16, 0, 0},
+                                         {Faelle / "bmp/rgb24.bmp", -1, 0, 0},
+                                         {Proben / "still.gif", 4, 0, 0},
+                                         {Faelle / "apng/blend_leer.png", -1, 0, 0},
+                                         {Proben / "ohne_schleife.gif", 4, 2, 1},
+                                         {Proben / "schleife_2.gif", 4, 2, 3},
+                                         {Proben / "endlos.gif", 4, 2, 0}}) {
+    const graphics::BitmapPtr b = Bilddatei::Dekodiere(Lies(f.datei));
+    if (f.breite > 0) {
+      EXPECT_EQ(b->get_PixelWidth(), f.breite) << f.datei;
+    }
+    EXPECT_EQ(b->get_DpiX(), 96);
+    EXPECT_EQ(b->get_Frames().size(), f.bilder) << f.datei;
+    if (f.bilder) {
+      EXPECT_EQ(b->get_LoopCount(), f.schleifen) << f.datei;
+    }
+  }
+  // The one-frame APNG keeps its straight half alpha as a premultiplied pixel.
+  EXPECT_EQ(Bilddatei::Dekodiere(Lies(Faelle / "apng/blend_leer.png"))->get_Pixels()[0], 0x80800000u);
+}
+
+TEST(Bilddatei, PixelConversions) {
+  const RgbaImage rgba(3, 1, {10, 20, 30, 255, 255, 128, 0, 128, 9, 9, 9, 0});
+  const auto b = Bilddatei::AusRgba(rgba);
+  EXPECT_EQ(b->get_Pixels()[0], 0xFF0A141Eu);
+  EXPECT_EQ(b->get_Pixels()[1], 0x80804000u);
+  EXPECT_EQ(b->get_Pixels()[2], 0u);
+  const DecodedImage cmyk(2, 1, JpegColorSpace::Cmyk, {0, 255, 255, 0, 0, 0, 0, 128});
+  const auto c = Bilddatei::AusJpeg(cmyk);
+  EXPECT_EQ(c->get_Pixels()[0], 0xFFFF0000u);
+  EXPECT_EQ(c->get_Pixels()[1], 0xFF7F7F7Fu);
+  EXPECT_EQ(Bilddatei::AusJpeg(DecodedImage(1, 1, JpegColorSpace::Grey, {7}))->get_Pixels()[0], 0xFF070707u);
+  EXPECT_EQ(Bilddatei::AusJpeg(DecodedImage(1, 1, JpegColorSpace::Rgb, {1, 2, 3}))->get_Pixels()[0], 0xFF010203u);
+}
+
+TEST(Bilddatei, LoopCountsAndDelays) {
+  const auto bild = std::make_shared<const RgbaImage>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 255});
+  const auto folge = [&](std::vector<std::int32_t> ms) {
+    std::vector<AnimationFrame> f;
+    for (std::int32_t d : ms) f.push_back({bild, d});
+    return MacheListe(std::move(f));
+  };
+  for (const auto& [erweiterung, zahl, erwartet] : std::vector<std::tuple<bool, std::int32_t, std::int32_t>>{
+           {false, 0, 1}, {true, 2, 3}, {true, 0, 0}}) {
+    GifAnimation a{1, 1, folge({50, 50}), zahl, erweiterung};
+    EXPECT_EQ(Bilddatei::AusGif(a)->get_LoopCount(), erwartet);
+  }
+  const auto b = Bilddatei::AusFolge(folge({0, 10, 11}), 4);
+  ASSERT_EQ(b->get_Frames().size(), 3u);
+  EXPECT_EQ(b->get_Frames()[0].Duration, Zeitspanne::AusMillisekunden(100));
+  EXPECT_EQ(b->get_Frames()[1].Duration, Zeitspanne::AusMillisekunden(100));
+  EXPECT_EQ(b->get_Frames()[2].Duration, Zeitspanne::AusMillisekunden(11));
+  EXPECT_EQ(b->get_LoopCount(), 4);
+  EXPECT_TRUE(Bilddatei::AusFolge(folge({5}), 4)->get_Frames().empty());
+}
+
+TEST(Bilddatei, OtherErrorsBecomeDamagedDataWithTheOriginalInside) {
+  // A BMP whose field lies outside the data fails with a range error in the decoder.
+  try {
+    Bilddatei::Dekodiere(Lies(Faelle / "bmp/feld_draussen.bmp"));
+    FAIL();
+  } catch (const UngueltigeDaten& e) {
+    EXPECT_EQ(e.Meldung(), "Die Bilddaten sind beschädigt (BereichsFehler).");
+    try {
+      std::rethrow_if_nested(e);
+      FAIL() << "kein innerer Fehler";
+    } catch (const BereichsFehler& innen) {
+      EXPECT_EQ(innen.Meldung(), "BMP: Lesen ueber das Ende der Daten hinaus.");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::imaging
