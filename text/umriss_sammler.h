@@ -1,7 +1,8 @@
 #pragma once
 // The text engine's outline collector: the glyph-outline readers hand it a glyph's
-// contours and it builds the glyph's geometry. The readers never close a contour
-// themselves, so a MoveTo closes the figure before it and Baue closes the last one.
+// contours and it builds the glyph's geometry. A MoveTo closes the figure before it and
+// Baue closes the last one, so a reader need not call Close; segments outside a figure
+// are ignored.
 
 #include "graphics/pfad.h"
 #include "graphics/pfadbauer.h"
@@ -16,6 +17,7 @@ class UmrissSammler {
   void LineTo(double x, double y);
   void QuadraticTo(double cx, double cy, double x, double y);
   void CubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+  void Close();
 
   // Closes a figure that is still open and builds with the Nonzero rule; the collector
   // keeps its content, so another Baue returns everything collected so far.

@@ -1,0 +1,234 @@
+#include "text/gsub_engine.h"
+
+#include <algorithm>
+
+#include "base/fehler.h"
+#include "text/layout_lesen.h"
+
+namespace ostrel::text {
+
+using layout::ClassOf;
+using layout::CoverageIndex;
+
+std::unique_ptr<GsubEngine> GsubEngine::Build(const fonts::TrueTypeFont& font) {
+  auto t = OpenTypeTabelle::Lies(font, "GSUB", 7);
+  if (!t) return nullptr;
+  return std::unique_ptr<GsubEngine>(new GsubEngine(std::move(*t)));
+}
+
+std::vector<std::int32_t> GsubEngine::ApplyTracked(std::span<const std::int32_t> glyphs,
+                                                   std::vector<std::int32_t>* clusters,
+                                                   std::span<const std::string_view> features, Script script) {
+  if (clusters && clusters->size() != glyphs.size()) throw ArgumentFehler(ClusterMeldung, "cluster");
+  std::vector<std::int32_t> g(glyphs.begin(), glyphs.end());
+  if (g.empty()) return g;
+  tabelle_.SammleLookups(script, features, indizes_);
+  if (indizes_.empty()) return g;
+  z_ = fonts::Lesezeiger(tabelle_.Bytes());
+  clusters_ = clusters;
+  operationen_ = 0;
+  tiefe_ = 0;
+  struct Vergiss {
+    GsubEngine* e;
+    ~Vergiss() { e->clusters_ = nullptr; }
+  } vergiss{this};
+  for (const std::int32_t index : indizes_) ApplyLookup(index, g);
+  return g;
+}
+
+void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
+  const auto& lookups = tabelle_.Lookups();
+  if (index < 0 || index >= static_cast<std::int32_t>(lookups.size())) return;
+  const Lookup& l = lookups[static_cast<std::size_t>(index)];
+  const std::int64_t n = static_cast<std::int64_t>(g.size());
+  if (n == 0) return;
+  // A lookup that keeps inserting cannot run away: the pass ends quietly after 4n + 16 steps.
+  const std::int64_t grenze = 4 * n + 16;
+  std::int64_t pos = 0;
+  for (std::int64_t schritte = 0; schritte < grenze; ++schritte) {
+    int weiter = 0;
+    for (const std::int64_t sub : l.SubOffsets)
+      if ((weiter = ApplySubtable(l.Type, sub, g, pos)) > 0) break;
+    pos += weiter > 0 ? weiter : 1;
+    if (pos >= static_cast<std::int64_t>(g.size())) break;
+  }
+}
+
+int GsubEngine::ApplySubtable(int type, std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  try {
+    switch (type) {
+      case 1: return ApplySingle(o, g, pos);
+      case 2: return ApplyMultiple(o, g, pos);
+      case 4: return ApplyLigature(o, g, pos);
+      case 6:
+        switch (z_.U16(o)) {
+          case 1: return ApplyChainFormat1(o, g, pos);
+          case 2: return ApplyChainFormat2(o, g, pos);
+          case 3: return ApplyChainFormat3(o, g, pos);
+          default: return 0;
+        }
+      default: return 0;
+    }
+  } catch (const ArgumentFehler&) {
+    return 0;
+  } catch (const UngueltigeDaten&) {
+    return 0;
+  } catch (const UngueltigeOperation&) {
+    return 0;
+  }
+}
+
+int GsubEngine::ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  if (index < 0) return 0;
+  const std::uint16_t format = z_.U16(o);
+  if (format == 1) {
+    g[pos] = (g[pos] + z_.S16(o + 4)) & 0xFFFF;
+  } else if (format == 2) {
+    if (index >= z_.U16(o + 4)) return 0;
+    g[pos] = z_.U16(o + 6 + 2 * std::int64_t{index});
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int GsubEngine::ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  if (z_.U16(o) != 1) return 0;
+  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  if (index < 0 || index >= z_.U16(o + 4)) return 0;
+  const std::int64_t folge = o + z_.U16(o + 6 + 2 * std::int64_t{index});
+  const std::int64_t n = z_.U16(folge);
+  if (static_cast<std::int64_t>(g.size()) + n - 1 > HoechstensGlyphen) return 0;
+  std::vector<std::int32_t> neu(static_cast<std::size_t>(n));
+  for (std::int64_t k = 0; k < n; ++k) neu[static_cast<std::size_t>(k)] = z_.U16(folge + 2 + 2 * k);
+  const auto p = static_cast<std::size_t>(pos);
+  if (n == 0) {
+    g.erase(g.begin() + pos);
+    if (clusters_) clusters_->erase(clusters_->begin() + pos);
+    return 1;
+  }
+  g[p] = neu[0];
+  g.insert(g.begin() + pos + 1, neu.begin() + 1, neu.end());
+  if (clusters_) clusters_->insert(clusters_->begin() + pos + 1, static_cast<std::size_t>(n - 1), (*clusters_)[p]);
+  return static_cast<int>(n);
+}
+
+int GsubEngine::ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  if (z_.U16(o) != 1) return 0;
+  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  if (index < 0 || index >= z_.U16(o + 4)) return 0;
+  const std::int64_t satz = o + z_.U16(o + 6 + 2 * std::int64_t{index});
+  const std::uint16_t anzahl = z_.U16(satz);
+  const auto laenge = static_cast<std::int64_t>(g.size());
+  for (std::int64_t i = 0; i < anzahl; ++i) {
+    const std::int64_t lig = satz + z_.U16(satz + 2 + 2 * i);
+    const std::int64_t c = z_.U16(lig + 2);
+    if (c == 0 || pos + c > laenge) continue;
+    bool passt = true;
+    for (std::int64_t k = 1; k < c && passt; ++k) passt = z_.U16(lig + 4 + 2 * (k - 1)) == g[pos + k];
+    if (!passt) continue;
+    const std::int32_t glyph = z_.U16(lig);
+    if (clusters_) {
+      auto& cl = *clusters_;
+      cl[pos] = *std::min_element(cl.begin() + pos, cl.begin() + pos + c);
+      cl.erase(cl.begin() + pos + 1, cl.begin() + pos + c);
+    }
+    g[pos] = glyph;
+    g.erase(g.begin() + pos + 1, g.begin() + pos + c);
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+// Backtrack, input (from the second glyph on, or from the first) and lookahead of one
+// rule compared by `gleich(k-th value of a sequence, glyph)`.
+template <class Gleich>
+bool Passt(const fonts::Lesezeiger& z, const std::vector<std::int32_t>& g, std::int64_t pos, std::int64_t rueck,
+           std::int64_t& o, std::int64_t& eingabe, Gleich&& gleich) {
+  const auto n = static_cast<std::int64_t>(g.size());
+  const std::uint16_t rn = z.U16(o);
+  for (std::int64_t k = 0; k < rn; ++k) {
+    const std::int64_t p = pos - 1 - k;
+    if (p < 0 || !gleich(0, z.U16(o + 2 + 2 * k), g[p])) return false;
+  }
+  o += 2 + 2 * std::int64_t{rn};
+  eingabe = z.U16(o);
+  if (eingabe == 0 || pos + eingabe > n) return false;
+  for (std::int64_t k = 0; k + rueck < eingabe; ++k)
+    if (!gleich(1, z.U16(o + 2 + 2 * k), g[pos + rueck + k])) return false;
+  o += 2 + 2 * (eingabe - rueck);
+  const std::uint16_t vn = z.U16(o);
+  for (std::int64_t k = 0; k < vn; ++k) {
+    const std::int64_t p = pos + eingabe + k;
+    if (p >= n || !gleich(2, z.U16(o + 2 + 2 * k), g[p])) return false;
+  }
+  o += 2 + 2 * std::int64_t{vn};
+  return true;
+}
+
+}  // namespace
+
+int GsubEngine::ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  if (index < 0 || index >= z_.U16(o + 4)) return 0;
+  const std::int64_t satz = o + z_.U16(o + 6 + 2 * std::int64_t{index});
+  const std::uint16_t regeln = z_.U16(satz);
+  for (std::int64_t r = 0; r < regeln; ++r) {
+    std::int64_t q = satz + z_.U16(satz + 2 + 2 * r), eingabe = 0;
+    if (!Passt(z_, g, pos, 1, q, eingabe, [](int, std::int32_t wert, std::int32_t glyph) { return wert == glyph; }))
+      continue;
+    ApplyNestedLookups(q + 2, z_.U16(q), g, pos);
+    return static_cast<int>(eingabe);
+  }
+  return 0;
+}
+
+int GsubEngine::ApplyChainFormat2(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  if (CoverageIndex(z_, o + z_.U16(o + 2), g[pos]) < 0) return 0;
+  const std::int64_t klassen[3] = {o + z_.U16(o + 4), o + z_.U16(o + 6), o + z_.U16(o + 8)};
+  const std::int32_t klasse = ClassOf(z_, klassen[1], g[pos]);
+  if (klasse >= z_.U16(o + 10)) return 0;
+  const std::uint16_t satzOffset = z_.U16(o + 12 + 2 * std::int64_t{klasse});
+  if (satzOffset == 0) return 0;
+  const std::int64_t satz = o + satzOffset;
+  const std::uint16_t regeln = z_.U16(satz);
+  for (std::int64_t r = 0; r < regeln; ++r) {
+    std::int64_t q = satz + z_.U16(satz + 2 + 2 * r), eingabe = 0;
+    if (!Passt(z_, g, pos, 1, q, eingabe, [&](int art, std::int32_t wert, std::int32_t glyph) {
+          return ClassOf(z_, klassen[art], glyph) == wert;
+        }))
+      continue;
+    ApplyNestedLookups(q + 2, z_.U16(q), g, pos);
+    return static_cast<int>(eingabe);
+  }
+  return 0;
+}
+
+int GsubEngine::ApplyChainFormat3(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  std::int64_t q = o + 2, eingabe = 0;
+  if (!Passt(z_, g, pos, 0, q, eingabe, [&](int, std::int32_t wert, std::int32_t glyph) {
+        return CoverageIndex(z_, o + wert, glyph) >= 0;
+      }))
+    return 0;
+  ApplyNestedLookups(q + 2, z_.U16(q), g, pos);
+  return static_cast<int>(eingabe);
+}
+
+void GsubEngine::ApplyNestedLookups(std::int64_t records, std::int64_t count, std::vector<std::int32_t>& g,
+                                    std::int64_t pos) {
+  // Past the depth limit the rule still counts as applied; its records just do not run.
+  if (tiefe_ >= HoechsteTiefe) return;
+  ++tiefe_;
+  struct Zurueck {
+    int& t;
+    ~Zurueck() { --t; }
+  } zurueck{tiefe_};
+  layout::NestedRecords(z_, records, count, pos, static_cast<std::int64_t>(g.size()), tabelle_.Lookups(),
+                        operationen_, HoechstensOperationen,
+                        [&](int type, std::int64_t sub, std::int64_t p) { return ApplySubtable(type, sub, g, p) > 0; });
+}
+
+}  // namespace ostrel::text
