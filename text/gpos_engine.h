@@ -73,6 +73,8 @@ class MarkPositioning {
                                                 std::span<const std::string_view> features, Script script);
   bool TryOffset(std::int32_t base, std::int32_t mark, std::int32_t& dx, std::int32_t& dy) const;
   bool TryMarkOffset(std::int32_t previous, std::int32_t mark, std::int32_t& dx, std::int32_t& dy) const;
+  // The glyph has a mark-to-base mark record.
+  bool IstMarke(std::int32_t glyph) const { return baseMarks_.contains(glyph); }
 
  private:
   using MarkenKarte = std::unordered_map<std::int32_t, Marke>;

@@ -5,6 +5,7 @@
 #include "base/fehler.h"
 #include "base/unicode.h"
 #include "fonts/glyph_kerning.h"
+#include "text/arabic_shaper.h"
 #include "text/bidi_algorithm.h"
 #include "text/motor_speicher.h"
 #include "text/script_itemizer.h"
@@ -104,6 +105,12 @@ std::vector<ShapedGlyph> TextShaper::ShapeRun(std::span<const int> codepoints, i
     const std::size_t erste = ergebnis.size();
     clusters.clear();
     const bool hebraeisch = lauf.Script == Script::Hebrew && ungerade;
+    if (lauf.Script == Script::Arabic && ungerade) {
+      const auto glyphen = ArabicShaper::For(font).ShapePositionedTracked(teil, &clusters);
+      ergebnis.insert(ergebnis.end(), glyphen.begin(), glyphen.end());
+      AssignClusters(ergebnis, erste, clusters, indexMap, lauf.Start, codepoints);
+      continue;
+    }
     auto glyphen = Standardpfad(teil, font, lauf.Script, hebraeisch, ungerade, applyFeatures || hebraeisch, clusters);
     ergebnis.insert(ergebnis.end(), glyphen.begin(), glyphen.end());
     AssignClusters(ergebnis, erste, clusters, indexMap, lauf.Start, codepoints);

@@ -60,5 +60,31 @@ std::vector<Fall> Faelle() {
 
 INSTANTIATE_TEST_SUITE_P(Schriften, HbGleich, ::testing::ValuesIn(Faelle()));
 
+// Arabic: the joining forms and rlig of Noto Naskh Arabic, glyphs equal. HarfBuzz's other
+// Arabic features are switched off; marks are placed by this engine's own rule (against
+// the base, mark to mark unused), so offsets are not compared.
+constexpr const char* NichtArabisch =
+    "-stch,-ccmp,-locl,-fin2,-fin3,-med2,-calt,-liga,-clig,-mset,-curs,-kern,-mark,-mkmk,-rclt,-dlig";
+
+class HbArabisch : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HbArabisch, GlyphsEqual) {
+  const std::string schrift = std::string(Noto) + "NotoNaskhArabic-Regular.ttf";
+  const auto font = test::LadeSchrift(schrift);
+  if (!font) GTEST_SKIP() << "Schrift fehlt: " << schrift;
+  const auto erwartet = test::HbShape(schrift, GetParam(), NichtArabisch, "rtl");
+  ASSERT_FALSE(erwartet.empty());
+  const auto ist = TextShaper::ShapeVisual(test::Codepunkte(GetParam()), font, 1, true);
+  ASSERT_EQ(ist.size(), erwartet.size()) << GetParam();
+  for (std::size_t i = 0; i < ist.size(); ++i) {
+    EXPECT_EQ(ist[i].Glyph, erwartet[i].Glyph) << GetParam() << " Glyphe " << i;
+    EXPECT_EQ(ist[i].Cluster, erwartet[i].Cluster) << GetParam() << " Glyphe " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Woerter, HbArabisch,
+                         ::testing::Values("مرحبا", "السلام", "كتاب", "محمد", "لا", "بيت", "سلام عليكم", "الله",
+                                           "مستشفى", "قلب", "ئ ء ؤ", "فلسطين", "بلاد"));
+
 }  // namespace
 }  // namespace ostrel::text
