@@ -42,6 +42,7 @@ void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
   const Lookup& l = lookups[static_cast<std::size_t>(index)];
   const std::int64_t n = static_cast<std::int64_t>(g.size());
   if (n == 0) return;
+  if (l.Type == 2 || l.Type == 4) return KopierenderDurchlauf(l, g);
   // A lookup that keeps inserting cannot run away: the pass ends quietly after 4n + 16 steps.
   const std::int64_t grenze = 4 * n + 16;
   std::int64_t pos = 0;
@@ -93,52 +94,113 @@ int GsubEngine::ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::i
   return 1;
 }
 
-int GsubEngine::ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
-  if (z_.U16(o) != 1) return 0;
+bool GsubEngine::FindeFolge(std::int64_t o, std::span<const std::int32_t> g, std::int64_t pos, std::int64_t laenge,
+                           std::vector<std::int32_t>& folge) const {
+  if (z_.U16(o) != 1) return false;
   const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
-  if (index < 0 || index >= z_.U16(o + 4)) return 0;
-  const std::int64_t folge = o + z_.U16(o + 6 + 2 * std::int64_t{index});
-  const std::int64_t n = z_.U16(folge);
-  if (static_cast<std::int64_t>(g.size()) + n - 1 > HoechstensGlyphen) return 0;
-  std::vector<std::int32_t> neu(static_cast<std::size_t>(n));
-  for (std::int64_t k = 0; k < n; ++k) neu[static_cast<std::size_t>(k)] = z_.U16(folge + 2 + 2 * k);
-  const auto p = static_cast<std::size_t>(pos);
-  if (n == 0) {
-    g.erase(g.begin() + pos);
-    if (clusters_) clusters_->erase(clusters_->begin() + pos);
-    return 1;
-  }
-  g[p] = neu[0];
-  g.insert(g.begin() + pos + 1, neu.begin() + 1, neu.end());
-  if (clusters_) clusters_->insert(clusters_->begin() + pos + 1, static_cast<std::size_t>(n - 1), (*clusters_)[p]);
-  return static_cast<int>(n);
+  if (index < 0 || index >= z_.U16(o + 4)) return false;
+  const std::int64_t tabelle = o + z_.U16(o + 6 + 2 * std::int64_t{index});
+  const std::int64_t n = z_.U16(tabelle);
+  if (laenge + n - 1 > HoechstensGlyphen) return false;
+  folge.resize(static_cast<std::size_t>(n));
+  for (std::int64_t k = 0; k < n; ++k) folge[static_cast<std::size_t>(k)] = z_.U16(tabelle + 2 + 2 * k);
+  return true;
 }
 
-int GsubEngine::ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
-  if (z_.U16(o) != 1) return 0;
+bool GsubEngine::FindeLigatur(std::int64_t o, std::span<const std::int32_t> g, std::int64_t pos, std::int32_t& glyph,
+                              std::int64_t& c) const {
+  if (z_.U16(o) != 1) return false;
   const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
-  if (index < 0 || index >= z_.U16(o + 4)) return 0;
+  if (index < 0 || index >= z_.U16(o + 4)) return false;
   const std::int64_t satz = o + z_.U16(o + 6 + 2 * std::int64_t{index});
   const std::uint16_t anzahl = z_.U16(satz);
   const auto laenge = static_cast<std::int64_t>(g.size());
   for (std::int64_t i = 0; i < anzahl; ++i) {
     const std::int64_t lig = satz + z_.U16(satz + 2 + 2 * i);
-    const std::int64_t c = z_.U16(lig + 2);
+    c = z_.U16(lig + 2);
     if (c == 0 || pos + c > laenge) continue;
     bool passt = true;
     for (std::int64_t k = 1; k < c && passt; ++k) passt = z_.U16(lig + 4 + 2 * (k - 1)) == g[pos + k];
     if (!passt) continue;
-    const std::int32_t glyph = z_.U16(lig);
-    if (clusters_) {
-      auto& cl = *clusters_;
-      cl[pos] = *std::min_element(cl.begin() + pos, cl.begin() + pos + c);
-      cl.erase(cl.begin() + pos + 1, cl.begin() + pos + c);
-    }
-    g[pos] = glyph;
-    g.erase(g.begin() + pos + 1, g.begin() + pos + c);
+    glyph = z_.U16(lig);
+    return true;
+  }
+  return false;
+}
+
+int GsubEngine::ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  if (!FindeFolge(o, g, pos, static_cast<std::int64_t>(g.size()), folge_)) return 0;
+  const auto p = static_cast<std::size_t>(pos);
+  const auto n = static_cast<std::int64_t>(folge_.size());
+  if (n == 0) {
+    g.erase(g.begin() + pos);
+    if (clusters_) clusters_->erase(clusters_->begin() + pos);
     return 1;
   }
-  return 0;
+  g[p] = folge_[0];
+  g.insert(g.begin() + pos + 1, folge_.begin() + 1, folge_.end());
+  if (clusters_) clusters_->insert(clusters_->begin() + pos + 1, static_cast<std::size_t>(n - 1), (*clusters_)[p]);
+  return static_cast<int>(n);
+}
+
+int GsubEngine::ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  std::int32_t glyph = 0;
+  std::int64_t c = 0;
+  if (!FindeLigatur(o, g, pos, glyph, c)) return 0;
+  if (clusters_) {
+    auto& cl = *clusters_;
+    cl[pos] = *std::min_element(cl.begin() + pos, cl.begin() + pos + c);
+    cl.erase(cl.begin() + pos + 1, cl.begin() + pos + c);
+  }
+  g[pos] = glyph;
+  g.erase(g.begin() + pos + 1, g.begin() + pos + c);
+  return 1;
+}
+
+// A pass of a multiple or ligature lookup copies into a new list instead of erasing and
+// inserting in place (quadratic over a long run). It visits the same positions: every
+// application consumes at least one glyph, so the step limit is never reached, and a
+// deletion passes over the glyph that moves up, as the in-place pass does.
+void GsubEngine::KopierenderDurchlauf(const Lookup& l, std::vector<std::int32_t>& g) {
+  std::vector<std::int32_t> aus, ausCluster;
+  aus.reserve(g.size());
+  if (clusters_) ausCluster.reserve(g.size());
+  const auto n = static_cast<std::int64_t>(g.size());
+  auto kopiere = [&](std::int64_t p) {
+    aus.push_back(g[p]);
+    if (clusters_) ausCluster.push_back((*clusters_)[p]);
+  };
+  for (std::int64_t pos = 0; pos < n;) {
+    bool angewandt = false;
+    for (const std::int64_t sub : l.SubOffsets) {
+      std::int32_t glyph = 0;
+      std::int64_t c = 0;
+      bool treffer = false;
+      try {
+        treffer = l.Type == 4 ? FindeLigatur(sub, g, pos, glyph, c)
+                              : FindeFolge(sub, g, pos, static_cast<std::int64_t>(aus.size()) + n - pos, folge_);
+      } catch (const Fehler&) {
+        treffer = false;
+      }
+      if (!treffer) continue;
+      angewandt = true;
+      if (l.Type == 4) {
+        aus.push_back(glyph);
+        if (clusters_) ausCluster.push_back(*std::min_element(clusters_->begin() + pos, clusters_->begin() + pos + c));
+        pos += c;
+      } else if (folge_.empty()) {
+        if (++pos < n) kopiere(pos++);
+      } else {
+        aus.insert(aus.end(), folge_.begin(), folge_.end());
+        if (clusters_) ausCluster.insert(ausCluster.end(), folge_.size(), (*clusters_)[pos]);
+        ++pos;
+      }
+      break;
+    }
+    if (!angewandt) kopiere(pos++);
+  }
+  g = std::move(aus);
+  if (clusters_) *clusters_ = std::move(ausCluster);
 }
 
 namespace {

@@ -39,6 +39,11 @@ class GsubEngine {
   void ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g);
   int ApplySubtable(int type, std::int64_t offset, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
+  bool FindeFolge(std::int64_t o, std::span<const std::int32_t> g, std::int64_t pos, std::int64_t laenge,
+                  std::vector<std::int32_t>& folge) const;
+  bool FindeLigatur(std::int64_t o, std::span<const std::int32_t> g, std::int64_t pos, std::int32_t& glyph,
+                    std::int64_t& c) const;
+  void KopierenderDurchlauf(const Lookup& l, std::vector<std::int32_t>& g);
   int ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
@@ -53,6 +58,7 @@ class GsubEngine {
   std::int64_t operationen_ = 0;
   int tiefe_ = 0;
   std::vector<std::int32_t> indizes_;
+  std::vector<std::int32_t> folge_;
 };
 
 }  // namespace ostrel::text
