@@ -39,9 +39,16 @@ ArabicShaper::Abbildung ArabicShaper::ReadSingleSubst(const fonts::TrueTypeFont&
   return karte;
 }
 
-ArabicShaper ArabicShaper::For(const std::shared_ptr<const fonts::TrueTypeFont>& zeiger) {
+const ArabicShaper& ArabicShaper::For(const std::shared_ptr<const fonts::TrueTypeFont>& font) {
+  auto& satz = MotorSpeicher::Hole(font);
+  if (!satz.Arabisch) satz.Arabisch = Lies(font);
+  return *satz.Arabisch;
+}
+
+std::unique_ptr<ArabicShaper> ArabicShaper::Lies(const std::shared_ptr<const fonts::TrueTypeFont>& zeiger) {
   const fonts::TrueTypeFont& font = *zeiger;
-  ArabicShaper s(font);
+  std::unique_ptr<ArabicShaper> p(new ArabicShaper(font));
+  ArabicShaper& s = *p;
   static constexpr std::string_view formen[] = {"isol", "init", "medi", "fina"};
   for (int i = 0; i < 4; ++i) s.formen_[i] = ReadSingleSubst(font, formen[i], Script::Arabic);
   static const std::string rlig[] = {"rlig"};
@@ -51,7 +58,7 @@ ArabicShaper ArabicShaper::For(const std::shared_ptr<const fonts::TrueTypeFont>&
   s.gsub_ = MotorSpeicher::Gsub(zeiger);
   if (!s.gsub_) s.ligaturen_ = fonts::GlyphSubstitution::Build(font, rlig, skripte);
   s.marken_ = MarkPositioning::Build(font, {}, Script::Arabic);
-  return s;
+  return p;
 }
 
 std::vector<std::int32_t> ArabicShaper::ShapeTracked(std::span<const int> codepoints,

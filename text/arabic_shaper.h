@@ -28,7 +28,9 @@ class ArabicShaper {
  public:
   using Abbildung = std::unordered_map<std::int32_t, std::int32_t>;
 
-  static ArabicShaper For(const std::shared_ptr<const fonts::TrueTypeFont>& font);
+  // The calling thread's shaper of this font, its tables read on the first call.
+  static const ArabicShaper& For(const std::shared_ptr<const fonts::TrueTypeFont>& font);
+  static std::unique_ptr<ArabicShaper> Lies(const std::shared_ptr<const fonts::TrueTypeFont>& font);
 
   // Appends one cluster entry (the index of the glyph's first code point) per glyph.
   std::vector<std::int32_t> ShapeTracked(std::span<const int> codepoints, std::vector<std::int32_t>* clusters) const;

@@ -9,7 +9,6 @@
 
 namespace ostrel::text {
 
-using layout::CoverageIndex;
 
 std::unique_ptr<GposEngine> GposEngine::Build(const fonts::TrueTypeFont& font) {
   auto t = OpenTypeTabelle::Lies(font, "GPOS", 9);
@@ -51,8 +50,7 @@ std::unordered_map<std::int32_t, std::int32_t> GposEngine::ReadGdefClasses(const
 }
 
 bool GposEngine::IsMark(std::int32_t glyph) const {
-  const auto it = klassen_.find(glyph);
-  return it != klassen_.end() && it->second == 3;
+  return glyph >= 0 && glyph < 65'536 && marke_[static_cast<std::size_t>(glyph)];
 }
 
 std::vector<ShapedGlyph> GposEngine::Apply(std::span<const ShapedGlyph> glyphs, bool rightToLeft,
@@ -69,8 +67,11 @@ std::vector<ShapedGlyph> GposEngine::Apply(std::span<const ShapedGlyph> glyphs, 
   for (const std::int32_t index : indizes_) {
     if (index < 0 || index >= static_cast<std::int32_t>(lookups.size())) continue;
     const Lookup& l = lookups[static_cast<std::size_t>(index)];
+    auto erst = erstglyphen_.find(index);
+    if (erst == erstglyphen_.end()) erst = erstglyphen_.emplace(index, layout::ErstglyphenVon(z_, l, true)).first;
     for (std::int64_t i = 0; i < static_cast<std::int64_t>(g.size()); ++i)
-      for (const std::int64_t sub : l.SubOffsets)
+      if (erst->second.Enthaelt(g[static_cast<std::size_t>(i)].Glyph))
+        for (const std::int64_t sub : l.SubOffsets)
         if (ApplySubtable(l.Type, sub, g, i)) break;
   }
   return g;
@@ -95,7 +96,7 @@ bool GposEngine::ApplySubtable(int type, std::int64_t o, std::vector<ShapedGlyph
 }
 
 bool GposEngine::ApplySingle(std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i) {
-  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[i].Glyph);
+  const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[i].Glyph);
   if (index < 0) return false;
   const std::uint16_t wertformat = z_.U16(o + 4);
   std::int64_t satz = 0;
@@ -148,12 +149,12 @@ std::int64_t BasisAnker(const fonts::Lesezeiger& z, std::int64_t array, std::int
 
 bool GposEngine::ApplyMarkToBase(std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i) {
   if (z_.U16(o) != 1 || !IsMark(g[i].Glyph)) return false;
-  const std::int32_t markIndex = CoverageIndex(z_, o + z_.U16(o + 2), g[i].Glyph);
+  const std::int32_t markIndex = abdeckung_.Index(z_, o + z_.U16(o + 2), g[i].Glyph);
   if (markIndex < 0) return false;
   std::int64_t j = i - 1;
   while (j >= 0 && IsMark(g[j].Glyph)) --j;
   if (j < 0) return false;
-  const std::int32_t baseIndex = CoverageIndex(z_, o + z_.U16(o + 4), g[j].Glyph);
+  const std::int32_t baseIndex = abdeckung_.Index(z_, o + z_.U16(o + 4), g[j].Glyph);
   if (baseIndex < 0) return false;
   const std::int32_t klassen = z_.U16(o + 6);
   const auto marke = LiesMarke(z_, o + z_.U16(o + 8), markIndex, klassen);
@@ -171,9 +172,9 @@ bool GposEngine::ApplyMarkToBase(std::int64_t o, std::vector<ShapedGlyph>& g, st
 
 bool GposEngine::ApplyMarkToMark(std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i) {
   if (i == 0 || z_.U16(o) != 1 || !IsMark(g[i].Glyph) || !IsMark(g[i - 1].Glyph)) return false;
-  const std::int32_t m1 = CoverageIndex(z_, o + z_.U16(o + 2), g[i].Glyph);
+  const std::int32_t m1 = abdeckung_.Index(z_, o + z_.U16(o + 2), g[i].Glyph);
   if (m1 < 0) return false;
-  const std::int32_t m2 = CoverageIndex(z_, o + z_.U16(o + 4), g[i - 1].Glyph);
+  const std::int32_t m2 = abdeckung_.Index(z_, o + z_.U16(o + 4), g[i - 1].Glyph);
   if (m2 < 0) return false;
   const std::int32_t klassen = z_.U16(o + 6);
   const auto marke = LiesMarke(z_, o + z_.U16(o + 8), m1, klassen);
@@ -202,11 +203,11 @@ bool GposEngine::ApplyChainContext(std::int64_t o, std::vector<ShapedGlyph>& g, 
   q += 2 + 2 * std::int64_t{vn};
   if (i + en > n) return false;
   for (std::int64_t k = 0; k < en; ++k)
-    if (CoverageIndex(z_, o + z_.U16(eingabe + 2 * k), g[i + k].Glyph) < 0) return false;
+    if (abdeckung_.Index(z_, o + z_.U16(eingabe + 2 * k), g[i + k].Glyph) < 0) return false;
   for (std::int64_t k = 0; k < rn; ++k)
-    if (i - 1 - k < 0 || CoverageIndex(z_, o + z_.U16(rueck + 2 * k), g[i - 1 - k].Glyph) < 0) return false;
+    if (i - 1 - k < 0 || abdeckung_.Index(z_, o + z_.U16(rueck + 2 * k), g[i - 1 - k].Glyph) < 0) return false;
   for (std::int64_t k = 0; k < vn; ++k)
-    if (i + en + k >= n || CoverageIndex(z_, o + z_.U16(voraus + 2 * k), g[i + en + k].Glyph) < 0) return false;
+    if (i + en + k >= n || abdeckung_.Index(z_, o + z_.U16(voraus + 2 * k), g[i + en + k].Glyph) < 0) return false;
   if (tiefe_ < HoechsteTiefe) {
     ++tiefe_;
     struct Zurueck {

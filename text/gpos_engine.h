@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/layout_lesen.h"
 #include "text/opentype_tabelle.h"
 #include "text/shaped_glyph.h"
 
@@ -41,7 +42,10 @@ class GposEngine {
 
  private:
   GposEngine(OpenTypeTabelle t, std::unordered_map<std::int32_t, std::int32_t> klassen)
-      : tabelle_(std::move(t)), klassen_(std::move(klassen)) {}
+      : tabelle_(std::move(t)), klassen_(std::move(klassen)), marke_(65'536) {
+    for (const auto& [glyph, klasse] : klassen_)
+      if (klasse == 3 && glyph >= 0 && glyph < 65'536) marke_[static_cast<std::size_t>(glyph)] = true;
+  }
   bool ApplySubtable(int type, std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i);
   bool ApplySingle(std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i);
   bool ApplyMarkToBase(std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i);
@@ -52,12 +56,15 @@ class GposEngine {
 
   OpenTypeTabelle tabelle_;
   std::unordered_map<std::int32_t, std::int32_t> klassen_;
+  std::vector<bool> marke_;  // GDEF class 3, by glyph
   // Per call.
   fonts::Lesezeiger z_;
+  mutable layout::Abdeckung abdeckung_;
   bool rtl_ = false;
   std::int64_t operationen_ = 0;
   int tiefe_ = 0;
   std::vector<std::int32_t> indizes_;
+  std::unordered_map<std::int32_t, layout::Erstglyphen> erstglyphen_;  // per lookup, on first use
 };
 
 class MarkPositioning {

@@ -8,7 +8,6 @@
 namespace ostrel::text {
 
 using layout::ClassOf;
-using layout::CoverageIndex;
 
 std::unique_ptr<GsubEngine> GsubEngine::Build(const fonts::TrueTypeFont& font) {
   auto t = OpenTypeTabelle::Lies(font, "GSUB", 7);
@@ -42,14 +41,16 @@ void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
   const Lookup& l = lookups[static_cast<std::size_t>(index)];
   const std::int64_t n = static_cast<std::int64_t>(g.size());
   if (n == 0) return;
-  if (l.Type == 2 || l.Type == 4) return KopierenderDurchlauf(l, g);
+  const layout::Erstglyphen& erst = ErstglyphenVon(index);
+  if (l.Type == 2 || l.Type == 4) return KopierenderDurchlauf(l, erst, g);
   // A lookup that keeps inserting cannot run away: the pass ends quietly after 4n + 16 steps.
   const std::int64_t grenze = 4 * n + 16;
   std::int64_t pos = 0;
   for (std::int64_t schritte = 0; schritte < grenze; ++schritte) {
     int weiter = 0;
-    for (const std::int64_t sub : l.SubOffsets)
-      if ((weiter = ApplySubtable(l.Type, sub, g, pos)) > 0) break;
+    if (erst.Enthaelt(g[static_cast<std::size_t>(pos)]))
+      for (const std::int64_t sub : l.SubOffsets)
+        if ((weiter = ApplySubtable(l.Type, sub, g, pos)) > 0) break;
     pos += weiter > 0 ? weiter : 1;
     if (pos >= static_cast<std::int64_t>(g.size())) break;
   }
@@ -80,7 +81,7 @@ int GsubEngine::ApplySubtable(int type, std::int64_t o, std::vector<std::int32_t
 }
 
 int GsubEngine::ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
-  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);
   if (index < 0) return 0;
   const std::uint16_t format = z_.U16(o);
   if (format == 1) {
@@ -97,7 +98,7 @@ int GsubEngine::ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::i
 bool GsubEngine::FindeFolge(std::int64_t o, std::span<const std::int32_t> g, std::int64_t pos, std::int64_t laenge,
                            std::vector<std::int32_t>& folge) const {
   if (z_.U16(o) != 1) return false;
-  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);
   if (index < 0 || index >= z_.U16(o + 4)) return false;
   const std::int64_t tabelle = o + z_.U16(o + 6 + 2 * std::int64_t{index});
   const std::int64_t n = z_.U16(tabelle);
@@ -110,7 +111,7 @@ bool GsubEngine::FindeFolge(std::int64_t o, std::span<const std::int32_t> g, std
 bool GsubEngine::FindeLigatur(std::int64_t o, std::span<const std::int32_t> g, std::int64_t pos, std::int32_t& glyph,
                               std::int64_t& c) const {
   if (z_.U16(o) != 1) return false;
-  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);
   if (index < 0 || index >= z_.U16(o + 4)) return false;
   const std::int64_t satz = o + z_.U16(o + 6 + 2 * std::int64_t{index});
   const std::uint16_t anzahl = z_.U16(satz);
@@ -161,7 +162,14 @@ int GsubEngine::ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std:
 // inserting in place (quadratic over a long run). It visits the same positions: every
 // application consumes at least one glyph, so the step limit is never reached, and a
 // deletion passes over the glyph that moves up, as the in-place pass does.
-void GsubEngine::KopierenderDurchlauf(const Lookup& l, std::vector<std::int32_t>& g) {
+const layout::Erstglyphen& GsubEngine::ErstglyphenVon(std::int32_t index) {
+  auto it = erstglyphen_.find(index);
+  if (it == erstglyphen_.end())
+    it = erstglyphen_.emplace(index, layout::ErstglyphenVon(z_, tabelle_.Lookups()[static_cast<std::size_t>(index)], false)).first;
+  return it->second;
+}
+
+void GsubEngine::KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen& erst, std::vector<std::int32_t>& g) {
   std::vector<std::int32_t> aus, ausCluster;
   aus.reserve(g.size());
   if (clusters_) ausCluster.reserve(g.size());
@@ -172,6 +180,10 @@ void GsubEngine::KopierenderDurchlauf(const Lookup& l, std::vector<std::int32_t>
   };
   for (std::int64_t pos = 0; pos < n;) {
     bool angewandt = false;
+    if (!erst.Enthaelt(g[static_cast<std::size_t>(pos)])) {
+      kopiere(pos++);
+      continue;
+    }
     for (const std::int64_t sub : l.SubOffsets) {
       std::int32_t glyph = 0;
       std::int64_t c = 0;
@@ -234,7 +246,7 @@ bool Passt(const fonts::Lesezeiger& z, const std::vector<std::int32_t>& g, std::
 }  // namespace
 
 int GsubEngine::ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
-  const std::int32_t index = CoverageIndex(z_, o + z_.U16(o + 2), g[pos]);
+  const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);
   if (index < 0 || index >= z_.U16(o + 4)) return 0;
   const std::int64_t satz = o + z_.U16(o + 6 + 2 * std::int64_t{index});
   const std::uint16_t regeln = z_.U16(satz);
@@ -249,7 +261,7 @@ int GsubEngine::ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, 
 }
 
 int GsubEngine::ApplyChainFormat2(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
-  if (CoverageIndex(z_, o + z_.U16(o + 2), g[pos]) < 0) return 0;
+  if (abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]) < 0) return 0;
   const std::int64_t klassen[3] = {o + z_.U16(o + 4), o + z_.U16(o + 6), o + z_.U16(o + 8)};
   const std::int32_t klasse = ClassOf(z_, klassen[1], g[pos]);
   if (klasse >= z_.U16(o + 10)) return 0;
@@ -272,7 +284,7 @@ int GsubEngine::ApplyChainFormat2(std::int64_t o, std::vector<std::int32_t>& g, 
 int GsubEngine::ApplyChainFormat3(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
   std::int64_t q = o + 2, eingabe = 0;
   if (!Passt(z_, g, pos, 0, q, eingabe, [&](int, std::int32_t wert, std::int32_t glyph) {
-        return CoverageIndex(z_, o + wert, glyph) >= 0;
+        return abdeckung_.Index(z_, o + wert, glyph) >= 0;
       }))
     return 0;
   ApplyNestedLookups(q + 2, z_.U16(q), g, pos);

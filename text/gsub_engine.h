@@ -8,8 +8,10 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "text/layout_lesen.h"
 #include "text/opentype_tabelle.h"
 
 namespace ostrel::text {
@@ -43,7 +45,8 @@ class GsubEngine {
                   std::vector<std::int32_t>& folge) const;
   bool FindeLigatur(std::int64_t o, std::span<const std::int32_t> g, std::int64_t pos, std::int32_t& glyph,
                     std::int64_t& c) const;
-  void KopierenderDurchlauf(const Lookup& l, std::vector<std::int32_t>& g);
+  void KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen& erst, std::vector<std::int32_t>& g);
+  const layout::Erstglyphen& ErstglyphenVon(std::int32_t index);
   int ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
@@ -54,11 +57,13 @@ class GsubEngine {
   OpenTypeTabelle tabelle_;
   // Per call.
   fonts::Lesezeiger z_;
+  mutable layout::Abdeckung abdeckung_;
   std::vector<std::int32_t>* clusters_ = nullptr;
   std::int64_t operationen_ = 0;
   int tiefe_ = 0;
   std::vector<std::int32_t> indizes_;
   std::vector<std::int32_t> folge_;
+  std::unordered_map<std::int32_t, layout::Erstglyphen> erstglyphen_;  // per lookup, on first use
 };
 
 }  // namespace ostrel::text

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/fehler.h"
+#include "text/arabic_shaper.h"
 
 namespace ostrel::text {
 
@@ -17,6 +18,10 @@ Tabelle& DieserFaden() {
 }
 
 }  // namespace
+
+MotorSpeicher::Satz::Satz() = default;
+MotorSpeicher::Satz::Satz(Satz&&) noexcept = default;
+MotorSpeicher::Satz::~Satz() = default;
 
 MotorSpeicher::Satz& MotorSpeicher::Hole(const std::shared_ptr<const fonts::TrueTypeFont>& font) {
   if (!font) throw NullArgumentFehler("font");

@@ -13,6 +13,8 @@
 
 namespace ostrel::text {
 
+class ArabicShaper;
+
 class MotorSpeicher {
  public:
   struct Satz {
@@ -20,6 +22,12 @@ class MotorSpeicher {
     std::unique_ptr<GposEngine> Positionierung;
     bool SubstitutionGebaut = false;
     bool PositionierungGebaut = false;
+    // The Arabic shaper's tables, read on the thread's first Arabic run in this font.
+    std::unique_ptr<ArabicShaper> Arabisch;
+
+    Satz();
+    Satz(Satz&&) noexcept;
+    ~Satz();
   };
 
   // The calling thread's record for `font`, created empty on first use. Null: NullArgumentFehler "font".
