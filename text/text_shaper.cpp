@@ -9,6 +9,7 @@
 #include "text/bidi_algorithm.h"
 #include "text/motor_speicher.h"
 #include "text/script_itemizer.h"
+#include "text/thai_shaper.h"
 
 namespace ostrel::text {
 
@@ -105,8 +106,10 @@ std::vector<ShapedGlyph> TextShaper::ShapeRun(std::span<const int> codepoints, i
     const std::size_t erste = ergebnis.size();
     clusters.clear();
     const bool hebraeisch = lauf.Script == Script::Hebrew && ungerade;
-    if (lauf.Script == Script::Arabic && ungerade) {
-      const auto glyphen = ArabicShaper::For(font).ShapePositionedTracked(teil, &clusters);
+    const bool arabisch = lauf.Script == Script::Arabic && ungerade;
+    if (arabisch || lauf.Script == Script::Thai) {
+      const auto glyphen = arabisch ? ArabicShaper::For(font).ShapePositionedTracked(teil, &clusters)
+                                    : ThaiShaper::For(*font).ShapePositionedTracked(teil, &clusters);
       ergebnis.insert(ergebnis.end(), glyphen.begin(), glyphen.end());
       AssignClusters(ergebnis, erste, clusters, indexMap, lauf.Start, codepoints);
       continue;

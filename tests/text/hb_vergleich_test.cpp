@@ -86,5 +86,51 @@ INSTANTIATE_TEST_SUITE_P(Woerter, HbArabisch,
                          ::testing::Values("مرحبا", "السلام", "كتاب", "محمد", "لا", "بيت", "سلام عليكم", "الله",
                                            "مستشفى", "قلب", "ئ ء ؤ", "فلسطين", "بلاد"));
 
+// Thai syllables in Noto Sans Thai beside hb-shape without its substitution features:
+// glyphs, advances, offsets and clusters. Each difference is listed with its cause; a
+// syllable not listed must be equal.
+struct ThaiFall {
+  const char* text;
+  const char* unterschied;  // empty: equal
+};
+
+class HbThai : public ::testing::TestWithParam<ThaiFall> {};
+
+TEST_P(HbThai, EqualOrTheListedDifference) {
+  const std::string schrift = std::string(Noto) + "NotoSansThai-Regular.ttf";
+  const auto font = test::LadeSchrift(schrift);
+  if (!font) GTEST_SKIP() << "Schrift fehlt: " << schrift;
+  const auto erwartet =
+      test::HbShape(schrift, GetParam().text, "-ccmp,-locl,-liga,-clig,-calt,-rlig,-kern,-rvrn,-dist,-curs,-abvm,-blwm", "ltr");
+  const auto ist = TextShaper::ShapeVisual(test::Codepunkte(GetParam().text), font, 0, true);
+  const bool gleich = ist == erwartet;
+  if (*GetParam().unterschied == 0) {
+    ASSERT_EQ(ist.size(), erwartet.size()) << GetParam().text;
+    for (std::size_t i = 0; i < ist.size(); ++i) EXPECT_EQ(ist[i], erwartet[i]) << GetParam().text << " Glyphe " << i;
+  } else {
+    EXPECT_FALSE(gleich) << GetParam().text << ": als Unterschied gelistet, aber gleich";
+  }
+}
+
+const ThaiFall ThaiFaelle[] = {
+    {"กิ่", ""},
+    {"ปุ่", ""},
+    {"ญุ", ""},
+    {"ฐู", ""},
+    {"ป่", ""},
+    {"ปิ่", ""},
+    {"นี้", ""},
+    {"ที่", ""},
+    {"สั้น", ""},
+    // SARA AM is a letter (Lo): its two parts keep SARA AM's own index, where HarfBuzz
+    // merges them into the base's cluster.
+    {"กำ", "Cluster von SARA AM"},
+    // HarfBuzz moves NIKHAHIT before a tone mark already on the base; this shaper keeps
+    // the order of the text, so the tone mark and nikhahit stand the other way round.
+    {"ก่ำ", "NIKHAHIT vor dem Tonzeichen"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Silben, HbThai, ::testing::ValuesIn(ThaiFaelle));
+
 }  // namespace
 }  // namespace ostrel::text
