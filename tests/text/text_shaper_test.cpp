@@ -4,6 +4,8 @@
 
 #include "base/fehler.h"
 #include "tests/text/formung_hilfen.h"
+#include "text/arabic_shaper.h"
+#include "text/motor_speicher.h"
 #include "text/text_shaper.h"
 
 namespace ostrel::text {
@@ -102,6 +104,42 @@ TEST(TextShaper, IsCombiningAndInvisibleControls) {
   EXPECT_TRUE(TextShaper::IsInvisibleFormatControl(0x2067));
   EXPECT_FALSE(TextShaper::IsInvisibleFormatControl(0x200D));
   EXPECT_FALSE(TextShaper::IsInvisibleFormatControl(0x200E));  // LRM is not removed
+}
+
+TEST(ArabicShaper, FormsRligAndMarksOnTheirBase) {
+  const auto font = test::LadeSchrift("/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf");
+  if (!font) GTEST_SKIP();
+  const ArabicShaper& s = ArabicShaper::For(font);
+  EXPECT_EQ(&ArabicShaper::For(font), &s);  // once per thread and font
+  auto form = [&](const char* tag, int c) {
+    const auto karte = ArabicShaper::ReadSingleSubst(*font, tag, Script::Arabic);
+    return karte.at(font->GidForCodepoint(static_cast<std::uint32_t>(c)));
+  };
+  // lam alef meem seen: initial, final, initial, final.
+  std::vector<std::int32_t> cluster;
+  const std::vector<int> text{0x0644, 0x0627, 0x0645, 0x0633};
+  const auto g = s.ShapeTracked(text, &cluster);
+  ASSERT_EQ(g.size(), 4u);  // this font's rlig keeps lam and alef two glyphs (a chained lookup)
+  EXPECT_EQ(g[2], form("init", 0x0645));
+  EXPECT_EQ(g[3], form("fina", 0x0633));
+  EXPECT_EQ(cluster, (std::vector<std::int32_t>{0, 1, 2, 3}));
+  // beh fatha: the fatha on the isolated beh by the anchors, no advance correction.
+  const auto mit = s.ShapePositionedTracked(std::vector<int>{0x0628, 0x064E}, nullptr);
+  ASSERT_EQ(mit.size(), 2u);
+  const auto anker = MarkPositioning::Build(*font, {}, Script::Arabic);
+  ASSERT_TRUE(anker);
+  std::int32_t dx = 0, dy = 0;
+  ASSERT_TRUE(anker->TryOffset(mit[0].Glyph, mit[1].Glyph, dx, dy));
+  EXPECT_EQ(mit[1].XOffset, dx);
+  EXPECT_EQ(mit[1].YOffset, dy);
+}
+
+TEST(ArabicShaper, AFontWithoutArabicGivesOneGlyphPerCodePoint) {
+  const auto font = Probe();
+  std::vector<std::int32_t> cluster;
+  const auto g = ArabicShaper::For(font).ShapeTracked(std::vector<int>{0x0644, 0x0627, 0x0645}, &cluster);
+  EXPECT_EQ(g, (V{0, 0, 0}));
+  EXPECT_EQ(cluster, (V{0, 1, 2}));
 }
 
 }  // namespace
