@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unordered_map>
 
 namespace ostrel::text {
 namespace {
@@ -60,14 +59,9 @@ TEST(Formungsspeicher, TheLeastRecentlyUsedEntryGivesWay) {
 }
 
 TEST(Formungsspeicher, RunsWhoseHashesCollideAreBothStoredAndFound) {
-  // Two-code-point runs until two share a hash (about 77,000 tries for 32 bits).
-  std::unordered_map<std::uint32_t, std::vector<int>> gesehen;
-  std::vector<int> erster, zweiter;
-  for (int i = 0; erster.empty(); ++i) {
-    std::vector<int> run{i & 0xFFFF, i >> 16};
-    const auto [it, neu] = gesehen.emplace(Formungsspeicher::Streuwert(run, 0), run);
-    if (!neu) erster = it->second, zweiter = run;
-  }
+  // Two runs of two code points with one hash, found by searching such runs in order.
+  const std::vector<int> erster{61'420, 207}, zweiter{267, 512};
+  ASSERT_EQ(Formungsspeicher::Streuwert(erster, 0), Formungsspeicher::Streuwert(zweiter, 0));
   ASSERT_NE(erster, zweiter);
   Formungsspeicher s;
   s.Merke(erster, 0, Ergebnis(1));
