@@ -18,14 +18,15 @@ std::string GlyphSubstitution::Run::ToString() const {
 }
 
 std::unique_ptr<GlyphSubstitution> GlyphSubstitution::Build(const TrueTypeFont& font,
-                                                             std::span<const std::string> features) {
+                                                             std::span<const std::string> features,
+                                                             std::span<const std::string> scriptTags) {
   static const std::string liga[] = {"liga"};
   if (features.empty()) features = liga;
   auto tabelle = std::make_unique<GlyphSubstitution>();
   std::int32_t offset = 0, laenge = 0;
   if (font.TryGetTable("GSUB", offset, laenge)) {
     const Lesezeiger z(font.Data().Bytes());
-    Nachsichtig([&] { tabelle->ReadGsub(z, offset, features); });
+    Nachsichtig([&] { tabelle->ReadGsub(z, offset, features, scriptTags); });
   }
   for (auto& [erst, liste] : tabelle->ligatures_) {
     std::stable_sort(liste.begin(), liste.end(),
@@ -36,9 +37,16 @@ std::unique_ptr<GlyphSubstitution> GlyphSubstitution::Build(const TrueTypeFont& 
   return tabelle;
 }
 
-void GlyphSubstitution::ReadGsub(const Lesezeiger& z, std::int64_t gsub, std::span<const std::string> features) {
+void GlyphSubstitution::ReadGsub(const Lesezeiger& z, std::int64_t gsub, std::span<const std::string> features,
+                                 std::span<const std::string> scriptTags) {
   const std::int64_t featureList = gsub + z.U16(gsub + 6), lookupList = gsub + z.U16(gsub + 8);
-  const auto indizes = opentype::LookupsDerFeatures(z, featureList, [&](std::span<const std::uint8_t> tag) {
+  std::vector<bool> erlaubt;  // feature indices of the script's default language system
+  if (!scriptTags.empty()) {
+    erlaubt = opentype::FeaturesDerSchrift(z, gsub, scriptTags);
+    if (erlaubt.empty()) return;
+  }
+  const auto indizes = opentype::LookupsDerFeatures(z, featureList, [&](std::int64_t index, std::span<const std::uint8_t> tag) {
+    if (!erlaubt.empty() && !erlaubt[static_cast<std::size_t>(index)]) return false;
     const std::string_view text(reinterpret_cast<const char*>(tag.data()), 4);
     return std::any_of(features.begin(), features.end(), [&](const std::string& f) { return f == text; });
   });

@@ -30,7 +30,11 @@ class GlyphSubstitution {
   };
 
   // features: exactly these tags when non-empty, else "liga". Null when no ligature was found.
-  static std::unique_ptr<GlyphSubstitution> Build(const TrueTypeFont& font, std::span<const std::string> features = {});
+  // scriptTags, when non-empty, limits the features to one script's default language
+  // system (with its required feature): the first of these tags in the ScriptList, else
+  // DFLT, dflt, latn; none of them present: no ligatures. Empty: every feature record.
+  static std::unique_ptr<GlyphSubstitution> Build(const TrueTypeFont& font, std::span<const std::string> features = {},
+                                                  std::span<const std::string> scriptTags = {});
 
   // The merging of repeated MergeOnce passes (each from the start, at most glyphs.size() + 1
   // merges), computed in one forward scan: after a merge at position p no position before
@@ -41,7 +45,8 @@ class GlyphSubstitution {
 
   const std::unordered_map<std::int32_t, std::vector<Ligature>>& Ligatures() const { return ligatures_; }
 
-  void ReadGsub(const Lesezeiger& z, std::int64_t gsub, std::span<const std::string> features);
+  void ReadGsub(const Lesezeiger& z, std::int64_t gsub, std::span<const std::string> features,
+                std::span<const std::string> scriptTags = {});
   void ReadLigatureSubst(const Lesezeiger& z, std::int64_t subtable);
   static std::vector<std::int32_t> ReadCoverageList(const Lesezeiger& z, std::int64_t offset);
 

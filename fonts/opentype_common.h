@@ -2,6 +2,9 @@
 // OpenType common tables shared by the GPOS and GSUB readers: coverage and class definitions.
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +17,11 @@ namespace ostrel::fonts::opentype {
 std::vector<std::int32_t> Coverage(const Lesezeiger& z, std::int64_t offset);
 // Glyph → class; only non-zero classes; later entries replace earlier ones.
 std::unordered_map<std::int32_t, std::int32_t> ClassDef(const Lesezeiger& z, std::int64_t offset);
+// For the first of `scriptTags` (else DFLT, dflt, latn) in the ScriptList of the GSUB or
+// GPOS table at `tabelle`: which feature indices its default language system uses, the
+// required one included; empty when no such script or no default language system exists.
+std::vector<bool> FeaturesDerSchrift(const Lesezeiger& z, std::int64_t tabelle, std::span<const std::string> scriptTags);
+
 // Lookup indices of every feature record whose tag passes `nimm`, in order of first appearance.
 template <class F>
 std::vector<std::uint16_t> LookupsDerFeatures(const Lesezeiger& z, std::int64_t featureList, F&& nimm) {
@@ -22,7 +30,11 @@ std::vector<std::uint16_t> LookupsDerFeatures(const Lesezeiger& z, std::int64_t 
   const std::uint16_t anzahl = z.U16(featureList);
   for (std::int64_t i = 0; i < anzahl; ++i) {
     const std::int64_t satz = featureList + 2 + 6 * i;
-    if (!nimm(z.Teil(satz, 4))) continue;
+    if constexpr (std::is_invocable_v<F, std::int64_t, std::span<const std::uint8_t>>) {
+      if (!nimm(i, z.Teil(satz, 4))) continue;
+    } else {
+      if (!nimm(z.Teil(satz, 4))) continue;
+    }
     const std::int64_t feature = featureList + z.U16(satz + 4);
     const std::uint16_t n = z.U16(feature + 2);
     for (std::int64_t k = 0; k < n; ++k) {

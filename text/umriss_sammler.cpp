@@ -15,12 +15,19 @@ void UmrissSammler::MoveTo(double x, double y) {
   hatInhalt_ = true;
 }
 
-void UmrissSammler::LineTo(double x, double y) { bauer_.LineTo(x, y); }
+// Segments before the first MoveTo (or after a Close) belong to no figure and are dropped.
+void UmrissSammler::LineTo(double x, double y) {
+  if (offen_) bauer_.LineTo(x, y);
+}
 
-void UmrissSammler::QuadraticTo(double cx, double cy, double x, double y) { bauer_.QuadraticTo(cx, cy, x, y); }
+void UmrissSammler::Close() { SchliesseOffene(); }
+
+void UmrissSammler::QuadraticTo(double cx, double cy, double x, double y) {
+  if (offen_) bauer_.QuadraticTo(cx, cy, x, y);
+}
 
 void UmrissSammler::CubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-  bauer_.CubicTo(c1x, c1y, c2x, c2y, x, y);
+  if (offen_) bauer_.CubicTo(c1x, c1y, c2x, c2y, x, y);
 }
 
 graphics::EigeneGeometriePtr UmrissSammler::Baue() {

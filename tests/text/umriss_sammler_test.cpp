@@ -34,13 +34,21 @@ TEST(UmrissSammler, MoveToClosesTheOpenFigureAndBaueTheLast) {
   EXPECT_EQ(Verben(*s.Baue()), Verben(*g));
 }
 
-TEST(UmrissSammler, AnEmptyCollectorBuildsAnEmptyGeometryAndSegmentsNeedAMoveTo) {
+TEST(UmrissSammler, AnEmptyCollectorBuildsAnEmptyGeometryAndSegmentsOutsideAFigureAreIgnored) {
   UmrissSammler s;
+  s.LineTo(1, 1);
+  s.QuadraticTo(1, 2, 3, 4);
+  s.CubicTo(1, 2, 3, 4, 5, 6);
+  s.Close();
+  EXPECT_FALSE(s.get_HatInhalt());
   EXPECT_TRUE(s.Baue()->get_Verbs().empty());
-  EXPECT_THROW(s.LineTo(1, 1), UngueltigeOperation);
   s.MoveTo(1, 1);
-  s.Baue();
-  EXPECT_THROW(s.LineTo(2, 2), UngueltigeOperation);  // Baue closed the figure
+  s.LineTo(2, 1);
+  s.Close();
+  EXPECT_FALSE(s.get_Offen());
+  s.LineTo(2, 2);  // after Close: no figure is open
+  s.Close();       // nothing open: nothing happens
+  EXPECT_EQ(Verben(*s.Baue()), (std::vector{MoveTo, LineTo, Close}));
 }
 
 }  // namespace

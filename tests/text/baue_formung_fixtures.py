@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""Makes the font fixtures of the shaping tests with fontTools' feature compiler, into
+the folder given as the first argument. Run by the tests' CMake at build time.
+
+formung_gsub.ttf: every GSUB lookup type and format the engine applies, an extension
+lookup, and features registered under different scripts and language systems.
+formung_gpos.ttf: single adjustment, mark to base, mark to mark, pair adjustment,
+chained positioning and an extension lookup, with GDEF glyph classes.
+"""
+import os
+import sys
+
+from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+aus = sys.argv[1]
+os.makedirs(aus, exist_ok=True)
+
+# Glyph ids follow this order; the tests name them by these numbers.
+GLYPHEN = ['.notdef', 'a', 'b', 'c', 'd', 'e', 'f', 'i', 'x', 'f_i', 'f_f_i', 'acute', 'grave', 'y']
+ZEICHEN = {0x61: 'a', 0x62: 'b', 0x63: 'c', 0x64: 'd', 0x65: 'e', 0x66: 'f', 0x69: 'i', 0x78: 'x',
+           0x301: 'acute', 0x300: 'grave', 0x79: 'y'}
+VORSCHUB = {'a': 600, 'acute': 0, 'grave': 0}
+
+
+def leer():
+    pen = TTGlyphPen(None)
+    pen.moveTo((0, 0))
+    pen.lineTo((0, 10))
+    pen.lineTo((10, 0))
+    pen.closePath()
+    return pen.glyph()
+
+
+def schrift(fea, name):
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(GLYPHEN)
+    fb.setupCharacterMap(ZEICHEN)
+    fb.setupGlyf({g: leer() for g in GLYPHEN})
+    fb.setupHorizontalMetrics({g: (VORSCHUB.get(g, 500 + 10 * i), 0) for i, g in enumerate(GLYPHEN)})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({'familyName': 'Ostrel Formung', 'styleName': 'Regular'})
+    fb.setupOS2()
+    fb.setupPost()
+    addOpenTypeFeaturesFromString(fb.font, fea)
+    fb.font.save(os.path.join(aus, name))
+    return fb.font
+
+
+gsub = schrift('''
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+languagesystem latn TRK;
+languagesystem cyrl dflt;
+
+lookup EINZEL1 { sub a by b; sub c by d; } EINZEL1;          # format 1 (one delta)
+lookup EINZEL2 { sub a by x; sub b by e; } EINZEL2;          # format 2
+lookup MEHRFACH { sub d by a b c; } MEHRFACH;
+lookup LOESCHEN { sub y by NULL; } LOESCHEN;
+lookup LIG { sub f f i by f_f_i; sub f i by f_i; } LIG;
+lookup KETTE3 { sub [a c] [a b]' lookup EINZEL2 [d e]; } KETTE3;
+lookup KETTE1 { sub e a' lookup EINZEL1 d; sub e c' lookup EINZEL1 e; } KETTE1;
+lookup ERWEITERT useExtension { sub e by x; } ERWEITERT;
+
+feature ccmp { lookup MEHRFACH; lookup LOESCHEN; } ccmp;
+feature liga { lookup LIG; } liga;
+feature ss01 { lookup EINZEL1; } ss01;
+feature ss02 { lookup EINZEL2; } ss02;
+feature ss03 { lookup ERWEITERT; } ss03;
+feature calt { lookup KETTE3; } calt;
+feature ss05 { lookup KETTE1; } ss05;
+feature locl { script latn; language TRK exclude_dflt; sub i by x; } locl;
+feature ss04 { script cyrl; sub a by c; } ss04;
+''', 'formung_gsub.ttf')
+
+from fontTools.ttLib.tables import otTables as ot  # noqa: E402
+
+
+def erweitere(tabelle, index, typ):
+    """Wraps the subtables of a lookup into extension subtables (the compiler of this
+    fontTools writes them unwrapped)."""
+    l = tabelle.LookupList.Lookup[index]
+    neu = []
+    for s in l.SubTable:
+        e = ot.ExtensionSubst() if typ == 7 else ot.ExtensionPos()
+        e.Format, e.ExtensionLookupType, e.ExtSubTable = 1, l.LookupType, s
+        neu.append(e)
+    l.SubTable, l.LookupType = neu, typ
+
+
+erweitere(gsub['GSUB'].table, 7, 7)
+
+# The class-based chain (format 2) is not what the compiler picks for a rule this small,
+# so it is written as fontTools table objects.
+
+
+def klassen(abbildung):
+    k = ot.ClassDef()
+    k.classDefs = abbildung
+    return k
+
+
+def abdeckung(glyphen):
+    c = ot.Coverage()
+    c.glyphs = glyphen
+    return c
+
+
+st = ot.ChainContextSubst()
+st.Format = 2
+st.Coverage = abdeckung(['a', 'c'])
+st.BacktrackClassDef = klassen({'e': 1})
+st.InputClassDef = klassen({'a': 1, 'c': 1})
+st.LookAheadClassDef = klassen({'b': 1, 'd': 1})
+regel = ot.ChainSubClassRule()
+regel.Backtrack, regel.BacktrackGlyphCount = [1], 1
+regel.Input, regel.GlyphCount = [], 1
+regel.LookAhead, regel.LookAheadGlyphCount = [1], 1
+satz = ot.SubstLookupRecord()
+satz.SequenceIndex = 0
+lookups = gsub['GSUB'].table.LookupList.Lookup
+satz.LookupListIndex = next(i for i, l in enumerate(lookups) if l.LookupType == 1 and
+                            l.SubTable[0].mapping.get('a') == 'x')
+regel.SubstLookupRecord, regel.SubstCount = [satz], 1
+leer_satz = None
+regelsatz = ot.ChainSubClassSet()
+regelsatz.ChainSubClassRule, regelsatz.ChainSubClassRuleCount = [regel], 1
+st.ChainSubClassSet = [leer_satz, regelsatz]
+st.ChainSubClassSetCount = 2
+lookup = ot.Lookup()
+lookup.LookupType, lookup.LookupFlag, lookup.SubTable, lookup.SubTableCount = 6, 0, [st], 1
+lookups.append(lookup)
+gsub['GSUB'].table.LookupList.LookupCount = len(lookups)
+feature = ot.FeatureRecord()
+feature.FeatureTag = 'ss06'
+feature.Feature = ot.Feature()
+feature.Feature.FeatureParams = None
+feature.Feature.LookupListIndex = [len(lookups) - 1]
+feature.Feature.LookupCount = 1
+fl = gsub['GSUB'].table.FeatureList
+fl.FeatureRecord.append(feature)
+fl.FeatureCount = len(fl.FeatureRecord)
+for sr in gsub['GSUB'].table.ScriptList.ScriptRecord:
+    for ls in [sr.Script.DefaultLangSys] + [r.LangSys for r in sr.Script.LangSysRecord]:
+        if ls is not None:
+            ls.FeatureIndex.append(fl.FeatureCount - 1)
+            ls.FeatureCount = len(ls.FeatureIndex)
+gsub.save(os.path.join(aus, 'formung_gsub.ttf'))
+
+gpos = schrift('''
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+
+table GDEF { GlyphClassDef [a b c d e f i x y], , [acute grave], ; } GDEF;
+
+markClass [acute grave] <anchor 50 0> @OBEN;
+lookup BASIS { pos base a <anchor 300 700> mark @OBEN; } BASIS;
+lookup MARKE { pos mark [acute grave] <anchor 60 900> mark @OBEN; } MARKE;
+lookup EINZELPOS { pos x <-20 0 40 0>; } EINZELPOS;
+lookup EINZELPOS2 { pos b <5 0 0 0>; pos c <7 0 0 0>; } EINZELPOS2;
+lookup PAAR { pos a b -100; } PAAR;
+lookup KETTE { pos a x' lookup EINZELPOS; } KETTE;
+lookup ERWEITERT useExtension { pos e <0 0 7 0>; } ERWEITERT;
+
+feature kern { lookup PAAR; } kern;
+feature mark { lookup BASIS; } mark;
+feature mkmk { lookup MARKE; } mkmk;
+feature ss01 { lookup EINZELPOS; } ss01;
+feature ss02 { lookup EINZELPOS2; } ss02;
+feature ss03 { lookup KETTE; } ss03;
+feature ss04 { lookup ERWEITERT; } ss04;
+''', 'formung_gpos.ttf')
+erweitere(gpos['GPOS'].table, 6, 9)
+gpos.save(os.path.join(aus, 'formung_gpos.ttf'))
+
+# A chained rule whose nested lookup inserts a glyph the rule matches again: only the
+# step limit of the pass ends it.
+schleife = schrift('''
+lookup VERDOPPLE { sub a by a a; } VERDOPPLE;
+lookup KETTE { sub a' lookup VERDOPPLE a; } KETTE;
+feature calt { lookup KETTE; } calt;
+''', 'formung_schleife.ttf')
