@@ -1,5 +1,9 @@
 #include "ui/input/key_gesture.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "base/ascii.h"
 #include "base/text.h"
 #include "base/unicode.h"
@@ -50,11 +54,68 @@ void NameAnhaengen(std::u16string& aus, ui::Key key) {
     Anhaengen(aus, NameVon(key));
 }
 
+
+// A word lower-cased into `puffer` when every lower-cased code point is ASCII (nearly
+// every word is); empty otherwise, and the caller compares code point by code point.
+std::string_view KleinAscii(std::u16string_view wort, std::array<char, KeyGesture::LaengsterText>& puffer) noexcept {
+  if (wort.size() > puffer.size()) return {};
+  for (std::size_t i = 0; i < wort.size(); ++i) {
+    if (wort[i] >= 0x80) return {};
+    puffer[i] = static_cast<char>(ostrel::AsciiKlein(wort[i]));
+  }
+  return {puffer.data(), wort.size()};
+}
+
+// The member names in lower case, sorted, for a binary search; the modifier keys and
+// None are left out, since a gesture never names them.
+struct Namensliste {
+  static constexpr std::size_t Laengster = 16;  // "oemclosebrackets"
+  struct Eintrag {
+    std::array<char, Laengster> text{};
+    std::uint8_t laenge = 0;
+    ui::Key taste = ui::Key::None;
+    std::string_view Text() const noexcept { return {text.data(), laenge}; }
+  };
+  std::array<Eintrag, AnzahlTasten> eintraege{};
+  std::size_t anzahl = 0;
+
+  Namensliste() noexcept {
+    for (int i = 1; i < AnzahlTasten; ++i) {
+      const auto k = static_cast<ui::Key>(i);
+      if (IstModifikatortaste(k)) continue;
+      const std::string_view name = NameVon(k);
+      Eintrag& e = eintraege[anzahl++];
+      for (std::size_t j = 0; j < name.size(); ++j) e.text[j] = ostrel::AsciiKlein(name[j]);
+      e.laenge = static_cast<std::uint8_t>(name.size());
+      e.taste = k;
+    }
+    std::sort(eintraege.begin(), eintraege.begin() + static_cast<std::ptrdiff_t>(anzahl),
+              [](const Eintrag& a, const Eintrag& b) { return a.Text() < b.Text(); });
+  }
+
+  ui::Key Finde(std::string_view klein) const noexcept {
+    const auto ende = eintraege.begin() + static_cast<std::ptrdiff_t>(anzahl);
+    auto it = std::lower_bound(eintraege.begin(), ende, klein,
+                               [](const Eintrag& e, std::string_view w) { return e.Text() < w; });
+    return it != ende && it->Text() == klein ? it->taste : ui::Key::None;
+  }
+};
+
+const Namensliste& Namen() noexcept {
+  static const Namensliste liste;
+  return liste;
+}
+
 }  // namespace
 
 ModifierKeys KeyGesture::Modifikator(std::u16string_view wort) noexcept {
-  for (const auto& w : key_woerter::Modifikatoren)
-    if (GleichKlein(wort, w.text)) return w.modifikator;
+  std::array<char, LaengsterText> puffer;
+  const std::string_view klein = KleinAscii(wort, puffer);
+  for (const auto& w : key_woerter::Modifikatoren) {
+    if (klein.empty() ? GleichKlein(wort, w.text)
+                      : klein.size() == w.text.size() && std::equal(klein.begin(), klein.end(), w.text.begin()))
+      return w.modifikator;
+  }
   return ModifierKeys::None;
 }
 
@@ -62,15 +123,20 @@ ui::Key KeyGesture::LiesTaste(std::u16string_view wort) noexcept {
   if (wort.empty()) return ui::Key::None;
   if (wort.size() == 1 && IstZiffer(wort[0]))
     return static_cast<ui::Key>(static_cast<int>(ui::Key::D0) + (wort[0] - u'0'));
-  for (const auto& w : key_woerter::Tasten)
-    if (GleichKlein(wort, w.text)) return w.taste;
+  std::array<char, LaengsterText> puffer;
+  const std::string_view klein = KleinAscii(wort, puffer);
+  for (const auto& w : key_woerter::Tasten) {
+    if (klein.empty() ? GleichKlein(wort, w.text)
+                      : klein.size() == w.text.size() && std::equal(klein.begin(), klein.end(), w.text.begin()))
+      return w.taste;
+  }
   // Numbers are never read as key values.
   if (IstZiffer(wort[0])) return ui::Key::None;
-  for (int i = 1; i < AnzahlTasten; ++i) {
-    const ui::Key k = static_cast<ui::Key>(i);
-    if (IstModifikatortaste(k)) continue;
-    if (GleichKlein(wort, NameVon(k))) return k;
-  }
+  if (!klein.empty()) return Namen().Finde(klein);
+  // A word with letters outside ASCII can still lower-case to a member name ("K" as
+  // the Kelvin sign); it is rare, so the slow way.
+  for (const auto& e : std::span(Namen().eintraege.data(), Namen().anzahl))
+    if (GleichKlein(wort, e.Text())) return e.taste;
   return ui::Key::None;
 }
 

@@ -50,6 +50,9 @@ TEST(KeyGesture, Lesen) {
       {u"escape", true, Key::Escape, M::None},
       {u"oemcomma", true, Key::OemComma, M::None},
       {u"NumPad7", true, Key::NumPad7, M::None},
+      // Lower-casing is Unicode's: the Kelvin sign is a "k", the dotted capital I an "i".
+      {u"Ctrl+\u212A", true, Key::K, M::Control},
+      {u"\u0130ns", true, Key::Insert, M::None},
       {u"Ctrl+Win+Alt+Shift+F24", true, Key::F24, M::Control | M::Windows | M::Alt | M::Shift},
       // refused
       {u"Ctrl+Ctrl+S", false, Key::None, M::None},
