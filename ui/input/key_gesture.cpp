@@ -106,17 +106,26 @@ const Namensliste& Namen() noexcept {
   return liste;
 }
 
+// The entry of a word table that `wort` (ASCII-lower-cased in `klein`, or empty when it
+// is not ASCII) names; null when none.
+template <class Eintrag, std::size_t N>
+const Eintrag* SucheWort(const std::array<Eintrag, N>& tabelle, std::u16string_view wort,
+                         std::string_view klein) noexcept {
+  for (const auto& w : tabelle) {
+    if (klein.empty() ? GleichKlein(wort, w.text)
+                      : klein.size() == w.text.size() && std::equal(klein.begin(), klein.end(), w.text.begin()))
+      return &w;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ModifierKeys KeyGesture::Modifikator(std::u16string_view wort) noexcept {
   std::array<char, LaengsterText> puffer;
   const std::string_view klein = KleinAscii(wort, puffer);
-  for (const auto& w : key_woerter::Modifikatoren) {
-    if (klein.empty() ? GleichKlein(wort, w.text)
-                      : klein.size() == w.text.size() && std::equal(klein.begin(), klein.end(), w.text.begin()))
-      return w.modifikator;
-  }
-  return ModifierKeys::None;
+  const auto* w = SucheWort(key_woerter::Modifikatoren, wort, klein);
+  return w ? w->modifikator : ModifierKeys::None;
 }
 
 ui::Key KeyGesture::LiesTaste(std::u16string_view wort) noexcept {
@@ -125,11 +134,7 @@ ui::Key KeyGesture::LiesTaste(std::u16string_view wort) noexcept {
     return static_cast<ui::Key>(static_cast<int>(ui::Key::D0) + (wort[0] - u'0'));
   std::array<char, LaengsterText> puffer;
   const std::string_view klein = KleinAscii(wort, puffer);
-  for (const auto& w : key_woerter::Tasten) {
-    if (klein.empty() ? GleichKlein(wort, w.text)
-                      : klein.size() == w.text.size() && std::equal(klein.begin(), klein.end(), w.text.begin()))
-      return w.taste;
-  }
+  if (const auto* w = SucheWort(key_woerter::Tasten, wort, klein)) return w->taste;
   // Numbers are never read as key values.
   if (IstZiffer(wort[0])) return ui::Key::None;
   if (!klein.empty()) return Namen().Finde(klein);
