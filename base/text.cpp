@@ -528,14 +528,16 @@ std::u16string Kuerze(std::u16string_view t, std::size_t n) {
 
 // ----- White space -----------------------------------------------------------------
 
-std::string Trimme(std::string_view t) {
+std::string_view TrimmeAnsicht(std::string_view t) {
   std::size_t a = AnfangOhneLeerraum(t);
-  return std::string(t.substr(a, EndeOhneLeerraum(t, a) - a));
+  return t.substr(a, EndeOhneLeerraum(t, a) - a);
 }
-std::u16string Trimme(std::u16string_view t) {
+std::u16string_view TrimmeAnsicht(std::u16string_view t) {
   std::size_t a = AnfangOhneLeerraum(t);
-  return std::u16string(t.substr(a, EndeOhneLeerraum(t, a) - a));
+  return t.substr(a, EndeOhneLeerraum(t, a) - a);
 }
+std::string Trimme(std::string_view t) { return std::string(TrimmeAnsicht(t)); }
+std::u16string Trimme(std::u16string_view t) { return std::u16string(TrimmeAnsicht(t)); }
 std::string TrimmeAnfang(std::string_view t) { return std::string(t.substr(AnfangOhneLeerraum(t))); }
 std::u16string TrimmeAnfang(std::u16string_view t) { return std::u16string(t.substr(AnfangOhneLeerraum(t))); }
 std::string TrimmeEnde(std::string_view t) { return std::string(t.substr(0, EndeOhneLeerraum(t, 0))); }

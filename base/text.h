@@ -117,6 +117,9 @@ std::string TrimmeAnfang(std::string_view text);
 std::u16string TrimmeAnfang(std::u16string_view text);
 std::string TrimmeEnde(std::string_view text);
 std::u16string TrimmeEnde(std::u16string_view text);
+// The same without a copy: the part of `text` between the white space at both ends.
+std::string_view TrimmeAnsicht(std::string_view text);
+std::u16string_view TrimmeAnsicht(std::u16string_view text);
 
 // True for the empty text and for a text of white space only.
 bool IstNurLeerraum(std::string_view text);

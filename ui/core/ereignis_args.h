@@ -1,16 +1,20 @@
 #pragma once
-// The argument types of the element events. The input layer fills their data; here
-// they carry what the element tree itself reads (the key for input bindings, the
-// rectangle of a bring-into-view request), and the input layer's issue adds the rest.
+// The argument types of the element events. The pointer, key and text arguments are
+// what the input manager passes on from host events; the gesture and drag arguments are
+// still empty until their owners fill them.
 
 #include <cstdint>
 #include <string>
 
+#include "graphics/geometrie.h"
+#include "ui/core/eingabe_arten.h"
+#include "ui/core/eingabe_ereignis.h"
 #include "ui/core/routed_event.h"
 
 namespace ostrel::ui {
 
 class UIElement;
+class Visual;
 
 #define OSTREL_EREIGNISARGS(Name, Basis)                                \
   class Name : public Basis {                                           \
@@ -18,26 +22,46 @@ class UIElement;
    public:                                                              \
     using Basis::Basis;
 
+// The input manager fills these before each raise; the fields mean what the
+// EingabeEreignis fields of the same name mean.
 OSTREL_EREIGNISARGS(PointerEventArgs, RoutedEventArgs)
-  std::int32_t ZeigerId = 0;
-  double X = 0;
-  double Y = 0;
+  ui::ZeigerArt ZeigerArt = ui::ZeigerArt::Maus;
+  ZeigerTasten Tasten = ZeigerTasten::Keine;
+  ZeigerTasten GeaenderteTaste = ZeigerTasten::Keine;
+  std::uint32_t ZeigerId = 0;
+  std::int64_t Zeit = 0;
+  float Druck = 0;
+  ModifierKeys Modifikatoren = ModifierKeys::None;
+  graphics::Point Position;
+
+  // The position relative to the element; (NaN, NaN) when the element's transform to
+  // the root cannot be inverted.
+  graphics::Point PositionIn(const Visual* element) const;
+  // Copies the pointer fields of a host event.
+  void Uebernimm(const EingabeEreignis& e) noexcept;
 };
 OSTREL_EREIGNISARGS(PointerWheelEventArgs, PointerEventArgs)
-  double DeltaX = 0;
-  double DeltaY = 0;
+  double RadX = 0;
+  double RadY = 0;
 };
 OSTREL_EREIGNISARGS(KeyEventArgs, RoutedEventArgs)
-  std::int32_t Key = 0;
-  std::int32_t Modifiers = 0;
-  bool IsRepeat = false;
+  ui::Key Key = ui::Key::None;
+  ModifierKeys Modifikatoren = ModifierKeys::None;
+  bool Wiederholung = false;
+  std::int32_t Scancode = 0;
+  std::int64_t Zeit = 0;
 };
 OSTREL_EREIGNISARGS(TextInputEventArgs, RoutedEventArgs)
-  std::u16string Text;
+  ModifierKeys Modifikatoren = ModifierKeys::None;
+  std::int64_t Zeit = 0;
+  std::int32_t Zeichen = 0;
 };
 OSTREL_EREIGNISARGS(TextCompositionEventArgs, RoutedEventArgs)
-  std::u16string Text;
-  std::int32_t Cursor = 0;
+  // 0 begin, 1 change, 2 end.
+  std::int32_t Phase = 0;
+  std::u16string KompositionsText;
+  std::int64_t Zeit = 0;
+  std::int32_t KompositionsCursor = 0;
 };
 OSTREL_EREIGNISARGS(ManipulationStartedEventArgs, RoutedEventArgs)
 };

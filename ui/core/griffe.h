@@ -1,19 +1,15 @@
 #pragma once
 // Handles of the classes that element properties refer to but that other parts of the
-// toolkit own (cursors, styles, themes). Until their owners exist they are empty
-// classes compared by identity; the owners replace these definitions.
+// toolkit own (styles, themes). Until their owners exist they are empty classes
+// compared by identity; the owners replace these definitions. Cursors are complete
+// (cursor.h).
 
 #include <memory>
 
 #include "base/typ.h"
+#include "ui/core/cursor.h"
 
 namespace ostrel::ui {
-
-class Cursor {
-  OSTREL_WURZELKLASSE(Cursor)
- public:
-  virtual ~Cursor() = default;
-};
 
 class Style {
   OSTREL_WURZELKLASSE(Style)
@@ -27,7 +23,6 @@ class Theme {
   virtual ~Theme() = default;
 };
 
-using CursorPtr = std::shared_ptr<const Cursor>;
 using StylePtr = std::shared_ptr<const Style>;
 using ThemePtr = std::shared_ptr<const Theme>;
 // "object" properties (DataContext, Tag, Gestenerkenner): any shared value, by identity.

@@ -7,6 +7,7 @@
 // upwards without the libraries depending on each other.
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/bild.h"
 #include "graphics/geometrie.h"
@@ -20,6 +21,7 @@ class KeyEventArgs;
 class EingabeVerwaltung;  // the input manager of a window root
 class Style;
 class Theme;
+class DataObject;
 
 // What SetzeLage does after a parent's seam has looked at the move.
 enum class LageWeg : std::uint8_t {
@@ -56,6 +58,9 @@ struct Nahtstellen {
   static inline void (*RadioNachEntfernen)(Visual& kind, Visual& eltern) = nullptr;
   // The element's input bindings; true when one took the key.
   static inline bool (*Eingabebindung)(UIElement& element, KeyEventArgs& e) = nullptr;
+
+  // The printable form of a drop event's data object.
+  static inline std::string (*DatenDruckform)(const DataObject& daten) = nullptr;
 
   // ----- animation, images, badge, automation
   static inline void (*AnimationenAb)(Visual& kind, EingabeVerwaltung* verwaltung) = nullptr;

@@ -20,7 +20,7 @@ namespace {
 struct Registry {
   std::mutex sperre;
   std::set<std::pair<const Typ*, std::u16string>> namen;
-  const std::vector<KlassenHandler> leer;
+  const std::vector<KlassenHandler> leer{};
   std::vector<std::unique_ptr<const std::vector<KlassenHandler>>> listen;  // every array ever published
 };
 

@@ -4,29 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/core/eingabe_arten.h"
+
 namespace ostrel::ui {
 
-enum class DragDropEffects : std::int32_t { None = 0, Copy = 1, Move = 2, Link = 4, All = 7 };
+// The enumerations and their flag operators live with the input types in ui/core; the
+// rules of a drag's effect live here.
 
-constexpr DragDropEffects operator|(DragDropEffects a, DragDropEffects b) noexcept {
-  return static_cast<DragDropEffects>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr DragDropEffects operator&(DragDropEffects a, DragDropEffects b) noexcept {
-  return static_cast<DragDropEffects>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
-}
-constexpr bool Hat(DragDropEffects menge, DragDropEffects e) noexcept { return (menge & e) == e && e != DragDropEffects::None; }
 // Only the low three bits mean anything; the rest is dropped wherever effects come in.
 constexpr DragDropEffects Bereinigt(DragDropEffects e) noexcept { return e & DragDropEffects::All; }
-
-// Alt 1, Control 2, Shift 4, Windows 8; on macOS Command is Control and Control is Windows.
-enum class ModifierKeys : std::int32_t { None = 0, Alt = 1, Control = 2, Shift = 4, Windows = 8 };
-
-constexpr ModifierKeys operator|(ModifierKeys a, ModifierKeys b) noexcept {
-  return static_cast<ModifierKeys>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr bool Hat(ModifierKeys menge, ModifierKeys t) noexcept {
-  return (static_cast<std::int32_t>(menge) & static_cast<std::int32_t>(t)) != 0;
-}
 
 // One effect out of a set: Move, else Copy, else Link, else None.
 constexpr DragDropEffects Erste(DragDropEffects menge) noexcept {

@@ -244,9 +244,9 @@ TEST(Ereignisse, EingabebindungenLassenDasEreignisOhneBindungen) {
   KeyEventArgs a(UIElement::KeyDownEvent);
   e->RaiseEvent(&a);
   EXPECT_FALSE(a.get_Handled());
-  Nahtstellen::Eingabebindung = [](UIElement&, KeyEventArgs& k) { return k.Key == 13; };
+  Nahtstellen::Eingabebindung = [](UIElement&, KeyEventArgs& k) { return k.Key == Key::Down; };
   KeyEventArgs b(UIElement::KeyDownEvent);
-  b.Key = 13;
+  b.Key = Key::Down;
   e->RaiseEvent(&b);
   Nahtstellen::Eingabebindung = nullptr;
   EXPECT_TRUE(b.get_Handled());

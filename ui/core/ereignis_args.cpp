@@ -1,0 +1,31 @@
+#include "ui/core/ereignis_args.h"
+
+#include <limits>
+
+#include "base/fehler.h"
+#include "ui/core/visual.h"
+
+namespace ostrel::ui {
+
+graphics::Point PointerEventArgs::PositionIn(const Visual* element) const {
+  if (!element) throw NullArgumentFehler("element");
+  graphics::Matrix umgekehrt;
+  if (!element->get_LokalZuWurzel().TryInvert(umgekehrt)) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan};
+  }
+  return umgekehrt.Transform(Position.X, Position.Y);
+}
+
+void PointerEventArgs::Uebernimm(const EingabeEreignis& e) noexcept {
+  ZeigerArt = e.get_ZeigerArt();
+  Tasten = e.get_Tasten();
+  GeaenderteTaste = e.get_GeaenderteTaste();
+  ZeigerId = e.get_ZeigerId();
+  Zeit = e.get_Zeit();
+  Druck = e.get_Druck();
+  Modifikatoren = e.get_Modifikatoren();
+  Position = e.get_Position();
+}
+
+}  // namespace ostrel::ui
