@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -278,6 +279,24 @@ TEST(Panels, ReineVisualsWerdenWederGemessenNochAngeordnet) {
   EXPECT_EQ(k->get_Anordnung(), (Rect{0, 0, 50, 10}));
   EXPECT_EQ(p.blank.get_Lage(), Rect{});
   EXPECT_EQ(p.get_OffeneStaende(), 0);
+}
+
+TEST(Panels, EinFehlerImMessenGibtDenSchnappschussZurueck) {
+  struct Wirft : Kasten {
+    Wirft() : Kasten(1, 1) {}
+    graphics::Size MeasureOverride(double, double) override { throw UngueltigeOperation("Messen scheitert."); }
+  };
+  StackPanel stapel;
+  WrapPanel wrap;
+  DockPanel dock;
+  UniformGrid raster;
+  for (Panel* p : std::initializer_list<Panel*>{&stapel, &wrap, &dock, &raster}) {
+    auto k = std::make_shared<Wirft>();
+    p->get_Children().Add(k.get());
+    EXPECT_THROW(p->Measure(10, 10), UngueltigeOperation);
+    EXPECT_EQ(p->get_OffeneStaende(), 0);
+    p->get_Children().Clear();
+  }
 }
 
 }  // namespace
