@@ -1,0 +1,46 @@
+#pragma once
+// The rules every panel follows when it walks its children: one snapshot per pass,
+// given back at its end (also when an error leaves the pass); bare visuals are
+// neither measured nor arranged; sums that overflow are held at the largest double.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "ui/core/kinder_stand.h"
+#include "ui/core/ui_element.h"
+
+namespace ostrel::ui {
+
+// Where a sum of lengths is infinite or NaN, layout goes on with this one.
+inline constexpr double GroessteLaenge = std::numeric_limits<double>::max();
+
+inline double Saettige(double laenge) noexcept { return std::isfinite(laenge) ? laenge : GroessteLaenge; }
+inline double SaettigeSumme(double a, double b) noexcept { return Saettige(a + b); }
+
+inline bool IstEingeklappt(const UIElement& e) { return e.GetValue(Visual::VisibilityProperty) == Visibility::Collapsed; }
+
+// Arranges a child the panel leaves out.
+inline void OrdneWeg(UIElement& e) { e.Arrange(0, 0, 0, 0); }
+
+// The children snapshot of one pass; destruction gives it back.
+class Kinderlauf {
+ public:
+  explicit Kinderlauf(Visual& panel) : stand_(panel.NimmKinderStand()) {}
+  std::int32_t get_Count() const noexcept { return stand_.get_Count(); }
+  // The child at index when it is a UIElement, else null (a bare visual).
+  UIElement* Element(std::int32_t index) const {
+    auto* v = static_cast<Visual*>(stand_.get_Item(index));
+    return v && v->get_IstElement() ? static_cast<UIElement*>(v) : nullptr;
+  }
+  template <class F>
+  void FuerJedes(F&& f) const {
+    for (std::int32_t i = 0; i < get_Count(); ++i)
+      if (UIElement* e = Element(i)) f(*e);
+  }
+
+ private:
+  KinderStand stand_;
+};
+
+}  // namespace ostrel::ui

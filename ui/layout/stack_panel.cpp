@@ -1,0 +1,73 @@
+// StackPanel: measure along an unbounded main axis, arrange in order.
+
+#include "ui/layout/stack_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ui/layout/layout_regeln.h"
+
+namespace ostrel::ui {
+
+namespace {
+
+template <class T>
+void Messen(OstrelObject& o, const T&, const T&) {
+  static_cast<UIElement&>(o).InvalidateMeasure();
+}
+
+}  // namespace
+
+OstrelProperty<Orientation>* const StackPanel::OrientationProperty =
+    OstrelProperty<>::Register<StackPanel, Orientation>(
+        u"Orientation", {.Standardwert = Orientation::Vertical,
+                         .Geaendert = Messen<Orientation>,
+                         .Pruefe = [](const Orientation& o) { return static_cast<std::uint8_t>(o) < 2; }});
+OstrelProperty<double>* const StackPanel::SpacingProperty = OstrelProperty<>::Register<StackPanel, double>(
+    u"Spacing", {.Standardwert = 0.0,
+                 .Geaendert = Messen<double>,
+                 .Pruefe = [](const double& w) { return std::isfinite(w) && w >= 0; }});
+
+graphics::Size StackPanel::MeasureOverride(double width, double height) {
+  const bool senkrecht = GetValue(OrientationProperty) == Orientation::Vertical;
+  constexpr double Unendlich = std::numeric_limits<double>::infinity();
+  double haupt = 0;
+  double quer = 0;
+  std::int32_t gezaehlt = 0;
+  Kinderlauf lauf(*this);
+  lauf.FuerJedes([&](UIElement& kind) {
+    if (senkrecht)
+      kind.Measure(width, Unendlich);
+    else
+      kind.Measure(Unendlich, height);
+    if (IstEingeklappt(kind)) return;
+    const graphics::Size& w = kind.get_Wunschgroesse();
+    ++gezaehlt;
+    haupt += senkrecht ? w.Height : w.Width;
+    quer = std::max(quer, senkrecht ? w.Width : w.Height);
+  });
+  if (gezaehlt > 1) haupt += GetValue(SpacingProperty) * (gezaehlt - 1);
+  return senkrecht ? graphics::Size{quer, haupt} : graphics::Size{haupt, quer};
+}
+
+graphics::Size StackPanel::ArrangeOverride(double width, double height) {
+  const bool senkrecht = GetValue(OrientationProperty) == Orientation::Vertical;
+  const double abstand = GetValue(SpacingProperty);
+  double p = 0;
+  Kinderlauf lauf(*this);
+  lauf.FuerJedes([&](UIElement& kind) {
+    if (IstEingeklappt(kind)) return OrdneWeg(kind);
+    const graphics::Size& w = kind.get_Wunschgroesse();
+    if (senkrecht) {
+      kind.Arrange(0, p, width, w.Height);
+      p += w.Height + abstand;
+    } else {
+      kind.Arrange(p, 0, w.Width, height);
+      p += w.Width + abstand;
+    }
+  });
+  return {width, height};
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,26 @@
+#pragma once
+// Flows its children into lines that wrap at the panel's length; every item of a
+// line gets the line's thickness.
+
+#include "ui/layout/orientation.h"
+#include "ui/layout/panel.h"
+
+namespace ostrel::ui {
+
+class Kinderlauf;
+
+class WrapPanel : public Panel {
+  OSTREL_KLASSE(WrapPanel, Panel)
+
+ public:
+  static OstrelProperty<Orientation>* const OrientationProperty;
+
+  graphics::Size MeasureOverride(double width, double height) override;
+  graphics::Size ArrangeOverride(double width, double height) override;
+
+ private:
+  static void OrdneZeile(const Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke,
+                         bool waagrecht);
+};
+
+}  // namespace ostrel::ui
