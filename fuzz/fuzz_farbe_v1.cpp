@@ -1,5 +1,7 @@
-// ColorFontV1::Layers of every glyph, without and with variation coordinates; only a
-// variation store that its reader refuses may come out (as invalid data).
+// ColorFontV1::Layers of the first 128 glyphs, without and with variation coordinates;
+// only a variation store that its reader refuses may come out (as invalid data). Each
+// call reads the whole palette (up to 65,535 colours), so more glyphs buy time, not
+// coverage.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     return 0;
   }
   const double koordinaten[] = {0.7, -0.3};
-  for (std::int32_t g = 0; g < font->NumGlyphs() && g < 1024; ++g) {
+  for (std::int32_t g = 0; g < font->NumGlyphs() && g < 128; ++g) {
     ColorFontV1::Layers(*font, g, 0, {});
     try {
       ColorFontV1::Layers(*font, g, 1, koordinaten);

@@ -11,7 +11,8 @@
 
 namespace ostrel::fuzz {
 
-constexpr std::int64_t HoechstensNullgefuellteProben = 4'000'000;
+// Both paths of the DCT target decode each input, the bit-serial one bit by bit.
+constexpr std::int64_t HoechstensNullgefuellteProben = 1'000'000;
 
 // True when any frame header with one of `codes` claims more samples than the budget.
 inline bool GrosserRahmen(const std::uint8_t* d, std::size_t n, std::initializer_list<int> codes) {
