@@ -31,8 +31,9 @@ void Rasterisierer::Fuelle(const Konturen& k, graphics::FillRule regel, const gr
 void Rasterisierer::Kantenpuffer(std::int32_t punkte) {
   const std::size_t n = static_cast<std::size_t>(std::max(punkte, 0));
   std::size_t neu = 0;
+  // Shrinking must still leave room for this fill's edges, one per point.
   if (kanteVon_.size() > GrosseKantentabelle && punkte <= KleineFuellung)
-    neu = Rueckfall;
+    neu = std::max(Rueckfall, n);
   else if (kanteVon_.size() < n)
     neu = std::max(n, 2 * kanteVon_.size());
   if (neu == 0) return;
