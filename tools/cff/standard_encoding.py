@@ -19,7 +19,7 @@ with open(quelle, encoding='utf-8') as f:
     daten = json.load(f)
 werte = daten['tables']['standard_encoding']['values']
 assert len(werte) == 256 and all(0 <= w <= 390 for w in werte)
-herkunft = daten['source'].split(' The note itself')[0]
+herkunft = 'Adobe Technical Note #5176, the Compact Font Format (version 1.0, 4 December 2003): Appendix A (standard strings), Appendix B (predefined encodings) and Appendix C (predefined charsets).'
 
 zeilen = []
 for i in range(0, 256, 16):

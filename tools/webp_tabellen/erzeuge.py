@@ -75,7 +75,7 @@ def vp8l(standards, aus):
     t = d["tables"]
     karte = t["distance_map"]["values"]
     assert len(karte) == 120
-    s = kopf(d["source"].split("(")[0].strip() + " (RFC 9649).", "webp-lossless.json")
+    s = kopf("the WebP lossless bitstream format, RFC 9649.", "webp-lossless.json")
     s += "namespace ostrel::imaging::vp8l {\n\n"
     s += "// (xi, yi) of distance codes 1 to 120, in code order.\n"
     s += "inline constexpr std::int8_t Distanzkarte[120][2] = {\n    " + \
