@@ -80,9 +80,9 @@ struct Nahtstellen {
 
   // ----- animation, images, badge, automation (the first four are filled in ui/core)
   static inline void (*AnimationenAb)(Visual& kind, EingabeVerwaltung* verwaltung) = &naht::AnimationenAb;
-  static inline graphics::ImagePtr (*WaehleBild)(Visual& v, const graphics::BitmapPtr& quelle) = nullptr;
-  static inline void (*BildfolgenBeginne)(Visual& v) = nullptr;
-  static inline void (*BildfolgenBeende)(Visual& v) = nullptr;
+  static inline graphics::ImagePtr (*WaehleBild)(Visual& v, const graphics::BitmapPtr& quelle) = &naht::WaehleBild;
+  static inline void (*BildfolgenBeginne)(Visual& v) = &naht::BildfolgenBeginne;
+  static inline void (*BildfolgenBeende)(Visual& v) = &naht::BildfolgenBeende;
   static inline void (*BadgeAngeordnet)(UIElement& element) = nullptr;
   static inline void (*AutomationGeaendert)(UIElement& element) = nullptr;
 

@@ -29,8 +29,8 @@ bool Animator::Lauf<void>::Takt(std::int64_t zeit) {
   if (beendet_) return false;
   if (start_ < 0 || start_ > zeit) start_ = zeit;
   const std::uint32_t generation = generation_;
-  // The run may leave every list during the step; it must outlive its own tick.
-  const std::shared_ptr<Lauf<>> selbst = shared_from_this();
+  // The run may leave every list of the animator during the step; the tick list that
+  // calls it holds it until the tick returns.
   bool fertig;
   try {
     fertig = Schritt(zeit - start_);

@@ -204,8 +204,8 @@ bool Animator::Gleich(const T& a, const T& b) {
   if constexpr (std::is_same_v<T, double>) {
     return graphics::ZahlGleich(a, b);
   } else if constexpr (detail::IstPinsel<T>) {
-    const auto* x = dynamic_cast<const graphics::SolidColorBrush*>(a.get());
-    const auto* y = dynamic_cast<const graphics::SolidColorBrush*>(b.get());
+    const auto* x = detail::AlsVollton(a.get());
+    const auto* y = detail::AlsVollton(b.get());
     if (x && y) return x->get_Color() == y->get_Color();
     return a == b;
   } else {
@@ -239,7 +239,9 @@ bool Animator::Lauf<T>::Schritt(std::int64_t vergangen) {
   if (!std::isfinite(e)) e = 1;
   if constexpr (detail::IstPinsel<T>) {
     if (MitPuffer()) {
-      puffer_->Meide(ziel.GetValue(eigenschaft_));
+      // The brush shown now: read in place, without taking a reference.
+      const auto* speicher = ziel.Finde(eigenschaft_);
+      puffer_->Meide(speicher ? speicher->Wirksam().get() : nullptr);
       ziel.SetValue(eigenschaft_, Interpolationen::MischePinsel(von_, bis_, puffer_.get(), e), get_Stufe());
       return false;
     }
