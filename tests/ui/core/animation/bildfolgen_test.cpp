@@ -48,6 +48,19 @@ struct Folge {
 
 constexpr std::int64_t ms = TicksProMillisekunde;
 
+// On a fresh thread whose dispatcher runs on a hand-moved clock; the element may be
+// let go inside.
+template <class F>
+void MitUhr(F f) {
+  test::AufEigenemThread([&] {
+    auto uhr = std::make_shared<HandUhr>();
+    auto d = Dispatcher::Erzeuge(uhr);
+    auto e = test::Neu();
+    f(uhr.get(), d.get(), e);
+    d->Dispose();
+  });
+}
+
 // One recording of the element that draws the image, as the drawing pass does it.
 ImagePtr Zeichne(Visual& v, const BitmapPtr& quelle) {
   Bildfolgen& b = v.HoleBildfolgen();
@@ -73,10 +86,7 @@ TEST(Bildfolgen, DauerWirdAufGanzeMillisekundenAufgerundet) {
 }
 
 TEST(Bildfolgen, ZweiDurchlaeufeUeber100Und50MsDannDasLetzteBildOhneTimer) {
-  test::AufEigenemThread([] {
-    auto uhr = std::make_shared<HandUhr>();
-    auto d = Dispatcher::Erzeuge(uhr);
-    auto e = test::Neu();
+  MitUhr([](HandUhr* uhr, Dispatcher*, std::shared_ptr<test::Element>& e) {
     Folge f({100 * ms, 50 * ms}, 2);
     struct Fall {
       std::int64_t seit;
@@ -98,15 +108,11 @@ TEST(Bildfolgen, ZweiDurchlaeufeUeber100Und50MsDannDasLetzteBildOhneTimer) {
         EXPECT_EQ(b.get_Timer()->get_Interval(), Zeitspanne::AusMillisekunden(c.naechster));
       }
     }
-    d->Dispose();
   });
 }
 
 TEST(Bildfolgen, OhneSchleifenzahlWiederholtSichDieFolge) {
-  test::AufEigenemThread([] {
-    auto uhr = std::make_shared<HandUhr>();
-    auto d = Dispatcher::Erzeuge(uhr);
-    auto e = test::Neu();
+  MitUhr([](HandUhr* uhr, Dispatcher*, std::shared_ptr<test::Element>& e) {
     Folge f({2'000, 105'000}, 0);  // 1 ms and 11 ms
     EXPECT_EQ(Zeichne(*e, f.quelle), f.bilder[0]);
     uhr->jetzt += 1;
@@ -117,7 +123,6 @@ TEST(Bildfolgen, OhneSchleifenzahlWiederholtSichDieFolge) {
     EXPECT_EQ(Zeichne(*e, f.quelle), f.bilder[1]);
     EXPECT_EQ(e->get_Bildfolgen()->get_NaechsterWechsel(), 7);
     EXPECT_TRUE(e->get_Bildfolgen()->get_Timer()->IsEnabled());
-    d->Dispose();
   });
 }
 
@@ -132,10 +137,7 @@ TEST(Bildfolgen, OhneDispatcherDasBildSelbst) {
 }
 
 TEST(Bildfolgen, EinEntferntesBildBeginntSpaeterVonVorn) {
-  test::AufEigenemThread([] {
-    auto uhr = std::make_shared<HandUhr>();
-    auto d = Dispatcher::Erzeuge(uhr);
-    auto e = test::Neu();
+  MitUhr([](HandUhr* uhr, Dispatcher*, std::shared_ptr<test::Element>& e) {
     Folge f({100 * ms, 100 * ms}, 0);
     Zeichne(*e, f.quelle);
     uhr->jetzt += 150;
@@ -146,15 +148,11 @@ TEST(Bildfolgen, EinEntferntesBildBeginntSpaeterVonVorn) {
     uhr->jetzt += 150;
     EXPECT_EQ(Zeichne(*e, f.quelle), f.bilder[0]);  // from its first frame again
     EXPECT_EQ(e->get_Bildfolgen()->get_NaechsterWechsel(), 100);
-    d->Dispose();
   });
 }
 
 TEST(Bildfolgen, DerTimerZeichnetDasElementNeuUndHaeltEsNicht) {
-  test::AufEigenemThread([] {
-    auto uhr = std::make_shared<HandUhr>();
-    auto d = Dispatcher::Erzeuge(uhr);
-    auto e = test::Neu();
+  MitUhr([](HandUhr* uhr, Dispatcher* d, std::shared_ptr<test::Element>& e) {
     Folge f({100 * ms, 100 * ms}, 0);
     std::vector<ImagePtr> gezeichnet;
     e->zeichne = [&](DrawingContext& k) {
@@ -178,7 +176,6 @@ TEST(Bildfolgen, DerTimerZeichnetDasElementNeuUndHaeltEsNicht) {
     EXPECT_TRUE(schwach.expired());
     uhr->jetzt += 100;
     d->Abarbeiten();
-    d->Dispose();
   });
 }
 
