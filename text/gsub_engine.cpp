@@ -22,7 +22,18 @@ std::vector<std::int32_t> GsubEngine::ApplyTracked(std::span<const std::int32_t>
   std::vector<std::int32_t> g(glyphs.begin(), glyphs.end());
   if (g.empty()) return g;
   tabelle_.SammleLookups(script, features, indizes_);
-  if (indizes_.empty()) return g;
+  Durchlaufe(g, clusters, indizes_);
+  return g;
+}
+
+void GsubEngine::ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const std::int32_t> lookups) {
+  if (glyphs.empty()) return;
+  Durchlaufe(glyphs, nullptr, lookups);
+}
+
+void GsubEngine::Durchlaufe(std::vector<std::int32_t>& g, std::vector<std::int32_t>* clusters,
+                            std::span<const std::int32_t> lookups) {
+  if (lookups.empty()) return;
   z_ = fonts::Lesezeiger(tabelle_.Bytes());
   clusters_ = clusters;
   operationen_ = 0;
@@ -31,8 +42,7 @@ std::vector<std::int32_t> GsubEngine::ApplyTracked(std::span<const std::int32_t>
     GsubEngine* e;
     ~Vergiss() { e->clusters_ = nullptr; }
   } vergiss{this};
-  for (const std::int32_t index : indizes_) ApplyLookup(index, g);
-  return g;
+  for (const std::int32_t index : lookups) ApplyLookup(index, g);
 }
 
 void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
