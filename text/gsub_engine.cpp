@@ -173,13 +173,16 @@ int GsubEngine::ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std:
 // application consumes at least one glyph, so the step limit is never reached, and a
 // deletion passes over the glyph that moves up, as the in-place pass does.
 const layout::Erstglyphen& GsubEngine::ErstglyphenVon(std::int32_t index) {
-  auto it = erstglyphen_.find(index);
-  if (it == erstglyphen_.end())
-    it = erstglyphen_.emplace(index, layout::ErstglyphenVon(z_, tabelle_.Lookups()[static_cast<std::size_t>(index)], false)).first;
-  return it->second;
+  const auto i = static_cast<std::size_t>(index);
+  if (erstglyphen_.empty()) erstglyphen_.resize(tabelle_.Lookups().size());
+  if (!erstglyphen_[i])
+    erstglyphen_[i] = std::make_unique<layout::Erstglyphen>(layout::ErstglyphenVon(z_, tabelle_.Lookups()[i], false));
+  return *erstglyphen_[i];
 }
 
 void GsubEngine::KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen& erst, std::vector<std::int32_t>& g) {
+  // Most lookups of an Indic syllable's many small calls start on none of its glyphs.
+  if (std::none_of(g.begin(), g.end(), [&](std::int32_t x) { return erst.Enthaelt(x); })) return;
   std::vector<std::int32_t> aus, ausCluster;
   aus.reserve(g.size());
   if (clusters_) ausCluster.reserve(g.size());

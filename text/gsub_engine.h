@@ -71,7 +71,7 @@ class GsubEngine {
   int tiefe_ = 0;
   std::vector<std::int32_t> indizes_;
   std::vector<std::int32_t> folge_;
-  std::unordered_map<std::int32_t, layout::Erstglyphen> erstglyphen_;  // per lookup, on first use
+  std::vector<std::unique_ptr<layout::Erstglyphen>> erstglyphen_;  // by lookup index, each on first use
 };
 
 }  // namespace ostrel::text

@@ -130,10 +130,12 @@ void SilbenFormer::ShapeSyllable(std::span<const int> cp, int start, int end, st
   const bool reph = mitReph_ && silbe_.size() >= 3 && silbe_[0] == ra_ && IsVirama(silbe_[1]) && IsConsonant(silbe_[2]);
   if (reph) silbe_.erase(silbe_.begin(), silbe_.begin() + 2);
 
+  // Pre-base vowel signs after the first consonant go in front of it, in their order.
   const auto erster = std::find_if(silbe_.begin(), silbe_.end(), [](int c) { return IsConsonant(c); });
   if (erster != silbe_.end()) {
-    // Pre-base vowel signs after the first consonant go in front of it, in their order.
-    std::stable_partition(erster, silbe_.end(), [](int c) { return IstVorbasisVokalzeichen(c); });
+    auto ziel = erster;
+    for (auto j = erster + 1; j != silbe_.end(); ++j)
+      if (IstVorbasisVokalzeichen(*j)) std::rotate(ziel++, j, j + 1);
   }
 
   glyphen_.clear();
