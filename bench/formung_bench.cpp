@@ -41,12 +41,12 @@ const Fall Faelle[] = {
      U"\u0645\u0631\u062D\u0628\u0627 \u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 "
      U"\u0643\u062A\u0627\u0628 \u0628\u0644\u0627\u062F ",
      "-stch,-ccmp,-locl,-fin2,-fin3,-med2,-calt,-liga,-clig,-mset,-curs,-kern,-mark,-mkmk,-rclt,-dlig", 1},
-    // Devanagari takes the default path here; HarfBuzz keeps only the features it shares.
+    // The Devanagari shaper's features (reph, conjuncts, pre-base vowel signs); HarfBuzz's
+    // others switched off.
     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
-     U"\u0928\u092E\u0938\u094D\u0924\u0947 \u0939\u093F\u0928\u094D\u0926\u0940 \u092D\u093E\u0937\u093E ",
-     "-locl,-nukt,-akhn,-rphf,-rkrf,-pref,-blwf,-abvf,-half,-pstf,-vatu,-cjct,-init,-pres,-abvs,-blws,-psts,"
-     "-haln,-rlig,-calt,-dist,-abvm,-blwm,-kern",
-     0},
+     U"\u0928\u092E\u0938\u094D\u0924\u0947 \u0939\u093F\u0928\u094D\u0926\u0940 \u092D\u093E\u0937\u093E "
+     U"\u0915\u0930\u094D\u092E \u0915\u094D\u0937\u092E\u093E \u092A\u094D\u0930\u0947\u092E ",
+     "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern", 0},
 };
 
 Schrift& Lade(int i) {

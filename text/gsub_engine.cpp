@@ -22,7 +22,18 @@ std::vector<std::int32_t> GsubEngine::ApplyTracked(std::span<const std::int32_t>
   std::vector<std::int32_t> g(glyphs.begin(), glyphs.end());
   if (g.empty()) return g;
   tabelle_.SammleLookups(script, features, indizes_);
-  if (indizes_.empty()) return g;
+  Durchlaufe(g, clusters, indizes_);
+  return g;
+}
+
+void GsubEngine::ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const std::int32_t> lookups) {
+  if (glyphs.empty()) return;
+  Durchlaufe(glyphs, nullptr, lookups);
+}
+
+void GsubEngine::Durchlaufe(std::vector<std::int32_t>& g, std::vector<std::int32_t>* clusters,
+                            std::span<const std::int32_t> lookups) {
+  if (lookups.empty()) return;
   z_ = fonts::Lesezeiger(tabelle_.Bytes());
   clusters_ = clusters;
   operationen_ = 0;
@@ -31,8 +42,7 @@ std::vector<std::int32_t> GsubEngine::ApplyTracked(std::span<const std::int32_t>
     GsubEngine* e;
     ~Vergiss() { e->clusters_ = nullptr; }
   } vergiss{this};
-  for (const std::int32_t index : indizes_) ApplyLookup(index, g);
-  return g;
+  for (const std::int32_t index : lookups) ApplyLookup(index, g);
 }
 
 void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
@@ -163,13 +173,16 @@ int GsubEngine::ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std:
 // application consumes at least one glyph, so the step limit is never reached, and a
 // deletion passes over the glyph that moves up, as the in-place pass does.
 const layout::Erstglyphen& GsubEngine::ErstglyphenVon(std::int32_t index) {
-  auto it = erstglyphen_.find(index);
-  if (it == erstglyphen_.end())
-    it = erstglyphen_.emplace(index, layout::ErstglyphenVon(z_, tabelle_.Lookups()[static_cast<std::size_t>(index)], false)).first;
-  return it->second;
+  const auto i = static_cast<std::size_t>(index);
+  if (erstglyphen_.empty()) erstglyphen_.resize(tabelle_.Lookups().size());
+  if (!erstglyphen_[i])
+    erstglyphen_[i] = std::make_unique<layout::Erstglyphen>(layout::ErstglyphenVon(z_, tabelle_.Lookups()[i], false));
+  return *erstglyphen_[i];
 }
 
 void GsubEngine::KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen& erst, std::vector<std::int32_t>& g) {
+  // Most lookups of an Indic syllable's many small calls start on none of its glyphs.
+  if (std::none_of(g.begin(), g.end(), [&](std::int32_t x) { return erst.Enthaelt(x); })) return;
   std::vector<std::int32_t> aus, ausCluster;
   aus.reserve(g.size());
   if (clusters_) ausCluster.reserve(g.size());

@@ -34,10 +34,18 @@ class GsubEngine {
   std::vector<std::int32_t> ApplyTracked(std::span<const std::int32_t> glyphs, std::vector<std::int32_t>* clusters,
                                          std::span<const std::string_view> features, Script script);
 
+  // What ApplyTracked does without clusters for features whose lookups the caller
+  // collected once (OpenTypeTabelle::SammleLookups), in place: the Indic shapers apply
+  // one feature at a time to every syllable and would otherwise look the feature up again
+  // for each.
+  void ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const std::int32_t> lookups);
+
   const OpenTypeTabelle& Tabelle() const noexcept { return tabelle_; }
 
  private:
   explicit GsubEngine(OpenTypeTabelle t) : tabelle_(std::move(t)) {}
+  void Durchlaufe(std::vector<std::int32_t>& g, std::vector<std::int32_t>* clusters,
+                  std::span<const std::int32_t> lookups);
   void ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g);
   int ApplySubtable(int type, std::int64_t offset, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
@@ -63,7 +71,7 @@ class GsubEngine {
   int tiefe_ = 0;
   std::vector<std::int32_t> indizes_;
   std::vector<std::int32_t> folge_;
-  std::unordered_map<std::int32_t, layout::Erstglyphen> erstglyphen_;  // per lookup, on first use
+  std::vector<std::unique_ptr<layout::Erstglyphen>> erstglyphen_;  // by lookup index, each on first use
 };
 
 }  // namespace ostrel::text

@@ -7,6 +7,8 @@
 #include "fonts/glyph_kerning.h"
 #include "text/arabic_shaper.h"
 #include "text/bidi_algorithm.h"
+#include "text/brahmic_shaper.h"
+#include "text/devanagari_shaper.h"
 #include "text/motor_speicher.h"
 #include "text/script_itemizer.h"
 #include "text/thai_shaper.h"
@@ -107,9 +109,18 @@ std::vector<ShapedGlyph> TextShaper::ShapeRun(std::span<const int> codepoints, i
     clusters.clear();
     const bool hebraeisch = lauf.Script == Script::Hebrew && ungerade;
     const bool arabisch = lauf.Script == Script::Arabic && ungerade;
-    if (arabisch || lauf.Script == Script::Thai) {
-      const auto glyphen = arabisch ? ArabicShaper::For(font).ShapePositionedTracked(teil, &clusters)
-                                    : ThaiShaper::For(*font).ShapePositionedTracked(teil, &clusters);
+    const int brahmisch = BrahmicShaper::VarianteVon(lauf.Script);
+    if (arabisch || lauf.Script == Script::Thai || lauf.Script == Script::Devanagari || brahmisch >= 0) {
+      std::vector<ShapedGlyph> glyphen;
+      if (arabisch)
+        glyphen = ArabicShaper::For(font).ShapePositionedTracked(teil, &clusters);
+      else if (lauf.Script == Script::Thai)
+        glyphen = ThaiShaper::For(font).ShapePositionedTracked(teil, &clusters);
+      else if (brahmisch >= 0)
+        glyphen = BrahmicShaper::For(brahmisch, font).ShapePositionedTracked(teil, &clusters);
+      else
+        glyphen = indisch::Positioniere(DevanagariShaper::For(font).ShapeTracked(teil, &clusters), font,
+                                        DevanagariShaper::Positionierung, Script::Devanagari);
       ergebnis.insert(ergebnis.end(), glyphen.begin(), glyphen.end());
       AssignClusters(ergebnis, erste, clusters, indexMap, lauf.Start, codepoints);
       continue;

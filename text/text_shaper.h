@@ -1,7 +1,9 @@
 #pragma once
 // Code points and one font to positioned glyphs in visual order: bidi levels, level runs,
 // explicit directional controls dropped, script runs, each run to its script's path
-// (GSUB and GPOS for the run's script, engines from MotorSpeicher), clusters, reversal of
+// (Arabic at an odd level, Thai, Devanagari and the Brahmic scripts at any level, Hebrew
+// at an odd level, else the default; GSUB and GPOS for the run's script, engines from
+// MotorSpeicher), clusters, reversal of
 // odd runs and the runs' visual order (L2 on whole runs). No mirroring step.
 
 #include <memory>

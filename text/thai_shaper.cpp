@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "base/fehler.h"
+
 namespace ostrel::text {
 
-ThaiShaper::ThaiShaper(const fonts::TrueTypeFont& font, std::shared_ptr<const MarkPositioning> marken,
-                       std::shared_ptr<const IGlyphGrenzen> grenzen)
-    : font_(&font), marken_(std::move(marken)), grenzen_(std::move(grenzen)) {}
+ThaiShaper::ThaiShaper(const std::shared_ptr<const fonts::TrueTypeFont>& font,
+                       std::shared_ptr<const MarkPositioning> marken)
+    : font_(font), marken_(std::move(marken)), grenzen_(fonts::GlyphBoundsReader::Create(font)) {}
 
-ThaiShaper ThaiShaper::For(const fonts::TrueTypeFont& font) {
-  return ThaiShaper(font, MarkPositioning::Build(font, {}, Script::Thai), std::make_shared<GlyfKopfGrenzen>(font));
+ThaiShaper ThaiShaper::For(const std::shared_ptr<const fonts::TrueTypeFont>& font) {
+  if (!font) throw NullArgumentFehler("font");
+  return ThaiShaper(font, MarkPositioning::Build(*font, {}, Script::Thai));
 }
 
 bool ThaiShaper::IsAboveMark(int c) {
@@ -20,18 +23,18 @@ bool ThaiShaper::IsBelowMark(int c) { return c >= 0x0E38 && c <= 0x0E3A; }
 
 std::int32_t ThaiShaper::Abstand() const { return std::max(1, font_->UnitsPerEm() / 20); }
 
-bool ThaiShaper::Box(std::int32_t glyph, GlyphGrenzen& g) const {
-  return grenzen_ && grenzen_->TryGetBounds(glyph, g) && g.YMin < g.YMax;
+bool ThaiShaper::BoxVon(std::int32_t glyph, Box& box) const {
+  return grenzen_.TryGetBounds(glyph, box) && box.YMin < box.YMax;
 }
 
 std::int32_t ThaiShaper::AboveOffset(std::int32_t base) const {
-  GlyphGrenzen g;
-  return (Box(base, g) ? g.YMax : font_->Ascender()) + Abstand();
+  Box g;
+  return (BoxVon(base, g) ? g.YMax : font_->Ascender()) + Abstand();
 }
 
 std::int32_t ThaiShaper::BelowOffset(std::int32_t base) const {
-  GlyphGrenzen g;
-  return std::max<std::int32_t>((Box(base, g) ? g.YMin : 0) - Abstand(), font_->Descender());
+  Box g;
+  return std::max<std::int32_t>((BoxVon(base, g) ? g.YMin : 0) - Abstand(), font_->Descender());
 }
 
 std::vector<ShapedGlyph> ThaiShaper::ShapePositionedTracked(std::span<const int> codepoints,
@@ -84,9 +87,9 @@ std::vector<ShapedGlyph> ThaiShaper::ShapePositionedTracked(std::span<const int>
       m.XOffset = aus[p].XOffset + dx;
       m.YOffset = aus[p].YOffset + dy;
     } else {
-      GlyphGrenzen oben, unten;
-      const std::int32_t top = Box(aus[p].Glyph, oben) ? oben.YMax : 0;
-      const std::int32_t bottom = Box(m.Glyph, unten) ? unten.YMin : 0;
+      Box oben, unten;
+      const std::int32_t top = BoxVon(aus[p].Glyph, oben) ? oben.YMax : 0;
+      const std::int32_t bottom = BoxVon(m.Glyph, unten) ? unten.YMin : 0;
       m.XOffset = aus[p].XOffset;
       m.YOffset = aus[p].YOffset + top + Abstand() - bottom;
     }

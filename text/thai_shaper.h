@@ -1,7 +1,8 @@
 #pragma once
 // Thai: SARA AM split into NIKHAHIT and SARA AA, marks of zero advance placed by the
 // font's mark anchors or else centred over (under) their base with a gap of
-// unitsPerEm / 20 (at least 1) from the base's box. No substitution and no kerning.
+// unitsPerEm / 20 (at least 1) from the base's box, the exact outline box of the font
+// engine's GlyphBoundsReader (glyf and CFF). No substitution and no kerning.
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "fonts/truetype_font.h"
-#include "text/glyph_grenzen.h"
+#include "fonts/glyph_bounds_reader.h"
 #include "text/gpos_engine.h"
 #include "text/shaped_glyph.h"
 
@@ -17,10 +18,10 @@ namespace ostrel::text {
 
 class ThaiShaper {
  public:
-  static ThaiShaper For(const fonts::TrueTypeFont& font);
-  // For tests and other bounds sources.
-  ThaiShaper(const fonts::TrueTypeFont& font, std::shared_ptr<const MarkPositioning> marken,
-             std::shared_ptr<const IGlyphGrenzen> grenzen);
+  // A null font: NullArgumentFehler "font".
+  static ThaiShaper For(const std::shared_ptr<const fonts::TrueTypeFont>& font);
+  // With the given mark anchors (none: the placement rules only), for tests.
+  ThaiShaper(const std::shared_ptr<const fonts::TrueTypeFont>& font, std::shared_ptr<const MarkPositioning> marken);
 
   std::vector<ShapedGlyph> ShapePositionedTracked(std::span<const int> codepoints,
                                                   std::vector<std::int32_t>* clusters) const;
@@ -31,11 +32,13 @@ class ThaiShaper {
   std::int32_t Abstand() const;
 
  private:
-  bool Box(std::int32_t glyph, GlyphGrenzen& g) const;
+  using Box = fonts::GlyphBoundsReader::Bounds;
+  // The glyph's box when it is known and not empty (yMin below yMax).
+  bool BoxVon(std::int32_t glyph, Box& box) const;
 
-  const fonts::TrueTypeFont* font_;
+  std::shared_ptr<const fonts::TrueTypeFont> font_;
   std::shared_ptr<const MarkPositioning> marken_;
-  std::shared_ptr<const IGlyphGrenzen> grenzen_;
+  fonts::GlyphBoundsReader grenzen_;
 };
 
 }  // namespace ostrel::text

@@ -6,6 +6,8 @@ formung_gsub.ttf: every GSUB lookup type and format the engine applies, an exten
 lookup, and features registered under different scripts and language systems.
 formung_gpos.ttf: single adjustment, mark to base, mark to mark, pair adjustment,
 chained positioning and an extension lookup, with GDEF glyph classes.
+formung_indisch*.ttf: Indic syllables (reph per script, feature order); formung_thai.ttf
+and .otf: Thai glyphs with known outline boxes.
 """
 import os
 import sys
@@ -181,3 +183,104 @@ lookup VERDOPPLE { sub a by a a; } VERDOPPLE;
 lookup KETTE { sub a' lookup VERDOPPLE a; } KETTE;
 feature calt { lookup KETTE; } calt;
 ''', 'formung_schleife.ttf')
+
+# Indic syllables: glyphs named uniXXXX for the code points below, and a reph glyph per
+# script. formung_indisch.ttf has rphf for every script (the Brahmic variants other
+# than Bengali must still form none), half forms, and lookups whose feature order differs
+# from their lookup order; formung_indisch_ohne.ttf has the same glyphs and no features.
+from fontTools.pens.t2CharStringPen import T2CharStringPen  # noqa: E402
+
+RA_VIRAMA = {'dev2': (0x0930, 0x094D), 'bng2': (0x09B0, 0x09CD), 'tml2': (0x0BB0, 0x0BCD),
+             'mlm2': (0x0D30, 0x0D4D), 'tel2': (0x0C30, 0x0C4D), 'knd2': (0x0CB0, 0x0CCD),
+             'khmr': (0x179A, 0x17D2), 'mym2': (0x101B, 0x1039)}
+INDISCH = sorted({0x0915, 0x0937, 0x0905, 0x0902, 0x093C, 0x093F, 0x0940, 0x200D, 0x0995, 0x09BE, 0x09BF,
+                  0x09C7, 0x09CB, 0x09CC, 0x09D7, 0x0B95, 0x0D15, 0x0C15, 0x0C95, 0x1780, 0x1000} |
+                 {c for paar in RA_VIRAMA.values() for c in paar})
+
+
+def uni(c):
+    return 'uni%04X' % c
+
+
+def indisch(fea, name):
+    glyphen = ['.notdef'] + [uni(c) for c in INDISCH] + ['reph_' + s for s in RA_VIRAMA] + \
+        ['ka_half', 'glyph_x', 'glyph_y', 'ka_ka']
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(glyphen)
+    fb.setupCharacterMap({c: uni(c) for c in INDISCH})
+    fb.setupGlyf({g: leer() for g in glyphen})
+    fb.setupHorizontalMetrics({g: (400 + 2 * i, 0) for i, g in enumerate(glyphen)})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({'familyName': 'Ostrel Indisch', 'styleName': 'Regular'})
+    fb.setupOS2()
+    fb.setupPost()
+    if fea:
+        addOpenTypeFeaturesFromString(fb.font, fea)
+    fb.font.save(os.path.join(aus, name))
+
+
+reph_lookups = ''.join('lookup R_%s { sub %s %s by reph_%s; } R_%s;\n' % (s, uni(r), uni(v), s, s)
+                       for s, (r, v) in RA_VIRAMA.items())
+reph_feature = 'feature rphf {\n' + ''.join('  script %s; lookup R_%s;\n' % (s, s) for s in RA_VIRAMA) + '} rphf;\n'
+indisch(''.join('languagesystem %s dflt;\n' % s for s in ['DFLT'] + list(RA_VIRAMA)) + '''
+lookup CLIG { sub glyph_x by glyph_y; } CLIG;
+lookup CCMP { sub uni0937 by glyph_x; } CCMP;
+lookup HALF { sub uni0915 uni094D by ka_half; } HALF;
+lookup PRES { sub uni0915 uni0915 by ka_ka; } PRES;
+''' + reph_lookups + reph_feature + '''
+feature clig { script dev2; lookup CLIG; } clig;
+feature ccmp { script dev2; lookup CCMP; } ccmp;
+feature half { script dev2; lookup HALF; script bng2; lookup HALF; } half;
+feature pres { script dev2; lookup PRES; } pres;
+''', 'formung_indisch.ttf')
+indisch('', 'formung_indisch_ohne.ttf')
+
+# Thai bases and marks with known outline boxes, once with glyf and once with CFF
+# outlines: the Thai shaper's placement rules read the boxes from the outlines. U+0E03
+# has no outline.
+THAI = {0x0E01: (20, -10, 500, 530), 0x0E02: (20, -2000, 500, 530), 0x0E03: None,
+        0x0E34: (-300, 560, -40, 700), 0x0E48: (-150, 580, -90, 760), 0x0E38: (-200, -250, -100, -40)}
+THAI_VORSCHUB = {0x0E01: 600, 0x0E02: 640, 0x0E03: 620}
+
+
+def rechteck(pen, box):
+    if box is None:
+        return
+    x0, y0, x1, y1 = box
+    pen.moveTo((x0, y0))
+    pen.lineTo((x0, y1))
+    pen.lineTo((x1, y1))
+    pen.lineTo((x1, y0))
+    pen.closePath()
+
+
+def thai(cff, name):
+    glyphen = ['.notdef'] + [uni(c) for c in THAI]
+    vorschub = {'.notdef': 500, **{uni(c): THAI_VORSCHUB.get(c, 240) for c in THAI}}
+    fb = FontBuilder(1000, isTTF=not cff)
+    fb.setupGlyphOrder(glyphen)
+    fb.setupCharacterMap({c: uni(c) for c in THAI})
+    boxen = {'.notdef': (0, 0, 400, 700), **{uni(c): b for c, b in THAI.items()}}
+    if cff:
+        zeichen = {}
+        for g in glyphen:
+            pen = T2CharStringPen(vorschub[g], None)
+            rechteck(pen, boxen[g])
+            zeichen[g] = pen.getCharString()
+        fb.setupCFF('OstrelThai', {'FullName': 'Ostrel Thai'}, zeichen, {})
+    else:
+        def glyphe(g):
+            pen = TTGlyphPen(None)
+            rechteck(pen, boxen[g])
+            return pen.glyph()
+        fb.setupGlyf({g: glyphe(g) for g in glyphen})
+    fb.setupHorizontalMetrics({g: (vorschub[g], 0) for g in glyphen})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({'familyName': 'Ostrel Thai', 'styleName': 'Regular'})
+    fb.setupOS2()
+    fb.setupPost()
+    fb.font.save(os.path.join(aus, name))
+
+
+thai(False, 'formung_thai.ttf')
+thai(True, 'formung_thai.otf')

@@ -42,5 +42,30 @@ TEST(FormungFaeden, FourThreadsShareOneCacheAndShapeOneFont) {
   EXPECT_EQ(speicher.Anzahl(), 4);
 }
 
+// The Indic shapers take the thread's engines and keep their per-run state in the shaper:
+// four threads shaping Devanagari and Bengali in one font each get the one-thread result.
+TEST(FormungFaeden, FourThreadsShapeIndicSyllablesInOneFont) {
+  for (const char* datei : {"NotoSansDevanagari-Regular.ttf", "NotoSansBengali-Regular.ttf"}) {
+    auto font = test::LadeSchrift(std::string("/usr/share/fonts/truetype/noto/") + datei);
+    if (!font) font = test::LadeSchrift(std::string(OSTREL_FORMUNG_FIXTURES) + "/formung_indisch.ttf");
+    ASSERT_TRUE(font);
+    const std::vector<std::vector<int>> texte = {test::Codepunkte("र्कि नमस्ते हिन्दी"), test::Codepunkte("কো র্কি বাংলা"),
+                                                 test::Codepunkte("क्‍ष ক্য")};
+    std::vector<std::vector<ShapedGlyph>> erwartet;
+    for (const auto& t : texte) erwartet.push_back(TextShaper::ShapeVisual(t, font, 0, true));
+    std::vector<int> fehler(4, 0);
+    std::vector<std::thread> faeden;
+    for (int f = 0; f < 4; ++f)
+      faeden.emplace_back([&, f] {
+        for (int runde = 0; runde < 100; ++runde) {
+          const std::size_t k = static_cast<std::size_t>((runde + f) % static_cast<int>(texte.size()));
+          if (TextShaper::ShapeVisual(texte[k], font, 0, true) != erwartet[k]) ++fehler[static_cast<std::size_t>(f)];
+        }
+      });
+    for (auto& t : faeden) t.join();
+    EXPECT_EQ(fehler, (std::vector<int>{0, 0, 0, 0})) << datei;
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::text

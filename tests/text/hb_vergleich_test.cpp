@@ -134,3 +134,201 @@ INSTANTIATE_TEST_SUITE_P(Silben, HbThai, ::testing::ValuesIn(ThaiFaelle));
 
 }  // namespace
 }  // namespace ostrel::text
+
+namespace ostrel::text {
+namespace {
+
+// Devanagari, Bengali and Tamil syllables in Noto beside hb-shape, HarfBuzz limited to the
+// features the Indic shapers apply (its rvrn, pref, init, liga, rlig, rclt, curs and kern
+// off, abvf too for the Brahmic shaper). Each syllable that differs is listed with what
+// differs and why: the glyphs (then nothing else is compared), or else the advances and
+// offsets, the clusters or both. A syllable not listed must be equal in everything, a
+// listed one must differ in just the listed way.
+enum Unterschied : unsigned { Keiner = 0, Glyphen = 1, Lage = 2, Cluster = 4 };
+
+std::string Name(unsigned u) {
+  if (u == Keiner) return "Keiner";
+  std::string s;
+  for (const auto& [bit, name] : {std::pair{Glyphen, "Glyphen"}, {Lage, "Lage"}, {Cluster, "Cluster"}})
+    if (u & bit) s += (s.empty() ? "" : "+") + std::string(name);
+  return s;
+}
+
+unsigned ArtDes(const std::vector<ShapedGlyph>& ist, const std::vector<ShapedGlyph>& erwartet) {
+  if (ist.size() != erwartet.size()) return Glyphen;
+  unsigned art = Keiner;
+  for (std::size_t i = 0; i < ist.size(); ++i) {
+    if (ist[i].Glyph != erwartet[i].Glyph) return Glyphen;
+    if (ist[i].XAdvance != erwartet[i].XAdvance || ist[i].XOffset != erwartet[i].XOffset ||
+        ist[i].YOffset != erwartet[i].YOffset)
+      art |= Lage;
+    if (ist[i].Cluster != erwartet[i].Cluster) art |= Cluster;
+  }
+  return art;
+}
+
+std::string Zeile(const std::vector<ShapedGlyph>& g) {
+  std::string s;
+  for (const auto& x : g)
+    s += "[" + std::to_string(x.Glyph) + "=" + std::to_string(x.Cluster) + " " + std::to_string(x.XOffset) + "," +
+         std::to_string(x.YOffset) + "+" + std::to_string(x.XAdvance) + "]";
+  return s;
+}
+
+struct IndischFall {
+  const char* schrift;
+  const char* text;
+  unsigned art;
+  const char* grund;  // empty for Keiner
+};
+
+void PrintTo(const IndischFall& f, std::ostream* os) { *os << f.text; }
+
+constexpr const char* IndischeMerkmale = "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern";
+constexpr const char* BrahmischeMerkmale = "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern,-abvf";
+
+class HbIndisch : public ::testing::TestWithParam<IndischFall> {};
+
+TEST_P(HbIndisch, EqualOrTheListedDifference) {
+  const IndischFall& f = GetParam();
+  const std::string schrift = std::string(Noto) + f.schrift;
+  const auto font = test::LadeSchrift(schrift);
+  if (!font) GTEST_SKIP() << "Schrift fehlt: " << schrift;
+  const bool devanagari = std::string_view(f.schrift).find("Devanagari") != std::string_view::npos;
+  const auto erwartet = test::HbShape(schrift, f.text, devanagari ? IndischeMerkmale : BrahmischeMerkmale, "ltr");
+  ASSERT_FALSE(erwartet.empty());
+  const auto ist = TextShaper::ShapeVisual(test::Codepunkte(f.text), font, 0, true);
+  EXPECT_EQ(Name(ArtDes(ist, erwartet)), Name(f.art)) << f.text << " (" << f.grund << ")\n ist:      " << Zeile(ist)
+                                          << "\n hb-shape: " << Zeile(erwartet);
+}
+
+constexpr const char* Dev = "NotoSansDevanagari-Regular.ttf";
+constexpr const char* Bng = "NotoSansBengali-Regular.ttf";
+constexpr const char* Tml = "NotoSansTamil-Regular.ttf";
+constexpr unsigned K = Keiner;
+
+// The causes.
+constexpr const char* Maske =
+    "keine Merkmalsmasken: half erreicht jede Glyphe der Silbe, auch ein Halant am Ende und den "
+    "Konsonanten vor einem nachgestellten ya (half vor pstf); HarfBuzz gibt half nur den Konsonanten vor der Basis";
+constexpr const char* RephOrt =
+    "Ort des Reph: hier nach der ganzen Silbe; HarfBuzz setzt es vor nachgestellte Vokalzeichen und "
+    "das Anusvara, wo die Ligaturen (Reph mit ii, e oder Anusvara) und Anker der Schrift es erwarten";
+constexpr const char* Kontext =
+    "kontextuelle Ersetzung (GSUB-Typ 5) gehoert nicht zu den Typen der Engine: Noto waehlt die Breite "
+    "des i-Zeichens damit";
+constexpr const char* Paar = "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt";
+constexpr const char* Silbe =
+    "ein Cluster je Silbe; HarfBuzz laesst den Konsonanten eines Konjunkts eigene Cluster";
+constexpr const char* Zwj =
+    "HarfBuzz zeigt den Nullbreiten-Verbinder als Leerzeichenglyphe, hier die Glyphe der Schrift fuer U+200D";
+
+const IndischFall IndischeFaelle[] = {
+    {Dev, "क", K, ""},
+    {Dev, "कि", Glyphen, Kontext},
+    {Dev, "की", K, ""},
+    {Dev, "कु", K, ""},
+    {Dev, "कू", K, ""},
+    {Dev, "के", K, ""},
+    {Dev, "कै", K, ""},
+    {Dev, "को", K, ""},
+    {Dev, "कौ", K, ""},
+    {Dev, "कृ", K, ""},
+    {Dev, "कं", K, ""},
+    {Dev, "कः", K, ""},
+    {Dev, "क़", K, ""},
+    {Dev, "क्", Glyphen, Maske},
+    {Dev, "क्ष", K, ""},
+    {Dev, "क्क", Lage | Cluster, "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt; ein Cluster je Silbe"},
+    {Dev, "स्त", Cluster, Silbe},
+    {Dev, "स्ति", Glyphen, Kontext},
+    {Dev, "द्ध", K, ""},
+    {Dev, "ह्न", K, ""},
+    {Dev, "श्र", K, ""},
+    {Dev, "त्र", K, ""},
+    {Dev, "प्र", K, ""},
+    {Dev, "क्र", K, ""},
+    {Dev, "र्क", K, ""},
+    {Dev, "र्कि", Glyphen, Kontext},
+    {Dev, "र्की", Glyphen, RephOrt},
+    {Dev, "र्क्ष", K, ""},
+    {Dev, "र्कं", Glyphen, RephOrt},
+    {Dev, "अं", K, ""},
+    {Dev, "आ", K, ""},
+    {Dev, "ई", K, ""},
+    {Dev, "क्‍ष", Glyphen, Zwj},
+    {Dev, "नमस्ते", Cluster, Silbe},
+    {Dev, "हिन्दी", Glyphen, Kontext},
+    {Dev, "भाषा", K, ""},
+    {Dev, "कर्म", K, ""},
+    {Dev, "धर्म", K, ""},
+    {Dev, "पृथ्वी", Cluster, Silbe},
+    {Dev, "ज़िन्दगी", Glyphen, Kontext},
+    {Dev, "कें", K, ""},
+    {Dev, "र्के", Glyphen, RephOrt},
+    {Dev, "क़ि", Glyphen, Kontext},
+    {Dev, "कॅ", K, ""},
+    {Dev, "ड़", K, ""},
+    {Dev, "ॐ", K, ""},
+    {Dev, "क्त्र", Cluster, Silbe},
+    {Dev, "द्य", K, ""},
+    {Dev, "ट्र", K, ""},
+    {Dev, "संस्कृत", Cluster, Silbe},
+    {Bng, "ক", K, ""},
+    {Bng, "কি", K, ""},
+    {Bng, "কী", K, ""},
+    {Bng, "কু", K, ""},
+    {Bng, "কে", K, ""},
+    {Bng, "কৈ", K, ""},
+    {Bng, "কো", K, ""},
+    {Bng, "কৌ", K, ""},
+    {Bng, "কং", K, ""},
+    {Bng, "ক্", Glyphen, Maske},
+    {Bng, "ক্ষ", K, ""},
+    {Bng, "ক্ত", K, ""},
+    {Bng, "ক্র", K, ""},
+    {Bng, "ক্য", Glyphen, Maske},
+    {Bng, "র্ক", K, ""},
+    {Bng, "র্কি", K, ""},
+    {Bng, "র্কো", Glyphen, RephOrt},
+    {Bng, "স্ত্র", K, ""},
+    {Bng, "শ্রী", K, ""},
+    {Bng, "ড়", K, ""},
+    {Bng, "বাংলা", K, ""},
+    {Bng, "ভাষা", K, ""},
+    {Bng, "কর্ম", K, ""},
+    {Bng, "কোং", K, ""},
+    {Bng, "বাংলাদেশ", K, ""},
+    {Bng, "প্রথম", K, ""},
+    {Bng, "শিক্ষা", K, ""},
+    {Bng, "ক্ষ্ম", K, ""},
+    {Bng, "র্ধ", K, ""},
+    {Tml, "க", K, ""},
+    {Tml, "கி", K, ""},
+    {Tml, "கீ", K, ""},
+    {Tml, "கு", K, ""},
+    {Tml, "கூ", K, ""},
+    {Tml, "கெ", K, ""},
+    {Tml, "கே", K, ""},
+    {Tml, "கை", K, ""},
+    {Tml, "கொ", K, ""},
+    {Tml, "கோ", K, ""},
+    {Tml, "கௌ", K, ""},
+    {Tml, "க்", K, ""},
+    {Tml, "க்ஷ", K, ""},
+    {Tml, "ஸ்ரீ", K, ""},
+    {Tml, "தமிழ்", K, ""},
+    {Tml, "வணக்கம்", Cluster, Silbe},
+    {Tml, "நன்றி", Cluster, Silbe},
+    {Tml, "பொ", K, ""},
+    {Tml, "கௌ", K, ""},
+    {Tml, "ஶ்ரீ", K, ""},
+    {Tml, "க்ஷ்", K, ""},
+    {Tml, "ஸ்ரீநிவாசன்", K, ""},
+    {Tml, "டி", K, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Silben, HbIndisch, ::testing::ValuesIn(IndischeFaelle));
+
+}  // namespace
+}  // namespace ostrel::text

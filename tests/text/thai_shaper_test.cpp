@@ -1,9 +1,8 @@
-// The Thai shaper's own placement rules on Noto Sans Thai's character map and advances,
-// with the mark anchors left out and glyph boxes given by the test.
+// The Thai shaper on Noto Sans Thai's anchors, and its own placement rules on fixture
+// fonts whose glyph outlines (glyf and CFF) have known boxes, read by the font engine's
+// bounds reader.
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 #define OSTREL_FONT_FIXTURES OSTREL_FORMUNG_FIXTURES  // the font tests' helpers name their own folder
 #include "tests/fonts/hilfen.h"
@@ -13,16 +12,6 @@
 namespace ostrel::text {
 namespace {
 
-class FesteGrenzen : public IGlyphGrenzen {
- public:
-  std::map<std::int32_t, GlyphGrenzen> boxen;
-  bool TryGetBounds(std::int32_t glyph, GlyphGrenzen& g) const override {
-    const auto it = boxen.find(glyph);
-    g = it == boxen.end() ? GlyphGrenzen{} : it->second;
-    return it != boxen.end();
-  }
-};
-
 constexpr const char* NotoThai = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
 
 TEST(ThaiShaper, SaraAmSplitsIntoNikhahitAndSaraAa) {
@@ -30,7 +19,7 @@ TEST(ThaiShaper, SaraAmSplitsIntoNikhahitAndSaraAa) {
   if (!font) GTEST_SKIP();
   std::vector<std::int32_t> cluster;
   const std::vector<int> text{0x0E01, 0x0E33};
-  const auto g = ThaiShaper::For(*font).ShapePositionedTracked(text, &cluster);
+  const auto g = ThaiShaper::For(font).ShapePositionedTracked(text, &cluster);
   ASSERT_EQ(g.size(), 3u);
   EXPECT_EQ(cluster, (std::vector<std::int32_t>{0, 1, 1}));
   EXPECT_EQ(g[1].Glyph, font->GidForCodepoint(0x0E4D));
@@ -46,44 +35,55 @@ TEST(ThaiShaper, SaraAmSplitsIntoNikhahitAndSaraAa) {
   EXPECT_EQ(g[2].XAdvance, font->AdvanceWidth(g[2].Glyph));
 }
 
-TEST(ThaiShaper, WithoutAnchorsMarksAreCentredAndStackedWithTheGap) {
-  const auto font = test::LadeSchrift(NotoThai);
-  if (!font) GTEST_SKIP();
+// formung_thai.ttf and .otf: ko kai (20, -10, 500, 530), kho khai (20, -2000, 500, 530),
+// kho khuat without outline, sara i (-300, 560, -40, 700), mai ek (-150, 580, -90, 760),
+// sara u (-200, -250, -100, -40); unitsPerEm 1000, ascender 800, descender -200; the marks
+// advance 240, the bases 600, 640, 620.
+class ThaiOhneAnker : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ThaiOhneAnker, MarksAreCentredAndStackedWithTheGapFromTheOutlineBoxes) {
+  const auto font = test::LadeSchrift(std::string(OSTREL_FORMUNG_FIXTURES) + "/" + GetParam());
+  ASSERT_TRUE(font);
   const std::int32_t ko = font->GidForCodepoint(0x0E01), saraI = font->GidForCodepoint(0x0E34),
-                     maiEk = font->GidForCodepoint(0x0E48), saraU = font->GidForCodepoint(0x0E38);
-  auto grenzen = std::make_shared<FesteGrenzen>();
-  grenzen->boxen = {{ko, {20, -10, 500, 530}}, {saraI, {-300, 560, -40, 700}}, {maiEk, {-150, 580, -90, 760}},
-                    {saraU, {-200, -250, -100, -40}}};
-  const ThaiShaper s(*font, nullptr, grenzen);
-  const std::int32_t g = font->UnitsPerEm() / 20;
-  ASSERT_EQ(s.Abstand(), g);
-  const std::int32_t w = font->AdvanceWidth(ko);
+                     maiEk = font->GidForCodepoint(0x0E48), saraU = font->GidForCodepoint(0x0E38),
+                     ohne = font->GidForCodepoint(0x0E03);
+  const ThaiShaper s(font, nullptr);
+  ASSERT_EQ(s.Abstand(), 50);
 
   const auto oben = s.ShapePositionedTracked(std::vector<int>{0x0E01, 0x0E34, 0x0E48}, nullptr);
   ASSERT_EQ(oben.size(), 3u);
-  EXPECT_EQ(oben[1], (ShapedGlyph{saraI, 0, -(w / 2) - (font->AdvanceWidth(saraI) / 2), 530 + g, 0}));
+  EXPECT_EQ(oben[0], (ShapedGlyph{ko, 600, 0, 0, 0}));
+  EXPECT_EQ(oben[1], (ShapedGlyph{saraI, 0, -300 - 120, 530 + 50, 0}));
   // Mai ek: sara i's x, its lowest point g above the top of the placed sara i.
-  EXPECT_EQ(oben[2], (ShapedGlyph{maiEk, 0, oben[1].XOffset, oben[1].YOffset + 700 + g - 580, 0}));
+  EXPECT_EQ(oben[2], (ShapedGlyph{maiEk, 0, -420, 580 + 700 + 50 - 580, 0}));
 
-  const auto unten = s.ShapePositionedTracked(std::vector<int>{0x0E01, 0x0E38}, nullptr);
-  EXPECT_EQ(unten[1].YOffset, std::max<std::int32_t>(-10 - g, font->Descender()));
-  grenzen->boxen[ko] = {20, -2000, 500, 530};
-  EXPECT_EQ(s.ShapePositionedTracked(std::vector<int>{0x0E01, 0x0E38}, nullptr)[1].YOffset, font->Descender());
+  const struct {
+    int basis;
+    std::int32_t yOffset;
+  } unten[] = {{0x0E01, -10 - 50}, {0x0E02, -200}, {0x0E03, -50}};  // the descender bounds it
+  for (const auto& f : unten) {
+    const auto g = s.ShapePositionedTracked(std::vector<int>{f.basis, 0x0E38}, nullptr);
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[1].Glyph, saraU);
+    EXPECT_EQ(g[1].YOffset, f.yOffset) << f.basis;
+  }
   // Without a box: the ascender above, 0 below.
-  grenzen->boxen.erase(ko);
-  EXPECT_EQ(s.AboveOffset(ko), font->Ascender() + g);
-  EXPECT_EQ(s.BelowOffset(ko), std::max<std::int32_t>(-g, font->Descender()));
+  EXPECT_EQ(s.AboveOffset(ohne), 800 + 50);
+  EXPECT_EQ(s.BelowOffset(ohne), -50);
+  EXPECT_EQ(s.AboveOffset(ko), 530 + 50);
 
   // A tone mark without a base keeps zero advance and offsets.
   const auto allein = s.ShapePositionedTracked(std::vector<int>{0x0E48}, nullptr);
   EXPECT_EQ(allein[0], (ShapedGlyph{maiEk, 0, 0, 0, 0}));
 }
 
+INSTANTIATE_TEST_SUITE_P(Umrisse, ThaiOhneAnker, ::testing::Values("formung_thai.ttf", "formung_thai.otf"));
+
 TEST(ThaiShaper, TheGapIsATwentiethOfTheEmAndAtLeastOne) {
   for (const auto& [em, abstand] : {std::pair{1000, 50}, std::pair{16, 1}, std::pair{2048, 102}}) {
     fonts::test::Probefont p;
     p.unitsPerEm = static_cast<std::uint16_t>(em);
-    EXPECT_EQ(ThaiShaper(*p.Font(), nullptr, nullptr).Abstand(), abstand) << em;
+    EXPECT_EQ(ThaiShaper(p.Font(), nullptr).Abstand(), abstand) << em;
   }
 }
 
