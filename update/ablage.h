@@ -108,6 +108,9 @@ class Ablage {
   std::map<std::string, std::string> LokaleDateien() const;
   Aufgabe<std::string> ShaAsync(std::string pfad, std::stop_token abbruch) const;
   Aufgabe<bool> GleichAsync(std::string pfad, ManifestDatei eintrag, std::stop_token abbruch) const;
+  // True when the installed file is missing or differs from `d`; an I/O error counts as
+  // damage.
+  static Aufgabe<bool> BeschaedigtAsync(std::string pfad, const ManifestDatei& d, std::stop_token abbruch);
   // Copies an installed file `von` to `nach` and checks the copy against `eintrag` in
   // one pass over its bytes: true when the copy holds the entry's content; absent, with
   // nothing written, when no regular file of the entry's length is at `von`; false for

@@ -193,6 +193,46 @@ Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const Fundort
   co_return std::nullopt;
 }
 
+// The outcome of one file of a supplement.
+struct Ergaenzung {
+  bool gebaut = false;  // its replacement waits in the supplement's folder
+  std::optional<std::string> fehler;
+};
+
+// Checks every file of a supplement and builds the replacement of each missing or
+// damaged one as soon as its own check has found it, so that fetching overlaps the
+// hashing of the rest instead of following it. Once a build fails, later builds are
+// skipped; the checks still run, and the first failure in list order is the answer.
+Aufgabe<std::vector<Ergaenzung>> PruefeUndBaue(const Ablage& ablage, const Fundorte& lokal,
+                                               const std::vector<ManifestDatei>& liste, const std::string& ordner,
+                                               const std::vector<std::string>& ziele, const Holen& holen,
+                                               const std::string& v, IFortschritt<std::int64_t>* fortschritt,
+                                               std::stop_token abbruch) {
+  auto gescheitert = std::make_shared<std::atomic<bool>>(false);
+  std::vector<Aufgabe<Ergaenzung>> aufgaben;
+  aufgaben.reserve(liste.size());
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    aufgaben.push_back([](const Ablage& ablage, const Fundorte& lokal, const ManifestDatei& d, std::string pfad,
+                          std::string ziel, const Holen& holen, const std::string& v,
+                          IFortschritt<std::int64_t>* fortschritt, std::shared_ptr<std::atomic<bool>> gescheitert,
+                          std::stop_token abbruch) -> Aufgabe<Ergaenzung> {
+      if (!co_await Ablage::BeschaedigtAsync(std::move(pfad), d, abbruch)) co_return Ergaenzung{};
+      if (gescheitert->load(std::memory_order_relaxed)) co_return Ergaenzung{};
+      Ergaenzung e;
+      e.fehler = co_await BaueDatei(ablage, lokal, d, std::move(ziel), holen, v, abbruch);
+      if (e.fehler) {
+        gescheitert->store(true, std::memory_order_relaxed);
+      } else {
+        e.gebaut = true;
+        if (fortschritt) fortschritt->Melde(d.Groesse);
+      }
+      co_return e;
+    }(ablage, lokal, liste[i], Verbinde(ordner, liste[i].Pfad), ziele[i], holen, v, fortschritt, gescheitert,
+                                abbruch));
+  }
+  co_return co_await WennAlle(std::move(aufgaben), Ablage::Gleichzeitig());
+}
+
 }  // namespace
 
 Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string paket, FassungsAuftrag a,
@@ -265,10 +305,11 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
   // The usual case is a repair of the same version: the file already holds these bytes,
   // and reading them is far cheaper than writing and flushing them again.
   if (!HaeltGenau(manifestDatei, manifestText)) SchreibeSicher(manifestDatei, manifestText);
-  const Liste<ManifestDatei> fehlend =
-      co_await PruefeDateienAsync(ordner, normal.DateienFuer(vorgaben_.Rid), LiesTeilauswahl(), abbruch);
-  if (fehlend->empty()) co_return std::nullopt;
-  const std::vector<ManifestDatei>& liste = *fehlend;
+  const Liste<ManifestDatei> alle = normal.DateienFuer(vorgaben_.Rid);
+  const Teilauswahl t = LiesTeilauswahl();
+  std::vector<ManifestDatei> liste;
+  for (const ManifestDatei& d : *alle)
+    if (!t.Ausgeschlossen(d.Pfad)) liste.push_back(d);
 
   const std::string ergaenzen = ordner + ".ergaenzen";
   std::optional<std::string> ergebnis;
@@ -276,16 +317,23 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
   try {
     try {
       Weg(ergaenzen);
-      ErzeugeOrdner(ergaenzen);
       const auto lokal = LokaleFundorte(liste, v, &normal);
       std::vector<std::string> ziele;
+      ziele.reserve(liste.size());
       for (std::size_t i = 0; i < liste.size(); ++i) ziele.push_back(Verbinde(ergaenzen, std::to_string(i)));
-      ergebnis = co_await BaueAlle(*this, lokal, liste, ziele, holen, v, fortschritt, abbruch);
+      const std::vector<Ergaenzung> ergaenzt =
+          co_await PruefeUndBaue(*this, lokal, liste, ordner, ziele, holen, v, fortschritt, abbruch);
+      for (const Ergaenzung& e : ergaenzt)
+        if (e.fehler) {
+          ergebnis = e.fehler;
+          break;
+        }
       if (!ergebnis) {
         WirfWennAbgebrochen(abbruch);
         // The starter is made executable on install only.
         const std::vector<std::string> programme = Programmdateien(false);
         for (std::size_t i = 0; i < liste.size(); ++i) {
+          if (!ergaenzt[i].gebaut) continue;
           const std::string ziel = Verbinde(ordner, liste[i].Pfad);
           ErzeugeOrdner(Elternordner(ziel));
           Benenne(ziele[i], ziel, false);

@@ -10,11 +10,8 @@
 
 namespace ostrel::update {
 
-namespace {
-
-// True when the installed file is missing or differs; an I/O error counts as damage.
 // Already on the pool (inside WennAlle), it hashes at once instead of queueing again.
-Aufgabe<bool> Beschaedigt(std::string pfad, const ManifestDatei& d, std::stop_token abbruch) {
+Aufgabe<bool> Ablage::BeschaedigtAsync(std::string pfad, const ManifestDatei& d, std::stop_token abbruch) {
   if (!Pool::Global().ImPool()) co_await AufPool();
   try {
     const auto sha = Sha256BeiLaenge(pfad, d.Groesse, abbruch);
@@ -23,8 +20,6 @@ Aufgabe<bool> Beschaedigt(std::string pfad, const ManifestDatei& d, std::stop_to
     co_return true;
   }
 }
-
-}  // namespace
 
 Aufgabe<std::optional<Liste<ManifestDatei>>> Ablage::PruefenAsync(std::string fassung,
                                                                    std::stop_token abbruch) const {
@@ -43,7 +38,7 @@ Aufgabe<Liste<ManifestDatei>> Ablage::PruefeDateienAsync(std::string ordner, Lis
   for (const ManifestDatei& d : *dateien) {
     if (t.Ausgeschlossen(d.Pfad)) continue;
     geprueft.push_back(&d);
-    aufgaben.push_back(Beschaedigt(Verbinde(ordner, d.Pfad), d, abbruch));
+    aufgaben.push_back(BeschaedigtAsync(Verbinde(ordner, d.Pfad), d, abbruch));
   }
   // Several files are hashed at once; the report keeps the manifest's order.
   const std::vector<bool> schlecht = co_await WennAlle(std::move(aufgaben), Gleichzeitig());

@@ -69,7 +69,7 @@ class RoutedEventHandlerBasis {
 using HandlerPtr = std::shared_ptr<const RoutedEventHandlerBasis>;
 
 template <class TArgs>
-class RoutedEventHandler final : public RoutedEventHandlerBasis {
+class RoutedEventHandler : public RoutedEventHandlerBasis {
  public:
   using Funktion = std::function<void(UIElement& sender, TArgs& e)>;
   explicit RoutedEventHandler(Funktion f)
@@ -77,15 +77,44 @@ class RoutedEventHandler final : public RoutedEventHandlerBasis {
           static_cast<const RoutedEventHandler&>(h).f_(s, static_cast<TArgs&>(e));
         }),
         f_(std::move(f)) {}
-  void operator()(UIElement& sender, TArgs& e) const { f_(sender, e); }
+  void operator()(UIElement& sender, TArgs& e) const { Rufe(sender, e); }
+
+ protected:
+  explicit RoutedEventHandler(Thunk thunk) noexcept : RoutedEventHandlerBasis(thunk) {}
 
  private:
   Funktion f_;
 };
 
+namespace detail {
+// A handler made from a callable keeps it as it is: the thunk calls it directly, so a
+// raise pays one indirect call per handler instead of a second one through
+// std::function. It is still a RoutedEventHandler<TArgs>, which the event checks for.
+template <class TArgs, class F>
+class DirekterHandler final : public RoutedEventHandler<TArgs> {
+ public:
+  explicit DirekterHandler(F f)
+      : RoutedEventHandler<TArgs>([](const RoutedEventHandlerBasis& h, UIElement& s, RoutedEventArgs& e) {
+          static_cast<const DirekterHandler&>(h).f_(s, static_cast<TArgs&>(e));
+        }),
+        f_(std::move(f)) {}
+
+ private:
+  F f_;
+};
+}  // namespace detail
+
 template <class TArgs, class F>
 HandlerPtr MacheHandler(F&& f) {
-  return std::make_shared<const RoutedEventHandler<TArgs>>(typename RoutedEventHandler<TArgs>::Funktion(std::forward<F>(f)));
+  using Roh = std::decay_t<F>;
+  using Funktion = typename RoutedEventHandler<TArgs>::Funktion;
+  // Plain function pointers and std::function keep their old path: an empty one fails
+  // when it is called, as it always has.
+  if constexpr (std::is_class_v<Roh> && !std::is_same_v<Roh, Funktion>) {
+    return std::make_shared<const detail::DirekterHandler<TArgs, Roh>>(std::forward<F>(f));
+  } else {
+    return std::make_shared<const RoutedEventHandler<TArgs>>(Funktion(std::forward<F>(f)));
+  }
 }
 
 struct KlassenHandler {
