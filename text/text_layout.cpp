@@ -15,6 +15,7 @@ constexpr double HoechstesX = 1e12;
 }  // namespace
 
 int TextLayout::ZeileVonCp(int cp) const {
+  if (Zeilen.empty()) return 0;
   int lo = 0, hi = static_cast<int>(Zeilen.size()) - 1;
   while (lo < hi) {
     const int mid = (lo + hi + 1) / 2;
@@ -39,6 +40,7 @@ double TextLayout::CaretX(const TextZeile& zeile, int cp) const {
 }
 
 graphics::Rect TextLayout::Caret(int index) const {
+  if (Zeilen.empty()) return {};  // a layout not made by the formatter
   index = std::clamp(index, 0, Textlaenge());
   const int cp = GraphemAnfang(CodepunktVon[index]);
   const TextZeile& z = Zeilen[ZeileVonCp(cp)];
@@ -46,6 +48,7 @@ graphics::Rect TextLayout::Caret(int index) const {
 }
 
 int TextLayout::IndexBei(double x, double y) const {
+  if (Zeilen.empty()) return 0;
   if (std::isnan(x)) x = 0;
   x = std::clamp(x, -HoechstesX, HoechstesX);
   if (std::isnan(y)) y = 0;
@@ -76,6 +79,7 @@ int TextLayout::IndexBei(double x, double y) const {
 
 void TextLayout::Auswahl(int a, int b, std::vector<graphics::Rect>* ziel) const {
   if (ziel == nullptr) throw NullArgumentFehler("ziel");
+  if (Zeilen.empty()) return;
   a = std::clamp(a, 0, Textlaenge());
   b = std::clamp(b, 0, Textlaenge());
   int s = CodepunktVon[std::min(a, b)], e = CodepunktVon[std::max(a, b)];

@@ -122,6 +122,12 @@ TEST_F(TextLayoutTest, EmptyTextIsOneEmptyLineOfTheFirstSectionsHeight) {
   EXPECT_EQ(l.IndexBei(50, 50), 0);
   EXPECT_EQ(l.Utf16Index, std::vector<int>{0});
   EXPECT_EQ(l.CodepunktVon, std::vector<int>{0});
+  const TextLayout ungeformt;  // not made by the formatter: answers without lines
+  std::vector<Rect> r;
+  ungeformt.Auswahl(0, 3, &r);
+  EXPECT_TRUE(r.empty());
+  EXPECT_EQ(ungeformt.Caret(2), Rect{});
+  EXPECT_EQ(ungeformt.IndexBei(1, 1), 0);
 }
 
 TEST_F(TextLayoutTest, HardBreaksMakeParagraphsAndCrLfCountsOnce) {
