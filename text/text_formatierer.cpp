@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "text/bidi_algorithm.h"
 #include "text/schrift.h"
+#include "text/schriftbibliothek.h"
 #include "text/text_shaper.h"
 #include "text/zeilenumbruch.h"
 
@@ -499,6 +500,12 @@ std::string TextAbschnitt::ToString() const {
       .Feld("ObjektHoehe", ObjektHoehe)
       .Feld("IstObjekt", IstObjekt())
       .Fertig();
+}
+
+TextFormatierer::TextFormatierer(std::shared_ptr<Schriftbibliothek> bibliothek, bool rechtsNachLinks)
+    : bibliothek_(std::move(bibliothek)), rechtsNachLinks_(rechtsNachLinks) {
+  if (bibliothek_)
+    wahl_ = [b = bibliothek_.get()](int c, const SchriftPtr& eigene) { return b->FuerZeichen(c, eigene); };
 }
 
 TextLayout TextFormatierer::Formatiere(std::u16string_view text, const SchriftPtr& schrift,

@@ -17,6 +17,8 @@
 
 namespace ostrel::text {
 
+class Schriftbibliothek;
+
 class TextFormatierer {
  public:
   static constexpr double HoechsteGroesse = 1e6;  // em sizes, object boxes, line heights
@@ -25,12 +27,16 @@ class TextFormatierer {
   // section's font. The font library's FuerZeichen is the product's chooser.
   using Ersatzwahl = std::function<SchriftPtr(int codepunkt, const SchriftPtr& abschnittsschrift)>;
 
-  // Without a chooser every code point uses its section's font. rechtsNachLinks: every
-  // paragraph is right-to-left; otherwise each takes the direction of its first strong
-  // character (left-to-right without one).
-  explicit TextFormatierer(Ersatzwahl wahl = {}, bool rechtsNachLinks = false)
+  // Without a library or chooser every code point uses its section's font.
+  // rechtsNachLinks: every paragraph is right-to-left; otherwise each takes the direction
+  // of its first strong character (left-to-right without one).
+  TextFormatierer() = default;
+  // Fallback fonts per character from the library (FuerZeichen); null: none.
+  explicit TextFormatierer(std::shared_ptr<Schriftbibliothek> bibliothek, bool rechtsNachLinks = false);
+  explicit TextFormatierer(Ersatzwahl wahl, bool rechtsNachLinks = false)
       : wahl_(std::move(wahl)), rechtsNachLinks_(rechtsNachLinks) {}
 
+  const std::shared_ptr<Schriftbibliothek>& get_Bibliothek() const noexcept { return bibliothek_; }
   bool get_RechtsNachLinks() const noexcept { return rechtsNachLinks_; }
 
   // One section over the whole text (tag 0, no object), the default paragraph form.
@@ -42,8 +48,9 @@ class TextFormatierer {
                         TextAusrichtung ausrichtung, const AbsatzForm& form, double maxBreite) const;
 
  private:
+  std::shared_ptr<Schriftbibliothek> bibliothek_;
   Ersatzwahl wahl_;
-  bool rechtsNachLinks_;
+  bool rechtsNachLinks_ = false;
 };
 
 }  // namespace ostrel::text

@@ -17,6 +17,7 @@
 #include "graphics/pinsel.h"
 #include "graphics/zeichenkontext.h"
 #include "tests/text/layout_hilfen.h"
+#include "text/schriftbibliothek.h"
 #include "text/text_formatierer.h"
 #include "text/text_zeichner.h"
 
@@ -225,7 +226,7 @@ TEST_F(TextLayoutTest, AlignmentOfLeftToRightAndRightToLeftLines) {
   const TextLayout ende = Form(u"abc", 100, TextAusrichtung::Ende);
   EXPECT_NEAR(ende.Zeilen[0].X, 100 - ende.Zeilen[0].Breite, Nah);
   // Forced right-to-left: Latin text takes the paragraph's direction for alignment.
-  const TextLayout rnl = TextFormatierer({}, true).Formatiere(u"abc", dejavu, TextAusrichtung::Anfang, 16, 100);
+  const TextLayout rnl = TextFormatierer(std::shared_ptr<Schriftbibliothek>{}, true).Formatiere(u"abc", dejavu, TextAusrichtung::Anfang, 16, 100);
   EXPECT_TRUE(rnl.Zeilen[0].RechtsNachLinks);
   EXPECT_NEAR(rnl.Zeilen[0].X, 100 - rnl.Zeilen[0].Breite, Nah);
   // Unlimited width aligns in the layout's width: the shorter line moves right.
@@ -301,6 +302,23 @@ TEST_F(TextLayoutTest, MarksKeepTheirBasesFont) {
   EXPECT_EQ(schriften(u"e\u0301"), std::vector<const Schrift*>{dejavu.get()});
   EXPECT_EQ(schriften(u"\u0301e"), (std::vector<const Schrift*>{hebr.get(), dejavu.get()}));
   EXPECT_EQ(schriften(u"x\u05D0"), (std::vector<const Schrift*>{dejavu.get(), hebr.get()}));
+}
+
+TEST_F(TextLayoutTest, TheLibraryGivesEmojiTheColourFace) {
+  const auto b = std::make_shared<Schriftbibliothek>(
+      Schriftbibliothek::StandardLesedeckel, Schriftbibliothek::StandardDateideckel,
+      Schriftbibliothek::StandardSchriftdeckel, Schriftbibliothek::StandardAbbildschwelle,
+      Schriftbibliothek::StandardAbbilddeckel);
+  if (b->HinzufuegenDatei(test::NotoEmoji, 1) == 0) GTEST_SKIP() << test::NotoEmoji;
+  const TextFormatierer f(b);
+  EXPECT_EQ(f.get_Bibliothek(), b);
+  const TextLayout l = f.Formatiere(u"a\U0001F600\u0301b", dejavu, TextAusrichtung::Links, 16, Unbegrenzt);
+  const auto& laeufe = l.Zeilen[0].Laeufe;
+  ASSERT_EQ(laeufe.size(), 3u);
+  EXPECT_EQ(laeufe[0].Schrift, dejavu);
+  EXPECT_EQ(laeufe[1].Schrift->get_Familie(), "Noto Color Emoji");
+  EXPECT_EQ(laeufe[1].Cluster, (std::vector<std::int32_t>{1, 1}));  // the mark stays with the emoji
+  EXPECT_EQ(laeufe[2].Schrift, dejavu);
 }
 
 TEST_F(TextLayoutTest, CaretsInsideSurrogatePairsAndClusters) {
