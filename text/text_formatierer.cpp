@@ -11,7 +11,6 @@
 #include "text/bidi_algorithm.h"
 #include "text/schrift.h"
 #include "text/schriftbibliothek.h"
-#include "text/text_shaper.h"
 #include "text/zeilenumbruch.h"
 
 namespace ostrel::text {
@@ -228,8 +227,7 @@ Zeilenmass Satz::Mass(int von, int bis) const {
   if (von >= bis) {
     nimm(abschnitte_[layout_.Anzahl > 0 ? abschnitt_[layout_.Anzahl - 1] : 0]);
   } else {
-    // Each section once: they come in runs, so comparing with the previous one suffices
-    // for the common case and repeats are harmless.
+    // Sections come in stretches; a section met again only repeats a maximum.
     int vorher = -1;
     for (int i = von; i < bis; ++i)
       if (abschnitt_[i] != vorher) nimm(abschnitte_[vorher = abschnitt_[i]]);
