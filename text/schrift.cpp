@@ -152,16 +152,18 @@ Formungsspeicher::GlyphenPtr Schrift::Forme(std::span<const int> codepoints, std
 std::vector<ShapedGlyph> Schrift::FormeNeu(std::span<const int> codepoints, std::int32_t direction) const {
   return Schonend(
       Glyphenfehler, [&] { return TextShaper::ShapeVisual(codepoints, font_, direction, true); },
-      [&] {
-        std::vector<ShapedGlyph> nominal;
-        nominal.reserve(codepoints.size());
-        for (std::size_t i = 0; i < codepoints.size(); ++i) {
-          const int cp = codepoints[i];
-          const std::int32_t g = cp < 0 ? 0 : font_->GidForCodepoint(static_cast<std::uint32_t>(cp));
-          nominal.push_back({g, font_->AdvanceWidth(g), 0, 0, static_cast<std::int32_t>(i)});
-        }
-        return nominal;
-      });
+      [&] { return FormeNominal(codepoints); });
+}
+
+std::vector<ShapedGlyph> Schrift::FormeNominal(std::span<const int> codepoints) const {
+  std::vector<ShapedGlyph> nominal;
+  nominal.reserve(codepoints.size());
+  for (std::size_t i = 0; i < codepoints.size(); ++i) {
+    const int cp = codepoints[i];
+    const std::int32_t g = cp < 0 ? 0 : font_->GidForCodepoint(static_cast<std::uint32_t>(cp));
+    nominal.push_back({g, font_->AdvanceWidth(g), 0, 0, static_cast<std::int32_t>(i)});
+  }
+  return nominal;
 }
 
 const graphics::GeometryPtr& Schrift::LeererUmriss() {

@@ -83,6 +83,9 @@ class Schrift final : public graphics::Schriftbild, public std::enable_shared_fr
   Formungsspeicher::GlyphenPtr Forme(std::span<const int> codepoints, std::int32_t direction) const;
   // Shaping without the cache; a shaping error gives one nominal glyph per code point.
   std::vector<ShapedGlyph> FormeNeu(std::span<const int> codepoints, std::int32_t direction) const;
+  // The fallback of FormeNeu: one glyph per code point from the character map, its
+  // advance, no offsets, clusters 0, 1, 2 … in logical order whatever the direction.
+  std::vector<ShapedGlyph> FormeNominal(std::span<const int> codepoints) const;
 
   bool TryGetGlyphOutline(std::uint32_t glyph, graphics::GeometryPtr& umriss) const override;
   graphics::GeometryPtr LeseUmriss(std::uint32_t glyph) const;

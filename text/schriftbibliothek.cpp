@@ -253,12 +253,15 @@ bool Schriftbibliothek::HatFarbglyphen(const Schrift& s) { return s.get_Farbart(
 
 SchriftPtr Schriftbibliothek::FuerZeichen(std::int32_t codepoint, const SchriftPtr& gewaehlt) {
   if (!gewaehlt) throw NullArgumentFehler("gewaehlt");
+  // Held by name: a range-for over *Kette(…) would outlive the temporary that owns the chain.
   if (IstEmojiDarstellung(codepoint) && !HatFarbglyphen(*gewaehlt)) {
-    for (const auto& s : *Kette(gewaehlt))
+    const auto kette = Kette(gewaehlt);
+    for (const auto& s : *kette)
       if (HatFarbglyphen(*s) && s->KannZeichnen(codepoint)) return s;
   }
   if (gewaehlt->KannZeichnen(codepoint)) return gewaehlt;
-  for (const auto& s : *Kette(gewaehlt))
+  const auto kette = Kette(gewaehlt);
+  for (const auto& s : *kette)
     if (s->KannZeichnen(codepoint)) return s;
   return gewaehlt;
 }

@@ -161,3 +161,10 @@ fb = schrift('Ostrel Ebenenfarbe')
 fb.setupCOLR({'smile': [('A', 0), ('B', 0xFFFF), ('C', 7)]})
 fb.setupCPAL([[(1, 0, 0, 1), (0, 0, 1, 0.5)]])
 speichere(fb, 'colr0.ttf')
+
+# --- a GSUB table whose lists lie beyond the table: shaping fails, Forme falls back -----------
+fb = schrift('Ostrel Kaputt')
+gsub = DefaultTable('GSUB')
+gsub.data = struct.pack('>HHHHH', 1, 0, 0xFFF0, 0xFFF0, 0xFFF0)
+fb.font['GSUB'] = gsub
+speichere(fb, 'gsub_defekt.ttf')

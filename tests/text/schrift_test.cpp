@@ -138,6 +138,25 @@ TEST(Schrift, FormeCachesAndShapesThroughThePipeline) {
   EXPECT_TRUE(s->Forme(std::vector<int>{}, 0)->empty());
 }
 
+TEST(Schrift, NominalGlyphsStandInForAFailedShaping) {
+  // The pipeline keeps a damaged GSUB to itself (the run is shaped without it); were
+  // shaping to raise, FormeNeu would answer with the nominal glyphs.
+  const auto s = LadeDatei(Fixture("gsub_defekt.ttf"));
+  const std::vector<int> text = {'A', 'B', 'C', 'Z', 0x5D0, 0x5D1};
+  EXPECT_EQ(s->Forme(text, 1)->size(), 6u);
+  const auto glyphen = s->FormeNominal(text);
+  ASSERT_EQ(glyphen.size(), 6u);
+  for (std::size_t i = 0; i < glyphen.size(); ++i) {
+    EXPECT_EQ(glyphen[i].Cluster, static_cast<std::int32_t>(i));
+    EXPECT_EQ(glyphen[i].XOffset, 0);
+    EXPECT_EQ(glyphen[i].YOffset, 0);
+  }
+  EXPECT_EQ(glyphen[0].Glyph, 2);
+  EXPECT_EQ(glyphen[2].XAdvance, 620);
+  EXPECT_EQ(glyphen[3].Glyph, 0);
+  EXPECT_EQ(glyphen[3].XAdvance, 600);
+}
+
 TEST(Schrift, InstancesClampSkipDefaultsAndAreCached) {
   const auto v = LadeDatei(Fixture("variabel.ttf"));
   ASSERT_EQ(v->get_Achsen().size(), 3u);
@@ -224,6 +243,17 @@ TEST(Farbglyphen, StrikesAreChosenUpwards) {
   EXPECT_TRUE(s->HatFarbbild(5));
   EXPECT_TRUE(s->KannZeichnen(0x1F600));
   EXPECT_TRUE(LadeDatei(Fixture("probe.ttf"))->get_Stufen().empty());
+}
+
+TEST(Farbglyphen, ABitmapWithoutBoxTakesItsPixelSize) {
+  // sbix gives no box: the 32 × 30 picture of the 32-pixel strike, scaled by 1000 / 32.
+  const auto s = LadeDatei(test::FontFixture("sbix.ttf"));
+  EXPECT_EQ(s->get_Stufen(), (std::vector<std::int32_t>{32, 64}));
+  graphics::Farbbild bild;
+  ASSERT_TRUE(s->TryGetFarbbild(1, 30, bild));
+  EXPECT_DOUBLE_EQ(bild.Lage.Width, 1000);
+  EXPECT_DOUBLE_EQ(bild.Lage.Height, 937.5);
+  EXPECT_FALSE(s->TryGetFarbbild(5, 30, bild));  // E: no PNG behind the tag
 }
 
 TEST(Farbglyphen, ColrVersionZeroLayersTakeTheFirstPalette) {

@@ -298,6 +298,20 @@ TEST(Schriftbibliothek, TheProcessWideLibraryHasTheSystemFaces) {
   if (fs::exists(test::NotoEmoji)) {
     EXPECT_EQ(b->FuerZeichen(0x1F600, s)->get_Familie(), "Noto Color Emoji");
   }
+  // From a Latin face, each script goes to the first face of the Linux chain that has it.
+  const auto noto = b->Finde("Noto Sans", 400, 5, false);
+  if (!noto) GTEST_SKIP() << "fonts-noto-core fehlt";
+  const std::pair<int, const char*> faelle[] = {
+      {'A', "Noto Sans"},         {0x0915, "Noto Sans Devanagari"}, {0x0E01, "Noto Sans Thai"},
+      {0x6F22, "Noto Sans CJK SC"}, {0x05D0, "DejaVu Sans"},          {0x0627, "DejaVu Sans"},
+      {0x1F600, "Noto Color Emoji"},
+  };
+  for (const auto& [cp, familie] : faelle) EXPECT_EQ(b->FuerZeichen(cp, noto)->get_Familie(), familie) << std::hex << cp;
+  const auto arabisch = b->Finde("Noto Sans Arabic", 700, 5, false);
+  ASSERT_TRUE(arabisch);
+  EXPECT_EQ(arabisch->get_Gewicht(), 700);
+  EXPECT_EQ(b->FuerZeichen(0x05D0, arabisch)->get_Familie(), "DejaVu Sans");
+  EXPECT_TRUE(b->Finde("Noto Sans Hebrew", 400, 5, false)->KannZeichnen(0x05D0));
 }
 
 }  // namespace
