@@ -22,6 +22,9 @@ from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 from fontTools.ttLib.tables import _s_b_i_x, sbixStrike, sbixGlyph
 from fontTools.ttLib.ttCollection import TTCollection
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from glyphenbau import png  # noqa: E402
+
 aus = sys.argv[1]
 os.makedirs(aus, exist_ok=True)
 
@@ -202,12 +205,6 @@ speichere(fb, 'colr.ttf')
 
 
 # --- colour bitmaps ----------------------------------------------------------------------
-def png(breite, hoehe, farbe):
-    def block(art, daten):
-        return struct.pack('>I', len(daten)) + art + daten + struct.pack('>I', zlib.crc32(art + daten) & 0xFFFFFFFF)
-    zeilen = b''.join(b'\0' + bytes(farbe) * breite for _ in range(hoehe))
-    return (b'\x89PNG\r\n\x1a\n' + block(b'IHDR', struct.pack('>IIBBBBB', breite, hoehe, 8, 6, 0, 0, 0)) +
-            block(b'IDAT', zlib.compress(zeilen)) + block(b'IEND', b''))
 
 
 def cbdt_xml(strikes):

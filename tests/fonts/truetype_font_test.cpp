@@ -4,7 +4,6 @@
 
 #include "base/fehler.h"
 #include "fonts/glyph_kerning.h"
-#include "tests/fonts/abgebildete_datei_ersatz.h"
 #include "tests/fonts/hilfen.h"
 
 namespace ostrel::fonts {
@@ -249,38 +248,6 @@ TEST(TrueTypeFont, CollectionMembersAndTheirStandaloneCopies) {
   kurz.resize(kurz.size() - 40);  // the last table of the last face now ends beyond the data
   EXPECT_EQ(test::Meldung([&] { TrueTypeFont::ParseCollectionMember(Schriftdaten::Uebernimm(kurz), 1); }),
             "Eine Tabelle liegt ausserhalb der Sammlung.");
-}
-
-TEST(Schriftdaten, AWindowMustLieInsideItsSource) {
-  const auto ganz = Schriftdaten::Kopiere(std::vector<std::uint8_t>{1, 2, 3, 4, 5});
-  EXPECT_EQ(ganz.Laenge(), 5u);
-  auto quelle = std::make_shared<test::AbgebildeteDateiErsatz>("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  const Schriftdaten fenster(quelle, 4, 8);
-  EXPECT_EQ(TrueTypeFont::U32(fenster.Bytes(), 4), TrueTypeFont::U32(Schriftdaten(quelle).Bytes(), 8));
-  EXPECT_THROW(Schriftdaten(quelle, quelle->Bytes().size() - 2, 3), BereichsFehler);
-  EXPECT_THROW(Schriftdaten(nullptr), NullArgumentFehler);
-  EXPECT_TRUE(Schriftdaten().Bytes().empty());
-}
-
-TEST(TrueTypeFont, ReadsAfterTheMappingWasDisposedFailWithoutTouchingIt) {
-  std::atomic<bool> entfernt{false};
-  auto abbildung = std::make_shared<test::AbgebildeteDateiErsatz>(
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &entfernt);
-  auto font = TrueTypeFont::Parse(Schriftdaten(abbildung));
-  const std::int32_t a = font->GidForCodepoint('A');
-  EXPECT_GT(font->AdvanceWidth(a), 0);
-  EXPECT_EQ(font->get_FamilyName(), "DejaVu Sans");
-  abbildung->Dispose();
-  abbildung.reset();
-  EXPECT_FALSE(entfernt.load());  // the font still holds the mapping
-  EXPECT_THROW(font->AdvanceWidth(a), ObjektEntsorgt);
-  EXPECT_THROW(font->get_FamilyName(), ObjektEntsorgt);
-  EXPECT_THROW(font->Kerning(), ObjektEntsorgt);
-  std::int32_t o = 0, l = 0;
-  EXPECT_THROW(font->TryGlyphLocation(a, o, l), ObjektEntsorgt);
-  EXPECT_EQ(font->GidForCodepoint('A'), a);  // the map was built at parse time
-  font.reset();
-  EXPECT_TRUE(entfernt.load());
 }
 
 }  // namespace

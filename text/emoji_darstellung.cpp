@@ -1,0 +1,39 @@
+// The code points of default emoji presentation the font library sends to colour faces
+// first: the ranges of Emoji_Presentation=Yes outside the large pictograph blocks, and
+// those blocks whole (1F300–1F64F, 1F680–1F6FF, 1F900–1F9FF, 1FA70–1FAFF).
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "text/schriftbibliothek.h"
+
+namespace ostrel::text {
+
+namespace {
+
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 50> Emojibereiche = {{
+    {0x231A, 0x231B},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},
+    {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+    {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},   {0x26D4, 0x26D4},
+    {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},   {0x26FA, 0x26FA},   {0x26FD, 0x26FD},
+    {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},
+    {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+    {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+    {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F1E6, 0x1F1FF}, {0x1F201, 0x1F201}, {0x1F21A, 0x1F21A},
+    {0x1F22F, 0x1F22F}, {0x1F232, 0x1F236}, {0x1F238, 0x1F23A}, {0x1F250, 0x1F251}, {0x1F300, 0x1F64F},
+    {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F7F0, 0x1F7F0}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAFF},
+}};
+
+static_assert(std::is_sorted(Emojibereiche.begin(), Emojibereiche.end()));
+
+}  // namespace
+
+bool Schriftbibliothek::IstEmojiDarstellung(std::int32_t cp) noexcept {
+  const auto it = std::upper_bound(Emojibereiche.begin(), Emojibereiche.end(), cp,
+                                   [](std::int32_t c, const auto& bereich) { return c < bereich.first; });
+  return it != Emojibereiche.begin() && cp <= std::prev(it)->second;
+}
+
+}  // namespace ostrel::text
