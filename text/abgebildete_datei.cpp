@@ -53,6 +53,12 @@ std::shared_ptr<AbgebildeteDatei> AbgebildeteDatei::Oeffne(int handle, std::int6
     throw BereichsFehler("laenge", std::to_string(laenge),
                          "Die Länge muss zwischen 1 und 2147483647 Bytes liegen. (Parameter „laenge“)");
   if (auto nein = PruefeNurRoot(handle); !nein.empty()) throw NichtUnterstuetzt(std::move(nein));
+  // Pages beyond the end of the file would fault on the first read.
+  struct stat datei {};
+  if (fstat(handle, &datei) != 0) throw EAFehler(Systemfehler("fstat"));
+  if (laenge > datei.st_size)
+    throw BereichsFehler("laenge", std::to_string(laenge),
+                         "Die Länge reicht über das Ende der Datei hinaus. (Parameter „laenge“)");
   void* adresse = mmap(nullptr, static_cast<std::size_t>(laenge), PROT_READ, MAP_PRIVATE, handle, 0);
   if (adresse == MAP_FAILED) throw EAFehler(Systemfehler("mmap"));
   return std::shared_ptr<AbgebildeteDatei>(

@@ -29,8 +29,8 @@ class AbgebildeteDatei final : public fonts::Bytequelle {
 
   // Maps the first laenge bytes of the open file; the caller keeps owning the handle
   // (the mapping survives its close). handle < 0: NullArgumentFehler "handle"; laenge
-  // outside 1 … 2147483647: BereichsFehler "laenge"; a file others can change:
-  // NichtUnterstuetzt; failures of the system's mapping: EAFehler.
+  // outside 1 … 2147483647 or beyond the file's end: BereichsFehler "laenge"; a file
+  // others can change: NichtUnterstuetzt; failures of the system's mapping: EAFehler.
   static std::shared_ptr<AbgebildeteDatei> Oeffne(int handle, std::int64_t laenge);
 
   ~AbgebildeteDatei() override;

@@ -46,7 +46,6 @@ std::int32_t Breitenklasse(std::span<const std::uint8_t> os2) {
 Schrift::Schrift(std::shared_ptr<const fonts::TrueTypeFont> font, SchriftPtr basis,
                  std::shared_ptr<const Achsenwerte> achswerte)
     : font_(font ? std::move(font) : throw NullArgumentFehler("font")),
-      umrissleser_(fonts::GlyphBoundsReader::Create(font_)),
       achswerte_(LeereAchswerte()) {
   familie_ = font_->get_FamilyName().value_or("");
   stil_ = font_->get_SubfamilyName().value_or("");
@@ -204,7 +203,8 @@ graphics::GeometryPtr Schrift::LeseUmriss(std::uint32_t glyph) const {
       Glyphenfehler,
       [&] {
         std::lock_guard sperre(umrisssperre_);
-        return umrissleser_.TryGetOutline(static_cast<std::int32_t>(glyph), sammler);
+        if (!umrissleser_) umrissleser_.emplace(fonts::GlyphBoundsReader::Create(font_));
+        return umrissleser_->TryGetOutline(static_cast<std::int32_t>(glyph), sammler);
       },
       [] { return false; });
   if (gelesen && sammler.get_HatInhalt()) return sammler.Baue();

@@ -136,7 +136,9 @@ class Schrift final : public graphics::Schriftbild, public std::enable_shared_fr
   SchriftPtr MitBasis(const SchriftPtr& instanz) const;
 
   std::shared_ptr<const fonts::TrueTypeFont> font_;
-  fonts::GlyphBoundsReader umrissleser_;
+  // Made on the first outline read: registering a face reads only its identity, and the
+  // CFF set-up of a large face costs more than all the rest of its parse.
+  mutable std::optional<fonts::GlyphBoundsReader> umrissleser_;
   mutable std::mutex umrisssperre_;
   mutable Formungsspeicher formungsspeicher_;
   mutable std::atomic<std::atomic<Umrissplatz*>*> umrissspeicher_{nullptr};

@@ -360,6 +360,7 @@ TEST(AbgebildeteDatei, MapsOnlyWhatOnlyRootCanChange) {
   EXPECT_EQ(abbild->GetSpan()[0], 't');
   EXPECT_EQ(*abbild->Pin(1), 't');
   EXPECT_THROW(abbild->Pin(-1), BereichsFehler);
+  EXPECT_THROW(AbgebildeteDatei::Oeffne(system.fd, system.Laenge() + 1), BereichsFehler);
   EXPECT_THROW(abbild->Pin(static_cast<std::int32_t>(system.Laenge() + 1)), BereichsFehler);
   // The face works on the mapped bytes, also after the handle closed.
   const fonts::Schriftdaten daten(abbild);
