@@ -16,9 +16,11 @@
 //                                     per file shows with many small files in
 //                                     setup_bench's update (goal there: at most 0.6x).
 //   Ergaenzen95               beside  Pruefen: a supplement re-checks every installed
-//                                     file before it adds the missing 5 %, so its floor
-//                                     is the check plus fetching the rest (goal: at
-//                                     most 1.2x the check)
+//                                     file and fetches each missing one (5 %) as soon
+//                                     as its own check found it, so the fetches overlap
+//                                     the hashing; beyond the check it pays the
+//                                     package's manifest check and the renames (goal:
+//                                     at most 1.2x the check)
 //   Pruefen                   beside  openssl dgst -sha256 over the same files, on one
 //                                     and on as many processes as worker threads
 // Default size: 2,000 files, 64 MiB; OSTREL_BENCH_GROSS=1 gives 20,000 files, 1 GiB.
