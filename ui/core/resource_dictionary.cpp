@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/faden.h"
+#include "ui/core/implizite_ressourcen.h"
 
 namespace ostrel::ui {
 
@@ -206,6 +207,7 @@ void ResourceDictionary::SetzeWert(const std::shared_ptr<const RessourcenSchlues
   if (!neu && gleich(it->second.wert, wert)) return;
   it->second.schluessel = schluessel;
   it->second.wert = std::move(wert);
+  ImpliziteRessourcen::Merke(schluessel.get());
   innen_->MeldeNeu();
 }
 
@@ -213,6 +215,8 @@ const std::any* ResourceDictionary::SucheWert(const RessourcenSchluesselBasis* s
   std::int32_t budget = 1;
   return innen_->Suche(schluessel, 0, budget);
 }
+
+void ResourceDictionary::PruefeBesitz() { innen_->PruefeSchreiben(false); }
 
 std::uint32_t ResourceDictionary::FriereEin() {
   if (!innen_->Eingefroren()) innen_->PruefeSchreiben(false);

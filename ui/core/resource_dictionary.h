@@ -81,6 +81,9 @@ class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionar
   // many dictionaries the walk met (again the same number when called again).
   std::uint32_t FriereEin();
   bool get_IstEingefroren() const noexcept;
+  // The owner-thread check of a write, without the frozen check: the first caller's
+  // thread claims the dictionary (themes use it for their style table).
+  void PruefeBesitz();
 
   // The merged list, created on first use; a frozen dictionary without one hands out
   // the shared empty list, which refuses every insertion as frozen.
