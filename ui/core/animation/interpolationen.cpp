@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ui/core/animation/pinsel_puffer.h"
+
 namespace ostrel::ui::Interpolationen {
 
 namespace {
@@ -37,6 +39,63 @@ graphics::Color Mische(graphics::Color a, graphics::Color b, double t) noexcept 
   if (alpha <= 0) return {};
   return {static_cast<std::uint8_t>(RundeGerade(alpha)), Kanal(a.R, b.R, alphaA, alphaB, t, alpha),
           Kanal(a.G, b.G, alphaA, alphaB, t, alpha), Kanal(a.B, b.B, alphaA, alphaB, t, alpha)};
+}
+
+}  // namespace ostrel::ui::Interpolationen
+
+namespace ostrel::ui::Interpolationen {
+
+using graphics::BrushPtr;
+using graphics::Color;
+using graphics::SolidColorBrush;
+
+namespace {
+double ZahlZwischen(double von, double bis, double anteil) noexcept { return (bis - von) * anteil + von; }
+}  // namespace
+
+const Interpolation<double>& Zahl() {
+  static const Interpolation<double> f =
+      std::make_shared<const std::function<double(const double&, const double&, double)>>(
+          [](const double& von, const double& bis, double anteil) { return ZahlZwischen(von, bis, anteil); });
+  return f;
+}
+
+const Interpolation<Thickness>& Dicke() {
+  static const Interpolation<Thickness> f =
+      std::make_shared<const std::function<Thickness(const Thickness&, const Thickness&, double)>>(
+          [](const Thickness& von, const Thickness& bis, double a) {
+            return Thickness(ZahlZwischen(von.Left, bis.Left, a), ZahlZwischen(von.Top, bis.Top, a),
+                             ZahlZwischen(von.Right, bis.Right, a), ZahlZwischen(von.Bottom, bis.Bottom, a));
+          });
+  return f;
+}
+
+const Interpolation<BrushPtr>& Pinsel() {
+  static const Interpolation<BrushPtr> f =
+      std::make_shared<const std::function<BrushPtr(const BrushPtr&, const BrushPtr&, double)>>(
+          [](const BrushPtr& von, const BrushPtr& bis, double a) { return MischePinsel(von, bis, nullptr, a); });
+  return f;
+}
+
+Color Durchsichtig(std::optional<Color> farbe) noexcept {
+  if (!farbe) return {};
+  Color c = *farbe;
+  c.A = 0;
+  return c;
+}
+
+BrushPtr MischePinsel(const BrushPtr& von, const BrushPtr& bis, PinselPuffer* puffer, double t) {
+  if (!von && !bis) return nullptr;
+  if (t >= 1) return bis;
+  if (t <= 0) return von;
+  const auto* a = dynamic_cast<const SolidColorBrush*>(von.get());
+  const auto* b = dynamic_cast<const SolidColorBrush*>(bis.get());
+  if ((von && !a) || (bis && !b)) return t < 0.5 ? von : bis;
+  const Color farbeA = a ? a->get_Color() : Durchsichtig(b->get_Color());
+  const Color farbeB = b ? b->get_Color() : Durchsichtig(farbeA);
+  const Color c = Mische(farbeA, farbeB, t);
+  if (puffer) return puffer->Zwischen(c);
+  return std::make_shared<const SolidColorBrush>(c);
 }
 
 }  // namespace ostrel::ui::Interpolationen
