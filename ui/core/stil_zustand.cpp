@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "ui/core/animation/aktionen.h"
 #include "ui/core/erster_fehler.h"
 
 namespace ostrel::ui {
@@ -10,20 +11,19 @@ namespace ostrel::ui {
 std::shared_ptr<StilZustand> StilZustand::Neu(FrameworkElement& element, StylePtr stil, Vorrang stilStufe,
                                               Vorrang triggerStufe) {
   if (!stil) throw NullArgumentFehler("stil");
-  return std::shared_ptr<StilZustand>(new StilZustand(element, std::move(stil), stilStufe, triggerStufe));
+  return std::make_shared<StilZustand>(Nur{}, element, std::move(stil), stilStufe, triggerStufe);
 }
 
-StilZustand::StilZustand(FrameworkElement& element, StylePtr stil, Vorrang stilStufe, Vorrang triggerStufe)
+StilZustand::StilZustand(Nur, FrameworkElement& element, StylePtr stil, Vorrang stilStufe, Vorrang triggerStufe)
     : element_(element),
       anzahl_(stil->get_Versiegelt().Triggers.size()),
-      aktiv_(std::make_unique<bool[]>(anzahl_)),
-      vorher_(std::make_unique<bool[]>(anzahl_)),
+      gross_(2 * anzahl_ > klein_.size() ? std::make_unique<bool[]>(2 * anzahl_) : nullptr),
+      aktiv_(gross_ ? gross_.get() : klein_.data()),
+      vorher_(aktiv_ + anzahl_),
       stil_(std::move(stil)),
       versiegelt_(stil_->get_Versiegelt()),
       stilStufe_(stilStufe),
       triggerStufe_(triggerStufe) {
-  alle_.reserve(versiegelt_.Werte.size());
-  for (const auto& w : versiegelt_.Werte) alle_.push_back(w.get());
 }
 
 StilZustand::~StilZustand() = default;
@@ -31,21 +31,41 @@ StilZustand::~StilZustand() = default;
 void StilZustand::Wende() {
   if (abos_.empty() && !versiegelt_.Triggers.empty()) Abonniere();
   if (handler_.empty() && (!versiegelt_.EventTriggers.empty() || !versiegelt_.EventSetters.empty())) HaengeEreignisseAn();
-  Schreibe(alle_);
+  Schreibe(versiegelt_.Alle);
 }
 
+namespace {
+
+// Whether a condition before (trigger t, condition c) in walk order names the property.
+bool SchonGesehen(const std::vector<std::shared_ptr<Trigger>>& trigger, std::size_t t, std::int32_t c,
+                  const OstrelProperty<>* p) {
+  for (std::size_t i = 0; i <= t; ++i) {
+    const auto& b = trigger[i]->get_Bedingungen();
+    const std::int32_t bis = i == t ? c : b.get_Count();
+    for (std::int32_t j = 0; j < bis; ++j)
+      if (b[j]->get_Property() == p) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void StilZustand::Abonniere() {
-  std::vector<const OstrelProperty<>*> gesehen;
+  // One subscription per distinct property; without a list of seen ones, so that
+  // applying a style allocates as little as it can.
   std::vector<Abmeldung> neu;  // disposed on failure
-  std::weak_ptr<StilZustand> schwach = weak_from_this();
-  for (const auto& t : versiegelt_.Triggers)
-    for (const auto& b : t->get_Bedingungen()) {
-      if (std::find(gesehen.begin(), gesehen.end(), b->get_Property()) != gesehen.end()) continue;
-      gesehen.push_back(b->get_Property());
-      neu.push_back(b->Abonniere(element_, [schwach] {
-        if (auto z = schwach.lock()) z->BedingungGeaendert();
-      }));
+  std::size_t anzahl = 0;
+  for (const auto& t : versiegelt_.Triggers) anzahl += static_cast<std::size_t>(t->get_Bedingungen().get_Count());
+  neu.reserve(anzahl);
+  const std::weak_ptr<StilZustand> schwach = weak_from_this();
+  const auto& trigger = versiegelt_.Triggers;
+  for (std::size_t t = 0; t < trigger.size(); ++t) {
+    const auto& bedingungen = trigger[t]->get_Bedingungen();
+    for (std::int32_t c = 0; c < bedingungen.get_Count(); ++c) {
+      const auto& b = bedingungen[c];
+      if (!SchonGesehen(trigger, t, c, b->get_Property())) neu.push_back(b->Abonniere(element_, schwach));
     }
+  }
   abos_ = std::move(neu);
 }
 
@@ -56,7 +76,7 @@ void StilZustand::HaengeEreignisseAn() {
     for (const auto& et : versiegelt_.EventTriggers) {
       HandlerPtr h = et->get_RoutedEvent()->NeuerHandler([schwach, et](UIElement&, RoutedEventArgs&) {
         auto z = schwach.lock();
-        if (z && FuehreAktionen && et->get_Actions().get_Count() > 0) FuehreAktionen(et->get_Actions(), *z);
+        if (z && et->get_Actions().get_Count() > 0) Aktionen::Fuehre(et->get_Actions(), z->Kontext());
       });
       element_.AddHandler(et->get_RoutedEvent(), h, false);
       paare.emplace_back(et->get_RoutedEvent(), std::move(h));
@@ -81,7 +101,7 @@ void StilZustand::Schreibe(std::span<const Stilwert<>* const> werte) {
       fehler.GemeldeterSchritt([&] { an = versiegelt_.Triggers[i]->IstAktiv(element_); });
       aktiv_[i] = an;
     }
-    const std::span<const bool> sicht(aktiv_.get(), anzahl_);
+    const std::span<const bool> sicht(aktiv_, anzahl_);
     for (const Stilwert<>* w : werte)
       fehler.GemeldeterSchritt([&] { w->Wende(element_, sicht, stilStufe_, triggerStufe_); });
 
@@ -93,11 +113,22 @@ void StilZustand::Schreibe(std::span<const Stilwert<>* const> werte) {
       const auto& liste = aktiv_[i] ? t.get_Eintrittsaktionen() : t.get_Austrittsaktionen();
       if (liste.get_Count() > 0) laeufe.push_back(&liste);
     }
-    if (!laeufe.empty() && FuehreAktionen)
-      for (const auto* liste : laeufe) fehler.Schritt([&] { FuehreAktionen(*liste, *this); });
+    if (!laeufe.empty()) {
+      const AktionsKontext kontext = Kontext();
+      for (const auto* liste : laeufe) fehler.Schritt([&] { Aktionen::Fuehre(*liste, kontext); });
+    }
   }
   fehler.Wirf();
 }
+
+AktionsKontext StilZustand::Kontext() const {
+  AktionsKontext k;
+  k.Element = &element_;
+  k.Suche = [stil = stil_](std::u16string_view anfrage) { return stil->Start(anfrage); };
+  return k;
+}
+
+void BedingungGeaendert(StilZustand& zustand) { zustand.BedingungGeaendert(); }
 
 void StilZustand::BedingungGeaendert() {
   if (abos_.empty()) return;
@@ -107,7 +138,6 @@ void StilZustand::BedingungGeaendert() {
     if (SignalArgs::MeldeEinmal(e)) return;
     std::rethrow_exception(e);
   }
-  const auto halt = shared_from_this();  // a setter may replace the element's style meanwhile
   ++kaskade_;
   try {
     Schreibe(versiegelt_.MitTriggern);
@@ -126,7 +156,7 @@ void StilZustand::Loese(const Style* naechster) {
   ErsterFehler fehler;
   {
     SignalArgs::Bereich bereich;
-    for (const Stilwert<>* w : alle_)
+    for (const Stilwert<>* w : versiegelt_.Alle)
       fehler.GemeldeterSchritt([&] {
         if (!naechster || !naechster->Setzt(w->get_Property())) w->Entferne(element_, stilStufe_, triggerStufe_);
       });

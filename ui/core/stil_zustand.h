@@ -4,6 +4,7 @@
 // 16 evaluations inside each other), attaches the style's routed-event handlers, runs
 // trigger actions, and takes the values off again when the element gets another style.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,15 +19,14 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
  public:
   static constexpr std::int32_t HoechsteKaskade = 16;
 
-  // Runs one list of trigger actions for this state; set by the animation layer's
-  // actions, nothing runs while it is null.
-  static inline void (*FuehreAktionen)(const VersiegelbareListe<TriggerAction>& aktionen, StilZustand& zustand) =
-      nullptr;
-
   // Seals the style. States live behind a shared reference: change subscriptions and
   // handlers know them weakly.
   static std::shared_ptr<StilZustand> Neu(FrameworkElement& element, StylePtr stil, Vorrang stilStufe,
                                           Vorrang triggerStufe);
+  struct Nur {  // for make_shared only
+    explicit Nur() = default;
+  };
+  StilZustand(Nur, FrameworkElement& element, StylePtr stil, Vorrang stilStufe, Vorrang triggerStufe);
   ~StilZustand();
   StilZustand(const StilZustand&) = delete;
   StilZustand& operator=(const StilZustand&) = delete;
@@ -42,9 +42,11 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
   void Wende();
   // Detaches; values of properties that `naechster` sets again stay in place.
   void Loese(const Style* naechster);
+  // What trigger actions are handed: the element, and the style's named actions.
+  AktionsKontext Kontext() const;
 
  private:
-  StilZustand(FrameworkElement& element, StylePtr stil, Vorrang stilStufe, Vorrang triggerStufe);
+  friend void BedingungGeaendert(StilZustand& zustand);
   void Abonniere();
   void HaengeEreignisseAn();
   void Schreibe(std::span<const Stilwert<>* const> werte);
@@ -52,13 +54,15 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
 
   FrameworkElement& element_;
   std::size_t anzahl_;
-  std::unique_ptr<bool[]> aktiv_;
-  std::unique_ptr<bool[]> vorher_;
+  // active, then previous: one block, inline for up to 8 triggers.
+  std::array<bool, 16> klein_{};
+  std::unique_ptr<bool[]> gross_;
+  bool* aktiv_;
+  bool* vorher_;
   std::vector<Abmeldung> abos_;
   std::vector<std::pair<const RoutedEvent<>*, HandlerPtr>> handler_;
   StylePtr stil_;
   const Style::Versiegelt& versiegelt_;
-  std::vector<const Stilwert<>*> alle_;
   std::int32_t kaskade_ = 0;
   Vorrang stilStufe_;
   Vorrang triggerStufe_;

@@ -2,6 +2,7 @@
 
 #include "base/fehler.h"
 #include "base/text.h"
+#include "ui/core/animation/aktionen.h"
 
 namespace ostrel::ui {
 
@@ -80,8 +81,10 @@ const Style& Style::Versiegle() const {
     }
   }
   for (auto it = kette.rbegin(); it != kette.rend(); ++it) (*it)->SchliesseListen();
-  for (const auto& w : neu->Werte)
+  for (const auto& w : neu->Werte) {
+    neu->Alle.push_back(w.get());
     if (w->get_HatTrigger()) neu->MitTriggern.push_back(w.get());
+  }
 
   besitz_ = std::move(neu);
   versiegelt_.store(besitz_.get(), std::memory_order_release);
@@ -101,6 +104,17 @@ bool Style::Setzt(const OstrelProperty<>* eigenschaft) const {
   for (const auto& w : get_Versiegelt().Werte)
     if (w->get_Property() == eigenschaft) return true;
   return false;
+}
+
+TriggerActionPtr Style::Start(std::u16string_view anfrage) const {
+  const Versiegelt& v = get_Versiegelt();
+  std::vector<Aktionen::Liste> listen;
+  listen.reserve(v.EventTriggers.size() + 2 * v.Triggers.size());
+  const auto nimm = [&](const VersiegelbareListe<TriggerAction>& l) { listen.emplace_back(l.begin(), l.end()); };
+  for (const auto& et : v.EventTriggers) nimm(et->get_Actions());
+  for (const auto& t : v.Triggers) nimm(t->get_Eintrittsaktionen());
+  for (const auto& t : v.Triggers) nimm(t->get_Austrittsaktionen());
+  return Aktionen::Finde(anfrage, listen);
 }
 
 void Trigger::Versiegle() noexcept {

@@ -26,6 +26,7 @@ class Style {
   // What sealing publishes; immutable afterwards.
   struct Versiegelt {
     std::vector<std::unique_ptr<Stilwert<>>> Werte;  // one per property, order of first appearance
+    std::vector<const Stilwert<>*> Alle;  // the same, as a plain array
     std::vector<const Stilwert<>*> MitTriggern;
     std::vector<std::shared_ptr<ui::Trigger>> Triggers;
     std::vector<std::shared_ptr<ui::EventTrigger>> EventTriggers;
@@ -66,6 +67,9 @@ class Style {
   const Versiegelt& get_Versiegelt() const { return *Versiegle().versiegelt_.load(std::memory_order_acquire); }
   // Seals, then whether a style value is for the property.
   bool Setzt(const OstrelProperty<>* eigenschaft) const;
+  // The named action among the style's action lists (the event triggers' actions, then
+  // the triggers' entry actions, then their exit actions, in sealed order), or null.
+  TriggerActionPtr Start(std::u16string_view anfrage) const;
 
  private:
   void PruefeEigenschaft(const OstrelProperty<>* eigenschaft) const;

@@ -10,13 +10,16 @@
 #include <string>
 
 #include "ui/core/abmeldung.h"
+#include "ui/core/animation/trigger_action.h"
 #include "ui/core/routed_event.h"
 #include "ui/core/setter.h"
 #include "ui/core/versiegelbare_liste.h"
 
 namespace ostrel::ui {
 
-class TriggerAction;  // the animation layer's actions
+class StilZustand;
+// Runs the state's re-evaluation after a condition property changed (stil_zustand.cpp).
+void BedingungGeaendert(StilZustand& zustand);
 
 template <class T = void>
 class Bedingung;
@@ -28,8 +31,9 @@ class Bedingung<void> {
   const OstrelProperty<>* get_Property() const noexcept { return eigenschaft_; }
   // The element's effective value of the property equals the condition's value.
   virtual bool Gilt(const FrameworkElement& element) const = 0;
-  // Calls `geaendert` after every change of the property on the element.
-  [[nodiscard]] virtual Abmeldung Abonniere(FrameworkElement& element, std::function<void()> geaendert) const = 0;
+  // After every change of the property on the element, the state re-evaluates (while
+  // it lives).
+  [[nodiscard]] virtual Abmeldung Abonniere(FrameworkElement& element, const std::weak_ptr<StilZustand>& zustand) const = 0;
 
  protected:
   explicit Bedingung(const OstrelProperty<>* eigenschaft) : eigenschaft_(eigenschaft) {
@@ -49,8 +53,11 @@ class Bedingung final : public Bedingung<void> {
   bool Gilt(const FrameworkElement& element) const override {
     return WertArt<T>::Gleich(element.GetValue(typisiert_), wert_);
   }
-  Abmeldung Abonniere(FrameworkElement& element, std::function<void()> geaendert) const override {
-    return typisiert_->Abonniere(element, std::move(geaendert));
+  Abmeldung Abonniere(FrameworkElement& element, const std::weak_ptr<StilZustand>& zustand) const override {
+    // Only the weak reference is captured, so the handler fits std::function's own room.
+    return element.Abonniere(typisiert_, [zustand](OstrelObject&, const T&, const T&) {
+      if (auto z = zustand.lock()) BedingungGeaendert(*z);
+    });
   }
 
  private:

@@ -119,6 +119,42 @@ TEST(ImpliziteRessourcen, EinSchluesselJeTypUndDieFlaggeNurDurchIhn) {
   d->Setze(k, std::make_shared<const Style>(&Knopf::KlassenTyp()));
   EXPECT_TRUE(ImpliziteRessourcen::get_StileInGebrauch());
   EXPECT_FALSE(ImpliziteRessourcen::get_VorlagenInGebrauch());
+
+  // Implicit styles from an ancestor's dictionary (never the element's own) at level
+  // Theme of "Style", so a style set on the element wins.
+  auto implizit = std::make_shared<Style>(&Knopf::KlassenTyp());
+  implizit->Setze(Feld::ZahlProperty, 8);
+  auto vorfahr = std::make_shared<Feld>();
+  auto zwischen = std::make_shared<Schlicht>();
+  auto woerterbuch = ResourceDictionary::Neu();
+  woerterbuch->Setze(k, StylePtr(implizit));
+  vorfahr->set_Resources(woerterbuch);
+  vorfahr->AddVisualChild(zwischen.get());
+  auto knopf = std::make_shared<Knopf>();
+  knopf->set_Resources(d);  // its own dictionary is not searched
+  zwischen->AddVisualChild(knopf.get());
+  EXPECT_EQ(knopf->GetValue(FrameworkElement::StyleProperty), implizit);
+  EXPECT_EQ(knopf->GetValue(Feld::ZahlProperty), 8);
+  auto eigen = std::make_shared<Style>(&Knopf::KlassenTyp());
+  knopf->SetValue(FrameworkElement::StyleProperty, StylePtr(eigen));
+  EXPECT_EQ(knopf->GetValue(Feld::ZahlProperty), 0);
+  knopf->ClearValue(FrameworkElement::StyleProperty);
+  EXPECT_EQ(knopf->GetValue(Feld::ZahlProperty), 8);
+
+  // Moved where no ancestor has one: the implicit style goes again.
+  zwischen->RemoveVisualChild(knopf.get());
+  auto anderswo = std::make_shared<Schlicht>();
+  anderswo->AddVisualChild(knopf.get());
+  EXPECT_EQ(knopf->GetValue(FrameworkElement::StyleProperty), nullptr);
+  EXPECT_EQ(knopf->GetValue(Feld::ZahlProperty), 0);
+
+  // A template part that is no control is not searched for.
+  auto teil = std::make_shared<Schlicht>();
+  teil->MarkiereVorlagenTeil(true);
+  auto teilStil = std::make_shared<Style>(&Schlicht::KlassenTyp());
+  woerterbuch->Setze(ImpliziteRessourcen::Stil(&Schlicht::KlassenTyp()), StylePtr(teilStil));
+  vorfahr->AddVisualChild(teil.get());
+  EXPECT_EQ(teil->GetValue(FrameworkElement::StyleProperty), nullptr);
 }
 
 }  // namespace

@@ -110,8 +110,8 @@ class Zaehlend final : public Bedingung<void> {
     ++tests;
     return e.GetValue(Feld::SchalterProperty);
   }
-  Abmeldung Abonniere(FrameworkElement& e, std::function<void()> g) const override {
-    return Feld::SchalterProperty->Abonniere(e, std::move(g));
+  Abmeldung Abonniere(FrameworkElement& e, const std::weak_ptr<StilZustand>& z) const override {
+    return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };
 
@@ -212,8 +212,8 @@ class Wirft final : public Bedingung<void> {
  public:
   Wirft() : Bedingung<void>(Feld::SchalterProperty) {}
   bool Gilt(const FrameworkElement&) const override { throw UngueltigeOperation("Bedingung kaputt"); }
-  Abmeldung Abonniere(FrameworkElement& e, std::function<void()> g) const override {
-    return Feld::SchalterProperty->Abonniere(e, std::move(g));
+  Abmeldung Abonniere(FrameworkElement& e, const std::weak_ptr<StilZustand>& z) const override {
+    return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };
 
@@ -255,6 +255,75 @@ TEST(Trigger, EreignisSetterHaengtAnUndAb) {
   e->BringIntoView(0, 0, 1, 1);
   EXPECT_EQ(gerufen, 1);
   EXPECT_EQ(FehlerText([] { EventSetter(nullptr, nullptr); }), "Der Wert darf nicht fehlen. (Parameter „routedEvent“)");
+}
+
+}  // namespace
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+using namespace test;
+
+// Records what it is run with.
+class Merker final : public TriggerAction {
+ public:
+  Merker(std::vector<std::string>& log, std::string name, std::u16string kennung = {})
+      : log_(log), name_(std::move(name)), kennung_(std::move(kennung)) {}
+  void Fuehre(const AktionsKontext& k) override {
+    log_.push_back(name_ + (k.Element ? "" : " ohne Element"));
+    if (k.Suche && k.Suche(u"benannt")) log_.push_back(name_ + " fand benannt");
+  }
+  std::u16string_view get_Name() const noexcept override { return kennung_; }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+  std::u16string kennung_;
+};
+
+TEST(Trigger, EintrittsUndAustrittsaktionenNachDenWerten) {
+  std::vector<std::string> log;
+  auto stil = std::make_shared<Style>(&Feld::KlassenTyp());
+  auto t = std::make_shared<Trigger>();
+  t->Und(Feld::SchalterProperty, true);
+  t->get_Setters().Add(std::make_shared<Setter<std::int32_t>>(Feld::ZahlProperty, 3));
+  t->get_Eintrittsaktionen().Add(std::make_shared<Merker>(log, "ein"));
+  t->get_Austrittsaktionen().Add(std::make_shared<Merker>(log, "aus", u"benannt"));
+  stil->get_Triggers().Add(t);
+  EXPECT_TRUE(stil->Start(u"benannt"));
+  EXPECT_FALSE(stil->Start(u"anders"));
+
+  auto e = std::make_shared<Feld>();
+  Verlauf<std::int32_t> zahl(*e, Feld::ZahlProperty);
+  // Already active at the first application: the entry actions run once.
+  e->SetValue(Feld::SchalterProperty, true);
+  e->SetValue(FrameworkElement::StyleProperty, stil);
+  EXPECT_EQ(log, (std::vector<std::string>{"ein", "ein fand benannt"}));
+  EXPECT_EQ(zahl.werte, (std::vector<std::int32_t>{3}));
+  e->SetValue(Feld::SchalterProperty, false);
+  EXPECT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], "aus");
+  EXPECT_EQ(zahl.werte, (std::vector<std::int32_t>{3, 0}));
+  // Detaching runs no actions.
+  e->SetValue(Feld::SchalterProperty, true);
+  EXPECT_EQ(log.size(), 6u);
+  e->ClearValue(FrameworkElement::StyleProperty);
+  EXPECT_EQ(log.size(), 6u);
+}
+
+TEST(Trigger, EreignisTriggerFuehrtSeineAktionen) {
+  std::vector<std::string> log;
+  auto stil = std::make_shared<Style>(&Feld::KlassenTyp());
+  auto et = std::make_shared<EventTrigger>(FrameworkElement::RequestBringIntoViewEvent);
+  et->get_Actions().Add(std::make_shared<Merker>(log, "ereignis"));
+  stil->get_EventTriggers().Add(et);
+  auto e = std::make_shared<Feld>();
+  e->SetValue(FrameworkElement::StyleProperty, stil);
+  e->BringIntoView(0, 0, 1, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"ereignis"}));
+  EXPECT_EQ(FehlerText([&] { et->get_Actions().Add(std::make_shared<Merker>(log, "spaet")); }),
+            "Ein angewendeter Style ist versiegelt und kann nicht mehr geändert werden.");
 }
 
 }  // namespace
