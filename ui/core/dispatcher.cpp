@@ -195,15 +195,22 @@ std::shared_ptr<Dispatcher> Dispatcher::Neu(std::int32_t warteschlangenGrenze, s
                                             std::shared_ptr<Uhr> uhr) {
   auto d = std::shared_ptr<Dispatcher>(new Dispatcher(warteschlangenGrenze, timerGrenze, std::move(uhr)));
   d->innen_->kontext_->Binde(d);
+  d->innen_->geteilt_ = d;
   return d;
 }
 
-std::shared_ptr<Dispatcher> Dispatcher::Erzeuge() {
+std::shared_ptr<Dispatcher> Dispatcher::Erzeuge() { return Erzeuge(nullptr); }
+
+std::shared_ptr<Dispatcher> Dispatcher::Erzeuge(std::shared_ptr<Uhr> uhr) {
   if (aktuellerDispatcher) throw UngueltigeOperation("Dieser Thread hat schon einen Dispatcher.");
-  auto d = Neu(StandardWarteschlange, StandardTimer);
+  auto d = Neu(StandardWarteschlange, StandardTimer, std::move(uhr));
   aktuellerDispatcher = d.get();
   return d;
 }
+
+Uhr& Dispatcher::get_Uhr() const noexcept { return *innen_->uhr_; }
+
+std::shared_ptr<Dispatcher> Dispatcher::get_Geteilt() const noexcept { return innen_->geteilt_.lock(); }
 
 Dispatcher* Dispatcher::get_Aktuell() noexcept { return aktuellerDispatcher; }
 

@@ -41,6 +41,8 @@ class Dispatcher : public std::enable_shared_from_this<Dispatcher> {
   // Creates the calling thread's dispatcher (queue limit 1,048,576, timer limit 100,000)
   // and makes it the thread's current one.
   static std::shared_ptr<Dispatcher> Erzeuge();
+  // The same on a clock of the caller's (tests move it by hand).
+  static std::shared_ptr<Dispatcher> Erzeuge(std::shared_ptr<Uhr> uhr);
   // The calling thread's dispatcher, or null.
   static Dispatcher* get_Aktuell() noexcept;
 
@@ -64,6 +66,11 @@ class Dispatcher : public std::enable_shared_from_this<Dispatcher> {
   std::int32_t Abarbeiten(DispatcherPrioritaet niedrigste = DispatcherPrioritaet::Hintergrund);
 
   std::int32_t get_Anzahl() const;
+  // The clock of the timers, which the UI's time-driven work reads too (animated images).
+  Uhr& get_Uhr() const noexcept;
+  // A shared reference to this dispatcher (timers are made with one); null while it is
+  // being destroyed.
+  std::shared_ptr<Dispatcher> get_Geteilt() const noexcept;
   Wartesignal& get_Wecksignal() noexcept;
   std::int32_t get_Besitzer() const noexcept;
   bool get_Beendet() const;

@@ -132,6 +132,7 @@ struct Dispatcher::Innen {
   detail::Kontext* kontext_;  // lives as long as the process, see Kontext
   std::shared_ptr<std::function<void()>> aufwecker_;  // read with acquire, outside the lock
   std::shared_ptr<Uhr> uhr_;
+  std::weak_ptr<Dispatcher> geteilt_;
   std::int32_t anzahl_ = 0;
   std::atomic<bool> weckenAufgeschoben_{false};
   const std::int32_t grenze_;

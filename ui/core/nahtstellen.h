@@ -23,6 +23,15 @@ class EingabeVerwaltung;  // the input manager of a window root
 class Style;
 class Theme;
 class DataObject;
+class ITaktTeilnehmer;
+
+// The animator's and the animated images' entries, which fill their seams below.
+namespace naht {
+void AnimationenAb(Visual& kind, EingabeVerwaltung* verwaltung);
+graphics::ImagePtr WaehleBild(Visual& v, const graphics::BitmapPtr& quelle);
+void BildfolgenBeginne(Visual& v);
+void BildfolgenBeende(Visual& v);
+}  // namespace naht
 
 // What SetzeLage does after a parent's seam has looked at the move.
 enum class LageWeg : std::uint8_t {
@@ -57,17 +66,23 @@ struct Nahtstellen {
   static inline bool (*Fang)(EingabeVerwaltung* v, UIElement& element, std::int32_t zeiger) = nullptr;
   static inline void (*FokusVergiss)(Visual& kind, Visual& eltern) = nullptr;
   static inline void (*RadioNachEntfernen)(Visual& kind, Visual& eltern) = nullptr;
+  // The frame-tick participants of an input manager: register once and request frame
+  // ticks, remove, and count.
+  static inline void (*MeldeAnimation)(EingabeVerwaltung* v, std::shared_ptr<ITaktTeilnehmer> teilnehmer) = nullptr;
+  static inline void (*EntferneTaktTeilnehmer)(EingabeVerwaltung* v,
+                                               const std::shared_ptr<ITaktTeilnehmer>& teilnehmer) = nullptr;
+  static inline std::size_t (*TaktTeilnehmerZahl)(EingabeVerwaltung* v) = nullptr;
   // The element's input bindings; true when one took the key.
   static inline bool (*Eingabebindung)(UIElement& element, KeyEventArgs& e) = nullptr;
 
   // The printable form of a drop event's data object.
   static inline std::string (*DatenDruckform)(const DataObject& daten) = nullptr;
 
-  // ----- animation, images, badge, automation
-  static inline void (*AnimationenAb)(Visual& kind, EingabeVerwaltung* verwaltung) = nullptr;
-  static inline graphics::ImagePtr (*WaehleBild)(Visual& v, const graphics::BitmapPtr& quelle) = nullptr;
-  static inline void (*BildfolgenBeginne)(Visual& v) = nullptr;
-  static inline void (*BildfolgenBeende)(Visual& v) = nullptr;
+  // ----- animation, images, badge, automation (the first four are filled in ui/core)
+  static inline void (*AnimationenAb)(Visual& kind, EingabeVerwaltung* verwaltung) = &naht::AnimationenAb;
+  static inline graphics::ImagePtr (*WaehleBild)(Visual& v, const graphics::BitmapPtr& quelle) = &naht::WaehleBild;
+  static inline void (*BildfolgenBeginne)(Visual& v) = &naht::BildfolgenBeginne;
+  static inline void (*BildfolgenBeende)(Visual& v) = &naht::BildfolgenBeende;
   static inline void (*BadgeAngeordnet)(UIElement& element) = nullptr;
   static inline void (*AutomationGeaendert)(UIElement& element) = nullptr;
 

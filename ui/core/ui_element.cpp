@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/core/animation/animator.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/nahtstellen.h"
 
@@ -175,6 +176,11 @@ const bool eingabebindungen = [] {
 UIElement::UIElement() : handler_(std::make_shared<const std::vector<InstanzHandler>>()) { istElement_ = true; }
 
 UIElement::~UIElement() = default;
+
+Animationslisten& UIElement::HoleAnimationen() {
+  if (!animationen_) animationen_ = std::make_unique<Animationslisten>();
+  return *animationen_;
+}
 
 EingabeVerwaltung* UIElement::get_Eingabe() const {
   return Nahtstellen::EingabeVon ? Nahtstellen::EingabeVon(*this) : nullptr;

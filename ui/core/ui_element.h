@@ -18,6 +18,7 @@
 namespace ostrel::ui {
 
 class EingabeVerwaltung;
+struct Animationslisten;  // ui/core/animation/animator.h
 
 // Manipulation modes: only the lowest eight bits are defined.
 enum class ManipulationModes : std::uint16_t {};
@@ -154,6 +155,10 @@ class UIElement : public Visual {
 
   EingabeVerwaltung* get_Eingabe() const;
 
+  // The animator's lists (running and kept runs, storyboards); null before first use.
+  Animationslisten* get_Animationen() const noexcept { return animationen_.get(); }
+  Animationslisten& HoleAnimationen();
+
  private:
   static void BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int32_t tiefe, std::int32_t& laenge);
   static void RufeHandler(UIElement& element, const RoutedEvent<>& ereignis, const std::vector<KlassenHandler>& klassen,
@@ -163,6 +168,7 @@ class UIElement : public Visual {
 
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;
+  std::unique_ptr<Animationslisten> animationen_;
   std::uint16_t zeigerMaske_ = 0;
   bool fokussiert_ = false;
   bool gemessen_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/fehler.h"
+#include "ui/core/animation/bildfolgen.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/core/schmutzbereiche.h"
@@ -68,6 +69,11 @@ OstrelProperty<bool>* const Visual::ClipToBoundsProperty = OstrelProperty<>::Reg
     {.Geaendert = [](OstrelObject& o, const bool&, const bool&) { static_cast<Visual&>(o).MeldeTeilbaum(); }});
 
 Visual::Visual() = default;
+
+Bildfolgen& Visual::HoleBildfolgen() {
+  if (!bildfolgen_) bildfolgen_ = std::make_unique<Bildfolgen>(*this);
+  return *bildfolgen_;
+}
 
 Visual::~Visual() {
   // A visual that nobody owns through a shared_ptr may die attached: take it out of

@@ -37,6 +37,7 @@ enum class Visibility : std::uint8_t { Visible = 0, Hidden = 1, Collapsed = 2 };
 std::string_view NameVon(Visibility v) noexcept;
 
 class Schmutzbereiche;
+class Bildfolgen;  // ui/core/animation/bildfolgen.h
 
 class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>, public graphics::IBildfolgenWahl {
   OSTREL_KLASSE(Visual, OstrelObject)
@@ -98,6 +99,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
 
   // ----- drawing
   void InvalidateVisual();
+  // The bookkeeping of the animated images this visual draws; null before the first.
+  Bildfolgen* get_Bildfolgen() const noexcept { return bildfolgen_.get(); }
+  Bildfolgen& HoleBildfolgen();
   void Zeichne(DrawingContext* ziel);
   // Outermost with anzahl > 0: subtrees whose drawn extents meet none of the visible
   // rectangles (root coordinates) are skipped.
@@ -192,6 +196,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
 
   Visual* eltern_ = nullptr;
   std::shared_ptr<Kinderfeld> feld_;
+  std::unique_ptr<Bildfolgen> bildfolgen_;
   std::int32_t kinderzahl_ = 0;
   std::int32_t offen_ = 0;
   std::int64_t neuester_ = 0;

@@ -88,8 +88,8 @@ BrushPtr MischePinsel(const BrushPtr& von, const BrushPtr& bis, PinselPuffer* pu
   if (!von && !bis) return nullptr;
   if (t >= 1) return bis;
   if (t <= 0) return von;
-  const auto* a = dynamic_cast<const SolidColorBrush*>(von.get());
-  const auto* b = dynamic_cast<const SolidColorBrush*>(bis.get());
+  const auto* a = detail::AlsVollton(von.get());
+  const auto* b = detail::AlsVollton(bis.get());
   if ((von && !a) || (bis && !b)) return t < 0.5 ? von : bis;
   const Color farbeA = a ? a->get_Color() : Durchsichtig(b->get_Color());
   const Color farbeB = b ? b->get_Color() : Durchsichtig(farbeA);

@@ -20,13 +20,13 @@ BrushPtr PinselPuffer::Zwischen(Color farbe) {
   return p;
 }
 
-void PinselPuffer::Meide(const BrushPtr& pinsel) noexcept {
-  if (pinsel == zwischen_[0]) naechster_ = 1;
-  else if (pinsel == zwischen_[1]) naechster_ = 0;
+void PinselPuffer::Meide(const Brush* pinsel) noexcept {
+  if (pinsel == zwischen_[0].get()) naechster_ = 1;
+  else if (pinsel == zwischen_[1].get()) naechster_ = 0;
 }
 
 BrushPtr PinselPuffer::FestAnfang(const BrushPtr& pinsel) {
-  const auto* fest = dynamic_cast<const SolidColorBrush*>(pinsel.get());
+  const auto* fest = detail::AlsVollton(pinsel.get());
   if (!fest || !fest->get_Veraenderlich() || pinsel == anfang_) return pinsel;
   if (Gehoert(fest)) {
     anfang_->SetzeColor(fest->get_Color());
@@ -36,7 +36,7 @@ BrushPtr PinselPuffer::FestAnfang(const BrushPtr& pinsel) {
 }
 
 BrushPtr PinselPuffer::FestZiel(const BrushPtr& pinsel) {
-  const auto* fest = dynamic_cast<const SolidColorBrush*>(pinsel.get());
+  const auto* fest = detail::AlsVollton(pinsel.get());
   if (!fest || !fest->get_Veraenderlich()) return pinsel;
   return std::make_shared<const SolidColorBrush>(fest->get_Color());
 }

@@ -6,10 +6,21 @@
 // buffer and keeps it across reuses; UI thread only.
 
 #include <memory>
+#include <typeinfo>
 
 #include "graphics/pinsel.h"
 
 namespace ostrel::ui {
+
+namespace detail {
+// The brush as a solid one, or null. The type is final, so comparing the type is the
+// whole test (cheaper than a cast that searches the hierarchy, on every frame).
+inline const graphics::SolidColorBrush* AlsVollton(const graphics::Brush* pinsel) noexcept {
+  return pinsel && typeid(*pinsel) == typeid(graphics::SolidColorBrush)
+             ? static_cast<const graphics::SolidColorBrush*>(pinsel)
+             : nullptr;
+}
+}  // namespace detail
 
 class PinselPuffer {
  public:
@@ -18,7 +29,8 @@ class PinselPuffer {
   // The next intermediate brush, set to the colour.
   graphics::BrushPtr Zwischen(graphics::Color farbe);
   // The next Zwischen skips this brush (the one currently shown).
-  void Meide(const graphics::BrushPtr& pinsel) noexcept;
+  void Meide(const graphics::Brush* pinsel) noexcept;
+  void Meide(const graphics::BrushPtr& pinsel) noexcept { Meide(pinsel.get()); }
   // A start value that cannot change under the run.
   graphics::BrushPtr FestAnfang(const graphics::BrushPtr& pinsel);
   // A target that cannot change under the run: a changeable solid brush is copied.

@@ -233,6 +233,7 @@ TEST(Baum, AushaengenLaeuftJedenSchrittUndMeldetEinmal) {
   Nahtstellen::FokusVergiss = [](Visual&, Visual&) { throw std::runtime_error("Fokus"); };
   Nahtstellen::RadioNachEntfernen = [](Visual&, Visual&) { throw std::runtime_error("Radio"); };
   static std::vector<std::string>* log = &schritte;
+  auto* const animationenAb = Nahtstellen::AnimationenAb;
   Nahtstellen::AnimationenAb = [](Visual&, EingabeVerwaltung*) { log->push_back("Animationen"); };
   Nahtstellen::OverlayTeilbaumEntfernt = [](Visual&, Visual&) {
     log->push_back("Overlay");
@@ -251,7 +252,7 @@ TEST(Baum, AushaengenLaeuftJedenSchrittUndMeldetEinmal) {
   }
   Nahtstellen::FokusVergiss = nullptr;
   Nahtstellen::RadioNachEntfernen = nullptr;
-  Nahtstellen::AnimationenAb = nullptr;
+  Nahtstellen::AnimationenAb = animationenAb;
   Nahtstellen::OverlayTeilbaumEntfernt = nullptr;
   EXPECT_EQ(schritte, (std::vector<std::string>{"Animationen", "Overlay"}));
   EXPECT_EQ(k->get_VisualParent(), nullptr);
