@@ -105,6 +105,9 @@ class FrameworkElement : public UIElement {
   // Marked on elements a control template created.
   bool get_IstVorlagenTeil() const noexcept { return vorlagenTeil_; }
   void MarkiereVorlagenTeil(bool teil) noexcept { vorlagenTeil_ = teil; }
+  // Set on a template root when it was taken off its control.
+  bool get_IstAbgeloest() const noexcept { return abgeloest_; }
+  void MarkiereAbgeloest(bool abgeloest) noexcept { abgeloest_ = abgeloest; }
 
   // ----- styles
   // The theme's style for the element's run-time type at level Theme (re-applied when
@@ -136,6 +139,7 @@ class FrameworkElement : public UIElement {
   bool themeStilOffen_ = true;
   bool implizitGesetzt_ = false;
   bool vorlagenTeil_ = false;
+  bool abgeloest_ = false;
   // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
   // change of the effective value, inherited ones included.
   bool rtl_ = false;

@@ -65,16 +65,6 @@ class Aufklapp : public FrameworkElement {
   Visual* get_PopupKind() const noexcept override { return kind.get(); }
 };
 
-template <class F>
-std::string FehlerText(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(kein Fehler)";
-}
-
 template <class T>
 std::shared_ptr<T> Mit(const std::u16string& name) {
   auto e = std::make_shared<T>();
