@@ -178,5 +178,34 @@ TEST(Theme, ElementNimmtDenStilSeinesThemesUndWechselt) {
   EXPECT_FALSE(e->get_ThemeStilZustand());
 }
 
+class Zaehler : public Feld {
+  OSTREL_KLASSE(Zaehler, Feld)
+ public:
+  int wechsel = 0;
+  void OnThemeChanged(const Theme* alt, const Theme* neu) override {
+    ++wechsel;
+    FrameworkElement::OnThemeChanged(alt, neu);
+  }
+};
+
+TEST(Theme, WechselAnDerWurzelErreichtJedenNachfahren) {
+  auto stil = StilFuer(Feld::KlassenTyp());
+  stil->Setze(Feld::ZahlProperty, 6);
+  auto theme = std::make_shared<Theme>(u"Wurzeltheme");
+  theme->SetzeStil(&Feld::KlassenTyp(), stil);
+  std::vector<std::shared_ptr<Zaehler>> kette;
+  for (int i = 0; i < 3; ++i) {
+    kette.push_back(std::make_shared<Zaehler>());
+    if (i > 0) kette[static_cast<std::size_t>(i - 1)]->AddVisualChild(kette.back().get());
+  }
+  for (auto& e : kette) e->Measure(10, 10);  // measured once: nothing left to invalidate
+  kette[0]->SetValue(FrameworkElement::ThemeProperty, theme);
+  for (const auto& e : kette) {
+    EXPECT_EQ(e->wechsel, 1);
+    EXPECT_EQ(e->GetValue(Feld::ZahlProperty), 6);
+    EXPECT_TRUE(e->get_MessenNoetig());
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::ui
