@@ -82,7 +82,7 @@ void VorlagenKontext::SetzeWurzel(const Visual& wurzel) {
   }
 }
 
-void VorlagenKontext::PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft, bool) const {
+void VorlagenKontext::PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft) const {
   if (geloest_) throw UngueltigeOperation("Die Vorlage ist schon ersetzt.");
   if (!GehoertZurVorlage(ziel)) throw ArgumentFehler(MeldungFremd, "ziel");
   if (eigenschaft->get_IsReadOnly()) throw ArgumentFehler(eigenschaft->ToString() + " ist nur lesbar.", "zielEigenschaft");

@@ -107,7 +107,7 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
 
   explicit VorlagenKontext(Control& control) noexcept : control_(control) {}
   void MerkeTeil(std::u16string_view name, std::shared_ptr<Visual> element);
-  void PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft, bool berechnet) const;
+  void PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft) const;
   void Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft, std::shared_ptr<const std::function<void()>> aktualisiere,
                    std::optional<Rechner> rechner, std::initializer_list<const OstrelProperty<>*> eigenschaften);
 
@@ -191,7 +191,7 @@ void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenscha
   if (!ziel) throw NullArgumentFehler("ziel");
   if (!zielEigenschaft) throw NullArgumentFehler("zielEigenschaft");
   if (!berechne) throw NullArgumentFehler("berechne");
-  PruefeBindung(ziel, zielEigenschaft, true);
+  PruefeBindung(ziel, zielEigenschaft);
   auto bindung = std::make_shared<const Bindung<T>>(shared_from_this(), *ziel, zielEigenschaft, std::move(wenn),
                                                     std::move(berechne), uebergang);
   bindung->Aktualisiere(true);
