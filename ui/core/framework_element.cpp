@@ -95,7 +95,7 @@ OstrelProperty<VerticalAlignment>* const FrameworkElement::VerticalAlignmentProp
 OstrelProperty<std::optional<std::u16string>>* const FrameworkElement::NameProperty =
     OstrelProperty<>::Register<FrameworkElement, std::optional<std::u16string>>(
         u"Name", {.Pruefe = [](const std::optional<std::u16string>& n) {
-          return !n || !Nahtstellen::IstName || Nahtstellen::IstName(n->data(), n->size());
+          return !n || IstName(*n);
         }});
 OstrelProperty<Objekt>* const FrameworkElement::TagProperty = OstrelProperty<>::Register<FrameworkElement, Objekt>(u"Tag");
 OstrelProperty<FlowDirection>* const FrameworkElement::FlowDirectionProperty =
@@ -111,13 +111,12 @@ OstrelProperty<FlowDirection>* const FrameworkElement::FlowDirectionProperty =
          .Pruefe = [](const FlowDirection& f) { return static_cast<std::uint8_t>(f) < 2; }});
 OstrelProperty<StylePtr>* const FrameworkElement::StyleProperty = OstrelProperty<>::Register<FrameworkElement, StylePtr>(
     u"Style", {.Geaendert = [](OstrelObject& o, const StylePtr&, const StylePtr& neu) {
-      if (Nahtstellen::StilGeaendert) Nahtstellen::StilGeaendert(static_cast<FrameworkElement&>(o), neu.get());
+      static_cast<FrameworkElement&>(o).StilGeaendert(neu);
     }});
 OstrelProperty<ThemePtr>* const FrameworkElement::ThemeProperty = OstrelProperty<>::Register<FrameworkElement, ThemePtr>(
     u"Theme", {.Erbt = true, .Geaendert = [](OstrelObject& o, const ThemePtr& alt, const ThemePtr& neu) {
-      // Null stands for the default theme, which the styling layer supplies.
-      if (Nahtstellen::ThemeGewechselt)
-        Nahtstellen::ThemeGewechselt(static_cast<FrameworkElement&>(o), alt.get(), neu.get());
+      // Null stands for the light default theme.
+      static_cast<FrameworkElement&>(o).ThemeGewechselt(alt.get(), neu.get());
     }});
 
 RoutedEvent<RoutedEventArgs>* const FrameworkElement::LoadedEvent = [] {
@@ -156,6 +155,7 @@ double FrameworkElement::Versatz(std::uint8_t ausrichtung, double verfuegbar, do
 }
 
 graphics::Size FrameworkElement::MeasureCore(double w, double h) {
+  WendeThemeStilAnFallsOffen();
   const Thickness m = GetValue(MarginProperty);
   const auto [minW, maxW] = Grenzen(GetValue(WidthProperty), GetValue(MinWidthProperty), GetValue(MaxWidthProperty));
   const auto [minH, maxH] = Grenzen(GetValue(HeightProperty), GetValue(MinHeightProperty), GetValue(MaxHeightProperty));

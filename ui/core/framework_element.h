@@ -10,10 +10,13 @@
 #include <utility>
 
 #include "ui/core/flow_direction.h"
+#include "ui/core/resource_dictionary.h"
 #include "ui/core/ui_element.h"
 #include "ui/core/werte.h"
 
 namespace ostrel::ui {
+
+class StilZustand;
 
 enum class HorizontalAlignment : std::uint8_t { Left = 0, Center = 1, Right = 2, Stretch = 3 };
 enum class VerticalAlignment : std::uint8_t { Top = 0, Center = 1, Bottom = 2, Stretch = 3 };
@@ -65,7 +68,57 @@ class FrameworkElement : public UIElement {
   bool get_DarstellungRechtsNachLinks() const override;
   virtual bool get_BleibtUngespiegelt() const { return false; }
   virtual void SchreibrichtungGeaendert() {}
-  virtual void OnThemeChanged(const Theme* /*alt*/, const Theme* /*neu*/) {}
+  // Default: measure and drawing become invalid.
+  virtual void OnThemeChanged(const Theme* alt, const Theme* neu);
+
+  // ----- resources
+  // The element's own dictionary (null unless filled).
+  const std::shared_ptr<ResourceDictionary>& get_Resources() const noexcept { return resources_; }
+  void set_Resources(std::shared_ptr<ResourceDictionary> woerterbuch);
+  // Up the chain (overlay entries lead to their owner) through every own dictionary,
+  // at most 1024 nodes, then the element's theme (or the light default theme).
+  template <class T>
+  bool TryFindResource(const RessourcenSchluessel<T>* schluessel, RessourcenWert<T>& wert) const;
+  template <class T>
+  bool TryFindResource(const std::shared_ptr<const RessourcenSchluessel<T>>& schluessel, RessourcenWert<T>& wert) const {
+    return TryFindResource(schluessel.get(), wert);
+  }
+  // The element's theme, or the light default theme when it has none (may be null
+  // when no default was installed).
+  const Theme* get_WirksamesTheme() const;
+
+  // ----- names
+  static constexpr std::int32_t HoechsteKette = 1024;
+  // Depth first over the visual children, a Popup's child and a ContentControl's
+  // content; names inside a UserControl or Window (other than this one) belong to them.
+  FrameworkElement* FindName(std::u16string_view name);
+  // Null or empty is valid; else a letter or "_" first, then letters, decimal digits, "_".
+  static bool IstName(std::u16string_view name) noexcept;
+
+  // Type tests the tree's users answer for their classes (the library of controls sits
+  // above this one).
+  virtual bool get_IstControl() const noexcept { return false; }
+  virtual bool get_HaeltEigeneNamen() const noexcept { return false; }  // UserControl, Window
+  virtual Visual* get_PopupKind() const noexcept { return nullptr; }    // a Popup's child
+  virtual Visual* get_InhaltsVisual() const noexcept { return nullptr; }  // a ContentControl's visual content
+
+  // Marked on elements a control template created.
+  bool get_IstVorlagenTeil() const noexcept { return vorlagenTeil_; }
+  void MarkiereVorlagenTeil(bool teil) noexcept { vorlagenTeil_ = teil; }
+  // Set on a template root when it was taken off its control.
+  bool get_IstAbgeloest() const noexcept { return abgeloest_; }
+  void MarkiereAbgeloest(bool abgeloest) noexcept { abgeloest_ = abgeloest; }
+
+  // ----- styles
+  // The theme's style for the element's run-time type at level Theme (re-applied when
+  // it is the same style). Elements get it when they are first attached or measured,
+  // because the constructor of this class does not know the final type yet; a
+  // constructor of a concrete class may call it at its end.
+  static void WendeThemeStilAn(FrameworkElement& element, const Theme* theme);
+  void WendeThemeStilAn() { WendeThemeStilAn(*this, get_WirksamesTheme()); }
+  static void WendeImplizitenStilAn(FrameworkElement& element);
+  const std::shared_ptr<StilZustand>& get_ThemeStilZustand() const noexcept { return themeZustand_; }
+  const std::shared_ptr<StilZustand>& get_StilZustand() const noexcept { return stilZustand_; }
 
   void RichtungGeaendert();
   void BringIntoView(double x, double y, double width, double height);
@@ -73,10 +126,37 @@ class FrameworkElement : public UIElement {
   const graphics::Size& get_BegrenzteWunschgroesse() const noexcept { return begrenzt_; }
 
  private:
+  const ResourceDictionary* ThemeWoerterbuch() const;
+  void StilGeaendert(const StylePtr& neu);
+  void ThemeGewechselt(const Theme* alt, const Theme* neu);
+  void WendeThemeStilAnFallsOffen();
+  friend void ImpliziteNachEinhaengen(Visual& kind);
+
+  std::shared_ptr<ResourceDictionary> resources_;
+  std::shared_ptr<StilZustand> themeZustand_;
+  std::shared_ptr<StilZustand> stilZustand_;
   graphics::Size begrenzt_;
+  bool themeStilOffen_ = true;
+  bool implizitGesetzt_ = false;
+  bool vorlagenTeil_ = false;
+  bool abgeloest_ = false;
   // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
   // change of the effective value, inherited ones included.
   bool rtl_ = false;
 };
+
+template <class T>
+bool FrameworkElement::TryFindResource(const RessourcenSchluessel<T>* schluessel, RessourcenWert<T>& wert) const {
+  if (!schluessel) throw NullArgumentFehler("schluessel");
+  const Visual* v = this;
+  for (std::int32_t n = 0; v && n < HoechsteKette; ++n, v = v->get_RoutenEltern()) {
+    if (!v->get_IstRahmenelement()) continue;
+    const auto& eigen = static_cast<const FrameworkElement*>(v)->resources_;
+    if (eigen && eigen->TryGet(schluessel, wert)) return true;
+  }
+  if (const ResourceDictionary* d = ThemeWoerterbuch()) return d->TryGet(schluessel, wert);
+  wert = RessourcenWert<T>{};
+  return false;
+}
 
 }  // namespace ostrel::ui

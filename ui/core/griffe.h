@@ -1,31 +1,34 @@
 #pragma once
-// Handles of the classes that element properties refer to but that other parts of the
-// toolkit own (styles, themes). Until their owners exist they are empty classes
-// compared by identity; the owners replace these definitions. Cursors are complete
-// (cursor.h).
+// Handles of the styling classes that element properties refer to (styles, themes),
+// without their definitions (ui/core/style.h, ui/core/theme.h include the element
+// tree). Their value rules are fixed here, before any property uses them: identity,
+// and the printable form the class gives. Cursors are complete (cursor.h).
 
 #include <memory>
+#include <string>
 
-#include "base/typ.h"
 #include "ui/core/cursor.h"
+#include "ui/core/wertart.h"
 
 namespace ostrel::ui {
 
-class Style {
-  OSTREL_WURZELKLASSE(Style)
- public:
-  virtual ~Style() = default;
-};
-
-class Theme {
-  OSTREL_WURZELKLASSE(Theme)
- public:
-  virtual ~Theme() = default;
-};
+class Style;
+class Theme;
 
 using StylePtr = std::shared_ptr<const Style>;
 using ThemePtr = std::shared_ptr<const Theme>;
 // "object" properties (DataContext, Tag, Gestenerkenner): any shared value, by identity.
 using Objekt = std::shared_ptr<const void>;
+
+template <>
+struct WertArt<StylePtr> {
+  static bool Gleich(const StylePtr& a, const StylePtr& b) noexcept { return a == b; }
+  static void Drucke(std::string& aus, const StylePtr& wert);  // "Style" (the type's name)
+};
+template <>
+struct WertArt<ThemePtr> {
+  static bool Gleich(const ThemePtr& a, const ThemePtr& b) noexcept { return a == b; }
+  static void Drucke(std::string& aus, const ThemePtr& wert);  // the theme's name
+};
 
 }  // namespace ostrel::ui

@@ -86,10 +86,11 @@ struct Nahtstellen {
   static inline void (*BadgeAngeordnet)(UIElement& element) = nullptr;
   static inline void (*AutomationGeaendert)(UIElement& element) = nullptr;
 
-  // ----- styling and names
-  static inline void (*StilGeaendert)(FrameworkElement& element, const Style* neu) = nullptr;
-  static inline void (*ThemeGewechselt)(FrameworkElement& element, const Theme* alt, const Theme* neu) = nullptr;
-  static inline bool (*IstName)(const char16_t* text, std::size_t laenge) = nullptr;
+  // ----- styling
+  // The light default theme (the Fluent theme's provider): the theme of every element
+  // without one and the last place of every resource lookup. Installed by the host's
+  // start (and test mains) before the first element exists; one object every time.
+  static inline const std::shared_ptr<const Theme>& (*HellesTheme)() = nullptr;
 };
 
 }  // namespace ostrel::ui

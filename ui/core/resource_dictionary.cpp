@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/faden.h"
+#include "ui/core/implizite_ressourcen.h"
 
 namespace ostrel::ui {
 
@@ -75,9 +76,9 @@ struct ResourceDictionary::Innen {
     if (const auto it = eintraege.find(k); it != eintraege.end()) return &it->second.wert;
     const EingebundeneListe* l = Liste();
     if (!l || l->eintraege_.empty() || tiefe >= HoechsteTiefe) return nullptr;
-    for (auto it = l->eintraege_.rbegin(); it != l->eintraege_.rend(); ++it) {
+    for (auto it = l->innen_.rbegin(); it != l->innen_.rend(); ++it) {
       if (++budget > HoechsteBesuche) return nullptr;
-      if (const std::any* w = (*it)->innen_->Suche(k, tiefe + 1, budget)) return w;
+      if (const std::any* w = (*it)->Suche(k, tiefe + 1, budget)) return w;
     }
     return nullptr;
   }
@@ -206,6 +207,7 @@ void ResourceDictionary::SetzeWert(const std::shared_ptr<const RessourcenSchlues
   if (!neu && gleich(it->second.wert, wert)) return;
   it->second.schluessel = schluessel;
   it->second.wert = std::move(wert);
+  ImpliziteRessourcen::Merke(schluessel.get());
   innen_->MeldeNeu();
 }
 
@@ -213,6 +215,8 @@ const std::any* ResourceDictionary::SucheWert(const RessourcenSchluesselBasis* s
   std::int32_t budget = 1;
   return innen_->Suche(schluessel, 0, budget);
 }
+
+void ResourceDictionary::PruefeBesitz() { innen_->PruefeSchreiben(false); }
 
 std::uint32_t ResourceDictionary::FriereEin() {
   if (!innen_->Eingefroren()) innen_->PruefeSchreiben(false);
@@ -282,7 +286,11 @@ void ResourceDictionary::EingebundeneListe::InsertItem(std::int32_t index,
   Pruefe(item);
   if (get_Count() >= HoechsteEingebundene) throw UngueltigeOperation(MeldungZuViele);
   if (index < 0 || index > get_Count()) detail::WirfListenIndex(index);
+  // Room first, so the two inserts below cannot fail half-way.
+  innen_.reserve(innen_.size() + 1);
+  eintraege_.reserve(eintraege_.size() + 1);
   item->innen_->TrageEin(besitzer_);
+  innen_.insert(innen_.begin() + index, item->innen_.get());
   eintraege_.insert(eintraege_.begin() + index, item);
   besitzer_.innen_->MeldeNeu();
 }
@@ -293,6 +301,7 @@ void ResourceDictionary::EingebundeneListe::RemoveItem(std::int32_t index) {
   const auto entfernt = eintraege_[static_cast<std::size_t>(index)];
   entfernt->innen_->TrageAus(besitzer_);
   eintraege_.erase(eintraege_.begin() + index);
+  innen_.erase(innen_.begin() + index);
   besitzer_.innen_->MeldeNeu();
 }
 

@@ -26,6 +26,8 @@
 namespace ostrel::ui {
 
 class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionary> {
+  struct Innen;
+
  public:
   static constexpr std::int32_t HoechsteEingebundene = 64;
   static constexpr std::int32_t HoechsteTiefe = 16;
@@ -54,6 +56,8 @@ class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionar
     explicit EingebundeneListe(ResourceDictionary& besitzer) noexcept : besitzer_(besitzer) {}
     ResourceDictionary& besitzer_;
     std::vector<std::shared_ptr<ResourceDictionary>> eintraege_;
+    // The same dictionaries' insides, so a lookup reaches each map in one step.
+    std::vector<Innen*> innen_;
   };
 
   // Dictionaries live behind a shared reference: the dictionaries they are merged into
@@ -81,6 +85,9 @@ class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionar
   // many dictionaries the walk met (again the same number when called again).
   std::uint32_t FriereEin();
   bool get_IstEingefroren() const noexcept;
+  // The owner-thread check of a write, without the frozen check: the first caller's
+  // thread claims the dictionary (themes use it for their style table).
+  void PruefeBesitz();
 
   // The merged list, created on first use; a frozen dictionary without one hands out
   // the shared empty list, which refuses every insertion as frozen.
@@ -96,7 +103,6 @@ class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionar
   bool get_IstAusstehend() const noexcept;
 
  private:
-  struct Innen;
   using Gleichheit = bool (*)(const std::any&, const std::any&);
 
   ResourceDictionary();

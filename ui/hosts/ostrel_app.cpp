@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "ui/core/anwendung.h"
 #include "ui/hosts/headless/headless_host.h"
+#include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
 
@@ -44,6 +45,8 @@ std::optional<HostArt> Hostwahl::Waehle(Plattformart plattform, std::optional<st
 
 int OstrelApp::Starte(OstrelAnwendung* anwendung, std::optional<HostArt> art) {
   if (!anwendung) throw NullArgumentFehler("anwendung");
+  // Before the application builds its first element.
+  Fluent::Installiere();
   HostArt kind;
   if (!anwendung->get_MitHauptfenster()) {
     kind = HostArt::Headless;

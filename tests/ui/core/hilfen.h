@@ -83,6 +83,17 @@ inline void AufEigenemThread(const std::function<void()>& f) {
   if (auto fehler = AufAnderemThread(f)) std::rethrow_exception(fehler);
 }
 
+// The message of what f raised, or "(kein Fehler)".
+template <class F>
+std::string FehlerText(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(kein Fehler)";
+}
+
 inline std::string MeldungVonPtr(const std::exception_ptr& e) { return MeldungVon(e); }
 
 }  // namespace ostrel::ui::test

@@ -1,0 +1,78 @@
+#pragma once
+// The base of every templated element, its template half: the "Template" property,
+// building the template on first measure (or on ApplyTemplate) and replacing it when
+// "Template" changes, clean-up after a failed build, and the typed lookup of named
+// template parts. The appearance properties and focus visuals come with the basic
+// controls; visual states are not built yet.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/text.h"
+#include "ui/controls/control_template.h"
+#include "ui/controls/vorlagen_kontext.h"
+#include "ui/core/anwendung.h"
+#include "ui/core/framework_element.h"
+
+namespace ostrel::ui {
+
+class Control : public FrameworkElement {
+  OSTREL_KLASSE(Control, FrameworkElement)
+
+ public:
+  static OstrelProperty<ControlTemplatePtr>* const TemplateProperty;
+  static constexpr std::int32_t HoechsteTiefe = 1024;
+
+  Control() = default;
+  ~Control() override;
+
+  // Builds the template when one is pending; false when nothing was to be done.
+  bool ApplyTemplate();
+  // After a template was applied; parts are looked up here.
+  virtual void OnApplyTemplate() {}
+  // The template used while "Template" is absent.
+  virtual ControlTemplatePtr get_StandardVorlage() const { return nullptr; }
+
+  graphics::Size MeasureOverride(double width, double height) override;
+  graphics::Size ArrangeOverride(double width, double height) override;
+  bool HitTestCore(double x, double y) override;
+  bool get_IstControl() const noexcept override { return true; }
+
+  // The part of type T under the name, or null; a missing or mistyped required part
+  // is reported (null when a handler marked it handled) and else raised.
+  template <class T>
+  std::shared_ptr<T> GetTemplateChild(std::u16string_view name, bool erforderlich = false) const;
+
+  const std::shared_ptr<FrameworkElement>& get_Vorlagenwurzel() const noexcept { return wurzel_; }
+  const std::shared_ptr<VorlagenKontext>& get_Vorlagenkontext() const noexcept { return kontext_; }
+
+  static void MarkiereVorlagenTeile(Visual& element, std::int32_t tiefe);
+  void EntferneVorlage();
+  static void AufraeumenNachFehler(Control& control, VorlagenKontext& kontext, FrameworkElement* wurzel);
+
+ private:
+  // Reports; returns when a handler marked it handled, raises it otherwise.
+  static void MeldeTeilfehler(const std::string& meldung);
+  static void PruefeTeilname(std::u16string_view name);
+
+  std::shared_ptr<FrameworkElement> wurzel_;
+  std::shared_ptr<VorlagenKontext> kontext_;
+  bool vorlageNoetig_ = true;
+};
+
+template <class T>
+std::shared_ptr<T> Control::GetTemplateChild(std::u16string_view name, bool erforderlich) const {
+  PruefeTeilname(name);
+  const std::shared_ptr<Visual> teil = kontext_ ? kontext_->FindeTeil(name) : nullptr;
+  if (auto passend = std::dynamic_pointer_cast<T>(teil)) return passend;
+  if (!erforderlich) return nullptr;
+  const std::string n = Utf16ZuUtf8(name);
+  const std::string meldung = teil ? "Der Teil „" + n + "“ der Vorlage von " + get_Typ().Name() + " ist ein " +
+                                         teil->get_Typ().Name() + ", erwartet war " + T::KlassenTyp().Name() + "."
+                                   : "Die Vorlage von " + get_Typ().Name() + " hat keinen Teil „" + n + "“.";
+  MeldeTeilfehler(meldung);
+  return nullptr;
+}
+
+}  // namespace ostrel::ui

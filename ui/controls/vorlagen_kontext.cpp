@@ -1,0 +1,114 @@
+#include "ui/controls/vorlagen_kontext.h"
+
+#include "base/text.h"
+#include "ui/controls/control.h"
+#include "ui/core/nahtstellen.h"
+
+namespace ostrel::ui {
+
+const VorlagenKontext::KeinWertMarke VorlagenKontext::KeinWert{};
+
+namespace {
+
+constexpr const char* MeldungFremd =
+    "Das Ziel gehört nicht zum Baum der Vorlage (nicht das Control selbst, kein fremdes Element).";
+
+// The top of the visual parent chain, or null when it lies more than `hoechstens` steps up.
+const Visual* Oberstes(const Visual* v, std::int32_t hoechstens) noexcept {
+  for (std::int32_t n = 0; n <= hoechstens; ++n) {
+    const Visual* e = v->get_VisualParent();
+    if (!e) return v;
+    v = e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string VorlagenKontext::Rechner::ToString() const {
+  std::string ziel, dauer;
+  if (Ziel) ziel = Ziel->get_Typ().Name();
+  if (Dauer) dauer = Dauer->ToString();
+  return Druckform("Rechner")
+      .Feld("Ziel", ziel)
+      .Feld("Eigenschaft", Eigenschaft ? Eigenschaft->ToString() : std::string())
+      .Feld("Wert", std::string(Wert ? "Func" : ""))
+      .Feld("Dauer", dauer)
+      .Fertig();
+}
+
+std::shared_ptr<VorlagenKontext> VorlagenKontext::Neu(Control& control) {
+  return std::shared_ptr<VorlagenKontext>(new VorlagenKontext(control));
+}
+
+VorlagenKontext::~VorlagenKontext() = default;
+
+void VorlagenKontext::MerkeTeil(std::u16string_view name, std::shared_ptr<Visual> element) {
+  if (IstNurLeerraum(name)) throw ArgumentFehler("Der Name darf nicht leer sein.", "name");
+  if (!element) throw NullArgumentFehler("element");
+  if (teile_.find(name) != teile_.end())
+    throw ArgumentFehler("Der Teil „" + Utf16ZuUtf8(name) + "“ ist in dieser Vorlage schon vergeben.", "name");
+  teile_.emplace(std::u16string(name), std::move(element));
+}
+
+std::shared_ptr<Visual> VorlagenKontext::FindeTeil(std::u16string_view name) const {
+  const auto it = teile_.find(name);
+  return it == teile_.end() ? nullptr : it->second;
+}
+
+bool VorlagenKontext::GehoertZurVorlage(const Visual* element) const {
+  if (!element || element == &control_) return false;
+  if (wurzel_) {
+    // Applied: the root's subtree only.
+    const Visual* v = element;
+    for (std::int32_t n = 0; v && n <= HoechsteSchritte; ++n, v = v->get_VisualParent())
+      if (v == wurzel_) return true;
+    return false;
+  }
+  // Being built: a tree attached nowhere, neither the control's nor a window's.
+  const Visual* oben = Oberstes(element, HoechsteSchritte);
+  if (!oben) return false;
+  const Visual* controlOben = Oberstes(&control_, HoechsteSchritte);
+  if (!controlOben || oben == controlOben) return false;
+  if (Nahtstellen::EingabeVon && Nahtstellen::EingabeVon(*oben)) return false;
+  return true;
+}
+
+void VorlagenKontext::SetzeWurzel(const Visual& wurzel) {
+  wurzel_ = &wurzel;
+  for (const auto& z : ziele_) {
+    const auto ziel = z.Ziel.lock();
+    if (ziel && !GehoertZurVorlage(ziel.get())) throw ArgumentFehler(MeldungFremd, "ziel");
+  }
+}
+
+void VorlagenKontext::PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft) const {
+  if (geloest_) throw UngueltigeOperation("Die Vorlage ist schon ersetzt.");
+  if (!GehoertZurVorlage(ziel)) throw ArgumentFehler(MeldungFremd, "ziel");
+  if (eigenschaft->get_IsReadOnly()) throw ArgumentFehler(eigenschaft->ToString() + " ist nur lesbar.", "zielEigenschaft");
+}
+
+void VorlagenKontext::Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft,
+                                  std::shared_ptr<const std::function<void()>> aktualisiere,
+                                  std::optional<Rechner> rechner,
+                                  std::initializer_list<const OstrelProperty<>*> eigenschaften) {
+  aktualisierungen_.push_back(aktualisiere);
+  ziele_.push_back({ziel->weak_from_this(), eigenschaft, nullptr});
+  if (rechner) rechner_.push_back(std::move(*rechner));
+  const auto rufe = [aktualisiere] { (*aktualisiere)(); };
+  abos_.push_back(FrameworkElement::ThemeProperty->Abonniere(control_, rufe));
+  for (const OstrelProperty<>* p : eigenschaften) {
+    if (!p) throw NullArgumentFehler("eigenschaft");
+    abos_.push_back(p->Abonniere(control_, rufe));
+  }
+}
+
+void VorlagenKontext::Loese() {
+  geloest_ = true;
+  auto abos = std::move(abos_);
+  abos_.clear();
+  for (auto& a : abos) a.Dispose();
+  aktualisierungen_.clear();
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,222 @@
+#pragma once
+// The context of one applied template: the named parts, and the template bindings that
+// keep properties of the parts equal to values computed from the control. Bindings run
+// one way (control to part), write at level Lokal, re-evaluate when the control's
+// "Theme" or a named control property changes, and fall silent when the context is
+// released (the template was replaced or its build failed).
+//
+// Membership of a binding target: while the template is built only an element of a
+// tree that is attached nowhere (its top has no input manager) passes; once the build
+// function returned the root, every bound target must be the root or below it, and
+// later bindings are held to the same rule.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/druckform.h"
+#include "base/fehler.h"
+#include "base/zeit.h"
+#include "ui/core/animation/animator.h"
+#include "ui/core/framework_element.h"
+
+namespace ostrel::ui {
+
+class Control;
+
+class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
+ public:
+  static constexpr std::int32_t HoechsteSchritte = 10'000;
+
+  // The marker of a conditional binding that currently gives no value.
+  struct KeinWertMarke {};
+  static const KeinWertMarke KeinWert;
+
+  // What one computed binding would give its part; equal when target, property,
+  // function (the same object) and duration are.
+  struct Rechner {
+    const Visual* Ziel = nullptr;
+    const OstrelProperty<>* Eigenschaft = nullptr;
+    std::shared_ptr<const std::function<std::any(Control&)>> Wert;
+    std::optional<Zeitspanne> Dauer;
+
+    friend bool operator==(const Rechner& a, const Rechner& b) noexcept {
+      return a.Ziel == b.Ziel && a.Eigenschaft == b.Eigenschaft && a.Wert == b.Wert && a.Dauer == b.Dauer;
+    }
+    std::string ToString() const;
+  };
+
+  struct GebundenesZiel {
+    std::weak_ptr<Visual> Ziel;
+    const OstrelProperty<>* Eigenschaft = nullptr;
+    const OstrelProperty<>* Quelle = nullptr;  // the property-to-property form only
+  };
+
+  static std::shared_ptr<VorlagenKontext> Neu(Control& control);
+  VorlagenKontext(const VorlagenKontext&) = delete;
+  VorlagenKontext& operator=(const VorlagenKontext&) = delete;
+  ~VorlagenKontext();
+
+  Control& get_Control() const noexcept { return control_; }
+  bool get_IstGeloest() const noexcept { return geloest_; }
+  const std::vector<GebundenesZiel>& get_GebundeneZiele() const noexcept { return ziele_; }
+  const std::vector<Rechner>& get_Rechner() const noexcept { return rechner_; }
+
+  // Registers a named part (ordinal, case-sensitive; a name only once) and returns it.
+  template <class T>
+  std::shared_ptr<T> Teil(std::u16string_view name, std::shared_ptr<T> element) {
+    MerkeTeil(name, element);
+    return element;
+  }
+  // The part registered under the name, or null.
+  std::shared_ptr<Visual> FindeTeil(std::u16string_view name) const;
+
+  // Property to property: the part's property follows the control's `quelle`.
+  template <class T>
+  void Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, const OstrelProperty<T>* quelle,
+             UebergangPtr<T> uebergang = nullptr);
+  // Computed, re-evaluated on "Theme" and on the named control properties.
+  template <class T>
+  void Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<T(Control&)> berechne,
+             UebergangPtr<T> uebergang = nullptr, std::initializer_list<const OstrelProperty<>*> eigenschaften = {});
+  // Computed with a condition: while it is false the part's Lokal value is removed.
+  template <class T>
+  void Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
+             std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
+             std::initializer_list<const OstrelProperty<>*> eigenschaften);
+
+  // Whether an element may be bound (see the header comment); never the control.
+  bool GehoertZurVorlage(const Visual* element) const;
+  // The root the build function returned; from now on targets must lie below it.
+  // Refuses when a target bound so far does not.
+  void SetzeWurzel(const Visual& wurzel);
+
+  // Releases: bindings fall silent, subscriptions end; parts and records stay.
+  void Loese();
+
+ private:
+  template <class T>
+  class Bindung;
+
+  explicit VorlagenKontext(Control& control) noexcept : control_(control) {}
+  void MerkeTeil(std::u16string_view name, std::shared_ptr<Visual> element);
+  void PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft) const;
+  void Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft, std::shared_ptr<const std::function<void()>> aktualisiere,
+                   std::optional<Rechner> rechner, std::initializer_list<const OstrelProperty<>*> eigenschaften);
+
+  Control& control_;
+  std::map<std::u16string, std::shared_ptr<Visual>, std::less<>> teile_;
+  std::vector<Abmeldung> abos_;
+  std::vector<std::shared_ptr<const std::function<void()>>> aktualisierungen_;
+  std::vector<GebundenesZiel> ziele_;
+  std::vector<Rechner> rechner_;
+  const Visual* wurzel_ = nullptr;
+  bool geloest_ = false;
+};
+
+namespace detail {
+OstrelObject& AlsObjekt(Control& control) noexcept;
+}
+
+template <class T>
+class VorlagenKontext::Bindung {
+ public:
+  Bindung(const std::shared_ptr<VorlagenKontext>& kontext, Visual& ziel, const OstrelProperty<T>* eigenschaft,
+          std::function<bool(Control&)> wenn, std::function<T(Control&)> berechne, UebergangPtr<T> uebergang)
+      : kontext_(kontext),
+        control_(kontext->control_),
+        ziel_(ziel.weak_from_this()),
+        eigenschaft_(eigenschaft),
+        wenn_(std::move(wenn)),
+        berechne_(std::move(berechne)),
+        uebergang_(std::move(uebergang)) {}
+
+  void Aktualisiere(bool erstmals) const {
+    const auto k = kontext_.lock();
+    if (!k || k->geloest_) return;
+    const auto ziel = ziel_.lock();
+    if (!ziel) return;
+    SignalArgs::Bereich bereich;
+    try {
+      if (!wenn_ || wenn_(control_)) {
+        T wert = berechne_(control_);
+        if (!erstmals && uebergang_)
+          Animator::Animiere<T>(ziel.get(), eigenschaft_, std::move(wert), uebergang_, Vorrang::Lokal);
+        else
+          ziel->SetValue(eigenschaft_, std::move(wert), Vorrang::Lokal);
+      } else {
+        ziel->ClearValue(eigenschaft_, Vorrang::Lokal);
+      }
+    } catch (...) {
+      const std::exception_ptr e = std::current_exception();
+      if (!SignalArgs::MeldeEinmal(e)) throw;
+    }
+  }
+
+  std::shared_ptr<const std::function<std::any(Control&)>> WertFunktion() const {
+    return std::make_shared<const std::function<std::any(Control&)>>(
+        [wenn = wenn_, berechne = berechne_](Control& c) -> std::any {
+          if (wenn && !wenn(c)) return &KeinWert;
+          T wert = berechne(c);
+          if constexpr (detail::IstOptional<T>::value) {
+            if (!wert) return {};
+            return *wert;
+          } else {
+            return wert;
+          }
+        });
+  }
+
+ private:
+  std::weak_ptr<VorlagenKontext> kontext_;
+  Control& control_;
+  std::weak_ptr<Visual> ziel_;
+  const OstrelProperty<T>* eigenschaft_;
+  std::function<bool(Control&)> wenn_;
+  std::function<T(Control&)> berechne_;
+  UebergangPtr<T> uebergang_;
+};
+
+template <class T>
+void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
+                            std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
+                            std::initializer_list<const OstrelProperty<>*> eigenschaften) {
+  if (!ziel) throw NullArgumentFehler("ziel");
+  if (!zielEigenschaft) throw NullArgumentFehler("zielEigenschaft");
+  if (!berechne) throw NullArgumentFehler("berechne");
+  PruefeBindung(ziel, zielEigenschaft);
+  auto bindung = std::make_shared<const Bindung<T>>(shared_from_this(), *ziel, zielEigenschaft, std::move(wenn),
+                                                    std::move(berechne), uebergang);
+  bindung->Aktualisiere(true);
+  auto aktualisiere = std::make_shared<const std::function<void()>>([bindung] { bindung->Aktualisiere(false); });
+  Rechner r{ziel, zielEigenschaft, bindung->WertFunktion(),
+            uebergang ? std::optional<Zeitspanne>(uebergang->get_Dauer()) : std::nullopt};
+  Registriere(ziel, zielEigenschaft, std::move(aktualisiere), std::move(r), eigenschaften);
+}
+
+template <class T>
+void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<T(Control&)> berechne,
+                            UebergangPtr<T> uebergang, std::initializer_list<const OstrelProperty<>*> eigenschaften) {
+  Binde<T>(ziel, zielEigenschaft, std::function<bool(Control&)>(), std::move(berechne), std::move(uebergang),
+           eigenschaften);
+}
+
+template <class T>
+void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, const OstrelProperty<T>* quelle,
+                            UebergangPtr<T> uebergang) {
+  if (!quelle) throw NullArgumentFehler("quelle");
+  Binde<T>(
+      ziel, zielEigenschaft, std::function<bool(Control&)>(),
+      [quelle](Control& c) { return detail::AlsObjekt(c).GetValue(quelle); }, std::move(uebergang), {quelle});
+  ziele_.back().Quelle = quelle;
+  rechner_.pop_back();
+}
+
+}  // namespace ostrel::ui

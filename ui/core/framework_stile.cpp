@@ -1,0 +1,194 @@
+// FrameworkElement's connections to its surroundings: resources, names, the theme's
+// default style, the "Style" property's style and implicit styles.
+
+#include <unordered_set>
+#include <vector>
+
+#include "base/fehler.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "ui/core/erster_fehler.h"
+#include "ui/core/framework_element.h"
+#include "ui/core/implizite_ressourcen.h"
+#include "ui/core/nahtstellen.h"
+#include "ui/core/stil_zustand.h"
+#include "ui/core/theme.h"
+
+namespace ostrel::ui {
+
+void WertArt<StylePtr>::Drucke(std::string& aus, const StylePtr& wert) {
+  if (wert) aus += "Style";
+}
+
+void FrameworkElement::OnThemeChanged(const Theme*, const Theme*) {
+  Markiere(true);
+  InvalidateVisual();
+}
+
+void FrameworkElement::set_Resources(std::shared_ptr<ResourceDictionary> woerterbuch) {
+  PruefeZugriff();
+  resources_ = std::move(woerterbuch);
+}
+
+const Theme* FrameworkElement::get_WirksamesTheme() const {
+  if (const Theme* t = GetValue(ThemeProperty).get()) return t;
+  return Theme::Standard().get();
+}
+
+const ResourceDictionary* FrameworkElement::ThemeWoerterbuch() const {
+  const Theme* t = get_WirksamesTheme();
+  return t ? &t->get_Woerterbuch() : nullptr;
+}
+
+// ----- names
+
+bool FrameworkElement::IstName(std::u16string_view name) noexcept {
+  for (std::size_t i = 0; i < name.size();) {
+    const Codepunkt c = LiesCodepunkt(name, i);
+    if (!c.gueltig) return false;
+    const bool passt =
+        c.wert == U'_' || unicode::IstBuchstabe(c.wert) || (i > 0 && unicode::IstDezimalziffer(c.wert));
+    if (!passt) return false;
+    i += c.laenge;
+  }
+  return true;
+}
+
+FrameworkElement* FrameworkElement::FindName(std::u16string_view name) {
+  if (name.empty()) return nullptr;
+  std::vector<Visual*> stapel{this};
+  std::unordered_set<const Visual*> besucht;
+  while (!stapel.empty()) {
+    Visual* v = stapel.back();
+    stapel.pop_back();
+    if (!besucht.insert(v).second) continue;
+    auto* fe = v->get_IstRahmenelement() ? static_cast<FrameworkElement*>(v) : nullptr;
+    if (fe) {
+      const auto eigen = fe->GetValue(NameProperty);
+      if (eigen && *eigen == name) return fe;
+      if (fe != this && fe->get_HaeltEigeneNamen()) continue;
+    }
+    for (std::int32_t i = v->get_Kinderzahl(); i-- > 0;)
+      if (Visual* k = v->GetVisualChild(i)) stapel.push_back(k);
+    if (fe) {
+      if (Visual* p = fe->get_PopupKind()) stapel.push_back(p);
+      if (Visual* c = fe->get_InhaltsVisual()) stapel.push_back(c);
+    }
+  }
+  return nullptr;
+}
+
+// ----- styles
+
+void FrameworkElement::WendeThemeStilAn(FrameworkElement& element, const Theme* theme) {
+  element.themeStilOffen_ = false;
+  StylePtr stil = theme ? theme->StilFuer(&element.get_Typ()) : nullptr;
+  if (element.themeZustand_) {
+    if (element.themeZustand_->get_Style() == stil) {
+      const auto halt = element.themeZustand_;
+      halt->Wende();
+      return;
+    }
+    const auto alt = std::move(element.themeZustand_);
+    alt->Loese(stil.get());
+  }
+  if (!stil) return;
+  auto z = StilZustand::Neu(element, std::move(stil), Vorrang::Theme, Vorrang::Theme);
+  element.themeZustand_ = z;
+  z->Wende();
+}
+
+void FrameworkElement::WendeThemeStilAnFallsOffen() {
+  if (themeStilOffen_) WendeThemeStilAn(*this, get_WirksamesTheme());
+}
+
+void FrameworkElement::StilGeaendert(const StylePtr& neu) {
+  const auto alt = std::move(stilZustand_);
+  stilZustand_.reset();
+  if (neu) {
+    try {
+      if (!get_Typ().IstAbgeleitetVon(neu->get_TargetType()))
+        throw UngueltigeOperation("Der Style für " + neu->get_TargetType().Name() + " passt nicht auf " +
+                                  get_Typ().Name() + ".");
+      neu->Versiegle();
+    } catch (...) {
+      if (alt) alt->Loese(nullptr);
+      throw;
+    }
+  }
+  if (alt) alt->Loese(neu.get());
+  if (!neu) return;
+  auto z = StilZustand::Neu(*this, neu, Vorrang::Style, Vorrang::Trigger);
+  stilZustand_ = z;
+  z->Wende();
+}
+
+void FrameworkElement::ThemeGewechselt(const Theme* alt, const Theme* neu) {
+  ErsterFehler fehler;
+  {
+    SignalArgs::Bereich bereich;
+    fehler.GemeldeterSchritt([&] { WendeThemeStilAn(*this, neu ? neu : Theme::Standard().get()); });
+    if (const auto z = stilZustand_) fehler.GemeldeterSchritt([&] { z->Wende(); });
+    fehler.GemeldeterSchritt([&] { OnThemeChanged(alt, neu); });
+  }
+  fehler.Wirf();
+}
+
+void FrameworkElement::WendeImplizitenStilAn(FrameworkElement& element) {
+  if (!ImpliziteRessourcen::get_StileInGebrauch()) return;
+  StylePtr gefunden;
+  if (!element.vorlagenTeil_ || element.get_IstControl()) {
+    const auto& schluessel = ImpliziteRessourcen::Stil(&element.get_Typ());
+    const Visual* v = element.get_RoutenEltern();
+    for (std::int32_t n = 0; v && n < HoechsteKette && !gefunden; ++n, v = v->get_RoutenEltern()) {
+      if (!v->get_IstRahmenelement()) continue;
+      const auto& d = static_cast<const FrameworkElement*>(v)->resources_;
+      StylePtr s;
+      if (d && d->TryGet(schluessel, s) && s) gefunden = std::move(s);
+    }
+  }
+  if (gefunden) {
+    element.SetValue(StyleProperty, std::move(gefunden), Vorrang::Theme);
+    element.implizitGesetzt_ = true;
+  } else if (element.implizitGesetzt_) {
+    element.implizitGesetzt_ = false;
+    element.ClearValue(StyleProperty, Vorrang::Theme);
+  }
+}
+
+namespace {
+
+void ImpliziteImTeilbaum(Visual& v, std::int32_t tiefe, ErsterFehler& fehler) {
+  if (v.get_IstRahmenelement())
+    fehler.GemeldeterSchritt([&] { FrameworkElement::WendeImplizitenStilAn(static_cast<FrameworkElement&>(v)); });
+  if (tiefe >= FrameworkElement::HoechsteKette) return;
+  std::vector<std::shared_ptr<Visual>> kinder;
+  for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i)
+    if (Visual* k = v.GetVisualChild(i)) kinder.push_back(k->shared_from_this());
+  for (const auto& k : kinder)
+    if (k->get_VisualParent() == &v) ImpliziteImTeilbaum(*k, tiefe + 1, fehler);
+  if (v.get_IstElement())
+    for (const auto& o : static_cast<UIElement&>(v).get_OffeneOverlays())
+      if (auto* ov = dynamic_cast<Visual*>(o.get())) ImpliziteImTeilbaum(*ov, tiefe + 1, fehler);
+}
+
+}  // namespace
+
+// At every insertion: the child's pending theme style, then implicit resources over
+// the subtree while any implicit key was ever stored.
+void ImpliziteNachEinhaengen(Visual& kind) {
+  if (kind.get_IstRahmenelement()) static_cast<FrameworkElement&>(kind).WendeThemeStilAnFallsOffen();
+  if (!ImpliziteRessourcen::get_StileInGebrauch() && !ImpliziteRessourcen::get_VorlagenInGebrauch()) return;
+  ErsterFehler fehler;
+  {
+    SignalArgs::Bereich bereich;
+    ImpliziteImTeilbaum(kind, 0, fehler);
+  }
+  fehler.Wirf();
+}
+
+namespace {
+[[maybe_unused]] const bool eingerichtet = (Nahtstellen::ImpliziteNachEinhaengen = &ImpliziteNachEinhaengen, true);
+}
+
+}  // namespace ostrel::ui

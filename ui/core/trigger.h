@@ -1,0 +1,140 @@
+#pragma once
+// Triggers of a style: a trigger adds its setters' values while all its conditions hold
+// (a property of the element equals a value) and runs actions when it becomes active
+// or inactive; an event trigger runs actions when a routed event reaches the element.
+// Both are built open and sealed with their style.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/core/abmeldung.h"
+#include "ui/core/animation/trigger_action.h"
+#include "ui/core/routed_event.h"
+#include "ui/core/setter.h"
+#include "ui/core/versiegelbare_liste.h"
+
+namespace ostrel::ui {
+
+class StilZustand;
+// Runs the state's re-evaluation after a condition property changed (stil_zustand.cpp).
+void BedingungGeaendert(StilZustand& zustand);
+
+template <class T = void>
+class Bedingung;
+
+template <>
+class Bedingung<void> {
+ public:
+  virtual ~Bedingung() = default;
+  const OstrelProperty<>* get_Property() const noexcept { return eigenschaft_; }
+  // The element's effective value of the property equals the condition's value.
+  virtual bool Gilt(const FrameworkElement& element) const = 0;
+  // After every change of the property on the element, the state re-evaluates (while
+  // it lives).
+  [[nodiscard]] virtual Abmeldung Abonniere(FrameworkElement& element, const std::weak_ptr<StilZustand>& zustand) const = 0;
+
+ protected:
+  explicit Bedingung(const OstrelProperty<>* eigenschaft) : eigenschaft_(eigenschaft) {
+    if (!eigenschaft) throw NullArgumentFehler("eigenschaft");
+  }
+
+ private:
+  const OstrelProperty<>* eigenschaft_;
+};
+
+template <class T>
+class Bedingung final : public Bedingung<void> {
+ public:
+  Bedingung(const OstrelProperty<T>* eigenschaft, T wert) : Bedingung<void>(eigenschaft), typisiert_(eigenschaft), wert_(std::move(wert)) {}
+
+  const T& get_Wert() const noexcept { return wert_; }
+  bool Gilt(const FrameworkElement& element) const override {
+    return WertArt<T>::Gleich(element.GetValue(typisiert_), wert_);
+  }
+  Abmeldung Abonniere(FrameworkElement& element, const std::weak_ptr<StilZustand>& zustand) const override {
+    // Only the weak reference is captured, so the handler fits std::function's own room.
+    return element.Abonniere(typisiert_, [zustand](OstrelObject&, const T&, const T&) {
+      if (auto z = zustand.lock()) BedingungGeaendert(*z);
+    });
+  }
+
+ private:
+  const OstrelProperty<T>* typisiert_;
+  T wert_;
+};
+
+class Trigger {
+ public:
+  Trigger() = default;
+  Trigger(const Trigger&) = delete;
+  Trigger& operator=(const Trigger&) = delete;
+
+  VersiegelbareListe<Bedingung<>>& get_Bedingungen() noexcept { return bedingungen_; }
+  VersiegelbareListe<Setter<>>& get_Setters() noexcept { return setters_; }
+  VersiegelbareListe<TriggerAction>& get_Eintrittsaktionen() noexcept { return eintritt_; }
+  VersiegelbareListe<TriggerAction>& get_Austrittsaktionen() noexcept { return austritt_; }
+  const VersiegelbareListe<Bedingung<>>& get_Bedingungen() const noexcept { return bedingungen_; }
+  const VersiegelbareListe<Setter<>>& get_Setters() const noexcept { return setters_; }
+  const VersiegelbareListe<TriggerAction>& get_Eintrittsaktionen() const noexcept { return eintritt_; }
+  const VersiegelbareListe<TriggerAction>& get_Austrittsaktionen() const noexcept { return austritt_; }
+
+  template <class T>
+  Trigger& Und(const OstrelProperty<T>* eigenschaft, std::type_identity_t<T> wert) {
+    bedingungen_.Add(std::make_shared<Bedingung<T>>(eigenschaft, std::move(wert)));
+    return *this;
+  }
+  template <class T>
+  Trigger& Setze(const OstrelProperty<T>* eigenschaft, typename Setter<T>::Schluessel ressource) {
+    setters_.Add(std::make_shared<Setter<T>>(eigenschaft, std::move(ressource)));
+    return *this;
+  }
+
+  void Versiegle() noexcept;
+  // False without conditions; otherwise whether every condition holds.
+  bool IstAktiv(const FrameworkElement& element) const;
+
+ private:
+  VersiegelbareListe<Bedingung<>> bedingungen_;
+  VersiegelbareListe<Setter<>> setters_;
+  VersiegelbareListe<TriggerAction> eintritt_;
+  VersiegelbareListe<TriggerAction> austritt_;
+};
+
+class EventTrigger {
+ public:
+  // An absent event is refused ("routedEvent").
+  explicit EventTrigger(const RoutedEvent<>* routedEvent, std::optional<std::u16string> sourceName = std::nullopt);
+  EventTrigger(const EventTrigger&) = delete;
+  EventTrigger& operator=(const EventTrigger&) = delete;
+
+  const RoutedEvent<>* get_RoutedEvent() const noexcept { return ereignis_; }
+  const std::optional<std::u16string>& get_SourceName() const noexcept { return quelle_; }
+  VersiegelbareListe<TriggerAction>& get_Actions() noexcept { return aktionen_; }
+  const VersiegelbareListe<TriggerAction>& get_Actions() const noexcept { return aktionen_; }
+
+ private:
+  const RoutedEvent<>* ereignis_;
+  std::optional<std::u16string> quelle_;
+  VersiegelbareListe<TriggerAction> aktionen_;
+};
+
+// A routed-event handler that every element the style is applied to receives.
+class EventSetter {
+ public:
+  // An absent event or handler is refused ("routedEvent", "handler"); the handler must
+  // fit the event's argument type.
+  EventSetter(const RoutedEvent<>* routedEvent, HandlerPtr handler, bool auchBehandelte = false);
+
+  const RoutedEvent<>* get_Event() const noexcept { return ereignis_; }
+  const HandlerPtr& get_Handler() const noexcept { return handler_; }
+  bool get_HandledEventsToo() const noexcept { return auchBehandelte_; }
+
+ private:
+  const RoutedEvent<>* ereignis_;
+  HandlerPtr handler_;
+  bool auchBehandelte_;
+};
+
+}  // namespace ostrel::ui
