@@ -63,6 +63,7 @@ std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
     e.sternSpalte = spaltenAchse_.HatStern(e.zelle.Column, e.zelle.ColumnSpan);
     e.sternZeile = zeilenAchse_.HatStern(e.zelle.Row, e.zelle.RowSpan);
   }
+  erfasst_ = k;
   return k;
 }
 
@@ -148,9 +149,15 @@ graphics::Size Grid::ArrangeOverride(double width, double height) {
   ze.Ordne(height);
   sp.Schreibe(spalten_);
   ze.Schreibe(zeilen_);
+  // The cells of the last measure serve while the children are the same ones: a cell
+  // property change or a child added or removed invalidates the measure, which runs
+  // again before this arrange.
   Kinderlauf lauf(*this);
+  std::size_t k = 0;
   lauf.FuerJedes([&](UIElement& kind) {
-    const Zellort z = Zelle(kind);
+    const bool bekannt = k < static_cast<std::size_t>(erfasst_) && eintraege_[k].kind == &kind;
+    const Zellort z = bekannt ? eintraege_[k].zelle : Zelle(kind);
+    ++k;
     kind.Arrange(sp[z.Column].Position, ze[z.Row].Position, sp.Summe(z.Column, z.ColumnSpan),
                  ze.Summe(z.Row, z.RowSpan));
   });

@@ -61,6 +61,7 @@ class Grid : public Panel {
   DefinitionCollection<RowDefinition> zeilen_;
   DefinitionCollection<ColumnDefinition> spalten_;
   std::vector<Eintrag> eintraege_;
+  std::int32_t erfasst_ = 0;
 };
 
 }  // namespace ostrel::ui
