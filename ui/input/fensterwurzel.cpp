@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::int32_t Tiefe = EingabeVerwaltung::HoechsteTiefe;
 
-const bool klassenHandler = [] {
+// On first construction: the events are statics of another file, whose initialisation
+// may come after this one's.
+void RegistriereKlassenHandler() {
+  static const bool einmal = [] {
   const Typ* typ = &Fensterwurzel::KlassenTyp();
   EventManager::RegisterClassHandler<KeyEventArgs>(typ, UIElement::PreviewKeyDownEvent, [](UIElement& s, KeyEventArgs& e) {
     if (e.Key == Key::Escape && e.Modifikatoren == ModifierKeys::None &&
@@ -38,13 +41,16 @@ const bool klassenHandler = [] {
                                                           e.set_Handled(true);
                                                       });
   return true;
-}();
+  }();
+  (void)einmal;
+}
 
 double Rest(double a, double b, double c) { return std::max(a - b - c, 0.0); }
 
 }  // namespace
 
 Fensterwurzel::Fensterwurzel(std::shared_ptr<UIElement> inhalt) {
+  RegistriereKlassenHandler();
   if (!inhalt) throw NullArgumentFehler("inhalt");
   if (inhalt->get_GebundeneEingabe()) throw UngueltigeOperation(InhaltIstWurzel);
   AddVisualChild(inhalt.get());

@@ -16,7 +16,10 @@ namespace {
 
 constexpr std::int32_t Tiefe = 1024;
 
-const bool eingerichtet = [] {
+// On first construction: the events are statics of another file, whose initialisation
+// may come after this one's.
+void RegistriereKlassenHandler() {
+  static const bool einmal = [] {
   const Typ* typ = &OverlayEintrag::KlassenTyp();
   EventManager::RegisterClassHandler<PointerEventArgs>(
       typ, UIElement::PointerPressedEvent, [](UIElement& s, PointerEventArgs& e) { static_cast<OverlayEintrag&>(s).Ausserhalb(e); });
@@ -24,6 +27,12 @@ const bool eingerichtet = [] {
                                                             [](UIElement& s, PointerWheelEventArgs& e) {
                                                               static_cast<OverlayEintrag&>(s).Ausserhalb(e);
                                                             });
+  return true;
+  }();
+  (void)einmal;
+}
+
+const bool nahtstellen = [] {
   Nahtstellen::OverlaySichtbarkeit = [](Visual& v) {
     if (OverlayEbene* e = OverlayEbene::Von(&v)) e->SichtbarkeitGeaendert();
   };
@@ -55,6 +64,7 @@ bool Versuche(F&& f) {
 // ----- OverlayEintrag ----------------------------------------------------------------
 
 OverlayEintrag::OverlayEintrag(UIElement* besitzer) : besitzer_(besitzer) {
+  RegistriereKlassenHandler();
   if (!besitzer) throw NullArgumentFehler("besitzer");
   besitzerHalt_ = besitzer->weak_from_this();
   besitzerGeteilt_ = !besitzerHalt_.expired();
