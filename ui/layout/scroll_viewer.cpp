@@ -153,7 +153,14 @@ OstrelProperty<ScrollBarVisibility>* const ScrollViewer::VerticalScrollBarVisibi
 RoutedEvent<ScrollChangedEventArgs>* const ScrollViewer::ScrollChangedEvent =
     EventManager::Register<ScrollChangedEventArgs>(u"ScrollChanged", RoutingStrategy::Bubble, &KlassenTyp());
 
-ScrollViewer::ScrollViewer() { (void)eingesetzt; }
+namespace detail {
+void RegistriereBildlaufEingabe();
+}
+
+ScrollViewer::ScrollViewer() {
+  (void)eingesetzt;
+  detail::RegistriereBildlaufEingabe();
+}
 
 ScrollViewer::~ScrollViewer() = default;
 

@@ -8,7 +8,10 @@
 #include <memory>
 #include <string_view>
 
+#include "ui/core/ereignis_args.h"
 #include "ui/core/routed_event.h"
+#include "ui/core/takt_teilnehmer.h"
+#include "ui/input/finger_schieber.h"
 #include "ui/core/framework_element.h"
 #include "ui/layout/bildlaufleiste.h"
 #include "ui/layout/verschiebeebene.h"
@@ -46,10 +49,23 @@ class IVerschiebendeKinder {
   ~IVerschiebendeKinder() = default;
 };
 
-class ScrollViewer : public FrameworkElement {
+class EingabeVerwaltung;
+
+class ScrollViewer : public FrameworkElement, public ITaktTeilnehmer, public IFingerSchieber {
   OSTREL_KLASSE(ScrollViewer, FrameworkElement)
 
  public:
+  // Input: wheel step, pan threshold, velocity limit and inertia rules.
+  static constexpr double Radschritt = 48;
+  static constexpr double Schwelle = 8;
+  static constexpr double HoechsteGeschwindigkeit = 20'000;
+  static constexpr std::int64_t Ruhezeit = 100;
+  static constexpr double KleinsteGeschwindigkeit = 20;
+  static constexpr double GroessterSchritt = 0.1;
+  static constexpr std::int32_t Leertakte = 16;
+  static constexpr std::int32_t HoechsteInSichtTiefe = 24;
+  static constexpr std::int32_t HoechsteSchritte = 1024;
+
   static OstrelProperty<ScrollBarVisibility>* const HorizontalScrollBarVisibilityProperty;
   static OstrelProperty<ScrollBarVisibility>* const VerticalScrollBarVisibilityProperty;
   static RoutedEvent<ScrollChangedEventArgs>* const ScrollChangedEvent;
@@ -78,6 +94,27 @@ class ScrollViewer : public FrameworkElement {
   void VerwirfEbene() noexcept;
   graphics::Point get_EbenenUrsprung() const;
   static graphics::Rect InInhalt(const Visual& element, const graphics::Rect& r);
+
+  // ----- input (class handlers and inertia)
+  void Rad(PointerWheelEventArgs& e);
+  void FingerAuf(PointerEventArgs& e);
+  void FingerBewegt(PointerEventArgs& e);
+  void FingerAb(PointerEventArgs& e);
+  void FangVerloren(PointerEventArgs& e);
+  void BringeInSicht(RequestBringIntoViewEventArgs& e);
+  bool Takt(std::int64_t zeit) override;
+  bool SchiebtFinger(std::uint32_t zeiger) const override;
+  bool SchiebtOderFaengt(const PointerEventArgs& e) const override;
+  bool KannFangen(double dx, double dy) const;
+  static bool HatWeg(double delta, double offset, double groesster) noexcept;
+  bool InnererUebernimmt(const PointerEventArgs& e) const;
+  bool InLeiste(const Visual* element) const;
+  static bool IstImInhalt(const Visual* element, const Visual* inhalt);
+  void HalteAn() noexcept;
+  bool get_Traege() const noexcept { return traege_; }
+  graphics::Point get_Geschwindigkeit() const noexcept { return geschwindigkeit_; }
+  bool get_Schiebt() const noexcept { return schiebt_; }
+  static std::int32_t get_InSichtTiefe() noexcept;
 
   bool get_OrdnetInhalt() const noexcept { return ordnetInhalt_; }
   // The bars, null until first needed: 0 vertical, 1 horizontal.
@@ -108,6 +145,21 @@ class ScrollViewer : public FrameworkElement {
   std::unique_ptr<ScrollChangedEventArgs> argumente_;
   bool ordnetInhalt_ = false;
   bool schreibtLeisten_ = false;
+
+  // Finger tracking and inertia.
+  bool verfolgt_ = false;
+  bool schiebt_ = false;
+  std::uint32_t zeiger_ = 0;
+  graphics::Point start_;
+  graphics::Point startVersatz_;
+  graphics::Point probe_;
+  std::int64_t probeZeit_ = 0;
+  graphics::Point geschwindigkeit_;
+  bool traege_ = false;
+  EingabeVerwaltung* verwaltung_ = nullptr;
+  bool hatTakt_ = false;
+  std::int64_t taktZeit_ = 0;
+  std::int32_t leertakte_ = 0;
 };
 
 }  // namespace ostrel::ui
