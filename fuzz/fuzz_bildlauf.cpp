@@ -1,4 +1,4 @@
-// Random pointer, wheel and frame sequences through two nested scroll viewers: after
+// Random finger, wheel and frame sequences through two nested scroll viewers: after
 // every step each offset lies in its range; at the end, with every finger lifted and
 // enough frames, no viewer pans, glides or holds a capture.
 
@@ -40,8 +40,10 @@ struct Lauf {
   }
 
   void Zeiger(EingabeArt art, std::uint32_t id, ZeigerArt za, double x, double y) {
-    w->Sende(EingabeEreignis::Zeiger(art, id, za, ZeigerTasten::Links, ZeigerTasten::Links, ModifierKeys::None, zeit,
-                                     x, y, 0.5f));
+    // A lift leaves no button down, so it ends the pointer's capture.
+    const bool ab = art == EingabeArt::ZeigerLosgelassen || art == EingabeArt::ZeigerAbgebrochen;
+    w->Sende(EingabeEreignis::Zeiger(art, id, za, ab ? ZeigerTasten::Keine : ZeigerTasten::Links, ZeigerTasten::Links,
+                                     ModifierKeys::None, zeit, x, y, 0.5f));
   }
 };
 
@@ -55,12 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::uint32_t id = 10 + art % 3;
     const double x = a * 300.0 / 255, y = b * 400.0 / 255;
     l.zeit += (art >> 5) * 7;
+    // Each finger's events come as a host sends them: a press, moves, one lift or cancel.
+    bool& u = unten[id - 10];
     switch ((art >> 2) % 8) {
-      case 0: l.Zeiger(EingabeArt::ZeigerGedrueckt, id, ZeigerArt::Touch, x, y); unten[id - 10] = true; break;
+      case 0:
+        if (!u) l.Zeiger(EingabeArt::ZeigerGedrueckt, id, ZeigerArt::Touch, x, y);
+        u = true;
+        break;
       case 1:
-      case 2: l.Zeiger(EingabeArt::ZeigerBewegt, id, ZeigerArt::Touch, x, y); break;
-      case 3: l.Zeiger(EingabeArt::ZeigerLosgelassen, id, ZeigerArt::Touch, x, y); unten[id - 10] = false; break;
-      case 4: l.Zeiger(EingabeArt::ZeigerAbgebrochen, id, ZeigerArt::Touch, x, y); unten[id - 10] = false; break;
+      case 2:
+        if (u) l.Zeiger(EingabeArt::ZeigerBewegt, id, ZeigerArt::Touch, x, y);
+        break;
+      case 3:
+      case 4:
+        if (u) l.Zeiger(art & 0x20 ? EingabeArt::ZeigerAbgebrochen : EingabeArt::ZeigerLosgelassen, id, ZeigerArt::Touch,
+                        x, y);
+        u = false;
+        break;
       case 5:
         l.w->Sende(EingabeEreignis::Rad(1, (a & 1) ? ModifierKeys::Shift : ModifierKeys::None, l.zeit, x, y,
                                         (b % 5) - 2.0, (a % 5) - 2.0));

@@ -181,8 +181,9 @@ TEST(ScrollEingabeTest, NestedViewersInnerFirstThenOuter) {
   auto& [aussen, stapel, innen, inhalt, ziel, fb] = n;
   Fensterbank& f = *fb;
   auto finger = [&](EingabeArt art, double y, std::int64_t zeit) {
-    return f.Sende(EingabeEreignis::Zeiger(art, 3, ZeigerArt::Touch, ZeigerTasten::Links, ZeigerTasten::Links,
-                                           ModifierKeys::None, zeit, 100, y, 0.5f));
+    const ZeigerTasten tasten = art == EingabeArt::ZeigerLosgelassen ? ZeigerTasten::Keine : ZeigerTasten::Links;
+    return f.Sende(EingabeEreignis::Zeiger(art, 3, ZeigerArt::Touch, tasten, ZeigerTasten::Links, ModifierKeys::None,
+                                           zeit, 100, y, 0.5f));
   };
   finger(EingabeArt::ZeigerGedrueckt, 300, 0);
   finger(EingabeArt::ZeigerBewegt, 250, 10);
@@ -191,6 +192,7 @@ TEST(ScrollEingabeTest, NestedViewersInnerFirstThenOuter) {
   EXPECT_EQ(innen->get_Offset().Y, 50);
   EXPECT_EQ(aussen->get_Offset().Y, 0);
   finger(EingabeArt::ZeigerLosgelassen, 250, 500);
+  EXPECT_EQ(f.eingabe.Fang(3), nullptr);
   f.Layout();
   // The inner viewer at its end (300): the outer one takes the next finger.
   innen->ScrolleZu(0, 300);
