@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/doppelliste.h"
 #include "graphics/pinsel.h"
 
 namespace ostrel::graphics {
@@ -17,24 +18,6 @@ enum class PenLineCap : std::int32_t { Flat = 0, Square = 1, Round = 2 };
 
 std::string_view NameVon(PenLineJoin art) noexcept;
 std::string_view NameVon(PenLineCap art) noexcept;
-
-// A list of doubles that can stand wherever a dash array is taken; it has no behaviour
-// of its own.
-class DoubleCollection {
- public:
-  DoubleCollection() = default;
-  DoubleCollection(std::initializer_list<double> werte) : werte_(werte) {}
-  explicit DoubleCollection(std::vector<double> werte) : werte_(std::move(werte)) {}
-
-  std::int32_t get_Count() const noexcept { return static_cast<std::int32_t>(werte_.size()); }
-  double operator[](std::size_t i) const { return werte_.at(i); }
-  void Add(double wert) { werte_.push_back(wert); }
-  void Clear() noexcept { werte_.clear(); }
-  operator std::span<const double>() const noexcept { return werte_; }
-
- private:
-  std::vector<double> werte_;
-};
 
 class Pen final {
  public:

@@ -13,6 +13,10 @@
 #include "graphics/bild.h"
 #include "graphics/geometrie.h"
 
+namespace ostrel::graphics {
+class DrawingContext;
+}
+
 namespace ostrel::ui {
 
 class Visual;
@@ -51,6 +55,12 @@ struct Nahtstellen {
   // A dirty rectangle passing visual v (in v's coordinates) on its way to the root; the
   // scroll layer keeps its own regions.
   static inline void (*EbeneMelde)(Visual& v, const graphics::Rect& r) = nullptr;
+  // The child that v draws through its scroll layer, or null; asked only while the
+  // thread's layer list is set (Visual::set_Ebenenliste).
+  static inline Visual* (*EbenenInhalt)(Visual& v) = nullptr;
+  // Draws inhalt's subtree through viewer's layer into ziel.
+  static inline void (*ZeichneUeberEbene)(graphics::DrawingContext& ziel, Visual& viewer, Visual& inhalt,
+                                          std::int32_t tiefe, bool gespiegelt) = nullptr;
 
   // ----- overlay layer
   static inline void (*OverlaySichtbarkeit)(Visual& v) = nullptr;

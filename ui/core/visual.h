@@ -106,6 +106,14 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // Outermost with anzahl > 0: subtrees whose drawn extents meet none of the visible
   // rectangles (root coordinates) are skipped.
   void Zeichne(DrawingContext* ziel, const Rect* sichtbar, std::int32_t anzahl);
+  // The frame walk over start's subtree at a depth and mirroring, without culling, for
+  // drawing a scroll layer's content into the layer's own context. Frames it leaves
+  // on error are closed into ziel.
+  static void ZeichneTeilbaum(DrawingContext& ziel, Visual& start, std::int32_t tiefe, bool gespiegelt);
+  // The renderer's list of viewers drawn through a scroll layer in this thread's
+  // passes; null (the default) draws every content directly.
+  static void set_Ebenenliste(std::vector<Visual*>* liste) noexcept;
+  static std::vector<Visual*>* get_Ebenenliste() noexcept;
   std::shared_ptr<const DrawingList> EigeneZeichnung(bool gespiegelt);
   graphics::ImagePtr Waehle(const graphics::BitmapPtr& quelle) override;
   bool get_HatGueltigeZeichnung() const noexcept { return static_cast<bool>(gueltig_); }
@@ -179,7 +187,8 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   void WeckeNachkommen(std::int32_t tiefe);
 
   // drawing pass
-  static void ZeichneAb(DrawingContext& ziel, Visual& start, bool kulling);
+  static void ZeichneAb(DrawingContext& ziel, Visual& start, bool kulling, std::int32_t tiefe = 0,
+                        bool gespiegelt = false);
   static void BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe, bool gespiegelt,
                               const Matrix& elternTransform, bool kulling);
   static void SchliesseZeichnen(DrawingContext& ziel);

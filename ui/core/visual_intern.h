@@ -50,6 +50,8 @@ struct Visual::ZeichenRahmen {
   bool gespiegelt = false;
   KinderStand stand;
   Matrix transform;  // to the root; culling mode only
+  // The child drawn through this visual's scroll layer, when it has one.
+  Visual* ebenenInhalt = nullptr;
 };
 
 struct Visual::TrefferRahmen {
@@ -83,6 +85,9 @@ struct Visual::Zustand {
   std::int32_t uebersprungen = 0;
   std::vector<Rect> sichtbar = std::vector<Rect>(8);
   std::int32_t sichtbarAnzahl = 0;
+  // Set by the renderer: scroll layers are used, and the viewers drawn through one
+  // are added here.
+  std::vector<Visual*>* ebenen = nullptr;
   Stapel<ZeichenRahmen> zeichen;
   Stapel<TrefferRahmen> treffer;
   Stapel<AusdehnungsRahmen> ausdehnung;

@@ -122,10 +122,10 @@ void Visual::Zeichne(DrawingContext* ziel, const Rect* sichtbar, std::int32_t an
   aufraeumen();
 }
 
-void Visual::ZeichneAb(DrawingContext& ziel, Visual& start, bool kulling) {
+void Visual::ZeichneAb(DrawingContext& ziel, Visual& start, bool kulling, std::int32_t tiefe, bool gespiegelt) {
   auto& z = Faden();
   const std::int32_t boden = z.zeichen.Hoehe();
-  BetreteZeichnen(ziel, start, 0, false, Matrix::Identity, kulling);
+  BetreteZeichnen(ziel, start, tiefe, gespiegelt, Matrix::Identity, kulling);
   while (z.zeichen.Hoehe() > boden) {
     const std::int32_t oben = z.zeichen.Hoehe() - 1;
     ZeichenRahmen& r = z.zeichen[oben];
@@ -135,6 +135,14 @@ void Visual::ZeichneAb(DrawingContext& ziel, Visual& start, bool kulling) {
     }
     auto* kind = static_cast<Visual*>(r.stand.get_Item(r.naechstes++));
     if (!kind) continue;
+    if (kind == r.ebenenInhalt && Nahtstellen::ZeichneUeberEbene) {
+      // Copies first: drawing pushes frames, which may move this one.
+      Visual& viewer = *r.visual;
+      const std::int32_t tiefe = r.tiefe;
+      const bool gespiegelt = r.gespiegelt;
+      Nahtstellen::ZeichneUeberEbene(ziel, viewer, *kind, tiefe, gespiegelt);
+      continue;
+    }
     if (kulling && AusserhalbDerSicht(*kind, r.transform)) {
       ++z.uebersprungen;
       continue;
@@ -161,6 +169,7 @@ void Visual::BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe
     r.tiefe = tiefe;
     r.gespiegelt = gespiegelt != eigen;
     if (kulling) r.transform = m * elternTransform;
+    r.ebenenInhalt = z.ebenen && Nahtstellen::EbenenInhalt ? Nahtstellen::EbenenInhalt(v) : nullptr;
   }
   // Each push is counted at once, so that an error further on pops exactly these.
   if (!m.get_IsIdentity()) {
@@ -184,6 +193,20 @@ void Visual::BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe
   ziel.DrawVerweis(liste);
   if (v.kinderzahl_ > 0) z.zeichen[i].stand = v.NimmKinderStand();
 }
+
+void Visual::ZeichneTeilbaum(DrawingContext& ziel, Visual& start, std::int32_t tiefe, bool gespiegelt) {
+  auto& z = Faden();
+  const std::int32_t boden = z.zeichen.Hoehe();
+  try {
+    ZeichneAb(ziel, start, false, tiefe, gespiegelt);
+  } catch (...) {
+    while (z.zeichen.Hoehe() > boden) SchliesseZeichnen(ziel);
+    throw;
+  }
+}
+
+void Visual::set_Ebenenliste(std::vector<Visual*>* liste) noexcept { Faden().ebenen = liste; }
+std::vector<Visual*>* Visual::get_Ebenenliste() noexcept { return Faden().ebenen; }
 
 void Visual::SchliesseZeichnen(DrawingContext& ziel) {
   auto& z = Faden();

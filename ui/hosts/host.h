@@ -13,7 +13,10 @@
 
 #include "base/ereignis.h"
 #include "graphics/geometrie.h"
+#include "ui/core/cursor.h"
+#include "ui/core/eingabe_ereignis.h"
 #include "ui/input/host_ziehen.h"
+#include "ui/input/texteingabe_zustand.h"
 #include "ui/input/zwischenablage.h"
 #include "ui/themes/plattform_merkmale.h"
 
@@ -99,6 +102,7 @@ class IHostWindow {
  public:
   virtual ~IHostWindow() = default;
 
+  Ereignis<const EingabeEreignis&> Eingabe;
   Ereignis<const FensterAenderung&> Geaendert;
   Ereignis<std::int64_t> BildTakt;
   Ereignis<SchliessenArgs&> SchliessenAngefragt;
@@ -113,6 +117,20 @@ class IHostWindow {
   virtual graphics::Size get_Groesse() const = 0;
   virtual double get_Skalierung() const = 0;
   virtual void Dispose() = 0;
+};
+
+// Where the input method composes and which on-screen keyboard to show.
+class IHostTexteingabe {
+ public:
+  virtual ~IHostTexteingabe() = default;
+  virtual void SetzeTexteingabe(const TexteingabeZustand& zustand) = 0;
+};
+
+class IHostCursor {
+ public:
+  virtual ~IHostCursor() = default;
+  // NullArgumentFehler "cursor" for null.
+  virtual void SetzeCursor(CursorPtr cursor) = 0;
 };
 
 class IHostLage {

@@ -1,10 +1,11 @@
 #pragma once
 // Test children of the panels: an element of a fixed desired size that records what
-// it was offered, and a bare visual.
+// it was offered, a bare visual, and grid definitions.
 
 #include <memory>
 
 #include "ui/core/framework_element.h"
+#include "ui/layout/definitionen.h"
 
 namespace ostrel::ui::test {
 
@@ -31,6 +32,17 @@ class Blank : public Visual {
   bool get_DarstellungRechtsNachLinks() const override { return false; }
   void KindEntfernt(Visual&) override {}
 };
+
+// A row or column definition added to a grid's collection.
+template <class D, class C>
+std::shared_ptr<D> Definiere(C& sammlung, const GridLength& laenge, double min, double max) {
+  auto d = std::make_shared<D>();
+  d->set_Length(laenge);
+  d->set_MinLength(min);
+  d->set_MaxLength(max);
+  sammlung.Add(d);
+  return d;
+}
 
 inline std::shared_ptr<Kasten> Box(double w, double h, bool eingeklappt = false) {
   auto k = std::make_shared<Kasten>(w, h);

@@ -25,6 +25,28 @@ void HeadlessFenster::Melde(FensterAenderungsArt art) {
   Geaendert.Ausloesen(FensterAenderung{art, groesse_, 1});
 }
 
+void HeadlessFenster::SetzeTexteingabe(const TexteingabeZustand& zustand) {
+  ++anzahlTexteingabe_;
+  texteingabe_ = zustand;
+}
+
+void HeadlessFenster::SetzeCursor(CursorPtr cursor) {
+  if (!cursor) throw NullArgumentFehler("cursor");
+  ++anzahlCursor_;
+  cursor_ = std::move(cursor);
+}
+
+void HeadlessFenster::SendeEingabe(const EingabeEreignis& ereignis) {
+  if (!entsorgt_) Eingabe.Ausloesen(ereignis);
+}
+
+bool HeadlessFenster::Takte(std::int64_t zeit) {
+  if (entsorgt_ || !bildAngefordert_) return false;
+  bildAngefordert_ = false;
+  BildTakt.Ausloesen(zeit);
+  return true;
+}
+
 void HeadlessFenster::FordereBildAn() {
   if (entsorgt_) return;
   ++anzahlBild_;

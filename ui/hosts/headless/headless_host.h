@@ -20,6 +20,8 @@ class HeadlessHost;
 
 class HeadlessFenster final : public IHostWindow,
                               public IHostLage,
+                              public IHostTexteingabe,
+                              public IHostCursor,
                               public IHostMindestgroesse,
                               public IHostRichtung,
                               public IHostAblage,
@@ -45,6 +47,8 @@ class HeadlessFenster final : public IHostWindow,
   void Dispose() override;
 
   // Abilities
+  void SetzeTexteingabe(const TexteingabeZustand& zustand) override;
+  void SetzeCursor(CursorPtr cursor) override;
   bool get_LageUnterstuetzt() const override { return LageUnterstuetzt; }
   graphics::Point get_Lage() const override { return lage_; }
   void SetzeLage(double x, double y) override;
@@ -65,7 +69,11 @@ class HeadlessFenster final : public IHostWindow,
 
   static constexpr const char* ZiehenUnmoeglich = "Das System kann das Ziehen nicht beginnen.";
 
-  // Driving the window from outside (tests and drivers).
+  // Driving the window from outside (tests and drivers): input and frame ticks are
+  // raised only here, never by the host itself. A disposed window raises nothing.
+  void SendeEingabe(const EingabeEreignis& ereignis);
+  // Raises the frame tick when a frame was requested since the last one; false otherwise.
+  bool Takte(std::int64_t zeit);
   bool FrageSchliessen();
   void Verschiebe(double x, double y);
   void SetzeEinzuege(const Einzuege& roh);
@@ -90,6 +98,10 @@ class HeadlessFenster final : public IHostWindow,
   int get_AnzahlBildanforderungen() const { return anzahlBild_; }
   int get_AnzahlZurueck() const { return anzahlZurueck_; }
   int get_AnzahlZiehen() const { return anzahlZiehen_; }
+  int get_AnzahlTexteingabe() const { return anzahlTexteingabe_; }
+  int get_AnzahlCursor() const { return anzahlCursor_; }
+  const CursorPtr& get_Cursor() const { return cursor_; }
+  const std::optional<TexteingabeZustand>& get_Texteingabe() const { return texteingabe_; }
   // The last drag-out request: data and allowed effects.
   const std::shared_ptr<DataObject>& get_LetzteZiehdaten() const { return letzteZiehdaten_; }
   DragDropEffects get_LetzteZieheffekte() const { return letzteZieheffekte_; }
@@ -116,6 +128,9 @@ class HeadlessFenster final : public IHostWindow,
   Einzuege einzuege_;
   std::map<std::u16string, std::vector<std::uint8_t>> ablageformate_;
   int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0, anzahlZiehen_ = 0;
+  int anzahlTexteingabe_ = 0, anzahlCursor_ = 0;
+  CursorPtr cursor_ = Cursors::Arrow();
+  std::optional<TexteingabeZustand> texteingabe_;
   std::shared_ptr<DataObject> letzteZiehdaten_;
   DragDropEffects letzteZieheffekte_ = DragDropEffects::None;
   std::optional<Zusage<DragDropEffects>> ziehen_;

@@ -1,0 +1,167 @@
+// Grid: the cell properties and the measure passes in their fixed order, so that
+// auto tracks know their content before the star tracks share what is left.
+
+#include "ui/layout/grid.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/fehler.h"
+
+namespace ostrel::ui {
+
+namespace {
+
+constexpr double Unendlich = std::numeric_limits<double>::infinity();
+
+PropertyMetadata<std::int32_t> Zellwert(std::int32_t standard, std::int32_t mindestens) {
+  return {.Standardwert = standard,
+          .Geaendert = [](OstrelObject& o, const std::int32_t&, const std::int32_t&) { Panel::ElternNeuMessen<Grid>(o); },
+          .Pruefe = [mindestens](const std::int32_t& n) { return n >= mindestens; }};
+}
+
+}  // namespace
+
+OstrelProperty<std::int32_t>* const Grid::RowProperty =
+    OstrelProperty<>::RegisterAttached<Grid, std::int32_t>(u"Row", Zellwert(0, 0));
+OstrelProperty<std::int32_t>* const Grid::ColumnProperty =
+    OstrelProperty<>::RegisterAttached<Grid, std::int32_t>(u"Column", Zellwert(0, 0));
+OstrelProperty<std::int32_t>* const Grid::RowSpanProperty =
+    OstrelProperty<>::RegisterAttached<Grid, std::int32_t>(u"RowSpan", Zellwert(1, 1));
+OstrelProperty<std::int32_t>* const Grid::ColumnSpanProperty =
+    OstrelProperty<>::RegisterAttached<Grid, std::int32_t>(u"ColumnSpan", Zellwert(1, 1));
+
+Grid::Grid() : zeilen_(*this), spalten_(*this) {}
+Grid::~Grid() = default;
+
+std::int32_t Grid::Lies(const OstrelObject* element, const OstrelProperty<std::int32_t>* eigenschaft) {
+  if (!element) throw NullArgumentFehler("element");
+  return element->GetValue(eigenschaft);
+}
+
+Grid::Zellort Grid::Zelle(const UIElement& kind) const {
+  const std::int32_t spalten = spaltenAchse_.get_Anzahl();
+  const std::int32_t zeilen = zeilenAchse_.get_Anzahl();
+  Zellort z;
+  z.Column = std::min(kind.GetValue(ColumnProperty), spalten - 1);
+  z.Row = std::min(kind.GetValue(RowProperty), zeilen - 1);
+  z.ColumnSpan = std::min(kind.GetValue(ColumnSpanProperty), spalten - z.Column);
+  z.RowSpan = std::min(kind.GetValue(RowSpanProperty), zeilen - z.Row);
+  return z;
+}
+
+std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
+  const auto n = static_cast<std::size_t>(lauf.get_Count());
+  if (eintraege_.size() < n) eintraege_.resize(n);
+  std::int32_t k = 0;
+  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
+    UIElement* kind = lauf.Element(i);
+    if (!kind) continue;
+    Eintrag& e = eintraege_[static_cast<std::size_t>(k++)];
+    e.kind = kind;
+    e.zelle = Zelle(*kind);
+    e.sternSpalte = spaltenAchse_.HatStern(e.zelle.Column, e.zelle.ColumnSpan);
+    e.sternZeile = zeilenAchse_.HatStern(e.zelle.Row, e.zelle.RowSpan);
+  }
+  erfasst_ = k;
+  return k;
+}
+
+graphics::Size Grid::MeasureOverride(double width, double height) {
+  Achse& sp = spaltenAchse_;
+  Achse& ze = zeilenAchse_;
+  sp.Bereite(spalten_, width == Unendlich);
+  ze.Bereite(zeilen_, height == Unendlich);
+  Kinderlauf lauf(*this);
+  const std::int32_t n = Erfasse(lauf);
+  const auto alle = [&](auto&& f) {
+    for (std::int32_t i = 0; i < n; ++i) f(eintraege_[static_cast<std::size_t>(i)]);
+  };
+  const auto miss = [&](const Eintrag& e) {
+    const Zellort& z = e.zelle;
+    e.kind->Measure(sp.Platz(z.Column, z.ColumnSpan), ze.Platz(z.Row, z.RowSpan));
+  };
+
+  // Neither a star column nor a star row: their cells are known without sharing.
+  std::int32_t groessteSpanne = 1;
+  alle([&](const Eintrag& e) {
+    if (e.sternSpalte || e.sternZeile) return;
+    miss(e);
+    const Zellort& z = e.zelle;
+    const graphics::Size& w = e.kind->get_Wunschgroesse();
+    if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
+    if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
+    groessteSpanne = std::max({groessteSpanne, z.ColumnSpan, z.RowSpan});
+  });
+  for (std::int32_t s = 2; s <= groessteSpanne; ++s) {
+    alle([&](const Eintrag& e) {
+      if (e.sternSpalte || e.sternZeile) return;
+      const Zellort& z = e.zelle;
+      const graphics::Size& w = e.kind->get_Wunschgroesse();
+      if (z.ColumnSpan == s) sp.Erweitere(z.Column, s, w.Width);
+      if (z.RowSpan == s) ze.Erweitere(z.Row, s, w.Height);
+    });
+  }
+  // Auto columns learn the width of content in star rows before star columns share.
+  if (width != Unendlich) {
+    alle([&](const Eintrag& e) {
+      const Zellort& z = e.zelle;
+      if (z.ColumnSpan != 1 || e.sternSpalte || !e.sternZeile) return;
+      e.kind->Measure(sp.Platz(z.Column, 1), Unendlich);
+      sp.Erweitere(z.Column, 1, e.kind->get_Wunschgroesse().Width);
+    });
+  }
+  if (!sp.get_Unendlich()) sp.Verteile(width);
+
+  std::int32_t groessteZeilenspanne = 1;
+  alle([&](const Eintrag& e) {
+    if (!e.sternSpalte || e.sternZeile) return;
+    miss(e);
+    const Zellort& z = e.zelle;
+    const graphics::Size& w = e.kind->get_Wunschgroesse();
+    if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
+    if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
+    groessteZeilenspanne = std::max(groessteZeilenspanne, z.RowSpan);
+  });
+  for (std::int32_t s = 2; s <= groessteZeilenspanne; ++s) {
+    alle([&](const Eintrag& e) {
+      if (!e.sternSpalte || e.sternZeile || e.zelle.RowSpan != s) return;
+      ze.Erweitere(e.zelle.Row, s, e.kind->get_Wunschgroesse().Height);
+    });
+  }
+  if (!ze.get_Unendlich()) ze.Verteile(height);
+
+  alle([&](const Eintrag& e) {
+    if (!e.sternZeile) return;
+    miss(e);
+    const Zellort& z = e.zelle;
+    const graphics::Size& w = e.kind->get_Wunschgroesse();
+    if (z.ColumnSpan == 1 || !e.sternSpalte) sp.Erweitere(z.Column, z.ColumnSpan, w.Width);
+    if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
+  });
+  return {sp.SchliesseMessenAb(), ze.SchliesseMessenAb()};
+}
+
+graphics::Size Grid::ArrangeOverride(double width, double height) {
+  Achse& sp = spaltenAchse_;
+  Achse& ze = zeilenAchse_;
+  sp.Ordne(width);
+  ze.Ordne(height);
+  sp.Schreibe(spalten_);
+  ze.Schreibe(zeilen_);
+  // The cells of the last measure serve while the children are the same ones: a cell
+  // property change or a child added or removed invalidates the measure, which runs
+  // again before this arrange.
+  Kinderlauf lauf(*this);
+  std::size_t k = 0;
+  lauf.FuerJedes([&](UIElement& kind) {
+    const bool bekannt = k < static_cast<std::size_t>(erfasst_) && eintraege_[k].kind == &kind;
+    const Zellort z = bekannt ? eintraege_[k].zelle : Zelle(kind);
+    ++k;
+    kind.Arrange(sp[z.Column].Position, ze[z.Row].Position, sp.Summe(z.Column, z.ColumnSpan),
+                 ze.Summe(z.Row, z.RowSpan));
+  });
+  return {width, height};
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,67 @@
+#pragma once
+// The table panel: children sit in cells of rows and columns sized in pixels, by
+// their content (auto) or by weighted shares of what is left (star).
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/layout/definitionen.h"
+#include "ui/layout/grid_achse.h"
+#include "ui/layout/layout_regeln.h"
+#include "ui/layout/panel.h"
+
+namespace ostrel::ui {
+
+class Grid : public Panel {
+  OSTREL_KLASSE(Grid, Panel)
+
+ public:
+  static OstrelProperty<std::int32_t>* const RowProperty;
+  static OstrelProperty<std::int32_t>* const ColumnProperty;
+  static OstrelProperty<std::int32_t>* const RowSpanProperty;
+  static OstrelProperty<std::int32_t>* const ColumnSpanProperty;
+
+  using Achse = GridAchse;
+
+  // A child's cell, clamped to the tracks of the last measure.
+  struct Zellort {
+    std::int32_t Column = 0;
+    std::int32_t ColumnSpan = 1;
+    std::int32_t Row = 0;
+    std::int32_t RowSpan = 1;
+    friend bool operator==(const Zellort&, const Zellort&) = default;
+  };
+
+  Grid();
+  ~Grid() override;
+
+  static std::int32_t Lies(const OstrelObject* element, const OstrelProperty<std::int32_t>* eigenschaft);
+  Zellort Zelle(const UIElement& kind) const;
+
+  DefinitionCollection<RowDefinition>& get_RowDefinitions() noexcept { return zeilen_; }
+  DefinitionCollection<ColumnDefinition>& get_ColumnDefinitions() noexcept { return spalten_; }
+  const Achse& get_Spaltenachse() const noexcept { return spaltenAchse_; }
+  const Achse& get_Zeilenachse() const noexcept { return zeilenAchse_; }
+
+  graphics::Size MeasureOverride(double width, double height) override;
+  graphics::Size ArrangeOverride(double width, double height) override;
+
+ private:
+  // A child's place in the current measure; reused from pass to pass.
+  struct Eintrag {
+    UIElement* kind = nullptr;
+    Zellort zelle;
+    bool sternSpalte = false;
+    bool sternZeile = false;
+  };
+  std::int32_t Erfasse(const Kinderlauf& lauf);
+
+  Achse spaltenAchse_;
+  Achse zeilenAchse_;
+  DefinitionCollection<RowDefinition> zeilen_;
+  DefinitionCollection<ColumnDefinition> spalten_;
+  std::vector<Eintrag> eintraege_;
+  std::int32_t erfasst_ = 0;
+};
+
+}  // namespace ostrel::ui

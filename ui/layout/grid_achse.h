@@ -1,0 +1,60 @@
+#pragma once
+// One axis of the grid's sizing: the tracks of a measure and the following arrange.
+// Every comparison is the exact one of the rules, without tolerances, so results are
+// the same on every machine.
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/layout/definitionen.h"
+
+namespace ostrel::ui {
+
+class GridAchse {
+ public:
+  struct Spur {
+    GridUnitType Einheit = GridUnitType::Star;
+    double Wert = 1;
+    double Min = 0;
+    double Max = 0;
+    double Groesse = 0;
+    double SternWunsch = 0;
+    double Position = 0;
+    double Untergrenze = 0;
+    bool Fest = false;
+  };
+
+  GridAchse();
+
+  // Rebuilds the tracks from the definitions at the start of a measure.
+  void Bereite(const DefinitionListe& definitionen, bool unendlich);
+  bool WieAuto(std::int32_t i) const noexcept;
+  bool HatStern(std::int32_t erste, std::int32_t anzahl) const noexcept;
+  double Summe(std::int32_t erste, std::int32_t anzahl) const noexcept;
+  double Platz(std::int32_t erste, std::int32_t anzahl) const noexcept;
+  // A child spanning the tracks needs gewuenscht.
+  void Erweitere(std::int32_t erste, std::int32_t anzahl, double gewuenscht);
+  // Shares laenge among the star tracks.
+  void Verteile(double laenge);
+  double SchliesseMessenAb();
+  void Ordne(double laenge);
+  void Schreibe(DefinitionListe& definitionen) const;
+
+  std::int32_t get_Anzahl() const noexcept { return anzahl_; }
+  bool get_Unendlich() const noexcept { return unendlich_; }
+  // The length of the track array (it only grows).
+  std::int32_t get_Platzfuer() const noexcept { return platz_; }
+  Spur& operator[](std::int32_t i) noexcept { return spuren_[i]; }
+  const Spur& operator[](std::int32_t i) const noexcept { return spuren_[i]; }
+
+  // clamp(x, lo, hi); lo > hi is a range error.
+  static double Klemme(double x, double lo, double hi);
+
+ private:
+  std::unique_ptr<Spur[]> spuren_;
+  std::int32_t platz_ = 0;
+  std::int32_t anzahl_ = 1;
+  bool unendlich_ = false;
+};
+
+}  // namespace ostrel::ui
