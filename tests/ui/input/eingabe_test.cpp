@@ -6,7 +6,10 @@
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/anwendung.h"
 #include "ui/input/focus_manager.h"
+#include "ui/input/drag_drop.h"
+#include "ui/input/overlay_ebene.h"
 #include "ui/input/zieh_vorgang.h"
+#include "ui/input/ziehzeiger.h"
 
 namespace ostrel::ui::test {
 namespace {
@@ -166,6 +169,66 @@ TEST(Eingabe, EscapeBrichtDasZiehenAbBevorTastenereignisseKommen) {
   EXPECT_EQ(f.eingabe.get_Ziehen(), nullptr);
   EXPECT_FALSE(f.Taste(Key::Escape));
   EXPECT_EQ(tasten, 1);
+}
+
+TEST(Ziehen, ImFensterVomDruckBisZumAblegen) {
+  Baum t;
+  Fensterbank f(t.p);
+  t.b->SetValue(UIElement::AllowDropProperty, true);
+  std::vector<std::string> log;
+  const auto hoere = [&](const RoutedEvent<DragEventArgs>* e, std::string was, DragDropEffects wahl) {
+    t.b->AddHandler(e, [&log, was, wahl](UIElement& s, DragEventArgs& a) {
+      log.push_back(was + " " + FlagText(a.Effekt));
+      if (wahl != DragDropEffects::None) a.Effekt = wahl;
+      EXPECT_EQ(a.GetPosition(&s).X, a.Position.X - 100);
+    });
+  };
+  hoere(UIElement::DragEnterEvent, "Betreten", DragDropEffects::None);
+  hoere(UIElement::DragOverEvent, "Ueber", DragDropEffects::Copy | DragDropEffects::Link);
+  hoere(UIElement::DropEvent, "Ablegen", DragDropEffects::None);
+  hoere(UIElement::DragLeaveEvent, "Verlassen", DragDropEffects::None);
+  EXPECT_EQ(DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::All), nullptr);
+  EXPECT_THROW(DragDrop::DoDragDrop(nullptr, std::make_shared<DataObject>(), DragDropEffects::All),
+               NullArgumentFehler);
+  f.Druecke(10, 10);
+  auto bild = NeuesFeld("bild", 20, 20);
+  auto z = DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::Copy | DragDropEffects::Move,
+                                bild);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::All), nullptr);
+  ASSERT_EQ(f.wurzel->get_Ebene().get_Kinderzahl(), 1);
+  f.Bewege(150, 10, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+  auto* eintrag = static_cast<OverlayEintrag*>(f.wurzel->get_Ebene().GetVisualChild(0));
+  EXPECT_EQ(eintrag->get_Position(), (graphics::Point{152, 12}));
+  EXPECT_FALSE(bild->GetValue(Visual::IsHitTestVisibleProperty));
+  EXPECT_EQ(z->get_Effekt(), DragDropEffects::Copy);
+  EXPECT_EQ(f.eingabe.get_Cursor(), Ziehzeiger::CursorFuer(Ziehcursor::Kopieren));
+  f.Lasse(150, 10);
+  EXPECT_EQ(z->get_Endeffekt(), DragDropEffects::Move);  // the drop handler kept the default
+  EXPECT_EQ(log, (std::vector<std::string>{"Betreten Move", "Ueber Move", "Ablegen Move"}));
+  EXPECT_EQ(f.wurzel->get_Ebene().get_Kinderzahl(), 0);
+  EXPECT_EQ(bild->get_VisualParent(), nullptr);
+  EXPECT_EQ(f.eingabe.get_Ziehen(), nullptr);
+  EXPECT_EQ(f.eingabe.get_Cursor(), Cursors::Arrow());
+}
+
+TEST(Ziehen, AblageVomHost) {
+  Baum t;
+  Fensterbank f(t.p);
+  t.b->SetValue(UIElement::AllowDropProperty, true);
+  t.b->AddHandler(UIElement::DropEvent, [](UIElement&, DragEventArgs& a) { a.Effekt = DragDropEffects::Link; });
+  auto daten = std::make_shared<DataObject>();
+  EXPECT_FALSE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, daten, DragDropEffects::Link,
+                                               ModifierKeys::None, 1, 10, 10)));
+  EXPECT_TRUE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, nullptr, DragDropEffects::Link,
+                                              ModifierKeys::None, 2, 150, 10)));
+  EXPECT_TRUE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageAbgelegt, nullptr, DragDropEffects::Link,
+                                              ModifierKeys::None, 3, 150, 10)));
+  EXPECT_EQ(f.eingabe.get_LetzterAblageeffekt(), DragDropEffects::Link);
+  EXPECT_EQ(f.eingabe.get_HostAblage(), nullptr);
+  EXPECT_FALSE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageVerlassen, nullptr, DragDropEffects::Link,
+                                               ModifierKeys::None, 4, 150, 10)));
+  EXPECT_EQ(f.eingabe.get_LetzterAblageeffekt(), DragDropEffects::None);
 }
 
 // ----- focus --------------------------------------------------------------------
