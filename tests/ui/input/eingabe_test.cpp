@@ -28,8 +28,8 @@ struct Baum {
 
 TEST(Eingabe, DruckGehtErstVonObenNachUntenDannZurueckUndBehandeltBleibt) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   for (auto& e : {t.p, t.b, t.c}) {
     log.HoereAlle(e, UIElement::PreviewPointerPressedEvent, "V");
     log.HoereAlle(e, UIElement::PointerPressedEvent, "D");
@@ -61,8 +61,8 @@ TEST(Eingabe, ZweiBeruehrungenUndMausHabenDreiPlaetze) {
 
 TEST(Eingabe, VerloreneFreigabeRaeumtDenAltenPlatzZuerst) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   log.Hoere(t.a, UIElement::PointerCaptureLostEvent, "Verlust");
   log.Hoere(t.a, UIElement::PointerExitedEvent, "Raus");
   log.Hoere(t.a, UIElement::PointerEnteredEvent, "Rein");
@@ -76,8 +76,8 @@ TEST(Eingabe, VerloreneFreigabeRaeumtDenAltenPlatzZuerst) {
 
 TEST(Eingabe, FangGehtVorSchwebenUndLoslassenGibtFrei) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   log.Hoere(t.a, UIElement::PointerMovedEvent, "Zug");
   log.Hoere(t.a, UIElement::PointerReleasedEvent, "Los");
   log.Hoere(t.a, UIElement::PointerCaptureLostEvent, "Verlust");
@@ -126,8 +126,8 @@ TEST(Eingabe, RadUeberGesperrtemGehtAnDenNaechstenFreigegebenen) {
 
 TEST(Eingabe, EntfernterTeilbaumVerliertSchwebenOhneNeuesBetreten) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   for (auto& e : {t.p, t.b, t.c}) {
     log.Hoere(e, UIElement::PointerEnteredEvent, "Rein");
     log.Hoere(e, UIElement::PointerExitedEvent, "Raus");
@@ -173,9 +173,9 @@ TEST(Eingabe, EscapeBrichtDasZiehenAbBevorTastenereignisseKommen) {
 
 TEST(Ziehen, ImFensterVomDruckBisZumAblegen) {
   Baum t;
+  std::vector<std::string> log;
   Fensterbank f(t.p);
   t.b->SetValue(UIElement::AllowDropProperty, true);
-  std::vector<std::string> log;
   const auto hoere = [&](const RoutedEvent<DragEventArgs>* e, std::string was, DragDropEffects wahl) {
     t.b->AddHandler(e, [&log, was, wahl](UIElement& s, DragEventArgs& a) {
       log.push_back(was + " " + FlagText(a.Effekt));
@@ -218,6 +218,10 @@ TEST(Ziehen, AblageVomHost) {
   t.b->SetValue(UIElement::AllowDropProperty, true);
   t.b->AddHandler(UIElement::DropEvent, [](UIElement&, DragEventArgs& a) { a.Effekt = DragDropEffects::Link; });
   auto daten = std::make_shared<DataObject>();
+  EXPECT_NE(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, daten, DragDropEffects::Link, ModifierKeys::None, 1, 0, 0)
+                .ToString()
+                .find(", Daten = DataObject, "),
+            std::string::npos);
   EXPECT_FALSE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, daten, DragDropEffects::Link,
                                                ModifierKeys::None, 1, 10, 10)));
   EXPECT_TRUE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, nullptr, DragDropEffects::Link,

@@ -248,8 +248,8 @@ TEST(Overlay, DruckAusserhalbSchliesstUndDurchlassLaesstDurch) {
 
 TEST(Laden, EinhaengenUndAushaengenVorDemLayoutMeldetNichts) {
   auto f = NeuesFeld("f");
-  Fensterbank w(f);
   std::vector<std::string> log;
+  Fensterbank w(f);
   auto eltern = NeuesFeld("eltern");
   auto kind = NeuesFeld("kind");
   for (auto* e : {eltern.get(), kind.get()}) {
