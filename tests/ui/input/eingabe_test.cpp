@@ -378,6 +378,72 @@ TEST(Fokus, DruckFokussiertDasNaechsteFokussierbare) {
   EXPECT_FALSE(f.eingabe.get_FokusPerTastatur());
 }
 
+TEST(Fokus, FokusWeichtWennDasElementVerschwindet) {
+  // The subtree of f[1] (with the focused "innen") changes; focus goes to the nearest
+  // focusable element still at or above the fallback.
+  struct Fall {
+    const char* was;
+    std::function<void(Tabbaum&, Feld&)> tue;
+    bool zuF1;
+  };
+  const Fall faelle[] = {
+      {"eingeklappt", [](Tabbaum& t, Feld&) { t.f[1]->SetValue(Visual::VisibilityProperty, Visibility::Collapsed); }, false},
+      {"verborgen", [](Tabbaum& t, Feld&) { t.f[1]->SetValue(Visual::VisibilityProperty, Visibility::Hidden); }, false},
+      {"gesperrt", [](Tabbaum& t, Feld&) { t.f[1]->SetValue(UIElement::IsEnabledProperty, false); }, false},
+      {"nicht fokussierbar", [](Tabbaum&, Feld& i) { i.SetValue(UIElement::FocusableProperty, false); }, true},
+      {"selbst gesperrt", [](Tabbaum&, Feld& i) { i.SetValue(UIElement::IsEnabledProperty, false); }, true},
+      {"entfernt", [](Tabbaum& t, Feld&) { t.p->RemoveVisualChild(t.f[1].get()); }, false},
+  };
+  for (const Fall& fall : faelle) {
+    Tabbaum t(2);
+    auto innen = NeuesFeld("innen");
+    innen->SetValue(UIElement::FocusableProperty, true);
+    t.f[1]->AddVisualChild(innen.get());
+    t.p->SetValue(UIElement::FocusableProperty, true);
+    Fensterbank w(t.p);
+    ASSERT_TRUE(w.eingabe.Fokussiere(innen.get()));
+    fall.tue(t, *innen);
+    EXPECT_EQ(w.eingabe.get_Fokus(), fall.zuF1 ? static_cast<UIElement*>(t.f[1].get()) : t.p.get()) << fall.was;
+    EXPECT_FALSE(innen->GetValue(UIElement::IsFocusedPropertyKey->get_Property())) << fall.was;
+  }
+}
+
+TEST(Fokus, FokusbereicheMerkenUndVergessen) {
+  Tabbaum t(2);
+  auto menue = NeuesFeld("menue");
+  auto eintrag = NeuesFeld("eintrag");
+  eintrag->SetValue(UIElement::FocusableProperty, true);
+  menue->AddVisualChild(eintrag.get());
+  t.p->AddVisualChild(menue.get());
+  FocusManager::SetIsFocusScope(menue.get(), true);
+  Fensterbank w(t.p);
+  EXPECT_EQ(FocusManager::GetFocusScope(eintrag.get()), menue.get());
+  EXPECT_EQ(FocusManager::GetFocusScope(t.f[0].get()), w.wurzel.get());
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[1].get()));
+  ASSERT_TRUE(w.eingabe.Fokussiere(eintrag.get()));
+  EXPECT_EQ(w.wurzel->GetValue(FocusManager::FocusedElementProperty), t.f[1].get());
+  EXPECT_EQ(menue->GetValue(FocusManager::FocusedElementProperty), eintrag.get());
+  // Closing the menu: focus returns to where it was before.
+  EXPECT_TRUE(FocusManager::FokusZurueck(t.f[0].get()));
+  EXPECT_EQ(w.eingabe.get_Fokus(), t.f[1].get());
+  t.p->RemoveVisualChild(t.f[1].get());
+  EXPECT_EQ(w.wurzel->GetValue(FocusManager::FocusedElementProperty), nullptr);
+  EXPECT_FALSE(FocusManager::FokusZurueck(t.f[0].get()));
+  EXPECT_THROW(FocusManager::FokusZurueck(nullptr), NullArgumentFehler);
+  EXPECT_THROW(t.p->SetValue(KeyboardNavigation::DirectionalNavigationProperty, static_cast<KeyboardNavigationMode>(6)),
+               ArgumentFehler);
+}
+
+TEST(Fokus, WaagrechtSpiegeltLinksUndRechtsRechtsNachLinks) {
+  auto e = NeuesFeld("e");
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Left), Key::Left);
+  e->SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Left), Key::Right);
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Right), Key::Left);
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Up), Key::Up);
+  EXPECT_THROW(Schreibrichtung::Waagrecht(nullptr, Key::Up), NullArgumentFehler);
+}
+
 TEST(Text, KompositionsendeAeBKommtAlsZweiTexteingaben) {
   Tabbaum t(1);
   Fensterbank w(t.p);

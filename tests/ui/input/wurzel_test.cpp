@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "tests/ui/core/hilfen.h"
@@ -74,8 +75,31 @@ TEST(Wurzel, EinzuegeTeilenSichAufInhaltsrandUndRest) {
     w.wurzel->SetzeEinzuege(0, 10, 0, 20, 0, 0, 0, 300);
     EXPECT_FALSE(w.wurzel->get_MessenNoetig() || w.wurzel->get_AnordnenNoetig());
   }
+  {
+    auto f = NeuesFeld("f");
+    Fensterbank w(f);
+    w.wurzel->SetzeEinzuege(250000, -1, std::numeric_limits<double>::infinity(), 5, 0, 0, 0, std::nan(""));
+    EXPECT_EQ(w.wurzel->get_Randeinzuege(), Thickness(100000, 0, 0, 5));
+    EXPECT_EQ(w.wurzel->get_Tastatureinzuege(), Thickness());
+  }
   auto draussen = NeuesFeld("d");
   EXPECT_EQ(SichererBereich::GetEinzuege(draussen.get()), Thickness());
+}
+
+TEST(Wurzel, HohesFeldRichtetDieVerschiebungNachDerEinfuegemarke) {
+  auto f = NeuesFeld("f");
+  auto feld = NeuesFeld("feld");
+  feld->SetValue(UIElement::FocusableProperty, true);
+  f->AddVisualChild(feld.get());
+  f->lagen = {{0, 100, 100, 400}};  // taller than the 300 above the keyboard
+  f->SetValue(SichererBereich::TastaturAnpassungProperty, TastaturAnpassung::Verschieben);
+  Fensterbank w(f);
+  ASSERT_TRUE(feld->Focus());
+  w.eingabe.MeldeTexteingabe(feld.get(), true, 0, 250, 2, 20, Tastaturart::Text, Eingabeaktion::Standard, true, false);
+  w.wurzel->SetzeEinzuege(0, 0, 0, 0, 0, 0, 0, 300);
+  w.Layout();
+  // Caret bottom 100 + 250 + 20 + 8 = 378 against the keyboard top 300.
+  EXPECT_EQ(w.wurzel->get_Verschiebung(), 78);
 }
 
 TEST(Wurzel, VerschiebungHebtDasFeldUeberDieTastaturUndGehtZurueck) {
