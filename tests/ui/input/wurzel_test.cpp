@@ -268,6 +268,74 @@ TEST(Overlay, DruckAusserhalbSchliesstUndDurchlassLaesstDurch) {
   EXPECT_EQ(knopfDruecke, 1);
 }
 
+TEST(Overlay, EntfernterTeilbaumSchliesstDieEintraegeSeinerBesitzerNeuesteZuerst) {
+  auto f = NeuesFeld("f");
+  auto teil = NeuesFeld("teil");
+  auto tief = NeuesFeld("tief");
+  f->AddVisualChild(teil.get());
+  teil->AddVisualChild(tief.get());
+  std::vector<std::string> log;
+  Fensterbank w(f);
+  OverlayEbene& ebene = w.wurzel->get_Ebene();
+  auto a = std::make_shared<Eintrag>(teil.get());
+  auto b = std::make_shared<Eintrag>(f.get());
+  auto c = std::make_shared<Eintrag>(tief.get());
+  a->verloren = [&] { log.push_back("a"); };
+  b->verloren = [&] { log.push_back("b"); };
+  c->verloren = [&] {
+    log.push_back("c");
+    throw std::runtime_error("c");
+  };
+  for (auto& e : {a, b, c}) ebene.Oeffne(e);
+  Meldungen gemeldet;
+  EXPECT_THROW(f->RemoveVisualChild(teil.get()), std::runtime_error);
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(ebene.get_Kinderzahl(), 1);
+  EXPECT_EQ(b->get_VisualParent(), &ebene);
+  EXPECT_TRUE(teil->get_OffeneOverlays().empty());
+}
+
+TEST(Overlay, ZuGrossesKindWirdBegrenztUndBeiNullPlatziert) {
+  struct Klein : Eintrag {
+    using Eintrag::Eintrag;
+    graphics::Size Hoechstgroesse(double, double) override { return {std::nan(""), 300}; }
+  };
+  auto f = NeuesFeld("f");
+  Fensterbank w(f);
+  auto e = std::make_shared<Klein>(f.get());
+  auto kind = NeuesFeld("kind", 2000, 2000);
+  e->set_Child(kind);
+  e->set_Position({50, 50});
+  w.wurzel->get_Ebene().Oeffne(e);
+  w.Layout();
+  EXPECT_EQ(kind->get_Messvorgabe(), (graphics::Size{800, 300}));
+  EXPECT_EQ(kind->get_Anordnung(), (Rect{0, 50, 800, 300}));  // x held at 0, y fits
+}
+
+struct Fenster : Feld, IFensterInhalt {
+  using Feld::Feld;
+  std::vector<std::string> log;
+  void PasseAnFlaeche() override { log.push_back("Flaeche"); }
+  void StandardTaste(KeyEventArgs& e) override { log.push_back("Standard " + std::string(NameVon(e.Key))); }
+  void SystemTaste(KeyEventArgs& e) override { log.push_back("System " + std::string(NameVon(e.Key))); }
+};
+
+TEST(Wurzel, TastenAnDerWurzelErreichenDasFenster) {
+  auto fenster = std::make_shared<Fenster>("fenster");
+  auto feld = NeuesFeld("feld");
+  feld->SetValue(UIElement::FocusableProperty, true);
+  fenster->AddVisualChild(feld.get());
+  Fensterbank w(fenster);
+  w.Taste(Key::F4, ModifierKeys::Alt);
+  ASSERT_TRUE(feld->Focus());
+  w.Taste(Key::A);  // reaches the root by bubbling, but its source is the field
+  w.wurzel->SetzeEinzuege(0, 30, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(fenster->log, (std::vector<std::string>{"Standard F4", "System F4", "Flaeche"}));
+  auto anders = NeuesFeld("anders");
+  Fensterbank v(anders);
+  EXPECT_FALSE(v.Taste(Key::F4, ModifierKeys::Alt));
+}
+
 // ----- Loaded --------------------------------------------------------------------
 
 TEST(Laden, EinhaengenUndAushaengenVorDemLayoutMeldetNichts) {
