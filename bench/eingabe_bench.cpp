@@ -19,6 +19,8 @@ struct Raster {
   std::vector<std::shared_ptr<test::Feld>> zeilen, zellen;
   std::unique_ptr<test::Fensterbank> w;
   std::vector<ostrel::graphics::Point> punkte;
+  // A pointer sweeping the rows one unit per move: hover changes every ten moves.
+  std::vector<ostrel::graphics::Point> pfad;
 
   Raster() {
     for (int z = 0; z < 100; ++z) {
@@ -38,6 +40,10 @@ struct Raster {
     std::mt19937 zufall(14);
     std::uniform_real_distribution<double> d(0, 1000);
     for (int i = 0; i < 100000; ++i) punkte.push_back({d(zufall), d(zufall)});
+    for (int i = 0; i < 100000; ++i) {
+      const int zeile = i / 1000, x = i % 1000;
+      pfad.push_back({(zeile % 2 ? 999 - x : x) + 0.5, zeile * 10.0 + 5});
+    }
   }
 };
 
@@ -46,29 +52,36 @@ Raster& DasRaster() {
   return r;
 }
 
+const std::vector<ostrel::graphics::Point>& Punkte(const benchmark::State& state) {
+  return state.range(0) ? DasRaster().pfad : DasRaster().punkte;
+}
+
+// Argument 0: random points (almost every move changes hover); 1: the sweeping path.
 void BM_Eingabe_Zeigerbewegungen(benchmark::State& state) {
   Raster& r = DasRaster();
+  const auto& punkte = Punkte(state);
   std::int64_t zeit = 0;
-  for (const auto& q : r.punkte) r.w->Bewege(q.X, q.Y);  // warm
+  for (const auto& q : punkte) r.w->Bewege(q.X, q.Y);  // warm
   const long vorher = zuteilungen.load();
   for (auto _ : state)
-    for (const auto& q : r.punkte)
+    for (const auto& q : punkte)
       benchmark::DoNotOptimize(r.w->Sende(EingabeEreignis::Zeiger(EingabeArt::ZeigerBewegt, 1, ZeigerArt::Maus,
                                                                    ZeigerTasten::Keine, ZeigerTasten::Keine,
                                                                    ModifierKeys::None, ++zeit, q.X, q.Y, 0)));
   state.counters["Zuteilungen/Runde"] =
       static_cast<double>(zuteilungen.load() - vorher) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(r.punkte.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(punkte.size()));
 }
-BENCHMARK(BM_Eingabe_Zeigerbewegungen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Eingabe_Zeigerbewegungen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Visual_HitTest(benchmark::State& state) {
   Raster& r = DasRaster();
+  const auto& punkte = Punkte(state);
   for (auto _ : state)
-    for (const auto& q : r.punkte) benchmark::DoNotOptimize(r.w->wurzel->HitTest(q.X, q.Y));
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(r.punkte.size()));
+    for (const auto& q : punkte) benchmark::DoNotOptimize(r.w->wurzel->HitTest(q.X, q.Y));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(punkte.size()));
 }
-BENCHMARK(BM_Visual_HitTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Visual_HitTest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 // Random host event sequences into a small window: presses, moves, releases, wheel,
 // leave and cancel of up to 20 pointers of all kinds, captures, and subtrees removed,
-// collapsed and disabled in between. After every step: a hover bit is set exactly
+// collapsed and disabled in between, keys that move focus and text. After every step: a hover bit is set exactly
 // where its slot's pointer is over the element or a descendant, IsPointerOver mirrors
 // the mask, every element hears enter and exit strictly in turn per pointer, and no
 // hover, capture or focus names an element outside the tree.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -96,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const auto tasten = static_cast<ZeigerTasten>(byte() & 7);
     const auto taste = static_cast<ZeigerTasten>(1u << (op % 3));
     auto& el = *l.e[op % 8];
+    const int fall = (op >> 3) % 14;
     try {
-      switch ((op >> 3) % 12) {
+      switch (fall) {
         case 0: case 1: case 2: case 4: case 5: {
-          const auto art = static_cast<EingabeArt>(((op >> 3) % 12) % 6);
+          const auto art = static_cast<EingabeArt>(fall);
           l.w->Sende(EingabeEreignis::Zeiger(art, id, za, tasten, taste, ModifierKeys::None, schritt, x, y, 0.5f));
           break;
         }
@@ -121,9 +123,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
           l.w->Layout();
           break;
         case 10: el.SetValue(UIElement::IsEnabledProperty, !el.GetValue(UIElement::IsEnabledProperty)); break;
+        case 11: {
+          static constexpr Key tasten[] = {Key::Tab, Key::Left, Key::Right, Key::Up, Key::Down, Key::Escape};
+          l.w->Taste(tasten[id % 6], (id & 8) ? ModifierKeys::Shift : ModifierKeys::None);
+          break;
+        }
+        case 12:
+          l.w->Sende(EingabeEreignis::Text(static_cast<std::int32_t>(x) * 256 + static_cast<std::int32_t>(y),
+                                           ModifierKeys::None, schritt));
+          break;
         default: l.w->eingabe.SetzeZurueck(); break;
       }
-    } catch (...) {
+    } catch (const std::exception& x) {
+      std::fprintf(stderr, "Schritt %d, Fall %d: %s\n", schritt, fall, x.what());
       std::abort();  // no handler throws here
     }
     l.Pruefe();

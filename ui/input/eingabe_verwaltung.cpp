@@ -482,28 +482,6 @@ void EingabeVerwaltung::SetzeZurueck() {
 
 // ----- cursor ---------------------------------------------------------------------
 
-namespace {
-
-const CursorPtr& Ziehcursorbild(Ziehcursor art) {
-  static const CursorPtr bilder[3] = {
-      [] {
-        auto b = Ziehzeiger::Erzeuge(Ziehzeigerart::Verschieben);
-        return Cursor::AusBild(b.Bild, static_cast<std::int32_t>(b.Hotspot.X), static_cast<std::int32_t>(b.Hotspot.Y));
-      }(),
-      [] {
-        auto b = Ziehzeiger::Erzeuge(Ziehzeigerart::Kopieren);
-        return Cursor::AusBild(b.Bild, static_cast<std::int32_t>(b.Hotspot.X), static_cast<std::int32_t>(b.Hotspot.Y));
-      }(),
-      [] {
-        auto b = Ziehzeiger::Erzeuge(Ziehzeigerart::Verknuepfen);
-        return Cursor::AusBild(b.Bild, static_cast<std::int32_t>(b.Hotspot.X), static_cast<std::int32_t>(b.Hotspot.Y));
-      }(),
-  };
-  return art == Ziehcursor::Nein ? Cursors::No() : bilder[static_cast<std::size_t>(art)];
-}
-
-}  // namespace
-
 const CursorPtr& EingabeVerwaltung::get_Cursor() const noexcept { return i_->cursor; }
 
 void EingabeVerwaltung::AktualisiereCursor() {
@@ -525,7 +503,7 @@ void EingabeVerwaltung::AktualisiereCursor() {
     else if (!element)
       element = c ? std::move(c) : e->get_StandardCursor();
   }
-  const CursorPtr& neu = i_->ziehen ? Ziehcursorbild(i_->ziehen->get_Zeiger())
+  const CursorPtr& neu = i_->ziehen ? Ziehzeiger::CursorFuer(i_->ziehen->get_Zeiger())
                          : erzwungen ? erzwungen
                          : element   ? element
                                      : Cursors::Arrow();
@@ -635,7 +613,7 @@ const std::shared_ptr<ZiehVorgang>& EingabeVerwaltung::get_HostAblage() const no
 DragDropEffects EingabeVerwaltung::get_LetzterAblageeffekt() const noexcept { return i_->letzterEffekt; }
 
 std::shared_ptr<ZiehVorgang> EingabeVerwaltung::BeginneZiehen(UIElement* quelle, std::shared_ptr<DataObject> daten,
-                                                              DragDropEffects erlaubt, graphics::BitmapPtr /*bild*/) {
+                                                              DragDropEffects erlaubt, std::shared_ptr<UIElement> abbild) {
   wurzel_->PruefeZugriff();
   if (i_->ziehen) return nullptr;
   ZeigerPlatz* p = nullptr;
@@ -650,6 +628,18 @@ std::shared_ptr<ZiehVorgang> EingabeVerwaltung::BeginneZiehen(UIElement* quelle,
   i_->VerliereFang(*p, f);
   auto z = std::make_shared<ZiehVorgang>(i_.get(), quelle, std::move(daten), erlaubt, p->ZeigerId);
   i_->ziehen = z;
+  // The image never hides a target from the hit test.
+  if (quelle && abbild)
+    if (OverlayEbene* ebene = OverlayEbene::Von(quelle))
+      f.Schritt([&] {
+        abbild->SetValue(Visual::IsHitTestVisibleProperty, false);
+        auto eintrag = std::make_shared<OverlayEintrag>(quelle);
+        eintrag->set_Child(abbild);
+        eintrag->SetValue(Visual::OpacityProperty, 0.7);
+        eintrag->SetValue(Visual::IsHitTestVisibleProperty, false);
+        i_->abbild = eintrag;
+        ebene->Oeffne(eintrag);
+      });
   const EingabeEreignis letztes = p->Letztes;
   f.Schritt([&] { z->Bewege(letztes.get_Modifikatoren(), letztes.get_Position().X, letztes.get_Position().Y); });
   f.Wirf();
@@ -737,11 +727,24 @@ bool EingabeVerwaltung::Innen::VerarbeiteAblage(const EingabeEreignis& e) {
 UIElement* EingabeVerwaltung::Innen::ZielBei(ZiehVorgang&, double x, double y) {
   std::int32_t n = 0;
   for (Visual* v = Treffer(x, y, ZeigerArt::Maus); v && n < Tiefe; v = v->get_VisualParent(), ++n)
-    if (v->get_IstElement() && v->GetValue(UIElement::AllowDropProperty)) return static_cast<UIElement*>(v);
+    if (v->get_IstElement() && v->GetValue(UIElement::AllowDropProperty) &&
+        v->GetValue(UIElement::IsEnabledProperty))
+      return static_cast<UIElement*>(v);
   return nullptr;
 }
 
-DragDropEffects EingabeVerwaltung::Innen::Melde(ZiehVorgang&, UIElement* ziel, Ziehereignis ereignis,
+void EingabeVerwaltung::Innen::BewegeAbbild(ZiehVorgang& vorgang, double x, double y) {
+  if (abbild && ziehen.get() == &vorgang) abbild->set_Position({x, y});
+}
+
+void EingabeVerwaltung::Innen::SchliesseAbbild(ZiehVorgang& vorgang) {
+  if (!abbild || ziehen.get() != &vorgang) return;
+  std::shared_ptr<OverlayEintrag> e = std::move(abbild);
+  if (OverlayEbene* ebene = e->get_Ebene()) ebene->Schliesse(e.get());
+  e->set_Child(nullptr);
+}
+
+DragDropEffects EingabeVerwaltung::Innen::Melde(ZiehVorgang& vorgang, UIElement* ziel, Ziehereignis ereignis,
                                                 DragDropEffects effekt) {
   if (!ziel) return effekt;
   static const RoutedEvent<>* const paare[4][2] = {
@@ -752,13 +755,19 @@ DragDropEffects EingabeVerwaltung::Innen::Melde(ZiehVorgang&, UIElement* ziel, Z
   };
   const auto& paar = paare[static_cast<std::size_t>(ereignis)];
   DragEventArgs a(paar[0]);
+  a.Daten = vorgang.get_Daten();
+  a.Erlaubt = vorgang.get_Erlaubt();
+  a.Effekt = effekt;
+  a.Position = vorgang.get_Position();
+  a.Modifikatoren = vorgang.get_Modifikatoren();
+  auto halt = Halte(ziel);
   ziel->RaiseEvent(&a);
   if (!a.get_Handled()) {
     a.set_Source(nullptr);
     a.set_RoutedEvent(paar[1]);
     ziel->RaiseEvent(&a);
   }
-  return effekt;
+  return a.Effekt;
 }
 
 }  // namespace ostrel::ui

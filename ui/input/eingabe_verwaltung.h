@@ -127,8 +127,9 @@ class EingabeVerwaltung {
   static ZeigerArt get_TrefferZeigerArt() noexcept;
 
   // ----- drags
+  // The image element, when given, follows the pointer in the overlay layer.
   std::shared_ptr<ZiehVorgang> BeginneZiehen(UIElement* quelle, std::shared_ptr<DataObject> daten,
-                                             DragDropEffects erlaubt, graphics::BitmapPtr bild);
+                                             DragDropEffects erlaubt, std::shared_ptr<UIElement> abbild);
   void ZiehenBeendet(ZiehVorgang& vorgang);
   UIElement* TrefferFuerZiehen(double x, double y);
   const std::shared_ptr<ZiehVorgang>& get_Ziehen() const noexcept;

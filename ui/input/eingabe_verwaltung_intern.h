@@ -10,6 +10,7 @@
 #include "ui/core/ereignis_args.h"
 #include "ui/core/ui_element.h"
 #include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/overlay_ebene.h"
 #include "ui/input/takt_liste.h"
 #include "ui/input/zieh_vorgang.h"
 
@@ -32,6 +33,8 @@ struct EingabeVerwaltung::Innen final : IZiehBegleiter {
   Taktliste takt;
   std::shared_ptr<ZiehVorgang> ziehen;
   std::shared_ptr<ZiehVorgang> hostAblage;
+  // The in-window drag's image entry in the overlay layer.
+  std::shared_ptr<OverlayEintrag> abbild;
   DragDropEffects letzterEffekt = DragDropEffects::None;
 
   std::shared_ptr<std::vector<UIElement*>> laden;
@@ -111,8 +114,8 @@ struct EingabeVerwaltung::Innen final : IZiehBegleiter {
   void AktualisiereCursor() override { v.AktualisiereCursor(); }
   UIElement* ZielBei(ZiehVorgang& vorgang, double x, double y) override;
   DragDropEffects Melde(ZiehVorgang& vorgang, UIElement* ziel, Ziehereignis ereignis, DragDropEffects effekt) override;
-  void BewegeAbbild(ZiehVorgang&, double, double) override {}
-  void SchliesseAbbild(ZiehVorgang&) override {}
+  void BewegeAbbild(ZiehVorgang& vorgang, double x, double y) override;
+  void SchliesseAbbild(ZiehVorgang& vorgang) override;
 };
 
 // Whether v is the ancestor or lies below it, following VisualParent at most 1024 times.

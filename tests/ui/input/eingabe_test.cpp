@@ -6,7 +6,10 @@
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/anwendung.h"
 #include "ui/input/focus_manager.h"
+#include "ui/input/drag_drop.h"
+#include "ui/input/overlay_ebene.h"
 #include "ui/input/zieh_vorgang.h"
+#include "ui/input/ziehzeiger.h"
 
 namespace ostrel::ui::test {
 namespace {
@@ -25,8 +28,8 @@ struct Baum {
 
 TEST(Eingabe, DruckGehtErstVonObenNachUntenDannZurueckUndBehandeltBleibt) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   for (auto& e : {t.p, t.b, t.c}) {
     log.HoereAlle(e, UIElement::PreviewPointerPressedEvent, "V");
     log.HoereAlle(e, UIElement::PointerPressedEvent, "D");
@@ -58,8 +61,8 @@ TEST(Eingabe, ZweiBeruehrungenUndMausHabenDreiPlaetze) {
 
 TEST(Eingabe, VerloreneFreigabeRaeumtDenAltenPlatzZuerst) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   log.Hoere(t.a, UIElement::PointerCaptureLostEvent, "Verlust");
   log.Hoere(t.a, UIElement::PointerExitedEvent, "Raus");
   log.Hoere(t.a, UIElement::PointerEnteredEvent, "Rein");
@@ -73,8 +76,8 @@ TEST(Eingabe, VerloreneFreigabeRaeumtDenAltenPlatzZuerst) {
 
 TEST(Eingabe, FangGehtVorSchwebenUndLoslassenGibtFrei) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   log.Hoere(t.a, UIElement::PointerMovedEvent, "Zug");
   log.Hoere(t.a, UIElement::PointerReleasedEvent, "Los");
   log.Hoere(t.a, UIElement::PointerCaptureLostEvent, "Verlust");
@@ -123,8 +126,8 @@ TEST(Eingabe, RadUeberGesperrtemGehtAnDenNaechstenFreigegebenen) {
 
 TEST(Eingabe, EntfernterTeilbaumVerliertSchwebenOhneNeuesBetreten) {
   Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
   Fensterbank f(t.p);
-  Protokoll log;
   for (auto& e : {t.p, t.b, t.c}) {
     log.Hoere(e, UIElement::PointerEnteredEvent, "Rein");
     log.Hoere(e, UIElement::PointerExitedEvent, "Raus");
@@ -166,6 +169,70 @@ TEST(Eingabe, EscapeBrichtDasZiehenAbBevorTastenereignisseKommen) {
   EXPECT_EQ(f.eingabe.get_Ziehen(), nullptr);
   EXPECT_FALSE(f.Taste(Key::Escape));
   EXPECT_EQ(tasten, 1);
+}
+
+TEST(Ziehen, ImFensterVomDruckBisZumAblegen) {
+  Baum t;
+  std::vector<std::string> log;
+  Fensterbank f(t.p);
+  t.b->SetValue(UIElement::AllowDropProperty, true);
+  const auto hoere = [&](const RoutedEvent<DragEventArgs>* e, std::string was, DragDropEffects wahl) {
+    t.b->AddHandler(e, [&log, was, wahl](UIElement& s, DragEventArgs& a) {
+      log.push_back(was + " " + FlagText(a.Effekt));
+      if (wahl != DragDropEffects::None) a.Effekt = wahl;
+      EXPECT_EQ(a.GetPosition(&s).X, a.Position.X - 100);
+    });
+  };
+  hoere(UIElement::DragEnterEvent, "Betreten", DragDropEffects::None);
+  hoere(UIElement::DragOverEvent, "Ueber", DragDropEffects::Copy | DragDropEffects::Link);
+  hoere(UIElement::DropEvent, "Ablegen", DragDropEffects::None);
+  hoere(UIElement::DragLeaveEvent, "Verlassen", DragDropEffects::None);
+  EXPECT_EQ(DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::All), nullptr);
+  EXPECT_THROW(DragDrop::DoDragDrop(nullptr, std::make_shared<DataObject>(), DragDropEffects::All),
+               NullArgumentFehler);
+  f.Druecke(10, 10);
+  auto bild = NeuesFeld("bild", 20, 20);
+  auto z = DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::Copy | DragDropEffects::Move,
+                                bild);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::All), nullptr);
+  ASSERT_EQ(f.wurzel->get_Ebene().get_Kinderzahl(), 1);
+  f.Bewege(150, 10, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+  auto* eintrag = static_cast<OverlayEintrag*>(f.wurzel->get_Ebene().GetVisualChild(0));
+  EXPECT_EQ(eintrag->get_Position(), (graphics::Point{152, 12}));
+  EXPECT_FALSE(bild->GetValue(Visual::IsHitTestVisibleProperty));
+  EXPECT_EQ(z->get_Effekt(), DragDropEffects::Copy);
+  EXPECT_EQ(f.eingabe.get_Cursor(), Ziehzeiger::CursorFuer(Ziehcursor::Kopieren));
+  f.Lasse(150, 10);
+  EXPECT_EQ(z->get_Endeffekt(), DragDropEffects::Move);  // the drop handler kept the default
+  EXPECT_EQ(log, (std::vector<std::string>{"Betreten Move", "Ueber Move", "Ablegen Move"}));
+  EXPECT_EQ(f.wurzel->get_Ebene().get_Kinderzahl(), 0);
+  EXPECT_EQ(bild->get_VisualParent(), nullptr);
+  EXPECT_EQ(f.eingabe.get_Ziehen(), nullptr);
+  EXPECT_EQ(f.eingabe.get_Cursor(), Cursors::Arrow());
+}
+
+TEST(Ziehen, AblageVomHost) {
+  Baum t;
+  Fensterbank f(t.p);
+  t.b->SetValue(UIElement::AllowDropProperty, true);
+  t.b->AddHandler(UIElement::DropEvent, [](UIElement&, DragEventArgs& a) { a.Effekt = DragDropEffects::Link; });
+  auto daten = std::make_shared<DataObject>();
+  EXPECT_NE(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, daten, DragDropEffects::Link, ModifierKeys::None, 1, 0, 0)
+                .ToString()
+                .find(", Daten = DataObject, "),
+            std::string::npos);
+  EXPECT_FALSE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, daten, DragDropEffects::Link,
+                                               ModifierKeys::None, 1, 10, 10)));
+  EXPECT_TRUE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, nullptr, DragDropEffects::Link,
+                                              ModifierKeys::None, 2, 150, 10)));
+  EXPECT_TRUE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageAbgelegt, nullptr, DragDropEffects::Link,
+                                              ModifierKeys::None, 3, 150, 10)));
+  EXPECT_EQ(f.eingabe.get_LetzterAblageeffekt(), DragDropEffects::Link);
+  EXPECT_EQ(f.eingabe.get_HostAblage(), nullptr);
+  EXPECT_FALSE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageVerlassen, nullptr, DragDropEffects::Link,
+                                               ModifierKeys::None, 4, 150, 10)));
+  EXPECT_EQ(f.eingabe.get_LetzterAblageeffekt(), DragDropEffects::None);
 }
 
 // ----- focus --------------------------------------------------------------------
@@ -309,6 +376,72 @@ TEST(Fokus, DruckFokussiertDasNaechsteFokussierbare) {
   f.Druecke(110, 10);  // on c, whose parent b takes focus
   EXPECT_EQ(f.eingabe.get_Fokus(), t.b.get());
   EXPECT_FALSE(f.eingabe.get_FokusPerTastatur());
+}
+
+TEST(Fokus, FokusWeichtWennDasElementVerschwindet) {
+  // The subtree of f[1] (with the focused "innen") changes; focus goes to the nearest
+  // focusable element still at or above the fallback.
+  struct Fall {
+    const char* was;
+    std::function<void(Tabbaum&, Feld&)> tue;
+    bool zuF1;
+  };
+  const Fall faelle[] = {
+      {"eingeklappt", [](Tabbaum& t, Feld&) { t.f[1]->SetValue(Visual::VisibilityProperty, Visibility::Collapsed); }, false},
+      {"verborgen", [](Tabbaum& t, Feld&) { t.f[1]->SetValue(Visual::VisibilityProperty, Visibility::Hidden); }, false},
+      {"gesperrt", [](Tabbaum& t, Feld&) { t.f[1]->SetValue(UIElement::IsEnabledProperty, false); }, false},
+      {"nicht fokussierbar", [](Tabbaum&, Feld& i) { i.SetValue(UIElement::FocusableProperty, false); }, true},
+      {"selbst gesperrt", [](Tabbaum&, Feld& i) { i.SetValue(UIElement::IsEnabledProperty, false); }, true},
+      {"entfernt", [](Tabbaum& t, Feld&) { t.p->RemoveVisualChild(t.f[1].get()); }, false},
+  };
+  for (const Fall& fall : faelle) {
+    Tabbaum t(2);
+    auto innen = NeuesFeld("innen");
+    innen->SetValue(UIElement::FocusableProperty, true);
+    t.f[1]->AddVisualChild(innen.get());
+    t.p->SetValue(UIElement::FocusableProperty, true);
+    Fensterbank w(t.p);
+    ASSERT_TRUE(w.eingabe.Fokussiere(innen.get()));
+    fall.tue(t, *innen);
+    EXPECT_EQ(w.eingabe.get_Fokus(), fall.zuF1 ? static_cast<UIElement*>(t.f[1].get()) : t.p.get()) << fall.was;
+    EXPECT_FALSE(innen->GetValue(UIElement::IsFocusedPropertyKey->get_Property())) << fall.was;
+  }
+}
+
+TEST(Fokus, FokusbereicheMerkenUndVergessen) {
+  Tabbaum t(2);
+  auto menue = NeuesFeld("menue");
+  auto eintrag = NeuesFeld("eintrag");
+  eintrag->SetValue(UIElement::FocusableProperty, true);
+  menue->AddVisualChild(eintrag.get());
+  t.p->AddVisualChild(menue.get());
+  FocusManager::SetIsFocusScope(menue.get(), true);
+  Fensterbank w(t.p);
+  EXPECT_EQ(FocusManager::GetFocusScope(eintrag.get()), menue.get());
+  EXPECT_EQ(FocusManager::GetFocusScope(t.f[0].get()), w.wurzel.get());
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[1].get()));
+  ASSERT_TRUE(w.eingabe.Fokussiere(eintrag.get()));
+  EXPECT_EQ(w.wurzel->GetValue(FocusManager::FocusedElementProperty), t.f[1].get());
+  EXPECT_EQ(menue->GetValue(FocusManager::FocusedElementProperty), eintrag.get());
+  // Closing the menu: focus returns to where it was before.
+  EXPECT_TRUE(FocusManager::FokusZurueck(t.f[0].get()));
+  EXPECT_EQ(w.eingabe.get_Fokus(), t.f[1].get());
+  t.p->RemoveVisualChild(t.f[1].get());
+  EXPECT_EQ(w.wurzel->GetValue(FocusManager::FocusedElementProperty), nullptr);
+  EXPECT_FALSE(FocusManager::FokusZurueck(t.f[0].get()));
+  EXPECT_THROW(FocusManager::FokusZurueck(nullptr), NullArgumentFehler);
+  EXPECT_THROW(t.p->SetValue(KeyboardNavigation::DirectionalNavigationProperty, static_cast<KeyboardNavigationMode>(6)),
+               ArgumentFehler);
+}
+
+TEST(Fokus, WaagrechtSpiegeltLinksUndRechtsRechtsNachLinks) {
+  auto e = NeuesFeld("e");
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Left), Key::Left);
+  e->SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Left), Key::Right);
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Right), Key::Left);
+  EXPECT_EQ(Schreibrichtung::Waagrecht(e.get(), Key::Up), Key::Up);
+  EXPECT_THROW(Schreibrichtung::Waagrecht(nullptr, Key::Up), NullArgumentFehler);
 }
 
 TEST(Text, KompositionsendeAeBKommtAlsZweiTexteingaben) {

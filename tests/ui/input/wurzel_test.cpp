@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "tests/ui/core/hilfen.h"
@@ -74,8 +75,31 @@ TEST(Wurzel, EinzuegeTeilenSichAufInhaltsrandUndRest) {
     w.wurzel->SetzeEinzuege(0, 10, 0, 20, 0, 0, 0, 300);
     EXPECT_FALSE(w.wurzel->get_MessenNoetig() || w.wurzel->get_AnordnenNoetig());
   }
+  {
+    auto f = NeuesFeld("f");
+    Fensterbank w(f);
+    w.wurzel->SetzeEinzuege(250000, -1, std::numeric_limits<double>::infinity(), 5, 0, 0, 0, std::nan(""));
+    EXPECT_EQ(w.wurzel->get_Randeinzuege(), Thickness(100000, 0, 0, 5));
+    EXPECT_EQ(w.wurzel->get_Tastatureinzuege(), Thickness());
+  }
   auto draussen = NeuesFeld("d");
   EXPECT_EQ(SichererBereich::GetEinzuege(draussen.get()), Thickness());
+}
+
+TEST(Wurzel, HohesFeldRichtetDieVerschiebungNachDerEinfuegemarke) {
+  auto f = NeuesFeld("f");
+  auto feld = NeuesFeld("feld");
+  feld->SetValue(UIElement::FocusableProperty, true);
+  f->AddVisualChild(feld.get());
+  f->lagen = {{0, 100, 100, 400}};  // taller than the 300 above the keyboard
+  f->SetValue(SichererBereich::TastaturAnpassungProperty, TastaturAnpassung::Verschieben);
+  Fensterbank w(f);
+  ASSERT_TRUE(feld->Focus());
+  w.eingabe.MeldeTexteingabe(feld.get(), true, 0, 250, 2, 20, Tastaturart::Text, Eingabeaktion::Standard, true, false);
+  w.wurzel->SetzeEinzuege(0, 0, 0, 0, 0, 0, 0, 300);
+  w.Layout();
+  // Caret bottom 100 + 250 + 20 + 8 = 378 against the keyboard top 300.
+  EXPECT_EQ(w.wurzel->get_Verschiebung(), 78);
 }
 
 TEST(Wurzel, VerschiebungHebtDasFeldUeberDieTastaturUndGehtZurueck) {
@@ -244,12 +268,80 @@ TEST(Overlay, DruckAusserhalbSchliesstUndDurchlassLaesstDurch) {
   EXPECT_EQ(knopfDruecke, 1);
 }
 
+TEST(Overlay, EntfernterTeilbaumSchliesstDieEintraegeSeinerBesitzerNeuesteZuerst) {
+  auto f = NeuesFeld("f");
+  auto teil = NeuesFeld("teil");
+  auto tief = NeuesFeld("tief");
+  f->AddVisualChild(teil.get());
+  teil->AddVisualChild(tief.get());
+  std::vector<std::string> log;
+  Fensterbank w(f);
+  OverlayEbene& ebene = w.wurzel->get_Ebene();
+  auto a = std::make_shared<Eintrag>(teil.get());
+  auto b = std::make_shared<Eintrag>(f.get());
+  auto c = std::make_shared<Eintrag>(tief.get());
+  a->verloren = [&] { log.push_back("a"); };
+  b->verloren = [&] { log.push_back("b"); };
+  c->verloren = [&] {
+    log.push_back("c");
+    throw std::runtime_error("c");
+  };
+  for (auto& e : {a, b, c}) ebene.Oeffne(e);
+  Meldungen gemeldet;
+  EXPECT_THROW(f->RemoveVisualChild(teil.get()), std::runtime_error);
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(ebene.get_Kinderzahl(), 1);
+  EXPECT_EQ(b->get_VisualParent(), &ebene);
+  EXPECT_TRUE(teil->get_OffeneOverlays().empty());
+}
+
+TEST(Overlay, ZuGrossesKindWirdBegrenztUndBeiNullPlatziert) {
+  struct Klein : Eintrag {
+    using Eintrag::Eintrag;
+    graphics::Size Hoechstgroesse(double, double) override { return {std::nan(""), 300}; }
+  };
+  auto f = NeuesFeld("f");
+  Fensterbank w(f);
+  auto e = std::make_shared<Klein>(f.get());
+  auto kind = NeuesFeld("kind", 2000, 2000);
+  e->set_Child(kind);
+  e->set_Position({50, 50});
+  w.wurzel->get_Ebene().Oeffne(e);
+  w.Layout();
+  EXPECT_EQ(kind->get_Messvorgabe(), (graphics::Size{800, 300}));
+  EXPECT_EQ(kind->get_Anordnung(), (Rect{0, 50, 800, 300}));  // x held at 0, y fits
+}
+
+struct Fenster : Feld, IFensterInhalt {
+  using Feld::Feld;
+  std::vector<std::string> log;
+  void PasseAnFlaeche() override { log.push_back("Flaeche"); }
+  void StandardTaste(KeyEventArgs& e) override { log.push_back("Standard " + std::string(NameVon(e.Key))); }
+  void SystemTaste(KeyEventArgs& e) override { log.push_back("System " + std::string(NameVon(e.Key))); }
+};
+
+TEST(Wurzel, TastenAnDerWurzelErreichenDasFenster) {
+  auto fenster = std::make_shared<Fenster>("fenster");
+  auto feld = NeuesFeld("feld");
+  feld->SetValue(UIElement::FocusableProperty, true);
+  fenster->AddVisualChild(feld.get());
+  Fensterbank w(fenster);
+  w.Taste(Key::F4, ModifierKeys::Alt);
+  ASSERT_TRUE(feld->Focus());
+  w.Taste(Key::A);  // reaches the root by bubbling, but its source is the field
+  w.wurzel->SetzeEinzuege(0, 30, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(fenster->log, (std::vector<std::string>{"Standard F4", "System F4", "Flaeche"}));
+  auto anders = NeuesFeld("anders");
+  Fensterbank v(anders);
+  EXPECT_FALSE(v.Taste(Key::F4, ModifierKeys::Alt));
+}
+
 // ----- Loaded --------------------------------------------------------------------
 
 TEST(Laden, EinhaengenUndAushaengenVorDemLayoutMeldetNichts) {
   auto f = NeuesFeld("f");
-  Fensterbank w(f);
   std::vector<std::string> log;
+  Fensterbank w(f);
   auto eltern = NeuesFeld("eltern");
   auto kind = NeuesFeld("kind");
   for (auto* e : {eltern.get(), kind.get()}) {
