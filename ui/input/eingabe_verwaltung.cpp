@@ -44,6 +44,16 @@ const bool nahtstellenGesetzt = [] {
   Nahtstellen::Fang = [](EingabeVerwaltung* v, UIElement& e, std::int32_t zeiger) {
     return v && v->Fang(static_cast<std::uint32_t>(zeiger)) == &e;
   };
+  // The animator's runs tick through the manager of the window they run in.
+  Nahtstellen::MeldeAnimation = [](EingabeVerwaltung* v, std::shared_ptr<ITaktTeilnehmer> t) {
+    if (v) v->MeldeAnimation(std::move(t));
+  };
+  Nahtstellen::EntferneTaktTeilnehmer = [](EingabeVerwaltung* v, const std::shared_ptr<ITaktTeilnehmer>& t) {
+    if (v) v->EntferneTaktTeilnehmer(t);
+  };
+  Nahtstellen::TaktTeilnehmerZahl = [](EingabeVerwaltung* v) -> std::size_t {
+    return v ? v->get_TaktTeilnehmerZahl() : 0;
+  };
   Lebenszyklus::SetzeNahtstellen();
   return true;
 }();
@@ -105,6 +115,15 @@ EingabeVerwaltung::EingabeVerwaltung(std::shared_ptr<UIElement> wurzel) : wurzel
 }
 
 EingabeVerwaltung::~EingabeVerwaltung() {
+  // Runs that tick through this manager remember it; they end before it goes, so none
+  // later asks a manager that no longer exists to take it off its tick list.
+  if (wurzel_ && Nahtstellen::AnimationenAb) {
+    try {
+      Nahtstellen::AnimationenAb(*wurzel_, this);
+    } catch (...) {
+      // Already reported once by the animator; a destructor cannot pass it on.
+    }
+  }
   if (wurzel_ && wurzel_->get_GebundeneEingabe() == this) wurzel_->set_GebundeneEingabe(nullptr);
 }
 
@@ -572,6 +591,7 @@ void EingabeVerwaltung::MeldeAnimation(std::shared_ptr<ITaktTeilnehmer> teilnehm
 bool EingabeVerwaltung::EntferneTaktTeilnehmer(const std::shared_ptr<ITaktTeilnehmer>& teilnehmer) {
   return i_->takt.EntferneTaktTeilnehmer(teilnehmer);
 }
+std::size_t EingabeVerwaltung::get_TaktTeilnehmerZahl() const noexcept { return i_->takt.get_Anzahl(); }
 bool EingabeVerwaltung::Takt(std::int64_t zeit) { return i_->takt.Takt(zeit); }
 
 // ----- pending Loaded -------------------------------------------------------------

@@ -161,6 +161,7 @@ class EingabeVerwaltung {
   // ----- frame ticks
   void MeldeAnimation(std::shared_ptr<ITaktTeilnehmer> teilnehmer);
   bool EntferneTaktTeilnehmer(const std::shared_ptr<ITaktTeilnehmer>& teilnehmer);
+  std::size_t get_TaktTeilnehmerZahl() const noexcept;
   bool Takt(std::int64_t zeit);
 
   // ----- host services, set by the window binding (owner thread)
