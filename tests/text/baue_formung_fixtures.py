@@ -196,6 +196,9 @@ RA_VIRAMA = {'dev2': (0x0930, 0x094D), 'bng2': (0x09B0, 0x09CD), 'tml2': (0x0BB0
 INDISCH = sorted({0x0915, 0x0937, 0x0905, 0x0902, 0x093C, 0x093F, 0x0940, 0x200D, 0x0995, 0x09BE, 0x09BF,
                   0x09C7, 0x09CB, 0x09CC, 0x09D7, 0x0B95, 0x0D15, 0x0C15, 0x0C95, 0x1780, 0x1000} |
                  {c for paar in RA_VIRAMA.values() for c in paar})
+# Mapped after the glyphs above, so their ids stay: ya of both scripts for a post-base
+# form, vowel sign e, and a space for the hidden joiner.
+INDISCH_NEU = [0x092F, 0x09AF, 0x0947, 0x0020]
 
 
 def uni(c):
@@ -204,10 +207,11 @@ def uni(c):
 
 def indisch(fea, name):
     glyphen = ['.notdef'] + [uni(c) for c in INDISCH] + ['reph_' + s for s in RA_VIRAMA] + \
-        ['ka_half', 'glyph_x', 'glyph_y', 'ka_ka']
+        ['ka_half', 'glyph_x', 'glyph_y', 'ka_ka'] + [uni(c) for c in INDISCH_NEU] + \
+        ['ya_post', 'ii_reph', 'reph_anusvara']
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(glyphen)
-    fb.setupCharacterMap({c: uni(c) for c in INDISCH})
+    fb.setupCharacterMap({c: uni(c) for c in INDISCH + INDISCH_NEU})
     fb.setupGlyf({g: leer() for g in glyphen})
     fb.setupHorizontalMetrics({g: (400 + 2 * i, 0) for i, g in enumerate(glyphen)})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
@@ -227,7 +231,11 @@ lookup CLIG { sub glyph_x by glyph_y; } CLIG;
 lookup CCMP { sub uni0937 by glyph_x; } CCMP;
 lookup HALF { sub uni0915 uni094D by ka_half; } HALF;
 lookup PRES { sub uni0915 uni0915 by ka_ka; } PRES;
+lookup PSTF { sub uni094D uni092F by ya_post; sub uni09CD uni09AF by ya_post; } PSTF;
+lookup ABVS { sub uni0940 reph_dev2 by ii_reph; sub reph_dev2 uni0902 by reph_anusvara; } ABVS;
 ''' + reph_lookups + reph_feature + '''
+feature pstf { script dev2; lookup PSTF; script bng2; lookup PSTF; } pstf;
+feature abvs { script dev2; lookup ABVS; } abvs;
 feature clig { script dev2; lookup CLIG; } clig;
 feature ccmp { script dev2; lookup CCMP; } ccmp;
 feature half { script dev2; lookup HALF; script bng2; lookup HALF; } half;
