@@ -80,6 +80,7 @@ int GsubEngine::ApplySubtable(int type, std::int64_t o, std::vector<std::int32_t
       case 1: return ApplySingle(o, g, pos);
       case 2: return ApplyMultiple(o, g, pos);
       case 4: return ApplyLigature(o, g, pos);
+      case 5: return ApplyContext(o, g, pos);
       case 6:
         switch (z_.U16(o)) {
           case 1: return ApplyChainFormat1(o, g, pos);
@@ -274,6 +275,46 @@ bool Passt(const fonts::Lesezeiger& z, const std::vector<std::int32_t>& g, std::
 }
 
 }  // namespace
+
+// A context rule holds its input count and record count before the input, unlike a
+// chained rule, whose every sequence is preceded by its own count.
+int GsubEngine::ApplyContext(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  const std::uint16_t format = z_.U16(o);
+  const auto n = static_cast<std::int64_t>(g.size());
+  if (format == 3) {
+    const std::int64_t eingabe = z_.U16(o + 2);
+    if (eingabe == 0 || pos + eingabe > n) return 0;
+    for (std::int64_t k = 0; k < eingabe; ++k)
+      if (abdeckung_.Index(z_, o + z_.U16(o + 6 + 2 * k), g[pos + k]) < 0) return 0;
+    ApplyNestedLookups(o + 6 + 2 * eingabe, z_.U16(o + 4), g, pos);
+    return static_cast<int>(eingabe);
+  }
+  if (format != 1 && format != 2) return 0;
+  const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);
+  if (index < 0) return 0;
+  const std::int64_t klassen = format == 2 ? o + z_.U16(o + 4) : 0;
+  const std::int64_t saetze = format == 2 ? o + 6 : o + 4;
+  const std::int32_t satzIndex = format == 2 ? ClassOf(z_, klassen, g[pos]) : index;
+  if (satzIndex >= z_.U16(saetze)) return 0;
+  const std::uint16_t satzOffset = z_.U16(saetze + 2 + 2 * std::int64_t{satzIndex});
+  if (satzOffset == 0) return 0;
+  const std::int64_t satz = o + satzOffset;
+  const std::uint16_t regeln = z_.U16(satz);
+  for (std::int64_t r = 0; r < regeln; ++r) {
+    const std::int64_t q = satz + z_.U16(satz + 2 + 2 * r);
+    const std::int64_t eingabe = z_.U16(q);
+    if (eingabe == 0 || pos + eingabe > n) continue;
+    bool passt = true;
+    for (std::int64_t k = 1; k < eingabe && passt; ++k) {
+      const std::int32_t wert = z_.U16(q + 4 + 2 * (k - 1)), glyph = g[pos + k];
+      passt = format == 2 ? ClassOf(z_, klassen, glyph) == wert : glyph == wert;
+    }
+    if (!passt) continue;
+    ApplyNestedLookups(q + 4 + 2 * (eingabe - 1), z_.U16(q + 2), g, pos);
+    return static_cast<int>(eingabe);
+  }
+  return 0;
+}
 
 int GsubEngine::ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
   const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);

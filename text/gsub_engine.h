@@ -1,6 +1,6 @@
 #pragma once
-// Glyph substitution (GSUB lookup types 1 single, 2 multiple, 4 ligature, 6 chained
-// contexts of formats 1 to 3, extensions resolved when built) for the features of one
+// Glyph substitution (GSUB lookup types 1 single, 2 multiple, 4 ligature, 5 contexts and
+// 6 chained contexts of formats 1 to 3, extensions resolved when built) for the features of one
 // run's script, optionally keeping a cluster list in step. Lookup flags are not honoured.
 // One engine serves one thread: it keeps per-call state; MotorSpeicher gives each thread its own.
 
@@ -65,6 +65,7 @@ class GsubEngine {
   const layout::Erstglyphen& ErstglyphenVon(std::int32_t index);
   int ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
+  int ApplyContext(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat2(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat3(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);

@@ -119,35 +119,82 @@ regel = ot.ChainSubClassRule()
 regel.Backtrack, regel.BacktrackGlyphCount = [1], 1
 regel.Input, regel.GlyphCount = [], 1
 regel.LookAhead, regel.LookAheadGlyphCount = [1], 1
-satz = ot.SubstLookupRecord()
-satz.SequenceIndex = 0
 lookups = gsub['GSUB'].table.LookupList.Lookup
-satz.LookupListIndex = next(i for i, l in enumerate(lookups) if l.LookupType == 1 and
-                            l.SubTable[0].mapping.get('a') == 'x')
-regel.SubstLookupRecord, regel.SubstCount = [satz], 1
-leer_satz = None
+
+
+def einzel(quelle, ziel):
+    """The index of the single-substitution lookup that maps quelle to ziel."""
+    return next(i for i, l in enumerate(lookups) if l.LookupType == 1 and l.SubTable[0].mapping.get(quelle) == ziel)
+
+
+def saetze(*paare):
+    aus = []
+    for folge, lookup in paare:
+        r = ot.SubstLookupRecord()
+        r.SequenceIndex, r.LookupListIndex = folge, lookup
+        aus.append(r)
+    return aus
+
+
+def haenge_an(st, typ, tag):
+    """Appends a lookup of one subtable and a feature `tag` for it in every language system."""
+    lookup = ot.Lookup()
+    lookup.LookupType, lookup.LookupFlag, lookup.SubTable, lookup.SubTableCount = typ, 0, [st], 1
+    lookups.append(lookup)
+    gsub['GSUB'].table.LookupList.LookupCount = len(lookups)
+    feature = ot.FeatureRecord()
+    feature.FeatureTag = tag
+    feature.Feature = ot.Feature()
+    feature.Feature.FeatureParams = None
+    feature.Feature.LookupListIndex = [len(lookups) - 1]
+    feature.Feature.LookupCount = 1
+    fl = gsub['GSUB'].table.FeatureList
+    fl.FeatureRecord.append(feature)
+    fl.FeatureCount = len(fl.FeatureRecord)
+    for sr in gsub['GSUB'].table.ScriptList.ScriptRecord:
+        for ls in [sr.Script.DefaultLangSys] + [r.LangSys for r in sr.Script.LangSysRecord]:
+            if ls is not None:
+                ls.FeatureIndex.append(fl.FeatureCount - 1)
+                ls.FeatureCount = len(ls.FeatureIndex)
+
+
+regel.SubstLookupRecord, regel.SubstCount = saetze((0, einzel('a', 'x'))), 1
 regelsatz = ot.ChainSubClassSet()
 regelsatz.ChainSubClassRule, regelsatz.ChainSubClassRuleCount = [regel], 1
-st.ChainSubClassSet = [leer_satz, regelsatz]
+st.ChainSubClassSet = [None, regelsatz]
 st.ChainSubClassSetCount = 2
-lookup = ot.Lookup()
-lookup.LookupType, lookup.LookupFlag, lookup.SubTable, lookup.SubTableCount = 6, 0, [st], 1
-lookups.append(lookup)
-gsub['GSUB'].table.LookupList.LookupCount = len(lookups)
-feature = ot.FeatureRecord()
-feature.FeatureTag = 'ss06'
-feature.Feature = ot.Feature()
-feature.Feature.FeatureParams = None
-feature.Feature.LookupListIndex = [len(lookups) - 1]
-feature.Feature.LookupCount = 1
-fl = gsub['GSUB'].table.FeatureList
-fl.FeatureRecord.append(feature)
-fl.FeatureCount = len(fl.FeatureRecord)
-for sr in gsub['GSUB'].table.ScriptList.ScriptRecord:
-    for ls in [sr.Script.DefaultLangSys] + [r.LangSys for r in sr.Script.LangSysRecord]:
-        if ls is not None:
-            ls.FeatureIndex.append(fl.FeatureCount - 1)
-            ls.FeatureCount = len(ls.FeatureIndex)
+haenge_an(st, 6, 'ss06')
+
+# Contextual substitution (type 5), which feaLib never writes (it compiles every context
+# as a chain): ss07 format 1 (a c: a -> b, c -> d), ss08 format 2 (class {a c} then class
+# {e}: the first -> b / d), ss09 format 3 ([a b] [c] [d e]: the third through the
+# extension lookup e -> x).
+k1 = ot.ContextSubst()
+k1.Format, k1.Coverage = 1, abdeckung(['a'])
+r1 = ot.SubRule()
+r1.Input, r1.GlyphCount = ['c'], 2
+r1.SubstLookupRecord = saetze((0, einzel('a', 'b')), (1, einzel('a', 'b')))
+r1.SubstCount = 2
+s1 = ot.SubRuleSet()
+s1.SubRule, s1.SubRuleCount = [r1], 1
+k1.SubRuleSet, k1.SubRuleSetCount = [s1], 1
+haenge_an(k1, 5, 'ss07')
+
+k2 = ot.ContextSubst()
+k2.Format, k2.Coverage, k2.ClassDef = 2, abdeckung(['a', 'c']), klassen({'a': 1, 'c': 1, 'e': 2})
+r2 = ot.SubClassRule()
+r2.Class, r2.GlyphCount = [2], 2
+r2.SubstLookupRecord, r2.SubstCount = saetze((0, einzel('a', 'b'))), 1
+s2 = ot.SubClassSet()
+s2.SubClassRule, s2.SubClassRuleCount = [r2], 1
+k2.SubClassSet, k2.SubClassSetCount = [None, s2], 2
+haenge_an(k2, 5, 'ss08')
+
+k3 = ot.ContextSubst()
+k3.Format, k3.GlyphCount = 3, 3
+k3.Coverage = [abdeckung(['a', 'b']), abdeckung(['c']), abdeckung(['d', 'e'])]
+k3.SubstLookupRecord, k3.SubstCount = saetze((2, 7)), 1
+haenge_an(k3, 5, 'ss09')
 gsub.save(os.path.join(aus, 'formung_gsub.ttf'))
 
 gpos = schrift('''

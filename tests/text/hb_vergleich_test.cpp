@@ -212,15 +212,15 @@ constexpr const char* Tml = "NotoSansTamil-Regular.ttf";
 constexpr unsigned K = Keiner;
 
 // The causes.
-constexpr const char* Kontext =
-    "kontextuelle Ersetzung (GSUB-Typ 5) gehoert nicht zu den Typen der Engine: Noto waehlt die Breite "
-    "des i-Zeichens damit";
 constexpr const char* Paar = "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt";
 constexpr const char* Silbe =
     "ein Cluster je Silbe; HarfBuzz laesst den Konsonanten eines Konjunkts eigene Cluster";
+constexpr const char* PaarUndSilbe =
+    "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt; ein Cluster je Silbe";
+
 const IndischFall IndischeFaelle[] = {
     {Dev, "क", K, ""},
-    {Dev, "कि", Glyphen, Kontext},
+    {Dev, "कि", K, ""},
     {Dev, "की", K, ""},
     {Dev, "कु", K, ""},
     {Dev, "कू", K, ""},
@@ -234,9 +234,9 @@ const IndischFall IndischeFaelle[] = {
     {Dev, "क़", K, ""},
     {Dev, "क्", K, ""},
     {Dev, "क्ष", K, ""},
-    {Dev, "क्क", Lage | Cluster, "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt; ein Cluster je Silbe"},
+    {Dev, "क्क", Lage | Cluster, PaarUndSilbe},
     {Dev, "स्त", Cluster, Silbe},
-    {Dev, "स्ति", Glyphen, Kontext},
+    {Dev, "स्ति", K, ""},
     {Dev, "द्ध", K, ""},
     {Dev, "ह्न", K, ""},
     {Dev, "श्र", K, ""},
@@ -244,7 +244,7 @@ const IndischFall IndischeFaelle[] = {
     {Dev, "प्र", K, ""},
     {Dev, "क्र", K, ""},
     {Dev, "र्क", K, ""},
-    {Dev, "र्कि", Glyphen, Kontext},
+    {Dev, "र्कि", K, ""},
     {Dev, "र्की", K, ""},
     {Dev, "र्क्ष", K, ""},
     {Dev, "र्कं", K, ""},
@@ -259,15 +259,15 @@ const IndischFall IndischeFaelle[] = {
     {Dev, "क्\u200D", K, ""},    // a joiner after a final halant asks for the half form
     {Dev, "क्‍ष", K, ""},
     {Dev, "नमस्ते", Cluster, Silbe},
-    {Dev, "हिन्दी", Glyphen, Kontext},
+    {Dev, "हिन्दी", Lage | Cluster, PaarUndSilbe},
     {Dev, "भाषा", K, ""},
     {Dev, "कर्म", K, ""},
     {Dev, "धर्म", K, ""},
     {Dev, "पृथ्वी", Cluster, Silbe},
-    {Dev, "ज़िन्दगी", Glyphen, Kontext},
+    {Dev, "ज़िन्दगी", Lage | Cluster, PaarUndSilbe},
     {Dev, "कें", K, ""},
     {Dev, "र्के", K, ""},
-    {Dev, "क़ि", Glyphen, Kontext},
+    {Dev, "क़ि", K, ""},
     {Dev, "कॅ", K, ""},
     {Dev, "ड़", K, ""},
     {Dev, "ॐ", K, ""},
