@@ -48,8 +48,8 @@ def teilmenge(datei, text):
 
 NOTO = '/usr/share/fonts/truetype/noto/'
 TEXTE = {
-    'devanagari': ('NotoSansDevanagari-Regular.ttf', 'र्कि क्ष नमस्ते हिन्दी र्कं क्‍ष'),
-    'bengali': ('NotoSansBengali-Regular.ttf', 'র্কি কো ক্য বাংলা কৌ'),
+    'devanagari': ('NotoSansDevanagari-Regular.ttf', 'र्कि क्ष नमस्ते हिन्दी र्कं क्‍ष र्की र्के क् स्ति'),
+    'bengali': ('NotoSansBengali-Regular.ttf', 'র্কি কো ক্য বাংলা কৌ র্কো ক্'),
     'tamil': ('NotoSansTamil-Regular.ttf', 'கொ க்ஷ ஸ்ரீ கௌ'),
 }
 for name, (datei, text) in TEXTE.items():
@@ -58,4 +58,4 @@ for name, (datei, text) in TEXTE.items():
     textsaat('noto_' + name, text, noto)
 with open(os.path.join(sys.argv[1], 'formung_indisch.ttf'), 'rb') as f:
     fixture = f.read()
-saat('fixture_gemischt', 'र्कि क्ष কো র্কি ক্য க்ஷ கொ ക്ക ಕೋ ర్క ក្ក မြ', fixture)
+saat('fixture_gemischt', 'र्कि क्ष কো র্কি ক্য க்ஷ கொ ക്ക ಕೋ ర్క ក្ក မြ क्य र्की र्कं ক্য র্কা क्‍', fixture)

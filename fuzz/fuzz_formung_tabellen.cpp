@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   const std::int32_t saat = rest.empty() ? 0 : rest[0];
   for (std::int32_t i = 0; i < 24; ++i) glyphen.push_back((i * 7 + saat) % 64);
   static constexpr std::string_view merkmale[] = {"ccmp", "liga", "clig", "calt", "rlig", "kern", "mark",
-                                                  "mkmk", "ss01", "ss02", "ss03", "ss04", "ss05", "ss06", "test"};
+                                                  "mkmk", "ss01", "ss02", "ss03", "ss04", "ss05", "ss06",
+                                                  "ss07", "ss08", "ss09", "half", "pstf", "abvs", "test"};
   const text::Script schriften[] = {text::Script::Latin, text::Script::Common, text::Script::Devanagari,
                                     text::Script::Arabic};
   if (auto gsub = text::GsubEngine::Build(*font)) {
@@ -58,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       for (std::size_t i = 0; i < cluster.size(); ++i) cluster[i] = static_cast<std::int32_t>(i);
       const auto aus = gsub->ApplyTracked(glyphen, &cluster, merkmale, s);
       if (aus.size() != cluster.size() || aus.size() > 65'536) __builtin_trap();
+      // The Indic shapers' path: collected lookups, a place mask per glyph kept in step.
+      std::vector<std::int32_t> lookups, g(glyphen);
+      gsub->Tabelle().SammleLookups(s, merkmale, lookups);
+      std::vector<std::uint32_t> masken(g.size());
+      for (std::size_t i = 0; i < masken.size(); ++i) masken[i] = (i * 5 + static_cast<std::size_t>(saat)) % 3;
+      gsub->ApplyLookups(g, lookups, &masken, 1);
+      if (g.size() != masken.size() || g.size() > 65'536) __builtin_trap();
     }
   }
   std::vector<text::ShapedGlyph> saetze;

@@ -10,7 +10,7 @@ namespace {
 constexpr Script VariantenSkripte[BrahmicShaper::AnzahlVarianten] = {
     Script::Tamil, Script::Bengali, Script::Malayalam, Script::Telugu, Script::Kannada, Script::Khmer, Script::Myanmar};
 
-constexpr indisch::RephZeichen BengalischesReph{0x09B0, 0x09CD};
+constexpr indisch::RephZeichen BengalischesReph{0x09B0, 0x09CD, true};
 
 const std::shared_ptr<const fonts::TrueTypeFont>& Geprueft(const std::shared_ptr<const fonts::TrueTypeFont>& font) {
   if (!font) throw NullArgumentFehler("font");

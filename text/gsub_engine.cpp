@@ -26,8 +26,12 @@ std::vector<std::int32_t> GsubEngine::ApplyTracked(std::span<const std::int32_t>
   return g;
 }
 
-void GsubEngine::ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const std::int32_t> lookups) {
-  if (glyphs.empty()) return;
+void GsubEngine::ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const std::int32_t> lookups,
+                              std::vector<std::uint32_t>* masken, std::uint32_t bit) {
+  if (glyphs.empty() || lookups.empty()) return;
+  if (masken && masken->size() != glyphs.size()) throw ArgumentFehler(ClusterMeldung, "masken");
+  masken_ = masken;
+  bit_ = bit;
   Durchlaufe(glyphs, nullptr, lookups);
 }
 
@@ -40,7 +44,10 @@ void GsubEngine::Durchlaufe(std::vector<std::int32_t>& g, std::vector<std::int32
   tiefe_ = 0;
   struct Vergiss {
     GsubEngine* e;
-    ~Vergiss() { e->clusters_ = nullptr; }
+    ~Vergiss() {
+      e->clusters_ = nullptr;
+      e->masken_ = nullptr;
+    }
   } vergiss{this};
   for (const std::int32_t index : lookups) ApplyLookup(index, g);
 }
@@ -58,7 +65,7 @@ void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
   std::int64_t pos = 0;
   for (std::int64_t schritte = 0; schritte < grenze; ++schritte) {
     int weiter = 0;
-    if (erst.Enthaelt(g[static_cast<std::size_t>(pos)]))
+    if (erst.Enthaelt(g[static_cast<std::size_t>(pos)]) && Darf(pos))
       for (const std::int64_t sub : l.SubOffsets)
         if ((weiter = ApplySubtable(l.Type, sub, g, pos)) > 0) break;
     pos += weiter > 0 ? weiter : 1;
@@ -67,11 +74,13 @@ void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
 }
 
 int GsubEngine::ApplySubtable(int type, std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  if (!Darf(pos)) return 0;
   try {
     switch (type) {
       case 1: return ApplySingle(o, g, pos);
       case 2: return ApplyMultiple(o, g, pos);
       case 4: return ApplyLigature(o, g, pos);
+      case 5: return ApplyContext(o, g, pos);
       case 6:
         switch (z_.U16(o)) {
           case 1: return ApplyChainFormat1(o, g, pos);
@@ -131,7 +140,7 @@ bool GsubEngine::FindeLigatur(std::int64_t o, std::span<const std::int32_t> g, s
     c = z_.U16(lig + 2);
     if (c == 0 || pos + c > laenge) continue;
     bool passt = true;
-    for (std::int64_t k = 1; k < c && passt; ++k) passt = z_.U16(lig + 4 + 2 * (k - 1)) == g[pos + k];
+    for (std::int64_t k = 1; k < c && passt; ++k) passt = z_.U16(lig + 4 + 2 * (k - 1)) == g[pos + k] && Darf(pos + k);
     if (!passt) continue;
     glyph = z_.U16(lig);
     return true;
@@ -146,11 +155,13 @@ int GsubEngine::ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std:
   if (n == 0) {
     g.erase(g.begin() + pos);
     if (clusters_) clusters_->erase(clusters_->begin() + pos);
+    if (masken_) masken_->erase(masken_->begin() + pos);
     return 1;
   }
   g[p] = folge_[0];
   g.insert(g.begin() + pos + 1, folge_.begin() + 1, folge_.end());
   if (clusters_) clusters_->insert(clusters_->begin() + pos + 1, static_cast<std::size_t>(n - 1), (*clusters_)[p]);
+  if (masken_) masken_->insert(masken_->begin() + pos + 1, static_cast<std::size_t>(n - 1), (*masken_)[p]);
   return static_cast<int>(n);
 }
 
@@ -163,6 +174,7 @@ int GsubEngine::ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std:
     cl[pos] = *std::min_element(cl.begin() + pos, cl.begin() + pos + c);
     cl.erase(cl.begin() + pos + 1, cl.begin() + pos + c);
   }
+  if (masken_) masken_->erase(masken_->begin() + pos + 1, masken_->begin() + pos + c);
   g[pos] = glyph;
   g.erase(g.begin() + pos + 1, g.begin() + pos + c);
   return 1;
@@ -184,16 +196,19 @@ void GsubEngine::KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen
   // Most lookups of an Indic syllable's many small calls start on none of its glyphs.
   if (std::none_of(g.begin(), g.end(), [&](std::int32_t x) { return erst.Enthaelt(x); })) return;
   std::vector<std::int32_t> aus, ausCluster;
+  std::vector<std::uint32_t> ausMasken;
   aus.reserve(g.size());
   if (clusters_) ausCluster.reserve(g.size());
+  if (masken_) ausMasken.reserve(g.size());
   const auto n = static_cast<std::int64_t>(g.size());
   auto kopiere = [&](std::int64_t p) {
     aus.push_back(g[p]);
     if (clusters_) ausCluster.push_back((*clusters_)[p]);
+    if (masken_) ausMasken.push_back((*masken_)[p]);
   };
   for (std::int64_t pos = 0; pos < n;) {
     bool angewandt = false;
-    if (!erst.Enthaelt(g[static_cast<std::size_t>(pos)])) {
+    if (!erst.Enthaelt(g[static_cast<std::size_t>(pos)]) || !Darf(pos)) {
       kopiere(pos++);
       continue;
     }
@@ -212,12 +227,14 @@ void GsubEngine::KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen
       if (l.Type == 4) {
         aus.push_back(glyph);
         if (clusters_) ausCluster.push_back(*std::min_element(clusters_->begin() + pos, clusters_->begin() + pos + c));
+        if (masken_) ausMasken.push_back((*masken_)[pos]);
         pos += c;
       } else if (folge_.empty()) {
         if (++pos < n) kopiere(pos++);
       } else {
         aus.insert(aus.end(), folge_.begin(), folge_.end());
         if (clusters_) ausCluster.insert(ausCluster.end(), folge_.size(), (*clusters_)[pos]);
+        if (masken_) ausMasken.insert(ausMasken.end(), folge_.size(), (*masken_)[pos]);
         ++pos;
       }
       break;
@@ -226,6 +243,7 @@ void GsubEngine::KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen
   }
   g = std::move(aus);
   if (clusters_) *clusters_ = std::move(ausCluster);
+  if (masken_) *masken_ = std::move(ausMasken);
 }
 
 namespace {
@@ -257,6 +275,46 @@ bool Passt(const fonts::Lesezeiger& z, const std::vector<std::int32_t>& g, std::
 }
 
 }  // namespace
+
+// A context rule holds its input count and record count before the input, unlike a
+// chained rule, whose every sequence is preceded by its own count.
+int GsubEngine::ApplyContext(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
+  const std::uint16_t format = z_.U16(o);
+  const auto n = static_cast<std::int64_t>(g.size());
+  if (format == 3) {
+    const std::int64_t eingabe = z_.U16(o + 2);
+    if (eingabe == 0 || pos + eingabe > n) return 0;
+    for (std::int64_t k = 0; k < eingabe; ++k)
+      if (abdeckung_.Index(z_, o + z_.U16(o + 6 + 2 * k), g[pos + k]) < 0) return 0;
+    ApplyNestedLookups(o + 6 + 2 * eingabe, z_.U16(o + 4), g, pos);
+    return static_cast<int>(eingabe);
+  }
+  if (format != 1 && format != 2) return 0;
+  const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);
+  if (index < 0) return 0;
+  const std::int64_t klassen = format == 2 ? o + z_.U16(o + 4) : 0;
+  const std::int64_t saetze = format == 2 ? o + 6 : o + 4;
+  const std::int32_t satzIndex = format == 2 ? ClassOf(z_, klassen, g[pos]) : index;
+  if (satzIndex >= z_.U16(saetze)) return 0;
+  const std::uint16_t satzOffset = z_.U16(saetze + 2 + 2 * std::int64_t{satzIndex});
+  if (satzOffset == 0) return 0;
+  const std::int64_t satz = o + satzOffset;
+  const std::uint16_t regeln = z_.U16(satz);
+  for (std::int64_t r = 0; r < regeln; ++r) {
+    const std::int64_t q = satz + z_.U16(satz + 2 + 2 * r);
+    const std::int64_t eingabe = z_.U16(q);
+    if (eingabe == 0 || pos + eingabe > n) continue;
+    bool passt = true;
+    for (std::int64_t k = 1; k < eingabe && passt; ++k) {
+      const std::int32_t wert = z_.U16(q + 4 + 2 * (k - 1)), glyph = g[pos + k];
+      passt = format == 2 ? ClassOf(z_, klassen, glyph) == wert : glyph == wert;
+    }
+    if (!passt) continue;
+    ApplyNestedLookups(q + 4 + 2 * (eingabe - 1), z_.U16(q + 2), g, pos);
+    return static_cast<int>(eingabe);
+  }
+  return 0;
+}
 
 int GsubEngine::ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
   const std::int32_t index = abdeckung_.Index(z_, o + z_.U16(o + 2), g[pos]);

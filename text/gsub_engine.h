@@ -1,6 +1,6 @@
 #pragma once
-// Glyph substitution (GSUB lookup types 1 single, 2 multiple, 4 ligature, 6 chained
-// contexts of formats 1 to 3, extensions resolved when built) for the features of one
+// Glyph substitution (GSUB lookup types 1 single, 2 multiple, 4 ligature, 5 contexts and
+// 6 chained contexts of formats 1 to 3, extensions resolved when built) for the features of one
 // run's script, optionally keeping a cluster list in step. Lookup flags are not honoured.
 // One engine serves one thread: it keeps per-call state; MotorSpeicher gives each thread its own.
 
@@ -38,7 +38,12 @@ class GsubEngine {
   // collected once (OpenTypeTabelle::SammleLookups), in place: the Indic shapers apply
   // one feature at a time to every syllable and would otherwise look the feature up again
   // for each.
-  void ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const std::int32_t> lookups);
+  //
+  // With `masken` (one word per glyph, kept in step through insertions and ligatures) a
+  // lookup starts only on a glyph whose word has `bit`, and a ligature needs it on every
+  // component: the Indic shapers give each feature the positions it may act on.
+  void ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const std::int32_t> lookups,
+                    std::vector<std::uint32_t>* masken = nullptr, std::uint32_t bit = 0);
 
   const OpenTypeTabelle& Tabelle() const noexcept { return tabelle_; }
 
@@ -46,6 +51,9 @@ class GsubEngine {
   explicit GsubEngine(OpenTypeTabelle t) : tabelle_(std::move(t)) {}
   void Durchlaufe(std::vector<std::int32_t>& g, std::vector<std::int32_t>* clusters,
                   std::span<const std::int32_t> lookups);
+  bool Darf(std::int64_t pos) const {
+    return !masken_ || ((*masken_)[static_cast<std::size_t>(pos)] & bit_) != 0;
+  }
   void ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g);
   int ApplySubtable(int type, std::int64_t offset, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
@@ -57,6 +65,7 @@ class GsubEngine {
   const layout::Erstglyphen& ErstglyphenVon(std::int32_t index);
   int ApplyMultiple(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyLigature(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
+  int ApplyContext(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat1(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat2(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
   int ApplyChainFormat3(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos);
@@ -67,6 +76,8 @@ class GsubEngine {
   fonts::Lesezeiger z_;
   mutable layout::Abdeckung abdeckung_;
   std::vector<std::int32_t>* clusters_ = nullptr;
+  std::vector<std::uint32_t>* masken_ = nullptr;
+  std::uint32_t bit_ = 0;
   std::int64_t operationen_ = 0;
   int tiefe_ = 0;
   std::vector<std::int32_t> indizes_;

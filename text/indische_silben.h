@@ -3,15 +3,20 @@
 // Indic categories, the end of a syllable, and the shaping of one syllable (reph, pre-base
 // vowel signs, nominal glyphs, the substitution features one at a time).
 //
-// Every feature sees all glyphs of one syllable and nothing of its neighbours; there are
-// no per-position feature masks, so a feature such as half or blwf may act on a glyph
-// that a mask-based shaper would have shielded from it.
+// Every feature sees the glyphs of one syllable and nothing of its neighbours. The
+// positional features act only where the Indic model lets them: half before the base
+// consonant, blwf before and after it, abvf, pstf and pref after it (the base is the last
+// consonant that has no below- or post-base form after a virama; a syllable that ends in a
+// virama before a zero width joiner asks for the half form of its last consonant). The reph is
+// formed before the presentation features, at the script's place, so their reph
+// ligatures see it.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "fonts/truetype_font.h"
@@ -40,6 +45,9 @@ int SyllableEnd(std::span<const int> codepoints, int start);
 struct RephZeichen {
   int Ra = 0;
   int Virama = 0;
+  // Bengali puts the reph right after the base and its below-base forms, before the
+  // post-base vowel signs; Devanagari after the vowel signs, before bindu and visarga.
+  bool VorNachgestelltenVokalzeichen = false;
 };
 
 // Shapes syllables of one script run in one font with one feature list. Lives for one
@@ -51,7 +59,10 @@ class SilbenFormer {
   static bool IsConsonant(int codepoint) { return indisch::IsConsonant(codepoint); }
   static bool IsVirama(int codepoint) { return indisch::IsVirama(codepoint); }
 
-  void ShapeSyllable(std::span<const int> codepoints, int start, int end, std::vector<std::int32_t>& output);
+  // `folgt` is the code point after the syllable (or -1): a zero width joiner there asks
+  // for the half form of a final consonant with virama.
+  void ShapeSyllable(std::span<const int> codepoints, int start, int end, std::vector<std::int32_t>& output,
+                     int folgt = -1);
 
   // The reph glyph the font forms from the script's Ra and virama; 0 when it forms none.
   std::int32_t RephGlyphe() const noexcept { return rephGlyphe_; }
@@ -68,18 +79,33 @@ class SilbenFormer {
 
  private:
   std::int32_t Nominal(int codepoint) const;
+  bool HatNachform(int virama, int consonant);
+  int Basis();
+  void SetzeOrte(int basis, bool halbErzwungen);
+  void SetzeReph();
+
+  struct Merkmal {
+    std::vector<std::int32_t> Lookups;
+    std::uint32_t Orte;        // the positions (Ort bits) it may act on
+    bool Darstellung = false;  // a presentation feature: runs after the reph is placed
+  };
 
   const fonts::TrueTypeFont* font_;
   GsubEngine* gsub_;
+  Script script_;
   // Per feature of the list, in list order, the lookups a call for that tag alone would run;
   // features without any are left out.
-  std::vector<std::vector<std::int32_t>> merkmalLookups_;
+  std::vector<Merkmal> merkmale_;
   std::int32_t rephGlyphe_ = 0;
   bool mitReph_ = false;
+  bool rephVorVokalzeichen_ = false;
   int ra_ = 0;
+  // Whether virama + consonant (either order) has a below- or post-base form, by the pair.
+  std::unordered_map<std::int64_t, bool> nachform_;
   // Per call.
   std::vector<int> silbe_;
   std::vector<std::int32_t> glyphen_;
+  std::vector<std::uint32_t> orte_;
 };
 
 // Glyph indices to records with hmtx advances, positioned by the thread's GPOS engine of

@@ -140,7 +140,7 @@ struct Erstglyphen {
   }
 };
 
-// gpos: the table is GPOS (types 1, 4, 6, 8), else GSUB (1, 2, 4, 6).
+// gpos: the table is GPOS (types 1, 4, 6, 8), else GSUB (1, 2, 4, 5, 6).
 inline Erstglyphen ErstglyphenVon(const fonts::Lesezeiger& z, const OpenTypeLookup& l, bool gpos) {
   Erstglyphen e;
   e.glyphen.assign(65'536, false);
@@ -154,6 +154,14 @@ inline Erstglyphen ErstglyphenVon(const fonts::Lesezeiger& z, const OpenTypeLook
       const bool kette = gpos ? typ == 8 : typ == 6;
       if (einfach) {
         nimm(o + z.U16(o + 2));
+      } else if (!gpos && typ == 5) {
+        const std::uint16_t format = z.U16(o);
+        if (format == 3) {
+          if (z.U16(o + 2) == 0) return {true, {}};
+          nimm(o + z.U16(o + 6));
+        } else if (format == 1 || format == 2) {
+          nimm(o + z.U16(o + 2));
+        }
       } else if (kette) {
         const std::uint16_t format = z.U16(o);
         if (format == 3) {

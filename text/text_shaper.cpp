@@ -12,6 +12,7 @@
 #include "text/motor_speicher.h"
 #include "text/script_itemizer.h"
 #include "text/thai_shaper.h"
+#include "text/unsichtbare_zeichen.h"
 
 namespace ostrel::text {
 
@@ -121,11 +122,13 @@ std::vector<ShapedGlyph> TextShaper::ShapeRun(std::span<const int> codepoints, i
       else
         glyphen = indisch::Positioniere(DevanagariShaper::For(font).ShapeTracked(teil, &clusters), font,
                                         DevanagariShaper::Positionierung, Script::Devanagari);
+      VerbergeIgnorierbare(glyphen, clusters, teil, *font);
       ergebnis.insert(ergebnis.end(), glyphen.begin(), glyphen.end());
       AssignClusters(ergebnis, erste, clusters, indexMap, lauf.Start, codepoints);
       continue;
     }
     auto glyphen = Standardpfad(teil, font, lauf.Script, hebraeisch, ungerade, applyFeatures || hebraeisch, clusters);
+    VerbergeIgnorierbare(glyphen, clusters, teil, *font);
     ergebnis.insert(ergebnis.end(), glyphen.begin(), glyphen.end());
     AssignClusters(ergebnis, erste, clusters, indexMap, lauf.Start, codepoints);
   }

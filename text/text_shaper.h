@@ -3,7 +3,7 @@
 // explicit directional controls dropped, script runs, each run to its script's path
 // (Arabic at an odd level, Thai, Devanagari and the Brahmic scripts at any level, Hebrew
 // at an odd level, else the default; GSUB and GPOS for the run's script, engines from
-// MotorSpeicher), clusters, reversal of
+// MotorSpeicher), default ignorables hidden (unsichtbare_zeichen.h), clusters, reversal of
 // odd runs and the runs' visual order (L2 on whole runs). No mirroring step.
 
 #include <memory>

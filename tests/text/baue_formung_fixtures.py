@@ -119,35 +119,82 @@ regel = ot.ChainSubClassRule()
 regel.Backtrack, regel.BacktrackGlyphCount = [1], 1
 regel.Input, regel.GlyphCount = [], 1
 regel.LookAhead, regel.LookAheadGlyphCount = [1], 1
-satz = ot.SubstLookupRecord()
-satz.SequenceIndex = 0
 lookups = gsub['GSUB'].table.LookupList.Lookup
-satz.LookupListIndex = next(i for i, l in enumerate(lookups) if l.LookupType == 1 and
-                            l.SubTable[0].mapping.get('a') == 'x')
-regel.SubstLookupRecord, regel.SubstCount = [satz], 1
-leer_satz = None
+
+
+def einzel(quelle, ziel):
+    """The index of the single-substitution lookup that maps quelle to ziel."""
+    return next(i for i, l in enumerate(lookups) if l.LookupType == 1 and l.SubTable[0].mapping.get(quelle) == ziel)
+
+
+def saetze(*paare):
+    aus = []
+    for folge, lookup in paare:
+        r = ot.SubstLookupRecord()
+        r.SequenceIndex, r.LookupListIndex = folge, lookup
+        aus.append(r)
+    return aus
+
+
+def haenge_an(st, typ, tag):
+    """Appends a lookup of one subtable and a feature `tag` for it in every language system."""
+    lookup = ot.Lookup()
+    lookup.LookupType, lookup.LookupFlag, lookup.SubTable, lookup.SubTableCount = typ, 0, [st], 1
+    lookups.append(lookup)
+    gsub['GSUB'].table.LookupList.LookupCount = len(lookups)
+    feature = ot.FeatureRecord()
+    feature.FeatureTag = tag
+    feature.Feature = ot.Feature()
+    feature.Feature.FeatureParams = None
+    feature.Feature.LookupListIndex = [len(lookups) - 1]
+    feature.Feature.LookupCount = 1
+    fl = gsub['GSUB'].table.FeatureList
+    fl.FeatureRecord.append(feature)
+    fl.FeatureCount = len(fl.FeatureRecord)
+    for sr in gsub['GSUB'].table.ScriptList.ScriptRecord:
+        for ls in [sr.Script.DefaultLangSys] + [r.LangSys for r in sr.Script.LangSysRecord]:
+            if ls is not None:
+                ls.FeatureIndex.append(fl.FeatureCount - 1)
+                ls.FeatureCount = len(ls.FeatureIndex)
+
+
+regel.SubstLookupRecord, regel.SubstCount = saetze((0, einzel('a', 'x'))), 1
 regelsatz = ot.ChainSubClassSet()
 regelsatz.ChainSubClassRule, regelsatz.ChainSubClassRuleCount = [regel], 1
-st.ChainSubClassSet = [leer_satz, regelsatz]
+st.ChainSubClassSet = [None, regelsatz]
 st.ChainSubClassSetCount = 2
-lookup = ot.Lookup()
-lookup.LookupType, lookup.LookupFlag, lookup.SubTable, lookup.SubTableCount = 6, 0, [st], 1
-lookups.append(lookup)
-gsub['GSUB'].table.LookupList.LookupCount = len(lookups)
-feature = ot.FeatureRecord()
-feature.FeatureTag = 'ss06'
-feature.Feature = ot.Feature()
-feature.Feature.FeatureParams = None
-feature.Feature.LookupListIndex = [len(lookups) - 1]
-feature.Feature.LookupCount = 1
-fl = gsub['GSUB'].table.FeatureList
-fl.FeatureRecord.append(feature)
-fl.FeatureCount = len(fl.FeatureRecord)
-for sr in gsub['GSUB'].table.ScriptList.ScriptRecord:
-    for ls in [sr.Script.DefaultLangSys] + [r.LangSys for r in sr.Script.LangSysRecord]:
-        if ls is not None:
-            ls.FeatureIndex.append(fl.FeatureCount - 1)
-            ls.FeatureCount = len(ls.FeatureIndex)
+haenge_an(st, 6, 'ss06')
+
+# Contextual substitution (type 5), which feaLib never writes (it compiles every context
+# as a chain): ss07 format 1 (a c: a -> b, c -> d), ss08 format 2 (class {a c} then class
+# {e}: the first -> b / d), ss09 format 3 ([a b] [c] [d e]: the third through the
+# extension lookup e -> x).
+k1 = ot.ContextSubst()
+k1.Format, k1.Coverage = 1, abdeckung(['a'])
+r1 = ot.SubRule()
+r1.Input, r1.GlyphCount = ['c'], 2
+r1.SubstLookupRecord = saetze((0, einzel('a', 'b')), (1, einzel('a', 'b')))
+r1.SubstCount = 2
+s1 = ot.SubRuleSet()
+s1.SubRule, s1.SubRuleCount = [r1], 1
+k1.SubRuleSet, k1.SubRuleSetCount = [s1], 1
+haenge_an(k1, 5, 'ss07')
+
+k2 = ot.ContextSubst()
+k2.Format, k2.Coverage, k2.ClassDef = 2, abdeckung(['a', 'c']), klassen({'a': 1, 'c': 1, 'e': 2})
+r2 = ot.SubClassRule()
+r2.Class, r2.GlyphCount = [2], 2
+r2.SubstLookupRecord, r2.SubstCount = saetze((0, einzel('a', 'b'))), 1
+s2 = ot.SubClassSet()
+s2.SubClassRule, s2.SubClassRuleCount = [r2], 1
+k2.SubClassSet, k2.SubClassSetCount = [None, s2], 2
+haenge_an(k2, 5, 'ss08')
+
+k3 = ot.ContextSubst()
+k3.Format, k3.GlyphCount = 3, 3
+k3.Coverage = [abdeckung(['a', 'b']), abdeckung(['c']), abdeckung(['d', 'e'])]
+k3.SubstLookupRecord, k3.SubstCount = saetze((2, 7)), 1
+haenge_an(k3, 5, 'ss09')
 gsub.save(os.path.join(aus, 'formung_gsub.ttf'))
 
 gpos = schrift('''
@@ -196,6 +243,9 @@ RA_VIRAMA = {'dev2': (0x0930, 0x094D), 'bng2': (0x09B0, 0x09CD), 'tml2': (0x0BB0
 INDISCH = sorted({0x0915, 0x0937, 0x0905, 0x0902, 0x093C, 0x093F, 0x0940, 0x200D, 0x0995, 0x09BE, 0x09BF,
                   0x09C7, 0x09CB, 0x09CC, 0x09D7, 0x0B95, 0x0D15, 0x0C15, 0x0C95, 0x1780, 0x1000} |
                  {c for paar in RA_VIRAMA.values() for c in paar})
+# Mapped after the glyphs above, so their ids stay: ya of both scripts for a post-base
+# form, vowel sign e, and a space for the hidden joiner.
+INDISCH_NEU = [0x092F, 0x09AF, 0x0947, 0x0020]
 
 
 def uni(c):
@@ -204,10 +254,11 @@ def uni(c):
 
 def indisch(fea, name):
     glyphen = ['.notdef'] + [uni(c) for c in INDISCH] + ['reph_' + s for s in RA_VIRAMA] + \
-        ['ka_half', 'glyph_x', 'glyph_y', 'ka_ka']
+        ['ka_half', 'glyph_x', 'glyph_y', 'ka_ka'] + [uni(c) for c in INDISCH_NEU] + \
+        ['ya_post', 'ii_reph', 'reph_anusvara']
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(glyphen)
-    fb.setupCharacterMap({c: uni(c) for c in INDISCH})
+    fb.setupCharacterMap({c: uni(c) for c in INDISCH + INDISCH_NEU})
     fb.setupGlyf({g: leer() for g in glyphen})
     fb.setupHorizontalMetrics({g: (400 + 2 * i, 0) for i, g in enumerate(glyphen)})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
@@ -227,7 +278,11 @@ lookup CLIG { sub glyph_x by glyph_y; } CLIG;
 lookup CCMP { sub uni0937 by glyph_x; } CCMP;
 lookup HALF { sub uni0915 uni094D by ka_half; } HALF;
 lookup PRES { sub uni0915 uni0915 by ka_ka; } PRES;
+lookup PSTF { sub uni094D uni092F by ya_post; sub uni09CD uni09AF by ya_post; } PSTF;
+lookup ABVS { sub uni0940 reph_dev2 by ii_reph; sub reph_dev2 uni0902 by reph_anusvara; } ABVS;
 ''' + reph_lookups + reph_feature + '''
+feature pstf { script dev2; lookup PSTF; script bng2; lookup PSTF; } pstf;
+feature abvs { script dev2; lookup ABVS; } abvs;
 feature clig { script dev2; lookup CLIG; } clig;
 feature ccmp { script dev2; lookup CCMP; } ccmp;
 feature half { script dev2; lookup HALF; script bng2; lookup HALF; } half;

@@ -60,6 +60,11 @@ const GsubFall GsubFaelle[] = {
      {e, b, d, e, d, e, e, a, e}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
     {"KetteFormat2", {"ss06"}, Script::Latin, {e, a, b, a, a, b}, {0, 1, 2, 3, 4, 5}, {e, x, b, a, a, b}, {0, 1, 2, 3, 4, 5}},
     {"Erweiterung", {"ss03"}, Script::Latin, {e, a}, {0, 1}, {x, a}, {0, 1}},
+    // Contexts (type 5): glyphs, classes, coverages; format 3 runs an extension lookup.
+    {"KontextFormat1", {"ss07"}, Script::Latin, {a, c, a, e}, {0, 1, 2, 3}, {b, d, a, e}, {0, 1, 2, 3}},
+    {"KontextFormat1AmEndeZuKurz", {"ss07"}, Script::Latin, {e, a}, {0, 1}, {e, a}, {0, 1}},
+    {"KontextFormat2", {"ss08"}, Script::Latin, {a, e, c, e, a}, {0, 1, 2, 3, 4}, {b, e, d, e, a}, {0, 1, 2, 3, 4}},
+    {"KontextFormat3", {"ss09"}, Script::Latin, {b, c, e, a, c}, {0, 1, 2, 3, 4}, {b, c, x, a, c}, {0, 1, 2, 3, 4}},
     // Lookups run in lookup-list order, whatever the order of the tags: a -> b (0), b -> e (1).
     {"LookupReihenfolge", {"ss02", "ss01"}, Script::Latin, {a}, {0}, {e}, {0}},
     {"FehlendesMerkmal", {"zzzz"}, Script::Latin, {a, f, i}, {0, 1, 2}, {a, f, i}, {0, 1, 2}},

@@ -42,7 +42,9 @@ const std::string Hebraeisch = std::string(Noto) + "NotoSansHebrew-Regular.ttf";
 
 // Base letters with marks that have no precomposed character, one and two marks deep,
 // above and below.
-const char* const LateinTexte[] = {"q̃", "x̂ ŋ̈", "ɛ̃ ʌ̀ ɔ̃", "b̤ r̥ m̥", "q̃̂", "x̣̂ ŋ̊̄", "wafflefish", "Ŋ̃ Ʒ̀ Q̣"};
+const char* const LateinTexte[] = {"q̃", "x̂ ŋ̈", "ɛ̃ ʌ̀ ɔ̃", "b̤ r̥ m̥", "q̃̂", "x̣̂ ŋ̊̄", "wafflefish", "Ŋ̃ Ʒ̀ Q̣",
+                                    // Default ignorables: hidden, no advance, their clusters kept.
+                                    "a\u200Db", "f\u200Ci", "x\u00ADy", "e\uFE0Fe"};
 // Pointed Hebrew in canonical order, without the presentation forms HarfBuzz would compose
 // to, and without a dagesh beside a vowel: HarfBuzz moves the dagesh before the vowel,
 // against canonical order, where this engine keeps the order given.
@@ -84,7 +86,9 @@ TEST_P(HbArabisch, GlyphsEqual) {
 
 INSTANTIATE_TEST_SUITE_P(Woerter, HbArabisch,
                          ::testing::Values("مرحبا", "السلام", "كتاب", "محمد", "لا", "بيت", "سلام عليكم", "الله",
-                                           "مستشفى", "قلب", "ئ ء ؤ", "فلسطين", "بلاد"));
+                                           "مستشفى", "قلب", "ئ ء ؤ", "فلسطين", "بلاد",
+                                           // A non-joiner parts, a joiner joins; neither shows.
+                                           "ب\u200Cب", "ب\u200D", "\u200Dب", "ل\u200Cا"));
 
 // Thai syllables in Noto Sans Thai beside hb-shape without its substitution features:
 // glyphs, advances, offsets and clusters. Each difference is listed with its cause; a
@@ -208,24 +212,15 @@ constexpr const char* Tml = "NotoSansTamil-Regular.ttf";
 constexpr unsigned K = Keiner;
 
 // The causes.
-constexpr const char* Maske =
-    "keine Merkmalsmasken: half erreicht jede Glyphe der Silbe, auch ein Halant am Ende und den "
-    "Konsonanten vor einem nachgestellten ya (half vor pstf); HarfBuzz gibt half nur den Konsonanten vor der Basis";
-constexpr const char* RephOrt =
-    "Ort des Reph: hier nach der ganzen Silbe; HarfBuzz setzt es vor nachgestellte Vokalzeichen und "
-    "das Anusvara, wo die Ligaturen (Reph mit ii, e oder Anusvara) und Anker der Schrift es erwarten";
-constexpr const char* Kontext =
-    "kontextuelle Ersetzung (GSUB-Typ 5) gehoert nicht zu den Typen der Engine: Noto waehlt die Breite "
-    "des i-Zeichens damit";
 constexpr const char* Paar = "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt";
 constexpr const char* Silbe =
     "ein Cluster je Silbe; HarfBuzz laesst den Konsonanten eines Konjunkts eigene Cluster";
-constexpr const char* Zwj =
-    "HarfBuzz zeigt den Nullbreiten-Verbinder als Leerzeichenglyphe, hier die Glyphe der Schrift fuer U+200D";
+constexpr const char* PaarUndSilbe =
+    "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt; ein Cluster je Silbe";
 
 const IndischFall IndischeFaelle[] = {
     {Dev, "क", K, ""},
-    {Dev, "कि", Glyphen, Kontext},
+    {Dev, "कि", K, ""},
     {Dev, "की", K, ""},
     {Dev, "कु", K, ""},
     {Dev, "कू", K, ""},
@@ -237,11 +232,11 @@ const IndischFall IndischeFaelle[] = {
     {Dev, "कं", K, ""},
     {Dev, "कः", K, ""},
     {Dev, "क़", K, ""},
-    {Dev, "क्", Glyphen, Maske},
+    {Dev, "क्", K, ""},
     {Dev, "क्ष", K, ""},
-    {Dev, "क्क", Lage | Cluster, "der Paarausgleich (GPOS-Typ 2) von dist wird nicht angewandt; ein Cluster je Silbe"},
+    {Dev, "क्क", Lage | Cluster, PaarUndSilbe},
     {Dev, "स्त", Cluster, Silbe},
-    {Dev, "स्ति", Glyphen, Kontext},
+    {Dev, "स्ति", K, ""},
     {Dev, "द्ध", K, ""},
     {Dev, "ह्न", K, ""},
     {Dev, "श्र", K, ""},
@@ -249,24 +244,30 @@ const IndischFall IndischeFaelle[] = {
     {Dev, "प्र", K, ""},
     {Dev, "क्र", K, ""},
     {Dev, "र्क", K, ""},
-    {Dev, "र्कि", Glyphen, Kontext},
-    {Dev, "र्की", Glyphen, RephOrt},
+    {Dev, "र्कि", K, ""},
+    {Dev, "र्की", K, ""},
     {Dev, "र्क्ष", K, ""},
-    {Dev, "र्कं", Glyphen, RephOrt},
+    {Dev, "र्कं", K, ""},
+    {Dev, "र्कू", K, ""},
+    {Dev, "र्कों", K, ""},
+    {Dev, "र्क्यः", Lage, Paar},
+    {Dev, "द्व", K, ""},
     {Dev, "अं", K, ""},
     {Dev, "आ", K, ""},
     {Dev, "ई", K, ""},
-    {Dev, "क्‍ष", Glyphen, Zwj},
+    {Dev, "क्\u200Cष", K, ""},   // a non-joiner keeps the halant visible
+    {Dev, "क्\u200D", K, ""},    // a joiner after a final halant asks for the half form
+    {Dev, "क्‍ष", K, ""},
     {Dev, "नमस्ते", Cluster, Silbe},
-    {Dev, "हिन्दी", Glyphen, Kontext},
+    {Dev, "हिन्दी", Lage | Cluster, PaarUndSilbe},
     {Dev, "भाषा", K, ""},
     {Dev, "कर्म", K, ""},
     {Dev, "धर्म", K, ""},
     {Dev, "पृथ्वी", Cluster, Silbe},
-    {Dev, "ज़िन्दगी", Glyphen, Kontext},
+    {Dev, "ज़िन्दगी", Lage | Cluster, PaarUndSilbe},
     {Dev, "कें", K, ""},
-    {Dev, "र्के", Glyphen, RephOrt},
-    {Dev, "क़ि", Glyphen, Kontext},
+    {Dev, "र्के", K, ""},
+    {Dev, "क़ि", K, ""},
     {Dev, "कॅ", K, ""},
     {Dev, "ड़", K, ""},
     {Dev, "ॐ", K, ""},
@@ -283,14 +284,14 @@ const IndischFall IndischeFaelle[] = {
     {Bng, "কো", K, ""},
     {Bng, "কৌ", K, ""},
     {Bng, "কং", K, ""},
-    {Bng, "ক্", Glyphen, Maske},
+    {Bng, "ক্", K, ""},
     {Bng, "ক্ষ", K, ""},
     {Bng, "ক্ত", K, ""},
     {Bng, "ক্র", K, ""},
-    {Bng, "ক্য", Glyphen, Maske},
+    {Bng, "ক্য", K, ""},
     {Bng, "র্ক", K, ""},
     {Bng, "র্কি", K, ""},
-    {Bng, "র্কো", Glyphen, RephOrt},
+    {Bng, "র্কো", K, ""},
     {Bng, "স্ত্র", K, ""},
     {Bng, "শ্রী", K, ""},
     {Bng, "ড়", K, ""},
@@ -303,6 +304,11 @@ const IndischFall IndischeFaelle[] = {
     {Bng, "শিক্ষা", K, ""},
     {Bng, "ক্ষ্ম", K, ""},
     {Bng, "র্ধ", K, ""},
+    {Bng, "ক্যা", K, ""},
+    {Bng, "র্কী", K, ""},
+    {Bng, "র্কৌ", K, ""},
+    {Bng, "র্কং", K, ""},
+    {Bng, "ক্\u200D", K, ""},
     {Tml, "க", K, ""},
     {Tml, "கி", K, ""},
     {Tml, "கீ", K, ""},

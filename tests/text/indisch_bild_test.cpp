@@ -50,8 +50,8 @@ TEST(IndischeSilbenBild, OursBesideHarfBuzz) {
     const char* text;
     const char* merkmale;
   } zeilen[] = {
-      {"NotoSansDevanagari-Regular.ttf", "नमस्ते हिन्दी र्कि र्की र्कं कर्म क्‍ष क्", "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern"},
-      {"NotoSansBengali-Regular.ttf", "বাংলা কো র্কি র্কো ক্য শ্রী", "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern,-abvf"},
+      {"NotoSansDevanagari-Regular.ttf", "नमस्ते हिन्दी र्कि र्की र्कं र्के कर्म क्‍ष क्", "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern"},
+      {"NotoSansBengali-Regular.ttf", "বাংলা কো র্কি র্কো ক্য ক্ শ্রী", "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern,-abvf"},
       {"NotoSansTamil-Regular.ttf", "வணக்கம் கொ கௌ ஸ்ரீ நன்றி", "-rvrn,-pref,-init,-liga,-rlig,-rclt,-curs,-kern,-abvf"},
   };
   constexpr int Breite = 900, ZeilenHoehe = 60;

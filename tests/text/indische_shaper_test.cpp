@@ -16,7 +16,7 @@ namespace {
 using V = std::vector<std::int32_t>;
 
 // Glyphs without a character, in the fixture's glyph order after its 37 mapped ones.
-enum : std::int32_t { RephDev = 38, RephBng, RephTml, KaHalb = 46, GlyphX, GlyphY, KaKa };
+enum : std::int32_t { RephDev = 38, RephBng, RephTml, KaHalb = 46, GlyphX, GlyphY, KaKa, YaNach = 54, IiReph, RephAnusvara };
 
 std::shared_ptr<const fonts::TrueTypeFont> Schrift(bool mitMerkmalen) {
   return test::LadeSchrift(std::string(OSTREL_FORMUNG_FIXTURES) +
@@ -110,8 +110,8 @@ TEST(DevanagariShaper, RephFeaturesInListOrderAndSyllablesApart) {
       {{0x0930, 0x0915}, {ra, ka}, {0, 1}},
       // ccmp makes x of ssa, clig y of x: list order, though clig's lookup comes first.
       {{0x0915, 0x094D, 0x0937}, {KaHalb, GlyphY}, {0, 0}},
-      // No masks: half acts on a final halant too.
-      {{0x0915, 0x094D}, {KaHalb}, {0}},
+      // A final halant stays: its consonant is the base, and half acts only before the base.
+      {{0x0915, 0x094D}, {ka, halant}, {0, 0}},
       // pres would join ka ka, but they are two syllables.
       {{0x0915, 0x0915}, {ka, ka}, {0, 1}},
   };
@@ -119,6 +119,78 @@ TEST(DevanagariShaper, RephFeaturesInListOrderAndSyllablesApart) {
     V cluster;
     EXPECT_EQ(DevanagariShaper::For(font).ShapeTracked(f.text, &cluster), f.glyphen)
         << ::testing::PrintToString(f.text);
+    EXPECT_EQ(cluster, f.cluster) << ::testing::PrintToString(f.text);
+  }
+}
+
+// Each positional feature acts only at its place beside the base consonant, and the reph
+// is placed before the presentation features at the script's place (the fixture's pstf
+// makes a post-base ya of virama + ya in both scripts; abvs joins ii + reph and
+// reph + anusvara in Devanagari).
+TEST(IndischeSilben, FeaturesByPlaceAndTheRephBeforePresentation) {
+  const auto font = Schrift(true);
+  ASSERT_TRUE(font);
+  const auto g = [&](int c) { return font->GidForCodepoint(static_cast<std::uint32_t>(c)); };
+  const struct {
+    int variante;  // -1 Devanagari, else the Brahmic variant
+    std::vector<int> text;
+    V glyphen;
+  } faelle[] = {
+      // ya has a post-base form, so ka is the base: no half, and pstf reaches virama + ya.
+      {-1, {0x0915, 0x094D, 0x092F}, {g(0x0915), YaNach}},
+      {1, {0x0995, 0x09CD, 0x09AF}, {g(0x0995), YaNach}},
+      // ssa has none: ka before it takes its half form.
+      {-1, {0x0915, 0x094D, 0x0937, 0x093F}, {g(0x093F), KaHalb, GlyphY}},
+      // A joiner after a final halant asks for the half form; it stays a glyph of its own.
+      {-1, {0x0915, 0x094D, 0x200D}, {KaHalb, g(0x200D)}},
+      {-1, {0x0915, 0x094D, 0x200C}, {g(0x0915), g(0x094D), g(0x200C)}},
+      // Devanagari: the reph after the vowel signs, before the anusvara.
+      {-1, {0x0930, 0x094D, 0x0915, 0x0940}, {g(0x0915), IiReph}},
+      {-1, {0x0930, 0x094D, 0x0915, 0x0902}, {g(0x0915), RephAnusvara}},
+      {-1, {0x0930, 0x094D, 0x0915, 0x0947}, {g(0x0915), g(0x0947), RephDev}},
+      {-1, {0x0930, 0x094D, 0x0915, 0x0947, 0x0902}, {g(0x0915), g(0x0947), RephAnusvara}},
+      {-1, {0x0930, 0x094D, 0x0915, 0x094D, 0x092F}, {g(0x0915), YaNach, RephDev}},
+      // Bengali: right after the base and its post-base forms, before the vowel signs after it.
+      {1, {0x09B0, 0x09CD, 0x0995, 0x09BE}, {g(0x0995), RephBng, g(0x09BE)}},
+      {1, {0x09B0, 0x09CD, 0x0995, 0x09CB}, {g(0x09C7), g(0x0995), RephBng, g(0x09BE)}},
+      {1, {0x09B0, 0x09CD, 0x0995, 0x09CD, 0x09AF, 0x09BE}, {g(0x0995), YaNach, RephBng, g(0x09BE)}},
+      {1, {0x09B0, 0x09CD, 0x0995, 0x0902}, {g(0x0995), RephBng, g(0x0902)}},
+  };
+  for (const auto& f : faelle) {
+    V cluster;
+    const V ist = f.variante < 0 ? DevanagariShaper::For(font).ShapeTracked(f.text, &cluster)
+                                 : BrahmicShaper::For(f.variante, font).ShapeTracked(f.text, &cluster);
+    EXPECT_EQ(ist, f.glyphen) << ::testing::PrintToString(f.text);
+    EXPECT_EQ(cluster.size(), ist.size());
+  }
+}
+
+// Default ignorables draw nothing and take no room on every path; their clusters stay.
+TEST(IndischeSilben, JoinersAreHiddenButKeepTheirCluster) {
+  const auto font = Schrift(true);
+  ASSERT_TRUE(font);
+  const std::int32_t leer = font->GidForCodepoint(0x20);
+  const struct {
+    std::vector<int> text;
+    V glyphen;
+    V cluster;
+  } faelle[] = {
+      {{0x0915, 0x094D, 0x200D, 0x0937}, {KaHalb, leer, GlyphY}, {0, 0, 3}},  // a joiner joins the cluster before it
+      {{0x0915, 0x200C, 0x0915}, {font->GidForCodepoint(0x0915), leer, font->GidForCodepoint(0x0915)}, {0, 1, 2}},
+      {{0x0995, 0x200D}, {font->GidForCodepoint(0x0995), leer}, {0, 0}},
+      {{0x200D}, {leer}, {0}},
+      {{0x200B, 0x00AD, 0xFE0F}, {leer, leer, leer}, {0, 1, 1}},  // default path; FE0F is a mark
+  };
+  for (const auto& f : faelle) {
+    const auto ist = TextShaper::ShapeVisual(f.text, font, 0, true);
+    V glyphen, cluster;
+    for (const auto& s : ist) {
+      glyphen.push_back(s.Glyph), cluster.push_back(s.Cluster);
+      if (s.Glyph == leer) {
+        EXPECT_EQ(s, (ShapedGlyph{leer, 0, 0, 0, s.Cluster}));
+      }
+    }
+    EXPECT_EQ(glyphen, f.glyphen) << ::testing::PrintToString(f.text);
     EXPECT_EQ(cluster, f.cluster) << ::testing::PrintToString(f.text);
   }
 }
@@ -199,7 +271,8 @@ TEST(IndischeSilben, ThePipelineShapesThemAtEveryLevel) {
   ASSERT_EQ(ltr.size(), 6u);
   V glyphen, cluster;
   for (const auto& s : ltr) glyphen.push_back(s.Glyph), cluster.push_back(s.Cluster);
-  EXPECT_EQ(glyphen, (V{ka, RephDev, 0, font->GidForCodepoint(0x09C7), bka, font->GidForCodepoint(0x09BE)}));
+  EXPECT_EQ(glyphen, (V{ka, RephDev, font->GidForCodepoint(0x20), font->GidForCodepoint(0x09C7), bka,
+                        font->GidForCodepoint(0x09BE)}));
   EXPECT_EQ(cluster, (V{0, 0, 3, 4, 4, 4}));
   // Inside a right-to-left paragraph the runs keep their shaping.
   const std::vector<int> eingebettet{0x05D0, 0x0020, 0x0930, 0x094D, 0x0915};

@@ -74,7 +74,9 @@ TEST(TextShaper, RightToLeftRunsAreReversedAndReordered) {
 TEST(TextShaper, ACombiningMarkJoinsTheClusterBeforeIt) {
   const auto font = Probe();
   const std::vector<int> text{'a', 0x0301, 'b', 0x200D, 'c'};
-  EXPECT_EQ(Cluster(TextShaper::ShapeVisual(text, font, 0, true)), (V{0, 0, 2, 2, 4}));
+  // The font has no space glyph to hide the joiner as, so it leaves no glyph; b's cluster
+  // covers it.
+  EXPECT_EQ(Cluster(TextShaper::ShapeVisual(text, font, 0, true)), (V{0, 0, 2, 4}));
 }
 
 TEST(TextShaper, ArabicInsideALeftToRightOverrideTakesTheDefaultPath) {
