@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/ereignis.h"
 #include "graphics/geometrie.h"
+#include "raster/pixel_flaeche.h"
 #include "ui/input/host_ziehen.h"
 #include "ui/input/zwischenablage.h"
 #include "ui/themes/plattform_merkmale.h"
@@ -105,6 +107,10 @@ class IHostWindow {
 
   virtual void Zeige() = 0;
   virtual void FordereBildAn() = 0;
+  // Presents these rectangles of the surface (the renderer's, which it keeps drawing
+  // into). NullArgumentFehler "flaeche" for a null surface.
+  virtual void ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                             std::shared_ptr<const raster::PixelFlaeche> flaeche) = 0;
   virtual void SetzeTitel(std::u16string titel) = 0;
   virtual void SetzeGroesse(double breite, double hoehe) = 0;
   virtual void SetzeZustand(int zustand) = 0;  // Normal 0, Minimized 1, Maximized 2, FullScreen 3

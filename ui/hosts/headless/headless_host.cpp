@@ -31,6 +31,14 @@ void HeadlessFenster::FordereBildAn() {
   bildAngefordert_ = true;
 }
 
+void HeadlessFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                                    std::shared_ptr<const raster::PixelFlaeche> flaeche) {
+  if (!flaeche) throw NullArgumentFehler("flaeche");
+  gezeigteFlaeche_ = std::move(flaeche);
+  gezeigteBereiche_.insert(gezeigteBereiche_.end(), bereiche.begin(), bereiche.end());
+  ++anzahlZeigeBereiche_;
+}
+
 void HeadlessFenster::Aktiviere() {
   if (entsorgt_ || aktiv_) return;
   Melde(FensterAenderungsArt::Aktiviert);

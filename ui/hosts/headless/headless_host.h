@@ -35,6 +35,9 @@ class HeadlessFenster final : public IHostWindow,
   // IHostWindow
   void Zeige() override { gezeigt_ = true; }
   void FordereBildAn() override;
+  // Remembers the surface and appends the rectangles.
+  void ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                     std::shared_ptr<const raster::PixelFlaeche> flaeche) override;
   void SetzeTitel(std::u16string titel) override { titel_ = std::move(titel); }
   void SetzeGroesse(double breite, double hoehe) override;
   void SetzeZustand(int zustand) override;
@@ -90,6 +93,10 @@ class HeadlessFenster final : public IHostWindow,
   int get_AnzahlBildanforderungen() const { return anzahlBild_; }
   int get_AnzahlZurueck() const { return anzahlZurueck_; }
   int get_AnzahlZiehen() const { return anzahlZiehen_; }
+  // Every rectangle handed to ZeigeBereiche, in order, and the last surface.
+  const std::vector<raster::PixelRechteck>& get_GezeigteBereiche() const { return gezeigteBereiche_; }
+  const std::shared_ptr<const raster::PixelFlaeche>& get_GezeigteFlaeche() const { return gezeigteFlaeche_; }
+  int get_AnzahlZeigeBereiche() const { return anzahlZeigeBereiche_; }
   // The last drag-out request: data and allowed effects.
   const std::shared_ptr<DataObject>& get_LetzteZiehdaten() const { return letzteZiehdaten_; }
   DragDropEffects get_LetzteZieheffekte() const { return letzteZieheffekte_; }
@@ -116,6 +123,9 @@ class HeadlessFenster final : public IHostWindow,
   Einzuege einzuege_;
   std::map<std::u16string, std::vector<std::uint8_t>> ablageformate_;
   int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0, anzahlZiehen_ = 0;
+  std::vector<raster::PixelRechteck> gezeigteBereiche_;
+  std::shared_ptr<const raster::PixelFlaeche> gezeigteFlaeche_;
+  int anzahlZeigeBereiche_ = 0;
   std::shared_ptr<DataObject> letzteZiehdaten_;
   DragDropEffects letzteZieheffekte_ = DragDropEffects::None;
   std::optional<Zusage<DragDropEffects>> ziehen_;
