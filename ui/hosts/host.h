@@ -15,7 +15,9 @@
 #include "base/ereignis.h"
 #include "graphics/geometrie.h"
 #include "raster/pixel_flaeche.h"
+#include "ui/hosts/barrierebaum.h"
 #include "ui/input/host_ziehen.h"
+#include "ui/input/menuequelle.h"
 #include "ui/input/zwischenablage.h"
 #include "ui/themes/plattform_merkmale.h"
 
@@ -119,6 +121,23 @@ class IHostWindow {
   virtual graphics::Size get_Groesse() const = 0;
   virtual double get_Skalierung() const = 0;
   virtual void Dispose() = 0;
+};
+
+// A window that shows the accessibility tree of its root to the platform: it listens to
+// the tree's change events and lets go of the previous tree.
+class IHostBarriere {
+ public:
+  virtual ~IHostBarriere() = default;
+  virtual void SetzeBarriere(std::shared_ptr<Barrierebaum> baum) = 0;
+};
+
+// A window that can take a menu (the macOS window always, the headless window while its
+// menu switch is on); null removes it.
+class IMenueleiste {
+ public:
+  virtual ~IMenueleiste() = default;
+  virtual bool get_NimmtMenue() const = 0;
+  virtual void SetzeMenue(std::shared_ptr<const IMenue> menue) = 0;
 };
 
 class IHostLage {

@@ -42,5 +42,45 @@ TEST(HeadlessZeigen, RecordsEveryRectangleAndTheLastSurface) {
   EXPECT_EQ(std::string(kopf + 1, 3), "PNG");
 }
 
+class LeeresMenue final : public IMenue {
+ public:
+  std::int32_t get_Anzahl() const override { return 0; }
+  std::shared_ptr<IMenuepunkt> Punkt(std::int32_t) const override { return nullptr; }
+};
+
+TEST(HeadlessZeigen, MenuSwitchAndCounter) {
+  HeadlessHost host;
+  auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
+  IMenueleiste& leiste = *fenster;
+  EXPECT_FALSE(leiste.get_NimmtMenue());
+  fenster->MenueUnterstuetzt = true;
+  EXPECT_TRUE(leiste.get_NimmtMenue());
+  auto menue = std::make_shared<LeeresMenue>();
+  leiste.SetzeMenue(menue);
+  EXPECT_EQ(fenster->get_Menue(), menue);
+  leiste.SetzeMenue(nullptr);
+  EXPECT_EQ(fenster->get_Menue(), nullptr);
+  EXPECT_EQ(fenster->get_AnzahlSetzeMenue(), 2);
+}
+
+TEST(HeadlessZeigen, RecordsTheEventsOfTheCurrentAccessibilityTreeOnly) {
+  HeadlessHost host;
+  auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
+  auto erster = std::make_shared<Barrierebaum>();
+  auto zweiter = std::make_shared<Barrierebaum>();
+  const BarriereEreignis a[] = {{1, 10}, {2, 11}};
+  const BarriereEreignis b[] = {{3, 12}};
+  fenster->SetzeBarriere(erster);
+  erster->Ereignisse.Ausloesen(a);
+  fenster->SetzeBarriere(zweiter);
+  erster->Ereignisse.Ausloesen(a);  // no longer listened to
+  zweiter->Ereignisse.Ausloesen(b);
+  EXPECT_EQ(fenster->get_Barriereereignisse(), (std::vector<BarriereEreignis>{{1, 10}, {2, 11}, {3, 12}}));
+  fenster->SetzeBarriere(nullptr);
+  zweiter->Ereignisse.Ausloesen(b);
+  EXPECT_EQ(fenster->get_Barriereereignisse().size(), 3u);
+  EXPECT_EQ(fenster->get_Barriere(), nullptr);
+}
+
 }  // namespace
 }  // namespace ostrel::ui

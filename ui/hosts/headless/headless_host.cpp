@@ -39,6 +39,15 @@ void HeadlessFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> berei
   ++anzahlZeigeBereiche_;
 }
 
+void HeadlessFenster::SetzeBarriere(std::shared_ptr<Barrierebaum> baum) {
+  barriereAbo_.Dispose();
+  barriere_ = std::move(baum);
+  if (!barriere_) return;
+  barriereAbo_ = barriere_->Ereignisse.Abonniere([this](std::span<const BarriereEreignis> stapel) {
+    barriereereignisse_.insert(barriereereignisse_.end(), stapel.begin(), stapel.end());
+  });
+}
+
 void HeadlessFenster::Aktiviere() {
   if (entsorgt_ || aktiv_) return;
   Melde(FensterAenderungsArt::Aktiviert);

@@ -27,6 +27,8 @@ class HeadlessFenster final : public IHostWindow,
                               public IHostEinzuege,
                               public IHostZurueck,
                               public IHostZiehen,
+                              public IHostBarriere,
+                              public IMenueleiste,
                               public IZwischenablageFormate,
                               public std::enable_shared_from_this<HeadlessFenster> {
  public:
@@ -63,6 +65,12 @@ class HeadlessFenster final : public IHostWindow,
   // request is kept and the task waits until a driver completes it (a pending earlier
   // one is cancelled).
   Aufgabe<DragDropEffects> ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) override;
+  void SetzeBarriere(std::shared_ptr<Barrierebaum> baum) override;
+  bool get_NimmtMenue() const override { return MenueUnterstuetzt; }
+  void SetzeMenue(std::shared_ptr<const IMenue> menue) override {
+    menue_ = std::move(menue);
+    ++anzahlMenue_;
+  }
   std::optional<std::vector<std::uint8_t>> LeseFormat(const std::u16string& format) override;
   bool SchreibeFormat(const std::u16string& format, std::vector<std::uint8_t> daten) override;
 
@@ -97,6 +105,11 @@ class HeadlessFenster final : public IHostWindow,
   const std::vector<raster::PixelRechteck>& get_GezeigteBereiche() const { return gezeigteBereiche_; }
   const std::shared_ptr<const raster::PixelFlaeche>& get_GezeigteFlaeche() const { return gezeigteFlaeche_; }
   int get_AnzahlZeigeBereiche() const { return anzahlZeigeBereiche_; }
+  const std::shared_ptr<const IMenue>& get_Menue() const { return menue_; }
+  int get_AnzahlSetzeMenue() const { return anzahlMenue_; }
+  const std::shared_ptr<Barrierebaum>& get_Barriere() const { return barriere_; }
+  // Every accessibility event the window received from its tree, in order.
+  const std::vector<BarriereEreignis>& get_Barriereereignisse() const { return barriereereignisse_; }
   // The last drag-out request: data and allowed effects.
   const std::shared_ptr<DataObject>& get_LetzteZiehdaten() const { return letzteZiehdaten_; }
   DragDropEffects get_LetzteZieheffekte() const { return letzteZieheffekte_; }
@@ -106,6 +119,7 @@ class HeadlessFenster final : public IHostWindow,
   bool AblageGesperrt = false;
   bool ZiehenHinaus = true;
   bool ZiehenVerweigert = false;
+  bool MenueUnterstuetzt = false;
   FensterOptionen Optionen;
 
  private:
@@ -123,6 +137,11 @@ class HeadlessFenster final : public IHostWindow,
   Einzuege einzuege_;
   std::map<std::u16string, std::vector<std::uint8_t>> ablageformate_;
   int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0, anzahlZiehen_ = 0;
+  std::shared_ptr<const IMenue> menue_;
+  int anzahlMenue_ = 0;
+  std::shared_ptr<Barrierebaum> barriere_;
+  Abo barriereAbo_;
+  std::vector<BarriereEreignis> barriereereignisse_;
   std::vector<raster::PixelRechteck> gezeigteBereiche_;
   std::shared_ptr<const raster::PixelFlaeche> gezeigteFlaeche_;
   int anzahlZeigeBereiche_ = 0;
