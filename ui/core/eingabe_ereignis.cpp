@@ -86,6 +86,13 @@ EingabeEreignis EingabeEreignis::Text(std::int32_t zeichen, ModifierKeys modifik
   return e;
 }
 
+EingabeEreignis EingabeEreignis::Zurueck(std::int64_t zeit) {
+  EingabeEreignis e;
+  e.art_ = EingabeArt::Zurueck;
+  e.zeit_ = zeit;
+  return e;
+}
+
 EingabeEreignis EingabeEreignis::Komposition(EingabeArt art, std::u16string_view text, std::int32_t cursor,
                                              std::int64_t zeit) {
   PruefeArt(art, {9, 10, 11}, "Keine Kompositionsart.");

@@ -35,6 +35,8 @@ class EingabeEreignis {
   // A value that is no Unicode scalar value (a lone surrogate, a negative value or one
   // above U+10FFFF) is stored as U+FFFD.
   static EingabeEreignis Text(std::int32_t zeichen, ModifierKeys modifikatoren, std::int64_t zeit);
+  // The system back action (a back button or gesture).
+  static EingabeEreignis Zurueck(std::int64_t zeit);
   static EingabeEreignis Komposition(EingabeArt art, std::u16string_view text, std::int32_t cursor,
                                      std::int64_t zeit);
   static EingabeEreignis Ablage(EingabeArt art, DataObjectPtr daten, DragDropEffects erlaubt,

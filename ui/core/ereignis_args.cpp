@@ -7,15 +7,21 @@
 
 namespace ostrel::ui {
 
-graphics::Point PointerEventArgs::PositionIn(const Visual* element) const {
+namespace {
+graphics::Point PunktIn(const Visual* element, const graphics::Point& p) {
   if (!element) throw NullArgumentFehler("element");
   graphics::Matrix umgekehrt;
   if (!element->get_LokalZuWurzel().TryInvert(umgekehrt)) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     return {nan, nan};
   }
-  return umgekehrt.Transform(Position.X, Position.Y);
+  return umgekehrt.Transform(p.X, p.Y);
 }
+}  // namespace
+
+graphics::Point PointerEventArgs::PositionIn(const Visual* element) const { return PunktIn(element, Position); }
+
+graphics::Point DragEventArgs::GetPosition(const Visual* element) const { return PunktIn(element, Position); }
 
 void PointerEventArgs::Uebernimm(const EingabeEreignis& e) noexcept {
   ZeigerArt = e.get_ZeigerArt();

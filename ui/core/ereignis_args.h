@@ -4,6 +4,7 @@
 // still empty until their owners fill them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "graphics/geometrie.h"
@@ -75,7 +76,19 @@ OSTREL_EREIGNISARGS(TappedEventArgs, RoutedEventArgs)
 };
 OSTREL_EREIGNISARGS(GewischtEventArgs, RoutedEventArgs)
 };
+// The dragged data, the effects the source allows, the effect the target chooses
+// (handlers set it; it starts at the drag's default), the pointer in root coordinates
+// and the modifiers held.
 OSTREL_EREIGNISARGS(DragEventArgs, RoutedEventArgs)
+  std::shared_ptr<DataObject> Daten;
+  DragDropEffects Erlaubt = DragDropEffects::None;
+  DragDropEffects Effekt = DragDropEffects::None;
+  graphics::Point Position;
+  ModifierKeys Modifikatoren = ModifierKeys::None;
+
+  // The position relative to the element; (NaN, NaN) when the element's transform to
+  // the root cannot be inverted.
+  graphics::Point GetPosition(const Visual* element) const;
 };
 // The target element and the rectangle in the target's coordinates.
 OSTREL_EREIGNISARGS(RequestBringIntoViewEventArgs, RoutedEventArgs)

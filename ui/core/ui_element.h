@@ -153,6 +153,10 @@ class UIElement : public Visual {
   virtual void ArrangeCore(double x, double y, double width, double height) = 0;
 
   EingabeVerwaltung* get_Eingabe() const;
+  // The input manager bound to this element as a window root; set and cleared by the
+  // manager itself.
+  EingabeVerwaltung* get_GebundeneEingabe() const noexcept { return gebunden_; }
+  void set_GebundeneEingabe(EingabeVerwaltung* verwaltung) noexcept { gebunden_ = verwaltung; }
 
  private:
   static void BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int32_t tiefe, std::int32_t& laenge);
@@ -163,6 +167,7 @@ class UIElement : public Visual {
 
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;
+  EingabeVerwaltung* gebunden_ = nullptr;
   std::uint16_t zeigerMaske_ = 0;
   bool fokussiert_ = false;
   bool gemessen_ = false;

@@ -15,9 +15,12 @@
 #include "base/ereignis.h"
 #include "graphics/geometrie.h"
 #include "raster/pixel_flaeche.h"
+#include "ui/core/cursor.h"
+#include "ui/core/eingabe_ereignis.h"
 #include "ui/hosts/barrierebaum.h"
 #include "ui/input/host_ziehen.h"
 #include "ui/input/menuequelle.h"
+#include "ui/input/texteingabe_zustand.h"
 #include "ui/input/zwischenablage.h"
 #include "ui/themes/plattform_merkmale.h"
 
@@ -103,6 +106,7 @@ class IHostWindow {
  public:
   virtual ~IHostWindow() = default;
 
+  Ereignis<const EingabeEreignis&> Eingabe;
   Ereignis<const FensterAenderung&> Geaendert;
   Ereignis<std::int64_t> BildTakt;
   Ereignis<SchliessenArgs&> SchliessenAngefragt;
@@ -138,6 +142,20 @@ class IMenueleiste {
   virtual ~IMenueleiste() = default;
   virtual bool get_NimmtMenue() const = 0;
   virtual void SetzeMenue(std::shared_ptr<const IMenue> menue) = 0;
+};
+
+// Where the input method composes and which on-screen keyboard to show.
+class IHostTexteingabe {
+ public:
+  virtual ~IHostTexteingabe() = default;
+  virtual void SetzeTexteingabe(const TexteingabeZustand& zustand) = 0;
+};
+
+class IHostCursor {
+ public:
+  virtual ~IHostCursor() = default;
+  // NullArgumentFehler "cursor" for null.
+  virtual void SetzeCursor(CursorPtr cursor) = 0;
 };
 
 class IHostLage {

@@ -3,7 +3,7 @@
 // state. A hide is only marked pending: the next active state updates the shown
 // keyboard instead of hiding and showing it again.
 
-#include "ui/core/texteingabe_zustand.h"
+#include "ui/input/texteingabe_zustand.h"
 
 namespace ostrel::ui {
 

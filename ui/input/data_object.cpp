@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "ui/core/nahtstellen.h"
 #include "ui/input/ziehordner.h"
 
 namespace ostrel::ui {
@@ -13,6 +14,13 @@ Liste<T> LeereListe() {
   static const Liste<T> leer = MacheListe<T>();
   return leer;
 }
+
+// A data object has no text form of its own; like every such class it prints its type
+// name, and an input event shows it that way.
+const bool druckform = [] {
+  Nahtstellen::DatenDruckform = [](const DataObject&) { return std::string("DataObject"); };
+  return true;
+}();
 }  // namespace
 
 template <class T>

@@ -67,6 +67,5 @@ class DataObject {
   std::vector<std::pair<std::u16string, std::any>> formate_;
 };
 
-using DataObjectPtr = std::shared_ptr<DataObject>;
 
 }  // namespace ostrel::ui

@@ -3,7 +3,17 @@
 #include <array>
 #include <cstring>
 
+#include "ui/input/zieh_vorgang.h"
+
 namespace ostrel::ui {
+
+namespace {
+CursorPtr Zeiger(Ziehzeigerart art) {
+  const Ziehzeigerbild b = Ziehzeiger::Erzeuge(art);
+  return Cursor::AusBild(b.Bild, static_cast<std::int32_t>(b.Hotspot.X), static_cast<std::int32_t>(b.Hotspot.Y));
+}
+}  // namespace
+
 
 namespace {
 constexpr std::int32_t N = Ziehzeiger::Groesse;
@@ -40,6 +50,13 @@ Ziehzeigerbild Ziehzeiger::Erzeuge(Ziehzeigerart art) {
     for (std::int32_t r = 22; r <= 25; ++r) setze(r, 21, Schwarz);
   }
   return {graphics::BitmapSource::Create(N, N, p, Dpi, Dpi), graphics::Point{0, 0}};
+}
+
+const CursorPtr& Ziehzeiger::CursorFuer(Ziehcursor art) {
+  static const CursorPtr zeiger[3] = {
+      Zeiger(Ziehzeigerart::Verschieben), Zeiger(Ziehzeigerart::Kopieren), Zeiger(Ziehzeigerart::Verknuepfen)};
+  const auto i = static_cast<std::size_t>(art);
+  return i < 3 ? zeiger[i] : Cursors::No();
 }
 
 }  // namespace ostrel::ui

@@ -82,5 +82,28 @@ TEST(HeadlessZeigen, RecordsTheEventsOfTheCurrentAccessibilityTreeOnly) {
   EXPECT_EQ(fenster->get_Barriere(), nullptr);
 }
 
+TEST(HeadlessZeigen, TheSimulatedKeyboardSetsItsInsetWhenShown) {
+  HeadlessHost host;
+  auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
+  int einzugsmeldungen = 0;
+  auto abo = fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
+    if (a.Art == FensterAenderungsArt::Einzuege) ++einzugsmeldungen;
+  });
+  TexteingabeZustand aktiv{true, true, {}, Tastaturart::Text};
+  fenster->SetzeTexteingabe(aktiv);  // no keyboard height: the plan is not asked
+  EXPECT_EQ(einzugsmeldungen, 0);
+  fenster->Tastaturhoehe = 250;
+  Einzuege sicher;
+  sicher.Werte[1] = 20;  // a safe-area top inset stays
+  fenster->SetzeEinzuege(sicher);
+  fenster->SetzeTexteingabe(aktiv);
+  EXPECT_EQ(einzugsmeldungen, 2);
+  EXPECT_EQ(fenster->get_Einzuege().Werte[1], 20);
+  EXPECT_EQ(fenster->get_Einzuege().Werte[7], 250);
+  fenster->SetzeTexteingabe(aktiv);  // already shown: nothing changes
+  EXPECT_EQ(einzugsmeldungen, 2);
+  EXPECT_EQ(fenster->get_AnzahlTexteingabe(), 3);
+}
+
 }  // namespace
 }  // namespace ostrel::ui

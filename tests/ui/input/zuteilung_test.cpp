@@ -11,6 +11,7 @@
 #include "ui/core/framework_element.h"
 #include "ui/input/key_gesture.h"
 #include "ui/input/takt_liste.h"
+#include "tests/ui/input/fensterbank.h"
 
 namespace {
 
@@ -53,6 +54,47 @@ TEST(Zuteilungen, Takt) {
   const long vorher = zuteilungen.load();
   for (int frame = 1; frame < 50; ++frame) liste.Takt(frame * 16);
   EXPECT_EQ(zuteilungen.load() - vorher, 0);
+}
+
+TEST(Zuteilungen, ZeigerTastenTextUndTaktDerEingabeverwaltung) {
+  using test::NeuesFeld;
+  auto p = NeuesFeld("p");
+  std::vector<std::shared_ptr<test::Feld>> felder;
+  for (int i = 0; i < 10; ++i) {
+    felder.push_back(NeuesFeld("f"));
+    felder.back()->SetValue(UIElement::FocusableProperty, true);
+    p->AddVisualChild(felder.back().get());
+    p->lagen.push_back({i * 50.0, 0, 50, 50});
+  }
+  test::Fensterbank w(p);
+  int gesehen = 0;
+  for (auto& f : felder) {
+    f->AddHandler(UIElement::PointerMovedEvent, [&](UIElement&, PointerEventArgs&) { ++gesehen; });
+    f->AddHandler(UIElement::KeyDownEvent, [&](UIElement&, KeyEventArgs&) { ++gesehen; });
+    f->AddHandler(UIElement::TextInputEvent, [&](UIElement&, TextInputEventArgs&) { ++gesehen; });
+  }
+  auto z = std::make_shared<Zaehler>();
+  const auto runde = [&](int r) {
+    for (int i = 0; i < 10; ++i) w.Bewege(i * 50.0 + 5, 5);
+    w.Druecke(r % 10 * 50.0 + 5, 5);
+    w.Lasse(r % 10 * 50.0 + 5, 5);
+    w.Sende(EingabeEreignis::Zeiger(EingabeArt::ZeigerBewegt, 9, ZeigerArt::Touch, ZeigerTasten::Links,
+                                    ZeigerTasten::Keine, ModifierKeys::None, 1, 7, 7, 0.5f));
+    w.Sende(EingabeEreignis::Zeiger(EingabeArt::ZeigerLosgelassen, 9, ZeigerArt::Touch, ZeigerTasten::Keine,
+                                    ZeigerTasten::Links, ModifierKeys::None, 1, 7, 7, 0.5f));
+    w.Sende(EingabeEreignis::Rad(1, ModifierKeys::None, 1, 20, 20, 0, 1));
+    w.Taste(Key::Tab);
+    w.Taste(Key::A);
+    w.Sende(EingabeEreignis::Taste(false, Key::A, ModifierKeys::None, false, 1, 0));
+    w.Sende(EingabeEreignis::Text(u'ä', ModifierKeys::None, 1));
+    w.eingabe.MeldeAnimation(z);
+    w.eingabe.Takt(r);
+  };
+  for (int r = 0; r < 30; ++r) runde(r);  // warm
+  const long vorher = zuteilungen.load();
+  for (int r = 30; r < 130; ++r) runde(r);
+  EXPECT_EQ(zuteilungen.load() - vorher, 0);
+  EXPECT_GT(gesehen, 0);
 }
 
 }  // namespace

@@ -25,6 +25,34 @@ void HeadlessFenster::Melde(FensterAenderungsArt art) {
   Geaendert.Ausloesen(FensterAenderung{art, groesse_, 1});
 }
 
+void HeadlessFenster::SetzeTexteingabe(const TexteingabeZustand& zustand) {
+  ++anzahlTexteingabe_;
+  texteingabe_ = zustand;
+  // The simulated keyboard covers the bottom of the window once it is shown.
+  if (Tastaturhoehe > 0 && tastaturplan_.Melde(zustand) == Tastaturplan::Zeigen) {
+    Einzuege roh = einzuege_;
+    roh.Werte[4] = 0, roh.Werte[5] = 0, roh.Werte[6] = 0, roh.Werte[7] = Tastaturhoehe;
+    SetzeEinzuege(roh);
+  }
+}
+
+void HeadlessFenster::SetzeCursor(CursorPtr cursor) {
+  if (!cursor) throw NullArgumentFehler("cursor");
+  ++anzahlCursor_;
+  cursor_ = std::move(cursor);
+}
+
+void HeadlessFenster::SendeEingabe(const EingabeEreignis& ereignis) {
+  if (!entsorgt_) Eingabe.Ausloesen(ereignis);
+}
+
+bool HeadlessFenster::Takte(std::int64_t zeit) {
+  if (entsorgt_ || !bildAngefordert_) return false;
+  bildAngefordert_ = false;
+  BildTakt.Ausloesen(zeit);
+  return true;
+}
+
 void HeadlessFenster::FordereBildAn() {
   if (entsorgt_) return;
   ++anzahlBild_;
@@ -158,6 +186,7 @@ void HeadlessFenster::Dispose() {
   if (entsorgt_) return;
   bildAngefordert_ = false;
   entsorgt_ = true;
+  tastaturplan_.Zuruecksetzen();
   // Keep this window alive while its handlers run, although the host lets it go now.
   auto selbst = shared_from_this();
   auto& liste = host_->fenster_;

@@ -12,6 +12,7 @@
 
 #include "base/zusage.h"
 #include "ui/hosts/host.h"
+#include "ui/hosts/tastaturplan.h"
 #include "ui/input/tray_icon.h"
 
 namespace ostrel::ui {
@@ -20,6 +21,8 @@ class HeadlessHost;
 
 class HeadlessFenster final : public IHostWindow,
                               public IHostLage,
+                              public IHostTexteingabe,
+                              public IHostCursor,
                               public IHostMindestgroesse,
                               public IHostRichtung,
                               public IHostAblage,
@@ -50,6 +53,8 @@ class HeadlessFenster final : public IHostWindow,
   void Dispose() override;
 
   // Abilities
+  void SetzeTexteingabe(const TexteingabeZustand& zustand) override;
+  void SetzeCursor(CursorPtr cursor) override;
   bool get_LageUnterstuetzt() const override { return LageUnterstuetzt; }
   graphics::Point get_Lage() const override { return lage_; }
   void SetzeLage(double x, double y) override;
@@ -76,7 +81,11 @@ class HeadlessFenster final : public IHostWindow,
 
   static constexpr const char* ZiehenUnmoeglich = "Das System kann das Ziehen nicht beginnen.";
 
-  // Driving the window from outside (tests and drivers).
+  // Driving the window from outside (tests and drivers): input and frame ticks are
+  // raised only here, never by the host itself. A disposed window raises nothing.
+  void SendeEingabe(const EingabeEreignis& ereignis);
+  // Raises the frame tick when a frame was requested since the last one; false otherwise.
+  bool Takte(std::int64_t zeit);
   bool FrageSchliessen();
   void Verschiebe(double x, double y);
   void SetzeEinzuege(const Einzuege& roh);
@@ -110,6 +119,10 @@ class HeadlessFenster final : public IHostWindow,
   const std::shared_ptr<Barrierebaum>& get_Barriere() const { return barriere_; }
   // Every accessibility event the window received from its tree, in order.
   const std::vector<BarriereEreignis>& get_Barriereereignisse() const { return barriereereignisse_; }
+  int get_AnzahlTexteingabe() const { return anzahlTexteingabe_; }
+  int get_AnzahlCursor() const { return anzahlCursor_; }
+  const CursorPtr& get_Cursor() const { return cursor_; }
+  const std::optional<TexteingabeZustand>& get_Texteingabe() const { return texteingabe_; }
   // The last drag-out request: data and allowed effects.
   const std::shared_ptr<DataObject>& get_LetzteZiehdaten() const { return letzteZiehdaten_; }
   DragDropEffects get_LetzteZieheffekte() const { return letzteZieheffekte_; }
@@ -120,6 +133,8 @@ class HeadlessFenster final : public IHostWindow,
   bool ZiehenHinaus = true;
   bool ZiehenVerweigert = false;
   bool MenueUnterstuetzt = false;
+  // Height of the simulated on-screen keyboard in units; 0: none.
+  double Tastaturhoehe = 0;
   FensterOptionen Optionen;
 
  private:
@@ -137,6 +152,7 @@ class HeadlessFenster final : public IHostWindow,
   Einzuege einzuege_;
   std::map<std::u16string, std::vector<std::uint8_t>> ablageformate_;
   int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0, anzahlZiehen_ = 0;
+  Tastaturplan tastaturplan_;
   std::shared_ptr<const IMenue> menue_;
   int anzahlMenue_ = 0;
   std::shared_ptr<Barrierebaum> barriere_;
@@ -145,6 +161,9 @@ class HeadlessFenster final : public IHostWindow,
   std::vector<raster::PixelRechteck> gezeigteBereiche_;
   std::shared_ptr<const raster::PixelFlaeche> gezeigteFlaeche_;
   int anzahlZeigeBereiche_ = 0;
+  int anzahlTexteingabe_ = 0, anzahlCursor_ = 0;
+  CursorPtr cursor_ = Cursors::Arrow();
+  std::optional<TexteingabeZustand> texteingabe_;
   std::shared_ptr<DataObject> letzteZiehdaten_;
   DragDropEffects letzteZieheffekte_ = DragDropEffects::None;
   std::optional<Zusage<DragDropEffects>> ziehen_;

@@ -1,8 +1,6 @@
 #pragma once
-// What the focused text element asks of the host's text input: whether input is active,
-// whether an input method may compose, where the caret is, and which on-screen keyboard
-// fits. A record beside the other input records, because both the input manager and
-// the hosts read it. The default value means that no text input is active.
+// What the focused text control reports so that the host can place its input method
+// and choose the on-screen keyboard. The default value means no text input is active.
 
 #include <cstdint>
 #include <string>
@@ -15,11 +13,10 @@ namespace ostrel::ui {
 enum class Tastaturart : std::uint8_t {
   Text = 0, Keine = 1, Ziffern = 2, Zahl = 3, Dezimalzahl = 4, Telefon = 5, EMail = 6, Url = 7, Suche = 8,
 };
-std::string_view NameVon(Tastaturart art);
-
 // The action key of an on-screen keyboard.
 enum class Eingabeaktion : std::uint8_t { Standard = 0, Fertig = 1, Weiter = 2, Los = 3, Suchen = 4, Senden = 5 };
-std::string_view NameVon(Eingabeaktion aktion);
+std::string_view NameVon(Tastaturart t) noexcept;
+std::string_view NameVon(Eingabeaktion a) noexcept;
 
 struct TexteingabeZustand {
   bool Aktiv = false;
@@ -30,8 +27,8 @@ struct TexteingabeZustand {
   bool Mehrzeilig = false;
   bool Kennwort = false;
 
-  // Rect compares NaN equal to NaN.
-  friend bool operator==(const TexteingabeZustand&, const TexteingabeZustand&) noexcept = default;
+  // Doubles compare equal also when both are NaN (Rect's equality).
+  friend bool operator==(const TexteingabeZustand&, const TexteingabeZustand&) = default;
   std::string ToString() const;
 };
 

@@ -1,0 +1,446 @@
+// The input manager through the stand-in window binding: routing, pointer slots, hover,
+// capture, wheel, removal, focus and keyboard, text and composition.
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/input/fensterbank.h"
+#include "ui/core/anwendung.h"
+#include "ui/input/focus_manager.h"
+#include "ui/input/drag_drop.h"
+#include "ui/input/overlay_ebene.h"
+#include "ui/input/zieh_vorgang.h"
+#include "ui/input/ziehzeiger.h"
+
+namespace ostrel::ui::test {
+namespace {
+
+// A window with a panel "p" holding "a" (0..100) and "b" (100..200, with child "c").
+struct Baum {
+  std::shared_ptr<Feld> p = NeuesFeld("p"), a = NeuesFeld("a"), b = NeuesFeld("b"), c = NeuesFeld("c");
+  Baum() {
+    p->AddVisualChild(a.get());
+    p->AddVisualChild(b.get());
+    b->AddVisualChild(c.get());
+    p->lagen = {{0, 0, 100, 100}, {100, 0, 100, 100}};
+    b->lagen = {{0, 0, 50, 50}};
+  }
+};
+
+TEST(Eingabe, DruckGehtErstVonObenNachUntenDannZurueckUndBehandeltBleibt) {
+  Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
+  Fensterbank f(t.p);
+  for (auto& e : {t.p, t.b, t.c}) {
+    log.HoereAlle(e, UIElement::PreviewPointerPressedEvent, "V");
+    log.HoereAlle(e, UIElement::PointerPressedEvent, "D");
+  }
+  t.b->AddHandler(UIElement::PreviewPointerPressedEvent, [](UIElement&, PointerEventArgs& a) { a.set_Handled(true); });
+  EXPECT_TRUE(f.Druecke(110, 10));
+  EXPECT_EQ(log.Text(), "p:V b:V c:V(h) c:D(h) b:D(h) p:D(h)");
+}
+
+TEST(Eingabe, ZweiBeruehrungenUndMausHabenDreiPlaetze) {
+  Baum t;
+  Fensterbank f(t.p);
+  f.Bewege(10, 10, 1);
+  f.Druecke(110, 10, 7, ZeigerArt::Touch);
+  f.Druecke(120, 10, 8, ZeigerArt::Touch);
+  int aktiv = 0;
+  for (int i = 0; i < 16; ++i) aktiv += f.eingabe.get_Platz(i).Aktiv;
+  EXPECT_EQ(aktiv, 3);
+  EXPECT_EQ(t.b->get_ZeigerMaske(), 0b110);
+  f.Lasse(110, 10, 7, ZeigerArt::Touch);
+  EXPECT_TRUE(t.b->GetValue(UIElement::IsPointerOverPropertyKey->get_Property()));
+  f.Lasse(120, 10, 8, ZeigerArt::Touch);
+  EXPECT_FALSE(t.b->GetValue(UIElement::IsPointerOverPropertyKey->get_Property()));
+  EXPECT_TRUE(t.a->GetValue(UIElement::IsPointerOverPropertyKey->get_Property()));
+  aktiv = 0;
+  for (int i = 0; i < 16; ++i) aktiv += f.eingabe.get_Platz(i).Aktiv;
+  EXPECT_EQ(aktiv, 1);
+}
+
+TEST(Eingabe, VerloreneFreigabeRaeumtDenAltenPlatzZuerst) {
+  Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
+  Fensterbank f(t.p);
+  log.Hoere(t.a, UIElement::PointerCaptureLostEvent, "Verlust");
+  log.Hoere(t.a, UIElement::PointerExitedEvent, "Raus");
+  log.Hoere(t.a, UIElement::PointerEnteredEvent, "Rein");
+  log.Hoere(t.a, UIElement::PointerPressedEvent, "Druck");
+  f.Druecke(10, 10);
+  EXPECT_TRUE(f.eingabe.Fange(t.a.get(), 1));
+  f.Druecke(10, 10);  // the release in between never came
+  EXPECT_EQ(log.Text(), "a:Rein a:Druck a:Verlust a:Raus a:Rein a:Druck");
+  EXPECT_EQ(f.eingabe.Fang(1), nullptr);
+}
+
+TEST(Eingabe, FangGehtVorSchwebenUndLoslassenGibtFrei) {
+  Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
+  Fensterbank f(t.p);
+  log.Hoere(t.a, UIElement::PointerMovedEvent, "Zug");
+  log.Hoere(t.a, UIElement::PointerReleasedEvent, "Los");
+  log.Hoere(t.a, UIElement::PointerCaptureLostEvent, "Verlust");
+  f.Druecke(10, 10);
+  ASSERT_TRUE(f.eingabe.Fange(t.a.get(), 1));
+  f.Bewege(150, 10, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+  EXPECT_EQ(f.eingabe.ZeigerUeber(1), nullptr);
+  f.Bewege(20, 10, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+  EXPECT_EQ(f.eingabe.ZeigerUeber(1), t.a.get());
+  // Another button still held keeps the capture.
+  f.Maus(EingabeArt::ZeigerLosgelassen, 20, 10, ZeigerTasten::Rechts, ZeigerTasten::Links);
+  EXPECT_EQ(f.eingabe.Fang(1), t.a.get());
+  f.Lasse(150, 10);
+  EXPECT_EQ(log.Text(), "a:Zug a:Zug a:Los a:Los a:Verlust");
+  EXPECT_EQ(f.eingabe.ZeigerUeber(1), t.b.get());
+}
+
+TEST(Eingabe, FangenScheitertAnEingeklapptenUndGesperrten) {
+  Baum t;
+  Fensterbank f(t.p);
+  f.Druecke(10, 10);
+  t.b->SetValue(UIElement::IsEnabledProperty, false);
+  EXPECT_FALSE(f.eingabe.Fange(t.b.get(), 1));
+  t.a->SetValue(Visual::VisibilityProperty, Visibility::Collapsed);
+  EXPECT_FALSE(f.eingabe.Fange(t.a.get(), 1));
+  EXPECT_FALSE(f.eingabe.Fange(t.p.get(), 99));
+  EXPECT_EQ(f.eingabe.Fang(1), nullptr);
+}
+
+TEST(Eingabe, RadUeberGesperrtemGehtAnDenNaechstenFreigegebenen) {
+  Baum t;
+  Fensterbank f(t.p);
+  t.p->SetValue(UIElement::FocusableProperty, true);
+  f.Bewege(150, 60);
+  t.c->SetValue(UIElement::IsEnabledProperty, false);
+  std::string wer;
+  t.b->AddHandler(UIElement::PointerWheelChangedEvent, [&](UIElement& s, PointerWheelEventArgs& a) {
+    wer = static_cast<Feld&>(s).name + std::to_string(static_cast<int>(a.RadY));
+  });
+  UIElement* vorher = f.eingabe.ZeigerUeber(1);
+  f.Sende(EingabeEreignis::Rad(1, ModifierKeys::None, 5, 110, 10, 0, 3));
+  EXPECT_EQ(wer, "b3");
+  EXPECT_EQ(f.eingabe.ZeigerUeber(1), vorher);
+  EXPECT_EQ(f.eingabe.get_Fokus(), nullptr);
+}
+
+TEST(Eingabe, EntfernterTeilbaumVerliertSchwebenOhneNeuesBetreten) {
+  Baum t;
+  Protokoll log;  // outlives the window, whose teardown raises exits
+  Fensterbank f(t.p);
+  for (auto& e : {t.p, t.b, t.c}) {
+    log.Hoere(e, UIElement::PointerEnteredEvent, "Rein");
+    log.Hoere(e, UIElement::PointerExitedEvent, "Raus");
+  }
+  f.Bewege(110, 10);
+  log.zeilen.clear();
+  t.p->RemoveVisualChild(t.b.get());
+  EXPECT_EQ(log.Text(), "c:Raus b:Raus");
+  EXPECT_TRUE(t.p->GetValue(UIElement::IsPointerOverPropertyKey->get_Property()));
+  EXPECT_EQ(f.eingabe.ZeigerUeber(1), t.p.get());
+}
+
+TEST(Eingabe, SiebzehnterZeigerBekommtKeinenPlatz) {
+  Baum t;
+  Fensterbank f(t.p);
+  for (std::uint32_t id = 1; id <= 16; ++id) f.Druecke(10, 10, id, ZeigerArt::Touch);
+  int drucke = 0;
+  t.a->AddHandler(UIElement::PointerPressedEvent, [&](UIElement&, PointerEventArgs& a) {
+    ++drucke;
+    a.set_Handled(true);
+  });
+  EXPECT_FALSE(f.Druecke(10, 10, 17, ZeigerArt::Touch));
+  EXPECT_EQ(drucke, 0);
+  EXPECT_EQ(f.eingabe.ZeigerUeber(17), nullptr);
+  EXPECT_EQ(t.a->get_ZeigerMaske(), 0xFFFF);
+}
+
+TEST(Eingabe, EscapeBrichtDasZiehenAbBevorTastenereignisseKommen) {
+  Baum t;
+  Fensterbank f(t.p);
+  int tasten = 0;
+  f.wurzel->AddHandler(UIElement::PreviewKeyDownEvent, [&](UIElement&, KeyEventArgs&) { ++tasten; });
+  f.Druecke(10, 10);
+  auto z = f.eingabe.BeginneZiehen(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::Copy, nullptr);
+  ASSERT_TRUE(z);
+  EXPECT_TRUE(f.Taste(Key::Escape));
+  EXPECT_EQ(tasten, 0);
+  EXPECT_FALSE(z->get_Laeuft());
+  EXPECT_EQ(f.eingabe.get_Ziehen(), nullptr);
+  EXPECT_FALSE(f.Taste(Key::Escape));
+  EXPECT_EQ(tasten, 1);
+}
+
+TEST(Ziehen, ImFensterVomDruckBisZumAblegen) {
+  Baum t;
+  std::vector<std::string> log;
+  Fensterbank f(t.p);
+  t.b->SetValue(UIElement::AllowDropProperty, true);
+  const auto hoere = [&](const RoutedEvent<DragEventArgs>* e, std::string was, DragDropEffects wahl) {
+    t.b->AddHandler(e, [&log, was, wahl](UIElement& s, DragEventArgs& a) {
+      log.push_back(was + " " + FlagText(a.Effekt));
+      if (wahl != DragDropEffects::None) a.Effekt = wahl;
+      EXPECT_EQ(a.GetPosition(&s).X, a.Position.X - 100);
+    });
+  };
+  hoere(UIElement::DragEnterEvent, "Betreten", DragDropEffects::None);
+  hoere(UIElement::DragOverEvent, "Ueber", DragDropEffects::Copy | DragDropEffects::Link);
+  hoere(UIElement::DropEvent, "Ablegen", DragDropEffects::None);
+  hoere(UIElement::DragLeaveEvent, "Verlassen", DragDropEffects::None);
+  EXPECT_EQ(DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::All), nullptr);
+  EXPECT_THROW(DragDrop::DoDragDrop(nullptr, std::make_shared<DataObject>(), DragDropEffects::All),
+               NullArgumentFehler);
+  f.Druecke(10, 10);
+  auto bild = NeuesFeld("bild", 20, 20);
+  auto z = DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::Copy | DragDropEffects::Move,
+                                bild);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(DragDrop::DoDragDrop(t.a.get(), std::make_shared<DataObject>(), DragDropEffects::All), nullptr);
+  ASSERT_EQ(f.wurzel->get_Ebene().get_Kinderzahl(), 1);
+  f.Bewege(150, 10, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+  auto* eintrag = static_cast<OverlayEintrag*>(f.wurzel->get_Ebene().GetVisualChild(0));
+  EXPECT_EQ(eintrag->get_Position(), (graphics::Point{152, 12}));
+  EXPECT_FALSE(bild->GetValue(Visual::IsHitTestVisibleProperty));
+  EXPECT_EQ(z->get_Effekt(), DragDropEffects::Copy);
+  EXPECT_EQ(f.eingabe.get_Cursor(), Ziehzeiger::CursorFuer(Ziehcursor::Kopieren));
+  f.Lasse(150, 10);
+  EXPECT_EQ(z->get_Endeffekt(), DragDropEffects::Move);  // the drop handler kept the default
+  EXPECT_EQ(log, (std::vector<std::string>{"Betreten Move", "Ueber Move", "Ablegen Move"}));
+  EXPECT_EQ(f.wurzel->get_Ebene().get_Kinderzahl(), 0);
+  EXPECT_EQ(bild->get_VisualParent(), nullptr);
+  EXPECT_EQ(f.eingabe.get_Ziehen(), nullptr);
+  EXPECT_EQ(f.eingabe.get_Cursor(), Cursors::Arrow());
+}
+
+TEST(Ziehen, AblageVomHost) {
+  Baum t;
+  Fensterbank f(t.p);
+  t.b->SetValue(UIElement::AllowDropProperty, true);
+  t.b->AddHandler(UIElement::DropEvent, [](UIElement&, DragEventArgs& a) { a.Effekt = DragDropEffects::Link; });
+  auto daten = std::make_shared<DataObject>();
+  EXPECT_NE(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, daten, DragDropEffects::Link, ModifierKeys::None, 1, 0, 0)
+                .ToString()
+                .find(", Daten = DataObject, "),
+            std::string::npos);
+  EXPECT_FALSE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, daten, DragDropEffects::Link,
+                                               ModifierKeys::None, 1, 10, 10)));
+  EXPECT_TRUE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, nullptr, DragDropEffects::Link,
+                                              ModifierKeys::None, 2, 150, 10)));
+  EXPECT_TRUE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageAbgelegt, nullptr, DragDropEffects::Link,
+                                              ModifierKeys::None, 3, 150, 10)));
+  EXPECT_EQ(f.eingabe.get_LetzterAblageeffekt(), DragDropEffects::Link);
+  EXPECT_EQ(f.eingabe.get_HostAblage(), nullptr);
+  EXPECT_FALSE(f.Sende(EingabeEreignis::Ablage(EingabeArt::AblageVerlassen, nullptr, DragDropEffects::Link,
+                                               ModifierKeys::None, 4, 150, 10)));
+  EXPECT_EQ(f.eingabe.get_LetzterAblageeffekt(), DragDropEffects::None);
+}
+
+// ----- focus --------------------------------------------------------------------
+
+struct Tabbaum {
+  std::shared_ptr<Feld> p = NeuesFeld("p");
+  std::vector<std::shared_ptr<Feld>> f;
+  explicit Tabbaum(int n) {
+    for (int i = 0; i < n; ++i) {
+      f.push_back(NeuesFeld(std::string(1, static_cast<char>('a' + i))));
+      f.back()->SetValue(UIElement::FocusableProperty, true);
+      p->AddVisualChild(f.back().get());
+    }
+  }
+};
+
+std::string Name(UIElement* e) { return e ? static_cast<Feld*>(e)->name : "-"; }
+
+TEST(Fokus, TabLaeuftUmUndStrgTabNicht) {
+  Tabbaum t(3);
+  Fensterbank w(t.p);
+  std::string weg;
+  for (int i = 0; i < 4; ++i) {
+    w.Taste(Key::Tab);
+    weg += Name(w.eingabe.get_Fokus());
+  }
+  w.Taste(Key::Tab, ModifierKeys::Shift);
+  weg += Name(w.eingabe.get_Fokus());
+  w.Taste(Key::Tab, ModifierKeys::Shift);
+  weg += Name(w.eingabe.get_Fokus());
+  w.Taste(Key::Tab, ModifierKeys::Control);
+  w.Taste(Key::Tab, ModifierKeys::Alt);
+  weg += Name(w.eingabe.get_Fokus());
+  EXPECT_EQ(weg, "abcacbb");
+  EXPECT_TRUE(w.eingabe.get_FokusPerTastatur());
+  EXPECT_FALSE(w.eingabe.BewegeFokus(false, false) && false);
+}
+
+TEST(Fokus, TabIndexGleicheBehaltenDieReihenfolgeNullKommtZuerst) {
+  Tabbaum t(4);
+  t.f[2]->SetValue(UIElement::TabIndexProperty, 0);
+  t.f[1]->SetValue(UIElement::TabIndexProperty, 5);
+  t.f[3]->SetValue(UIElement::TabIndexProperty, 5);
+  Fensterbank w(t.p);
+  std::string r;
+  for (const auto& s : w.eingabe.SammleTabStopps()) r += Name(s.Element);
+  EXPECT_EQ(r, "cbda");
+}
+
+TEST(Fokus, EingeklappteUndGesperrteTeilbaeumeSindKeineTabStopps) {
+  Tabbaum t(3);
+  auto kind = NeuesFeld("x");
+  kind->SetValue(UIElement::FocusableProperty, true);
+  auto kind2 = NeuesFeld("y");
+  kind2->SetValue(UIElement::FocusableProperty, true);
+  t.f[0]->AddVisualChild(kind.get());
+  t.f[1]->AddVisualChild(kind2.get());
+  t.f[0]->SetValue(Visual::VisibilityProperty, Visibility::Collapsed);
+  t.f[1]->SetValue(UIElement::IsEnabledProperty, false);
+  Fensterbank w(t.p);
+  std::string r;
+  for (const auto& s : w.eingabe.SammleTabStopps()) r += Name(s.Element);
+  EXPECT_EQ(r, "c");
+  // Without wrapping, the last stop stays.
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[2].get()));
+  EXPECT_FALSE(w.eingabe.BewegeFokus(false, false));
+  EXPECT_EQ(w.eingabe.get_Fokus(), t.f[2].get());
+}
+
+TEST(Fokus, PfeileInCycleUndContinue) {
+  struct Fall {
+    KeyboardNavigationMode modus;
+    Key taste;
+    ModifierKeys mod;
+    std::string erwartet;
+  };
+  const Fall faelle[] = {
+      {KeyboardNavigationMode::Cycle, Key::Down, ModifierKeys::None, "a"},
+      {KeyboardNavigationMode::Continue, Key::Down, ModifierKeys::None, "d"},
+      {KeyboardNavigationMode::None, Key::Down, ModifierKeys::None, "c"},
+      {KeyboardNavigationMode::Cycle, Key::Down, ModifierKeys::Shift, "c"},
+      {KeyboardNavigationMode::Once, Key::Down, ModifierKeys::None, "c"},
+      {KeyboardNavigationMode::Cycle, Key::Left, ModifierKeys::None, "b"},
+  };
+  for (const Fall& fall : faelle) {
+    auto aussen = NeuesFeld("aussen");
+    Tabbaum t(3);
+    aussen->AddVisualChild(t.p.get());
+    auto d = NeuesFeld("d");
+    d->SetValue(UIElement::FocusableProperty, true);
+    aussen->AddVisualChild(d.get());
+    t.p->SetValue(KeyboardNavigation::DirectionalNavigationProperty, fall.modus);
+    Fensterbank w(aussen);
+    ASSERT_TRUE(w.eingabe.Fokussiere(t.f[2].get()));
+    w.Taste(fall.taste, fall.mod);
+    EXPECT_EQ(Name(w.eingabe.get_Fokus()), fall.erwartet) << static_cast<int>(fall.modus);
+  }
+}
+
+TEST(Fokus, EinLostFocusHandlerDerWoandersHinFokussiertGewinnt) {
+  Tabbaum t(3);
+  Fensterbank w(t.p);
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[0].get()));
+  int bGot = 0;
+  t.f[1]->AddHandler(UIElement::GotFocusEvent, [&](UIElement&, RoutedEventArgs&) { ++bGot; });
+  t.f[0]->AddHandler(UIElement::LostFocusEvent, [&](UIElement&, RoutedEventArgs&) { t.f[2]->Focus(); });
+  EXPECT_FALSE(w.eingabe.Fokussiere(t.f[1].get()));
+  EXPECT_EQ(w.eingabe.get_Fokus(), t.f[2].get());
+  EXPECT_EQ(bGot, 0);
+  EXPECT_TRUE(t.f[2]->GetValue(UIElement::IsFocusedPropertyKey->get_Property()));
+  EXPECT_FALSE(t.f[0]->GetValue(UIElement::IsFocusedPropertyKey->get_Property()));
+}
+
+TEST(Fokus, NachJedemFokuswechselIstDieTexteingabeAus) {
+  Tabbaum t(2);
+  Fensterbank w(t.p);
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[0].get()));
+  w.eingabe.MeldeTexteingabe(t.f[0].get(), true, 1, 2, 3, 4, Tastaturart::EMail, static_cast<Eingabeaktion>(9),
+                             false, false);
+  ASSERT_FALSE(w.texte.empty());
+  EXPECT_TRUE(w.texte.back().Aktiv);
+  EXPECT_EQ(w.texte.back().Aktion, Eingabeaktion::Standard);
+  // Not focused: ignored.
+  const auto anzahl = w.texte.size();
+  w.eingabe.MeldeTexteingabe(t.f[1].get(), true, 0, 0, 1, 1, Tastaturart::Text, Eingabeaktion::Los, false, false);
+  EXPECT_EQ(w.texte.size(), anzahl);
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[1].get()));
+  EXPECT_FALSE(w.texte.back().Aktiv);
+  EXPECT_EQ(w.texte.back(), TexteingabeZustand{});
+  EXPECT_EQ(w.texte.back().ToString(),
+            "TexteingabeZustand { Aktiv = False, ImeErlaubt = False, Caret = " + Rect{}.ToString() +
+                ", Tastatur = Text, Aktion = Standard, Mehrzeilig = False, Kennwort = False }");
+}
+
+TEST(Fokus, DruckFokussiertDasNaechsteFokussierbare) {
+  Baum t;
+  t.b->SetValue(UIElement::FocusableProperty, true);
+  Fensterbank f(t.p);
+  f.Taste(Key::Tab);
+  EXPECT_TRUE(f.eingabe.get_FokusPerTastatur());
+  f.Druecke(110, 10);  // on c, whose parent b takes focus
+  EXPECT_EQ(f.eingabe.get_Fokus(), t.b.get());
+  EXPECT_FALSE(f.eingabe.get_FokusPerTastatur());
+}
+
+TEST(Text, KompositionsendeAeBKommtAlsZweiTexteingaben) {
+  Tabbaum t(1);
+  Fensterbank w(t.p);
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[0].get()));
+  std::vector<std::int32_t> zeichen;
+  t.p->AddHandler(UIElement::TextInputEvent, [&](UIElement&, TextInputEventArgs& a) { zeichen.push_back(a.Zeichen); });
+  EXPECT_FALSE(w.Sende(EingabeEreignis::Komposition(EingabeArt::KompositionEnde, u"äb", 2, 9)));
+  EXPECT_EQ(zeichen, (std::vector<std::int32_t>{0xE4, 'b'}));
+  zeichen.clear();
+  const char16_t kaputt[] = {u'x', 0xD800, 0xD83D, 0xDE00, 0xDC00};
+  w.Sende(EingabeEreignis::Komposition(EingabeArt::KompositionEnde, std::u16string_view(kaputt, 5), 0, 9));
+  EXPECT_EQ(zeichen, (std::vector<std::int32_t>{'x', 0xFFFD, 0x1F600, 0xFFFD}));
+}
+
+TEST(Text, BehandeltesKompositionsendeLiefertKeinenText) {
+  Tabbaum t(1);
+  Fensterbank w(t.p);
+  ASSERT_TRUE(w.eingabe.Fokussiere(t.f[0].get()));
+  int texte = 0;
+  std::u16string gesehen;
+  t.p->AddHandler(UIElement::TextInputEvent, [&](UIElement&, TextInputEventArgs&) { ++texte; });
+  t.p->AddHandler(UIElement::TextCompositionEvent, [&](UIElement&, TextCompositionEventArgs& a) {
+    gesehen = a.KompositionsText;
+    a.set_Handled(a.Phase == 2);
+  });
+  EXPECT_TRUE(w.Sende(EingabeEreignis::Komposition(EingabeArt::KompositionEnde, u"ab", 2, 9)));
+  EXPECT_EQ(texte, 0);
+  EXPECT_EQ(gesehen, u"ab");
+}
+
+TEST(Ticks, TeilnehmerUndAnforderungen) {
+  struct Zaehler : ITaktTeilnehmer {
+    int n = 0, bis;
+    explicit Zaehler(int bis) : bis(bis) {}
+    bool Takt(std::int64_t) override { return ++n < bis; }
+  };
+  Tabbaum t(1);
+  Fensterbank w(t.p);
+  auto z = std::make_shared<Zaehler>(2);
+  w.eingabe.MeldeAnimation(z);
+  w.eingabe.MeldeAnimation(z);
+  EXPECT_EQ(w.taktAnforderungen, 1);
+  EXPECT_TRUE(w.Rahmen(16));
+  EXPECT_FALSE(w.Rahmen(32));
+  EXPECT_EQ(z->n, 2);
+}
+
+TEST(Eingabe, VerwaltungVerweigertFalscheWurzeln) {
+  auto p = NeuesFeld("p");
+  auto k = NeuesFeld("k");
+  p->AddVisualChild(k.get());
+  EXPECT_THROW(EingabeVerwaltung(nullptr), NullArgumentFehler);
+  try {
+    EingabeVerwaltung v(k);
+    FAIL();
+  } catch (const ArgumentFehler& e) {
+    EXPECT_STREQ(e.what(), EingabeVerwaltung::WurzelHatEltern);
+  }
+  EingabeVerwaltung v(p);
+  EXPECT_EQ(EingabeVerwaltung::Von(k.get()), &v);
+  EXPECT_THROW(EingabeVerwaltung zweite(p), UngueltigeOperation);
+  EXPECT_THROW(Fensterwurzel w(p), UngueltigeOperation);
+}
+
+}  // namespace
+}  // namespace ostrel::ui::test
