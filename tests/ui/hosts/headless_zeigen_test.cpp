@@ -103,6 +103,13 @@ TEST(HeadlessZeigen, TheSimulatedKeyboardSetsItsInsetWhenShown) {
   fenster->SetzeTexteingabe(aktiv);  // already shown: nothing changes
   EXPECT_EQ(einzugsmeldungen, 2);
   EXPECT_EQ(fenster->get_AnzahlTexteingabe(), 3);
+  // Hidden and shown again, the keyboard appears anew and its inset is reported again.
+  fenster->Melde(FensterAenderungsArt::Verborgen);
+  Einzuege ohne = sicher;
+  fenster->SetzeEinzuege(ohne);
+  fenster->SetzeTexteingabe(aktiv);
+  EXPECT_EQ(fenster->get_Einzuege().Werte[7], 250);
+  EXPECT_EQ(einzugsmeldungen, 4);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void HeadlessFenster::Melde(FensterAenderungsArt art) {
     case FensterAenderungsArt::Wiederhergestellt: zustand_ = 0; break;
     case FensterAenderungsArt::Maximiert: zustand_ = 2; break;
     case FensterAenderungsArt::Vollbild: zustand_ = 3; break;
+    case FensterAenderungsArt::Verborgen: tastaturplan_.Zuruecksetzen(); break;  // a hidden window shows no keyboard
     default: break;
   }
   if (entsorgt_) return;
