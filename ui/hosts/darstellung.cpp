@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "base/fehler.h"
+#include "raster/glyphencache.h"
+#include "ui/core/signal_args.h"
+#include "ui/input/fensterwurzel.h"
 
 namespace ostrel::ui {
 
@@ -158,6 +164,86 @@ void Pixelkopie::Tausche(std::span<const std::uint32_t> quelle, std::span<std::u
 
 double Plattformmass::RastenAusEinheiten(double einheiten) noexcept {
   return std::isfinite(einheiten) ? einheiten / 48 : 0;
+}
+
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+
+Darstellung::Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphics::Color> loeschfarbe)
+    : wurzel_(std::move(wurzel)), liste_(graphics::DrawingList::CreateReusable()) {
+  if (!wurzel_) throw NullArgumentFehler("wurzel");
+  loeschwert_ = raster::PixelFlaeche::Vormultipliziert(loeschfarbe.value_or(graphics::Color{255, 255, 255, 255}));
+  wurzel_->set_SammeltSchmutzbereiche(true);
+}
+
+std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe, double skalierung) {
+  wurzel_->PruefeZugriff();
+  const double s = Massstab(skalierung);
+  if (wurzel_->GetValue(UIElement::SkalierungProperty) != s) {
+    wurzel_->SetValue(UIElement::SkalierungProperty, s);
+    ganz_ = true;
+  }
+  breite = Endlich(breite);
+  hoehe = Endlich(hoehe);
+  ruhig_ = LayoutManager::Aktualisiere(wurzel_.get(), breite, hoehe);
+
+  std::int32_t pb, ph;
+  Pixelmass(breite * s, hoehe * s, pb, ph);
+  if (!flaeche_ || flaeche_->get_Breite() != pb || flaeche_->get_Hoehe() != ph) {
+    flaeche_.reset();  // the old pixels go before the new ones are made
+    flaeche_ = std::make_shared<raster::PixelFlaeche>(pb, ph);
+    ganz_ = true;
+  }
+  const std::vector<graphics::Rect> liste = wurzel_->get_SchmutzBereiche();
+  const std::size_t m = std::min(liste.size(), HoechstensBereiche);
+  std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
+  const graphics::Rect vereinigung = wurzel_->NimmSchmutzBereich();
+  const bool warGanz = std::exchange(ganz_, false);
+  const std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
+  if (n == 0) return {};
+
+  SignalArgs::Bereich bereich;
+  try {
+    std::int32_t ansichten = 0;
+    if (Kulling) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto& r = bereiche_[i];
+        ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
+      }
+      ansichten = std::int32_t(n);
+    }
+    aufnahme_.Open(liste_);
+    wurzel_->Zeichne(&aufnahme_, ansichten ? ansichten_.data() : nullptr, ansichten);
+    aufnahme_.Close();
+    for (std::size_t i = 0; i < n; ++i) {
+      Fuelle(*flaeche_, bereiche_[i], loeschwert_);
+      rasterisierer_.Zeichne(*liste_, *flaeche_, bereiche_[i], s);
+    }
+  } catch (...) {
+    ganz_ = true;
+    try {
+      aufnahme_.Close();
+    } catch (...) {
+    }
+    if (SignalArgs::MeldeEinmal(std::current_exception())) return {};
+    throw;
+  }
+  return std::span<const PixelRechteck>(bereiche_.data(), n);
+}
+
+void Darstellung::GibFrei() {
+  wurzel_->PruefeZugriff();
+  flaeche_.reset();
+  rasterisierer_.GibPufferFrei();
+  if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();
+  ganz_ = true;
+}
+
+void Darstellung::Entlaste() {
+  wurzel_->PruefeZugriff();
+  rasterisierer_.GibPufferFrei();
+  if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();
 }
 
 }  // namespace ostrel::ui

@@ -1,20 +1,51 @@
 #pragma once
-// The arithmetic of the per-window renderer: clamping of sizes and scales, device
-// units to pixel rectangles with a margin against antialiasing, merging of dirty
-// regions into disjoint pixel rectangles, and the in-place shift of a scrolled layer
-// with its exposed strips. The frame loop over a window root joins these once the
-// window root is in the tree; these parts need only the pixel surface.
+// The per-window renderer: once per frame it lays the window root out, turns its dirty
+// regions into a few merged pixel rectangles, records the root once culled to them,
+// clears each rectangle and lets the software rasteriser draw into the window's pixel
+// surface. Everything is redrawn after a size or scale change and after a failed frame.
+// Cached layers of scrolling regions are not kept yet: a scroll redraws its region.
+// UI thread only (the root's owner thread).
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "graphics/geometrie.h"
+#include "graphics/zeichenkontext.h"
+#include "graphics/zeichenliste.h"
 #include "raster/pixel_flaeche.h"
+#include "raster/rasterisierer.h"
+#include "ui/core/ui_element.h"
 
 namespace ostrel::ui {
 
 class Darstellung {
  public:
+  // NullArgumentFehler "wurzel"; the root collects dirty regions from now on. Without a
+  // clear colour the window is opaque white beneath its content.
+  explicit Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphics::Color> loeschfarbe = std::nullopt);
+  Darstellung(const Darstellung&) = delete;
+  Darstellung& operator=(const Darstellung&) = delete;
+
+  // One frame at the window's size in units and its scale: the rectangles drawn, valid
+  // until the next call; empty when nothing needed drawing. A failure of recording or
+  // drawing is reported once; when a handler marks it handled the frame is empty,
+  // otherwise it propagates; either way the next frame redraws everything.
+  std::span<const raster::PixelRechteck> Zeichne(double breite, double hoehe, double skalierung);
+  // After hiding or under memory pressure while hidden: drops the surface and the
+  // rasteriser's buffers; the next frame redraws everything.
+  void GibFrei();
+  // Under memory pressure while visible: the rasteriser's buffers only.
+  void Entlaste();
+
+  const std::shared_ptr<raster::PixelFlaeche>& get_Flaeche() const noexcept { return flaeche_; }
+  // Whether the last layout pass settled.
+  bool get_Ruhig() const noexcept { return ruhig_; }
+  // Record only inside the drawn rectangles (on by default).
+  bool Kulling = true;
+
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;
   // The surface never holds more pixels than this (15,360 × 8,640).
@@ -58,6 +89,19 @@ class Darstellung {
   // what is exposed keeps its old pixels until it is drawn. |sx| and |sy| must be below
   // the surface's sides.
   static void Verschiebe(raster::PixelFlaeche& flaeche, std::int32_t sx, std::int32_t sy) noexcept;
+
+ private:
+  std::shared_ptr<UIElement> wurzel_;
+  raster::Rasterisierer rasterisierer_;
+  graphics::DrawingContext aufnahme_;
+  graphics::DrawingListPtr liste_;
+  std::array<graphics::Rect, HoechstensBereiche> schmutz_{};
+  std::array<raster::PixelRechteck, HoechstensBereiche> bereiche_{};
+  std::array<graphics::Rect, HoechstensBereiche> ansichten_{};
+  std::shared_ptr<raster::PixelFlaeche> flaeche_;
+  std::uint32_t loeschwert_;
+  bool ganz_ = true;
+  bool ruhig_ = true;
 };
 
 // Copies presented rectangles out of a surface into a host's pixel buffer.
