@@ -195,7 +195,7 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
     flaeche_ = std::make_shared<raster::PixelFlaeche>(pb, ph);
     ganz_ = true;
   }
-  const std::vector<graphics::Rect> liste = wurzel_->get_SchmutzBereiche();
+  const auto liste = wurzel_->get_SchmutzBereicheAnsicht();
   const std::size_t m = std::min(liste.size(), HoechstensBereiche);
   std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
   const graphics::Rect vereinigung = wurzel_->NimmSchmutzBereich();
