@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/fehler.h"
 #include "graphics/pinsel.h"
+#include "ui/core/anwendung.h"
 #include "tests/ui/hosts/gezeigt_png.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/hosts/darstellung.h"
@@ -21,7 +23,9 @@ class Kachel : public FrameworkElement {
 
  public:
   graphics::Color farbe{255, 200, 200, 200};
+  bool scheitert = false;
   void OnRender(DrawingContext& k) override {
+    if (scheitert) throw UngueltigeDaten("Kachel kaputt");
     const auto& l = get_Lage();
     k.DrawRectangle(std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 60, 60, 60}), nullptr,
                     {0, 0, l.Width, l.Height});
@@ -125,6 +129,34 @@ TEST(DarstellungBild, ScalesAreClampedForTheSurface) {
   EXPECT_TRUE(d.Zeichne(Fenster::Breite, Fenster::Hoehe, 2).empty());
   // A window without area draws nothing.
   EXPECT_TRUE(d.Zeichne(0, Fenster::Hoehe, 1).empty());
+}
+
+TEST(DarstellungBild, AFailedFrameIsReportedOnceAndTheNextRedrawsEverything) {
+  Fenster f;
+  Darstellung d(f.wurzel);
+  d.Zeichne(Fenster::Breite, Fenster::Hoehe, 1);
+  int meldungen = 0;
+  bool behandeln = true;
+  auto abo = Anwendung::add_UnhandledException([&](UnbehandelteAusnahmeEventArgs& e) {
+    ++meldungen;
+    e.Handled = behandeln;
+  });
+  f.kacheln[3]->scheitert = true;
+  f.kacheln[3]->InvalidateVisual();
+  EXPECT_TRUE(d.Zeichne(Fenster::Breite, Fenster::Hoehe, 1).empty());  // handled: nothing presented
+  EXPECT_EQ(meldungen, 1);
+  f.kacheln[3]->scheitert = false;
+  const auto r = d.Zeichne(Fenster::Breite, Fenster::Hoehe, 1);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0], (raster::PixelRechteck{0, 0, 160, 120}));
+
+  behandeln = false;
+  f.kacheln[3]->scheitert = true;
+  f.kacheln[3]->InvalidateVisual();
+  EXPECT_THROW(d.Zeichne(Fenster::Breite, Fenster::Hoehe, 1), UngueltigeDaten);
+  EXPECT_EQ(meldungen, 2);
+  f.kacheln[3]->scheitert = false;
+  EXPECT_EQ(d.Zeichne(Fenster::Breite, Fenster::Hoehe, 1).size(), 1u);
 }
 
 }  // namespace
