@@ -184,6 +184,11 @@ std::vector<Rect> Visual::get_SchmutzBereiche() const {
   return {b.begin(), b.end()};
 }
 
+std::span<const Rect> Visual::get_SchmutzBereicheAnsicht() const noexcept {
+  if (!bereiche_) return {};
+  return bereiche_->get_Bereiche();
+}
+
 Rect Visual::NimmSchmutzBereich() {
   const Rect r = schmutz_;
   schmutz_ = {};

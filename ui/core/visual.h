@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -155,6 +156,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   void set_SammeltSchmutzbereiche(bool wert);
   bool get_SammeltSchmutzbereiche() const noexcept { return static_cast<bool>(bereiche_); }
   std::vector<Rect> get_SchmutzBereiche() const;
+  // The same regions without a copy, valid until the next change or reset; a renderer
+  // reads them every frame and must not allocate for it.
+  std::span<const Rect> get_SchmutzBereicheAnsicht() const noexcept;
   const Rect& get_Schmutzbereich() const noexcept { return schmutz_; }
   Rect NimmSchmutzBereich();
 

@@ -8,14 +8,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/ereignis.h"
 #include "graphics/geometrie.h"
+#include "raster/pixel_flaeche.h"
 #include "ui/core/cursor.h"
 #include "ui/core/eingabe_ereignis.h"
+#include "ui/hosts/barrierebaum.h"
 #include "ui/input/host_ziehen.h"
+#include "ui/input/menuequelle.h"
 #include "ui/input/texteingabe_zustand.h"
 #include "ui/input/zwischenablage.h"
 #include "ui/themes/plattform_merkmale.h"
@@ -109,6 +113,10 @@ class IHostWindow {
 
   virtual void Zeige() = 0;
   virtual void FordereBildAn() = 0;
+  // Presents these rectangles of the surface (the renderer's, which it keeps drawing
+  // into). NullArgumentFehler "flaeche" for a null surface.
+  virtual void ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                             std::shared_ptr<const raster::PixelFlaeche> flaeche) = 0;
   virtual void SetzeTitel(std::u16string titel) = 0;
   virtual void SetzeGroesse(double breite, double hoehe) = 0;
   virtual void SetzeZustand(int zustand) = 0;  // Normal 0, Minimized 1, Maximized 2, FullScreen 3
@@ -117,6 +125,23 @@ class IHostWindow {
   virtual graphics::Size get_Groesse() const = 0;
   virtual double get_Skalierung() const = 0;
   virtual void Dispose() = 0;
+};
+
+// A window that shows the accessibility tree of its root to the platform: it listens to
+// the tree's change events and lets go of the previous tree.
+class IHostBarriere {
+ public:
+  virtual ~IHostBarriere() = default;
+  virtual void SetzeBarriere(std::shared_ptr<Barrierebaum> baum) = 0;
+};
+
+// A window that can take a menu (the macOS window always, the headless window while its
+// menu switch is on); null removes it.
+class IMenueleiste {
+ public:
+  virtual ~IMenueleiste() = default;
+  virtual bool get_NimmtMenue() const = 0;
+  virtual void SetzeMenue(std::shared_ptr<const IMenue> menue) = 0;
 };
 
 // Where the input method composes and which on-screen keyboard to show.

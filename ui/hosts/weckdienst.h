@@ -24,6 +24,8 @@ class Weckdienst {
  public:
   // Starts the thread ("Ostrel.UI Weckdienst") at once.
   Weckdienst(std::shared_ptr<Dispatcher> dispatcher, std::function<void()> wecke);
+  // Disposes and waits for the thread; on the wake thread itself (a callback that
+  // destroys the service) it lets the thread run out instead.
   ~Weckdienst();
   Weckdienst(const Weckdienst&) = delete;
   Weckdienst& operator=(const Weckdienst&) = delete;
@@ -31,14 +33,15 @@ class Weckdienst {
   // Idempotent; from the wake thread itself it does not wait for the thread.
   void Dispose();
 
- private:
-  void Laufe();
+  // The thread's state. The thread holds it through its own reference and never
+  // touches the service, so a callback may dispose or destroy the service while the
+  // thread still runs.
+  struct Zustand;
 
-  std::shared_ptr<Dispatcher> dispatcher_;
-  std::function<void()> wecke_;
-  Wartesignal stopp_{Wartesignal::Art::VonHandZurueck};
-  Wartesignal beendet_{Wartesignal::Art::VonHandZurueck};  // set by the thread as it ends
-  std::atomic<int> entsorgt_{0};
+ private:
+  void WarteAufThread();
+
+  std::shared_ptr<Zustand> zustand_;
   std::thread thread_;
 };
 

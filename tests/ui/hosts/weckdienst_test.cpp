@@ -60,6 +60,74 @@ TEST(Weckdienst, AFailingCallbackPostsOneRethrowUntilACallSucceeds) {
   });
 }
 
+// A callback may end the host: dispose the service, or destroy it outright. The wake
+// thread must then touch nothing of the service again (ASan and ThreadSanitizer watch).
+TEST(Weckdienst, ACallbackThatDisposesTheServiceEndsItsThread) {
+  AufEigenemThread([] {
+    auto d = Dispatcher::Erzeuge();
+    std::atomic<Weckdienst*> dienst = nullptr;
+    std::atomic<int> aufrufe = 0;
+    Wartesignal fertig;
+    auto w = std::make_unique<Weckdienst>(d, [&] {
+      while (!dienst.load()) std::this_thread::yield();
+      ++aufrufe;
+      dienst.load()->Dispose();  // returns at once: no join of itself
+      dienst.load()->Dispose();
+      fertig.Setze();
+    });
+    dienst = w.get();
+    std::thread([&] { d->Post(DispatcherPrioritaet::Normal, [] {}); }).join();
+    ASSERT_TRUE(fertig.Warte(std::chrono::seconds(60)));
+    d->Post(DispatcherPrioritaet::Normal, [] {});
+    w.reset();  // joins the thread, which has ended or is ending
+    EXPECT_EQ(aufrufe.load(), 1);
+    d->Dispose();
+  });
+}
+
+TEST(Weckdienst, ACallbackThatDestroysTheServiceLeavesItsThreadSound) {
+  AufEigenemThread([] {
+    auto d = Dispatcher::Erzeuge();
+    std::unique_ptr<Weckdienst> w;
+    std::atomic<bool> bereit = false;
+    Wartesignal zerstoert;
+    auto rest = std::make_shared<int>(7);  // owned by the callback, freed with the service
+    w = std::make_unique<Weckdienst>(d, [&, rest] {
+      while (!bereit.load()) std::this_thread::yield();
+      w.reset();  // this callback lives on in the thread's state until the thread ends
+      zerstoert.Setze();
+    });
+    bereit = true;
+    std::thread([&] { d->Post(DispatcherPrioritaet::Normal, [] {}); }).join();
+    ASSERT_TRUE(zerstoert.Warte(std::chrono::seconds(60)));
+    EXPECT_EQ(w, nullptr);
+    // The detached thread runs out on its own, holding its state and the dispatcher.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    d->Dispose();
+  });
+}
+
+TEST(Weckdienst, ADestructorOnAnotherThreadRacingASelfDispose) {
+  for (int runde = 0; runde < 20; ++runde) {
+    AufEigenemThread([runde] {
+      auto d = Dispatcher::Erzeuge();
+      std::atomic<Weckdienst*> dienst = nullptr;
+      Wartesignal imRueckruf;
+      auto w = std::make_unique<Weckdienst>(d, [&] {
+        while (!dienst.load()) std::this_thread::yield();
+        imRueckruf.Setze();
+        for (int i = 0; i < runde * 50; ++i) std::this_thread::yield();
+        dienst.load()->Dispose();
+      });
+      dienst = w.get();
+      std::thread([&] { d->Post(DispatcherPrioritaet::Normal, [] {}); }).join();
+      ASSERT_TRUE(imRueckruf.Warte(std::chrono::seconds(60)));
+      std::thread([&] { w.reset(); }).join();
+      d->Dispose();
+    });
+  }
+}
+
 TEST(Ausnahmefalle, ASecondParkedExceptionIsReportedAtOnceAndTheFirstRethrown) {
   int berichte = 0;
   Abo abo = Anwendung::add_UnhandledException([&](UnbehandelteAusnahmeEventArgs&) { ++berichte; });

@@ -19,6 +19,7 @@ void HeadlessFenster::Melde(FensterAenderungsArt art) {
     case FensterAenderungsArt::Wiederhergestellt: zustand_ = 0; break;
     case FensterAenderungsArt::Maximiert: zustand_ = 2; break;
     case FensterAenderungsArt::Vollbild: zustand_ = 3; break;
+    case FensterAenderungsArt::Verborgen: tastaturplan_.Zuruecksetzen(); break;  // a hidden window shows no keyboard
     default: break;
   }
   if (entsorgt_) return;
@@ -28,6 +29,12 @@ void HeadlessFenster::Melde(FensterAenderungsArt art) {
 void HeadlessFenster::SetzeTexteingabe(const TexteingabeZustand& zustand) {
   ++anzahlTexteingabe_;
   texteingabe_ = zustand;
+  // The simulated keyboard covers the bottom of the window once it is shown.
+  if (Tastaturhoehe > 0 && tastaturplan_.Melde(zustand) == Tastaturplan::Zeigen) {
+    Einzuege roh = einzuege_;
+    roh.Werte[4] = 0, roh.Werte[5] = 0, roh.Werte[6] = 0, roh.Werte[7] = Tastaturhoehe;
+    SetzeEinzuege(roh);
+  }
 }
 
 void HeadlessFenster::SetzeCursor(CursorPtr cursor) {
@@ -51,6 +58,23 @@ void HeadlessFenster::FordereBildAn() {
   if (entsorgt_) return;
   ++anzahlBild_;
   bildAngefordert_ = true;
+}
+
+void HeadlessFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                                    std::shared_ptr<const raster::PixelFlaeche> flaeche) {
+  if (!flaeche) throw NullArgumentFehler("flaeche");
+  gezeigteFlaeche_ = std::move(flaeche);
+  gezeigteBereiche_.insert(gezeigteBereiche_.end(), bereiche.begin(), bereiche.end());
+  ++anzahlZeigeBereiche_;
+}
+
+void HeadlessFenster::SetzeBarriere(std::shared_ptr<Barrierebaum> baum) {
+  barriereAbo_.Dispose();
+  barriere_ = std::move(baum);
+  if (!barriere_) return;
+  barriereAbo_ = barriere_->Ereignisse.Abonniere([this](std::span<const BarriereEreignis> stapel) {
+    barriereereignisse_.insert(barriereereignisse_.end(), stapel.begin(), stapel.end());
+  });
 }
 
 void HeadlessFenster::Aktiviere() {
@@ -163,6 +187,7 @@ void HeadlessFenster::Dispose() {
   if (entsorgt_) return;
   bildAngefordert_ = false;
   entsorgt_ = true;
+  tastaturplan_.Zuruecksetzen();
   // Keep this window alive while its handlers run, although the host lets it go now.
   auto selbst = shared_from_this();
   auto& liste = host_->fenster_;

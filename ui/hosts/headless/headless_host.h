@@ -12,6 +12,7 @@
 
 #include "base/zusage.h"
 #include "ui/hosts/host.h"
+#include "ui/hosts/tastaturplan.h"
 #include "ui/input/tray_icon.h"
 
 namespace ostrel::ui {
@@ -29,6 +30,8 @@ class HeadlessFenster final : public IHostWindow,
                               public IHostEinzuege,
                               public IHostZurueck,
                               public IHostZiehen,
+                              public IHostBarriere,
+                              public IMenueleiste,
                               public IZwischenablageFormate,
                               public std::enable_shared_from_this<HeadlessFenster> {
  public:
@@ -37,6 +40,9 @@ class HeadlessFenster final : public IHostWindow,
   // IHostWindow
   void Zeige() override { gezeigt_ = true; }
   void FordereBildAn() override;
+  // Remembers the surface and appends the rectangles.
+  void ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                     std::shared_ptr<const raster::PixelFlaeche> flaeche) override;
   void SetzeTitel(std::u16string titel) override { titel_ = std::move(titel); }
   void SetzeGroesse(double breite, double hoehe) override;
   void SetzeZustand(int zustand) override;
@@ -64,6 +70,12 @@ class HeadlessFenster final : public IHostWindow,
   // request is kept and the task waits until a driver completes it (a pending earlier
   // one is cancelled).
   Aufgabe<DragDropEffects> ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) override;
+  void SetzeBarriere(std::shared_ptr<Barrierebaum> baum) override;
+  bool get_NimmtMenue() const override { return MenueUnterstuetzt; }
+  void SetzeMenue(std::shared_ptr<const IMenue> menue) override {
+    menue_ = std::move(menue);
+    ++anzahlMenue_;
+  }
   std::optional<std::vector<std::uint8_t>> LeseFormat(const std::u16string& format) override;
   bool SchreibeFormat(const std::u16string& format, std::vector<std::uint8_t> daten) override;
 
@@ -98,6 +110,15 @@ class HeadlessFenster final : public IHostWindow,
   int get_AnzahlBildanforderungen() const { return anzahlBild_; }
   int get_AnzahlZurueck() const { return anzahlZurueck_; }
   int get_AnzahlZiehen() const { return anzahlZiehen_; }
+  // Every rectangle handed to ZeigeBereiche, in order, and the last surface.
+  const std::vector<raster::PixelRechteck>& get_GezeigteBereiche() const { return gezeigteBereiche_; }
+  const std::shared_ptr<const raster::PixelFlaeche>& get_GezeigteFlaeche() const { return gezeigteFlaeche_; }
+  int get_AnzahlZeigeBereiche() const { return anzahlZeigeBereiche_; }
+  const std::shared_ptr<const IMenue>& get_Menue() const { return menue_; }
+  int get_AnzahlSetzeMenue() const { return anzahlMenue_; }
+  const std::shared_ptr<Barrierebaum>& get_Barriere() const { return barriere_; }
+  // Every accessibility event the window received from its tree, in order.
+  const std::vector<BarriereEreignis>& get_Barriereereignisse() const { return barriereereignisse_; }
   int get_AnzahlTexteingabe() const { return anzahlTexteingabe_; }
   int get_AnzahlCursor() const { return anzahlCursor_; }
   const CursorPtr& get_Cursor() const { return cursor_; }
@@ -111,6 +132,9 @@ class HeadlessFenster final : public IHostWindow,
   bool AblageGesperrt = false;
   bool ZiehenHinaus = true;
   bool ZiehenVerweigert = false;
+  bool MenueUnterstuetzt = false;
+  // Height of the simulated on-screen keyboard in units; 0: none.
+  double Tastaturhoehe = 0;
   FensterOptionen Optionen;
 
  private:
@@ -128,6 +152,15 @@ class HeadlessFenster final : public IHostWindow,
   Einzuege einzuege_;
   std::map<std::u16string, std::vector<std::uint8_t>> ablageformate_;
   int anzahlSetzeLage_ = 0, anzahlBild_ = 0, anzahlZurueck_ = 0, anzahlZiehen_ = 0;
+  Tastaturplan tastaturplan_;
+  std::shared_ptr<const IMenue> menue_;
+  int anzahlMenue_ = 0;
+  std::shared_ptr<Barrierebaum> barriere_;
+  Abo barriereAbo_;
+  std::vector<BarriereEreignis> barriereereignisse_;
+  std::vector<raster::PixelRechteck> gezeigteBereiche_;
+  std::shared_ptr<const raster::PixelFlaeche> gezeigteFlaeche_;
+  int anzahlZeigeBereiche_ = 0;
   int anzahlTexteingabe_ = 0, anzahlCursor_ = 0;
   CursorPtr cursor_ = Cursors::Arrow();
   std::optional<TexteingabeZustand> texteingabe_;

@@ -1,0 +1,249 @@
+#include "ui/hosts/darstellung.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/fehler.h"
+#include "raster/glyphencache.h"
+#include "ui/core/signal_args.h"
+#include "ui/input/fensterwurzel.h"
+
+namespace ostrel::ui {
+
+using raster::PixelRechteck;
+
+double Darstellung::Massstab(double s) noexcept {
+  if (!std::isfinite(s) || !(s > 0)) return 1;
+  return std::clamp(s, 0.25, 16.0);
+}
+
+double Darstellung::Endlich(double w) noexcept {
+  if (!std::isfinite(w) || !(w > 0)) return 0;
+  return std::min(w, HoechsteGroesse);
+}
+
+void Darstellung::Pixelmass(double breite, double hoehe, std::int32_t& pb, std::int32_t& ph) noexcept {
+  auto seite = [](double v) {
+    if (!(v > 0)) return std::int32_t(0);  // NaN included
+    return std::int32_t(std::min(std::nearbyint(v), double(HoechsteKante)));
+  };
+  pb = seite(breite);
+  ph = seite(hoehe);
+  if (std::int64_t(pb) * ph > HoechstensPixel) ph = std::int32_t(HoechstensPixel / std::max(pb, 1));
+}
+
+PixelRechteck Darstellung::InPixel(double x, double y, double breite, double hoehe, double s) noexcept {
+  if (!(breite > 0) || !(hoehe > 0)) return {};
+  const double l = std::floor(x * s) - 1, o = std::floor(y * s) - 1;
+  const double r = std::ceil((x + breite) * s) + 1, u = std::ceil((y + hoehe) * s) + 1;
+  if (std::isnan(l) || std::isnan(o) || std::isnan(r) || std::isnan(u)) return {-Weite, -Weite, 2 * Weite, 2 * Weite};
+  auto fest = [](double v) { return std::int32_t(std::clamp(v, double(-Weite), double(Weite))); };
+  const std::int32_t li = fest(l), oi = fest(o), ri = fest(r), ui = fest(u);
+  if (ri <= li || ui <= oi) return {};
+  return {li, oi, ri - li, ui - oi};
+}
+
+bool Darstellung::Beruehren(const PixelRechteck& a, const PixelRechteck& b) noexcept {
+  return b.X <= a.get_Rechts() && a.X <= b.get_Rechts() && b.Y <= a.get_Unten() && a.Y <= b.get_Unten();
+}
+
+PixelRechteck Darstellung::Huelle(const PixelRechteck& a, const PixelRechteck& b) noexcept {
+  const std::int32_t x = std::min(a.X, b.X), y = std::min(a.Y, b.Y);
+  return {x, y, std::int32_t(std::max(a.get_Rechts(), b.get_Rechts()) - x),
+          std::int32_t(std::max(a.get_Unten(), b.get_Unten()) - y)};
+}
+
+std::size_t Darstellung::Pixelbereiche(bool ganz, std::span<const graphics::Rect> bereiche,
+                                       const graphics::Rect& vereinigung, double s, std::int32_t fb, std::int32_t fh,
+                                       std::span<PixelRechteck, HoechstensBereiche> aus) noexcept {
+  const PixelRechteck gesamt{0, 0, fb, fh};
+  if (ganz) {
+    if (gesamt.get_IstLeer()) return 0;
+    aus[0] = gesamt;
+    return 1;
+  }
+  if (bereiche.empty()) {
+    const PixelRechteck r =
+        InPixel(vereinigung.X, vereinigung.Y, vereinigung.Width, vereinigung.Height, s).Schnitt(gesamt);
+    if (r.get_IstLeer()) return 0;
+    aus[0] = r;
+    return 1;
+  }
+  std::size_t n = 0;
+  for (const auto& b : bereiche.first(std::min(bereiche.size(), HoechstensBereiche))) {
+    const PixelRechteck r = InPixel(b.X, b.Y, b.Width, b.Height, s).Schnitt(gesamt);
+    if (!r.get_IstLeer()) aus[n++] = r;
+  }
+  // Merging may make a rectangle touch one it did not before, so passes repeat until
+  // none merges; at most eight rectangles keep this tiny.
+  for (bool verschmolzen = true; verschmolzen;) {
+    verschmolzen = false;
+    for (std::size_t j = 0; j < n && !verschmolzen; ++j) {
+      for (std::size_t k = j + 1; k < n; ++k) {
+        if (!Beruehren(aus[j], aus[k])) continue;
+        aus[j] = Huelle(aus[j], aus[k]);
+        aus[k] = aus[n - 1];
+        --n;
+        verschmolzen = true;
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+void Darstellung::Fuelle(raster::PixelFlaeche& flaeche, const PixelRechteck& r, std::uint32_t wert) noexcept {
+  const auto pixel = flaeche.get_Pixel();
+  const std::size_t breite = std::size_t(flaeche.get_Breite());
+  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+    auto* zeile = pixel.data() + std::size_t(y) * breite + std::size_t(r.X);
+    std::fill(zeile, zeile + r.Breite, wert);
+  }
+}
+
+bool Darstellung::Verschiebbar(double dx, double dy, std::int32_t breite, std::int32_t hoehe,
+                               PixelRechteck (&streifen)[2], int& anzahl) noexcept {
+  anzahl = 0;
+  constexpr double Toleranz = 1e-6;
+  const double rx = std::nearbyint(dx), ry = std::nearbyint(dy);
+  if (!(std::abs(dx - rx) <= Toleranz) || !(std::abs(dy - ry) <= Toleranz)) return false;
+  if (std::abs(rx) >= breite || std::abs(ry) >= hoehe) return false;
+  const std::int32_t ix = std::int32_t(rx), iy = std::int32_t(ry);
+  if (iy > 0) streifen[anzahl++] = {0, hoehe - iy, breite, iy};
+  if (iy < 0) streifen[anzahl++] = {0, 0, breite, -iy};
+  if (ix > 0) streifen[anzahl++] = {breite - ix, 0, ix, hoehe};
+  if (ix < 0) streifen[anzahl++] = {0, 0, -ix, hoehe};
+  return true;
+}
+
+void Darstellung::Verschiebe(raster::PixelFlaeche& flaeche, std::int32_t sx, std::int32_t sy) noexcept {
+  const std::int32_t b = flaeche.get_Breite(), h = flaeche.get_Hoehe();
+  if ((sx == 0 && sy == 0) || std::abs(sx) >= b || std::abs(sy) >= h) return;
+  std::uint32_t* p = flaeche.get_Pixel().data();
+  const std::size_t n = std::size_t(b - std::abs(sx));
+  const std::int32_t vonX = sx < 0 ? -sx : 0, nachX = sx > 0 ? sx : 0;
+  auto zeile = [&](std::int32_t y) {
+    // memmove: within one row the source and target overlap when sy is 0.
+    std::memmove(p + std::size_t(y + sy) * b + nachX, p + std::size_t(y) * b + vonX, n * sizeof(std::uint32_t));
+  };
+  // Moving down, start with the bottom row so that no row is overwritten before it moved.
+  if (sy > 0) {
+    for (std::int32_t y = h - 1 - sy; y >= 0; --y) zeile(y);
+  } else {
+    for (std::int32_t y = -sy; y < h; ++y) zeile(y);
+  }
+}
+
+std::int64_t Pixelkopie::Kopiere(const raster::PixelFlaeche& quelle, const PixelRechteck& rechteck,
+                                 std::span<std::uint32_t> ziel, std::int32_t stride, std::int32_t zeilen,
+                                 bool tausche) noexcept {
+  if (stride <= 0 || zeilen <= 0) return 0;
+  const std::int64_t hoehe = std::min<std::int64_t>(std::int64_t(ziel.size()) / stride, zeilen);
+  const PixelRechteck r = rechteck.Schnitt(quelle.get_Gesamt())
+                              .Schnitt({0, 0, stride, std::int32_t(std::min<std::int64_t>(hoehe, INT32_MAX))});
+  if (r.get_IstLeer()) return 0;
+  const auto pixel = quelle.get_Pixel();
+  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+    const auto von = pixel.subspan(std::size_t(y) * quelle.get_Breite() + r.X, std::size_t(r.Breite));
+    const auto nach = ziel.subspan(std::size_t(y) * std::size_t(stride) + r.X, std::size_t(r.Breite));
+    if (tausche) {
+      Tausche(von, nach);
+    } else {
+      std::copy(von.begin(), von.end(), nach.begin());
+    }
+  }
+  return std::int64_t(r.Breite) * r.Hoehe;
+}
+
+void Pixelkopie::Tausche(std::span<const std::uint32_t> quelle, std::span<std::uint32_t> ziel) noexcept {
+  const std::size_t n = std::min(quelle.size(), ziel.size());
+  for (std::size_t i = 0; i < n; ++i) ziel[i] = Getauscht(quelle[i]);
+}
+
+double Plattformmass::RastenAusEinheiten(double einheiten) noexcept {
+  return std::isfinite(einheiten) ? einheiten / 48 : 0;
+}
+
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+
+Darstellung::Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphics::Color> loeschfarbe)
+    : wurzel_(std::move(wurzel)), liste_(graphics::DrawingList::CreateReusable()) {
+  if (!wurzel_) throw NullArgumentFehler("wurzel");
+  loeschwert_ = raster::PixelFlaeche::Vormultipliziert(loeschfarbe.value_or(graphics::Color{255, 255, 255, 255}));
+  wurzel_->set_SammeltSchmutzbereiche(true);
+}
+
+std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe, double skalierung) {
+  wurzel_->PruefeZugriff();
+  const double s = Massstab(skalierung);
+  if (wurzel_->GetValue(UIElement::SkalierungProperty) != s) {
+    wurzel_->SetValue(UIElement::SkalierungProperty, s);
+    ganz_ = true;
+  }
+  breite = Endlich(breite);
+  hoehe = Endlich(hoehe);
+  ruhig_ = LayoutManager::Aktualisiere(wurzel_.get(), breite, hoehe);
+
+  std::int32_t pb, ph;
+  Pixelmass(breite * s, hoehe * s, pb, ph);
+  if (!flaeche_ || flaeche_->get_Breite() != pb || flaeche_->get_Hoehe() != ph) {
+    flaeche_.reset();  // the old pixels go before the new ones are made
+    flaeche_ = std::make_shared<raster::PixelFlaeche>(pb, ph);
+    ganz_ = true;
+  }
+  const auto liste = wurzel_->get_SchmutzBereicheAnsicht();
+  const std::size_t m = std::min(liste.size(), HoechstensBereiche);
+  std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
+  const graphics::Rect vereinigung = wurzel_->NimmSchmutzBereich();
+  const bool warGanz = std::exchange(ganz_, false);
+  const std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
+  if (n == 0) return {};
+
+  SignalArgs::Bereich bereich;
+  try {
+    std::int32_t ansichten = 0;
+    if (Kulling) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto& r = bereiche_[i];
+        ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
+      }
+      ansichten = std::int32_t(n);
+    }
+    aufnahme_.Open(liste_);
+    wurzel_->Zeichne(&aufnahme_, ansichten ? ansichten_.data() : nullptr, ansichten);
+    aufnahme_.Close();
+    for (std::size_t i = 0; i < n; ++i) {
+      Fuelle(*flaeche_, bereiche_[i], loeschwert_);
+      rasterisierer_.Zeichne(*liste_, *flaeche_, bereiche_[i], s);
+    }
+  } catch (...) {
+    ganz_ = true;
+    try {
+      aufnahme_.Close();
+    } catch (...) {
+    }
+    if (SignalArgs::MeldeEinmal(std::current_exception())) return {};
+    throw;
+  }
+  return std::span<const PixelRechteck>(bereiche_.data(), n);
+}
+
+void Darstellung::GibFrei() {
+  wurzel_->PruefeZugriff();
+  flaeche_.reset();
+  rasterisierer_.GibPufferFrei();
+  if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();
+  ganz_ = true;
+}
+
+void Darstellung::Entlaste() {
+  wurzel_->PruefeZugriff();
+  rasterisierer_.GibPufferFrei();
+  if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,117 @@
+#include "ui/hosts/fenster_verbindung.h"
+
+#include <cmath>
+
+namespace ostrel::ui {
+
+namespace {
+IHostLage* Lagefaehig(IHostWindow& w) {
+  auto* l = dynamic_cast<IHostLage*>(&w);
+  return l && l->get_LageUnterstuetzt() ? l : nullptr;
+}
+}  // namespace
+
+FensterOptionen FensterVerbindung::Optionen(const IFensterQuelle& fenster) {
+  const graphics::Size g = fenster.get_Wunschgroesse();
+  FensterOptionen o;
+  o.Titel = fenster.get_Title();
+  o.Breite = g.Width;
+  o.Hoehe = g.Height;
+  o.ImTaskleiste = fenster.get_ShowInTaskbar();
+  o.UeberAllen = fenster.get_Topmost();
+  o.OhneRahmen = fenster.get_WindowStyle() == WindowStyle::None;
+  o.OhneAktivierung = !fenster.get_ShowActivated();
+  return o;
+}
+
+std::unique_ptr<FensterVerbindung> FensterVerbindung::Oeffne(IOstrelHost& host, IFensterQuelle& fenster) {
+  auto nativ = host.ErzeugeFenster(Optionen(fenster));
+  try {
+    return std::make_unique<FensterVerbindung>(nativ, fenster);
+  } catch (...) {
+    nativ->Dispose();
+    throw;
+  }
+}
+
+FensterVerbindung::FensterVerbindung(std::shared_ptr<IHostWindow> nativ, IFensterQuelle& fenster)
+    : nativ_(std::move(nativ)) {
+  if (!nativ_) throw NullArgumentFehler("nativ");
+  bindung_ = std::make_unique<Fensterbindung>(*nativ_, fenster.get_Element());
+  aenderung_ = nativ_->Geaendert.Abonniere([this](const FensterAenderung& a) { BeiAenderung(a); });
+  anfrage_ = nativ_->SchliessenAngefragt.Abonniere([this](SchliessenArgs& e) { SchliessenAngefragt.Ausloesen(e); });
+  geschlossen_ = bindung_->Geschlossen.Abonniere([this] { BeiGeschlossen(); });
+}
+
+FensterVerbindung::~FensterVerbindung() {
+  geschlossen_.Dispose();
+  aenderung_.Dispose();
+  anfrage_.Dispose();
+}
+
+void FensterVerbindung::BeiAenderung(const FensterAenderung& a) {
+  const auto groesse = [&] { GroesseGeaendert.Ausloesen(a.Groesse.Width, a.Groesse.Height); };
+  switch (a.Art) {
+    case FensterAenderungsArt::Groesse: groesse(); break;
+    case FensterAenderungsArt::Aktiviert: AktivGeaendert.Ausloesen(true); break;
+    case FensterAenderungsArt::Deaktiviert: AktivGeaendert.Ausloesen(false); break;
+    case FensterAenderungsArt::Minimiert: ZustandGeaendert.Ausloesen(WindowState::Minimized); break;
+    case FensterAenderungsArt::Wiederhergestellt:
+      ZustandGeaendert.Ausloesen(WindowState::Normal);
+      groesse();
+      break;
+    case FensterAenderungsArt::Maximiert:
+      ZustandGeaendert.Ausloesen(WindowState::Maximized);
+      groesse();
+      break;
+    case FensterAenderungsArt::Vollbild:
+      ZustandGeaendert.Ausloesen(WindowState::FullScreen);
+      groesse();
+      break;
+    case FensterAenderungsArt::Lage:
+      // The window's own position, not the report's.
+      if (auto* l = Lagefaehig(*nativ_)) {
+        const graphics::Point p = l->get_Lage();
+        LageGeaendert.Ausloesen(p.X, p.Y);
+      }
+      break;
+    default: break;  // the binding handles the rest
+  }
+}
+
+void FensterVerbindung::BeiGeschlossen() {
+  geschlossen_.Dispose();
+  aenderung_.Dispose();
+  anfrage_.Dispose();
+  Geschlossen.Ausloesen();
+}
+
+std::optional<graphics::Point> FensterVerbindung::get_Lage() const {
+  if (auto* l = Lagefaehig(*nativ_)) return l->get_Lage();
+  return std::nullopt;
+}
+
+std::optional<graphics::Size> FensterVerbindung::get_Groesse() const {
+  const graphics::Size g = nativ_->get_Groesse();
+  if (g.Width > 0 && g.Height > 0) return g;
+  return std::nullopt;
+}
+
+void FensterVerbindung::SetzeLage(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (auto* l = Lagefaehig(*nativ_)) l->SetzeLage(x, y);
+}
+
+void FensterVerbindung::SetzeBesitzer(const FensterVerbindung* besitzer) {
+  nativ_->SetzeBesitzer(besitzer ? besitzer->nativ_.get() : nullptr);
+}
+
+void FensterVerbindung::SetzeRichtung(FlowDirection richtung) {
+  if (auto* r = dynamic_cast<IHostRichtung*>(nativ_.get())) r->SetzeRichtung(richtung == FlowDirection::RightToLeft);
+}
+
+void FensterVerbindung::SetzeDunkel(bool dunkel) {
+  if (auto* d = dynamic_cast<IHostDunklerRahmen*>(nativ_.get())) d->SetzeDunkel(dunkel);
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,78 @@
+#pragma once
+// The only way a toolkit window reaches its host: Oeffne turns the window's properties
+// into window options, asks the host for a native window and binds the window's tree to
+// it; afterwards the connection turns the native window's reports into six plain events
+// and offers the few calls the window makes on the native window. UI thread, except
+// that the events may be subscribed from any thread.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/ereignis.h"
+#include "graphics/geometrie.h"
+#include "ui/core/flow_direction.h"
+#include "ui/core/ui_element.h"
+#include "ui/hosts/fensterbindung.h"
+#include "ui/hosts/host.h"
+
+namespace ostrel::ui {
+
+enum class WindowState : std::uint8_t { Normal = 0, Minimized = 1, Maximized = 2, FullScreen = 3 };
+enum class WindowStyle : std::uint8_t { None = 0, SingleBorderWindow = 1, ThreeDBorderWindow = 2, ToolWindow = 3 };
+
+// STAND-IN for what the controls' Window offers the connection, until the controls
+// bring Window: it implements this interface and is the content of the window root.
+class IFensterQuelle {
+ public:
+  virtual ~IFensterQuelle() = default;
+  virtual std::u16string get_Title() const = 0;
+  virtual bool get_ShowInTaskbar() const = 0;
+  virtual bool get_Topmost() const = 0;
+  virtual WindowStyle get_WindowStyle() const = 0;
+  virtual bool get_ShowActivated() const = 0;
+  // The wanted client size in units.
+  virtual graphics::Size get_Wunschgroesse() const = 0;
+  // The element the window root holds (the window itself).
+  virtual std::shared_ptr<UIElement> get_Element() = 0;
+};
+
+
+class FensterVerbindung {
+ public:
+  // The window's options; a failure after the native window was made disposes it.
+  static std::unique_ptr<FensterVerbindung> Oeffne(IOstrelHost& host, IFensterQuelle& fenster);
+  static FensterOptionen Optionen(const IFensterQuelle& fenster);
+
+  FensterVerbindung(std::shared_ptr<IHostWindow> nativ, IFensterQuelle& fenster);
+  ~FensterVerbindung();
+  FensterVerbindung(const FensterVerbindung&) = delete;
+  FensterVerbindung& operator=(const FensterVerbindung&) = delete;
+
+  Ereignis<double, double> GroesseGeaendert;
+  Ereignis<WindowState> ZustandGeaendert;
+  Ereignis<bool> AktivGeaendert;
+  Ereignis<SchliessenArgs&> SchliessenAngefragt;
+  Ereignis<> Geschlossen;
+  Ereignis<double, double> LageGeaendert;
+
+  IHostWindow& get_Fenster() const noexcept { return *nativ_; }
+  Fensterbindung& get_Bindung() const noexcept { return *bindung_; }
+
+  std::optional<graphics::Point> get_Lage() const;
+  std::optional<graphics::Size> get_Groesse() const;
+  void SetzeLage(double x, double y);
+  void SetzeBesitzer(const FensterVerbindung* besitzer);
+  void SetzeRichtung(FlowDirection richtung);
+  void SetzeDunkel(bool dunkel);
+
+ private:
+  void BeiAenderung(const FensterAenderung& a);
+  void BeiGeschlossen();
+
+  std::shared_ptr<IHostWindow> nativ_;
+  std::unique_ptr<Fensterbindung> bindung_;
+  Abo aenderung_, anfrage_, geschlossen_;
+};
+
+}  // namespace ostrel::ui

@@ -1,0 +1,213 @@
+#include "ui/hosts/fensterbindung.h"
+
+#include "base/fehler.h"
+#include "ui/core/anwendung.h"
+#include "ui/input/zwischenablageverlauf.h"
+
+namespace ostrel::ui {
+
+Fensterbindung::Fensterbindung(IHostWindow& fenster, std::shared_ptr<UIElement> wurzel,
+                               std::optional<graphics::Color> loeschfarbe)
+    : fenster_(fenster), inhalt_(std::move(wurzel)) {
+  if (!inhalt_) throw NullArgumentFehler("wurzel");
+  wurzel_ = std::make_shared<Fensterwurzel>(inhalt_);
+  try {
+    eingabe_ = std::make_unique<EingabeVerwaltung>(wurzel_);
+    darstellung_ = std::make_unique<Darstellung>(wurzel_, loeschfarbe);
+    abos_.push_back(fenster_.Eingabe.Abonniere([this](const EingabeEreignis& e) { BeiEingabe(e); }));
+    abos_.push_back(fenster_.Geaendert.Abonniere([this](const FensterAenderung& a) { BeiAenderung(a); }));
+    abos_.push_back(fenster_.BildTakt.Abonniere([this](std::int64_t zeit) { BeiBildTakt(zeit); }));
+    bildanforderung_ = std::make_shared<const std::function<void()>>([this] { FordereBildAn(); });
+    wurzel_->add_BildAngefordert(bildanforderung_);
+    abos_.push_back(eingabe_->add_TaktAngefordert([this] { FordereBildAn(); }));
+    if (auto* ablage = dynamic_cast<IHostAblage*>(&fenster_)) {
+      // The window outlives the binding; the history wrapper only borrows it.
+      eingabe_->set_Zwischenablage(
+          Zwischenablageverlauf::Umhuelle(std::shared_ptr<IZwischenablage>(std::shared_ptr<void>(), ablage)));
+    }
+    eingabe_->set_Ziehdienst(dynamic_cast<IHostZiehen*>(&fenster_));
+    if (auto* t = dynamic_cast<IHostTexteingabe*>(&fenster_)) {
+      abos_.push_back(eingabe_->add_TexteingabeGeaendert([t](const TexteingabeZustand& z) { t->SetzeTexteingabe(z); }));
+    }
+    if (auto* c = dynamic_cast<IHostCursor*>(&fenster_)) {
+      abos_.push_back(eingabe_->add_CursorGeaendert([c](const CursorPtr& cursor) { c->SetzeCursor(cursor); }));
+    }
+    if (auto* b = dynamic_cast<IHostBarriere*>(&fenster_)) b->SetzeBarriere(get_Barriere());
+    UebernimmEinzuege();
+    abos_.push_back(eingabe_->add_TexteingabeGeaendert([this](const TexteingabeZustand& z) { BeiTexteingabe(z); }));
+    fenster_.FordereBildAn();
+  } catch (...) {
+    entsorgt_ = true;
+    Loese();
+    throw;
+  }
+}
+
+Fensterbindung::~Fensterbindung() { Dispose(); }
+
+const std::shared_ptr<Barrierebaum>& Fensterbindung::get_Barriere() {
+  if (!barriere_) {
+    barriere_ = std::make_shared<Barrierebaum>();  // the stand-in; the real tree is made over the window root
+    barriereAbo_ = barriere_->AktualisierungAngefordert.Abonniere([this] { FordereBildAn(); });
+  }
+  return barriere_;
+}
+
+void Fensterbindung::Loese() noexcept {
+  abos_.clear();
+  if (bildanforderung_) wurzel_->remove_BildAngefordert(bildanforderung_);
+  if (eingabe_) {
+    eingabe_->set_Ziehdienst(nullptr);
+    eingabe_->set_Zwischenablage(nullptr);
+  }
+  try {
+    if (auto* b = dynamic_cast<IHostBarriere*>(&fenster_)) b->SetzeBarriere(nullptr);
+  } catch (...) {
+  }
+  barriereAbo_.Dispose();
+  if (barriere_ && barriere_->get_Aktiv()) barriere_->Deaktiviere();
+  try {
+    wurzel_->LoeseInhalt();
+  } catch (...) {
+    // Reported once where it arose; the binding goes away regardless.
+  }
+}
+
+void Fensterbindung::Dispose() {
+  if (entsorgt_) return;
+  entsorgt_ = true;
+  eingabe_->TrenneSystemansichten();
+  eingabe_->SetzeZurueck();
+  Loese();
+}
+
+void Fensterbindung::FordereBildAn() {
+  // Requests raised by the frame's own layout pass neither ask again nor end a stall:
+  // a layout that keeps invalidating itself would otherwise never be seen as one.
+  if (imBild_ || entsorgt_) return;
+  BeendeStillstand();
+  if (!verborgen_) fenster_.FordereBildAn();
+}
+
+void Fensterbindung::UebernimmEinzuege() {
+  auto* e = dynamic_cast<IHostEinzuege*>(&fenster_);
+  if (!e) return;
+  const graphics::Size g = fenster_.get_Groesse();
+  const Einzuege w = Fenstereinzuege::Begrenzt(e->get_Einzuege(), g.Width, g.Height);
+  wurzel_->SetzeEinzuege(w.Werte[0], w.Werte[1], w.Werte[2], w.Werte[3], w.Werte[4], w.Werte[5], w.Werte[6],
+                         w.Werte[7]);
+}
+
+void Fensterbindung::BeiEingabe(const EingabeEreignis& e) {
+  if (entsorgt_) return;
+  BeendeStillstand();
+  const bool behandelt = eingabe_->Verarbeite(e);
+  if (wurzel_->get_MessenNoetig() || wurzel_->get_AnordnenNoetig()) Anfordern();
+  if (e.get_Art() == EingabeArt::Zurueck && !behandelt && !entsorgt_) {
+    if (auto* z = dynamic_cast<IHostZurueck*>(&fenster_)) z->ZurueckUnbehandelt();
+  }
+}
+
+void Fensterbindung::BeiAenderung(const FensterAenderung& a) {
+  if (entsorgt_) return;
+  switch (a.Art) {
+    case FensterAenderungsArt::Groesse:
+    case FensterAenderungsArt::Skalierung:
+    case FensterAenderungsArt::Wiederhergestellt:
+    case FensterAenderungsArt::Maximiert:
+    case FensterAenderungsArt::Vollbild:
+      BeendeStillstand();
+      Anfordern();
+      break;
+    case FensterAenderungsArt::Deaktiviert: eingabe_->SetzeZurueck(); break;
+    case FensterAenderungsArt::Geschlossen:
+      Dispose();
+      Geschlossen.Ausloesen();
+      break;
+    case FensterAenderungsArt::Einzuege:
+      UebernimmEinzuege();
+      BeendeStillstand();
+      Anfordern();
+      break;
+    case FensterAenderungsArt::Verborgen:
+      if (!verborgen_) {
+        verborgen_ = true;
+        eingabe_->SetzeZurueck();
+        darstellung_->GibFrei();
+      }
+      break;
+    case FensterAenderungsArt::Sichtbar:
+      if (verborgen_) {
+        verborgen_ = false;
+        BeendeStillstand();
+        fenster_.FordereBildAn();
+      }
+      break;
+    case FensterAenderungsArt::Speicherknapp:
+      if (verborgen_) {
+        darstellung_->GibFrei();
+      } else {
+        darstellung_->Entlaste();
+      }
+      break;
+    case FensterAenderungsArt::InhaltVerloren:
+      darstellung_->GibFrei();  // the next frame redraws everything
+      Anfordern();
+      break;
+    default: break;
+  }
+}
+
+void Fensterbindung::BeiTexteingabe(const TexteingabeZustand& zustand) {
+  if (entsorgt_ || !zustand.Aktiv) return;
+  const Thickness& t = wurzel_->get_Tastatureinzuege();
+  if (t.Left == 0 && t.Top == 0 && t.Right == 0 && t.Bottom == 0) return;
+  wurzel_->ZeigeFokusJetzt();
+  wurzel_->InvalidateArrange();
+}
+
+void Fensterbindung::BeiBildTakt(std::int64_t zeit) {
+  if (entsorgt_ || verborgen_) return;
+  imBild_ = true;
+  bool weiter, ruhig;
+  try {
+    weiter = eingabe_->Takt(zeit);
+    const graphics::Size g = fenster_.get_Groesse();
+    const auto bereiche = darstellung_->Zeichne(g.Width, g.Height, fenster_.get_Skalierung());
+    ruhig = darstellung_->get_Ruhig();
+    if (!bereiche.empty()) {
+      fenster_.ZeigeBereiche(bereiche, darstellung_->get_Flaeche());
+    }
+    eingabe_->FuehreSystemansichtenNach();
+  } catch (...) {
+    imBild_ = false;
+    throw;
+  }
+  imBild_ = false;
+  if (entsorgt_) return;
+  if (barriere_ && barriere_->get_Aktiv()) barriere_->Aktualisiere();
+  if (ruhig) {
+    unruhig_ = 0;
+    gemeldet_ = false;
+  } else if (++unruhig_ >= 2 && !angehalten_) {
+    angehalten_ = true;
+    if (!gemeldet_) {
+      gemeldet_ = true;
+      Anwendung::Melde(std::make_exception_ptr(UngueltigeOperation(MeldungStillstand)));
+    }
+  }
+  if (weiter) {
+    fenster_.FordereBildAn();
+    return;
+  }
+  if (angehalten_) return;
+  // An unsettled pass leaves layout work somewhere below the root even when the root's
+  // own flags are clear.
+  const Rect& schmutz = wurzel_->get_Schmutzbereich();
+  if ((schmutz.Width > 0 && schmutz.Height > 0) || !ruhig || wurzel_->get_MessenNoetig() ||
+      wurzel_->get_AnordnenNoetig()) {
+    fenster_.FordereBildAn();
+  }
+}
+
+}  // namespace ostrel::ui
