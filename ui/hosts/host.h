@@ -125,6 +125,14 @@ class IHostWindow {
   virtual graphics::Size get_Groesse() const = 0;
   virtual double get_Skalierung() const = 0;
   virtual void Dispose() = 0;
+
+  // Set by the window while a modal dialog of it is open (after its own owner-thread
+  // check) and cleared when the dialog ends; meanwhile the host window drops all input.
+  void set_EingabeGesperrt(bool gesperrt) noexcept { eingabeGesperrt_ = gesperrt; }
+  bool get_EingabeGesperrt() const noexcept { return eingabeGesperrt_; }
+
+ private:
+  bool eingabeGesperrt_ = false;
 };
 
 // A window that shows the accessibility tree of its root to the platform: it listens to

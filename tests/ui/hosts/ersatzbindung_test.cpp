@@ -40,6 +40,17 @@ struct Aufbau {
   }
 };
 
+TEST(Ersatzbindung, EinGesperrtesFensterLaesstJedeEingabeFallen) {
+  Aufbau t;
+  t.fenster->set_EingabeGesperrt(true);
+  t.Klick(10, 10);
+  t.fenster->SendeEingabe(EingabeEreignis::Taste(true, Key::Tab, ModifierKeys::None, false, ++t.zeit, 0));
+  EXPECT_EQ(t.bindung->get_Eingabe().get_Fokus(), nullptr);
+  t.fenster->set_EingabeGesperrt(false);
+  t.Klick(10, 10);
+  EXPECT_EQ(t.bindung->get_Eingabe().get_Fokus(), t.a.get());
+}
+
 TEST(Ersatzbindung, NachEinemFokuswechselMeldetDasFensterKeineTexteingabe) {
   Aufbau t;
   t.Klick(10, 10);

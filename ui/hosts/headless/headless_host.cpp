@@ -44,7 +44,7 @@ void HeadlessFenster::SetzeCursor(CursorPtr cursor) {
 }
 
 void HeadlessFenster::SendeEingabe(const EingabeEreignis& ereignis) {
-  if (!entsorgt_) Eingabe.Ausloesen(ereignis);
+  if (!entsorgt_ && !get_EingabeGesperrt()) Eingabe.Ausloesen(ereignis);
 }
 
 bool HeadlessFenster::Takte(std::int64_t zeit) {
