@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,7 @@ void* NimmAus(std::size_t k) noexcept {
   void* p = vorrat.kopf[k];
   if (!p) return nullptr;
   Entsperre(p, k);
-  vorrat.kopf[k] = *static_cast<void**>(p);
+  vorrat.kopf[k] = *std::launder(static_cast<void**>(p));
   --vorrat.anzahl[k];
   return p;
 }
@@ -189,7 +190,7 @@ void GibKnoten(void* knoten, std::size_t groesse) noexcept {
     if (vorrat.zustand == Vorrat::Unberuehrt) {
       [[maybe_unused]] EigenerZustand* volatile z = &zustand;
     }
-    *static_cast<void**>(knoten) = vorrat.kopf[k];
+    ::new (knoten) void*(vorrat.kopf[k]);
     Sperre(knoten, k);
     vorrat.kopf[k] = knoten;
     ++vorrat.anzahl[k];
