@@ -8,10 +8,24 @@ using graphics::Color;
 using graphics::SolidColorBrush;
 
 namespace {
-std::shared_ptr<SolidColorBrush> Kratzpinsel() { return std::make_shared<SolidColorBrush>(Color{}, true); }
+// The three scratch brushes of a buffer in one allocation: a frame touches one of them
+// and, when a replaced value goes, another, so they share their cache lines. Each is
+// shared on its own; the three stay alive while any one is referenced.
+struct Kratzpinsel {
+  SolidColorBrush pinsel[3] = {SolidColorBrush(Color{}, true), SolidColorBrush(Color{}, true),
+                               SolidColorBrush(Color{}, true)};
+};
+std::shared_ptr<SolidColorBrush> Teil(const std::shared_ptr<Kratzpinsel>& alle, int i) {
+  return {alle, &alle->pinsel[i]};
+}
 }  // namespace
 
-PinselPuffer::PinselPuffer() : zwischen_{Kratzpinsel(), Kratzpinsel()}, anfang_(Kratzpinsel()) {}
+PinselPuffer::PinselPuffer() {
+  const auto alle = std::make_shared<Kratzpinsel>();
+  zwischen_[0] = Teil(alle, 0);
+  zwischen_[1] = Teil(alle, 1);
+  anfang_ = Teil(alle, 2);
+}
 
 BrushPtr PinselPuffer::Zwischen(Color farbe) {
   const std::shared_ptr<SolidColorBrush>& p = zwischen_[naechster_];
