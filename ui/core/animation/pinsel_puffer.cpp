@@ -22,16 +22,18 @@ std::shared_ptr<SolidColorBrush> Teil(const std::shared_ptr<Kratzpinsel>& alle, 
 
 PinselPuffer::PinselPuffer() {
   const auto alle = std::make_shared<Kratzpinsel>();
-  zwischen_[0] = Teil(alle, 0);
-  zwischen_[1] = Teil(alle, 1);
+  for (int i = 0; i < 2; ++i) {
+    farbe_[i] = &alle->pinsel[i];
+    zwischen_[i] = Teil(alle, i);
+  }
   anfang_ = Teil(alle, 2);
 }
 
-BrushPtr PinselPuffer::Zwischen(Color farbe) {
-  const std::shared_ptr<SolidColorBrush>& p = zwischen_[naechster_];
+const BrushPtr& PinselPuffer::Zwischen(Color farbe) {
+  const int i = naechster_;
   naechster_ ^= 1;
-  p->SetzeColor(farbe);
-  return p;
+  farbe_[i]->SetzeColor(farbe);
+  return zwischen_[i];
 }
 
 void PinselPuffer::Meide(const Brush* pinsel) noexcept {
