@@ -240,10 +240,6 @@ void KopiereBlock(std::vector<Ziel>& ebene, int stride, int column, int row, con
 
 }  // namespace
 
-void JpegDecoder::JpegFrame::WriteBlock(JpegComponent& c, int column, int row, const std::uint8_t* samples) {
-  KopiereBlock(c.Plane, c.Stride, column, row, samples);
-}
-
 void JpegDecoder::JpegFrame::WriteBlock16(JpegComponent& c, int column, int row, const std::int32_t* samples) {
   KopiereBlock(c.Plane16, c.Stride, column, row, samples);
 }
@@ -265,25 +261,26 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
     else
       c.Plane16.assign(groesse, 0);
     std::int32_t block[64];
-    std::uint8_t proben[64];
     std::int32_t proben16[64];
     const std::int32_t nullen[64] = {};
+    const std::size_t stride = static_cast<std::size_t>(c.Stride);
     for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
       for (int spalte = 0; spalte < c.PaddedBlocksPerLine; ++spalte) {
         // Rows no scan reached were never allocated; their coefficients are zero.
         const std::int32_t* k = zeile < c.AllocatedBlockRows
                                     ? c.Coefficients.data() + (static_cast<std::size_t>(zeile) * c.PaddedBlocksPerLine + spalte) * 64
                                     : nullen;
+        if (Precision == 8) {
+          // The plane is the padded grid: every block fits whole.
+          JpegIdct::Rekonstruiere8(k, q.data(), c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * stride + spalte * 8,
+                                   stride);
+          continue;
+        }
         for (int i = 0; i < 64; ++i)
           block[JpegZickzack[i]] =
               static_cast<std::int32_t>(static_cast<std::uint32_t>(k[i]) * static_cast<std::uint32_t>(q[i]));
-        if (Precision == 8) {
-          JpegIdct::Transform(block, proben, 8);
-          WriteBlock(c, spalte, zeile, proben);
-        } else {
-          JpegIdct::TransformRoh(block, proben16, Precision);
-          WriteBlock16(c, spalte, zeile, proben16);
-        }
+        JpegIdct::TransformSchnell(block, proben16, Precision);
+        WriteBlock16(c, spalte, zeile, proben16);
       }
     // The coefficients are not needed once the plane holds the samples.
     std::vector<std::int32_t>().swap(c.Coefficients);
@@ -338,14 +335,7 @@ void JpegDecoder::JpegFrame::BuildThreeComponent(const std::uint8_t* const* e, s
     }
     return;
   }
-  const JpegFarbTafeln& t = Tafeln(8);
-  for (std::size_t i = 0; i < n; ++i) {
-    int r, g, b;
-    t.Wandle(e[0][i], e[1][i], e[2][i], r, g, b);
-    aus[3 * i] = static_cast<std::uint8_t>(r);
-    aus[3 * i + 1] = static_cast<std::uint8_t>(g);
-    aus[3 * i + 2] = static_cast<std::uint8_t>(b);
-  }
+  YCbCrZeile8(e[0], e[1], e[2], n, aus);
 }
 
 void JpegDecoder::JpegFrame::BuildFourComponent(const std::uint8_t* const* e, std::size_t n, std::uint8_t* aus) {
