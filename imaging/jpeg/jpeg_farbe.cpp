@@ -11,8 +11,8 @@ std::uint8_t Klemme(std::int32_t v) { return static_cast<std::uint8_t>(v < 0 ? 0
 
 }  // namespace
 
-OSTREL_JPEG_KLONE void YCbCrZeile8(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr,
-                                   std::size_t n, std::uint8_t* rgb) {
+OSTREL_JPEG_KLONE void YCbCrZeile8(const std::uint8_t* __restrict y, const std::uint8_t* __restrict cb,
+                                   const std::uint8_t* __restrict cr, std::size_t n, std::uint8_t* __restrict rgb) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t l = y[i], b = cb[i] - 128, r = cr[i] - 128;
     rgb[3 * i] = Klemme(l + ((91881 * r + 32768) >> 16));
