@@ -169,14 +169,13 @@ template <typename T>
 void JpegUpsampler::H2v2(const T* near, const T* far, int n, T* out) {
   auto c = [&](int j) { return 3 * static_cast<std::int32_t>(near[j]) + far[j]; };
   out[0] = static_cast<T>((4 * c(0) + 8) >> 4);
-  std::int32_t vorher = c(0);
+  // Each pair from its two columns alone, so the loop vectorises.
   for (int j = 1; j < n; ++j) {
-    const std::int32_t jetzt = c(j);
+    const std::int32_t vorher = c(j - 1), jetzt = c(j);
     out[2 * j - 1] = static_cast<T>((3 * vorher + jetzt + 7) >> 4);
     out[2 * j] = static_cast<T>((3 * jetzt + vorher + 8) >> 4);
-    vorher = jetzt;
   }
-  out[2 * n - 1] = static_cast<T>((4 * vorher + 7) >> 4);
+  out[2 * n - 1] = static_cast<T>((4 * c(n - 1) + 7) >> 4);
 }
 
 template <typename T>
