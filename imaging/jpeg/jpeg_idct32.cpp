@@ -97,6 +97,13 @@ OSTREL_JPEG_KLONE bool Rechne32(const std::int32_t* k, u32* roh) {
 
 bool Rechne32(const std::int32_t* k, u32* roh, int a) { return a == 2 ? Rechne32<2>(k, roh) : Rechne32<1>(k, roh); }
 
+// The 8-bit range table in arithmetic, for the lanes: with u = v + 128 modulo 1024,
+// the table gives u below 256, 255 up to 640 and 0 above.
+inline std::uint8_t Begrenze8(u32 v) {
+  const u32 u = (v + 128u) & 1023u;
+  return static_cast<std::uint8_t>(u < 256u ? u : u < 640u ? 255u : 0u);
+}
+
 bool NurGleichanteil(const std::int32_t* k) {
   std::int32_t ac = 0;
   for (int i = 1; i < 64; ++i) ac |= k[i];
@@ -121,17 +128,16 @@ void JpegIdct::TransformSchnell(const std::int32_t* k, std::int32_t* output, int
   if (NurGleichanteil(k) || !Transform32(k, output, precision)) TransformRoh(k, output, precision);
 }
 
-void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
+OSTREL_JPEG_KLONE void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
                               std::size_t stride) {
   std::int32_t block[64];
   for (int i = 0; i < 64; ++i)
     block[JpegZickzack[i]] =
         static_cast<std::int32_t>(static_cast<u32>(zickzack[i]) * static_cast<u32>(quant[i]));
-  const std::int32_t* grenze = Begrenzung(8);
   u32 roh[64];
   if (!NurGleichanteil(block) && Rechne32(block, roh, 2)) {
     for (int y = 0; y < 8; ++y, ziel += stride)
-      for (int x = 0; x < 8; ++x) ziel[x] = static_cast<std::uint8_t>(grenze[roh[8 * y + x] & 1023u]);
+      for (int x = 0; x < 8; ++x) ziel[x] = Begrenze8(roh[8 * y + x]);
     return;
   }
   std::uint8_t proben[64];

@@ -97,6 +97,27 @@ TEST(JpegIdct32, ExtremeBloeckeAnDenGrenzen) {
   }
 }
 
+// The lanes' 8-bit samples clamp in arithmetic: the same as the range table for every
+// value the second pass can leave (the table reads it modulo its length).
+TEST(JpegIdct32, BegrenzungWieDieTabelle) {
+  // DC values past +-8192 walk the samples once round the table's 1024 entries.
+  for (std::int64_t v = -8400; v < 8400; ++v) {
+    Block k(64);
+    // A DC term and one AC term that keep the block off the DC-only shortcut; every
+    // sample's value sweeps the table through the DC.
+    k[0] = static_cast<std::int32_t>(v);
+    k[63] = 1;
+    std::int32_t zickzack[64] = {}, quant[64];
+    for (int i = 0; i < 64; ++i) quant[i] = 1;
+    zickzack[0] = k[0];
+    zickzack[63] = 1;
+    std::uint8_t ebene[64], erwartet[64];
+    JpegIdct::Rekonstruiere8(zickzack, quant, ebene, 8);
+    JpegIdct::Transform(k.data(), erwartet, 8);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(ebene[i], erwartet[i]) << v;
+  }
+}
+
 TEST(JpegIdct32, RekonstruktionAusGespeichertenKoeffizienten) {
   std::mt19937 zufall(7);
   std::uniform_int_distribution<int> klein(-64, 63), gross(-32768, 32767), tafel(1, 255), breit(1, 65535);
