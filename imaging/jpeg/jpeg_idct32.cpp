@@ -24,7 +24,6 @@
 #include "imaging/jpeg/jpeg_idct.h"
 #include "imaging/jpeg/jpeg_klone.h"
 
-
 namespace ostrel::imaging {
 
 namespace {
@@ -128,8 +127,8 @@ void JpegIdct::TransformSchnell(const std::int32_t* k, std::int32_t* output, int
   if (NurGleichanteil(k) || !Transform32(k, output, precision)) TransformRoh(k, output, precision);
 }
 
-OSTREL_JPEG_KLONE void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
-                              std::size_t stride) {
+OSTREL_JPEG_KLONE void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant,
+                                                std::uint8_t* ziel, std::size_t stride) {
   std::int32_t block[64];
   for (int i = 0; i < 64; ++i)
     block[JpegZickzack[i]] =

@@ -271,8 +271,8 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
                                     : nullen;
         if (Precision == 8) {
           // The plane is the padded grid: every block fits whole.
-          JpegIdct::Rekonstruiere8(k, q.data(), c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * stride + spalte * 8,
-                                   stride);
+          std::uint8_t* ziel = c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * stride + spalte * 8;
+          JpegIdct::Rekonstruiere8(k, q.data(), ziel, stride);
           continue;
         }
         for (int i = 0; i < 64; ++i)
