@@ -79,7 +79,7 @@ template <int Shift>
 // the range table (right modulo the table's length). False when a coefficient is too
 // large for the first pass.
 template <int A>
-OSTREL_JPEG_KLONE bool Rechne32(const std::int32_t* k, u32* roh) {
+[[gnu::always_inline]] inline bool Rechne32(const std::int32_t* k, u32* roh) {
   u32 hoechst = 0;
   for (int i = 0; i < 64; ++i) {
     const u32 v = static_cast<u32>(k[i]) + kGroesstes;
@@ -94,7 +94,11 @@ OSTREL_JPEG_KLONE bool Rechne32(const std::int32_t* k, u32* roh) {
   return true;
 }
 
-bool Rechne32(const std::int32_t* k, u32* roh, int a) { return a == 2 ? Rechne32<2>(k, roh) : Rechne32<1>(k, roh); }
+// The clones are plain functions: multiversioning takes no templates everywhere.
+OSTREL_JPEG_KLONE bool Rechne32Acht(const std::int32_t* k, u32* roh) { return Rechne32<2>(k, roh); }
+OSTREL_JPEG_KLONE bool Rechne32Zwoelf(const std::int32_t* k, u32* roh) { return Rechne32<1>(k, roh); }
+
+bool Rechne32(const std::int32_t* k, u32* roh, int a) { return a == 2 ? Rechne32Acht(k, roh) : Rechne32Zwoelf(k, roh); }
 
 // The 8-bit range table in arithmetic, for the lanes: with u = v + 128 modulo 1024,
 // the table gives u below 256, 255 up to 640 and 0 above.
@@ -107,6 +111,26 @@ bool NurGleichanteil(const std::int32_t* k) {
   std::int32_t ac = 0;
   for (int i = 1; i < 64; ++i) ac |= k[i];
   return ac == 0;
+}
+
+// Cloned functions stay internal: a multiversioned function must carry the attribute on
+// every declaration, and the public ones are declared in headers without it.
+OSTREL_JPEG_KLONE void RekonstruiereKlon(const std::int32_t* zickzack, const std::int32_t* quant,
+                                         std::uint8_t* ziel, std::size_t stride) {
+  std::int32_t block[64];
+  for (int i = 0; i < 64; ++i)
+    block[JpegZickzack[i]] =
+        static_cast<std::int32_t>(static_cast<u32>(zickzack[i]) * static_cast<u32>(quant[i]));
+  u32 roh[64];
+  if (!NurGleichanteil(block) && Rechne32(block, roh, 2)) {
+    for (int y = 0; y < 8; ++y, ziel += stride)
+      for (int x = 0; x < 8; ++x) ziel[x] = Begrenze8(roh[8 * y + x]);
+    return;
+  }
+  std::uint8_t proben[64];
+  JpegIdct::Transform(block, proben, 8);
+  for (int y = 0; y < 8; ++y, ziel += stride)
+    for (int x = 0; x < 8; ++x) ziel[x] = proben[8 * y + x];
 }
 
 }  // namespace
@@ -127,22 +151,9 @@ void JpegIdct::TransformSchnell(const std::int32_t* k, std::int32_t* output, int
   if (NurGleichanteil(k) || !Transform32(k, output, precision)) TransformRoh(k, output, precision);
 }
 
-OSTREL_JPEG_KLONE void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant,
-                                                std::uint8_t* ziel, std::size_t stride) {
-  std::int32_t block[64];
-  for (int i = 0; i < 64; ++i)
-    block[JpegZickzack[i]] =
-        static_cast<std::int32_t>(static_cast<u32>(zickzack[i]) * static_cast<u32>(quant[i]));
-  u32 roh[64];
-  if (!NurGleichanteil(block) && Rechne32(block, roh, 2)) {
-    for (int y = 0; y < 8; ++y, ziel += stride)
-      for (int x = 0; x < 8; ++x) ziel[x] = Begrenze8(roh[8 * y + x]);
-    return;
-  }
-  std::uint8_t proben[64];
-  Transform(block, proben, 8);
-  for (int y = 0; y < 8; ++y, ziel += stride)
-    for (int x = 0; x < 8; ++x) ziel[x] = proben[8 * y + x];
+void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
+                              std::size_t stride) {
+  RekonstruiereKlon(zickzack, quant, ziel, stride);
 }
 
 }  // namespace ostrel::imaging
