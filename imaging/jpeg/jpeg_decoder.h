@@ -116,7 +116,6 @@ class JpegDecoder {
     JpegArithmeticAcModel& GetAcModel(int index, const std::array<int, 4>& kx);
 
     // Reconstruction (jpeg_rekonstruktion.cpp).
-    static void WriteBlock(JpegComponent& c, int column, int row, const std::uint8_t* samples);
     static void WriteBlock16(JpegComponent& c, int column, int row, const std::int32_t* samples);
     DecodedImage ToImage12();
     // One image row from the upsampled component rows.

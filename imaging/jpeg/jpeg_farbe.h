@@ -2,6 +2,7 @@
 // The YCbCr to RGB conversion of JFIF in table form, 16 fractional bits, for 8 and 12
 // bits per sample.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct JpegFarbTafeln {
     b = klemme(y + CbB.data()[cb]);
   }
 };
+
+// One row of 8-bit YCbCr to interleaved RGB: the same values as Tafeln(8).Wandle, the
+// table entries computed in place so the loop vectorises.
+void YCbCrZeile8(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,
+                 std::uint8_t* rgb);
 
 // The shared sets for 8 and 12 bits (built once, thread-safe); any other width a fresh set.
 const JpegFarbTafeln& Tafeln(int bits);

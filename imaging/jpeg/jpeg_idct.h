@@ -2,6 +2,7 @@
 // The accurate integer inverse DCT (Loeffler-Ligtenberg-Moschytz, 13 fractional bits,
 // 64-bit arithmetic) with range tables that add the level shift and clamp.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ostrel::imaging {
@@ -12,6 +13,16 @@ class JpegIdct {
   static void TransformRoh(const std::int32_t* coefficients, std::int32_t* output, int precision);
   // The same, each sample shifted down to 8 bits.
   static void Transform(const std::int32_t* coefficients, std::uint8_t* output, int precision);
+  // TransformRoh in 32-bit lanes: false (output untouched) when the block's values could
+  // leave 32 bits in either pass; where it returns true its samples are TransformRoh's.
+  static bool Transform32(const std::int32_t* coefficients, std::int32_t* output, int precision);
+  // Transform32 where it is exact, else TransformRoh.
+  static void TransformSchnell(const std::int32_t* coefficients, std::int32_t* output, int precision);
+  // An 8-bit block from its stored coefficients (zigzag order): dequantised with the
+  // table (zigzag order, products wrapping at 32 bits), transformed, written as eight
+  // rows `stride` apart.
+  static void Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
+                             std::size_t stride);
   static void Rechne(const std::int64_t* c, std::int64_t* out, int shift);
   static std::int64_t Descale(std::int64_t x, int shift) { return (x + (std::int64_t{1} << (shift - 1))) >> shift; }
   // Entry (x AND (length - 1)) is x plus the level shift, clamped to 0 .. 2^bits - 1 inside

@@ -169,14 +169,13 @@ template <typename T>
 void JpegUpsampler::H2v2(const T* near, const T* far, int n, T* out) {
   auto c = [&](int j) { return 3 * static_cast<std::int32_t>(near[j]) + far[j]; };
   out[0] = static_cast<T>((4 * c(0) + 8) >> 4);
-  std::int32_t vorher = c(0);
+  // Each pair from its two columns alone, so the loop vectorises.
   for (int j = 1; j < n; ++j) {
-    const std::int32_t jetzt = c(j);
+    const std::int32_t vorher = c(j - 1), jetzt = c(j);
     out[2 * j - 1] = static_cast<T>((3 * vorher + jetzt + 7) >> 4);
     out[2 * j] = static_cast<T>((3 * jetzt + vorher + 8) >> 4);
-    vorher = jetzt;
   }
-  out[2 * n - 1] = static_cast<T>((4 * vorher + 7) >> 4);
+  out[2 * n - 1] = static_cast<T>((4 * c(n - 1) + 7) >> 4);
 }
 
 template <typename T>
@@ -240,10 +239,6 @@ void KopiereBlock(std::vector<Ziel>& ebene, int stride, int column, int row, con
 
 }  // namespace
 
-void JpegDecoder::JpegFrame::WriteBlock(JpegComponent& c, int column, int row, const std::uint8_t* samples) {
-  KopiereBlock(c.Plane, c.Stride, column, row, samples);
-}
-
 void JpegDecoder::JpegFrame::WriteBlock16(JpegComponent& c, int column, int row, const std::int32_t* samples) {
   KopiereBlock(c.Plane16, c.Stride, column, row, samples);
 }
@@ -265,25 +260,26 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
     else
       c.Plane16.assign(groesse, 0);
     std::int32_t block[64];
-    std::uint8_t proben[64];
     std::int32_t proben16[64];
     const std::int32_t nullen[64] = {};
+    const std::size_t stride = static_cast<std::size_t>(c.Stride);
     for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
       for (int spalte = 0; spalte < c.PaddedBlocksPerLine; ++spalte) {
         // Rows no scan reached were never allocated; their coefficients are zero.
         const std::int32_t* k = zeile < c.AllocatedBlockRows
                                     ? c.Coefficients.data() + (static_cast<std::size_t>(zeile) * c.PaddedBlocksPerLine + spalte) * 64
                                     : nullen;
+        if (Precision == 8) {
+          // The plane is the padded grid: every block fits whole.
+          std::uint8_t* ziel = c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * stride + spalte * 8;
+          JpegIdct::Rekonstruiere8(k, q.data(), ziel, stride);
+          continue;
+        }
         for (int i = 0; i < 64; ++i)
           block[JpegZickzack[i]] =
               static_cast<std::int32_t>(static_cast<std::uint32_t>(k[i]) * static_cast<std::uint32_t>(q[i]));
-        if (Precision == 8) {
-          JpegIdct::Transform(block, proben, 8);
-          WriteBlock(c, spalte, zeile, proben);
-        } else {
-          JpegIdct::TransformRoh(block, proben16, Precision);
-          WriteBlock16(c, spalte, zeile, proben16);
-        }
+        JpegIdct::TransformSchnell(block, proben16, Precision);
+        WriteBlock16(c, spalte, zeile, proben16);
       }
     // The coefficients are not needed once the plane holds the samples.
     std::vector<std::int32_t>().swap(c.Coefficients);
@@ -338,14 +334,7 @@ void JpegDecoder::JpegFrame::BuildThreeComponent(const std::uint8_t* const* e, s
     }
     return;
   }
-  const JpegFarbTafeln& t = Tafeln(8);
-  for (std::size_t i = 0; i < n; ++i) {
-    int r, g, b;
-    t.Wandle(e[0][i], e[1][i], e[2][i], r, g, b);
-    aus[3 * i] = static_cast<std::uint8_t>(r);
-    aus[3 * i + 1] = static_cast<std::uint8_t>(g);
-    aus[3 * i + 2] = static_cast<std::uint8_t>(b);
-  }
+  YCbCrZeile8(e[0], e[1], e[2], n, aus);
 }
 
 void JpegDecoder::JpegFrame::BuildFourComponent(const std::uint8_t* const* e, std::size_t n, std::uint8_t* aus) {

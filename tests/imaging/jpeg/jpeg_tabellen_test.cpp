@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
@@ -343,6 +345,27 @@ TEST(JpegRekonstruktion, IdctGleichanteil) {
     EXPECT_EQ(aus[0], erwartet) << dc;
     EXPECT_EQ(aus[63], erwartet) << dc;
   }
+}
+
+// The row conversion computes the table entries in place: equal to the tables for every
+// Y, Cb and Cr.
+TEST(JpegRekonstruktion, YCbCrZeileGleichDenTafeln) {
+  const JpegFarbTafeln& t = Tafeln(8);
+  std::uint8_t y[256], cb[256], cr[256], rgb[3 * 256];
+  for (int i = 0; i < 256; ++i) cr[i] = static_cast<std::uint8_t>(i);
+  for (int l = 0; l < 256; ++l)
+    for (int b = 0; b < 256; ++b) {
+      std::fill(std::begin(y), std::end(y), static_cast<std::uint8_t>(l));
+      std::fill(std::begin(cb), std::end(cb), static_cast<std::uint8_t>(b));
+      YCbCrZeile8(y, cb, cr, 256, rgb);
+      for (int i = 0; i < 256; ++i) {
+        int r, g, bl;
+        t.Wandle(l, b, i, r, g, bl);
+        ASSERT_EQ(rgb[3 * i], r) << l << " " << b << " " << i;
+        ASSERT_EQ(rgb[3 * i + 1], g) << l << " " << b << " " << i;
+        ASSERT_EQ(rgb[3 * i + 2], bl) << l << " " << b << " " << i;
+      }
+    }
 }
 
 TEST(JpegRekonstruktion, YCbCrNachRgb) {

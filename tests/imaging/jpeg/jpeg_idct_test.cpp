@@ -1,0 +1,149 @@
+// The 32-bit IDCT lanes against the 64-bit transform: random blocks of every size class,
+// the sign patterns that drive one output to its extreme at the lanes' bounds, and
+// the wrapping extremes. Where the lanes accept a block their samples must be the
+// 64-bit ones; everywhere the combined paths must be.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "imaging/jpeg/jpeg_idct.h"
+
+namespace ostrel::imaging {
+namespace {
+
+using Block = std::vector<std::int32_t>;
+
+struct Zaehler {
+  int angenommen = 0, abgelehnt = 0;
+};
+
+void Vergleiche(const Block& k, int precision, Zaehler& z) {
+  std::int32_t erwartet[64], lanes[64], schnell[64];
+  JpegIdct::TransformRoh(k.data(), erwartet, precision);
+  if (JpegIdct::Transform32(k.data(), lanes, precision)) {
+    ++z.angenommen;
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(lanes[i], erwartet[i]) << "Probe " << i << ", Genauigkeit " << precision;
+  } else {
+    ++z.abgelehnt;
+  }
+  JpegIdct::TransformSchnell(k.data(), schnell, precision);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(schnell[i], erwartet[i]) << "Probe " << i;
+}
+
+// The sign of coefficient (v, u) in the sample at (y, x): the pattern that makes that
+// sample, and the sums both passes check, as large as the magnitude allows.
+Block Vorzeichenmuster(int y, int x, std::int32_t betrag, bool negativ) {
+  Block k(64);
+  const double pi = std::acos(-1.0);
+  for (int v = 0; v < 8; ++v)
+    for (int u = 0; u < 8; ++u) {
+      const double w = std::cos((2 * y + 1) * v * pi / 16) * std::cos((2 * x + 1) * u * pi / 16);
+      k[8 * v + u] = (w < 0) != negativ ? -betrag : betrag;
+    }
+  return k;
+}
+
+TEST(JpegIdct32, ZufaelligeBloeckeJederGroesse) {
+  std::mt19937 zufall(20261226);
+  const std::int64_t groessen[] = {1, 8, 64, 512, 2048, 8192, 16384, 23000, 24000, 1 << 20, std::int64_t{1} << 31};
+  for (int precision : {8, 12}) {
+    Zaehler z;
+    for (std::int64_t g : groessen)
+      for (int dichte : {64, 16, 4, 1})
+        for (int n = 0; n < 1500; ++n) {
+          Block k(64);
+          std::uniform_int_distribution<std::int64_t> wert(-g, g - 1);
+          std::uniform_int_distribution<int> stelle(0, 63);
+          for (int i = 0; i < dichte; ++i)
+            k[dichte == 64 ? i : stelle(zufall)] = static_cast<std::int32_t>(wert(zufall));
+          Vergleiche(k, precision, z);
+        }
+    // Ordinary blocks take the lanes, wrapped ones cannot.
+    EXPECT_GT(z.angenommen, 30000) << precision;
+    EXPECT_GT(z.abgelehnt, 5000) << precision;
+  }
+}
+
+TEST(JpegIdct32, ExtremeBloeckeAnDenGrenzen) {
+  for (int precision : {8, 12}) {
+    Zaehler z;
+    // Magnitudes across the first pass's bound and, through the patterns, the second's.
+    std::vector<std::int32_t> betraege = {1, 2, 1000, 2047, 2048, 4096, 8191, 16383, 16384, 23166, 23167, 23168, 23169};
+    for (std::int32_t b = 2500; b <= 23500; b += 1500) betraege.push_back(b);
+    // Beyond the bounds: blocks a looser bound would take wrongly.
+    for (std::int32_t b : {26000, 30000, 35000, 40000, 50000, 70000, 100000, 1 << 20, 1 << 24}) betraege.push_back(b);
+    for (std::int32_t b : betraege)
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+          for (bool negativ : {false, true}) Vergleiche(Vorzeichenmuster(y, x, b, negativ), precision, z);
+    const std::int32_t extreme[] = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                                    -23168, 23168, 1 << 30};
+    for (std::int32_t e : extreme)
+      for (int stelle = 0; stelle < 64; ++stelle) {
+        Block k(64);
+        k[stelle] = e;
+        Vergleiche(k, precision, z);
+        Vergleiche(Block(64, e), precision, z);
+        k[0] = 1;
+        Vergleiche(k, precision, z);
+      }
+    EXPECT_GT(z.angenommen, 0);
+    EXPECT_GT(z.abgelehnt, 0);
+  }
+}
+
+// The lanes' 8-bit samples clamp in arithmetic: the same as the range table for every
+// value the second pass can leave (the table reads it modulo its length).
+TEST(JpegIdct32, BegrenzungWieDieTabelle) {
+  // DC values past +-8192 walk the samples once round the table's 1024 entries.
+  for (std::int64_t v = -8400; v < 8400; ++v) {
+    Block k(64);
+    // A DC term and one AC term that keep the block off the DC-only shortcut; every
+    // sample's value sweeps the table through the DC.
+    k[0] = static_cast<std::int32_t>(v);
+    k[63] = 1;
+    std::int32_t zickzack[64] = {}, quant[64];
+    for (int i = 0; i < 64; ++i) quant[i] = 1;
+    zickzack[0] = k[0];
+    zickzack[63] = 1;
+    std::uint8_t ebene[64], erwartet[64];
+    JpegIdct::Rekonstruiere8(zickzack, quant, ebene, 8);
+    JpegIdct::Transform(k.data(), erwartet, 8);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(ebene[i], erwartet[i]) << v;
+  }
+}
+
+TEST(JpegIdct32, RekonstruktionAusGespeichertenKoeffizienten) {
+  std::mt19937 zufall(7);
+  std::uniform_int_distribution<int> klein(-64, 63), gross(-32768, 32767), tafel(1, 255), breit(1, 65535);
+  for (int n = 0; n < 20000; ++n) {
+    std::int32_t zickzack[64], quant[64], block[64];
+    const bool wild = n % 4 == 3;
+    for (int i = 0; i < 64; ++i) {
+      zickzack[i] = n % 3 == 0 && i > 10 ? 0 : wild ? gross(zufall) : klein(zufall);
+      quant[i] = wild ? breit(zufall) : tafel(zufall);
+      block[JpegZickzack[i]] =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(zickzack[i]) * static_cast<std::uint32_t>(quant[i]));
+    }
+    std::uint8_t erwartet[64];
+    JpegIdct::Transform(block, erwartet, 8);
+    // Written into a wider plane, as the decoder does, with a guard column on each side.
+    constexpr std::size_t stride = 12;
+    std::vector<std::uint8_t> ebene(stride * 8, 0xAB);
+    JpegIdct::Rekonstruiere8(zickzack, quant, ebene.data() + 2, stride);
+    for (int y = 0; y < 8; ++y) {
+      ASSERT_EQ(ebene[y * stride], 0xAB);
+      ASSERT_EQ(ebene[y * stride + 1], 0xAB);
+      for (int x = 0; x < 8; ++x) ASSERT_EQ(ebene[y * stride + 2 + x], erwartet[8 * y + x]) << n;
+      ASSERT_EQ(ebene[y * stride + 10], 0xAB);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::imaging
