@@ -66,7 +66,7 @@ std::string KlassenHandler::ToString() const {
       .Fertig();
 }
 
-std::string UIElement::InstanzHandler::ToString() const {
+std::string InstanzHandler::ToString() const {
   return Druckform("InstanzHandler")
       .Feld("Ereignis", Ereignis ? Ereignis->ToString() : std::string())
       .Feld("Handler", Handler ? "Handler" : "")
@@ -114,6 +114,12 @@ std::atomic<bool> lebenszyklusAn{false};
 }
 
 namespace {
+// How many elements ahead of the running one each stage of the fetch-ahead works.
+constexpr std::int32_t VorausHandler = 3;
+constexpr std::int32_t VorausEintraege = 6;
+constexpr std::int32_t VorausElement = 10;
+constexpr std::size_t MindestRoutenpuffer = 16;
+
 // Per thread: the raise depth and one route buffer per depth. The entries own
 // nothing: what a handler detaches is kept until the outermost raise ends
 // (Visual::HalteBisNachDemAusloesen), so an element of a running route cannot go.
@@ -139,10 +145,16 @@ void UIElement::AddHandler(const RoutedEvent<>* routedEvent, HandlerPtr handler,
   neu->reserve(handler_->size() + 1);
   *neu = *handler_;
   neu->push_back({routedEvent, std::move(handler), auchBehandelte});
+  SetzeHandler(std::move(neu));
+  if (routedEvent->get_Lebenszyklus()) detail::lebenszyklusAn.exchange(true, std::memory_order_acq_rel);
+}
+
+void UIElement::SetzeHandler(std::shared_ptr<const std::vector<InstanzHandler>> neu) {
   // A running raise may be reading the old array.
   if (Puffer().tiefe > 0) HalteBisNachDemAusloesen(handler_);
   handler_ = std::move(neu);
-  if (routedEvent->get_Lebenszyklus()) detail::lebenszyklusAn.exchange(true, std::memory_order_acq_rel);
+  handlerAnfang_ = handler_->data();
+  handlerEnde_ = handlerAnfang_ + handler_->size();
 }
 
 void UIElement::RemoveHandler(const RoutedEvent<>* routedEvent, const HandlerPtr& handler) {
@@ -154,31 +166,43 @@ void UIElement::RemoveHandler(const RoutedEvent<>* routedEvent, const HandlerPtr
     if (alt[i].Ereignis != routedEvent || alt[i].Handler != handler) continue;
     auto neu = std::make_shared<std::vector<InstanzHandler>>(alt);
     neu->erase(neu->begin() + static_cast<std::ptrdiff_t>(i));
-    if (Puffer().tiefe > 0) HalteBisNachDemAusloesen(handler_);
-    handler_ = std::move(neu);
+    SetzeHandler(std::move(neu));
     return;
   }
 }
 
 void UIElement::BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int32_t tiefe, std::int32_t& laenge) {
   auto& puffer = Puffer().puffer[static_cast<std::size_t>(tiefe)];
-  if (puffer.capacity() < 16) puffer.reserve(16);
+  if (puffer.size() < MindestRoutenpuffer) puffer.resize(MindestRoutenpuffer);
   laenge = 0;
-  auto schreibe = [&](UIElement* e) {
-    if (static_cast<std::size_t>(laenge) == puffer.size()) puffer.emplace_back();
-    puffer[static_cast<std::size_t>(laenge++)] = e;
-  };
   if (strategie == RoutingStrategy::Direct) {
-    schreibe(&quelle);
+    puffer[0] = &quelle;
+    laenge = 1;
     return;
   }
-  for (Visual* v = &quelle; v && laenge < HoechsteRoutenlaenge; v = v->get_RoutenEltern())
-    if (v->istElement_) schreibe(static_cast<UIElement*>(v));
-  if (strategie == RoutingStrategy::Tunnel) std::reverse(puffer.begin(), puffer.begin() + laenge);
+  // Written through a plain pointer with the room in a local: the walk is a chain of
+  // dependent loads, and nothing else should wait on it. A full buffer doubles (up to
+  // the route limit), which happens only the first time a deeper route is raised.
+  UIElement** ziel = puffer.data();
+  std::int32_t platz = static_cast<std::int32_t>(puffer.size());
+  std::int32_t n = 0;
+  for (Visual* v = &quelle; v && n < HoechsteRoutenlaenge; v = v->get_RoutenEltern()) {
+    if (!v->istElement_) continue;
+    if (n == platz) {
+      puffer.resize(static_cast<std::size_t>(std::min(2 * platz, HoechsteRoutenlaenge)));
+      ziel = puffer.data();
+      platz = static_cast<std::int32_t>(puffer.size());
+    }
+    ziel[n++] = static_cast<UIElement*>(v);
+  }
+  laenge = n;
+  if (strategie == RoutingStrategy::Tunnel) std::reverse(ziel, ziel + n);
 }
 
-void UIElement::Rufe(UIElement& element, const RoutedEvent<>&, const RoutedEventHandlerBasis& handler,
-                     RoutedEventArgs& e) {
+// Both are inlined into the raise loop: per handler, the loop should pay only the
+// handler's own indirect call (the try costs nothing until something is thrown).
+[[gnu::always_inline]] inline void UIElement::Rufe(UIElement& element, const RoutedEvent<>&,
+                                                   const RoutedEventHandlerBasis& handler, RoutedEventArgs& e) {
   try {
     handler.Rufe(element, e);
   } catch (...) {
@@ -186,8 +210,9 @@ void UIElement::Rufe(UIElement& element, const RoutedEvent<>&, const RoutedEvent
   }
 }
 
-void UIElement::RufeHandler(UIElement& element, const RoutedEvent<>& ereignis,
-                            const std::vector<KlassenHandler>& klassen, RoutedEventArgs& e) {
+[[gnu::always_inline]] inline void UIElement::RufeHandler(UIElement& element, const RoutedEvent<>& ereignis,
+                                                          const std::vector<KlassenHandler>& klassen,
+                                                          RoutedEventArgs& e) {
   if (!klassen.empty()) {
     for (const Typ* t = &element.get_Typ(); t; t = t->Basis())
       for (const auto& k : klassen)
@@ -195,9 +220,9 @@ void UIElement::RufeHandler(UIElement& element, const RoutedEvent<>& ereignis,
   }
   // Read once: handlers added to this element now run from the next raise on; the
   // array stays alive while raises run even when it is replaced.
-  const std::vector<InstanzHandler>& instanzen = *element.handler_;
-  for (const auto& h : instanzen)
-    if (h.Ereignis == &ereignis && (!e.get_Handled() || h.AuchBehandelte)) Rufe(element, ereignis, *h.Handler, e);
+  const InstanzHandler* const ende = element.handlerEnde_;
+  for (const InstanzHandler* h = element.handlerAnfang_; h != ende; ++h)
+    if (h->Ereignis == &ereignis && (!e.get_Handled() || h->AuchBehandelte)) Rufe(element, ereignis, *h->Handler, e);
 }
 
 void UIElement::RaiseEvent(RoutedEventArgs* e) {
@@ -226,8 +251,27 @@ void UIElement::RaiseEvent(RoutedEventArgs* e) {
     for (std::int32_t i = 0; i < laenge; ++i) puffer[static_cast<std::size_t>(i)] = nullptr;
     if (--p.tiefe == 0) EndeDesAusloesens();
   };
+  UIElement* const* route = puffer.data();
+  // A long raise is bound by memory latency, not by its calls: the route's elements,
+  // their handler entries and handlers lie apart on the heap. So the handler data of
+  // the elements ahead is fetched in three stages (the element's range, its entries,
+  // its first handler), each a few elements before it is needed. These reads of live
+  // objects on the owner thread decide nothing: an element's entries are still read
+  // when the route reaches it, and what a handler replaces or detaches stays alive
+  // until the raise ends.
+  auto voraus = [&](std::int32_t i) {
+    if (i + VorausElement < laenge) __builtin_prefetch(&route[i + VorausElement]->handlerAnfang_);
+    if (i + VorausEintraege < laenge) __builtin_prefetch(route[i + VorausEintraege]->handlerAnfang_);
+    if (i + VorausHandler < laenge) {
+      const UIElement& v = *route[i + VorausHandler];
+      if (v.handlerAnfang_ != v.handlerEnde_) __builtin_prefetch(v.handlerAnfang_->Handler.get());
+    }
+  };
   try {
-    for (std::int32_t i = 0; i < laenge; ++i) RufeHandler(*puffer[static_cast<std::size_t>(i)], ereignis, klassen, *e);
+    for (std::int32_t i = 0; i < laenge; ++i) {
+      voraus(i);
+      RufeHandler(*route[i], ereignis, klassen, *e);
+    }
   } catch (...) {
     aufraeumen();
     throw;

@@ -68,28 +68,21 @@ class RoutedEventHandlerBasis {
 };
 using HandlerPtr = std::shared_ptr<const RoutedEventHandlerBasis>;
 
+// The typed handler that an event accepts; what it calls lives in the concrete class
+// below, directly beside the thunk, so a call reads one small object.
 template <class TArgs>
 class RoutedEventHandler : public RoutedEventHandlerBasis {
  public:
   using Funktion = std::function<void(UIElement& sender, TArgs& e)>;
-  explicit RoutedEventHandler(Funktion f)
-      : RoutedEventHandlerBasis([](const RoutedEventHandlerBasis& h, UIElement& s, RoutedEventArgs& e) {
-          static_cast<const RoutedEventHandler&>(h).f_(s, static_cast<TArgs&>(e));
-        }),
-        f_(std::move(f)) {}
   void operator()(UIElement& sender, TArgs& e) const { Rufe(sender, e); }
 
  protected:
   explicit RoutedEventHandler(Thunk thunk) noexcept : RoutedEventHandlerBasis(thunk) {}
-
- private:
-  Funktion f_;
 };
 
 namespace detail {
-// A handler made from a callable keeps it as it is: the thunk calls it directly, so a
-// raise pays one indirect call per handler instead of a second one through
-// std::function. It is still a RoutedEventHandler<TArgs>, which the event checks for.
+// A handler keeps its callable as it is and the thunk calls it directly: a raise pays
+// one indirect call per handler (a lambda), or that and std::function's own call.
 template <class TArgs, class F>
 class DirekterHandler final : public RoutedEventHandler<TArgs> {
  public:
@@ -108,12 +101,12 @@ template <class TArgs, class F>
 HandlerPtr MacheHandler(F&& f) {
   using Roh = std::decay_t<F>;
   using Funktion = typename RoutedEventHandler<TArgs>::Funktion;
-  // Plain function pointers and std::function keep their old path: an empty one fails
-  // when it is called, as it always has.
+  // Plain function pointers and std::function are kept as a std::function: an empty
+  // one fails when it is called, as it always has.
   if constexpr (std::is_class_v<Roh> && !std::is_same_v<Roh, Funktion>) {
     return std::make_shared<const detail::DirekterHandler<TArgs, Roh>>(std::forward<F>(f));
   } else {
-    return std::make_shared<const RoutedEventHandler<TArgs>>(Funktion(std::forward<F>(f)));
+    return std::make_shared<const detail::DirekterHandler<TArgs, Funktion>>(Funktion(std::forward<F>(f)));
   }
 }
 
@@ -123,6 +116,15 @@ struct KlassenHandler {
   bool AuchBehandelte = false;
 
   friend bool operator==(const KlassenHandler&, const KlassenHandler&) = default;
+  std::string ToString() const;
+};
+
+// An entry of an element's instance handler array (UIElement::InstanzHandler).
+struct InstanzHandler {
+  const RoutedEvent<>* Ereignis = nullptr;
+  HandlerPtr Handler;
+  bool AuchBehandelte = false;
+  friend bool operator==(const InstanzHandler&, const InstanzHandler&) = default;
   std::string ToString() const;
 };
 

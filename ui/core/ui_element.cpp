@@ -173,7 +173,10 @@ const bool eingabebindungen = [] {
 }();
 }  // namespace
 
-UIElement::UIElement() : handler_(std::make_shared<const std::vector<InstanzHandler>>()) { istElement_ = true; }
+UIElement::UIElement() {
+  istElement_ = true;
+  SetzeHandler(std::make_shared<const std::vector<InstanzHandler>>());
+}
 
 UIElement::~UIElement() = default;
 

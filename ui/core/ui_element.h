@@ -86,13 +86,7 @@ class UIElement : public Visual {
   static constexpr std::int32_t HoechsteAusloesetiefe = 64;
   static constexpr std::int32_t HoechsteRoutenlaenge = 1024;
 
-  struct InstanzHandler {
-    const RoutedEvent<>* Ereignis = nullptr;
-    HandlerPtr Handler;
-    bool AuchBehandelte = false;
-    friend bool operator==(const InstanzHandler&, const InstanzHandler&) = default;
-    std::string ToString() const;
-  };
+  using InstanzHandler = ostrel::ui::InstanzHandler;
 
   UIElement();
   ~UIElement() override;
@@ -169,6 +163,8 @@ class UIElement : public Visual {
                           RoutedEventArgs& e);
   static void Rufe(UIElement& element, const RoutedEvent<>& ereignis, const RoutedEventHandlerBasis& handler,
                    RoutedEventArgs& e);
+  // Replaces the instance handler array and its entries' range in Visual.
+  void SetzeHandler(std::shared_ptr<const std::vector<InstanzHandler>> neu);
 
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;

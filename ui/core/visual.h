@@ -28,6 +28,8 @@
 
 namespace ostrel::ui {
 
+struct InstanzHandler;  // ui/core/routed_event.h
+
 using graphics::DrawingContext;
 using graphics::DrawingList;
 using graphics::GeometryPtr;
@@ -208,6 +210,11 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   static bool TrifftSelbst(Visual& v, double x, double y);
 
   Visual* eltern_ = nullptr;
+  // A UIElement's instance handler entries (in step with its array; empty for other
+  // visuals), beside the parent link: a raise that walks the link to build its route
+  // reaches every element's handlers without two more dependent loads.
+  const InstanzHandler* handlerAnfang_ = nullptr;
+  const InstanzHandler* handlerEnde_ = nullptr;
   std::shared_ptr<Kinderfeld> feld_;
   std::unique_ptr<Bildfolgen> bildfolgen_;
   std::int32_t kinderzahl_ = 0;
