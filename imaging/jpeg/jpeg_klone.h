@@ -2,7 +2,19 @@
 // Hot loops written for the vectoriser are built twice on x86-64, for AVX2 and the
 // baseline, and the loader picks one; elsewhere they are plain functions.
 
-#if defined(__x86_64__) && defined(__has_attribute)
+// Not under ThreadSanitizer: the loader runs the clones' resolvers before the sanitizer's
+// runtime is up, and the program dies before main.
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OSTREL_JPEG_OHNE_KLONE 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define OSTREL_JPEG_OHNE_KLONE 1
+#endif
+
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(OSTREL_JPEG_OHNE_KLONE)
 #if __has_attribute(target_clones)
 #define OSTREL_JPEG_KLONE __attribute__((target_clones("avx2", "default")))
 #endif
