@@ -2,22 +2,10 @@
 
 #include <algorithm>
 #include <mutex>
-#include <new>
 #include <utility>
 #include <vector>
 
 #include "ui/core/faden.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTREL_KNOTEN_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTREL_KNOTEN_ASAN 1
-#endif
-#endif
-#ifdef OSTREL_KNOTEN_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace ostrel::ui::detail {
 
@@ -65,48 +53,7 @@ SchutzEintrag* NimmEintrag() {
   return e;
 }
 
-// The thread's kept value nodes, one list per size class linked through the nodes
-// themselves. Trivially destructible, so it stays usable while the thread's other
-// thread-local objects go away; the thread's reclamation state empties it last.
-struct Vorrat {
-  enum Zustand : std::uint8_t { Unberuehrt, Offen, Geschlossen };
-  void* kopf[KnotenKlassen] = {};
-  std::uint32_t anzahl[KnotenKlassen] = {};
-  Zustand zustand = Unberuehrt;
-};
-constinit thread_local Vorrat vorrat;
-
-constexpr std::size_t KlasseVon(std::size_t groesse) noexcept { return (groesse + KnotenStufe - 1) / KnotenStufe - 1; }
-
-// Under AddressSanitizer a kept node stays poisoned, so a reader that touches a node
-// after its round is still caught, as it would be after a delete.
-void Sperre([[maybe_unused]] void* p, [[maybe_unused]] std::size_t k) noexcept {
-#ifdef OSTREL_KNOTEN_ASAN
-  ASAN_POISON_MEMORY_REGION(p, (k + 1) * KnotenStufe);
-#endif
-}
-void Entsperre([[maybe_unused]] void* p, [[maybe_unused]] std::size_t k) noexcept {
-#ifdef OSTREL_KNOTEN_ASAN
-  ASAN_UNPOISON_MEMORY_REGION(p, (k + 1) * KnotenStufe);
-#endif
-}
-
-void* NimmAus(std::size_t k) noexcept {
-  void* p = vorrat.kopf[k];
-  if (!p) return nullptr;
-  Entsperre(p, k);
-  vorrat.kopf[k] = *std::launder(static_cast<void**>(p));
-  --vorrat.anzahl[k];
-  return p;
-}
-
-void LeereVorrat() noexcept {
-  for (std::size_t k = 0; k < KnotenKlassen; ++k) {
-    while (void* p = NimmAus(k)) ::operator delete(p);
-  }
-}
-
-void Befreie(std::vector<Knoten>& liste, std::vector<const void*>& gehalten) {
+void Befreie(std::vector<Knoten>& liste) {
   Bereich& b = DerBereich();
   if (b.waisenDa.load(std::memory_order_acquire)) {
     std::lock_guard g(b.waisenSperre);
@@ -117,7 +64,7 @@ void Befreie(std::vector<Knoten>& liste, std::vector<const void*>& gehalten) {
   // Pairs with the readers' seq_cst announce-then-reload: a reader that is not seen
   // here re-loads the source after the node was unpublished and never touches it.
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  gehalten.clear();
+  std::vector<const void*> gehalten;
   gehalten.reserve(static_cast<std::size_t>(b.anzahl.load(std::memory_order_relaxed)) * SchutzEintrag::Plaetze);
   for (SchutzEintrag* e = b.eintraege.load(std::memory_order_acquire); e; e = e->naechster)
     for (auto& p : e->platz)
@@ -136,11 +83,9 @@ void Befreie(std::vector<Knoten>& liste, std::vector<const void*>& gehalten) {
 struct EigenerZustand {
   SchutzEintrag* eintrag = nullptr;
   std::vector<Knoten> abfall;
-  std::vector<const void*> gehalten;  // kept between rounds, so a round allocates nothing
 
-  EigenerZustand() noexcept { vorrat.zustand = Vorrat::Offen; }
   ~EigenerZustand() {
-    if (!abfall.empty()) Befreie(abfall, gehalten);
+    if (!abfall.empty()) Befreie(abfall);
     if (!abfall.empty()) {
       Bereich& b = DerBereich();
       std::lock_guard g(b.waisenSperre);
@@ -148,8 +93,6 @@ struct EigenerZustand {
       b.waisenDa.store(true, std::memory_order_release);
     }
     if (eintrag) eintrag->belegt.store(false, std::memory_order_release);
-    LeereVorrat();
-    vorrat.zustand = Vorrat::Geschlossen;
   }
 };
 
@@ -169,35 +112,10 @@ void Zurueckstellen(const void* knoten, void (*loesche)(const void*)) {
   // that could hold nodes, so each round frees most of what it looks at.
   const std::size_t schwelle =
       64 + 2 * static_cast<std::size_t>(DerBereich().anzahl.load(std::memory_order_relaxed)) * SchutzEintrag::Plaetze;
-  if (abfall.size() >= schwelle) Befreie(abfall, zustand.gehalten);
+  if (abfall.size() >= schwelle) Befreie(abfall);
 }
 
-void RaeumeAuf() { Befreie(zustand.abfall, zustand.gehalten); }
-
-void* NimmKnoten(std::size_t groesse) {
-  const std::size_t k = KlasseVon(groesse);
-  if (k < KnotenKlassen) {
-    if (void* p = NimmAus(k)) return p;
-    groesse = (k + 1) * KnotenStufe;  // any node of the class fits the memory when it comes back
-  }
-  return ::operator new(groesse);
-}
-
-void GibKnoten(void* knoten, std::size_t groesse) noexcept {
-  const std::size_t k = KlasseVon(groesse);
-  if (k < KnotenKlassen && vorrat.zustand != Vorrat::Geschlossen && vorrat.anzahl[k] < BehalteneKnoten) {
-    // Whatever the thread keeps, its reclamation state frees when the thread ends.
-    if (vorrat.zustand == Vorrat::Unberuehrt) {
-      [[maybe_unused]] EigenerZustand* volatile z = &zustand;
-    }
-    ::new (knoten) void*(vorrat.kopf[k]);
-    Sperre(knoten, k);
-    vorrat.kopf[k] = knoten;
-    ++vorrat.anzahl[k];
-    return;
-  }
-  ::operator delete(knoten);
-}
+void RaeumeAuf() { Befreie(zustand.abfall); }
 
 std::size_t ZurueckgestellteAnzahl() { return zustand.abfall.size(); }
 

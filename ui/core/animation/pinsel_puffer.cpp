@@ -8,32 +8,16 @@ using graphics::Color;
 using graphics::SolidColorBrush;
 
 namespace {
-// The three scratch brushes of a buffer in one allocation: a frame touches one of them
-// and, when a replaced value goes, another, so they share their cache lines. Each is
-// shared on its own; the three stay alive while any one is referenced.
-struct Kratzpinsel {
-  SolidColorBrush pinsel[3] = {SolidColorBrush(Color{}, true), SolidColorBrush(Color{}, true),
-                               SolidColorBrush(Color{}, true)};
-};
-std::shared_ptr<SolidColorBrush> Teil(const std::shared_ptr<Kratzpinsel>& alle, int i) {
-  return {alle, &alle->pinsel[i]};
-}
+std::shared_ptr<SolidColorBrush> Kratzpinsel() { return std::make_shared<SolidColorBrush>(Color{}, true); }
 }  // namespace
 
-PinselPuffer::PinselPuffer() {
-  const auto alle = std::make_shared<Kratzpinsel>();
-  for (int i = 0; i < 2; ++i) {
-    farbe_[i] = &alle->pinsel[i];
-    zwischen_[i] = Teil(alle, i);
-  }
-  anfang_ = Teil(alle, 2);
-}
+PinselPuffer::PinselPuffer() : zwischen_{Kratzpinsel(), Kratzpinsel()}, anfang_(Kratzpinsel()) {}
 
-const BrushPtr& PinselPuffer::Zwischen(Color farbe) {
-  const int i = naechster_;
+BrushPtr PinselPuffer::Zwischen(Color farbe) {
+  const std::shared_ptr<SolidColorBrush>& p = zwischen_[naechster_];
   naechster_ ^= 1;
-  farbe_[i]->SetzeColor(farbe);
-  return zwischen_[i];
+  p->SetzeColor(farbe);
+  return p;
 }
 
 void PinselPuffer::Meide(const Brush* pinsel) noexcept {
