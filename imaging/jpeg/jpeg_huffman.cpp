@@ -2,10 +2,12 @@
 // code tables, the two MCU walks with restarts and the five block decoders.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_idct.h"
 #include "imaging/jpeg/jpeg_walk.h"
 
 namespace ostrel::imaging {
@@ -139,6 +141,30 @@ void JpegDecoder::JpegFrame::DecodeSingleComponentScan(JpegBitReader& r, JpegCom
   WalkSingleComponent(
       c, t.RestartInterval, [&] { Restart(r, scan); },
       [&](JpegComponent& k, int spalte, int zeile) { DecodeBlock(r, k, spalte, zeile, t, scan); });
+}
+
+void JpegDecoder::JpegFrame::DecodeScanDirekt(JpegBitReader& r, const ScanHeader& scan, const Tables& t,
+                                              int mcuColumns, int mcuRows) {
+  alignas(64) std::int32_t k[64] = {};
+  auto block = [&](JpegComponent& c, int spalte, int zeile) {
+    DecodeBaselineBlock(r, c, k, *t.Dc[c.Td], *t.Ac[c.Ta]);
+    JpegIdct::Rekonstruiere8(k, t.Quantization[c.Tq]->data(),
+                             c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                             static_cast<std::size_t>(c.Stride));
+    std::memset(k, 0, sizeof k);
+  };
+  if (scan.Components.size() > 1) {
+    WalkInterleaved(scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); }, block);
+    return;
+  }
+  JpegComponent& c = *scan.Components[0];
+  WalkSingleComponent(c, t.RestartInterval, [&] { Restart(r, scan); }, block);
+  // The padded blocks no scan of one component reaches hold zero coefficients.
+  for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
+    for (int spalte = zeile < c.BlocksPerColumn ? c.BlocksPerLine : 0; spalte < c.PaddedBlocksPerLine; ++spalte)
+      JpegIdct::Rekonstruiere8(k, t.Quantization[c.Tq]->data(),
+                               c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                               static_cast<std::size_t>(c.Stride));
 }
 
 void JpegDecoder::JpegFrame::DecodeBlock(JpegBitReader& r, JpegComponent& c, int column, int row, const Tables& t,
