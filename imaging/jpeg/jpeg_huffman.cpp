@@ -71,22 +71,30 @@ JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std
     MaxCode[l] = n > 0 ? static_cast<std::int32_t>(code - 1) : -1;
     code *= 2;
   }
-  for (int muster = 0; muster < 256; ++muster) {
-    std::int32_t c = muster >> 7;
+  constexpr int n = VorschauBits;
+  for (std::uint32_t muster = 0; muster < (1u << n); ++muster) {
+    std::int32_t c = static_cast<std::int32_t>(muster >> (n - 1));
     int l = 1;
-    while (l <= 8 && MaxCode[l] < c) {
+    while (l <= n && MaxCode[l] < c) {
       ++l;
-      if (l <= 8) c = 2 * c + ((muster >> (8 - l)) & 1);
+      if (l <= n) c = 2 * c + static_cast<std::int32_t>((muster >> (n - l)) & 1);
     }
-    if (l > 8) continue;
+    if (l > n) continue;
     const std::int64_t index = std::int64_t{ValueOffset[l]} + c - MinCode[l];
     if (index < 0 || index >= static_cast<std::int64_t>(Values.size())) continue;
-    VorschauLaenge[muster] = static_cast<std::uint8_t>(l);
-    VorschauWert[muster] = Values[static_cast<std::size_t>(index)];
+    Vorschau& e = Voraus[muster];
+    e.Symbol = Values[static_cast<std::size_t>(index)];
+    e.Laenge = static_cast<std::uint8_t>(l);
+    const int s = e.Symbol & 15;
+    if (l + s <= n) {
+      const std::uint32_t bits = (muster >> (n - l - s)) & ((1u << s) - 1);
+      e.Wert = static_cast<std::int16_t>(JpegBitReader::Extend(bits, s));
+      e.Voll = static_cast<std::uint8_t>(l + s);
+    }
   }
 }
 
-// A code longer than 8 bits with 17 bits in the buffer: the walk of Figure F.16 over them.
+// A code longer than the lookahead with 17 bits in the buffer: the walk of Figure F.16 over them.
 int JpegHuffmanTable::DecodeLang(JpegBitReader& reader) const {
   const std::uint32_t bits = reader.Schaue(17);
   std::int32_t code = static_cast<std::int32_t>(bits >> 16);
@@ -193,23 +201,23 @@ std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
 void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
                                                  const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
   int t;
-  std::uint32_t wert;
-  if (dc.DecodeMitBits(r, t, wert)) {
+  std::int32_t wert;
+  if (dc.DecodeMitWert(r, t, wert)) {
     if (t > 15) throw UngueltigeDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
-    c.Predictor = Plus(c.Predictor, JpegBitReader::Extend(wert, t));
+    c.Predictor = Plus(c.Predictor, wert);
   } else {
     c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
   }
   k[0] = c.Predictor;
   for (int i = 1; i <= 63;) {
     int rs;
-    const bool mitBits = ac.DecodeMitBits(r, rs, wert);
-    if (!mitBits) rs = ac.Decode(r);
+    const bool mitWert = ac.DecodeMitWert(r, rs, wert);
+    if (!mitWert) rs = ac.Decode(r);
     const int s = rs & 15, lauf = rs >> 4;
     if (s != 0) {
       i += lauf;
       if (i > 63) throw UngueltigeDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
-      k[i] = JpegBitReader::Extend(mitBits ? wert : r.Receive(s), s);
+      k[i] = mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s);
       ++i;
     } else if (lauf == 15) {
       i += 16;
