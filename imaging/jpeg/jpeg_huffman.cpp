@@ -27,6 +27,38 @@ std::int32_t Hoch(std::int32_t a, int al) {
 
 }  // namespace
 
+void JpegBitReader::Fuelle() noexcept {
+  // Eight bytes at once when none of them is 0xFF; as many whole bytes as fit are taken.
+  if (naechstes_ <= Data.size() && Data.size() - naechstes_ >= 8) {
+    std::uint64_t acht = 0;
+    for (int i = 0; i < 8; ++i) acht = (acht << 8) | Data[naechstes_ + i];
+    constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
+    if ((((~acht) - eins) & acht & hoch) == 0) {
+      const int ganze = (64 - vorratBits_) >> 3;
+      vorrat_ |= (acht & (~std::uint64_t{0} << (64 - 8 * ganze))) >> vorratBits_;
+      vorratBits_ += 8 * ganze;
+      naechstes_ += static_cast<std::size_t>(ganze);
+      gestopft_ <<= ganze;
+      return;
+    }
+  }
+  while (vorratBits_ <= 56) {
+    if (naechstes_ >= Data.size()) return;
+    const std::uint8_t b = Data[naechstes_];
+    bool stopf = false;
+    if (b == 0xFF) {
+      if (naechstes_ + 1 >= Data.size() || Data[naechstes_ + 1] != 0x00) return;
+      stopf = true;
+      naechstes_ += 2;
+    } else {
+      naechstes_ += 1;
+    }
+    vorrat_ |= static_cast<std::uint64_t>(b) << (56 - vorratBits_);
+    gestopft_ = (gestopft_ << 1) | (stopf ? 1 : 0);
+    vorratBits_ += 8;
+  }
+}
+
 void JpegBitReader::FillByte() {
   if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
   const int b = Data[Position++];
@@ -151,30 +183,6 @@ void JpegDecoder::JpegFrame::DecodeSingleComponentScan(JpegBitReader& r, JpegCom
       [&](JpegComponent& k, int spalte, int zeile) { DecodeBlock(r, k, spalte, zeile, t, scan); });
 }
 
-void JpegDecoder::JpegFrame::DecodeScanDirekt(JpegBitReader& r, const ScanHeader& scan, const Tables& t,
-                                              int mcuColumns, int mcuRows) {
-  alignas(64) std::int32_t k[64] = {};
-  auto block = [&](JpegComponent& c, int spalte, int zeile) {
-    DecodeBaselineBlock(r, c, k, *t.Dc[c.Td], *t.Ac[c.Ta]);
-    JpegIdct::Rekonstruiere8(k, t.Quantization[c.Tq]->data(),
-                             c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
-                             static_cast<std::size_t>(c.Stride));
-    std::memset(k, 0, sizeof k);
-  };
-  if (scan.Components.size() > 1) {
-    WalkInterleaved(scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); }, block);
-    return;
-  }
-  JpegComponent& c = *scan.Components[0];
-  WalkSingleComponent(c, t.RestartInterval, [&] { Restart(r, scan); }, block);
-  // The padded blocks no scan of one component reaches hold zero coefficients.
-  for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
-    for (int spalte = zeile < c.BlocksPerColumn ? c.BlocksPerLine : 0; spalte < c.PaddedBlocksPerLine; ++spalte)
-      JpegIdct::Rekonstruiere8(k, t.Quantization[c.Tq]->data(),
-                               c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
-                               static_cast<std::size_t>(c.Stride));
-}
-
 void JpegDecoder::JpegFrame::DecodeBlock(JpegBitReader& r, JpegComponent& c, int column, int row, const Tables& t,
                                          const ScanHeader& scan) {
   std::int32_t* k = c.Block(column, row);
@@ -196,10 +204,12 @@ std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
   return JpegBitReader::Extend(r.Receive(t), t);
 }
 
-}  // namespace
-
-void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
-                                                 const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
+// The 64 coefficients of a sequential block into k, in zigzag order or (Natuerlich)
+// row-major.
+template <bool Natuerlich>
+[[gnu::always_inline]] inline void SequentiellerBlock(JpegBitReader& r, JpegDecoder::JpegComponent& c,
+                                                      std::int32_t* k, const JpegHuffmanTable& dc,
+                                                      const JpegHuffmanTable& ac) {
   int t;
   std::int32_t wert;
   if (dc.DecodeMitWert(r, t, wert)) {
@@ -217,7 +227,7 @@ void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent
     if (s != 0) {
       i += lauf;
       if (i > 63) throw UngueltigeDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
-      k[i] = mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s);
+      k[Natuerlich ? JpegZickzack[i] : i] = mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s);
       ++i;
     } else if (lauf == 15) {
       i += 16;
@@ -225,6 +235,42 @@ void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent
       break;
     }
   }
+}
+
+}  // namespace
+
+void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
+                                                 const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
+  SequentiellerBlock<false>(r, c, k, dc, ac);
+}
+
+void JpegDecoder::JpegFrame::DecodeScanDirekt(JpegBitReader& r, const ScanHeader& scan, const Tables& t,
+                                              int mcuColumns, int mcuRows) {
+  // Coefficients and tables in row-major order, so dequantisation is one elementwise step.
+  std::array<std::array<std::int32_t, 64>, 4> quant{};
+  for (std::size_t i = 0; i < quant.size(); ++i)
+    if (t.Quantization[i])
+      for (int z = 0; z < 64; ++z) quant[i][JpegZickzack[z]] = (*t.Quantization[i])[z];
+  alignas(64) std::int32_t k[64] = {};
+  auto block = [&](JpegComponent& c, int spalte, int zeile) {
+    SequentiellerBlock<true>(r, c, k, *t.Dc[c.Td], *t.Ac[c.Ta]);
+    JpegIdct::Rekonstruiere8Natuerlich(k, quant[c.Tq].data(),
+                                       c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                                       static_cast<std::size_t>(c.Stride));
+    std::memset(k, 0, sizeof k);
+  };
+  if (scan.Components.size() > 1) {
+    WalkInterleaved(scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); }, block);
+    return;
+  }
+  JpegComponent& c = *scan.Components[0];
+  WalkSingleComponent(c, t.RestartInterval, [&] { Restart(r, scan); }, block);
+  // The padded blocks no scan of one component reaches hold zero coefficients.
+  for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
+    for (int spalte = zeile < c.BlocksPerColumn ? c.BlocksPerLine : 0; spalte < c.PaddedBlocksPerLine; ++spalte)
+      JpegIdct::Rekonstruiere8Natuerlich(k, quant[c.Tq].data(),
+                                         c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                                         static_cast<std::size_t>(c.Stride));
 }
 
 void JpegDecoder::JpegFrame::DecodeDcFirst(JpegBitReader& r, JpegComponent& c, std::int32_t* k,

@@ -46,14 +46,14 @@ class JpegBitReader {
   void ExpectRestartMarker();
 
   // The buffered path: at least n bits (n <= 57) gathered from plain data bytes.
-  bool Bereit(int n) noexcept {
+  [[gnu::always_inline]] bool Bereit(int n) noexcept {
     if (!gepuffert_) Lade();
-    if (vorratBits_ < n) Fuelle();
+    if (vorratBits_ < n) [[unlikely]] Fuelle();
     return vorratBits_ >= n;
   }
   // The next n bits (1..32) of the buffer, after Bereit(n); n = 0 is not allowed.
   std::uint32_t Schaue(int n) const noexcept { return static_cast<std::uint32_t>(vorrat_ >> (64 - n)); }
-  std::uint32_t Nimm(int n) noexcept {
+  [[gnu::always_inline]] std::uint32_t Nimm(int n) noexcept {
     const std::uint32_t v = Schaue(n);
     vorrat_ <<= n;
     vorratBits_ -= n;
@@ -87,37 +87,7 @@ class JpegBitReader {
     naechstes_ = Position;
     gepuffert_ = true;
   }
-  void Fuelle() noexcept {
-    // Eight bytes at once when none of them is 0xFF; as many whole bytes as fit are taken.
-    if (naechstes_ <= Data.size() && Data.size() - naechstes_ >= 8) {
-      std::uint64_t acht = 0;
-      for (int i = 0; i < 8; ++i) acht = (acht << 8) | Data[naechstes_ + i];
-      constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
-      if ((((~acht) - eins) & acht & hoch) == 0) {
-        const int ganze = (64 - vorratBits_) >> 3;
-        vorrat_ |= (acht & (~std::uint64_t{0} << (64 - 8 * ganze))) >> vorratBits_;
-        vorratBits_ += 8 * ganze;
-        naechstes_ += static_cast<std::size_t>(ganze);
-        gestopft_ <<= ganze;
-        return;
-      }
-    }
-    while (vorratBits_ <= 56) {
-      if (naechstes_ >= Data.size()) return;
-      const std::uint8_t b = Data[naechstes_];
-      bool stopf = false;
-      if (b == 0xFF) {
-        if (naechstes_ + 1 >= Data.size() || Data[naechstes_ + 1] != 0x00) return;
-        stopf = true;
-        naechstes_ += 2;
-      } else {
-        naechstes_ += 1;
-      }
-      vorrat_ |= static_cast<std::uint64_t>(b) << (56 - vorratBits_);
-      gestopft_ = (gestopft_ << 1) | (stopf ? 1 : 0);
-      vorratBits_ += 8;
-    }
-  }
+  void Fuelle() noexcept;
 
   // Buffered state: `vorratBits_` unread bits at the top of `vorrat_` (the bits below are
   // zero); bit i of `gestopft_` is set when the i-th last byte loaded was stuffed;
