@@ -101,9 +101,19 @@ template <int Shift>
   }
 }
 
-// Both passes; zeilen[y] lane x receives the descaled sample of row y, column x before
-// the range table (right modulo the table's length). False when a coefficient is too
-// large for the first pass.
+// Both passes over the block's rows: zeilen[y] lane x receives the descaled sample of
+// row y, column x before the range table (right modulo the table's length).
+template <int A>
+[[gnu::always_inline]] inline void Lanes(const V* ein, V* zeilen) {
+  V zwischen[8], spalten[8], aus[8];
+  // The columns are the first pass's lanes, the rows the second's.
+  Pass<13 - A>(ein, zwischen);
+  Transponiere(zwischen, spalten);
+  Pass<A + 16>(spalten, aus);
+  Transponiere(aus, zeilen);
+}
+
+// False when a coefficient is too large for the first pass.
 template <int A>
 [[gnu::always_inline]] inline bool Rechne32Zeilen(const std::int32_t* k, V* zeilen) {
   u32 hoechst = 0;
@@ -112,13 +122,9 @@ template <int A>
     hoechst = v > hoechst ? v : hoechst;
   }
   if (hoechst > 2 * kGroesstes) return false;
-  V ein[8], zwischen[8], spalten[8], aus[8];
+  V ein[8];
   std::memcpy(ein, k, sizeof ein);
-  // The columns are the first pass's lanes, the rows the second's.
-  Pass<13 - A>(ein, zwischen);
-  Transponiere(zwischen, spalten);
-  Pass<A + 16>(spalten, aus);
-  Transponiere(aus, zeilen);
+  Lanes<A>(ein, zeilen);
   return true;
 }
 
@@ -150,21 +156,30 @@ bool NurGleichanteil(const std::int32_t* k) {
   return ac == 0;
 }
 
+// Clamped rows into eight rows of the plane.
+[[gnu::always_inline]] inline void SchreibeZeilen(const V* zeilen, std::uint8_t* ziel, std::size_t stride) {
+  using B32 = std::uint8_t __attribute__((vector_size(32)));
+  using B8 = std::uint8_t __attribute__((vector_size(8)));
+  for (int y = 0; y < 8; ++y, ziel += stride) {
+    // Each lane holds 0..255: its low byte is the sample.
+    const B32 bytes = reinterpret_cast<B32>(Begrenze8(zeilen[y]));
+    const B8 b = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+    std::memcpy(ziel, &b, 8);
+  }
+}
+
+// The 64-bit transform's samples into eight rows of the plane.
+[[gnu::always_inline]] inline void SchreibeRoh(const std::int32_t* block, std::uint8_t* ziel, std::size_t stride) {
+  std::uint8_t proben[64];
+  JpegIdct::Transform(block, proben, 8);
+  for (int y = 0; y < 8; ++y, ziel += stride) std::memcpy(ziel, proben + 8 * y, 8);
+}
+
 // A dequantised block (row-major) into eight rows of the plane.
 [[gnu::always_inline]] inline void SchreibeBlock(const std::int32_t* block, std::uint8_t* ziel, std::size_t stride) {
   V zeilen[8];
-  if (!NurGleichanteil(block) && Rechne32Zeilen<2>(block, zeilen)) {
-    using B = std::uint8_t __attribute__((vector_size(8)));
-    for (int y = 0; y < 8; ++y, ziel += stride) {
-      const B b = __builtin_convertvector(Begrenze8(zeilen[y]), B);
-      std::memcpy(ziel, &b, 8);
-    }
-    return;
-  }
-  std::uint8_t proben[64];
-  JpegIdct::Transform(block, proben, 8);
-  for (int y = 0; y < 8; ++y, ziel += stride)
-    for (int x = 0; x < 8; ++x) ziel[x] = proben[8 * y + x];
+  if (!NurGleichanteil(block) && Rechne32Zeilen<2>(block, zeilen)) return SchreibeZeilen(zeilen, ziel, stride);
+  SchreibeRoh(block, ziel, stride);
 }
 
 // Cloned functions stay internal: a multiversioned function must carry the attribute on
@@ -178,12 +193,34 @@ OSTREL_JPEG_KLONE void RekonstruiereKlon(const std::int32_t* zickzack, const std
   SchreibeBlock(block, ziel, stride);
 }
 
+// Dequantisation, the AC test and the lanes' bound in one pass over the rows.
 OSTREL_JPEG_KLONE void RekonstruiereNatuerlichKlon(const std::int32_t* k, const std::int32_t* quant,
                                                    std::uint8_t* ziel, std::size_t stride) {
+  V zeilen[8], oder = {}, hoechst = {};
+  const V ohneDc = {0, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+  for (int y = 0; y < 8; ++y) {
+    V a, q;
+    std::memcpy(&a, k + 8 * y, sizeof a);
+    std::memcpy(&q, quant + 8 * y, sizeof q);
+    zeilen[y] = a * q;
+    oder |= y == 0 ? zeilen[0] & ohneDc : zeilen[y];
+    const V b = zeilen[y] + kGroesstes;
+    const V groesser = reinterpret_cast<V>(b > hoechst);
+    hoechst = (b & groesser) | (hoechst & ~groesser);
+  }
+  u32 ac = 0, groesst = 0;
+  for (int l = 0; l < 8; ++l) {
+    ac |= oder[l];
+    groesst = hoechst[l] > groesst ? hoechst[l] : groesst;
+  }
+  if (ac != 0 && groesst <= 2 * kGroesstes) {
+    V roh[8];
+    Lanes<2>(zeilen, roh);
+    return SchreibeZeilen(roh, ziel, stride);
+  }
   std::int32_t block[64];
-  for (int i = 0; i < 64; ++i)
-    block[i] = static_cast<std::int32_t>(static_cast<u32>(k[i]) * static_cast<u32>(quant[i]));
-  SchreibeBlock(block, ziel, stride);
+  std::memcpy(block, zeilen, sizeof block);
+  SchreibeRoh(block, ziel, stride);
 }
 
 }  // namespace
