@@ -26,9 +26,15 @@
 #include "imaging/jpeg/jpeg_idct.h"
 #include "imaging/jpeg/jpeg_klone.h"
 
-// The vector helpers below are internal and always inlined, so no call passes a vector
-// and GCC's note about the AVX calling convention does not apply.
-#if defined(__GNUC__) && !defined(__clang__)
+// Every helper taking or giving a vector is always inlined (no lambdas): a real call
+// between an AVX2 clone and a helper built for the baseline would pass the vector by
+// two different conventions (Debug builds make such calls). With no call left, the
+// compilers' note about that convention does not apply.
+#if defined(__clang__)
+#if __has_warning("-Wpsabi")
+#pragma clang diagnostic ignored "-Wpsabi"
+#endif
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -51,6 +57,11 @@ using Vs = std::int32_t __attribute__((vector_size(32)));
 
 [[gnu::always_inline]] inline V Mal(V x, u32 w) { return x * w; }
 
+template <int Shift>
+[[gnu::always_inline]] inline V Descale(V x) {
+  return reinterpret_cast<V>(reinterpret_cast<Vs>(x) >> Shift);
+}
+
 // One pass over eight lanes: in[i] is input i of every lane, out[i] output i.
 template <int Shift>
 [[gnu::always_inline]] inline void Pass(const V* in, V* out) {
@@ -72,15 +83,14 @@ template <int Shift>
   const V o1 = Mal(c5, 16819u) + z2 + z4;
   const V o2 = Mal(c3, 25172u) + z2 + z3;
   const V o3 = Mal(c1, 12299u) + z1 + z4;
-  auto d = [](V x) { return reinterpret_cast<V>(reinterpret_cast<Vs>(x) >> Shift); };
-  out[0] = d(t10 + o3);
-  out[7] = d(t10 - o3);
-  out[1] = d(t11 + o2);
-  out[6] = d(t11 - o2);
-  out[2] = d(t12 + o1);
-  out[5] = d(t12 - o1);
-  out[3] = d(t13 + o0);
-  out[4] = d(t13 - o0);
+  out[0] = Descale<Shift>(t10 + o3);
+  out[7] = Descale<Shift>(t10 - o3);
+  out[1] = Descale<Shift>(t11 + o2);
+  out[6] = Descale<Shift>(t11 - o2);
+  out[2] = Descale<Shift>(t12 + o1);
+  out[5] = Descale<Shift>(t12 - o1);
+  out[3] = Descale<Shift>(t13 + o0);
+  out[4] = Descale<Shift>(t13 - o0);
 }
 
 // The 8x8 transpose: t[j] lane i is m[i] lane j.
