@@ -81,7 +81,22 @@ class JpegDecoder {
     std::array<std::optional<JpegArithmeticAcModel>, 4> AcModels;
     std::int32_t EobRun = 0, RefineState = 0, RefineValue = 0, RefineZeroRun = 0;
 
-    void DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables, bool schnell = true);
+    // A frame's first scan, when it carries every component of an 8-bit sequential
+    // Huffman frame, goes block by block straight into the sample planes. What that
+    // cannot prove equal to the stored path (a later scan, a quantisation table changed
+    // before the end) first decodes the same scan again into stored coefficients with
+    // the tables it had.
+    struct DirekterScan {
+      Bytes Data, Sos;
+      std::size_t Offset = 0;
+      Tables Tabellen;
+    };
+    std::optional<DirekterScan> Direkt;
+
+    void DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables, bool schnell = true,
+                    bool direktErlaubt = true);
+    // The direct scan again into stored coefficients; the planes are dropped.
+    void DirektZurueck();
     ScanHeader ReadScanHeader(Bytes sos, const Tables& tables);
     void PrepareComponents();
     void PrepareComponent(JpegComponent& c);
@@ -93,6 +108,8 @@ class JpegDecoder {
                                int mcuRows);
     void DecodeSingleComponentScan(JpegBitReader& r, JpegComponent& c, const ScanHeader& scan, const Tables& t);
     void Restart(JpegBitReader& r, const ScanHeader& scan);
+    // The direct path: each block decoded, dequantised and transformed into its plane.
+    void DecodeScanDirekt(JpegBitReader& r, const ScanHeader& scan, const Tables& t, int mcuColumns, int mcuRows);
     void DecodeBlock(JpegBitReader& r, JpegComponent& c, int column, int row, const Tables& t,
                      const ScanHeader& scan);
     void DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k, const JpegHuffmanTable& dc,

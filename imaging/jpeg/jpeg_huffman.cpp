@@ -2,10 +2,12 @@
 // code tables, the two MCU walks with restarts and the five block decoders.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_idct.h"
 #include "imaging/jpeg/jpeg_walk.h"
 
 namespace ostrel::imaging {
@@ -24,6 +26,38 @@ std::int32_t Hoch(std::int32_t a, int al) {
 }
 
 }  // namespace
+
+void JpegBitReader::Fuelle() noexcept {
+  // Eight bytes at once when none of them is 0xFF; as many whole bytes as fit are taken.
+  if (naechstes_ <= Data.size() && Data.size() - naechstes_ >= 8) {
+    std::uint64_t acht = 0;
+    for (int i = 0; i < 8; ++i) acht = (acht << 8) | Data[naechstes_ + i];
+    constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
+    if ((((~acht) - eins) & acht & hoch) == 0) {
+      const int ganze = (64 - vorratBits_) >> 3;
+      vorrat_ |= (acht & (~std::uint64_t{0} << (64 - 8 * ganze))) >> vorratBits_;
+      vorratBits_ += 8 * ganze;
+      naechstes_ += static_cast<std::size_t>(ganze);
+      gestopft_ <<= ganze;
+      return;
+    }
+  }
+  while (vorratBits_ <= 56) {
+    if (naechstes_ >= Data.size()) return;
+    const std::uint8_t b = Data[naechstes_];
+    bool stopf = false;
+    if (b == 0xFF) {
+      if (naechstes_ + 1 >= Data.size() || Data[naechstes_ + 1] != 0x00) return;
+      stopf = true;
+      naechstes_ += 2;
+    } else {
+      naechstes_ += 1;
+    }
+    vorrat_ |= static_cast<std::uint64_t>(b) << (56 - vorratBits_);
+    gestopft_ = (gestopft_ << 1) | (stopf ? 1 : 0);
+    vorratBits_ += 8;
+  }
+}
 
 void JpegBitReader::FillByte() {
   if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
@@ -69,22 +103,30 @@ JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std
     MaxCode[l] = n > 0 ? static_cast<std::int32_t>(code - 1) : -1;
     code *= 2;
   }
-  for (int muster = 0; muster < 256; ++muster) {
-    std::int32_t c = muster >> 7;
+  constexpr int n = VorschauBits;
+  for (std::uint32_t muster = 0; muster < (1u << n); ++muster) {
+    std::int32_t c = static_cast<std::int32_t>(muster >> (n - 1));
     int l = 1;
-    while (l <= 8 && MaxCode[l] < c) {
+    while (l <= n && MaxCode[l] < c) {
       ++l;
-      if (l <= 8) c = 2 * c + ((muster >> (8 - l)) & 1);
+      if (l <= n) c = 2 * c + static_cast<std::int32_t>((muster >> (n - l)) & 1);
     }
-    if (l > 8) continue;
+    if (l > n) continue;
     const std::int64_t index = std::int64_t{ValueOffset[l]} + c - MinCode[l];
     if (index < 0 || index >= static_cast<std::int64_t>(Values.size())) continue;
-    VorschauLaenge[muster] = static_cast<std::uint8_t>(l);
-    VorschauWert[muster] = Values[static_cast<std::size_t>(index)];
+    Vorschau& e = Voraus[muster];
+    e.Symbol = Values[static_cast<std::size_t>(index)];
+    e.Laenge = static_cast<std::uint8_t>(l);
+    const int s = e.Symbol & 15;
+    if (l + s <= n) {
+      const std::uint32_t bits = (muster >> (n - l - s)) & ((1u << s) - 1);
+      e.Wert = static_cast<std::int16_t>(JpegBitReader::Extend(bits, s));
+      e.Voll = static_cast<std::uint8_t>(l + s);
+    }
   }
 }
 
-// A code longer than 8 bits with 17 bits in the buffer: the walk of Figure F.16 over them.
+// A code longer than the lookahead with 17 bits in the buffer: the walk of Figure F.16 over them.
 int JpegHuffmanTable::DecodeLang(JpegBitReader& reader) const {
   const std::uint32_t bits = reader.Schaue(17);
   std::int32_t code = static_cast<std::int32_t>(bits >> 16);
@@ -162,28 +204,30 @@ std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
   return JpegBitReader::Extend(r.Receive(t), t);
 }
 
-}  // namespace
-
-void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
-                                                 const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
+// The 64 coefficients of a sequential block into k, in zigzag order or (Natuerlich)
+// row-major.
+template <bool Natuerlich>
+[[gnu::always_inline]] inline void SequentiellerBlock(JpegBitReader& r, JpegDecoder::JpegComponent& c,
+                                                      std::int32_t* k, const JpegHuffmanTable& dc,
+                                                      const JpegHuffmanTable& ac) {
   int t;
-  std::uint32_t wert;
-  if (dc.DecodeMitBits(r, t, wert)) {
+  std::int32_t wert;
+  if (dc.DecodeMitWert(r, t, wert)) {
     if (t > 15) throw UngueltigeDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
-    c.Predictor = Plus(c.Predictor, JpegBitReader::Extend(wert, t));
+    c.Predictor = Plus(c.Predictor, wert);
   } else {
     c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
   }
   k[0] = c.Predictor;
   for (int i = 1; i <= 63;) {
     int rs;
-    const bool mitBits = ac.DecodeMitBits(r, rs, wert);
-    if (!mitBits) rs = ac.Decode(r);
+    const bool mitWert = ac.DecodeMitWert(r, rs, wert);
+    if (!mitWert) rs = ac.Decode(r);
     const int s = rs & 15, lauf = rs >> 4;
     if (s != 0) {
       i += lauf;
       if (i > 63) throw UngueltigeDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
-      k[i] = JpegBitReader::Extend(mitBits ? wert : r.Receive(s), s);
+      k[Natuerlich ? JpegZickzack[i] : i] = mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s);
       ++i;
     } else if (lauf == 15) {
       i += 16;
@@ -191,6 +235,42 @@ void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent
       break;
     }
   }
+}
+
+}  // namespace
+
+void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k,
+                                                 const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
+  SequentiellerBlock<false>(r, c, k, dc, ac);
+}
+
+void JpegDecoder::JpegFrame::DecodeScanDirekt(JpegBitReader& r, const ScanHeader& scan, const Tables& t,
+                                              int mcuColumns, int mcuRows) {
+  // Coefficients and tables in row-major order, so dequantisation is one elementwise step.
+  std::array<std::array<std::int32_t, 64>, 4> quant{};
+  for (std::size_t i = 0; i < quant.size(); ++i)
+    if (t.Quantization[i])
+      for (int z = 0; z < 64; ++z) quant[i][JpegZickzack[z]] = (*t.Quantization[i])[z];
+  alignas(64) std::int32_t k[64] = {};
+  auto block = [&](JpegComponent& c, int spalte, int zeile) {
+    SequentiellerBlock<true>(r, c, k, *t.Dc[c.Td], *t.Ac[c.Ta]);
+    JpegIdct::Rekonstruiere8Natuerlich(k, quant[c.Tq].data(),
+                                       c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                                       static_cast<std::size_t>(c.Stride));
+    std::memset(k, 0, sizeof k);
+  };
+  if (scan.Components.size() > 1) {
+    WalkInterleaved(scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); }, block);
+    return;
+  }
+  JpegComponent& c = *scan.Components[0];
+  WalkSingleComponent(c, t.RestartInterval, [&] { Restart(r, scan); }, block);
+  // The padded blocks no scan of one component reaches hold zero coefficients.
+  for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
+    for (int spalte = zeile < c.BlocksPerColumn ? c.BlocksPerLine : 0; spalte < c.PaddedBlocksPerLine; ++spalte)
+      JpegIdct::Rekonstruiere8Natuerlich(k, quant[c.Tq].data(),
+                                         c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                                         static_cast<std::size_t>(c.Stride));
 }
 
 void JpegDecoder::JpegFrame::DecodeDcFirst(JpegBitReader& r, JpegComponent& c, std::int32_t* k,

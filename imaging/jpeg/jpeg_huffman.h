@@ -46,35 +46,30 @@ class JpegBitReader {
   void ExpectRestartMarker();
 
   // The buffered path: at least n bits (n <= 57) gathered from plain data bytes.
-  bool Bereit(int n) noexcept {
+  [[gnu::always_inline]] bool Bereit(int n) noexcept {
     if (!gepuffert_) Lade();
-    if (vorratBits_ < n) Fuelle();
+    if (vorratBits_ < n) [[unlikely]] Fuelle();
     return vorratBits_ >= n;
   }
   // The next n bits (1..32) of the buffer, after Bereit(n); n = 0 is not allowed.
   std::uint32_t Schaue(int n) const noexcept { return static_cast<std::uint32_t>(vorrat_ >> (64 - n)); }
-  std::uint32_t Nimm(int n) noexcept {
+  [[gnu::always_inline]] std::uint32_t Nimm(int n) noexcept {
     const std::uint32_t v = Schaue(n);
     vorrat_ <<= n;
     vorratBits_ -= n;
-    if (n > rest_) {
-      const int ganze = (n - rest_ + 7) / 8;  // whole bytes now touched
-      ganzeBytes_ -= ganze;
-      gestopft_ >>= ganze;
-      rest_ = 8 * ganze - (n - rest_);
-    } else {
-      rest_ -= n;
-    }
     return v;
   }
-  // Back to the bit-serial state the same bits would have left.
+  // Back to the bit-serial state the same bits would have left. The unread bits are the
+  // last whole bytes loaded and the low bits of the byte before them, which becomes
+  // Current; Position lies after it, so behind the whole bytes and their stuffing.
   void Synchronisiere() noexcept {
     if (!gepuffert_) return;
-    const std::uint64_t maske = ganzeBytes_ >= 64 ? ~0ull : ((1ull << ganzeBytes_) - 1);
-    Position = naechstes_ - static_cast<std::size_t>(ganzeBytes_) -
+    const int ganze = vorratBits_ >> 3;
+    const std::uint64_t maske = (std::uint64_t{1} << ganze) - 1;
+    Position = naechstes_ - static_cast<std::size_t>(ganze) -
                static_cast<std::size_t>(__builtin_popcountll(gestopft_ & maske));
-    BitsLeft = rest_;
-    Current = rest_ > 0 ? static_cast<int>(vorrat_ >> (64 - rest_)) : 0;
+    BitsLeft = vorratBits_ & 7;
+    Current = BitsLeft > 0 ? static_cast<int>(vorrat_ >> (64 - BitsLeft)) : 0;
     gepuffert_ = false;
   }
 
@@ -87,39 +82,19 @@ class JpegBitReader {
  private:
   void Lade() noexcept {
     vorrat_ = BitsLeft > 0 ? (static_cast<std::uint64_t>(Current) & ((1u << BitsLeft) - 1)) << (64 - BitsLeft) : 0;
-    vorratBits_ = rest_ = BitsLeft;
-    ganzeBytes_ = 0;
+    vorratBits_ = BitsLeft;
     gestopft_ = 0;
     naechstes_ = Position;
     gepuffert_ = true;
   }
-  void Fuelle() noexcept {
-    while (vorratBits_ <= 56) {
-      if (naechstes_ >= Data.size()) return;
-      const std::uint8_t b = Data[naechstes_];
-      bool stopf = false;
-      if (b == 0xFF) {
-        if (naechstes_ + 1 >= Data.size() || Data[naechstes_ + 1] != 0x00) return;
-        stopf = true;
-        naechstes_ += 2;
-      } else {
-        naechstes_ += 1;
-      }
-      vorrat_ |= static_cast<std::uint64_t>(b) << (56 - vorratBits_);
-      if (stopf) gestopft_ |= 1ull << ganzeBytes_;
-      ++ganzeBytes_;
-      vorratBits_ += 8;
-    }
-  }
+  void Fuelle() noexcept;
 
-  // Buffered state: `vorratBits_` bits at the top of `vorrat_`, made of the `rest_` bits
-  // left of the byte being consumed and `ganzeBytes_` whole bytes after it (bit i of
-  // `gestopft_` set when whole byte i was stuffed); `naechstes_` is the next byte to load.
+  // Buffered state: `vorratBits_` unread bits at the top of `vorrat_` (the bits below are
+  // zero); bit i of `gestopft_` is set when the i-th last byte loaded was stuffed;
+  // `naechstes_` is the next byte to load.
   bool gepuffert_ = false;
   std::uint64_t vorrat_ = 0;
   int vorratBits_ = 0;
-  int rest_ = 0;
-  int ganzeBytes_ = 0;
   std::uint64_t gestopft_ = 0;
   std::size_t naechstes_ = 0;
 };
@@ -131,13 +106,13 @@ class JpegHuffmanTable {
   JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std::vector<std::uint8_t> values);
 
   int Decode(JpegBitReader& reader) const {
-    // Codes of up to 8 bits from the lookahead table when 17 bits (every walk of
-    // Figure F.16, the failing one included) lie in plain data ahead.
+    // Codes of up to VorschauBits bits from the lookahead table when 17 bits (every walk
+    // of Figure F.16, the failing one included) lie in plain data ahead.
     if (reader.Schnell && reader.Bereit(17)) {
-      const std::uint32_t muster = reader.Schaue(8);
-      if (VorschauLaenge[muster] != 0) {
-        reader.Nimm(VorschauLaenge[muster]);
-        return VorschauWert[muster];
+      const Vorschau& e = Voraus[reader.Schaue(VorschauBits)];
+      if (e.Laenge != 0) {
+        reader.Nimm(e.Laenge);
+        return e.Symbol;
       }
       return DecodeLang(reader);
     }
@@ -145,32 +120,43 @@ class JpegHuffmanTable {
   }
   int DecodeBitweise(JpegBitReader& reader) const;
   // A symbol whose low four bits count the value bits that follow it (DC categories, AC
-  // run/size), and those bits, in one step when the buffer holds both and the code has a
-  // lookahead entry; otherwise false and nothing is consumed.
-  bool DecodeMitBits(JpegBitReader& reader, int& symbol, std::uint32_t& bits) const {
+  // run/size), and those bits as a signed value, when 32 bits lie in plain data ahead
+  // (the longest code and its bits); otherwise false and nothing is consumed.
+  bool DecodeMitWert(JpegBitReader& reader, int& symbol, std::int32_t& wert) const {
     if (!reader.Schnell || !reader.Bereit(32)) return false;
-    const std::uint32_t muster = reader.Schaue(8);
-    const int l = VorschauLaenge[muster];
-    if (l == 0) return false;
-    symbol = VorschauWert[muster];
-    const int s = symbol & 15;
-    if (s == 0) {
-      reader.Nimm(l);
-      bits = 0;
-    } else {
-      bits = reader.Nimm(l + s) & ((1u << s) - 1);
+    const Vorschau& e = Voraus[reader.Schaue(VorschauBits)];
+    if (e.Voll != 0) {
+      reader.Nimm(e.Voll);
+      symbol = e.Symbol;
+      wert = e.Wert;
+      return true;
     }
+    if (e.Laenge != 0) {
+      reader.Nimm(e.Laenge);
+      symbol = e.Symbol;
+    } else {
+      symbol = DecodeLang(reader);
+    }
+    const int s = symbol & 15;
+    wert = s == 0 ? 0 : JpegBitReader::Extend(reader.Nimm(s), s);
     return true;
   }
+
+  static constexpr int VorschauBits = 9;
+  // For the next VorschauBits bits: the symbol of the code they start with and its
+  // length (0 where the bit-serial walk needs more bits or fails); where the symbol's
+  // value bits (its low four bits count them) fit too, their count with the code's in
+  // `Voll` and the value in `Wert`.
+  struct Vorschau {
+    std::int16_t Wert = 0;
+    std::uint8_t Symbol = 0, Laenge = 0, Voll = 0;
+  };
 
   std::array<std::int32_t, 17> MinCode{};
   std::array<std::int32_t, 17> MaxCode{};
   std::array<std::int32_t, 17> ValueOffset{};
   std::vector<std::uint8_t> Values;
-  // For the next 8 bits: the length (1..8) and symbol of the code they start with, or
-  // length 0 where the bit-serial walk needs more bits or fails.
-  std::array<std::uint8_t, 256> VorschauLaenge{};
-  std::array<std::uint8_t, 256> VorschauWert{};
+  std::array<Vorschau, 1 << VorschauBits> Voraus{};
 
  private:
   int DecodeLang(JpegBitReader& reader) const;

@@ -23,6 +23,9 @@ class JpegIdct {
   // rows `stride` apart.
   static void Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
                              std::size_t stride);
+  // The same with coefficients and table in row-major order.
+  static void Rekonstruiere8Natuerlich(const std::int32_t* koeffizienten, const std::int32_t* quant,
+                                       std::uint8_t* ziel, std::size_t stride);
   static void Rechne(const std::int64_t* c, std::int64_t* out, int shift);
   static std::int64_t Descale(std::int64_t x, int shift) { return (x + (std::int64_t{1} << (shift - 1))) >> shift; }
   // Entry (x AND (length - 1)) is x plus the level shift, clamped to 0 .. 2^bits - 1 inside

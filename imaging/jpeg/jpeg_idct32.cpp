@@ -1,4 +1,5 @@
-// The accurate integer IDCT in 32-bit lanes, eight columns (then eight rows) at a time.
+// The accurate integer IDCT in 32-bit lanes, eight columns (then eight rows) at a time,
+// the block transposed between the passes and after them.
 //
 // Why it is exact: the lanes compute in unsigned arithmetic, which is a ring
 // homomorphism of the 64-bit integer arithmetic, so every pass output before its
@@ -20,9 +21,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "imaging/jpeg/jpeg_idct.h"
 #include "imaging/jpeg/jpeg_klone.h"
+
+// Every helper taking or giving a vector is always inlined (no lambdas): a real call
+// between an AVX2 clone and a helper built for the baseline would pass the vector by
+// two different conventions (Debug builds make such calls). With no call left, the
+// compilers' note about that convention does not apply.
+#if defined(__clang__)
+#if __has_warning("-Wpsabi")
+#pragma clang diagnostic ignored "-Wpsabi"
+#endif
+#elif defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace ostrel::imaging {
 
@@ -36,61 +50,99 @@ static_assert(8 * kGewicht * kGroesstes + (std::int64_t{1} << 11) < (std::int64_
 
 constexpr u32 Neg(u32 x) { return 0u - x; }
 
-// in[8 * i + l] is input i of lane l; out[8 * l + i] receives output i of lane l, so the
-// second pass reads the first one's rows as its lanes.
+// Eight 32-bit lanes as one value: the compilers' generic vectors, so each clone uses
+// its own instruction set without intrinsics.
+using V = u32 __attribute__((vector_size(32)));
+using Vs = std::int32_t __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline V Mal(V x, u32 w) { return x * w; }
+
 template <int Shift>
-[[gnu::always_inline]] inline void Pass(const u32* in, u32* out) {
-  constexpr u32 rund = u32{1} << (Shift - 1);
-  u32 o[64];
-  for (int l = 0; l < 8; ++l) {
-    const u32 c0 = in[l], c1 = in[8 + l], c2 = in[16 + l], c3 = in[24 + l];
-    const u32 c4 = in[32 + l], c5 = in[40 + l], c6 = in[48 + l], c7 = in[56 + l];
-    u32 z1 = (c2 + c6) * 4433u;
-    const u32 t2 = z1 - c6 * 15137u;
-    const u32 t3 = z1 + c2 * 6270u;
-    const u32 t0 = (c0 + c4) * 8192u;
-    const u32 t1 = (c0 - c4) * 8192u;
-    const u32 t10 = t0 + t3 + rund, t13 = t0 - t3 + rund, t11 = t1 + t2 + rund, t12 = t1 - t2 + rund;
-    z1 = (c7 + c1) * Neg(7373u);
-    const u32 z2 = (c5 + c3) * Neg(20995u);
-    u32 z3 = c7 + c3, z4 = c5 + c1;
-    const u32 z5 = (z3 + z4) * 9633u;
-    z3 = z3 * Neg(16069u) + z5;
-    z4 = z4 * Neg(3196u) + z5;
-    const u32 o0 = c7 * 2446u + z1 + z3;
-    const u32 o1 = c5 * 16819u + z2 + z4;
-    const u32 o2 = c3 * 25172u + z2 + z3;
-    const u32 o3 = c1 * 12299u + z1 + z4;
-    auto d = [](u32 x) { return static_cast<u32>(static_cast<std::int32_t>(x) >> Shift); };
-    o[l] = d(t10 + o3);
-    o[56 + l] = d(t10 - o3);
-    o[8 + l] = d(t11 + o2);
-    o[48 + l] = d(t11 - o2);
-    o[16 + l] = d(t12 + o1);
-    o[40 + l] = d(t12 - o1);
-    o[24 + l] = d(t13 + o0);
-    o[32 + l] = d(t13 - o0);
-  }
-  for (int i = 0; i < 8; ++i)
-    for (int l = 0; l < 8; ++l) out[8 * l + i] = o[8 * i + l];
+[[gnu::always_inline]] inline V Descale(V x) {
+  return reinterpret_cast<V>(reinterpret_cast<Vs>(x) >> Shift);
 }
 
-// Both passes; roh[8 * y + x] receives the descaled sample of row y, column x before
-// the range table (right modulo the table's length). False when a coefficient is too
-// large for the first pass.
+// One pass over eight lanes: in[i] is input i of every lane, out[i] output i.
+template <int Shift>
+[[gnu::always_inline]] inline void Pass(const V* in, V* out) {
+  constexpr u32 rund = u32{1} << (Shift - 1);
+  const V c0 = in[0], c1 = in[1], c2 = in[2], c3 = in[3], c4 = in[4], c5 = in[5], c6 = in[6], c7 = in[7];
+  V z1 = Mal(c2 + c6, 4433u);
+  const V t2 = z1 - Mal(c6, 15137u);
+  const V t3 = z1 + Mal(c2, 6270u);
+  const V t0 = Mal(c0 + c4, 8192u);
+  const V t1 = Mal(c0 - c4, 8192u);
+  const V t10 = t0 + t3 + rund, t13 = t0 - t3 + rund, t11 = t1 + t2 + rund, t12 = t1 - t2 + rund;
+  z1 = Mal(c7 + c1, Neg(7373u));
+  const V z2 = Mal(c5 + c3, Neg(20995u));
+  V z3 = c7 + c3, z4 = c5 + c1;
+  const V z5 = Mal(z3 + z4, 9633u);
+  z3 = Mal(z3, Neg(16069u)) + z5;
+  z4 = Mal(z4, Neg(3196u)) + z5;
+  const V o0 = Mal(c7, 2446u) + z1 + z3;
+  const V o1 = Mal(c5, 16819u) + z2 + z4;
+  const V o2 = Mal(c3, 25172u) + z2 + z3;
+  const V o3 = Mal(c1, 12299u) + z1 + z4;
+  out[0] = Descale<Shift>(t10 + o3);
+  out[7] = Descale<Shift>(t10 - o3);
+  out[1] = Descale<Shift>(t11 + o2);
+  out[6] = Descale<Shift>(t11 - o2);
+  out[2] = Descale<Shift>(t12 + o1);
+  out[5] = Descale<Shift>(t12 - o1);
+  out[3] = Descale<Shift>(t13 + o0);
+  out[4] = Descale<Shift>(t13 - o0);
+}
+
+// The 8x8 transpose: t[j] lane i is m[i] lane j.
+[[gnu::always_inline]] inline void Transponiere(const V* m, V* t) {
+  V a[8], b[8];
+  for (int i = 0; i < 8; i += 2) {
+    a[i] = __builtin_shufflevector(m[i], m[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+    a[i + 1] = __builtin_shufflevector(m[i], m[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+  }
+  for (int i = 0; i < 8; i += 4)
+    for (int j = 0; j < 2; ++j) {
+      b[i + 2 * j] = __builtin_shufflevector(a[i + j], a[i + j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      b[i + 2 * j + 1] = __builtin_shufflevector(a[i + j], a[i + j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+  for (int j = 0; j < 4; ++j) {
+    t[j] = __builtin_shufflevector(b[j], b[j + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    t[j + 4] = __builtin_shufflevector(b[j], b[j + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
+// Both passes over the block's rows: zeilen[y] lane x receives the descaled sample of
+// row y, column x before the range table (right modulo the table's length).
 template <int A>
-[[gnu::always_inline]] inline bool Rechne32(const std::int32_t* k, u32* roh) {
+[[gnu::always_inline]] inline void Lanes(const V* ein, V* zeilen) {
+  V zwischen[8], spalten[8], aus[8];
+  // The columns are the first pass's lanes, the rows the second's.
+  Pass<13 - A>(ein, zwischen);
+  Transponiere(zwischen, spalten);
+  Pass<A + 16>(spalten, aus);
+  Transponiere(aus, zeilen);
+}
+
+// False when a coefficient is too large for the first pass.
+template <int A>
+[[gnu::always_inline]] inline bool Rechne32Zeilen(const std::int32_t* k, V* zeilen) {
   u32 hoechst = 0;
   for (int i = 0; i < 64; ++i) {
     const u32 v = static_cast<u32>(k[i]) + kGroesstes;
     hoechst = v > hoechst ? v : hoechst;
   }
   if (hoechst > 2 * kGroesstes) return false;
-  u32 ein[64], zwischen[64];
-  for (int i = 0; i < 64; ++i) ein[i] = static_cast<u32>(k[i]);
-  Pass<13 - A>(ein, zwischen);
-  // zwischen[8 * x + y] holds row y, column x: row y is the second pass's lane y.
-  Pass<A + 16>(zwischen, roh);
+  V ein[8];
+  std::memcpy(ein, k, sizeof ein);
+  Lanes<A>(ein, zeilen);
+  return true;
+}
+
+template <int A>
+[[gnu::always_inline]] inline bool Rechne32(const std::int32_t* k, u32* roh) {
+  V zeilen[8];
+  if (!Rechne32Zeilen<A>(k, zeilen)) return false;
+  std::memcpy(roh, zeilen, sizeof zeilen);
   return true;
 }
 
@@ -102,15 +154,42 @@ bool Rechne32(const std::int32_t* k, u32* roh, int a) { return a == 2 ? Rechne32
 
 // The 8-bit range table in arithmetic, for the lanes: with u = v + 128 modulo 1024,
 // the table gives u below 256, 255 up to 640 and 0 above.
-inline std::uint8_t Begrenze8(u32 v) {
-  const u32 u = (v + 128u) & 1023u;
-  return static_cast<std::uint8_t>(u < 256u ? u : u < 640u ? 255u : 0u);
+[[gnu::always_inline]] inline V Begrenze8(V v) {
+  const V u = (v + 128u) & 1023u;
+  const V unten = reinterpret_cast<V>(u < 256u), mitte = reinterpret_cast<V>(u < 640u);
+  return (u & unten) | (255u & mitte & ~unten);
 }
 
 bool NurGleichanteil(const std::int32_t* k) {
   std::int32_t ac = 0;
   for (int i = 1; i < 64; ++i) ac |= k[i];
   return ac == 0;
+}
+
+// Clamped rows into eight rows of the plane.
+[[gnu::always_inline]] inline void SchreibeZeilen(const V* zeilen, std::uint8_t* ziel, std::size_t stride) {
+  using B32 = std::uint8_t __attribute__((vector_size(32)));
+  using B8 = std::uint8_t __attribute__((vector_size(8)));
+  for (int y = 0; y < 8; ++y, ziel += stride) {
+    // Each lane holds 0..255: its low byte is the sample.
+    const B32 bytes = reinterpret_cast<B32>(Begrenze8(zeilen[y]));
+    const B8 b = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+    std::memcpy(ziel, &b, 8);
+  }
+}
+
+// The 64-bit transform's samples into eight rows of the plane.
+[[gnu::always_inline]] inline void SchreibeRoh(const std::int32_t* block, std::uint8_t* ziel, std::size_t stride) {
+  std::uint8_t proben[64];
+  JpegIdct::Transform(block, proben, 8);
+  for (int y = 0; y < 8; ++y, ziel += stride) std::memcpy(ziel, proben + 8 * y, 8);
+}
+
+// A dequantised block (row-major) into eight rows of the plane.
+[[gnu::always_inline]] inline void SchreibeBlock(const std::int32_t* block, std::uint8_t* ziel, std::size_t stride) {
+  V zeilen[8];
+  if (!NurGleichanteil(block) && Rechne32Zeilen<2>(block, zeilen)) return SchreibeZeilen(zeilen, ziel, stride);
+  SchreibeRoh(block, ziel, stride);
 }
 
 // Cloned functions stay internal: a multiversioned function must carry the attribute on
@@ -121,16 +200,37 @@ OSTREL_JPEG_KLONE void RekonstruiereKlon(const std::int32_t* zickzack, const std
   for (int i = 0; i < 64; ++i)
     block[JpegZickzack[i]] =
         static_cast<std::int32_t>(static_cast<u32>(zickzack[i]) * static_cast<u32>(quant[i]));
-  u32 roh[64];
-  if (!NurGleichanteil(block) && Rechne32(block, roh, 2)) {
-    for (int y = 0; y < 8; ++y, ziel += stride)
-      for (int x = 0; x < 8; ++x) ziel[x] = Begrenze8(roh[8 * y + x]);
-    return;
+  SchreibeBlock(block, ziel, stride);
+}
+
+// Dequantisation, the AC test and the lanes' bound in one pass over the rows.
+OSTREL_JPEG_KLONE void RekonstruiereNatuerlichKlon(const std::int32_t* k, const std::int32_t* quant,
+                                                   std::uint8_t* ziel, std::size_t stride) {
+  V zeilen[8], oder = {}, hoechst = {};
+  const V ohneDc = {0, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+  for (int y = 0; y < 8; ++y) {
+    V a, q;
+    std::memcpy(&a, k + 8 * y, sizeof a);
+    std::memcpy(&q, quant + 8 * y, sizeof q);
+    zeilen[y] = a * q;
+    oder |= y == 0 ? zeilen[0] & ohneDc : zeilen[y];
+    const V b = zeilen[y] + kGroesstes;
+    const V groesser = reinterpret_cast<V>(b > hoechst);
+    hoechst = (b & groesser) | (hoechst & ~groesser);
   }
-  std::uint8_t proben[64];
-  JpegIdct::Transform(block, proben, 8);
-  for (int y = 0; y < 8; ++y, ziel += stride)
-    for (int x = 0; x < 8; ++x) ziel[x] = proben[8 * y + x];
+  u32 ac = 0, groesst = 0;
+  for (int l = 0; l < 8; ++l) {
+    ac |= oder[l];
+    groesst = hoechst[l] > groesst ? hoechst[l] : groesst;
+  }
+  if (ac != 0 && groesst <= 2 * kGroesstes) {
+    V roh[8];
+    Lanes<2>(zeilen, roh);
+    return SchreibeZeilen(roh, ziel, stride);
+  }
+  std::int32_t block[64];
+  std::memcpy(block, zeilen, sizeof block);
+  SchreibeRoh(block, ziel, stride);
 }
 
 }  // namespace
@@ -154,6 +254,11 @@ void JpegIdct::TransformSchnell(const std::int32_t* k, std::int32_t* output, int
 void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
                               std::size_t stride) {
   RekonstruiereKlon(zickzack, quant, ziel, stride);
+}
+
+void JpegIdct::Rekonstruiere8Natuerlich(const std::int32_t* k, const std::int32_t* quant, std::uint8_t* ziel,
+                                        std::size_t stride) {
+  RekonstruiereNatuerlichKlon(k, quant, ziel, stride);
 }
 
 }  // namespace ostrel::imaging

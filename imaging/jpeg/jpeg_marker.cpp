@@ -378,11 +378,16 @@ std::int32_t* JpegDecoder::JpegComponent::Block(std::int32_t column, std::int32_
 }
 
 void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables,
-                                         bool schnell) {
+                                         bool schnell, bool direktErlaubt) {
+  // A second scan adds to the stored coefficients of the first.
+  if (Direkt) DirektZurueck();
   ScanHeader scan = ReadScanHeader(sos, tables);
   if (scan.Ss > 0 && scan.Components.size() > 1)
     throw UngueltigeDaten("Ein Scan ueber die Wechselanteile darf nur eine Komponente nennen.");
   PrepareComponents();
+  bool direkt = direktErlaubt && schnell && !Arithmetic && !Progressive && Precision == 8 &&
+                scan.Components.size() == Components.size();
+  for (const auto& c : Components) direkt = direkt && c.ScanCount == 0 && tables.Quantization[c.Tq].has_value();
   for (auto* c : scan.Components) {
     c->Predictor = 0;
     c->DcContext = 0;
@@ -400,8 +405,21 @@ void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataO
     for (const auto* c : scan.Components)
       bloecke += scan.Components.size() == 1 ? std::int64_t{c->BlocksPerLine} * c->BlocksPerColumn
                                              : std::int64_t{mcuSpalten} * mcuZeilen * c->H * c->V;
-    if (static_cast<std::int64_t>(data.size() - std::min(data.size(), dataOffset)) * 8 >= wenigsteBits * bloecke)
+    const bool fuellbar =
+        static_cast<std::int64_t>(data.size() - std::min(data.size(), dataOffset)) * 8 >= wenigsteBits * bloecke;
+    // The direct path allocates its planes whole, so it takes only scans that can fill them.
+    direkt = direkt && fuellbar;
+    if (fuellbar && !direkt)
       for (auto* c : scan.Components) c->Block(0, c->PaddedBlockRows - 1);
+  } else {
+    direkt = false;
+  }
+  if (direkt) {
+    Direkt = DirekterScan{data, sos, dataOffset, tables};
+    for (auto& c : Components) c.Plane.assign(static_cast<std::size_t>(c.Stride) * c.PaddedBlockRows * 8, 0);
+    JpegBitReader r(data, dataOffset, schnell);
+    DecodeScanDirekt(r, scan, tables, mcuSpalten, mcuZeilen);
+    return;
   }
   if (Arithmetic) {
     for (auto& m : DcModels) m.reset();
@@ -421,6 +439,17 @@ void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataO
     else
       DecodeInterleavedScan(r, scan, tables, mcuSpalten, mcuZeilen);
   }
+}
+
+void JpegDecoder::JpegFrame::DirektZurueck() {
+  DirekterScan scan = std::move(*Direkt);
+  Direkt.reset();
+  for (auto& c : Components) {
+    std::vector<std::uint8_t>().swap(c.Plane);
+    c.ScanCount = 0;
+  }
+  // It decoded once with these tables, so it decodes again without an error.
+  DecodeScan(scan.Data, scan.Sos, scan.Offset, scan.Tabellen, true, false);
 }
 
 }  // namespace ostrel::imaging

@@ -250,6 +250,15 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
                               " wird von keinem Scan uebertragen \u2014 das Bild waere flaechig falsch eingefaerbt. "
                               "Es muss unveraendert weiterverwendet werden.");
   PrepareComponents();
+  if (Direkt) {
+    bool gleich = true;
+    for (const auto& c : Components) gleich = gleich && tables.Quantization[c.Tq] == Direkt->Tabellen.Quantization[c.Tq];
+    if (gleich) {
+      Direkt.reset();
+      return;
+    }
+    DirektZurueck();
+  }
   for (auto& c : Components) {
     if (!tables.Quantization[c.Tq])
       throw UngueltigeDaten("Die Quantisierungstabelle " + std::to_string(c.Tq) + " fehlt.");

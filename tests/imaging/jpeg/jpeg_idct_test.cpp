@@ -1,7 +1,8 @@
 // The 32-bit IDCT lanes against the 64-bit transform: random blocks of every size class,
 // the sign patterns that drive one output to its extreme at the lanes' bounds, and
 // the wrapping extremes. Where the lanes accept a block their samples must be the
-// 64-bit ones; everywhere the combined paths must be.
+// 64-bit ones; everywhere the combined paths must be, and the block reconstruction from
+// stored coefficients in zigzag or row-major order.
 
 #include <gtest/gtest.h>
 
@@ -122,25 +123,32 @@ TEST(JpegIdct32, RekonstruktionAusGespeichertenKoeffizienten) {
   std::mt19937 zufall(7);
   std::uniform_int_distribution<int> klein(-64, 63), gross(-32768, 32767), tafel(1, 255), breit(1, 65535);
   for (int n = 0; n < 20000; ++n) {
-    std::int32_t zickzack[64], quant[64], block[64];
+    std::int32_t zickzack[64], quant[64], block[64], natuerlich[64], quantNatuerlich[64];
     const bool wild = n % 4 == 3;
     for (int i = 0; i < 64; ++i) {
       zickzack[i] = n % 3 == 0 && i > 10 ? 0 : wild ? gross(zufall) : klein(zufall);
       quant[i] = wild ? breit(zufall) : tafel(zufall);
       block[JpegZickzack[i]] =
           static_cast<std::int32_t>(static_cast<std::uint32_t>(zickzack[i]) * static_cast<std::uint32_t>(quant[i]));
+      natuerlich[JpegZickzack[i]] = zickzack[i];
+      quantNatuerlich[JpegZickzack[i]] = quant[i];
     }
     std::uint8_t erwartet[64];
     JpegIdct::Transform(block, erwartet, 8);
     // Written into a wider plane, as the decoder does, with a guard column on each side.
     constexpr std::size_t stride = 12;
-    std::vector<std::uint8_t> ebene(stride * 8, 0xAB);
-    JpegIdct::Rekonstruiere8(zickzack, quant, ebene.data() + 2, stride);
-    for (int y = 0; y < 8; ++y) {
-      ASSERT_EQ(ebene[y * stride], 0xAB);
-      ASSERT_EQ(ebene[y * stride + 1], 0xAB);
-      for (int x = 0; x < 8; ++x) ASSERT_EQ(ebene[y * stride + 2 + x], erwartet[8 * y + x]) << n;
-      ASSERT_EQ(ebene[y * stride + 10], 0xAB);
+    for (bool inZeilen : {false, true}) {
+      std::vector<std::uint8_t> ebene(stride * 8, 0xAB);
+      if (inZeilen)
+        JpegIdct::Rekonstruiere8Natuerlich(natuerlich, quantNatuerlich, ebene.data() + 2, stride);
+      else
+        JpegIdct::Rekonstruiere8(zickzack, quant, ebene.data() + 2, stride);
+      for (int y = 0; y < 8; ++y) {
+        ASSERT_EQ(ebene[y * stride], 0xAB);
+        ASSERT_EQ(ebene[y * stride + 1], 0xAB);
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(ebene[y * stride + 2 + x], erwartet[8 * y + x]) << n << " " << inZeilen;
+        ASSERT_EQ(ebene[y * stride + 10], 0xAB);
+      }
     }
   }
 }
