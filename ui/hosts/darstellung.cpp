@@ -239,10 +239,7 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
     // A layer that got or lost its pixels is drawn differently by the root's list.
     if (OrdneEbenen(s)) NimmAuf(sicht);
     FuehreEbenenNach(s);
-    for (std::size_t i = 0; i < n; ++i) {
-      Fuelle(*flaeche_, bereiche_[i], loeschwert_);
-      rasterisierer_.Zeichne(*liste_, *flaeche_, bereiche_[i], s);
-    }
+    for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);
   } catch (...) {
     ganz_ = true;
     MarkiereEbenenUngueltig();
@@ -254,6 +251,20 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
     throw;
   }
   return std::span<const PixelRechteck>(bereiche_.data(), n);
+}
+
+void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
+  // A short list (a frame that mostly shows layers) is drawn in bands, so that the clear
+  // and the copy over it meet in the cache instead of each streaming the rectangle
+  // through memory; a long list is walked once, as walking it per band costs more.
+  const std::size_t befehle = liste_->get_Commands().size();
+  const std::int32_t zeilen =
+      befehle > KurzeListe ? r.Hoehe : std::max<std::int32_t>(1, std::int32_t(Bandpixel / std::max(r.Breite, 1)));
+  for (std::int32_t y = r.Y; y < r.get_Unten(); y += zeilen) {
+    const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+    Fuelle(*flaeche_, band, loeschwert_);
+    rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
+  }
 }
 
 void Darstellung::GibFrei() {

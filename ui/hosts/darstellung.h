@@ -147,6 +147,11 @@ class Darstellung {
   void FuehreEbenenNach(double skalierung);
   bool IstKandidat(const Visual* viewer) const noexcept;
   std::ptrdiff_t Platz(const Visual* viewer) const noexcept;
+  // Clears a frame rectangle and draws the list into it.
+  void ZeichneBereich(const raster::PixelRechteck& r, double skalierung);
+  // A list this short is drawn in bands of about Bandpixel pixels (256 KiB).
+  static constexpr std::size_t KurzeListe = 256;
+  static constexpr std::int32_t Bandpixel = 65'536;
   // Every live layer's pixels released, the list emptied.
   void GibEbenenFrei() noexcept;
   // After a failed frame: every live layer is drawn whole next time.
