@@ -1,7 +1,8 @@
 // Frames of the per-window renderer at 1920 × 1080 units and scale 2 (3840 × 2160
-// pixels) over 5,000 tiles in 50 rows, beside a full redraw of the same tree by the same
-// rasteriser: frames in which 100 tiles in four clusters change (four merged regions,
-// 1 % of the surface), with the heap allocations per frame counted.
+// pixels) over 5,000 tiles, each beside a full redraw of the same tree by the same
+// rasteriser, with the heap allocations per frame counted: frames in which 100 tiles in
+// four clusters change (four merged regions, 1 % of the surface), and frames that
+// scroll a viewer over 80 % of the window by 3 pixels, its tiles in a layer.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "graphics/pinsel.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/hosts/darstellung.h"
+#include "ui/layout/scroll_viewer.h"
 
 namespace {
 
@@ -26,8 +28,14 @@ class Kachel : public FrameworkElement {
  public:
   graphics::BrushPtr rahmen, flaeche, andere;
   bool umgeschaltet = false;
+  // Rounded: antialiased edges, as most real content has.
+  bool rund = false;
   void OnRender(DrawingContext& k) override {
     const auto& l = get_Lage();
+    if (rund) {
+      k.DrawRoundedRectangle(flaeche, nullptr, {1.5, 1.5, l.Width - 3, l.Height - 3}, 5, 5);
+      return;
+    }
     k.DrawRectangle(rahmen, nullptr, {0, 0, l.Width, l.Height});
     k.DrawRectangle(umgeschaltet ? andere : flaeche, nullptr, {1, 1, l.Width - 2, l.Height - 2});
   }
@@ -102,23 +110,100 @@ void BM_Darstellung_100Geaenderte(benchmark::State& state) {
 }
 BENCHMARK(BM_Darstellung_100Geaenderte)->Unit(benchmark::kMillisecond);
 
-// The anchor: the same tree recorded whole and rasterised over the whole surface.
-void BM_Rasterisierer_GanzesBild(benchmark::State& state) {
-  Fenster& f = DasFenster();
+// The anchor: a tree recorded whole (no layers) and rasterised over the whole surface.
+void GanzesBild(benchmark::State& state, UIElement& wurzel, raster::PixelFlaeche& flaeche) {
   raster::Rasterisierer rasterisierer;
   graphics::DrawingContext kontext;
   auto liste = graphics::DrawingList::CreateReusable();
-  auto& flaeche = *f.darstellung.get_Flaeche();
   for (auto _ : state) {
     kontext.Open(liste);
-    f.wurzel->Zeichne(&kontext, nullptr, 0);
+    wurzel.Zeichne(&kontext, nullptr, 0);
     kontext.Close();
     Darstellung::Fuelle(flaeche, flaeche.get_Gesamt(), 0xFFFFFFFFu);
     rasterisierer.Zeichne(*liste, flaeche, flaeche.get_Gesamt(), Fenster::Massstab);
     benchmark::DoNotOptimize(flaeche.get_Pixel().data());
   }
 }
+
+void BM_Rasterisierer_GanzesBild(benchmark::State& state) {
+  Fenster& f = DasFenster();
+  GanzesBild(state, *f.wurzel, *f.darstellung.get_Flaeche());
+}
 BENCHMARK(BM_Rasterisierer_GanzesBild)->Unit(benchmark::kMillisecond);
+
+// A scroll viewer of 1920 × 864 units (80 % of the window) below a free band, over a
+// content of 5,000 tiles in 100 rows of 50 (1920 × 2160 units): the framed tiles of the
+// other benchmarks, or rounded ones.
+struct Bildlauffenster {
+  std::shared_ptr<test::Feld> tafel = test::NeuesFeld("tafel");
+  std::shared_ptr<test::Feld> inhalt = test::NeuesFeld("inhalt", Fenster::Breite, 2160);
+  std::vector<std::shared_ptr<Kachel>> kacheln;
+  std::shared_ptr<ScrollViewer> viewer = std::make_shared<ScrollViewer>();
+  std::shared_ptr<Fensterwurzel> wurzel = std::make_shared<Fensterwurzel>(tafel);
+  Darstellung darstellung{wurzel};
+  double richtung = 1.5;  // 3 pixels at scale 2
+
+  explicit Bildlauffenster(bool rund) {
+    auto rahmen = std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 50, 50, 60});
+    for (int z = 0; z < 100; ++z) {
+      for (int s = 0; s < 50; ++s) {
+        auto k = std::make_shared<Kachel>();
+        k->rahmen = rahmen;
+        k->flaeche = std::make_shared<graphics::SolidColorBrush>(
+            graphics::Color{255, std::uint8_t(s * 5), std::uint8_t(100 + z), std::uint8_t(200 - s)});
+        k->andere = k->flaeche;
+        k->rund = rund;
+        inhalt->AddVisualChild(k.get());
+        inhalt->lagen.push_back({s * 38.4, z * 21.6, 38.4, 21.6});
+        kacheln.push_back(std::move(k));
+      }
+    }
+    viewer->set_Content(inhalt.get());
+    viewer->SetValue(FrameworkElement::WidthProperty, Fenster::Breite);
+    viewer->SetValue(FrameworkElement::HeightProperty, 864.0);
+    tafel->AddVisualChild(viewer.get());
+    tafel->lagen.push_back({0, 216, Fenster::Breite, 864});
+    darstellung.Zeichne(Fenster::Breite, Fenster::Hoehe, Fenster::Massstab);
+  }
+  ~Bildlauffenster() { wurzel->LoeseInhalt(); }
+
+  std::span<const raster::PixelRechteck> Bild() {
+    const double y = viewer->get_Offset().Y;
+    if (y + richtung > 2160 - 864 || y + richtung < 0) richtung = -richtung;
+    viewer->ScrolleUm(0, richtung);
+    return darstellung.Zeichne(Fenster::Breite, Fenster::Hoehe, Fenster::Massstab);
+  }
+};
+
+Bildlauffenster& DasBildlauffenster(bool rund) {
+  static Bildlauffenster eckig(false), gerundet(true);
+  return rund ? gerundet : eckig;
+}
+
+void BM_Darstellung_EbeneUm3Pixel(benchmark::State& state) {
+  Bildlauffenster& f = DasBildlauffenster(state.range(0) != 0);
+  // Warm: the first scroll makes the layer, the next ones every buffer of a shift.
+  for (int i = 0; i < 3; ++i) f.Bild();
+  std::int64_t flaeche = 0;
+  const long vorher = zuteilungen.load();
+  for (auto _ : state) {
+    const auto r = f.Bild();
+    flaeche = 0;
+    for (const auto& q : r) flaeche += std::int64_t(q.Breite) * q.Hoehe;
+    benchmark::DoNotOptimize(r.data());
+  }
+  state.counters["Zuteilungen/Bild"] =
+      static_cast<double>(zuteilungen.load() - vorher) / static_cast<double>(state.iterations());
+  state.counters["Ebenen"] = double(f.darstellung.get_Ebenenzahl());
+  state.counters["Anteil%"] = 100.0 * double(flaeche) / (3840.0 * 2160.0);
+}
+BENCHMARK(BM_Darstellung_EbeneUm3Pixel)->ArgName("rund")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Rasterisierer_GanzesBildMitViewer(benchmark::State& state) {
+  Bildlauffenster& f = DasBildlauffenster(state.range(0) != 0);
+  GanzesBild(state, *f.wurzel, *f.darstellung.get_Flaeche());
+}
+BENCHMARK(BM_Rasterisierer_GanzesBildMitViewer)->ArgName("rund")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

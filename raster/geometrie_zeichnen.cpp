@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "raster/abflacher.h"
 #include "raster/rasterisierer.h"
@@ -139,18 +140,34 @@ void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t
     std::uint32_t* ziel = Zeile(r.X, y);
     const std::uint32_t* s = quelle + static_cast<std::size_t>(y - ty) * w + (r.X - tx);
     const std::uint8_t* m = maske_ ? Maskenzeile(r.X, y) : nullptr;
-    for (std::int32_t i = 0; i < r.Breite; ++i) {
-      const std::uint32_t p = s[i];
-      if (p == 0) continue;
-      const std::uint32_t u = m ? m[i] : 255;
-      if (u == 0) continue;
-      if (u == 255 && (p >> 24) == 255) {
-        ziel[i] = p;
-        continue;
+    for (std::int32_t i = 0; i < r.Breite;) {
+      if (!m) {
+        // Unmasked opaque runs are copied as they are, in one go: a scrolled layer is
+        // mostly such runs, and a pixel-wise copy costs several times the move.
+        std::int32_t ende = i;
+        // Eight at a time while all are opaque, then one by one to the run's end.
+        while (ende + 8 <= r.Breite && (s[ende] & s[ende + 1] & s[ende + 2] & s[ende + 3] & s[ende + 4] & s[ende + 5] &
+                                        s[ende + 6] & s[ende + 7]) >> 24 == 255)
+          ende += 8;
+        while (ende < r.Breite && (s[ende] >> 24) == 255) ++ende;
+        if (ende > i) {
+          std::memcpy(ziel + i, s + i, static_cast<std::size_t>(ende - i) * sizeof(std::uint32_t));
+          i = ende;
+          continue;
+        }
       }
-      const float fu = static_cast<float>(u);
-      auto kanal = [fu](std::uint32_t c) { return static_cast<float>(c & 0xFF) * fu * Eins255 * Eins255; };
-      MischePixel(ziel[i], kanal(p >> 16), kanal(p >> 8), kanal(p), kanal(p >> 24));
+      const std::uint32_t p = s[i];
+      const std::uint32_t u = m ? m[i] : 255;
+      if (p != 0 && u != 0) {
+        if (u == 255 && (p >> 24) == 255) {
+          ziel[i] = p;
+        } else {
+          const float fu = static_cast<float>(u);
+          auto kanal = [fu](std::uint32_t c) { return static_cast<float>(c & 0xFF) * fu * Eins255 * Eins255; };
+          MischePixel(ziel[i], kanal(p >> 16), kanal(p >> 8), kanal(p), kanal(p >> 24));
+        }
+      }
+      ++i;
     }
   }
 }

@@ -215,6 +215,53 @@ TEST(Rasterisierer, BilderKopiertOderAbgetastet) {
   }
 }
 
+// Long opaque runs are copied in one go: breaks at every place of an eight-pixel step,
+// a clipped start inside a run, and a masked copy must give what pixel-wise
+// compositing gives.
+TEST(Rasterisierer, BilderMitLangenDeckendenLaeufen) {
+  constexpr int B = 40, H = 9;
+  std::vector<std::uint32_t> px(B * H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < B; ++x) {
+      std::uint32_t w = 0xFF000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 20) << 8 | 0x33;
+      if (x == 7 + y || x == 23 + (y % 3)) w = y % 2 ? 0x40201008u : 0;  // a break in the run
+      px[std::size_t(y * B + x)] = w;
+    }
+  const auto bild = BitmapSource::Create(B, H, px, 96, 96);
+  struct Fall {
+    PixelRechteck clip;
+    bool maske;
+  };
+  for (const Fall& fall : {Fall{{0, 0, 48, 16}, false}, Fall{{5, 1, 30, 6}, false}, Fall{{0, 0, 48, 16}, true}}) {
+    Rasterisierer r;
+    PixelFlaeche f(48, 16);
+    Fuelle(f, 0xFFFFFFFF);
+    std::vector<graphics::DrawingCommand> befehle;
+    // A clip off the pixel grid makes a mask.
+    if (fall.maske) befehle.push_back(Clip(Kasten(2.5, 0, 42.5, 16)));
+    befehle.push_back(Bild(bild, {4, 3, B, H}, BitmapScalingMode::NearestNeighbor));
+    if (fall.maske) befehle.push_back(Pop());
+    r.Zeichne(*Liste(befehle), f, fall.clip, 1);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 48; ++x) {
+        std::uint32_t w = 0xFFFFFFFF;
+        const bool drin = x >= fall.clip.X && x < fall.clip.get_Rechts() && y >= fall.clip.Y && y < fall.clip.get_Unten();
+        const int bx = x - 4, by = y - 3;
+        if (drin && bx >= 0 && bx < B && by >= 0 && by < H) {
+          const std::uint32_t q = px[std::size_t(by * B + bx)];
+          // The mask byte: half covered at both edges of the clip.
+          const float u = !fall.maske ? 255.0f : x < 2 || x > 42 ? 0.0f : x == 2 || x == 42 ? 128.0f : 255.0f;
+          auto kanal = [u](std::uint32_t c) { return static_cast<float>(c & 0xFF) * u * Eins255 * Eins255; };
+          if (q >> 24 == 255 && u == 255.0f)
+            w = q;
+          else if (q != 0 && u > 0)
+            MischePixel(w, kanal(q >> 16), kanal(q >> 8), kanal(q), kanal(q >> 24));
+        }
+        EXPECT_EQ(Wort(f, x, y), w) << x << "," << y << " clip " << fall.clip.X << " mask " << fall.maske;
+      }
+  }
+}
+
 TEST(Rasterisierer, OpacityMaskeAusLuminanzUndAlpha) {
   DrawingContext dc;
   dc.DrawRectangle(Farbe(255, 255, 255, 255), nullptr, {0, 0, 2, 4});

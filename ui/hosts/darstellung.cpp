@@ -9,6 +9,7 @@
 #include "raster/glyphencache.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/fensterwurzel.h"
+#include "ui/layout/scroll_viewer.h"
 
 namespace ostrel::ui {
 
@@ -175,6 +176,26 @@ Darstellung::Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphi
   if (!wurzel_) throw NullArgumentFehler("wurzel");
   loeschwert_ = raster::PixelFlaeche::Vormultipliziert(loeschfarbe.value_or(graphics::Color{255, 255, 255, 255}));
   wurzel_->set_SammeltSchmutzbereiche(true);
+  // Room for the usual handful of viewers, so that frames do not allocate.
+  kandidaten_.reserve(16);
+  ebenen_.reserve(16);
+}
+
+Darstellung::~Darstellung() { GibEbenenFrei(); }
+
+void Darstellung::NimmAuf(std::span<const graphics::Rect> ansichten) {
+  kandidaten_.clear();
+  // Restored also when recording fails, so no later pass collects into a dead frame.
+  struct Sammler {
+    std::vector<Visual*>* vorher = Visual::get_Ebenenliste();
+    ~Sammler() { Visual::set_Ebenenliste(vorher); }
+  } sammler;
+  Visual::set_Ebenenliste(Ebenenaufnahme ? &kandidaten_ : nullptr);
+  const std::int32_t vorher = Visual::get_Uebersprungen();
+  aufnahme_.Open(liste_);
+  wurzel_->Zeichne(&aufnahme_, ansichten.data(), std::int32_t(ansichten.size()));
+  uebersprungen_ = Visual::get_Uebersprungen() != vorher;
+  aufnahme_.Close();
 }
 
 std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe, double skalierung) {
@@ -213,15 +234,15 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
       }
       ansichten = std::int32_t(n);
     }
-    aufnahme_.Open(liste_);
-    wurzel_->Zeichne(&aufnahme_, ansichten ? ansichten_.data() : nullptr, ansichten);
-    aufnahme_.Close();
-    for (std::size_t i = 0; i < n; ++i) {
-      Fuelle(*flaeche_, bereiche_[i], loeschwert_);
-      rasterisierer_.Zeichne(*liste_, *flaeche_, bereiche_[i], s);
-    }
+    const std::span<const graphics::Rect> sicht(ansichten_.data(), std::size_t(ansichten));
+    NimmAuf(sicht);
+    // A layer that got or lost its pixels is drawn differently by the root's list.
+    if (OrdneEbenen(s)) NimmAuf(sicht);
+    FuehreEbenenNach(s);
+    for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);
   } catch (...) {
     ganz_ = true;
+    MarkiereEbenenUngueltig();
     try {
       aufnahme_.Close();
     } catch (...) {
@@ -232,9 +253,24 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
   return std::span<const PixelRechteck>(bereiche_.data(), n);
 }
 
+void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
+  // A short list (a frame that mostly shows layers) is drawn in bands, so that the clear
+  // and the copy over it meet in the cache instead of each streaming the rectangle
+  // through memory; a long list is walked once, as walking it per band costs more.
+  const std::size_t befehle = liste_->get_Commands().size();
+  const std::int32_t zeilen =
+      befehle > KurzeListe ? r.Hoehe : std::max<std::int32_t>(1, std::int32_t(Bandpixel / std::max(r.Breite, 1)));
+  for (std::int32_t y = r.Y; y < r.get_Unten(); y += zeilen) {
+    const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+    Fuelle(*flaeche_, band, loeschwert_);
+    rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
+  }
+}
+
 void Darstellung::GibFrei() {
   wurzel_->PruefeZugriff();
   flaeche_.reset();
+  GibEbenenFrei();
   rasterisierer_.GibPufferFrei();
   if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();
   ganz_ = true;

@@ -3,7 +3,9 @@
 // regions into a few merged pixel rectangles, records the root once culled to them,
 // clears each rectangle and lets the software rasteriser draw into the window's pixel
 // surface. Everything is redrawn after a size or scale change and after a failed frame.
-// Cached layers of scrolling regions are not kept yet: a scroll redraws its region.
+// Scroll viewers that offer a layer and suit one get their content drawn into a pixel
+// surface of their own: a whole-pixel scroll shifts those pixels and draws only the
+// exposed strips, and the window's drawing list shows the surface where the content was.
 // UI thread only (the root's owner thread).
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "graphics/geometrie.h"
 #include "graphics/zeichenkontext.h"
@@ -21,11 +24,16 @@
 
 namespace ostrel::ui {
 
+class ScrollViewer;
+class Verschiebeebene;
+
 class Darstellung {
  public:
   // NullArgumentFehler "wurzel"; the root collects dirty regions from now on. Without a
   // clear colour the window is opaque white beneath its content.
   explicit Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphics::Color> loeschfarbe = std::nullopt);
+  // Lets go of the layers' pixels, so a later renderer of the same tree starts afresh.
+  ~Darstellung();
   Darstellung(const Darstellung&) = delete;
   Darstellung& operator=(const Darstellung&) = delete;
 
@@ -34,8 +42,8 @@ class Darstellung {
   // drawing is reported once; when a handler marks it handled the frame is empty,
   // otherwise it propagates; either way the next frame redraws everything.
   std::span<const raster::PixelRechteck> Zeichne(double breite, double hoehe, double skalierung);
-  // After hiding or under memory pressure while hidden: drops the surface and the
-  // rasteriser's buffers; the next frame redraws everything.
+  // After hiding or under memory pressure while hidden: drops the surface, every
+  // layer's pixels and the rasteriser's buffers; the next frame redraws everything.
   void GibFrei();
   // Under memory pressure while visible: the rasteriser's buffers only.
   void Entlaste();
@@ -45,6 +53,10 @@ class Darstellung {
   bool get_Ruhig() const noexcept { return ruhig_; }
   // Record only inside the drawn rectangles (on by default).
   bool Kulling = true;
+  // Scroll viewers may offer layers while the root is recorded (on by default).
+  bool Ebenenaufnahme = true;
+  // The scroll viewers whose layer has pixels now.
+  std::size_t get_Ebenenzahl() const noexcept { return ebenen_.size(); }
 
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;
@@ -75,6 +87,33 @@ class Darstellung {
   static bool Beruehren(const raster::PixelRechteck& a, const raster::PixelRechteck& b) noexcept;
   static raster::PixelRechteck Huelle(const raster::PixelRechteck& a, const raster::PixelRechteck& b) noexcept;
 
+  // A layer side below this many pixels is not worth a surface.
+  static constexpr std::int32_t KleinsteEbenenkante = 32;
+  // How far a translation times the scale may be from whole pixels and still count as
+  // whole.
+  static constexpr double Pixeltoleranz = 1e-6;
+  // Walks up the parents stop after this many steps.
+  static constexpr std::int32_t HoechsteSchritte = 1024;
+  // Two exposed strips and the layer's four dirty regions.
+  static constexpr std::size_t HoechstensEbenenbereiche = 6;
+
+  // Whether a viewer's layer suits a surface at the scale, and the surface's size.
+  struct Passung {
+    bool Geeignet = false;
+    std::int32_t Breite = 0;
+    std::int32_t Hoehe = 0;
+  };
+  // Suitable when the viewer has content, the viewer's transform to the top of its tree
+  // and the content's to the viewer only translate, the former by whole pixels at the
+  // scale, a self-scrolling content allows a layer, both pixel sides are at least
+  // KleinsteEbenenkante and their product at most HoechstensPixel, and the layer's list
+  // holds no blend mode or opacity mask (those mix with what lies beneath the layer).
+  static Passung Eignung(const ScrollViewer& viewer, const Verschiebeebene& ebene, double skalierung);
+  // Whether an element this frame's recording did not reach is still shown: only when
+  // the recording culled something, and every element from it up to the root is
+  // visible with an opacity above 0.
+  bool Ausgelassen(const Visual& element) const;
+
   // Fills a rectangle inside the surface with one pixel word.
   static void Fuelle(raster::PixelFlaeche& flaeche, const raster::PixelRechteck& r, std::uint32_t wert) noexcept;
 
@@ -91,6 +130,33 @@ class Darstellung {
   static void Verschiebe(raster::PixelFlaeche& flaeche, std::int32_t sx, std::int32_t sy) noexcept;
 
  private:
+  // A viewer whose layer has pixels; the weak reference tells whether it still lives.
+  struct Ebenenplatz {
+    std::weak_ptr<Visual> halt;
+    ScrollViewer* viewer = nullptr;
+  };
+
+  // Records the root culled to the view rectangles, collecting the viewers that drew
+  // through their layer.
+  void NimmAuf(std::span<const graphics::Rect> ansichten);
+  // Creates, replaces and drops layer surfaces so that suitable candidates get one
+  // within the budget of one window surface; true when the recording must be redone.
+  bool OrdneEbenen(double skalierung);
+  // Brings every layer's pixels up to date: shifted by a whole-pixel scroll with the
+  // exposed strips drawn, or drawn whole, and the content's dirty regions drawn.
+  void FuehreEbenenNach(double skalierung);
+  bool IstKandidat(const Visual* viewer) const noexcept;
+  std::ptrdiff_t Platz(const Visual* viewer) const noexcept;
+  // Clears a frame rectangle and draws the list into it.
+  void ZeichneBereich(const raster::PixelRechteck& r, double skalierung);
+  // A list this short is drawn in bands of about Bandpixel pixels (256 KiB).
+  static constexpr std::size_t KurzeListe = 256;
+  static constexpr std::int32_t Bandpixel = 65'536;
+  // Every live layer's pixels released, the list emptied.
+  void GibEbenenFrei() noexcept;
+  // After a failed frame: every live layer is drawn whole next time.
+  void MarkiereEbenenUngueltig() noexcept;
+
   std::shared_ptr<UIElement> wurzel_;
   raster::Rasterisierer rasterisierer_;
   graphics::DrawingContext aufnahme_;
@@ -99,7 +165,11 @@ class Darstellung {
   std::array<raster::PixelRechteck, HoechstensBereiche> bereiche_{};
   std::array<graphics::Rect, HoechstensBereiche> ansichten_{};
   std::shared_ptr<raster::PixelFlaeche> flaeche_;
+  std::vector<Visual*> kandidaten_;
+  std::vector<Ebenenplatz> ebenen_;
+  std::array<raster::PixelRechteck, HoechstensEbenenbereiche> ebenenbereiche_{};
   std::uint32_t loeschwert_;
+  bool uebersprungen_ = false;
   bool ganz_ = true;
   bool ruhig_ = true;
 };
