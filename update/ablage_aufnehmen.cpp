@@ -298,7 +298,30 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
                                                                   Holen holen, std::stop_token abbruch,
                                                                   IFortschritt<std::int64_t>* fortschritt) const {
   if (!holen) throw NullArgumentFehler("holen");
-  Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
+  // The installed manifests are read while the package is checked: reading changes
+  // nothing, and what it found (or the error it met) counts only once the package has
+  // passed, where the copies are looked up.
+  std::optional<Resultat<ManifestPruefung>> geprueft;
+  std::vector<InstallierteDateien> installiert;
+  std::exception_ptr installiertFehler;
+  {
+    std::vector<Aufgabe<void>> beide;
+    beide.push_back([](const Ablage& ablage, std::string paket, FassungsAuftrag a, std::stop_token abbruch,
+                       std::optional<Resultat<ManifestPruefung>>& geprueft) -> Aufgabe<void> {
+      geprueft.emplace(co_await ablage.PruefeManifestAsync(std::move(paket), std::move(a), std::move(abbruch)));
+    }(*this, paket, a, abbruch, geprueft));
+    beide.push_back([](const Ablage& ablage, std::vector<InstallierteDateien>& installiert,
+                       std::exception_ptr& fehler) -> Aufgabe<void> {
+      co_await AufPool();
+      try {
+        installiert = ablage.InstallierteListen();
+      } catch (...) {
+        fehler = std::current_exception();
+      }
+    }(*this, installiert, installiertFehler));
+    co_await WennAlle(std::move(beide));
+  }
+  Resultat<ManifestPruefung> pruefung = std::move(*geprueft);
   if (!pruefung) co_return pruefung.Meldung();
   const std::string v = a.Fassung;
   const Teilauswahl t = LiesTeilauswahl();
@@ -315,7 +338,8 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
     try {
       Weg(teil);
       ErzeugeOrdner(flach);
-      const auto lokal = LokaleFundorte(behalten);
+      if (installiertFehler) std::rethrow_exception(installiertFehler);
+      const auto lokal = LokaleFundorte(behalten, installiert);
       std::vector<std::string> ziele;
       ziele.reserve(behalten.size());
       for (const ManifestDatei& d : behalten) ziele.push_back(Verbinde(flach, d.Pfad));
@@ -397,7 +421,7 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
       std::vector<std::size_t> stellen;
       try {
         Weg(ergaenzen);
-        l.lokal = LokaleFundorte(l.liste, v, &normal);
+        l.lokal = LokaleFundorte(l.liste, InstallierteListen(v, &normal));
       } catch (const EAFehler& e) {
         ergebnis = "Fassung " + v + ": " + e.Meldung();
         vorabQuelle.request_stop();
