@@ -343,10 +343,23 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
       std::vector<std::string> ziele;
       ziele.reserve(behalten.size());
       for (const ManifestDatei& d : behalten) ziele.push_back(Verbinde(flach, d.Pfad));
-      ergebnis = co_await BaueAlle(*this, lokal, behalten, ziele, holen, v, fortschritt, abbruch);
+      // The manifest's normal form and text need no file, so they are made while the
+      // files are built.
+      std::string manifestText;
+      {
+        std::vector<Aufgabe<void>> beide;
+        beide.push_back([](std::optional<std::string>& ergebnis, Aufgabe<std::optional<std::string>> bau) -> Aufgabe<void> {
+          ergebnis = co_await std::move(bau);
+        }(ergebnis, BaueAlle(*this, lokal, behalten, ziele, holen, v, fortschritt, abbruch)));
+        beide.push_back([](std::string& text, const Fassungsmanifest& m) -> Aufgabe<void> {
+          co_await AufPool();
+          text = m.ZuJson();
+        }(manifestText, pruefung->Manifest));
+        co_await WennAlle(std::move(beide));
+      }
       if (!ergebnis) {
         WirfWennAbgebrochen(abbruch);
-        SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), pruefung->Manifest.ZuJson(), false);
+        SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), manifestText, false);
         for (const auto& p : Programmdateien(true)) {
           const std::string datei = Verbinde(flach, p);
           if (IstDatei(datei)) Ausfuehrbar(datei);
