@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -75,7 +76,7 @@ TEST(AblageReflink, TakenOverFilesShareBlocksAndAreStillCheckedByTheirOwnBytes) 
   const std::string quelle = t / "quelle";
   Ablage ablage(ProduktVorgaben(xfs.Ort() + "/ablage"));
   OrdnerQuelle q(quelle);
-  int geholt = 0;
+  std::atomic<int> geholt{0};  // fetches run side by side on the pool
   const Holen holen = [&](std::string sha, std::string ziel, std::stop_token ab) -> Aufgabe<bool> {
     ++geholt;
     return q.HolenAsync("dateien/" + sha, std::move(ziel), ab);
