@@ -141,15 +141,24 @@ namespace {
 // Brings one file of a new version into the staging folder: a copy from an installed
 // version when one holds it, else a fetch. A copy that fails the check is fetched after
 // all (the installed file may have been changed since its manifest was written).
+// `geprueft` (optional) is a place that a check has just found not to hold the entry:
+// it is not read again.
 Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const Fundorte& lokal,
                                               const ManifestDatei& d, std::string ziel, const Holen& holen,
-                                              const std::string& v, std::stop_token abbruch) {
+                                              const std::string& v, std::stop_token abbruch,
+                                              const std::string* geprueft = nullptr) {
   WirfWennAbgebrochen(abbruch);
   ErzeugeOrdner(Elternordner(ziel));
   // The first place holding a file of the length its own manifest gives is the one
   // copied; the copy must then match this entry in length and hash.
   if (const auto treffer = lokal.find(d.Sha256); treffer != lokal.end()) {
     for (const Fundort& ort : treffer->second) {
+      if (geprueft && ort.Pfad == *geprueft && ort.Groesse == d.Groesse) {
+        // Where it has the length, it is the place a copy would take, and the copy's
+        // hash would fail as the check's did.
+        if (DateiLaenge(ort.Pfad) == ort.Groesse) break;
+        continue;
+      }
       ManifestDatei dort = d;
       dort.Groesse = ort.Groesse;
       const std::optional<bool> gut = co_await ablage.UebernimmAsync(ort.Pfad, ziel, std::move(dort), abbruch);
@@ -210,13 +219,15 @@ struct Ergaenzung {
 // fetched or staged before the package has passed and the new manifest is written
 // ("offen"); a damaged file found before that waits in `wartend` for the package side.
 struct Ergaenzungslauf {
-  Ergaenzungslauf(const Ablage& ablage, const Holen& holen, std::string v, IFortschritt<std::int64_t>* fortschritt,
-                  std::stop_token abbruch)
-      : ablage(ablage), holen(holen), v(std::move(v)), fortschritt(fortschritt), abbruch(std::move(abbruch)) {}
+  Ergaenzungslauf(const Ablage& ablage, const Holen& holen, std::string v, std::string ordner,
+                  IFortschritt<std::int64_t>* fortschritt, std::stop_token abbruch)
+      : ablage(ablage), holen(holen), v(std::move(v)), ordner(std::move(ordner)), fortschritt(fortschritt),
+        abbruch(std::move(abbruch)) {}
 
   const Ablage& ablage;
   const Holen& holen;
   std::string v;
+  std::string ordner;  // the version's folder
   IFortschritt<std::int64_t>* fortschritt;
   std::stop_token abbruch;
 
@@ -249,7 +260,9 @@ Aufgabe<void> BaueErsatz(Ergaenzungslauf& l, std::size_t j) {
   if (l.gescheitert.load(std::memory_order_relaxed)) co_return;
   Ergaenzung& e = l.ergebnisse[j];
   try {
-    e.fehler = co_await BaueDatei(l.ablage, l.lokal, l.liste[j], l.ziele[j], l.holen, l.v, l.abbruch);
+    // The check has just read the version's own file of this entry.
+    const std::string eigen = Verbinde(l.ordner, l.liste[j].Pfad);
+    e.fehler = co_await BaueDatei(l.ablage, l.lokal, l.liste[j], l.ziele[j], l.holen, l.v, l.abbruch, &eigen);
   } catch (...) {
     e.ausnahme = std::current_exception();
   }
@@ -386,7 +399,7 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
   const std::string v = a.Fassung;
   const std::string ordner = FassungsOrdner(v);
   const std::string ergaenzen = ordner + ".ergaenzen";
-  Ergaenzungslauf l(*this, holen, v, fortschritt, abbruch);
+  Ergaenzungslauf l(*this, holen, v, ordner, fortschritt, abbruch);
   std::stop_source vorabQuelle;
   std::stop_callback weiterreichen(abbruch, [&vorabQuelle] { vorabQuelle.request_stop(); });
   std::vector<ManifestDatei> frueh;

@@ -305,6 +305,22 @@ TEST(Ablage, SupplementingAnswersFromTheNewManifestWhateverTheEarlyCheckSaw) {
   }
 }
 
+TEST(Ablage, SupplementNeitherRereadsADamagedFileNorSkipsPastItToAnotherCopy) {
+  // The oldest place of the right length is the version's own damaged file: the copy
+  // that would be taken from it fails, so the file is fetched, not copied from the
+  // newer version, without the damaged file being read a second time.
+  Umgebung u;
+  auto dateien = Dateien(5, "a");
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.2", dateien)), std::nullopt);
+  const std::string eigen = u.ablage.FassungsOrdner("1.0.0.1") + "/" + dateien[3].pfad;
+  Schreibe(eigen, std::string(dateien[3].inhalt.size(), '?'));
+  u.geholt = 0;
+  EXPECT_EQ(u.Ergaenzen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  EXPECT_EQ(u.geholt, 1);
+  EXPECT_EQ(Lies(eigen), dateien[3].inhalt);
+}
+
 TEST(Ablage, CancelledSupplementRaisesAndLeavesNoStagingFolder) {
   Umgebung u;
   const auto dateien = Dateien(40, "a");
