@@ -1,5 +1,6 @@
 #include "base/sha256.h"
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <span>
@@ -45,13 +46,14 @@ struct Hashplatz {
 
 // Hashes what is left of an open file; with a target descriptor, every block read is
 // also written there, so a copy and its check cost one read of the source.
+// `laenge` (when known) spares the read-ahead hint for a file that one read takes whole.
 std::string Sha256Offen(int fd, const std::string& pfad, const std::stop_token& abbruch, int ziel = -1,
-                        const std::string* zielPfad = nullptr) {
+                        const std::string* zielPfad = nullptr, std::int64_t laenge = -1) {
   thread_local Hashplatz platz;
   if (!platz.ctx || EVP_DigestInit_ex2(platz.ctx.get(), Sha256Verfahren(), nullptr) != 1) {
     throw KryptoFehler("SHA-256 ist nicht verfügbar.");
   }
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (laenge < 0 || laenge > static_cast<std::int64_t>(PufferGroesse)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   for (;;) {
     WirfWennAbgebrochen(abbruch);
     const ssize_t r = ::read(fd, platz.puffer.get(), PufferGroesse);
@@ -72,7 +74,7 @@ std::string Sha256Offen(int fd, const std::string& pfad, const std::stop_token& 
 // Opens a file for hashing without blocking on a planted pipe: the descriptor, or -1
 // when nothing or no regular file of exactly `groesse` bytes is there. `rechte` receives
 // its permission bits.
-int OeffneBeiLaenge(const std::string& pfad, std::int64_t groesse, mode_t* rechte = nullptr) {
+int OeffneBeiLaenge(const std::string& pfad, std::int64_t groesse, mode_t* rechte = nullptr, dev_t* geraet = nullptr) {
   int roh;
   do {
     // Non-blocking, so a pipe planted at the path cannot stall the check.
@@ -89,6 +91,7 @@ int OeffneBeiLaenge(const std::string& pfad, std::int64_t groesse, mode_t* recht
   if (::fstat(fd.get(), &st) != 0) WirfEA("Datei „" + pfad + "“ lässt sich nicht lesen", errno);
   if (!S_ISREG(st.st_mode) || static_cast<std::int64_t>(st.st_size) != groesse) return -1;
   if (rechte) *rechte = st.st_mode & 0777;
+  if (geraet) *geraet = st.st_dev;
   return fd.Loese();
 }
 
@@ -102,26 +105,37 @@ std::string Sha256Datei(const std::string& pfad, const std::stop_token& abbruch)
 std::optional<std::string> Sha256BeiLaenge(const std::string& pfad, std::int64_t groesse, const std::stop_token& abbruch) {
   Fd fd(OeffneBeiLaenge(pfad, groesse));
   if (fd.get() < 0) return std::nullopt;
-  return Sha256Offen(fd.get(), pfad, abbruch);
+  return Sha256Offen(fd.get(), pfad, abbruch, -1, nullptr, groesse);
 }
 
 std::optional<std::string> Sha256Kopie(const std::string& von, std::int64_t groesse, const std::string& nach,
                                        const std::stop_token& abbruch) {
   mode_t rechte = 0;
-  Fd quelle(OeffneBeiLaenge(von, groesse, &rechte));
+  dev_t geraet = 0;
+  Fd quelle(OeffneBeiLaenge(von, groesse, &rechte, &geraet));
   if (quelle.get() < 0) return std::nullopt;
   Fd ziel(::open(nach.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, rechte));
   if (ziel.get() < 0) WirfEA("Datei „" + nach + "“ lässt sich nicht anlegen", errno);
   std::string sha;
 #if defined(FICLONE)
+  // A file system that cannot share blocks refuses it for every file: its device is
+  // remembered, so an update pays the refused call once instead of once per file.
+  static std::atomic<std::uint64_t> ohneKlon{~std::uint64_t{0}};
+  bool geteilt = false;
+  if (ohneKlon.load(std::memory_order_relaxed) != static_cast<std::uint64_t>(geraet)) {
+    geteilt = ::ioctl(ziel.get(), FICLONE, quelle.get()) == 0;
+    if (!geteilt && (errno == EOPNOTSUPP || errno == ENOTTY || errno == ENOSYS)) {
+      ohneKlon.store(static_cast<std::uint64_t>(geraet), std::memory_order_relaxed);
+    }
+  }
   // A shared copy writes nothing; the new file is then read and hashed itself, so the
   // check still proves what the new name holds.
-  if (::ioctl(ziel.get(), FICLONE, quelle.get()) == 0) {
-    sha = Sha256Offen(ziel.get(), nach, abbruch);
+  if (geteilt) {
+    sha = Sha256Offen(ziel.get(), nach, abbruch, -1, nullptr, groesse);
   } else
 #endif
   {
-    sha = Sha256Offen(quelle.get(), von, abbruch, ziel.get(), &nach);
+    sha = Sha256Offen(quelle.get(), von, abbruch, ziel.get(), &nach, groesse);
   }
   if (ziel.Schliesse() != 0) WirfEA("Datei „" + nach + "“ lässt sich nicht schreiben", errno);
   return sha;

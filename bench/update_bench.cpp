@@ -8,26 +8,35 @@
 //   Aktualisieren90           beside  FrischInstallieren: the same new version, where
 //                                     every tenth file changed, once beside the
 //                                     installed previous version and once into an
-//                                     empty store. The source is a folder on the same
-//                                     disk, so fetching a file costs what copying an
-//                                     installed one does (a write and a hash either
-//                                     way, unless the file system shares blocks); with
-//                                     files this large the two stay close. The saving
-//                                     per file shows with many small files in
-//                                     setup_bench's update (goal there: at most 0.6x).
+//                                     empty store, from the same folder source. A reused
+//                                     file costs one read, one hash and one write; a
+//                                     fetched one a kernel copy and one read and hash of
+//                                     the copy. Both write every byte, so on a file
+//                                     system without shared blocks the two stay close
+//                                     (about 1x): a folder source on the store's own disk
+//                                     is the cheapest fetch there is. Where the store's
+//                                     file system shares blocks (XFS with reflink, btrfs),
+//                                     a reused file is a reflink whose new name is read
+//                                     and hashed, and nothing is written.
 //   Ergaenzen95               beside  Pruefen: a supplement re-checks every installed
-//                                     file and fetches each missing one (5 %) as soon
-//                                     as its own check found it, so the fetches overlap
-//                                     the hashing; beyond the check it pays the
-//                                     package's manifest check and the renames (goal:
-//                                     at most 1.2x the check)
+//                                     file while the package is still being checked,
+//                                     and fetches each missing one (5 %) as soon as its
+//                                     own check found it and the package passed; beyond
+//                                     the check it pays the renames of the fetched files
+//                                     into the version (about 20 microseconds each on
+//                                     ext4), its staging folder and what the fetches
+//                                     take from the hashing running beside them
 //   Pruefen                   beside  openssl dgst -sha256 over the same files, on one
 //                                     and on as many processes as worker threads
 // Default size: 2,000 files, 64 MiB; OSTREL_BENCH_GROSS=1 gives 20,000 files, 1 GiB.
+// OSTREL_BENCH_ABLAGE=<folder> puts the stores and the anchors' copies there (for
+// example on a reflink file system: mkfs.xfs -m reflink=1 on a loop file); the source
+// stays in the temporary folder, so a fetch is then a copy between file systems.
 // The counter "Spitze_MiB" is the process's peak resident memory after the run.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -52,6 +61,7 @@ namespace fs = std::filesystem;
 
 struct Aufbau {
   std::string wurzel;
+  std::string ablagen;  // where the stores and the anchors' copies go
   std::string quelle;
   std::string paket;
   FassungsAuftrag auftrag;
@@ -121,6 +131,16 @@ const Aufbau& Fassung() {
     Aufbau a;
     char muster[] = "/tmp/ostrel-bench-XXXXXX";
     a.wurzel = ::mkdtemp(muster);
+    a.ablagen = a.wurzel;
+    if (const char* ort = std::getenv("OSTREL_BENCH_ABLAGE")) {
+      std::string vorlage = std::string(ort) + "/ostrel-bench-XXXXXX";
+      const char* ordner = ::mkdtemp(vorlage.data());
+      if (!ordner) {
+        std::fprintf(stderr, "OSTREL_BENCH_ABLAGE: %s lässt sich nicht anlegen.\n", vorlage.c_str());
+        std::exit(1);
+      }
+      a.ablagen = ordner;
+    }
     a.quelle = a.wurzel + "/quelle";
     fs::create_directories(a.quelle + "/dateien");
     BaueFassung(a, "1.0.0.1", 0);
@@ -160,9 +180,9 @@ void BM_Aufnehmen(benchmark::State& state) {
   OrdnerQuelle q(a.quelle);
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(a.wurzel + "/ablage");
+    fs::remove_all(a.ablagen + "/ablage");
     state.ResumeTiming();
-    Ablage ablage(Vorgaben(a.wurzel + "/ablage"));
+    Ablage ablage(Vorgaben(a.ablagen + "/ablage"));
     auto r = WarteAuf(ablage.AufnehmenEinzelnAsync(a.paket, a.auftrag, Holer(q), {}));
     if (r) state.SkipWithError(r->c_str());
   }
@@ -185,11 +205,11 @@ void Prozesse(benchmark::State& state, bool parallel) {
 
 void CpUndOpensslDgst(benchmark::State& state, bool parallel) {
   const Aufbau& a = Fassung();
-  const std::string zeile = "cp -r '" + a.wurzel + "/baum' '" + a.wurzel + "/kopie' && cd '" + a.wurzel +
+  const std::string zeile = "cp -r '" + a.wurzel + "/baum' '" + a.ablagen + "/kopie' && cd '" + a.ablagen +
                             "/kopie' && " + Dgst(parallel);
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(a.wurzel + "/kopie");
+    fs::remove_all(a.ablagen + "/kopie");
     state.ResumeTiming();
     if (std::system(zeile.c_str()) != 0) state.SkipWithError("cp/openssl gescheitert");
   }
@@ -203,7 +223,7 @@ void BM_Anker_CpUndOpensslDgstParallel(benchmark::State& state) { CpUndOpensslDg
 void Aktualisiere(benchmark::State& state, bool mitVorgaenger) {
   const Aufbau& a = Fassung();
   OrdnerQuelle q(a.quelle);
-  const std::string ort = a.wurzel + (mitVorgaenger ? "/ablage-update" : "/ablage-frisch");
+  const std::string ort = a.ablagen + (mitVorgaenger ? "/ablage-update" : "/ablage-frisch");
   Ablage ablage(Vorgaben(ort));
   fs::remove_all(ort);
   if (mitVorgaenger) {
@@ -227,8 +247,8 @@ void BM_FrischInstallieren(benchmark::State& state) { Aktualisiere(state, false)
 void BM_Ergaenzen95(benchmark::State& state) {
   const Aufbau& a = Fassung();
   OrdnerQuelle q(a.quelle);
-  Ablage ablage(Vorgaben(a.wurzel + "/ablage95"));
-  fs::remove_all(a.wurzel + "/ablage95");
+  Ablage ablage(Vorgaben(a.ablagen + "/ablage95"));
+  fs::remove_all(a.ablagen + "/ablage95");
   WarteAuf(ablage.AufnehmenEinzelnAsync(a.paket, a.auftrag, Holer(q), {}));
   std::optional<std::string> fehler;
   const auto manifest =
@@ -247,8 +267,8 @@ void BM_Ergaenzen95(benchmark::State& state) {
 void BM_Pruefen(benchmark::State& state) {
   const Aufbau& a = Fassung();
   OrdnerQuelle q(a.quelle);
-  Ablage ablage(Vorgaben(a.wurzel + "/ablagep"));
-  fs::remove_all(a.wurzel + "/ablagep");
+  Ablage ablage(Vorgaben(a.ablagen + "/ablagep"));
+  fs::remove_all(a.ablagen + "/ablagep");
   WarteAuf(ablage.AufnehmenEinzelnAsync(a.paket, a.auftrag, Holer(q), {}));
   for (auto _ : state) {
     auto r = WarteAuf(ablage.PruefenAsync(std::string("1.0.0.1"), {}));
@@ -285,6 +305,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  fs::remove_all(Fassung().ablagen);
   fs::remove_all(Fassung().wurzel);
   return 0;
 }

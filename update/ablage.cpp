@@ -118,44 +118,45 @@ std::optional<Fassungsmanifest> Ablage::LiesInstalliertesManifest(const std::str
   }
 }
 
-void Ablage::JedeInstallierteDatei(const std::string& bekannteFassung, const Fassungsmanifest* bekannt,
-                                   const std::function<void(const ManifestDatei&, std::string pfad)>& tu) const {
+std::vector<InstallierteDateien> Ablage::InstallierteListen(const std::string& bekannteFassung,
+                                                            const Fassungsmanifest* bekannt) const {
+  std::vector<InstallierteDateien> listen;
   const auto installiert = Installiert();
   for (const std::string& v : *installiert) {
-    const Fassungsmanifest* m = nullptr;
-    std::optional<Fassungsmanifest> gelesen;
+    Liste<ManifestDatei> dateien;
     if (bekannt && v == bekannteFassung) {
-      m = bekannt;
-    } else if ((gelesen = LiesInstalliertesManifest(v))) {
-      m = &*gelesen;
-    } else {
-      continue;
+      dateien = bekannt->DateienFuer(vorgaben_.Rid);
+    } else if (const auto gelesen = LiesInstalliertesManifest(v)) {
+      dateien = gelesen->DateienFuer(vorgaben_.Rid);
     }
-    const auto dateien = m->DateienFuer(vorgaben_.Rid);
-    if (!dateien) continue;
-    const std::string ordner = FassungsOrdner(v);
-    for (const ManifestDatei& d : *dateien) tu(d, Verbinde(ordner, d.Pfad));
+    if (dateien) listen.push_back({FassungsOrdner(v), std::move(dateien)});
   }
+  return listen;
 }
 
 std::map<std::string, std::string> Ablage::LokaleDateien() const {
   std::map<std::string, std::string> karte;
-  JedeInstallierteDatei({}, nullptr, [&](const ManifestDatei& d, std::string pfad) {
-    if (karte.count(d.Sha256) > 0) return;
-    const auto laenge = DateiLaenge(pfad);
-    if (laenge && *laenge == d.Groesse) karte.emplace(d.Sha256, std::move(pfad));
-  });
+  for (const InstallierteDateien& f : InstallierteListen()) {
+    for (const ManifestDatei& d : *f.Dateien) {
+      if (karte.count(d.Sha256) > 0) continue;
+      std::string pfad = Verbinde(f.Ordner, d.Pfad);
+      const auto laenge = DateiLaenge(pfad);
+      if (laenge && *laenge == d.Groesse) karte.emplace(d.Sha256, std::move(pfad));
+    }
+  }
   return karte;
 }
 
-Fundorte Ablage::LokaleFundorte(const std::vector<ManifestDatei>& gesucht, const std::string& bekannteFassung,
-                                const Fassungsmanifest* bekannt) const {
+Fundorte Ablage::LokaleFundorte(const std::vector<ManifestDatei>& gesucht,
+                                const std::vector<InstallierteDateien>& installiert) {
   Fundorte orte;
   for (const ManifestDatei& d : gesucht) orte.try_emplace(d.Sha256);
-  JedeInstallierteDatei(bekannteFassung, bekannt, [&](const ManifestDatei& d, std::string pfad) {
-    const auto o = orte.find(d.Sha256);
-    if (o != orte.end()) o->second.push_back({std::move(pfad), d.Groesse});
-  });
+  for (const InstallierteDateien& f : installiert) {
+    for (const ManifestDatei& d : *f.Dateien) {
+      const auto o = orte.find(d.Sha256);
+      if (o != orte.end()) o->second.push_back({Verbinde(f.Ordner, d.Pfad), d.Groesse});
+    }
+  }
   return orte;
 }
 

@@ -69,6 +69,12 @@ struct Fundort {
 };
 using Fundorte = std::unordered_map<std::string, std::vector<Fundort>>;
 
+// An installed version's folder and the file list its manifest gives for the platform.
+struct InstallierteDateien {
+  std::string Ordner;
+  Liste<ManifestDatei> Dateien;
+};
+
 // What the package check of a version found: the manifest and the platform's file list.
 struct ManifestPruefung {
   Fassungsmanifest Manifest;
@@ -163,18 +169,18 @@ class Ablage {
   // The file names (through Datei) of the main program, the starter when `mitStarter`
   // and it is set, the required and the further programs.
   std::vector<std::string> Programmdateien(bool mitStarter) const;
-  // Calls `tu` for every file that an installed version's manifest lists, with its
-  // path, oldest version first and each in manifest order. `bekannt` (optional) is the
-  // manifest just written for the installed version `bekannteFassung`, taken instead of
-  // reading the file back.
-  void JedeInstallierteDatei(const std::string& bekannteFassung, const Fassungsmanifest* bekannt,
-                             const std::function<void(const ManifestDatei&, std::string pfad)>& tu) const;
+  // The folder and the platform's file list of every installed version that has a
+  // readable manifest, oldest version first. `bekannt` (optional) is the manifest just
+  // written for the installed version `bekannteFassung`, taken instead of reading the
+  // file back.
+  std::vector<InstallierteDateien> InstallierteListen(const std::string& bekannteFassung = {},
+                                                      const Fassungsmanifest* bekannt = nullptr) const;
   // For each hash of `gesucht`, every installed place listed with it, in the order
   // LokaleDateien looks at them, without touching the files: the first place that turns
   // out to hold a file of the right length is LokaleDateien's answer. Its length is
   // proven by the copy that opens it, so a large update costs no extra look-up per file.
-  Fundorte LokaleFundorte(const std::vector<ManifestDatei>& gesucht, const std::string& bekannteFassung = {},
-                          const Fassungsmanifest* bekannt = nullptr) const;
+  static Fundorte LokaleFundorte(const std::vector<ManifestDatei>& gesucht,
+                                 const std::vector<InstallierteDateien>& installiert);
   // The entries of `dateien` that `t` does not exclude and whose file in `ordner` is
   // missing or differs, in list order.
   Aufgabe<Liste<ManifestDatei>> PruefeDateienAsync(std::string ordner, Liste<ManifestDatei> dateien, Teilauswahl t,

@@ -1,7 +1,10 @@
 // Installing and supplementing versions.
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include <zip.h>
 
@@ -138,15 +141,24 @@ namespace {
 // Brings one file of a new version into the staging folder: a copy from an installed
 // version when one holds it, else a fetch. A copy that fails the check is fetched after
 // all (the installed file may have been changed since its manifest was written).
+// `geprueft` (optional) is a place that a check has just found not to hold the entry:
+// it is not read again.
 Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const Fundorte& lokal,
                                               const ManifestDatei& d, std::string ziel, const Holen& holen,
-                                              const std::string& v, std::stop_token abbruch) {
+                                              const std::string& v, std::stop_token abbruch,
+                                              const std::string* geprueft = nullptr) {
   WirfWennAbgebrochen(abbruch);
   ErzeugeOrdner(Elternordner(ziel));
   // The first place holding a file of the length its own manifest gives is the one
   // copied; the copy must then match this entry in length and hash.
   if (const auto treffer = lokal.find(d.Sha256); treffer != lokal.end()) {
     for (const Fundort& ort : treffer->second) {
+      if (geprueft && ort.Pfad == *geprueft && ort.Groesse == d.Groesse) {
+        // Where it has the length, it is the place a copy would take, and the copy's
+        // hash would fail as the check's did.
+        if (DateiLaenge(ort.Pfad) == ort.Groesse) break;
+        continue;
+      }
       ManifestDatei dort = d;
       dort.Groesse = ort.Groesse;
       const std::optional<bool> gut = co_await ablage.UebernimmAsync(ort.Pfad, ziel, std::move(dort), abbruch);
@@ -197,40 +209,100 @@ Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const Fundort
 struct Ergaenzung {
   bool gebaut = false;  // its replacement waits in the supplement's folder
   std::optional<std::string> fehler;
+  std::exception_ptr ausnahme;
 };
 
-// Checks every file of a supplement and builds the replacement of each missing or
-// damaged one as soon as its own check has found it, so that fetching overlaps the
-// hashing of the rest instead of following it. Once a build fails, later builds are
-// skipped; the checks still run, and the first failure in list order is the answer.
-Aufgabe<std::vector<Ergaenzung>> PruefeUndBaue(const Ablage& ablage, const Fundorte& lokal,
-                                               const std::vector<ManifestDatei>& liste, const std::string& ordner,
-                                               const std::vector<std::string>& ziele, const Holen& holen,
-                                               const std::string& v, IFortschritt<std::int64_t>* fortschritt,
-                                               std::stop_token abbruch) {
-  auto gescheitert = std::make_shared<std::atomic<bool>>(false);
-  std::vector<Aufgabe<Ergaenzung>> aufgaben;
-  aufgaben.reserve(liste.size());
-  for (std::size_t i = 0; i < liste.size(); ++i) {
-    aufgaben.push_back([](const Ablage& ablage, const Fundorte& lokal, const ManifestDatei& d, std::string pfad,
-                          std::string ziel, const Holen& holen, const std::string& v,
-                          IFortschritt<std::int64_t>* fortschritt, std::shared_ptr<std::atomic<bool>> gescheitert,
-                          std::stop_token abbruch) -> Aufgabe<Ergaenzung> {
-      if (!co_await Ablage::BeschaedigtAsync(std::move(pfad), d, abbruch)) co_return Ergaenzung{};
-      if (gescheitert->load(std::memory_order_relaxed)) co_return Ergaenzung{};
-      Ergaenzung e;
-      e.fehler = co_await BaueDatei(ablage, lokal, d, std::move(ziel), holen, v, abbruch);
-      if (e.fehler) {
-        gescheitert->store(true, std::memory_order_relaxed);
-      } else {
-        e.gebaut = true;
-        if (fortschritt) fortschritt->Melde(d.Groesse);
-      }
-      co_return e;
-    }(ablage, lokal, liste[i], Verbinde(ordner, liste[i].Pfad), ziele[i], holen, v, fortschritt, gescheitert,
-                                abbruch));
+// One supplement, shared by the check of the package and the early check of the
+// installed files that runs beside it. The early check hashes the files its installed
+// manifest lists while the package is still being checked: reading changes nothing, so
+// its answers are kept when the package passes and dropped when it fails. Nothing is
+// fetched or staged before the package has passed and the new manifest is written
+// ("offen"); a damaged file found before that waits in `wartend` for the package side.
+struct Ergaenzungslauf {
+  Ergaenzungslauf(const Ablage& ablage, const Holen& holen, std::string v, std::string ordner,
+                  IFortschritt<std::int64_t>* fortschritt, std::stop_token abbruch)
+      : ablage(ablage), holen(holen), v(std::move(v)), ordner(std::move(ordner)), fortschritt(fortschritt),
+        abbruch(std::move(abbruch)) {}
+
+  const Ablage& ablage;
+  const Holen& holen;
+  std::string v;
+  std::string ordner;  // the version's folder
+  IFortschritt<std::int64_t>* fortschritt;
+  std::stop_token abbruch;
+
+  // Written by the package side before `offen`, read by every builder after it.
+  Fundorte lokal;
+  std::vector<ManifestDatei> liste;  // the new manifest's files that the selection keeps
+  std::vector<std::string> ziele;    // their staged files
+  std::unordered_map<std::string_view, std::size_t> nachPfad;  // position in `liste`
+  std::vector<Ergaenzung> ergebnisse;
+  std::atomic<bool> gescheitert{false};
+
+  std::exception_ptr vorabFehler;  // of the early check, weighed only when the package passed
+
+  std::mutex sperre;
+  bool offen = false;
+  std::vector<const ManifestDatei*> wartend;  // entries of the early check found damaged
+
+  // The position in `liste` of an entry equal to `d`, if it has one.
+  std::optional<std::size_t> Stelle(const ManifestDatei& d) const {
+    const auto it = nachPfad.find(d.Pfad);
+    if (it == nachPfad.end() || liste[it->second].Sha256 != d.Sha256 || liste[it->second].Groesse != d.Groesse) {
+      return std::nullopt;
+    }
+    return it->second;
   }
-  co_return co_await WennAlle(std::move(aufgaben), Ablage::Gleichzeitig());
+};
+
+// Builds the replacement of `liste[j]`. Once a build has failed, later ones are skipped.
+Aufgabe<void> BaueErsatz(Ergaenzungslauf& l, std::size_t j) {
+  if (l.gescheitert.load(std::memory_order_relaxed)) co_return;
+  Ergaenzung& e = l.ergebnisse[j];
+  try {
+    // The check has just read the version's own file of this entry.
+    const std::string eigen = Verbinde(l.ordner, l.liste[j].Pfad);
+    e.fehler = co_await BaueDatei(l.ablage, l.lokal, l.liste[j], l.ziele[j], l.holen, l.v, l.abbruch, &eigen);
+  } catch (...) {
+    e.ausnahme = std::current_exception();
+  }
+  if (e.fehler || e.ausnahme) {
+    l.gescheitert.store(true, std::memory_order_relaxed);
+  } else {
+    e.gebaut = true;
+    if (l.fortschritt) l.fortschritt->Melde(l.liste[j].Groesse);
+  }
+}
+
+Aufgabe<void> BaueErsaetze(Ergaenzungslauf& l, std::vector<std::size_t> stellen) {
+  std::vector<Aufgabe<void>> aufgaben;
+  aufgaben.reserve(stellen.size());
+  for (const std::size_t j : stellen) aufgaben.push_back(BaueErsatz(l, j));
+  co_await WennAlle(std::move(aufgaben), Ablage::Gleichzeitig());
+}
+
+// Checks one installed file; a damaged one is built at once when the package has
+// passed, else left for the package side.
+Aufgabe<void> PruefeFrueh(Ergaenzungslauf& l, const ManifestDatei& d, std::string pfad, std::stop_token vorab) {
+  const bool beschaedigt = co_await Ablage::BeschaedigtAsync(std::move(pfad), d, vorab);
+  if (!beschaedigt) co_return;
+  std::optional<std::size_t> j;
+  {
+    std::lock_guard<std::mutex> halt(l.sperre);
+    if (l.offen) {
+      j = l.Stelle(d);
+    } else {
+      l.wartend.push_back(&d);
+    }
+  }
+  if (j) co_await BaueErsatz(l, *j);
+}
+
+// A file of the new manifest that the early check did not cover is checked and, when
+// damaged, built in the usual order.
+Aufgabe<void> PruefeSpaet(Ergaenzungslauf& l, std::size_t j, std::string pfad) {
+  const bool beschaedigt = co_await Ablage::BeschaedigtAsync(std::move(pfad), l.liste[j], l.abbruch);
+  if (beschaedigt) co_await BaueErsatz(l, j);
 }
 
 }  // namespace
@@ -239,7 +311,30 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
                                                                   Holen holen, std::stop_token abbruch,
                                                                   IFortschritt<std::int64_t>* fortschritt) const {
   if (!holen) throw NullArgumentFehler("holen");
-  Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
+  // The installed manifests are read while the package is checked: reading changes
+  // nothing, and what it found (or the error it met) counts only once the package has
+  // passed, where the copies are looked up.
+  std::optional<Resultat<ManifestPruefung>> geprueft;
+  std::vector<InstallierteDateien> installiert;
+  std::exception_ptr installiertFehler;
+  {
+    std::vector<Aufgabe<void>> beide;
+    beide.push_back([](const Ablage& ablage, std::string paket, FassungsAuftrag a, std::stop_token abbruch,
+                       std::optional<Resultat<ManifestPruefung>>& geprueft) -> Aufgabe<void> {
+      geprueft.emplace(co_await ablage.PruefeManifestAsync(std::move(paket), std::move(a), std::move(abbruch)));
+    }(*this, paket, a, abbruch, geprueft));
+    beide.push_back([](const Ablage& ablage, std::vector<InstallierteDateien>& installiert,
+                       std::exception_ptr& fehler) -> Aufgabe<void> {
+      co_await AufPool();
+      try {
+        installiert = ablage.InstallierteListen();
+      } catch (...) {
+        fehler = std::current_exception();
+      }
+    }(*this, installiert, installiertFehler));
+    co_await WennAlle(std::move(beide));
+  }
+  Resultat<ManifestPruefung> pruefung = std::move(*geprueft);
   if (!pruefung) co_return pruefung.Meldung();
   const std::string v = a.Fassung;
   const Teilauswahl t = LiesTeilauswahl();
@@ -256,14 +351,28 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
     try {
       Weg(teil);
       ErzeugeOrdner(flach);
-      const auto lokal = LokaleFundorte(behalten);
+      if (installiertFehler) std::rethrow_exception(installiertFehler);
+      const auto lokal = LokaleFundorte(behalten, installiert);
       std::vector<std::string> ziele;
       ziele.reserve(behalten.size());
       for (const ManifestDatei& d : behalten) ziele.push_back(Verbinde(flach, d.Pfad));
-      ergebnis = co_await BaueAlle(*this, lokal, behalten, ziele, holen, v, fortschritt, abbruch);
+      // The manifest's normal form and text need no file, so they are made while the
+      // files are built.
+      std::string manifestText;
+      {
+        std::vector<Aufgabe<void>> beide;
+        beide.push_back([](std::optional<std::string>& ergebnis, Aufgabe<std::optional<std::string>> bau) -> Aufgabe<void> {
+          ergebnis = co_await std::move(bau);
+        }(ergebnis, BaueAlle(*this, lokal, behalten, ziele, holen, v, fortschritt, abbruch)));
+        beide.push_back([](std::string& text, const Fassungsmanifest& m) -> Aufgabe<void> {
+          co_await AufPool();
+          text = m.ZuJson();
+        }(manifestText, pruefung->Manifest));
+        co_await WennAlle(std::move(beide));
+      }
       if (!ergebnis) {
         WirfWennAbgebrochen(abbruch);
-        SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), pruefung->Manifest.ZuJson(), false);
+        SchreibeDatei(Verbinde(flach, ".ostrel-manifest.json"), manifestText, false);
         for (const auto& p : Programmdateien(true)) {
           const std::string datei = Verbinde(flach, p);
           if (IstDatei(datei)) Ausfuehrbar(datei);
@@ -283,70 +392,150 @@ Aufgabe<std::optional<std::string>> Ablage::AufnehmenEinzelnAsync(std::string pa
   co_return ergebnis;
 }
 
-Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, FassungsAuftrag a,
-                                                           Holen holen, IFortschritt<std::int64_t>* fortschritt,
+Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, FassungsAuftrag a, Holen holen,
+                                                           IFortschritt<std::int64_t>* fortschritt,
                                                            std::stop_token abbruch) const {
   if (!holen) throw NullArgumentFehler("holen");
-  Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
-  if (!pruefung) co_return pruefung.Meldung();
   const std::string v = a.Fassung;
-  const auto installiert = Installiert();
-  if (std::find(installiert->begin(), installiert->end(), v) == installiert->end()) {
-    co_return "Fassung " + v + " ist nicht installiert.";
-  }
   const std::string ordner = FassungsOrdner(v);
-  WirfWennAbgebrochen(abbruch);
-  // Written whole before it replaces the old one, so a crash leaves one of the two.
-  // The check below works on the same normalised manifest in memory instead of reading
-  // the file back.
-  const Fassungsmanifest normal = pruefung->Manifest.Normalform();
-  const std::string manifestDatei = Verbinde(ordner, ".ostrel-manifest.json");
-  const std::string manifestText = AktualisierungJson::get_Fassungsmanifest().Schreibe(normal);
-  // The usual case is a repair of the same version: the file already holds these bytes,
-  // and reading them is far cheaper than writing and flushing them again.
-  if (!HaeltGenau(manifestDatei, manifestText)) SchreibeSicher(manifestDatei, manifestText);
-  const Liste<ManifestDatei> alle = normal.DateienFuer(vorgaben_.Rid);
-  const Teilauswahl t = LiesTeilauswahl();
-  std::vector<ManifestDatei> liste;
-  for (const ManifestDatei& d : *alle)
-    if (!t.Ausgeschlossen(d.Pfad)) liste.push_back(d);
-
   const std::string ergaenzen = ordner + ".ergaenzen";
+  Ergaenzungslauf l(*this, holen, v, ordner, fortschritt, abbruch);
+  std::stop_source vorabQuelle;
+  std::stop_callback weiterreichen(abbruch, [&vorabQuelle] { vorabQuelle.request_stop(); });
+  std::vector<ManifestDatei> frueh;
+  bool gestaffelt = false;  // the supplement's folder may exist
   std::optional<std::string> ergebnis;
   std::exception_ptr weiter;
+
+  // The package side: the checks and messages in their order, the new manifest, the
+  // staging folder; then the damaged files the early check found before.
+  auto paketseite = [&]() -> Aufgabe<void> {
+    try {
+      Resultat<ManifestPruefung> pruefung = co_await PruefeManifestAsync(paket, a, abbruch);
+      if (!pruefung) {
+        ergebnis = pruefung.Meldung();
+        vorabQuelle.request_stop();
+        co_return;
+      }
+      const auto installiert = Installiert();
+      if (std::find(installiert->begin(), installiert->end(), v) == installiert->end()) {
+        ergebnis = "Fassung " + v + " ist nicht installiert.";
+        vorabQuelle.request_stop();
+        co_return;
+      }
+      WirfWennAbgebrochen(abbruch);
+      // Written whole before it replaces the old one, so a crash leaves one of the two.
+      // The check works on the same normalised manifest in memory instead of reading
+      // the file back.
+      const Fassungsmanifest normal = pruefung->Manifest.Normalform();
+      const std::string manifestDatei = Verbinde(ordner, ".ostrel-manifest.json");
+      const std::string manifestText = AktualisierungJson::get_Fassungsmanifest().Schreibe(normal);
+      // The usual case is a repair of the same version: the file already holds these
+      // bytes, and reading them is far cheaper than writing and flushing them again.
+      if (!HaeltGenau(manifestDatei, manifestText)) SchreibeSicher(manifestDatei, manifestText);
+      const Liste<ManifestDatei> alle = normal.DateienFuer(vorgaben_.Rid);
+      const Teilauswahl t = LiesTeilauswahl();
+      for (const ManifestDatei& d : *alle)
+        if (!t.Ausgeschlossen(d.Pfad)) l.liste.push_back(d);
+      l.ergebnisse.resize(l.liste.size());
+      l.ziele.reserve(l.liste.size());
+      for (std::size_t i = 0; i < l.liste.size(); ++i) {
+        l.ziele.push_back(Verbinde(ergaenzen, std::to_string(i)));
+        l.nachPfad.emplace(l.liste[i].Pfad, i);
+      }
+      gestaffelt = true;
+      std::vector<std::size_t> stellen;
+      try {
+        Weg(ergaenzen);
+        l.lokal = LokaleFundorte(l.liste, InstallierteListen(v, &normal));
+      } catch (const EAFehler& e) {
+        ergebnis = "Fassung " + v + ": " + e.Meldung();
+        vorabQuelle.request_stop();
+        co_return;
+      }
+      {
+        std::lock_guard<std::mutex> halt(l.sperre);
+        l.offen = true;
+        for (const ManifestDatei* d : l.wartend)
+          if (const auto j = l.Stelle(*d)) stellen.push_back(*j);
+      }
+      co_await BaueErsaetze(l, std::move(stellen));
+    } catch (...) {
+      vorabQuelle.request_stop();
+      throw;
+    }
+  };
+
+  // The early check: the files the installed manifest of the version lists, as the
+  // selection keeps them. Any failure (no such version, no readable manifest, a
+  // cancellation through `vorab`) ends it without a word; what it did not answer is
+  // checked after the package.
+  auto vorabseite = [&](Teilauswahl t, std::stop_token vorab) -> Aufgabe<void> {
+    try {
+      co_await AufPool();
+      if (!IstDatei(Verbinde(ordner, Datei(vorgaben_.Hauptprogramm)))) co_return;
+      const auto m = LiesInstalliertesManifest(v);
+      if (!m) co_return;
+      const auto dateien = m->DateienFuer(vorgaben_.Rid);
+      if (!dateien) co_return;
+      for (const ManifestDatei& d : *dateien)
+        if (!t.Ausgeschlossen(d.Pfad)) frueh.push_back(d);
+      std::vector<Aufgabe<void>> aufgaben;
+      aufgaben.reserve(frueh.size());
+      for (const ManifestDatei& d : frueh) aufgaben.push_back(PruefeFrueh(l, d, Verbinde(ordner, d.Pfad), vorab));
+      co_await WennAlle(std::move(aufgaben), Gleichzeitig());
+    } catch (...) {
+      l.vorabFehler = std::current_exception();
+    }
+  };
+
   try {
     try {
-      Weg(ergaenzen);
-      const auto lokal = LokaleFundorte(liste, v, &normal);
-      std::vector<std::string> ziele;
-      ziele.reserve(liste.size());
-      for (std::size_t i = 0; i < liste.size(); ++i) ziele.push_back(Verbinde(ergaenzen, std::to_string(i)));
-      const std::vector<Ergaenzung> ergaenzt =
-          co_await PruefeUndBaue(*this, lokal, liste, ordner, ziele, holen, v, fortschritt, abbruch);
-      for (const Ergaenzung& e : ergaenzt)
-        if (e.fehler) {
-          ergebnis = e.fehler;
-          break;
-        }
+      std::vector<Aufgabe<void>> seiten;
+      seiten.push_back(paketseite());
+      // A version number that is not one names no folder of the store.
+      if (Fassungsnummer::Gueltig(std::string_view(v))) seiten.push_back(vorabseite(LiesTeilauswahl(), vorabQuelle.get_token()));
+      co_await WennAlle(std::move(seiten));
+      if (!ergebnis) {
+        if (l.vorabFehler) std::rethrow_exception(l.vorabFehler);
+        // What the early check did not cover (a manifest that changed, or none to read).
+        std::vector<bool> gedeckt(l.liste.size(), false);
+        for (const ManifestDatei& d : frueh)
+          if (const auto j = l.Stelle(d)) gedeckt[*j] = true;
+        std::vector<Aufgabe<void>> spaet;
+        for (std::size_t j = 0; j < l.liste.size(); ++j)
+          if (!gedeckt[j]) spaet.push_back(PruefeSpaet(l, j, Verbinde(ordner, l.liste[j].Pfad)));
+        co_await WennAlle(std::move(spaet), Gleichzeitig());
+        // As when all ran as one batch: a raised error (a cancellation among them) comes
+        // before any text, each kind the first in list order.
+        for (const Ergaenzung& e : l.ergebnisse)
+          if (e.ausnahme) std::rethrow_exception(e.ausnahme);
+        for (const Ergaenzung& e : l.ergebnisse)
+          if (e.fehler) {
+            ergebnis = e.fehler;
+            break;
+          }
+      }
       if (!ergebnis) {
         WirfWennAbgebrochen(abbruch);
         // The starter is made executable on install only.
         const std::vector<std::string> programme = Programmdateien(false);
-        for (std::size_t i = 0; i < liste.size(); ++i) {
-          if (!ergaenzt[i].gebaut) continue;
-          const std::string ziel = Verbinde(ordner, liste[i].Pfad);
+        for (std::size_t i = 0; i < l.liste.size(); ++i) {
+          if (!l.ergebnisse[i].gebaut) continue;
+          const std::string ziel = Verbinde(ordner, l.liste[i].Pfad);
           ErzeugeOrdner(Elternordner(ziel));
-          Benenne(ziele[i], ziel, false);
-          if (std::find(programme.begin(), programme.end(), liste[i].Pfad) != programme.end()) Ausfuehrbar(ziel);
+          Benenne(l.ziele[i], ziel, false);
+          if (std::find(programme.begin(), programme.end(), l.liste[i].Pfad) != programme.end()) Ausfuehrbar(ziel);
         }
       }
     } catch (const EAFehler& e) {
+      if (!gestaffelt) throw;
       ergebnis = "Fassung " + v + ": " + e.Meldung();
     }
   } catch (...) {
     weiter = std::current_exception();
   }
-  TryWeg(ergaenzen);
+  if (gestaffelt) TryWeg(ergaenzen);
   if (weiter) std::rethrow_exception(weiter);
   co_return ergebnis;
 }

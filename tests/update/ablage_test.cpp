@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -232,6 +233,112 @@ TEST(Ablage, SupplementingFetchesOnlyWhatIsMissingOrDamaged) {
   EXPECT_EQ(u.geholt, 0);
   const auto g = BaueFassung(u.quelle, "1.0.0.2", dateien);
   EXPECT_EQ(u.Ergaenzen(g), "Fassung 1.0.0.2 ist nicht installiert.");
+}
+
+// The installed files are checked while the package is still being checked; what that
+// early check finds must count only once the package has passed, and what it could not
+// cover (a manifest that changed, or none to read) is checked against the new one.
+TEST(Ablage, SupplementingAnswersFromTheNewManifestWhateverTheEarlyCheckSaw) {
+  struct Fall {
+    const char* name;
+    // Changes the installed version (files and manifest) before the supplement.
+    std::function<void(Umgebung&, const std::string& ordner, const std::vector<TestDatei>&)> vorher;
+    std::function<std::vector<TestDatei>(std::vector<TestDatei>)> neu;  // the package's files
+    bool paketFalsch;  // the order names another SHA-256 than the package has
+    std::optional<std::string> erwartet;  // with "{P}" for the first changed file's path
+    int geholt;
+  };
+  const auto ohne = [](Umgebung&, const std::string&, const std::vector<TestDatei>&) {};
+  const auto gleich = [](std::vector<TestDatei> d) { return d; };
+  const auto entferneZwei = [](Umgebung&, const std::string& ordner, const std::vector<TestDatei>& d) {
+    std::filesystem::remove(ordner + "/" + d[3].pfad);
+    std::filesystem::remove(ordner + "/" + d[7].pfad);
+  };
+  const std::vector<Fall> faelle = {
+      {"a refused package fetches and stages nothing", entferneZwei, gleich, true,
+       "Manifest 1.0.0.1: Prüfsumme stimmt nicht.", 0},
+      {"damage found early is repaired", entferneZwei, gleich, false, std::nullopt, 2},
+      {"a changed and an added entry are checked against the new manifest", ohne,
+       [](std::vector<TestDatei> d) {
+         d[4].inhalt += " geaendert";
+         d.push_back({"lib/neu/dazu.dat", "dazu"});
+         return d;
+       },
+       false, std::nullopt, 2},
+      {"without a readable installed manifest everything is checked",
+       [](Umgebung&, const std::string& ordner, const std::vector<TestDatei>& d) {
+         Schreibe(ordner + "/.ostrel-manifest.json", "{kaputt");
+         std::filesystem::remove(ordner + "/" + d[5].pfad);
+       },
+       gleich, false, std::nullopt, 1},
+      {"a damaged file whose fetch fails names that file",
+       [](Umgebung& u, const std::string& ordner, const std::vector<TestDatei>& d) {
+         std::filesystem::remove(ordner + "/" + d[6].pfad);
+         std::filesystem::remove(u.quelle + "/dateien/" + Sha256Text(d[6].inhalt));
+       },
+       gleich, false, "Fassung 1.0.0.1: {P} liess sich nicht laden.", 1},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Umgebung u;
+    const auto dateien = Dateien(12, "a");
+    ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+    const std::string ordner = u.ablage.FassungsOrdner("1.0.0.1");
+    const auto neu = fall.neu(dateien);
+    auto f = BaueFassung(u.quelle, "1.0.0.1", neu);
+    fall.vorher(u, ordner, dateien);
+    if (fall.paketFalsch) f.auftrag.Sha256 = Sha256Text("anders");
+    u.geholt = 0;
+    std::optional<std::string> erwartet = fall.erwartet;
+    if (erwartet) {
+      if (const auto p = erwartet->find("{P}"); p != std::string::npos) erwartet->replace(p, 3, dateien[6].pfad);
+    }
+    EXPECT_EQ(u.Ergaenzen(f), erwartet);
+    EXPECT_EQ(u.geholt, fall.geholt);
+    EXPECT_FALSE(Da(ordner + ".ergaenzen"));
+    if (!erwartet) {
+      const auto p = u.Pruefen("1.0.0.1");
+      ASSERT_TRUE(p);
+      EXPECT_TRUE((*p)->empty());
+      for (const TestDatei& d : neu) EXPECT_EQ(Lies(ordner + "/" + d.pfad), d.inhalt) << d.pfad;
+    }
+  }
+}
+
+TEST(Ablage, SupplementNeitherRereadsADamagedFileNorSkipsPastItToAnotherCopy) {
+  // The oldest place of the right length is the version's own damaged file: the copy
+  // that would be taken from it fails, so the file is fetched, not copied from the
+  // newer version, without the damaged file being read a second time.
+  Umgebung u;
+  auto dateien = Dateien(5, "a");
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  ASSERT_EQ(u.Aufnehmen(BaueFassung(u.quelle, "1.0.0.2", dateien)), std::nullopt);
+  const std::string eigen = u.ablage.FassungsOrdner("1.0.0.1") + "/" + dateien[3].pfad;
+  Schreibe(eigen, std::string(dateien[3].inhalt.size(), '?'));
+  u.geholt = 0;
+  EXPECT_EQ(u.Ergaenzen(BaueFassung(u.quelle, "1.0.0.1", dateien)), std::nullopt);
+  EXPECT_EQ(u.geholt, 1);
+  EXPECT_EQ(Lies(eigen), dateien[3].inhalt);
+}
+
+TEST(Ablage, CancelledSupplementRaisesAndLeavesNoStagingFolder) {
+  Umgebung u;
+  const auto dateien = Dateien(40, "a");
+  const auto f = BaueFassung(u.quelle, "1.0.0.1", dateien);
+  ASSERT_EQ(u.Aufnehmen(f), std::nullopt);
+  const std::string ordner = u.ablage.FassungsOrdner("1.0.0.1");
+  for (int i = 2; i < 40; i += 3) std::filesystem::remove(ordner + "/" + dateien[i].pfad);
+  // The third fetch cancels the run: the fetches still under way and the checks end.
+  u.geholt = 0;
+  const Holen holen = [&u](std::string sha, std::string ziel, std::stop_token ab) -> Aufgabe<bool> {
+    if (++u.geholt == 3) u.stopp.request_stop();
+    return u.q.HolenAsync("dateien/" + sha, std::move(ziel), ab);
+  };
+  EXPECT_THROW(WarteAuf(u.ablage.ErgaenzenAsync(f.paket, f.auftrag, holen, nullptr, u.stopp.get_token())),
+               Abgebrochen);
+  EXPECT_FALSE(Da(ordner + ".ergaenzen"));
+  // Nothing that was fetched reached the version folder.
+  for (int i = 2; i < 40; i += 3) EXPECT_FALSE(Da(ordner + "/" + dateien[i].pfad)) << i;
 }
 
 TEST(Ablage, CheckingReportsWhatIsNoRegularFileWithoutWaitingOnIt) {
