@@ -77,6 +77,9 @@ class OstrelObject {
   void ClearValue(const OstrelPropertyKey<T>* schluessel);
   template <class T>
   void SetzeGeprueft(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe);
+  // The same on a store of this object found before (the animator writes one every frame).
+  template <class T>
+  void SetzeGeprueft(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe);
   template <class T>
   void CoerceValue(const OstrelProperty<T>* eigenschaft);
   template <class T>
@@ -92,6 +95,8 @@ class OstrelObject {
   Wertspeicher<T>& Hole(const OstrelProperty<T>* eigenschaft);
   template <class T>
   void SetzeStufe(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe, std::int32_t tiefe);
+  template <class T>
+  void SetzeStufe(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>
   void LoescheStufe(const OstrelProperty<T>* eigenschaft, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>

@@ -48,8 +48,10 @@ class Zelle {  // immutable nodes
 
  public:
   Zelle() = default;
-  explicit Zelle(const T& wert) : kiste_(new Kiste{wert}) {}
-  ~Zelle() { delete kiste_.load(std::memory_order_relaxed); }
+  explicit Zelle(const T& wert) : kiste_(NeuerKnoten<Kiste>(wert)) {}
+  ~Zelle() {
+    if (const Kiste* k = kiste_.load(std::memory_order_relaxed)) LoescheKnoten(k);
+  }
   Zelle(const Zelle&) = delete;
   Zelle& operator=(const Zelle&) = delete;
 
@@ -62,7 +64,7 @@ class Zelle {  // immutable nodes
     const Kiste* k = schutz.Lade(kiste_);
     return k ? k->wert : T{};
   }
-  void Schreibe(T wert) { Ersetze(new Kiste{std::move(wert)}); }
+  void Schreibe(T wert) { Ersetze(NeuerKnoten<Kiste>(std::move(wert))); }
   void Leere() { Ersetze(nullptr); }
 
  private:
