@@ -113,6 +113,12 @@ class OstrelObject {
   // Generations of the object's inheritance subtree from `tiefe` on, capped at 1024.
   static std::int32_t Hoehe(const OstrelObject& objekt, std::int32_t tiefe);
 
+  // Makes the missing stores of these properties (ascending by index, no repeats) with
+  // one new store array instead of one per store. For callers that are about to write
+  // or watch every one of them (a style being applied): an empty store reads as no
+  // store, so nothing else changes.
+  void LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften);
+
   // The inheritance children; the element tree overrides these.
   virtual std::int32_t get_VererbungsKinderAnzahl() const;
   virtual KinderStand NimmVererbungsStand();
@@ -132,6 +138,7 @@ class OstrelObject {
   WertspeicherBasis* FindeEigen(std::int32_t index) const noexcept;
   WertspeicherBasis* FindeFremd(std::int32_t index) const;
   void FuegeEin(WertspeicherBasis* speicher, std::int32_t position);
+  void Veroeffentliche(const Speicherfeld* neu);
   std::weak_ptr<const void> Lebenszeichen();
 
   const std::int32_t besitzer_;

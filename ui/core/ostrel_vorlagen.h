@@ -352,6 +352,11 @@ void OstrelProperty<T>::LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, s
 }
 
 template <class T>
+WertspeicherBasis* OstrelProperty<T>::NeuerSpeicher(const OstrelObject& objekt) const {
+  return new Wertspeicher<T>(this, StandardFuer(objekt));
+}
+
+template <class T>
 void OstrelProperty<T>::UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const {
   T wert;
   if (eltern && eltern->LiesGesetzt(this, wert))

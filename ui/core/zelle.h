@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -48,7 +49,12 @@ class Zelle {  // immutable nodes
 
  public:
   Zelle() = default;
-  explicit Zelle(const T& wert) : kiste_(NeuerKnoten<Kiste>(wert)) {}
+  // A zero value needs no node: the empty slot reads as one (most defaults are zero).
+  explicit Zelle(const T& wert) {
+    if constexpr (std::equality_comparable<T>)
+      if (wert == T{}) return;
+    kiste_.store(NeuerKnoten<Kiste>(wert), std::memory_order_relaxed);
+  }
   ~Zelle() {
     if (const Kiste* k = kiste_.load(std::memory_order_relaxed)) LoescheKnoten(k);
   }

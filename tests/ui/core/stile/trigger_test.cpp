@@ -110,7 +110,7 @@ class Zaehlend final : public Bedingung<void> {
     ++tests;
     return e.GetValue(Feld::SchalterProperty);
   }
-  Abmeldung Abonniere(FrameworkElement& e, const std::weak_ptr<StilZustand>& z) const override {
+  Abmeldung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
     return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };
@@ -212,7 +212,7 @@ class Wirft final : public Bedingung<void> {
  public:
   Wirft() : Bedingung<void>(Feld::SchalterProperty) {}
   bool Gilt(const FrameworkElement&) const override { throw UngueltigeOperation("Bedingung kaputt"); }
-  Abmeldung Abonniere(FrameworkElement& e, const std::weak_ptr<StilZustand>& z) const override {
+  Abmeldung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
     return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };
