@@ -55,13 +55,16 @@ void BM_Pinselanimationen(benchmark::State& state) {
   auto u = std::make_shared<Uebergang<BrushPtr>>(Zeitspanne::AusSekunden(60), Interpolationen::Pinsel());
   const BrushPtr ziel = std::make_shared<SolidColorBrush>(Color{255, 255, 255, 255});
   for (auto& f : s.flaechen) Animator::Animiere(f.get(), Flaeche::FarbeProperty, ziel, u, Vorrang::Lokal);
-  std::int64_t zeit = 0;
-  s.fenster.Takt(zeit);
-  for (int i = 0; i < 4; ++i) s.fenster.Takt(zeit += 16);  // scratch brushes in use, stores settled
+  s.fenster.Takt(0);
+  for (int i = 1; i <= 4; ++i) s.fenster.Takt(16 * i);  // scratch brushes in use, stores settled
+  // Frame times cycle through the first 48 s, so however many frames are measured no
+  // run reaches its end (a run started at 0 mixes at every later time).
+  constexpr std::int64_t Bilder = 3000;
+  std::int64_t bild = 4;
   const long vorher = zuteilungen.load();
   for (auto _ : state) {
-    zeit += 16;
-    benchmark::DoNotOptimize(s.fenster.Takt(zeit));
+    bild = bild % Bilder + 1;
+    benchmark::DoNotOptimize(s.fenster.Takt(16 * bild));
   }
   state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(state.iterations());
   state.counters["Pinsel"] = Anzahl;

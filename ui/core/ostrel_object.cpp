@@ -112,11 +112,43 @@ void OstrelObject::FuegeEin(WertspeicherBasis* speicher, std::int32_t position) 
   std::copy(eintraege.begin(), eintraege.begin() + static_cast<std::ptrdiff_t>(p), neu->Daten());
   neu->Daten()[p] = speicher;
   std::copy(eintraege.begin() + static_cast<std::ptrdiff_t>(p), eintraege.end(), neu->Daten() + p + 1);
+  Veroeffentliche(neu);
+}
+
+void OstrelObject::Veroeffentliche(const Speicherfeld* neu) {
+  const Speicherfeld* alt = feld_.load(std::memory_order_relaxed);
   // Complete before it is published; readers see the old array or the new one.
   feld_.store(neu, std::memory_order_seq_cst);
   if (alt != &leeresFeld.kopf) detail::Zurueckstellen(alt, [](const void* f) {
       Speicherfeld::Loesche(static_cast<const Speicherfeld*>(f));
     });
+}
+
+void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften) {
+  PruefeZugriff();
+  const auto vorhanden = feld_.load(std::memory_order_relaxed)->Eintraege();
+  std::size_t fehlend = 0;
+  for (const OstrelProperty<>* p : eigenschaften)
+    if (Suche(vorhanden, p->get_Index()) < 0) ++fehlend;
+  if (fehlend == 0) return;
+  Speicherfeld* neu = Speicherfeld::Neu(vorhanden.size() + fehlend);
+  WertspeicherBasis** ziel = neu->Daten();
+  std::size_t i = 0, n = 0;
+  try {
+    for (const OstrelProperty<>* p : eigenschaften) {
+      const std::int32_t index = p->get_Index();
+      while (i < vorhanden.size() && vorhanden[i]->Index() < index) ziel[n++] = vorhanden[i++];
+      if (i < vorhanden.size() && vorhanden[i]->Index() == index) continue;  // the walk copies it next
+      ziel[n++] = p->NeuerSpeicher(*this);
+    }
+  } catch (...) {
+    for (std::size_t k = 0; k < n; ++k)
+      if (Suche(vorhanden, ziel[k]->Index()) < 0) delete ziel[k];
+    Speicherfeld::Loesche(neu);
+    throw;
+  }
+  while (i < vorhanden.size()) ziel[n++] = vorhanden[i++];
+  Veroeffentliche(neu);
 }
 
 std::weak_ptr<const void> OstrelObject::Lebenszeichen() {

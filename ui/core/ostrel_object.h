@@ -77,6 +77,9 @@ class OstrelObject {
   void ClearValue(const OstrelPropertyKey<T>* schluessel);
   template <class T>
   void SetzeGeprueft(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe);
+  // The same on a store of this object found before (the animator writes one every frame).
+  template <class T>
+  void SetzeGeprueft(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe);
   template <class T>
   void CoerceValue(const OstrelProperty<T>* eigenschaft);
   template <class T>
@@ -93,6 +96,8 @@ class OstrelObject {
   template <class T>
   void SetzeStufe(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>
+  void SetzeStufe(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe, std::int32_t tiefe);
+  template <class T>
   void LoescheStufe(const OstrelProperty<T>* eigenschaft, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>
   void Melde(Wertspeicher<T>& speicher, const T& alt, std::int32_t tiefe);
@@ -107,6 +112,12 @@ class OstrelObject {
   void SetzeVererbungsEltern(OstrelObject* eltern);
   // Generations of the object's inheritance subtree from `tiefe` on, capped at 1024.
   static std::int32_t Hoehe(const OstrelObject& objekt, std::int32_t tiefe);
+
+  // Makes the missing stores of these properties (ascending by index, no repeats) with
+  // one new store array instead of one per store. For callers that are about to write
+  // or watch every one of them (a style being applied): an empty store reads as no
+  // store, so nothing else changes.
+  void LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften);
 
   // The inheritance children; the element tree overrides these.
   virtual std::int32_t get_VererbungsKinderAnzahl() const;
@@ -127,6 +138,7 @@ class OstrelObject {
   WertspeicherBasis* FindeEigen(std::int32_t index) const noexcept;
   WertspeicherBasis* FindeFremd(std::int32_t index) const;
   void FuegeEin(WertspeicherBasis* speicher, std::int32_t position);
+  void Veroeffentliche(const Speicherfeld* neu);
   std::weak_ptr<const void> Lebenszeichen();
 
   const std::int32_t besitzer_;

@@ -79,6 +79,8 @@ class OstrelProperty<void> {
   virtual void LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, std::int32_t tiefe) const = 0;
   virtual void UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const = 0;
   [[nodiscard]] virtual Abmeldung Abonniere(OstrelObject& objekt, std::function<void()> geaendert) const = 0;
+  // A new, empty store of this property for the object (its default as the value).
+  virtual WertspeicherBasis* NeuerSpeicher(const OstrelObject& objekt) const = 0;
 
   // Registration; a missing metadata is a default one. The read-only forms return the
   // write key (its property is get_Property()).
@@ -134,6 +136,7 @@ class OstrelProperty : public OstrelProperty<void> {
   void LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, std::int32_t tiefe) const override;
   void UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const override;
   [[nodiscard]] Abmeldung Abonniere(OstrelObject& objekt, std::function<void()> geaendert) const override;
+  WertspeicherBasis* NeuerSpeicher(const OstrelObject& objekt) const override;
 
  private:
   friend class OstrelProperty<void>;

@@ -121,11 +121,24 @@ void OstrelObject::ClearValue(const OstrelPropertyKey<T>* schluessel) {
   LoescheStufe(schluessel->get_Property(), HoechsteStufe, -1);
 }
 
+namespace detail {
+template <class T>
+void Pruefe(const OstrelProperty<T>& eigenschaft, const T& wert) {
+  const auto& pruefe = eigenschaft.get_Metadata().Pruefe;
+  if (pruefe && !pruefe(wert)) WirfUngueltigerWert(WertText(wert), eigenschaft);
+}
+}  // namespace detail
+
 template <class T>
 void OstrelObject::SetzeGeprueft(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe) {
-  const auto& pruefe = eigenschaft->get_Metadata().Pruefe;
-  if (pruefe && !pruefe(wert)) detail::WirfUngueltigerWert(WertText(wert), *eigenschaft);
+  detail::Pruefe(*eigenschaft, wert);  // before the store is made: a refused write makes none
   SetzeStufe(eigenschaft, wert, stufe, -1);
+}
+
+template <class T>
+void OstrelObject::SetzeGeprueft(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe) {
+  detail::Pruefe(*speicher.Eigenschaft(), wert);
+  SetzeStufe(speicher, wert, stufe, -1);
 }
 
 template <class T>
@@ -164,7 +177,11 @@ Wertspeicher<T>& OstrelObject::Hole(const OstrelProperty<T>* eigenschaft) {
 template <class T>
 void OstrelObject::SetzeStufe(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe,
                               std::int32_t tiefe) {
-  auto& s = Hole(eigenschaft);
+  SetzeStufe(Hole(eigenschaft), wert, stufe, tiefe);
+}
+
+template <class T>
+void OstrelObject::SetzeStufe(Wertspeicher<T>& s, const T& wert, std::uint8_t stufe, std::int32_t tiefe) {
   T alt;
   bool geaendert;
   try {
@@ -332,6 +349,11 @@ void OstrelProperty<T>::OverrideMetadata(const Typ* forType, T defaultValue) {
 template <class T>
 void OstrelProperty<T>::LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, std::int32_t tiefe) const {
   objekt.LoescheStufe(this, stufe, tiefe);
+}
+
+template <class T>
+WertspeicherBasis* OstrelProperty<T>::NeuerSpeicher(const OstrelObject& objekt) const {
+  return new Wertspeicher<T>(this, StandardFuer(objekt));
 }
 
 template <class T>

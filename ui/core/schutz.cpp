@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "ui/core/faden.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTREL_KNOTEN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTREL_KNOTEN_ASAN 1
+#endif
+#endif
+#ifdef OSTREL_KNOTEN_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace ostrel::ui::detail {
 
@@ -53,7 +65,76 @@ SchutzEintrag* NimmEintrag() {
   return e;
 }
 
-void Befreie(std::vector<Knoten>& liste) {
+// The thread's kept value nodes, per size class a stack of pointers held apart from
+// the nodes. The links must not live in the nodes: a kept node is poisoned under
+// AddressSanitizer, and the leak checker follows no pointer stored in poisoned memory,
+// so every node behind the first would count as leaked while the thread still holds
+// it. Trivially destructible, so it stays usable while the thread's other
+// thread-local objects go away; the thread's reclamation state empties it last.
+struct Vorrat {
+  enum Zustand : std::uint8_t { Unberuehrt, Offen, Geschlossen };
+  void** stapel[KnotenKlassen] = {};
+  std::uint32_t anzahl[KnotenKlassen] = {};
+  std::uint32_t platz[KnotenKlassen] = {};
+  Zustand zustand = Unberuehrt;
+};
+constinit thread_local Vorrat vorrat;
+
+// The stacks grow by doubling up to BehalteneKnoten, so a thread that keeps few nodes
+// holds little, and a warm thread allocates nothing.
+constexpr std::uint32_t ErsterPlatz = 16;
+
+constexpr std::size_t KlasseVon(std::size_t groesse) noexcept { return (groesse + KnotenStufe - 1) / KnotenStufe - 1; }
+
+// Under AddressSanitizer a kept node stays poisoned, so a reader that touches a node
+// after its round is still caught, as it would be after a delete.
+void Sperre([[maybe_unused]] void* p, [[maybe_unused]] std::size_t k) noexcept {
+#ifdef OSTREL_KNOTEN_ASAN
+  ASAN_POISON_MEMORY_REGION(p, (k + 1) * KnotenStufe);
+#endif
+}
+void Entsperre([[maybe_unused]] void* p, [[maybe_unused]] std::size_t k) noexcept {
+#ifdef OSTREL_KNOTEN_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(p, (k + 1) * KnotenStufe);
+#endif
+}
+
+void* NimmAus(std::size_t k) noexcept {
+  if (vorrat.anzahl[k] == 0) return nullptr;
+  void* p = vorrat.stapel[k][--vorrat.anzahl[k]];
+  Entsperre(p, k);
+  return p;
+}
+
+// Room for one more node of class k; false when the class is full or no memory is left
+// for a larger stack (the node is then deleted, as without reuse).
+bool HatPlatz(std::size_t k) noexcept {
+  if (vorrat.anzahl[k] < vorrat.platz[k]) return true;
+  if (vorrat.platz[k] >= BehalteneKnoten) return false;
+  const std::uint32_t neu = vorrat.platz[k] ? std::min(2 * vorrat.platz[k], BehalteneKnoten) : ErsterPlatz;
+  void** stapel;
+  try {
+    stapel = static_cast<void**>(::operator new(neu * sizeof(void*)));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::copy_n(vorrat.stapel[k], vorrat.anzahl[k], stapel);
+  ::operator delete(vorrat.stapel[k]);
+  vorrat.stapel[k] = stapel;
+  vorrat.platz[k] = neu;
+  return true;
+}
+
+void LeereVorrat() noexcept {
+  for (std::size_t k = 0; k < KnotenKlassen; ++k) {
+    while (void* p = NimmAus(k)) ::operator delete(p);
+    ::operator delete(vorrat.stapel[k]);
+    vorrat.stapel[k] = nullptr;
+    vorrat.platz[k] = 0;
+  }
+}
+
+void Befreie(std::vector<Knoten>& liste, std::vector<const void*>& gehalten) {
   Bereich& b = DerBereich();
   if (b.waisenDa.load(std::memory_order_acquire)) {
     std::lock_guard g(b.waisenSperre);
@@ -64,7 +145,7 @@ void Befreie(std::vector<Knoten>& liste) {
   // Pairs with the readers' seq_cst announce-then-reload: a reader that is not seen
   // here re-loads the source after the node was unpublished and never touches it.
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  std::vector<const void*> gehalten;
+  gehalten.clear();
   gehalten.reserve(static_cast<std::size_t>(b.anzahl.load(std::memory_order_relaxed)) * SchutzEintrag::Plaetze);
   for (SchutzEintrag* e = b.eintraege.load(std::memory_order_acquire); e; e = e->naechster)
     for (auto& p : e->platz)
@@ -83,9 +164,11 @@ void Befreie(std::vector<Knoten>& liste) {
 struct EigenerZustand {
   SchutzEintrag* eintrag = nullptr;
   std::vector<Knoten> abfall;
+  std::vector<const void*> gehalten;  // kept between rounds, so a round allocates nothing
 
+  EigenerZustand() noexcept { vorrat.zustand = Vorrat::Offen; }
   ~EigenerZustand() {
-    if (!abfall.empty()) Befreie(abfall);
+    if (!abfall.empty()) Befreie(abfall, gehalten);
     if (!abfall.empty()) {
       Bereich& b = DerBereich();
       std::lock_guard g(b.waisenSperre);
@@ -93,6 +176,8 @@ struct EigenerZustand {
       b.waisenDa.store(true, std::memory_order_release);
     }
     if (eintrag) eintrag->belegt.store(false, std::memory_order_release);
+    LeereVorrat();
+    vorrat.zustand = Vorrat::Geschlossen;
   }
 };
 
@@ -112,10 +197,41 @@ void Zurueckstellen(const void* knoten, void (*loesche)(const void*)) {
   // that could hold nodes, so each round frees most of what it looks at.
   const std::size_t schwelle =
       64 + 2 * static_cast<std::size_t>(DerBereich().anzahl.load(std::memory_order_relaxed)) * SchutzEintrag::Plaetze;
-  if (abfall.size() >= schwelle) Befreie(abfall);
+  if (abfall.size() >= schwelle) Befreie(abfall, zustand.gehalten);
 }
 
-void RaeumeAuf() { Befreie(zustand.abfall); }
+void RaeumeAuf() { Befreie(zustand.abfall, zustand.gehalten); }
+
+void* NimmKnoten(std::size_t groesse) {
+  const std::size_t k = KlasseVon(groesse);
+  if (k < KnotenKlassen) {
+    if (void* p = NimmAus(k)) return p;
+    groesse = (k + 1) * KnotenStufe;  // any node of the class fits the memory when it comes back
+  }
+  return ::operator new(groesse);
+}
+
+void GibKnoten(void* knoten, std::size_t groesse) noexcept {
+  const std::size_t k = KlasseVon(groesse);
+  if (k < KnotenKlassen && vorrat.zustand != Vorrat::Geschlossen) {
+    // Whatever the thread keeps, its reclamation state frees when the thread ends.
+    if (vorrat.zustand == Vorrat::Unberuehrt) {
+      [[maybe_unused]] EigenerZustand* volatile z = &zustand;
+    }
+    if (HatPlatz(k)) {
+      Sperre(knoten, k);
+      vorrat.stapel[k][vorrat.anzahl[k]++] = knoten;
+      return;
+    }
+  }
+  ::operator delete(knoten);
+}
+
+std::size_t BehalteneAnzahl() noexcept {
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < KnotenKlassen; ++k) n += vorrat.anzahl[k];
+  return n;
+}
 
 std::size_t ZurueckgestellteAnzahl() { return zustand.abfall.size(); }
 

@@ -9,9 +9,18 @@
 // node to `Zurueckstellen`, which frees it once no hazard slot names it. The writer
 // never waits: it frees what is free and keeps the rest for a later round. The owner
 // thread reads its own nodes directly, since only it replaces them.
+//
+// Small value nodes are not given back to the heap but kept, per thread, for the next
+// value written (`NimmKnoten`, `ZurueckstellenAls`): a value slot that is written every
+// frame (an animation) settles on a handful of nodes and allocates nothing. A node is
+// reused only once the round has found it free, exactly when it would otherwise have
+// been deleted, and its value is destroyed at that moment as before.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace ostrel::ui::detail {
 
@@ -58,14 +67,44 @@ class Geschuetzt {
 // Hands a node that is no longer published to the reclamation; `loesche` frees it.
 void Zurueckstellen(const void* knoten, void (*loesche)(const void*));
 
+// Memory for a value node of `groesse` bytes: a kept node of its size class when the
+// thread has one, otherwise from the heap. `GibKnoten` takes back such memory (its
+// object already destroyed), keeping at most `BehalteneKnoten` nodes per size class.
+inline constexpr std::size_t KnotenStufe = 16;
+inline constexpr std::size_t KnotenKlassen = 4;  // 16, 32, 48 and 64 bytes
+inline constexpr std::uint32_t BehalteneKnoten = 1024;
+void* NimmKnoten(std::size_t groesse);
+void GibKnoten(void* knoten, std::size_t groesse) noexcept;
+
+// A node made in memory from NimmKnoten.
+template <class K, class... A>
+K* NeuerKnoten(A&&... argumente) {
+  static_assert(alignof(K) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  void* roh = NimmKnoten(sizeof(K));
+  try {
+    return new (roh) K{std::forward<A>(argumente)...};
+  } catch (...) {
+    GibKnoten(roh, sizeof(K));
+    throw;
+  }
+}
+template <class K>
+void LoescheKnoten(const K* knoten) noexcept {
+  knoten->~K();
+  GibKnoten(const_cast<K*>(knoten), sizeof(K));
+}
+
+// Retires a node made by NeuerKnoten.
 template <class K>
 void ZurueckstellenAls(const K* knoten) {
-  Zurueckstellen(knoten, [](const void* k) { delete static_cast<const K*>(k); });
+  Zurueckstellen(knoten, [](const void* k) { LoescheKnoten(static_cast<const K*>(k)); });
 }
 
 // Frees every retired node of this thread that no reader holds (tests and shutdown).
 void RaeumeAuf();
 // Nodes retired on this thread and not yet freed.
 std::size_t ZurueckgestellteAnzahl();
+// Value nodes this thread keeps for reuse.
+std::size_t BehalteneAnzahl() noexcept;
 
 }  // namespace ostrel::ui::detail

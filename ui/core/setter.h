@@ -109,6 +109,8 @@ class Stilwert<void> {
   virtual ~Stilwert() = default;
   virtual const OstrelProperty<>* get_Property() const noexcept = 0;
   virtual bool get_HatTrigger() const noexcept = 0;
+  // A constant base value: every application writes the property.
+  virtual bool get_SchreibtImmer() const noexcept = 0;
   virtual void Uebernimm(const std::shared_ptr<Setter<>>& setter) = 0;
   virtual void NimmTrigger(std::int32_t trigger, const std::shared_ptr<Setter<>>& setter) = 0;
   // `aktiv` is indexed by trigger index.
@@ -123,6 +125,7 @@ class Stilwert final : public Stilwert<void> {
 
   const OstrelProperty<>* get_Property() const noexcept override { return eigenschaft_; }
   bool get_HatTrigger() const noexcept override { return !trigger_.empty(); }
+  bool get_SchreibtImmer() const noexcept override { return grund_ && !grund_->get_Ressource(); }
 
   // Another setter type is a programming error (std::bad_cast).
   void Uebernimm(const std::shared_ptr<Setter<>>& setter) override { grund_ = &Typisiert(setter); }

@@ -29,6 +29,7 @@ StilZustand::StilZustand(Nur, FrameworkElement& element, StylePtr stil, Vorrang 
 StilZustand::~StilZustand() = default;
 
 void StilZustand::Wende() {
+  element_.LegeSpeicherAn(versiegelt_.Speicher);
   if (abos_.empty() && !versiegelt_.Triggers.empty()) Abonniere();
   if (handler_.empty() && (!versiegelt_.EventTriggers.empty() || !versiegelt_.EventSetters.empty())) HaengeEreignisseAn();
   Schreibe(versiegelt_.Alle);
@@ -53,17 +54,16 @@ bool SchonGesehen(const std::vector<std::shared_ptr<Trigger>>& trigger, std::siz
 void StilZustand::Abonniere() {
   // One subscription per distinct property; without a list of seen ones, so that
   // applying a style allocates as little as it can.
-  std::vector<Abmeldung> neu;  // disposed on failure
+  Abos neu;  // disposed on failure
   std::size_t anzahl = 0;
   for (const auto& t : versiegelt_.Triggers) anzahl += static_cast<std::size_t>(t->get_Bedingungen().get_Count());
   neu.reserve(anzahl);
-  const std::weak_ptr<StilZustand> schwach = weak_from_this();
   const auto& trigger = versiegelt_.Triggers;
   for (std::size_t t = 0; t < trigger.size(); ++t) {
     const auto& bedingungen = trigger[t]->get_Bedingungen();
     for (std::int32_t c = 0; c < bedingungen.get_Count(); ++c) {
       const auto& b = bedingungen[c];
-      if (!SchonGesehen(trigger, t, c, b->get_Property())) neu.push_back(b->Abonniere(element_, schwach));
+      if (!SchonGesehen(trigger, t, c, b->get_Property())) neu.push_back(b->Abonniere(element_, *this));
     }
   }
   abos_ = std::move(neu);
@@ -128,7 +128,18 @@ AktionsKontext StilZustand::Kontext() const {
   return k;
 }
 
-void BedingungGeaendert(StilZustand& zustand) { zustand.BedingungGeaendert(); }
+void BedingungGeaendert(OstrelObject& element, std::uintptr_t zustand) {
+  // Conditions are watched on the state's own element, a FrameworkElement. The state is
+  // held while it evaluates, as a handler may replace the element's style.
+  const auto& fe = static_cast<FrameworkElement&>(element);
+  for (const auto* z : {&fe.get_StilZustand(), &fe.get_ThemeStilZustand()}) {
+    if (*z && reinterpret_cast<std::uintptr_t>(z->get()) == zustand) {
+      const std::shared_ptr<StilZustand> halt = *z;
+      halt->BedingungGeaendert();
+      return;
+    }
+  }
+}
 
 void StilZustand::BedingungGeaendert() {
   if (abos_.empty()) return;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "ui/core/style.h"
 
 namespace ostrel::ui {
@@ -46,7 +48,7 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
   AktionsKontext Kontext() const;
 
  private:
-  friend void BedingungGeaendert(StilZustand& zustand);
+  friend void BedingungGeaendert(OstrelObject& element, std::uintptr_t zustand);
   void Abonniere();
   void HaengeEreignisseAn();
   void Schreibe(std::span<const Stilwert<>* const> werte);
@@ -59,7 +61,9 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
   std::unique_ptr<bool[]> gross_;
   bool* aktiv_;
   bool* vorher_;
-  std::vector<Abmeldung> abos_;
+  // One per distinct condition property; a few fit inside the state's own block.
+  using Abos = boost::container::small_vector<Abmeldung, 4>;
+  Abos abos_;
   std::vector<std::pair<const RoutedEvent<>*, HandlerPtr>> handler_;
   StylePtr stil_;
   const Style::Versiegelt& versiegelt_;

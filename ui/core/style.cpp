@@ -1,5 +1,7 @@
 #include "ui/core/style.h"
 
+#include <algorithm>
+
 #include "base/fehler.h"
 #include "base/text.h"
 #include "ui/core/animation/aktionen.h"
@@ -84,7 +86,13 @@ const Style& Style::Versiegle() const {
   for (const auto& w : neu->Werte) {
     neu->Alle.push_back(w.get());
     if (w->get_HatTrigger()) neu->MitTriggern.push_back(w.get());
+    if (w->get_SchreibtImmer()) neu->Speicher.push_back(w->get_Property());
   }
+  for (const auto& t : neu->Triggers)
+    for (const auto& b : t->get_Bedingungen()) neu->Speicher.push_back(b->get_Property());
+  std::sort(neu->Speicher.begin(), neu->Speicher.end(),
+            [](const OstrelProperty<>* a, const OstrelProperty<>* b) { return a->get_Index() < b->get_Index(); });
+  neu->Speicher.erase(std::unique(neu->Speicher.begin(), neu->Speicher.end()), neu->Speicher.end());
 
   besitz_ = std::move(neu);
   versiegelt_.store(besitz_.get(), std::memory_order_release);

@@ -31,6 +31,9 @@ class Style {
     std::vector<std::shared_ptr<ui::Trigger>> Triggers;
     std::vector<std::shared_ptr<ui::EventTrigger>> EventTriggers;
     std::vector<std::shared_ptr<ui::EventSetter>> EventSetters;
+    // The properties every application gives a store anyway (constant base values and
+    // trigger conditions), ascending by index: the element makes them in one step.
+    std::vector<const OstrelProperty<>*> Speicher;
   };
 
   // The target type must be FrameworkElement or derived; a base style must be for the

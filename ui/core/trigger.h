@@ -4,6 +4,7 @@
 // or inactive; an event trigger runs actions when a routed event reaches the element.
 // Both are built open and sealed with their style.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +19,10 @@
 namespace ostrel::ui {
 
 class StilZustand;
-// Runs the state's re-evaluation after a condition property changed (stil_zustand.cpp).
-void BedingungGeaendert(StilZustand& zustand);
+// After a condition property changed on the element: re-evaluates the state named by
+// `zustand` (its address, only compared) if it is still one of the element's two
+// styles' states (stil_zustand.cpp).
+void BedingungGeaendert(OstrelObject& element, std::uintptr_t zustand);
 
 template <class T = void>
 class Bedingung;
@@ -33,7 +36,7 @@ class Bedingung<void> {
   virtual bool Gilt(const FrameworkElement& element) const = 0;
   // After every change of the property on the element, the state re-evaluates (while
   // it lives).
-  [[nodiscard]] virtual Abmeldung Abonniere(FrameworkElement& element, const std::weak_ptr<StilZustand>& zustand) const = 0;
+  [[nodiscard]] virtual Abmeldung Abonniere(FrameworkElement& element, const StilZustand& zustand) const = 0;
 
  protected:
   explicit Bedingung(const OstrelProperty<>* eigenschaft) : eigenschaft_(eigenschaft) {
@@ -53,11 +56,12 @@ class Bedingung final : public Bedingung<void> {
   bool Gilt(const FrameworkElement& element) const override {
     return WertArt<T>::Gleich(element.GetValue(typisiert_), wert_);
   }
-  Abmeldung Abonniere(FrameworkElement& element, const std::weak_ptr<StilZustand>& zustand) const override {
-    // Only the weak reference is captured, so the handler fits std::function's own room.
-    return element.Abonniere(typisiert_, [zustand](OstrelObject&, const T&, const T&) {
-      if (auto z = zustand.lock()) BedingungGeaendert(*z);
-    });
+  Abmeldung Abonniere(FrameworkElement& element, const StilZustand& zustand) const override {
+    // The state is found again through the element, so the handler holds one plain word
+    // and fits std::function's own room: no allocation, no reference count. A
+    // notification that took the handler list before the state went finds it no more.
+    return element.Abonniere(typisiert_, [z = reinterpret_cast<std::uintptr_t>(&zustand)](
+                                             OstrelObject& o, const T&, const T&) { BedingungGeaendert(o, z); });
   }
 
  private:

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "ui/core/ostrel_property.h"
 #include "ui/core/ostrel_vorwaerts.h"
 #include "ui/core/vorrang.h"
@@ -58,7 +60,9 @@ class Wertspeicher : public WertspeicherBasis {
     std::uint64_t kennung;
     Handler handler;
   };
-  using Handlerliste = std::vector<Eintrag>;
+  // Most stores have one or two handlers (a binding, a style's trigger condition): they
+  // live inside the list's one allocation.
+  using Handlerliste = boost::container::small_vector<Eintrag, 2>;
 
   Wertspeicher(const OstrelProperty<T>* eigenschaft, T standard)
       : WertspeicherBasis(eigenschaft->get_Index()),
@@ -87,7 +91,9 @@ class Wertspeicher : public WertspeicherBasis {
   T Berechne(OstrelObject& objekt, std::uint8_t maske, std::uint8_t stufe, const T& wert) const {
     const auto& begrenze = eigenschaft_->get_Metadata().Begrenze;
     if (maske != 0) {
-      const int gewinner = std::bit_width(maske) - 1;
+      // The mask never has a bit above the highest level; saying so lets the compiler
+      // see that the slot index stays in range.
+      const int gewinner = std::bit_width(static_cast<unsigned>(maske & ((2u << HoechsteStufe) - 1))) - 1;
       if (gewinner == stufe) return begrenze ? begrenze(objekt, wert) : wert;
       // A copy: the callback may write this very slot.
       T kandidat = gewinner == HoechsteStufe ? T(lokal_.Lies()) : stufen_[gewinner];

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -48,8 +49,15 @@ class Zelle {  // immutable nodes
 
  public:
   Zelle() = default;
-  explicit Zelle(const T& wert) : kiste_(new Kiste{wert}) {}
-  ~Zelle() { delete kiste_.load(std::memory_order_relaxed); }
+  // A zero value needs no node: the empty slot reads as one (most defaults are zero).
+  explicit Zelle(const T& wert) {
+    if constexpr (std::equality_comparable<T>)
+      if (wert == T{}) return;
+    kiste_.store(NeuerKnoten<Kiste>(wert), std::memory_order_relaxed);
+  }
+  ~Zelle() {
+    if (const Kiste* k = kiste_.load(std::memory_order_relaxed)) LoescheKnoten(k);
+  }
   Zelle(const Zelle&) = delete;
   Zelle& operator=(const Zelle&) = delete;
 
@@ -62,7 +70,7 @@ class Zelle {  // immutable nodes
     const Kiste* k = schutz.Lade(kiste_);
     return k ? k->wert : T{};
   }
-  void Schreibe(T wert) { Ersetze(new Kiste{std::move(wert)}); }
+  void Schreibe(T wert) { Ersetze(NeuerKnoten<Kiste>(std::move(wert))); }
   void Leere() { Ersetze(nullptr); }
 
  private:

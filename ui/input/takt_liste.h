@@ -44,6 +44,7 @@ class Taktliste {
   std::vector<std::shared_ptr<ITaktTeilnehmer>> liste_;
   Ereignis<> angefordert_;
   std::size_t laufend_ = 0;  // while a tick runs: one past the index being visited
+  std::shared_ptr<ITaktTeilnehmer> besucht_;  // the visited participant once it left the list
 };
 
 }  // namespace ostrel::ui

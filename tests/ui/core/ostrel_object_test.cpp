@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/ui/core/hilfen.h"
 #include "ui/core/werte.h"
@@ -89,6 +91,49 @@ TEST(OstrelObject, SearchReturnsThePositionOrTheComplementOfTheInsertionPoint) {
   };
   for (const Fall& f : {Fall{8, ~2}, Fall{3, 0}, Fall{7, 1}, Fall{9, 2}, Fall{1, ~0}, Fall{10, ~3}})
     EXPECT_EQ(OstrelObject::Suche(feld, f.gesucht), f.ergebnis) << f.gesucht;
+}
+
+// Stores made together (a style applying its values) join the array in index order in
+// one step, whichever stores exist already; existing stores keep their values.
+TEST(OstrelObject, StoresMadeTogetherJoinInIndexOrder) {
+  struct Fall {
+    const char* name;
+    std::vector<const OstrelProperty<>*> vorhanden, angelegt;
+    std::size_t anzahl;
+  };
+  const std::vector<Fall> faelle = {
+      {"leer", {}, {Breite, Tinte, Titel}, 3},
+      {"alle da", {Breite, Titel}, {Breite, Titel}, 2},
+      {"dazwischen", {Tinte, Rand}, {Breite, Titel, Rand, Begrenzt}, 5},
+      {"davor und danach", {Titel}, {Breite, Tinte, Rand, Begrenzt}, 5},
+      {"nichts", {Breite}, {}, 1},
+  };
+  for (const auto& f : faelle) {
+    Knoten k;
+    for (const auto* p : f.vorhanden) {
+      if (p == Breite) k.SetValue(Breite, 3.0);
+      if (p == Tinte) k.SetValue(Tinte, Farbe::Gruen);
+      if (p == Titel) k.SetValue(Titel, u"x");
+      if (p == Rand) k.SetValue(Rand, Thickness(2));
+    }
+    auto angelegt = f.angelegt;
+    std::sort(angelegt.begin(), angelegt.end(), [](auto* a, auto* b) { return a->get_Index() < b->get_Index(); });
+    k.LegeSpeicherAn(angelegt);
+    EXPECT_EQ(k.SpeicherAnzahl(), f.anzahl) << f.name;
+    for (const auto* p : angelegt) EXPECT_NE(k.Finde(p), nullptr) << f.name << " " << p->ToString();
+    const auto gesetzt = [&](const OstrelProperty<>* p) {
+      return std::find(f.vorhanden.begin(), f.vorhanden.end(), p) != f.vorhanden.end();
+    };
+    EXPECT_EQ(k.GetValue(Breite), gesetzt(Breite) ? 3.0 : 10.0) << f.name;
+    EXPECT_EQ(k.GetValue(Tinte), gesetzt(Tinte) ? Farbe::Gruen : Farbe::Rot) << f.name;
+    EXPECT_EQ(k.GetValue(Titel), gesetzt(Titel) ? u"x" : u"") << f.name;
+    EXPECT_EQ(k.GetValue(Rand), gesetzt(Rand) ? Thickness(2) : Rand->get_Metadata().Standardwert) << f.name;
+    EXPECT_EQ(k.GetValue(Begrenzt), 50) << f.name;  // an empty store reads as none: not coerced
+    EXPECT_FALSE(k.HasLocalValue(Begrenzt)) << f.name;
+    // Later writes find the stores made together.
+    k.SetValue(Begrenzt, 70);
+    EXPECT_EQ(k.GetValue(Begrenzt), 70) << f.name;
+  }
 }
 
 TEST(OstrelObject, StoresStaySortedByPropertyIndexWhateverTheWriteOrder) {

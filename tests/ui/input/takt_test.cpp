@@ -167,4 +167,86 @@ TEST(Takt, WerfenderTeilnehmer) {
   }
 }
 
+// The list may hold the only reference to a participant: one that leaves the list
+// during its own step lives until the step returns, and goes right after it, not with
+// the frame. Whatever else the step removes or ticks does not cut that short.
+struct Eigen : ITaktTeilnehmer, std::enable_shared_from_this<Eigen> {
+  std::function<bool(Eigen&)> schritt;
+  bool* lebt;
+  bool lebteNachSchritt = false;
+  explicit Eigen(bool* l) : lebt(l) { *lebt = true; }
+  ~Eigen() override { *lebt = false; }
+  bool Takt(std::int64_t) override {
+    const bool weiter = schritt(*this);
+    lebteNachSchritt = *lebt;  // touches this object after the step (AddressSanitizer sees a freed one)
+    return weiter;
+  }
+};
+
+TEST(Takt, LebensdauerDesBesuchten) {
+  struct Fall {
+    const char* name;
+    // The step of the participant registered second of three (visited second).
+    std::function<bool(Aufbau&, Eigen&, std::vector<std::shared_ptr<Teilnehmer>>&)> schritt;
+    std::size_t bleiben;
+  };
+  const std::vector<Fall> faelle = {
+      {"antwortet nein", [](Aufbau&, Eigen&, auto&) { return false; }, 2},
+      {"entfernt sich selbst",
+       [](Aufbau& a, Eigen& e, auto&) {
+         a.liste.EntferneTaktTeilnehmer(e.shared_from_this());
+         return true;
+       },
+       2},
+      {"entfernt sich, dann einen schon getickten",
+       [](Aufbau& a, Eigen& e, auto& andere) {
+         a.liste.EntferneTaktTeilnehmer(e.shared_from_this());
+         a.liste.EntferneTaktTeilnehmer(andere[1]);  // now at the visited index
+         return true;
+       },
+       1},
+      {"entfernt sich, dann ein Takt im Takt",
+       [](Aufbau& a, Eigen& e, auto&) {
+         a.liste.EntferneTaktTeilnehmer(e.shared_from_this());
+         a.liste.Takt(8);
+         return true;
+       },
+       2},
+      {"entfernt sich, meldet sich neu, antwortet nein",
+       [](Aufbau& a, Eigen& e, auto&) {
+         auto selbst = e.shared_from_this();
+         a.liste.EntferneTaktTeilnehmer(selbst);
+         a.liste.MeldeAnimation(selbst);
+         return false;
+       },
+       2},
+  };
+  for (const auto& f : faelle) {
+    Aufbau a;
+    bool lebt = false;
+    std::vector<std::shared_ptr<Teilnehmer>> andere = {std::make_shared<Teilnehmer>(), std::make_shared<Teilnehmer>()};
+    std::weak_ptr<Eigen> beobachtet;
+    bool lebteNachSchritt = false;
+    {
+      auto e = std::make_shared<Eigen>(&lebt);
+      // Captures nothing of the participant, so the list owns it alone.
+      e->schritt = [&](Eigen& selbst) {
+        const bool weiter = f.schritt(a, selbst, andere);
+        lebteNachSchritt = lebt;
+        return weiter;
+      };
+      beobachtet = e;
+      a.liste.MeldeAnimation(andere[0]);
+      a.liste.MeldeAnimation(std::move(e));
+      a.liste.MeldeAnimation(andere[1]);
+    }
+    a.liste.Takt(16);
+    EXPECT_TRUE(lebteNachSchritt) << f.name;
+    EXPECT_FALSE(lebt) << f.name;
+    EXPECT_TRUE(beobachtet.expired()) << f.name;
+    EXPECT_EQ(a.liste.get_Anzahl(), f.bleiben) << f.name;
+    EXPECT_EQ(andere[0]->zeiten.empty(), false) << f.name;
+  }
+}
+
 }  // namespace

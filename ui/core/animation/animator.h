@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -166,7 +167,7 @@ class Animator::Lauf : public Lauf<void> {
   const UebergangPtr<T>& get_Uebergang() const noexcept { return uebergang_; }
   double get_DauerMs() const noexcept { return dauerMs_; }
   const PinselPuffer* get_Puffer() const noexcept {
-    if constexpr (detail::IstPinsel<T>) return puffer_.get();
+    if constexpr (detail::IstPinsel<T>) return puffer_ ? &*puffer_ : nullptr;
     return nullptr;
   }
 
@@ -175,6 +176,7 @@ class Animator::Lauf : public Lauf<void> {
   void Vergiss() override {
     von_ = T{};
     bis_ = T{};
+    if constexpr (detail::IstPinsel<T>) enden_.farbig = false;
   }
 
  private:
@@ -183,17 +185,28 @@ class Animator::Lauf : public Lauf<void> {
   // Adopts the transition: its duration, fractional milliseconds kept; brush runs of
   // the standard interpolation get their scratch brushes and stable ends.
   void Uebernimm();
-  bool MitPuffer() const noexcept {
-    if constexpr (detail::IstPinsel<T>) return puffer_ && uebergang_->get_Interpolation() == Interpolationen::Pinsel();
-    return false;
-  }
+  // The element's store of the property, found once it exists; stores live as long as
+  // their object, and a run belongs to one element.
+  Wertspeicher<T>* Speicher(OstrelObject& ziel) const;
+  // SetValue at the run's level.
+  void Schreibe(OstrelObject& ziel, const T& wert);
 
   struct KeinPuffer {};
+  // A brush run of the standard interpolation: its scratch brushes, and the colours of
+  // its ends, which cannot change under the run (Uebernimm made them stable), so a frame
+  // reads neither end brush.
+  struct PinselEnden {
+    graphics::Color von, bis;
+    bool farbig = false;   // MischePinsel mixes these colours
+    bool gepuffert = false;
+  };
   const OstrelProperty<T>* eigenschaft_;
   T von_;
   T bis_;
   UebergangPtr<T> uebergang_;
-  [[no_unique_address]] std::conditional_t<detail::IstPinsel<T>, std::unique_ptr<PinselPuffer>, KeinPuffer> puffer_{};
+  mutable Wertspeicher<T>* speicher_ = nullptr;
+  [[no_unique_address]] std::conditional_t<detail::IstPinsel<T>, std::optional<PinselPuffer>, KeinPuffer> puffer_{};
+  [[no_unique_address]] std::conditional_t<detail::IstPinsel<T>, PinselEnden, KeinPuffer> enden_{};
   double dauerMs_ = 0;
 };
 
@@ -217,10 +230,13 @@ template <class T>
 void Animator::Lauf<T>::Uebernimm() {
   dauerMs_ = static_cast<double>(uebergang_->get_Dauer().get_Ticks()) / TicksProMillisekunde;
   if constexpr (detail::IstPinsel<T>) {
-    if (uebergang_->get_Interpolation() == Interpolationen::Pinsel()) {
-      if (!puffer_) puffer_ = std::make_unique<PinselPuffer>();
+    enden_.gepuffert = uebergang_->get_Interpolation() == Interpolationen::Pinsel();
+    enden_.farbig = false;
+    if (enden_.gepuffert) {
+      if (!puffer_) puffer_.emplace();
       von_ = puffer_->FestAnfang(von_);
       bis_ = PinselPuffer::FestZiel(bis_);
+      enden_.farbig = Interpolationen::MischFarben(von_, bis_, enden_.von, enden_.bis);
     }
   }
 }
@@ -238,16 +254,37 @@ bool Animator::Lauf<T>::Schritt(std::int64_t vergangen) {
   double e = (*uebergang_->get_Beschleunigung())(t);
   if (!std::isfinite(e)) e = 1;
   if constexpr (detail::IstPinsel<T>) {
-    if (MitPuffer()) {
+    if (enden_.gepuffert) {
       // The brush shown now: read in place, without taking a reference.
-      const auto* speicher = ziel.Finde(eigenschaft_);
+      const Wertspeicher<T>* speicher = Speicher(ziel);
       puffer_->Meide(speicher ? speicher->Wirksam().get() : nullptr);
-      ziel.SetValue(eigenschaft_, Interpolationen::MischePinsel(von_, bis_, puffer_.get(), e), get_Stufe());
+      // What MischePinsel gives, from the colours taken when the run began.
+      if (enden_.farbig && e > 0 && e < 1)
+        Schreibe(ziel, puffer_->Zwischen(Interpolationen::Mische(enden_.von, enden_.bis, e)));
+      else
+        Schreibe(ziel, Interpolationen::MischePinsel(von_, bis_, &*puffer_, e));
       return false;
     }
   }
-  ziel.SetValue(eigenschaft_, (*uebergang_->get_Interpolation())(von_, bis_, e), get_Stufe());
+  Schreibe(ziel, (*uebergang_->get_Interpolation())(von_, bis_, e));
   return false;
+}
+
+template <class T>
+Wertspeicher<T>* Animator::Lauf<T>::Speicher(OstrelObject& ziel) const {
+  if (!speicher_) speicher_ = ziel.Finde(eigenschaft_);
+  return speicher_;
+}
+
+template <class T>
+void Animator::Lauf<T>::Schreibe(OstrelObject& ziel, const T& wert) {
+  // The request checked the level and the read-only flag, which cannot change.
+  if (Wertspeicher<T>* s = Speicher(ziel)) {
+    ziel.PruefeZugriff();
+    ziel.SetzeGeprueft(*s, wert, static_cast<std::uint8_t>(get_Stufe()));
+  } else {
+    ziel.SetValue(eigenschaft_, wert, get_Stufe());
+  }
 }
 
 template <class T>

@@ -10,22 +10,25 @@ namespace ostrel::ui::Interpolationen {
 namespace {
 
 // Nearest integer, ties to even, whatever rounding mode the caller left behind:
-// std::nearbyint follows the current mode, so the tie is decided here.
-double RundeGerade(double x) noexcept {
-  const double unten = std::floor(x);
+// std::nearbyint follows the current mode, so the tie is decided here. Only for
+// 0 < x < 256 (alpha, and a channel once clamped), where truncation is the floor and
+// x minus it is exact.
+// Without branches: which way a channel rounds is not predictable.
+std::uint8_t RundeGerade(double x) noexcept {
+  const int unten = static_cast<int>(x);
   const double rest = x - unten;
-  if (rest < 0.5) return unten;
-  if (rest > 0.5) return unten + 1;
-  return std::fmod(unten, 2.0) == 0 ? unten : unten + 1;
+  return static_cast<std::uint8_t>(unten + static_cast<int>(rest > 0.5) + (static_cast<int>(rest == 0.5) & unten & 1));
 }
 
+// A quotient at or below 0.5 rounds to 0 and one at or above 255.5 to 256 or more, so
+// clamping before rounding gives what clamping after it would (NaN counts as 0).
 std::uint8_t Kanal(int x, int y, int alphaA, int alphaB, double t, double alpha) noexcept {
   const int von = x * alphaA;
   const int bis = y * alphaB;
-  const double wert = RundeGerade((von + (bis - von) * t) / alpha);
-  if (!(wert > 0)) return 0;
-  if (wert > 255) return 255;
-  return static_cast<std::uint8_t>(wert);
+  const double wert = (von + (bis - von) * t) / alpha;
+  if (!(wert > 0.5)) return 0;
+  if (wert >= 255.5) return 255;
+  return RundeGerade(wert);
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ graphics::Color Mische(graphics::Color a, graphics::Color b, double t) noexcept 
   const int alphaB = b.A;
   const double alpha = alphaA + (alphaB - alphaA) * t;
   if (alpha <= 0) return {};
-  return {static_cast<std::uint8_t>(RundeGerade(alpha)), Kanal(a.R, b.R, alphaA, alphaB, t, alpha),
+  return {RundeGerade(alpha), Kanal(a.R, b.R, alphaA, alphaB, t, alpha),
           Kanal(a.G, b.G, alphaA, alphaB, t, alpha), Kanal(a.B, b.B, alphaA, alphaB, t, alpha)};
 }
 
@@ -84,15 +87,22 @@ Color Durchsichtig(std::optional<Color> farbe) noexcept {
   return c;
 }
 
+bool MischFarben(const BrushPtr& von, const BrushPtr& bis, Color& farbeA, Color& farbeB) noexcept {
+  if (!von && !bis) return false;
+  const auto* a = detail::AlsVollton(von.get());
+  const auto* b = detail::AlsVollton(bis.get());
+  if ((von && !a) || (bis && !b)) return false;
+  farbeA = a ? a->get_Color() : Durchsichtig(b->get_Color());
+  farbeB = b ? b->get_Color() : Durchsichtig(farbeA);
+  return true;
+}
+
 BrushPtr MischePinsel(const BrushPtr& von, const BrushPtr& bis, PinselPuffer* puffer, double t) {
   if (!von && !bis) return nullptr;
   if (t >= 1) return bis;
   if (t <= 0) return von;
-  const auto* a = detail::AlsVollton(von.get());
-  const auto* b = detail::AlsVollton(bis.get());
-  if ((von && !a) || (bis && !b)) return t < 0.5 ? von : bis;
-  const Color farbeA = a ? a->get_Color() : Durchsichtig(b->get_Color());
-  const Color farbeB = b ? b->get_Color() : Durchsichtig(farbeA);
+  Color farbeA, farbeB;
+  if (!MischFarben(von, bis, farbeA, farbeB)) return t < 0.5 ? von : bis;
   const Color c = Mische(farbeA, farbeB, t);
   if (puffer) return puffer->Zwischen(c);
   return std::make_shared<const SolidColorBrush>(c);

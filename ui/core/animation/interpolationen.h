@@ -38,5 +38,10 @@ graphics::Color Durchsichtig(std::optional<graphics::Color> farbe) noexcept;
 // out in its own hue. With a buffer the result is its next scratch brush.
 graphics::BrushPtr MischePinsel(const graphics::BrushPtr& von, const graphics::BrushPtr& bis, PinselPuffer* puffer,
                                 double t);
+// The two colours MischePinsel mixes between these ends, when it mixes colours at all
+// (not for two absent ends or one that is not solid). A run whose ends cannot change
+// takes them once.
+bool MischFarben(const graphics::BrushPtr& von, const graphics::BrushPtr& bis, graphics::Color& a,
+                 graphics::Color& b) noexcept;
 
 }  // namespace ostrel::ui::Interpolationen

@@ -8,16 +8,32 @@ using graphics::Color;
 using graphics::SolidColorBrush;
 
 namespace {
-std::shared_ptr<SolidColorBrush> Kratzpinsel() { return std::make_shared<SolidColorBrush>(Color{}, true); }
+// The three scratch brushes of a buffer in one allocation: a frame touches one of them
+// and, when a replaced value goes, another, so they share their cache lines. Each is
+// shared on its own; the three stay alive while any one is referenced.
+struct Kratzpinsel {
+  SolidColorBrush pinsel[3] = {SolidColorBrush(Color{}, true), SolidColorBrush(Color{}, true),
+                               SolidColorBrush(Color{}, true)};
+};
+std::shared_ptr<SolidColorBrush> Teil(const std::shared_ptr<Kratzpinsel>& alle, int i) {
+  return {alle, &alle->pinsel[i]};
+}
 }  // namespace
 
-PinselPuffer::PinselPuffer() : zwischen_{Kratzpinsel(), Kratzpinsel()}, anfang_(Kratzpinsel()) {}
+PinselPuffer::PinselPuffer() {
+  const auto alle = std::make_shared<Kratzpinsel>();
+  for (int i = 0; i < 2; ++i) {
+    farbe_[i] = &alle->pinsel[i];
+    zwischen_[i] = Teil(alle, i);
+  }
+  anfang_ = Teil(alle, 2);
+}
 
-BrushPtr PinselPuffer::Zwischen(Color farbe) {
-  const std::shared_ptr<SolidColorBrush>& p = zwischen_[naechster_];
+const BrushPtr& PinselPuffer::Zwischen(Color farbe) {
+  const int i = naechster_;
   naechster_ ^= 1;
-  p->SetzeColor(farbe);
-  return p;
+  farbe_[i]->SetzeColor(farbe);
+  return zwischen_[i];
 }
 
 void PinselPuffer::Meide(const Brush* pinsel) noexcept {

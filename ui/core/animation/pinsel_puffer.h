@@ -26,8 +26,8 @@ class PinselPuffer {
  public:
   PinselPuffer();
 
-  // The next intermediate brush, set to the colour.
-  graphics::BrushPtr Zwischen(graphics::Color farbe);
+  // The next intermediate brush, set to the colour (the buffer's own reference).
+  const graphics::BrushPtr& Zwischen(graphics::Color farbe);
   // The next Zwischen skips this brush (the one currently shown).
   void Meide(const graphics::Brush* pinsel) noexcept;
   void Meide(const graphics::BrushPtr& pinsel) noexcept { Meide(pinsel.get()); }
@@ -39,7 +39,9 @@ class PinselPuffer {
   bool Gehoert(const graphics::BrushPtr& pinsel) const noexcept { return Gehoert(pinsel.get()); }
 
  private:
-  std::shared_ptr<graphics::SolidColorBrush> zwischen_[2];
+  // Kept as brush references, so handing one out takes no reference of its own.
+  graphics::BrushPtr zwischen_[2];
+  graphics::SolidColorBrush* farbe_[2] = {};
   std::shared_ptr<graphics::SolidColorBrush> anfang_;
   int naechster_ = 0;
 };

@@ -233,6 +233,25 @@ TEST_F(AnimatorTest, EinHandlerStopptDenLaufWaehrendSeinesSchritts) {
   }
 }
 
+// Each frame's value passes the property's validation, also once the run writes its
+// store directly; a refused value ends the run like any throwing step.
+TEST_F(AnimatorTest, JederSchrittWirdValidiert) {
+  static OstrelProperty<double>* const Begrenzt = OstrelProperty<>::Register<Tafel, double>(
+      u"Begrenzt", PropertyMetadata<double>{.Pruefe = [](const double& w) { return w <= 50; }});
+  Animator::Animiere(tafel.get(), Begrenzt, 100, Ms(100), Vorrang::Lokal);
+  fenster.Takt(0);
+  EXPECT_TRUE(fenster.Takt(25));  // 25: accepted, the store exists now
+  EXPECT_EQ(tafel->GetValue(Begrenzt), 25);
+  try {
+    fenster.Takt(75);
+    ADD_FAILURE() << "nichts geworfen";
+  } catch (const ArgumentFehler& e) {
+    EXPECT_STREQ(e.what(), "Der Wert „75“ ist für Tafel.Begrenzt ungültig.");
+  }
+  EXPECT_TRUE(Listen().laufend.empty());
+  EXPECT_EQ(tafel->GetValue(Begrenzt), 25);
+}
+
 TEST_F(AnimatorTest, EinWerfenderSchrittBeendetDenLaufUndLeertSeineStufe) {
   tafel->SetValue(Tafel::WertProperty, 1.0, Vorrang::Style);
   auto abo = tafel->Abonniere(Tafel::WertProperty, [&](OstrelObject&, const double&, const double& neu) {

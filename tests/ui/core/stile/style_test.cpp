@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/core/stile/stil_hilfen.h"
+#include "ui/core/ostrel_object_intern.h"
 #include "ui/core/stil_zustand.h"
 #include "ui/core/style.h"
 
@@ -121,6 +122,31 @@ TEST(Style, FalscherStilFuerDasElementEntferntDenAlten) {
             "Der Style für Knopf passt nicht auf Feld.");
   EXPECT_EQ(e->GetValue(Feld::ZahlProperty), 0);
   EXPECT_FALSE(e->get_StilZustand());
+}
+
+// Applying a style makes, in one step, the stores its constant values and trigger
+// conditions need anyway; a key that finds nothing and an inactive trigger's setter
+// still make none, and every value reads as before.
+TEST(Style, LegtNurDieSpeicherAnDieEsOhnehinBraucht) {
+  const auto fehlt = RessourcenSchluessel<double>::Neu(u"fehlt");
+  auto trigger = std::make_shared<Trigger>();
+  trigger->Und(Feld::SchalterProperty, true).Setze(Feld::AngehaengtProperty, fehlt);
+  auto stil = StilFuer(Feld::KlassenTyp());
+  stil->Setze(Feld::ZahlProperty, 2).Setze(Feld::StaerkeProperty, fehlt).Setze(FrameworkElement::WidthProperty, 30.0);
+  stil->get_Triggers().Add(trigger);
+  auto e = std::make_shared<Feld>();
+  const std::size_t vorher = detail::Einblick::SpeicherAnzahl(*e);
+  e->SetValue(FrameworkElement::StyleProperty, stil);
+  // Style, Zahl, Width and the condition's Schalter; not Staerke, not Angehaengt.
+  EXPECT_EQ(detail::Einblick::SpeicherAnzahl(*e), vorher + 4);
+  EXPECT_EQ(e->GetValue(Feld::ZahlProperty), 2);
+  EXPECT_EQ(e->GetValue(FrameworkElement::WidthProperty), 30.0);
+  EXPECT_EQ(e->GetValue(Feld::StaerkeProperty), 1.0);
+  EXPECT_FALSE(e->GetValue(Feld::SchalterProperty));
+  EXPECT_FALSE(e->HasLocalValue(Feld::SchalterProperty));
+  // The watched condition still reaches the state.
+  e->SetValue(Feld::SchalterProperty, true);
+  EXPECT_TRUE(e->get_StilZustand()->get_IstAktiv(0));
 }
 
 TEST(Style, SchluesselOhneRessourceLeertDieStufe) {

@@ -53,6 +53,29 @@ TEST(Trigger, AktivierungSchreibtAufDerTriggerstufeUndZurueck) {
   EXPECT_EQ(a.e->GetValue(Feld::StaerkeProperty), 7.0);
 }
 
+// A handler that runs before the style's own replaces the style while a condition
+// changes: the notification goes on over the handler list it took, which still holds
+// the old state's handler. That handler must not reach the old state (gone) nor write
+// its values; the new style's trigger speaks.
+TEST(Trigger, ErsetzterStilImBedingungswechselBleibtStumm) {
+  Aufbau a;
+  auto alt = std::make_shared<Style>(&Feld::KlassenTyp());
+  alt->get_Triggers().Add(Wenn(Feld::SchalterProperty, kRot));
+  auto neu = std::make_shared<Style>(&Feld::KlassenTyp());
+  neu->get_Triggers().Add(Wenn(Feld::SchalterProperty, kBlau));
+  Abmeldung vorher = a.e->Abonniere(Feld::SchalterProperty, [&](OstrelObject&, const bool&, const bool& jetzt) {
+    if (jetzt) a.e->SetValue(FrameworkElement::StyleProperty, neu);
+  });
+  a.e->SetValue(FrameworkElement::StyleProperty, alt);
+  Verlauf<double> staerke(*a.e, Feld::StaerkeProperty);
+  a.e->SetValue(Feld::SchalterProperty, true);
+  EXPECT_EQ(staerke.werte, (std::vector<double>{20.0}));
+  EXPECT_EQ(a.e->get_StilZustand()->get_Style(), neu);
+  EXPECT_TRUE(a.e->get_StilZustand()->get_IstAktiv(0));
+  a.e->SetValue(Feld::SchalterProperty, false);
+  EXPECT_EQ(staerke.werte, (std::vector<double>{20.0, 1.0}));
+}
+
 TEST(Trigger, RueckfallAufFruehereTriggerBeiEinerUndZweiStufen) {
   // Trigger 0 finds its resource, trigger 1 (later, so preferred) does not.
   struct Fall {
@@ -110,7 +133,7 @@ class Zaehlend final : public Bedingung<void> {
     ++tests;
     return e.GetValue(Feld::SchalterProperty);
   }
-  Abmeldung Abonniere(FrameworkElement& e, const std::weak_ptr<StilZustand>& z) const override {
+  Abmeldung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
     return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };
@@ -212,7 +235,7 @@ class Wirft final : public Bedingung<void> {
  public:
   Wirft() : Bedingung<void>(Feld::SchalterProperty) {}
   bool Gilt(const FrameworkElement&) const override { throw UngueltigeOperation("Bedingung kaputt"); }
-  Abmeldung Abonniere(FrameworkElement& e, const std::weak_ptr<StilZustand>& z) const override {
+  Abmeldung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
     return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };
