@@ -139,6 +139,63 @@ TEST(FensterbindungTest, HiddenWindowsIgnoreFramesAndShowingAsksForOne) {
   EXPECT_EQ(a.fenster->get_GezeigteBereiche().back(), (raster::PixelRechteck{0, 0, 120, 60}));
 }
 
+TEST(FensterbindungTest, WindowChangesByKind) {
+  using A = FensterAenderungsArt;
+  struct Fall {
+    A art;
+    bool verborgen;      // the window was hidden before
+    bool anfrage;        // a frame is asked for
+    bool stillstandAus;  // the stall ended
+    bool zeigerFrei;     // the pointers were released (hiding releases them itself)
+    bool allesNeu;       // the renderer redraws everything on its next frame
+  };
+  const Fall faelle[] = {
+      {A::Groesse, false, true, true, false, false},
+      {A::Skalierung, false, true, true, false, false},
+      {A::Wiederhergestellt, false, true, true, false, false},
+      {A::Maximiert, false, true, true, false, false},
+      {A::Vollbild, false, true, true, false, false},
+      {A::Groesse, true, false, true, true, true},
+      {A::Aktiviert, false, false, false, false, false},
+      {A::Minimiert, false, false, false, false, false},
+      {A::Lage, false, false, false, false, false},
+      {A::Deaktiviert, false, false, false, true, false},
+      {A::Einzuege, false, true, true, false, false},
+      {A::Einzuege, true, false, true, true, true},
+      {A::Speicherknapp, false, false, false, false, false},
+      {A::Speicherknapp, true, false, false, true, true},
+      {A::InhaltVerloren, false, true, false, false, true},
+      {A::InhaltVerloren, true, false, false, true, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(NameVon(f.art)) + (f.verborgen ? " (hidden)" : ""));
+    Aufbau a;
+    ASSERT_TRUE(a.Bild());
+    a.fenster->SendeEingabe(EingabeEreignis::Zeiger(EingabeArt::ZeigerBewegt, 1, ZeigerArt::Maus, ZeigerTasten::Keine,
+                                                    ZeigerTasten::Keine, ModifierKeys::None, 1, 10, 10, 0.5f));
+    ASSERT_TRUE(a.tafel->GetValue(UIElement::IsPointerOverPropertyKey->get_Property()));
+    a.links->unruhig = true;
+    a.links->InvalidateMeasure();
+    while (a.Bild()) {
+    }
+    ASSERT_TRUE(a.bindung->get_Angehalten());
+    a.links->unruhig = false;
+    if (f.verborgen) a.fenster->Melde(A::Verborgen);
+    const int anforderungen = a.fenster->get_AnzahlBildanforderungen();
+    a.fenster->Melde(f.art);
+    EXPECT_EQ(a.fenster->get_AnzahlBildanforderungen() > anforderungen, f.anfrage);
+    EXPECT_EQ(!a.bindung->get_Angehalten(), f.stillstandAus);
+    EXPECT_EQ(!a.tafel->GetValue(UIElement::IsPointerOverPropertyKey->get_Property()), f.zeigerFrei);
+    if (f.verborgen) a.fenster->Melde(A::Sichtbar);
+    a.bindung->FordereBildAn();
+    const std::size_t gezeigt = a.fenster->get_GezeigteBereiche().size();
+    a.Bild();
+    const bool allesNeu = a.fenster->get_GezeigteBereiche().size() > gezeigt &&
+                          a.fenster->get_GezeigteBereiche().back() == raster::PixelRechteck{0, 0, 120, 60};
+    EXPECT_EQ(allesNeu, f.allesNeu);
+  }
+}
+
 TEST(FensterbindungTest, AnUnhandledBackReachesTheWindow) {
   Aufbau a;
   a.fenster->SendeEingabe(EingabeEreignis::Zurueck(5));
@@ -415,6 +472,62 @@ TEST(FensterbindungTest, AThrowingExitHandlerStillUnbindsEverything) {
   inhalt->InvalidateVisual();  // no longer hooked to the root's frame request
   EXPECT_EQ(fenster->get_AnzahlBildanforderungen(), anforderungen);
   bindung.reset();  // a second Dispose does nothing, so the destructor is quiet
+}
+
+// A window with none of the abilities, as far as the binding can tell.
+class NacktesFenster : public IHostWindow {
+ public:
+  int anforderungen = 0, gezeigt = 0;
+  void Zeige() override {}
+  void FordereBildAn() override { ++anforderungen; }
+  void ZeigeBereiche(std::span<const raster::PixelRechteck>, std::shared_ptr<const raster::PixelFlaeche>) override {
+    ++gezeigt;
+  }
+  void SetzeTitel(std::u16string) override {}
+  void SetzeGroesse(double, double) override {}
+  void SetzeZustand(int) override {}
+  void SetzeBesitzer(IHostWindow*) override {}
+  void Aktiviere() override {}
+  graphics::Size get_Groesse() const override { return {40, 30}; }
+  double get_Skalierung() const override { return 2; }
+  void Dispose() override {}
+};
+
+TEST(FensterbindungTest, AWindowWithoutAbilitiesIsFramedAndAskedForNothingElse) {
+  NacktesFenster fenster;
+  auto inhalt = test::NeuesFeld("inhalt");
+  Fensterbindung bindung(fenster, inhalt);
+  EXPECT_EQ(fenster.anforderungen, 1);
+  EXPECT_EQ(bindung.get_Eingabe().get_Zwischenablage(), nullptr);
+  EXPECT_EQ(bindung.get_Eingabe().get_Ziehdienst(), nullptr);
+  fenster.BildTakt.Ausloesen(16);
+  EXPECT_EQ(fenster.gezeigt, 1);
+  EXPECT_EQ(bindung.get_Darstellung().get_Flaeche()->get_Breite(), 80);  // at the window's scale
+  fenster.Eingabe.Ausloesen(EingabeEreignis::Zurueck(5));  // unhandled, and no one to tell
+  bindung.Dispose();
+  EXPECT_EQ(inhalt->get_VisualParent(), nullptr);
+}
+
+// Refuses the accessibility tree, the sixth step of binding.
+class ScheiterndesFenster final : public NacktesFenster, public IHostBarriere {
+ public:
+  void SetzeBarriere(std::shared_ptr<Barrierebaum> baum) override {
+    if (baum) throw UngueltigeOperation("Kein Baum.");
+  }
+};
+
+TEST(FensterbindungTest, AFailingStepOfBindingUndoesWhatWasDone) {
+  ScheiterndesFenster fenster;
+  auto inhalt = test::NeuesFeld("inhalt");
+  EXPECT_THROW(Fensterbindung(fenster, inhalt), UngueltigeOperation);
+  EXPECT_FALSE(fenster.Eingabe.HatHandler());
+  EXPECT_FALSE(fenster.Geaendert.HatHandler());
+  EXPECT_FALSE(fenster.BildTakt.HatHandler());
+  EXPECT_EQ(inhalt->get_VisualParent(), nullptr);
+  // The content can be bound again.
+  NacktesFenster zweites;
+  Fensterbindung bindung(zweites, inhalt);
+  EXPECT_NE(inhalt->get_VisualParent(), nullptr);
 }
 
 TEST(FensterbindungTest, RefusesMissingContent) {
