@@ -11,6 +11,7 @@
 #include "base/fehler.h"
 #include "graphics/pinsel.h"
 #include "tests/ui/hosts/gezeigt_png.h"
+#include "tests/ui/hosts/nacktes_fenster.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/anwendung.h"
 #include "ui/hosts/headless/headless_host.h"
@@ -474,24 +475,7 @@ TEST(FensterbindungTest, AThrowingExitHandlerStillUnbindsEverything) {
   bindung.reset();  // a second Dispose does nothing, so the destructor is quiet
 }
 
-// A window with none of the abilities, as far as the binding can tell.
-class NacktesFenster : public IHostWindow {
- public:
-  int anforderungen = 0, gezeigt = 0;
-  void Zeige() override {}
-  void FordereBildAn() override { ++anforderungen; }
-  void ZeigeBereiche(std::span<const raster::PixelRechteck>, std::shared_ptr<const raster::PixelFlaeche>) override {
-    ++gezeigt;
-  }
-  void SetzeTitel(std::u16string) override {}
-  void SetzeGroesse(double, double) override {}
-  void SetzeZustand(int) override {}
-  void SetzeBesitzer(IHostWindow*) override {}
-  void Aktiviere() override {}
-  graphics::Size get_Groesse() const override { return {40, 30}; }
-  double get_Skalierung() const override { return 2; }
-  void Dispose() override {}
-};
+using test::NacktesFenster;
 
 TEST(FensterbindungTest, AWindowWithoutAbilitiesIsFramedAndAskedForNothingElse) {
   NacktesFenster fenster;
