@@ -1,5 +1,8 @@
 #include "ui/hosts/fensterbindung.h"
 
+#include <exception>
+#include <utility>
+
 #include "base/fehler.h"
 #include "ui/core/anwendung.h"
 #include "ui/input/zwischenablageverlauf.h"
@@ -20,12 +23,11 @@ Fensterbindung::Fensterbindung(IHostWindow& fenster, std::shared_ptr<UIElement> 
     bildanforderung_ = std::make_shared<const std::function<void()>>([this] { FordereBildAn(); });
     wurzel_->add_BildAngefordert(bildanforderung_);
     abos_.push_back(eingabe_->add_TaktAngefordert([this] { FordereBildAn(); }));
-    if (auto* ablage = dynamic_cast<IHostAblage*>(&fenster_)) {
-      // The window outlives the binding; the history wrapper only borrows it.
+    // The window outlives the binding; the history wrapper only borrows it.
+    if (auto* ablage = dynamic_cast<IHostAblage*>(&fenster_))
       eingabe_->set_Zwischenablage(
           Zwischenablageverlauf::Umhuelle(std::shared_ptr<IZwischenablage>(std::shared_ptr<void>(), ablage)));
-    }
-    eingabe_->set_Ziehdienst(dynamic_cast<IHostZiehen*>(&fenster_));
+    if (auto* ziehen = dynamic_cast<IHostZiehen*>(&fenster_)) eingabe_->set_Ziehdienst(ziehen);
     if (auto* t = dynamic_cast<IHostTexteingabe*>(&fenster_)) {
       abos_.push_back(eingabe_->add_TexteingabeGeaendert([t](const TexteingabeZustand& z) { t->SetzeTexteingabe(z); }));
     }
@@ -43,7 +45,13 @@ Fensterbindung::Fensterbindung(IHostWindow& fenster, std::shared_ptr<UIElement> 
   }
 }
 
-Fensterbindung::~Fensterbindung() { Dispose(); }
+Fensterbindung::~Fensterbindung() {
+  try {
+    Dispose();
+  } catch (...) {
+    // The input manager reported it already; a destructor cannot pass it on.
+  }
+}
 
 const std::shared_ptr<Barrierebaum>& Fensterbindung::get_Barriere() {
   if (!barriere_) {
@@ -56,16 +64,27 @@ const std::shared_ptr<Barrierebaum>& Fensterbindung::get_Barriere() {
 void Fensterbindung::Loese() noexcept {
   abos_.clear();
   if (bildanforderung_) wurzel_->remove_BildAngefordert(bildanforderung_);
-  if (eingabe_) {
-    eingabe_->set_Ziehdienst(nullptr);
-    eingabe_->set_Zwischenablage(nullptr);
-  }
   try {
     if (auto* b = dynamic_cast<IHostBarriere*>(&fenster_)) b->SetzeBarriere(nullptr);
   } catch (...) {
   }
   barriereAbo_.Dispose();
   if (barriere_ && barriere_->get_Aktiv()) barriere_->Deaktiviere();
+  if (eingabe_) {
+    // Only what still refers to this window: a control may have put its own in since.
+    auto* ablage = dynamic_cast<IHostAblage*>(&fenster_);
+    if (ablage && Zwischenablageverlauf::Innen(eingabe_->get_Zwischenablage()).get() == ablage)
+      eingabe_->set_Zwischenablage(nullptr);
+    auto* ziehen = dynamic_cast<IHostZiehen*>(&fenster_);
+    if (ziehen && eingabe_->get_Ziehdienst() == ziehen) eingabe_->set_Ziehdienst(nullptr);
+  }
+  if (auto alt = std::move(systemmenue_)) {
+    try {
+      alt->set_NativGezeigt(false);
+    } catch (...) {
+      Anwendung::Melde(std::current_exception());
+    }
+  }
   try {
     wurzel_->LoeseInhalt();
   } catch (...) {
@@ -76,9 +95,17 @@ void Fensterbindung::Loese() noexcept {
 void Fensterbindung::Dispose() {
   if (entsorgt_) return;
   entsorgt_ = true;
-  eingabe_->TrenneSystemansichten();
-  eingabe_->SetzeZurueck();
+  // A handler that throws while pointers are released must not leave the window and
+  // the root hooked to a binding that is going away.
+  std::exception_ptr fehler;
+  try {
+    eingabe_->TrenneSystemansichten();
+    eingabe_->SetzeZurueck();
+  } catch (...) {
+    fehler = std::current_exception();
+  }
   Loese();
+  if (fehler) std::rethrow_exception(fehler);
 }
 
 void Fensterbindung::FordereBildAn() {
@@ -96,6 +123,16 @@ void Fensterbindung::UebernimmEinzuege() {
   const Einzuege w = Fenstereinzuege::Begrenzt(e->get_Einzuege(), g.Width, g.Height);
   wurzel_->SetzeEinzuege(w.Werte[0], w.Werte[1], w.Werte[2], w.Werte[3], w.Werte[4], w.Werte[5], w.Werte[6],
                          w.Werte[7]);
+}
+
+void Fensterbindung::PruefeSystemmenue() {
+  auto* leiste = dynamic_cast<IMenueleiste*>(&fenster_);
+  if (entsorgt_ || !leiste || !leiste->get_NimmtMenue()) return;
+  std::shared_ptr<ISystemmenue> neu = Systemmenue::Finde(*wurzel_);
+  if (neu == systemmenue_) return;
+  if (auto alt = std::exchange(systemmenue_, neu)) alt->set_NativGezeigt(false);
+  if (neu) neu->set_NativGezeigt(true);
+  leiste->SetzeMenue(std::move(neu));
 }
 
 void Fensterbindung::BeiEingabe(const EingabeEreignis& e) {
@@ -168,16 +205,17 @@ void Fensterbindung::BeiTexteingabe(const TexteingabeZustand& zustand) {
 
 void Fensterbindung::BeiBildTakt(std::int64_t zeit) {
   if (entsorgt_ || verborgen_) return;
+  // Only a new measure can bring or take away a menu bar.
+  const bool messen = wurzel_->get_MessenNoetig();
   imBild_ = true;
-  bool weiter, ruhig;
+  bool weiter, ruhig, gezeigt;
   try {
     weiter = eingabe_->Takt(zeit);
     const graphics::Size g = fenster_.get_Groesse();
     const auto bereiche = darstellung_->Zeichne(g.Width, g.Height, fenster_.get_Skalierung());
     ruhig = darstellung_->get_Ruhig();
-    if (!bereiche.empty()) {
-      fenster_.ZeigeBereiche(bereiche, darstellung_->get_Flaeche());
-    }
+    gezeigt = !bereiche.empty();
+    if (gezeigt) fenster_.ZeigeBereiche(bereiche, darstellung_->get_Flaeche());
     eingabe_->FuehreSystemansichtenNach();
   } catch (...) {
     imBild_ = false;
@@ -185,7 +223,13 @@ void Fensterbindung::BeiBildTakt(std::int64_t zeit) {
   }
   imBild_ = false;
   if (entsorgt_) return;
-  if (barriere_ && barriere_->get_Aktiv()) barriere_->Aktualisiere();
+  if (messen) PruefeSystemmenue();
+  if (entsorgt_) return;
+  if (barriere_ && barriere_->get_Aktiv()) {
+    // What was drawn anew may be what a client reads: rebuild the whole snapshot.
+    if (gezeigt) barriere_->set_Veraendert(true);
+    barriere_->Aktualisiere();
+  }
   if (ruhig) {
     unruhig_ = 0;
     gemeldet_ = false;
@@ -196,7 +240,9 @@ void Fensterbindung::BeiBildTakt(std::int64_t zeit) {
       Anwendung::Melde(std::make_exception_ptr(UngueltigeOperation(MeldungStillstand)));
     }
   }
-  if (weiter) {
+  // A participant that joined during this frame asked while the frame ran, and such
+  // requests are not passed on: its count decides.
+  if (weiter || eingabe_->get_TaktTeilnehmerZahl() > 0) {
     fenster_.FordereBildAn();
     return;
   }

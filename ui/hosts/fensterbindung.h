@@ -4,7 +4,9 @@
 // goes to the input manager, window changes adjust the binding, and each frame tick runs
 // ticks, renderer and presentation. A new frame is requested only while work remains; a
 // layout that does not settle on two frames in a row is reported once and stops the
-// requests until something changes. UI thread only.
+// requests until something changes. A window that takes a menu is handed the system
+// menu bar of the content whenever a frame's layout may have changed which one that is.
+// UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "ui/hosts/host.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/fensterwurzel.h"
+#include "ui/input/systemmenue.h"
 
 namespace ostrel::ui {
 
@@ -41,8 +44,11 @@ class Fensterbindung {
   Fensterwurzel& get_Fensterwurzel() const noexcept { return *wurzel_; }
   EingabeVerwaltung& get_Eingabe() const noexcept { return *eingabe_; }
   Darstellung& get_Darstellung() const noexcept { return *darstellung_; }
-  // Made on the first call; its update requests ask for frames.
+  // Made on the first call; its update requests ask for frames. After each frame an
+  // active tree is marked for a rebuild when the frame presented something, then updated.
   const std::shared_ptr<Barrierebaum>& get_Barriere();
+  // The system menu bar handed to the window, or null.
+  const std::shared_ptr<ISystemmenue>& get_Systemmenue() const noexcept { return systemmenue_; }
   bool get_Entsorgt() const noexcept { return entsorgt_; }
   bool get_Angehalten() const noexcept { return angehalten_; }
   bool get_Verborgen() const noexcept { return verborgen_; }
@@ -53,6 +59,10 @@ class Fensterbindung {
   // ends a stall.
   void FordereBildAn();
   void UebernimmEinzuege();
+  // Only for a window that takes a menu now: finds the content's system menu bar and,
+  // when it is another than the one held, tells the old one it is no longer shown
+  // natively, the new one that it is, and hands it (null included) to the window.
+  void PruefeSystemmenue();
 
  private:
   void BeiEingabe(const EingabeEreignis& e);
@@ -76,6 +86,7 @@ class Fensterbindung {
   std::shared_ptr<Barrierebaum> barriere_;
   Abo barriereAbo_;
   std::vector<Abo> abos_;
+  std::shared_ptr<ISystemmenue> systemmenue_;
   Visual::Bildanforderung bildanforderung_;
   int unruhig_ = 0;
   bool imBild_ = false;

@@ -1,0 +1,54 @@
+// Once warm, a bound window's frames allocate nothing: ticks, layout, drawing the
+// changed part and presenting it, the system menu check after a new measure and the
+// update of an active accessibility tree (counted by the replaced operator new of
+// bench/zuteilungen.cpp).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bench/zuteilungen.h"
+#include "graphics/pinsel.h"
+#include "tests/ui/hosts/nacktes_fenster.h"
+#include "ui/hosts/fensterbindung.h"
+
+namespace ostrel::ui {
+namespace {
+
+// Switches between two brushes made once, as a hover would.
+class Kachel : public FrameworkElement {
+  OSTREL_KLASSE(Kachel, FrameworkElement)
+
+ public:
+  std::shared_ptr<graphics::SolidColorBrush> pinsel[2] = {
+      std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 30, 120, 215}),
+      std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 250, 200, 40})};
+  int welcher = 0;
+  void OnRender(DrawingContext& k) override {
+    const auto& l = get_Lage();
+    k.DrawRectangle(pinsel[welcher], nullptr, {2, 2, l.Width / 2, l.Height / 2});
+  }
+};
+
+TEST(FensterbindungZuteilungen, WarmFramesAllocateNothing) {
+  test::NacktesFenster fenster;
+  auto kachel = std::make_shared<Kachel>();
+  Fensterbindung bindung(fenster, kachel);
+  bindung.get_Barriere()->Aktiviere();
+  std::int64_t zeit = 0;
+  const auto bild = [&] {
+    kachel->welcher ^= 1;
+    kachel->InvalidateVisual();
+    kachel->InvalidateMeasure();
+    fenster.BildTakt.Ausloesen(zeit += 16);
+  };
+  for (int i = 0; i < 4; ++i) bild();
+  const int gezeigt = fenster.gezeigt;
+  const long vorher = zuteilungen.load();
+  for (int i = 0; i < 50; ++i) bild();
+  EXPECT_EQ(zuteilungen.load() - vorher, 0);
+  EXPECT_EQ(fenster.gezeigt, gezeigt + 50);
+  EXPECT_EQ(bindung.get_Barriere()->get_Aufbauten(), 1 + 54);
+}
+
+}  // namespace
+}  // namespace ostrel::ui
