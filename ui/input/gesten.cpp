@@ -470,7 +470,8 @@ struct Gesten::Verfolgung::Innen {
     SetzeBezug(true);
   }
 
-  // A move without the contact's button: the contact ended without a release.
+  // A cancel, a release no element heard, or a move without the contact's button:
+  // the contact ended without a release through the tree.
   void KontaktVerloren(Kontakt& k) {
     const std::uint32_t id = k.ZeigerId;
     Frei(k);
@@ -676,6 +677,10 @@ bool Gesten::Verfolgung::HaeltFinger(const UIElement& element, std::uint32_t zei
 
 void Gesten::Verfolgung::FangVerloren(const UIElement& element, std::uint32_t zeiger) {
   if (HaeltFinger(element, zeiger)) i_->Abschluss(false);
+}
+
+void Gesten::Verfolgung::Beendet(std::uint32_t zeiger) {
+  if (Kontakt* k = i_->Finde(zeiger)) i_->KontaktVerloren(*k);
 }
 
 UIElement& Gesten::Verfolgung::get_Wurzel() const noexcept { return i_->wurzel; }

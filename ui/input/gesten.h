@@ -104,6 +104,9 @@ class Gesten::Verfolgung final : public ITaktTeilnehmer, public std::enable_shar
   bool Takt(std::int64_t zeit) override;
   bool HaeltFinger(const UIElement& element, std::uint32_t zeiger) const noexcept;
   void FangVerloren(const UIElement& element, std::uint32_t zeiger);
+  // The pointer's contact ended (a cancel, or a release that reached no element):
+  // a contact still held ends here.
+  void Beendet(std::uint32_t zeiger);
   // Ends the manipulation (or forgets the candidate) and raises ManipulationCompleted
   // when it had started.
   void Abschluss(bool traegheit);
