@@ -7,7 +7,6 @@
 #include <cmath>
 #include <exception>
 #include <numbers>
-#include <vector>
 
 #include "base/druckform.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -140,6 +139,9 @@ struct Gesten::Verfolgung::Innen {
   TappedEventArgs tippArgs{UIElement::TappedEvent};
   GewischtEventArgs wischArgs{UIElement::GewischtEvent};
   ManipulationDeltaEventArgs deltaArgs{UIElement::ManipulationDeltaEvent};
+
+  Innen* vorige = nullptr;
+  Innen* naechste = nullptr;
 
   Innen(Verfolgung& v, UIElement& w) : selbst(v), wurzel(w) {}
 
@@ -654,15 +656,23 @@ struct Gesten::Verfolgung::Innen {
 // ----- Verfolgung ----------------------------------------------------------------------
 
 namespace {
-// The trackers of this thread's windows. A capture is lost also by an element that
-// just left its window, which then no longer leads to the tracker through the tree.
-thread_local std::vector<Gesten::Verfolgung*> verfolgungen;
+// The trackers of this thread's windows, linked through their state. A capture is lost
+// also by an element that just left its window, which then no longer leads to the
+// tracker through the tree. A plain pointer: it needs no destruction at thread exit,
+// before which a root held elsewhere may still go.
+thread_local Gesten::Verfolgung::Innen* erste = nullptr;
 }  // namespace
 
 Gesten::Verfolgung::Verfolgung(UIElement& wurzel) : i_(std::make_unique<Innen>(*this, wurzel)) {
-  verfolgungen.push_back(this);
+  i_->naechste = erste;
+  if (erste) erste->vorige = i_.get();
+  erste = i_.get();
 }
-Gesten::Verfolgung::~Verfolgung() { std::erase(verfolgungen, this); }
+Gesten::Verfolgung::~Verfolgung() {
+  if (i_->vorige) i_->vorige->naechste = i_->naechste;
+  if (i_->naechste) i_->naechste->vorige = i_->vorige;
+  if (erste == i_.get()) erste = i_->naechste;
+}
 
 void Gesten::Verfolgung::Gedrueckt(PointerEventArgs& e) { i_->Gedrueckt(e); }
 void Gesten::Verfolgung::Bewegt(PointerEventArgs& e) { i_->Bewegt(e); }
@@ -749,13 +759,11 @@ bool Gesten::Manipuliert(const UIElement& element, std::uint32_t zeiger) {
 }
 
 void Gesten::FangVerloren(UIElement& element, PointerEventArgs& e) {
-  for (std::size_t i = 0; i < verfolgungen.size(); ++i) {
-    Verfolgung* v = verfolgungen[i];
-    if (v->HaeltFinger(element, e.ZeigerId)) {
-      v->FangVerloren(element, e.ZeigerId);
+  for (Verfolgung::Innen* i = erste; i; i = i->naechste)
+    if (i->selbst.HaeltFinger(element, e.ZeigerId)) {
+      i->selbst.FangVerloren(element, e.ZeigerId);
       return;
     }
-  }
 }
 
 void Gesten::Registriere() {
