@@ -495,17 +495,25 @@ TEST(GestenTest, AbbrechenAbschliessenAndCaptureLossEndAtOnce) {
 }
 
 TEST(GestenTest, ACancelledCandidateDoesNotLinger) {
-  for (const bool schweben : {true, false}) {
-    SCOPED_TRACE(schweben ? "a hover move of the same pointer" : "the next press");
+  enum class Ende { Abbruch, Schweben, UeberNichts };
+  for (const Ende ende : {Ende::Abbruch, Ende::Schweben, Ende::UeberNichts}) {
+    SCOPED_TRACE(static_cast<int>(ende));
     Gestenbank b;
     b.Modus(*b.a, M::TranslateX);
     b.Ab(100, 100, 0);
-    b.Abbruch(10);
-    if (schweben) {
-      b.Schwebe(150, 100, 20);
-      EXPECT_EQ(b.V()->get_Ziel(), nullptr);
-      EXPECT_FALSE(b.V()->get_Kontakt(0).Aktiv);
+    if (ende == Ende::UeberNichts) {
+      b.Auf(900, 100, 10);  // outside the window: no element hears the release
+    } else {
+      // A hover of the same pointer follows a cancel that the tracker did not see;
+      // the cancel itself is seen.
+      if (ende == Ende::Schweben) {
+        b.Schwebe(150, 100, 20);
+      } else {
+        b.Abbruch(10);
+      }
     }
+    EXPECT_EQ(b.V()->get_Ziel(), nullptr);
+    EXPECT_FALSE(b.V()->get_Kontakt(0).Aktiv);
     // A new finger starts its own manipulation.
     b.Ab(200, 100, 30, 9);
     b.Zu(230, 100, 40, 9);
