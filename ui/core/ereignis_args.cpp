@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "base/druckform.h"
 #include "base/fehler.h"
 #include "ui/core/visual.h"
 
@@ -18,6 +19,24 @@ graphics::Point PunktIn(const Visual* element, const graphics::Point& p) {
   return umgekehrt.Transform(p.X, p.Y);
 }
 }  // namespace
+
+std::string ManipulationWerte::ToString() const {
+  return Druckform("ManipulationWerte")
+      .Feld("TranslationX", TranslationX)
+      .Feld("TranslationY", TranslationY)
+      .Feld("Scale", Scale)
+      .Feld("Rotation", Rotation)
+      .Fertig();
+}
+
+std::string ManipulationGeschwindigkeiten::ToString() const {
+  return Druckform("ManipulationGeschwindigkeiten")
+      .Feld("X", X)
+      .Feld("Y", Y)
+      .Feld("Winkel", Winkel)
+      .Feld("Ausdehnung", Ausdehnung)
+      .Fertig();
+}
 
 graphics::Point PointerEventArgs::PositionIn(const Visual* element) const { return PunktIn(element, Position); }
 

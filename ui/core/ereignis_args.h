@@ -1,7 +1,7 @@
 #pragma once
 // The argument types of the element events. The pointer, key and text arguments are
-// what the input manager passes on from host events; the gesture and drag arguments are
-// still empty until their owners fill them.
+// what the input manager passes on from host events; the gesture arguments are what
+// gesture tracking (ui/input/gesten.h) raises.
 
 #include <cstdint>
 #include <memory>
@@ -64,17 +64,66 @@ OSTREL_EREIGNISARGS(TextCompositionEventArgs, RoutedEventArgs)
   std::int64_t Zeit = 0;
   std::int32_t KompositionsCursor = 0;
 };
-OSTREL_EREIGNISARGS(ManipulationStartedEventArgs, RoutedEventArgs)
+// Translation (px), scale (a factor) and rotation (degrees) of a manipulation, summed
+// up or for one step.
+struct ManipulationWerte {
+  double TranslationX = 0;
+  double TranslationY = 0;
+  double Scale = 1;
+  double Rotation = 0;
+  friend bool operator==(const ManipulationWerte&, const ManipulationWerte&) = default;
+  std::string ToString() const;
 };
-OSTREL_EREIGNISARGS(ManipulationDeltaEventArgs, RoutedEventArgs)
+// X and Y in px/s, angular in degrees/s, expansion as the natural logarithm of the
+// scale per second.
+struct ManipulationGeschwindigkeiten {
+  double X = 0;
+  double Y = 0;
+  double Winkel = 0;
+  double Ausdehnung = 0;
+  friend bool operator==(const ManipulationGeschwindigkeiten&, const ManipulationGeschwindigkeiten&) = default;
+  std::string ToString() const;
 };
-OSTREL_EREIGNISARGS(ManipulationInertiaStartingEventArgs, RoutedEventArgs)
+// Position is the manipulation's centre in root coordinates; Fingerzahl 0 during inertia.
+OSTREL_EREIGNISARGS(ManipulationEventArgs, RoutedEventArgs)
+  ui::ZeigerArt ZeigerArt = ui::ZeigerArt::Touch;
+  std::int32_t Fingerzahl = 0;
+  graphics::Point Position;
+  ManipulationWerte Kumuliert;
 };
-OSTREL_EREIGNISARGS(ManipulationCompletedEventArgs, RoutedEventArgs)
+// A handler sets Abbrechen to end the manipulation at once.
+OSTREL_EREIGNISARGS(ManipulationStartedEventArgs, ManipulationEventArgs)
+  bool Abbrechen = false;
 };
+// A handler sets Abschliessen to complete the manipulation.
+OSTREL_EREIGNISARGS(ManipulationDeltaEventArgs, ManipulationEventArgs)
+  ManipulationWerte Delta;
+  ManipulationGeschwindigkeiten Geschwindigkeiten;
+  bool IstTraegheit = false;
+  bool Abschliessen = false;
+};
+// Handlers may change the initial velocities and the deceleration.
+OSTREL_EREIGNISARGS(ManipulationInertiaStartingEventArgs, ManipulationEventArgs)
+  ManipulationGeschwindigkeiten Geschwindigkeiten;
+  double Verzoegerung = 4;
+};
+OSTREL_EREIGNISARGS(ManipulationCompletedEventArgs, ManipulationEventArgs)
+  ManipulationGeschwindigkeiten Geschwindigkeiten;
+  bool IstTraegheit = false;
+};
+// Zeit is the release time, Position the press position (root coordinates).
 OSTREL_EREIGNISARGS(TappedEventArgs, RoutedEventArgs)
+  ui::ZeigerArt ZeigerArt = ui::ZeigerArt::Maus;
+  std::int64_t Zeit = 0;
+  graphics::Point Position;
 };
+// Richtung: 0 left, 1 right, 2 up, 3 down; Geschwindigkeit in px/s, Start the press
+// position.
 OSTREL_EREIGNISARGS(GewischtEventArgs, RoutedEventArgs)
+  std::int32_t Richtung = 0;
+  ui::ZeigerArt ZeigerArt = ui::ZeigerArt::Touch;
+  graphics::Point Geschwindigkeit;
+  graphics::Point Start;
 };
 // The dragged data, the effects the source allows, the effect the target chooses
 // (handlers set it; it starts at the drag's default), the pointer in root coordinates

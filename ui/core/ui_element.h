@@ -20,8 +20,27 @@ namespace ostrel::ui {
 class EingabeVerwaltung;
 struct Animationslisten;  // ui/core/animation/animator.h
 
-// Manipulation modes: only the lowest eight bits are defined.
-enum class ManipulationModes : std::uint16_t {};
+// Manipulation modes: only the lowest eight bits are defined. Without Maus only touch
+// and pen start manipulations.
+enum class ManipulationModes : std::uint16_t {
+  None = 0,
+  TranslateX = 1,
+  TranslateY = 2,
+  Rotate = 4,
+  Scale = 8,
+  TranslateInertia = 16,
+  RotateInertia = 32,
+  ScaleInertia = 64,
+  All = 127,
+  Maus = 128,
+};
+constexpr ManipulationModes operator|(ManipulationModes a, ManipulationModes b) noexcept {
+  return static_cast<ManipulationModes>(static_cast<std::uint16_t>(a) | static_cast<std::uint16_t>(b));
+}
+constexpr ManipulationModes operator&(ManipulationModes a, ManipulationModes b) noexcept {
+  return static_cast<ManipulationModes>(static_cast<std::uint16_t>(a) & static_cast<std::uint16_t>(b));
+}
+constexpr bool Hat(ManipulationModes menge, ManipulationModes flag) noexcept { return (menge & flag) == flag; }
 
 class UIElement : public Visual {
   OSTREL_KLASSE(UIElement, Visual)

@@ -11,6 +11,7 @@
 #include "ui/core/nahtstellen.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung_intern.h"
+#include "ui/input/gesten.h"
 #include "ui/input/lebenszyklus.h"
 #include "ui/input/ziehzeiger.h"
 
@@ -317,6 +318,11 @@ bool EingabeVerwaltung::Innen::VerarbeiteZeiger(const EingabeEreignis& e) {
        art == EingabeArt::ZeigerAbgebrochen) &&
       gehoert())
     VerliereFang(*p, f);
+  // A cancel, or a release that reached no element: gesture tracking frees the contact
+  // it still holds and ends what the contact drove.
+  if (art == EingabeArt::ZeigerAbgebrochen ||
+      (art == EingabeArt::ZeigerLosgelassen && (e.get_Tasten() & ZeigerTasten::Links) == ZeigerTasten::Keine))
+    if (Gesten::Verfolgung* g = Gesten::Von(wurzel)) f.Schritt([&] { g->Beendet(id); });
   if (art == EingabeArt::ZeigerLosgelassen && gehoert())
     WechsleUeber(*p, maus ? hover(TrefferGeschuetzt(x, y, e.get_ZeigerArt(), f)) : nullptr, f);
   if (kontaktEnde && !maus && gehoert() && !p->Fang) {

@@ -7,6 +7,7 @@
 #include "ui/core/anwendung.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/gesten.h"
 #include "ui/input/lebenszyklus.h"
 #include "ui/input/overlay_ebene.h"
 #include "ui/input/sicherer_bereich.h"
@@ -51,6 +52,7 @@ double Rest(double a, double b, double c) { return std::max(a - b - c, 0.0); }
 
 Fensterwurzel::Fensterwurzel(std::shared_ptr<UIElement> inhalt) {
   RegistriereKlassenHandler();
+  Gesten::Registriere();
   if (!inhalt) throw NullArgumentFehler("inhalt");
   if (inhalt->get_GebundeneEingabe()) throw UngueltigeOperation(InhaltIstWurzel);
   AddVisualChild(inhalt.get());

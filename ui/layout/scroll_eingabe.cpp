@@ -127,6 +127,15 @@ void ScrollViewer::FingerAuf(PointerEventArgs& e) {
 
 void ScrollViewer::FingerBewegt(PointerEventArgs& e) {
   if (e.ZeigerArt != ZeigerArt::Touch || !verfolgt_ || e.ZeigerId != zeiger_) return;
+  // A move without contact: the touch ended without a release reaching the viewer (a
+  // cancelled touch), so the pointer no longer drags anything.
+  if ((e.Tasten & ZeigerTasten::Links) == ZeigerTasten::Keine) {
+    if (!schiebt_) {
+      verfolgt_ = false;
+      zeiger_ = 0;
+    }
+    return;
+  }
   const double dx = e.Position.X - start_.X, dy = e.Position.Y - start_.Y;
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
   if (!schiebt_) {

@@ -10,6 +10,7 @@
 #include "bench/zuteilungen.h"
 #include "ui/core/framework_element.h"
 #include "ui/input/key_gesture.h"
+#include "ui/input/gesten.h"
 #include "ui/input/takt_liste.h"
 #include "tests/ui/input/fensterbank.h"
 
@@ -95,6 +96,50 @@ TEST(Zuteilungen, ZeigerTastenTextUndTaktDerEingabeverwaltung) {
   for (int r = 30; r < 130; ++r) runde(r);
   EXPECT_EQ(zuteilungen.load() - vorher, 0);
   EXPECT_GT(gesehen, 0);
+}
+
+// A tracked finger: the contact, the running manipulation's step and its delta
+// arguments, and the move the tracker hides from the elements; also tap-free moves
+// of a second finger that only updates its contact.
+TEST(Zuteilungen, EinVerfolgterFingerBewegtSichOhneZuteilung) {
+  using test::NeuesFeld;
+  auto inhalt = NeuesFeld("inhalt");
+  auto karte = NeuesFeld("karte");
+  inhalt->AddVisualChild(karte.get());
+  inhalt->lagen = {{0, 0, 400, 400}};
+  karte->SetValue(UIElement::ManipulationModeProperty,
+                  ManipulationModes::TranslateX | ManipulationModes::TranslateY | ManipulationModes::Scale);
+  {
+    test::Fensterbank w(inhalt);
+    int deltas = 0;
+    karte->AddHandler(UIElement::ManipulationDeltaEvent,
+                      [&](UIElement&, ManipulationDeltaEventArgs&) { ++deltas; });
+    const auto finger = [&](EingabeArt art, std::uint32_t id, double x, double y, std::int64_t t) {
+      w.Sende(EingabeEreignis::Zeiger(art, id, ZeigerArt::Touch,
+                                      art == EingabeArt::ZeigerLosgelassen ? ZeigerTasten::Keine : ZeigerTasten::Links,
+                                      art == EingabeArt::ZeigerBewegt ? ZeigerTasten::Keine : ZeigerTasten::Links,
+                                      ModifierKeys::None, t, x, y, 0.5f));
+    };
+    finger(EingabeArt::ZeigerGedrueckt, 4, 100, 100, 0);
+    finger(EingabeArt::ZeigerGedrueckt, 5, 600, 100, 0);  // outside the card: a plain contact
+    std::int64_t t = 0;
+    const auto runde = [&] {
+      for (int i = 0; i < 10; ++i) {
+        t += 8;
+        finger(EingabeArt::ZeigerBewegt, 4, 100 + static_cast<double>(t % 200), 100 + static_cast<double>(t % 50), t);
+        finger(EingabeArt::ZeigerBewegt, 5, 600, 100 + static_cast<double>(t % 30), t);
+      }
+    };
+    for (int r = 0; r < 5; ++r) runde();  // warm
+    ASSERT_TRUE(Gesten::Von(*w.wurzel)->get_Gestartet());
+    const long vorher = zuteilungen.load();
+    for (int r = 0; r < 50; ++r) runde();
+    EXPECT_EQ(zuteilungen.load() - vorher, 0);
+    EXPECT_GE(deltas, 500);
+    finger(EingabeArt::ZeigerLosgelassen, 4, 100, 100, t + 200);
+    finger(EingabeArt::ZeigerLosgelassen, 5, 600, 100, t + 200);
+  }
+  inhalt->RemoveVisualChild(karte.get());
 }
 
 }  // namespace
