@@ -65,7 +65,9 @@ class FrameworkElement : public UIElement {
   void ArrangeCore(double x, double y, double width, double height) override;
   virtual graphics::Size MeasureOverride(double width, double height);
   virtual graphics::Size ArrangeOverride(double width, double height);
-  bool get_DarstellungRechtsNachLinks() const override;
+  // Final: the tree skips the call for left-to-right elements; subclasses choose
+  // through get_BleibtUngespiegelt.
+  bool get_DarstellungRechtsNachLinks() const final;
   virtual bool get_BleibtUngespiegelt() const { return false; }
   virtual void SchreibrichtungGeaendert() {}
   // Default: measure and drawing become invalid.
@@ -125,6 +127,9 @@ class FrameworkElement : public UIElement {
   // The desired size clamped into min and max, before it was cut to the available size.
   const graphics::Size& get_BegrenzteWunschgroesse() const noexcept { return begrenzt_; }
 
+ protected:
+  void LiesLayoutwerte() const override;
+
  private:
   const ResourceDictionary* ThemeWoerterbuch() const;
   void StilGeaendert(const StylePtr& neu);
@@ -136,6 +141,12 @@ class FrameworkElement : public UIElement {
   std::shared_ptr<StilZustand> themeZustand_;
   std::shared_ptr<StilZustand> stilZustand_;
   graphics::Size begrenzt_;
+  // The layout cache (UIElement::SichereLayoutwerte): "Margin", the effective bounds
+  // of width and height, the alignments.
+  mutable Thickness rand_;
+  mutable double minBreite_ = 0, maxBreite_ = 0, minHoehe_ = 0, maxHoehe_ = 0;
+  mutable HorizontalAlignment waagrecht_ = HorizontalAlignment::Stretch;
+  mutable VerticalAlignment senkrecht_ = VerticalAlignment::Stretch;
   bool themeStilOffen_ = true;
   bool implizitGesetzt_ = false;
   bool vorlagenTeil_ = false;

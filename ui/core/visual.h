@@ -76,13 +76,19 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   KinderStand NimmKinderStand();
   void GibVererbungsStand(const Liste<OstrelObject*>& kinder, std::int64_t token, std::int64_t vorher) override;
   std::int32_t get_OffeneStaende() const noexcept { return offen_; }
+  // Counts every insertion and removal of a child, so a panel's per-child table can
+  // tell when it no longer matches the children.
+  std::uint64_t get_KinderWechsel() const noexcept { return kinderWechsel_; }
 
   // ----- placement and transforms
   const Rect& get_Lage() const noexcept { return lage_; }
   void SetzeLage(double x, double y, double width, double height);
   Matrix get_LokalZuEltern() const;
   Matrix get_LokalZuWurzel() const;
-  bool get_Gespiegelt() const;
+  bool get_Gespiegelt() const {
+    const bool eigen = !linksNachRechts_ && get_DarstellungRechtsNachLinks();
+    return eigen != (eltern_ && !eltern_->linksNachRechts_ && eltern_->get_DarstellungRechtsNachLinks());
+  }
   bool get_AufSchirmGespiegelt() const;
   void MeldeSpiegelung();
   // The mirroring this visual was last drawn with.
@@ -175,6 +181,13 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // UIElement and FrameworkElement set them, so the walks need no type test.
   bool istElement_ = false;
   bool istRahmenelement_ = false;
+  // A UIElement's cached layout properties are current (ui/core/ui_element.h); here
+  // so that the "Visibility" callback can drop them before any override runs.
+  mutable bool layoutwerteGueltig_ = false;
+  // get_DarstellungRechtsNachLinks() is false for sure: FrameworkElement keeps this
+  // with its flow direction, so the walks that climb the tree call no virtual function
+  // for left-to-right elements.
+  bool linksNachRechts_ = false;
 
  private:
   friend class UIElement;
@@ -200,6 +213,10 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   static void SchliesseZeichnen(DrawingContext& ziel);
   static bool AusserhalbDerSicht(Visual& v, const Matrix& elternTransform);
   const GeometryPtr& RandClip();
+  // dirty reporting: r of this visual's space in the parent's; R (in the parent's
+  // space) up to the root
+  Rect InsEltern(const Rect& r) const;
+  void MeldeAufwaerts(Rect R);
   // extents
   Rect EigeneGrenzen(bool eigen) const;
   static void BetreteAusdehnung(Visual& v, std::int32_t tiefe);
@@ -219,6 +236,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::unique_ptr<Bildfolgen> bildfolgen_;
   std::int32_t kinderzahl_ = 0;
   std::int32_t offen_ = 0;
+  std::uint64_t kinderWechsel_ = 0;
   std::int64_t neuester_ = 0;
   std::int64_t zaehler_ = 0;
   Rect lage_;
