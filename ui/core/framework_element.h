@@ -137,23 +137,25 @@ class FrameworkElement : public UIElement {
   void WendeThemeStilAnFallsOffen();
   friend void ImpliziteNachEinhaengen(Visual& kind);
 
+  // Layout first, near UIElement's layout fields.
+  // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
+  // change of the effective value, inherited ones included.
+  bool rtl_ = false;
+  // The layout cache (UIElement::SichereLayoutwerte): "Margin", the effective bounds
+  // of width and height, the alignments.
+  mutable HorizontalAlignment waagrecht_ = HorizontalAlignment::Stretch;
+  mutable VerticalAlignment senkrecht_ = VerticalAlignment::Stretch;
+  graphics::Size begrenzt_;
+  mutable Thickness rand_;
+  mutable double minBreite_ = 0, maxBreite_ = 0, minHoehe_ = 0, maxHoehe_ = 0;
+
   std::shared_ptr<ResourceDictionary> resources_;
   std::shared_ptr<StilZustand> themeZustand_;
   std::shared_ptr<StilZustand> stilZustand_;
-  graphics::Size begrenzt_;
-  // The layout cache (UIElement::SichereLayoutwerte): "Margin", the effective bounds
-  // of width and height, the alignments.
-  mutable Thickness rand_;
-  mutable double minBreite_ = 0, maxBreite_ = 0, minHoehe_ = 0, maxHoehe_ = 0;
-  mutable HorizontalAlignment waagrecht_ = HorizontalAlignment::Stretch;
-  mutable VerticalAlignment senkrecht_ = VerticalAlignment::Stretch;
   bool themeStilOffen_ = true;
   bool implizitGesetzt_ = false;
   bool vorlagenTeil_ = false;
   bool abgeloest_ = false;
-  // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
-  // change of the effective value, inherited ones included.
-  bool rtl_ = false;
 };
 
 template <class T>

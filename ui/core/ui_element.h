@@ -120,6 +120,20 @@ class UIElement : public Visual {
   bool get_MessenNoetig() const noexcept { return messenNoetig_; }
   bool get_AnordnenNoetig() const noexcept { return anordnenNoetig_; }
   void set_HatBadge(bool wert) noexcept { badge_ = wert; }
+  // Asks the processor for the cache lines a layout pass will read of this element:
+  // for measuring the header and the measure fields; for arranging also the tree and
+  // layout fields from the end of Visual on, which the fields of FrameworkElement
+  // continue. Panels call it a few children ahead of their walk, so the lines arrive
+  // before the pass needs them; asking for more than a pass reads only costs bandwidth.
+  void LadeVor(bool anordnen) const noexcept {
+    const char* p = reinterpret_cast<const char*>(&istElement_);
+    __builtin_prefetch(this);
+    __builtin_prefetch(p);
+    __builtin_prefetch(&vorgabe_);
+    if (!anordnen) return;
+    for (int i = 0; i < VorgeladeneZeilen; ++i) __builtin_prefetch(p + 64 * i);
+  }
+  static constexpr int VorgeladeneZeilen = 6;
 
   // ----- state
   void AktualisiereIsEnabled();
@@ -199,12 +213,7 @@ class UIElement : public Visual {
   // Replaces the instance handler array and its entries' range in Visual.
   void SetzeHandler(std::shared_ptr<const std::vector<InstanzHandler>> neu);
 
-  std::shared_ptr<const std::vector<InstanzHandler>> handler_;
-  std::vector<std::shared_ptr<OstrelObject>> overlays_;
-  std::unique_ptr<Animationslisten> animationen_;
-  EingabeVerwaltung* gebunden_ = nullptr;
-  std::uint16_t zeigerMaske_ = 0;
-  bool fokussiert_ = false;
+  // Layout first, right after the tree fields Visual keeps last.
   bool gemessen_ = false;
   bool messenNoetig_ = true;
   bool anordnenNoetig_ = true;
@@ -215,6 +224,13 @@ class UIElement : public Visual {
   graphics::Size vorgabe_;
   graphics::Size wunsch_;
   Rect anordnung_;
+
+  std::shared_ptr<const std::vector<InstanzHandler>> handler_;
+  std::vector<std::shared_ptr<OstrelObject>> overlays_;
+  std::unique_ptr<Animationslisten> animationen_;
+  EingabeVerwaltung* gebunden_ = nullptr;
+  std::uint16_t zeigerMaske_ = 0;
+  bool fokussiert_ = false;
 };
 
 }  // namespace ostrel::ui

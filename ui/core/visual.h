@@ -178,16 +178,6 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
  protected:
   // Raises the frame request of this root.
   void RufeBildAn();
-  // UIElement and FrameworkElement set them, so the walks need no type test.
-  bool istElement_ = false;
-  bool istRahmenelement_ = false;
-  // A UIElement's cached layout properties are current (ui/core/ui_element.h); here
-  // so that the "Visibility" callback can drop them before any override runs.
-  mutable bool layoutwerteGueltig_ = false;
-  // get_DarstellungRechtsNachLinks() is false for sure: FrameworkElement keeps this
-  // with its flow direction, so the walks that climb the tree call no virtual function
-  // for left-to-right elements.
-  bool linksNachRechts_ = false;
 
  private:
   friend class UIElement;
@@ -226,24 +216,15 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   static Visual* TreffeAb(Visual& start, double x, double y);
   static bool TrifftSelbst(Visual& v, double x, double y);
 
-  Visual* eltern_ = nullptr;
-  // A UIElement's instance handler entries (in step with its array; empty for other
-  // visuals), beside the parent link: a raise that walks the link to build its route
-  // reaches every element's handlers without two more dependent loads.
-  const InstanzHandler* handlerAnfang_ = nullptr;
-  const InstanzHandler* handlerEnde_ = nullptr;
+  // The fields of the tree walks and layout passes are together at the end (see there);
+  // these are read less often.
   std::shared_ptr<Kinderfeld> feld_;
   std::unique_ptr<Bildfolgen> bildfolgen_;
-  std::int32_t kinderzahl_ = 0;
   std::int32_t offen_ = 0;
   std::uint64_t kinderWechsel_ = 0;
   std::int64_t neuester_ = 0;
   std::int64_t zaehler_ = 0;
-  Rect lage_;
   bool zuletztGespiegelt_ = false;
-  // "RenderTransform" is not the identity; kept by its change callback, so the walks
-  // that climb the tree read the property only where one is set.
-  bool transformGesetzt_ = false;
 
   // recorded drawing: the valid one and the double buffer
   std::shared_ptr<const DrawingList> gueltig_;
@@ -255,10 +236,8 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   bool zeichnetGerade_ = false;
   GeometryPtr randClip_;
 
-  // extents cache
-  bool ausGueltig_ = false;
+  // extents cache (the layout extents are with the hot fields)
   bool ausOhne_ = false;
-  Rect ausLayout_;
   Rect ausGezeichnet_;
 
   // root dirty state
@@ -268,6 +247,35 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // while a callback runs). A frame request is raised once per clean-to-dirty change.
   std::mutex anforderungsSperre_;
   std::shared_ptr<const std::vector<Bildanforderung>> anforderungen_;
+
+  // Last, so that they share cache lines with the layout fields of UIElement that
+  // follow them: a layout pass over thousands of children touches a few lines of
+  // each instead of a dozen.
+ protected:
+  // UIElement and FrameworkElement set them, so the walks need no type test.
+  bool istElement_ = false;
+  bool istRahmenelement_ = false;
+  // A UIElement's cached layout properties are current (ui/core/ui_element.h); here
+  // so that the "Visibility" callback can drop them before any override runs.
+  mutable bool layoutwerteGueltig_ = false;
+  // get_DarstellungRechtsNachLinks() is false for sure: FrameworkElement keeps this
+  // with its flow direction, so the walks that climb the tree call no virtual function
+  // for left-to-right elements.
+  bool linksNachRechts_ = false;
+ private:
+  // "RenderTransform" is not the identity; kept by its change callback, so the walks
+  // that climb the tree read the property only where one is set.
+  bool transformGesetzt_ = false;
+  bool ausGueltig_ = false;
+  std::int32_t kinderzahl_ = 0;
+  Visual* eltern_ = nullptr;
+  // A UIElement's instance handler entries (in step with its array; empty for other
+  // visuals), beside the parent link: a raise that walks the link to build its route
+  // reaches every element's handlers without two more dependent loads.
+  const InstanzHandler* handlerAnfang_ = nullptr;
+  const InstanzHandler* handlerEnde_ = nullptr;
+  Rect lage_;
+  Rect ausLayout_;
 };
 
 }  // namespace ostrel::ui
