@@ -123,12 +123,12 @@ void Visual::MeldeFlaeche() { MeldeFlaeche(get_LokalZuEltern(), get_Zeichenberei
 
 void Visual::MeldeTeilbaum() {
   const Rect r = ausGueltig_ ? ausLayout_ : Ausdehnungen().Layout;
-  if (Nahtstellen::EbeneMelde) Nahtstellen::EbeneMelde(*this, r);
+  if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
   MeldeAufwaerts(InsEltern(r));
 }
 
 void Visual::MeldeFlaeche(const Matrix& m, const Rect& r) {
-  if (Nahtstellen::EbeneMelde) Nahtstellen::EbeneMelde(*this, r);
+  if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
   MeldeAufwaerts(Transformiere(m, r));
 }
 
@@ -144,7 +144,7 @@ void Visual::MeldeAufwaerts(Rect R) {
   Visual* oben = this;
   std::int32_t n = 0;
   for (Visual* a = eltern_; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {
-    if (Nahtstellen::EbeneMelde) Nahtstellen::EbeneMelde(*a, R);
+    if (Nahtstellen::EbeneMelde && a->eltern_ && a->eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*a, R);
     R = a->InsEltern(R);
     oben = a;
   }

@@ -347,7 +347,8 @@ void Visual::SetzeLage(double x, double y, double width, double height) {
   if (neu == lage_) return;
   const Rect alt = lage_;
   const bool groesseGleich = graphics::ZahlGleich(width, alt.Width) && graphics::ZahlGleich(height, alt.Height);
-  const LageWeg weg = Nahtstellen::LageImEltern && eltern_ ? Nahtstellen::LageImEltern(*this, alt, neu, groesseGleich)
+  const LageWeg weg = Nahtstellen::LageImEltern && eltern_ && eltern_->fragtNachKindern_
+                          ? Nahtstellen::LageImEltern(*this, alt, neu, groesseGleich)
                                                          : LageWeg::Normal;
   if (weg != LageWeg::Normal) {
     lage_ = neu;

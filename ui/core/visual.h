@@ -262,6 +262,11 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // with its flow direction, so the walks that climb the tree call no virtual function
   // for left-to-right elements.
   bool linksNachRechts_ = false;
+  // The seams that decide how a child's move and dirty areas are reported
+  // (Nahtstellen::LageImEltern, EbeneMelde) are asked about this visual's children
+  // only when set; the visuals that answer them (the scroll viewer) set it, so every
+  // other move costs no seam call.
+  bool fragtNachKindern_ = false;
  private:
   // "RenderTransform" is not the identity; kept by its change callback, so the walks
   // that climb the tree read the property only where one is set.
