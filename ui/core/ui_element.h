@@ -120,20 +120,6 @@ class UIElement : public Visual {
   bool get_MessenNoetig() const noexcept { return messenNoetig_; }
   bool get_AnordnenNoetig() const noexcept { return anordnenNoetig_; }
   void set_HatBadge(bool wert) noexcept { badge_ = wert; }
-  // Asks the processor for the cache lines a layout pass will read of this element:
-  // for measuring the header and the measure fields; for arranging also the tree and
-  // layout fields from the end of Visual on, which the fields of FrameworkElement
-  // continue. Panels call it a few children ahead of their walk, so the lines arrive
-  // before the pass needs them; asking for more than a pass reads only costs bandwidth.
-  void LadeVor(bool anordnen) const noexcept {
-    const char* p = reinterpret_cast<const char*>(&istElement_);
-    __builtin_prefetch(this);
-    __builtin_prefetch(p);
-    __builtin_prefetch(&vorgabe_);
-    if (!anordnen) return;
-    for (int i = 0; i < VorgeladeneZeilen; ++i) __builtin_prefetch(p + 64 * i);
-  }
-  static constexpr int VorgeladeneZeilen = 6;
 
   // ----- state
   void AktualisiereIsEnabled();

@@ -38,7 +38,7 @@ void DockPanel::SetDock(OstrelObject* element, Dock dock) {
 graphics::Size DockPanel::MeasureOverride(double width, double height) {
   double u = 0, v = 0, w = 0, h = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes(false, [&](UIElement& kind) {
+  lauf.FuerJedes([&](UIElement& kind) {
     kind.Measure(Rest(width, u), Rest(height, v));
     if (IstEingeklappt(kind)) return;
     const graphics::Size& g = kind.get_Wunschgroesse();
@@ -65,7 +65,7 @@ graphics::Size DockPanel::ArrangeOverride(double width, double height) {
   if (GetValue(LastChildFillProperty))
     for (std::int32_t i = lauf.get_Count() - 1; i >= 0 && !fuellt; --i) fuellt = lauf.Element(i);
   double links = 0, oben = 0, rechts = 0, unten = 0;
-  lauf.FuerJedes(true, [&](UIElement& kind) {
+  lauf.FuerJedes([&](UIElement& kind) {
     if (IstEingeklappt(kind)) return OrdneWeg(kind);
     const graphics::Size& g = kind.get_Wunschgroesse();
     const double rw = Rest(Rest(width, links), rechts);

@@ -72,7 +72,6 @@ std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
   const bool gelesen = zellenGueltig_ && zellenWechsel_ == get_KinderWechsel();
   std::int32_t k = 0;
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    lauf.LadeVor(i + Kinderlauf::Vorlauf, false);
     UIElement* kind = lauf.Element(i);
     if (!kind) continue;
     Eintrag& e = eintraege_[static_cast<std::size_t>(k++)];
@@ -99,10 +98,7 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
   Kinderlauf lauf(*this);
   const std::int32_t n = Erfasse(lauf);
   const auto alle = [&](auto&& f) {
-    for (std::int32_t i = 0; i < n; ++i) {
-      if (i + Kinderlauf::Vorlauf < n) eintraege_[static_cast<std::size_t>(i + Kinderlauf::Vorlauf)].kind->LadeVor(false);
-      f(eintraege_[static_cast<std::size_t>(i)]);
-    }
+    for (std::int32_t i = 0; i < n; ++i) f(eintraege_[static_cast<std::size_t>(i)]);
   };
   const auto miss = [&](const Eintrag& e) {
     const Zellort& z = e.zelle;
@@ -181,7 +177,7 @@ graphics::Size Grid::ArrangeOverride(double width, double height) {
   // again before this arrange.
   Kinderlauf lauf(*this);
   std::size_t k = 0;
-  lauf.FuerJedes(true, [&](UIElement& kind) {
+  lauf.FuerJedes([&](UIElement& kind) {
     const bool bekannt = k < static_cast<std::size_t>(erfasst_) && eintraege_[k].kind == &kind;
     const Zellort z = bekannt ? eintraege_[k].zelle : Zelle(kind);
     ++k;

@@ -38,20 +38,10 @@ class Kinderlauf {
     auto* v = static_cast<Visual*>(kinder_[index]);
     return v && v->get_IstElement() ? static_cast<UIElement*>(v) : nullptr;
   }
-  // How many children ahead a walk asks for their cache lines.
-  static constexpr std::int32_t Vorlauf = 8;
-  // For the measure fields of the child at index (when there is one), or all it
-  // takes to arrange it.
-  void LadeVor(std::int32_t index, bool anordnen) const noexcept {
-    if (index < anzahl_)
-      if (const UIElement* e = Element(index)) e->LadeVor(anordnen);
-  }
   template <class F>
-  void FuerJedes(bool anordnen, F&& f) const {
-    for (std::int32_t i = 0; i < get_Count(); ++i) {
-      LadeVor(i + Vorlauf, anordnen);
+  void FuerJedes(F&& f) const {
+    for (std::int32_t i = 0; i < get_Count(); ++i)
       if (UIElement* e = Element(i)) f(*e);
-    }
   }
 
  private:

@@ -36,7 +36,7 @@ graphics::Size StackPanel::MeasureOverride(double width, double height) {
   double quer = 0;
   std::int32_t gezaehlt = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes(false, [&](UIElement& kind) {
+  lauf.FuerJedes([&](UIElement& kind) {
     if (senkrecht)
       kind.Measure(width, Unendlich);
     else
@@ -56,7 +56,7 @@ graphics::Size StackPanel::ArrangeOverride(double width, double height) {
   const double abstand = GetValue(SpacingProperty);
   double p = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes(true, [&](UIElement& kind) {
+  lauf.FuerJedes([&](UIElement& kind) {
     if (IstEingeklappt(kind)) return OrdneWeg(kind);
     const graphics::Size& w = kind.get_Wunschgroesse();
     if (senkrecht) {

@@ -61,7 +61,7 @@ UniformGrid::Aufteilung UniformGrid::Berechne() {
   if (rows == 0 || columns == 0) {
     std::int64_t n = 0;
     Kinderlauf lauf(*this);
-    lauf.FuerJedes(false, [&](UIElement& kind) {
+    lauf.FuerJedes([&](UIElement& kind) {
       if (!IstEingeklappt(kind)) ++n;
     });
     n = std::max<std::int64_t>(n, 1);
@@ -91,7 +91,7 @@ graphics::Size UniformGrid::MeasureOverride(double width, double height) {
   const double zh = height / a.Rows;
   double breiteste = 0, hoechste = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes(false, [&](UIElement& kind) {
+  lauf.FuerJedes([&](UIElement& kind) {
     kind.Measure(zw, zh);
     breiteste = std::max(breiteste, kind.get_Wunschgroesse().Width);
     hoechste = std::max(hoechste, kind.get_Wunschgroesse().Height);
@@ -106,7 +106,7 @@ graphics::Size UniformGrid::ArrangeOverride(double width, double height) {
   std::int64_t i = a.First;
   {
     Kinderlauf lauf(*this);
-    lauf.FuerJedes(true, [&](UIElement& kind) {
+    lauf.FuerJedes([&](UIElement& kind) {
       if (IstEingeklappt(kind)) return OrdneWeg(kind);
       kind.Arrange(Mal(i % a.Columns, cw), Mal(i / a.Columns, ch), cw, ch);
       ++i;

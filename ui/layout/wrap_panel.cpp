@@ -33,7 +33,7 @@ graphics::Size WrapPanel::MeasureOverride(double width, double height) {
   const double grenze = waagrecht ? width : height;
   double laengste = 0, gesamt = 0, l = 0, t = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes(false, [&](UIElement& kind) {
+  lauf.FuerJedes([&](UIElement& kind) {
     kind.Measure(width, height);
     if (IstEingeklappt(kind)) return;
     const Mass m = MassVon(kind, waagrecht);
@@ -57,7 +57,6 @@ graphics::Size WrapPanel::ArrangeOverride(double width, double height) {
   std::int32_t anfang = 0;
   Kinderlauf lauf(*this);
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    lauf.LadeVor(i + Kinderlauf::Vorlauf, false);
     UIElement* kind = lauf.Element(i);
     if (!kind) continue;
     if (IstEingeklappt(*kind)) {
@@ -82,7 +81,6 @@ void WrapPanel::OrdneZeile(const Kinderlauf& lauf, std::int32_t von, std::int32_
                            bool waagrecht) {
   double a = 0;
   for (std::int32_t i = von; i < bis; ++i) {
-    if (i + Kinderlauf::Vorlauf < bis) lauf.LadeVor(i + Kinderlauf::Vorlauf, true);
     UIElement* kind = lauf.Element(i);
     if (!kind || IstEingeklappt(*kind)) continue;
     const double laenge = MassVon(*kind, waagrecht).Laenge;
