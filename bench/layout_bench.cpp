@@ -18,6 +18,7 @@
 
 #include "bench/zuteilungen.h"
 #include "ui/layout/grid.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 #include "ui/layout/wrap_panel.h"
 
@@ -137,6 +138,9 @@ BENCHMARK(BM_QVBoxLayout_Invalidate)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As in the application: the scroll viewer's code is linked, so the tree's seams for
+  // moves and dirty areas are filled while the panels lay out.
+  { ScrollViewer viewer; }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int qargc = 1;
   char name[] = "layout_bench";

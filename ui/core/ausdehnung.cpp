@@ -121,17 +121,31 @@ Visual::Ausdehnung Visual::Ausdehnungen() {
 
 void Visual::MeldeFlaeche() { MeldeFlaeche(get_LokalZuEltern(), get_Zeichenbereich()); }
 
-void Visual::MeldeTeilbaum() { MeldeFlaeche(get_LokalZuEltern(), Ausdehnungen().Layout); }
+void Visual::MeldeTeilbaum() {
+  const Rect r = ausGueltig_ ? ausLayout_ : Ausdehnungen().Layout;
+  if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
+  MeldeAufwaerts(InsEltern(r));
+}
 
 void Visual::MeldeFlaeche(const Matrix& m, const Rect& r) {
-  if (Nahtstellen::EbeneMelde) Nahtstellen::EbeneMelde(*this, r);
-  Rect R = Transformiere(m, r);
+  if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
+  MeldeAufwaerts(Transformiere(m, r));
+}
+
+Rect Visual::InsEltern(const Rect& r) const {
+  // Most visuals only move: a translation by their place, exactly what the matrix
+  // would give, without building it.
+  if (!transformGesetzt_ && !get_Gespiegelt()) return {r.X + lage_.X, r.Y + lage_.Y, r.Width, r.Height};
+  return Transformiere(get_LokalZuEltern(), r);
+}
+
+void Visual::MeldeAufwaerts(Rect R) {
   if (R.IsEmpty()) return;
   Visual* oben = this;
   std::int32_t n = 0;
   for (Visual* a = eltern_; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {
-    if (Nahtstellen::EbeneMelde) Nahtstellen::EbeneMelde(*a, R);
-    R = Transformiere(a->get_LokalZuEltern(), R);
+    if (Nahtstellen::EbeneMelde && a->eltern_ && a->eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*a, R);
+    R = a->InsEltern(R);
     oben = a;
   }
   const bool warLeer = oben->schmutz_.IsEmpty();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "ui/core/nahtstellen.h"
 
@@ -19,13 +20,14 @@ namespace {
 
 constexpr double Unendlich = std::numeric_limits<double>::infinity();
 
+// The properties below are all cached for layout (LiesLayoutwerte).
 template <class T>
 Aenderungshandler<T> Messen() {
-  return [](OstrelObject& o, const T&, const T&) { static_cast<UIElement&>(o).Markiere(true); };
+  return [](OstrelObject& o, const T&, const T&) { static_cast<UIElement&>(o).LayoutwertGeaendert(true); };
 }
 template <class T>
 Aenderungshandler<T> Anordnen() {
-  return [](OstrelObject& o, const T&, const T&) { static_cast<UIElement&>(o).Markiere(false); };
+  return [](OstrelObject& o, const T&, const T&) { static_cast<UIElement&>(o).LayoutwertGeaendert(false); };
 }
 
 double Saeubere0(double w) { return std::isfinite(w) && w >= 0 ? w : 0; }
@@ -106,6 +108,7 @@ OstrelProperty<FlowDirection>* const FrameworkElement::FlowDirectionProperty =
              [](OstrelObject& o, const FlowDirection&, const FlowDirection& neu) {
                auto& e = static_cast<FrameworkElement&>(o);
                e.rtl_ = neu == FlowDirection::RightToLeft;
+               e.linksNachRechts_ = !e.rtl_;
                e.RichtungGeaendert();
              },
          .Pruefe = [](const FlowDirection& f) { return static_cast<std::uint8_t>(f) < 2; }});
@@ -137,6 +140,7 @@ bool FrameworkElement::get_LebenszyklusAn() noexcept { return detail::lebenszykl
 
 FrameworkElement::FrameworkElement() : rtl_(GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft) {
   istRahmenelement_ = true;
+  linksNachRechts_ = !rtl_;
 }
 
 std::pair<double, double> FrameworkElement::Grenzen(double wert, double min, double max) noexcept {
@@ -154,11 +158,21 @@ double FrameworkElement::Versatz(std::uint8_t ausrichtung, double verfuegbar, do
   }
 }
 
+void FrameworkElement::LiesLayoutwerte() const {
+  UIElement::LiesLayoutwerte();
+  rand_ = GetValue(MarginProperty);
+  std::tie(minBreite_, maxBreite_) = Grenzen(GetValue(WidthProperty), GetValue(MinWidthProperty), GetValue(MaxWidthProperty));
+  std::tie(minHoehe_, maxHoehe_) = Grenzen(GetValue(HeightProperty), GetValue(MinHeightProperty), GetValue(MaxHeightProperty));
+  waagrecht_ = GetValue(HorizontalAlignmentProperty);
+  senkrecht_ = GetValue(VerticalAlignmentProperty);
+}
+
 graphics::Size FrameworkElement::MeasureCore(double w, double h) {
   WendeThemeStilAnFallsOffen();
-  const Thickness m = GetValue(MarginProperty);
-  const auto [minW, maxW] = Grenzen(GetValue(WidthProperty), GetValue(MinWidthProperty), GetValue(MaxWidthProperty));
-  const auto [minH, maxH] = Grenzen(GetValue(HeightProperty), GetValue(MinHeightProperty), GetValue(MaxHeightProperty));
+  SichereLayoutwerte();
+  // Copies: MeasureOverride may change the element's own properties.
+  const Thickness m = rand_;
+  const double minW = minBreite_, maxW = maxBreite_, minH = minHoehe_, maxH = maxHoehe_;
   const double iw = std::clamp(std::max(0.0, w - (m.Left + m.Right)), minW, maxW);
   const double ih = std::clamp(std::max(0.0, h - (m.Top + m.Bottom)), minH, maxH);
   const graphics::Size d = MeasureOverride(iw, ih);
@@ -169,11 +183,11 @@ graphics::Size FrameworkElement::MeasureCore(double w, double h) {
 }
 
 void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
-  const Thickness m = GetValue(MarginProperty);
-  const double maxW = Grenzen(GetValue(WidthProperty), GetValue(MinWidthProperty), GetValue(MaxWidthProperty)).second;
-  const double maxH = Grenzen(GetValue(HeightProperty), GetValue(MinHeightProperty), GetValue(MaxHeightProperty)).second;
-  const auto ha = GetValue(HorizontalAlignmentProperty);
-  const auto va = GetValue(VerticalAlignmentProperty);
+  SichereLayoutwerte();
+  const Thickness m = rand_;
+  const double maxW = maxBreite_, maxH = maxHoehe_;
+  const auto ha = waagrecht_;
+  const auto va = senkrecht_;
   const double aw = std::max(0.0, w - (m.Left + m.Right));
   const double ah = std::max(0.0, h - (m.Top + m.Bottom));
   double breite = std::min(ha == HorizontalAlignment::Stretch ? std::max(aw, begrenzt_.Width) : begrenzt_.Width, maxW);
@@ -190,11 +204,14 @@ void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
     const auto* eltern = static_cast<const FrameworkElement*>(v);
     if (eltern->rtl_ && eltern->get_BleibtUngespiegelt()) links = x + (x + w) - links - breite;
   }
-  const Rect g = Runde(links, oben, breite, hoehe);
+  // ArrangeOverride may have changed "UseLayoutRounding" or "Skalierung".
+  SichereLayoutwerte();
+  const Rect g = RundeGecacht(links, oben, breite, hoehe);
   SetzeLage(g.X, g.Y, g.Width, g.Height);
 }
 
 graphics::Size FrameworkElement::MeasureOverride(double w, double h) {
+  if (get_Kinderzahl() == 0) return {0, 0};  // a leaf: no snapshot to take and give back
   graphics::Size groesst{0, 0};
   KinderStand stand = NimmKinderStand();
   for (std::int32_t i = 0; i < stand.get_Count(); ++i) {
@@ -209,6 +226,7 @@ graphics::Size FrameworkElement::MeasureOverride(double w, double h) {
 }
 
 graphics::Size FrameworkElement::ArrangeOverride(double w, double h) {
+  if (get_Kinderzahl() == 0) return {w, h};
   KinderStand stand = NimmKinderStand();
   for (std::int32_t i = 0; i < stand.get_Count(); ++i)
     if (auto* v = static_cast<Visual*>(stand.get_Item(i)); v && v->get_IstElement()) static_cast<UIElement*>(v)->Arrange(0, 0, w, h);

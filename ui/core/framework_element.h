@@ -65,7 +65,9 @@ class FrameworkElement : public UIElement {
   void ArrangeCore(double x, double y, double width, double height) override;
   virtual graphics::Size MeasureOverride(double width, double height);
   virtual graphics::Size ArrangeOverride(double width, double height);
-  bool get_DarstellungRechtsNachLinks() const override;
+  // Final: the tree skips the call for left-to-right elements; subclasses choose
+  // through get_BleibtUngespiegelt.
+  bool get_DarstellungRechtsNachLinks() const final;
   virtual bool get_BleibtUngespiegelt() const { return false; }
   virtual void SchreibrichtungGeaendert() {}
   // Default: measure and drawing become invalid.
@@ -125,6 +127,9 @@ class FrameworkElement : public UIElement {
   // The desired size clamped into min and max, before it was cut to the available size.
   const graphics::Size& get_BegrenzteWunschgroesse() const noexcept { return begrenzt_; }
 
+ protected:
+  void LiesLayoutwerte() const override;
+
  private:
   const ResourceDictionary* ThemeWoerterbuch() const;
   void StilGeaendert(const StylePtr& neu);
@@ -132,17 +137,25 @@ class FrameworkElement : public UIElement {
   void WendeThemeStilAnFallsOffen();
   friend void ImpliziteNachEinhaengen(Visual& kind);
 
+  // Layout first, near UIElement's layout fields.
+  // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
+  // change of the effective value, inherited ones included.
+  bool rtl_ = false;
+  // The layout cache (UIElement::SichereLayoutwerte): "Margin", the effective bounds
+  // of width and height, the alignments.
+  mutable HorizontalAlignment waagrecht_ = HorizontalAlignment::Stretch;
+  mutable VerticalAlignment senkrecht_ = VerticalAlignment::Stretch;
+  graphics::Size begrenzt_;
+  mutable Thickness rand_;
+  mutable double minBreite_ = 0, maxBreite_ = 0, minHoehe_ = 0, maxHoehe_ = 0;
+
   std::shared_ptr<ResourceDictionary> resources_;
   std::shared_ptr<StilZustand> themeZustand_;
   std::shared_ptr<StilZustand> stilZustand_;
-  graphics::Size begrenzt_;
   bool themeStilOffen_ = true;
   bool implizitGesetzt_ = false;
   bool vorlagenTeil_ = false;
   bool abgeloest_ = false;
-  // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
-  // change of the effective value, inherited ones included.
-  bool rtl_ = false;
 };
 
 template <class T>

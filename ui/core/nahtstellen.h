@@ -50,6 +50,8 @@ struct Nahtstellen {
   static inline void (*NachEinhaengen)(Visual& kind) = nullptr;
   static inline void (*NachAushaengen)(Visual& kind, EingabeVerwaltung* verwaltung) = nullptr;
   // The scroll viewer and the virtualizing panel decide how a child's move is reported.
+  // This seam and EbeneMelde are asked only about children of a visual that set
+  // Visual::fragtNachKindern_; whoever fills them sets it on the visuals it answers for.
   static inline LageWeg (*LageImEltern)(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu,
                                         bool groesseGleich) = nullptr;
   // A dirty rectangle passing visual v (in v's coordinates) on its way to the root; the

@@ -4,6 +4,7 @@
 #include "ui/core/ui_element.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "ui/core/animation/animator.h"
@@ -16,7 +17,7 @@ namespace {
 
 template <class T>
 Aenderungshandler<T> Anordnen() {
-  return [](OstrelObject& o, const T&, const T&) { static_cast<UIElement&>(o).Markiere(false); };
+  return [](OstrelObject& o, const T&, const T&) { static_cast<UIElement&>(o).LayoutwertGeaendert(false); };
 }
 
 void CursorNeu(OstrelObject& o) {
@@ -33,6 +34,26 @@ bool IsEnabledBegrenzt(OstrelObject& o, bool wert) {
     if (auto* eltern = dynamic_cast<const UIElement*>(o); eltern && !eltern->GetValue(UIElement::IsEnabledProperty))
       return false;
   return e.get_IsEnabledCore();
+}
+
+// Half away from zero like std::round, without the library call: every layout pass
+// rounds four values per moved child. The remainder after truncation is exact.
+[[gnu::always_inline]] inline double RundeHalbWegSchnell(double x) noexcept {
+  if (!(std::fabs(x) < 0x1p52)) return x;  // integral already, or not finite
+  double t = static_cast<double>(static_cast<std::int64_t>(x));
+  const double rest = x - t;
+  if (rest >= 0.5)
+    t += 1;
+  else if (rest <= -0.5)
+    t -= 1;
+  return std::copysign(t, x);  // -0.3 rounds to -0
+}
+
+// One value onto the pixel grid; inline, so the four of a slot overlap.
+[[gnu::always_inline]] inline double Pixel(double wert, double skalierung) noexcept {
+  // At scale 1 the product and the quotient are exact, so only the rounding is left.
+  const double r = skalierung == 1 ? RundeHalbWegSchnell(wert) : RundeHalbWegSchnell(wert * skalierung) / skalierung;
+  return std::isfinite(r) ? r : wert;
 }
 
 double SkalierungBegrenzt(double s) {
@@ -192,12 +213,14 @@ EingabeVerwaltung* UIElement::get_Eingabe() const {
 // ----- measure and arrange ----------------------------------------------------------
 
 void UIElement::Measure(double w, double h) {
-  PruefeZugriff();
-  if (std::isnan(w) || w < 0) w = 0;
-  if (std::isnan(h) || h < 0) h = 0;
+  // The owner test inline: a clean child must cost no more than a few loads.
+  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+    PruefeZugriff();
+  if (!(w >= 0)) w = 0;  // NaN too
+  if (!(h >= 0)) h = 0;
   if (gemessen_ && !messenNoetig_ && vorgabe_ == graphics::Size{w, h}) return;
   gemessen_ = false;
-  if (GetValue(VisibilityProperty) == Visibility::Collapsed) {
+  if (get_Eingeklappt()) {
     wunsch_ = {0, 0};
   } else {
     const graphics::Size s = MeasureCore(w, h);
@@ -211,7 +234,8 @@ void UIElement::Measure(double w, double h) {
 }
 
 void UIElement::Arrange(double x, double y, double w, double h) {
-  PruefeZugriff();
+  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+    PruefeZugriff();
   if (!gemessen_)
     Measure(w, h);
   else if (messenNoetig_)
@@ -224,7 +248,7 @@ void UIElement::Arrange(double x, double y, double w, double h) {
   const Rect neu{x, y, w, h};
   if (!anordnenNoetig_ && anordnung_ == neu) return;
   anordnenNoetig_ = false;
-  if (GetValue(VisibilityProperty) != Visibility::Collapsed) {
+  if (!get_Eingeklappt()) {
     try {
       ArrangeCore(x, y, w, h);
     } catch (...) {
@@ -252,19 +276,28 @@ void UIElement::Markiere(bool messen) {
   if (geaendert && !v && !oben->get_VisualParent()) oben->RufeBildAn();
 }
 
-double UIElement::AufPixel(double wert, double skalierung) noexcept {
-  const double r = std::round(wert * skalierung) / skalierung;
-  return std::isfinite(r) ? r : wert;
+void UIElement::LiesLayoutwerte() const {
+  sichtbarkeit_ = GetValue(VisibilityProperty);
+  runden_ = GetValue(UseLayoutRoundingProperty);
+  skalierung_ = GetValue(SkalierungProperty);
 }
 
-Rect UIElement::Runde(double x, double y, double w, double h) const {
-  if (!GetValue(UseLayoutRoundingProperty)) return {x, y, w, h};
-  const double s = GetValue(SkalierungProperty);
-  const double x2 = AufPixel(x, s), y2 = AufPixel(y, s);
-  double w2 = AufPixel(x + w, s) - x2, h2 = AufPixel(y + h, s) - y2;
+double UIElement::AufPixel(double wert, double skalierung) noexcept { return Pixel(wert, skalierung); }
+
+Rect UIElement::Runde(double x, double y, double w, double h, bool runden, double s) noexcept {
+  if (!runden) return {x, y, w, h};
+  const double x2 = Pixel(x, s), y2 = Pixel(y, s);
+  double w2 = Pixel(x + w, s) - x2, h2 = Pixel(y + h, s) - y2;
   if (!std::isfinite(w2) || w2 < 0) w2 = 0;
   if (!std::isfinite(h2) || h2 < 0) h2 = 0;
   return {x2, y2, w2, h2};
+}
+
+Rect UIElement::Runde(double x, double y, double w, double h) const {
+  if (get_Besitzer() != detail::aktuelleKennung)
+    return Runde(x, y, w, h, GetValue(UseLayoutRoundingProperty), GetValue(SkalierungProperty));
+  SichereLayoutwerte();
+  return RundeGecacht(x, y, w, h);
 }
 
 // ----- state ----------------------------------------------------------------------

@@ -116,8 +116,22 @@ class UIElement : public Visual {
   void InvalidateMeasure() { Markiere(true); }
   void InvalidateArrange() { Markiere(false); }
   void Markiere(bool messen);
+  // Layout rounding of a slot, with the element's "UseLayoutRounding" and "Skalierung".
   Rect Runde(double x, double y, double width, double height) const;
+  static Rect Runde(double x, double y, double width, double height, bool runden, double skalierung) noexcept;
   static double AufPixel(double wert, double skalierung) noexcept;
+  // "Visibility" is Collapsed; read from the layout cache, so owner thread only (the
+  // panels ask it in their passes).
+  bool get_Eingeklappt() const {
+    SichereLayoutwerte();
+    return sichtbarkeit_ == Visibility::Collapsed;
+  }
+  // The change callback of every cached layout property: drops the cache, then marks
+  // measure (or only arrange) invalid up the tree.
+  void LayoutwertGeaendert(bool messen) {
+    layoutwerteGueltig_ = false;
+    Markiere(messen);
+  }
   const graphics::Size& get_Wunschgroesse() const noexcept { return wunsch_; }
   const graphics::Size& get_Messvorgabe() const noexcept { return vorgabe_; }
   const Rect& get_Anordnung() const noexcept { return anordnung_; }
@@ -176,6 +190,25 @@ class UIElement : public Visual {
   Animationslisten* get_Animationen() const noexcept { return animationen_.get(); }
   Animationslisten& HoleAnimationen();
 
+ protected:
+  // The layout properties a pass reads are cached in plain fields: read once after a
+  // change of any of them (every change of an effective value runs the property's
+  // change callback, which drops the cache) instead of searching the value stores for
+  // each child on every pass. Read lazily, not in the constructor, because a per-type
+  // default depends on the final type. Owner thread only.
+  void SichereLayoutwerte() const {
+    if (!layoutwerteGueltig_) [[unlikely]] {
+      LiesLayoutwerte();
+      layoutwerteGueltig_ = true;
+    }
+  }
+  // Reads the cached properties; FrameworkElement adds its own.
+  virtual void LiesLayoutwerte() const;
+  // Runde with the cached values (after SichereLayoutwerte).
+  Rect RundeGecacht(double x, double y, double width, double height) const noexcept {
+    return Runde(x, y, width, height, runden_, skalierung_);
+  }
+
  private:
   static void BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int32_t tiefe, std::int32_t& laenge);
   static void RufeHandler(UIElement& element, const RoutedEvent<>& ereignis, const std::vector<KlassenHandler>& klassen,
@@ -185,19 +218,24 @@ class UIElement : public Visual {
   // Replaces the instance handler array and its entries' range in Visual.
   void SetzeHandler(std::shared_ptr<const std::vector<InstanzHandler>> neu);
 
+  // Layout first, right after the tree fields Visual keeps last.
+  bool gemessen_ = false;
+  bool messenNoetig_ = true;
+  bool anordnenNoetig_ = true;
+  bool badge_ = false;
+  mutable Visibility sichtbarkeit_ = Visibility::Visible;
+  mutable bool runden_ = true;
+  mutable double skalierung_ = 1;
+  graphics::Size vorgabe_;
+  graphics::Size wunsch_;
+  Rect anordnung_;
+
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;
   std::unique_ptr<Animationslisten> animationen_;
   EingabeVerwaltung* gebunden_ = nullptr;
   std::uint16_t zeigerMaske_ = 0;
   bool fokussiert_ = false;
-  bool gemessen_ = false;
-  bool messenNoetig_ = true;
-  bool anordnenNoetig_ = true;
-  bool badge_ = false;
-  graphics::Size vorgabe_;
-  graphics::Size wunsch_;
-  Rect anordnung_;
 };
 
 }  // namespace ostrel::ui

@@ -57,8 +57,12 @@ OstrelProperty<GeometryPtr>* const Visual::ClipProperty = OstrelProperty<>::Regi
     }});
 
 OstrelProperty<Visibility>* const Visual::VisibilityProperty = OstrelProperty<>::Register<Visual, Visibility>(
-    u"Visibility", {.Geaendert = [](OstrelObject& o, const Visibility& alt,
-                                    const Visibility& neu) { static_cast<Visual&>(o).SichtbarkeitGeaendert(alt, neu); },
+    u"Visibility", {.Geaendert =
+                        [](OstrelObject& o, const Visibility& alt, const Visibility& neu) {
+                          auto& v = static_cast<Visual&>(o);
+                          v.layoutwerteGueltig_ = false;
+                          v.SichtbarkeitGeaendert(alt, neu);
+                        },
                     .Pruefe = [](const Visibility& v) { return static_cast<std::uint8_t>(v) < 3; }});
 
 OstrelProperty<bool>* const Visual::IsHitTestVisibleProperty =
@@ -88,6 +92,7 @@ Visual::~Visual() {
       std::move(r.begin() + i + 1, r.begin() + eltern_->kinderzahl_, r.begin() + i);
       std::move(h.begin() + i + 1, h.begin() + eltern_->kinderzahl_, h.begin() + i);
       --eltern_->kinderzahl_;
+      ++eltern_->kinderWechsel_;
       r[static_cast<std::size_t>(eltern_->kinderzahl_)] = nullptr;
       eltern_->VerwirfAusdehnung();
       break;
@@ -163,6 +168,7 @@ void Visual::FuegeEin(std::int32_t index, Visual* kind) {
   roh[static_cast<std::size_t>(index)] = kind;
   halt[static_cast<std::size_t>(index)] = kind->weak_from_this().lock();  // none: the caller owns it
   ++kinderzahl_;
+  ++kinderWechsel_;
 
   ErsterFehler fehler;
   kind->eltern_ = this;
@@ -177,6 +183,7 @@ void Visual::FuegeEin(std::int32_t index, Visual* kind) {
         halt[j] = std::move(halt[j + 1]);
       }
       --kinderzahl_;
+      ++kinderWechsel_;
       roh[static_cast<std::size_t>(kinderzahl_)] = nullptr;
       halt[static_cast<std::size_t>(kinderzahl_)].reset();
       kind->eltern_ = nullptr;
@@ -213,6 +220,7 @@ void Visual::RemoveVisualChild(Visual* kind) {
     halt[static_cast<std::size_t>(i)] = std::move(halt[static_cast<std::size_t>(i + 1)]);
   }
   --kinderzahl_;
+  ++kinderWechsel_;
   roh[static_cast<std::size_t>(kinderzahl_)] = nullptr;
   halt[static_cast<std::size_t>(kinderzahl_)].reset();
   kind->eltern_ = nullptr;
@@ -291,11 +299,6 @@ Matrix Visual::get_LokalZuWurzel() const {
   return m;
 }
 
-bool Visual::get_Gespiegelt() const {
-  const bool eigen = get_DarstellungRechtsNachLinks();
-  return eltern_ ? eigen != eltern_->get_DarstellungRechtsNachLinks() : eigen;
-}
-
 bool Visual::get_AufSchirmGespiegelt() const {
   bool ergebnis = false;
   std::int32_t n = 0;
@@ -338,12 +341,14 @@ void Visual::TransformGeaendert(const Matrix& alt) {
 // ----- placement ------------------------------------------------------------------
 
 void Visual::SetzeLage(double x, double y, double width, double height) {
-  PruefeZugriff();
+  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+    PruefeZugriff();
   const Rect neu{x, y, width, height};
   if (neu == lage_) return;
   const Rect alt = lage_;
   const bool groesseGleich = graphics::ZahlGleich(width, alt.Width) && graphics::ZahlGleich(height, alt.Height);
-  const LageWeg weg = Nahtstellen::LageImEltern && eltern_ ? Nahtstellen::LageImEltern(*this, alt, neu, groesseGleich)
+  const LageWeg weg = Nahtstellen::LageImEltern && eltern_ && eltern_->fragtNachKindern_
+                          ? Nahtstellen::LageImEltern(*this, alt, neu, groesseGleich)
                                                          : LageWeg::Normal;
   if (weg != LageWeg::Normal) {
     lage_ = neu;

@@ -76,13 +76,19 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   KinderStand NimmKinderStand();
   void GibVererbungsStand(const Liste<OstrelObject*>& kinder, std::int64_t token, std::int64_t vorher) override;
   std::int32_t get_OffeneStaende() const noexcept { return offen_; }
+  // Counts every insertion and removal of a child, so a panel's per-child table can
+  // tell when it no longer matches the children.
+  std::uint64_t get_KinderWechsel() const noexcept { return kinderWechsel_; }
 
   // ----- placement and transforms
   const Rect& get_Lage() const noexcept { return lage_; }
   void SetzeLage(double x, double y, double width, double height);
   Matrix get_LokalZuEltern() const;
   Matrix get_LokalZuWurzel() const;
-  bool get_Gespiegelt() const;
+  bool get_Gespiegelt() const {
+    const bool eigen = !linksNachRechts_ && get_DarstellungRechtsNachLinks();
+    return eigen != (eltern_ && !eltern_->linksNachRechts_ && eltern_->get_DarstellungRechtsNachLinks());
+  }
   bool get_AufSchirmGespiegelt() const;
   void MeldeSpiegelung();
   // The mirroring this visual was last drawn with.
@@ -172,9 +178,6 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
  protected:
   // Raises the frame request of this root.
   void RufeBildAn();
-  // UIElement and FrameworkElement set them, so the walks need no type test.
-  bool istElement_ = false;
-  bool istRahmenelement_ = false;
 
  private:
   friend class UIElement;
@@ -200,6 +203,10 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   static void SchliesseZeichnen(DrawingContext& ziel);
   static bool AusserhalbDerSicht(Visual& v, const Matrix& elternTransform);
   const GeometryPtr& RandClip();
+  // dirty reporting: r of this visual's space in the parent's; R (in the parent's
+  // space) up to the root
+  Rect InsEltern(const Rect& r) const;
+  void MeldeAufwaerts(Rect R);
   // extents
   Rect EigeneGrenzen(bool eigen) const;
   static void BetreteAusdehnung(Visual& v, std::int32_t tiefe);
@@ -209,23 +216,15 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   static Visual* TreffeAb(Visual& start, double x, double y);
   static bool TrifftSelbst(Visual& v, double x, double y);
 
-  Visual* eltern_ = nullptr;
-  // A UIElement's instance handler entries (in step with its array; empty for other
-  // visuals), beside the parent link: a raise that walks the link to build its route
-  // reaches every element's handlers without two more dependent loads.
-  const InstanzHandler* handlerAnfang_ = nullptr;
-  const InstanzHandler* handlerEnde_ = nullptr;
+  // The fields of the tree walks and layout passes are together at the end (see there);
+  // these are read less often.
   std::shared_ptr<Kinderfeld> feld_;
   std::unique_ptr<Bildfolgen> bildfolgen_;
-  std::int32_t kinderzahl_ = 0;
   std::int32_t offen_ = 0;
+  std::uint64_t kinderWechsel_ = 0;
   std::int64_t neuester_ = 0;
   std::int64_t zaehler_ = 0;
-  Rect lage_;
   bool zuletztGespiegelt_ = false;
-  // "RenderTransform" is not the identity; kept by its change callback, so the walks
-  // that climb the tree read the property only where one is set.
-  bool transformGesetzt_ = false;
 
   // recorded drawing: the valid one and the double buffer
   std::shared_ptr<const DrawingList> gueltig_;
@@ -237,10 +236,8 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   bool zeichnetGerade_ = false;
   GeometryPtr randClip_;
 
-  // extents cache
-  bool ausGueltig_ = false;
+  // extents cache (the layout extents are with the hot fields)
   bool ausOhne_ = false;
-  Rect ausLayout_;
   Rect ausGezeichnet_;
 
   // root dirty state
@@ -250,6 +247,40 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // while a callback runs). A frame request is raised once per clean-to-dirty change.
   std::mutex anforderungsSperre_;
   std::shared_ptr<const std::vector<Bildanforderung>> anforderungen_;
+
+  // Last, so that they share cache lines with the layout fields of UIElement that
+  // follow them: a layout pass over thousands of children touches a few lines of
+  // each instead of a dozen.
+ protected:
+  // UIElement and FrameworkElement set them, so the walks need no type test.
+  bool istElement_ = false;
+  bool istRahmenelement_ = false;
+  // A UIElement's cached layout properties are current (ui/core/ui_element.h); here
+  // so that the "Visibility" callback can drop them before any override runs.
+  mutable bool layoutwerteGueltig_ = false;
+  // get_DarstellungRechtsNachLinks() is false for sure: FrameworkElement keeps this
+  // with its flow direction, so the walks that climb the tree call no virtual function
+  // for left-to-right elements.
+  bool linksNachRechts_ = false;
+  // The seams that decide how a child's move and dirty areas are reported
+  // (Nahtstellen::LageImEltern, EbeneMelde) are asked about this visual's children
+  // only when set; the visuals that answer them (the scroll viewer) set it, so every
+  // other move costs no seam call.
+  bool fragtNachKindern_ = false;
+ private:
+  // "RenderTransform" is not the identity; kept by its change callback, so the walks
+  // that climb the tree read the property only where one is set.
+  bool transformGesetzt_ = false;
+  bool ausGueltig_ = false;
+  std::int32_t kinderzahl_ = 0;
+  Visual* eltern_ = nullptr;
+  // A UIElement's instance handler entries (in step with its array; empty for other
+  // visuals), beside the parent link: a raise that walks the link to build its route
+  // reaches every element's handlers without two more dependent loads.
+  const InstanzHandler* handlerAnfang_ = nullptr;
+  const InstanzHandler* handlerEnde_ = nullptr;
+  Rect lage_;
+  Rect ausLayout_;
 };
 
 }  // namespace ostrel::ui

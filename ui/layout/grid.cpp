@@ -14,13 +14,22 @@ namespace {
 
 constexpr double Unendlich = std::numeric_limits<double>::infinity();
 
-PropertyMetadata<std::int32_t> Zellwert(std::int32_t standard, std::int32_t mindestens) {
+}  // namespace
+
+PropertyMetadata<std::int32_t> Grid::Zellwert(std::int32_t standard, std::int32_t mindestens) {
   return {.Standardwert = standard,
-          .Geaendert = [](OstrelObject& o, const std::int32_t&, const std::int32_t&) { Panel::ElternNeuMessen<Grid>(o); },
+          .Geaendert = [](OstrelObject& o, const std::int32_t&, const std::int32_t&) { ZelleGeaendert(o); },
           .Pruefe = [mindestens](const std::int32_t& n) { return n >= mindestens; }};
 }
 
-}  // namespace
+void Grid::ZelleGeaendert(OstrelObject& kind) {
+  auto* v = dynamic_cast<Visual*>(&kind);
+  if (!v) return;
+  if (auto* grid = dynamic_cast<Grid*>(v->get_VisualParent())) {
+    grid->zellenGueltig_ = false;
+    grid->InvalidateMeasure();
+  }
+}
 
 OstrelProperty<std::int32_t>* const Grid::RowProperty =
     OstrelProperty<>::RegisterAttached<Grid, std::int32_t>(u"Row", Zellwert(0, 0));
@@ -39,31 +48,45 @@ std::int32_t Grid::Lies(const OstrelObject* element, const OstrelProperty<std::i
   return element->GetValue(eigenschaft);
 }
 
-Grid::Zellort Grid::Zelle(const UIElement& kind) const {
+Grid::Zellort Grid::Beschneide(const Zellort& roh) const noexcept {
   const std::int32_t spalten = spaltenAchse_.get_Anzahl();
   const std::int32_t zeilen = zeilenAchse_.get_Anzahl();
   Zellort z;
-  z.Column = std::min(kind.GetValue(ColumnProperty), spalten - 1);
-  z.Row = std::min(kind.GetValue(RowProperty), zeilen - 1);
-  z.ColumnSpan = std::min(kind.GetValue(ColumnSpanProperty), spalten - z.Column);
-  z.RowSpan = std::min(kind.GetValue(RowSpanProperty), zeilen - z.Row);
+  z.Column = std::min(roh.Column, spalten - 1);
+  z.Row = std::min(roh.Row, zeilen - 1);
+  z.ColumnSpan = std::min(roh.ColumnSpan, spalten - z.Column);
+  z.RowSpan = std::min(roh.RowSpan, zeilen - z.Row);
   return z;
+}
+
+Grid::Zellort Grid::Zelle(const UIElement& kind) const {
+  return Beschneide({kind.GetValue(ColumnProperty), kind.GetValue(ColumnSpanProperty), kind.GetValue(RowProperty),
+                 kind.GetValue(RowSpanProperty)});
 }
 
 std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
   const auto n = static_cast<std::size_t>(lauf.get_Count());
   if (eintraege_.size() < n) eintraege_.resize(n);
+  // The same children as at the last reading and no cell property changed since: the
+  // values read then still hold.
+  const bool gelesen = zellenGueltig_ && zellenWechsel_ == get_KinderWechsel();
   std::int32_t k = 0;
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
     UIElement* kind = lauf.Element(i);
     if (!kind) continue;
     Eintrag& e = eintraege_[static_cast<std::size_t>(k++)];
-    e.kind = kind;
-    e.zelle = Zelle(*kind);
+    if (!gelesen || e.kind != kind) {
+      e.kind = kind;
+      e.roh = {kind->GetValue(ColumnProperty), kind->GetValue(ColumnSpanProperty), kind->GetValue(RowProperty),
+               kind->GetValue(RowSpanProperty)};
+    }
+    e.zelle = Beschneide(e.roh);
     e.sternSpalte = spaltenAchse_.HatStern(e.zelle.Column, e.zelle.ColumnSpan);
     e.sternZeile = zeilenAchse_.HatStern(e.zelle.Row, e.zelle.RowSpan);
   }
   erfasst_ = k;
+  zellenGueltig_ = true;
+  zellenWechsel_ = get_KinderWechsel();
   return k;
 }
 

@@ -47,14 +47,20 @@ class Grid : public Panel {
   graphics::Size ArrangeOverride(double width, double height) override;
 
  private:
-  // A child's place in the current measure; reused from pass to pass.
+  // A child's place in the current measure; reused from pass to pass. The cell
+  // properties as set (roh) stay valid until one of them changes or the children do;
+  // the clamped cell is worked out anew each measure, as the tracks may have changed.
   struct Eintrag {
     UIElement* kind = nullptr;
+    Zellort roh;
     Zellort zelle;
     bool sternSpalte = false;
     bool sternZeile = false;
   };
   std::int32_t Erfasse(const Kinderlauf& lauf);
+  Zellort Beschneide(const Zellort& roh) const noexcept;
+  static PropertyMetadata<std::int32_t> Zellwert(std::int32_t standard, std::int32_t mindestens);
+  static void ZelleGeaendert(OstrelObject& kind);
 
   Achse spaltenAchse_;
   Achse zeilenAchse_;
@@ -62,6 +68,8 @@ class Grid : public Panel {
   DefinitionCollection<ColumnDefinition> spalten_;
   std::vector<Eintrag> eintraege_;
   std::int32_t erfasst_ = 0;
+  bool zellenGueltig_ = false;
+  std::uint64_t zellenWechsel_ = 0;  // get_KinderWechsel() when the cells were read
 };
 
 }  // namespace ostrel::ui

@@ -18,13 +18,9 @@ constexpr double Unendlich = std::numeric_limits<double>::infinity();
 
 GridAchse::GridAchse() : spuren_(new Spur[1]), platz_(1) {}
 
-double GridAchse::Klemme(double x, double lo, double hi) {
-  if (lo > hi)
-    throw BereichsFehler("lo", ZahlText(lo),
-                         "Die Untergrenze " + ZahlText(lo) + " liegt über der Obergrenze " + ZahlText(hi) + ".");
-  if (x < lo) return lo;
-  if (x > hi) return hi;
-  return x;
+void GridAchse::WirfKlemme(double lo, double hi) {
+  throw BereichsFehler("lo", ZahlText(lo),
+                       "Die Untergrenze " + ZahlText(lo) + " liegt über der Obergrenze " + ZahlText(hi) + ".");
 }
 
 void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
@@ -57,41 +53,7 @@ void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
   }
 }
 
-bool GridAchse::WieAuto(std::int32_t i) const noexcept {
-  switch (spuren_[i].Einheit) {
-    case GridUnitType::Auto: return true;
-    case GridUnitType::Star: return unendlich_;
-    case GridUnitType::Pixel: return false;
-  }
-  return false;
-}
-
-bool GridAchse::HatStern(std::int32_t erste, std::int32_t anzahl) const noexcept {
-  if (unendlich_) return false;
-  for (std::int32_t i = erste; i < erste + anzahl; ++i)
-    if (spuren_[i].Einheit == GridUnitType::Star) return true;
-  return false;
-}
-
-double GridAchse::Summe(std::int32_t erste, std::int32_t anzahl) const noexcept {
-  double s = 0;
-  for (std::int32_t i = erste; i < erste + anzahl; ++i) s = SaettigeSumme(s, spuren_[i].Groesse);
-  return s;
-}
-
-double GridAchse::Platz(std::int32_t erste, std::int32_t anzahl) const noexcept {
-  for (std::int32_t i = erste; i < erste + anzahl; ++i)
-    if (WieAuto(i)) return Unendlich;
-  return Summe(erste, anzahl);
-}
-
-void GridAchse::Erweitere(std::int32_t erste, std::int32_t anzahl, double gewuenscht) {
-  if (anzahl == 1) {
-    Spur& s = spuren_[erste];
-    if (s.Einheit == GridUnitType::Star) s.SternWunsch = std::max(s.SternWunsch, gewuenscht);
-    if (WieAuto(erste)) s.Groesse = Klemme(std::max(s.Groesse, gewuenscht), s.Min, s.Max);
-    return;
-  }
+void GridAchse::ErweitereSpanne(std::int32_t erste, std::int32_t anzahl, double gewuenscht) {
   double rest = gewuenscht - Summe(erste, anzahl);
   for (std::int32_t runde = 0; runde < anzahl && rest > 0; ++runde) {
     std::int32_t n = 0;

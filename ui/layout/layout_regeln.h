@@ -18,7 +18,7 @@ inline constexpr double GroessteLaenge = std::numeric_limits<double>::max();
 inline double Saettige(double laenge) noexcept { return std::isfinite(laenge) ? laenge : GroessteLaenge; }
 inline double SaettigeSumme(double a, double b) noexcept { return Saettige(a + b); }
 
-inline bool IstEingeklappt(const UIElement& e) { return e.GetValue(Visual::VisibilityProperty) == Visibility::Collapsed; }
+inline bool IstEingeklappt(const UIElement& e) { return e.get_Eingeklappt(); }
 
 // Arranges a child the panel leaves out.
 inline void OrdneWeg(UIElement& e) { e.Arrange(0, 0, 0, 0); }
@@ -26,11 +26,16 @@ inline void OrdneWeg(UIElement& e) { e.Arrange(0, 0, 0, 0); }
 // The children snapshot of one pass; destruction gives it back.
 class Kinderlauf {
  public:
-  explicit Kinderlauf(Visual& panel) : stand_(panel.NimmKinderStand()) {}
-  std::int32_t get_Count() const noexcept { return stand_.get_Count(); }
-  // The child at index when it is a UIElement, else null (a bare visual).
-  UIElement* Element(std::int32_t index) const {
-    auto* v = static_cast<Visual*>(stand_.get_Item(index));
+  explicit Kinderlauf(Visual& panel)
+      : stand_(panel.NimmKinderStand()),
+        kinder_(stand_.get_Kinder() ? stand_.get_Kinder()->data() : nullptr),
+        anzahl_(kinder_ ? stand_.get_Count() : 0) {}
+  std::int32_t get_Count() const noexcept { return anzahl_; }
+  // The child at index (0 to get_Count() - 1) when it is a UIElement, else null (a
+  // bare visual). The snapshot's count never exceeds its array, so the walk reads
+  // the array directly.
+  UIElement* Element(std::int32_t index) const noexcept {
+    auto* v = static_cast<Visual*>(kinder_[index]);
     return v && v->get_IstElement() ? static_cast<UIElement*>(v) : nullptr;
   }
   template <class F>
@@ -41,6 +46,8 @@ class Kinderlauf {
 
  private:
   KinderStand stand_;
+  OstrelObject* const* kinder_;
+  std::int32_t anzahl_;
 };
 
 }  // namespace ostrel::ui

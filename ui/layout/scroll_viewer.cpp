@@ -159,6 +159,7 @@ void RegistriereBildlaufEingabe();
 
 ScrollViewer::ScrollViewer() {
   (void)eingesetzt;
+  fragtNachKindern_ = true;  // the seams above answer for a viewer's content
   detail::RegistriereBildlaufEingabe();
 }
 

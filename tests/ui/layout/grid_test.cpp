@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -276,6 +277,65 @@ TEST(GridTest, CellPropertiesValidateAndInvalidateTheParentGrid) {
   EXPECT_THROW(a.kinder[0]->SetValue(Grid::ColumnSpanProperty, 0), ArgumentFehler);
   EXPECT_EQ(Grid::Lies(a.kinder[0].get(), Grid::ColumnProperty), 1);
   EXPECT_THROW(Grid::Lies(nullptr, Grid::ColumnProperty), NullArgumentFehler);
+}
+
+// The grid reads its children's cell properties once and keeps them until one of them
+// or the children change. Each case changes the grid after a first pass; the next pass
+// must give what a grid built in the final state gives.
+TEST(GridTest, KeptCellsFollowEveryChange) {
+  struct Fall {
+    std::string name;
+    std::vector<Spalte> spalten;
+    std::vector<Zellkind> kinder;
+    std::function<void(Aufbau&)> aendere;
+    std::vector<Spalte> endSpalten;
+    std::vector<Zellkind> endKinder;
+  };
+  const std::vector<Spalte> drei = {{P(10)}, {P(20)}, {P(30)}};
+  const std::vector<Fall> faelle = {
+      {"Column of an attached child", drei, {{5, 5, 0}, {5, 5, 1}},
+       [](Aufbau& a) { a.kinder[0]->SetValue(Grid::ColumnProperty, 2); }, drei, {{5, 5, 2}, {5, 5, 1}}},
+      {"ColumnSpan of an attached child", drei, {{5, 5, 0}},
+       [](Aufbau& a) { a.kinder[0]->SetValue(Grid::ColumnSpanProperty, 3); }, drei, {{5, 5, 0, 0, 3}}},
+      {"Column changed while the child was out, then the same child at the same place", drei,
+       {{5, 5, 0}, {5, 5, 1}},
+       [](Aufbau& a) {
+         a.g.get_Children().Remove(a.kinder[1].get());
+         a.kinder[1]->SetValue(Grid::ColumnProperty, 2);
+         a.g.get_Children().Add(a.kinder[1].get());
+       },
+       drei, {{5, 5, 0}, {5, 5, 2}}},
+      {"a child taken out through the visual tree and another put in", drei, {{5, 5, 0}, {5, 5, 1}},
+       [](Aufbau& a) {
+         a.g.RemoveVisualChild(a.kinder[0].get());
+         a.kinder[0] = Box(5, 5);
+         a.kinder[0]->SetValue(Grid::ColumnProperty, 2);
+         a.g.AddVisualChild(a.kinder[0].get());
+       },
+       drei, {{5, 5, 1}, {5, 5, 2}}},
+      {"a column added: a cell past the last column is clamped anew", {{P(10)}, {P(20)}}, {{5, 5, 5}},
+       [](Aufbau& a) {
+         a.spalten.push_back(Definiere<ColumnDefinition>(a.g.get_ColumnDefinitions(), P(30), 0, Inf));
+       },
+       drei, {{5, 5, 5}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Aufbau a(f.spalten, {}, f.kinder);
+    a.Lauf(100, 50, 100, 50);
+    f.aendere(a);
+    a.Lauf(100, 50, 100, 50);
+    Aufbau frisch(f.endSpalten, {}, f.endKinder);
+    frisch.Lauf(100, 50, 100, 50);
+    EXPECT_EQ(a.gewuenscht, frisch.gewuenscht);
+    EXPECT_EQ(a.Breiten(), frisch.Breiten());
+    ASSERT_EQ(a.g.get_Children().get_Count(), frisch.g.get_Children().get_Count());
+    for (std::int32_t i = 0; i < a.g.get_Children().get_Count(); ++i) {
+      EXPECT_EQ(a.g.get_Children().get_Item(i)->get_Anordnung(), frisch.g.get_Children().get_Item(i)->get_Anordnung())
+          << i;
+      EXPECT_EQ(a.g.Zelle(*a.g.get_Children().get_Item(i)), frisch.g.Zelle(*frisch.g.get_Children().get_Item(i))) << i;
+    }
+  }
 }
 
 TEST(GridTest, TrackArraysOnlyGrow) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 
 #include "base/fehler.h"
 #include "tests/ui/core/baum/elemente.h"
@@ -13,6 +16,22 @@ namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A type whose "HorizontalAlignment" defaults to Left: the layout cache must read the
+// default of the element's final type, not of the class whose constructor runs first.
+class Linksbuendig : public Element {
+  OSTREL_KLASSE(Linksbuendig, Element)
+};
+// Registered at first use: the properties of the library may not exist yet while this
+// file's statics are made.
+void RegistriereLinksbuendig() {
+  static const bool registriert = [] {
+    FrameworkElement::HorizontalAlignmentProperty->OverrideMetadata(&Linksbuendig::KlassenTyp(),
+                                                                    HorizontalAlignment::Left);
+    return true;
+  }();
+  (void)registriert;
+}
 
 TEST(Layout, MessenSaeubertUndMerktSich) {
   auto e = Neu();
@@ -165,6 +184,21 @@ TEST(Layout, Runden) {
   EXPECT_EQ(UIElement::AufPixel(0.25, 2), 0.5);    // halves away from zero
   EXPECT_EQ(UIElement::AufPixel(-0.25, 2), -0.5);
   EXPECT_EQ(UIElement::AufPixel(Inf, 2), Inf);
+  // Half away from zero as std::round has it, bit for bit (the sign of zero too), at
+  // scale 1 and through a scale.
+  for (const double x : {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994, -0.3,
+                         4503599627370495.5, -4503599627370495.5, 4503599627370496.0, 9007199254740993.0, 1e300,
+                         -1e300, 20.0, 21.000000000000004, std::numeric_limits<double>::denorm_min()}) {
+    const double eins = UIElement::AufPixel(x, 1), erwartet = std::round(x);
+    EXPECT_EQ(eins, erwartet) << x;
+    EXPECT_EQ(std::signbit(eins), std::signbit(erwartet)) << x;
+    const double halb = UIElement::AufPixel(x, 0.5), erwartetHalb = std::round(x * 0.5) / 0.5;
+    if (std::isfinite(erwartetHalb)) {
+      EXPECT_EQ(halb, erwartetHalb) << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(UIElement::AufPixel(NaN, 1)));
+  EXPECT_EQ(UIElement::AufPixel(-Inf, 1), -Inf);
   e->SetValue(UIElement::UseLayoutRoundingProperty, false);
   EXPECT_EQ(e->Runde(0.3, 0, 0.5, 1), (Rect{0.3, 0, 0.5, 1}));
   // Inherited: a child under a scaled root rounds with the root's scale.
@@ -180,6 +214,109 @@ TEST(Layout, Grenzen) {
   EXPECT_EQ(FrameworkElement::Versatz(1, 100, 300), -100);
   EXPECT_EQ(FrameworkElement::Versatz(3, 100, 300), 0);
   EXPECT_EQ(FrameworkElement::Versatz(9, 100, 50), 25);
+}
+
+// The layout properties are cached in the elements. Each case changes one of them in
+// one way after a first layout; the second layout must give what a new pair of
+// elements, laid out once in the final state, gives.
+TEST(Layout, ZwischengespeicherteWerteFolgenJederAenderung) {
+  using Schritt = std::function<void(Element& eltern, Element& kind)>;
+  struct Fall {
+    const char* name;
+    Schritt vorher;
+    Schritt aendere;
+  };
+  const Schritt nichts = [](Element&, Element&) {};
+  const auto lokal = [](auto* p, auto wert) {
+    return [p, wert](Element&, Element& k) { k.SetValue(p, wert); };
+  };
+  const Fall faelle[] = {
+      {"Margin", nichts, lokal(FrameworkElement::MarginProperty, Thickness(1.5, 2, 3.25, 4))},
+      {"Margin gelöscht", lokal(FrameworkElement::MarginProperty, Thickness(7)),
+       [](Element&, Element& k) { k.ClearValue(FrameworkElement::MarginProperty); }},
+      {"Width auf Stufe Style", nichts,
+       [](Element&, Element& k) { k.SetValue(FrameworkElement::WidthProperty, 50.7, Vorrang::Style); }},
+      {"Width überdeckt von Lokal", lokal(FrameworkElement::WidthProperty, 80.0),
+       [](Element&, Element& k) { k.SetValue(FrameworkElement::WidthProperty, 12.5, Vorrang::Theme); }},
+      {"Height", nichts, lokal(FrameworkElement::HeightProperty, 33.3)},
+      {"MinWidth", nichts, lokal(FrameworkElement::MinWidthProperty, 250.0)},
+      {"MaxWidth unter Width", lokal(FrameworkElement::WidthProperty, 90.0),
+       lokal(FrameworkElement::MaxWidthProperty, 45.5)},
+      {"MinHeight", nichts, lokal(FrameworkElement::MinHeightProperty, 70.0)},
+      {"MaxHeight", nichts, lokal(FrameworkElement::MaxHeightProperty, 5.5)},
+      {"HorizontalAlignment", nichts, lokal(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Right)},
+      {"VerticalAlignment", nichts, lokal(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Center)},
+      {"UseLayoutRounding geerbt", nichts,
+       [](Element& e, Element&) { e.SetValue(UIElement::UseLayoutRoundingProperty, false); }},
+      {"Skalierung geerbt", nichts, [](Element& e, Element&) { e.SetValue(UIElement::SkalierungProperty, 1.5); }},
+      {"Skalierung begrenzt", nichts, [](Element& e, Element&) { e.SetValue(UIElement::SkalierungProperty, 0.1); }},
+      {"Skalierung gelöscht", [](Element& e, Element&) { e.SetValue(UIElement::SkalierungProperty, 3.0); },
+       [](Element& e, Element&) { e.ClearValue(UIElement::SkalierungProperty); }},
+      {"Visibility Collapsed auf Stufe Theme", nichts,
+       [](Element&, Element& k) { k.SetValue(Visual::VisibilityProperty, Visibility::Collapsed, Vorrang::Theme); }},
+      {"Visibility wieder sichtbar", lokal(Visual::VisibilityProperty, Visibility::Collapsed),
+       [](Element&, Element& k) { k.ClearValue(Visual::VisibilityProperty); }},
+      {"Visibility Hidden", nichts, lokal(Visual::VisibilityProperty, Visibility::Hidden)},
+      {"FlowDirection geerbt", nichts,
+       [](Element& e, Element&) { e.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft); }},
+      {"FlowDirection eines ungespiegelten Elternteils",
+       [](Element& e, Element& k) {
+         e.ungespiegelt = true;
+         k.SetValue(FrameworkElement::WidthProperty, 30.0);
+       },
+       [](Element& e, Element&) { e.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft); }},
+      {"FlowDirection zurück", [](Element& e, Element&) {
+         e.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+       },
+       [](Element& e, Element&) { e.ClearValue(FrameworkElement::FlowDirectionProperty); }},
+  };
+  struct Paar {
+    std::shared_ptr<Element> eltern = Neu(), kind = Neu();
+    Paar() {
+      eltern->AddVisualChild(kind.get());
+      kind->miss = [](double, double) { return graphics::Size{30.4, 20.6}; };
+    }
+    void Lauf() {
+      eltern->Measure(200, 100);
+      eltern->Arrange(0.3, 0, 200, 100);
+    }
+  };
+  for (const Fall& f : faelle) {
+    Paar gecacht;
+    f.vorher(*gecacht.eltern, *gecacht.kind);
+    gecacht.Lauf();
+    f.aendere(*gecacht.eltern, *gecacht.kind);
+    gecacht.Lauf();
+    Paar frisch;
+    f.vorher(*frisch.eltern, *frisch.kind);
+    f.aendere(*frisch.eltern, *frisch.kind);
+    frisch.Lauf();
+    EXPECT_EQ(gecacht.kind->get_Wunschgroesse(), frisch.kind->get_Wunschgroesse()) << f.name;
+    EXPECT_EQ(gecacht.kind->get_Anordnung(), frisch.kind->get_Anordnung()) << f.name;
+    // A collapsed element keeps the place of its last arrange.
+    if (!frisch.kind->get_Eingeklappt()) {
+      EXPECT_EQ(gecacht.kind->get_Lage(), frisch.kind->get_Lage()) << f.name;
+    }
+    EXPECT_EQ(gecacht.kind->get_Eingeklappt(), frisch.kind->get_Eingeklappt()) << f.name;
+    EXPECT_EQ(gecacht.kind->get_Gespiegelt(), frisch.kind->get_Gespiegelt()) << f.name;
+    EXPECT_EQ(gecacht.kind->get_LokalZuEltern(), frisch.kind->get_LokalZuEltern()) << f.name;
+    EXPECT_EQ(gecacht.eltern->get_Wunschgroesse(), frisch.eltern->get_Wunschgroesse()) << f.name;
+    EXPECT_EQ(gecacht.eltern->get_Lage(), frisch.eltern->get_Lage()) << f.name;
+  }
+}
+
+TEST(Layout, DerZwischenspeicherLiestDenStandardDesEndgueltigenTyps) {
+  RegistriereLinksbuendig();
+  auto e = Neu<Linksbuendig>();
+  e->miss = [](double, double) { return graphics::Size{30, 10}; };
+  e->Measure(200, 20);
+  e->Arrange(0, 0, 200, 20);
+  EXPECT_EQ(e->get_Lage(), (Rect{0, 0, 30, 20}));
+  // And a runde value on another thread reads the properties, not the owner's cache.
+  e->SetValue(UIElement::SkalierungProperty, 2.0);
+  Rect fremd;
+  std::thread([&] { fremd = e->Runde(0.3, 0, 0.5, 1); }).join();
+  EXPECT_EQ(fremd, (Rect{0.5, 0, 0.5, 1}));
 }
 
 TEST(Layout, BringIntoViewLoestDasEreignisAus) {
