@@ -18,14 +18,21 @@
 //                                     file system shares blocks (XFS with reflink, btrfs),
 //                                     a reused file is a reflink whose new name is read
 //                                     and hashed, and nothing is written.
-//   Ergaenzen95               beside  Pruefen: a supplement re-checks every installed
-//                                     file while the package is still being checked,
-//                                     and fetches each missing one (5 %) as soon as its
-//                                     own check found it and the package passed; beyond
-//                                     the check it pays the renames of the fetched files
+//   Ergaenzen95               beside  Pruefen95UndHolen5: a supplement of a version
+//                                     with 5 % of its files missing, beside checking the
+//                                     present files alone and then fetching the missing
+//                                     ones through the same fetch function and hash
+//                                     check into a scratch folder (measured in the same
+//                                     iterations; counters "zu_PruefenUndHolen" and
+//                                     "zu_Pruefen", the latter against the check alone).
+//                                     The supplement re-checks every installed file
+//                                     while the package is still being checked and
+//                                     fetches each missing one as soon as its own check
+//                                     found it and the package passed, so the two
+//                                     overlap; beyond them it pays the package check,
+//                                     the new manifest, the renames of the fetched files
 //                                     into the version (about 20 microseconds each on
-//                                     ext4), its staging folder and what the fetches
-//                                     take from the hashing running beside them
+//                                     ext4) and its staging folder
 //   Pruefen                   beside  openssl dgst -sha256 over the same files, on one
 //                                     and on as many processes as worker threads
 // Default size: 2,000 files, 64 MiB; OSTREL_BENCH_GROSS=1 gives 20,000 files, 1 GiB.
@@ -36,6 +43,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -244,23 +253,140 @@ void Aktualisiere(benchmark::State& state, bool mitVorgaenger) {
 void BM_Aktualisieren90ProzentGleich(benchmark::State& state) { Aktualisiere(state, true); }
 void BM_FrischInstallieren(benchmark::State& state) { Aktualisiere(state, false); }
 
+// Version 1.0.0.1 installed in its own store, and the entries that a supplement finds
+// missing once they are removed: every twentieth, from the second on (5 %).
+struct Teilweise {
+  explicit Teilweise(const std::string& ort) : ablage(Vorgaben(ort)), q(Fassung().quelle) {
+    fs::remove_all(ort);
+    const Aufbau& a = Fassung();
+    if (auto r = WarteAuf(ablage.AufnehmenEinzelnAsync(a.paket, a.auftrag, Holer(q), {}))) fehler = *r;
+    ordner = ablage.FassungsOrdner("1.0.0.1");
+    std::optional<std::string> lesefehler;
+    const auto manifest = Fassungsmanifest::Lies(LiesTextDatei(ordner + "/.ostrel-manifest.json", 1 << 26), lesefehler);
+    const auto dateien = manifest->DateienFuer("osx-arm64");
+    for (std::size_t i = 1; i < dateien->size(); i += 20) fehlend.push_back((*dateien)[i]);
+    kratz = ort + "/kratz";
+    fs::create_directories(kratz);
+  }
+  void Entferne() const {
+    for (const ManifestDatei& d : fehlend) fs::remove(ordner + "/" + d.Pfad);
+  }
+
+  Ablage ablage;
+  OrdnerQuelle q;
+  std::string ordner;
+  std::vector<ManifestDatei> fehlend;
+  std::string kratz;  // where the anchor's fetches go
+  std::optional<std::string> fehler;
+};
+
+double Sekunden(std::chrono::steady_clock::time_point seit) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - seit).count();
+}
+
+// The missing files fetched into the scratch folder through the fetch function the
+// supplement is given, each then hashed against its entry, as many at once as the
+// supplement builds them; the fetched files are removed afterwards, untimed by callers.
+bool HoleFehlende(Teilweise& t) {
+  const Holen holen = Holer(t.q);
+  std::vector<Aufgabe<bool>> aufgaben;
+  aufgaben.reserve(t.fehlend.size());
+  for (std::size_t i = 0; i < t.fehlend.size(); ++i) {
+    aufgaben.push_back([](Teilweise& t, const Holen& holen, const ManifestDatei& d, std::string ziel) -> Aufgabe<bool> {
+      if (!co_await holen(d.Sha256, ziel, {})) co_return false;
+      co_return co_await t.ablage.GleichAsync(ziel, d, {});
+    }(t, holen, t.fehlend[i], t.kratz + "/" + std::to_string(i)));
+  }
+  const auto gut = WarteAuf(WennAlle(std::move(aufgaben), Ablage::Gleichzeitig()));
+  return std::all_of(gut.begin(), gut.end(), [](bool b) { return b; });
+}
+
+// What a supplement of the version with 5 % missing must at least cost: checking the
+// present files (the check finds the missing ones) and then fetching the missing ones.
+struct Ankerzeit {
+  double pruefen = 0;
+  double holen = 0;
+};
+std::optional<Ankerzeit> PruefeUndHole(Teilweise& t) {
+  Ankerzeit z;
+  auto start = std::chrono::steady_clock::now();
+  auto r = WarteAuf(t.ablage.PruefenAsync(std::string("1.0.0.1"), {}));
+  z.pruefen = Sekunden(start);
+  if (!r || (*r)->size() != t.fehlend.size()) return std::nullopt;
+  start = std::chrono::steady_clock::now();
+  const bool gut = HoleFehlende(t);
+  z.holen = Sekunden(start);
+  for (std::size_t i = 0; i < t.fehlend.size(); ++i) fs::remove(t.kratz + "/" + std::to_string(i));
+  if (!gut) return std::nullopt;
+  return z;
+}
+
+// One anchor run added to `summe`; false (and the benchmark skipped) when it failed.
+bool Anker(benchmark::State& state, Teilweise& t, Ankerzeit& summe) {
+  const auto z = PruefeUndHole(t);
+  if (!z) {
+    state.SkipWithError("Pruefen oder Holen gescheitert");
+    return false;
+  }
+  summe.pruefen += z->pruefen;
+  summe.holen += z->holen;
+  return true;
+}
+
+void ZeigeAnker(benchmark::State& state, const Ankerzeit& summe) {
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0) return;
+  state.counters["Pruefen_ms"] = summe.pruefen * 1000 / n;
+  state.counters["Holen_ms"] = summe.holen * 1000 / n;
+}
+
+// Each iteration measures the anchor untimed and then the supplement timed, on the same
+// removed files, so the ratios compare runs made under the same load. "Pruefen_ms" and
+// "Holen_ms" are the anchor's two parts, "zu_PruefenUndHolen" the supplement's time
+// over their sum (the bound the engine keeps), "zu_Pruefen" over the check alone.
 void BM_Ergaenzen95(benchmark::State& state) {
   const Aufbau& a = Fassung();
-  OrdnerQuelle q(a.quelle);
-  Ablage ablage(Vorgaben(a.ablagen + "/ablage95"));
-  fs::remove_all(a.ablagen + "/ablage95");
-  WarteAuf(ablage.AufnehmenEinzelnAsync(a.paket, a.auftrag, Holer(q), {}));
-  std::optional<std::string> fehler;
-  const auto manifest =
-      Fassungsmanifest::Lies(LiesTextDatei(ablage.FassungsOrdner("1.0.0.1") + "/.ostrel-manifest.json", 1 << 26), fehler);
-  const auto dateien = manifest->DateienFuer("osx-arm64");
+  Teilweise t(a.ablagen + "/ablage95");
+  if (t.fehler) {
+    state.SkipWithError(t.fehler->c_str());
+    return;
+  }
+  double ergaenzen = 0;
+  Ankerzeit anker;
   for (auto _ : state) {
     state.PauseTiming();
-    for (std::size_t i = 1; i < dateien->size(); i += 20) fs::remove(ablage.FassungsOrdner("1.0.0.1") + "/" + (*dateien)[i].Pfad);
+    t.Entferne();
+    if (!Anker(state, t, anker)) break;
+    const auto start = std::chrono::steady_clock::now();
     state.ResumeTiming();
-    auto r = WarteAuf(ablage.ErgaenzenAsync(a.paket, a.auftrag, Holer(q), nullptr, {}));
+    auto r = WarteAuf(t.ablage.ErgaenzenAsync(a.paket, a.auftrag, Holer(t.q), nullptr, {}));
+    ergaenzen += Sekunden(start);
     if (r) state.SkipWithError(r->c_str());
   }
+  ZeigeAnker(state, anker);
+  if (anker.pruefen > 0) {
+    state.counters["zu_PruefenUndHolen"] = ergaenzen / (anker.pruefen + anker.holen);
+    state.counters["zu_Pruefen"] = ergaenzen / anker.pruefen;
+  }
+  Spitze(state);
+}
+
+// The anchor alone, as its own row: the check of the present files and the fetch of
+// the missing ones, one after the other.
+void BM_Anker_Pruefen95UndHolen5(benchmark::State& state) {
+  Teilweise t(Fassung().ablagen + "/ablage95a");
+  if (t.fehler) {
+    state.SkipWithError(t.fehler->c_str());
+    return;
+  }
+  Ankerzeit summe;
+  for (auto _ : state) {
+    state.PauseTiming();
+    t.Entferne();
+    state.ResumeTiming();
+    if (!Anker(state, t, summe)) break;
+  }
+  ZeigeAnker(state, summe);
   Spitze(state);
 }
 
@@ -294,7 +420,8 @@ BENCHMARK(BM_Anker_CpUndOpensslDgst)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_Anker_CpUndOpensslDgstParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Aktualisieren90ProzentGleich)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FrischInstallieren)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Ergaenzen95)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Ergaenzen95)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Anker_Pruefen95UndHolen5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_Pruefen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Anker_OpensslDgst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Anker_OpensslDgstParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -5,6 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+
+#include <unistd.h>
 
 #include <zip.h>
 
@@ -142,13 +145,12 @@ namespace {
 // version when one holds it, else a fetch. A copy that fails the check is fetched after
 // all (the installed file may have been changed since its manifest was written).
 // `geprueft` (optional) is a place that a check has just found not to hold the entry:
-// it is not read again.
+// it is not read again. The folder of `ziel` exists.
 Aufgabe<std::optional<std::string>> BaueDatei(const Ablage& ablage, const Fundorte& lokal,
                                               const ManifestDatei& d, std::string ziel, const Holen& holen,
                                               const std::string& v, std::stop_token abbruch,
                                               const std::string* geprueft = nullptr) {
   WirfWennAbgebrochen(abbruch);
-  ErzeugeOrdner(Elternordner(ziel));
   // The first place holding a file of the length its own manifest gives is the one
   // copied; the copy must then match this entry in length and hash.
   if (const auto treffer = lokal.find(d.Sha256); treffer != lokal.end()) {
@@ -190,6 +192,8 @@ Aufgabe<std::optional<std::string>> BaueAlle(const Ablage& ablage, const Fundort
                           IFortschritt<std::int64_t>* fortschritt, std::shared_ptr<std::atomic<bool>> gescheitert,
                           std::stop_token abbruch) -> Aufgabe<std::optional<std::string>> {
       if (gescheitert->load(std::memory_order_relaxed)) co_return std::nullopt;
+      WirfWennAbgebrochen(abbruch);
+      ErzeugeOrdner(Elternordner(ziel));
       auto f = co_await BaueDatei(ablage, lokal, d, std::move(ziel), holen, v, abbruch);
       if (f) {
         gescheitert->store(true, std::memory_order_relaxed);
@@ -238,6 +242,10 @@ struct Ergaenzungslauf {
   std::unordered_map<std::string_view, std::size_t> nachPfad;  // position in `liste`
   std::vector<Ergaenzung> ergebnisse;
   std::atomic<bool> gescheitert{false};
+  // The supplement's folder is made by the first file built, so a version that lacks
+  // nothing gets none; its files are numbers directly inside it, so it is the one
+  // folder every builder needs.
+  std::once_flag ordnerAngelegt;
 
   std::exception_ptr vorabFehler;  // of the early check, weighed only when the package passed
 
@@ -262,6 +270,8 @@ Aufgabe<void> BaueErsatz(Ergaenzungslauf& l, std::size_t j) {
   try {
     // The check has just read the version's own file of this entry.
     const std::string eigen = Verbinde(l.ordner, l.liste[j].Pfad);
+    WirfWennAbgebrochen(l.abbruch);
+    std::call_once(l.ordnerAngelegt, [&l, j] { ErzeugeOrdner(Elternordner(l.ziele[j])); });
     e.fehler = co_await BaueDatei(l.ablage, l.lokal, l.liste[j], l.ziele[j], l.holen, l.v, l.abbruch, &eigen);
   } catch (...) {
     e.ausnahme = std::current_exception();
@@ -520,10 +530,16 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
         WirfWennAbgebrochen(abbruch);
         // The starter is made executable on install only.
         const std::vector<std::string> programme = Programmdateien(false);
+        // Most entries share their folder with others: each is made (or found) once.
+        std::unordered_set<std::string> ordnerDa;
         for (std::size_t i = 0; i < l.liste.size(); ++i) {
           if (!l.ergebnisse[i].gebaut) continue;
           const std::string ziel = Verbinde(ordner, l.liste[i].Pfad);
-          ErzeugeOrdner(Elternordner(ziel));
+          std::string eltern = Elternordner(ziel);
+          if (!ordnerDa.contains(eltern)) {
+            ErzeugeOrdner(eltern);
+            ordnerDa.insert(std::move(eltern));
+          }
           Benenne(l.ziele[i], ziel, false);
           if (std::find(programme.begin(), programme.end(), l.liste[i].Pfad) != programme.end()) Ausfuehrbar(ziel);
         }
@@ -535,7 +551,9 @@ Aufgabe<std::optional<std::string>> Ablage::ErgaenzenAsync(std::string paket, Fa
   } catch (...) {
     weiter = std::current_exception();
   }
-  if (gestaffelt) TryWeg(ergaenzen);
+  // Once every staged file has been moved into the version the folder is empty, and
+  // one call removes it; anything else left there takes the walk.
+  if (gestaffelt && ::rmdir(ergaenzen.c_str()) != 0) TryWeg(ergaenzen);
   if (weiter) std::rethrow_exception(weiter);
   co_return ergebnis;
 }

@@ -258,6 +258,14 @@ TEST(Ablage, SupplementingAnswersFromTheNewManifestWhateverTheEarlyCheckSaw) {
       {"a refused package fetches and stages nothing", entferneZwei, gleich, true,
        "Manifest 1.0.0.1: Prüfsumme stimmt nicht.", 0},
       {"damage found early is repaired", entferneZwei, gleich, false, std::nullopt, 2},
+      {"a staging folder left by a crash is cleared first, its stale files never used",
+       [](Umgebung&, const std::string& ordner, const std::vector<TestDatei>& d) {
+         std::filesystem::remove(ordner + "/" + d[3].pfad);
+         std::filesystem::create_directories(ordner + ".ergaenzen/tief/er");
+         Schreibe(ordner + ".ergaenzen/0", "alt");
+         Schreibe(ordner + ".ergaenzen/tief/er/x", "alt");
+       },
+       gleich, false, std::nullopt, 1},
       {"a changed and an added entry are checked against the new manifest", ohne,
        [](std::vector<TestDatei> d) {
          d[4].inhalt += " geaendert";
