@@ -280,7 +280,9 @@ fb.font['sbix'] = sbix_tabelle([(40, {'B': ('png ', png(40, 40, (9, 9, 9, 255)))
 speichere(fb, 'cbdt_und_sbix.ttf')
 
 # --- WOFF and WOFF2 ----------------------------------------------------------------------
-font = TTFont(os.path.join(aus, 'kern_gpos_und_kern.ttf'))
+# The head table's modified time stays as saved: recomputing it would make the WOFF
+# differ from probe.ttf whenever the two saves fall into different seconds.
+font = TTFont(os.path.join(aus, 'kern_gpos_und_kern.ttf'), recalcTimestamp=False)
 font.flavor = 'woff'
 font.save(os.path.join(aus, 'probe.woff'))
 # The same file with metadata and private blocks appended (fontTools 4.38 fails to pad
