@@ -63,7 +63,10 @@ void StilAuf10000(benchmark::State& state) {
     for (auto& e : elemente) e->SetValue(FrameworkElement::StyleProperty, stil);
     state.counters["ZuteilungenJeElement"] = double(zuteilungen.load() - vorher) / kElemente;
     state.PauseTiming();
-    elemente.clear();
+    // The elements and the array's own memory go while paused: freeing that large block
+    // makes the allocator merge every chunk the elements just gave back, which is
+    // neither styling nor SetValue.
+    std::vector<std::shared_ptr<Kasten>>().swap(elemente);
     state.ResumeTiming();
   }
 }
@@ -87,7 +90,10 @@ void SetValueAuf10000(benchmark::State& state) {
     }
     state.counters["ZuteilungenJeElement"] = double(zuteilungen.load() - vorher) / kElemente;
     state.PauseTiming();
-    elemente.clear();
+    // The elements and the array's own memory go while paused: freeing that large block
+    // makes the allocator merge every chunk the elements just gave back, which is
+    // neither styling nor SetValue.
+    std::vector<std::shared_ptr<Kasten>>().swap(elemente);
     state.ResumeTiming();
   }
 }

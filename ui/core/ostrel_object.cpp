@@ -152,6 +152,9 @@ void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigen
 }
 
 std::weak_ptr<const void> OstrelObject::Lebenszeichen() {
+  // Most objects live in a shared pointer, whose control block is a sign already. One
+  // not (yet, or no longer) owned that way gets a sign of its own.
+  if (std::weak_ptr<const void> geteilt = GeteiltesLeben(); !geteilt.expired()) return geteilt;
   if (!lebt_) lebt_ = std::make_shared<char>(0);
   return lebt_;
 }

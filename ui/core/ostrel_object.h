@@ -125,6 +125,13 @@ class OstrelObject {
   virtual void GibVererbungsStand(const Liste<OstrelObject*>& kinder, std::int64_t token, std::int64_t vorher);
   virtual OstrelObject* VererbungsKind(std::int32_t index) const;
 
+ protected:
+  // A sign that expires with the object, when its owner already keeps one (an object
+  // made through a shared pointer has its control block); empty otherwise.
+  virtual std::weak_ptr<const void> GeteiltesLeben() const noexcept { return {}; }
+
+ public:
+
   // The store array, stores ascending by property index (its layout: ostrel_vorlagen.h).
   struct Speicherfeld;
   // Position of the store, or the bitwise complement of the insertion position.
@@ -144,7 +151,7 @@ class OstrelObject {
   const std::int32_t besitzer_;
   std::atomic<const Speicherfeld*> feld_;
   std::atomic<OstrelObject*> eltern_{nullptr};
-  std::shared_ptr<const void> lebt_;  // made with the first subscription
+  std::shared_ptr<const void> lebt_;  // made with the first subscription when there is no shared one
 };
 
 }  // namespace ostrel::ui

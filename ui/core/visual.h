@@ -176,6 +176,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::shared_ptr<Visual> HitTest(double x, double y);
 
  protected:
+  std::weak_ptr<const void> GeteiltesLeben() const noexcept override { return weak_from_this(); }
   // Raises the frame request of this root.
   void RufeBildAn();
 

@@ -107,6 +107,16 @@ class Wertspeicher : public WertspeicherBasis {
   bool Setze(OstrelObject& objekt, std::uint8_t stufe, const T& wert, T& alt) {
     if (stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
     const auto maske = static_cast<std::uint8_t>(EigeneMaske() | 1u << stufe);
+    if (stufe == HoechsteStufe && !eigenschaft_->get_Metadata().Begrenze) {
+      // Lokal is the highest level: uncoerced, it is the effective value itself, and
+      // one node serves both slots.
+      lokal_.Schreibe(wert);
+      SetzeMaske(maske);
+      alt = wirksam_.Lies();
+      if (WertArt<T>::Gleich(alt, lokal_.Lies())) return false;
+      wirksam_.Teile(lokal_);
+      return true;
+    }
     T neu = Berechne(objekt, maske, stufe, wert);
     if (stufe == HoechsteStufe)
       lokal_.Schreibe(wert);

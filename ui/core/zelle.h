@@ -43,8 +43,13 @@ concept FolgeZelle = std::is_trivially_copyable_v<T> && std::is_default_construc
 
 template <class T>
 class Zelle {  // immutable nodes
+  // One node may be published by two slots of the same store (the Lokal value that is
+  // also the effective one); `teiler` counts them. Only the owner thread publishes and
+  // unpublishes, so a plain count suffices, and a node is retired once no slot
+  // publishes it any more: a reader that found it through either slot is protected.
   struct Kiste {
     T wert;
+    mutable std::uint32_t teiler = 1;
   };
 
  public:
@@ -56,7 +61,8 @@ class Zelle {  // immutable nodes
     kiste_.store(NeuerKnoten<Kiste>(wert), std::memory_order_relaxed);
   }
   ~Zelle() {
-    if (const Kiste* k = kiste_.load(std::memory_order_relaxed)) LoescheKnoten(k);
+    // Nobody reads a dying store, so a node no other slot holds goes at once.
+    if (const Kiste* k = kiste_.load(std::memory_order_relaxed); k && --k->teiler == 0) LoescheKnoten(k);
   }
   Zelle(const Zelle&) = delete;
   Zelle& operator=(const Zelle&) = delete;
@@ -72,6 +78,13 @@ class Zelle {  // immutable nodes
   }
   void Schreibe(T wert) { Ersetze(NeuerKnoten<Kiste>(std::move(wert))); }
   void Leere() { Ersetze(nullptr); }
+  // Publishes the value of another slot of the same store without a node of its own.
+  void Teile(const Zelle& quelle) {
+    const Kiste* k = quelle.kiste_.load(std::memory_order_relaxed);
+    if (k == kiste_.load(std::memory_order_relaxed)) return;
+    if (k) ++k->teiler;
+    Ersetze(k);
+  }
 
  private:
   static const T& Null() noexcept {
@@ -80,7 +93,7 @@ class Zelle {  // immutable nodes
   }
   void Ersetze(const Kiste* neu) {
     const Kiste* alt = kiste_.exchange(neu, std::memory_order_seq_cst);
-    if (alt) ZurueckstellenAls(alt);
+    if (alt && --alt->teiler == 0) ZurueckstellenAls(alt);
   }
 
   std::atomic<const Kiste*> kiste_{nullptr};
@@ -102,6 +115,7 @@ class Zelle<T> {
     wort_.store(w, std::memory_order_release);
   }
   void Leere() noexcept { Schreibe(T{}); }
+  void Teile(const Zelle& quelle) noexcept { Schreibe(quelle.Lies()); }
 
  private:
   static T Aus(Wort w) noexcept {
@@ -145,6 +159,7 @@ class Zelle<T> {
     folge_.store(f + 2, std::memory_order_release);
   }
   void Leere() noexcept { Schreibe(T{}); }
+  void Teile(const Zelle& quelle) noexcept { Schreibe(quelle.Lies()); }
 
  private:
   static T AusWorten(const std::uint64_t* roh) noexcept {
