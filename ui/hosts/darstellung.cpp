@@ -96,12 +96,26 @@ std::size_t Darstellung::Pixelbereiche(bool ganz, std::span<const graphics::Rect
 }
 
 void Darstellung::Fuelle(raster::PixelFlaeche& flaeche, const PixelRechteck& r, std::uint32_t wert) noexcept {
+  if (r.get_IstLeer()) return;
   const auto pixel = flaeche.get_Pixel();
-  const std::size_t breite = std::size_t(flaeche.get_Breite());
-  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
-    auto* zeile = pixel.data() + std::size_t(y) * breite + std::size_t(r.X);
-    std::fill(zeile, zeile + r.Breite, wert);
+  const std::size_t breite = std::size_t(flaeche.get_Breite()), n = std::size_t(r.Breite);
+  auto* erste = pixel.data() + std::size_t(r.Y) * breite + std::size_t(r.X);
+  // The compiler stores a 32-bit fill one pixel at a time; the C library's memset and
+  // memcpy use the widest stores the machine has. Clearing is a large share of a frame
+  // that mostly copies layers, and it is the first touch of each band.
+  const bool einByte = (wert & 0xFF) * 0x01010101u == wert;
+  if (einByte && n == breite) {
+    std::memset(erste, int(wert & 0xFF), n * std::size_t(r.Hoehe) * sizeof(std::uint32_t));
+    return;
   }
+  if (einByte) {
+    for (std::int32_t y = 0; y < r.Hoehe; ++y)
+      std::memset(erste + std::size_t(y) * breite, int(wert & 0xFF), n * sizeof(std::uint32_t));
+    return;
+  }
+  std::fill(erste, erste + n, wert);
+  for (std::int32_t y = 1; y < r.Hoehe; ++y)
+    std::memcpy(erste + std::size_t(y) * breite, erste, n * sizeof(std::uint32_t));
 }
 
 bool Darstellung::Verschiebbar(double dx, double dy, std::int32_t breite, std::int32_t hoehe,
