@@ -252,9 +252,12 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
     NimmAuf(sicht);
     // A layer that got or lost its pixels is drawn differently by the root's list.
     if (OrdneEbenen(s)) NimmAuf(sicht);
+    aufschiebbar_ = n == 1 && liste_->get_Commands().size() <= KurzeListe;
     FuehreEbenenNach(s);
     for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);
+    HoleAufschubNach(0, 0, true);
   } catch (...) {
+    aufschub_ = {};
     ganz_ = true;
     MarkiereEbenenUngueltig();
     try {
@@ -274,8 +277,14 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
   const std::size_t befehle = liste_->get_Commands().size();
   const std::int32_t zeilen =
       befehle > KurzeListe ? r.Hoehe : std::max<std::int32_t>(1, std::int32_t(Bandpixel / std::max(r.Breite, 1)));
-  for (std::int32_t y = r.Y; y < r.get_Unten(); y += zeilen) {
+  const std::int32_t baender = (r.Hoehe + zeilen - 1) / zeilen;
+  // A layer moving down is shifted from its bottom up, so the bands follow it there;
+  // in the other order each band would wait for the whole shift.
+  const bool aufwaerts = aufschub_.ebene && aufschub_.sy > 0;
+  for (std::int32_t i = 0; i < baender; ++i) {
+    const std::int32_t y = r.Y + (aufwaerts ? baender - 1 - i : i) * zeilen;
     const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+    HoleAufschubNach(band.Y, band.get_Unten(), false);
     Fuelle(*flaeche_, band, loeschwert_);
     rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
   }
