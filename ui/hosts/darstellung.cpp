@@ -96,12 +96,26 @@ std::size_t Darstellung::Pixelbereiche(bool ganz, std::span<const graphics::Rect
 }
 
 void Darstellung::Fuelle(raster::PixelFlaeche& flaeche, const PixelRechteck& r, std::uint32_t wert) noexcept {
+  if (r.get_IstLeer()) return;
   const auto pixel = flaeche.get_Pixel();
-  const std::size_t breite = std::size_t(flaeche.get_Breite());
-  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
-    auto* zeile = pixel.data() + std::size_t(y) * breite + std::size_t(r.X);
-    std::fill(zeile, zeile + r.Breite, wert);
+  const std::size_t breite = std::size_t(flaeche.get_Breite()), n = std::size_t(r.Breite);
+  auto* erste = pixel.data() + std::size_t(r.Y) * breite + std::size_t(r.X);
+  // The compiler stores a 32-bit fill one pixel at a time; the C library's memset and
+  // memcpy use the widest stores the machine has. Clearing is a large share of a frame
+  // that mostly copies layers, and it is the first touch of each band.
+  const bool einByte = (wert & 0xFF) * 0x01010101u == wert;
+  if (einByte && n == breite) {
+    std::memset(erste, int(wert & 0xFF), n * std::size_t(r.Hoehe) * sizeof(std::uint32_t));
+    return;
   }
+  if (einByte) {
+    for (std::int32_t y = 0; y < r.Hoehe; ++y)
+      std::memset(erste + std::size_t(y) * breite, int(wert & 0xFF), n * sizeof(std::uint32_t));
+    return;
+  }
+  std::fill(erste, erste + n, wert);
+  for (std::int32_t y = 1; y < r.Hoehe; ++y)
+    std::memcpy(erste + std::size_t(y) * breite, erste, n * sizeof(std::uint32_t));
 }
 
 bool Darstellung::Verschiebbar(double dx, double dy, std::int32_t breite, std::int32_t hoehe,
@@ -238,9 +252,12 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
     NimmAuf(sicht);
     // A layer that got or lost its pixels is drawn differently by the root's list.
     if (OrdneEbenen(s)) NimmAuf(sicht);
+    aufschiebbar_ = n == 1 && liste_->get_Commands().size() <= KurzeListe;
     FuehreEbenenNach(s);
     for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);
+    HoleAufschubNach(0, 0, true);
   } catch (...) {
+    aufschub_ = {};
     ganz_ = true;
     MarkiereEbenenUngueltig();
     try {
@@ -260,8 +277,14 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
   const std::size_t befehle = liste_->get_Commands().size();
   const std::int32_t zeilen =
       befehle > KurzeListe ? r.Hoehe : std::max<std::int32_t>(1, std::int32_t(Bandpixel / std::max(r.Breite, 1)));
-  for (std::int32_t y = r.Y; y < r.get_Unten(); y += zeilen) {
+  const std::int32_t baender = (r.Hoehe + zeilen - 1) / zeilen;
+  // A layer moving down is shifted from its bottom up, so the bands follow it there;
+  // in the other order each band would wait for the whole shift.
+  const bool aufwaerts = aufschub_.ebene && aufschub_.sy > 0;
+  for (std::int32_t i = 0; i < baender; ++i) {
+    const std::int32_t y = r.Y + (aufwaerts ? baender - 1 - i : i) * zeilen;
     const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+    HoleAufschubNach(band.Y, band.get_Unten(), false);
     Fuelle(*flaeche_, band, loeschwert_);
     rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
   }

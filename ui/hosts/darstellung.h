@@ -152,6 +152,22 @@ class Darstellung {
   // A list this short is drawn in bands of about Bandpixel pixels (256 KiB).
   static constexpr std::size_t KurzeListe = 256;
   static constexpr std::int32_t Bandpixel = 65'536;
+  // A vertical shift of the one layer, left to be done band by band just ahead of the
+  // window bands that show the layer, so that each shifted band is still in the cache
+  // when the window copies it. Rows are counted from the side the shift starts on.
+  struct Aufschub {
+    Verschiebeebene* ebene = nullptr;
+    std::int32_t sy = 0;
+    std::int32_t oben = 0;    // the layer's top row in the window
+    std::int32_t fertig = 0;  // destination rows shifted so far
+    raster::PixelRechteck streifen{};
+    double s = 1;
+  };
+  // Shifts the deferred layer until the window rows [von, bis) can be drawn from it,
+  // drawing the exposed strip once every row has moved; all of it when `alles`.
+  void HoleAufschubNach(std::int32_t von, std::int32_t bis, bool alles);
+  // Rows around a window band that must be current in the layer before it is drawn.
+  static constexpr std::int32_t Aufschubrand = 2;
   // Every live layer's pixels released, the list emptied.
   void GibEbenenFrei() noexcept;
   // After a failed frame: every live layer is drawn whole next time.
@@ -168,6 +184,9 @@ class Darstellung {
   std::vector<Visual*> kandidaten_;
   std::vector<Ebenenplatz> ebenen_;
   std::array<raster::PixelRechteck, HoechstensEbenenbereiche> ebenenbereiche_{};
+  Aufschub aufschub_;
+  // Set while the frame's one rectangle is drawn in bands: a layer shift may then wait.
+  bool aufschiebbar_ = false;
   std::uint32_t loeschwert_;
   bool uebersprungen_ = false;
   bool ganz_ = true;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "raster/pixel_flaeche.h"
 #include "ui/hosts/darstellung.h"
@@ -175,9 +177,18 @@ void Darstellung::FuehreEbenenNach(double s) {
       const double dx = (ebene->get_Ursprung().X - ursprung.X) * s, dy = (ebene->get_Ursprung().Y - ursprung.Y) * s;
       PixelRechteck streifen[2];
       int anzahl = 0;
+      graphics::Matrix zurWurzel;
       if (Verschiebbar(dx, dy, f.get_Breite(), f.get_Hoehe(), streifen, anzahl)) {
-        Verschiebe(f, -std::int32_t(std::nearbyint(dx)), -std::int32_t(std::nearbyint(dy)));
-        for (int i = 0; i < anzahl; ++i) ebenenbereiche_[n++] = streifen[i];
+        const std::int32_t sx = -std::int32_t(std::nearbyint(dx)), sy = -std::int32_t(std::nearbyint(dy));
+        // Only a lone layer whose only change is a vertical scroll waits for the window
+        // bands: then nothing else reads or writes its pixels before they are drawn.
+        if (aufschiebbar_ && ebenen_.size() == 1 && sx == 0 && ebene->get_Bereiche().get_Bereiche().empty() &&
+            ZurWurzel(*p.viewer, zurWurzel)) {
+          aufschub_ = {ebene, sy, std::int32_t(std::nearbyint(zurWurzel.OffsetY * s)), 0, streifen[0], s};
+        } else {
+          Verschiebe(f, sx, sy);
+          for (int i = 0; i < anzahl; ++i) ebenenbereiche_[n++] = streifen[i];
+        }
       } else {
         ganz = true;
       }
@@ -201,6 +212,33 @@ void Darstellung::FuehreEbenenNach(double s) {
     ebene->set_Gueltig(true);
     const graphics::Rect& lage = p.viewer->get_Lage();
     ebene->set_Fenster({-ursprung.X, -ursprung.Y, lage.Width, lage.Height});
+  }
+}
+
+void Darstellung::HoleAufschubNach(std::int32_t von, std::int32_t bis, bool alles) {
+  Aufschub& a = aufschub_;
+  if (!a.ebene) return;
+  raster::PixelFlaeche& f = *a.ebene->get_Flaeche();
+  const std::int32_t h = f.get_Hoehe(), zeilen = h - std::abs(a.sy);
+  // The layer rows the window rows need, counted from the side the shift starts on.
+  std::int32_t bedarf = h;
+  if (!alles) bedarf = a.sy < 0 ? bis + Aufschubrand - a.oben : a.oben + h - (von - Aufschubrand);
+  bedarf = std::clamp(bedarf, 0, h);
+  const std::int32_t bis_ = std::min(bedarf, zeilen);
+  if (bis_ > a.fertig) {
+    // Rows are contiguous, so each step is one move; steps go in the shift's own order,
+    // so a later step never reads a row an earlier one overwrote.
+    std::uint32_t* px = f.get_Pixel().data();
+    const std::size_t b = std::size_t(f.get_Breite()), anzahl = std::size_t(bis_ - a.fertig) * b;
+    const std::int32_t erste = a.sy < 0 ? a.fertig : h - bis_;
+    std::memmove(px + std::size_t(erste) * b, px + std::size_t(erste - a.sy) * b, anzahl * sizeof(std::uint32_t));
+    a.fertig = bis_;
+  }
+  if (bedarf > zeilen) {
+    // Every row has moved: the exposed strip may be drawn now.
+    const Aufschub fertig = std::exchange(a, {});
+    Fuelle(f, fertig.streifen, 0);
+    rasterisierer_.Zeichne(*fertig.ebene->get_Inhalt(), f, fertig.streifen, fertig.s);
   }
 }
 

@@ -529,6 +529,42 @@ TEST(DarstellungEbenen, RandomWalksWithANestedViewerStayWithinTwo) {
   }
 }
 
+// A lone layer scrolled vertically is shifted band by band just ahead of the window
+// bands that show it, upwards or downwards with the scroll. Whatever the distance (within
+// a band, across band edges, all but one row) and wherever the viewer lies against the
+// bands, the window and the layer show what a fresh full redraw shows.
+TEST(DarstellungEbenen, ALayerShiftedAlongTheWindowBandsShowsAFullRedraw) {
+  const double schritte[] = {1, 3, 17, 162, 163, 164, 250, 499, -1, -3, -170, -499, 2, -250, 498, -498};
+  for (const double s : {1.0, 2.0}) {
+    for (const double oben : {0.0, 33.0, 61.5}) {
+      auto tafel = test::NeuesFeld("tafel");
+      Tafel inhalt(9, 40, 42, 7);
+      auto viewer = NeuerViewer(inhalt.feld.get());
+      auto wurzel = std::make_shared<Fensterwurzel>(tafel);
+      tafel->AddVisualChild(viewer.get());
+      Lege(*tafel, 0, *viewer, {7, oben, 380, 500});
+      Darstellung d(wurzel);
+      d.Zeichne(400, 600, s);
+      for (std::size_t i = 0; i < std::size(schritte); ++i) {
+        viewer->ScrolleUm(0, schritte[i] / s);
+        d.Zeichne(400, 600, s);
+        ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+        EXPECT_EQ(GegenVollbild(d, *wurzel, s), "") << "scale " << s << ", top " << oben << ", step " << i;
+        // The layer itself holds what drawing it whole at this origin gives (within
+        // one step: antialiased edges drawn at another offset may round differently).
+        Verschiebeebene& e = *viewer->get_Ebene();
+        const std::vector<std::uint32_t> verschoben = Pixel(*e.get_Flaeche());
+        e.set_Gueltig(false);
+        viewer->InvalidateVisual();
+        ASSERT_FALSE(d.Zeichne(400, 600, s).empty());
+        EXPECT_EQ(Abweichung(Pixel(*e.get_Flaeche()), verschoben, e.get_Flaeche()->get_Breite()), "")
+            << "scale " << s << ", top " << oben << ", step " << i;
+      }
+      wurzel->LoeseInhalt();
+    }
+  }
+}
+
 TEST(DarstellungEbenen, PicturesOfAScrolledWindow) {
   Szene sz(true);
   Darstellung d(sz.wurzel);

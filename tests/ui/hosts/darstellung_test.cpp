@@ -149,6 +149,31 @@ TEST(DarstellungRechnung, ShiftMovesPixelsInPlace) {
   }
 }
 
+// Uniform bytes (transparent, white) and other colours take different paths, as do
+// whole rows and parts of rows: each fills exactly its rectangle.
+TEST(DarstellungRechnung, FillCoversExactlyItsRectangle) {
+  const std::uint32_t werte[] = {0u, 0xFFFFFFFFu, 0xFF3366CCu, 0x80402010u};
+  const PixelRechteck rechtecke[] = {{0, 0, 9, 5}, {0, 2, 9, 3}, {2, 1, 5, 3}, {8, 0, 1, 5},
+                                     {0, 4, 9, 1}, {3, 3, 1, 1}, {1, 1, 0, 3}, {1, 1, 3, 0}};
+  for (const std::uint32_t wert : werte) {
+    for (const auto& r : rechtecke) {
+      raster::PixelFlaeche f(9, 5);
+      auto p = f.get_Pixel();
+      for (std::size_t i = 0; i < p.size(); ++i) p[i] = std::uint32_t(0x01000000u + i);
+      Darstellung::Fuelle(f, r, wert);
+      for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 9; ++x) {
+          const bool innen = x >= r.X && x < r.X + r.Breite && y >= r.Y && y < r.Y + r.Hoehe;
+          const std::size_t i = std::size_t(y) * 9 + std::size_t(x);
+          ASSERT_EQ(p[i], innen ? wert : std::uint32_t(0x01000000u + i))
+              << std::hex << wert << std::dec << " in " << r.X << "," << r.Y << "," << r.Breite << "," << r.Hoehe
+              << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(PixelkopieTest, CopiesClippedRowsAndSwapsRedAndBlue) {
   raster::PixelFlaeche f(4, 3);
   auto p = f.get_Pixel();
