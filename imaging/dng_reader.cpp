@@ -70,14 +70,17 @@ std::optional<TiffIfd> DngReader::FindRawDirectory(const Ort& ort, const TiffIfd
     }
   }
   std::optional<TiffIfd> bester;
-  std::int64_t groesste = 0;
+  std::uint64_t groesste = 0;
   for (TiffIfd& k : kandidaten) {
     const std::int64_t photometrisch = Erster(ort, k, TagPhotometric, -1);
     if (photometrisch != PhotometricCfa && photometrisch != PhotometricLinearRaw) continue;
     if (Erster(ort, k, TagNewSubfileType, 0) & 1) continue;
     const std::int64_t w = Erster(ort, k, TagImageWidth, 0), h = Erster(ort, k, TagImageLength, 0);
-    // Both are below 2^32 (or negative LONG8 patterns, which never win).
-    const std::int64_t flaeche = w > 0 && h > 0 && w < (1ll << 32) && h < (1ll << 32) ? w * h : 0;
+    // Both are below 2^32 (or negative LONG8 patterns, which never win), so the
+    // product fits in 64 unsigned bits but not always in 63.
+    const std::uint64_t flaeche = w > 0 && h > 0 && w < (1ll << 32) && h < (1ll << 32)
+                                      ? static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h)
+                                      : 0;
     if (flaeche > groesste) {
       groesste = flaeche;
       bester = std::move(k);

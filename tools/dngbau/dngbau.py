@@ -280,6 +280,10 @@ FEHLERFAELLE = [
      "DNG: nur Rohdaten mit einem Wert je Sensorzelle werden gelesen (kein LinearRaw mit drei Kanaelen)."),
     ("rohmass_8000x8001", dict(breite=2, hoehe=2, bits=16, roh_extra={256: (LONG, [8000]), 257: (LONG, [8001])}),
      "UngueltigeDaten", "DNG: unbrauchbare Rohbildmasse 8000x8001."),
+    # Sides just below 2^32: their area does not fit in 63 bits.
+    ("rohmass_fast_2hoch32", dict(breite=2, hoehe=2, bits=16,
+                                  roh_extra={256: (LONG, [0xFF000004]), 257: (LONG, [0xFF000004])}),
+     "UngueltigeDaten", "DNG: unbrauchbare Rohbildmasse 4278190084x4278190084."),
     ("gross_8000x8000", dict(breite=2, hoehe=2, bits=16, vorschau=False, modell="x" * 37,
                              roh_extra={256: (LONG, [8000]), 257: (LONG, [8000])}),
      "UngueltigeDaten", "DNG: die angegebenen Masse 8000x8000 brauchen selbst im guenstigsten Fall 8000000 Byte "
