@@ -33,18 +33,19 @@ void Rasterisierer::GibPufferFrei() {
 }
 
 void Rasterisierer::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip,
-                            double skalierung) {
+                            double skalierung, std::int32_t zeilenversatz) {
   if (!liste) throw NullArgumentFehler("liste");
   if (!ziel) throw NullArgumentFehler("ziel");
   if (!std::isfinite(skalierung) || !(skalierung > 0))
     throw BereichsFehler("skalierung", std::to_string(skalierung),
                          "Die Skalierung muss endlich und grösser als 0 sein.");
   Raeume();
-  region_ = clip.Schnitt(ziel->get_Gesamt());
+  region_ = clip.Schnitt({0, zeilenversatz, ziel->get_Breite(), ziel->get_Hoehe()});
   grenze_ = region_;
   if (region_.get_IstLeer()) return;
   matrix_ = graphics::Matrix{skalierung, 0, 0, skalierung, 0, 0};
-  ziel_ = {ziel, 0, 0};
+  // Every write goes through Zeile, which subtracts the target's origin.
+  ziel_ = {ziel, 0, zeilenversatz};
   try {
     for (const graphics::DrawingCommand& befehl : liste->get_Commands()) {
       switch (befehl.Kind) {

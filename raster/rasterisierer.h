@@ -60,10 +60,17 @@ class Rasterisierer {
   Rasterisierer(const Rasterisierer&) = delete;
   Rasterisierer& operator=(const Rasterisierer&) = delete;
 
-  void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung);
-  void Zeichne(const graphics::DrawingList& liste, PixelFlaeche& ziel, PixelRechteck clip, double skalierung) {
-    Zeichne(&liste, &ziel, clip, skalierung);
+  void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung) {
+    Zeichne(liste, ziel, clip, skalierung, 0);
   }
+  void Zeichne(const graphics::DrawingList& liste, PixelFlaeche& ziel, PixelRechteck clip, double skalierung) {
+    Zeichne(&liste, &ziel, clip, skalierung, 0);
+  }
+  // As above, with device row y stored in row y − zeilenversatz of the surface: the clip
+  // is in device rows and is cut to the rows the surface holds, zeilenversatz …
+  // zeilenversatz + height. A surface kept as a ring of rows draws each unwrapped part so.
+  void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung,
+               std::int32_t zeilenversatz);
   void GibPufferFrei();
 
   const std::shared_ptr<Glyphencache>& get_Glyphencache() const noexcept { return glyphen_; }
