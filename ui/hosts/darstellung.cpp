@@ -251,6 +251,7 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
   std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
   const graphics::Rect vereinigung = wurzel_->NimmSchmutzBereich();
   const bool warGanz = std::exchange(ganz_, false);
+  ungeloescht_ = 0;
   const std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
   if (n == 0) return {};
 
@@ -276,6 +277,8 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
     FuehreEbenenNach(s);
     for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);
   } catch (...) {
+    rasterisierer_.Beobachte(nullptr, {});
+    deckung_ = {};
     ganz_ = true;
     MarkiereEbenenUngueltig();
     try {
@@ -299,6 +302,29 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
   for (std::int32_t i = 0; i < baender; ++i) {
     const std::int32_t y = r.Y + i * zeilen;
     const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+    const PixelRechteck c = Gedeckt(band);
+    if (c.get_IstLeer()) {
+      Fuelle(*flaeche_, band, loeschwert_);
+      rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
+      continue;
+    }
+    // Beneath the layer's opaque rows the clear would be overwritten by the layer's copy
+    // anyway: clear around them only, and let the rasteriser confirm the copy covered
+    // them. When it did not, the band is cleared whole and drawn again.
+    const PixelRechteck rund[] = {{band.X, band.Y, band.Breite, c.Y - band.Y},
+                                  {band.X, std::int32_t(c.get_Unten()), band.Breite, std::int32_t(band.get_Unten() - c.get_Unten())},
+                                  {band.X, c.Y, c.X - band.X, c.Hoehe},
+                                  {std::int32_t(c.get_Rechts()), c.Y, std::int32_t(band.get_Rechts() - c.get_Rechts()), c.Hoehe}};
+    for (const auto& q : rund) Fuelle(*flaeche_, q, loeschwert_);
+    rasterisierer_.Beobachte(deckung_.bild, c);
+    rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
+    const bool gedeckt = rasterisierer_.get_Gedeckt();
+    rasterisierer_.Beobachte(nullptr, {});
+    if (gedeckt) {
+      ungeloescht_ += std::int64_t(c.Breite) * c.Hoehe;
+      continue;
+    }
+    deckung_ = {};  // the guess was wrong for this frame
     Fuelle(*flaeche_, band, loeschwert_);
     rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
   }
@@ -307,6 +333,7 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
 void Darstellung::GibFrei() {
   wurzel_->PruefeZugriff();
   flaeche_.reset();
+  deckung_ = {};
   GibEbenenFrei();
   rasterisierer_.GibPufferFrei();
   if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();

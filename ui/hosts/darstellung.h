@@ -59,6 +59,9 @@ class Darstellung {
   bool Ebenenaufnahme = true;
   // The scroll viewers whose layer has pixels now.
   std::size_t get_Ebenenzahl() const noexcept { return ebenen_.size(); }
+  // Pixels of the last frame left uncleared because the layer's opaque copy over them
+  // was confirmed to write each of them.
+  std::int64_t get_Ungeloescht() const noexcept { return ungeloescht_; }
 
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;
@@ -147,6 +150,17 @@ class Darstellung {
     std::array<graphics::Rect, HoechstensEbenenschmutz> schmutz{};
     std::size_t schmutzzahl = 0;
     std::int32_t ring = 0;
+    // Per bitmap row: known to be opaque across the layer's width. Set by scanning what
+    // is drawn into a row, so false means "not known"; it moves with the ring for free.
+    std::vector<std::uint8_t> deckend{};
+  };
+  // The one layer the window shows straight, for skipping the clear beneath its opaque
+  // rows: where it lies in the window, its bitmap and which of its rows are opaque.
+  struct Deckung {
+    const graphics::BitmapSource* bild = nullptr;
+    raster::PixelRechteck lage{};
+    std::int32_t ring = 0;
+    const std::vector<std::uint8_t>* zeilen = nullptr;
   };
   // What a frame does to one layer: draw it whole, or move it (sx columns in place, the
   // rows by a new ring row) and draw the rectangles (layer pixels, top row 0).
@@ -175,7 +189,14 @@ class Darstellung {
   void FuehreEbenenNach(double skalierung);
   // Clears a rectangle of a layer (its rows counted from the layer's top) and draws the
   // layer's list into it, in the one or two parts it has in the ring.
-  void ZeichneInRing(Verschiebeebene& ebene, const raster::PixelRechteck& r, double skalierung);
+  void ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const raster::PixelRechteck& r, double skalierung);
+  // After drawing rows [von, von + anzahl) of a layer bitmap over the columns of r:
+  // which of them are now known opaque.
+  static void MerkeDeckung(Ebenenplatz& platz, const raster::PixelFlaeche& f, const raster::PixelRechteck& r,
+                           std::int32_t von, std::int32_t anzahl) noexcept;
+  // The window rows of a band beneath which the shown layer is known opaque, as one
+  // rectangle (the longest run); empty when none.
+  raster::PixelRechteck Gedeckt(const raster::PixelRechteck& band) const noexcept;
   bool IstKandidat(const Visual* viewer) const noexcept;
   std::ptrdiff_t Platz(const Visual* viewer) const noexcept;
   // Clears a frame rectangle and draws the list into it.
@@ -199,6 +220,8 @@ class Darstellung {
   std::vector<Visual*> kandidaten_;
   std::vector<Ebenenplatz> ebenen_;
   std::array<raster::PixelRechteck, HoechstensEbenenbereiche> ebenenbereiche_{};
+  Deckung deckung_;
+  std::int64_t ungeloescht_ = 0;
   std::uint32_t loeschwert_;
   bool uebersprungen_ = false;
   bool ganz_ = true;

@@ -239,7 +239,8 @@ void Darstellung::SetzeEbenensichten(double s) {
 }
 
 void Darstellung::FuehreEbenenNach(double s) {
-  for (const auto& p : ebenen_) {
+  deckung_ = {};
+  for (auto& p : ebenen_) {
     const auto halt = p.halt.lock();
     Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
     if (!ebene || !ebene->get_Flaeche() || !p.viewer->get_Content()) continue;
@@ -259,18 +260,64 @@ void Darstellung::FuehreEbenenNach(double s) {
     }
     raster::PixelFlaeche& f = *ebene->get_Flaeche();
     const Ebenenplan plan = Plane(p, s);
+    if (p.deckend.size() != std::size_t(f.get_Hoehe())) p.deckend.assign(std::size_t(f.get_Hoehe()), 0);
     if (plan.sx != 0) Verschiebe(f, plan.sx, 0);
     ebene->set_Zeilenring(plan.ring);
-    for (std::size_t i = 0; i < plan.anzahl; ++i) ZeichneInRing(*ebene, plan.bereiche[i], s);
+    for (std::size_t i = 0; i < plan.anzahl; ++i) ZeichneInRing(p, *ebene, plan.bereiche[i], s);
     const graphics::Point ursprung = p.viewer->get_EbenenUrsprung();
     ebene->set_Ursprung(ursprung);
     ebene->set_Gueltig(true);
     const graphics::Rect& lage = p.viewer->get_Lage();
     ebene->set_Fenster({-ursprung.X, -ursprung.Y, lage.Width, lage.Height});
+    // A lone layer lies at its viewer's whole-pixel place (that made it suitable); a
+    // guess only, which the rasteriser confirms for every pixel it lets go uncleared.
+    graphics::Matrix zurWurzel;
+    if (ebenen_.size() == 1 && ZurWurzel(*p.viewer, zurWurzel)) {
+      deckung_ = {dynamic_cast<const graphics::BitmapSource*>(ebene->get_Bild().get()),
+                  {std::int32_t(std::nearbyint(zurWurzel.OffsetX * s)), std::int32_t(std::nearbyint(zurWurzel.OffsetY * s)),
+                   f.get_Breite(), f.get_Hoehe()},
+                  plan.ring,
+                  &p.deckend};
+    }
   }
 }
 
-void Darstellung::ZeichneInRing(Verschiebeebene& ebene, const PixelRechteck& r, double s) {
+void Darstellung::MerkeDeckung(Ebenenplatz& p, const raster::PixelFlaeche& f, const PixelRechteck& r,
+                               std::int32_t von, std::int32_t anzahl) noexcept {
+  const std::size_t b = std::size_t(f.get_Breite());
+  const bool ganzeZeile = r.X == 0 && std::size_t(r.Breite) == b;
+  for (std::int32_t y = von; y < von + anzahl; ++y) {
+    std::uint8_t& d = p.deckend[std::size_t(y)];
+    // A part of a row says nothing of the rest: the row stays opaque only if it was.
+    if (!ganzeZeile && !d) continue;
+    const std::uint32_t* z = f.get_Pixel().data() + std::size_t(y) * b + std::size_t(r.X);
+    std::uint32_t alle = 0xFFFFFFFFu;
+    for (std::int32_t x = 0; x < r.Breite; ++x) alle &= z[x];
+    d = (alle >> 24) == 0xFF;
+  }
+}
+
+PixelRechteck Darstellung::Gedeckt(const PixelRechteck& band) const noexcept {
+  const Deckung& d = deckung_;
+  if (!d.bild || !d.zeilen) return {};
+  const PixelRechteck l = d.lage.Schnitt(band);
+  if (l.get_IstLeer()) return {};
+  const std::int32_t h = d.lage.Hoehe;
+  std::int32_t besterAnfang = 0, besteLaenge = 0, anfang = l.Y;
+  for (std::int32_t y = l.Y; y <= l.get_Unten(); ++y) {
+    const bool deckt = y < l.get_Unten() && (*d.zeilen)[std::size_t(Ringzeile(d.ring, d.lage.Y - y, h))];
+    if (deckt) continue;
+    if (y - anfang > besteLaenge) {
+      besteLaenge = y - anfang;
+      besterAnfang = anfang;
+    }
+    anfang = y + 1;
+  }
+  if (besteLaenge == 0) return {};
+  return {l.X, besterAnfang, l.Breite, besteLaenge};
+}
+
+void Darstellung::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const PixelRechteck& r, double s) {
   raster::PixelFlaeche& f = *ebene.get_Flaeche();
   const std::int32_t h = f.get_Hoehe();
   if (r.get_IstLeer() || h <= 0) return;
@@ -279,10 +326,12 @@ void Darstellung::ZeichneInRing(Verschiebeebene& ebene, const PixelRechteck& r, 
   const std::int32_t erste = std::min(r.Hoehe, h - p);
   Fuelle(f, {r.X, p, r.Breite, erste}, 0);
   rasterisierer_.Zeichne(ebene.get_Inhalt().get(), &f, {r.X, r.Y, r.Breite, erste}, s, r.Y - p);
+  MerkeDeckung(platz, f, r, p, erste);
   if (erste < r.Hoehe) {
     const std::int32_t rest = r.Hoehe - erste;
     Fuelle(f, {r.X, 0, r.Breite, rest}, 0);
     rasterisierer_.Zeichne(ebene.get_Inhalt().get(), &f, {r.X, r.Y + erste, r.Breite, rest}, s, r.Y + erste);
+    MerkeDeckung(platz, f, r, 0, rest);
   }
 }
 

@@ -725,6 +725,173 @@ TEST(DarstellungEbenen, ALayerRecordsOnlyWhatTheFrameDrawsOfIt) {
   EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
 }
 
+// The rasteriser confirms that copies of a watched bitmap wrote every pixel of an area
+// straight from opaque source pixels, and nothing less.
+TEST(DarstellungEbenen, TheRasteriserConfirmsOnlyOpaqueDirectCopiesOverTheWholeArea) {
+  auto pixel = std::make_shared<std::vector<std::uint32_t>>(std::size_t(20 * 10), 0xFF336699u);
+  (*pixel)[std::size_t(5 * 20 + 17)] = 0x80102030u;  // one translucent pixel at (17, 5)
+  const auto bild = std::make_shared<graphics::BitmapSource>(20, 10, pixel, 96, 96);
+  using Aufbau = void (*)(graphics::DrawingContext&, const graphics::ImagePtr&);
+  const Aufbau Einmal = [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+    k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+  };
+  struct Fall {
+    const char* was;
+    PixelRechteck bereich;
+    Aufbau aufbau;
+    bool gedeckt;
+  };
+  const Fall faelle[] = {
+      {"one copy over the area", {2, 2, 10, 6}, Einmal, true},
+      {"the translucent pixel inside the area", {10, 2, 10, 6}, Einmal, false},
+      {"the copy misses a row of the area", {2, 2, 10, 10}, Einmal, false},
+      {"two clipped parts side by side", {0, 0, 16, 10},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.PushClip(graphics::Rect{0, 0, 8, 10});
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+         k.PushClip(graphics::Rect{8, 0, 12, 10});
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+       },
+       true},
+      {"the same copy twice", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+       },
+       false},
+      {"under an opacity", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.PushOpacity(0.5);
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+       },
+       false},
+      {"under a round clip", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.PushClip(graphics::PathGeometry::RoundedRectangle({0, 0, 20, 10}, 3, 3));
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+       },
+       false},
+      {"scaled", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.DrawImage(b, {0, 0, 40, 20}, graphics::BitmapScalingMode::NearestNeighbor);
+       },
+       false},
+      {"another bitmap", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr&) {
+         auto schwarz = std::make_shared<std::vector<std::uint32_t>>(200, 0xFF000000u);
+         k.DrawImage(std::make_shared<graphics::BitmapSource>(20, 10, schwarz, 96, 96), {0, 0, 20, 10},
+                     graphics::BitmapScalingMode::NearestNeighbor);
+       },
+       false},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    graphics::DrawingContext k;
+    auto liste = graphics::DrawingList::CreateReusable();
+    k.Open(liste);
+    fall.aufbau(k, bild);
+    k.Close();
+    raster::Rasterisierer r;
+    raster::PixelFlaeche f(20, 10);
+    r.Beobachte(bild.get(), fall.bereich);
+    r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+    EXPECT_EQ(r.get_Gedeckt(), fall.gedeckt);
+    r.Beobachte(nullptr, {});
+    r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+    EXPECT_FALSE(r.get_Gedeckt());
+  }
+}
+
+// Content with an opaque ground beneath translucent and round tiles: the layer's rows
+// are opaque, so the window is not cleared beneath them.
+class Grund : public test::Feld {
+  OSTREL_KLASSE(Grund, test::Feld)
+
+ public:
+  using test::Feld::Feld;
+  graphics::Color farbe{255, 240, 240, 230};
+  void OnRender(DrawingContext& k) override {
+    const auto& l = get_Lage();
+    k.DrawRectangle(std::make_shared<graphics::SolidColorBrush>(farbe), nullptr, {0, 0, l.Width, l.Height});
+  }
+  void Faerbe(graphics::Color c) {
+    farbe = c;
+    InvalidateVisual();
+  }
+};
+
+struct GrundSzene {
+  std::shared_ptr<test::Feld> tafel = test::NeuesFeld("tafel");
+  std::shared_ptr<Grund> grund = std::make_shared<Grund>("grund", 400, 1200);
+  std::vector<std::shared_ptr<Kachel>> kacheln;
+  std::shared_ptr<ScrollViewer> viewer = NeuerViewer(grund.get());
+  std::shared_ptr<Fensterwurzel> wurzel = std::make_shared<Fensterwurzel>(tafel);
+  GrundSzene() {
+    for (int i = 0; i < 60; ++i) {
+      auto k = std::make_shared<Kachel>();
+      k->farbe = Farbe(i);
+      if (i % 3 == 0) k->farbe.A = 120;
+      grund->AddVisualChild(k.get());
+      grund->lagen.push_back({(i % 5) * 80 + 3.5, (i / 5) * 100 + 2.25, 70, 90});
+      kacheln.push_back(std::move(k));
+    }
+    tafel->AddVisualChild(viewer.get());
+    Lege(*tafel, 0, *viewer, {20, 30, 300, 200});
+  }
+  ~GrundSzene() { wurzel->LoeseInhalt(); }
+};
+
+TEST(DarstellungEbenen, TheWindowIsNotClearedBeneathAnOpaqueLayerUnlessThatChanges) {
+  GrundSzene sz;
+  Darstellung d(sz.wurzel);
+  d.Zeichne(360, 260, 1);
+  sz.viewer->ScrolleZu(0, 10);
+  d.Zeichne(360, 260, 1);
+  ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+  // The viewer's own pixels, short of its bars, which lie above the layer anyway.
+  const std::int64_t flaeche = 300 * 200;
+  struct Fall {
+    const char* was;
+    void (*tue)(GrundSzene&, Darstellung&);
+    bool ungeloescht;  // whether the next 3-pixel scroll leaves most of the layer uncleared
+  };
+  const Fall faelle[] = {
+      {"plain scroll", [](GrundSzene&, Darstellung&) {}, true},
+      {"a translucent ground", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({180, 240, 240, 230}); }, false},
+      {"the ground opaque again", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({255, 200, 240, 230}); }, true},
+      {"the viewer half transparent",
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 0.5); }, false},
+      {"the viewer opaque again",
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 1.0); }, true},
+      {"the window clips the viewer's middle away",
+       [](GrundSzene& sz, Darstellung&) {
+         sz.tafel->SetValue(Visual::ClipProperty, graphics::PathGeometry::Rectangle({0, 0, 360, 100}));
+       },
+       false},
+      {"the clip gone", [](GrundSzene& sz, Darstellung&) { sz.tafel->SetValue(Visual::ClipProperty, graphics::GeometryPtr{}); }, true},
+      {"a resize", [](GrundSzene& sz, Darstellung&) { Lege(*sz.tafel, 0, *sz.viewer, {20, 30, 300, 180}); }, true},
+      {"a release", [](GrundSzene&, Darstellung& d) { d.GibFrei(); }, true},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    fall.tue(sz, d);
+    d.Zeichne(360, 260, 1);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+    sz.viewer->ScrolleUm(0, 3);
+    d.Zeichne(360, 260, 1);
+    ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+    if (fall.ungeloescht)
+      EXPECT_GT(d.get_Ungeloescht(), flaeche * 3 / 4);
+    else
+      EXPECT_LT(d.get_Ungeloescht(), flaeche / 2);
+  }
+}
+
 TEST(DarstellungEbenen, PicturesOfAScrolledWindow) {
   Szene sz(true);
   Darstellung d(sz.wurzel);
