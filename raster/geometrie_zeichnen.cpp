@@ -160,6 +160,15 @@ void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t
           i = ende;
           continue;
         }
+        // Transparent runs (the gaps between shapes) leave the target as it is.
+        while (ende + 8 <= r.Breite && (s[ende] | s[ende + 1] | s[ende + 2] | s[ende + 3] | s[ende + 4] | s[ende + 5] |
+                                        s[ende + 6] | s[ende + 7]) == 0)
+          ende += 8;
+        while (ende < r.Breite && s[ende] == 0) ++ende;
+        if (ende > i) {
+          i = ende;
+          continue;
+        }
       }
       // Unmasked, only a pixel that is not opaque gets here.
       if (zeugenzeile && r.X + i >= bezeugt.X && r.X + i < bezeugt.get_Rechts()) geblendet = true;
