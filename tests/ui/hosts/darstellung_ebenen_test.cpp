@@ -725,6 +725,37 @@ TEST(DarstellungEbenen, ALayerRecordsOnlyWhatTheFrameDrawsOfIt) {
   EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
 }
 
+// A nested layer out of the outer layer's sight is not recorded while the outer one
+// draws only strips; scrolled then, it is drawn whole once it is recorded again rather
+// than from the list an earlier frame culled to what it drew.
+TEST(DarstellungEbenen, ANestedLayerScrolledOutOfSightIsRedrawnWholeWhenSeenAgain) {
+  Szene sz(true);
+  Darstellung d(sz.wurzel);
+  sz.Gescrollt(d, 0, 150);
+  for (int i = 0; i < 3; ++i) {
+    sz.verschachtelt->ScrolleUm(0, 3);
+    d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+  }
+  ASSERT_EQ(d.get_Ebenenzahl(), 2u);
+  Verschiebeebene& innen = *sz.verschachtelt->get_Ebene();
+  struct Schritt {
+    ScrollViewer* viewer;
+    double um;
+  };
+  // Away from the nested viewer in one jump (the outer layer is drawn whole), a strip
+  // further, the nested viewer scrolled while nothing shows it, and back in one jump to
+  // where all of it shows.
+  const Schritt schritte[] = {{sz.viewer.get(), 250}, {sz.viewer.get(), 3},  {sz.verschachtelt.get(), 6},
+                              {sz.viewer.get(), 3},   {sz.verschachtelt.get(), 3}, {sz.viewer.get(), -216}};
+  for (const auto& schritt : schritte) {
+    schritt.viewer->ScrolleUm(0, schritt.um);
+    d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1, 2), "") << schritt.um;
+  }
+  ASSERT_EQ(d.get_Ebenenzahl(), 2u);
+  EXPECT_TRUE(innen.get_Gueltig());
+}
+
 // The rasteriser confirms that copies of a watched bitmap wrote every pixel of an area
 // straight from opaque source pixels, and nothing less.
 TEST(DarstellungEbenen, TheRasteriserConfirmsOnlyOpaqueDirectCopiesOverTheWholeArea) {
