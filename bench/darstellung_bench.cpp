@@ -75,11 +75,12 @@ struct Fenster {
     }
     darstellung.Zeichne(Breite, Hoehe, Massstab);
   }
-  ~Fenster() { wurzel->LoeseInhalt(); }
 };
 
+// The windows live until the process ends and are never destroyed: at exit the main
+// thread's drawing state goes before function statics, and taking a tree apart needs it.
 Fenster& DasFenster() {
-  static Fenster f;
+  static Fenster& f = *new Fenster;
   return f;
 }
 
@@ -165,7 +166,6 @@ struct Bildlauffenster {
     tafel->lagen.push_back({0, 216, Fenster::Breite, 864});
     darstellung.Zeichne(Fenster::Breite, Fenster::Hoehe, Fenster::Massstab);
   }
-  ~Bildlauffenster() { wurzel->LoeseInhalt(); }
 
   std::span<const raster::PixelRechteck> Bild() {
     const double y = viewer->get_Offset().Y;
@@ -176,7 +176,8 @@ struct Bildlauffenster {
 };
 
 Bildlauffenster& DasBildlauffenster(bool rund) {
-  static Bildlauffenster eckig(false), gerundet(true);
+  static Bildlauffenster& eckig = *new Bildlauffenster(false);
+  static Bildlauffenster& gerundet = *new Bildlauffenster(true);
   return rund ? gerundet : eckig;
 }
 
@@ -195,6 +196,7 @@ void BM_Darstellung_EbeneUm3Pixel(benchmark::State& state) {
   state.counters["Zuteilungen/Bild"] =
       static_cast<double>(zuteilungen.load() - vorher) / static_cast<double>(state.iterations());
   state.counters["Ebenen"] = double(f.darstellung.get_Ebenenzahl());
+  state.counters["Ungeloescht%"] = 100.0 * double(f.darstellung.get_Ungeloescht()) / (3840.0 * 2160.0);
   state.counters["Anteil%"] = 100.0 * double(flaeche) / (3840.0 * 2160.0);
 }
 BENCHMARK(BM_Darstellung_EbeneUm3Pixel)->ArgName("rund")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -134,12 +134,17 @@ void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t
   r = r.Schnitt({tx, ty, bild.get_PixelWidth(), bild.get_PixelHeight()});
   if (r.get_IstLeer()) return;
   Materialisiere();
+  // Watched: only an unmasked copy straight into the target can make pixels whole.
+  const bool zeuge = &bild == zeuge_.Bild && !maske_ && ziel_.Flaeche == zeuge_.Ziel;
+  const PixelRechteck bezeugt = zeuge ? r.Schnitt(zeuge_.Bereich) : PixelRechteck{};
+  bool geblendet = false;
   const std::uint32_t* quelle = bild.get_Pixels().data();
   const std::int32_t w = bild.get_PixelWidth();
   for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
     std::uint32_t* ziel = Zeile(r.X, y);
     const std::uint32_t* s = quelle + static_cast<std::size_t>(y - ty) * w + (r.X - tx);
     const std::uint8_t* m = maske_ ? Maskenzeile(r.X, y) : nullptr;
+    const bool zeugenzeile = y >= bezeugt.Y && y < bezeugt.get_Unten();
     for (std::int32_t i = 0; i < r.Breite;) {
       if (!m) {
         // Unmasked opaque runs are copied as they are, in one go: a scrolled layer is
@@ -155,7 +160,18 @@ void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t
           i = ende;
           continue;
         }
+        // Transparent runs (the gaps between shapes) leave the target as it is.
+        while (ende + 8 <= r.Breite && (s[ende] | s[ende + 1] | s[ende + 2] | s[ende + 3] | s[ende + 4] | s[ende + 5] |
+                                        s[ende + 6] | s[ende + 7]) == 0)
+          ende += 8;
+        while (ende < r.Breite && s[ende] == 0) ++ende;
+        if (ende > i) {
+          i = ende;
+          continue;
+        }
       }
+      // Unmasked, only a pixel that is not opaque gets here.
+      if (zeugenzeile && r.X + i >= bezeugt.X && r.X + i < bezeugt.get_Rechts()) geblendet = true;
       const std::uint32_t p = s[i];
       const std::uint32_t u = m ? m[i] : 255;
       if (p != 0 && u != 0) {
@@ -170,6 +186,7 @@ void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t
       ++i;
     }
   }
+  if (zeuge) Bezeuge(bezeugt, !geblendet);
 }
 
 }  // namespace ostrel::raster

@@ -33,18 +33,23 @@ void Rasterisierer::GibPufferFrei() {
 }
 
 void Rasterisierer::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip,
-                            double skalierung) {
+                            double skalierung, std::int32_t zeilenversatz) {
   if (!liste) throw NullArgumentFehler("liste");
   if (!ziel) throw NullArgumentFehler("ziel");
   if (!std::isfinite(skalierung) || !(skalierung > 0))
     throw BereichsFehler("skalierung", std::to_string(skalierung),
                          "Die Skalierung muss endlich und grösser als 0 sein.");
   Raeume();
-  region_ = clip.Schnitt(ziel->get_Gesamt());
+  zeuge_.Ziel = ziel;
+  zeuge_.Anzahl = 0;
+  zeuge_.Flaeche = 0;
+  zeuge_.Verfehlt = false;
+  region_ = clip.Schnitt({0, zeilenversatz, ziel->get_Breite(), ziel->get_Hoehe()});
   grenze_ = region_;
   if (region_.get_IstLeer()) return;
   matrix_ = graphics::Matrix{skalierung, 0, 0, skalierung, 0, 0};
-  ziel_ = {ziel, 0, 0};
+  // Every write goes through Zeile, which subtracts the target's origin.
+  ziel_ = {ziel, 0, zeilenversatz};
   try {
     for (const graphics::DrawingCommand& befehl : liste->get_Commands()) {
       switch (befehl.Kind) {
@@ -82,6 +87,27 @@ void Rasterisierer::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* zi
     throw;
   }
   Raeume();
+}
+
+bool Rasterisierer::get_Gedeckt() const noexcept {
+  const PixelRechteck& b = zeuge_.Bereich;
+  return zeuge_.Bild && !b.get_IstLeer() && !zeuge_.Verfehlt &&
+         zeuge_.Flaeche == std::int64_t(b.Breite) * b.Hoehe;
+}
+
+void Rasterisierer::Bezeuge(const PixelRechteck& r, bool ganz) noexcept {
+  const PixelRechteck q = r.Schnitt(zeuge_.Bereich);
+  if (q.get_IstLeer()) return;
+  // Disjoint parts of the area whose sizes add up to it cover it; overlapping ones
+  // would count a pixel twice, so they and any part beyond the few kept fail it.
+  bool frei = ganz && zeuge_.Anzahl < zeuge_.Teile.size();
+  for (std::size_t i = 0; frei && i < zeuge_.Anzahl; ++i) frei = zeuge_.Teile[i].Schnitt(q).get_IstLeer();
+  if (!frei) {
+    zeuge_.Verfehlt = true;
+    return;
+  }
+  zeuge_.Teile[zeuge_.Anzahl++] = q;
+  zeuge_.Flaeche += std::int64_t(q.Breite) * q.Hoehe;
 }
 
 void Rasterisierer::Schiebe(DrawingCommandKind art) {

@@ -9,6 +9,7 @@
 // contour queries (konturabfragen.cpp), the scan-converting fill (fuellen.cpp), geometry
 // and image drawing (geometrie_zeichnen.cpp) and glyphs (glyphen_zeichnen.cpp).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,11 +61,29 @@ class Rasterisierer {
   Rasterisierer(const Rasterisierer&) = delete;
   Rasterisierer& operator=(const Rasterisierer&) = delete;
 
-  void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung);
-  void Zeichne(const graphics::DrawingList& liste, PixelFlaeche& ziel, PixelRechteck clip, double skalierung) {
-    Zeichne(&liste, &ziel, clip, skalierung);
+  void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung) {
+    Zeichne(liste, ziel, clip, skalierung, 0);
   }
+  void Zeichne(const graphics::DrawingList& liste, PixelFlaeche& ziel, PixelRechteck clip, double skalierung) {
+    Zeichne(&liste, &ziel, clip, skalierung, 0);
+  }
+  // As above, with device row y stored in row y − zeilenversatz of the surface: the clip
+  // is in device rows and is cut to the rows the surface holds, zeilenversatz …
+  // zeilenversatz + height. A surface kept as a ring of rows draws each unwrapped part so.
+  void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung,
+               std::int32_t zeilenversatz);
   void GibPufferFrei();
+
+  // Watches the copies of one bitmap in the draws that follow: afterwards get_Gedeckt
+  // tells whether the last draw wrote every pixel of `bereich` (target pixels) from an
+  // opaque pixel of that bitmap, unchanged, straight into the target (no clip mask, no
+  // group), in at most HoechstensDeckteile copies. Such a pixel's value before the draw
+  // no longer mattered, so whoever filled it beforehand may skip that. Null stops it.
+  void Beobachte(const graphics::BitmapSource* bild, PixelRechteck bereich) noexcept {
+    zeuge_ = {bild, bereich};
+  }
+  bool get_Gedeckt() const noexcept;
+  static constexpr std::size_t HoechstensDeckteile = 2;
 
   const std::shared_ptr<Glyphencache>& get_Glyphencache() const noexcept { return glyphen_; }
 
@@ -150,6 +169,20 @@ class Rasterisierer {
   Ziel ziel_;
   PixelRechteck region_;
   std::int32_t wartend_ = 0;
+
+  // What Beobachte watches and what the last draw saw of it.
+  struct Zeuge {
+    const graphics::BitmapSource* Bild = nullptr;
+    PixelRechteck Bereich;
+    const PixelFlaeche* Ziel = nullptr;
+    std::array<PixelRechteck, HoechstensDeckteile> Teile{};
+    std::size_t Anzahl = 0;
+    std::int64_t Flaeche = 0;
+    bool Verfehlt = false;
+  } zeuge_;
+  // Notes a copy of the watched bitmap over r, which is whole when nothing of it inside
+  // the watched area was blended.
+  void Bezeuge(const PixelRechteck& r, bool ganz) noexcept;
 
   std::vector<std::unique_ptr<PixelFlaeche>> ebenenpool_;
   std::vector<Maskenfeld> maskenpool_;

@@ -119,6 +119,11 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // drawing a scroll layer's content into the layer's own context. Frames it leaves
   // on error are closed into ziel.
   static void ZeichneTeilbaum(DrawingContext& ziel, Visual& start, std::int32_t tiefe, bool gespiegelt);
+  // As above, culled: with rectangles (in the coordinates start is placed in), subtrees
+  // below start whose drawn extents meet none of them are skipped and counted as
+  // skipped; without any, nothing is culled.
+  static void ZeichneTeilbaum(DrawingContext& ziel, Visual& start, std::int32_t tiefe, bool gespiegelt,
+                              std::span<const Rect> sicht);
   // The renderer's list of viewers drawn through a scroll layer in this thread's
   // passes; null (the default) draws every content directly.
   static void set_Ebenenliste(std::vector<Visual*>* liste) noexcept;

@@ -84,6 +84,9 @@ struct Visual::Zustand {
   std::int32_t tiefe = 0;
   std::int32_t uebersprungen = 0;
   std::vector<Rect> sichtbar = std::vector<Rect>(8);
+  // The walk culls against sichtbar[sichtbarAb …]; a culled subtree walk puts its own
+  // rectangles behind the ones in force and moves the start while it runs.
+  std::int32_t sichtbarAb = 0;
   std::int32_t sichtbarAnzahl = 0;
   // Set by the renderer: scroll layers are used, and the viewers drawn through one
   // are added here.

@@ -195,14 +195,36 @@ void Visual::BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe
 }
 
 void Visual::ZeichneTeilbaum(DrawingContext& ziel, Visual& start, std::int32_t tiefe, bool gespiegelt) {
+  ZeichneTeilbaum(ziel, start, tiefe, gespiegelt, {});
+}
+
+void Visual::ZeichneTeilbaum(DrawingContext& ziel, Visual& start, std::int32_t tiefe, bool gespiegelt,
+                             std::span<const Rect> sicht) {
   auto& z = Faden();
   const std::int32_t boden = z.zeichen.Hoehe();
+  // The rectangles in force stay where they are (an outer walk is still using them);
+  // this walk's go behind them, and a nested culled walk stacks behind those.
+  const std::int32_t ab = z.sichtbarAb, anzahl = z.sichtbarAnzahl;
+  const bool kulling = !sicht.empty();
+  if (kulling) {
+    const std::size_t neu = static_cast<std::size_t>(ab + anzahl);
+    if (z.sichtbar.size() < neu + sicht.size()) z.sichtbar.resize(std::max(2 * z.sichtbar.size(), neu + sicht.size()));
+    std::copy(sicht.begin(), sicht.end(), z.sichtbar.begin() + static_cast<std::ptrdiff_t>(neu));
+    z.sichtbarAb = ab + anzahl;
+    z.sichtbarAnzahl = static_cast<std::int32_t>(sicht.size());
+  }
+  auto zurueck = [&] {
+    z.sichtbarAb = ab;
+    z.sichtbarAnzahl = anzahl;
+  };
   try {
-    ZeichneAb(ziel, start, false, tiefe, gespiegelt);
+    ZeichneAb(ziel, start, kulling, tiefe, gespiegelt);
   } catch (...) {
     while (z.zeichen.Hoehe() > boden) SchliesseZeichnen(ziel);
+    zurueck();
     throw;
   }
+  zurueck();
 }
 
 void Visual::set_Ebenenliste(std::vector<Visual*>* liste) noexcept { Faden().ebenen = liste; }
@@ -229,7 +251,7 @@ bool Visual::AusserhalbDerSicht(Visual& v, const Matrix& elternTransform) {
   if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.Width) || !std::isfinite(r.Height))
     return false;
   const auto& z = Faden();
-  for (std::int32_t i = 0; i < z.sichtbarAnzahl; ++i) {
+  for (std::int32_t i = z.sichtbarAb; i < z.sichtbarAb + z.sichtbarAnzahl; ++i) {
     const Rect& s = z.sichtbar[static_cast<std::size_t>(i)];
     if (r.X <= s.Right() && s.X <= r.Right() && r.Y <= s.Bottom() && s.Y <= r.Bottom()) return false;
   }

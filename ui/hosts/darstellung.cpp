@@ -10,6 +10,7 @@
 #include "ui/core/signal_args.h"
 #include "ui/input/fensterwurzel.h"
 #include "ui/layout/scroll_viewer.h"
+#include "ui/layout/verschiebeebene.h"
 
 namespace ostrel::ui {
 
@@ -133,6 +134,12 @@ bool Darstellung::Verschiebbar(double dx, double dy, std::int32_t breite, std::i
   return true;
 }
 
+std::int32_t Darstellung::Ringzeile(std::int32_t ring, std::int32_t sy, std::int32_t hoehe) noexcept {
+  if (hoehe <= 0) return 0;
+  const std::int64_t r = (std::int64_t(ring) - sy) % hoehe;
+  return std::int32_t(r < 0 ? r + hoehe : r);
+}
+
 void Darstellung::Verschiebe(raster::PixelFlaeche& flaeche, std::int32_t sx, std::int32_t sy) noexcept {
   const std::int32_t b = flaeche.get_Breite(), h = flaeche.get_Hoehe();
   if ((sx == 0 && sy == 0) || std::abs(sx) >= b || std::abs(sy) >= h) return;
@@ -200,10 +207,19 @@ Darstellung::~Darstellung() { GibEbenenFrei(); }
 void Darstellung::NimmAuf(std::span<const graphics::Rect> ansichten) {
   kandidaten_.clear();
   // Restored also when recording fails, so no later pass collects into a dead frame.
+  // The layers' culling is this recording's only: another pass records them whole.
   struct Sammler {
+    Darstellung& d;
     std::vector<Visual*>* vorher = Visual::get_Ebenenliste();
-    ~Sammler() { Visual::set_Ebenenliste(vorher); }
-  } sammler;
+    ~Sammler() {
+      Visual::set_Ebenenliste(vorher);
+      for (const auto& p : d.ebenen_) {
+        if (const auto halt = p.halt.lock()) {
+          if (Verschiebeebene* e = p.viewer->get_Ebene()) e->SetzeSicht({});
+        }
+      }
+    }
+  } sammler{*this};
   Visual::set_Ebenenliste(Ebenenaufnahme ? &kandidaten_ : nullptr);
   const std::int32_t vorher = Visual::get_Uebersprungen();
   aufnahme_.Open(liste_);
@@ -235,6 +251,7 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
   std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
   const graphics::Rect vereinigung = wurzel_->NimmSchmutzBereich();
   const bool warGanz = std::exchange(ganz_, false);
+  ungeloescht_ = 0;
   const std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
   if (n == 0) return {};
 
@@ -249,15 +266,19 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
       ansichten = std::int32_t(n);
     }
     const std::span<const graphics::Rect> sicht(ansichten_.data(), std::size_t(ansichten));
+    NimmEbenenschmutz();
+    SetzeEbenensichten(s);
     NimmAuf(sicht);
     // A layer that got or lost its pixels is drawn differently by the root's list.
-    if (OrdneEbenen(s)) NimmAuf(sicht);
-    aufschiebbar_ = n == 1 && liste_->get_Commands().size() <= KurzeListe;
+    if (OrdneEbenen(s)) {
+      SetzeEbenensichten(s);
+      NimmAuf(sicht);
+    }
     FuehreEbenenNach(s);
     for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);
-    HoleAufschubNach(0, 0, true);
   } catch (...) {
-    aufschub_ = {};
+    rasterisierer_.Beobachte(nullptr, {});
+    deckung_ = {};
     ganz_ = true;
     MarkiereEbenenUngueltig();
     try {
@@ -278,13 +299,32 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
   const std::int32_t zeilen =
       befehle > KurzeListe ? r.Hoehe : std::max<std::int32_t>(1, std::int32_t(Bandpixel / std::max(r.Breite, 1)));
   const std::int32_t baender = (r.Hoehe + zeilen - 1) / zeilen;
-  // A layer moving down is shifted from its bottom up, so the bands follow it there;
-  // in the other order each band would wait for the whole shift.
-  const bool aufwaerts = aufschub_.ebene && aufschub_.sy > 0;
   for (std::int32_t i = 0; i < baender; ++i) {
-    const std::int32_t y = r.Y + (aufwaerts ? baender - 1 - i : i) * zeilen;
+    const std::int32_t y = r.Y + i * zeilen;
     const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
-    HoleAufschubNach(band.Y, band.get_Unten(), false);
+    const PixelRechteck c = Gedeckt(band);
+    if (c.get_IstLeer()) {
+      Fuelle(*flaeche_, band, loeschwert_);
+      rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
+      continue;
+    }
+    // Beneath the layer's opaque rows the clear would be overwritten by the layer's copy
+    // anyway: clear around them only, and let the rasteriser confirm the copy covered
+    // them. When it did not, the band is cleared whole and drawn again.
+    const PixelRechteck rund[] = {{band.X, band.Y, band.Breite, c.Y - band.Y},
+                                  {band.X, std::int32_t(c.get_Unten()), band.Breite, std::int32_t(band.get_Unten() - c.get_Unten())},
+                                  {band.X, c.Y, c.X - band.X, c.Hoehe},
+                                  {std::int32_t(c.get_Rechts()), c.Y, std::int32_t(band.get_Rechts() - c.get_Rechts()), c.Hoehe}};
+    for (const auto& q : rund) Fuelle(*flaeche_, q, loeschwert_);
+    rasterisierer_.Beobachte(deckung_.bild, c);
+    rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
+    const bool gedeckt = rasterisierer_.get_Gedeckt();
+    rasterisierer_.Beobachte(nullptr, {});
+    if (gedeckt) {
+      ungeloescht_ += std::int64_t(c.Breite) * c.Hoehe;
+      continue;
+    }
+    deckung_ = {};  // the guess was wrong for this frame
     Fuelle(*flaeche_, band, loeschwert_);
     rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
   }
@@ -293,6 +333,7 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
 void Darstellung::GibFrei() {
   wurzel_->PruefeZugriff();
   flaeche_.reset();
+  deckung_ = {};
   GibEbenenFrei();
   rasterisierer_.GibPufferFrei();
   if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();

@@ -4,8 +4,10 @@
 // clears each rectangle and lets the software rasteriser draw into the window's pixel
 // surface. Everything is redrawn after a size or scale change and after a failed frame.
 // Scroll viewers that offer a layer and suit one get their content drawn into a pixel
-// surface of their own: a whole-pixel scroll shifts those pixels and draws only the
-// exposed strips, and the window's drawing list shows the surface where the content was.
+// surface of their own: a whole-pixel scroll moves those pixels (the rows by a ring, so
+// a vertical scroll moves none) and draws only the exposed strips, recording only the
+// content they meet, and the window's drawing list shows the surface where the content
+// was.
 // UI thread only (the root's owner thread).
 
 #include <array>
@@ -57,6 +59,9 @@ class Darstellung {
   bool Ebenenaufnahme = true;
   // The scroll viewers whose layer has pixels now.
   std::size_t get_Ebenenzahl() const noexcept { return ebenen_.size(); }
+  // Pixels of the last frame left uncleared because the layer's opaque copy over them
+  // was confirmed to write each of them.
+  std::int64_t get_Ungeloescht() const noexcept { return ungeloescht_; }
 
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;
@@ -128,12 +133,43 @@ class Darstellung {
   // what is exposed keeps its old pixels until it is drawn. |sx| and |sy| must be below
   // the surface's sides.
   static void Verschiebe(raster::PixelFlaeche& flaeche, std::int32_t sx, std::int32_t sy) noexcept;
+  // The ring row of a layer whose rows are kept as a ring (top row at row `ring`) after
+  // its pixels moved by sy rows: a move up by 3 makes the old row 3 the top one.
+  static std::int32_t Ringzeile(std::int32_t ring, std::int32_t sy, std::int32_t hoehe) noexcept;
 
  private:
+  // At most this many dirty regions of one layer per frame.
+  static constexpr std::size_t HoechstensEbenenschmutz = 4;
   // A viewer whose layer has pixels; the weak reference tells whether it still lives.
+  // The layer's pending regions and its ring row are taken at the start of a frame, so
+  // that the recording is culled to what the frame will draw of the layer and the
+  // drawing reads the same.
   struct Ebenenplatz {
     std::weak_ptr<Visual> halt;
     ScrollViewer* viewer = nullptr;
+    std::array<graphics::Rect, HoechstensEbenenschmutz> schmutz{};
+    std::size_t schmutzzahl = 0;
+    std::int32_t ring = 0;
+    // Per bitmap row: known to be opaque across the layer's width. Set by scanning what
+    // is drawn into a row, so false means "not known"; it moves with the ring for free.
+    std::vector<std::uint8_t> deckend{};
+  };
+  // The one layer the window shows straight, for skipping the clear beneath its opaque
+  // rows: where it lies in the window, its bitmap and which of its rows are opaque.
+  struct Deckung {
+    const graphics::BitmapSource* bild = nullptr;
+    raster::PixelRechteck lage{};
+    std::int32_t ring = 0;
+    const std::vector<std::uint8_t>* zeilen = nullptr;
+  };
+  // What a frame does to one layer: draw it whole, or move it (sx columns in place, the
+  // rows by a new ring row) and draw the rectangles (layer pixels, top row 0).
+  struct Ebenenplan {
+    bool ganz = true;
+    std::int32_t sx = 0;
+    std::int32_t ring = 0;
+    std::size_t anzahl = 0;
+    std::array<raster::PixelRechteck, HoechstensEbenenbereiche> bereiche{};
   };
 
   // Records the root culled to the view rectangles, collecting the viewers that drew
@@ -142,9 +178,25 @@ class Darstellung {
   // Creates, replaces and drops layer surfaces so that suitable candidates get one
   // within the budget of one window surface; true when the recording must be redone.
   bool OrdneEbenen(double skalierung);
-  // Brings every layer's pixels up to date: shifted by a whole-pixel scroll with the
+  // Takes every layer's pending regions and notes its ring row, at a frame's start.
+  void NimmEbenenschmutz() noexcept;
+  Ebenenplan Plane(const Ebenenplatz& platz, double skalierung) const;
+  // Before a recording: each layer records its content only where the frame will draw
+  // the layer, and shows its pixels at the ring row they will have.
+  void SetzeEbenensichten(double skalierung);
+  // Brings every layer's pixels up to date: moved by a whole-pixel scroll with the
   // exposed strips drawn, or drawn whole, and the content's dirty regions drawn.
   void FuehreEbenenNach(double skalierung);
+  // Clears a rectangle of a layer (its rows counted from the layer's top) and draws the
+  // layer's list into it, in the one or two parts it has in the ring.
+  void ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const raster::PixelRechteck& r, double skalierung);
+  // After drawing rows [von, von + anzahl) of a layer bitmap over the columns of r:
+  // which of them are now known opaque.
+  static void MerkeDeckung(Ebenenplatz& platz, const raster::PixelFlaeche& f, const raster::PixelRechteck& r,
+                           std::int32_t von, std::int32_t anzahl) noexcept;
+  // The window rows of a band beneath which the shown layer is known opaque, as one
+  // rectangle (the longest run); empty when none.
+  raster::PixelRechteck Gedeckt(const raster::PixelRechteck& band) const noexcept;
   bool IstKandidat(const Visual* viewer) const noexcept;
   std::ptrdiff_t Platz(const Visual* viewer) const noexcept;
   // Clears a frame rectangle and draws the list into it.
@@ -152,22 +204,6 @@ class Darstellung {
   // A list this short is drawn in bands of about Bandpixel pixels (256 KiB).
   static constexpr std::size_t KurzeListe = 256;
   static constexpr std::int32_t Bandpixel = 65'536;
-  // A vertical shift of the one layer, left to be done band by band just ahead of the
-  // window bands that show the layer, so that each shifted band is still in the cache
-  // when the window copies it. Rows are counted from the side the shift starts on.
-  struct Aufschub {
-    Verschiebeebene* ebene = nullptr;
-    std::int32_t sy = 0;
-    std::int32_t oben = 0;    // the layer's top row in the window
-    std::int32_t fertig = 0;  // destination rows shifted so far
-    raster::PixelRechteck streifen{};
-    double s = 1;
-  };
-  // Shifts the deferred layer until the window rows [von, bis) can be drawn from it,
-  // drawing the exposed strip once every row has moved; all of it when `alles`.
-  void HoleAufschubNach(std::int32_t von, std::int32_t bis, bool alles);
-  // Rows around a window band that must be current in the layer before it is drawn.
-  static constexpr std::int32_t Aufschubrand = 2;
   // Every live layer's pixels released, the list emptied.
   void GibEbenenFrei() noexcept;
   // After a failed frame: every live layer is drawn whole next time.
@@ -184,9 +220,8 @@ class Darstellung {
   std::vector<Visual*> kandidaten_;
   std::vector<Ebenenplatz> ebenen_;
   std::array<raster::PixelRechteck, HoechstensEbenenbereiche> ebenenbereiche_{};
-  Aufschub aufschub_;
-  // Set while the frame's one rectangle is drawn in bands: a layer shift may then wait.
-  bool aufschiebbar_ = false;
+  Deckung deckung_;
+  std::int64_t ungeloescht_ = 0;
   std::uint32_t loeschwert_;
   bool uebersprungen_ = false;
   bool ganz_ = true;

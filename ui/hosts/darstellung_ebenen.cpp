@@ -37,6 +37,9 @@ bool ZurWurzel(const Visual& v, graphics::Matrix& m) {
   return true;
 }
 
+// A view rectangle that no drawn extent meets.
+constexpr graphics::Rect Nirgends{-1e300, -1e300, 0, 0};
+
 bool MischtMitDemHintergrund(const graphics::DrawingList& liste) noexcept {
   for (const auto& b : liste.get_Commands()) {
     if (b.Kind == graphics::DrawingCommandKind::PushBlendMode || b.Kind == graphics::DrawingCommandKind::PushOpacityMask)
@@ -158,8 +161,86 @@ bool Darstellung::OrdneEbenen(double s) {
   return geaendert;
 }
 
-void Darstellung::FuehreEbenenNach(double s) {
+void Darstellung::NimmEbenenschmutz() noexcept {
+  static_assert(HoechstensEbenenschmutz == Verschiebeebene::Bereichszahl);
+  for (auto& p : ebenen_) {
+    p.schmutzzahl = 0;
+    p.ring = 0;
+    const auto halt = p.halt.lock();
+    Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
+    if (!ebene) continue;
+    // Regions reported while the frame records stay for the next frame.
+    for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {
+      if (p.schmutzzahl == p.schmutz.size()) break;
+      p.schmutz[p.schmutzzahl++] = b;
+    }
+    ebene->get_Bereiche().Leere();
+    p.ring = ebene->get_Zeilenring();
+  }
+}
+
+Darstellung::Ebenenplan Darstellung::Plane(const Ebenenplatz& p, double s) const {
+  Ebenenplan plan;
+  const Verschiebeebene* ebene = p.viewer->get_Ebene();
+  const raster::PixelFlaeche& f = *ebene->get_Flaeche();
+  const PixelRechteck gesamt = f.get_Gesamt();
+  const graphics::Point ursprung = p.viewer->get_EbenenUrsprung();
+  plan.ganz = !ebene->get_Gueltig() || ebene->get_Massstab() != s;
+  plan.ring = p.ring;
+  if (!plan.ganz && !(ebene->get_Ursprung() == ursprung)) {
+    const double dx = (ebene->get_Ursprung().X - ursprung.X) * s, dy = (ebene->get_Ursprung().Y - ursprung.Y) * s;
+    PixelRechteck streifen[2];
+    int anzahl = 0;
+    if (Verschiebbar(dx, dy, f.get_Breite(), f.get_Hoehe(), streifen, anzahl)) {
+      // Rows move by the ring alone; columns are moved in place.
+      plan.sx = -std::int32_t(std::nearbyint(dx));
+      plan.ring = Ringzeile(p.ring, -std::int32_t(std::nearbyint(dy)), f.get_Hoehe());
+      for (int i = 0; i < anzahl; ++i) plan.bereiche[plan.anzahl++] = streifen[i];
+    } else {
+      plan.ganz = true;
+    }
+  }
+  if (plan.ganz) {
+    plan.sx = 0;
+    plan.ring = 0;
+    plan.anzahl = 1;
+    plan.bereiche[0] = gesamt;
+    return plan;
+  }
+  for (std::size_t i = 0; i < p.schmutzzahl && plan.anzahl < plan.bereiche.size(); ++i) {
+    const graphics::Rect& b = p.schmutz[i];
+    const PixelRechteck r = InPixel(b.X + ursprung.X, b.Y + ursprung.Y, b.Width, b.Height, s).Schnitt(gesamt);
+    if (!r.get_IstLeer()) plan.bereiche[plan.anzahl++] = r;
+  }
+  return plan;
+}
+
+void Darstellung::SetzeEbenensichten(double s) {
+  std::array<graphics::Rect, HoechstensEbenenbereiche> sicht{};
   for (const auto& p : ebenen_) {
+    const auto halt = p.halt.lock();
+    Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
+    if (!ebene || !ebene->get_Flaeche() || !p.viewer->get_Content()) continue;
+    const Ebenenplan plan = Plane(p, s);
+    ebene->set_Zeilenring(plan.ring);
+    if (plan.ganz) {
+      ebene->SetzeSicht({});
+      continue;
+    }
+    // The margin the window's view rectangles have: a pixel on every side.
+    for (std::size_t i = 0; i < plan.anzahl; ++i) {
+      const PixelRechteck& r = plan.bereiche[i];
+      sicht[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
+    }
+    // Nothing to draw: the content is not needed, but no rectangle would record all.
+    if (plan.anzahl == 0) sicht[0] = Nirgends;
+    ebene->SetzeSicht(std::span<const graphics::Rect>(sicht.data(), std::max<std::size_t>(plan.anzahl, 1)));
+  }
+}
+
+void Darstellung::FuehreEbenenNach(double s) {
+  deckung_ = {};
+  for (auto& p : ebenen_) {
     const auto halt = p.halt.lock();
     Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
     if (!ebene || !ebene->get_Flaeche() || !p.viewer->get_Content()) continue;
@@ -168,77 +249,89 @@ void Darstellung::FuehreEbenenNach(double s) {
       ebene->set_Gueltig(false);
       continue;
     }
+    if (!IstKandidat(p.viewer)) {
+      // Not recorded this frame, so its list is an older frame's, culled to what that
+      // frame drew; nor are its pixels shown. Whatever it would need now is drawn whole
+      // once it is recorded again.
+      if (!(ebene->get_Ursprung() == p.viewer->get_EbenenUrsprung()) || p.schmutzzahl > 0 ||
+          ebene->get_Zeilenring() != p.ring)
+        ebene->set_Gueltig(false);
+      continue;
+    }
     raster::PixelFlaeche& f = *ebene->get_Flaeche();
-    const PixelRechteck gesamt = f.get_Gesamt();
+    const Ebenenplan plan = Plane(p, s);
+    if (p.deckend.size() != std::size_t(f.get_Hoehe())) p.deckend.assign(std::size_t(f.get_Hoehe()), 0);
+    if (plan.sx != 0) Verschiebe(f, plan.sx, 0);
+    ebene->set_Zeilenring(plan.ring);
+    for (std::size_t i = 0; i < plan.anzahl; ++i) ZeichneInRing(p, *ebene, plan.bereiche[i], s);
     const graphics::Point ursprung = p.viewer->get_EbenenUrsprung();
-    std::size_t n = 0;
-    bool ganz = !ebene->get_Gueltig();
-    if (!ganz && !(ebene->get_Ursprung() == ursprung)) {
-      const double dx = (ebene->get_Ursprung().X - ursprung.X) * s, dy = (ebene->get_Ursprung().Y - ursprung.Y) * s;
-      PixelRechteck streifen[2];
-      int anzahl = 0;
-      graphics::Matrix zurWurzel;
-      if (Verschiebbar(dx, dy, f.get_Breite(), f.get_Hoehe(), streifen, anzahl)) {
-        const std::int32_t sx = -std::int32_t(std::nearbyint(dx)), sy = -std::int32_t(std::nearbyint(dy));
-        // Only a lone layer whose only change is a vertical scroll waits for the window
-        // bands: then nothing else reads or writes its pixels before they are drawn.
-        if (aufschiebbar_ && ebenen_.size() == 1 && sx == 0 && ebene->get_Bereiche().get_Bereiche().empty() &&
-            ZurWurzel(*p.viewer, zurWurzel)) {
-          aufschub_ = {ebene, sy, std::int32_t(std::nearbyint(zurWurzel.OffsetY * s)), 0, streifen[0], s};
-        } else {
-          Verschiebe(f, sx, sy);
-          for (int i = 0; i < anzahl; ++i) ebenenbereiche_[n++] = streifen[i];
-        }
-      } else {
-        ganz = true;
-      }
-    }
-    if (ganz) {
-      n = 0;
-      ebenenbereiche_[n++] = gesamt;
-    } else {
-      for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {
-        if (n == ebenenbereiche_.size()) break;
-        const PixelRechteck r = InPixel(b.X + ursprung.X, b.Y + ursprung.Y, b.Width, b.Height, s).Schnitt(gesamt);
-        if (!r.get_IstLeer()) ebenenbereiche_[n++] = r;
-      }
-    }
-    ebene->get_Bereiche().Leere();
-    for (std::size_t i = 0; i < n; ++i) {
-      Fuelle(f, ebenenbereiche_[i], 0);
-      rasterisierer_.Zeichne(*ebene->get_Inhalt(), f, ebenenbereiche_[i], s);
-    }
     ebene->set_Ursprung(ursprung);
     ebene->set_Gueltig(true);
     const graphics::Rect& lage = p.viewer->get_Lage();
     ebene->set_Fenster({-ursprung.X, -ursprung.Y, lage.Width, lage.Height});
+    // A lone layer lies at its viewer's whole-pixel place (that made it suitable); a
+    // guess only, which the rasteriser confirms for every pixel it lets go uncleared.
+    graphics::Matrix zurWurzel;
+    if (ebenen_.size() == 1 && ZurWurzel(*p.viewer, zurWurzel)) {
+      deckung_ = {dynamic_cast<const graphics::BitmapSource*>(ebene->get_Bild().get()),
+                  {std::int32_t(std::nearbyint(zurWurzel.OffsetX * s)), std::int32_t(std::nearbyint(zurWurzel.OffsetY * s)),
+                   f.get_Breite(), f.get_Hoehe()},
+                  plan.ring,
+                  &p.deckend};
+    }
   }
 }
 
-void Darstellung::HoleAufschubNach(std::int32_t von, std::int32_t bis, bool alles) {
-  Aufschub& a = aufschub_;
-  if (!a.ebene) return;
-  raster::PixelFlaeche& f = *a.ebene->get_Flaeche();
-  const std::int32_t h = f.get_Hoehe(), zeilen = h - std::abs(a.sy);
-  // The layer rows the window rows need, counted from the side the shift starts on.
-  std::int32_t bedarf = h;
-  if (!alles) bedarf = a.sy < 0 ? bis + Aufschubrand - a.oben : a.oben + h - (von - Aufschubrand);
-  bedarf = std::clamp(bedarf, 0, h);
-  const std::int32_t bis_ = std::min(bedarf, zeilen);
-  if (bis_ > a.fertig) {
-    // Rows are contiguous, so each step is one move; steps go in the shift's own order,
-    // so a later step never reads a row an earlier one overwrote.
-    std::uint32_t* px = f.get_Pixel().data();
-    const std::size_t b = std::size_t(f.get_Breite()), anzahl = std::size_t(bis_ - a.fertig) * b;
-    const std::int32_t erste = a.sy < 0 ? a.fertig : h - bis_;
-    std::memmove(px + std::size_t(erste) * b, px + std::size_t(erste - a.sy) * b, anzahl * sizeof(std::uint32_t));
-    a.fertig = bis_;
+void Darstellung::MerkeDeckung(Ebenenplatz& p, const raster::PixelFlaeche& f, const PixelRechteck& r,
+                               std::int32_t von, std::int32_t anzahl) noexcept {
+  const std::size_t b = std::size_t(f.get_Breite());
+  const bool ganzeZeile = r.X == 0 && std::size_t(r.Breite) == b;
+  for (std::int32_t y = von; y < von + anzahl; ++y) {
+    std::uint8_t& d = p.deckend[std::size_t(y)];
+    // A part of a row says nothing of the rest: the row stays opaque only if it was.
+    if (!ganzeZeile && !d) continue;
+    const std::uint32_t* z = f.get_Pixel().data() + std::size_t(y) * b + std::size_t(r.X);
+    std::uint32_t alle = 0xFFFFFFFFu;
+    for (std::int32_t x = 0; x < r.Breite; ++x) alle &= z[x];
+    d = (alle >> 24) == 0xFF;
   }
-  if (bedarf > zeilen) {
-    // Every row has moved: the exposed strip may be drawn now.
-    const Aufschub fertig = std::exchange(a, {});
-    Fuelle(f, fertig.streifen, 0);
-    rasterisierer_.Zeichne(*fertig.ebene->get_Inhalt(), f, fertig.streifen, fertig.s);
+}
+
+PixelRechteck Darstellung::Gedeckt(const PixelRechteck& band) const noexcept {
+  const Deckung& d = deckung_;
+  if (!d.bild || !d.zeilen) return {};
+  const PixelRechteck l = d.lage.Schnitt(band);
+  if (l.get_IstLeer()) return {};
+  const std::int32_t h = d.lage.Hoehe;
+  std::int32_t besterAnfang = 0, besteLaenge = 0, anfang = l.Y;
+  for (std::int32_t y = l.Y; y <= l.get_Unten(); ++y) {
+    const bool deckt = y < l.get_Unten() && (*d.zeilen)[std::size_t(Ringzeile(d.ring, d.lage.Y - y, h))];
+    if (deckt) continue;
+    if (y - anfang > besteLaenge) {
+      besteLaenge = y - anfang;
+      besterAnfang = anfang;
+    }
+    anfang = y + 1;
+  }
+  if (besteLaenge == 0) return {};
+  return {l.X, besterAnfang, l.Breite, besteLaenge};
+}
+
+void Darstellung::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const PixelRechteck& r, double s) {
+  raster::PixelFlaeche& f = *ebene.get_Flaeche();
+  const std::int32_t h = f.get_Hoehe();
+  if (r.get_IstLeer() || h <= 0) return;
+  // The rectangle's top row lies at ring row p; rows past the bitmap's end wrap to 0.
+  const std::int32_t p = Ringzeile(ebene.get_Zeilenring(), -r.Y, h);
+  const std::int32_t erste = std::min(r.Hoehe, h - p);
+  Fuelle(f, {r.X, p, r.Breite, erste}, 0);
+  rasterisierer_.Zeichne(ebene.get_Inhalt().get(), &f, {r.X, r.Y, r.Breite, erste}, s, r.Y - p);
+  MerkeDeckung(platz, f, r, p, erste);
+  if (erste < r.Hoehe) {
+    const std::int32_t rest = r.Hoehe - erste;
+    Fuelle(f, {r.X, 0, r.Breite, rest}, 0);
+    rasterisierer_.Zeichne(ebene.get_Inhalt().get(), &f, {r.X, r.Y + erste, r.Breite, rest}, s, r.Y + erste);
+    MerkeDeckung(platz, f, r, 0, rest);
   }
 }
 

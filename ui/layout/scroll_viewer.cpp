@@ -104,6 +104,26 @@ Visual* EbenenInhalt(Visual& v) {
   return vorige.inhalt ? vorige.inhalt(v) : nullptr;
 }
 
+// The layer's bitmap at the viewer's place. Kept as a ring of rows, it is shown in two
+// parts: from its ring row to its end at the top, then from its row 0 below that.
+void ZeigeEbene(graphics::DrawingContext& ziel, const Verschiebeebene& ebene) {
+  const graphics::Size g = ebene.get_Bildgroesse();
+  const auto* bild = dynamic_cast<const graphics::BitmapSource*>(ebene.get_Bild().get());
+  const std::int32_t ring = ebene.get_Zeilenring(), zeilen = bild ? bild->get_PixelHeight() : 0;
+  if (ring <= 0 || ring >= zeilen) {
+    ziel.DrawImage(ebene.get_Bild(), {0, 0, g.Width, g.Height}, graphics::BitmapScalingMode::NearestNeighbor);
+    return;
+  }
+  // Rows in units: the bitmap has g.Height units over its pixel rows.
+  const double zeile = g.Height / zeilen, naht = (zeilen - ring) * zeile;
+  ziel.PushClip(Rect{0, 0, g.Width, naht});
+  ziel.DrawImage(ebene.get_Bild(), {0, -ring * zeile, g.Width, g.Height}, graphics::BitmapScalingMode::NearestNeighbor);
+  ziel.Pop();
+  ziel.PushClip(Rect{0, naht, g.Width, g.Height - naht});
+  ziel.DrawImage(ebene.get_Bild(), {0, naht, g.Width, g.Height}, graphics::BitmapScalingMode::NearestNeighbor);
+  ziel.Pop();
+}
+
 void ZeichneUeberEbene(graphics::DrawingContext& ziel, Visual& v, Visual& inhalt, std::int32_t tiefe,
                        bool gespiegelt) {
   auto* viewer = dynamic_cast<ScrollViewer*>(&v);
@@ -116,7 +136,7 @@ void ZeichneUeberEbene(graphics::DrawingContext& ziel, Visual& v, Visual& inhalt
   aufnahme.Open(ebene.get_Inhalt());
   graphics::DrawingListPtr liste;
   try {
-    Visual::ZeichneTeilbaum(aufnahme, inhalt, tiefe + 1, gespiegelt);
+    Visual::ZeichneTeilbaum(aufnahme, inhalt, tiefe + 1, gespiegelt, ebene.get_Sicht());
     liste = aufnahme.Close();
   } catch (...) {
     ebene.set_Aufnahme(std::make_unique<graphics::DrawingContext>());
@@ -124,8 +144,7 @@ void ZeichneUeberEbene(graphics::DrawingContext& ziel, Visual& v, Visual& inhalt
   }
   if (auto* ebenen = Visual::get_Ebenenliste()) ebenen->push_back(viewer);
   if (ebene.get_Bild()) {
-    ziel.DrawImage(ebene.get_Bild(), {0, 0, ebene.get_Bildgroesse().Width, ebene.get_Bildgroesse().Height},
-                   graphics::BitmapScalingMode::NearestNeighbor);
+    ZeigeEbene(ziel, ebene);
     ebene.Genutzt();
   } else {
     ziel.DrawDrawing(liste);

@@ -30,6 +30,7 @@ void Verschiebeebene::GibFrei() noexcept {
   gueltig_ = false;
   fenster_ = {0, 0, 0, 0};
   bildgroesse_ = {0, 0};
+  zeilenring_ = 0;
 }
 
 }  // namespace ostrel::ui

@@ -3,8 +3,11 @@
 // the dirty rectangles of the content since the renderer last updated the layer's
 // bitmap, and that bitmap with its window and origin, kept by the renderer.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "graphics/bild.h"
 #include "graphics/geometrie.h"
@@ -40,6 +43,7 @@ class Verschiebeebene {
     flaeche_ = std::move(flaeche);
     massstab_ = massstab;
     bildgroesse_ = groesse;
+    zeilenring_ = 0;
   }
   double get_Massstab() const noexcept { return massstab_; }
   const graphics::Size& get_Bildgroesse() const noexcept { return bildgroesse_; }
@@ -51,6 +55,20 @@ class Verschiebeebene {
   void set_Fenster(const graphics::Rect& fenster) noexcept { fenster_ = fenster; }
   const graphics::Point& get_Ursprung() const noexcept { return ursprung_; }
   void set_Ursprung(const graphics::Point& ursprung) noexcept { ursprung_ = ursprung; }
+  // Set by the renderer around its recording: the rectangles (viewer coordinates) it
+  // will draw of the layer this frame, so that the content is recorded only where it
+  // meets them; none records all of it.
+  std::span<const graphics::Rect> get_Sicht() const noexcept { return {sicht_.data(), sichtzahl_}; }
+  void SetzeSicht(std::span<const graphics::Rect> sicht) noexcept {
+    sichtzahl_ = std::min(sicht.size(), sicht_.size());
+    std::copy_n(sicht.begin(), sichtzahl_, sicht_.begin());
+  }
+  static constexpr std::size_t HoechstensSichten = 6;
+  // The renderer keeps the bitmap's rows as a ring, so that a vertical scroll moves no
+  // pixel: the layer's top row is the bitmap's row Zeilenring, the rows below it follow
+  // and wrap around to row 0. 0 after SetzeBild and GibFrei.
+  std::int32_t get_Zeilenring() const noexcept { return zeilenring_; }
+  void set_Zeilenring(std::int32_t zeile) noexcept { zeilenring_ = zeile; }
 
   // A dirty rectangle in layer coordinates, cut to the window when there is one.
   void Melde(double x, double y, double width, double height);
@@ -71,6 +89,9 @@ class Verschiebeebene {
   graphics::Rect fenster_;
   graphics::Size bildgroesse_;
   graphics::Point ursprung_;
+  std::int32_t zeilenring_ = 0;
+  std::array<graphics::Rect, HoechstensSichten> sicht_{};
+  std::size_t sichtzahl_ = 0;
 };
 
 }  // namespace ostrel::ui

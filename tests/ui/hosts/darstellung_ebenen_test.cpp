@@ -177,11 +177,23 @@ constexpr std::uint32_t Marke = 0x12345678u;
 // ones that no longer hold it.
 void Markiere(Verschiebeebene& e) { std::fill(e.get_Flaeche()->get_Pixel().begin(), e.get_Flaeche()->get_Pixel().end(), Marke); }
 
-// "" when a frame drew exactly the pixels inside the rectangles; else the first pixel
-// that tells otherwise.
+// A layer's pixels from its top row down: its rows are a ring that starts at the ring row.
+std::vector<std::uint32_t> Ebenenpixel(const Verschiebeebene& e) {
+  const auto& f = *e.get_Flaeche();
+  const std::size_t b = std::size_t(f.get_Breite()), h = std::size_t(f.get_Hoehe());
+  std::vector<std::uint32_t> v(b * h);
+  for (std::size_t y = 0; y < h; ++y) {
+    const auto zeile = f.get_Pixel().subspan(((y + std::size_t(e.get_Zeilenring())) % h) * b, b);
+    std::copy(zeile.begin(), zeile.end(), v.begin() + std::ptrdiff_t(y * b));
+  }
+  return v;
+}
+
+// "" when a frame drew exactly the pixels inside the rectangles (layer pixels from its
+// top row); else the first pixel that tells otherwise.
 std::string NurGezeichnet(const Verschiebeebene& e, const R& rechtecke) {
   const auto& f = *e.get_Flaeche();
-  const auto p = f.get_Pixel();
+  const auto p = Ebenenpixel(e);
   for (int y = 0; y < f.get_Hoehe(); ++y) {
     for (int x = 0; x < f.get_Breite(); ++x) {
       const bool erwartet = std::any_of(rechtecke.begin(), rechtecke.end(), [&](const PixelRechteck& r) {
@@ -399,7 +411,8 @@ TEST(DarstellungEbenen, AFailedFrameRedrawsEveryLayerWhole) {
   sz.Gescrollt(d, 0, 40);
   auto abo = Anwendung::add_UnhandledException([](UnbehandelteAusnahmeEventArgs& e) { e.Handled = true; });
   Verschiebeebene& e = *sz.viewer->get_Ebene();
-  Kachel& k = *sz.aussen.kacheln[3];
+  // In the row the scroll exposes: the layer records only what the frame draws of it.
+  Kachel& k = *sz.aussen.kacheln[4 * 10 + 3];
   k.scheitert = true;
   k.InvalidateVisual();
   sz.viewer->ScrolleUm(0, 3);
@@ -553,15 +566,360 @@ TEST(DarstellungEbenen, ALayerShiftedAlongTheWindowBandsShowsAFullRedraw) {
         // The layer itself holds what drawing it whole at this origin gives (within
         // one step: antialiased edges drawn at another offset may round differently).
         Verschiebeebene& e = *viewer->get_Ebene();
-        const std::vector<std::uint32_t> verschoben = Pixel(*e.get_Flaeche());
+        const std::vector<std::uint32_t> verschoben = Ebenenpixel(e);
         e.set_Gueltig(false);
         viewer->InvalidateVisual();
         ASSERT_FALSE(d.Zeichne(400, 600, s).empty());
-        EXPECT_EQ(Abweichung(Pixel(*e.get_Flaeche()), verschoben, e.get_Flaeche()->get_Breite()), "")
+        EXPECT_EQ(e.get_Zeilenring(), 0);
+        EXPECT_EQ(Abweichung(Ebenenpixel(e), verschoben, e.get_Flaeche()->get_Breite()), "")
             << "scale " << s << ", top " << oben << ", step " << i;
       }
       wurzel->LoeseInhalt();
     }
+  }
+}
+
+TEST(DarstellungEbenen, TheRingRowFollowsWholePixelMovesAndWraps) {
+  struct Fall {
+    std::int32_t ring, sy, hoehe, erwartet;
+  };
+  const Fall faelle[] = {
+      {0, 0, 140, 0},     {0, -3, 140, 3},     {137, -3, 140, 0},  {138, -3, 140, 1},  {0, 3, 140, 137},
+      {2, 3, 140, 139},   {139, -1, 140, 0},   {0, 1, 140, 139},   {0, -139, 140, 139}, {139, 139, 140, 0},
+      {5, 0, 1, 0},       {0, 7, 0, 0},
+  };
+  for (const auto& f : faelle)
+    EXPECT_EQ(Darstellung::Ringzeile(f.ring, f.sy, f.hoehe), f.erwartet) << f.ring << ", " << f.sy << ", " << f.hoehe;
+}
+
+// Drawing with a row offset puts device row y into surface row y − offset, clip and
+// antialiased edges included, so each part of a ring gets what a plain draw gives there.
+TEST(DarstellungEbenen, DrawingWithARowOffsetMatchesAPlainDrawRowByRow) {
+  graphics::DrawingContext k;
+  auto liste = graphics::DrawingList::CreateReusable();
+  k.Open(liste);
+  k.DrawRoundedRectangle(std::make_shared<graphics::SolidColorBrush>(graphics::Color{200, 40, 90, 160}), nullptr,
+                         {3.3, 2.7, 50.2, 61.9}, 6, 6);
+  k.PushOpacity(0.5);
+  k.DrawRectangle(std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 250, 200, 10}), nullptr,
+                  {20.5, 30.25, 30, 30});
+  k.Pop();
+  k.Close();
+  raster::Rasterisierer r;
+  raster::PixelFlaeche ganz(64, 70);
+  r.Zeichne(*liste, ganz, ganz.get_Gesamt(), 1);
+  struct Fall {
+    PixelRechteck clip;
+    std::int32_t versatz;
+  };
+  const Fall faelle[] = {{{0, 0, 64, 70}, 0}, {{0, 10, 64, 30}, 10}, {{5, 40, 50, 30}, 25}, {{0, 60, 64, 10}, 60},
+                         {{0, 0, 64, 70}, -5}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::Message() << f.clip.ToString() << " at " << f.versatz);
+    raster::PixelFlaeche teil(64, 70);
+    r.Zeichne(liste.get(), &teil, f.clip, 1, f.versatz);
+    for (int y = 0; y < 70; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const int quelle = y + f.versatz;  // the device row this surface row holds
+        const bool drinnen = quelle >= f.clip.Y && quelle < f.clip.get_Unten() && x >= f.clip.X &&
+                             x < f.clip.get_Rechts() && quelle >= 0 && quelle < 70;
+        const std::uint32_t ist = teil.get_Pixel()[std::size_t(y * 64 + x)];
+        const std::uint32_t soll = drinnen ? ganz.get_Pixel()[std::size_t(quelle * 64 + x)] : 0;
+        ASSERT_EQ(ist, soll) << "(" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
+// A layer scrolled one row at a time passes its ring row through every value, 0 and
+// the last row included, both ways, and the window shows a full redraw each time; a
+// move the layer cannot follow, a resize and a release start the ring at 0 again.
+TEST(DarstellungEbenen, TheRingTakesEveryRowAndStartsAfreshWhenRedrawnWhole) {
+  Szene sz;
+  Darstellung d(sz.wurzel);
+  sz.Gescrollt(d, 0, 30);
+  Verschiebeebene& e = *sz.viewer->get_Ebene();
+  const std::int32_t h = e.get_Flaeche()->get_Hoehe();
+  ASSERT_EQ(h, 140);
+  EXPECT_EQ(e.get_Zeilenring(), 0);
+  std::vector<int> gesehen(std::size_t(h), 0);
+  for (const double richtung : {1.0, -1.0}) {
+    for (std::int32_t i = 0; i < h; ++i) {
+      sz.viewer->ScrolleUm(0, richtung);
+      ASSERT_EQ(d.Zeichne(Szene::Breite, Szene::Hoehe, 1).size(), 1u);
+      ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+      ASSERT_EQ(sz.viewer->get_Ebene(), &e);
+      const std::int32_t ring = e.get_Zeilenring();
+      ASSERT_GE(ring, 0);
+      ASSERT_LT(ring, h);
+      EXPECT_EQ(ring, richtung > 0 ? (i + 1) % h : (h - 1 - i)) << i;
+      ++gesehen[std::size_t(ring)];
+      ASSERT_EQ(GegenVollbild(d, *sz.wurzel, 1), "") << "row " << i << ", ring " << ring;
+    }
+  }
+  EXPECT_TRUE(std::all_of(gesehen.begin(), gesehen.end(), [](int n) { return n == 2; }));
+
+  struct Fall {
+    const char* was;
+    void (*tue)(Szene&, Darstellung&);
+  };
+  const Fall faelle[] = {
+      {"scroll past the layer's height", [](Szene& sz, Darstellung&) { sz.viewer->ScrolleUm(0, 150); }},
+      {"resize", [](Szene& sz, Darstellung&) { sz.SetzeViewerLage({10, 24, 200, 130}); }},
+      {"release", [](Szene&, Darstellung& d) { d.GibFrei(); }},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    sz.viewer->ScrolleUm(0, 7);
+    d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+    ASSERT_NE(sz.viewer->get_Ebene()->get_Zeilenring(), 0);
+    fall.tue(sz, d);
+    d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+    ASSERT_TRUE(sz.viewer->get_Ebene()->get_Flaeche());
+    EXPECT_EQ(sz.viewer->get_Ebene()->get_Zeilenring(), 0);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+  }
+}
+
+// Each tile draws one shape.
+std::size_t Formen(const graphics::DrawingList& liste) {
+  return std::size_t(std::count_if(liste.get_Commands().begin(), liste.get_Commands().end(), [](const auto& c) {
+    return c.Kind == graphics::DrawingCommandKind::DrawGeometry;
+  }));
+}
+
+// The layer records its content only where the frame draws the layer; what changed out
+// of sight is recorded once the scroll brings it in, and what a frame without a layer
+// update records nothing of the content.
+TEST(DarstellungEbenen, ALayerRecordsOnlyWhatTheFrameDrawsOfIt) {
+  Szene sz;
+  Darstellung d(sz.wurzel);
+  sz.Gescrollt(d, 0, 30);
+  Verschiebeebene& e = *sz.viewer->get_Ebene();
+  const std::size_t ganz = Formen(*e.get_Inhalt());
+  EXPECT_GE(ganz, sz.aussen.kacheln.size());  // drawn whole: every tile
+  sz.viewer->ScrolleUm(0, 3);
+  d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+  // The strip meets one row of tiles (and the row above it by the margin at most).
+  EXPECT_LE(Formen(*e.get_Inhalt()), 2u * 10);
+  EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+  // A tile far below the visible part changes: the layer keeps no region of it.
+  Kachel& unten = *sz.aussen.kacheln[12 * 10 + 2];
+  unten.Faerbe({255, 10, 200, 30});
+  d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+  EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+  // Scrolled into sight row by row and in larger whole steps, it shows its new colour.
+  for (const double um : {20.0, 60.0, 37.0, 90.0, 1.0, 1.0}) {
+    sz.viewer->ScrolleUm(0, um);
+    d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+    ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "") << um;
+  }
+  // A frame in which only the window's top row changes: the viewer is culled away, so
+  // the layer is not recorded, and its pixels stay as they are.
+  const auto bild = e.get_Bild();
+  sz.kopf[1]->Faerbe({255, 200, 0, 0});
+  d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+  EXPECT_EQ(e.get_Bild(), bild);
+  EXPECT_TRUE(e.get_Gueltig());
+  EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+}
+
+// A nested layer out of the outer layer's sight is not recorded while the outer one
+// draws only strips; scrolled then, it is drawn whole once it is recorded again rather
+// than from the list an earlier frame culled to what it drew.
+TEST(DarstellungEbenen, ANestedLayerScrolledOutOfSightIsRedrawnWholeWhenSeenAgain) {
+  Szene sz(true);
+  Darstellung d(sz.wurzel);
+  sz.Gescrollt(d, 0, 150);
+  for (int i = 0; i < 3; ++i) {
+    sz.verschachtelt->ScrolleUm(0, 3);
+    d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+  }
+  ASSERT_EQ(d.get_Ebenenzahl(), 2u);
+  Verschiebeebene& innen = *sz.verschachtelt->get_Ebene();
+  struct Schritt {
+    ScrollViewer* viewer;
+    double um;
+  };
+  // Away from the nested viewer in one jump (the outer layer is drawn whole), a strip
+  // further, the nested viewer scrolled while nothing shows it, and back in one jump to
+  // where all of it shows.
+  const Schritt schritte[] = {{sz.viewer.get(), 250}, {sz.viewer.get(), 3},  {sz.verschachtelt.get(), 6},
+                              {sz.viewer.get(), 3},   {sz.verschachtelt.get(), 3}, {sz.viewer.get(), -216}};
+  for (const auto& schritt : schritte) {
+    schritt.viewer->ScrolleUm(0, schritt.um);
+    d.Zeichne(Szene::Breite, Szene::Hoehe, 1);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1, 2), "") << schritt.um;
+  }
+  ASSERT_EQ(d.get_Ebenenzahl(), 2u);
+  EXPECT_TRUE(innen.get_Gueltig());
+}
+
+// The rasteriser confirms that copies of a watched bitmap wrote every pixel of an area
+// straight from opaque source pixels, and nothing less.
+TEST(DarstellungEbenen, TheRasteriserConfirmsOnlyOpaqueDirectCopiesOverTheWholeArea) {
+  auto pixel = std::make_shared<std::vector<std::uint32_t>>(std::size_t(20 * 10), 0xFF336699u);
+  (*pixel)[std::size_t(5 * 20 + 17)] = 0x80102030u;  // one translucent pixel at (17, 5)
+  const auto bild = std::make_shared<graphics::BitmapSource>(20, 10, pixel, 96, 96);
+  using Aufbau = void (*)(graphics::DrawingContext&, const graphics::ImagePtr&);
+  const Aufbau Einmal = [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+    k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+  };
+  struct Fall {
+    const char* was;
+    PixelRechteck bereich;
+    Aufbau aufbau;
+    bool gedeckt;
+  };
+  const Fall faelle[] = {
+      {"one copy over the area", {2, 2, 10, 6}, Einmal, true},
+      {"the translucent pixel inside the area", {10, 2, 10, 6}, Einmal, false},
+      {"the copy misses a row of the area", {2, 2, 10, 10}, Einmal, false},
+      {"two clipped parts side by side", {0, 0, 16, 10},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.PushClip(graphics::Rect{0, 0, 8, 10});
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+         k.PushClip(graphics::Rect{8, 0, 12, 10});
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+       },
+       true},
+      {"the same copy twice", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+       },
+       false},
+      {"under an opacity", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.PushOpacity(0.5);
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+       },
+       false},
+      {"under a round clip", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.PushClip(graphics::PathGeometry::RoundedRectangle({0, 0, 20, 10}, 3, 3));
+         k.DrawImage(b, {0, 0, 20, 10}, graphics::BitmapScalingMode::NearestNeighbor);
+         k.Pop();
+       },
+       false},
+      {"scaled", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr& b) {
+         k.DrawImage(b, {0, 0, 40, 20}, graphics::BitmapScalingMode::NearestNeighbor);
+       },
+       false},
+      {"another bitmap", {0, 0, 16, 5},
+       [](graphics::DrawingContext& k, const graphics::ImagePtr&) {
+         auto schwarz = std::make_shared<std::vector<std::uint32_t>>(200, 0xFF000000u);
+         k.DrawImage(std::make_shared<graphics::BitmapSource>(20, 10, schwarz, 96, 96), {0, 0, 20, 10},
+                     graphics::BitmapScalingMode::NearestNeighbor);
+       },
+       false},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    graphics::DrawingContext k;
+    auto liste = graphics::DrawingList::CreateReusable();
+    k.Open(liste);
+    fall.aufbau(k, bild);
+    k.Close();
+    raster::Rasterisierer r;
+    raster::PixelFlaeche f(20, 10);
+    r.Beobachte(bild.get(), fall.bereich);
+    r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+    EXPECT_EQ(r.get_Gedeckt(), fall.gedeckt);
+    r.Beobachte(nullptr, {});
+    r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+    EXPECT_FALSE(r.get_Gedeckt());
+  }
+}
+
+// Content with an opaque ground beneath translucent and round tiles: the layer's rows
+// are opaque, so the window is not cleared beneath them.
+class Grund : public test::Feld {
+  OSTREL_KLASSE(Grund, test::Feld)
+
+ public:
+  using test::Feld::Feld;
+  graphics::Color farbe{255, 240, 240, 230};
+  void OnRender(DrawingContext& k) override {
+    const auto& l = get_Lage();
+    k.DrawRectangle(std::make_shared<graphics::SolidColorBrush>(farbe), nullptr, {0, 0, l.Width, l.Height});
+  }
+  void Faerbe(graphics::Color c) {
+    farbe = c;
+    InvalidateVisual();
+  }
+};
+
+struct GrundSzene {
+  std::shared_ptr<test::Feld> tafel = test::NeuesFeld("tafel");
+  std::shared_ptr<Grund> grund = std::make_shared<Grund>("grund", 400, 1200);
+  std::vector<std::shared_ptr<Kachel>> kacheln;
+  std::shared_ptr<ScrollViewer> viewer = NeuerViewer(grund.get());
+  std::shared_ptr<Fensterwurzel> wurzel = std::make_shared<Fensterwurzel>(tafel);
+  GrundSzene() {
+    for (int i = 0; i < 60; ++i) {
+      auto k = std::make_shared<Kachel>();
+      k->farbe = Farbe(i);
+      if (i % 3 == 0) k->farbe.A = 120;
+      grund->AddVisualChild(k.get());
+      grund->lagen.push_back({(i % 5) * 80 + 3.5, (i / 5) * 100 + 2.25, 70, 90});
+      kacheln.push_back(std::move(k));
+    }
+    tafel->AddVisualChild(viewer.get());
+    Lege(*tafel, 0, *viewer, {20, 30, 300, 200});
+  }
+  ~GrundSzene() { wurzel->LoeseInhalt(); }
+};
+
+TEST(DarstellungEbenen, TheWindowIsNotClearedBeneathAnOpaqueLayerUnlessThatChanges) {
+  GrundSzene sz;
+  Darstellung d(sz.wurzel);
+  d.Zeichne(360, 260, 1);
+  sz.viewer->ScrolleZu(0, 10);
+  d.Zeichne(360, 260, 1);
+  ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+  // The viewer's own pixels, short of its bars, which lie above the layer anyway.
+  const std::int64_t flaeche = 300 * 200;
+  struct Fall {
+    const char* was;
+    void (*tue)(GrundSzene&, Darstellung&);
+    bool ungeloescht;  // whether the next 3-pixel scroll leaves most of the layer uncleared
+  };
+  const Fall faelle[] = {
+      {"plain scroll", [](GrundSzene&, Darstellung&) {}, true},
+      {"a translucent ground", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({180, 240, 240, 230}); }, false},
+      {"the ground opaque again", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({255, 200, 240, 230}); }, true},
+      {"the viewer half transparent",
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 0.5); }, false},
+      {"the viewer opaque again",
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 1.0); }, true},
+      {"the window clips the viewer's middle away",
+       [](GrundSzene& sz, Darstellung&) {
+         sz.tafel->SetValue(Visual::ClipProperty, graphics::PathGeometry::Rectangle({0, 0, 360, 100}));
+       },
+       false},
+      {"the clip gone", [](GrundSzene& sz, Darstellung&) { sz.tafel->SetValue(Visual::ClipProperty, graphics::GeometryPtr{}); }, true},
+      {"a resize", [](GrundSzene& sz, Darstellung&) { Lege(*sz.tafel, 0, *sz.viewer, {20, 30, 300, 180}); }, true},
+      {"a release", [](GrundSzene&, Darstellung& d) { d.GibFrei(); }, true},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    fall.tue(sz, d);
+    d.Zeichne(360, 260, 1);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+    sz.viewer->ScrolleUm(0, 3);
+    d.Zeichne(360, 260, 1);
+    ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+    if (fall.ungeloescht)
+      EXPECT_GT(d.get_Ungeloescht(), flaeche * 3 / 4);
+    else
+      EXPECT_LT(d.get_Ungeloescht(), flaeche / 2);
   }
 }
 
