@@ -107,6 +107,8 @@ OstrelProperty<FlowDirection>* const FrameworkElement::FlowDirectionProperty =
          .Geaendert =
              [](OstrelObject& o, const FlowDirection&, const FlowDirection& neu) {
                auto& e = static_cast<FrameworkElement&>(o);
+               // Areas collected below this element were reported under the old mirroring.
+               EntleereSammlung();
                e.rtl_ = neu == FlowDirection::RightToLeft;
                e.linksNachRechts_ = !e.rtl_;
                e.RichtungGeaendert();
@@ -192,7 +194,18 @@ void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
   const double ah = std::max(0.0, h - (m.Top + m.Bottom));
   double breite = std::min(ha == HorizontalAlignment::Stretch ? std::max(aw, begrenzt_.Width) : begrenzt_.Width, maxW);
   double hoehe = std::min(va == VerticalAlignment::Stretch ? std::max(ah, begrenzt_.Height) : begrenzt_.Height, maxH);
-  const graphics::Size r = ArrangeOverride(breite, hoehe);
+  // A visual with children collects their dirty reports while it places them (a scroll
+  // viewer's children take the viewer's own seams instead).
+  const bool sammelt = get_Kinderzahl() > 0 && !fragtNachKindern_;
+  Visual* vorher = sammelt ? BeginneSammeln() : nullptr;
+  graphics::Size r;
+  try {
+    r = ArrangeOverride(breite, hoehe);
+  } catch (...) {
+    if (sammelt) BeendeSammeln(vorher);
+    throw;
+  }
+  if (sammelt) BeendeSammeln(vorher);
   if (std::isfinite(r.Width) && r.Width >= 0) breite = r.Width;
   if (std::isfinite(r.Height) && r.Height >= 0) hoehe = r.Height;
   double links = x + m.Left + Versatz(static_cast<std::uint8_t>(ha), aw, breite);

@@ -61,8 +61,9 @@ class FrameworkElement : public UIElement {
 
   FrameworkElement();
 
-  graphics::Size MeasureCore(double width, double height) override;
-  void ArrangeCore(double x, double y, double width, double height) override;
+  // Final: UIElement calls them directly.
+  graphics::Size MeasureCore(double width, double height) final;
+  void ArrangeCore(double x, double y, double width, double height) final;
   virtual graphics::Size MeasureOverride(double width, double height);
   virtual graphics::Size ArrangeOverride(double width, double height);
   // Final: the tree skips the call for left-to-right elements; subclasses choose
