@@ -175,7 +175,7 @@ const bool eingabebindungen = [] {
 }();
 }  // namespace
 
-UIElement::UIElement() {
+UIElement::UIElement() : besitzerKopie_(get_Besitzer()) {
   istElement_ = true;
   SetzeHandler(std::make_shared<const std::vector<InstanzHandler>>());
 }
@@ -195,7 +195,7 @@ EingabeVerwaltung* UIElement::get_Eingabe() const {
 
 void UIElement::Measure(double w, double h) {
   // The owner test inline: a clean child must cost no more than a few loads.
-  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+  if (besitzerKopie_ != detail::aktuelleKennung) [[unlikely]]
     PruefeZugriff();
   if (!(w >= 0)) w = 0;  // NaN too
   if (!(h >= 0)) h = 0;
@@ -217,7 +217,7 @@ void UIElement::Measure(double w, double h) {
 }
 
 void UIElement::Arrange(double x, double y, double w, double h) {
-  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+  if (besitzerKopie_ != detail::aktuelleKennung) [[unlikely]]
     PruefeZugriff();
   if (!gemessen_)
     Measure(w, h);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "graphics/geometrie.h"
+#include "ui/core/ausrichtung.h"
 #include "ui/core/ereignis_args.h"
 #include "ui/core/griffe.h"
 #include "ui/core/routed_event.h"
 #include "ui/core/visual.h"
+#include "ui/core/werte.h"
 
 namespace ostrel::ui {
 
@@ -243,17 +245,41 @@ class UIElement : public Visual {
   // Replaces the instance handler array and its entries' range in Visual.
   void SetzeHandler(std::shared_ptr<const std::vector<InstanzHandler>> neu);
 
-  // Layout first, right after the tree fields Visual keeps last.
+  // Layout first, right after the tree fields Visual keeps last, ordered by how often a
+  // pass over clean and moved children reads them, so that the common arrange touches
+  // four cache lines of a child besides the first.
   bool gemessen_ = false;
   bool messenNoetig_ = true;
   bool anordnenNoetig_ = true;
   bool badge_ = false;
   mutable Visibility sichtbarkeit_ = Visibility::Visible;
   mutable bool runden_ = true;
+
+ protected:
+  // FrameworkElement's part of the layout cache (its LiesLayoutwerte fills it): kept
+  // here, in the lines of the fields above, instead of behind this class's handler
+  // table and overlays. einfach_: "Margin" is +0 on all sides and the maximum width and
+  // height are infinite, so an arrange need not read them.
+  mutable HorizontalAlignment waagrecht_ = HorizontalAlignment::Stretch;
+  mutable VerticalAlignment senkrecht_ = VerticalAlignment::Stretch;
+  mutable bool einfach_ = false;
+
+ private:
+  // The owner thread again, so that a clean child's Measure and Arrange read no line
+  // but these.
+  const std::int32_t besitzerKopie_;
   mutable double skalierung_ = 1;
   graphics::Size vorgabe_;
   graphics::Size wunsch_;
   Rect anordnung_;
+
+ protected:
+  graphics::Size begrenzt_;
+  mutable double maxBreite_ = 0, maxHoehe_ = 0;
+  mutable Thickness aussenrand_;
+  mutable double minBreite_ = 0, minHoehe_ = 0;
+
+ private:
 
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;
