@@ -25,17 +25,6 @@ std::string Size::ToString() const {
   return Druckform("Size").Feld("Width", Width).Feld("Height", Height).Fertig();
 }
 
-Rect Rect::Union(const Rect& andere) const noexcept {
-  if (IsEmpty()) return andere;
-  if (!(andere.Width > 0) || !(andere.Height > 0)) return *this;
-  // Minimum and maximum propagate NaN, unlike std::min/std::max.
-  auto kleiner = [](double a, double b) { return (a != a || b != b) ? NAN : (a < b ? a : b); };
-  auto groesser = [](double a, double b) { return (a != a || b != b) ? NAN : (a > b ? a : b); };
-  const double l = kleiner(X, andere.X), t = kleiner(Y, andere.Y);
-  const double r = groesser(Right(), andere.Right()), b = groesser(Bottom(), andere.Bottom());
-  return {l, t, r - l, b - t};
-}
-
 std::size_t Rect::Hash() const noexcept {
   return MischeHash(MischeHash(MischeHash(ZahlHash(X), ZahlHash(Y)), ZahlHash(Width)), ZahlHash(Height));
 }

@@ -61,7 +61,17 @@ struct Rect {
   bool Contains(double x, double y) const noexcept {
     return X <= x && x < X + Width && Y <= y && y < Y + Height;
   }
-  Rect Union(const Rect& andere) const noexcept;
+  // Inline: a layout pass unions two dirty rectangles for every child it moves.
+  Rect Union(const Rect& andere) const noexcept {
+    if (IsEmpty()) return andere;
+    if (!(andere.Width > 0) || !(andere.Height > 0)) return *this;
+    // Minimum and maximum propagate NaN, unlike std::min/std::max.
+    const auto kleiner = [](double a, double b) { return (a != a || b != b) ? NAN : (a < b ? a : b); };
+    const auto groesser = [](double a, double b) { return (a != a || b != b) ? NAN : (a > b ? a : b); };
+    const double l = kleiner(X, andere.X), t = kleiner(Y, andere.Y);
+    const double r = groesser(Right(), andere.Right()), b = groesser(Bottom(), andere.Bottom());
+    return {l, t, r - l, b - t};
+  }
 
   friend bool operator==(const Rect& a, const Rect& b) noexcept {
     return ZahlGleich(a.X, b.X) && ZahlGleich(a.Y, b.Y) && ZahlGleich(a.Width, b.Width) &&

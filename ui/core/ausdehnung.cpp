@@ -132,26 +132,62 @@ void Visual::MeldeFlaeche(const Matrix& m, const Rect& r) {
   MeldeAufwaerts(Transformiere(m, r));
 }
 
-Rect Visual::InsEltern(const Rect& r) const {
-  // Most visuals only move: a translation by their place, exactly what the matrix
-  // would give, without building it.
-  if (!transformGesetzt_ && !get_Gespiegelt()) return {r.X + lage_.X, r.Y + lage_.Y, r.Width, r.Height};
-  return Transformiere(get_LokalZuEltern(), r);
-}
-
 void Visual::MeldeAufwaerts(Rect R) {
   if (R.IsEmpty()) return;
-  Visual* oben = this;
-  std::int32_t n = 0;
-  for (Visual* a = eltern_; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {
+  auto& s = detail::sammlung;
+  if (eltern_ && eltern_ == s.wer) {
+    s.bereich = s.voll ? s.bereich.Union(R) : R;
+    s.voll = true;
+    return;
+  }
+  Steige(eltern_, this, R, 0);
+}
+
+void Visual::Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders, const Matrix* alt) {
+  for (; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {
     if (Nahtstellen::EbeneMelde && a->eltern_ && a->eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*a, R);
-    R = a->InsEltern(R);
+    R = a == anders ? Transformiere(a->LokalZuElternMit(*alt, a->get_Gespiegelt()), R) : a->InsEltern(R);
     oben = a;
   }
   const bool warLeer = oben->schmutz_.IsEmpty();
   oben->schmutz_ = oben->schmutz_.Union(R);
   if (oben->bereiche_) oben->bereiche_->Melde(R);
   if (warLeer && !oben->eltern_) oben->RufeBildAn();
+}
+
+// The collected union takes the children's way from the collecting visual on: its own
+// step (the layer seam, its place) and then the climb as the second of it.
+void Visual::SendeSammlung(Visual& v, const Rect& R, const Visual* anders, const Matrix* alt) {
+  Steige(&v, &v, R, 0, anders, alt);
+}
+
+void Visual::EntleereSammlung(const Visual* anders, const Matrix* alt) {
+  auto& s = detail::sammlung;
+  if (!s.voll) return;
+  const Rect R = s.bereich;
+  s.bereich = {};
+  s.voll = false;
+  SendeSammlung(*s.wer, R, anders, alt);
+}
+
+Visual* Visual::BeginneSammeln() {
+  auto& s = detail::sammlung;
+  Visual* vorher = s.wer;
+  EntleereSammlung();
+  s.wer = this;
+  return vorher;
+}
+
+void Visual::BeendeSammeln(Visual* vorher) {
+  auto& s = detail::sammlung;
+  // Restored first: the flush may run callbacks, and an error from them must not leave
+  // this visual collecting.
+  const Rect R = s.bereich;
+  const bool voll = s.wer == this && s.voll;
+  s.wer = vorher;
+  s.bereich = {};
+  s.voll = false;
+  if (voll) SendeSammlung(*this, R, nullptr, nullptr);
 }
 
 void Visual::RufeBildAn() {
@@ -183,6 +219,7 @@ void Visual::remove_BildAngefordert(const Bildanforderung& rueckruf) {
 }
 
 void Visual::set_SammeltSchmutzbereiche(bool wert) {
+  EntleereSammlung();
   if (wert == static_cast<bool>(bereiche_)) return;
   if (!wert) {
     bereiche_.reset();
@@ -204,6 +241,7 @@ std::span<const Rect> Visual::get_SchmutzBereicheAnsicht() const noexcept {
 }
 
 Rect Visual::NimmSchmutzBereich() {
+  EntleereSammlung();
   const Rect r = schmutz_;
   schmutz_ = {};
   if (bereiche_) bereiche_->Leere();

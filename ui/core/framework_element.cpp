@@ -107,6 +107,8 @@ OstrelProperty<FlowDirection>* const FrameworkElement::FlowDirectionProperty =
          .Geaendert =
              [](OstrelObject& o, const FlowDirection&, const FlowDirection& neu) {
                auto& e = static_cast<FrameworkElement&>(o);
+               // Areas collected below this element were reported under the old mirroring.
+               EntleereSammlung();
                e.rtl_ = neu == FlowDirection::RightToLeft;
                e.linksNachRechts_ = !e.rtl_;
                e.RichtungGeaendert();
@@ -160,9 +162,12 @@ double FrameworkElement::Versatz(std::uint8_t ausrichtung, double verfuegbar, do
 
 void FrameworkElement::LiesLayoutwerte() const {
   UIElement::LiesLayoutwerte();
-  rand_ = GetValue(MarginProperty);
+  aussenrand_ = GetValue(MarginProperty);
   std::tie(minBreite_, maxBreite_) = Grenzen(GetValue(WidthProperty), GetValue(MinWidthProperty), GetValue(MaxWidthProperty));
   std::tie(minHoehe_, maxHoehe_) = Grenzen(GetValue(HeightProperty), GetValue(MinHeightProperty), GetValue(MaxHeightProperty));
+  const auto plusNull = [](double d) { return d == 0 && !std::signbit(d); };
+  einfach_ = plusNull(aussenrand_.Left) && plusNull(aussenrand_.Top) && plusNull(aussenrand_.Right) &&
+             plusNull(aussenrand_.Bottom) && maxBreite_ == Unendlich && maxHoehe_ == Unendlich;
   waagrecht_ = GetValue(HorizontalAlignmentProperty);
   senkrecht_ = GetValue(VerticalAlignmentProperty);
 }
@@ -171,7 +176,7 @@ graphics::Size FrameworkElement::MeasureCore(double w, double h) {
   WendeThemeStilAnFallsOffen();
   SichereLayoutwerte();
   // Copies: MeasureOverride may change the element's own properties.
-  const Thickness m = rand_;
+  const Thickness m = aussenrand_;
   const double minW = minBreite_, maxW = maxBreite_, minH = minHoehe_, maxH = maxHoehe_;
   const double iw = std::clamp(std::max(0.0, w - (m.Left + m.Right)), minW, maxW);
   const double ih = std::clamp(std::max(0.0, h - (m.Top + m.Bottom)), minH, maxH);
@@ -182,17 +187,26 @@ graphics::Size FrameworkElement::MeasureCore(double w, double h) {
   return {std::min(std::max(dw + m.Left + m.Right, 0.0), w), std::min(std::max(dh + m.Top + m.Bottom, 0.0), h)};
 }
 
-void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
-  SichereLayoutwerte();
-  const Thickness m = rand_;
-  const double maxW = maxBreite_, maxH = maxHoehe_;
+[[gnu::always_inline]] inline void FrameworkElement::OrdneAn(double x, double y, double w, double h, Thickness m,
+                                                             double maxW, double maxH) {
   const auto ha = waagrecht_;
   const auto va = senkrecht_;
   const double aw = std::max(0.0, w - (m.Left + m.Right));
   const double ah = std::max(0.0, h - (m.Top + m.Bottom));
   double breite = std::min(ha == HorizontalAlignment::Stretch ? std::max(aw, begrenzt_.Width) : begrenzt_.Width, maxW);
   double hoehe = std::min(va == VerticalAlignment::Stretch ? std::max(ah, begrenzt_.Height) : begrenzt_.Height, maxH);
-  const graphics::Size r = ArrangeOverride(breite, hoehe);
+  // A visual with children collects their dirty reports while it places them (a scroll
+  // viewer's children take the viewer's own seams instead).
+  const bool sammelt = get_Kinderzahl() > 0 && !fragtNachKindern_;
+  Visual* vorher = sammelt ? BeginneSammeln() : nullptr;
+  graphics::Size r;
+  try {
+    r = ArrangeOverride(breite, hoehe);
+  } catch (...) {
+    if (sammelt) BeendeSammeln(vorher);
+    throw;
+  }
+  if (sammelt) BeendeSammeln(vorher);
   if (std::isfinite(r.Width) && r.Width >= 0) breite = r.Width;
   if (std::isfinite(r.Height) && r.Height >= 0) hoehe = r.Height;
   double links = x + m.Left + Versatz(static_cast<std::uint8_t>(ha), aw, breite);
@@ -208,6 +222,17 @@ void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
   SichereLayoutwerte();
   const Rect g = RundeGecacht(links, oben, breite, hoehe);
   SetzeLage(g.X, g.Y, g.Width, g.Height);
+}
+
+void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
+  SichereLayoutwerte();
+  // The same rules with the values put in that the common element has, so that it
+  // does not read its margin and maxima; the expressions stay the same, so do the
+  // results, to the sign of a zero.
+  if (einfach_)
+    OrdneAn(x, y, w, h, Thickness{}, Unendlich, Unendlich);
+  else
+    OrdneAn(x, y, w, h, aussenrand_, maxBreite_, maxHoehe_);
 }
 
 graphics::Size FrameworkElement::MeasureOverride(double w, double h) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/core/ausrichtung.h"
 #include "ui/core/flow_direction.h"
 #include "ui/core/resource_dictionary.h"
 #include "ui/core/ui_element.h"
@@ -17,11 +18,6 @@
 namespace ostrel::ui {
 
 class StilZustand;
-
-enum class HorizontalAlignment : std::uint8_t { Left = 0, Center = 1, Right = 2, Stretch = 3 };
-enum class VerticalAlignment : std::uint8_t { Top = 0, Center = 1, Bottom = 2, Stretch = 3 };
-std::string_view NameVon(HorizontalAlignment a) noexcept;
-std::string_view NameVon(VerticalAlignment a) noexcept;
 
 class FrameworkElement : public UIElement {
   OSTREL_KLASSE(FrameworkElement, UIElement)
@@ -61,8 +57,9 @@ class FrameworkElement : public UIElement {
 
   FrameworkElement();
 
-  graphics::Size MeasureCore(double width, double height) override;
-  void ArrangeCore(double x, double y, double width, double height) override;
+  // Final: UIElement calls them directly.
+  graphics::Size MeasureCore(double width, double height) final;
+  void ArrangeCore(double x, double y, double width, double height) final;
   virtual graphics::Size MeasureOverride(double width, double height);
   virtual graphics::Size ArrangeOverride(double width, double height);
   // Final: the tree skips the call for left-to-right elements; subclasses choose
@@ -131,23 +128,17 @@ class FrameworkElement : public UIElement {
   void LiesLayoutwerte() const override;
 
  private:
+  void OrdneAn(double x, double y, double w, double h, Thickness m, double maxW, double maxH);
   const ResourceDictionary* ThemeWoerterbuch() const;
   void StilGeaendert(const StylePtr& neu);
   void ThemeGewechselt(const Theme* alt, const Theme* neu);
   void WendeThemeStilAnFallsOffen();
   friend void ImpliziteNachEinhaengen(Visual& kind);
 
-  // Layout first, near UIElement's layout fields.
   // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
-  // change of the effective value, inherited ones included.
+  // change of the effective value, inherited ones included. (The layout cache of this
+  // class lies in UIElement, beside that class's own.)
   bool rtl_ = false;
-  // The layout cache (UIElement::SichereLayoutwerte): "Margin", the effective bounds
-  // of width and height, the alignments.
-  mutable HorizontalAlignment waagrecht_ = HorizontalAlignment::Stretch;
-  mutable VerticalAlignment senkrecht_ = VerticalAlignment::Stretch;
-  graphics::Size begrenzt_;
-  mutable Thickness rand_;
-  mutable double minBreite_ = 0, maxBreite_ = 0, minHoehe_ = 0, maxHoehe_ = 0;
 
   std::shared_ptr<ResourceDictionary> resources_;
   std::shared_ptr<StilZustand> themeZustand_;

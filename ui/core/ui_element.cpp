@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ui/core/animation/animator.h"
+#include "ui/core/framework_element.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/nahtstellen.h"
 
@@ -34,26 +35,6 @@ bool IsEnabledBegrenzt(OstrelObject& o, bool wert) {
     if (auto* eltern = dynamic_cast<const UIElement*>(o); eltern && !eltern->GetValue(UIElement::IsEnabledProperty))
       return false;
   return e.get_IsEnabledCore();
-}
-
-// Half away from zero like std::round, without the library call: every layout pass
-// rounds four values per moved child. The remainder after truncation is exact.
-[[gnu::always_inline]] inline double RundeHalbWegSchnell(double x) noexcept {
-  if (!(std::fabs(x) < 0x1p52)) return x;  // integral already, or not finite
-  double t = static_cast<double>(static_cast<std::int64_t>(x));
-  const double rest = x - t;
-  if (rest >= 0.5)
-    t += 1;
-  else if (rest <= -0.5)
-    t -= 1;
-  return std::copysign(t, x);  // -0.3 rounds to -0
-}
-
-// One value onto the pixel grid; inline, so the four of a slot overlap.
-[[gnu::always_inline]] inline double Pixel(double wert, double skalierung) noexcept {
-  // At scale 1 the product and the quotient are exact, so only the rounding is left.
-  const double r = skalierung == 1 ? RundeHalbWegSchnell(wert) : RundeHalbWegSchnell(wert * skalierung) / skalierung;
-  return std::isfinite(r) ? r : wert;
 }
 
 double SkalierungBegrenzt(double s) {
@@ -194,7 +175,7 @@ const bool eingabebindungen = [] {
 }();
 }  // namespace
 
-UIElement::UIElement() {
+UIElement::UIElement() : besitzerKopie_(get_Besitzer()) {
   istElement_ = true;
   SetzeHandler(std::make_shared<const std::vector<InstanzHandler>>());
 }
@@ -214,7 +195,7 @@ EingabeVerwaltung* UIElement::get_Eingabe() const {
 
 void UIElement::Measure(double w, double h) {
   // The owner test inline: a clean child must cost no more than a few loads.
-  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+  if (besitzerKopie_ != detail::aktuelleKennung) [[unlikely]]
     PruefeZugriff();
   if (!(w >= 0)) w = 0;  // NaN too
   if (!(h >= 0)) h = 0;
@@ -223,7 +204,9 @@ void UIElement::Measure(double w, double h) {
   if (get_Eingeklappt()) {
     wunsch_ = {0, 0};
   } else {
-    const graphics::Size s = MeasureCore(w, h);
+    // Every element is a FrameworkElement, whose MeasureCore is final: a direct call.
+    const graphics::Size s =
+        istRahmenelement_ ? static_cast<FrameworkElement*>(this)->MeasureCore(w, h) : MeasureCore(w, h);
     wunsch_ = {std::isfinite(s.Width) && s.Width >= 0 ? s.Width : 0,
                std::isfinite(s.Height) && s.Height >= 0 ? s.Height : 0};
   }
@@ -234,7 +217,7 @@ void UIElement::Measure(double w, double h) {
 }
 
 void UIElement::Arrange(double x, double y, double w, double h) {
-  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+  if (besitzerKopie_ != detail::aktuelleKennung) [[unlikely]]
     PruefeZugriff();
   if (!gemessen_)
     Measure(w, h);
@@ -250,7 +233,10 @@ void UIElement::Arrange(double x, double y, double w, double h) {
   anordnenNoetig_ = false;
   if (!get_Eingeklappt()) {
     try {
-      ArrangeCore(x, y, w, h);
+      if (istRahmenelement_)
+        static_cast<FrameworkElement*>(this)->ArrangeCore(x, y, w, h);
+      else
+        ArrangeCore(x, y, w, h);
     } catch (...) {
       anordnenNoetig_ = true;
       throw;
@@ -280,17 +266,6 @@ void UIElement::LiesLayoutwerte() const {
   sichtbarkeit_ = GetValue(VisibilityProperty);
   runden_ = GetValue(UseLayoutRoundingProperty);
   skalierung_ = GetValue(SkalierungProperty);
-}
-
-double UIElement::AufPixel(double wert, double skalierung) noexcept { return Pixel(wert, skalierung); }
-
-Rect UIElement::Runde(double x, double y, double w, double h, bool runden, double s) noexcept {
-  if (!runden) return {x, y, w, h};
-  const double x2 = Pixel(x, s), y2 = Pixel(y, s);
-  double w2 = Pixel(x + w, s) - x2, h2 = Pixel(y + h, s) - y2;
-  if (!std::isfinite(w2) || w2 < 0) w2 = 0;
-  if (!std::isfinite(h2) || h2 < 0) h2 = 0;
-  return {x2, y2, w2, h2};
 }
 
 Rect UIElement::Runde(double x, double y, double w, double h) const {

@@ -4,16 +4,19 @@
 // with one frame request per clean-to-dirty change, layout rounding, the enabled
 // state that follows the parent, and the routed-event handler table.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "graphics/geometrie.h"
+#include "ui/core/ausrichtung.h"
 #include "ui/core/ereignis_args.h"
 #include "ui/core/griffe.h"
 #include "ui/core/routed_event.h"
 #include "ui/core/visual.h"
+#include "ui/core/werte.h"
 
 namespace ostrel::ui {
 
@@ -118,8 +121,20 @@ class UIElement : public Visual {
   void Markiere(bool messen);
   // Layout rounding of a slot, with the element's "UseLayoutRounding" and "Skalierung".
   Rect Runde(double x, double y, double width, double height) const;
-  static Rect Runde(double x, double y, double width, double height, bool runden, double skalierung) noexcept;
-  static double AufPixel(double wert, double skalierung) noexcept;
+  // Inline, with the rounding below: every moved child rounds its four edges.
+  static Rect Runde(double x, double y, double width, double height, bool runden, double skalierung) noexcept {
+    if (!runden) return {x, y, width, height};
+    const double x2 = AufPixel(x, skalierung), y2 = AufPixel(y, skalierung);
+    double w2 = AufPixel(x + width, skalierung) - x2, h2 = AufPixel(y + height, skalierung) - y2;
+    if (!std::isfinite(w2) || w2 < 0) w2 = 0;
+    if (!std::isfinite(h2) || h2 < 0) h2 = 0;
+    return {x2, y2, w2, h2};
+  }
+  static double AufPixel(double wert, double skalierung) noexcept {
+    // At scale 1 the product and the quotient are exact, so only the rounding is left.
+    const double r = skalierung == 1 ? RundeHalbWegSchnell(wert) : RundeHalbWegSchnell(wert * skalierung) / skalierung;
+    return std::isfinite(r) ? r : wert;
+  }
   // "Visibility" is Collapsed; read from the layout cache, so owner thread only (the
   // panels ask it in their passes).
   bool get_Eingeklappt() const {
@@ -210,6 +225,18 @@ class UIElement : public Visual {
   }
 
  private:
+  // Half away from zero like std::round, without the library call. The remainder
+  // after truncation is exact.
+  static double RundeHalbWegSchnell(double x) noexcept {
+    if (!(std::fabs(x) < 0x1p52)) return x;  // integral already, or not finite
+    double t = static_cast<double>(static_cast<std::int64_t>(x));
+    const double rest = x - t;
+    if (rest >= 0.5)
+      t += 1;
+    else if (rest <= -0.5)
+      t -= 1;
+    return std::copysign(t, x);  // -0.3 rounds to -0
+  }
   static void BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int32_t tiefe, std::int32_t& laenge);
   static void RufeHandler(UIElement& element, const RoutedEvent<>& ereignis, const std::vector<KlassenHandler>& klassen,
                           RoutedEventArgs& e);
@@ -218,17 +245,41 @@ class UIElement : public Visual {
   // Replaces the instance handler array and its entries' range in Visual.
   void SetzeHandler(std::shared_ptr<const std::vector<InstanzHandler>> neu);
 
-  // Layout first, right after the tree fields Visual keeps last.
+  // Layout first, right after the tree fields Visual keeps last, ordered by how often a
+  // pass over clean and moved children reads them, so that the common arrange touches
+  // four cache lines of a child besides the first.
   bool gemessen_ = false;
   bool messenNoetig_ = true;
   bool anordnenNoetig_ = true;
   bool badge_ = false;
   mutable Visibility sichtbarkeit_ = Visibility::Visible;
   mutable bool runden_ = true;
+
+ protected:
+  // FrameworkElement's part of the layout cache (its LiesLayoutwerte fills it): kept
+  // here, in the lines of the fields above, instead of behind this class's handler
+  // table and overlays. einfach_: "Margin" is +0 on all sides and the maximum width and
+  // height are infinite, so an arrange need not read them.
+  mutable HorizontalAlignment waagrecht_ = HorizontalAlignment::Stretch;
+  mutable VerticalAlignment senkrecht_ = VerticalAlignment::Stretch;
+  mutable bool einfach_ = false;
+
+ private:
+  // The owner thread again, so that a clean child's Measure and Arrange read no line
+  // but these.
+  const std::int32_t besitzerKopie_;
   mutable double skalierung_ = 1;
   graphics::Size vorgabe_;
   graphics::Size wunsch_;
   Rect anordnung_;
+
+ protected:
+  graphics::Size begrenzt_;
+  mutable double maxBreite_ = 0, maxHoehe_ = 0;
+  mutable Thickness aussenrand_;
+  mutable double minBreite_ = 0, minHoehe_ = 0;
+
+ private:
 
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;

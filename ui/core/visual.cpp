@@ -42,6 +42,8 @@ OstrelProperty<Matrix>* const Visual::RenderTransformProperty = OstrelProperty<>
      .Geaendert =
          [](OstrelObject& o, const Matrix& alt, const Matrix& neu) {
            auto& v = static_cast<Visual&>(o);
+           // Areas collected below this visual were reported under the old transform.
+           EntleereSammlung(&v, &alt);
            v.transformGesetzt_ = !neu.get_IsIdentity();
            v.TransformGeaendert(alt);
          }});
@@ -80,6 +82,9 @@ Bildfolgen& Visual::HoleBildfolgen() {
 }
 
 Visual::~Visual() {
+  // Never left collecting (an arrange cannot outlive its visual), but no pointer may
+  // dangle.
+  if (detail::sammlung.wer == this) detail::sammlung = {};
   // A visual that nobody owns through a shared_ptr may die attached: take it out of
   // its parent's array without notifications, so that the parent holds no dangling entry.
   if (eltern_ && eltern_->feld_) {
@@ -153,6 +158,7 @@ void Visual::FuegeEin(std::int32_t index, Visual* kind) {
   if (kind->eltern_) throw UngueltigeOperation("Das Visual hat schon einen Elternteil; zuerst dort entfernen.");
   for (const Visual* v = this; v; v = v->eltern_)
     if (v == kind) throw UngueltigeOperation("Ein Visual kann nicht unter sich selbst oder einem Nachkommen hängen.");
+  EntleereSammlung();
 
   const std::int32_t laenge = get_KinderKapazitaet();
   if (kinderzahl_ == laenge)
@@ -203,6 +209,7 @@ void Visual::RemoveVisualChild(Visual* kind) {
   if (!kind) throw NullArgumentFehler("kind");
   PruefeZugriff();
   if (kind->eltern_ != this) throw UngueltigeOperation("Das Visual ist kein Kind dieses Elternteils.");
+  EntleereSammlung();
   kind->MeldeTeilbaum();
   std::int32_t index = kinderzahl_ - 1;
   while (index >= 0 && feld_->roh[static_cast<std::size_t>(index)] != kind) --index;
@@ -307,6 +314,7 @@ bool Visual::get_AufSchirmGespiegelt() const {
 }
 
 void Visual::MeldeSpiegelung() {
+  EntleereSammlung();
   // The old area under the mirroring it was drawn with, then the new one.
   const Rect a = Ausdehnungen().Layout;
   MeldeFlaeche(LokalZuElternMit(GetValue(RenderTransformProperty), zuletztGespiegelt_), a);
@@ -345,6 +353,9 @@ void Visual::SetzeLage(double x, double y, double width, double height) {
     PruefeZugriff();
   const Rect neu{x, y, width, height};
   if (neu == lage_) return;
+  // Only a child of the collecting visual moves without changing how that one maps to
+  // its root.
+  if (detail::sammlung.wer && eltern_ != detail::sammlung.wer) EntleereSammlung();
   const Rect alt = lage_;
   const bool groesseGleich = graphics::ZahlGleich(width, alt.Width) && graphics::ZahlGleich(height, alt.Height);
   const LageWeg weg = Nahtstellen::LageImEltern && eltern_ && eltern_->fragtNachKindern_

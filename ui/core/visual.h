@@ -160,6 +160,16 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   void MeldeTeilbaum();
   // a joined with b, where b counts even at zero width or height away from the origin.
   static Rect VereinigeGrenzen(const Rect& a, const Rect& b) noexcept;
+  // While a visual arranges its children, their dirty reports are joined and climb to
+  // the root once, when BeendeSammeln ends the collection. One visual collects at a
+  // time per thread: beginning flushes the one before, and so does anything that could
+  // change how the collecting visual maps to its root (a move other than of one of its
+  // children, a transform, mirroring or a change of the tree) before it happens.
+  Visual* BeginneSammeln();
+  void BeendeSammeln(Visual* vorher);
+  // anders, when it lies on the way, maps by the render transform alt (its transform
+  // is being replaced and the collected areas were reported under the old one).
+  static void EntleereSammlung(const Visual* anders = nullptr, const Matrix* alt = nullptr);
 
   // ----- root dirty state (the host's side)
   using Bildanforderung = std::shared_ptr<const std::function<void()>>;
@@ -211,8 +221,18 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   const GeometryPtr& RandClip();
   // dirty reporting: r of this visual's space in the parent's; R (in the parent's
   // space) up to the root
-  Rect InsEltern(const Rect& r) const;
+  Rect InsEltern(const Rect& r) const {
+    // Most visuals only move: a translation by their place, exactly what the matrix
+    // would give, without building it. Inline, as every moved child reports twice.
+    if (!transformGesetzt_ && !get_Gespiegelt()) [[likely]]
+      return {r.X + lage_.X, r.Y + lage_.Y, r.Width, r.Height};
+    return Transformiere(get_LokalZuEltern(), r);
+  }
   void MeldeAufwaerts(Rect R);
+  // The climb from ancestor a (R in its coordinates), n ancestors climbed before.
+  static void Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders = nullptr,
+                     const Matrix* alt = nullptr);
+  static void SendeSammlung(Visual& v, const Rect& R, const Visual* anders, const Matrix* alt);
   // extents
   Rect EigeneGrenzen(bool eigen) const;
   static void BetreteAusdehnung(Visual& v, std::int32_t tiefe);

@@ -78,6 +78,17 @@ struct Visual::AusdehnungsRahmen {
   Rect gezeichnet;
 };
 
+namespace detail {
+// The visual whose arrange collects its children's dirty reports on this thread (one at
+// a time) and the union of what they reported, in its own coordinates.
+struct Sammlung {
+  Visual* wer = nullptr;
+  Rect bereich;
+  bool voll = false;
+};
+inline constinit thread_local Sammlung sammlung;
+}  // namespace detail
+
 struct Visual::Zustand {
   std::unique_ptr<DrawingContext> kontext;
   std::int64_t durchgang = 0;

@@ -72,7 +72,11 @@ std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
   const bool gelesen = zellenGueltig_ && zellenWechsel_ == get_KinderWechsel();
   std::int32_t k = 0;
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    UIElement* kind = lauf.Element(i);
+    // The child read last time at this place is an element: known without reading the
+    // child itself (one cache line less per child).
+    UIElement* kind = gelesen && lauf.Roh(i) == eintraege_[static_cast<std::size_t>(k)].kind
+                          ? eintraege_[static_cast<std::size_t>(k)].kind
+                          : lauf.Element(i);
     if (!kind) continue;
     Eintrag& e = eintraege_[static_cast<std::size_t>(k++)];
     if (!gelesen || e.kind != kind) {

@@ -38,6 +38,8 @@ class Kinderlauf {
     auto* v = static_cast<Visual*>(kinder_[index]);
     return v && v->get_IstElement() ? static_cast<UIElement*>(v) : nullptr;
   }
+  // The entry itself, element or not, without reading it.
+  const ui::Visual* Roh(std::int32_t index) const noexcept { return static_cast<const ui::Visual*>(kinder_[index]); }
   template <class F>
   void FuerJedes(F&& f) const {
     for (std::int32_t i = 0; i < get_Count(); ++i)

@@ -244,6 +244,10 @@ TEST(Layout, ZwischengespeicherteWerteFolgenJederAenderung) {
        lokal(FrameworkElement::MaxWidthProperty, 45.5)},
       {"MinHeight", nichts, lokal(FrameworkElement::MinHeightProperty, 70.0)},
       {"MaxHeight", nichts, lokal(FrameworkElement::MaxHeightProperty, 5.5)},
+      // Back to the common element (margin +0, no maxima), whose arrange skips them.
+      {"MaxWidth gelöscht", lokal(FrameworkElement::MaxWidthProperty, 20.0),
+       [](Element&, Element& k) { k.ClearValue(FrameworkElement::MaxWidthProperty); }},
+      {"Margin -0", nichts, lokal(FrameworkElement::MarginProperty, Thickness(-0.0))},
       {"HorizontalAlignment", nichts, lokal(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Right)},
       {"VerticalAlignment", nichts, lokal(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Center)},
       {"UseLayoutRounding geerbt", nichts,
