@@ -2,9 +2,11 @@
 // applied to 10,000 fresh elements against setting the same 8 values at level Style;
 // a resource lookup whose key only the last-searched of 64 merged dictionaries holds
 // against 65 hash-map finds on pointer keys. The lookup loop counts heap allocations
-// (bench/zuteilungen.cpp) and fails when there are any.
+// (bench/zuteilungen.cpp) and fails when there are any. Run the pair interleaved
+// (--benchmark_enable_random_interleaving) on a busy machine.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <unordered_map>
@@ -150,4 +152,16 @@ BENCHMARK(UnorderedMapFind65);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The elements are freed while the clock is paused. Whether glibc then gives the
+  // freed heap back to the kernel depends on which block happens to lie at its top,
+  // and the next timed part of that run alone pays for faulting the pages in again:
+  // neither styling nor SetValue. Both runs keep their heap.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

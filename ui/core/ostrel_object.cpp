@@ -50,9 +50,27 @@ std::int32_t OstrelObject::Suche(std::span<WertspeicherBasis* const> feld, std::
 OstrelObject::OstrelObject() noexcept : besitzer_(ThreadKennung()), feld_(&leeresFeld.kopf) {}
 
 OstrelObject::~OstrelObject() {
-  // Nobody may read a dying object, so its nodes go at once.
+  // Nobody may read a dying object, so its nodes go at once. A block of stores goes
+  // with its first store, after the others in it: the array's entries of stores
+  // already gone are cleared, as a destroyed store must not be asked anything.
   const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
-  for (WertspeicherBasis* s : f->Eintraege()) delete s;
+  const auto eintraege = const_cast<Speicherfeld*>(f)->Daten();
+  for (std::size_t i = 0; i < f->anzahl; ++i) {
+    WertspeicherBasis* s = eintraege[i];
+    switch (s->get_Herkunft()) {
+      case WertspeicherBasis::Herkunft::Eigen: delete s; break;
+      case WertspeicherBasis::Herkunft::ImBlock: s->~WertspeicherBasis(); break;
+      case WertspeicherBasis::Herkunft::Blockanfang: continue;
+    }
+    eintraege[i] = nullptr;
+  }
+  for (std::size_t i = 0; i < f->anzahl; ++i) {
+    if (WertspeicherBasis* s = eintraege[i]) {
+      void* block = dynamic_cast<void*>(s);
+      s->~WertspeicherBasis();
+      ::operator delete(block);
+    }
+  }
   Speicherfeld::Loesche(f);
 }
 
@@ -124,26 +142,56 @@ void OstrelObject::Veroeffentliche(const Speicherfeld* neu) {
     });
 }
 
-void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften) {
+namespace {
+
+// Each store of a block starts where new would align it.
+constexpr std::size_t ImBlock(std::size_t groesse) noexcept {
+  constexpr std::size_t a = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+  return (groesse + a - 1) / a * a;
+}
+
+}  // namespace
+
+void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften,
+                                  std::span<const std::uint8_t> beobachtet) {
   PruefeZugriff();
+  const auto mitRaum = [&](std::size_t k) { return k < beobachtet.size() && beobachtet[k] != 0; };
   const auto vorhanden = feld_.load(std::memory_order_relaxed)->Eintraege();
-  std::size_t fehlend = 0;
-  for (const OstrelProperty<>* p : eigenschaften)
-    if (Suche(vorhanden, p->get_Index()) < 0) ++fehlend;
+  std::size_t fehlend = 0, bytes = 0;
+  for (std::size_t k = 0; k < eigenschaften.size(); ++k) {
+    if (Suche(vorhanden, eigenschaften[k]->get_Index()) >= 0) continue;
+    ++fehlend;
+    bytes += ImBlock(eigenschaften[k]->SpeicherGroesse(mitRaum(k)));
+  }
   if (fehlend == 0) return;
+  // The new stores share one block: one allocation instead of one per store, and the
+  // stores of one element lie together.
   Speicherfeld* neu = Speicherfeld::Neu(vorhanden.size() + fehlend);
+  void* block;
+  try {
+    block = ::operator new(bytes);
+  } catch (...) {
+    Speicherfeld::Loesche(neu);
+    throw;
+  }
+  char* ort = static_cast<char*>(block);
   WertspeicherBasis** ziel = neu->Daten();
   std::size_t i = 0, n = 0;
   try {
-    for (const OstrelProperty<>* p : eigenschaften) {
+    for (std::size_t k = 0; k < eigenschaften.size(); ++k) {
+      const OstrelProperty<>* p = eigenschaften[k];
       const std::int32_t index = p->get_Index();
       while (i < vorhanden.size() && vorhanden[i]->Index() < index) ziel[n++] = vorhanden[i++];
       if (i < vorhanden.size() && vorhanden[i]->Index() == index) continue;  // the walk copies it next
-      ziel[n++] = p->NeuerSpeicher(*this);
+      WertspeicherBasis* s = p->BaueSpeicher(ort, *this, mitRaum(k));
+      s->set_Herkunft(ort == block ? WertspeicherBasis::Herkunft::Blockanfang : WertspeicherBasis::Herkunft::ImBlock);
+      ort += ImBlock(p->SpeicherGroesse(mitRaum(k)));
+      ziel[n++] = s;
     }
   } catch (...) {
     for (std::size_t k = 0; k < n; ++k)
-      if (Suche(vorhanden, ziel[k]->Index()) < 0) delete ziel[k];
+      if (Suche(vorhanden, ziel[k]->Index()) < 0) ziel[k]->~WertspeicherBasis();
+    ::operator delete(block);
     Speicherfeld::Loesche(neu);
     throw;
   }

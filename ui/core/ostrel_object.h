@@ -100,6 +100,8 @@ class OstrelObject {
   template <class T>
   void LoescheStufe(const OstrelProperty<T>* eigenschaft, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>
+  void LoescheStufe(Wertspeicher<T>& speicher, std::uint8_t stufe, std::int32_t tiefe);
+  template <class T>
   void Melde(Wertspeicher<T>& speicher, const T& alt, std::int32_t tiefe);
   template <class T>
   void MeldeInnen(Wertspeicher<T>& speicher, const T& alt, std::int32_t tiefe);
@@ -113,11 +115,14 @@ class OstrelObject {
   // Generations of the object's inheritance subtree from `tiefe` on, capped at 1024.
   static std::int32_t Hoehe(const OstrelObject& objekt, std::int32_t tiefe);
 
-  // Makes the missing stores of these properties (ascending by index, no repeats) with
-  // one new store array instead of one per store. For callers that are about to write
-  // or watch every one of them (a style being applied): an empty store reads as no
-  // store, so nothing else changes.
-  void LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften);
+  // Makes the missing stores of these properties (ascending by index, no repeats) in
+  // one block, with one new store array instead of one of each per store. For callers
+  // that are about to write or watch every one of them (a style being applied): an
+  // empty store reads as no store, so nothing else changes. `beobachtet`, when given,
+  // runs beside `eigenschaften` and marks the stores whose first change handler should
+  // take no allocation of its own.
+  void LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften,
+                      std::span<const std::uint8_t> beobachtet = {});
 
   // The inheritance children; the element tree overrides these.
   virtual std::int32_t get_VererbungsKinderAnzahl() const;

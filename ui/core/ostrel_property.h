@@ -79,8 +79,12 @@ class OstrelProperty<void> {
   virtual void LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, std::int32_t tiefe) const = 0;
   virtual void UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const = 0;
   [[nodiscard]] virtual Abmeldung Abonniere(OstrelObject& objekt, std::function<void()> geaendert) const = 0;
-  // A new, empty store of this property for the object (its default as the value).
-  virtual WertspeicherBasis* NeuerSpeicher(const OstrelObject& objekt) const = 0;
+  // An empty store of this property for the object (its default as the value), built
+  // in `SpeicherGroesse(mitRaum)` bytes at `ort`, aligned as new would align it, with
+  // kept room for its first change handler behind it when asked: stores made together
+  // share one block.
+  virtual std::size_t SpeicherGroesse(bool mitRaum) const noexcept = 0;
+  virtual WertspeicherBasis* BaueSpeicher(void* ort, const OstrelObject& objekt, bool mitRaum) const = 0;
 
   // Registration; a missing metadata is a default one. The read-only forms return the
   // write key (its property is get_Property()).
@@ -136,7 +140,8 @@ class OstrelProperty : public OstrelProperty<void> {
   void LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, std::int32_t tiefe) const override;
   void UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const override;
   [[nodiscard]] Abmeldung Abonniere(OstrelObject& objekt, std::function<void()> geaendert) const override;
-  WertspeicherBasis* NeuerSpeicher(const OstrelObject& objekt) const override;
+  std::size_t SpeicherGroesse(bool mitRaum) const noexcept override;
+  WertspeicherBasis* BaueSpeicher(void* ort, const OstrelObject& objekt, bool mitRaum) const override;
 
  private:
   friend class OstrelProperty<void>;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -198,16 +199,21 @@ void OstrelObject::SetzeStufe(Wertspeicher<T>& s, const T& wert, std::uint8_t st
 template <class T>
 void OstrelObject::LoescheStufe(const OstrelProperty<T>* eigenschaft, std::uint8_t stufe, std::int32_t tiefe) {
   auto* s = static_cast<Wertspeicher<T>*>(FindeEigen(eigenschaft->get_Index()));
-  if (!s) return;  // clearing never creates a store
+  if (s) LoescheStufe(*s, stufe, tiefe);  // clearing never creates a store
+}
+
+template <class T>
+void OstrelObject::LoescheStufe(Wertspeicher<T>& s, std::uint8_t stufe, std::int32_t tiefe) {
+  if (!s.Hat(stufe)) return;  // nothing changes, no callback runs
   T alt;
   bool geaendert;
   try {
-    geaendert = s->Loesche(*this, stufe, alt);
+    geaendert = s.Loesche(*this, stufe, alt);
   } catch (...) {
     if (tiefe >= 0 && Anwendung::Melde(std::current_exception())) return;
     throw;
   }
-  if (geaendert) Melde(*s, alt, tiefe);
+  if (geaendert) Melde(s, alt, tiefe);
 }
 
 template <class T>
@@ -224,8 +230,10 @@ void OstrelObject::MeldeInnen(Wertspeicher<T>& speicher, const T& alt, std::int3
   std::exception_ptr ausstehend;
   try {
     if (const auto& geaendert = eigenschaft->get_Metadata().Geaendert) geaendert(*this, alt, neu);
-    if (const std::shared_ptr<const typename Wertspeicher<T>::Handlerliste> liste = speicher.Handler_())
-      for (const auto& e : *liste) e.handler(*this, alt, neu);
+    if (auto* liste = speicher.Handler_()) {
+      const typename Wertspeicher<T>::Liste::Halter halter(*liste);  // kept as it is while held
+      for (const auto& e : liste->Eintraege()) e.handler(*this, alt, neu);
+    }
   } catch (...) {
     std::exception_ptr e = std::current_exception();
     if (!SignalArgs::MeldeEinmal(e)) ausstehend = std::move(e);
@@ -352,8 +360,16 @@ void OstrelProperty<T>::LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, s
 }
 
 template <class T>
-WertspeicherBasis* OstrelProperty<T>::NeuerSpeicher(const OstrelObject& objekt) const {
-  return new Wertspeicher<T>(this, StandardFuer(objekt));
+std::size_t OstrelProperty<T>::SpeicherGroesse(bool mitRaum) const noexcept {
+  static_assert(alignof(Wertspeicher<T>) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  return mitRaum ? Wertspeicher<T>::MitRaum() : sizeof(Wertspeicher<T>);
+}
+
+template <class T>
+WertspeicherBasis* OstrelProperty<T>::BaueSpeicher(void* ort, const OstrelObject& objekt, bool mitRaum) const {
+  auto* s = new (ort) Wertspeicher<T>(this, StandardFuer(objekt));
+  if (mitRaum) s->RichteRaumEin();
+  return s;
 }
 
 template <class T>

@@ -145,34 +145,60 @@ class Stilwert final : public Stilwert<void> {
     }
     T gw{};
     const bool hatGrund = grund_ && grund_->Lies(element, gw);
+    // Both levels go through the store found once. The live style state has checked
+    // the thread, the levels are the element's own and setters refuse read-only
+    // properties; what remains of a write is the validation of each value.
+    Ziel ziel{element, eigenschaft_};
     if (stil == trigger) {
       if (hatTrigger)
-        element.SetValue(eigenschaft_, std::move(tw), stil);
+        ziel.Schreibe(tw, stil);
       else if (hatGrund)
-        element.SetValue(eigenschaft_, std::move(gw), stil);
+        ziel.Schreibe(gw, stil);
       else
-        element.ClearValue(eigenschaft_, stil);
+        ziel.Loesche(stil);
       return;
     }
     if (hatGrund)
-      element.SetValue(eigenschaft_, std::move(gw), stil);
+      ziel.Schreibe(gw, stil);
     else
-      element.ClearValue(eigenschaft_, stil);
+      ziel.Loesche(stil);
     if (hatTrigger)
-      element.SetValue(eigenschaft_, std::move(tw), trigger);
+      ziel.Schreibe(tw, trigger);
     else
-      element.ClearValue(eigenschaft_, trigger);
+      ziel.Loesche(trigger);
   }
 
   void Entferne(FrameworkElement& element, Vorrang stil, Vorrang trigger) const override {
-    element.ClearValue(eigenschaft_, stil);
-    if (trigger != stil) element.ClearValue(eigenschaft_, trigger);
+    Ziel ziel{element, eigenschaft_};
+    ziel.Loesche(stil);
+    if (trigger != stil) ziel.Loesche(trigger);
   }
 
  private:
   static const Setter<T>& Typisiert(const std::shared_ptr<Setter<>>& setter) {
     return dynamic_cast<const Setter<T>&>(*setter);
   }
+
+  // The element's store of the property, looked up at the first write or clear:
+  // clearing never makes one, and a refused value makes none.
+  struct Ziel {
+    FrameworkElement& element;
+    const OstrelProperty<T>* eigenschaft;
+    Wertspeicher<T>* speicher = nullptr;
+    bool gesucht = false;
+
+    void Schreibe(const T& wert, Vorrang stufe) {
+      detail::Pruefe(*eigenschaft, wert);
+      if (!speicher) speicher = &element.Hole(eigenschaft);
+      gesucht = true;
+      element.SetzeStufe(*speicher, wert, static_cast<std::uint8_t>(stufe), -1);
+    }
+    void Loesche(Vorrang stufe) {
+      if (!gesucht) speicher = element.Finde(eigenschaft);
+      gesucht = true;
+      if (speicher) element.LoescheStufe(*speicher, static_cast<std::uint8_t>(stufe), -1);
+    }
+  };
 
   const OstrelProperty<T>* eigenschaft_;
   // Setters are kept alive by the sealed lists of the style chain.

@@ -29,7 +29,7 @@ StilZustand::StilZustand(Nur, FrameworkElement& element, StylePtr stil, Vorrang 
 StilZustand::~StilZustand() = default;
 
 void StilZustand::Wende() {
-  element_.LegeSpeicherAn(versiegelt_.Speicher);
+  element_.LegeSpeicherAn(versiegelt_.Speicher, versiegelt_.Beobachtet);  // checks the thread for everything below
   if (abos_.empty() && !versiegelt_.Triggers.empty()) Abonniere();
   if (handler_.empty() && (!versiegelt_.EventTriggers.empty() || !versiegelt_.EventSetters.empty())) HaengeEreignisseAn();
   Schreibe(versiegelt_.Alle);
@@ -54,17 +54,22 @@ bool SchonGesehen(const std::vector<std::shared_ptr<Trigger>>& trigger, std::siz
 void StilZustand::Abonniere() {
   // One subscription per distinct property; without a list of seen ones, so that
   // applying a style allocates as little as it can.
-  Abos neu;  // disposed on failure
+  Abos neu;
   std::size_t anzahl = 0;
   for (const auto& t : versiegelt_.Triggers) anzahl += static_cast<std::size_t>(t->get_Bedingungen().get_Count());
   neu.reserve(anzahl);
   const auto& trigger = versiegelt_.Triggers;
-  for (std::size_t t = 0; t < trigger.size(); ++t) {
-    const auto& bedingungen = trigger[t]->get_Bedingungen();
-    for (std::int32_t c = 0; c < bedingungen.get_Count(); ++c) {
-      const auto& b = bedingungen[c];
-      if (!SchonGesehen(trigger, t, c, b->get_Property())) neu.push_back(b->Abonniere(element_, *this));
+  try {
+    for (std::size_t t = 0; t < trigger.size(); ++t) {
+      const auto& bedingungen = trigger[t]->get_Bedingungen();
+      for (std::int32_t c = 0; c < bedingungen.get_Count(); ++c) {
+        const auto& b = bedingungen[c];
+        if (!SchonGesehen(trigger, t, c, b->get_Property())) neu.push_back(b->Abonniere(element_, *this));
+      }
     }
+  } catch (...) {
+    for (auto& a : neu) a.Dispose();
+    throw;
   }
   abos_ = std::move(neu);
 }
@@ -160,6 +165,7 @@ void StilZustand::BedingungGeaendert() {
 }
 
 void StilZustand::Loese(const Style* naechster) {
+  element_.PruefeZugriff();
   for (auto& a : abos_) a.Dispose();
   abos_.clear();
   for (const auto& [e, h] : handler_) element_.RemoveHandler(e, h);

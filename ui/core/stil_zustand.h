@@ -61,8 +61,10 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
   std::unique_ptr<bool[]> gross_;
   bool* aktiv_;
   bool* vorher_;
-  // One per distinct condition property; a few fit inside the state's own block.
-  using Abos = boost::container::small_vector<Abmeldung, 4>;
+  // One per distinct condition property; a few fit inside the state's own block. The
+  // element keeps the state, so the handlers need no life sign: `Loese` removes them,
+  // and a state that is never detached goes with its element and its stores.
+  using Abos = boost::container::small_vector<Beobachtung, 4>;
   Abos abos_;
   std::vector<std::pair<const RoutedEvent<>*, HandlerPtr>> handler_;
   StylePtr stil_;

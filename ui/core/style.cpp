@@ -93,6 +93,12 @@ const Style& Style::Versiegle() const {
   std::sort(neu->Speicher.begin(), neu->Speicher.end(),
             [](const OstrelProperty<>* a, const OstrelProperty<>* b) { return a->get_Index() < b->get_Index(); });
   neu->Speicher.erase(std::unique(neu->Speicher.begin(), neu->Speicher.end()), neu->Speicher.end());
+  for (const OstrelProperty<>* p : neu->Speicher) {
+    bool bedingung = false;
+    for (const auto& t : neu->Triggers)
+      for (const auto& b : t->get_Bedingungen()) bedingung = bedingung || b->get_Property() == p;
+    neu->Beobachtet.push_back(bedingung ? 1 : 0);
+  }
 
   besitz_ = std::move(neu);
   versiegelt_.store(besitz_.get(), std::memory_order_release);

@@ -33,7 +33,9 @@ class Style {
     std::vector<std::shared_ptr<ui::EventSetter>> EventSetters;
     // The properties every application gives a store anyway (constant base values and
     // trigger conditions), ascending by index: the element makes them in one step.
+    // `Beobachtet` runs beside it and marks the conditions, which the state watches.
     std::vector<const OstrelProperty<>*> Speicher;
+    std::vector<std::uint8_t> Beobachtet;
   };
 
   // The target type must be FrameworkElement or derived; a base style must be for the

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ui/core/abmeldung.h"
 #include "ui/core/animation/trigger_action.h"
@@ -24,6 +25,24 @@ class StilZustand;
 // styles' states (stil_zustand.cpp).
 void BedingungGeaendert(OstrelObject& element, std::uintptr_t zustand);
 
+// A condition's change handler on an element, held by a style state of that element.
+// The element keeps the state, so the state's handlers never outlive the element's
+// stores: unlike an `Abmeldung`, this needs no life sign of the element. Disposing
+// (owner thread) removes the handler; a second Dispose does nothing.
+class Beobachtung {
+ public:
+  Beobachtung() = default;
+  Beobachtung(WertspeicherBasis& speicher, std::uint64_t kennung) noexcept : speicher_(&speicher), kennung_(kennung) {}
+  void Dispose() {
+    if (auto* s = std::exchange(speicher_, nullptr)) s->EntferneHandler(kennung_);
+  }
+  bool Aktiv() const noexcept { return speicher_ != nullptr; }
+
+ private:
+  WertspeicherBasis* speicher_ = nullptr;
+  std::uint64_t kennung_ = 0;
+};
+
 template <class T = void>
 class Bedingung;
 
@@ -35,8 +54,8 @@ class Bedingung<void> {
   // The element's effective value of the property equals the condition's value.
   virtual bool Gilt(const FrameworkElement& element) const = 0;
   // After every change of the property on the element, the state re-evaluates (while
-  // it lives).
-  [[nodiscard]] virtual Abmeldung Abonniere(FrameworkElement& element, const StilZustand& zustand) const = 0;
+  // it is one of the element's states). Owner thread; the state checks it.
+  [[nodiscard]] virtual Beobachtung Abonniere(FrameworkElement& element, const StilZustand& zustand) const = 0;
 
  protected:
   explicit Bedingung(const OstrelProperty<>* eigenschaft) : eigenschaft_(eigenschaft) {
@@ -56,12 +75,13 @@ class Bedingung final : public Bedingung<void> {
   bool Gilt(const FrameworkElement& element) const override {
     return WertArt<T>::Gleich(element.GetValue(typisiert_), wert_);
   }
-  Abmeldung Abonniere(FrameworkElement& element, const StilZustand& zustand) const override {
+  Beobachtung Abonniere(FrameworkElement& element, const StilZustand& zustand) const override {
     // The state is found again through the element, so the handler holds one plain word
     // and fits std::function's own room: no allocation, no reference count. A
     // notification that took the handler list before the state went finds it no more.
-    return element.Abonniere(typisiert_, [z = reinterpret_cast<std::uintptr_t>(&zustand)](
-                                             OstrelObject& o, const T&, const T&) { BedingungGeaendert(o, z); });
+    auto& speicher = element.Hole(typisiert_);
+    return {speicher, speicher.FuegeHinzu([z = reinterpret_cast<std::uintptr_t>(&zustand)](
+                                              OstrelObject& o, const T&, const T&) { BedingungGeaendert(o, z); })};
   }
 
  private:

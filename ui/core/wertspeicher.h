@@ -10,11 +10,11 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
-#include <boost/container/small_vector.hpp>
-
+#include "ui/core/handlerliste.h"
 #include "ui/core/ostrel_property.h"
 #include "ui/core/ostrel_vorwaerts.h"
 #include "ui/core/vorrang.h"
@@ -37,6 +37,12 @@ class WertspeicherBasis {
 
   virtual void EntferneHandler(std::uint64_t kennung) = 0;
 
+  // Where the store's memory came from: its own allocation, or a block of stores made
+  // together (OstrelObject::LegeSpeicherAn), whose first store starts the block.
+  enum class Herkunft : std::uint8_t { Eigen, ImBlock, Blockanfang };
+  Herkunft get_Herkunft() const noexcept { return herkunft_; }
+  void set_Herkunft(Herkunft h) noexcept { herkunft_ = h; }
+
  protected:
   void SetzeMaske(std::uint8_t m) noexcept { maske_.store(m, std::memory_order_release); }
   std::uint8_t EigeneMaske() const noexcept { return maske_.load(std::memory_order_relaxed); }
@@ -44,6 +50,7 @@ class WertspeicherBasis {
  private:
   const std::int32_t index_;
   std::atomic<std::uint8_t> maske_{0};
+  Herkunft herkunft_ = Herkunft::Eigen;
 };
 
 [[noreturn]] void WirfStufeUngueltig(std::uint8_t stufe);
@@ -56,19 +63,30 @@ template <class T>
 class Wertspeicher : public WertspeicherBasis {
  public:
   using Handler = Aenderungshandler<T>;
-  struct Eintrag {
-    std::uint64_t kennung;
-    Handler handler;
-  };
-  // Most stores have one or two handlers (a binding, a style's trigger condition): they
-  // live inside the list's one allocation.
-  using Handlerliste = boost::container::small_vector<Eintrag, 2>;
+  using Liste = Handlerliste<T>;
+
+  // A store followed by kept room for a handler list of one entry, as a block of
+  // stores lays it out (OstrelProperty<T>::BaueSpeicher): the store a style state is
+  // about to watch takes its first handler without an allocation.
+  static constexpr std::uint32_t RaumPlaetze = 1;
+  static constexpr std::size_t RaumVersatz() noexcept {
+    return (sizeof(Wertspeicher) + alignof(Liste) - 1) / alignof(Liste) * alignof(Liste);
+  }
+  static constexpr std::size_t MitRaum() noexcept { return RaumVersatz() + Liste::Groesse(RaumPlaetze); }
 
   Wertspeicher(const OstrelProperty<T>* eigenschaft, T standard)
       : WertspeicherBasis(eigenschaft->get_Index()),
         eigenschaft_(eigenschaft),
         standard_(std::move(standard)),
         wirksam_(standard_) {}
+  ~Wertspeicher() override {
+    if (handler_) handler_->Lass();
+  }
+  // Gives the store the kept room behind it (MitRaum() bytes from the store's start).
+  void RichteRaumEin() noexcept {
+    Liste::In(reinterpret_cast<char*>(this) + RaumVersatz(), RaumPlaetze);
+    hatRaum_ = true;
+  }
 
   const OstrelProperty<T>* Eigenschaft() const noexcept { return eigenschaft_; }
   const T& Standard() const noexcept { return standard_; }
@@ -159,30 +177,71 @@ class Wertspeicher : public WertspeicherBasis {
     return true;
   }
 
-  // Handlers: owner thread only. The list is replaced, never changed in place, so a
-  // notification that took the list keeps calling exactly the handlers it saw.
+  // Handlers: owner thread only. A notification holds the list it runs over, and a
+  // change while it does makes a changed copy (ui/core/handlerliste.h).
   std::uint64_t FuegeHinzu(Handler h) {
-    auto neu = std::make_shared<Handlerliste>(handler_ ? *handler_ : Handlerliste{});
-    const std::uint64_t k = naechsteKennung_++;
-    neu->push_back({k, std::move(h)});
-    handler_ = std::move(neu);
+    const std::uint64_t k = naechsteKennung_;
+    if (handler_ && handler_->NurVomSpeicher() && handler_->HatPlatz()) {
+      handler_->Haenge(k, std::move(h));
+    } else {
+      const std::uint32_t n = handler_ ? handler_->Anzahl() : 0;
+      Liste* neu = NeueListe(n + 1, n < 2 ? 2 : 2 * n);
+      if (handler_) {
+        try {
+          handler_->KopiereNach(*neu, n);
+        } catch (...) {
+          neu->Lass();
+          throw;
+        }
+        handler_->Lass();
+      }
+      neu->Haenge(k, std::move(h));
+      handler_ = neu;
+    }
+    ++naechsteKennung_;
     return k;
   }
   void EntferneHandler(std::uint64_t kennung) override {
     if (!handler_) return;
-    for (auto i = handler_->size(); i-- > 0;) {
-      if ((*handler_)[i].kennung != kennung) continue;
-      if (handler_->size() == 1) {
-        handler_.reset();  // an empty list is none
+    const auto eintraege = handler_->Eintraege();
+    for (auto i = static_cast<std::uint32_t>(eintraege.size()); i-- > 0;) {
+      if (eintraege[i].kennung != kennung) continue;
+      if (eintraege.size() == 1) {
+        std::exchange(handler_, nullptr)->Lass();  // an empty list is none
+      } else if (handler_->NurVomSpeicher()) {
+        handler_->Entferne(i);
       } else {
-        auto neu = std::make_shared<Handlerliste>(*handler_);
-        neu->erase(neu->begin() + static_cast<std::ptrdiff_t>(i));
-        handler_ = std::move(neu);
+        const auto n = static_cast<std::uint32_t>(eintraege.size() - 1);
+        Liste* neu = NeueListe(n, n);
+        try {
+          handler_->KopiereNach(*neu, i);
+        } catch (...) {
+          neu->Lass();
+          throw;
+        }
+        std::exchange(handler_, neu)->Lass();
       }
       return;
     }
   }
-  const std::shared_ptr<const Handlerliste>& Handler_() const noexcept { return handler_; }
+  // Holding the list is bookkeeping, not a change of the store.
+  Liste* Handler_() const noexcept { return handler_; }
+
+ private:
+  Liste* Raum() const noexcept {
+    return std::launder(reinterpret_cast<Liste*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + RaumVersatz()));
+  }
+  // The kept room when it is free and large enough, else a heap list with `platz` entries.
+  Liste* NeueListe(std::uint32_t noetig, std::uint32_t platz) {
+    if (hatRaum_) {
+      Liste* r = Raum();
+      if (r->Frei() && r->Platz() >= noetig) {
+        r->Halte();
+        return r;
+      }
+    }
+    return Liste::Neu(platz);
+  }
 
  private:
   const OstrelProperty<T>* eigenschaft_;
@@ -190,7 +249,8 @@ class Wertspeicher : public WertspeicherBasis {
   detail::Zelle<T> wirksam_;
   T stufen_[HoechsteStufe] = {};  // levels 0 to 5; only the owner reads them
   detail::Zelle<T> lokal_;        // level 6, also read by TryReadLocalValue on any thread
-  std::shared_ptr<const Handlerliste> handler_;
+  Liste* handler_ = nullptr;  // held by the store; none when there is no handler
+  bool hatRaum_ = false;
   std::uint64_t naechsteKennung_ = 1;
 };
 

@@ -3,6 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "base/text.h"
 #include "tests/ui/core/hilfen.h"
@@ -99,6 +103,71 @@ TEST(Abmeldung, DestructionUnsubscribesAndOutlivingTheObjectIsSafe) {
   k.SetValue(Beobachtet, 2);
   EXPECT_EQ(n, 1);
 }
+
+// Handler lists change in place while the store alone holds them and by copy while a
+// notification runs over them; a store made for a watched condition keeps room for its
+// first handler. Both kinds of store must call the same handlers in the same order.
+// Steps: "A+" subscribes A, "A-" disposes it, "S" writes a new value; during a
+// notification X subscribes Y (once) and Z disposes A.
+struct Handlerfolge {
+  const char* name;
+  std::vector<std::string> schritte;
+  std::string aufrufe;
+};
+
+class Handlerlisten : public ::testing::TestWithParam<std::tuple<Handlerfolge, bool>> {};
+
+TEST_P(Handlerlisten, CallExactlyTheHandlersTheNotificationSaw) {
+  const auto& [f, mitRaum] = GetParam();
+  Knoten k;
+  if (mitRaum) {
+    const OstrelProperty<>* p[] = {Beobachtet};
+    const std::uint8_t raum[] = {1};
+    k.LegeSpeicherAn(p, raum);
+  }
+  std::string aufrufe;
+  std::map<char, Abmeldung> abos;
+  std::function<Aenderungshandler<int>(char)> handler = [&](char name) -> Aenderungshandler<int> {
+    return [&, name](OstrelObject&, const int&, const int&) {
+      aufrufe += name;
+      if (name == 'X' && !abos.count('Y')) abos['Y'] = k.Abonniere(Beobachtet, handler('Y'));
+      if (name == 'Z') abos['A'].Dispose();
+    };
+  };
+  int wert = 0;
+  for (const std::string& s : f.schritte) {
+    if (s == "S")
+      k.SetValue(Beobachtet, ++wert);
+    else if (s[1] == '+')
+      abos[s[0]] = k.Abonniere(Beobachtet, handler(s[0]));
+    else
+      abos[s[0]].Dispose();
+  }
+  EXPECT_EQ(aufrufe, f.aufrufe) << f.name;
+  for (auto& [name, a] : abos) a.Dispose();
+  EXPECT_EQ(k.Finde(Beobachtet)->Handler_(), nullptr) << f.name;
+  k.SetValue(Beobachtet, ++wert);
+  EXPECT_EQ(aufrufe, f.aufrufe) << f.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folgen, Handlerlisten,
+    ::testing::Combine(
+        ::testing::Values(Handlerfolge{"einer", {"A+", "S", "A-", "S"}, "A"},
+                          Handlerfolge{"zwei, der erste geht", {"A+", "B+", "S", "A-", "S"}, "ABB"},
+                          Handlerfolge{"drei, der mittlere geht", {"A+", "B+", "C+", "S", "B-", "S", "C-", "A-", "S"},
+                                       "ABCAC"},
+                          Handlerfolge{"wieder in den Raum", {"A+", "B+", "A-", "B-", "C+", "S", "A+", "S"}, "CCA"},
+                          Handlerfolge{"einer kommt waehrend der Meldung", {"X+", "S", "S"}, "XXY"},
+                          Handlerfolge{"einer geht waehrend der Meldung", {"Z+", "A+", "S", "S"}, "ZAZ"},
+                          Handlerfolge{"der Raum geht waehrend der Meldung", {"A+", "Z+", "S", "S", "B+", "S"},
+                                       "AZZZB"}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      std::string n;
+      for (const char* c = std::get<0>(info.param).name; *c; ++c) n += (*c == ' ' || *c == ',') ? '_' : *c;
+      return n + (std::get<1>(info.param) ? "_mit_Raum" : "_ohne_Raum");
+    });
 
 // ----- sealable list --------------------------------------------------------------------
 

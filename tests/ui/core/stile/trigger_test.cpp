@@ -133,7 +133,7 @@ class Zaehlend final : public Bedingung<void> {
     ++tests;
     return e.GetValue(Feld::SchalterProperty);
   }
-  Abmeldung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
+  Beobachtung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
     return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };
@@ -235,7 +235,7 @@ class Wirft final : public Bedingung<void> {
  public:
   Wirft() : Bedingung<void>(Feld::SchalterProperty) {}
   bool Gilt(const FrameworkElement&) const override { throw UngueltigeOperation("Bedingung kaputt"); }
-  Abmeldung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
+  Beobachtung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
     return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
   }
 };

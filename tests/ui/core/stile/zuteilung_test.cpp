@@ -182,9 +182,10 @@ TEST(Stilspeicher, ApplyingASealedStyleCostsAsManyAllocationsAsSettingItsValues)
   Vorgewaermt();
   const Zaehler z;
   feld->SetValue(FrameworkElement::StyleProperty, versiegelt);
-  // 4 value stores, the condition's store and their one array; the "Style" store, its
-  // array and its one value node; the style state; the condition's handler list.
-  EXPECT_EQ(z.Anzahl(), 5 + 1 + 3 + 1 + 1);
+  // 4 value stores and the condition's store in one block, with room for the
+  // condition's handler, and their one array; the "Style" store, its array and its one
+  // value node; the style state.
+  EXPECT_EQ(z.Anzahl(), 1 + 1 + 3 + 1);
   EXPECT_EQ(feld->GetValue(FrameworkElement::WidthProperty), 40.0);
   feld->SetValue(Feld::SchalterProperty, true);
   EXPECT_EQ(feld->GetValue(FrameworkElement::WidthProperty), 80.0);
