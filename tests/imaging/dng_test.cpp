@@ -323,8 +323,9 @@ void SchreibePng(const RgbaImage& bild, const std::filesystem::path& pfad) {
   z.resize(n);
   std::ofstream f(pfad, std::ios::binary);
   const auto block = [&](const char* typ, const std::vector<std::uint8_t>& d) {
-    std::vector<std::uint8_t> b{std::uint8_t(d.size() >> 24), std::uint8_t(d.size() >> 16), std::uint8_t(d.size() >> 8),
-                                std::uint8_t(d.size())};
+    std::vector<std::uint8_t> b;
+    b.reserve(12 + d.size());
+    for (int i = 3; i >= 0; --i) b.push_back(std::uint8_t(d.size() >> (8 * i)));
     b.insert(b.end(), typ, typ + 4);
     b.insert(b.end(), d.begin(), d.end());
     const uLong crc = crc32(0, b.data() + 4, static_cast<uInt>(b.size() - 4));
