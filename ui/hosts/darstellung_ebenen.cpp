@@ -324,14 +324,15 @@ void Darstellung::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, cons
   // The rectangle's top row lies at ring row p; rows past the bitmap's end wrap to 0.
   const std::int32_t p = Ringzeile(ebene.get_Zeilenring(), -r.Y, h);
   const std::int32_t erste = std::min(r.Hoehe, h - p);
-  Fuelle(f, {r.X, p, r.Breite, erste}, 0);
-  rasterisierer_.Zeichne(ebene.get_Inhalt().get(), &f, {r.X, r.Y, r.Breite, erste}, s, r.Y - p);
-  MerkeDeckung(platz, f, r, p, erste);
-  if (erste < r.Hoehe) {
-    const std::int32_t rest = r.Hoehe - erste;
-    Fuelle(f, {r.X, 0, r.Breite, rest}, 0);
-    rasterisierer_.Zeichne(ebene.get_Inhalt().get(), &f, {r.X, r.Y + erste, r.Breite, rest}, s, r.Y + erste);
-    MerkeDeckung(platz, f, r, 0, rest);
+  // (bitmap row, rows): from p to the bitmap's end, then the rest from row 0.
+  const std::int32_t teile[2][2] = {{p, erste}, {0, r.Hoehe - erste}};
+  std::int32_t y = r.Y;
+  for (const auto& [zeile, anzahl] : teile) {
+    if (anzahl <= 0) break;
+    Fuelle(f, {r.X, zeile, r.Breite, anzahl}, 0);
+    rasterisierer_.Zeichne(ebene.get_Inhalt().get(), &f, {r.X, y, r.Breite, anzahl}, s, y - zeile);
+    MerkeDeckung(platz, f, r, zeile, anzahl);
+    y += anzahl;
   }
 }
 
