@@ -7,7 +7,7 @@
 #include "base/fehler.h"
 #include "fonts/cff2_charstring_interpreter.h"
 #include "fonts/cff2_tables.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -32,7 +32,7 @@ std::string Cff2InstanceResult::ToString() const {
 
 double Cff2Instancer::F2Dot14(std::span<const std::uint8_t> bytes, std::int64_t length, std::int64_t position) {
   const Lesezeiger z(bytes.first(static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(bytes.size())))),
-                     Leseverstoss::Bereich);
+                     JenseitsDerSchriftdaten);
   return z.S16(position) / 16384.0;
 }
 
@@ -59,7 +59,7 @@ double Cff2Instancer::PiecewiseMap(std::span<const double> from, std::span<const
 void Cff2Instancer::ApplyAvar(const TrueTypeFont& font, std::vector<double>& coordinates) {
   std::int32_t avar = 0, laenge = 0;
   if (!font.TryGetTable("avar", avar, laenge) || avar < 0) return;
-  const Lesezeiger z(font.Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
   if (!z.Enthaelt(avar, 8)) return;
   const std::size_t achsen = z.U16(std::int64_t{avar} + 6);
   std::int64_t pos = std::int64_t{avar} + 8;

@@ -7,7 +7,7 @@
 #include "base/fehler.h"
 #include "fonts/glyph_bounds_reader.h"
 #include "fonts/item_variation_store.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/sfnt_writer.h"
 #include "fonts/statische_kopie.h"
 #include "fonts/truetype_font.h"
@@ -53,7 +53,7 @@ std::vector<std::int32_t> Vorschuebe(const TrueTypeFont& font, std::size_t n, st
   std::int32_t hvar = 0, laenge = 0;
   if (!font.TryGetTable("HVAR", hvar, laenge) || hvar < 0 || koordinaten.empty()) return w;
   const auto daten = font.Data().Bytes();
-  const Lesezeiger z(daten, Leseverstoss::Bereich);
+  const Lesezeiger z(daten, JenseitsDerSchriftdaten);
   const std::uint32_t store = z.U32(std::int64_t{hvar} + 4), karte = z.U32(std::int64_t{hvar} + 8);
   if (store == 0) return w;
   const auto ivs = ItemVariationStore::Parse(daten, std::int64_t{hvar} + store, karte ? std::int64_t{hvar} + karte : 0);

@@ -2,7 +2,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/saettigend.h"
 
 namespace ostrel::fonts {
@@ -93,7 +93,7 @@ bool Cff2Tables::DictPair(const std::vector<DictEntry>& dict, std::pair<std::int
 }
 
 Cff2Tables::Index Cff2Tables::ReadIndex32(std::span<const std::uint8_t> t, std::int64_t position, std::int64_t& ende) {
-  const Lesezeiger z(t);
+  const Lesezeiger z(t, JenseitsDerDatei);
   if (!z.Enthaelt(position, 4)) Fehlt("CFF2: INDEX-Header jenseits der Tabelle.");
   const std::int64_t count = z.U32(position);
   Index index;
@@ -128,7 +128,7 @@ Cff2Tables::Index Cff2Tables::ReadIndex32(std::span<const std::uint8_t> t, std::
 std::vector<std::int32_t> Cff2Tables::ParseFdSelect(std::span<const std::uint8_t> t, std::int64_t position,
                                                     std::size_t glyphCount) {
   std::vector<std::int32_t> fds(glyphCount, 0);
-  const Lesezeiger z(t, Leseverstoss::Bereich);
+  const Lesezeiger z(t, JenseitsDerSchriftdaten);
   if (position >= z.Groesse()) return fds;
   const std::uint8_t format = z.U8(position);
   if (format == 0) {
@@ -161,7 +161,7 @@ Cff2Tables Cff2Tables::Parse(std::span<const std::uint8_t> t) {
   tabellen.GlobalSubrs = ReadIndex32(t, hdrSize + topLaenge, ende);
   tabellen.CharStrings = ReadIndex32(t, charStrings, ende);
   tabellen.VarStore = vstore < 0 ? Cff2VarStore::Empty() : Cff2VarStore::Parse(t, laenge, vstore);
-  const Lesezeiger z(t, Leseverstoss::Bereich);
+  const Lesezeiger z(t, JenseitsDerSchriftdaten);
   for (const auto& [start, groesse] : ReadIndex32(t, fdArray, ende)) {
     const auto fd = ParseDict(t, start, start + groesse);
     std::int64_t privatGroesse = 0, privat = 0;

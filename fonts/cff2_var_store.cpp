@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/fehler.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts {
 
@@ -15,7 +15,7 @@ Cff2VarStore Cff2VarStore::Empty() {
 
 Cff2VarStore Cff2VarStore::Parse(std::span<const std::uint8_t> table, std::int64_t length, std::int64_t offset) {
   const Lesezeiger z(table.first(static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(table.size())))),
-                     Leseverstoss::Bereich);
+                     JenseitsDerSchriftdaten);
   const std::int64_t basis = offset + 2;  // after the CFF2 VariationStore's length
   const std::uint16_t format = z.U16(basis);
   if (format != 1) throw UngueltigeDaten("CFF2: unbekanntes ItemVariationStore-Format " + std::to_string(format) + ".");

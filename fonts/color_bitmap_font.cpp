@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "base/druckform.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/nachsichtig.h"
 #include "fonts/truetype_font.h"
 
@@ -149,7 +149,7 @@ std::optional<ColorBitmapGlyph> SbixGlyph(const Lesezeiger& z, const Strike& str
     if (daten.size() < 24 || std::memcmp(daten.data(), PngSignatur, 8) != 0 ||
         std::memcmp(daten.data() + 12, "IHDR", 4) != 0)
       return std::nullopt;
-    const Lesezeiger png(daten, Leseverstoss::Bereich);
+    const Lesezeiger png(daten, JenseitsDerSchriftdaten);
     const std::int32_t breite = png.S32(16), hoehe = png.S32(20);
     if (breite <= 0 || hoehe <= 0) return std::nullopt;
     ColorBitmapGlyph g;
@@ -185,7 +185,7 @@ std::vector<std::int32_t> ColorBitmapFont::StrikePpems(const TrueTypeFont& font,
   std::vector<std::int32_t> groessen;
   const auto cblc = Tabelle(font, "CBLC"), cbdt = Tabelle(font, "CBDT"), sbix = Tabelle(font, "sbix");
   fromCblc = cblc && cbdt;
-  const Lesezeiger z(font.Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
   auto neu = [&](std::int32_t g) {
     if (std::find(groessen.begin(), groessen.end(), g) == groessen.end()) groessen.push_back(g);
   };
@@ -203,7 +203,7 @@ std::vector<std::int32_t> ColorBitmapFont::StrikePpems(const TrueTypeFont& font,
 std::optional<ColorBitmapGlyph> ColorBitmapFont::TryGetGlyphBitmap(const TrueTypeFont& font, std::int32_t glyph,
                                                                    double pixelSize) {
   const auto cblc = Tabelle(font, "CBLC"), cbdt = Tabelle(font, "CBDT"), sbix = Tabelle(font, "sbix");
-  const Lesezeiger z(font.Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
   std::optional<ColorBitmapGlyph> ergebnis;
   const bool ganz = Nachsichtig([&] {
     if (cblc && cbdt && z.Enthaelt(cblc->Offset, 8)) {

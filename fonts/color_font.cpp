@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/druckform.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/nachsichtig.h"
 #include "fonts/truetype_font.h"
 
@@ -40,7 +40,7 @@ std::unordered_map<std::int32_t, std::vector<ColorGlyphLayer>> ColorFont::RawLay
   std::unordered_map<std::int32_t, std::vector<ColorGlyphLayer>> ebenen;
   std::int32_t colr = 0, laenge = 0;
   if (!font.TryGetTable("COLR", colr, laenge)) return ebenen;
-  const Lesezeiger z(font.Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
   Nachsichtig([&] {
     const std::uint16_t numBase = z.U16(colr + 2);
     const std::int64_t basis = colr + std::int64_t{z.U32(colr + 4)}, schichten = colr + std::int64_t{z.U32(colr + 8)};
@@ -64,7 +64,7 @@ std::unordered_map<std::int32_t, std::vector<ColorGlyphLayer>> ColorFont::RawLay
 
 std::vector<ColorLayer> ColorFont::ReadPalette(std::span<const std::uint8_t> bytes, std::int64_t cpal,
                                                std::int32_t paletteIndex) {
-  const Lesezeiger z(bytes, Leseverstoss::Bereich);
+  const Lesezeiger z(bytes, JenseitsDerSchriftdaten);
   const std::uint16_t eintraege = z.U16(cpal + 2), paletten = z.U16(cpal + 4);
   const std::int64_t farben = cpal + std::int64_t{z.U32(cpal + 8)};
   if (paletteIndex < 0 || paletteIndex >= paletten) paletteIndex = 0;
@@ -83,7 +83,7 @@ std::vector<std::vector<Farbe>> ColorFont::Palettes(const TrueTypeFont& font) {
   if (!font.TryGetTable("CPAL", cpal, laenge)) return paletten;
   const auto bytes = font.Data().Bytes();
   Nachsichtig([&] {
-    const Lesezeiger z(bytes, Leseverstoss::Bereich);
+    const Lesezeiger z(bytes, JenseitsDerSchriftdaten);
     const std::uint16_t anzahl = z.U16(cpal + 4);
     const std::int64_t jePalette = z.U16(cpal + 2);
     for (std::int32_t p = 0; p < anzahl && (p + 1) * jePalette <= HoechstensFarben; ++p) {

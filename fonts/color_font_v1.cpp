@@ -7,7 +7,7 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "fonts/item_variation_store.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -117,11 +117,11 @@ ColorV1Affine ColorFontV1::AroundCenter(const ColorV1Affine& m, double cx, doubl
 bool ColorFontV1::IsColorV1(const TrueTypeFont& font) {
   std::int32_t colr = 0, laenge = 0;
   if (!font.TryGetTable("COLR", colr, laenge) || colr < 0 || laenge < 2) return false;
-  return Lesezeiger(font.Data().Bytes(), Leseverstoss::Bereich).U16(colr) != 0;
+  return Lesezeiger(font.Data().Bytes(), JenseitsDerSchriftdaten).U16(colr) != 0;
 }
 
 std::int64_t ColorFontV1::FindBaseGlyphPaint(const Context& c, std::int32_t glyph) {
-  const Lesezeiger z(c.Data, Leseverstoss::Bereich);
+  const Lesezeiger z(c.Data, JenseitsDerSchriftdaten);
   std::int64_t lo = 0, hi = std::int64_t{z.U32(c.BaseGlyphList)} - 1;
   while (lo <= hi) {
     const std::int64_t mitte = (lo + hi) / 2;
@@ -136,7 +136,7 @@ std::int64_t ColorFontV1::FindBaseGlyphPaint(const Context& c, std::int32_t glyp
 
 // The child and the local transform of a transform paint (formats 12 to 31), variable or not.
 bool ColorFontV1::TryReadTransform(const Context& c, std::int64_t p, std::int64_t& kind, ColorV1Affine& t) {
-  const Lesezeiger z(c.Data, Leseverstoss::Bereich);
+  const Lesezeiger z(c.Data, JenseitsDerSchriftdaten);
   const std::uint8_t format = z.U8(p);
   if (format < 12 || format > 31) return false;
   kind = p + U24(z, p + 1);
@@ -195,7 +195,7 @@ bool ColorFontV1::TryReadTransform(const Context& c, std::int64_t p, std::int64_
 }
 
 Liste<ColorV1Stop> ColorFontV1::ReadColorLine(const Context& c, std::int64_t at, bool variabel, ColorV1Extend& extend) {
-  const Lesezeiger z(c.Data, Leseverstoss::Bereich);
+  const Lesezeiger z(c.Data, JenseitsDerSchriftdaten);
   const std::uint8_t e = z.U8(at);
   extend = e == 1 ? ColorV1Extend::Repeat : e == 2 ? ColorV1Extend::Reflect : ColorV1Extend::Pad;
   const std::int64_t anzahl = z.U16(at + 1);
@@ -224,7 +224,7 @@ Liste<ColorV1Stop> ColorFontV1::ReadColorLine(const Context& c, std::int64_t at,
 
 bool ColorFontV1::TryResolveFill(Context& c, std::int64_t p, const ColorV1Affine& f, int depth, ColorV1Fill& aus) {
   if (depth > HoechsteTiefe || p < 0) return false;
-  const Lesezeiger z(c.Data, Leseverstoss::Bereich);
+  const Lesezeiger z(c.Data, JenseitsDerSchriftdaten);
   const std::uint8_t format = z.U8(p);
   const bool var = format % 2 == 1;
   auto fw = [&](std::int64_t o) { return double(z.S16(p + o)); };
@@ -304,7 +304,7 @@ void ColorFontV1::Walk(Context& c, std::int64_t p, const ColorV1Affine& m, int d
   if (depth > HoechsteTiefe || p < 0) return;
   if (c.Budget <= 0) return;
   --c.Budget;
-  const Lesezeiger z(c.Data, Leseverstoss::Bereich);
+  const Lesezeiger z(c.Data, JenseitsDerSchriftdaten);
   const std::uint8_t format = z.U8(p);
   switch (format) {
     case 1: {
@@ -347,7 +347,7 @@ std::vector<ColorV1Layer> ColorFontV1::Layers(const TrueTypeFont& font, std::int
   Context c;
   c.Data = font.Data().Bytes();
   c.Output = &aus;
-  const Lesezeiger z(c.Data, Leseverstoss::Bereich);
+  const Lesezeiger z(c.Data, JenseitsDerSchriftdaten);
   // Damage ends the walk quietly; a store its reader refuses (invalid data) is reported.
   try {
     if (z.U16(colr) == 0) return aus;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "base/fehler.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/sfnt_writer.h"
 #include "fonts/statische_kopie.h"
 #include "fonts/truetype_font.h"
@@ -25,7 +25,7 @@ GlyfReader::GlyfReader(std::shared_ptr<const TrueTypeFont> font) : font_(std::mo
   glyf_ = Tabelle(*font_, "glyf");
   loca_ = Tabelle(*font_, "loca");
   hmtx_ = Tabelle(*font_, "hmtx");
-  const Lesezeiger z(font_->Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font_->Data().Bytes(), JenseitsDerSchriftdaten);
   langeLoca_ = z.S16(Tabelle(*font_, "head") + 50) == 1;
   numberOfHMetrics_ = z.U16(Tabelle(*font_, "hhea") + 34);
   numGlyphs_ = z.U16(Tabelle(*font_, "maxp") + 4);
@@ -33,18 +33,18 @@ GlyfReader::GlyfReader(std::shared_ptr<const TrueTypeFont> font) : font_(std::mo
 
 std::int32_t GlyfReader::AdvanceWidth(std::int32_t glyph) const {
   if (numberOfHMetrics_ == 0) return 0;
-  const Lesezeiger z(font_->Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font_->Data().Bytes(), JenseitsDerSchriftdaten);
   return z.U16(hmtx_ + 4 * std::int64_t{std::min(glyph, numberOfHMetrics_ - 1)});
 }
 
 std::int32_t GlyfReader::LeftSideBearing(std::int32_t glyph) const {
-  const Lesezeiger z(font_->Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font_->Data().Bytes(), JenseitsDerSchriftdaten);
   if (glyph < numberOfHMetrics_) return z.S16(hmtx_ + 4 * std::int64_t{glyph} + 2);
   return z.S16(hmtx_ + 4 * std::int64_t{numberOfHMetrics_} + 2 * std::int64_t{glyph - numberOfHMetrics_});
 }
 
 std::pair<std::int64_t, std::int64_t> GlyfReader::GlyphRange(std::int32_t glyph) const {
-  const Lesezeiger z(font_->Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font_->Data().Bytes(), JenseitsDerSchriftdaten);
   if (langeLoca_) return {z.U32(loca_ + 4 * std::int64_t{glyph}), z.U32(loca_ + 4 * std::int64_t{glyph} + 4)};
   return {std::int64_t{z.U16(loca_ + 2 * std::int64_t{glyph})} * 2,
           std::int64_t{z.U16(loca_ + 2 * std::int64_t{glyph} + 2)} * 2};
@@ -125,7 +125,7 @@ std::vector<std::uint8_t> GlyfReader::Rebuild(const std::vector<std::vector<std:
   const bool lang = static_cast<std::int64_t>(glyf.size()) > HoechstesKurzesGlyf;
   auto hmtx = BuildHmtx(advances, leftSideBearings);
   const auto daten = font_->Data().Bytes();
-  const Lesezeiger z(daten, Leseverstoss::Bereich);
+  const Lesezeiger z(daten, JenseitsDerSchriftdaten);
   const std::uint32_t version = z.U32(0);
   const std::int64_t anzahl = z.U16(4);
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> tabellen;

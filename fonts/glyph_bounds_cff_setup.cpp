@@ -12,7 +12,7 @@
 #include "fonts/cff_standard_encoding.h"
 #include "fonts/glyph_bounds_intern.h"
 #include "fonts/saettigend.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -176,7 +176,7 @@ std::shared_ptr<const GlyphBoundsReader::Cff> GlyphBoundsReader::CreateCff(const
     Fehlt("CFF: Tabelle fehlt.");
   auto cff = std::make_shared<Cff>();
   cff->Bytes.assign(daten.begin() + tabelle, daten.begin() + tabelle + laenge);
-  const Lesezeiger z(cff->Bytes);
+  const Lesezeiger z(cff->Bytes, JenseitsDerDatei);
   if (laenge < 4) Fehlt("CFF: zu kurz.");
   const std::int64_t hdrSize = z.U8(2);
   if (hdrSize < 4 || hdrSize > laenge) Fehlt("CFF: ungueltige hdrSize.");

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "fonts/glyph_bounds_intern.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -217,7 +217,7 @@ std::optional<std::vector<std::pair<double, double>>> GlyphBoundsReader::GlyphPo
 static std::vector<Komponente> ResolveComponents(
     std::span<const std::uint8_t> g, GlyphBoundsReader::Anfrage& anfrage, std::int32_t depth,
     const std::function<std::optional<std::vector<std::pair<double, double>>>(std::int32_t, std::int32_t)>& punkte) {
-  const Lesezeiger z(g, Leseverstoss::Bereich);
+  const Lesezeiger z(g, JenseitsDerSchriftdaten);
   std::vector<Komponente> teile;
   // Points of the components resolved so far, filled only once a point-number component needs them.
   std::vector<std::pair<double, double>> bisher;
@@ -293,7 +293,7 @@ static std::vector<Komponente> ResolveComponents(
 bool GlyphBoundsReader::TryGetGlyfBounds(std::int32_t glyph, Bounds& bounds) const {
   std::int32_t offset = 0, length = 0;
   if (!font_->TryGlyphLocation(glyph, offset, length) || length <= 9) return false;
-  const Lesezeiger z(font_->Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font_->Data().Bytes(), JenseitsDerSchriftdaten);
   if (!z.Enthaelt(offset, 10)) return false;
   bounds = {z.S16(std::int64_t{offset} + 2), z.S16(std::int64_t{offset} + 4), z.S16(std::int64_t{offset} + 6),
             z.S16(std::int64_t{offset} + 8)};

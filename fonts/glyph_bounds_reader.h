@@ -24,10 +24,13 @@
 #include "base/liste.h"
 #include "fonts/glyph_outline_sink.h"
 
+namespace ostrel {
+class Lesezeiger;
+}
+
 namespace ostrel::fonts {
 
 class TrueTypeFont;
-class Lesezeiger;
 
 class GlyphBoundsReader {
  public:

@@ -32,7 +32,7 @@ std::unordered_map<std::int32_t, std::int32_t> GlyphKerning::ReadClassDef(const 
 
 std::unique_ptr<GlyphKerning> GlyphKerning::Build(const TrueTypeFont& font) {
   auto kerning = std::make_unique<GlyphKerning>();
-  const Lesezeiger z(font.Data().Bytes());
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerDatei);
   std::int32_t offset = 0, laenge = 0;
   // One guard for both tables: damage in GPOS also skips kern.
   Nachsichtig([&] {

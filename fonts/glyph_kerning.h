@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts {
 

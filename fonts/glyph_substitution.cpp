@@ -25,7 +25,7 @@ std::unique_ptr<GlyphSubstitution> GlyphSubstitution::Build(const TrueTypeFont& 
   auto tabelle = std::make_unique<GlyphSubstitution>();
   std::int32_t offset = 0, laenge = 0;
   if (font.TryGetTable("GSUB", offset, laenge)) {
-    const Lesezeiger z(font.Data().Bytes());
+    const Lesezeiger z(font.Data().Bytes(), JenseitsDerDatei);
     Nachsichtig([&] { tabelle->ReadGsub(z, offset, features, scriptTags); });
   }
   for (auto& [erst, liste] : tabelle->ligatures_) {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts {
 

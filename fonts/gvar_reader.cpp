@@ -10,7 +10,7 @@ namespace ostrel::fonts {
 
 GvarReader::GvarReader(std::span<const std::uint8_t> bytes, std::int64_t gvarOffset, std::int32_t axisCount,
                        std::int32_t numGlyphs)
-    : z_(bytes, Leseverstoss::Bereich), axisCount_(axisCount) {
+    : z_(bytes, JenseitsDerSchriftdaten), axisCount_(axisCount) {
   const std::int64_t geteilt = z_.U16(gvarOffset + 6);
   const std::int64_t geteiltOffset = gvarOffset + z_.U32(gvarOffset + 8);
   const std::int32_t glyphCount = z_.U16(gvarOffset + 12);

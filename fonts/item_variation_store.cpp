@@ -11,7 +11,7 @@ constexpr std::uint32_t KeineVariation = 0xFFFFFFFF;
 
 ItemVariationStore ItemVariationStore::Parse(std::span<const std::uint8_t> bytes, std::int64_t storeOffset,
                                              std::int64_t mapOffset) {
-  const Lesezeiger z(bytes, Leseverstoss::Bereich);
+  const Lesezeiger z(bytes, JenseitsDerSchriftdaten);
   const std::uint16_t format = z.U16(storeOffset);
   if (format != 1) throw UngueltigeDaten("ItemVariationStore: unbekanntes Format " + std::to_string(format) + ".");
   ItemVariationStore store;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/liste.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts {
 

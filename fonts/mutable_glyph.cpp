@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "base/druckform.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts {
 namespace {
@@ -55,7 +55,7 @@ MutableGlyph MutableGlyph::Empty(std::int32_t advance) {
 
 MutableGlyph MutableGlyph::Parse(std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t advance,
                                  std::int32_t lsb) {
-  const Lesezeiger z(data, Leseverstoss::Bereich);
+  const Lesezeiger z(data, JenseitsDerSchriftdaten);
   const std::int16_t contours = z.S16(offset);
   if (contours < 0) return ParseComposite(data, offset, advance, lsb);
   MutableGlyph g;
@@ -106,7 +106,7 @@ MutableGlyph MutableGlyph::Parse(std::span<const std::uint8_t> data, std::int64_
 
 MutableGlyph MutableGlyph::ParseComposite(std::span<const std::uint8_t> data, std::int64_t offset,
                                           std::int32_t advance, std::int32_t lsb) {
-  const Lesezeiger z(data, Leseverstoss::Bereich);
+  const Lesezeiger z(data, JenseitsDerSchriftdaten);
   MutableGlyph g;
   g.art_ = Art::Zusammengesetzt;
   g.numberOfContours_ = -1;

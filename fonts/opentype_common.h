@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts::opentype {
 

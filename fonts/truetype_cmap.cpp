@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/fehler.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -120,7 +120,7 @@ void Format12(const Lesezeiger& z, std::int64_t s, Zeichentabelle& cmap) {
 
 void TrueTypeFont::BuildCmap(std::span<const std::uint8_t> bytes) {
   const TableEntry* cmap = Tabelle("cmap");
-  const Lesezeiger z(bytes);
+  const Lesezeiger z(bytes, JenseitsDerDatei);
   if (!cmap || cmap->Offset == 0 || !z.Enthaelt(cmap->Offset, 4)) return;
   const std::int64_t c = cmap->Offset;
   const std::uint16_t numTables = z.U16(c + 2);

@@ -5,7 +5,7 @@
 
 #include "base/fehler.h"
 #include "fonts/glyph_kerning.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/sfnt_writer.h"
 #include "fonts/woff2_font.h"
 #include "fonts/woff_font.h"
@@ -43,13 +43,13 @@ TrueTypeFont::TrueTypeFont(Schriftdaten data, std::int64_t directoryOffset)
 TrueTypeFont::~TrueTypeFont() { delete kerning_.load(std::memory_order_acquire); }
 
 std::uint16_t TrueTypeFont::U16(std::span<const std::uint8_t> bytes, std::int64_t offset) {
-  return Lesezeiger(bytes).U16(offset);
+  return Lesezeiger(bytes, JenseitsDerDatei).U16(offset);
 }
 std::int16_t TrueTypeFont::S16(std::span<const std::uint8_t> bytes, std::int64_t offset) {
-  return Lesezeiger(bytes).S16(offset);
+  return Lesezeiger(bytes, JenseitsDerDatei).S16(offset);
 }
 std::uint32_t TrueTypeFont::U32(std::span<const std::uint8_t> bytes, std::int64_t offset) {
-  return Lesezeiger(bytes).U32(offset);
+  return Lesezeiger(bytes, JenseitsDerDatei).U32(offset);
 }
 
 std::shared_ptr<const TrueTypeFont> TrueTypeFont::Parse(Schriftdaten data) {
@@ -62,7 +62,7 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFont::Parse(Schriftdaten data) {
 std::shared_ptr<const TrueTypeFont> TrueTypeFont::ParseCollectionMember(Schriftdaten data, std::int32_t index) {
   const auto bytes = data.Bytes();
   if (bytes.size() <= 11 || !BeginntMit(bytes, "ttcf")) throw UngueltigeDaten("Keine Schriftsammlung (ttcf).");
-  const Lesezeiger z(bytes);
+  const Lesezeiger z(bytes, JenseitsDerDatei);
   const std::uint32_t numFonts = z.U32(8);
   const std::int64_t eintrag = 12 + 4 * std::int64_t{index};
   if (index < 0 || static_cast<std::uint32_t>(index) >= numFonts || !z.Enthaelt(eintrag, 4))
@@ -80,7 +80,7 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFont::ParseCollectionMember(Schriftd
 std::shared_ptr<TrueTypeFont> TrueTypeFont::ParseSfnt(Schriftdaten data, std::int64_t directoryOffset) {
   std::shared_ptr<TrueTypeFont> font(new TrueTypeFont(std::move(data), directoryOffset));
   const auto bytes = font->data_.Bytes();
-  const Lesezeiger z(bytes);
+  const Lesezeiger z(bytes, JenseitsDerDatei);
   if (!z.Enthaelt(directoryOffset, KopfGroesse)) throw UngueltigeDaten("Zu kurz fuer eine sfnt-Datei.");
   const std::uint16_t numTables = z.U16(directoryOffset + 4);
   for (std::int64_t i = 0; i < numTables; ++i) {
@@ -126,7 +126,7 @@ const TrueTypeFont::TableEntry* TrueTypeFont::Tabelle(std::string_view tag) cons
 
 std::shared_ptr<const TrueTypeFont> TrueTypeFont::AsStandalone() const {
   if (directoryOffset_ == 0) return shared_from_this();
-  const Lesezeiger z(data_.Bytes());
+  const Lesezeiger z(data_.Bytes(), JenseitsDerDatei);
   std::vector<SfntWriter::Table> tabellen;
   tabellen.reserve(tables_.size());
   for (const auto& [tag, e] : tables_) tabellen.push_back({tag, z.Teil(e.Offset, e.Length)});
@@ -149,7 +149,7 @@ std::int32_t TrueTypeFont::AdvanceWidth(std::int32_t glyph) const {
   // Without long metrics the last one does not exist; reading entry -1 would take four
   // bytes of whatever lies before hmtx.
   if (glyph < 0 || glyph >= numGlyphs_ || !hmtx_ || numberOfHMetrics_ == 0) return 0;
-  const Lesezeiger z(data_.Bytes());
+  const Lesezeiger z(data_.Bytes(), JenseitsDerDatei);
   const std::int64_t eintrag = glyph < numberOfHMetrics_ ? glyph : numberOfHMetrics_ - 1;
   const std::int64_t stelle = std::int64_t{hmtx_->Offset} + 4 * eintrag;
   return z.Enthaelt(stelle, 2) ? z.U16(stelle) : 0;
@@ -158,7 +158,7 @@ std::int32_t TrueTypeFont::AdvanceWidth(std::int32_t glyph) const {
 bool TrueTypeFont::TryGlyphLocation(std::int32_t glyph, std::int32_t& offset, std::int32_t& length) const {
   offset = length = 0;
   if (glyph < 0 || glyph >= numGlyphs_ || !glyf_ || !loca_) return false;
-  const Lesezeiger z(data_.Bytes());
+  const Lesezeiger z(data_.Bytes(), JenseitsDerDatei);
   const bool lang = indexToLocFormat_ != 0;
   auto eintrag = [&](std::int64_t i, std::int64_t& wert) {
     const std::int64_t stelle = std::int64_t{loca_->Offset} + i * (lang ? 4 : 2);

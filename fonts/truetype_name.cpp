@@ -1,7 +1,7 @@
 // The name table look-ups of a TrueTypeFont.
 
 #include "base/text.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -40,7 +40,7 @@ std::string Entschluessele(std::span<const std::uint8_t> bytes, bool latin1) {
 std::optional<std::string> TrueTypeFont::ReadNameRecord(std::int32_t nameId) const {
   const TableEntry* name = Tabelle("name");
   if (!name) return std::nullopt;
-  const Lesezeiger z(data_.Bytes());
+  const Lesezeiger z(data_.Bytes(), JenseitsDerDatei);
   const std::int64_t n = name->Offset;
   if (!z.Enthaelt(n, 6)) return std::nullopt;
   const std::uint16_t count = z.U16(n + 2);

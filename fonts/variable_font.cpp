@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/druckform.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -26,7 +26,7 @@ std::vector<VariationAxis> VariableFont::Axes(const TrueTypeFont& font) {
   std::vector<VariationAxis> achsen;
   std::int32_t fvar = 0, laenge = 0;
   if (!font.TryGetTable("fvar", fvar, laenge)) return achsen;
-  const Lesezeiger z(font.Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
   const std::int64_t array = fvar + std::int64_t{z.U16(fvar + 4)};
   const std::uint16_t anzahl = z.U16(fvar + 8), groesse = z.U16(fvar + 10);
   for (std::int64_t i = 0; i < anzahl; ++i) {

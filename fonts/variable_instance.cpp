@@ -10,7 +10,7 @@
 #include "fonts/cff2_static_font_builder.h"
 #include "fonts/glyf_reader.h"
 #include "fonts/gvar_reader.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/mutable_glyph.h"
 #include "fonts/truetype_font.h"
 #include "fonts/variable_font.h"
@@ -58,7 +58,7 @@ std::vector<std::vector<std::pair<double, double>>> VariableFont::AvarSegments(c
   std::vector<std::vector<std::pair<double, double>>> karten;
   std::int32_t avar = 0;
   if (!Hat(font, "avar", avar)) return karten;
-  const Lesezeiger z(font.Data().Bytes(), Leseverstoss::Bereich);
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
   const std::int32_t achsen = z.U16(std::int64_t{avar} + 6);
   std::int64_t pos = std::int64_t{avar} + 8;
   for (std::int32_t a = 0; a < achsen; ++a) {

@@ -93,7 +93,7 @@ std::vector<std::uint8_t> Woff2Font::Unpack(std::span<const std::uint8_t> bytes)
 
 std::vector<std::uint8_t> Woff2Font::UnpackCore(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < KopfGroesse || !IsWoff2(bytes)) throw UngueltigeDaten("Keine WOFF-2.0-Datei (Signatur fehlt).");
-  Lesezeiger z(bytes, Leseverstoss::Bereich);
+  Lesezeiger z(bytes, JenseitsDerSchriftdaten);
   const std::uint32_t flavor = z.U32(4);
   const std::uint16_t numTables = z.U16(12);
   const std::uint32_t totalCompressedSize = z.U32(20);
@@ -160,13 +160,13 @@ void Woff2Font::ReconstructHmtx(std::vector<Entry>& entries) {
   Entry *hhea = Letzter(entries, "hhea"), *maxp = Letzter(entries, "maxp"), *head = Letzter(entries, "head");
   Entry *glyf = Letzter(entries, "glyf"), *loca = Letzter(entries, "loca");
   if (!hhea || !maxp || !head || !glyf || !loca) throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
-  const Lesezeiger h(hhea->Bytes, Leseverstoss::Bereich), m(maxp->Bytes, Leseverstoss::Bereich),
-      k(head->Bytes, Leseverstoss::Bereich), g(glyf->Bytes, Leseverstoss::Bereich),
-      l(loca->Bytes, Leseverstoss::Bereich);
+  const Lesezeiger h(hhea->Bytes, JenseitsDerSchriftdaten), m(maxp->Bytes, JenseitsDerSchriftdaten),
+      k(head->Bytes, JenseitsDerSchriftdaten), g(glyf->Bytes, JenseitsDerSchriftdaten),
+      l(loca->Bytes, JenseitsDerSchriftdaten);
   const std::int64_t numberOfHMetrics = h.U16(34), numGlyphs = m.U16(4);
   const bool langeLoca = k.S16(50) != 0;
   if (numberOfHMetrics < 1 || numberOfHMetrics > numGlyphs) throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
-  Lesezeiger t(hmtx->Bytes, Leseverstoss::Bereich);
+  Lesezeiger t(hmtx->Bytes, JenseitsDerSchriftdaten);
   const std::uint8_t flags = t.LiesU8();
   const bool ohneProportional = flags & 1, ohneMonospace = flags & 2;
   if ((flags & 0xFC) || !(ohneProportional || ohneMonospace)) throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");

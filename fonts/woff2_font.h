@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/sfnt_writer.h"
 
 namespace ostrel::fonts {

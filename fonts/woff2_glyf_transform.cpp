@@ -117,24 +117,24 @@ void ZusammengesetzterGlyph(Woff2GlyfTransform::Reader& composite, Woff2GlyfTran
 
 }  // namespace
 
-void Woff2GlyfTransform::Reader::Pruefe(std::int64_t n) const {
-  if (n < 0 || n > ende_ - bytes_.Position()) throw UngueltigeDaten("WOFF2: Teilstrom zu kurz.");
+std::int64_t Woff2GlyfTransform::Reader::Weiter(std::int64_t n) {
+  if (n < 0 || n > ende_ - position_) throw UngueltigeDaten("WOFF2: Teilstrom zu kurz.");
+  const std::int64_t stelle = position_;
+  position_ += n;
+  return stelle;
 }
 
 std::uint16_t Woff2GlyfTransform::Reader::Read255() {
   const std::uint8_t code = Byte();
-  if (code == 253) {
-    Pruefe(2);
-    return bytes_.LiesU16();
-  }
+  if (code == 253) return bytes_.U16(Weiter(2));
   if (code == 254) return static_cast<std::uint16_t>(Byte() + 506);
   if (code == 255) return static_cast<std::uint16_t>(Byte() + 253);
   return code;
 }
 
 Woff2GlyfTransform::Ergebnis Woff2GlyfTransform::Rebuild(std::span<const std::uint8_t> transformed) {
-  const Lesezeiger kopf(transformed, Leseverstoss::Bereich);
-  if (kopf.Groesse() < KopfGroesse) kopf.Verstoss();
+  const Lesezeiger kopf(transformed, JenseitsDerSchriftdaten);
+  if (kopf.Groesse() < KopfGroesse) kopf.Wirf();
   const std::uint16_t optionFlags = kopf.U16(2);
   const std::int64_t numGlyphs = kopf.U16(4);
   const std::uint16_t indexFormat = kopf.U16(6);

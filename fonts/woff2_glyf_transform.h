@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts {
 
@@ -21,30 +21,24 @@ class Woff2GlyfTransform {
   // beyond the data (reported as a malformed file by the unpacker).
   class Reader {
    public:
+    // The window's start is not checked against the table either: a window that lies
+    // beyond it fails on its first read, not before.
     Reader(std::span<const std::uint8_t> table, std::int64_t start, std::int64_t end)
-        : bytes_(table, Leseverstoss::Bereich), ende_(end) {
-      bytes_.Setze(start);
-    }
-    std::uint8_t Byte() {
-      Pruefe(1);
-      return bytes_.LiesU8();
-    }
-    std::span<const std::uint8_t> Bytes(std::int64_t n) {
-      Pruefe(n);
-      return bytes_.LiesTeil(n);
-    }
-    std::int16_t S16() {
-      Pruefe(2);
-      return bytes_.LiesS16();
-    }
+        : bytes_(table, JenseitsDerSchriftdaten), position_(start), ende_(end) {}
+    std::uint8_t Byte() { return bytes_.U8(Weiter(1)); }
+    std::span<const std::uint8_t> Bytes(std::int64_t n) { return bytes_.Teil(Weiter(n), n); }
+    std::int16_t S16() { return bytes_.S16(Weiter(2)); }
     std::uint16_t Read255();
     // What can still be read: the window's rest, but never more than the table holds
     // (window sizes come from the header and are not checked against the table).
-    std::int64_t Rest() const { return std::min(ende_, bytes_.Groesse()) - bytes_.Position(); }
+    std::int64_t Rest() const { return std::min(ende_, bytes_.Groesse()) - position_; }
 
    private:
-    void Pruefe(std::int64_t n) const;
+    // Checks n against the window, advances and answers where the n bytes start; the
+    // table's own bounds are the cursor's check.
+    std::int64_t Weiter(std::int64_t n);
     Lesezeiger bytes_;
+    std::int64_t position_;
     std::int64_t ende_;
   };
 

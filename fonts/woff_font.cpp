@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/fehler.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 namespace ostrel::fonts {
 
@@ -36,7 +36,7 @@ void WoffFont::Inflate(std::span<const std::uint8_t> compressed, std::span<std::
 
 std::vector<std::uint8_t> WoffFont::Unpack(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < KopfGroesse || !IsWoff(bytes)) throw UngueltigeDaten("Keine WOFF-1.0-Datei (Signatur fehlt).");
-  const Lesezeiger z(bytes);
+  const Lesezeiger z(bytes, JenseitsDerDatei);
   const std::uint32_t flavor = z.U32(4);
   const std::uint16_t numTables = z.U16(12);
   if (numTables == 0 || numTables > HoechstensTabellen)

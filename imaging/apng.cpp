@@ -38,28 +38,28 @@ std::string ApngAnimation::ToString() const {
 
 bool ApngImage::IsAnimated(Bytes bytes) noexcept {
   if (!PngDecoder::IsPng(bytes)) return false;
-  const Bytezeiger z(bytes);
-  for (std::uint64_t pos = 8; z.Passt(pos, 8);) {
+  const Lesezeiger z(bytes, BilddatenAbgeschnitten);
+  for (std::uint64_t pos = 8; z.Enthaelt(pos, 8);) {
     const Bytes typ = z.Daten().subspan(static_cast<std::size_t>(pos) + 4, 4);
     if (Ist(typ, "acTL")) return true;
     if (Ist(typ, "IDAT") || Ist(typ, "IEND")) return false;
-    pos += std::uint64_t{Bytezeiger::Be32(z.Daten().data() + pos)} + 12;
+    pos += std::uint64_t{Lesezeiger::Be32(z.Daten().data() + pos)} + 12;
   }
   return false;
 }
 
 ApngImage::Teilbild ApngImage::LiesFrameControl(Bytes fctl) {
-  const Bytezeiger z(fctl, "fcTL zu kurz.");
+  const Lesezeiger z(fctl, "fcTL zu kurz.");
   Teilbild t;
-  t.Width = Gekappt(z.U32BEBei(4));
-  t.Height = Gekappt(z.U32BEBei(8));
-  t.X = Gekappt(z.U32BEBei(12));
-  t.Y = Gekappt(z.U32BEBei(16));
-  const double zaehler = z.U16BEBei(20);
-  const std::uint16_t nenner = z.U16BEBei(22);
+  t.Width = Gekappt(z.U32(4));
+  t.Height = Gekappt(z.U32(8));
+  t.X = Gekappt(z.U32(12));
+  t.Y = Gekappt(z.U32(16));
+  const double zaehler = z.U16(20);
+  const std::uint16_t nenner = z.U16(22);
   t.DelayMilliseconds = static_cast<std::int32_t>(RundeHalbGerade(zaehler * 1000.0 / (nenner == 0 ? 100 : nenner)));
-  t.DisposeOp = z.U8Bei(24);
-  t.BlendOp = z.U8Bei(25);
+  t.DisposeOp = z.U8(24);
+  t.BlendOp = z.U8(25);
   return t;
 }
 
@@ -117,18 +117,18 @@ void ApngImage::Loesche(std::vector<std::uint8_t>& leinwand, std::int32_t breite
 
 ApngAnimation ApngImage::DecodeAnimation(Bytes data, std::int64_t budget) {
   if (!PngDecoder::IsPng(data)) throw UngueltigeDaten("Kein PNG (Signatur fehlt).");
-  const Bytezeiger z(data, "PNG-Block liegt ausserhalb der Datei.");
+  const Lesezeiger z(data, "PNG-Block liegt ausserhalb der Datei.");
   std::optional<Bytes> ihdr;
   Bloecke behalten;
   bool animiert = false, hatIdat = false;
   std::int32_t schleifen = 0;
   std::vector<Teilbild> teile;
   std::optional<Teilbild> aktuell;
-  for (std::uint64_t pos = 8; z.Passt(pos, 8);) {
-    const std::uint32_t laenge = std::min(z.U32BEBei(pos), HoechstensInt32);
-    const Bytes typ = z.Bei(pos + 4, 4);
-    if (!z.Passt(pos, std::uint64_t{laenge} + 12)) z.Wirf();
-    const Bytes d = z.Bei(pos + 8, laenge);
+  for (std::uint64_t pos = 8; z.Enthaelt(pos, 8);) {
+    const std::uint32_t laenge = std::min(z.U32(pos), HoechstensInt32);
+    const Bytes typ = z.Teil(pos + 4, 4);
+    if (!z.Enthaelt(pos, std::uint64_t{laenge} + 12)) z.Wirf();
+    const Bytes d = z.Teil(pos + 8, laenge);
     pos += std::uint64_t{laenge} + 12;
     if (Ist(typ, "IHDR")) {
       ihdr = d;
@@ -137,7 +137,7 @@ ApngAnimation ApngImage::DecodeAnimation(Bytes data, std::int64_t budget) {
     } else if (Ist(typ, "acTL")) {
       if (laenge >= 8) {
         animiert = true;
-        schleifen = Gekappt(Bytezeiger::Be32(d.data() + 4));
+        schleifen = Gekappt(Lesezeiger::Be32(d.data() + 4));
       }
     } else if (Ist(typ, "fcTL")) {
       if (laenge >= 26) {
@@ -156,8 +156,8 @@ ApngAnimation ApngImage::DecodeAnimation(Bytes data, std::int64_t budget) {
   if (aktuell) teile.push_back(std::move(*aktuell));
 
   if (!ihdr || ihdr->size() < 13 || !hatIdat) throw UngueltigeDaten("PNG ohne Kopf oder ohne Bilddaten.");
-  const std::int32_t breite = Gekappt(Bytezeiger::Be32(ihdr->data()));
-  const std::int32_t hoehe = Gekappt(Bytezeiger::Be32(ihdr->data() + 4));
+  const std::int32_t breite = Gekappt(Lesezeiger::Be32(ihdr->data()));
+  const std::int32_t hoehe = Gekappt(Lesezeiger::Be32(ihdr->data() + 4));
   if (breite == 0 || hoehe == 0 || UeberBildpunktgrenze(breite, hoehe))
     throw UngueltigeDaten("PNG: unbrauchbare Masse " + std::to_string(breite) + "x" + std::to_string(hoehe) + ".");
   std::erase_if(teile, [](const Teilbild& t) { return t.Data.empty(); });

@@ -45,11 +45,11 @@ Palette ReadPalette(Bytes d, const Kopf& k) {
   const std::uint32_t eintraege = 1u << k.Bits;
   const std::uint32_t lesen = k.Benutzt != 0 && k.Benutzt <= eintraege ? k.Benutzt : eintraege;
   const std::uint64_t schritt = k.Groesse == 12 ? 3 : 4;
-  const Bytezeiger z(d);
+  const Lesezeiger z(d, BilddatenAbgeschnitten);
   for (std::uint32_t i = 0; i < lesen; ++i) {
     const std::uint64_t o = k.Groesse + 14 + i * schritt;
-    if (!z.Passt(o, 3)) break;
-    const Bytes bgr = z.Bei(o, 3);
+    if (!z.Enthaelt(o, 3)) break;
+    const Bytes bgr = z.Teil(o, 3);
     p[i] = {bgr[2], bgr[1], bgr[0], 255};
   }
   return p;
@@ -77,7 +77,7 @@ void DecodeRow(const std::uint8_t* q, std::uint8_t* o, std::int32_t breite, int 
         o[3] = 255;
         break;
       default: {
-        const std::uint32_t v = bits == 16 ? Bytezeiger::Le16(q + 2 * x) : Bytezeiger::Le32(q + 4 * x);
+        const std::uint32_t v = bits == 16 ? Lesezeiger::Le16(q + 2 * x) : Lesezeiger::Le32(q + 4 * x);
         o[0] = M::Extract(v, m.Red);
         o[1] = M::Extract(v, m.Green);
         o[2] = M::Extract(v, m.Blue);
@@ -100,17 +100,17 @@ std::uint8_t BmpDecoder::ChannelMasks::Extract(std::uint32_t wert, std::uint32_t
 }
 
 std::uint16_t BmpDecoder::ReadU16(Bytes data, std::uint64_t offset) {
-  const Bytezeiger z(data);
-  if (!z.Passt(offset, 2))
+  const Lesezeiger z(data, BilddatenAbgeschnitten);
+  if (!z.Enthaelt(offset, 2))
     throw BereichsFehler("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
-  return z.U16LEBei(offset);
+  return z.U16LE(offset);
 }
 
 std::uint32_t BmpDecoder::ReadU32(Bytes data, std::uint64_t offset) {
-  const Bytezeiger z(data);
-  if (!z.Passt(offset, 4))
+  const Lesezeiger z(data, BilddatenAbgeschnitten);
+  if (!z.Enthaelt(offset, 4))
     throw BereichsFehler("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
-  return z.U32LEBei(offset);
+  return z.U32LE(offset);
 }
 
 std::vector<std::uint8_t> BmpDecoder::UnpackRle(Bytes pixel, std::int32_t width, std::int32_t height, int bits,
@@ -127,10 +127,10 @@ std::vector<std::uint8_t> BmpDecoder::UnpackRle(Bytes pixel, std::int32_t width,
     }
     ++x;
   };
-  const Bytezeiger z(pixel);
+  const Lesezeiger z(pixel, BilddatenAbgeschnitten);
   std::size_t pos = 0;
   while (pixel.size() - pos >= 2 && y < static_cast<std::uint64_t>(height)) {
-    const std::uint8_t anzahl = z.U8Bei(pos), wert = z.U8Bei(pos + 1);
+    const std::uint8_t anzahl = z.U8(pos), wert = z.U8(pos + 1);
     pos += 2;
     if (anzahl > 0) {
       for (int i = 0; i < anzahl; ++i) setze(bits == 8 ? wert : (i % 2 == 0 ? wert >> 4 : wert & 15));
@@ -143,14 +143,14 @@ std::vector<std::uint8_t> BmpDecoder::UnpackRle(Bytes pixel, std::int32_t width,
       break;
     } else if (wert == 2) {
       if (pixel.size() - pos < 2) break;
-      x += z.U8Bei(pos);
-      y += z.U8Bei(pos + 1);
+      x += z.U8(pos);
+      y += z.U8(pos + 1);
       pos += 2;
     } else {
       const std::size_t bytes = bits == 8 ? wert : (wert + 1u) / 2;
       if (bytes > pixel.size() - pos) break;
       for (int i = 0; i < wert; ++i) {
-        const std::uint8_t b = z.U8Bei(pos + (bits == 8 ? i : i / 2));
+        const std::uint8_t b = z.U8(pos + (bits == 8 ? i : i / 2));
         setze(bits == 8 ? b : (i % 2 == 0 ? b >> 4 : b & 15));
       }
       pos += bytes;
@@ -209,10 +209,10 @@ RgbaImage BmpDecoder::Decode(Bytes data) {
     rle = UnpackRle(data.subspan(static_cast<std::size_t>(versatz)), k.Breite, k.Hoehe, k.Bits, stride);
     zeilen = rle;
   } else {
-    const Bytezeiger z(data);
-    if (!z.Passt(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe)))
+    const Lesezeiger z(data, BilddatenAbgeschnitten);
+    if (!z.Enthaelt(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe)))
       throw UngueltigeDaten("BMP: die Pixeldaten sind kuerzer als der Bildkopf angibt.");
-    zeilen = z.Bei(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe));
+    zeilen = z.Teil(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe));
   }
 
   const std::size_t breite = static_cast<std::size_t>(k.Breite);

@@ -118,9 +118,9 @@ void DngReader::CopyPacked(const Ort& ort, const Block& b, std::int32_t width, s
       if (bits == 8) {
         for (std::int64_t c = 0; c < n; ++c) aus[c] = p[c];
       } else if (ort.BigEndian) {
-        for (std::int64_t c = 0; c < n; ++c) aus[c] = Bytezeiger::Be16(p + 2 * c);
+        for (std::int64_t c = 0; c < n; ++c) aus[c] = Lesezeiger::Be16(p + 2 * c);
       } else {
-        for (std::int64_t c = 0; c < n; ++c) aus[c] = Bytezeiger::Le16(p + 2 * c);
+        for (std::int64_t c = 0; c < n; ++c) aus[c] = Lesezeiger::Le16(p + 2 * c);
       }
       if (n < spalten) return;
     } else {

@@ -22,56 +22,56 @@ struct Steuerung {
   std::int32_t Entsorgung = 0;
 };
 
-Farbtabelle ReadColorTable(Bytezeiger& z, std::uint8_t flags) {
+Farbtabelle ReadColorTable(Lesezeiger& z, std::uint8_t flags) {
   const std::size_t bytes = (std::size_t{2} << (flags & 7)) * 3;
   if (!z.Hat(bytes)) Ungueltig("GIF-Farbtabelle abgeschnitten.");
-  return z.Nimm(bytes);
+  return z.LiesTeil(bytes);
 }
 
 // Position after the label.
-Steuerung ReadGraphicControlFull(Bytezeiger& z) {
-  if (!z.Hat(6) || z.U8Bei(z.Position()) != 4) Ungueltig("GIF Graphic Control Extension beschaedigt.");
+Steuerung ReadGraphicControlFull(Lesezeiger& z) {
+  if (!z.Hat(6) || z.U8(z.Position()) != 4) Ungueltig("GIF Graphic Control Extension beschaedigt.");
   const std::size_t p = z.Position();
   Steuerung s;
-  const std::uint8_t gepackt = z.U8Bei(p + 1);
-  s.Verzoegerung = z.U16LEBei(p + 2) * 10;
-  s.Transparent = (gepackt & 1) ? z.U8Bei(p + 4) : -1;
+  const std::uint8_t gepackt = z.U8(p + 1);
+  s.Verzoegerung = z.U16LE(p + 2) * 10;
+  s.Transparent = (gepackt & 1) ? z.U8(p + 4) : -1;
   s.Entsorgung = (gepackt >> 2) & 7;
   z.Ueberspringe(6);  // the terminator is not examined
   return s;
 }
 
-std::int32_t ReadGraphicControl(Bytezeiger& z) { return ReadGraphicControlFull(z).Transparent; }
+std::int32_t ReadGraphicControl(Lesezeiger& z) { return ReadGraphicControlFull(z).Transparent; }
 
 // Walks sub-blocks (a length byte and that many bytes) to the zero length, handing each
 // block's data to `je`; the two messages name running out before the end and a block
 // that runs past it.
 template <class Fn>
-void Unterbloecke(Bytezeiger& z, const char* endeFehlt, const char* blockZuLang, Fn&& je) {
+void Unterbloecke(Lesezeiger& z, const char* endeFehlt, const char* blockZuLang, Fn&& je) {
   for (;;) {
     if (!z.Hat(1)) Ungueltig(endeFehlt);
-    const std::uint8_t n = z.U8();
+    const std::uint8_t n = z.LiesU8();
     if (n == 0) return;
     if (!z.Hat(n)) Ungueltig(blockZuLang);
-    je(z.Nimm(n));
+    je(z.LiesTeil(n));
   }
 }
 
-void SkipSubBlocks(Bytezeiger& z) {
+void SkipSubBlocks(Lesezeiger& z) {
   Unterbloecke(z, "GIF-Sub-Bloecke abgeschnitten.", "GIF-Sub-Block abgeschnitten.", [](Bytes) {});
 }
 
-void ReadApplicationExtension(Bytezeiger& z, std::int32_t& schleifen, bool& gelesen) {
+void ReadApplicationExtension(Lesezeiger& z, std::int32_t& schleifen, bool& gelesen) {
   const std::size_t p = z.Position();
   SkipSubBlocks(z);
   static constexpr char netscape[] = "NETSCAPE2.0";
-  if (!z.Passt(p, 14) || z.U8Bei(p) != 11 || std::memcmp(z.Bei(p + 1, 11).data(), netscape, 11) != 0) return;
-  if (!z.Passt(p, 17) || z.U8Bei(p + 12) != 3 || z.U8Bei(p + 13) != 1) return;
-  schleifen = z.U16LEBei(p + 14);
+  if (!z.Enthaelt(p, 14) || z.U8(p) != 11 || std::memcmp(z.Teil(p + 1, 11).data(), netscape, 11) != 0) return;
+  if (!z.Enthaelt(p, 17) || z.U8(p + 12) != 3 || z.U8(p + 13) != 1) return;
+  schleifen = z.U16LE(p + 14);
   gelesen = true;
 }
 
-std::vector<std::uint8_t> GatherImageSubBlocks(Bytezeiger& z) {
+std::vector<std::uint8_t> GatherImageSubBlocks(Lesezeiger& z) {
   // Two passes: the total first, so the joined data is one exact allocation.
   static constexpr const char* endeFehlt = "GIF-Bild-Sub-Bloecke abgeschnitten.";
   static constexpr const char* blockZuLang = "GIF-Bild-Sub-Block abgeschnitten.";
@@ -119,11 +119,11 @@ struct Bildstueck {
 };
 
 // Position after the 0x2C.
-Bildstueck DecodeImage(Bytezeiger& z, Farbtabelle global, std::int32_t transparent) {
+Bildstueck DecodeImage(Lesezeiger& z, Farbtabelle global, std::int32_t transparent) {
   if (!z.Hat(9)) Ungueltig("GIF Image Descriptor abgeschnitten.");
-  const std::int32_t links = z.U16LE(), oben = z.U16LE();
-  const std::int32_t w = z.U16LE(), h = z.U16LE();
-  const std::uint8_t flags = z.U8();
+  const std::int32_t links = z.LiesU16LE(), oben = z.LiesU16LE();
+  const std::int32_t w = z.LiesU16LE(), h = z.LiesU16LE();
+  const std::uint8_t flags = z.LiesU8();
   if (w == 0 || h == 0) Ungueltig("GIF-Bild mit Groesse 0.");
   if (UeberBildpunktgrenze(w, h))
     throw UngueltigeDaten("GIF ist zu gross: " + std::to_string(w) + "x" + std::to_string(h) +
@@ -132,7 +132,7 @@ Bildstueck DecodeImage(Bytezeiger& z, Farbtabelle global, std::int32_t transpare
   if (flags & 0x80) tafel = ReadColorTable(z, flags);
   if (tafel.empty()) throw NichtUnterstuetzt("GIF ohne Farbtabelle (weder global noch lokal) wird nicht unterstuetzt.");
   if (!z.Hat(1)) Ungueltig("GIF-Bilddaten fehlen.");
-  const int m = z.U8();
+  const int m = z.LiesU8();
   if (m < 2 || m > 8) throw UngueltigeDaten("Ungueltige GIF-LZW-Mindestcodebreite " + std::to_string(m) + ".");
   const std::vector<std::uint8_t> daten = GatherImageSubBlocks(z);
   const auto indizes = GifDecoder::LzwDecode(daten, m, std::size_t(w) * std::size_t(h));
@@ -144,12 +144,12 @@ struct Kopf {
   Farbtabelle Global;
 };
 
-Kopf LiesKopf(Bytezeiger& z) {
+Kopf LiesKopf(Lesezeiger& z) {
   const Bytes d = z.Daten();
   if (d.size() < 13 || (std::memcmp(d.data(), "GIF87a", 6) != 0 && std::memcmp(d.data(), "GIF89a", 6) != 0))
     Ungueltig("Kein GIF (Signatur fehlt).");
-  Kopf k{z.U16LEBei(6), z.U16LEBei(8), {}};
-  const std::uint8_t flags = z.U8Bei(10);
+  Kopf k{z.U16LE(6), z.U16LE(8), {}};
+  const std::uint8_t flags = z.U8(10);
   z.Setze(13);
   if (flags & 0x80) k.Global = ReadColorTable(z, flags);
   return k;
@@ -161,9 +161,9 @@ Kopf LiesKopf(Bytezeiger& z) {
 }
 
 // Reads the label after 0x21.
-std::uint8_t Etikett(Bytezeiger& z) {
+std::uint8_t Etikett(Lesezeiger& z) {
   if (!z.Hat(1)) Ungueltig("GIF-Erweiterung abgeschnitten.");
-  return z.U8();
+  return z.LiesU8();
 }
 
 }  // namespace
@@ -253,12 +253,12 @@ std::vector<std::uint8_t> GifDecoder::LzwDecode(Bytes bytes, int m, std::size_t 
 }
 
 RgbaImage GifDecoder::Decode(Bytes data) {
-  Bytezeiger z(data, "GIF-Daten abgeschnitten.");
+  Lesezeiger z(data, "GIF-Daten abgeschnitten.");
   const Kopf kopf = LiesKopf(z);
   std::int32_t transparent = -1;
   for (;;) {
     if (!z.Hat(1)) Ungueltig("GIF ohne Bildrahmen.");
-    const std::uint8_t b = z.U8();
+    const std::uint8_t b = z.LiesU8();
     if (b == 0x21) {
       if (Etikett(z) == 0xF9)
         transparent = ReadGraphicControl(z);
@@ -275,7 +275,7 @@ RgbaImage GifDecoder::Decode(Bytes data) {
 }
 
 GifAnimation GifDecoder::DecodeAnimation(Bytes data, std::int64_t budget) {
-  Bytezeiger z(data, "GIF-Daten abgeschnitten.");
+  Lesezeiger z(data, "GIF-Daten abgeschnitten.");
   const Kopf kopf = LiesKopf(z);
   std::int32_t w = kopf.Breite, h = kopf.Hoehe;
   std::int32_t schleifen = -1;
@@ -284,7 +284,7 @@ GifAnimation GifDecoder::DecodeAnimation(Bytes data, std::int64_t budget) {
   std::vector<AnimationFrame> frames;
   std::vector<std::uint8_t> leinwand;
   while (z.Hat(1)) {
-    const std::uint8_t b = z.U8();
+    const std::uint8_t b = z.LiesU8();
     if (b == 0x3B) break;
     if (b == 0x21) {
       const std::uint8_t etikett = Etikett(z);

@@ -55,11 +55,11 @@ std::string IcnsImage::ToString() const {
 }
 
 std::uint32_t IcnsDecoder::ReadU32(Bytes data, std::size_t offset) {
-  return Bytezeiger(data, "ICNS: Lesen ueber das Dateiende hinaus.").U32BEBei(offset);
+  return Lesezeiger(data, "ICNS: Lesen ueber das Dateiende hinaus.").U32(offset);
 }
 
 std::string IcnsDecoder::TypeOf(Bytes data, std::size_t offset) {
-  const Bytes b = Bytezeiger(data, "ICNS: Lesen ueber das Dateiende hinaus.").Bei(offset, 4);
+  const Bytes b = Lesezeiger(data, "ICNS: Lesen ueber das Dateiende hinaus.").Teil(offset, 4);
   return std::string(b.begin(), b.end());
 }
 

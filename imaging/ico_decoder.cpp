@@ -30,21 +30,21 @@ bool Versuche(Fn&& fn) {
 
 // ANI's reader: a number past the data reads as 0.
 std::uint32_t ReadU32(Bytes d, std::uint64_t offset) {
-  const Bytezeiger z(d);
-  return z.Passt(offset, 4) ? z.U32LEBei(offset) : 0;
+  const Lesezeiger z(d, BilddatenAbgeschnitten);
+  return z.Enthaelt(offset, 4) ? z.U32LE(offset) : 0;
 }
 
 std::string Tag(Bytes d, std::uint64_t offset) {
-  const Bytezeiger z(d);
-  if (!z.Passt(offset, 4)) return {};
-  const Bytes t = z.Bei(offset, 4);
+  const Lesezeiger z(d, BilddatenAbgeschnitten);
+  if (!z.Enthaelt(offset, 4)) return {};
+  const Bytes t = z.Teil(offset, 4);
   return std::string(t.begin(), t.end());
 }
 
 std::vector<std::int32_t> Zahlen(Bytes daten) {
   std::vector<std::int32_t> werte;
   for (std::size_t i = 0; i + 4 <= daten.size(); i += 4)
-    werte.push_back(static_cast<std::int32_t>(Bytezeiger::Le32(daten.data() + i)));
+    werte.push_back(static_cast<std::int32_t>(Lesezeiger::Le32(daten.data() + i)));
   return werte;
 }
 
@@ -63,9 +63,9 @@ void LiesBloecke(Bytes d, std::uint64_t start, std::uint64_t ende, AniTeile& t) 
     const Bytes daten = d.subspan(static_cast<std::size_t>(anfang), static_cast<std::size_t>(groesse));
     if (typ == "anih") {
       if (groesse >= 36) {
-        t.Breite = static_cast<std::int32_t>(Bytezeiger::Le32(daten.data() + 12));
-        t.Hoehe = static_cast<std::int32_t>(Bytezeiger::Le32(daten.data() + 16));
-        t.Rate = static_cast<std::int32_t>(Bytezeiger::Le32(daten.data() + 28));
+        t.Breite = static_cast<std::int32_t>(Lesezeiger::Le32(daten.data() + 12));
+        t.Hoehe = static_cast<std::int32_t>(Lesezeiger::Le32(daten.data() + 16));
+        t.Rate = static_cast<std::int32_t>(Lesezeiger::Le32(daten.data() + 28));
       }
     } else if (typ == "rate") {
       t.Raten = Zahlen(daten);
@@ -111,20 +111,20 @@ std::string AniCursor::ToString() const {
 Liste<IconImage> IcoDecoder::DecodeAll(Bytes data) {
   if (data.size() < 6 || data[0] != 0 || data[1] != 0 || (data[2] != 1 && data[2] != 2) || data[3] != 0)
     throw UngueltigeDaten("Kein ICO/CUR: der Dateikopf passt nicht.");
-  const Bytezeiger z(data);
-  const std::uint32_t anzahl = z.U16LEBei(4);
-  if (anzahl == 0 || !z.Passt(6, std::uint64_t{anzahl} * 16)) throw UngueltigeDaten("ICO: unbrauchbare Anzahl Bilder.");
+  const Lesezeiger z(data, BilddatenAbgeschnitten);
+  const std::uint32_t anzahl = z.U16LE(4);
+  if (anzahl == 0 || !z.Enthaelt(6, std::uint64_t{anzahl} * 16)) throw UngueltigeDaten("ICO: unbrauchbare Anzahl Bilder.");
   const bool zeiger = data[2] == 2;
   std::vector<IconImage> bilder;
   for (std::uint32_t i = 0; i < anzahl; ++i) {
     const std::uint64_t e = 6 + std::uint64_t{i} * 16;
-    const std::int32_t groesse = static_cast<std::int32_t>(z.U32LEBei(e + 8));
-    const std::int32_t versatz = static_cast<std::int32_t>(z.U32LEBei(e + 12));
-    if (versatz < 0 || groesse <= 0 || !z.Passt(static_cast<std::uint64_t>(versatz), static_cast<std::uint64_t>(groesse)))
+    const std::int32_t groesse = static_cast<std::int32_t>(z.U32LE(e + 8));
+    const std::int32_t versatz = static_cast<std::int32_t>(z.U32LE(e + 12));
+    if (versatz < 0 || groesse <= 0 || !z.Enthaelt(static_cast<std::uint64_t>(versatz), static_cast<std::uint64_t>(groesse)))
       continue;
-    const std::int32_t hx = zeiger ? z.U16LEBei(e + 4) : 0, hy = zeiger ? z.U16LEBei(e + 6) : 0;
+    const std::int32_t hx = zeiger ? z.U16LE(e + 4) : 0, hy = zeiger ? z.U16LE(e + 6) : 0;
     Versuche([&] {
-      auto bild = std::make_shared<const RgbaImage>(DecodeEntry(z.Bei(static_cast<std::uint64_t>(versatz),
+      auto bild = std::make_shared<const RgbaImage>(DecodeEntry(z.Teil(static_cast<std::uint64_t>(versatz),
                                                                       static_cast<std::uint64_t>(groesse))));
       bilder.push_back({std::move(bild), hx, hy});
     });
@@ -149,13 +149,13 @@ RgbaImage IcoDecoder::DecodeEntry(Bytes entry) {
 
 RgbaImage IcoDecoder::DecodeDib(Bytes entry) {
   if (entry.size() < 40) throw UngueltigeDaten("ICO: der Bildkopf ist zu kurz.");
-  const Bytezeiger z(entry);
-  const std::int32_t breite = static_cast<std::int32_t>(z.U32LEBei(4));
-  const std::int32_t hoehe = static_cast<std::int32_t>(z.U32LEBei(8)) / 2;  // colour bitmap and mask
-  const std::int32_t bits = z.U16LEBei(14);
+  const Lesezeiger z(entry, BilddatenAbgeschnitten);
+  const std::int32_t breite = static_cast<std::int32_t>(z.U32LE(4));
+  const std::int32_t hoehe = static_cast<std::int32_t>(z.U32LE(8)) / 2;  // colour bitmap and mask
+  const std::int32_t bits = z.U16LE(14);
   if (breite <= 0 || hoehe <= 0)
     throw UngueltigeDaten("ICO: unbrauchbare Masse " + std::to_string(breite) + "x" + std::to_string(hoehe) + ".");
-  const std::uint32_t benutzt = z.U32LEBei(32);
+  const std::uint32_t benutzt = z.U32LE(32);
   const std::int32_t palette = bits > 8 ? 0 : benutzt != 0 ? static_cast<std::int32_t>(benutzt) : 1 << bits;
 
   std::vector<std::uint8_t> bmp(entry.size() + 14, 0);
@@ -177,9 +177,9 @@ void IcoDecoder::ApplyAndMask(Bytes entry, std::int32_t palette, std::vector<std
   const std::uint64_t maskenStride = (std::uint64_t(width) + 31) / 32 * 4;
   const std::uint64_t farbStride = (std::uint64_t(width) * std::uint64_t(bits) + 31) / 32 * 4;
   const std::uint64_t anfang = 40 + std::uint64_t(palette) * 4 + farbStride * std::uint64_t(height);
-  const Bytezeiger z(entry);
-  if (!z.Passt(anfang, maskenStride * std::uint64_t(height))) return;
-  const Bytes maske = z.Bei(anfang, maskenStride * std::uint64_t(height));
+  const Lesezeiger z(entry, BilddatenAbgeschnitten);
+  if (!z.Enthaelt(anfang, maskenStride * std::uint64_t(height))) return;
+  const Bytes maske = z.Teil(anfang, maskenStride * std::uint64_t(height));
   for (std::int32_t r = 0; r < height; ++r) {
     const std::uint8_t* zeile = maske.data() + std::size_t(height - 1 - r) * maskenStride;
     for (std::int32_t x = 0; x < width; ++x)

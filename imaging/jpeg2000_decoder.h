@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/liste.h"
-#include "imaging/bytezeiger.h"
+#include "imaging/bildbytes.h"
 
 namespace ostrel::imaging {
 

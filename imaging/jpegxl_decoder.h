@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/liste.h"
-#include "imaging/bytezeiger.h"
+#include "imaging/bildbytes.h"
 
 namespace ostrel::imaging {
 

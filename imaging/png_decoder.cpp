@@ -104,7 +104,7 @@ void ScatterPass(const PngChunks& c, const PngDecoder::Pass& pass, std::int64_t 
         bool gleich = schluessel != nullptr;
         for (std::size_t n = 0; n < k; ++n) {
           ziel[n] = z[2 * (h + n)];
-          if (gleich) gleich = Bytezeiger::Be16(z + 2 * (h + n)) == schluessel->Wert[n];
+          if (gleich) gleich = Lesezeiger::Be16(z + 2 * (h + n)) == schluessel->Wert[n];
         }
         if (gleich) aus.Maske[y * w + x] = 0;
       } else {
@@ -167,7 +167,7 @@ Proben DecodeRawIntern(const PngChunks& c, const Schluessel16* schluessel) {
           for (std::size_t h = 0, px = 0; h < w; h += kanaele, ++px) {
             bool gleich = maske != nullptr;
             for (std::size_t n = 0; n < static_cast<std::size_t>(kanaele); ++n) {
-              if (gleich) gleich = Bytezeiger::Be16(z + 2 * (h + n)) == schluessel->Wert[n];
+              if (gleich) gleich = Lesezeiger::Be16(z + 2 * (h + n)) == schluessel->Wert[n];
               ziel[h + n] = z[2 * (h + n)];
             }
             if (gleich) maske[px] = 0;
@@ -207,17 +207,17 @@ bool PngDecoder::IsPng(Bytes bytes) noexcept {
 
 PngChunks PngDecoder::ReadChunks(Bytes bytes) {
   if (!IsPng(bytes)) throw UngueltigeDaten("Kein PNG (Signatur fehlt).");
-  const Bytezeiger z(bytes, "PNG-Chunk abgeschnitten.");
+  const Lesezeiger z(bytes, "PNG-Chunk abgeschnitten.");
   std::optional<Bytes> ihdr;
   Liste<std::uint8_t> palette, trns;
   std::vector<Bytes> idat;
   std::uint64_t idatSumme = 0;
   std::uint64_t pos = 8;
   while (bytes.size() - pos >= 8) {
-    const std::uint32_t laenge = z.U32BEBei(pos);
-    if (laenge >= 0x80000000u || !z.Passt(pos, std::uint64_t{laenge} + 12)) z.Wirf();
-    const Bytes typ = z.Bei(pos + 4, 4);
-    const Bytes daten = z.Bei(pos + 8, laenge);
+    const std::uint32_t laenge = z.U32(pos);
+    if (laenge >= 0x80000000u || !z.Enthaelt(pos, std::uint64_t{laenge} + 12)) z.Wirf();
+    const Bytes typ = z.Teil(pos + 4, 4);
+    const Bytes daten = z.Teil(pos + 8, laenge);
     if (IstTyp(typ, "IHDR")) {
       if (laenge < 13) throw UngueltigeDaten("IHDR zu kurz.");
       ihdr = daten;
@@ -236,13 +236,13 @@ PngChunks PngDecoder::ReadChunks(Bytes bytes) {
   }
 
   if (!ihdr) throw UngueltigeDaten("PNG ohne gueltigen IHDR.");
-  const Bytezeiger kopf(*ihdr);
+  const Lesezeiger kopf(*ihdr, BilddatenAbgeschnitten);
   PngChunks c;
-  c.Width = static_cast<std::int32_t>(kopf.U32BEBei(0));
-  c.Height = static_cast<std::int32_t>(kopf.U32BEBei(4));
-  c.BitDepth = kopf.U8Bei(8);
-  c.ColorType = kopf.U8Bei(9);
-  const int kompression = kopf.U8Bei(10), filter = kopf.U8Bei(11), interlace = kopf.U8Bei(12);
+  c.Width = static_cast<std::int32_t>(kopf.U32(0));
+  c.Height = static_cast<std::int32_t>(kopf.U32(4));
+  c.BitDepth = kopf.U8(8);
+  c.ColorType = kopf.U8(9);
+  const int kompression = kopf.U8(10), filter = kopf.U8(11), interlace = kopf.U8(12);
   if (c.Width <= 0 || c.Height <= 0) throw UngueltigeDaten("PNG ohne gueltigen IHDR.");
   if (kompression != 0)
     throw NichtUnterstuetzt("PNG mit Kompressionsverfahren " + std::to_string(kompression) +
@@ -383,7 +383,7 @@ RgbaImage PngDecoder::Decode(Bytes bytes) {
   Schluessel16 s16;
   if (schluesselTrns) {
     s16.Kanaele = typ == 0 ? 1 : 3;
-    for (int n = 0; n < s16.Kanaele; ++n) s16.Wert[n] = Bytezeiger::Be16(t->data() + 2 * n);
+    for (int n = 0; n < s16.Kanaele; ++n) s16.Wert[n] = Lesezeiger::Be16(t->data() + 2 * n);
   }
   Proben p = DecodeRawIntern(c, schluesselTrns && c.BitDepth == 16 ? &s16 : nullptr);
   std::vector<std::uint8_t>& v = p.Werte;

@@ -32,9 +32,9 @@ std::int32_t PnmDecoder::ReadNumber(Bytes data, std::size_t& pos) {
 }
 
 std::uint32_t PnmDecoder::ReadBinary(Bytes data, std::size_t& pos, std::int32_t maximum) {
-  const Bytezeiger z(data, ZuKurz);
-  if (maximum < 256) return z.U8Bei(pos++);
-  const std::uint32_t v = z.U16BEBei(pos);
+  const Lesezeiger z(data, ZuKurz);
+  if (maximum < 256) return z.U8(pos++);
+  const std::uint32_t v = z.U16(pos);
   pos += 2;
   return v;
 }
@@ -62,14 +62,14 @@ RgbaImage PnmDecoder::Decode(Bytes data) {
 
   const std::uint64_t n = std::uint64_t(w) * std::uint64_t(h);
   const int proPixel = art == 3 || art == 6 ? 3 : 1;
-  const Bytezeiger z(data, ZuKurz);
+  const Lesezeiger z(data, ZuKurz);
   std::vector<std::uint8_t> rgba;
   if (art >= 4) {
     // Raw rasters have one length; too few bytes can only end in the one error, so it
     // is raised before the image is allocated.
     const std::uint64_t bytes = art == 4 ? (std::uint64_t(w) + 7) / 8 * std::uint64_t(h)
                                          : n * proPixel * (maximum < 256 ? 1 : 2);
-    if (!z.Passt(pos, bytes)) z.Wirf();
+    if (!z.Enthaelt(pos, bytes)) z.Wirf();
     rgba.reserve(n * 4);
   } else {
     // Plain rasters: every sample takes a digit and a separator, so the image grows
@@ -99,7 +99,7 @@ RgbaImage PnmDecoder::Decode(Bytes data) {
           break;
         }
         case 4: {
-          const std::uint8_t b = z.U8Bei(rasterStart + zeilenBytes * std::size_t(y) + (std::size_t(x) >> 3));
+          const std::uint8_t b = z.U8(rasterStart + zeilenBytes * std::size_t(y) + (std::size_t(x) >> 3));
           const std::uint8_t v = (b >> (7 - (x & 7))) & 1 ? 0 : 255;
           pixel(v, v, v);
           break;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "imaging/bild.h"
-#include "imaging/bytezeiger.h"
+#include "imaging/bildbytes.h"
 
 namespace ostrel::imaging {
 

@@ -25,15 +25,15 @@ struct Kopf {
 };
 
 // A section of a 4-byte (PSB layer section: 8-byte) signed length and its bytes.
-Bytes ReadSection(const Bytezeiger& z, std::uint64_t& pos, int laengenBytes) {
-  if (!z.Passt(pos, static_cast<std::uint64_t>(laengenBytes))) throw UngueltigeDaten("PSD: ein Abschnitt fehlt.");
-  const std::int64_t laenge = laengenBytes == 8 ? static_cast<std::int64_t>((std::uint64_t{z.U32BEBei(pos)} << 32) |
-                                                                           z.U32BEBei(pos + 4))
-                                                : static_cast<std::int32_t>(z.U32BEBei(pos));
+Bytes ReadSection(const Lesezeiger& z, std::uint64_t& pos, int laengenBytes) {
+  if (!z.Enthaelt(pos, static_cast<std::uint64_t>(laengenBytes))) throw UngueltigeDaten("PSD: ein Abschnitt fehlt.");
+  const std::int64_t laenge = laengenBytes == 8 ? static_cast<std::int64_t>((std::uint64_t{z.U32(pos)} << 32) |
+                                                                           z.U32(pos + 4))
+                                                : static_cast<std::int32_t>(z.U32(pos));
   pos += static_cast<std::uint64_t>(laengenBytes);
-  if (laenge < 0 || !z.Passt(pos, static_cast<std::uint64_t>(laenge)))
+  if (laenge < 0 || !z.Enthaelt(pos, static_cast<std::uint64_t>(laenge)))
     throw UngueltigeDaten("PSD: ein Abschnitt reicht ueber das Dateiende hinaus.");
-  const Bytes teil = z.Bei(pos, static_cast<std::uint64_t>(laenge));
+  const Bytes teil = z.Teil(pos, static_cast<std::uint64_t>(laenge));
   pos += static_cast<std::uint64_t>(laenge);
   return teil;
 }
@@ -75,9 +75,9 @@ void UndoPrediction(std::vector<std::uint8_t>& ebenen, std::size_t zeilenBytes, 
     if (tiefe == 8) {
       for (std::size_t i = 1; i < zeilenBytes; ++i) z[i] = static_cast<std::uint8_t>(z[i] + z[i - 1]);
     } else {
-      std::uint16_t links = Bytezeiger::Be16(z);
+      std::uint16_t links = Lesezeiger::Be16(z);
       for (std::size_t i = 2; i + 1 < zeilenBytes; i += 2) {
-        links = static_cast<std::uint16_t>(links + Bytezeiger::Be16(z + i));
+        links = static_cast<std::uint16_t>(links + Lesezeiger::Be16(z + i));
         z[i] = static_cast<std::uint8_t>(links >> 8);
         z[i + 1] = static_cast<std::uint8_t>(links);
       }
@@ -158,16 +158,16 @@ void PsdDecoder::UnpackBits(Bytes kodiert, std::uint8_t* aus, std::size_t rowByt
 
 RgbaImage PsdDecoder::Decode(Bytes data) {
   if (data.size() < 26 || std::memcmp(data.data(), "8BPS", 4) != 0) throw UngueltigeDaten("Kein PSD: die Signatur '8BPS' fehlt.");
-  const Bytezeiger z(data);
+  const Lesezeiger z(data, BilddatenAbgeschnitten);
   Kopf k;
-  k.Version = z.U16BEBei(4);
+  k.Version = z.U16(4);
   if (k.Version != 1 && k.Version != 2)
     throw UngueltigeDaten("PSD-Version " + std::to_string(k.Version) + " wird nicht unterstuetzt.");
-  k.Kanaele = z.U16BEBei(12);
-  k.Hoehe = static_cast<std::int32_t>(z.U32BEBei(14));
-  k.Breite = static_cast<std::int32_t>(z.U32BEBei(18));
-  k.Tiefe = z.U16BEBei(22);
-  k.Modus = z.U16BEBei(24);
+  k.Kanaele = z.U16(12);
+  k.Hoehe = static_cast<std::int32_t>(z.U32(14));
+  k.Breite = static_cast<std::int32_t>(z.U32(18));
+  k.Tiefe = z.U16(22);
+  k.Modus = z.U16(24);
   if (k.Breite <= 0 || k.Hoehe <= 0 || k.Kanaele <= 0)
     throw UngueltigeDaten("PSD: unbrauchbare Angaben " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + ", " +
                           std::to_string(k.Kanaele) + " Kanaele.");
@@ -184,8 +184,8 @@ RgbaImage PsdDecoder::Decode(Bytes data) {
   k.Farbdaten = ReadSection(z, pos, 4);
   ReadSection(z, pos, 4);
   ReadSection(z, pos, psb ? 8 : 4);
-  if (!z.Passt(pos, 2)) throw UngueltigeDaten("PSD: der Bilddaten-Abschnitt fehlt.");
-  const int kompression = z.U16BEBei(pos);
+  if (!z.Enthaelt(pos, 2)) throw UngueltigeDaten("PSD: der Bilddaten-Abschnitt fehlt.");
+  const int kompression = z.U16(pos);
   pos += 2;
 
   const std::uint64_t zeilenBytes = k.Tiefe == 1 ? (std::uint64_t(k.Breite) + 7) / 8
@@ -209,21 +209,21 @@ RgbaImage PsdDecoder::Decode(Bytes data) {
   if (kompression == 0) {
     for (std::size_t c = 0; c < static_cast<std::size_t>(k.Kanaele); ++c) {
       const std::uint64_t anfang = pos + c * std::uint64_t{ebenenBytes};
-      if (!z.Passt(anfang, ebenenBytes)) throw UngueltigeDaten("PSD: die Bilddaten sind kuerzer als angegeben.");
-      if (c < genutzt) std::memcpy(ebenen.data() + c * ebenenBytes, z.Bei(anfang, ebenenBytes).data(), ebenenBytes);
+      if (!z.Enthaelt(anfang, ebenenBytes)) throw UngueltigeDaten("PSD: die Bilddaten sind kuerzer als angegeben.");
+      if (c < genutzt) std::memcpy(ebenen.data() + c * ebenenBytes, z.Teil(anfang, ebenenBytes).data(), ebenenBytes);
     }
   } else if (kompression == 1) {
     const std::uint64_t tabelle = pos;
     std::uint64_t zeile = pos + zeilen * static_cast<std::uint64_t>(zaehlerBytes);
     for (std::uint64_t r = 0; r < zeilen; ++r) {
       const std::uint64_t eintrag = tabelle + r * static_cast<std::uint64_t>(zaehlerBytes);
-      if (!z.Passt(eintrag, static_cast<std::uint64_t>(zaehlerBytes)))
+      if (!z.Enthaelt(eintrag, static_cast<std::uint64_t>(zaehlerBytes)))
         throw UngueltigeDaten("PSD: die Zeilenlaengen-Tabelle ist zu kurz.");
-      const std::uint64_t laenge = psb ? z.U32BEBei(eintrag) : z.U16BEBei(eintrag);
-      if (!z.Passt(zeile, laenge)) throw UngueltigeDaten("PSD: eine kodierte Zeile liegt ausserhalb der Datei.");
+      const std::uint64_t laenge = psb ? z.U32(eintrag) : z.U16(eintrag);
+      if (!z.Enthaelt(zeile, laenge)) throw UngueltigeDaten("PSD: eine kodierte Zeile liegt ausserhalb der Datei.");
       const std::size_t ebene = static_cast<std::size_t>(r / std::uint64_t(k.Hoehe));
       if (ebene < genutzt)
-        UnpackBits(z.Bei(zeile, laenge), ebenen.data() + r * zeilenBytes, static_cast<std::size_t>(zeilenBytes));
+        UnpackBits(z.Teil(zeile, laenge), ebenen.data() + r * zeilenBytes, static_cast<std::size_t>(zeilenBytes));
       zeile += laenge;
     }
   } else {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "imaging/bild.h"
-#include "imaging/bytezeiger.h"
+#include "imaging/bildbytes.h"
 #include "imaging/jpeg2000_decoder.h"
 #include "imaging/jpegxl_decoder.h"
 #include "imaging/rasterformat.h"

@@ -21,7 +21,7 @@ std::array<std::uint8_t, 4> Fuenfbit(std::uint16_t v, int tiefe) {
 std::array<std::uint8_t, 4> Eintrag(Bytes b, int bits) {
   switch (b.size()) {
     case 1: return {b[0], b[0], b[0], 255};
-    case 2: return Fuenfbit(Bytezeiger::Le16(b.data()), bits);
+    case 2: return Fuenfbit(Lesezeiger::Le16(b.data()), bits);
     case 4: return {b[2], b[1], b[0], b[3]};
     default: return {b[2], b[1], b[0], 255};
   }
@@ -31,8 +31,8 @@ std::array<std::uint8_t, 4> Eintrag(Bytes b, int bits) {
 
 std::array<std::uint8_t, 4> TgaDecoder::ReadPixel(Bytes data, std::size_t offset, int depth, int kind,
                                                   const std::vector<std::uint8_t>& map) {
-  const Bytezeiger z(data, ZuKurz);
-  const Bytes p = z.Bei(offset, static_cast<std::uint64_t>((depth + 7) / 8));
+  const Lesezeiger z(data, ZuKurz);
+  const Bytes p = z.Teil(offset, static_cast<std::uint64_t>((depth + 7) / 8));
   switch (depth) {
     case 8:
       if (kind == 1) {
@@ -42,7 +42,7 @@ std::array<std::uint8_t, 4> TgaDecoder::ReadPixel(Bytes data, std::size_t offset
       }
       return {p[0], p[0], p[0], 255};
     case 15:
-    case 16: return Fuenfbit(Bytezeiger::Le16(p.data()), depth);
+    case 16: return Fuenfbit(Lesezeiger::Le16(p.data()), depth);
     case 24: return {p[2], p[1], p[0], 255};
     default: return {p[2], p[1], p[0], p[3]};
   }
@@ -50,13 +50,13 @@ std::array<std::uint8_t, 4> TgaDecoder::ReadPixel(Bytes data, std::size_t offset
 
 RgbaImage TgaDecoder::Decode(Bytes data) {
   if (data.size() < 18) throw UngueltigeDaten("Kein TGA: die Datei ist kuerzer als der Kopf.");
-  const Bytezeiger z(data, ZuKurz);
-  const int idLaenge = z.U8Bei(0), mapTyp = z.U8Bei(1), typ = z.U8Bei(2);
-  const std::uint32_t erster = z.U16LEBei(3), mapLaenge = z.U16LEBei(5);
-  const int mapBits = z.U8Bei(7);
-  const std::int32_t w = z.U16LEBei(12), h = z.U16LEBei(14);
-  const int tiefe = z.U8Bei(16);
-  const bool obenZuerst = (z.U8Bei(17) & 0x20) != 0;
+  const Lesezeiger z(data, ZuKurz);
+  const int idLaenge = z.U8(0), mapTyp = z.U8(1), typ = z.U8(2);
+  const std::uint32_t erster = z.U16LE(3), mapLaenge = z.U16LE(5);
+  const int mapBits = z.U8(7);
+  const std::int32_t w = z.U16LE(12), h = z.U16LE(14);
+  const int tiefe = z.U8(16);
+  const bool obenZuerst = (z.U8(17) & 0x20) != 0;
   if (w == 0 || h == 0) throw UngueltigeDaten("TGA: unbrauchbare Masse " + std::to_string(w) + "x" + std::to_string(h) + ".");
   if (UeberBildpunktgrenze(w, h))
     throw UngueltigeDaten("TGA: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
@@ -72,8 +72,8 @@ RgbaImage TgaDecoder::Decode(Bytes data) {
     map.assign((std::size_t{erster} + mapLaenge) * 4, 0);
     const std::uint64_t eintragBytes = (static_cast<std::uint64_t>(mapBits) + 7) / 8;
     for (std::uint32_t i = 0; i < mapLaenge && eintragBytes > 0; ++i) {
-      if (!z.Passt(pos + i * eintragBytes, eintragBytes)) break;
-      const auto e = Eintrag(z.Bei(pos + i * eintragBytes, eintragBytes), mapBits);
+      if (!z.Enthaelt(pos + i * eintragBytes, eintragBytes)) break;
+      const auto e = Eintrag(z.Teil(pos + i * eintragBytes, eintragBytes), mapBits);
       std::memcpy(&map[(std::size_t{erster} + i) * 4], e.data(), 4);
     }
     pos += mapLaenge * eintragBytes;
@@ -86,7 +86,7 @@ RgbaImage TgaDecoder::Decode(Bytes data) {
   const std::uint64_t n = std::uint64_t(w) * std::uint64_t(h);
   const std::uint64_t bpp = (static_cast<std::uint64_t>(tiefe) + 7) / 8;
   const std::uint64_t mindestens = rle ? (n + 127) / 128 * (1 + bpp) : n * bpp;
-  if (!z.Passt(pos, mindestens)) z.Wirf();
+  if (!z.Enthaelt(pos, mindestens)) z.Wirf();
 
   std::vector<std::uint8_t> rgba(n * 4);
   auto setze = [&](std::uint64_t k, const std::array<std::uint8_t, 4>& p) {
@@ -101,7 +101,7 @@ RgbaImage TgaDecoder::Decode(Bytes data) {
       p += bpp;
       continue;
     }
-    const std::uint8_t kopf = z.U8Bei(p++);
+    const std::uint8_t kopf = z.U8(p++);
     const std::uint64_t anzahl = std::min<std::uint64_t>((kopf & 127) + 1, n - k);
     if (kopf & 0x80) {
       const auto wert = ReadPixel(data, p, tiefe, art, map);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imaging/bild.h"
-#include "imaging/bytezeiger.h"
+#include "imaging/bildbytes.h"
 
 namespace ostrel::imaging {
 

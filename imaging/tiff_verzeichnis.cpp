@@ -16,7 +16,7 @@ constexpr const char* UngeeigneterTyp = "TIFF-Tag hat einen fuer diesen Zweck un
 constexpr const char* HinterDemEnde = "TIFF: Lesen ueber das Dateiende hinaus.";
 
 bool Passt(Bytes file, std::int64_t pos, std::uint64_t n) {
-  return pos >= 0 && Bytezeiger(file).Passt(static_cast<std::uint64_t>(pos), n);
+  return Lesezeiger(file, BilddatenAbgeschnitten).Enthaelt(pos, static_cast<std::int64_t>(n));
 }
 
 // The bounds test ReadValues and ReadRationals share; the size is the type's.
@@ -60,13 +60,13 @@ std::int32_t TiffDirectory::TypeSize(std::int32_t type) noexcept {
 std::uint16_t TiffDirectory::ReadUInt16(Bytes file, std::int64_t position, bool bigEndian) {
   if (!Passt(file, position, 2)) throw UngueltigeDaten(HinterDemEnde);
   const std::uint8_t* p = file.data() + position;
-  return bigEndian ? Bytezeiger::Be16(p) : Bytezeiger::Le16(p);
+  return bigEndian ? Lesezeiger::Be16(p) : Lesezeiger::Le16(p);
 }
 
 std::uint32_t TiffDirectory::ReadUInt32(Bytes file, std::int64_t position, bool bigEndian) {
   if (!Passt(file, position, 4)) throw UngueltigeDaten(HinterDemEnde);
   const std::uint8_t* p = file.data() + position;
-  return bigEndian ? Bytezeiger::Be32(p) : Bytezeiger::Le32(p);
+  return bigEndian ? Lesezeiger::Be32(p) : Lesezeiger::Le32(p);
 }
 
 std::uint64_t TiffDirectory::ReadUInt64(Bytes file, std::int64_t position, bool bigEndian) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/bytezeiger.h"
+#include "imaging/bildbytes.h"
 
 namespace ostrel::imaging {
 

@@ -18,7 +18,7 @@ ArabicShaper::Abbildung ArabicShaper::ReadSingleSubst(const fonts::TrueTypeFont&
   const std::string_view tags[] = {tag};
   tabelle->SammleLookups(script, tags, indizes);
   try {
-    const fonts::Lesezeiger z(tabelle->Bytes());
+    const Lesezeiger z(tabelle->Bytes(), fonts::JenseitsDerDatei);
     for (const std::int32_t index : indizes) {
       const auto& l = tabelle->Lookups()[static_cast<std::size_t>(index)];
       if (l.Type != 1) continue;

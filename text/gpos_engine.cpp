@@ -21,7 +21,7 @@ std::unordered_map<std::int32_t, std::int32_t> GposEngine::ReadGdefClasses(const
   std::int32_t gdef = 0, laenge = 0;
   if (!font.TryGetTable("GDEF", gdef, laenge) || gdef < 0) return klassen;
   try {
-    const fonts::Lesezeiger z(font.Data().Bytes());
+    const Lesezeiger z(font.Data().Bytes(), fonts::JenseitsDerDatei);
     const std::uint16_t versatz = z.U16(std::int64_t{gdef} + 4);
     if (versatz == 0) return klassen;
     const std::int64_t o = std::int64_t{gdef} + versatz;
@@ -59,7 +59,7 @@ std::vector<ShapedGlyph> GposEngine::Apply(std::span<const ShapedGlyph> glyphs, 
   if (g.empty()) return g;
   tabelle_.SammleLookups(script, features, indizes_);
   if (indizes_.empty()) return g;
-  z_ = fonts::Lesezeiger(tabelle_.Bytes());
+  z_ = Lesezeiger(tabelle_.Bytes(), fonts::JenseitsDerDatei);
   rtl_ = rightToLeft;
   operationen_ = 0;
   tiefe_ = 0;
@@ -127,7 +127,7 @@ struct Markensatz {
 };
 
 // The class and anchor of the mark with coverage index `index` in the array at `array`.
-std::optional<Markensatz> LiesMarke(const fonts::Lesezeiger& z, std::int64_t array, std::int32_t index,
+std::optional<Markensatz> LiesMarke(const Lesezeiger& z, std::int64_t array, std::int32_t index,
                                     std::int32_t klassen) {
   if (index >= z.U16(array)) return std::nullopt;
   const std::int64_t satz = array + 2 + 4 * std::int64_t{index};
@@ -138,7 +138,7 @@ std::optional<Markensatz> LiesMarke(const fonts::Lesezeiger& z, std::int64_t arr
 }
 
 // The anchor of `klasse` in record `index` of a base or Mark2 array; 0 when absent.
-std::int64_t BasisAnker(const fonts::Lesezeiger& z, std::int64_t array, std::int32_t index, std::int32_t klassen,
+std::int64_t BasisAnker(const Lesezeiger& z, std::int64_t array, std::int32_t index, std::int32_t klassen,
                         std::int32_t klasse) {
   if (index >= z.U16(array)) return 0;
   const std::uint16_t anker = z.U16(array + 2 + 2 * (std::int64_t{index} * klassen + klasse));
@@ -236,7 +236,7 @@ std::unique_ptr<MarkPositioning> MarkPositioning::Build(const fonts::TrueTypeFon
   if (!t) return nullptr;
   auto p = std::unique_ptr<MarkPositioning>(new MarkPositioning());
   try {
-    const fonts::Lesezeiger z(t->Bytes());
+    const Lesezeiger z(t->Bytes(), fonts::JenseitsDerDatei);
     p->ReadGpos(z, *t, 4, features.empty() ? std::span<const std::string_view>(mark) : features, script,
                 p->baseMarks_, p->bases_);
     p->ReadGpos(z, *t, 6, mkmk, script, p->markMarks_, p->markBases_);
@@ -246,7 +246,7 @@ std::unique_ptr<MarkPositioning> MarkPositioning::Build(const fonts::TrueTypeFon
   return p;
 }
 
-void MarkPositioning::ReadGpos(const fonts::Lesezeiger& z, const OpenTypeTabelle& t, int type,
+void MarkPositioning::ReadGpos(const Lesezeiger& z, const OpenTypeTabelle& t, int type,
                                std::span<const std::string_view> features, Script script, MarkenKarte& marken,
                                BasisKarte& basen) {
   std::vector<std::int32_t> indizes;
@@ -260,7 +260,7 @@ void MarkPositioning::ReadGpos(const fonts::Lesezeiger& z, const OpenTypeTabelle
   }
 }
 
-void MarkPositioning::ReadMarkToBase(const fonts::Lesezeiger& z, std::int64_t o, MarkenKarte& marken,
+void MarkPositioning::ReadMarkToBase(const Lesezeiger& z, std::int64_t o, MarkenKarte& marken,
                                      BasisKarte& basen) {
   if (z.U16(o) != 1) return;
   const std::int32_t klassen = z.U16(o + 6);

@@ -58,7 +58,7 @@ class GposEngine {
   std::unordered_map<std::int32_t, std::int32_t> klassen_;
   std::vector<bool> marke_;  // GDEF class 3, by glyph
   // Per call.
-  fonts::Lesezeiger z_;
+  Lesezeiger z_{{}, fonts::JenseitsDerDatei};
   mutable layout::Abdeckung abdeckung_;
   bool rtl_ = false;
   std::int64_t operationen_ = 0;
@@ -88,9 +88,9 @@ class MarkPositioning {
   using BasisKarte = std::unordered_map<std::int32_t, std::vector<Anker>>;
   static bool Versatz(const MarkenKarte& marken, const BasisKarte& basen, std::int32_t base, std::int32_t mark,
                       std::int32_t& dx, std::int32_t& dy);
-  void ReadGpos(const fonts::Lesezeiger& z, const OpenTypeTabelle& t, int type,
+  void ReadGpos(const Lesezeiger& z, const OpenTypeTabelle& t, int type,
                 std::span<const std::string_view> features, Script script, MarkenKarte& marken, BasisKarte& basen);
-  static void ReadMarkToBase(const fonts::Lesezeiger& z, std::int64_t o, MarkenKarte& marken, BasisKarte& basen);
+  static void ReadMarkToBase(const Lesezeiger& z, std::int64_t o, MarkenKarte& marken, BasisKarte& basen);
 
   MarkenKarte baseMarks_, markMarks_;
   BasisKarte bases_, markBases_;

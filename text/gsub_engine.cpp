@@ -38,7 +38,7 @@ void GsubEngine::ApplyLookups(std::vector<std::int32_t>& glyphs, std::span<const
 void GsubEngine::Durchlaufe(std::vector<std::int32_t>& g, std::vector<std::int32_t>* clusters,
                             std::span<const std::int32_t> lookups) {
   if (lookups.empty()) return;
-  z_ = fonts::Lesezeiger(tabelle_.Bytes());
+  z_ = Lesezeiger(tabelle_.Bytes(), fonts::JenseitsDerDatei);
   clusters_ = clusters;
   operationen_ = 0;
   tiefe_ = 0;
@@ -251,7 +251,7 @@ namespace {
 // Backtrack, input (from the second glyph on, or from the first) and lookahead of one
 // rule compared by `gleich(k-th value of a sequence, glyph)`.
 template <class Gleich>
-bool Passt(const fonts::Lesezeiger& z, const std::vector<std::int32_t>& g, std::int64_t pos, std::int64_t rueck,
+bool Passt(const Lesezeiger& z, const std::vector<std::int32_t>& g, std::int64_t pos, std::int64_t rueck,
            std::int64_t& o, std::int64_t& eingabe, Gleich&& gleich) {
   const auto n = static_cast<std::int64_t>(g.size());
   const std::uint16_t rn = z.U16(o);

@@ -73,7 +73,7 @@ class GsubEngine {
 
   OpenTypeTabelle tabelle_;
   // Per call.
-  fonts::Lesezeiger z_;
+  Lesezeiger z_{{}, fonts::JenseitsDerDatei};
   mutable layout::Abdeckung abdeckung_;
   std::vector<std::int32_t>* clusters_ = nullptr;
   std::vector<std::uint32_t>* masken_ = nullptr;

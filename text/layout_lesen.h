@@ -11,13 +11,13 @@
 #include "text/opentype_tabelle.h"
 
 #include "base/fehler.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/opentype_common.h"
 
 namespace ostrel::text::layout {
 
 // The coverage index of `glyph`, -1 when not covered or of an unknown format.
-inline std::int32_t CoverageIndex(const fonts::Lesezeiger& z, std::int64_t o, std::int32_t glyph) {
+inline std::int32_t CoverageIndex(const Lesezeiger& z, std::int64_t o, std::int32_t glyph) {
   const std::uint16_t format = z.U16(o);
   const std::uint16_t n = z.U16(o + 2);
   if (format == 1) {
@@ -38,7 +38,7 @@ inline std::int32_t CoverageIndex(const fonts::Lesezeiger& z, std::int64_t o, st
 }
 
 // The class of `glyph` in a class definition; 0 when absent or of an unknown format.
-inline std::int32_t ClassOf(const fonts::Lesezeiger& z, std::int64_t o, std::int32_t glyph) {
+inline std::int32_t ClassOf(const Lesezeiger& z, std::int64_t o, std::int32_t glyph) {
   const std::uint16_t format = z.U16(o);
   if (format == 1) {
     const std::int32_t start = z.U16(o + 2), n = z.U16(o + 4);
@@ -59,7 +59,7 @@ inline std::int32_t ClassOf(const fonts::Lesezeiger& z, std::int64_t o, std::int
 // every subtable tried against the per-call operation limit; `versuche(type, offset, p)`
 // applies one subtable at p and says whether it did. The caller guards the depth.
 template <class Versuche>
-void NestedRecords(const fonts::Lesezeiger& z, std::int64_t records, std::int64_t count, std::int64_t pos,
+void NestedRecords(const Lesezeiger& z, std::int64_t records, std::int64_t count, std::int64_t pos,
                    std::int64_t laenge, const std::vector<OpenTypeLookup>& lookups, std::int64_t& operationen,
                    std::int64_t grenze, Versuche&& versuche) {
   for (std::int64_t r = 0; r < count; ++r) {
@@ -83,7 +83,7 @@ void NestedRecords(const fonts::Lesezeiger& z, std::int64_t records, std::int64_
 // answer is always the linear one. Belongs to one engine, i.e. one thread.
 class Abdeckung {
  public:
-  std::int32_t Index(const fonts::Lesezeiger& z, std::int64_t o, std::int32_t glyph) {
+  std::int32_t Index(const Lesezeiger& z, std::int64_t o, std::int32_t glyph) {
     auto [it, neu] = sortiert_.try_emplace(o, false);
     if (neu) it->second = Aufsteigend(z, o);
     if (!it->second) return CoverageIndex(z, o, glyph);
@@ -104,7 +104,7 @@ class Abdeckung {
   }
 
  private:
-  static bool Aufsteigend(const fonts::Lesezeiger& z, std::int64_t o) {
+  static bool Aufsteigend(const Lesezeiger& z, std::int64_t o) {
     try {
       const std::uint16_t format = z.U16(o), n = z.U16(o + 2);
       if (format == 1) {
@@ -141,7 +141,7 @@ struct Erstglyphen {
 };
 
 // gpos: the table is GPOS (types 1, 4, 6, 8), else GSUB (1, 2, 4, 5, 6).
-inline Erstglyphen ErstglyphenVon(const fonts::Lesezeiger& z, const OpenTypeLookup& l, bool gpos) {
+inline Erstglyphen ErstglyphenVon(const Lesezeiger& z, const OpenTypeLookup& l, bool gpos) {
   Erstglyphen e;
   e.glyphen.assign(65'536, false);
   auto nimm = [&](std::int64_t abdeckung) {

@@ -31,7 +31,7 @@ std::optional<OpenTypeTabelle> OpenTypeTabelle::Lies(const fonts::TrueTypeFont& 
     if (!font.TryGetTable(tag, offset, laenge) || offset < 0) return std::nullopt;
     OpenTypeTabelle t;
     t.daten_ = font.Data();
-    const fonts::Lesezeiger z(t.daten_.Bytes());
+    const Lesezeiger z(t.daten_.Bytes(), fonts::JenseitsDerDatei);
     const std::int64_t tabelle = offset;
     const std::uint16_t scriptList = z.U16(tabelle + 4);
     t.scriptList_ = scriptList == 0 ? 0 : tabelle + scriptList;
@@ -77,7 +77,7 @@ std::optional<OpenTypeTabelle> OpenTypeTabelle::Lies(const fonts::TrueTypeFont& 
   }
 }
 
-std::int64_t OpenTypeTabelle::SkriptTabelle(const fonts::Lesezeiger& z, Script script, std::uint32_t* kennung) const {
+std::int64_t OpenTypeTabelle::SkriptTabelle(const Lesezeiger& z, Script script, std::uint32_t* kennung) const {
   if (scriptList_ == 0) return 0;
   const std::uint16_t anzahl = z.U16(scriptList_);
   auto finde = [&](std::string_view tag) -> std::int64_t {
@@ -101,7 +101,7 @@ std::int64_t OpenTypeTabelle::SkriptTabelle(const fonts::Lesezeiger& z, Script s
 std::string OpenTypeTabelle::GewaehlteSkriptKennung(Script script) const {
   std::uint32_t k = 0;
   try {
-    if (SkriptTabelle(fonts::Lesezeiger(Bytes()), script, &k) == 0) return {};
+    if (SkriptTabelle(Lesezeiger(Bytes(), fonts::JenseitsDerDatei), script, &k) == 0) return {};
   } catch (const Fehler&) {
     return {};
   }
@@ -114,7 +114,7 @@ const OpenTypeTabelle::Merkmale& OpenTypeTabelle::MerkmaleFuer(Script script) co
   Merkmale m;
   // A damaged script or feature list keeps what was read before the damage.
   try {
-    const fonts::Lesezeiger z(Bytes());
+    const Lesezeiger z(Bytes(), fonts::JenseitsDerDatei);
     const std::int64_t skript = SkriptTabelle(z, script, nullptr);
     const std::uint16_t standard = skript == 0 ? 0 : z.U16(skript);
     if (standard != 0) {

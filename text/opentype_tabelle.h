@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/schriftdaten.h"
 #include "text/zeicheneigenschaften.h"
 
@@ -65,7 +65,7 @@ class OpenTypeTabelle {
     std::vector<std::int32_t> pflicht;
   };
   OpenTypeTabelle() = default;
-  std::int64_t SkriptTabelle(const fonts::Lesezeiger& z, Script script, std::uint32_t* kennung) const;
+  std::int64_t SkriptTabelle(const Lesezeiger& z, Script script, std::uint32_t* kennung) const;
   const Merkmale& MerkmaleFuer(Script script) const;
 
   fonts::Schriftdaten daten_;

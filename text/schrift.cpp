@@ -8,7 +8,7 @@
 #include "base/fehler.h"
 #include "base/runden.h"
 #include "base/unicode.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "graphics/pfadbauer.h"
 #include "text/fehlerarten.h"
 #include "text/text_shaper.h"
@@ -96,7 +96,7 @@ bool Schrift::IstSammlung(std::span<const std::uint8_t> b) noexcept {
 std::int32_t Schrift::AnzahlInSammlung(std::span<const std::uint8_t> b) {
   if (!IstSammlung(b)) return 1;
   if (b.size() < 12) throw UngueltigeDaten("Der Kopf der Schriftsammlung ist abgeschnitten.");
-  const std::uint32_t n = fonts::Lesezeiger(b).U32(8);
+  const std::uint32_t n = Lesezeiger(b, fonts::JenseitsDerDatei).U32(8);
   if (n == 0 || n > 256 || b.size() < 12 + 4 * static_cast<std::size_t>(n))
     throw UngueltigeDaten("Die Schriftsammlung nennt eine ungültige Zahl von Schriften.");
   return static_cast<std::int32_t>(n);

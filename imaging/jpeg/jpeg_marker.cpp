@@ -44,19 +44,19 @@ DecodedImage JpegDecoder::DecodeBitweise(Bytes data) {
 }
 
 std::optional<JpegDecoder::LosslessHint> JpegDecoder::VerlustfreierRahmen(Bytes data) {
-  const Bytezeiger z(data);
+  const Lesezeiger z(data, BilddatenAbgeschnitten);
   std::int32_t adobe = -1;
   std::size_t p = 2;
-  while (z.Passt(p, 4)) {
+  while (z.Enthaelt(p, 4)) {
     if (data[p] != 0xFF) return std::nullopt;
     const int code = data[p + 1];
     if (code == 0xFF) {
       ++p;
       continue;
     }
-    const std::size_t laenge = z.U16BEBei(p + 2);
-    if (laenge < 2 || !z.Passt(p + 2, laenge)) return std::nullopt;
-    const Bytes nutz = z.Bei(p + 4, laenge - 2);
+    const std::size_t laenge = z.U16(p + 2);
+    if (laenge < 2 || !z.Enthaelt(p + 2, laenge)) return std::nullopt;
+    const Bytes nutz = z.Teil(p + 4, laenge - 2);
     if (code == 0xEE && IstAdobe(nutz)) adobe = nutz[11];
     if (code == 0xC3 || code == 0xCB) {
       LosslessHint h;
@@ -118,7 +118,7 @@ std::size_t JpegDecoder::FindNextMarker(Bytes data, std::size_t start) {
 
 JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
   if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) throw UngueltigeDaten("Kein JPEG (SOI-Marker fehlt).");
-  const Bytezeiger z(data);
+  const Lesezeiger z(data, BilddatenAbgeschnitten);
   Tables t;
   std::optional<JpegFrame> rahmen;
   std::size_t p = 2;
@@ -127,7 +127,7 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
     return std::move(*rahmen);
   };
   for (;;) {
-    if (!z.Passt(p, 2)) {
+    if (!z.Enthaelt(p, 2)) {
       if (rahmen) return ende();
       throw UngueltigeDaten("JPEG endet vor dem Bilddaten-Scan (SOS fehlt).");
     }
@@ -146,11 +146,11 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
       p += 2;
       continue;
     }
-    if (!z.Passt(p, 4)) throw UngueltigeDaten("JPEG-Segment ist abgeschnitten.");
-    const std::size_t laenge = z.U16BEBei(p + 2);
-    if (laenge < 2 || !z.Passt(p + 2, laenge))
+    if (!z.Enthaelt(p, 4)) throw UngueltigeDaten("JPEG-Segment ist abgeschnitten.");
+    const std::size_t laenge = z.U16(p + 2);
+    if (laenge < 2 || !z.Enthaelt(p + 2, laenge))
       throw UngueltigeDaten("Ungueltige oder abgeschnittene JPEG-Segmentlaenge.");
-    const Bytes nutz = z.Bei(p + 4, laenge - 2);
+    const Bytes nutz = z.Teil(p + 4, laenge - 2);
     const std::size_t weiter = p + 2 + laenge;
     switch (code) {
       case 0xC0:

@@ -93,10 +93,10 @@ void LosslessJpegDecoder::BitReader::Restart() {
 LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
   if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8)
     throw UngueltigeDaten("Verlustfreies JPEG: die Startkennung FFD8 fehlt.");
-  const Bytezeiger z(data);
+  const Lesezeiger z(data, BilddatenAbgeschnitten);
   State s;
   std::size_t p = 2;
-  while (z.Passt(p, 4)) {
+  while (z.Enthaelt(p, 4)) {
     if (data[p] != 0xFF) {
       ++p;
       continue;
@@ -111,10 +111,10 @@ LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
       continue;
     }
     if (code == 0xD9) break;
-    const std::size_t laenge = z.U16BEBei(p + 2);
-    if (laenge < 2 || !z.Passt(p + 2, laenge))
+    const std::size_t laenge = z.U16(p + 2);
+    if (laenge < 2 || !z.Enthaelt(p + 2, laenge))
       throw UngueltigeDaten("Verlustfreies JPEG: ein Segment reicht ueber das Ende hinaus.");
-    const Bytes nutz = z.Bei(p + 4, laenge - 2);
+    const Bytes nutz = z.Teil(p + 4, laenge - 2);
     const std::size_t weiter = p + 2 + laenge;
     switch (code) {
       case 0xC3:

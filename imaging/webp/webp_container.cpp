@@ -66,15 +66,15 @@ std::string WebPAnimation::ToString() const {
 RgbaImage WebPDecoder::Decode(Bytes datei) {
   if (datei.size() <= 11) throw UngueltigeDaten(KeinWebP);
   PruefeKopf(datei);
-  Bytezeiger z(datei, Abgeschnitten);
+  Lesezeiger z(datei, Abgeschnitten);
   std::optional<Bytes> alph;
   std::size_t pos = RiffKopf;
   while (true) {
-    if (!z.Passt(pos, ChunkKopf)) throw NichtUnterstuetzt("WebP ohne dekodierbares VP8L- oder VP8-Bild.");
-    const Bytes name = z.Bei(pos, 4);
-    const std::int32_t groesse = static_cast<std::int32_t>(z.U32LEBei(pos + 4));
-    if (groesse < 0 || !z.Passt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw UngueltigeDaten(Abgeschnitten);
-    const Bytes nutzdaten = z.Bei(pos + ChunkKopf, static_cast<std::uint32_t>(groesse));
+    if (!z.Enthaelt(pos, ChunkKopf)) throw NichtUnterstuetzt("WebP ohne dekodierbares VP8L- oder VP8-Bild.");
+    const Bytes name = z.Teil(pos, 4);
+    const std::int32_t groesse = static_cast<std::int32_t>(z.U32LE(pos + 4));
+    if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw UngueltigeDaten(Abgeschnitten);
+    const Bytes nutzdaten = z.Teil(pos + ChunkKopf, static_cast<std::uint32_t>(groesse));
     if (IstName(name, "VP8L")) return DecodeVp8l(nutzdaten);
     if (IstName(name, "VP8 ")) {
       RgbaImage bild = Vp8LossyDecoder::Decode(nutzdaten);
@@ -88,7 +88,7 @@ RgbaImage WebPDecoder::Decode(Bytes datei) {
 WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
   if (datei.size() <= 11) throw UngueltigeDaten(KeinWebP);
   PruefeKopf(datei);
-  Bytezeiger z(datei, Abgeschnitten);
+  Lesezeiger z(datei, Abgeschnitten);
   std::int64_t W = 0, H = 0;
   std::int32_t schleifen = 0;
   bool animGesehen = false;
@@ -97,12 +97,12 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
   std::vector<std::uint8_t> einzeln;  // the frame as a stand-alone file
 
   std::size_t pos = RiffKopf;
-  while (z.Passt(pos, ChunkKopf)) {
-    const Bytes name = z.Bei(pos, 4);
-    std::uint64_t groesse = z.U32LEBei(pos + 4);
+  while (z.Enthaelt(pos, ChunkKopf)) {
+    const Bytes name = z.Teil(pos, 4);
+    std::uint64_t groesse = z.U32LE(pos + 4);
     groesse = std::min<std::uint64_t>(groesse, std::numeric_limits<std::int32_t>::max());
-    if (!z.Passt(pos + ChunkKopf, groesse)) throw UngueltigeDaten(Abgeschnitten);
-    const Bytes p = z.Bei(pos + ChunkKopf, groesse);
+    if (!z.Enthaelt(pos + ChunkKopf, groesse)) throw UngueltigeDaten(Abgeschnitten);
+    const Bytes p = z.Teil(pos + ChunkKopf, groesse);
     if (IstName(name, "VP8X") && groesse >= VP8XMindestens) {
       W = std::int64_t{U24(p, 4)} + 1;
       H = std::int64_t{U24(p, 7)} + 1;

@@ -6,7 +6,7 @@
 
 #include "base/fehler.h"
 #include "fonts/glyph_bounds_reader.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "tests/fonts/umriss_aufzeichner.h"
 #include "tests/fonts/umriss_bauer.h"
 #include "text/umriss_sammler.h"
@@ -225,7 +225,7 @@ TEST(GlyphBoundsReader, DamagedOrMissingCffGivesAReaderWithoutGlyphs) {
 
 TEST(GlyphBoundsReader, CffDictEntriesAndIndexErrors) {
   const std::vector<std::uint8_t> dict = {0x8B, 0x1E, 0x2A, 0x5F, 0x11, 0x0C, 0x24};  // 0, 2.5, op 17; op 1236
-  const Lesezeiger z(dict);
+  const Lesezeiger z(dict, JenseitsDerDatei);
   const auto e = GlyphBoundsReader::ParseDict(z, 0, static_cast<std::int64_t>(dict.size()));
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].Operator, 17);
@@ -241,14 +241,14 @@ TEST(GlyphBoundsReader, CffDictEntriesAndIndexErrors) {
       {{0x1C, 0x01}, "CFF: Zugriff jenseits der Tabelle."},
   };
   for (const auto& f : faelle) {
-    const Lesezeiger d(f.bytes);
+    const Lesezeiger d(f.bytes, JenseitsDerDatei);
     EXPECT_EQ(test::Meldung([&] { GlyphBoundsReader::ParseDict(d, 0, static_cast<std::int64_t>(f.bytes.size())); }),
               f.meldung);
   }
   const std::vector<std::uint8_t> index5 = {0, 1, 5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2};
   const std::vector<std::uint8_t> jenseits = {0, 1, 1, 1, 9, 0};
-  EXPECT_EQ(test::Meldung([&] { GlyphBoundsReader::ReadIndex(Lesezeiger(index5), 0); }), "CFF: ungueltige offSize.");
-  EXPECT_EQ(test::Meldung([&] { GlyphBoundsReader::ReadIndex(Lesezeiger(jenseits), 0); }),
+  EXPECT_EQ(test::Meldung([&] { GlyphBoundsReader::ReadIndex(Lesezeiger(index5, JenseitsDerDatei), 0); }), "CFF: ungueltige offSize.");
+  EXPECT_EQ(test::Meldung([&] { GlyphBoundsReader::ReadIndex(Lesezeiger(jenseits, JenseitsDerDatei), 0); }),
             "CFF: INDEX-Eintrag jenseits der Tabelle.");
   EXPECT_EQ(GlyphBoundsReader::Bias(1239), 107);
   EXPECT_EQ(GlyphBoundsReader::Bias(1240), 1131);

@@ -14,7 +14,7 @@
 
 #include "base/fehler.h"
 #include "fonts/glyph_bounds_reader.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 #include "fonts/variable_font.h"
 #include "tests/fonts/hilfen.h"
@@ -34,7 +34,7 @@ std::vector<Kontur> Umriss(const GlyphBoundsReader& leser, std::int32_t g) {
 std::int32_t Seitenlage(const TrueTypeFont& font, std::int32_t glyph) {
   std::int32_t hmtx = 0, laenge = 0;
   font.TryGetTable("hmtx", hmtx, laenge);
-  const Lesezeiger z(font.Data().Bytes());
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerDatei);
   const std::int32_t lang = font.NumberOfHMetrics();
   return z.S16(glyph < lang ? hmtx + 4 * glyph + 2 : hmtx + 4 * lang + 2 * (glyph - lang));
 }
@@ -108,7 +108,7 @@ void VergleicheMitFreeType(const std::vector<std::uint8_t>& quelle, const std::v
     std::int32_t offset = 0, laenge = 0;
     double verschiebung = 0;
     if (!leser.ReadsCff() && wir.TryGlyphLocation(static_cast<std::int32_t>(g), offset, laenge) && laenge >= 10)
-      verschiebung = Seitenlage(wir, static_cast<std::int32_t>(g)) - Lesezeiger(wir.Data().Bytes()).S16(offset + 2);
+      verschiebung = Seitenlage(wir, static_cast<std::int32_t>(g)) - Lesezeiger(wir.Data().Bytes(), JenseitsDerDatei).S16(offset + 2);
     for (Kontur& c : ft.k) {
       c.StartX -= verschiebung;
       for (auto& s : c.Segmente)

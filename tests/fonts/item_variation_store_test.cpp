@@ -81,7 +81,7 @@ TEST(ItemVariationStore, LongWordsAndRefusals) {
   Bytes s;
   s.U16(3).U16(0x8001).U16(2).U16(0).U16(0);
   s.U32(static_cast<std::uint32_t>(-70000)).U16(static_cast<std::uint16_t>(-2));
-  const Lesezeiger z(s.b, Leseverstoss::Bereich);
+  const Lesezeiger z(s.b, JenseitsDerSchriftdaten);
   EXPECT_THROW(ItemVariationStore::ReadItemVariationData(z, 0), BereichsFehler);  // three items, one row
   s.Setze16(0, 1);
   const auto d = ItemVariationStore::ReadItemVariationData(z, 0);

@@ -1,5 +1,5 @@
 #include "fonts/sfnt_writer.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(SfntWriter, SortsOrdinallyPadsAndSetsTheChecksums) {
   const auto head = test::Probefont().Head();
   const SfntWriter::Table tabellen[] = {{"name", name}, {"cmap", cmap}, {"OS/2", os2}, {"head", head}};
   const auto aus = SfntWriter::Write(0x00010000, tabellen);
-  const Lesezeiger z(aus);
+  const Lesezeiger z(aus, JenseitsDerDatei);
   std::vector<std::string> reihenfolge;
   for (int i = 0; i < 4; ++i) {
     const auto tag = z.Teil(12 + 16 * i, 4);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "fonts/glyph_bounds_reader.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 #include "tests/fonts/hilfen.h"
 #include "tests/fonts/umriss_aufzeichner.h"
@@ -58,7 +58,7 @@ double FreeTypeVerschiebung(const TrueTypeFont& font, std::int32_t glyph) {
   std::int32_t offset = 0, length = 0, hmtx = 0, hmtxLaenge = 0;
   if (!font.TryGlyphLocation(glyph, offset, length) || length < 10 || !font.TryGetTable("hmtx", hmtx, hmtxLaenge))
     return 0;
-  const Lesezeiger z(font.Data().Bytes());
+  const Lesezeiger z(font.Data().Bytes(), JenseitsDerDatei);
   const std::int32_t lang = font.NumberOfHMetrics();
   const std::int64_t stelle = glyph < lang ? hmtx + 4 * glyph + 2 : hmtx + 4 * lang + 2 * (glyph - lang);
   return z.S16(stelle) - z.S16(offset + 2);

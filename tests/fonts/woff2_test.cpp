@@ -102,7 +102,7 @@ TEST(Woff2Font, ReadBase128) {
            Fall{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "WOFF2: UIntBase128 zu gross."},
            Fall{{0x81, 0x80, 0x80, 0x80, 0x80}, "WOFF2: UIntBase128 laenger als 5 Byte."},
        }) {
-    Lesezeiger z(f.bytes, Leseverstoss::Bereich);
+    Lesezeiger z(f.bytes, JenseitsDerSchriftdaten);
     EXPECT_EQ(Meldung([&] { throw UngueltigeDaten(std::to_string(Woff2Font::ReadBase128(z))); }), f.ergebnis);
   }
 }

@@ -5,7 +5,7 @@
 
 #include "base/fehler.h"
 #include "fonts/glyph_kerning.h"
-#include "fonts/lesezeiger.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 #include "tests/fonts/hilfen.h"
 
@@ -19,7 +19,7 @@ using test::Meldung;
 // Every table of a equals the table of the same tag in b.
 void GleicheTabellen(const TrueTypeFont& a, const TrueTypeFont& b) {
   ASSERT_EQ(a.Tables().size(), b.Tables().size());
-  const Lesezeiger za(a.Data().Bytes()), zb(b.Data().Bytes());
+  const Lesezeiger za(a.Data().Bytes(), JenseitsDerDatei), zb(b.Data().Bytes(), JenseitsDerDatei);
   for (const auto& [tag, e] : a.Tables()) {
     const auto& f = b.Tables().at(tag);
     const auto ta = za.Teil(e.Offset, e.Length), tb = zb.Teil(f.Offset, f.Length);
@@ -63,7 +63,7 @@ TEST(WoffFont, StoredTablesArePaddedAndKeepTheirLengthAndChecksum) {
   const std::vector<std::uint8_t> ungerade = {1, 2, 3, 4, 5};
   const auto sfnt = WoffFont::Unpack(Woff({{"head", p.Head(), 54}, {"hhea", p.Hhea(), 36}, {"maxp", p.Maxp(), 6},
                                            {"zodd", ungerade, 5}}));
-  const Lesezeiger z(sfnt);
+  const Lesezeiger z(sfnt, JenseitsDerDatei);
   EXPECT_EQ(z.U16(4), 4);
   EXPECT_EQ(z.U16(6), 64);  // searchRange for 4 tables
   const std::int64_t satz = 12 + 16 * 3;

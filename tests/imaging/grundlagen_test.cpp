@@ -1,44 +1,15 @@
-// The shared habits of the decoders: the byte cursor, the limits and the "over" rule.
+// The shared habits of the decoders: the limits and the "over" rule.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
 #include "base/fehler.h"
-#include "imaging/bytezeiger.h"
 #include "imaging/grenzen.h"
 #include "imaging/ueber.h"
 
 namespace ostrel::imaging {
 namespace {
-
-TEST(Bytezeiger, ReadsBothByteOrdersAndRefusesReadsPastTheEnd) {
-  const std::array<std::uint8_t, 9> daten{1, 2, 3, 4, 5, 6, 7, 8, 9};
-  Bytezeiger z(daten, "Test abgeschnitten.");
-  EXPECT_EQ(z.U16BE(), 0x0102);
-  EXPECT_EQ(z.U16LE(), 0x0403);
-  EXPECT_EQ(z.U32BEBei(5), 0x06070809u);
-  EXPECT_EQ(z.U32LEBei(0), 0x04030201u);
-  EXPECT_EQ(z.Position(), 4u);
-  EXPECT_EQ(z.U32BE(), 0x05060708u);
-  EXPECT_EQ(z.Rest(), 1u);
-  try {
-    z.U16LE();
-    FAIL();
-  } catch (const UngueltigeDaten& f) {
-    EXPECT_EQ(f.Meldung(), "Test abgeschnitten.");
-  }
-  EXPECT_EQ(z.Position(), 8u);  // a refused read moves nothing
-  EXPECT_EQ(z.U8(), 9);
-  EXPECT_THROW(z.U8(), UngueltigeDaten);
-  EXPECT_FALSE(z.Passt(~0ull, 2));
-  EXPECT_FALSE(z.Passt(2, ~0ull));
-  EXPECT_TRUE(z.Passt(9, 0));
-  EXPECT_THROW(z.Bei(8, 2), UngueltigeDaten);
-  EXPECT_THROW(z.Setze(10), UngueltigeDaten);
-  EXPECT_EQ(Bytezeiger(daten).U64LE(), 0x0807060504030201ull);
-  EXPECT_EQ(Bytezeiger(daten).U64BE(), 0x0102030405060708ull);
-}
 
 TEST(Grenzen, PixelCapAndFrameBudget) {
   EXPECT_FALSE(UeberBildpunktgrenze(8000, 8000));

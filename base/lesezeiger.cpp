@@ -1,0 +1,16 @@
+#include "base/lesezeiger.h"
+
+#include <optional>
+#include <string>
+
+#include "base/fehler.h"
+
+namespace ostrel {
+
+// Out of line so that the inline reads stay small and the throw stays cold.
+void Leseverstoss::Wirf() const {
+  if (art_ == Art::Bereich) throw BereichsFehler(std::string(parameter_), std::nullopt, std::string(meldung_));
+  throw UngueltigeDaten(std::string(meldung_));
+}
+
+}  // namespace ostrel
