@@ -12,6 +12,7 @@
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/overlay_ebene.h"
 #include "ui/input/takt_liste.h"
+#include "ui/input/zwischenargs_intern.h"
 #include "ui/input/zieh_vorgang.h"
 
 namespace ostrel::ui {
@@ -69,17 +70,6 @@ struct EingabeVerwaltung::Innen final : IZiehBegleiter {
   void GibZeigerZurueck() noexcept { --zeigerFrei; }
   std::vector<UIElement*>& LeiheKette();
   void GibKetteZurueck() noexcept { --kettenFrei; }
-  // A cached arguments object, or a fresh one while it is still being raised further out.
-  template <class T>
-  static T& Bereit(T& zwischen, std::unique_ptr<T>& frisch, const RoutedEvent<>* ereignis) {
-    if (!zwischen.get_Source()) {
-      zwischen.set_RoutedEvent(ereignis);
-      zwischen.set_Handled(false);
-      return zwischen;
-    }
-    frisch = std::make_unique<T>(ereignis);
-    return *frisch;
-  }
 
   ZeigerPlatz* Finde(std::uint32_t zeiger) noexcept;
   std::int32_t IndexVon(const ZeigerPlatz& p) const noexcept {

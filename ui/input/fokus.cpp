@@ -245,35 +245,53 @@ bool EingabeVerwaltung::Innen::VerarbeiteTaste(const EingabeEreignis& e) {
   return false;
 }
 
-bool EingabeVerwaltung::Innen::VerarbeiteText(const EingabeEreignis& e) {
-  UIElement* ziel = fokus ? fokus : &wurzel;
+namespace {
+
+// Raises text input or composition at `ziel`, preview and then its bubbling twin, with
+// the cached arguments that `fuelle` fills and `leere` empties afterwards; answers
+// whether a handler took it.
+template <class TArgs, class Fuelle, class Leere>
+bool ReicheText(UIElement* ziel, TArgs& zwischen, const RoutedEvent<TArgs>* vorschau,
+                const RoutedEvent<TArgs>* blase, Fuelle fuelle, Leere leere) {
   auto halt = Halte(ziel);
-  Fehler f;
-  std::unique_ptr<TextInputEventArgs> frisch;
-  TextInputEventArgs& a = Bereit(textArgs, frisch, UIElement::PreviewTextInputEvent);
-  a.Zeichen = e.get_Zeichen();
-  a.Modifikatoren = e.get_Modifikatoren();
-  a.Zeit = e.get_Zeit();
-  Nacheinander(*ziel, a, UIElement::TextInputEvent, f);
+  EingabeVerwaltung::Fehler f;
+  std::unique_ptr<TArgs> frisch;
+  TArgs& a = Bereit(zwischen, frisch, vorschau);
+  fuelle(a);
+  Nacheinander(*ziel, a, blase, f);
   const bool behandelt = a.get_Handled();
+  leere(a);
   f.Wirf();
   return behandelt;
 }
 
+}  // namespace
+
+bool EingabeVerwaltung::Innen::VerarbeiteText(const EingabeEreignis& e) {
+  return ReicheText(
+      fokus ? fokus : &wurzel, textArgs, UIElement::PreviewTextInputEvent, UIElement::TextInputEvent,
+      [&](TextInputEventArgs& a) {
+        a.Zeichen = e.get_Zeichen();
+        a.Modifikatoren = e.get_Modifikatoren();
+        a.Zeit = e.get_Zeit();
+      },
+      [](TextInputEventArgs&) {});
+}
+
 bool EingabeVerwaltung::Innen::VerarbeiteKomposition(const EingabeEreignis& e) {
   UIElement* ziel = fokus ? fokus : &wurzel;
+  // Kept alive also while the committed text goes out below.
   auto halt = Halte(ziel);
-  Fehler f;
-  std::unique_ptr<TextCompositionEventArgs> frisch;
-  TextCompositionEventArgs& a = Bereit(kompArgs, frisch, UIElement::PreviewTextCompositionEvent);
-  a.Phase = static_cast<std::int32_t>(e.get_Art()) - static_cast<std::int32_t>(EingabeArt::KompositionBeginn);
-  a.KompositionsText.assign(e.get_KompositionsText());
-  a.KompositionsCursor = e.get_KompositionsCursor();
-  a.Zeit = e.get_Zeit();
-  Nacheinander(*ziel, a, UIElement::TextCompositionEvent, f);
-  const bool behandelt = a.get_Handled();
-  a.KompositionsText.clear();
-  f.Wirf();
+  // The cached arguments keep the text's capacity, not the text itself.
+  const bool behandelt = ReicheText(
+      ziel, kompArgs, UIElement::PreviewTextCompositionEvent, UIElement::TextCompositionEvent,
+      [&](TextCompositionEventArgs& a) {
+        a.Phase = static_cast<std::int32_t>(e.get_Art()) - static_cast<std::int32_t>(EingabeArt::KompositionBeginn);
+        a.KompositionsText.assign(e.get_KompositionsText());
+        a.KompositionsCursor = e.get_KompositionsCursor();
+        a.Zeit = e.get_Zeit();
+      },
+      [](TextCompositionEventArgs& a) { a.KompositionsText.clear(); });
   if (behandelt || e.get_Art() != EingabeArt::KompositionEnde) return behandelt;
   // The committed text arrives as text input, one scalar value at a time; an unpaired
   // surrogate is delivered as U+FFFD, like every other non-scalar value.

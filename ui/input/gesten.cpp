@@ -12,6 +12,7 @@
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/finger_schieber.h"
 #include "ui/input/fensterwurzel.h"
+#include "ui/input/zwischenargs_intern.h"
 
 namespace ostrel::ui {
 
@@ -89,17 +90,6 @@ void Loese(UIElement& ziel, TArgs& a) {
   std::shared_ptr<Visual> halt = ziel.weak_from_this().lock();
   NachAusloesen nach{a};
   ziel.RaiseEvent(&a);
-}
-
-// The cached arguments, or fresh ones when a handler raises again while they are in use.
-template <class TArgs>
-TArgs& Bereit(TArgs& zwischen, std::unique_ptr<TArgs>& frisch, const RoutedEvent<TArgs>* ereignis) {
-  if (!zwischen.get_Source()) {
-    zwischen = TArgs(ereignis);
-    return zwischen;
-  }
-  frisch = std::make_unique<TArgs>(ereignis);
-  return *frisch;
 }
 
 }  // namespace
@@ -421,6 +411,7 @@ struct Gesten::Verfolgung::Innen {
     a.Delta = {dx, dy, s, r};
     a.Geschwindigkeiten = geschwindigkeit;
     a.IstTraegheit = traege;
+    a.Abschliessen = false;
     Loese(*z, a);
     if (a.Abschliessen && ziel.roh == z && gestartet) Abschluss(traege);
   }
