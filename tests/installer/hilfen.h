@@ -23,13 +23,9 @@ extern char** environ;
 
 namespace ostrel::installer::test {
 
-using setup::test::Baum;
-using setup::test::Plugin;
-using update::test::Befehl;
-using update::test::Da;
-using update::test::Lies;
-using update::test::Schreibe;
-using update::test::TempOrdner;
+// The engine tests' helpers (version trees, signed sources, files, scratch folders)
+// serve these tests as they are.
+using namespace setup::test;
 
 inline const std::string Programm = OSTREL_INSTALLER_PFAD;
 inline const std::string ProgrammTestCa = OSTREL_INSTALLER_TESTCA_PFAD;
