@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -24,6 +25,18 @@ struct Stichprobe {
 constexpr Stichprobe Stichproben[] = {
 #include "tests/base/unicode_stichproben.inc"
 };
+
+// One enumerated property against code points and the values they must have; values
+// compare by name, so a failure prints "ET" rather than a number.
+template <class E>
+struct Wert {
+  char32_t c;
+  E e;
+};
+template <class E, class Eigenschaft>
+void PruefeWerte(Eigenschaft eigenschaft, std::initializer_list<Wert<E>> faelle) {
+  for (const auto& f : faelle) EXPECT_EQ(NameVon(eigenschaft(f.c)), NameVon(f.e)) << std::hex << std::uint32_t(f.c);
+}
 
 TEST(Unicode, TablesAgreeWithTheUcdFilesForTheGeneratorsSample) {
   ASSERT_GT(std::size(Stichproben), 1000u);
@@ -181,10 +194,7 @@ TEST(Unicode, LettersAndDecimalDigitsFollowTheCategory) {
 
 TEST(Unicode, BidiClassesIncludingTheDefaultsOfUnassignedCodePoints) {
   using B = Bidiklasse;
-  struct Fall {
-    char32_t c;
-    B b;
-  } faelle[] = {
+  PruefeWerte<B>(BidiklasseVon, {
       {U'A', B::L},      {0x05D0, B::R},    {0x0627, B::AL},   {U'1', B::EN},     {U'+', B::ES},
       {U'$', B::ET},     {0x0660, B::AN},   {U',', B::CS},     {0x0300, B::NSM},  {0x200B, B::BN},
       {0x2029, B::B},    {U'\t', B::S},     {U' ', B::WS},     {U'!', B::ON},     {0x202A, B::LRE},
@@ -193,21 +203,16 @@ TEST(Unicode, BidiClassesIncludingTheDefaultsOfUnassignedCodePoints) {
       // unassigned: the block's default direction, noncharacters and ignorables BN
       {0x05FF, B::R},    {0x07BB, B::AL},   {0x085F, B::R},    {0x20CF, B::ET},   {0x10FFF, B::R},
       {0x1EFFF, B::R},   {0x3FFFD, B::L},   {0xFDD0, B::BN},   {0xE0FFF, B::BN},  {0x0378, B::L},
-  };
-  for (const auto& f : faelle) EXPECT_EQ(NameVon(BidiklasseVon(f.c)), NameVon(f.b)) << std::hex << std::uint32_t(f.c);
+  });
 }
 
 TEST(Unicode, ScriptsAndTheirExtensions) {
   using S = Schrift;
-  struct Fall {
-    char32_t c;
-    S s;
-  } faelle[] = {
+  PruefeWerte<S>(SchriftVon, {
       {U'A', S::Latin},    {0x03A9, S::Greek},  {0x0430, S::Cyrillic}, {0x0627, S::Arabic},
       {0x4E00, S::Han},    {U'1', S::Common},   {0x0300, S::Inherited}, {0x0378, S::Unknown},
       {0x3FFFD, S::Unknown}, {0x1E900, S::Adlam},
-  };
-  for (const auto& f : faelle) EXPECT_EQ(NameVon(SchriftVon(f.c)), NameVon(f.s)) << std::hex << std::uint32_t(f.c);
+  });
 
   auto latein = Schrifterweiterungen(U'A');
   ASSERT_EQ(latein.size(), 1u);
@@ -225,10 +230,7 @@ TEST(Unicode, ScriptsAndTheirExtensions) {
 
 TEST(Unicode, LineBreakClassesIncludingIdeographicDefaults) {
   using L = Umbruchklasse;
-  struct Fall {
-    char32_t c;
-    L l;
-  } faelle[] = {
+  PruefeWerte<L>(UmbruchklasseVon, {
       {U' ', L::SP},    {U'\n', L::LF},    {U'\r', L::CR},   {U'A', L::AL},    {U'1', L::NU},
       {U'(', L::OP},    {U')', L::CP},     {0x4E00, L::ID},  {0x00A0, L::GL},  {0x200B, L::ZW},
       {0x2060, L::WJ},  {0x1F1E6, L::RI},  {0x200D, L::ZWJ}, {0x0E01, L::SA},  {0x05D0, L::HL},
@@ -236,8 +238,7 @@ TEST(Unicode, LineBreakClassesIncludingIdeographicDefaults) {
       // unassigned: ID in the ideographic and emoji ranges, PR among the currency signs
       {0x3FFFD, L::ID}, {0x1F02C, L::ID},  {0x1FFFD, L::ID}, {0x20CF, L::PR},  {0x0378, L::XX},
       {0xE000, L::XX},
-  };
-  for (const auto& f : faelle) EXPECT_EQ(NameVon(UmbruchklasseVon(f.c)), NameVon(f.l)) << std::hex << std::uint32_t(f.c);
+  });
 }
 
 TEST(Unicode, GraphemeClusterPropertiesForTheBreakRules) {

@@ -13,26 +13,32 @@ namespace {
 // 19 to 31 and columns 12 to 24 (its border dashed for move: white where row + column is
 // divisible by 3), the plus of copy and the up-right arrow of link. "#" opaque black,
 // "." opaque white, blank transparent; trailing blanks left off.
-const std::vector<std::string> Verschieben = {
-    "#",
-    "##",
-    "#.#",
-    "#..#",
-    "#...#",
-    "#....#",
-    "#.....#",
-    "#......#",
-    "#.......#",
-    "#........#",
-    "#.........#",
-    "#......#####",
-    "#...#..#",
-    "#..##..#",
-    "#.#  #..#",
-    "##   #..#",
-    "#     #..#",
-    "      #..#",
-    "       ##",
+std::vector<std::string> MitPfeil(std::vector<std::string> kasten) {
+  std::vector<std::string> bild = {
+      "#",
+      "##",
+      "#.#",
+      "#..#",
+      "#...#",
+      "#....#",
+      "#.....#",
+      "#......#",
+      "#.......#",
+      "#........#",
+      "#.........#",
+      "#......#####",
+      "#...#..#",
+      "#..##..#",
+      "#.#  #..#",
+      "##   #..#",
+      "#     #..#",
+      "      #..#",
+      "       ##",
+  };
+  bild.insert(bild.end(), kasten.begin(), kasten.end());
+  return bild;
+}
+const std::vector<std::string> Verschieben = MitPfeil({
     "            ##.##.##.##.#",
     "            #...........#",
     "            .............",
@@ -46,27 +52,8 @@ const std::vector<std::string> Verschieben = {
     "            #...........#",
     "            .............",
     "            ##.##.##.##.#",
-};
-const std::vector<std::string> Kopieren = {
-    "#",
-    "##",
-    "#.#",
-    "#..#",
-    "#...#",
-    "#....#",
-    "#.....#",
-    "#......#",
-    "#.......#",
-    "#........#",
-    "#.........#",
-    "#......#####",
-    "#...#..#",
-    "#..##..#",
-    "#.#  #..#",
-    "##   #..#",
-    "#     #..#",
-    "      #..#",
-    "       ##",
+});
+const std::vector<std::string> Kopieren = MitPfeil({
     "            #############",
     "            #...........#",
     "            #...........#",
@@ -80,27 +67,8 @@ const std::vector<std::string> Kopieren = {
     "            #...........#",
     "            #...........#",
     "            #############",
-};
-const std::vector<std::string> Verknuepfen = {
-    "#",
-    "##",
-    "#.#",
-    "#..#",
-    "#...#",
-    "#....#",
-    "#.....#",
-    "#......#",
-    "#.......#",
-    "#........#",
-    "#.........#",
-    "#......#####",
-    "#...#..#",
-    "#..##..#",
-    "#.#  #..#",
-    "##   #..#",
-    "#     #..#",
-    "      #..#",
-    "       ##",
+});
+const std::vector<std::string> Verknuepfen = MitPfeil({
     "            #############",
     "            #...........#",
     "            #...........#",
@@ -114,7 +82,7 @@ const std::vector<std::string> Verknuepfen = {
     "            #...........#",
     "            #...........#",
     "            #############",
-};
+});
 
 std::vector<std::string> Bild(Ziehzeigerart art) {
   std::vector<std::string> z(32);
