@@ -242,37 +242,29 @@ bool ColorFontV1::TryResolveFill(Context& c, std::int64_t p, const ColorV1Affine
       }
       return true;
     }
-    case 4: case 5: {
+    // Linear and radial gradients: a colour line and six coordinates at p + 4 with
+    // their deltas' base at p + 16; a radial one's third and sixth are unsigned radii.
+    case 4: case 5: case 6: case 7: {
+      const bool radial = format >= 6;
       double w[6];
-      for (int i = 0; i < 6; ++i) w[i] = fw(4 + 2 * i);
+      for (int i = 0; i < 6; ++i) w[i] = radial && i % 3 == 2 ? uw(4 + 2 * i) : fw(4 + 2 * i);
       if (var) {
         const std::uint32_t basis = z.U32(p + 16);
         for (std::uint32_t i = 0; i < 6; ++i) w[i] += c.Delta(basis, i);
       }
       ColorV1Fill g;
-      g.Kind = ColorV1FillKind::LinearGradient;
+      g.Kind = radial ? ColorV1FillKind::RadialGradient : ColorV1FillKind::LinearGradient;
       g.A = 1;
       g.Stops = ReadColorLine(c, p + U24(z, p + 1), var, g.Extend);
       std::tie(g.X0, g.Y0) = f.Apply(w[0], w[1]);
-      std::tie(g.X1, g.Y1) = f.Apply(w[2], w[3]);
-      std::tie(g.X2, g.Y2) = f.Apply(w[4], w[5]);
-      aus = g;
-      return true;
-    }
-    case 6: case 7: {
-      double w[6] = {fw(4), fw(6), uw(8), fw(10), fw(12), uw(14)};
-      if (var) {
-        const std::uint32_t basis = z.U32(p + 16);
-        for (std::uint32_t i = 0; i < 6; ++i) w[i] += c.Delta(basis, i);
+      if (radial) {
+        std::tie(g.X1, g.Y1) = f.Apply(w[3], w[4]);
+        g.R0 = w[2] * f.MeanScale();
+        g.R1 = w[5] * f.MeanScale();
+      } else {
+        std::tie(g.X1, g.Y1) = f.Apply(w[2], w[3]);
+        std::tie(g.X2, g.Y2) = f.Apply(w[4], w[5]);
       }
-      ColorV1Fill g;
-      g.Kind = ColorV1FillKind::RadialGradient;
-      g.A = 1;
-      g.Stops = ReadColorLine(c, p + U24(z, p + 1), var, g.Extend);
-      std::tie(g.X0, g.Y0) = f.Apply(w[0], w[1]);
-      std::tie(g.X1, g.Y1) = f.Apply(w[3], w[4]);
-      g.R0 = w[2] * f.MeanScale();
-      g.R1 = w[5] * f.MeanScale();
       aus = g;
       return true;
     }

@@ -8,6 +8,7 @@
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_segment.h"
 #include "imaging/jpeg/verlustfrei.h"
 
 namespace ostrel::imaging {
@@ -54,9 +55,9 @@ std::optional<JpegDecoder::LosslessHint> JpegDecoder::VerlustfreierRahmen(Bytes 
       ++p;
       continue;
     }
-    const std::size_t laenge = z.U16(p + 2);
-    if (laenge < 2 || !z.Enthaelt(p + 2, laenge)) return std::nullopt;
-    const Bytes nutz = z.Teil(p + 4, laenge - 2);
+    const auto segment = LiesSegment(z, p);
+    if (!segment) return std::nullopt;
+    const Bytes nutz = segment->Nutz;
     if (code == 0xEE && IstAdobe(nutz)) adobe = nutz[11];
     if (code == 0xC3 || code == 0xCB) {
       LosslessHint h;
@@ -69,7 +70,7 @@ std::optional<JpegDecoder::LosslessHint> JpegDecoder::VerlustfreierRahmen(Bytes 
     }
     if ((code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) || code == 0xDA)
       return std::nullopt;
-    p += 2 + laenge;
+    p = segment->Weiter;
   }
   return std::nullopt;
 }
@@ -147,11 +148,9 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
       continue;
     }
     if (!z.Enthaelt(p, 4)) throw UngueltigeDaten("JPEG-Segment ist abgeschnitten.");
-    const std::size_t laenge = z.U16(p + 2);
-    if (laenge < 2 || !z.Enthaelt(p + 2, laenge))
-      throw UngueltigeDaten("Ungueltige oder abgeschnittene JPEG-Segmentlaenge.");
-    const Bytes nutz = z.Teil(p + 4, laenge - 2);
-    const std::size_t weiter = p + 2 + laenge;
+    const auto segment = LiesSegment(z, p);
+    if (!segment) throw UngueltigeDaten("Ungueltige oder abgeschnittene JPEG-Segmentlaenge.");
+    const auto& [nutz, weiter] = *segment;
     switch (code) {
       case 0xC0:
       case 0xC1:

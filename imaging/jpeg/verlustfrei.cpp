@@ -6,6 +6,7 @@
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/jpeg/jpeg_arithmetik.h"
+#include "imaging/jpeg/jpeg_segment.h"
 
 namespace ostrel::imaging {
 
@@ -111,11 +112,9 @@ LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
       continue;
     }
     if (code == 0xD9) break;
-    const std::size_t laenge = z.U16(p + 2);
-    if (laenge < 2 || !z.Enthaelt(p + 2, laenge))
-      throw UngueltigeDaten("Verlustfreies JPEG: ein Segment reicht ueber das Ende hinaus.");
-    const Bytes nutz = z.Teil(p + 4, laenge - 2);
-    const std::size_t weiter = p + 2 + laenge;
+    const auto segment = LiesSegment(z, p);
+    if (!segment) throw UngueltigeDaten("Verlustfreies JPEG: ein Segment reicht ueber das Ende hinaus.");
+    const auto& [nutz, weiter] = *segment;
     switch (code) {
       case 0xC3:
       case 0xCB:
