@@ -99,12 +99,17 @@ void EingabeVerwaltung::GibFokusAb(UIElement& element, UIElement* ersatz) {
 
 // ----- tab order ------------------------------------------------------------------
 
-void EingabeVerwaltung::Innen::SammleTabStopps() {
-  stopps.clear();
+namespace {
+
+// Hands each element of the visible, enabled part of the tree below `start` (itself
+// included) to `nimm`, in document order and within Gangbudget visuals; `gang` is the
+// reused work list.
+template <class Nimm>
+void GeheFreigegebene(std::vector<Visual*>& gang, Visual& start, Nimm nimm) {
   gang.clear();
-  gang.push_back(&wurzel);
-  std::int32_t genommen = 0, nummer = 0;
-  while (!gang.empty() && genommen < Gangbudget) {
+  gang.push_back(&start);
+  std::int32_t genommen = 0;
+  while (!gang.empty() && genommen < EingabeVerwaltung::Gangbudget) {
     Visual* v = gang.back();
     gang.pop_back();
     ++genommen;
@@ -112,11 +117,21 @@ void EingabeVerwaltung::Innen::SammleTabStopps() {
     if (v->get_IstElement()) {
       auto* e = static_cast<UIElement*>(v);
       if (!e->GetValue(UIElement::IsEnabledProperty)) continue;
-      if (e->GetValue(UIElement::FocusableProperty) && e->GetValue(UIElement::IsTabStopProperty))
-        stopps.push_back({e, e->GetValue(UIElement::TabIndexProperty), nummer++});
+      nimm(*e);
     }
     for (std::int32_t k = v->get_Kinderzahl(); k-- > 0;) gang.push_back(v->GetVisualChild(k));
   }
+}
+
+}  // namespace
+
+void EingabeVerwaltung::Innen::SammleTabStopps() {
+  stopps.clear();
+  std::int32_t nummer = 0;
+  GeheFreigegebene(gang, wurzel, [&](UIElement& e) {
+    if (e.GetValue(UIElement::FocusableProperty) && e.GetValue(UIElement::IsTabStopProperty))
+      stopps.push_back({&e, e.GetValue(UIElement::TabIndexProperty), nummer++});
+  });
   std::sort(stopps.begin(), stopps.end(), [](const TabStopp& a, const TabStopp& b) {
     return a.TabIndex != b.TabIndex ? a.TabIndex < b.TabIndex : a.Reihenfolge < b.Reihenfolge;
   });
@@ -152,21 +167,9 @@ bool EingabeVerwaltung::BewegeFokus(bool rueckwaerts, bool umlaufen) {
 
 void EingabeVerwaltung::Innen::SammleFokussierbare(UIElement& behaelter) {
   fokusListe.clear();
-  gang.clear();
-  gang.push_back(&behaelter);
-  std::int32_t genommen = 0;
-  while (!gang.empty() && genommen < Gangbudget) {
-    Visual* v = gang.back();
-    gang.pop_back();
-    ++genommen;
-    if (v->GetValue(Visual::VisibilityProperty) != Visibility::Visible) continue;
-    if (v->get_IstElement()) {
-      auto* e = static_cast<UIElement*>(v);
-      if (!e->GetValue(UIElement::IsEnabledProperty)) continue;
-      if (e != &behaelter && e->GetValue(UIElement::FocusableProperty)) fokusListe.push_back(e);
-    }
-    for (std::int32_t k = v->get_Kinderzahl(); k-- > 0;) gang.push_back(v->GetVisualChild(k));
-  }
+  GeheFreigegebene(gang, behaelter, [&](UIElement& e) {
+    if (&e != &behaelter && e.GetValue(UIElement::FocusableProperty)) fokusListe.push_back(&e);
+  });
 }
 
 bool EingabeVerwaltung::BewegeFokusRichtung(bool vorwaerts) {
