@@ -845,12 +845,25 @@ class Grund : public test::Feld {
  public:
   using test::Feld::Feld;
   graphics::Color farbe{255, 240, 240, 230};
+  // Rows (top, height) the ground leaves out, so that the tiles there lie on nothing.
+  double lueckeOben = 0, lueckeHoehe = 0;
   void OnRender(DrawingContext& k) override {
     const auto& l = get_Lage();
-    k.DrawRectangle(std::make_shared<graphics::SolidColorBrush>(farbe), nullptr, {0, 0, l.Width, l.Height});
+    const auto pinsel = std::make_shared<graphics::SolidColorBrush>(farbe);
+    if (lueckeHoehe <= 0) {
+      k.DrawRectangle(pinsel, nullptr, {0, 0, l.Width, l.Height});
+      return;
+    }
+    k.DrawRectangle(pinsel, nullptr, {0, 0, l.Width, lueckeOben});
+    k.DrawRectangle(pinsel, nullptr, {0, lueckeOben + lueckeHoehe, l.Width, l.Height - lueckeOben - lueckeHoehe});
   }
   void Faerbe(graphics::Color c) {
     farbe = c;
+    InvalidateVisual();
+  }
+  void Luecke(double oben, double hoehe) {
+    lueckeOben = oben;
+    lueckeHoehe = hoehe;
     InvalidateVisual();
   }
 };
@@ -876,7 +889,11 @@ struct GrundSzene {
   ~GrundSzene() { wurzel->LoeseInhalt(); }
 };
 
-TEST(DarstellungEbenen, TheWindowIsNotClearedBeneathAnOpaqueLayerUnlessThatChanges) {
+// Which rows of the layer are opaque is known from drawing them: the window is not
+// cleared beneath them and the copy of them into the window takes them as they are,
+// without a look at each pixel. Whatever makes rows translucent, draws the layer under
+// a mask, gives it a new surface or releases it, the window shows a full redraw.
+TEST(DarstellungEbenen, OpaqueLayerRowsAreNeitherClearedBeneathNorScannedUnlessThatChanges) {
   GrundSzene sz;
   Darstellung d(sz.wurzel);
   d.Zeichne(360, 260, 1);
@@ -885,27 +902,43 @@ TEST(DarstellungEbenen, TheWindowIsNotClearedBeneathAnOpaqueLayerUnlessThatChang
   ASSERT_EQ(d.get_Ebenenzahl(), 1u);
   // The viewer's own pixels, short of its bars, which lie above the layer anyway.
   const std::int64_t flaeche = 300 * 200;
+  enum Anteil { Nichts, Teils, Meist };
   struct Fall {
     const char* was;
     void (*tue)(GrundSzene&, Darstellung&);
     bool ungeloescht;  // whether the next 3-pixel scroll leaves most of the layer uncleared
+    Anteil glatt;      // how much of the layer that scroll copies without looking
   };
   const Fall faelle[] = {
-      {"plain scroll", [](GrundSzene&, Darstellung&) {}, true},
-      {"a translucent ground", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({180, 240, 240, 230}); }, false},
-      {"the ground opaque again", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({255, 200, 240, 230}); }, true},
+      {"plain scroll", [](GrundSzene&, Darstellung&) {}, true, Meist},
+      {"a translucent ground", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({180, 240, 240, 230}); }, false,
+       Nichts},
+      {"the ground opaque again", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({255, 200, 240, 230}); }, true,
+       Meist},
+      {"a gap in the ground across the middle rows",
+       [](GrundSzene& sz, Darstellung&) { sz.grund->Luecke(sz.viewer->get_Offset().Y + 60, 80); }, false, Teils},
+      {"the gap closed", [](GrundSzene& sz, Darstellung&) { sz.grund->Luecke(0, 0); }, true, Meist},
+      // The layer's opaque rows go plainly into the group's own pixels.
       {"the viewer half transparent",
-       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 0.5); }, false},
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 0.5); }, false, Meist},
       {"the viewer opaque again",
-       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 1.0); }, true},
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 1.0); }, true, Meist},
       {"the window clips the viewer's middle away",
        [](GrundSzene& sz, Darstellung&) {
          sz.tafel->SetValue(Visual::ClipProperty, graphics::PathGeometry::Rectangle({0, 0, 360, 100}));
        },
-       false},
-      {"the clip gone", [](GrundSzene& sz, Darstellung&) { sz.tafel->SetValue(Visual::ClipProperty, graphics::GeometryPtr{}); }, true},
-      {"a resize", [](GrundSzene& sz, Darstellung&) { Lege(*sz.tafel, 0, *sz.viewer, {20, 30, 300, 180}); }, true},
-      {"a release", [](GrundSzene&, Darstellung& d) { d.GibFrei(); }, true},
+       false, Teils},
+      {"a round clip over the window",
+       [](GrundSzene& sz, Darstellung&) {
+         sz.tafel->SetValue(Visual::ClipProperty, graphics::PathGeometry::RoundedRectangle({0, 0, 360, 260}, 40, 40));
+       },
+       false, Nichts},
+      {"the clip gone",
+       [](GrundSzene& sz, Darstellung&) { sz.tafel->SetValue(Visual::ClipProperty, graphics::GeometryPtr{}); }, true,
+       Meist},
+      {"a resize", [](GrundSzene& sz, Darstellung&) { Lege(*sz.tafel, 0, *sz.viewer, {20, 30, 300, 180}); }, true,
+       Meist},
+      {"a release", [](GrundSzene&, Darstellung& d) { d.GibFrei(); }, true, Meist},
   };
   for (const auto& fall : faelle) {
     SCOPED_TRACE(fall.was);
@@ -920,6 +953,15 @@ TEST(DarstellungEbenen, TheWindowIsNotClearedBeneathAnOpaqueLayerUnlessThatChang
       EXPECT_GT(d.get_Ungeloescht(), flaeche * 3 / 4);
     else
       EXPECT_LT(d.get_Ungeloescht(), flaeche / 2);
+    const std::int64_t glatt = d.get_Glattkopiert();
+    switch (fall.glatt) {
+      case Nichts: EXPECT_EQ(glatt, 0); break;
+      case Teils:
+        EXPECT_GT(glatt, flaeche / 4);
+        EXPECT_LT(glatt, flaeche * 3 / 4);
+        break;
+      case Meist: EXPECT_GT(glatt, flaeche * 3 / 4); break;
+    }
   }
 }
 
