@@ -302,10 +302,12 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
   const std::size_t befehle = liste_->get_Commands().size();
   const std::int32_t zeilen =
       befehle > KurzeListe ? r.Hoehe : std::max<std::int32_t>(1, std::int32_t(Bandpixel / std::max(r.Breite, 1)));
-  const std::int32_t baender = (r.Hoehe + zeilen - 1) / zeilen;
-  for (std::int32_t i = 0; i < baender; ++i) {
-    const std::int32_t y = r.Y + i * zeilen;
-    const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+  for (std::int32_t y = r.Y; y < r.get_Unten();) {
+    PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+    // Rows the layer covers are not cleared, so bands buy nothing there but a walk of the
+    // list each: a band that starts a run of them takes the whole run.
+    band.Hoehe = std::max(band.Hoehe, GedeckteZeilen(band.Y, r));
+    y = std::int32_t(band.get_Unten());
     const PixelRechteck c = Gedeckt(band);
     if (c.get_IstLeer()) {
       Fuelle(*flaeche_, band, loeschwert_);

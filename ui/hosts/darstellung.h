@@ -200,6 +200,9 @@ class Darstellung {
   // The window rows of a band beneath which the shown layer is known opaque, as one
   // rectangle (the longest run); empty when none.
   raster::PixelRechteck Gedeckt(const raster::PixelRechteck& band) const noexcept;
+  // How many window rows from y down, within the rows of r, the shown layer covers with
+  // rows known opaque; 0 when none or when y lies above the layer.
+  std::int32_t GedeckteZeilen(std::int32_t y, const raster::PixelRechteck& r) const noexcept;
   bool IstKandidat(const Visual* viewer) const noexcept;
   std::ptrdiff_t Platz(const Visual* viewer) const noexcept;
   // Clears a frame rectangle and draws the list into it.

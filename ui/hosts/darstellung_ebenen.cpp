@@ -323,6 +323,16 @@ PixelRechteck Darstellung::Gedeckt(const PixelRechteck& band) const noexcept {
   return {l.X, besterAnfang, l.Breite, besteLaenge};
 }
 
+std::int32_t Darstellung::GedeckteZeilen(std::int32_t y, const PixelRechteck& r) const noexcept {
+  const Deckung& d = deckung_;
+  if (!d.bild || !d.zeilen) return 0;
+  const PixelRechteck l = d.lage.Schnitt(r);
+  if (l.get_IstLeer() || y < l.Y) return 0;
+  std::int32_t z = y;
+  while (z < l.get_Unten() && (*d.zeilen)[std::size_t(Ringzeile(d.ring, d.lage.Y - z, d.lage.Hoehe))]) ++z;
+  return z - y;
+}
+
 void Darstellung::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const PixelRechteck& r, double s) {
   raster::PixelFlaeche& f = *ebene.get_Flaeche();
   const std::int32_t h = f.get_Hoehe();
