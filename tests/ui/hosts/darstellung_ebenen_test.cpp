@@ -978,6 +978,15 @@ TEST(DarstellungEbenen, OpaqueLayerRowsAreNeitherClearedBeneathNorScannedUnlessT
       pruefe(fall.ungeloescht, d.get_Ungeloescht(), flaeche);
       pruefe(fall.glatt, d.get_Glattkopiert(), flaeche);
     }
+    // The last frame, copied plainly almost everywhere, with a gap in the ground again.
+    sz.grund->Luecke(sz.viewer->get_Offset().Y + 60, 80);
+    sz.Bild(d);
+    sz.viewer->ScrolleUm(0, 3);
+    HeadlessHost host;
+    auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
+    fenster->ZeigeBereiche(d.Zeichne(GrundSzene::Breite, hoehe, 1), d.get_Flaeche());
+    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+    ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "darstellung_ebene_deckend_" + std::to_string(int(hoehe))));
   }
 }
 
