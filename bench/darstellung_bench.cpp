@@ -197,6 +197,7 @@ void BM_Darstellung_EbeneUm3Pixel(benchmark::State& state) {
       static_cast<double>(zuteilungen.load() - vorher) / static_cast<double>(state.iterations());
   state.counters["Ebenen"] = double(f.darstellung.get_Ebenenzahl());
   state.counters["Ungeloescht%"] = 100.0 * double(f.darstellung.get_Ungeloescht()) / (3840.0 * 2160.0);
+  state.counters["Glatt%"] = 100.0 * double(f.darstellung.get_Glattkopiert()) / (3840.0 * 2160.0);
   state.counters["Anteil%"] = 100.0 * double(flaeche) / (3840.0 * 2160.0);
 }
 BENCHMARK(BM_Darstellung_EbeneUm3Pixel)->ArgName("rund")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

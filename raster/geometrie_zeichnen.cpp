@@ -140,9 +140,17 @@ void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t
   bool geblendet = false;
   const std::uint32_t* quelle = bild.get_Pixels().data();
   const std::int32_t w = bild.get_PixelWidth();
+  // Rows the caller knows opaque need no look at their pixels: without a mask each of
+  // them is one plain copy, exactly what the run scan below would end up doing.
+  const std::uint8_t* deckend = maske_ ? nullptr : DeckendeZeilen(bild);
   for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
     std::uint32_t* ziel = Zeile(r.X, y);
     const std::uint32_t* s = quelle + static_cast<std::size_t>(y - ty) * w + (r.X - tx);
+    if (deckend && deckend[y - ty]) {
+      std::memcpy(ziel, s, static_cast<std::size_t>(r.Breite) * sizeof(std::uint32_t));
+      glattkopiert_ += r.Breite;
+      continue;
+    }
     const std::uint8_t* m = maske_ ? Maskenzeile(r.X, y) : nullptr;
     const bool zeugenzeile = y >= bezeugt.Y && y < bezeugt.get_Unten();
     for (std::int32_t i = 0; i < r.Breite;) {

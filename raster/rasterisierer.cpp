@@ -95,6 +95,25 @@ bool Rasterisierer::get_Gedeckt() const noexcept {
          zeuge_.Flaeche == std::int64_t(b.Breite) * b.Hoehe;
 }
 
+void Rasterisierer::KenneDeckend(const graphics::BitmapSource& bild, std::span<const std::uint8_t> zeilen) noexcept {
+  // Flags for another number of rows than the bitmap has belong to something else.
+  if (zeilen.size() != static_cast<std::size_t>(bild.get_PixelHeight())) return;
+  for (std::size_t i = 0; i < deckendzahl_; ++i) {
+    if (deckend_[i].Bild == &bild) {
+      deckend_[i].Zeilen = zeilen;
+      return;
+    }
+  }
+  if (deckendzahl_ < deckend_.size()) deckend_[deckendzahl_++] = {&bild, zeilen};
+}
+
+const std::uint8_t* Rasterisierer::DeckendeZeilen(const graphics::BitmapSource& bild) const noexcept {
+  for (std::size_t i = 0; i < deckendzahl_; ++i) {
+    if (deckend_[i].Bild == &bild) return deckend_[i].Zeilen.data();
+  }
+  return nullptr;
+}
+
 void Rasterisierer::Bezeuge(const PixelRechteck& r, bool ganz) noexcept {
   const PixelRechteck q = r.Schnitt(zeuge_.Bereich);
   if (q.get_IstLeer()) return;

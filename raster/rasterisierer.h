@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "graphics/zeichenliste.h"
@@ -84,6 +85,21 @@ class Rasterisierer {
   }
   bool get_Gedeckt() const noexcept;
   static constexpr std::size_t HoechstensDeckteile = 2;
+
+  // Tells the draws that follow which rows of a bitmap are opaque across its width (one
+  // flag per pixel row, non-zero for opaque): a direct copy then takes such a row as it
+  // is instead of looking at each pixel, which is most of the cost of showing a scroll
+  // layer. The caller vouches for the flags and keeps them alive and true until
+  // VergissDeckend; a row without a flag is copied as before. A bitmap told twice keeps
+  // the later flags; beyond HoechstensDeckendeBilder bitmaps the rest are copied as before.
+  void KenneDeckend(const graphics::BitmapSource& bild, std::span<const std::uint8_t> zeilen) noexcept;
+  void VergissDeckend() noexcept {
+    deckendzahl_ = 0;
+    glattkopiert_ = 0;
+  }
+  static constexpr std::size_t HoechstensDeckendeBilder = 8;
+  // Pixels the draws since the last VergissDeckend took from known-opaque rows.
+  std::int64_t get_Glattkopiert() const noexcept { return glattkopiert_; }
 
   const std::shared_ptr<Glyphencache>& get_Glyphencache() const noexcept { return glyphen_; }
 
@@ -183,6 +199,16 @@ class Rasterisierer {
   // Notes a copy of the watched bitmap over r, which is whole when nothing of it inside
   // the watched area was blended.
   void Bezeuge(const PixelRechteck& r, bool ganz) noexcept;
+
+  struct Deckend {
+    const graphics::BitmapSource* Bild = nullptr;
+    std::span<const std::uint8_t> Zeilen;
+  };
+  std::array<Deckend, HoechstensDeckendeBilder> deckend_{};
+  std::size_t deckendzahl_ = 0;
+  std::int64_t glattkopiert_ = 0;
+  // The flags told for the bitmap, one per pixel row, or null.
+  const std::uint8_t* DeckendeZeilen(const graphics::BitmapSource& bild) const noexcept;
 
   std::vector<std::unique_ptr<PixelFlaeche>> ebenenpool_;
   std::vector<Maskenfeld> maskenpool_;

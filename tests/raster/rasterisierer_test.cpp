@@ -262,6 +262,56 @@ TEST(Rasterisierer, BilderMitLangenDeckendenLaeufen) {
   }
 }
 
+// Rows the caller knows opaque are copied without a look at their pixels: the result
+// is what the scan gives, and only unmasked copies of the very bitmap whose flags have
+// its row count take the rows so, until the flags are forgotten.
+TEST(Rasterisierer, BekanntDeckendeZeilenGehenUnbesehenDurch) {
+  constexpr int B = 24, H = 8;
+  std::vector<std::uint32_t> px(B * H);
+  for (int i = 0; i < B * H; ++i) px[std::size_t(i)] = 0xFF000000u | std::uint32_t(i * 7) << 8 | 0x21;
+  px[std::size_t(3 * B + 10)] = 0x40201008u;  // row 3 is translucent at one pixel
+  const auto bild = BitmapSource::Create(B, H, px, 96, 96);
+  const auto andere = BitmapSource::Create(B, H, px, 96, 96);
+  std::vector<std::uint8_t> zeilen(H, 1);
+  zeilen[3] = 0;
+  const std::vector<std::uint8_t> kurz(H - 1, 1);
+  struct Fall {
+    const char* was;
+    const BitmapSource* fuer;
+    const std::vector<std::uint8_t>* flaggen;
+    bool maske;
+    PixelRechteck clip;
+    std::int64_t glatt;
+  };
+  const Fall faelle[] = {
+      {"every opaque row", bild.get(), &zeilen, false, {0, 0, 32, 16}, 7 * B},
+      {"clipped to rows 2 to 5 and 20 columns", bild.get(), &zeilen, false, {6, 4, 20, 4}, 3 * 20},
+      {"under a mask", bild.get(), &zeilen, true, {0, 0, 32, 16}, 0},
+      {"flags of another bitmap", andere.get(), &zeilen, false, {0, 0, 32, 16}, 0},
+      {"flags for another row count", bild.get(), &kurz, false, {0, 0, 32, 16}, 0},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    std::vector<graphics::DrawingCommand> befehle;
+    if (fall.maske) befehle.push_back(Clip(Kasten(2.5, 0, 30.5, 16)));
+    befehle.push_back(Bild(bild, {4, 2, B, H}, BitmapScalingMode::NearestNeighbor));
+    if (fall.maske) befehle.push_back(Pop());
+    const auto liste = Liste(befehle);
+    Rasterisierer gesehen, unbesehen;
+    PixelFlaeche a(32, 16), b(32, 16);
+    Fuelle(a, 0xFF808080u);
+    Fuelle(b, 0xFF808080u);
+    gesehen.Zeichne(*liste, a, fall.clip, 1);
+    unbesehen.KenneDeckend(*fall.fuer, *fall.flaggen);
+    unbesehen.Zeichne(*liste, b, fall.clip, 1);
+    EXPECT_EQ(unbesehen.get_Glattkopiert(), fall.glatt);
+    for (int i = 0; i < 32 * 16; ++i) ASSERT_EQ(a.get_Pixel()[std::size_t(i)], b.get_Pixel()[std::size_t(i)]) << i;
+    unbesehen.VergissDeckend();
+    unbesehen.Zeichne(*liste, b, fall.clip, 1);
+    EXPECT_EQ(unbesehen.get_Glattkopiert(), 0);
+  }
+}
+
 TEST(Rasterisierer, OpacityMaskeAusLuminanzUndAlpha) {
   DrawingContext dc;
   dc.DrawRectangle(Farbe(255, 255, 255, 255), nullptr, {0, 0, 2, 4});

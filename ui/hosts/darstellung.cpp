@@ -252,6 +252,7 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
   const graphics::Rect vereinigung = wurzel_->NimmSchmutzBereich();
   const bool warGanz = std::exchange(ganz_, false);
   ungeloescht_ = 0;
+  glattkopiert_ = 0;
   const std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
   if (n == 0) return {};
 
@@ -276,8 +277,11 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
     }
     FuehreEbenenNach(s);
     for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);
+    glattkopiert_ += rasterisierer_.get_Glattkopiert();
+    rasterisierer_.VergissDeckend();
   } catch (...) {
     rasterisierer_.Beobachte(nullptr, {});
+    rasterisierer_.VergissDeckend();
     deckung_ = {};
     ganz_ = true;
     MarkiereEbenenUngueltig();
@@ -298,10 +302,12 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
   const std::size_t befehle = liste_->get_Commands().size();
   const std::int32_t zeilen =
       befehle > KurzeListe ? r.Hoehe : std::max<std::int32_t>(1, std::int32_t(Bandpixel / std::max(r.Breite, 1)));
-  const std::int32_t baender = (r.Hoehe + zeilen - 1) / zeilen;
-  for (std::int32_t i = 0; i < baender; ++i) {
-    const std::int32_t y = r.Y + i * zeilen;
-    const PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+  for (std::int32_t y = r.Y; y < r.get_Unten();) {
+    PixelRechteck band{r.X, y, r.Breite, std::int32_t(std::min<std::int64_t>(zeilen, r.get_Unten() - y))};
+    // Rows the layer covers are not cleared, so bands buy nothing there but a walk of the
+    // list each: a band that starts a run of them takes the whole run.
+    band.Hoehe = std::max(band.Hoehe, GedeckteZeilen(band.Y, r));
+    y = std::int32_t(band.get_Unten());
     const PixelRechteck c = Gedeckt(band);
     if (c.get_IstLeer()) {
       Fuelle(*flaeche_, band, loeschwert_);
@@ -317,6 +323,7 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
                                   {std::int32_t(c.get_Rechts()), c.Y, std::int32_t(band.get_Rechts() - c.get_Rechts()), c.Hoehe}};
     for (const auto& q : rund) Fuelle(*flaeche_, q, loeschwert_);
     rasterisierer_.Beobachte(deckung_.bild, c);
+    const std::int64_t glatt = rasterisierer_.get_Glattkopiert();
     rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
     const bool gedeckt = rasterisierer_.get_Gedeckt();
     rasterisierer_.Beobachte(nullptr, {});
@@ -325,6 +332,7 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
       continue;
     }
     deckung_ = {};  // the guess was wrong for this frame
+    glattkopiert_ -= rasterisierer_.get_Glattkopiert() - glatt;  // the copies of the try count for nothing
     Fuelle(*flaeche_, band, loeschwert_);
     rasterisierer_.Zeichne(*liste_, *flaeche_, band, s);
   }

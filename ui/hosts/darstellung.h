@@ -62,6 +62,9 @@ class Darstellung {
   // Pixels of the last frame left uncleared because the layer's opaque copy over them
   // was confirmed to write each of them.
   std::int64_t get_Ungeloescht() const noexcept { return ungeloescht_; }
+  // Pixels of the last frame copied out of layer rows known to be opaque, without a look
+  // at each of them.
+  std::int64_t get_Glattkopiert() const noexcept { return glattkopiert_; }
 
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;
@@ -197,6 +200,9 @@ class Darstellung {
   // The window rows of a band beneath which the shown layer is known opaque, as one
   // rectangle (the longest run); empty when none.
   raster::PixelRechteck Gedeckt(const raster::PixelRechteck& band) const noexcept;
+  // How many window rows from y down, within the rows of r, the shown layer covers with
+  // rows known opaque; 0 when none or when y lies above the layer.
+  std::int32_t GedeckteZeilen(std::int32_t y, const raster::PixelRechteck& r) const noexcept;
   bool IstKandidat(const Visual* viewer) const noexcept;
   std::ptrdiff_t Platz(const Visual* viewer) const noexcept;
   // Clears a frame rectangle and draws the list into it.
@@ -222,6 +228,7 @@ class Darstellung {
   std::array<raster::PixelRechteck, HoechstensEbenenbereiche> ebenenbereiche_{};
   Deckung deckung_;
   std::int64_t ungeloescht_ = 0;
+  std::int64_t glattkopiert_ = 0;
   std::uint32_t loeschwert_;
   bool uebersprungen_ = false;
   bool ganz_ = true;

@@ -240,6 +240,7 @@ void Darstellung::SetzeEbenensichten(double s) {
 
 void Darstellung::FuehreEbenenNach(double s) {
   deckung_ = {};
+  rasterisierer_.VergissDeckend();
   for (auto& p : ebenen_) {
     const auto halt = p.halt.lock();
     Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
@@ -263,7 +264,12 @@ void Darstellung::FuehreEbenenNach(double s) {
     if (p.deckend.size() != std::size_t(f.get_Hoehe())) p.deckend.assign(std::size_t(f.get_Hoehe()), 0);
     if (plan.sx != 0) Verschiebe(f, plan.sx, 0);
     ebene->set_Zeilenring(plan.ring);
+    // A whole draw writes every row across its width, so it sets every flag afresh: the
+    // flags are true from then on for as long as the layer stays valid.
     for (std::size_t i = 0; i < plan.anzahl; ++i) ZeichneInRing(p, *ebene, plan.bereiche[i], s);
+    // Outer layers drawn after this one and the window bands copy its rows by these flags.
+    if (const auto* bild = dynamic_cast<const graphics::BitmapSource*>(ebene->get_Bild().get()))
+      rasterisierer_.KenneDeckend(*bild, p.deckend);
     const graphics::Point ursprung = p.viewer->get_EbenenUrsprung();
     ebene->set_Ursprung(ursprung);
     ebene->set_Gueltig(true);
@@ -315,6 +321,16 @@ PixelRechteck Darstellung::Gedeckt(const PixelRechteck& band) const noexcept {
   }
   if (besteLaenge == 0) return {};
   return {l.X, besterAnfang, l.Breite, besteLaenge};
+}
+
+std::int32_t Darstellung::GedeckteZeilen(std::int32_t y, const PixelRechteck& r) const noexcept {
+  const Deckung& d = deckung_;
+  if (!d.bild || !d.zeilen) return 0;
+  const PixelRechteck l = d.lage.Schnitt(r);
+  if (l.get_IstLeer() || y < l.Y) return 0;
+  std::int32_t z = y;
+  while (z < l.get_Unten() && (*d.zeilen)[std::size_t(Ringzeile(d.ring, d.lage.Y - z, d.lage.Hoehe))]) ++z;
+  return z - y;
 }
 
 void Darstellung::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const PixelRechteck& r, double s) {

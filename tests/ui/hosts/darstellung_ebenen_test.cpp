@@ -845,24 +845,42 @@ class Grund : public test::Feld {
  public:
   using test::Feld::Feld;
   graphics::Color farbe{255, 240, 240, 230};
+  // Rows (top, height) the ground leaves out, so that the tiles there lie on nothing.
+  double lueckeOben = 0, lueckeHoehe = 0;
   void OnRender(DrawingContext& k) override {
     const auto& l = get_Lage();
-    k.DrawRectangle(std::make_shared<graphics::SolidColorBrush>(farbe), nullptr, {0, 0, l.Width, l.Height});
+    const auto pinsel = std::make_shared<graphics::SolidColorBrush>(farbe);
+    if (lueckeHoehe <= 0) {
+      k.DrawRectangle(pinsel, nullptr, {0, 0, l.Width, l.Height});
+      return;
+    }
+    k.DrawRectangle(pinsel, nullptr, {0, 0, l.Width, lueckeOben});
+    k.DrawRectangle(pinsel, nullptr, {0, lueckeOben + lueckeHoehe, l.Width, l.Height - lueckeOben - lueckeHoehe});
   }
   void Faerbe(graphics::Color c) {
     farbe = c;
     InvalidateVisual();
   }
+  void Luecke(double oben, double hoehe) {
+    lueckeOben = oben;
+    lueckeHoehe = hoehe;
+    InvalidateVisual();
+  }
 };
 
+// A window of 360 units across and `hoehe` down with a viewer of 300 units across,
+// 30 units from the top and 30 short of the bottom. A tall one spans several of the
+// renderer's bands.
 struct GrundSzene {
+  static constexpr double Breite = 360;
+  const double hoehe;
   std::shared_ptr<test::Feld> tafel = test::NeuesFeld("tafel");
-  std::shared_ptr<Grund> grund = std::make_shared<Grund>("grund", 400, 1200);
+  std::shared_ptr<Grund> grund = std::make_shared<Grund>("grund", 400, 1500);
   std::vector<std::shared_ptr<Kachel>> kacheln;
   std::shared_ptr<ScrollViewer> viewer = NeuerViewer(grund.get());
   std::shared_ptr<Fensterwurzel> wurzel = std::make_shared<Fensterwurzel>(tafel);
-  GrundSzene() {
-    for (int i = 0; i < 60; ++i) {
+  explicit GrundSzene(double hoehe) : hoehe(hoehe) {
+    for (int i = 0; i < 75; ++i) {
       auto k = std::make_shared<Kachel>();
       k->farbe = Farbe(i);
       if (i % 3 == 0) k->farbe.A = 120;
@@ -871,55 +889,104 @@ struct GrundSzene {
       kacheln.push_back(std::move(k));
     }
     tafel->AddVisualChild(viewer.get());
-    Lege(*tafel, 0, *viewer, {20, 30, 300, 200});
+    Lege(*tafel, 0, *viewer, {20, 30, 300, get_ViewerHoehe()});
   }
   ~GrundSzene() { wurzel->LoeseInhalt(); }
+  double get_ViewerHoehe() const { return hoehe - 60; }
+  void Bild(Darstellung& d) { d.Zeichne(Breite, hoehe, 1); }
 };
 
-TEST(DarstellungEbenen, TheWindowIsNotClearedBeneathAnOpaqueLayerUnlessThatChanges) {
-  GrundSzene sz;
-  Darstellung d(sz.wurzel);
-  d.Zeichne(360, 260, 1);
-  sz.viewer->ScrolleZu(0, 10);
-  d.Zeichne(360, 260, 1);
-  ASSERT_EQ(d.get_Ebenenzahl(), 1u);
-  // The viewer's own pixels, short of its bars, which lie above the layer anyway.
-  const std::int64_t flaeche = 300 * 200;
+// Which rows of the layer are opaque is known from drawing them: the window is not
+// cleared beneath them, a run of them is drawn as one band, and the copy of them into
+// the window takes them as they are, without a look at each pixel. Whatever makes rows
+// translucent, draws the layer under a mask, gives it a new surface or releases it, the
+// window shows a full redraw.
+TEST(DarstellungEbenen, OpaqueLayerRowsAreNeitherClearedBeneathNorScannedUnlessThatChanges) {
+  // Wenig: less than half.
+  enum Anteil { Nichts, Wenig, Teils, Meist };
   struct Fall {
     const char* was;
     void (*tue)(GrundSzene&, Darstellung&);
-    bool ungeloescht;  // whether the next 3-pixel scroll leaves most of the layer uncleared
+    Anteil ungeloescht;  // how much of the layer the next 3-pixel scroll leaves uncleared
+    Anteil glatt;        // how much of it that scroll copies without looking
   };
   const Fall faelle[] = {
-      {"plain scroll", [](GrundSzene&, Darstellung&) {}, true},
-      {"a translucent ground", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({180, 240, 240, 230}); }, false},
-      {"the ground opaque again", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({255, 200, 240, 230}); }, true},
+      {"plain scroll", [](GrundSzene&, Darstellung&) {}, Meist, Meist},
+      {"a translucent ground", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({180, 240, 240, 230}); }, Nichts,
+       Nichts},
+      {"the ground opaque again", [](GrundSzene& sz, Darstellung&) { sz.grund->Faerbe({255, 200, 240, 230}); }, Meist,
+       Meist},
+      {"a gap in the ground across the middle rows",
+       [](GrundSzene& sz, Darstellung&) { sz.grund->Luecke(sz.viewer->get_Offset().Y + 60, 500); }, Teils, Teils},
+      {"the gap closed", [](GrundSzene& sz, Darstellung&) { sz.grund->Luecke(0, 0); }, Meist, Meist},
+      // A wrong guess: the copies go into the group's own pixels, which count for the
+      // rows but leave the window's pixels to the merge.
       {"the viewer half transparent",
-       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 0.5); }, false},
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 0.5); }, Nichts, Meist},
       {"the viewer opaque again",
-       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 1.0); }, true},
-      {"the window clips the viewer's middle away",
+       [](GrundSzene& sz, Darstellung&) { sz.viewer->SetValue(Visual::OpacityProperty, 1.0); }, Meist, Meist},
+      {"the window clips the viewer's lower half away",
        [](GrundSzene& sz, Darstellung&) {
-         sz.tafel->SetValue(Visual::ClipProperty, graphics::PathGeometry::Rectangle({0, 0, 360, 100}));
+         sz.tafel->SetValue(Visual::ClipProperty,
+                            graphics::PathGeometry::Rectangle({0, 0, GrundSzene::Breite, 30 + sz.get_ViewerHoehe() / 2}));
        },
-       false},
-      {"the clip gone", [](GrundSzene& sz, Darstellung&) { sz.tafel->SetValue(Visual::ClipProperty, graphics::GeometryPtr{}); }, true},
-      {"a resize", [](GrundSzene& sz, Darstellung&) { Lege(*sz.tafel, 0, *sz.viewer, {20, 30, 300, 180}); }, true},
-      {"a release", [](GrundSzene&, Darstellung& d) { d.GibFrei(); }, true},
+       Wenig, Teils},
+      {"a round clip over the window",
+       [](GrundSzene& sz, Darstellung&) {
+         sz.tafel->SetValue(Visual::ClipProperty,
+                            graphics::PathGeometry::RoundedRectangle({0, 0, GrundSzene::Breite, sz.hoehe}, 40, 40));
+       },
+       Nichts, Nichts},
+      {"the clip gone",
+       [](GrundSzene& sz, Darstellung&) { sz.tafel->SetValue(Visual::ClipProperty, graphics::GeometryPtr{}); }, Meist,
+       Meist},
+      {"a resize",
+       [](GrundSzene& sz, Darstellung&) { Lege(*sz.tafel, 0, *sz.viewer, {20, 30, 300, sz.get_ViewerHoehe() - 20}); },
+       Meist, Meist},
+      {"a release", [](GrundSzene&, Darstellung& d) { d.GibFrei(); }, Meist, Meist},
   };
-  for (const auto& fall : faelle) {
-    SCOPED_TRACE(fall.was);
-    fall.tue(sz, d);
-    d.Zeichne(360, 260, 1);
-    EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
-    sz.viewer->ScrolleUm(0, 3);
-    d.Zeichne(360, 260, 1);
+  const auto pruefe = [](Anteil erwartet, std::int64_t wert, std::int64_t flaeche) {
+    switch (erwartet) {
+      case Nichts: EXPECT_EQ(wert, 0); break;
+      case Wenig: EXPECT_LT(wert, flaeche / 2); break;
+      case Teils:
+        EXPECT_GT(wert, flaeche / 4);
+        EXPECT_LT(wert, flaeche * 3 / 4);
+        break;
+      case Meist: EXPECT_GT(wert, flaeche * 3 / 4); break;
+    }
+  };
+  // One band, and about five at the renderer's band size.
+  for (const double hoehe : {260.0, 1000.0}) {
+    GrundSzene sz(hoehe);
+    Darstellung d(sz.wurzel);
+    sz.Bild(d);
+    sz.viewer->ScrolleZu(0, 10);
+    sz.Bild(d);
     ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+    for (const auto& fall : faelle) {
+      SCOPED_TRACE(std::string(fall.was) + ", window height " + std::to_string(int(hoehe)));
+      fall.tue(sz, d);
+      sz.Bild(d);
+      EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+      sz.viewer->ScrolleUm(0, 3);
+      sz.Bild(d);
+      ASSERT_EQ(d.get_Ebenenzahl(), 1u);
+      EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
+      // The viewer's own pixels, short of its bars, which lie above the layer anyway.
+      const std::int64_t flaeche = 300 * std::int64_t(sz.viewer->get_Lage().Height);
+      pruefe(fall.ungeloescht, d.get_Ungeloescht(), flaeche);
+      pruefe(fall.glatt, d.get_Glattkopiert(), flaeche);
+    }
+    // The last frame, copied plainly almost everywhere, with a gap in the ground again.
+    sz.grund->Luecke(sz.viewer->get_Offset().Y + 60, 80);
+    sz.Bild(d);
+    sz.viewer->ScrolleUm(0, 3);
+    HeadlessHost host;
+    auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
+    fenster->ZeigeBereiche(d.Zeichne(GrundSzene::Breite, hoehe, 1), d.get_Flaeche());
     EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
-    if (fall.ungeloescht)
-      EXPECT_GT(d.get_Ungeloescht(), flaeche * 3 / 4);
-    else
-      EXPECT_LT(d.get_Ungeloescht(), flaeche / 2);
+    ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "darstellung_ebene_deckend_" + std::to_string(int(hoehe))));
   }
 }
 
