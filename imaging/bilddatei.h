@@ -13,7 +13,7 @@
 #include "base/liste.h"
 #include "graphics/bild.h"
 #include "imaging/bild.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/jpeg/decoded_image.h"
 

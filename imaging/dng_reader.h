@@ -14,7 +14,7 @@
 
 #include "base/liste.h"
 #include "imaging/bild.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 #include "imaging/tiff_verzeichnis.h"
 
 namespace ostrel::imaging {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/liste.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/liste.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging {
 

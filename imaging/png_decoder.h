@@ -10,7 +10,7 @@
 
 #include "base/liste.h"
 #include "imaging/bild.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "imaging/bild.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 #include "imaging/jpeg2000_decoder.h"
 #include "imaging/jpegxl_decoder.h"
 #include "imaging/rasterformat.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 #include "imaging/jpeg/decoded_image.h"
 #include "imaging/jpeg/jpeg_arithmetik.h"
 #include "imaging/jpeg/jpeg_huffman.h"

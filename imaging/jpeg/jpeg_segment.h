@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging {
 

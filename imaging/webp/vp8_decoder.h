@@ -2,7 +2,7 @@
 // The lossy WebP bitstream: one VP8 key frame, the payload of a "VP8 " chunk.
 
 #include "imaging/bild.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging {
 

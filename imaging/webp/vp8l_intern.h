@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "imaging/bild.h"
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging::vp8l {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/bildbytes.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging::webp {
 
