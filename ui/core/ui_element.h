@@ -225,6 +225,13 @@ class UIElement : public Visual {
   }
 
  private:
+  friend class Visual;
+  // Copies what a parent's mirror holds of this element into its entry (when it has one).
+  void SchreibeSpiegel() const {
+    if (!spiegel_) return;
+    const bool gueltig = gemessen_ && !messenNoetig_;
+    *spiegel_ = {gueltig ? vorgabe_ : KeineVorgabe, wunsch_, get_Eingeklappt(), true};
+  }
   // Half away from zero like std::round, without the library call. The remainder
   // after truncation is exact.
   static double RundeHalbWegSchnell(double x) noexcept {

@@ -24,6 +24,7 @@
 #include "graphics/pfad.h"
 #include "graphics/zeichenkontext.h"
 #include "graphics/zeichenliste.h"
+#include "ui/core/kinderspiegel.h"
 #include "ui/core/ostrel_object.h"
 
 namespace ostrel::ui {
@@ -79,6 +80,14 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // Counts every insertion and removal of a child, so a panel's per-child table can
   // tell when it no longer matches the children.
   std::uint64_t get_KinderWechsel() const noexcept { return kinderWechsel_; }
+  // The mirror of the children for measure passes (ui/core/kinderspiegel.h): one entry
+  // per child in child order, rebuilt here when the children changed since it was
+  // last taken; it matches the children while get_KinderWechsel() stays the same.
+  const Spiegeleintrag* NimmKinderspiegel() {
+    if (spiegelStand_ != kinderWechsel_) [[unlikely]]
+      BaueKinderspiegel();
+    return kinderspiegel_.data();
+  }
 
   // ----- placement and transforms
   const Rect& get_Lage() const noexcept { return lage_; }
@@ -206,6 +215,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
 
   void FuegeEin(std::int32_t index, Visual* kind);
   void Ersetze(std::int32_t kapazitaet);
+  void BaueKinderspiegel();
   Liste<OstrelObject*> ListeJetzt() const;
   Matrix LokalZuElternMit(const Matrix& transform, bool gespiegelt) const;
   void LeereWurzelzustand() noexcept;
@@ -248,6 +258,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::unique_ptr<Bildfolgen> bildfolgen_;
   std::int32_t offen_ = 0;
   std::uint64_t kinderWechsel_ = 0;
+  // The children's mirror and the kinderWechsel_ it was built for (none yet: never).
+  std::vector<Spiegeleintrag> kinderspiegel_;
+  std::uint64_t spiegelStand_ = ~std::uint64_t{0};
   std::int64_t neuester_ = 0;
   std::int64_t zaehler_ = 0;
   bool zuletztGespiegelt_ = false;
@@ -300,6 +313,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   bool ausGueltig_ = false;
   std::int32_t kinderzahl_ = 0;
   Visual* eltern_ = nullptr;
+  // This visual's entry in its parent's mirror of the children, while the parent keeps
+  // one that includes it; cleared when it leaves the parent.
+  Spiegeleintrag* spiegel_ = nullptr;
   // A UIElement's instance handler entries (in step with its array; empty for other
   // visuals), beside the parent link: a raise that walks the link to build its route
   // reaches every element's handlers without two more dependent loads.
