@@ -364,37 +364,6 @@ void Visual::TransformGeaendert(const Matrix& alt) {
 
 // ----- placement ------------------------------------------------------------------
 
-void Visual::SetzeLage(double x, double y, double width, double height) {
-  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
-    PruefeZugriff();
-  const Rect neu{x, y, width, height};
-  if (neu == lage_) return;
-  // Only a child of the collecting visual moves without changing how that one maps to
-  // its root.
-  if (detail::sammlung.wer && eltern_ != detail::sammlung.wer) EntleereSammlung();
-  const Rect alt = lage_;
-  const bool groesseGleich = graphics::ZahlGleich(width, alt.Width) && graphics::ZahlGleich(height, alt.Height);
-  const LageWeg weg = Nahtstellen::LageImEltern && eltern_ && eltern_->fragtNachKindern_
-                          ? Nahtstellen::LageImEltern(*this, alt, neu, groesseGleich)
-                                                         : LageWeg::Normal;
-  if (weg != LageWeg::Normal) {
-    lage_ = neu;
-    eltern_->VerwirfAusdehnung();
-    if (weg == LageWeg::Gescrollt) eltern_->MeldeFlaeche();
-    return;
-  }
-  MeldeTeilbaum();
-  lage_ = neu;
-  if (!groesseGleich) {
-    gueltig_.reset();
-    randClip_.reset();
-    VerwirfAusdehnung();
-  } else if (eltern_) {
-    eltern_->VerwirfAusdehnung();
-  }
-  MeldeTeilbaum();
-}
-
 // ----- visibility -------------------------------------------------------------------
 
 void Visual::SichtbarkeitGeaendert(Visibility alt, Visibility neu) {

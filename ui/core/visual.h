@@ -89,6 +89,13 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
     return kinderspiegel_.data();
   }
 
+  // Prefetches the lines of the fields a layout pass reads (this visual's last ones and
+  // the UIElement fields after them); reads nothing itself.
+  void LadeLayoutVor() const noexcept {
+    const char* p = reinterpret_cast<const char*>(&istElement_);
+    for (int i = 0; i < 3; ++i) __builtin_prefetch(p + 64 * i);
+  }
+
   // ----- placement and transforms
   const Rect& get_Lage() const noexcept { return lage_; }
   void SetzeLage(double x, double y, double width, double height);
@@ -239,6 +246,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
     return Transformiere(get_LokalZuEltern(), r);
   }
   void MeldeAufwaerts(Rect R);
+  // MeldeTeilbaum's and MeldeAufwaerts' bodies, inlined where a move reports twice.
+  void MeldeTeilbaumHier();
+  void MeldeAufwaertsHier(const Rect& R);
   // The climb from ancestor a (R in its coordinates), n ancestors climbed before.
   static void Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders = nullptr,
                      const Matrix* alt = nullptr);
@@ -246,6 +256,8 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // extents
   Rect EigeneGrenzen(bool eigen) const;
   static void BetreteAusdehnung(Visual& v, std::int32_t tiefe);
+  // A leaf's own extents, cached on the owner thread.
+  Ausdehnung BlattAusdehnung();
   static void TrageBei(AusdehnungsRahmen& ziel, const Visual& kind, const Rect& layout, const Rect& gezeichnet,
                        bool vollstaendig, bool ohne);
   // hit testing
@@ -287,9 +299,18 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::mutex anforderungsSperre_;
   std::shared_ptr<const std::vector<Bildanforderung>> anforderungen_;
 
-  // Last, so that they share cache lines with the layout fields of UIElement that
-  // follow them: a layout pass over thousands of children touches a few lines of
-  // each instead of a dozen.
+  // This visual's entry in its parent's mirror of the children, while the parent keeps
+  // one that includes it; cleared when it leaves the parent. Measures and
+  // invalidations write it, arranges do not read it.
+  Spiegeleintrag* spiegel_ = nullptr;
+  // A UIElement's instance handler entries (in step with its array; empty for other
+  // visuals), a few bytes before the parent link: a raise that walks the link to build
+  // its route reaches every element's handlers without two more dependent loads.
+  const InstanzHandler* handlerAnfang_ = nullptr;
+  const InstanzHandler* handlerEnde_ = nullptr;
+
+  // Last, the fields a layout pass reads and writes, continued by UIElement's, so that
+  // the arrange of a moved child touches three or four lines of it besides the first.
  protected:
   // UIElement and FrameworkElement set them, so the walks need no type test.
   bool istElement_ = false;
@@ -313,14 +334,6 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   bool ausGueltig_ = false;
   std::int32_t kinderzahl_ = 0;
   Visual* eltern_ = nullptr;
-  // This visual's entry in its parent's mirror of the children, while the parent keeps
-  // one that includes it; cleared when it leaves the parent.
-  Spiegeleintrag* spiegel_ = nullptr;
-  // A UIElement's instance handler entries (in step with its array; empty for other
-  // visuals), beside the parent link: a raise that walks the link to build its route
-  // reaches every element's handlers without two more dependent loads.
-  const InstanzHandler* handlerAnfang_ = nullptr;
-  const InstanzHandler* handlerEnde_ = nullptr;
   Rect lage_;
   Rect ausLayout_;
 };
