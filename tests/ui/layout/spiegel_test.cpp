@@ -4,22 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tests/ui/layout/kasten.h"
-#include "ui/layout/grid.h"
-#include "ui/layout/stack_panel.h"
-#include "ui/layout/wrap_panel.h"
+#include "tests/ui/layout/spiegelpruefung.h"
 
 namespace ostrel::ui::test {
 namespace {
-
-using graphics::Size;
 
 // A box that may run code in its measure.
 class Haken : public Kasten {
@@ -33,50 +27,6 @@ class Haken : public Kasten {
     return Kasten::MeasureOverride(w, h);
   }
 };
-
-// The first entry of p's mirror that differs from its child, as text; empty when all
-// agree. Only meaningful while the mirror matches the children (no rebuild hides a
-// stale entry: NimmKinderspiegel rebuilds only after the children changed).
-std::string Abweichung(Panel& p) {
-  const Spiegeleintrag* s = p.NimmKinderspiegel();
-  for (std::int32_t i = 0; i < p.get_Children().get_Count(); ++i) {
-    const Visual* v = p.GetVisualChild(i);
-    std::ostringstream o;
-    o << "Kind " << i << ": ";
-    if (!v->get_IstElement()) {
-      if (s[i].IstElement || !std::isnan(s[i].Vorgabe.Width)) return o.str() + "reines Visual mit Eintrag";
-      continue;
-    }
-    const auto* e = static_cast<const UIElement*>(v);
-    const bool gueltig = e->get_Gemessen() && !e->get_MessenNoetig();
-    if (!s[i].IstElement) return o.str() + "kein Element im Eintrag";
-    if (gueltig ? !(s[i].Vorgabe == e->get_Messvorgabe()) : !std::isnan(s[i].Vorgabe.Width))
-      return o.str() + "Vorgabe " + s[i].Vorgabe.ToString() + " statt " +
-             (gueltig ? e->get_Messvorgabe().ToString() : "keiner");
-    if (!(s[i].Wunsch == e->get_Wunschgroesse()))
-      return o.str() + "Wunsch " + s[i].Wunsch.ToString() + " statt " + e->get_Wunschgroesse().ToString();
-    if (s[i].Eingeklappt != e->get_Eingeklappt()) return o.str() + "Eingeklappt falsch";
-  }
-  return {};
-}
-
-enum class Art { Stapel, Umbruch, Gitter };
-
-std::shared_ptr<Panel> NeuesPanel(Art art) {
-  if (art == Art::Stapel) return std::make_shared<StackPanel>();
-  if (art == Art::Umbruch) return std::make_shared<WrapPanel>();
-  auto g = std::make_shared<Grid>();
-  for (int i = 0; i < 3; ++i) {
-    auto c = std::make_shared<ColumnDefinition>();
-    c->set_Length(GridLength::Auto);
-    g->get_ColumnDefinitions().Add(c);
-  }
-  // An auto row too: a star row measures its children twice a pass, with two constraints.
-  auto r = std::make_shared<RowDefinition>();
-  r->set_Length(GridLength::Auto);
-  g->get_RowDefinitions().Add(r);
-  return g;
-}
 
 // Boxes 10 × 5, 20 × 6, 30 × 7 and 40 × 8, in columns 0, 1, 2, 0 of a grid.
 struct Baum {
@@ -96,35 +46,6 @@ struct Baum {
     panel->Arrange(0, 0, 45, 100);
   }
 };
-
-// The same children, with the same sizes and properties, in a panel that never laid out.
-struct Ergebnis {
-  Size wunsch;
-  std::vector<Rect> plaetze;
-  bool operator==(const Ergebnis&) const = default;
-};
-Ergebnis Lies(const Panel& p) {
-  Ergebnis e{p.get_Wunschgroesse(), {}};
-  for (std::int32_t i = 0; i < p.get_Children().get_Count(); ++i)
-    e.plaetze.push_back(static_cast<const UIElement*>(p.GetVisualChild(i))->get_Anordnung());
-  return e;
-}
-Ergebnis Frisch(const Baum& b) {
-  auto p = NeuesPanel(b.art);
-  std::vector<std::shared_ptr<Kasten>> kopien;
-  for (std::int32_t i = 0; i < b.panel->get_Children().get_Count(); ++i) {
-    const auto* k = static_cast<const Kasten*>(b.panel->GetVisualChild(i));
-    kopien.push_back(std::make_shared<Kasten>(k->groesse.Width, k->groesse.Height));
-    for (const auto* e : {FrameworkElement::WidthProperty, FrameworkElement::HeightProperty})
-      kopien.back()->SetValue(e, k->GetValue(e));
-    kopien.back()->SetValue(Visual::VisibilityProperty, k->GetValue(Visual::VisibilityProperty));
-    kopien.back()->SetValue(Grid::ColumnProperty, k->GetValue(Grid::ColumnProperty));
-    p->get_Children().Add(kopien.back().get());
-  }
-  p->Measure(45, 100);
-  p->Arrange(0, 0, 45, 100);
-  return Lies(*p);
-}
 
 struct Fall {
   std::string name;
@@ -253,7 +174,7 @@ TEST_P(Kinderspiegel, GleichtDenKindernUndLegtWieEinFrischerBaum) {
     b.Lege();
     EXPECT_EQ(Abweichung(*b.panel), "");
     if (f.wieFrisch) {
-      EXPECT_EQ(Lies(*b.panel), Frisch(b));
+      EXPECT_EQ(Lies(*b.panel), Frisch(*b.panel, b.art));
     }
   }
 }
