@@ -89,13 +89,6 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
     return kinderspiegel_.data();
   }
 
-  // Prefetches the lines of the fields a layout pass reads (this visual's last ones and
-  // the UIElement fields after them); reads nothing itself.
-  void LadeLayoutVor() const noexcept {
-    const char* p = reinterpret_cast<const char*>(&istElement_);
-    for (int i = 0; i < 3; ++i) __builtin_prefetch(p + 64 * i);
-  }
-
   // ----- placement and transforms
   const Rect& get_Lage() const noexcept { return lage_; }
   void SetzeLage(double x, double y, double width, double height);

@@ -48,22 +48,9 @@ class Kinderlauf {
   const ui::Visual* Roh(std::int32_t index) const noexcept { return static_cast<const ui::Visual*>(kinder_[index]); }
   template <class F>
   void FuerJedes(F&& f) const {
-    for (std::int32_t i = 0; i < get_Count(); ++i) {
-      LadeVor(i + Vorlauf);
+    for (std::int32_t i = 0; i < get_Count(); ++i)
       if (UIElement* e = Element(i)) f(*e);
-    }
   }
-
-  // Asks the memory for the lines an arrange of child index reads (its first line,
-  // where the virtual table pointer lies, and its layout fields), a few children
-  // before the arrange reaches it; past the end it does nothing.
-  void LadeVor(std::int32_t index) const noexcept {
-    if (index >= anzahl_) return;
-    const auto* v = static_cast<const Visual*>(kinder_[index]);
-    __builtin_prefetch(v);
-    v->LadeLayoutVor();
-  }
-  static constexpr std::int32_t Vorlauf = 4;
 
   bool get_SpiegelGilt() const noexcept { return panel_.get_KinderWechsel() == wechsel_; }
   // Child index measured with (w, h), with Measure's result: a child whose last measure

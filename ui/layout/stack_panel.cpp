@@ -56,7 +56,6 @@ graphics::Size StackPanel::ArrangeOverride(double width, double height) {
   double p = 0;
   Kinderlauf lauf(*this);
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    lauf.LadeVor(i + Kinderlauf::Vorlauf);
     const Spiegeleintrag* s = lauf.Stand(i);
     if (!s) continue;
     UIElement& kind = *lauf.Element(i);

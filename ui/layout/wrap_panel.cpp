@@ -81,7 +81,6 @@ void WrapPanel::OrdneZeile(Kinderlauf& lauf, std::int32_t von, std::int32_t bis,
                            bool waagrecht) {
   double a = 0;
   for (std::int32_t i = von; i < bis; ++i) {
-    lauf.LadeVor(i + Kinderlauf::Vorlauf);
     const Spiegeleintrag* s = lauf.Stand(i);
     if (!s || s->Eingeklappt) continue;
     UIElement* kind = lauf.Element(i);
