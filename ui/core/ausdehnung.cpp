@@ -62,8 +62,25 @@ void Visual::TrageBei(AusdehnungsRahmen& ziel, const Visual& kind, const Rect& l
   ziel.ohne = ziel.ohne || ohne;
 }
 
+Visual::Ausdehnung Visual::BlattAusdehnung() {
+  const bool eigen = get_Besitzer() == ThreadKennung();
+  const Rect layout = get_Zeichenbereich();
+  const Rect gezeichnet = eigen ? EigeneGrenzen(true) : layout;
+  const bool ohne = !aktuell_;
+  if (eigen) {
+    ausLayout_ = layout;
+    ausGezeichnet_ = gezeichnet;
+    ausOhne_ = ohne;
+    ausGueltig_ = true;
+  }
+  return {layout, gezeichnet, true, ohne};
+}
+
 Visual::Ausdehnung Visual::Ausdehnungen() {
   if (ausGueltig_) return {ausLayout_, ausGezeichnet_, true, ausOhne_};
+  // A leaf needs no frame (the walk below would give the same for it): every child a
+  // pass resizes asks this twice.
+  if (kinderzahl_ == 0) return BlattAusdehnung();
   auto& z = Faden();
   const std::int32_t boden = z.ausdehnung.Hoehe();
   Ausdehnung ergebnis;
@@ -80,18 +97,8 @@ Visual::Ausdehnung Visual::Ausdehnungen() {
         } else if (kind->kinderzahl_ > 0) {
           BetreteAusdehnung(*kind, r.tiefe + 1);
         } else {
-          // A leaf: its own extents, cached on the owner thread.
-          const bool eigen = kind->get_Besitzer() == ThreadKennung();
-          const Rect layout = kind->get_Zeichenbereich();
-          const Rect gezeichnet = eigen ? kind->EigeneGrenzen(true) : layout;
-          const bool ohne = !kind->aktuell_;
-          if (eigen) {
-            kind->ausLayout_ = layout;
-            kind->ausGezeichnet_ = gezeichnet;
-            kind->ausOhne_ = ohne;
-            kind->ausGueltig_ = true;
-          }
-          TrageBei(r, *kind, layout, gezeichnet, true, ohne);
+          const Ausdehnung a = kind->BlattAusdehnung();
+          TrageBei(r, *kind, a.Layout, a.Gezeichnet, true, a.OhneZeichnung);
         }
         continue;
       }
@@ -121,18 +128,20 @@ Visual::Ausdehnung Visual::Ausdehnungen() {
 
 void Visual::MeldeFlaeche() { MeldeFlaeche(get_LokalZuEltern(), get_Zeichenbereich()); }
 
-void Visual::MeldeTeilbaum() {
+[[gnu::always_inline]] inline void Visual::MeldeTeilbaumHier() {
   const Rect r = ausGueltig_ ? ausLayout_ : Ausdehnungen().Layout;
   if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
-  MeldeAufwaerts(InsEltern(r));
+  MeldeAufwaertsHier(InsEltern(r));
 }
+
+void Visual::MeldeTeilbaum() { MeldeTeilbaumHier(); }
 
 void Visual::MeldeFlaeche(const Matrix& m, const Rect& r) {
   if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
   MeldeAufwaerts(Transformiere(m, r));
 }
 
-void Visual::MeldeAufwaerts(Rect R) {
+[[gnu::always_inline]] inline void Visual::MeldeAufwaertsHier(const Rect& R) {
   if (R.IsEmpty()) return;
   auto& s = detail::sammlung;
   if (eltern_ && eltern_ == s.wer) {
@@ -142,6 +151,41 @@ void Visual::MeldeAufwaerts(Rect R) {
   }
   Steige(eltern_, this, R, 0);
 }
+
+void Visual::MeldeAufwaerts(Rect R) { MeldeAufwaertsHier(R); }
+
+// Here, beside the reports, so that a moved child's two reports are inlined.
+void Visual::SetzeLage(double x, double y, double width, double height) {
+  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
+    PruefeZugriff();
+  const Rect neu{x, y, width, height};
+  if (neu == lage_) return;
+  // Only a child of the collecting visual moves without changing how that one maps to
+  // its root.
+  if (detail::sammlung.wer && eltern_ != detail::sammlung.wer) EntleereSammlung();
+  const Rect alt = lage_;
+  const bool groesseGleich = graphics::ZahlGleich(width, alt.Width) && graphics::ZahlGleich(height, alt.Height);
+  const LageWeg weg = Nahtstellen::LageImEltern && eltern_ && eltern_->fragtNachKindern_
+                          ? Nahtstellen::LageImEltern(*this, alt, neu, groesseGleich)
+                                                         : LageWeg::Normal;
+  if (weg != LageWeg::Normal) {
+    lage_ = neu;
+    eltern_->VerwirfAusdehnung();
+    if (weg == LageWeg::Gescrollt) eltern_->MeldeFlaeche();
+    return;
+  }
+  MeldeTeilbaumHier();
+  lage_ = neu;
+  if (!groesseGleich) {
+    gueltig_.reset();
+    randClip_.reset();
+    VerwirfAusdehnung();
+  } else if (eltern_) {
+    eltern_->VerwirfAusdehnung();
+  }
+  MeldeTeilbaumHier();
+}
+
 
 void Visual::Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders, const Matrix* alt) {
   for (; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {

@@ -201,6 +201,7 @@ void UIElement::Measure(double w, double h) {
   if (!(h >= 0)) h = 0;
   if (gemessen_ && !messenNoetig_ && vorgabe_ == graphics::Size{w, h}) return;
   gemessen_ = false;
+  if (spiegel_) spiegel_->Vorgabe = KeineVorgabe;
   if (get_Eingeklappt()) {
     wunsch_ = {0, 0};
   } else {
@@ -214,6 +215,7 @@ void UIElement::Measure(double w, double h) {
   gemessen_ = true;
   messenNoetig_ = false;
   anordnenNoetig_ = true;
+  SchreibeSpiegel();
 }
 
 void UIElement::Arrange(double x, double y, double w, double h) {
@@ -256,7 +258,10 @@ void UIElement::Markiere(bool messen) {
     if (!v->istElement_) continue;
     auto* e = static_cast<UIElement*>(v);
     if ((messen && !e->messenNoetig_) || !e->anordnenNoetig_) geaendert = true;
-    if (messen) e->messenNoetig_ = true;
+    if (messen) {
+      e->messenNoetig_ = true;
+      if (e->spiegel_) e->spiegel_->Vorgabe = KeineVorgabe;
+    }
     e->anordnenNoetig_ = true;
   }
   if (geaendert && !v && !oben->get_VisualParent()) oben->RufeBildAn();

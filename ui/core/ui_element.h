@@ -122,7 +122,8 @@ class UIElement : public Visual {
   // Layout rounding of a slot, with the element's "UseLayoutRounding" and "Skalierung".
   Rect Runde(double x, double y, double width, double height) const;
   // Inline, with the rounding below: every moved child rounds its four edges.
-  static Rect Runde(double x, double y, double width, double height, bool runden, double skalierung) noexcept {
+  [[gnu::always_inline]] static Rect Runde(double x, double y, double width, double height, bool runden,
+                                           double skalierung) noexcept {
     if (!runden) return {x, y, width, height};
     const double x2 = AufPixel(x, skalierung), y2 = AufPixel(y, skalierung);
     double w2 = AufPixel(x + width, skalierung) - x2, h2 = AufPixel(y + height, skalierung) - y2;
@@ -130,7 +131,7 @@ class UIElement : public Visual {
     if (!std::isfinite(h2) || h2 < 0) h2 = 0;
     return {x2, y2, w2, h2};
   }
-  static double AufPixel(double wert, double skalierung) noexcept {
+  [[gnu::always_inline]] static double AufPixel(double wert, double skalierung) noexcept {
     // At scale 1 the product and the quotient are exact, so only the rounding is left.
     const double r = skalierung == 1 ? RundeHalbWegSchnell(wert) : RundeHalbWegSchnell(wert * skalierung) / skalierung;
     return std::isfinite(r) ? r : wert;
@@ -225,9 +226,16 @@ class UIElement : public Visual {
   }
 
  private:
+  friend class Visual;
+  // Copies what a parent's mirror holds of this element into its entry (when it has one).
+  void SchreibeSpiegel() const {
+    if (!spiegel_) return;
+    const bool gueltig = gemessen_ && !messenNoetig_;
+    *spiegel_ = {gueltig ? vorgabe_ : KeineVorgabe, wunsch_, get_Eingeklappt(), true};
+  }
   // Half away from zero like std::round, without the library call. The remainder
   // after truncation is exact.
-  static double RundeHalbWegSchnell(double x) noexcept {
+  [[gnu::always_inline]] static double RundeHalbWegSchnell(double x) noexcept {
     if (!(std::fabs(x) < 0x1p52)) return x;  // integral already, or not finite
     double t = static_cast<double>(static_cast<std::int64_t>(x));
     const double rest = x - t;
@@ -245,9 +253,9 @@ class UIElement : public Visual {
   // Replaces the instance handler array and its entries' range in Visual.
   void SetzeHandler(std::shared_ptr<const std::vector<InstanzHandler>> neu);
 
-  // Layout first, right after the tree fields Visual keeps last, ordered by how often a
-  // pass over clean and moved children reads them, so that the common arrange touches
-  // four cache lines of a child besides the first.
+  // Layout first, right after the tree fields Visual keeps last: what the arrange of a
+  // moved child reads and writes (a clean child's Arrange reads the flags, the owner
+  // and anordnung_ only), then what measures and uncommon elements need.
   bool gemessen_ = false;
   bool messenNoetig_ = true;
   bool anordnenNoetig_ = true;
@@ -268,19 +276,22 @@ class UIElement : public Visual {
   // The owner thread again, so that a clean child's Measure and Arrange read no line
   // but these.
   const std::int32_t besitzerKopie_;
-  mutable double skalierung_ = 1;
-  graphics::Size vorgabe_;
-  graphics::Size wunsch_;
   Rect anordnung_;
+  graphics::Size wunsch_;
 
  protected:
   graphics::Size begrenzt_;
+
+ private:
+  mutable double skalierung_ = 1;
+  graphics::Size vorgabe_;
+
+ protected:
   mutable double maxBreite_ = 0, maxHoehe_ = 0;
   mutable Thickness aussenrand_;
   mutable double minBreite_ = 0, minHoehe_ = 0;
 
  private:
-
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;
   std::unique_ptr<Animationslisten> animationen_;

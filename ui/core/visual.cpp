@@ -63,6 +63,7 @@ OstrelProperty<Visibility>* const Visual::VisibilityProperty = OstrelProperty<>:
                         [](OstrelObject& o, const Visibility& alt, const Visibility& neu) {
                           auto& v = static_cast<Visual&>(o);
                           v.layoutwerteGueltig_ = false;
+                          if (v.spiegel_) v.spiegel_->Eingeklappt = neu == Visibility::Collapsed;
                           v.SichtbarkeitGeaendert(alt, neu);
                         },
                     .Pruefe = [](const Visibility& v) { return static_cast<std::uint8_t>(v) < 3; }});
@@ -108,6 +109,7 @@ Visual::~Visual() {
     auto* kind = static_cast<Visual*>(feld_->roh[static_cast<std::size_t>(i)]);
     if (!kind) continue;
     kind->eltern_ = nullptr;
+    kind->spiegel_ = nullptr;
     try {
       if (kind->get_VererbungsEltern() == this) kind->SetzeVererbungsEltern(nullptr);
     } catch (...) {
@@ -138,6 +140,19 @@ void Visual::Ersetze(std::int32_t kapazitaet) {
   feld_ = std::move(neu);
   offen_ = 0;
   neuester_ = 0;
+}
+
+void Visual::BaueKinderspiegel() {
+  // Entries of children that left were unhooked when they left; every child here
+  // gets its place anew, as the array may move.
+  kinderspiegel_.assign(static_cast<std::size_t>(kinderzahl_), Spiegeleintrag{});
+  for (std::int32_t i = 0; i < kinderzahl_; ++i) {
+    auto* kind = static_cast<Visual*>(feld_->roh[static_cast<std::size_t>(i)]);
+    if (!kind || !kind->istElement_) continue;
+    kind->spiegel_ = &kinderspiegel_[static_cast<std::size_t>(i)];
+    static_cast<UIElement*>(kind)->SchreibeSpiegel();
+  }
+  spiegelStand_ = kinderWechsel_;
 }
 
 void Visual::AddVisualChild(Visual* kind) {
@@ -231,6 +246,7 @@ void Visual::RemoveVisualChild(Visual* kind) {
   roh[static_cast<std::size_t>(kinderzahl_)] = nullptr;
   halt[static_cast<std::size_t>(kinderzahl_)].reset();
   kind->eltern_ = nullptr;
+  kind->spiegel_ = nullptr;
   VerwirfAusdehnung();
 
   // Routes of raises running on this thread still name the child.
@@ -347,37 +363,6 @@ void Visual::TransformGeaendert(const Matrix& alt) {
 }
 
 // ----- placement ------------------------------------------------------------------
-
-void Visual::SetzeLage(double x, double y, double width, double height) {
-  if (get_Besitzer() != detail::aktuelleKennung) [[unlikely]]
-    PruefeZugriff();
-  const Rect neu{x, y, width, height};
-  if (neu == lage_) return;
-  // Only a child of the collecting visual moves without changing how that one maps to
-  // its root.
-  if (detail::sammlung.wer && eltern_ != detail::sammlung.wer) EntleereSammlung();
-  const Rect alt = lage_;
-  const bool groesseGleich = graphics::ZahlGleich(width, alt.Width) && graphics::ZahlGleich(height, alt.Height);
-  const LageWeg weg = Nahtstellen::LageImEltern && eltern_ && eltern_->fragtNachKindern_
-                          ? Nahtstellen::LageImEltern(*this, alt, neu, groesseGleich)
-                                                         : LageWeg::Normal;
-  if (weg != LageWeg::Normal) {
-    lage_ = neu;
-    eltern_->VerwirfAusdehnung();
-    if (weg == LageWeg::Gescrollt) eltern_->MeldeFlaeche();
-    return;
-  }
-  MeldeTeilbaum();
-  lage_ = neu;
-  if (!groesseGleich) {
-    gueltig_.reset();
-    randClip_.reset();
-    VerwirfAusdehnung();
-  } else if (eltern_) {
-    eltern_->VerwirfAusdehnung();
-  }
-  MeldeTeilbaum();
-}
 
 // ----- visibility -------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "graphics/pfad.h"
 #include "graphics/zeichenkontext.h"
 #include "graphics/zeichenliste.h"
+#include "ui/core/kinderspiegel.h"
 #include "ui/core/ostrel_object.h"
 
 namespace ostrel::ui {
@@ -79,6 +80,14 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // Counts every insertion and removal of a child, so a panel's per-child table can
   // tell when it no longer matches the children.
   std::uint64_t get_KinderWechsel() const noexcept { return kinderWechsel_; }
+  // The mirror of the children for measure passes (ui/core/kinderspiegel.h): one entry
+  // per child in child order, rebuilt here when the children changed since it was
+  // last taken; it matches the children while get_KinderWechsel() stays the same.
+  const Spiegeleintrag* NimmKinderspiegel() {
+    if (spiegelStand_ != kinderWechsel_) [[unlikely]]
+      BaueKinderspiegel();
+    return kinderspiegel_.data();
+  }
 
   // ----- placement and transforms
   const Rect& get_Lage() const noexcept { return lage_; }
@@ -206,6 +215,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
 
   void FuegeEin(std::int32_t index, Visual* kind);
   void Ersetze(std::int32_t kapazitaet);
+  void BaueKinderspiegel();
   Liste<OstrelObject*> ListeJetzt() const;
   Matrix LokalZuElternMit(const Matrix& transform, bool gespiegelt) const;
   void LeereWurzelzustand() noexcept;
@@ -229,6 +239,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
     return Transformiere(get_LokalZuEltern(), r);
   }
   void MeldeAufwaerts(Rect R);
+  // MeldeTeilbaum's and MeldeAufwaerts' bodies, inlined where a move reports twice.
+  void MeldeTeilbaumHier();
+  void MeldeAufwaertsHier(const Rect& R);
   // The climb from ancestor a (R in its coordinates), n ancestors climbed before.
   static void Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders = nullptr,
                      const Matrix* alt = nullptr);
@@ -236,6 +249,8 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // extents
   Rect EigeneGrenzen(bool eigen) const;
   static void BetreteAusdehnung(Visual& v, std::int32_t tiefe);
+  // A leaf's own extents, cached on the owner thread.
+  Ausdehnung BlattAusdehnung();
   static void TrageBei(AusdehnungsRahmen& ziel, const Visual& kind, const Rect& layout, const Rect& gezeichnet,
                        bool vollstaendig, bool ohne);
   // hit testing
@@ -248,6 +263,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::unique_ptr<Bildfolgen> bildfolgen_;
   std::int32_t offen_ = 0;
   std::uint64_t kinderWechsel_ = 0;
+  // The children's mirror and the kinderWechsel_ it was built for (none yet: never).
+  std::vector<Spiegeleintrag> kinderspiegel_;
+  std::uint64_t spiegelStand_ = ~std::uint64_t{0};
   std::int64_t neuester_ = 0;
   std::int64_t zaehler_ = 0;
   bool zuletztGespiegelt_ = false;
@@ -274,9 +292,18 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::mutex anforderungsSperre_;
   std::shared_ptr<const std::vector<Bildanforderung>> anforderungen_;
 
-  // Last, so that they share cache lines with the layout fields of UIElement that
-  // follow them: a layout pass over thousands of children touches a few lines of
-  // each instead of a dozen.
+  // This visual's entry in its parent's mirror of the children, while the parent keeps
+  // one that includes it; cleared when it leaves the parent. Measures and
+  // invalidations write it, arranges do not read it.
+  Spiegeleintrag* spiegel_ = nullptr;
+  // A UIElement's instance handler entries (in step with its array; empty for other
+  // visuals), a few bytes before the parent link: a raise that walks the link to build
+  // its route reaches every element's handlers without two more dependent loads.
+  const InstanzHandler* handlerAnfang_ = nullptr;
+  const InstanzHandler* handlerEnde_ = nullptr;
+
+  // Last, the fields a layout pass reads and writes, continued by UIElement's, so that
+  // the arrange of a moved child touches three or four lines of it besides the first.
  protected:
   // UIElement and FrameworkElement set them, so the walks need no type test.
   bool istElement_ = false;
@@ -300,11 +327,6 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   bool ausGueltig_ = false;
   std::int32_t kinderzahl_ = 0;
   Visual* eltern_ = nullptr;
-  // A UIElement's instance handler entries (in step with its array; empty for other
-  // visuals), beside the parent link: a raise that walks the link to build its route
-  // reaches every element's handlers without two more dependent loads.
-  const InstanzHandler* handlerAnfang_ = nullptr;
-  const InstanzHandler* handlerEnde_ = nullptr;
   Rect lage_;
   Rect ausLayout_;
 };

@@ -65,11 +65,14 @@ Grid::Zellort Grid::Zelle(const UIElement& kind) const {
 }
 
 std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
+  // The same children as at the last reading and no cell property changed since: the
+  // values read then still hold, and so do the clamped cells while the axes keep their
+  // shape.
+  const bool gelesen = zellenGueltig_ && zellenWechsel_ == get_KinderWechsel();
+  if (gelesen && spaltenForm_ == spaltenAchse_.get_Form() && zeilenForm_ == zeilenAchse_.get_Form()) return erfasst_;
   const auto n = static_cast<std::size_t>(lauf.get_Count());
   if (eintraege_.size() < n) eintraege_.resize(n);
-  // The same children as at the last reading and no cell property changed since: the
-  // values read then still hold.
-  const bool gelesen = zellenGueltig_ && zellenWechsel_ == get_KinderWechsel();
+  ohneStern_ = autoInSternzeile_ = nurSternspalte_ = inSternzeile_ = 0;
   std::int32_t k = 0;
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
     // The child read last time at this place is an element: known without reading the
@@ -84,13 +87,20 @@ std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
       e.roh = {kind->GetValue(ColumnProperty), kind->GetValue(ColumnSpanProperty), kind->GetValue(RowProperty),
                kind->GetValue(RowSpanProperty)};
     }
+    e.platz = i;
     e.zelle = Beschneide(e.roh);
     e.sternSpalte = spaltenAchse_.HatStern(e.zelle.Column, e.zelle.ColumnSpan);
     e.sternZeile = zeilenAchse_.HatStern(e.zelle.Row, e.zelle.RowSpan);
+    if (!e.sternSpalte && !e.sternZeile) ++ohneStern_;
+    if (e.zelle.ColumnSpan == 1 && !e.sternSpalte && e.sternZeile) ++autoInSternzeile_;
+    if (e.sternSpalte && !e.sternZeile) ++nurSternspalte_;
+    if (e.sternZeile) ++inSternzeile_;
   }
   erfasst_ = k;
   zellenGueltig_ = true;
   zellenWechsel_ = get_KinderWechsel();
+  spaltenForm_ = spaltenAchse_.get_Form();
+  zeilenForm_ = zeilenAchse_.get_Form();
   return k;
 }
 
@@ -101,68 +111,72 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
   ze.Bereite(zeilen_, height == Unendlich);
   Kinderlauf lauf(*this);
   const std::int32_t n = Erfasse(lauf);
-  const auto alle = [&](auto&& f) {
+  const auto alle = [&](std::int32_t gruppe, auto&& f) {
+    if (gruppe == 0) return;
     for (std::int32_t i = 0; i < n; ++i) f(eintraege_[static_cast<std::size_t>(i)]);
   };
-  const auto miss = [&](const Eintrag& e) {
+  // The desired size after measuring the child (a clean child with the same
+  // constraint is not touched) and the one measured before.
+  const auto miss = [&](const Eintrag& e, double w, double h) -> const graphics::Size& {
+    return lauf.Miss(e.platz, w, h)->Wunsch;
+  };
+  const auto wunsch = [&](const Eintrag& e) -> const graphics::Size& { return lauf.Stand(e.platz)->Wunsch; };
+  const auto platz = [&](const Eintrag& e) -> const graphics::Size& {
     const Zellort& z = e.zelle;
-    e.kind->Measure(sp.Platz(z.Column, z.ColumnSpan), ze.Platz(z.Row, z.RowSpan));
+    return miss(e, sp.Platz(z.Column, z.ColumnSpan), ze.Platz(z.Row, z.RowSpan));
   };
 
   // Neither a star column nor a star row: their cells are known without sharing.
   std::int32_t groessteSpanne = 1;
-  alle([&](const Eintrag& e) {
+  alle(ohneStern_, [&](const Eintrag& e) {
     if (e.sternSpalte || e.sternZeile) return;
-    miss(e);
+    const graphics::Size& w = platz(e);
     const Zellort& z = e.zelle;
-    const graphics::Size& w = e.kind->get_Wunschgroesse();
     if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
     groessteSpanne = std::max({groessteSpanne, z.ColumnSpan, z.RowSpan});
   });
   for (std::int32_t s = 2; s <= groessteSpanne; ++s) {
-    alle([&](const Eintrag& e) {
+    alle(ohneStern_, [&](const Eintrag& e) {
       if (e.sternSpalte || e.sternZeile) return;
       const Zellort& z = e.zelle;
-      const graphics::Size& w = e.kind->get_Wunschgroesse();
+      if (z.ColumnSpan != s && z.RowSpan != s) return;
+      const graphics::Size& w = wunsch(e);
       if (z.ColumnSpan == s) sp.Erweitere(z.Column, s, w.Width);
       if (z.RowSpan == s) ze.Erweitere(z.Row, s, w.Height);
     });
   }
   // Auto columns learn the width of content in star rows before star columns share.
   if (width != Unendlich) {
-    alle([&](const Eintrag& e) {
+    alle(autoInSternzeile_, [&](const Eintrag& e) {
       const Zellort& z = e.zelle;
       if (z.ColumnSpan != 1 || e.sternSpalte || !e.sternZeile) return;
-      e.kind->Measure(sp.Platz(z.Column, 1), Unendlich);
-      sp.Erweitere(z.Column, 1, e.kind->get_Wunschgroesse().Width);
+      sp.Erweitere(z.Column, 1, miss(e, sp.Platz(z.Column, 1), Unendlich).Width);
     });
   }
   if (!sp.get_Unendlich()) sp.Verteile(width);
 
   std::int32_t groessteZeilenspanne = 1;
-  alle([&](const Eintrag& e) {
+  alle(nurSternspalte_, [&](const Eintrag& e) {
     if (!e.sternSpalte || e.sternZeile) return;
-    miss(e);
+    const graphics::Size& w = platz(e);
     const Zellort& z = e.zelle;
-    const graphics::Size& w = e.kind->get_Wunschgroesse();
     if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
     groessteZeilenspanne = std::max(groessteZeilenspanne, z.RowSpan);
   });
   for (std::int32_t s = 2; s <= groessteZeilenspanne; ++s) {
-    alle([&](const Eintrag& e) {
+    alle(nurSternspalte_, [&](const Eintrag& e) {
       if (!e.sternSpalte || e.sternZeile || e.zelle.RowSpan != s) return;
-      ze.Erweitere(e.zelle.Row, s, e.kind->get_Wunschgroesse().Height);
+      ze.Erweitere(e.zelle.Row, s, wunsch(e).Height);
     });
   }
   if (!ze.get_Unendlich()) ze.Verteile(height);
 
-  alle([&](const Eintrag& e) {
+  alle(inSternzeile_, [&](const Eintrag& e) {
     if (!e.sternZeile) return;
-    miss(e);
+    const graphics::Size& w = platz(e);
     const Zellort& z = e.zelle;
-    const graphics::Size& w = e.kind->get_Wunschgroesse();
     if (z.ColumnSpan == 1 || !e.sternSpalte) sp.Erweitere(z.Column, z.ColumnSpan, w.Width);
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
   });

@@ -52,6 +52,7 @@ class Grid : public Panel {
   // the clamped cell is worked out anew each measure, as the tracks may have changed.
   struct Eintrag {
     UIElement* kind = nullptr;
+    std::int32_t platz = 0;  // index in the children (and in their mirror)
     Zellort roh;
     Zellort zelle;
     bool sternSpalte = false;
@@ -70,6 +71,11 @@ class Grid : public Panel {
   std::int32_t erfasst_ = 0;
   bool zellenGueltig_ = false;
   std::uint64_t zellenWechsel_ = 0;  // get_KinderWechsel() when the cells were read
+  // The axes' shapes (GridAchse::get_Form) the clamped cells were worked out for.
+  std::uint64_t spaltenForm_ = 0, zeilenForm_ = 0;
+  // Children in each of the measure's groups (no star; auto column in a star row; star
+  // column only; star row), so that a pass skips the walks of empty groups.
+  std::int32_t ohneStern_ = 0, autoInSternzeile_ = 0, nurSternspalte_ = 0, inSternzeile_ = 0;
 };
 
 }  // namespace ostrel::ui

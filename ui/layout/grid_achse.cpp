@@ -25,6 +25,9 @@ void GridAchse::WirfKlemme(double lo, double hi) {
 
 void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
   const std::int32_t n = definitionen.get_Count();
+  // The shape changes before the step that may raise, so that a failed preparation
+  // cannot leave a change unnoticed.
+  if (anzahl_ != std::max(n, 1) || unendlich_ != unendlich) ++form_;
   anzahl_ = std::max(n, 1);
   if (platz_ < anzahl_) {
     spuren_.reset(new Spur[static_cast<std::size_t>(anzahl_)]);
@@ -33,6 +36,7 @@ void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
   unendlich_ = unendlich;
   for (std::int32_t i = 0; i < anzahl_; ++i) {
     Spur& s = spuren_[i];
+    const bool warStern = s.Einheit == GridUnitType::Star;
     if (n == 0) {
       s.Einheit = GridUnitType::Star;
       s.Wert = GridLength::Pruefe("gewicht", 1.0);
@@ -45,6 +49,7 @@ void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
       s.Min = d.get_MinLength();
       s.Max = std::max(d.get_MaxLength(), s.Min);
     }
+    if (warStern != (s.Einheit == GridUnitType::Star)) ++form_;
     s.SternWunsch = 0;
     s.Untergrenze = s.Min;
     s.Groesse = s.Einheit == GridUnitType::Pixel ? Klemme(s.Wert, s.Min, s.Max) : s.Min;

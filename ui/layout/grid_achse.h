@@ -70,6 +70,9 @@ class GridAchse {
   void Schreibe(DefinitionListe& definitionen) const;
 
   std::int32_t get_Anzahl() const noexcept { return anzahl_; }
+  // Changes whenever a preparation changes what clamping a cell and the star tests
+  // depend on: the count of tracks, which of them are star tracks, an infinite length.
+  std::uint64_t get_Form() const noexcept { return form_; }
   bool get_Unendlich() const noexcept { return unendlich_; }
   // The length of the track array (it only grows).
   std::int32_t get_Platzfuer() const noexcept { return platz_; }
@@ -93,6 +96,7 @@ class GridAchse {
   std::int32_t platz_ = 0;
   std::int32_t anzahl_ = 1;
   bool unendlich_ = false;
+  std::uint64_t form_ = 1;
 };
 
 }  // namespace ostrel::ui

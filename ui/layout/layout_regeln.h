@@ -23,13 +23,19 @@ inline bool IstEingeklappt(const UIElement& e) { return e.get_Eingeklappt(); }
 // Arranges a child the panel leaves out.
 inline void OrdneWeg(UIElement& e) { e.Arrange(0, 0, 0, 0); }
 
-// The children snapshot of one pass; destruction gives it back.
+// The children snapshot of one pass; destruction gives it back. With it the panel's
+// mirror of the children (ui/core/kinderspiegel.h), which serves while no child was
+// added or removed since the pass began; after such a change the pass reads the
+// children themselves, as the mirror's places no longer match the snapshot.
 class Kinderlauf {
  public:
   explicit Kinderlauf(Visual& panel)
       : stand_(panel.NimmKinderStand()),
         kinder_(stand_.get_Kinder() ? stand_.get_Kinder()->data() : nullptr),
-        anzahl_(kinder_ ? stand_.get_Count() : 0) {}
+        anzahl_(kinder_ ? stand_.get_Count() : 0),
+        panel_(panel),
+        spiegel_(panel.NimmKinderspiegel()),
+        wechsel_(panel.get_KinderWechsel()) {}
   std::int32_t get_Count() const noexcept { return anzahl_; }
   // The child at index (0 to get_Count() - 1) when it is a UIElement, else null (a
   // bare visual). The snapshot's count never exceeds its array, so the walk reads
@@ -46,10 +52,44 @@ class Kinderlauf {
       if (UIElement* e = Element(i)) f(*e);
   }
 
+  bool get_SpiegelGilt() const noexcept { return panel_.get_KinderWechsel() == wechsel_; }
+  // Child index measured with (w, h), with Measure's result: a child whose last measure
+  // had this constraint and is still valid would return at once, so it is not called
+  // (nor read). What the panel reads of the child afterwards is returned (valid until
+  // the next call); null for a bare visual.
+  const Spiegeleintrag* Miss(std::int32_t index, double w, double h) {
+    if (!(w >= 0)) w = 0;  // as Measure does, so that equal constraints compare equal
+    if (!(h >= 0)) h = 0;
+    if (get_SpiegelGilt()) [[likely]] {
+      const Spiegeleintrag& s = spiegel_[index];
+      if (s.Vorgabe == graphics::Size{w, h}) return &s;
+    }
+    UIElement* e = Element(index);
+    if (!e) return nullptr;
+    e->Measure(w, h);
+    return Stand(index);
+  }
+  // What the panel reads of child index (desired size, collapsed), without measuring;
+  // null for a bare visual.
+  const Spiegeleintrag* Stand(std::int32_t index) {
+    if (get_SpiegelGilt()) [[likely]] {
+      const Spiegeleintrag& s = spiegel_[index];
+      return s.IstElement ? &s : nullptr;
+    }
+    UIElement* e = Element(index);
+    if (!e) return nullptr;
+    kopie_ = {e->get_Messvorgabe(), e->get_Wunschgroesse(), e->get_Eingeklappt(), true};
+    return &kopie_;
+  }
+
  private:
   KinderStand stand_;
   OstrelObject* const* kinder_;
   std::int32_t anzahl_;
+  Visual& panel_;
+  const Spiegeleintrag* spiegel_;
+  std::uint64_t wechsel_;
+  Spiegeleintrag kopie_;
 };
 
 }  // namespace ostrel::ui

@@ -32,21 +32,20 @@ OstrelProperty<double>* const StackPanel::SpacingProperty = OstrelProperty<>::Re
 graphics::Size StackPanel::MeasureOverride(double width, double height) {
   const bool senkrecht = GetValue(OrientationProperty) == Orientation::Vertical;
   constexpr double Unendlich = std::numeric_limits<double>::infinity();
+  const double mw = senkrecht ? width : Unendlich;
+  const double mh = senkrecht ? Unendlich : height;
   double haupt = 0;
   double quer = 0;
   std::int32_t gezaehlt = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes([&](UIElement& kind) {
-    if (senkrecht)
-      kind.Measure(width, Unendlich);
-    else
-      kind.Measure(Unendlich, height);
-    if (IstEingeklappt(kind)) return;
-    const graphics::Size& w = kind.get_Wunschgroesse();
+  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
+    const Spiegeleintrag* s = lauf.Miss(i, mw, mh);
+    if (!s || s->Eingeklappt) continue;
+    const graphics::Size& w = s->Wunsch;
     ++gezaehlt;
     haupt += senkrecht ? w.Height : w.Width;
     quer = std::max(quer, senkrecht ? w.Width : w.Height);
-  });
+  }
   if (gezaehlt > 1) haupt += GetValue(SpacingProperty) * (gezaehlt - 1);
   return senkrecht ? graphics::Size{quer, haupt} : graphics::Size{haupt, quer};
 }
@@ -56,17 +55,23 @@ graphics::Size StackPanel::ArrangeOverride(double width, double height) {
   const double abstand = GetValue(SpacingProperty);
   double p = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes([&](UIElement& kind) {
-    if (IstEingeklappt(kind)) return OrdneWeg(kind);
-    const graphics::Size& w = kind.get_Wunschgroesse();
-    if (senkrecht) {
-      kind.Arrange(0, p, width, w.Height);
-      p += w.Height + abstand;
-    } else {
-      kind.Arrange(p, 0, w.Width, height);
-      p += w.Width + abstand;
+  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
+    const Spiegeleintrag* s = lauf.Stand(i);
+    if (!s) continue;
+    UIElement& kind = *lauf.Element(i);
+    if (s->Eingeklappt) {
+      OrdneWeg(kind);
+      continue;
     }
-  });
+    // The step reads the desired size again: the arrange may have measured the child.
+    if (senkrecht) {
+      kind.Arrange(0, p, width, s->Wunsch.Height);
+      p += lauf.Stand(i)->Wunsch.Height + abstand;
+    } else {
+      kind.Arrange(p, 0, s->Wunsch.Width, height);
+      p += lauf.Stand(i)->Wunsch.Width + abstand;
+    }
+  }
   return {width, height};
 }
 

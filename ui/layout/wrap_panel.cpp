@@ -15,8 +15,8 @@ struct Mass {
   double Laenge;
   double Dicke;
 };
-Mass MassVon(const UIElement& e, bool waagrecht) noexcept {
-  const graphics::Size& g = e.get_Wunschgroesse();
+Mass MassVon(const Spiegeleintrag& e, bool waagrecht) noexcept {
+  const graphics::Size& g = e.Wunsch;
   return waagrecht ? Mass{g.Width, g.Height} : Mass{g.Height, g.Width};
 }
 
@@ -33,10 +33,10 @@ graphics::Size WrapPanel::MeasureOverride(double width, double height) {
   const double grenze = waagrecht ? width : height;
   double laengste = 0, gesamt = 0, l = 0, t = 0;
   Kinderlauf lauf(*this);
-  lauf.FuerJedes([&](UIElement& kind) {
-    kind.Measure(width, height);
-    if (IstEingeklappt(kind)) return;
-    const Mass m = MassVon(kind, waagrecht);
+  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
+    const Spiegeleintrag* s = lauf.Miss(i, width, height);
+    if (!s || s->Eingeklappt) continue;
+    const Mass m = MassVon(*s, waagrecht);
     if (l > 0 && grenze < SaettigeSumme(l, m.Laenge)) {
       laengste = std::max(laengste, l);
       gesamt = SaettigeSumme(gesamt, t);
@@ -44,7 +44,7 @@ graphics::Size WrapPanel::MeasureOverride(double width, double height) {
     }
     l = SaettigeSumme(l, m.Laenge);
     t = std::max(t, m.Dicke);
-  });
+  }
   laengste = std::max(laengste, l);
   gesamt = SaettigeSumme(gesamt, t);
   return waagrecht ? graphics::Size{laengste, gesamt} : graphics::Size{gesamt, laengste};
@@ -57,13 +57,13 @@ graphics::Size WrapPanel::ArrangeOverride(double width, double height) {
   std::int32_t anfang = 0;
   Kinderlauf lauf(*this);
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    UIElement* kind = lauf.Element(i);
-    if (!kind) continue;
-    if (IstEingeklappt(*kind)) {
-      OrdneWeg(*kind);
+    const Spiegeleintrag* s = lauf.Stand(i);
+    if (!s) continue;
+    if (s->Eingeklappt) {
+      OrdneWeg(*lauf.Element(i));
       continue;
     }
-    const Mass m = MassVon(*kind, waagrecht);
+    const Mass m = MassVon(*s, waagrecht);
     if (l > 0 && grenze < SaettigeSumme(l, m.Laenge)) {
       OrdneZeile(lauf, anfang, i, quer, t, waagrecht);
       quer = SaettigeSumme(quer, t);
@@ -77,13 +77,14 @@ graphics::Size WrapPanel::ArrangeOverride(double width, double height) {
   return {width, height};
 }
 
-void WrapPanel::OrdneZeile(const Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke,
+void WrapPanel::OrdneZeile(Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke,
                            bool waagrecht) {
   double a = 0;
   for (std::int32_t i = von; i < bis; ++i) {
+    const Spiegeleintrag* s = lauf.Stand(i);
+    if (!s || s->Eingeklappt) continue;
     UIElement* kind = lauf.Element(i);
-    if (!kind || IstEingeklappt(*kind)) continue;
-    const double laenge = MassVon(*kind, waagrecht).Laenge;
+    const double laenge = MassVon(*s, waagrecht).Laenge;
     if (waagrecht)
       kind->Arrange(a, quer, laenge, dicke);
     else

@@ -19,7 +19,7 @@ class WrapPanel : public Panel {
   graphics::Size ArrangeOverride(double width, double height) override;
 
  private:
-  static void OrdneZeile(const Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke,
+  static void OrdneZeile(Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke,
                          bool waagrecht);
 };
 
