@@ -205,15 +205,27 @@ void UIElement::Measure(double w, double h) {
   if (get_Eingeklappt()) {
     wunsch_ = {0, 0};
   } else {
-    // Every element is a FrameworkElement, whose MeasureCore is final: a direct call.
-    const graphics::Size s =
-        istRahmenelement_ ? static_cast<FrameworkElement*>(this)->MeasureCore(w, h) : MeasureCore(w, h);
+    misst_ = true;
+    nachmarkiert_ = false;
+    graphics::Size s;
+    try {
+      // Every element is a FrameworkElement, whose MeasureCore is final: a direct call.
+      s = istRahmenelement_ ? static_cast<FrameworkElement*>(this)->MeasureCore(w, h) : MeasureCore(w, h);
+    } catch (...) {
+      misst_ = nachmarkiert_ = false;
+      throw;
+    }
+    misst_ = false;
     wunsch_ = {std::isfinite(s.Width) && s.Width >= 0 ? s.Width : 0,
                std::isfinite(s.Height) && s.Height >= 0 ? s.Height : 0};
   }
   vorgabe_ = {w, h};
   gemessen_ = true;
-  messenNoetig_ = false;
+  // A mark during the measure is kept only while it still stands for a child this
+  // measure already read: a mark of the element itself, or of a child measured after
+  // it, is settled by the result, as the plain rule has it.
+  messenNoetig_ = nachmarkiert_ && EinGemessenesKindIstSchmutzig();
+  nachmarkiert_ = false;
   anordnenNoetig_ = true;
   SchreibeSpiegel();
 }
@@ -260,11 +272,22 @@ void UIElement::Markiere(bool messen) {
     if ((messen && !e->messenNoetig_) || !e->anordnenNoetig_) geaendert = true;
     if (messen) {
       e->messenNoetig_ = true;
+      e->nachmarkiert_ = e->misst_;
       if (e->spiegel_) e->spiegel_->Vorgabe = KeineVorgabe;
     }
     e->anordnenNoetig_ = true;
   }
   if (geaendert && !v && !oben->get_VisualParent()) oben->RufeBildAn();
+}
+
+bool UIElement::EinGemessenesKindIstSchmutzig() const noexcept {
+  for (std::int32_t i = 0, n = get_Kinderzahl(); i < n; ++i) {
+    const Visual* k = GetVisualChild(i);
+    if (!k || !k->get_IstElement()) continue;
+    const auto* e = static_cast<const UIElement*>(k);
+    if (e->gemessen_ && e->messenNoetig_) return true;
+  }
+  return false;
 }
 
 void UIElement::LiesLayoutwerte() const {

@@ -228,6 +228,7 @@ class UIElement : public Visual {
  private:
   friend class Visual;
   // Copies what a parent's mirror holds of this element into its entry (when it has one).
+  bool EinGemessenesKindIstSchmutzig() const noexcept;
   void SchreibeSpiegel() const {
     if (!spiegel_) return;
     const bool gueltig = gemessen_ && !messenNoetig_;
@@ -260,6 +261,11 @@ class UIElement : public Visual {
   bool messenNoetig_ = true;
   bool anordnenNoetig_ = true;
   bool badge_ = false;
+  // misst_: this element's MeasureCore is running. nachmarkiert_: a mark reached it
+  // meanwhile; the measure then ends dirty if a measured child is still dirty, so a
+  // child a sibling invalidated after its turn is not left out of the result.
+  bool misst_ = false;
+  bool nachmarkiert_ = false;
   mutable Visibility sichtbarkeit_ = Visibility::Visible;
   mutable bool runden_ = true;
 

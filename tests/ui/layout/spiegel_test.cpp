@@ -168,7 +168,7 @@ TEST_P(Kinderspiegel, GleichtDenKindernUndLegtWieEinFrischerBaum) {
     f.tu(b);
     EXPECT_EQ(Abweichung(*b.panel), "");
     EXPECT_EQ(Abweichung(*b.anderes), "");
-    // Measured again as a whole (a change during a pass leaves the panel valid): only
+    // Measured again as a whole (a measure from outside leaves the panel valid): only
     // children whose entries say so are skipped.
     b.panel->InvalidateMeasure();
     b.Lege();
@@ -191,6 +191,59 @@ TEST_P(Kinderspiegel, MisstNurKinderDerenMessungNichtPasst) {
   b.Lege();
   for (std::size_t i = 0; i < b.kinder.size(); ++i)
     EXPECT_EQ(b.kinder[i]->gemessen - vorher[i], i == 1 || i == 2 ? (i == 1 ? 2 : 1) : 0) << i;
+}
+
+// A mark that reaches the panel while it measures: one that still stands for a child
+// the panel has already read keeps the panel dirty, so the same pass's arrange measures
+// again and nothing is left out; one that its own result settles (the child marked
+// itself, or is read after the mark) leaves it clean, so no layout runs twice.
+TEST_P(Kinderspiegel, EineMarkeImLaufGehtNichtVerloren) {
+  struct Markenfall {
+    const char* name;
+    std::function<void(Baum&)> tu;
+    bool bleibtSchmutzig;
+  };
+  const std::vector<Markenfall> faelle{
+      {"ein späteres Kind macht ein früheres ungültig",
+       [](Baum& b) {
+         b.kinder[3]->beimMessen = [&b] {
+           b.kinder[0]->groesse = {4, 4};
+           b.kinder[0]->InvalidateMeasure();
+         };
+         b.kinder[3]->InvalidateMeasure();
+       },
+       true},
+      {"ein Kind macht ein späteres ungültig",
+       [](Baum& b) {
+         b.kinder[0]->beimMessen = [&b] {
+           b.kinder[2]->groesse = {4, 4};
+           b.kinder[2]->InvalidateMeasure();
+         };
+         b.kinder[0]->InvalidateMeasure();
+       },
+       false},
+      {"ein Kind macht sich selbst ungültig",
+       [](Baum& b) {
+         b.kinder[1]->beimMessen = [&b] {
+           b.kinder[1]->groesse = {4, 4};
+           b.kinder[1]->InvalidateMeasure();
+         };
+         b.kinder[1]->InvalidateMeasure();
+       },
+       false},
+  };
+  for (const Markenfall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Baum b(GetParam());
+    b.Lege();
+    f.tu(b);
+    b.panel->Measure(45, 100);
+    EXPECT_EQ(b.panel->get_MessenNoetig(), f.bleibtSchmutzig);
+    b.panel->Arrange(0, 0, 45, 100);
+    EXPECT_FALSE(b.panel->get_MessenNoetig());
+    EXPECT_EQ(Abweichung(*b.panel), "");
+    EXPECT_EQ(Lies(*b.panel), Frisch(*b.panel, b.art));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, Kinderspiegel, ::testing::Values(Art::Stapel, Art::Umbruch, Art::Gitter),
