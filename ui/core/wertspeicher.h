@@ -65,14 +65,15 @@ class Wertspeicher : public WertspeicherBasis {
   using Handler = Aenderungshandler<T>;
   using Liste = Handlerliste<T>;
 
-  // A store followed by kept room for a handler list of one entry, as a block of
-  // stores lays it out (OstrelProperty<T>::BaueSpeicher): the store a style state is
-  // about to watch takes its first handler without an allocation.
-  static constexpr std::uint32_t RaumPlaetze = 1;
+  // A store followed by kept room for a handler list of `plaetze` entries, as a block
+  // of stores lays it out (OstrelProperty<T>::BaueSpeicher): a store that style states
+  // are waiting for takes their handlers without an allocation.
   static constexpr std::size_t RaumVersatz() noexcept {
     return (sizeof(Wertspeicher) + alignof(Liste) - 1) / alignof(Liste) * alignof(Liste);
   }
-  static constexpr std::size_t MitRaum() noexcept { return RaumVersatz() + Liste::Groesse(RaumPlaetze); }
+  static constexpr std::size_t MitRaum(std::uint32_t plaetze) noexcept {
+    return RaumVersatz() + Liste::Groesse(plaetze);
+  }
 
   Wertspeicher(const OstrelProperty<T>* eigenschaft, T standard)
       : WertspeicherBasis(eigenschaft->get_Index()),
@@ -82,9 +83,9 @@ class Wertspeicher : public WertspeicherBasis {
   ~Wertspeicher() override {
     if (handler_) handler_->Lass();
   }
-  // Gives the store the kept room behind it (MitRaum() bytes from the store's start).
-  void RichteRaumEin() noexcept {
-    Liste::In(reinterpret_cast<char*>(this) + RaumVersatz(), RaumPlaetze);
+  // Gives the store the kept room behind it (MitRaum(plaetze) bytes from the store's start).
+  void RichteRaumEin(std::uint32_t plaetze) noexcept {
+    Liste::In(reinterpret_cast<char*>(this) + RaumVersatz(), plaetze);
     hatRaum_ = true;
   }
 
