@@ -134,6 +134,9 @@ class FrameworkElement : public UIElement {
   void ThemeGewechselt(const Theme* alt, const Theme* neu);
   void WendeThemeStilAnFallsOffen();
   friend void ImpliziteNachEinhaengen(Visual& kind);
+  // The style states waiting for a condition property's store (framework_stile.cpp).
+  std::uint32_t Wartende(std::int32_t index) const override;
+  void SpeicherAngelegt(WertspeicherBasis& speicher) override;
 
   // "FlowDirection" is RightToLeft; kept by its change callback, which runs for every
   // change of the effective value, inherited ones included. (The layout cache of this

@@ -80,6 +80,18 @@ FrameworkElement* FrameworkElement::FindName(std::u16string_view name) {
 
 // ----- styles
 
+std::uint32_t FrameworkElement::Wartende(std::int32_t index) const {
+  return (themeZustand_ ? themeZustand_->Wartet(index) : 0) + (stilZustand_ ? stilZustand_->Wartet(index) : 0);
+}
+
+void FrameworkElement::SpeicherAngelegt(WertspeicherBasis& speicher) {
+  // Taking up a store runs no application code, so the states stay where they are.
+  StilZustand* theme = themeZustand_.get();
+  StilZustand* stil = stilZustand_.get();
+  if (theme && theme->Wartet(speicher.Index())) theme->Nimm(speicher);
+  if (stil && stil->Wartet(speicher.Index())) stil->Nimm(speicher);
+}
+
 void FrameworkElement::WendeThemeStilAn(FrameworkElement& element, const Theme* theme) {
   element.themeStilOffen_ = false;
   StylePtr stil = theme ? theme->StilFuer(&element.get_Typ()) : nullptr;

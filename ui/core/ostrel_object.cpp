@@ -152,16 +152,44 @@ constexpr std::size_t ImBlock(std::size_t groesse) noexcept {
 
 }  // namespace
 
-void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften,
-                                  std::span<const std::uint8_t> beobachtet) {
+std::uint32_t OstrelObject::Wartende(std::int32_t) const { return 0; }
+void OstrelObject::SpeicherAngelegt(WertspeicherBasis&) {}
+
+WertspeicherBasis* OstrelObject::LegeGemeldetAn(const OstrelProperty<>* eigenschaft, std::int32_t position) {
+  const std::uint32_t plaetze = Wartende(eigenschaft->get_Index());
+  // A store with kept room is a block of its own, freed as blocks are.
+  void* ort = ::operator new(eigenschaft->SpeicherGroesse(plaetze));
+  WertspeicherBasis* s;
+  try {
+    s = eigenschaft->BaueSpeicher(ort, *this, plaetze);
+  } catch (...) {
+    ::operator delete(ort);
+    throw;
+  }
+  s->set_Herkunft(WertspeicherBasis::Herkunft::Blockanfang);
+  try {
+    FuegeEin(s, position);
+  } catch (...) {
+    s->~WertspeicherBasis();
+    ::operator delete(ort);
+    throw;
+  }
+  if (plaetze) SpeicherAngelegt(*s);
+  return s;
+}
+
+void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften) {
   PruefeZugriff();
-  const auto mitRaum = [&](std::size_t k) { return k < beobachtet.size() && beobachtet[k] != 0; };
+  const std::uint32_t melden = meldeMaske_;
+  const auto plaetze = [&](const OstrelProperty<>* p) {
+    return (melden & Meldebit(p->get_Index())) != 0 ? Wartende(p->get_Index()) : 0u;
+  };
   const auto vorhanden = feld_.load(std::memory_order_relaxed)->Eintraege();
   std::size_t fehlend = 0, bytes = 0;
   for (std::size_t k = 0; k < eigenschaften.size(); ++k) {
     if (Suche(vorhanden, eigenschaften[k]->get_Index()) >= 0) continue;
     ++fehlend;
-    bytes += ImBlock(eigenschaften[k]->SpeicherGroesse(mitRaum(k)));
+    bytes += ImBlock(eigenschaften[k]->SpeicherGroesse(plaetze(eigenschaften[k])));
   }
   if (fehlend == 0) return;
   // The new stores share one block: one allocation instead of one per store, and the
@@ -183,9 +211,10 @@ void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigen
       const std::int32_t index = p->get_Index();
       while (i < vorhanden.size() && vorhanden[i]->Index() < index) ziel[n++] = vorhanden[i++];
       if (i < vorhanden.size() && vorhanden[i]->Index() == index) continue;  // the walk copies it next
-      WertspeicherBasis* s = p->BaueSpeicher(ort, *this, mitRaum(k));
+      const std::uint32_t raum = plaetze(p);
+      WertspeicherBasis* s = p->BaueSpeicher(ort, *this, raum);
       s->set_Herkunft(ort == block ? WertspeicherBasis::Herkunft::Blockanfang : WertspeicherBasis::Herkunft::ImBlock);
-      ort += ImBlock(p->SpeicherGroesse(mitRaum(k)));
+      ort += ImBlock(p->SpeicherGroesse(raum));
       ziel[n++] = s;
     }
   } catch (...) {
@@ -197,6 +226,10 @@ void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigen
   }
   while (i < vorhanden.size()) ziel[n++] = vorhanden[i++];
   Veroeffentliche(neu);
+  if (!melden) return;
+  // Only stores made here can be waited for: a watcher waits only while there is none.
+  for (const OstrelProperty<>* p : eigenschaften)
+    if (plaetze(p) != 0) SpeicherAngelegt(*FindeEigen(p->get_Index()));
 }
 
 std::weak_ptr<const void> OstrelObject::Lebenszeichen() {

@@ -117,12 +117,21 @@ class OstrelObject {
 
   // Makes the missing stores of these properties (ascending by index, no repeats) in
   // one block, with one new store array instead of one of each per store. For callers
-  // that are about to write or watch every one of them (a style being applied): an
-  // empty store reads as no store, so nothing else changes. `beobachtet`, when given,
-  // runs beside `eigenschaften` and marks the stores whose first change handler should
-  // take no allocation of its own.
-  void LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften,
-                      std::span<const std::uint8_t> beobachtet = {});
+  // that are about to write every one of them (a style being applied): an empty store
+  // reads as no store, so nothing else changes.
+  void LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften);
+
+  // Stores the object makes for properties in `maske` (a filter over property indices,
+  // `Meldebit`) are announced: the object asks how many watchers wait for the property
+  // (`Wartende`; their room is kept behind the store) and, once the store is published
+  // and before anything is written to it, hands it to `SpeicherAngelegt`. A style
+  // state waits so for the store of a condition property it cannot watch yet, instead
+  // of making the store itself. Owner thread.
+  static constexpr std::uint32_t Meldebit(std::int32_t index) noexcept {
+    return 1u << (static_cast<std::uint32_t>(index) & 31u);
+  }
+  void set_MeldetNeueSpeicher(std::uint32_t maske) noexcept { meldeMaske_ = maske; }
+  bool get_MeldetNeueSpeicher() const noexcept { return meldeMaske_ != 0; }
 
   // The inheritance children; the element tree overrides these.
   virtual std::int32_t get_VererbungsKinderAnzahl() const;
@@ -131,6 +140,9 @@ class OstrelObject {
   virtual OstrelObject* VererbungsKind(std::int32_t index) const;
 
  protected:
+  virtual std::uint32_t Wartende(std::int32_t index) const;
+  virtual void SpeicherAngelegt(WertspeicherBasis& speicher);
+
   // A sign that expires with the object, when its owner already keeps one (an object
   // made through a shared pointer has its control block); empty otherwise.
   virtual std::weak_ptr<const void> GeteiltesLeben() const noexcept { return {}; }
@@ -150,10 +162,12 @@ class OstrelObject {
   WertspeicherBasis* FindeEigen(std::int32_t index) const noexcept;
   WertspeicherBasis* FindeFremd(std::int32_t index) const;
   void FuegeEin(WertspeicherBasis* speicher, std::int32_t position);
+  WertspeicherBasis* LegeGemeldetAn(const OstrelProperty<>* eigenschaft, std::int32_t position);
   void Veroeffentliche(const Speicherfeld* neu);
   std::weak_ptr<const void> Lebenszeichen();
 
   const std::int32_t besitzer_;
+  std::uint32_t meldeMaske_ = 0;  // in the room the owner's number leaves before the array
   std::atomic<const Speicherfeld*> feld_;
   std::atomic<OstrelObject*> eltern_{nullptr};
   std::shared_ptr<const void> lebt_;  // made with the first subscription when there is no shared one

@@ -80,11 +80,11 @@ class OstrelProperty<void> {
   virtual void UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const = 0;
   [[nodiscard]] virtual Abmeldung Abonniere(OstrelObject& objekt, std::function<void()> geaendert) const = 0;
   // An empty store of this property for the object (its default as the value), built
-  // in `SpeicherGroesse(mitRaum)` bytes at `ort`, aligned as new would align it, with
-  // kept room for its first change handler behind it when asked: stores made together
-  // share one block.
-  virtual std::size_t SpeicherGroesse(bool mitRaum) const noexcept = 0;
-  virtual WertspeicherBasis* BaueSpeicher(void* ort, const OstrelObject& objekt, bool mitRaum) const = 0;
+  // in `SpeicherGroesse(plaetze)` bytes at `ort`, aligned as new would align it, with
+  // kept room for `plaetze` change handlers behind it: stores made together share one
+  // block, and a watched store takes its watchers without an allocation.
+  virtual std::size_t SpeicherGroesse(std::uint32_t plaetze) const noexcept = 0;
+  virtual WertspeicherBasis* BaueSpeicher(void* ort, const OstrelObject& objekt, std::uint32_t plaetze) const = 0;
 
   // Registration; a missing metadata is a default one. The read-only forms return the
   // write key (its property is get_Property()).
@@ -140,8 +140,8 @@ class OstrelProperty : public OstrelProperty<void> {
   void LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, std::int32_t tiefe) const override;
   void UebernimmVon(const OstrelObject* eltern, OstrelObject& kind, std::int32_t tiefe) const override;
   [[nodiscard]] Abmeldung Abonniere(OstrelObject& objekt, std::function<void()> geaendert) const override;
-  std::size_t SpeicherGroesse(bool mitRaum) const noexcept override;
-  WertspeicherBasis* BaueSpeicher(void* ort, const OstrelObject& objekt, bool mitRaum) const override;
+  std::size_t SpeicherGroesse(std::uint32_t plaetze) const noexcept override;
+  WertspeicherBasis* BaueSpeicher(void* ort, const OstrelObject& objekt, std::uint32_t plaetze) const override;
 
  private:
   friend class OstrelProperty<void>;

@@ -170,6 +170,8 @@ Wertspeicher<T>& OstrelObject::Hole(const OstrelProperty<T>* eigenschaft) {
   const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
   const std::int32_t i = Suche(f->Eintraege(), eigenschaft->get_Index());
   if (i >= 0) return *static_cast<Wertspeicher<T>*>(f->Eintraege()[static_cast<std::size_t>(i)]);
+  if (meldeMaske_ & Meldebit(eigenschaft->get_Index())) [[unlikely]]
+    return *static_cast<Wertspeicher<T>*>(LegeGemeldetAn(eigenschaft, ~i));
   auto neu = std::make_unique<Wertspeicher<T>>(eigenschaft, eigenschaft->StandardFuer(*this));
   FuegeEin(neu.get(), ~i);
   return *neu.release();
@@ -360,15 +362,15 @@ void OstrelProperty<T>::LoescheStufe(OstrelObject& objekt, std::uint8_t stufe, s
 }
 
 template <class T>
-std::size_t OstrelProperty<T>::SpeicherGroesse(bool mitRaum) const noexcept {
+std::size_t OstrelProperty<T>::SpeicherGroesse(std::uint32_t plaetze) const noexcept {
   static_assert(alignof(Wertspeicher<T>) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-  return mitRaum ? Wertspeicher<T>::MitRaum() : sizeof(Wertspeicher<T>);
+  return plaetze ? Wertspeicher<T>::MitRaum(plaetze) : sizeof(Wertspeicher<T>);
 }
 
 template <class T>
-WertspeicherBasis* OstrelProperty<T>::BaueSpeicher(void* ort, const OstrelObject& objekt, bool mitRaum) const {
+WertspeicherBasis* OstrelProperty<T>::BaueSpeicher(void* ort, const OstrelObject& objekt, std::uint32_t plaetze) const {
   auto* s = new (ort) Wertspeicher<T>(this, StandardFuer(objekt));
-  if (mitRaum) s->RichteRaumEin();
+  if (plaetze) s->RichteRaumEin(plaetze);
   return s;
 }
 

@@ -29,49 +29,73 @@ StilZustand::StilZustand(Nur, FrameworkElement& element, StylePtr stil, Vorrang 
 StilZustand::~StilZustand() = default;
 
 void StilZustand::Wende() {
-  element_.LegeSpeicherAn(versiegelt_.Speicher, versiegelt_.Beobachtet);  // checks the thread for everything below
-  if (abos_.empty() && !versiegelt_.Triggers.empty()) Abonniere();
+  element_.PruefeZugriff();  // for everything below
+  // Watching first: a condition property whose store the style's own values make
+  // next is then waited for, and its store is made with room for the handler.
+  if (!abonniert_ && !versiegelt_.Bedingungen.empty()) Abonniere();
+  element_.LegeSpeicherAn(versiegelt_.Speicher);
   if (handler_.empty() && (!versiegelt_.EventTriggers.empty() || !versiegelt_.EventSetters.empty())) HaengeEreignisseAn();
   Schreibe(versiegelt_.Alle);
 }
 
 namespace {
 
-// Whether a condition before (trigger t, condition c) in walk order names the property.
-bool SchonGesehen(const std::vector<std::shared_ptr<Trigger>>& trigger, std::size_t t, std::int32_t c,
-                  const OstrelProperty<>* p) {
-  for (std::size_t i = 0; i <= t; ++i) {
-    const auto& b = trigger[i]->get_Bedingungen();
-    const std::int32_t bis = i == t ? c : b.get_Count();
-    for (std::int32_t j = 0; j < bis; ++j)
-      if (b[j]->get_Property() == p) return true;
-  }
-  return false;
+// The element announces new stores of the properties its states wait for.
+void MeldeWartende(FrameworkElement& e) {
+  const auto maske = [](const std::shared_ptr<StilZustand>& z) { return z ? z->get_Wartemaske() : 0u; };
+  e.set_MeldetNeueSpeicher(maske(e.get_ThemeStilZustand()) | maske(e.get_StilZustand()));
 }
 
 }  // namespace
 
 void StilZustand::Abonniere() {
-  // One subscription per distinct property; without a list of seen ones, so that
-  // applying a style allocates as little as it can.
-  Abos neu;
-  std::size_t anzahl = 0;
-  for (const auto& t : versiegelt_.Triggers) anzahl += static_cast<std::size_t>(t->get_Bedingungen().get_Count());
-  neu.reserve(anzahl);
-  const auto& trigger = versiegelt_.Triggers;
+  // One subscription per distinct property (the sealed style lists them). A property
+  // without a store keeps its default until a store is made, and making one is
+  // announced to the state, so it waits instead of making the store.
+  const auto& bedingungen = versiegelt_.Bedingungen;
+  abos_.assign(bedingungen.size(), Beobachtung{});
+  std::uint32_t wartend = 0;
   try {
-    for (std::size_t t = 0; t < trigger.size(); ++t) {
-      const auto& bedingungen = trigger[t]->get_Bedingungen();
-      for (std::int32_t c = 0; c < bedingungen.get_Count(); ++c) {
-        const auto& b = bedingungen[c];
-        if (!SchonGesehen(trigger, t, c, b->get_Property())) neu.push_back(b->Abonniere(element_, *this));
-      }
+    for (std::size_t i = 0; i < bedingungen.size(); ++i) {
+      if (WertspeicherBasis* s = element_.Finde(bedingungen[i]->get_Property()))
+        abos_[i] = bedingungen[i]->Beobachte(*s, *this);
+      else
+        ++wartend;
     }
   } catch (...) {
-    for (auto& a : neu) a.Dispose();
+    for (auto& a : abos_) a.Dispose();
+    abos_.clear();
     throw;
   }
-  abos_ = std::move(neu);
+  wartend_ = wartend;
+  abonniert_ = true;
+  if (wartend_) MeldeWartende(element_);
+}
+
+std::uint32_t StilZustand::get_Wartemaske() const noexcept {
+  std::uint32_t maske = 0;
+  const auto& bedingungen = versiegelt_.Bedingungen;
+  for (std::size_t i = 0; wartend_ && i < bedingungen.size(); ++i)
+    if (!abos_[i].Aktiv()) maske |= OstrelObject::Meldebit(bedingungen[i]->get_Property()->get_Index());
+  return maske;
+}
+
+std::uint32_t StilZustand::Wartet(std::int32_t index) const noexcept {
+  if (!wartend_) return 0;
+  const auto& bedingungen = versiegelt_.Bedingungen;
+  for (std::size_t i = 0; i < bedingungen.size(); ++i)
+    if (!abos_[i].Aktiv() && bedingungen[i]->get_Property()->get_Index() == index) return 1;
+  return 0;
+}
+
+void StilZustand::Nimm(WertspeicherBasis& speicher) {
+  const auto& bedingungen = versiegelt_.Bedingungen;
+  for (std::size_t i = 0; wartend_ && i < bedingungen.size(); ++i) {
+    if (abos_[i].Aktiv() || bedingungen[i]->get_Property()->get_Index() != speicher.Index()) continue;
+    abos_[i] = bedingungen[i]->Beobachte(speicher, *this);
+    --wartend_;
+  }
+  MeldeWartende(element_);
 }
 
 void StilZustand::HaengeEreignisseAn() {
@@ -147,7 +171,7 @@ void BedingungGeaendert(OstrelObject& element, std::uintptr_t zustand) {
 }
 
 void StilZustand::BedingungGeaendert() {
-  if (abos_.empty()) return;
+  if (!abonniert_) return;
   if (kaskade_ >= HoechsteKaskade) {
     auto e = std::make_exception_ptr(UngueltigeOperation("Die Trigger des Styles für " + stil_->get_TargetType().Name() +
                                                          " lösen einander über 16 Stufen aus; die weitere Auswertung entfällt."));
@@ -168,6 +192,8 @@ void StilZustand::Loese(const Style* naechster) {
   element_.PruefeZugriff();
   for (auto& a : abos_) a.Dispose();
   abos_.clear();
+  abonniert_ = false;
+  if (std::exchange(wartend_, 0) != 0) MeldeWartende(element_);
   for (const auto& [e, h] : handler_) element_.RemoveHandler(e, h);
   handler_.clear();
   ErsterFehler fehler;

@@ -47,6 +47,16 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
   // What trigger actions are handed: the element, and the style's named actions.
   AktionsKontext Kontext() const;
 
+  // A condition property without a store cannot change without a store being made, so
+  // the state watches it once the element makes one (OstrelObject::set_MeldetNeueSpeicher):
+  // how many of its watches wait for the property (0 or 1), whether any waits, and
+  // taking up the store made for them.
+  std::uint32_t Wartet(std::int32_t index) const noexcept;
+  bool get_Wartet() const noexcept { return wartend_ != 0; }
+  // The properties waited for, as OstrelObject::Meldebit filters them.
+  std::uint32_t get_Wartemaske() const noexcept;
+  void Nimm(WertspeicherBasis& speicher);
+
  private:
   friend void BedingungGeaendert(OstrelObject& element, std::uintptr_t zustand);
   void Abonniere();
@@ -61,11 +71,14 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
   std::unique_ptr<bool[]> gross_;
   bool* aktiv_;
   bool* vorher_;
-  // One per distinct condition property; a few fit inside the state's own block. The
+  // One per distinct condition of the sealed style (`Versiegelt::Bedingungen`), empty
+  // while the store is not made yet; a few fit inside the state's own block. The
   // element keeps the state, so the handlers need no life sign: `Loese` removes them,
   // and a state that is never detached goes with its element and its stores.
   using Abos = boost::container::small_vector<Beobachtung, 4>;
   Abos abos_;
+  std::uint32_t wartend_ = 0;  // watches waiting for their store
+  bool abonniert_ = false;
   std::vector<std::pair<const RoutedEvent<>*, HandlerPtr>> handler_;
   StylePtr stil_;
   const Style::Versiegelt& versiegelt_;

@@ -88,17 +88,13 @@ const Style& Style::Versiegle() const {
     if (w->get_HatTrigger()) neu->MitTriggern.push_back(w.get());
     if (w->get_SchreibtImmer()) neu->Speicher.push_back(w->get_Property());
   }
-  for (const auto& t : neu->Triggers)
-    for (const auto& b : t->get_Bedingungen()) neu->Speicher.push_back(b->get_Property());
   std::sort(neu->Speicher.begin(), neu->Speicher.end(),
             [](const OstrelProperty<>* a, const OstrelProperty<>* b) { return a->get_Index() < b->get_Index(); });
-  neu->Speicher.erase(std::unique(neu->Speicher.begin(), neu->Speicher.end()), neu->Speicher.end());
-  for (const OstrelProperty<>* p : neu->Speicher) {
-    bool bedingung = false;
-    for (const auto& t : neu->Triggers)
-      for (const auto& b : t->get_Bedingungen()) bedingung = bedingung || b->get_Property() == p;
-    neu->Beobachtet.push_back(bedingung ? 1 : 0);
-  }
+  for (const auto& t : neu->Triggers)
+    for (const auto& b : t->get_Bedingungen())
+      if (std::none_of(neu->Bedingungen.begin(), neu->Bedingungen.end(),
+                       [&](const Bedingung<>* c) { return c->get_Property() == b->get_Property(); }))
+        neu->Bedingungen.push_back(b.get());
 
   besitz_ = std::move(neu);
   versiegelt_.store(besitz_.get(), std::memory_order_release);

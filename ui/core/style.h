@@ -31,11 +31,12 @@ class Style {
     std::vector<std::shared_ptr<ui::Trigger>> Triggers;
     std::vector<std::shared_ptr<ui::EventTrigger>> EventTriggers;
     std::vector<std::shared_ptr<ui::EventSetter>> EventSetters;
-    // The properties every application gives a store anyway (constant base values and
-    // trigger conditions), ascending by index: the element makes them in one step.
-    // `Beobachtet` runs beside it and marks the conditions, which the state watches.
+    // The properties every application writes (constant base values), ascending by
+    // index: the element makes their stores in one step.
     std::vector<const OstrelProperty<>*> Speicher;
-    std::vector<std::uint8_t> Beobachtet;
+    // One condition per distinct condition property, in the order of the triggers and
+    // their conditions: what a style state watches.
+    std::vector<const Bedingung<>*> Bedingungen;
   };
 
   // The target type must be FrameworkElement or derived; a base style must be for the

@@ -53,9 +53,10 @@ class Bedingung<void> {
   const OstrelProperty<>* get_Property() const noexcept { return eigenschaft_; }
   // The element's effective value of the property equals the condition's value.
   virtual bool Gilt(const FrameworkElement& element) const = 0;
-  // After every change of the property on the element, the state re-evaluates (while
-  // it is one of the element's states). Owner thread; the state checks it.
-  [[nodiscard]] virtual Beobachtung Abonniere(FrameworkElement& element, const StilZustand& zustand) const = 0;
+  // After every change of the property in this store of the element, the state
+  // re-evaluates (while it is one of the element's states). Owner thread; the state
+  // checks it.
+  [[nodiscard]] virtual Beobachtung Beobachte(WertspeicherBasis& speicher, const StilZustand& zustand) const = 0;
 
  protected:
   explicit Bedingung(const OstrelProperty<>* eigenschaft) : eigenschaft_(eigenschaft) {
@@ -75,13 +76,15 @@ class Bedingung final : public Bedingung<void> {
   bool Gilt(const FrameworkElement& element) const override {
     return WertArt<T>::Gleich(element.GetValue(typisiert_), wert_);
   }
-  Beobachtung Abonniere(FrameworkElement& element, const StilZustand& zustand) const override {
+  Beobachtung Beobachte(WertspeicherBasis& speicher, const StilZustand& zustand) const override {
     // The state is found again through the element, so the handler holds one plain word
     // and fits std::function's own room: no allocation, no reference count. A
     // notification that took the handler list before the state went finds it no more.
-    auto& speicher = element.Hole(typisiert_);
-    return {speicher, speicher.FuegeHinzu([z = reinterpret_cast<std::uintptr_t>(&zustand)](
-                                              OstrelObject& o, const T&, const T&) { BedingungGeaendert(o, z); })};
+    // An index belongs to one property and a property to one value type.
+    auto& s = static_cast<Wertspeicher<T>&>(speicher);
+    return {s, s.FuegeHinzu([z = reinterpret_cast<std::uintptr_t>(&zustand)](OstrelObject& o, const T&, const T&) {
+              BedingungGeaendert(o, z);
+            })};
   }
 
  private:

@@ -47,6 +47,8 @@ class WertspeicherBasis {
   void SetzeMaske(std::uint8_t m) noexcept { maske_.store(m, std::memory_order_release); }
   std::uint8_t EigeneMaske() const noexcept { return maske_.load(std::memory_order_relaxed); }
 
+  bool hatRaum_ = false;  // the typed store's kept handler room, here in the header's padding
+
  private:
   const std::int32_t index_;
   std::atomic<std::uint8_t> maske_{0};
@@ -65,14 +67,15 @@ class Wertspeicher : public WertspeicherBasis {
   using Handler = Aenderungshandler<T>;
   using Liste = Handlerliste<T>;
 
-  // A store followed by kept room for a handler list of one entry, as a block of
-  // stores lays it out (OstrelProperty<T>::BaueSpeicher): the store a style state is
-  // about to watch takes its first handler without an allocation.
-  static constexpr std::uint32_t RaumPlaetze = 1;
+  // A store followed by kept room for a handler list of `plaetze` entries, as a block
+  // of stores lays it out (OstrelProperty<T>::BaueSpeicher): a store that style states
+  // are waiting for takes their handlers without an allocation.
   static constexpr std::size_t RaumVersatz() noexcept {
     return (sizeof(Wertspeicher) + alignof(Liste) - 1) / alignof(Liste) * alignof(Liste);
   }
-  static constexpr std::size_t MitRaum() noexcept { return RaumVersatz() + Liste::Groesse(RaumPlaetze); }
+  static constexpr std::size_t MitRaum(std::uint32_t plaetze) noexcept {
+    return RaumVersatz() + Liste::Groesse(plaetze);
+  }
 
   Wertspeicher(const OstrelProperty<T>* eigenschaft, T standard)
       : WertspeicherBasis(eigenschaft->get_Index()),
@@ -82,9 +85,9 @@ class Wertspeicher : public WertspeicherBasis {
   ~Wertspeicher() override {
     if (handler_) handler_->Lass();
   }
-  // Gives the store the kept room behind it (MitRaum() bytes from the store's start).
-  void RichteRaumEin() noexcept {
-    Liste::In(reinterpret_cast<char*>(this) + RaumVersatz(), RaumPlaetze);
+  // Gives the store the kept room behind it (MitRaum(plaetze) bytes from the store's start).
+  void RichteRaumEin(std::uint32_t plaetze) noexcept {
+    Liste::In(reinterpret_cast<char*>(this) + RaumVersatz(), plaetze);
     hatRaum_ = true;
   }
 
@@ -97,11 +100,13 @@ class Wertspeicher : public WertspeicherBasis {
   T WirksamSicher() const { return wirksam_.LiesSicher(); }
   T LokalSicher() const { return lokal_.LiesSicher(); }
 
-  // The value stored at a level (the zero value when it is not occupied).
+  // The value stored at a level (the zero value when it is not occupied; level 0 is
+  // never occupied).
   T Lies(std::uint8_t stufe) const {
     if (stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
     if (stufe == HoechsteStufe) return lokal_.Lies();
-    return stufen_[stufe];
+    if (stufe == 0) return T{};
+    return stufen_[stufe - 1];
   }
 
   // The effective value the store would have with this mask; `wert` stands for the
@@ -111,10 +116,11 @@ class Wertspeicher : public WertspeicherBasis {
     if (maske != 0) {
       // The mask never has a bit above the highest level; saying so lets the compiler
       // see that the slot index stays in range.
-      const int gewinner = std::bit_width(static_cast<unsigned>(maske & ((2u << HoechsteStufe) - 1))) - 1;
+      // Bit 0 is never set (level 0 is never stored), so the winner is 1 to 6.
+      const int gewinner = std::bit_width(static_cast<unsigned>(maske & ((2u << HoechsteStufe) - 2))) - 1;
       if (gewinner == stufe) return begrenze ? begrenze(objekt, wert) : wert;
       // A copy: the callback may write this very slot.
-      T kandidat = gewinner == HoechsteStufe ? T(lokal_.Lies()) : stufen_[gewinner];
+      T kandidat = gewinner == HoechsteStufe ? T(lokal_.Lies()) : stufen_[gewinner - 1];
       return begrenze ? begrenze(objekt, kandidat) : kandidat;
     }
     if (begrenze && eigenschaft_->get_Metadata().BegrenztStandard) return begrenze(objekt, standard_);
@@ -123,7 +129,7 @@ class Wertspeicher : public WertspeicherBasis {
 
   // Coercion runs first, so a callback that fails leaves the store as it was.
   bool Setze(OstrelObject& objekt, std::uint8_t stufe, const T& wert, T& alt) {
-    if (stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
+    if (stufe == 0 || stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
     const auto maske = static_cast<std::uint8_t>(EigeneMaske() | 1u << stufe);
     if (stufe == HoechsteStufe && !eigenschaft_->get_Metadata().Begrenze) {
       // Lokal is the highest level: uncoerced, it is the effective value itself, and
@@ -139,7 +145,7 @@ class Wertspeicher : public WertspeicherBasis {
     if (stufe == HoechsteStufe)
       lokal_.Schreibe(wert);
     else
-      stufen_[stufe] = wert;
+      stufen_[stufe - 1] = wert;
     SetzeMaske(maske);
     return Uebernimm(std::move(neu), alt);
   }
@@ -154,7 +160,7 @@ class Wertspeicher : public WertspeicherBasis {
     if (stufe == HoechsteStufe)
       lokal_.Leere();
     else
-      stufen_[stufe] = T{};
+      stufen_[stufe - 1] = T{};
     SetzeMaske(maske);
     return Uebernimm(std::move(neu), alt);
   }
@@ -247,10 +253,9 @@ class Wertspeicher : public WertspeicherBasis {
   const OstrelProperty<T>* eigenschaft_;
   const T standard_;
   detail::Zelle<T> wirksam_;
-  T stufen_[HoechsteStufe] = {};  // levels 0 to 5; only the owner reads them
-  detail::Zelle<T> lokal_;        // level 6, also read by TryReadLocalValue on any thread
+  T stufen_[HoechsteStufe - 1] = {};  // levels 1 to 5; only the owner reads them
+  detail::Zelle<T> lokal_;            // level 6, also read by TryReadLocalValue on any thread
   Liste* handler_ = nullptr;  // held by the store; none when there is no handler
-  bool hatRaum_ = false;
   std::uint64_t naechsteKennung_ = 1;
 };
 

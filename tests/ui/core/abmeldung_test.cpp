@@ -105,8 +105,8 @@ TEST(Abmeldung, DestructionUnsubscribesAndOutlivingTheObjectIsSafe) {
 }
 
 // Handler lists change in place while the store alone holds them and by copy while a
-// notification runs over them; a store made for a watched condition keeps room for its
-// first handler. Both kinds of store must call the same handlers in the same order.
+// notification runs over them; a store made while a watcher waits for it keeps room for
+// that handler. Both kinds of store must call the same handlers in the same order.
 // Steps: "A+" subscribes A, "A-" disposes it, "S" writes a new value; during a
 // notification X subscribes Y (once) and Z disposes A.
 struct Handlerfolge {
@@ -117,13 +117,20 @@ struct Handlerfolge {
 
 class Handlerlisten : public ::testing::TestWithParam<std::tuple<Handlerfolge, bool>> {};
 
+// One watcher waits for the store of "Beobachtet", so the store keeps room for it.
+class WartenderKnoten : public Knoten {
+ protected:
+  std::uint32_t Wartende(std::int32_t index) const override { return index == Beobachtet->get_Index() ? 1 : 0; }
+};
+
 TEST_P(Handlerlisten, CallExactlyTheHandlersTheNotificationSaw) {
   const auto& [f, mitRaum] = GetParam();
-  Knoten k;
+  WartenderKnoten k;
   if (mitRaum) {
     const OstrelProperty<>* p[] = {Beobachtet};
-    const std::uint8_t raum[] = {1};
-    k.LegeSpeicherAn(p, raum);
+    k.set_MeldetNeueSpeicher(OstrelObject::Meldebit(Beobachtet->get_Index()));
+    k.LegeSpeicherAn(p);
+    k.set_MeldetNeueSpeicher(0);
   }
   std::string aufrufe;
   std::map<char, Abmeldung> abos;

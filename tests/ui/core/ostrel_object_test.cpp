@@ -292,6 +292,33 @@ TEST(OstrelObject, LowerLevelsWaitUntilTheHigherOneIsCleared) {
   EXPECT_EQ(breiteMeldungen.aufrufe, 4);
 }
 
+// Each of the levels 1 to 6 keeps its own slot; level 0 stands for none and is never
+// stored, and there is no level above 6.
+TEST(OstrelObject, EveryLevelKeepsItsOwnSlotAndLevelZeroIsNeverStored) {
+  Knoten k;
+  for (std::uint8_t stufe = 1; stufe <= HoechsteStufe; ++stufe) k.SetzeStufe(Breite, 100.0 + stufe, stufe, -1);
+  auto& s = *k.Finde(Breite);
+  EXPECT_EQ(s.Lies(0), 0.0);
+  for (std::uint8_t stufe = HoechsteStufe; stufe >= 1; --stufe) {
+    EXPECT_EQ(s.Lies(stufe), 100.0 + stufe) << int(stufe);
+    EXPECT_EQ(k.GetValue(Breite), 100.0 + stufe) << int(stufe);
+    k.LoescheStufe(Breite, stufe, -1);
+    EXPECT_EQ(s.Lies(stufe), 0.0) << int(stufe);
+  }
+  EXPECT_EQ(k.GetValue(Breite), 10.0);
+  EXPECT_EQ(s.Maske(), 0);
+  for (const std::uint8_t stufe : {std::uint8_t{0}, std::uint8_t{7}}) {
+    try {
+      k.SetzeStufe(Breite, 1.0, stufe, -1);
+      ADD_FAILURE() << int(stufe);
+    } catch (const BereichsFehler& f) {
+      EXPECT_STREQ(f.what(), ("Die Stufe " + std::to_string(stufe) + " gibt es nicht.").c_str());
+    }
+  }
+  EXPECT_EQ(s.Maske(), 0);
+  EXPECT_EQ(k.GetValue(Breite), 10.0);
+}
+
 TEST(OstrelObject, ClearingWithoutAStoreCreatesNone) {
   Knoten k;
   k.ClearValue(Breite);

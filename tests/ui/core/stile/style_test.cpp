@@ -6,6 +6,7 @@
 #include "ui/core/ostrel_object_intern.h"
 #include "ui/core/stil_zustand.h"
 #include "ui/core/style.h"
+#include "ui/core/theme.h"
 
 namespace ostrel::ui {
 namespace {
@@ -137,17 +138,118 @@ TEST(Style, LegtNurDieSpeicherAnDieEsOhnehinBraucht) {
   auto e = std::make_shared<Feld>();
   const std::size_t vorher = detail::Einblick::SpeicherAnzahl(*e);
   e->SetValue(FrameworkElement::StyleProperty, stil);
-  // Style, Zahl, Width and the condition's Schalter; not Staerke, not Angehaengt.
-  EXPECT_EQ(detail::Einblick::SpeicherAnzahl(*e), vorher + 4);
+  // Style, Zahl and Width; not Staerke, not Angehaengt, and not the condition's
+  // Schalter, which keeps its default until something writes it.
+  EXPECT_EQ(detail::Einblick::SpeicherAnzahl(*e), vorher + 3);
+  EXPECT_EQ(e->Finde(Feld::SchalterProperty), nullptr);
+  EXPECT_TRUE(e->get_MeldetNeueSpeicher());
   EXPECT_EQ(e->GetValue(Feld::ZahlProperty), 2);
   EXPECT_EQ(e->GetValue(FrameworkElement::WidthProperty), 30.0);
   EXPECT_EQ(e->GetValue(Feld::StaerkeProperty), 1.0);
   EXPECT_FALSE(e->GetValue(Feld::SchalterProperty));
   EXPECT_FALSE(e->HasLocalValue(Feld::SchalterProperty));
-  // The watched condition still reaches the state.
+  // The watched condition still reaches the state, and the element stops announcing.
   e->SetValue(Feld::SchalterProperty, true);
   EXPECT_TRUE(e->get_StilZustand()->get_IstAktiv(0));
+  EXPECT_FALSE(e->get_MeldetNeueSpeicher());
 }
+
+// A condition property without a store is watched once a store is made, whichever way
+// it is made: a local value, an inherited one, a level written and cleared, a
+// subscriber, the style's own value for it; also when the theme's style waits for it
+// too, and when the style in "Style" makes the store the theme's style waits for.
+struct Entstehung {
+  const char* name;
+  bool themeWartetAuch;  // the theme's style has a trigger on the same property
+  bool stilSetztSie;     // the style in "Style" has a value for the property itself
+  void (*mache)(Feld& e, Feld& eltern, bool& fremdGerufen, Abmeldung& fremd);
+};
+
+class WartendeBedingung : public ::testing::TestWithParam<Entstehung> {};
+
+TEST_P(WartendeBedingung, WirdBeobachtetSobaldIhrSpeicherEntsteht) {
+  const Entstehung& f = GetParam();
+  const auto mitTrigger = [](std::shared_ptr<Style> s, double wert) {
+    auto t = std::make_shared<Trigger>();
+    t->Und(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+    t->get_Setters().Add(std::make_shared<Setter<double>>(Feld::StaerkeProperty, wert));
+    s->get_Triggers().Add(t);
+    return s;
+  };
+  Theme theme(u"Probe");
+  theme.SetzeStil(&Feld::KlassenTyp(), mitTrigger(StilFuer(Feld::KlassenTyp()), 7.0));
+  auto eltern = std::make_shared<Feld>();
+  auto e = std::make_shared<Feld>();
+  if (f.themeWartetAuch) FrameworkElement::WendeThemeStilAn(*e, &theme);
+  auto stil = mitTrigger(StilFuer(Feld::KlassenTyp()), 9.0);
+  if (f.stilSetztSie) stil->Setze(FrameworkElement::FlowDirectionProperty, FlowDirection::LeftToRight);
+  Verlauf<double> staerke(*e, Feld::StaerkeProperty);
+  e->SetValue(FrameworkElement::StyleProperty, stil);
+  EXPECT_EQ(e->Finde(FrameworkElement::FlowDirectionProperty) == nullptr, !f.stilSetztSie) << f.name;
+  EXPECT_EQ(e->get_MeldetNeueSpeicher(), !f.stilSetztSie) << f.name;
+  bool fremdGerufen = false;
+  Abmeldung fremd;
+  f.mache(*e, *eltern, fremdGerufen, fremd);
+  EXPECT_FALSE(e->get_MeldetNeueSpeicher()) << f.name;
+  ASSERT_NE(e->Finde(FrameworkElement::FlowDirectionProperty), nullptr) << f.name;
+  if (e->GetValue(FrameworkElement::FlowDirectionProperty) != FlowDirection::RightToLeft)
+    e->SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+  EXPECT_TRUE(e->get_StilZustand()->get_IstAktiv(0)) << f.name;
+  EXPECT_EQ(e->GetValue(Feld::StaerkeProperty), 9.0) << f.name;
+  EXPECT_EQ(staerke.werte.back(), 9.0) << f.name;
+  e->ClearValue(FrameworkElement::FlowDirectionProperty);
+  e->SetzeVererbungsEltern(nullptr);
+  EXPECT_FALSE(e->get_StilZustand()->get_IstAktiv(0)) << f.name;
+  EXPECT_EQ(e->GetValue(Feld::StaerkeProperty), 1.0) << f.name;
+  if (fremd.Aktiv()) {
+    e->SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+    EXPECT_TRUE(fremdGerufen) << f.name;  // the subscriber's own handler stays
+    e->ClearValue(FrameworkElement::FlowDirectionProperty);
+  }
+  fremd.Dispose();
+  // Detached, the style in "Style" neither waits nor hears the property any more; the
+  // theme's style does.
+  e->ClearValue(FrameworkElement::StyleProperty);
+  e->SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+  EXPECT_EQ(e->GetValue(Feld::StaerkeProperty), f.themeWartetAuch ? 7.0 : 1.0) << f.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wege, WartendeBedingung,
+    ::testing::Values(
+        Entstehung{"lokal", false, false,
+                   [](Feld& e, Feld&, bool&, Abmeldung&) {
+                     e.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+                   }},
+        Entstehung{"geerbt", false, false,
+                   [](Feld& e, Feld& eltern, bool&, Abmeldung&) {
+                     eltern.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+                     e.SetzeVererbungsEltern(&eltern);
+                   }},
+        Entstehung{"gesetzt und geleert", false, false,
+                   [](Feld& e, Feld&, bool&, Abmeldung&) {
+                     e.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::LeftToRight, Vorrang::Trigger);
+                     e.ClearValue(FrameworkElement::FlowDirectionProperty, Vorrang::Trigger);
+                   }},
+        Entstehung{"ein Abonnent zuerst", false, false,
+                   [](Feld& e, Feld&, bool& gerufen, Abmeldung& fremd) {
+                     fremd = e.Abonniere(FrameworkElement::FlowDirectionProperty,
+                                         [&gerufen](OstrelObject&, const FlowDirection&, const FlowDirection&) {
+                                           gerufen = true;
+                                         });
+                   }},
+        Entstehung{"der eigene Wert", false, true, [](Feld&, Feld&, bool&, Abmeldung&) {}},
+        Entstehung{"beide warten", true, false,
+                   [](Feld& e, Feld&, bool&, Abmeldung&) {
+                     e.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
+                   }},
+        Entstehung{"der Style macht den Speicher des Themes", true, true,
+                   [](Feld&, Feld&, bool&, Abmeldung&) {}}),
+    [](const auto& info) {
+      std::string n;
+      for (const char* c = info.param.name; *c; ++c) n += *c == ' ' ? '_' : *c;
+      return n;
+    });
 
 TEST(Style, SchluesselOhneRessourceLeertDieStufe) {
   const auto fehlt = RessourcenSchluessel<double>::Neu(u"fehlt");

@@ -133,8 +133,8 @@ class Zaehlend final : public Bedingung<void> {
     ++tests;
     return e.GetValue(Feld::SchalterProperty);
   }
-  Beobachtung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
-    return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
+  Beobachtung Beobachte(WertspeicherBasis& s, const StilZustand& z) const override {
+    return Bedingung<bool>(Feld::SchalterProperty, true).Beobachte(s, z);
   }
 };
 
@@ -235,8 +235,8 @@ class Wirft final : public Bedingung<void> {
  public:
   Wirft() : Bedingung<void>(Feld::SchalterProperty) {}
   bool Gilt(const FrameworkElement&) const override { throw UngueltigeOperation("Bedingung kaputt"); }
-  Beobachtung Abonniere(FrameworkElement& e, const StilZustand& z) const override {
-    return Bedingung<bool>(Feld::SchalterProperty, true).Abonniere(e, z);
+  Beobachtung Beobachte(WertspeicherBasis& s, const StilZustand& z) const override {
+    return Bedingung<bool>(Feld::SchalterProperty, true).Beobachte(s, z);
   }
 };
 
