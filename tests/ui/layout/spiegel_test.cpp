@@ -198,45 +198,27 @@ TEST_P(Kinderspiegel, MisstNurKinderDerenMessungNichtPasst) {
 // again and nothing is left out; one that its own result settles (the child marked
 // itself, or is read after the mark) leaves it clean, so no layout runs twice.
 TEST_P(Kinderspiegel, EineMarkeImLaufGehtNichtVerloren) {
+  // Child `misst`, while it measures, gives child `markiert` a new size and marks it.
   struct Markenfall {
     const char* name;
-    std::function<void(Baum&)> tu;
+    std::size_t misst, markiert;
     bool bleibtSchmutzig;
   };
   const std::vector<Markenfall> faelle{
-      {"ein späteres Kind macht ein früheres ungültig",
-       [](Baum& b) {
-         b.kinder[3]->beimMessen = [&b] {
-           b.kinder[0]->groesse = {4, 4};
-           b.kinder[0]->InvalidateMeasure();
-         };
-         b.kinder[3]->InvalidateMeasure();
-       },
-       true},
-      {"ein Kind macht ein späteres ungültig",
-       [](Baum& b) {
-         b.kinder[0]->beimMessen = [&b] {
-           b.kinder[2]->groesse = {4, 4};
-           b.kinder[2]->InvalidateMeasure();
-         };
-         b.kinder[0]->InvalidateMeasure();
-       },
-       false},
-      {"ein Kind macht sich selbst ungültig",
-       [](Baum& b) {
-         b.kinder[1]->beimMessen = [&b] {
-           b.kinder[1]->groesse = {4, 4};
-           b.kinder[1]->InvalidateMeasure();
-         };
-         b.kinder[1]->InvalidateMeasure();
-       },
-       false},
+      {"ein späteres Kind macht ein früheres ungültig", 3, 0, true},
+      {"ein Kind macht ein späteres ungültig", 0, 2, false},
+      {"ein Kind macht sich selbst ungültig", 1, 1, false},
   };
   for (const Markenfall& f : faelle) {
     SCOPED_TRACE(f.name);
     Baum b(GetParam());
     b.Lege();
-    f.tu(b);
+    Haken& markiert = *b.kinder[f.markiert];
+    b.kinder[f.misst]->beimMessen = [&markiert] {
+      markiert.groesse = {4, 4};
+      markiert.InvalidateMeasure();
+    };
+    b.kinder[f.misst]->InvalidateMeasure();
     b.panel->Measure(45, 100);
     EXPECT_EQ(b.panel->get_MessenNoetig(), f.bleibtSchmutzig);
     b.panel->Arrange(0, 0, 45, 100);
