@@ -53,22 +53,25 @@ struct Elemente {
   }
 };
 
-// One child's width flips between 20 and 21, then the panel lays out again.
-template <class P>
-void Wechsel(benchmark::State& state, P& panel, Elemente& e, const OstrelProperty<double>* groesse, double w,
+// One step: one child's width flips between 20 and 21, then the panel lays out again.
+// Not inlined, so that an instruction count (callgrind --toggle-collect='*Umschalten*')
+// sees the steps alone.
+[[gnu::noinline]] void Umschalten(Panel& panel, FrameworkElement& kind, const OstrelProperty<double>* groesse,
+                                  bool breit, double w, double h) {
+  kind.SetValue(groesse, breit ? 21.0 : 20.0);
+  panel.Measure(w, h);
+  panel.Arrange(0, 0, w, h);
+}
+
+void Wechsel(benchmark::State& state, Panel& panel, Elemente& e, const OstrelProperty<double>* groesse, double w,
              double h) {
   panel.Measure(w, h);
   panel.Arrange(0, 0, w, h);
   bool breit = false;
-  const auto schritt = [&] {
-    breit = !breit;
-    e.kinder[Kinder / 2]->SetValue(groesse, breit ? 21.0 : 20.0);
-    panel.Measure(w, h);
-    panel.Arrange(0, 0, w, h);
-  };
-  for (int i = 0; i < 4; ++i) schritt();
+  FrameworkElement& kind = *e.kinder[Kinder / 2];
+  for (int i = 0; i < 4; ++i) Umschalten(panel, kind, groesse, breit = !breit, w, h);
   const long vorher = zuteilungen.load();
-  for (auto _ : state) schritt();
+  for (auto _ : state) Umschalten(panel, kind, groesse, breit = !breit, w, h);
   OhneZuteilung(state, vorher);
 }
 
@@ -92,17 +95,20 @@ void BM_Grid_EinKindGeaendert(benchmark::State& state) {
   Wechsel(state, g, e, FrameworkElement::WidthProperty, 2100, 2100);
 }
 
+// Qt's step, not inlined for the same reason as Umschalten.
+[[gnu::noinline]] void QtUmschalten(QLayout& layout, const QRect& rahmen) {
+  layout.invalidate();
+  layout.setGeometry(rahmen);
+  benchmark::DoNotOptimize(layout.itemAt(Kinder / 2)->geometry());
+}
+
 void BM_QGridLayout_Invalidate(benchmark::State& state) {
   QGridLayout layout;
   layout.setSpacing(0);
   layout.setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < Kinder; ++i)
     layout.addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Fixed), i / Seite, i % Seite);
-  for (auto _ : state) {
-    layout.invalidate();
-    layout.setGeometry(QRect(0, 0, 2100, 2100));
-    benchmark::DoNotOptimize(layout.itemAt(Kinder / 2)->geometry());
-  }
+  for (auto _ : state) QtUmschalten(layout, QRect(0, 0, 2100, 2100));
 }
 
 void BM_StackPanel_EinKindGeaendert(benchmark::State& state) {
@@ -122,11 +128,7 @@ void BM_QVBoxLayout_Invalidate(benchmark::State& state) {
   layout.setSpacing(0);
   layout.setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < Kinder; ++i) layout.addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Fixed));
-  for (auto _ : state) {
-    layout.invalidate();
-    layout.setGeometry(QRect(0, 0, 400, 200000));
-    benchmark::DoNotOptimize(layout.itemAt(Kinder / 2)->geometry());
-  }
+  for (auto _ : state) QtUmschalten(layout, QRect(0, 0, 400, 200000));
 }
 
 BENCHMARK(BM_Grid_EinKindGeaendert)->Unit(benchmark::kMicrosecond);

@@ -61,15 +61,25 @@ struct Rect {
   bool Contains(double x, double y) const noexcept {
     return X <= x && x < X + Width && Y <= y && y < Y + Height;
   }
-  // Inline: a layout pass unions two dirty rectangles for every child it moves.
-  Rect Union(const Rect& andere) const noexcept {
+  // Always inline: a layout pass unions two dirty rectangles for every child it moves,
+  // and a call would pass both and the result through memory.
+  [[gnu::always_inline]] Rect Union(const Rect& andere) const noexcept {
     if (IsEmpty()) return andere;
     if (!(andere.Width > 0) || !(andere.Height > 0)) return *this;
-    // Minimum and maximum propagate NaN, unlike std::min/std::max.
-    const auto kleiner = [](double a, double b) { return (a != a || b != b) ? NAN : (a < b ? a : b); };
-    const auto groesser = [](double a, double b) { return (a != a || b != b) ? NAN : (a > b ? a : b); };
-    const double l = kleiner(X, andere.X), t = kleiner(Y, andere.Y);
-    const double r = groesser(Right(), andere.Right()), b = groesser(Bottom(), andere.Bottom());
+    const double r1 = Right(), r2 = andere.Right(), b1 = Bottom(), b2 = andere.Bottom();
+    // One test for all eight edges: their sum is NaN when any of them is (or when
+    // infinities of both signs meet, which takes the careful way too).
+    const double probe = ((X + andere.X) + (Y + andere.Y)) + ((r1 + r2) + (b1 + b2));
+    if (probe != probe) [[unlikely]] {
+      // Minimum and maximum propagate NaN, unlike std::min/std::max.
+      const auto kleiner = [](double a, double b) { return (a != a || b != b) ? NAN : (a < b ? a : b); };
+      const auto groesser = [](double a, double b) { return (a != a || b != b) ? NAN : (a > b ? a : b); };
+      const double l = kleiner(X, andere.X), t = kleiner(Y, andere.Y);
+      const double r = groesser(r1, r2), b = groesser(b1, b2);
+      return {l, t, r - l, b - t};
+    }
+    const double l = X < andere.X ? X : andere.X, t = Y < andere.Y ? Y : andere.Y;
+    const double r = r1 > r2 ? r1 : r2, b = b1 > b2 ? b1 : b2;
     return {l, t, r - l, b - t};
   }
 

@@ -125,15 +125,28 @@ class UIElement : public Visual {
   [[gnu::always_inline]] static Rect Runde(double x, double y, double width, double height, bool runden,
                                            double skalierung) noexcept {
     if (!runden) return {x, y, width, height};
-    const double x2 = AufPixel(x, skalierung), y2 = AufPixel(y, skalierung);
-    double w2 = AufPixel(x + width, skalierung) - x2, h2 = AufPixel(y + height, skalierung) - y2;
+    double x2, y2, w2, h2;
+    if (skalierung == 1) {
+      // AufPixel at scale 1, with the one test for the scale.
+      x2 = RundeHalbWegSchnell(x);
+      y2 = RundeHalbWegSchnell(y);
+      w2 = RundeHalbWegSchnell(x + width) - x2;
+      h2 = RundeHalbWegSchnell(y + height) - y2;
+    } else {
+      x2 = AufPixel(x, skalierung);
+      y2 = AufPixel(y, skalierung);
+      w2 = AufPixel(x + width, skalierung) - x2;
+      h2 = AufPixel(y + height, skalierung) - y2;
+    }
     if (!std::isfinite(w2) || w2 < 0) w2 = 0;
     if (!std::isfinite(h2) || h2 < 0) h2 = 0;
     return {x2, y2, w2, h2};
   }
   [[gnu::always_inline]] static double AufPixel(double wert, double skalierung) noexcept {
-    // At scale 1 the product and the quotient are exact, so only the rounding is left.
-    const double r = skalierung == 1 ? RundeHalbWegSchnell(wert) : RundeHalbWegSchnell(wert * skalierung) / skalierung;
+    // At scale 1 the product and the quotient are exact, so only the rounding is left;
+    // it gives back what is not finite unchanged.
+    if (skalierung == 1) return RundeHalbWegSchnell(wert);
+    const double r = RundeHalbWegSchnell(wert * skalierung) / skalierung;
     return std::isfinite(r) ? r : wert;
   }
   // "Visibility" is Collapsed; read from the layout cache, so owner thread only (the
@@ -234,17 +247,16 @@ class UIElement : public Visual {
     const bool gueltig = gemessen_ && !messenNoetig_;
     *spiegel_ = {gueltig ? vorgabe_ : KeineVorgabe, wunsch_, get_Eingeklappt(), true};
   }
-  // Half away from zero like std::round, without the library call. The remainder
-  // after truncation is exact.
+  // Half away from zero like std::round, without the library call or a conversion to
+  // an integer: below 2^52, adding and taking away 2^52 rounds the magnitude to the
+  // nearest integer with ties to even, and the one case that differs from half away
+  // is a tie that went down. Every step is exact.
   [[gnu::always_inline]] static double RundeHalbWegSchnell(double x) noexcept {
-    if (!(std::fabs(x) < 0x1p52)) return x;  // integral already, or not finite
-    double t = static_cast<double>(static_cast<std::int64_t>(x));
-    const double rest = x - t;
-    if (rest >= 0.5)
-      t += 1;
-    else if (rest <= -0.5)
-      t -= 1;
-    return std::copysign(t, x);  // -0.3 rounds to -0
+    const double a = std::fabs(x);
+    if (!(a < 0x1p52)) return x;  // integral already, or not finite
+    double r = (a + 0x1p52) - 0x1p52;
+    r += r - a == -0.5 ? 1.0 : 0.0;
+    return std::copysign(r, x);  // -0.3 rounds to -0
   }
   static void BaueRoute(UIElement& quelle, RoutingStrategy strategie, std::int32_t tiefe, std::int32_t& laenge);
   static void RufeHandler(UIElement& element, const RoutedEvent<>& ereignis, const std::vector<KlassenHandler>& klassen,

@@ -203,6 +203,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::weak_ptr<const void> GeteiltesLeben() const noexcept override { return weak_from_this(); }
   // Raises the frame request of this root.
   void RufeBildAn();
+  // SetzeLage for a caller that has checked the owner thread itself (an element's
+  // Arrange has, from a field on the lines it reads anyway).
+  void SetzeLageGeprueft(double x, double y, double width, double height);
 
  private:
   friend class UIElement;
