@@ -144,11 +144,7 @@ void Visual::MeldeFlaeche(const Matrix& m, const Rect& r) {
 [[gnu::always_inline]] inline void Visual::MeldeAufwaertsHier(const Rect& R) {
   if (R.IsEmpty()) return;
   auto& s = detail::sammlung;
-  if (eltern_ && eltern_ == s.wer) {
-    s.bereich = s.voll ? s.bereich.Union(R) : R;
-    s.voll = true;
-    return;
-  }
+  if (eltern_ && eltern_ == s.wer) return detail::Sammle(s, R);
   Steige(eltern_, this, R, 0);
 }
 
@@ -161,33 +157,14 @@ void Visual::SetzeLage(double x, double y, double width, double height) {
   SetzeLageGeprueft(x, y, width, height);
 }
 
-namespace {
-// A report that reaches the collecting visual from one of its children.
-[[gnu::always_inline]] inline void Sammle(detail::Sammlung& s, const Rect& R) {
-  if (R.IsEmpty()) return;
-  s.bereich = s.voll ? s.bereich.Union(R) : R;
-  s.voll = true;
-}
-}  // namespace
-
 void Visual::SetzeLageGeprueft(double x, double y, double width, double height) {
+  if (BewegeImSammler(x, y, width, height)) return;
+  SetzeLageAllgemein(x, y, width, height);
+}
+
+void Visual::SetzeLageAllgemein(double x, double y, double width, double height) {
   const Rect neu{x, y, width, height};
   if (neu == lage_) return;
-  auto& s = detail::sammlung;
-  // The move of nearly every child a pass places: same size, into the collecting
-  // parent, no transform, neither it nor its parent mirrored, no seam asked. What the
-  // general way below does then, without its tests: the subtree's cached extents at
-  // the old place and at the new one, in this order.
-  if (eltern_ && eltern_ == s.wer && ausGueltig_ && linksNachRechts_ && !transformGesetzt_ &&
-      eltern_->linksNachRechts_ && !eltern_->fragtNachKindern_ && graphics::ZahlGleich(width, lage_.Width) &&
-      graphics::ZahlGleich(height, lage_.Height)) [[likely]] {
-    const Rect& a = ausLayout_;
-    Sammle(s, {a.X + lage_.X, a.Y + lage_.Y, a.Width, a.Height});
-    lage_ = neu;
-    if (eltern_->ausGueltig_) eltern_->VerwirfAusdehnung();
-    Sammle(s, {a.X + x, a.Y + y, a.Width, a.Height});
-    return;
-  }
   // Only a child of the collecting visual moves without changing how that one maps to
   // its root.
   if (detail::sammlung.wer && eltern_ != detail::sammlung.wer) EntleereSammlung();

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "ui/core/nahtstellen.h"
+#include "ui/core/visual_intern.h"
 
 namespace ostrel::ui {
 
@@ -221,7 +222,7 @@ graphics::Size FrameworkElement::MeasureCore(double w, double h) {
   // ArrangeOverride may have changed "UseLayoutRounding" or "Skalierung".
   SichereLayoutwerte();
   const Rect g = RundeGecacht(links, oben, breite, hoehe);
-  SetzeLageGeprueft(g.X, g.Y, g.Width, g.Height);
+  if (!BewegeImSammler(g.X, g.Y, g.Width, g.Height)) SetzeLageAllgemein(g.X, g.Y, g.Width, g.Height);
 }
 
 void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {

@@ -16,6 +16,7 @@
 #include "ui/core/griffe.h"
 #include "ui/core/routed_event.h"
 #include "ui/core/visual.h"
+#include "ui/core/zahlenpaar.h"
 #include "ui/core/werte.h"
 
 namespace ostrel::ui {
@@ -127,11 +128,16 @@ class UIElement : public Visual {
     if (!runden) return {x, y, width, height};
     double x2, y2, w2, h2;
     if (skalierung == 1) {
-      // AufPixel at scale 1, with the one test for the scale.
+      // AufPixel at scale 1, with the one test for the scale; both corners at once
+      // where the machine can.
+#if defined(__SSE2__)
+      return zahlenpaar::RundeBeiEins(x, y, width, height);
+#else
       x2 = RundeHalbWegSchnell(x);
       y2 = RundeHalbWegSchnell(y);
       w2 = RundeHalbWegSchnell(x + width) - x2;
       h2 = RundeHalbWegSchnell(y + height) - y2;
+#endif
     } else {
       x2 = AufPixel(x, skalierung);
       y2 = AufPixel(y, skalierung);
@@ -234,7 +240,7 @@ class UIElement : public Visual {
   // Reads the cached properties; FrameworkElement adds its own.
   virtual void LiesLayoutwerte() const;
   // Runde with the cached values (after SichereLayoutwerte).
-  Rect RundeGecacht(double x, double y, double width, double height) const noexcept {
+  [[gnu::always_inline]] Rect RundeGecacht(double x, double y, double width, double height) const noexcept {
     return Runde(x, y, width, height, runden_, skalierung_);
   }
 

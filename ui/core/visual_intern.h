@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/core/visual.h"
+#include "ui/core/zahlenpaar.h"
 
 namespace ostrel::ui {
 
@@ -87,7 +88,43 @@ struct Sammlung {
   bool voll = false;
 };
 inline constinit thread_local Sammlung sammlung;
+
+// A report that reaches the collecting visual from one of its children.
+[[gnu::always_inline]] inline void Sammle(Sammlung& s, const Rect& R) {
+  if (R.IsEmpty()) return;
+  if (!s.voll) {
+    s.bereich = R;
+    s.voll = true;
+  } else if (!zahlenpaar::Vereinige(s.bereich, R)) {
+    s.bereich = s.bereich.Union(R);
+  }
+}
 }  // namespace detail
+
+// The move of nearly every child a pass places: same size, into the collecting parent,
+// no transform, neither it nor its parent mirrored, no seam asked. What the general way
+// does then, without its tests: the subtree's cached extents at the old place and at
+// the new one, in this order. Inline, so that an element's arrange ends without a call.
+[[gnu::always_inline]] inline bool Visual::BewegeImSammler(double x, double y, double width, double height) {
+  auto& s = detail::sammlung;
+  if (!(eltern_ && eltern_ == s.wer && ausGueltig_ && linksNachRechts_ && !transformGesetzt_ &&
+        eltern_->linksNachRechts_ && !eltern_->fragtNachKindern_))
+    return false;
+  using zahlenpaar::Vergleich;
+  // A NaN anywhere goes the general way, with graphics::ZahlGleich's rule for it.
+  if (zahlenpaar::Vergleiche(width, height, lage_.Width, lage_.Height) != Vergleich::Gleich) return false;
+  switch (zahlenpaar::Vergleiche(x, y, lage_.X, lage_.Y)) {
+    case Vergleich::Gleich: return true;
+    case Vergleich::NaN: return false;
+    case Vergleich::Anders: break;
+  }
+  const Rect& a = ausLayout_;
+  detail::Sammle(s, {a.X + lage_.X, a.Y + lage_.Y, a.Width, a.Height});
+  lage_ = {x, y, width, height};
+  if (eltern_->ausGueltig_) eltern_->VerwirfAusdehnung();
+  detail::Sammle(s, {a.X + x, a.Y + y, a.Width, a.Height});
+  return true;
+}
 
 struct Visual::Zustand {
   std::unique_ptr<DrawingContext> kontext;

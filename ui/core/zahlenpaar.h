@@ -1,0 +1,94 @@
+#pragma once
+// Two doubles at once for the arrange of a moved child: the layout rounding of its
+// corner pair and the join of its dirty rectangles into the collecting parent's. Every
+// operation here is the exact IEEE one the scalar rules name (the same additions,
+// comparisons and selections lane by lane), so results are bit for bit those of
+// UIElement::AufPixel at scale 1 and of graphics::Rect::Union; with SSE2 each pair
+// costs one instruction where the scalar form costs two and a branch.
+
+#include <cmath>
+
+#include "graphics/geometrie.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ostrel::ui::zahlenpaar {
+
+#if defined(__SSE2__)
+
+// Half away from zero on both lanes: below 2^52, adding and taking away 2^52 rounds
+// the magnitude to the nearest integer with ties to even, and a tie that went down is
+// raised; magnitudes from 2^52 on (integral already) and what is not finite stay.
+[[gnu::always_inline]] inline __m128d RundeHalbWeg(__m128d x) noexcept {
+  const __m128d zeichen = _mm_set1_pd(-0.0);
+  const __m128d grenze = _mm_set1_pd(0x1p52);
+  const __m128d a = _mm_andnot_pd(zeichen, x);
+  const __m128d klein = _mm_cmplt_pd(a, grenze);
+  __m128d r = _mm_sub_pd(_mm_add_pd(a, grenze), grenze);
+  r = _mm_add_pd(r, _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(r, a), _mm_set1_pd(-0.5)), _mm_set1_pd(1.0)));
+  r = _mm_or_pd(r, _mm_and_pd(x, zeichen));  // r has no sign of its own: copysign
+  return _mm_or_pd(_mm_and_pd(klein, r), _mm_andnot_pd(klein, x));
+}
+
+// The rounded slot at scale 1: corners rounded, width and height their difference,
+// a difference that is negative or not finite 0.
+[[gnu::always_inline]] inline graphics::Rect RundeBeiEins(double x, double y, double w, double h) noexcept {
+  const __m128d ecke = RundeHalbWeg(_mm_set_pd(y, x));
+  const __m128d gegen = RundeHalbWeg(_mm_add_pd(_mm_set_pd(y, x), _mm_set_pd(h, w)));
+  __m128d masse = _mm_sub_pd(gegen, ecke);
+  const __m128d gut =
+      _mm_and_pd(_mm_cmpge_pd(masse, _mm_setzero_pd()), _mm_cmplt_pd(masse, _mm_set1_pd(INFINITY)));
+  masse = _mm_and_pd(masse, gut);
+  graphics::Rect r;
+  _mm_storeu_pd(&r.X, ecke);
+  _mm_storeu_pd(&r.Width, masse);
+  return r;
+}
+
+// a.Union(b) for the collection: false (nothing written) when any edge is NaN, which
+// the caller leaves to Rect::Union itself.
+[[gnu::always_inline]] inline bool Vereinige(graphics::Rect& a, const graphics::Rect& b) noexcept {
+  const __m128d aEcke = _mm_loadu_pd(&a.X), aMasse = _mm_loadu_pd(&a.Width);
+  const __m128d bEcke = _mm_loadu_pd(&b.X), bMasse = _mm_loadu_pd(&b.Width);
+  const __m128d null = _mm_setzero_pd();
+  // Rect::Union: an empty a gives b, an empty b gives a.
+  if (_mm_movemask_pd(_mm_cmpgt_pd(aMasse, null)) != 3) {
+    a = b;
+    return true;
+  }
+  if (_mm_movemask_pd(_mm_cmpgt_pd(bMasse, null)) != 3) return true;
+  const __m128d aGegen = _mm_add_pd(aEcke, aMasse), bGegen = _mm_add_pd(bEcke, bMasse);
+  const __m128d probe = _mm_add_pd(_mm_add_pd(aEcke, bEcke), _mm_add_pd(aGegen, bGegen));
+  if (_mm_movemask_pd(_mm_cmpunord_pd(probe, probe)) != 0) [[unlikely]]
+    return false;
+  const __m128d ecke = _mm_min_pd(aEcke, bEcke);     // a < b ? a : b
+  const __m128d gegen = _mm_max_pd(aGegen, bGegen);  // a > b ? a : b
+  _mm_storeu_pd(&a.X, ecke);
+  _mm_storeu_pd(&a.Width, _mm_sub_pd(gegen, ecke));
+  return true;
+}
+
+// (a0, a1) against (b0, b1): Gleich when both pairs are equal by ==, Anders when not,
+// NaN when any of the four is NaN (where graphics::ZahlGleich has its own rule).
+enum class Vergleich { Gleich, Anders, NaN };
+[[gnu::always_inline]] inline Vergleich Vergleiche(double a0, double a1, double b0, double b1) noexcept {
+  const __m128d a = _mm_set_pd(a1, a0), b = _mm_set_pd(b1, b0);
+  if (_mm_movemask_pd(_mm_cmpunord_pd(a, b)) != 0) [[unlikely]]
+    return Vergleich::NaN;
+  return _mm_movemask_pd(_mm_cmpeq_pd(a, b)) == 3 ? Vergleich::Gleich : Vergleich::Anders;
+}
+
+#else
+
+[[gnu::always_inline]] inline bool Vereinige(graphics::Rect&, const graphics::Rect&) noexcept { return false; }
+enum class Vergleich { Gleich, Anders, NaN };
+[[gnu::always_inline]] inline Vergleich Vergleiche(double a0, double a1, double b0, double b1) noexcept {
+  if (a0 != a0 || a1 != a1 || b0 != b0 || b1 != b1) return Vergleich::NaN;
+  return a0 == b0 && a1 == b1 ? Vergleich::Gleich : Vergleich::Anders;
+}
+
+#endif
+
+}  // namespace ostrel::ui::zahlenpaar
