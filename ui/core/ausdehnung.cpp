@@ -212,10 +212,8 @@ void Visual::SendeSammlung(Visual& v, const Rect& R, const Visual* anders, const
 
 void Visual::EntleereSammlung(const Visual* anders, const Matrix* alt) {
   auto& s = detail::sammlung;
-  if (!s.voll) return;
-  const Rect R = s.bereich;
-  s.bereich = {};
-  s.voll = false;
+  if (!s.get_Voll()) return;
+  const Rect R = s.Nimm();
   SendeSammlung(*s.wer, R, anders, alt);
 }
 
@@ -231,11 +229,9 @@ void Visual::BeendeSammeln(Visual* vorher) {
   auto& s = detail::sammlung;
   // Restored first: the flush may run callbacks, and an error from them must not leave
   // this visual collecting.
-  const Rect R = s.bereich;
-  const bool voll = s.wer == this && s.voll;
+  const bool voll = s.wer == this && s.get_Voll();
+  const Rect R = s.Nimm();
   s.wer = vorher;
-  s.bereich = {};
-  s.voll = false;
   if (voll) SendeSammlung(*this, R, nullptr, nullptr);
 }
 

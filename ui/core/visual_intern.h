@@ -3,6 +3,7 @@
 // per-thread stacks and the per-thread drawing state. Only the tree's .cpp files and
 // tests include it.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -81,23 +82,86 @@ struct Visual::AusdehnungsRahmen {
 
 namespace detail {
 // The visual whose arrange collects its children's dirty reports on this thread (one at
-// a time) and the union of what they reported, in its own coordinates.
+// a time) and the union of what they reported, in its own coordinates. Reports whose
+// four edges are finite are joined as edges, the least left and top and the greatest
+// right and bottom, which is exact and costs a few instructions; the union is made of
+// them once, when the collection is sent. Others are joined into rest the careful way
+// of Rect::Union.
 struct Sammlung {
   Visual* wer = nullptr;
-  Rect bereich;
-  bool voll = false;
+  double links = 0, oben = 0, rechts = 0, unten = 0;
+  bool kanten = false;
+  bool mitRest = false;
+  Rect rest;
+
+  bool get_Voll() const noexcept { return kanten || mitRest; }
+  // The joined area, and nothing joined afterwards.
+  Rect Nimm() noexcept {
+    Rect R;
+    if (kanten) R = {links, oben, rechts - links, unten - oben};
+    if (mitRest) R = kanten ? rest.Union(R) : rest;
+    kanten = mitRest = false;
+    rest = {};
+    return R;
+  }
+  // The edges of a rectangle that is not empty, all four finite. The collection's own
+  // edge comes first in each comparison, as Rect::Union has it.
+  [[gnu::always_inline]] void Kanten(double l, double t, double r, double b) noexcept {
+    if (!kanten) {
+      links = l, oben = t, rechts = r, unten = b;
+      kanten = true;
+      return;
+    }
+    links = links < l ? links : l;
+    oben = oben < t ? oben : t;
+    rechts = rechts > r ? rechts : r;
+    unten = unten > b ? unten : b;
+  }
 };
 inline constinit thread_local Sammlung sammlung;
 
 // A report that reaches the collecting visual from one of its children.
 [[gnu::always_inline]] inline void Sammle(Sammlung& s, const Rect& R) {
   if (R.IsEmpty()) return;
-  if (!s.voll) {
-    s.bereich = R;
-    s.voll = true;
-  } else if (!zahlenpaar::Vereinige(s.bereich, R)) {
-    s.bereich = s.bereich.Union(R);
+  const double r = R.Right(), b = R.Bottom();
+  if (std::isfinite(R.X) && std::isfinite(R.Y) && std::isfinite(r) && std::isfinite(b)) [[likely]]
+    return s.Kanten(R.X, R.Y, r, b);
+  s.rest = s.mitRest ? s.rest.Union(R) : R;
+  s.mitRest = true;
+}
+// The two reports of a subtree whose extents a (not empty) move from (ax, ay) to (nx, ny):
+// false, with nothing joined, when an edge is not finite.
+[[gnu::always_inline]] inline bool SammleVerschoben(Sammlung& s, const Rect& a, double ax, double ay, double nx,
+                                                    double ny) {
+#if defined(__SSE2__)
+  using namespace zahlenpaar;
+  const Paar ecke = _mm_loadu_pd(&a.X), mass = _mm_loadu_pd(&a.Width);
+  const Paar altVorn = _mm_add_pd(ecke, Zwei(ax, ay)), altHinten = _mm_add_pd(altVorn, mass);
+  const Paar neuVorn = _mm_add_pd(ecke, Zwei(nx, ny)), neuHinten = _mm_add_pd(neuVorn, mass);
+  // Finite edges have a finite sum (or one that overflows, which only costs the
+  // general way); the difference of a sum with itself is NaN otherwise.
+  const Paar summe = _mm_add_pd(_mm_add_pd(altVorn, altHinten), _mm_add_pd(neuVorn, neuHinten));
+  const Paar null = _mm_sub_pd(summe, summe);
+  if (_mm_movemask_pd(_mm_cmpord_pd(null, null)) != 3) [[unlikely]]
+    return false;
+  Paar vorn = altVorn, hinten = altHinten;
+  if (s.kanten) {
+    vorn = _mm_min_pd(_mm_loadu_pd(&s.links), altVorn);  // the collection's edge first
+    hinten = _mm_max_pd(_mm_loadu_pd(&s.rechts), altHinten);
   }
+  _mm_storeu_pd(&s.links, _mm_min_pd(vorn, neuVorn));
+  _mm_storeu_pd(&s.rechts, _mm_max_pd(hinten, neuHinten));
+  s.kanten = true;
+  return true;
+#else
+  const double al = a.X + ax, at = a.Y + ay, nl = a.X + nx, nt = a.Y + ny;
+  const double ar = al + a.Width, ab = at + a.Height, nr = nl + a.Width, nb = nt + a.Height;
+  for (const double k : {al, at, ar, ab, nl, nt, nr, nb})
+    if (!std::isfinite(k)) return false;
+  s.Kanten(al, at, ar, ab);
+  s.Kanten(nl, nt, nr, nb);
+  return true;
+#endif
 }
 }  // namespace detail
 
@@ -119,10 +183,11 @@ inline constinit thread_local Sammlung sammlung;
     case Vergleich::Anders: break;
   }
   const Rect& a = ausLayout_;
-  detail::Sammle(s, {a.X + lage_.X, a.Y + lage_.Y, a.Width, a.Height});
+  // Both reports have the extents' size: empty, both are left out; an edge that is not
+  // finite takes the general way.
+  if (!a.IsEmpty() && !detail::SammleVerschoben(s, a, lage_.X, lage_.Y, x, y)) return false;
   lage_ = {x, y, width, height};
   if (eltern_->ausGueltig_) eltern_->VerwirfAusdehnung();
-  detail::Sammle(s, {a.X + x, a.Y + y, a.Width, a.Height});
   return true;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Two doubles at once for the arrange of a moved child: the layout rounding of its
-// corner pair and the join of its dirty rectangles into the collecting parent's. Every
-// operation here is the exact IEEE one the scalar rules name (the same additions,
-// comparisons and selections lane by lane), so results are bit for bit those of
-// UIElement::AufPixel at scale 1 and of graphics::Rect::Union; with SSE2 each pair
-// costs one instruction where the scalar form costs two and a branch.
+// corner pair and the comparisons of its place. Every operation here is the exact IEEE
+// one the scalar rules name (the same additions, comparisons and selections lane by
+// lane), so results are bit for bit those of UIElement::AufPixel at scale 1; with SSE2
+// each pair costs one instruction where the scalar form costs two and a branch.
 
 #include <cmath>
 
@@ -17,6 +16,10 @@
 namespace ostrel::ui::zahlenpaar {
 
 #if defined(__SSE2__)
+
+// A pair (first, second): x and y, or width and height.
+using Paar = __m128d;
+[[gnu::always_inline]] inline Paar Zwei(double erstes, double zweites) noexcept { return _mm_set_pd(zweites, erstes); }
 
 // Half away from zero on both lanes: below 2^52, adding and taking away 2^52 rounds
 // the magnitude to the nearest integer with ties to even, and a tie that went down is
@@ -35,8 +38,8 @@ namespace ostrel::ui::zahlenpaar {
 // The rounded slot at scale 1: corners rounded, width and height their difference,
 // a difference that is negative or not finite 0.
 [[gnu::always_inline]] inline graphics::Rect RundeBeiEins(double x, double y, double w, double h) noexcept {
-  const __m128d ecke = RundeHalbWeg(_mm_set_pd(y, x));
-  const __m128d gegen = RundeHalbWeg(_mm_add_pd(_mm_set_pd(y, x), _mm_set_pd(h, w)));
+  const __m128d ecke = RundeHalbWeg(Zwei(x, y));
+  const __m128d gegen = RundeHalbWeg(_mm_add_pd(Zwei(x, y), Zwei(w, h)));
   __m128d masse = _mm_sub_pd(gegen, ecke);
   const __m128d gut =
       _mm_and_pd(_mm_cmpge_pd(masse, _mm_setzero_pd()), _mm_cmplt_pd(masse, _mm_set1_pd(INFINITY)));
@@ -47,34 +50,11 @@ namespace ostrel::ui::zahlenpaar {
   return r;
 }
 
-// a.Union(b) for the collection: false (nothing written) when any edge is NaN, which
-// the caller leaves to Rect::Union itself.
-[[gnu::always_inline]] inline bool Vereinige(graphics::Rect& a, const graphics::Rect& b) noexcept {
-  const __m128d aEcke = _mm_loadu_pd(&a.X), aMasse = _mm_loadu_pd(&a.Width);
-  const __m128d bEcke = _mm_loadu_pd(&b.X), bMasse = _mm_loadu_pd(&b.Width);
-  const __m128d null = _mm_setzero_pd();
-  // Rect::Union: an empty a gives b, an empty b gives a.
-  if (_mm_movemask_pd(_mm_cmpgt_pd(aMasse, null)) != 3) {
-    a = b;
-    return true;
-  }
-  if (_mm_movemask_pd(_mm_cmpgt_pd(bMasse, null)) != 3) return true;
-  const __m128d aGegen = _mm_add_pd(aEcke, aMasse), bGegen = _mm_add_pd(bEcke, bMasse);
-  const __m128d probe = _mm_add_pd(_mm_add_pd(aEcke, bEcke), _mm_add_pd(aGegen, bGegen));
-  if (_mm_movemask_pd(_mm_cmpunord_pd(probe, probe)) != 0) [[unlikely]]
-    return false;
-  const __m128d ecke = _mm_min_pd(aEcke, bEcke);     // a < b ? a : b
-  const __m128d gegen = _mm_max_pd(aGegen, bGegen);  // a > b ? a : b
-  _mm_storeu_pd(&a.X, ecke);
-  _mm_storeu_pd(&a.Width, _mm_sub_pd(gegen, ecke));
-  return true;
-}
-
 // (a0, a1) against (b0, b1): Gleich when both pairs are equal by ==, Anders when not,
 // NaN when any of the four is NaN (where graphics::ZahlGleich has its own rule).
 enum class Vergleich { Gleich, Anders, NaN };
 [[gnu::always_inline]] inline Vergleich Vergleiche(double a0, double a1, double b0, double b1) noexcept {
-  const __m128d a = _mm_set_pd(a1, a0), b = _mm_set_pd(b1, b0);
+  const __m128d a = Zwei(a0, a1), b = Zwei(b0, b1);
   if (_mm_movemask_pd(_mm_cmpunord_pd(a, b)) != 0) [[unlikely]]
     return Vergleich::NaN;
   return _mm_movemask_pd(_mm_cmpeq_pd(a, b)) == 3 ? Vergleich::Gleich : Vergleich::Anders;
@@ -82,7 +62,6 @@ enum class Vergleich { Gleich, Anders, NaN };
 
 #else
 
-[[gnu::always_inline]] inline bool Vereinige(graphics::Rect&, const graphics::Rect&) noexcept { return false; }
 enum class Vergleich { Gleich, Anders, NaN };
 [[gnu::always_inline]] inline Vergleich Vergleiche(double a0, double a1, double b0, double b1) noexcept {
   if (a0 != a0 || a1 != a1 || b0 != b0 || b1 != b1) return Vergleich::NaN;

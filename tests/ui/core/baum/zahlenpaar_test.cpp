@@ -1,6 +1,6 @@
 // The paired arithmetic of a moved child's arrange against the scalar rules it stands
-// for, bit for bit, over the values where rounding and joining are delicate: ties,
-// signed zeros, the edge at 2^52, infinities and NaN.
+// for, bit for bit, over the values where rounding is delicate (ties, signed zeros, the
+// edge at 2^52, infinities and NaN), and the collecting visual's join of reports.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "graphics/geometrie.h"
 #include "ui/core/ui_element.h"
+#include "ui/core/visual_intern.h"
 #include "ui/core/zahlenpaar.h"
 
 namespace ostrel::ui::test {
@@ -45,17 +46,6 @@ Rect RundeNachRegel(double x, double y, double w, double h) {
   return {x2, y2, w2, h2};
 }
 
-// The join as written: an empty side gives the other; minimum and maximum propagate NaN.
-Rect VereinigeNachRegel(const Rect& a, const Rect& b) {
-  if (!(a.Width > 0 && a.Height > 0)) return b;
-  if (!(b.Width > 0 && b.Height > 0)) return a;
-  const auto kleiner = [](double p, double q) { return (p != p || q != q) ? NaN : (p < q ? p : q); };
-  const auto groesser = [](double p, double q) { return (p != p || q != q) ? NaN : (p > q ? p : q); };
-  const double l = kleiner(a.X, b.X), t = kleiner(a.Y, b.Y);
-  const double r = groesser(a.X + a.Width, b.X + b.Width), u = groesser(a.Y + a.Height, b.Y + b.Height);
-  return {l, t, r - l, u - t};
-}
-
 TEST(Zahlenpaar, RoundingAtScaleOneIsTheRuleBitForBit) {
   for (const double x : Werte)
     for (const double w : Werte) {
@@ -67,27 +57,45 @@ TEST(Zahlenpaar, RoundingAtScaleOneIsTheRuleBitForBit) {
     }
 }
 
-TEST(Zahlenpaar, UnionIsTheRuleBitForBit) {
-  std::vector<Rect> rechtecke = {{0, 0, 10, 10},  {5, -3, 2, 20},   {-0.0, 0.0, 1, 1}, {0.0, -0.0, 1, 1},
-                                 {0, 0, 0, 5},    {3, 3, -1, 4},    {1, 1, NaN, 1},    {NaN, 0, 1, 1},
-                                 {0, NaN, 1, 1},  {-Inf, 0, 1, 1},  {0, 0, Inf, 1},    {1e308, 1e308, 1e308, 1e308},
-                                 {0.1, 0.2, 0.3, 0.7}, {2.5, 7.25, 1e-300, 3}};
-  for (const Rect& a : rechtecke)
-    for (const Rect& b : rechtecke) {
-      const Rect soll = VereinigeNachRegel(a, b);
-      EXPECT_TRUE(Gleich(a.Union(b), soll)) << a.ToString() << " ∪ " << b.ToString();
-      Rect gepaart = a;
-      if (zahlenpaar::Vereinige(gepaart, b)) {
-        EXPECT_TRUE(Gleich(gepaart, soll)) << a.ToString() << " ∪ " << b.ToString() << ": " << gepaart.ToString();
-      } else {
-        // Only edges that are not all finite may be left to the scalar join.
-        const auto endlich = [](const Rect& r) {
-          return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.X + r.Width) &&
-                 std::isfinite(r.Y + r.Height);
-        };
-        EXPECT_FALSE(endlich(a) && endlich(b)) << a.ToString() << " ∪ " << b.ToString();
-      }
+// A collecting visual's join: finite reports as edges, the others the careful way.
+TEST(Zahlenpaar, TheCollectionJoinsWhatTheReportsCover) {
+  struct Fall {
+    const char* name;
+    std::vector<Rect> berichte;
+    Rect erwartet;
+  };
+  for (const Fall& f : std::vector<Fall>{
+           {"one", {{1, 2, 3, 4}}, {1, 2, 3, 4}},
+           {"apart", {{0, 0, 10, 10}, {20, 5, 2, 2}}, {0, 0, 22, 10}},
+           {"inside", {{0, 0, 10, 10}, {2, 2, 1, 1}}, {0, 0, 10, 10}},
+           {"empties are left out", {{0, 0, 0, 5}, {3, 3, 2, 2}, {9, 9, 4, -1}}, {3, 3, 2, 2}},
+           {"signed zeros as Rect::Union", {{0.0, 0.0, 1, 1}, {-0.0, -0.0, 1, 1}}, {-0.0, -0.0, 1, 1}},
+           {"fractions", {{0.1, 0.2, 0.3, 0.4}, {0.25, -0.5, 0.125, 2}}, {0.1, -0.5, (0.1 + 0.3) - 0.1, (-0.5 + 2) - -0.5}},
+           {"not finite the careful way", {{0, 0, 10, 10}, {-Inf, 0, 1, 1}}, Rect{0, 0, 10, 10}.Union({-Inf, 0, 1, 1})},
+           {"nothing", {}, {}},
+       }) {
+    detail::Sammlung s;
+    for (const Rect& r : f.berichte) detail::Sammle(s, r);
+    EXPECT_EQ(s.get_Voll(), !f.erwartet.IsEmpty() || std::isnan(f.erwartet.Width)) << f.name;
+    const Rect ist = s.Nimm();
+    EXPECT_TRUE(Gleich(ist, f.erwartet)) << f.name << ": " << ist.ToString();
+    EXPECT_FALSE(s.get_Voll()) << f.name;
+  }
+  // A move's two reports at once give what the two reports one by one give.
+  for (const Rect& aus : std::vector<Rect>{{0, 0, 20, 20}, {-1.5, 2.25, 3, 0.5}, {0, 0, 0, 0}}) {
+    detail::Sammlung einzeln, gepaart;
+    detail::Sammle(einzeln, {5, 5, 1, 1});
+    detail::Sammle(gepaart, {5, 5, 1, 1});
+    detail::Sammle(einzeln, {aus.X + 40, aus.Y + 60, aus.Width, aus.Height});
+    detail::Sammle(einzeln, {aus.X + 41, aus.Y + 60, aus.Width, aus.Height});
+    if (!aus.IsEmpty()) {
+      EXPECT_TRUE(detail::SammleVerschoben(gepaart, aus, 40, 60, 41, 60));
     }
+    EXPECT_TRUE(Gleich(gepaart.Nimm(), einzeln.Nimm())) << aus.ToString();
+  }
+  detail::Sammlung s;
+  EXPECT_FALSE(detail::SammleVerschoben(s, {0, 0, 1, 1}, 0, 0, Inf, 0));
+  EXPECT_FALSE(s.get_Voll());
 }
 
 TEST(Zahlenpaar, ComparisonSeparatesNaNFromInequality) {
