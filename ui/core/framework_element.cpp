@@ -10,6 +10,7 @@
 
 #include "ui/core/nahtstellen.h"
 #include "ui/core/visual_intern.h"
+#include "ui/core/zahlenpaar.h"
 
 namespace ostrel::ui {
 
@@ -208,8 +209,19 @@ graphics::Size FrameworkElement::MeasureCore(double w, double h) {
     throw;
   }
   if (sammelt) BeendeSammeln(vorher);
+#if defined(__SSE2__)
+  {
+    // Both tests at once: a size that is finite and not negative replaces the slot's.
+    const zahlenpaar::Paar antwort = zahlenpaar::Zwei(r.Width, r.Height);
+    const zahlenpaar::Paar groesse = zahlenpaar::Waehle(zahlenpaar::NichtNegativUndEndlich(antwort), antwort,
+                                                        zahlenpaar::Zwei(breite, hoehe));
+    breite = zahlenpaar::Erstes(groesse);
+    hoehe = zahlenpaar::Zweites(groesse);
+  }
+#else
   if (std::isfinite(r.Width) && r.Width >= 0) breite = r.Width;
   if (std::isfinite(r.Height) && r.Height >= 0) hoehe = r.Height;
+#endif
   double links = x + m.Left + Versatz(static_cast<std::uint8_t>(ha), aw, breite);
   const double oben = y + m.Top + Versatz(static_cast<std::uint8_t>(va), ah, hoehe);
   // A parent that lays out right to left itself, unmirrored, needs the slot flipped;
@@ -252,7 +264,13 @@ graphics::Size FrameworkElement::MeasureOverride(double w, double h) {
 }
 
 graphics::Size FrameworkElement::ArrangeOverride(double w, double h) {
-  if (get_Kinderzahl() == 0) return {w, h};
+  // A leaf, nearly every element a pass moves: without the frame the walk needs.
+  if (get_Kinderzahl() == 0) [[likely]]
+    return {w, h};
+  return OrdneKinderAn(w, h);
+}
+
+graphics::Size FrameworkElement::OrdneKinderAn(double w, double h) {
   KinderStand stand = NimmKinderStand();
   for (std::int32_t i = 0; i < stand.get_Count(); ++i)
     if (auto* v = static_cast<Visual*>(stand.get_Item(i)); v && v->get_IstElement()) static_cast<UIElement*>(v)->Arrange(0, 0, w, h);

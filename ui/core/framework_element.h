@@ -129,6 +129,8 @@ class FrameworkElement : public UIElement {
 
  private:
   void OrdneAn(double x, double y, double w, double h, Thickness m, double maxW, double maxH);
+  // ArrangeOverride's walk of the children.
+  graphics::Size OrdneKinderAn(double w, double h);
   const ResourceDictionary* ThemeWoerterbuch() const;
   void StilGeaendert(const StylePtr& neu);
   void ThemeGewechselt(const Theme* alt, const Theme* neu);

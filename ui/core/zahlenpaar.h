@@ -20,6 +20,15 @@ namespace ostrel::ui::zahlenpaar {
 // A pair (first, second): x and y, or width and height.
 using Paar = __m128d;
 [[gnu::always_inline]] inline Paar Zwei(double erstes, double zweites) noexcept { return _mm_set_pd(zweites, erstes); }
+[[gnu::always_inline]] inline double Erstes(Paar p) noexcept { return _mm_cvtsd_f64(p); }
+[[gnu::always_inline]] inline double Zweites(Paar p) noexcept { return _mm_cvtsd_f64(_mm_unpackhi_pd(p, p)); }
+// Lanes that are finite and not negative, as an all-ones mask.
+[[gnu::always_inline]] inline Paar NichtNegativUndEndlich(Paar v) noexcept {
+  return _mm_and_pd(_mm_cmpge_pd(v, _mm_setzero_pd()), _mm_cmplt_pd(v, _mm_set1_pd(INFINITY)));
+}
+[[gnu::always_inline]] inline Paar Waehle(Paar maske, Paar ja, Paar nein) noexcept {
+  return _mm_or_pd(_mm_and_pd(maske, ja), _mm_andnot_pd(maske, nein));
+}
 
 // Half away from zero on both lanes: below 2^52, adding and taking away 2^52 rounds
 // the magnitude to the nearest integer with ties to even, and a tie that went down is
@@ -41,9 +50,7 @@ using Paar = __m128d;
   const __m128d ecke = RundeHalbWeg(Zwei(x, y));
   const __m128d gegen = RundeHalbWeg(_mm_add_pd(Zwei(x, y), Zwei(w, h)));
   __m128d masse = _mm_sub_pd(gegen, ecke);
-  const __m128d gut =
-      _mm_and_pd(_mm_cmpge_pd(masse, _mm_setzero_pd()), _mm_cmplt_pd(masse, _mm_set1_pd(INFINITY)));
-  masse = _mm_and_pd(masse, gut);
+  masse = _mm_and_pd(masse, NichtNegativUndEndlich(masse));
   graphics::Rect r;
   _mm_storeu_pd(&r.X, ecke);
   _mm_storeu_pd(&r.Width, masse);
