@@ -20,6 +20,7 @@ class Element : public FrameworkElement {
   std::function<void(DrawingContext&)> zeichne;
   std::function<bool(double, double)> treffe;
   std::function<graphics::Size(double, double)> miss;
+  std::function<graphics::Size(double, double)> ordne;
   std::function<void(Visual&)> entfernt;
   int gezeichnet = 0;
   int gemessen = 0;
@@ -37,7 +38,7 @@ class Element : public FrameworkElement {
   }
   graphics::Size ArrangeOverride(double w, double h) override {
     ++angeordnet;
-    return FrameworkElement::ArrangeOverride(w, h);
+    return ordne ? ordne(w, h) : FrameworkElement::ArrangeOverride(w, h);
   }
   bool get_BleibtUngespiegelt() const override { return ungespiegelt; }
   void KindEntfernt(Visual& kind) override {

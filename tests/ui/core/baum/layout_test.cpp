@@ -163,6 +163,35 @@ TEST(Layout, Groessenregeln) {
   EXPECT_EQ(m->get_Wunschgroesse().Width, 15);
 }
 
+// ArrangeOverride's answer replaces the arranged size only where it is finite and not
+// negative, each axis on its own; the placement uses the size it keeps.
+TEST(Layout, DieAntwortDesAnordnensZaehltNurEndlichUndNichtNegativ) {
+  struct Fall {
+    double antwortW, antwortH;
+    double erwartetX, erwartetW, erwartetH;
+  };
+  // Slot (10, 0, 200, 40), desired size 0, centred horizontally (the size to keep is
+  // the desired 0) and stretched vertically (the size to keep is the slot's 40).
+  for (const Fall f : {
+           Fall{30, 20, 95, 30, 20},
+           Fall{NaN, 20, 110, 0, 20},
+           Fall{30, NaN, 95, 30, 40},
+           Fall{-1, Inf, 110, 0, 40},
+           Fall{-Inf, -0.0, 110, 0, 0},
+           Fall{0, 0, 110, 0, 0},
+           Fall{300, 50, -40, 300, 50},
+       }) {
+    auto e = Neu();
+    e->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Center);
+    e->ordne = [&](double, double) { return graphics::Size{f.antwortW, f.antwortH}; };
+    e->Arrange(10, 0, 200, 40);
+    const Rect lage = e->get_Lage();
+    EXPECT_EQ(lage.X, f.erwartetX) << f.antwortW << " " << f.antwortH;
+    EXPECT_EQ(lage.Width, f.erwartetW) << f.antwortW << " " << f.antwortH;
+    EXPECT_EQ(lage.Height, f.erwartetH) << f.antwortW << " " << f.antwortH;
+  }
+}
+
 TEST(Layout, UngespiegelterRtlElternteilSpiegeltDenPlatz) {
   auto eltern = Neu(), kind = Neu();
   eltern->ungespiegelt = true;
