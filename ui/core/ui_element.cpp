@@ -237,13 +237,35 @@ void UIElement::Arrange(double x, double y, double w, double h) {
     Measure(w, h);
   else if (messenNoetig_)
     Measure(vorgabe_.Width, vorgabe_.Height);
+  constexpr double unendlich = std::numeric_limits<double>::infinity();
+#if defined(__SSE2__)
+  {
+    // Both axes at once, the same tests as below.
+    using namespace zahlenpaar;
+    const Paar ort = Zwei(x, y), masse = Zwei(w, h);
+    const Paar endlich = _mm_cmplt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), ort), _mm_set1_pd(unendlich));
+    const Paar ortNeu = _mm_and_pd(ort, endlich);
+    const Paar masseNeu = zahlenpaar::Waehle(_mm_cmpeq_pd(masse, _mm_set1_pd(unendlich)), _mm_loadu_pd(&wunsch_.Width),
+                                 _mm_and_pd(masse, NichtNegativUndEndlich(masse)));
+    // Neither side is ever NaN here, so == is graphics::ZahlGleich.
+    if (!anordnenNoetig_ &&
+        _mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(ortNeu, _mm_loadu_pd(&anordnung_.X)),
+                                   _mm_cmpeq_pd(masseNeu, _mm_loadu_pd(&anordnung_.Width)))) == 3)
+      return;
+    x = Erstes(ortNeu);
+    y = Zweites(ortNeu);
+    w = Erstes(masseNeu);
+    h = Zweites(masseNeu);
+  }
+  const Rect neu{x, y, w, h};
+#else
   if (!std::isfinite(x)) x = 0;
   if (!std::isfinite(y)) y = 0;
-  constexpr double unendlich = std::numeric_limits<double>::infinity();
   w = w == unendlich ? wunsch_.Width : (std::isfinite(w) && w >= 0 ? w : 0);
   h = h == unendlich ? wunsch_.Height : (std::isfinite(h) && h >= 0 ? h : 0);
   const Rect neu{x, y, w, h};
   if (!anordnenNoetig_ && anordnung_ == neu) return;
+#endif
   anordnenNoetig_ = false;
   if (!get_Eingeklappt()) {
     try {

@@ -68,13 +68,20 @@ TEST(Layout, AnordnenMisstZuerstUndMerktSich) {
   e->Arrange(NaN, Inf, 10, -3);
   EXPECT_EQ(e->get_Anordnung(), (Rect{0, 0, 10, 0}));
   EXPECT_EQ(e->angeordnet, 2);
+  // Each axis on its own: an infinite size is the desired one, a NaN or negative one 0.
+  e->Arrange(-Inf, 5, NaN, Inf);
+  EXPECT_EQ(e->get_Anordnung(), (Rect{0, 5, 0, 40}));
+  e->Arrange(7, -Inf, -Inf, 1e300);
+  EXPECT_EQ(e->get_Anordnung(), (Rect{7, 0, 0, 1e300}));
+  e->Arrange(NaN, Inf, 10, -3);
+  EXPECT_EQ(e->angeordnet, 5);
   // A collapsed element is not measured or arranged but keeps its caches current.
   e->SetValue(Visual::VisibilityProperty, Visibility::Collapsed);
   EXPECT_TRUE(e->get_MessenNoetig());
   e->Arrange(0, 0, 50, 50);
   EXPECT_EQ(e->get_Wunschgroesse(), (graphics::Size{0, 0}));
   EXPECT_EQ(e->gemessen, 1);
-  EXPECT_EQ(e->angeordnet, 2);
+  EXPECT_EQ(e->angeordnet, 5);
 }
 
 TEST(Layout, MarkiereFordertEinBildProUebergangAn) {
