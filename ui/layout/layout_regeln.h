@@ -58,17 +58,26 @@ class Kinderlauf {
   // (nor read). What the panel reads of the child afterwards is returned (valid until
   // the next call); null for a bare visual.
   const Spiegeleintrag* Miss(std::int32_t index, double w, double h) {
-    if (!(w >= 0)) w = 0;  // as Measure does, so that equal constraints compare equal
-    if (!(h >= 0)) h = 0;
+    return MissVorgegeben(index, Vorgabe(w), Vorgabe(h));
+  }
+  // A length as Measure keeps it in its constraint (NaN and negative lengths are 0), so
+  // that equal constraints compare equal.
+  static double Vorgabe(double laenge) noexcept { return laenge >= 0 ? laenge : 0; }
+  // Miss for a constraint whose lengths have been through Vorgabe already: a panel that
+  // measures many children with the same lengths makes them once.
+  const Spiegeleintrag* MissVorgegeben(std::int32_t index, double w, double h) {
     if (get_SpiegelGilt()) [[likely]] {
       const Spiegeleintrag& s = spiegel_[index];
-      if (s.Vorgabe == graphics::Size{w, h}) return &s;
+      // Plain comparisons: the constraint is never NaN (the empty entry's is).
+      if (s.Vorgabe.Width == w && s.Vorgabe.Height == h) return &s;
     }
     UIElement* e = Element(index);
     if (!e) return nullptr;
     e->Measure(w, h);
     return Stand(index);
   }
+  // Child index when Miss or Stand gave an entry for it (so it is an element).
+  UIElement& Kind(std::int32_t index) const noexcept { return *static_cast<UIElement*>(kinder_[index]); }
   // What the panel reads of child index (desired size, collapsed), without measuring;
   // null for a bare visual.
   const Spiegeleintrag* Stand(std::int32_t index) {
