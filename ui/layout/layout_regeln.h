@@ -78,6 +78,13 @@ class Kinderlauf {
   }
   // Child index when Miss or Stand gave an entry for it (so it is an element).
   UIElement& Kind(std::int32_t index) const noexcept { return *static_cast<UIElement*>(kinder_[index]); }
+  // The desired size of child index, for which Miss or Stand gave an entry, read anew
+  // (the child's own code may have measured it since).
+  const graphics::Size& Wunsch(std::int32_t index) {
+    if (get_SpiegelGilt()) [[likely]]
+      return spiegel_[index].Wunsch;
+    return Kind(index).get_Wunschgroesse();
+  }
   // What the panel reads of child index (desired size, collapsed), without measuring;
   // null for a bare visual.
   const Spiegeleintrag* Stand(std::int32_t index) {
