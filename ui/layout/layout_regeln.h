@@ -76,6 +76,24 @@ class Kinderlauf {
     e->Measure(w, h);
     return Stand(index);
   }
+  // Measures every child with (w, h), both through Vorgabe already, and gives f the
+  // entry of each element in child order. A run of children whose entries hold the
+  // constraint is walked without a call, so what f sums stays in registers; f must not
+  // run code of the children.
+  template <class F>
+  void MissAlle(double w, double h, F&& f) {
+    std::int32_t i = 0;
+    while (i < anzahl_) {
+      if (get_SpiegelGilt()) [[likely]] {
+        const Spiegeleintrag* s = spiegel_;
+        const std::int32_t n = anzahl_;
+        for (; i < n && s[i].Vorgabe.Width == w && s[i].Vorgabe.Height == h; ++i) f(s[i]);
+        if (i == n) return;
+      }
+      if (const Spiegeleintrag* e = MissVorgegeben(i, w, h)) f(*e);
+      ++i;
+    }
+  }
   // Child index when Miss or Stand gave an entry for it (so it is an element).
   UIElement& Kind(std::int32_t index) const noexcept { return *static_cast<UIElement*>(kinder_[index]); }
   // The desired size of child index, for which Miss or Stand gave an entry, read anew

@@ -41,15 +41,13 @@ graphics::Size StackPanel::MeasureOverride(double width, double height) {
     double quer = 0;
     std::int32_t gezaehlt = 0;
     Kinderlauf lauf(*this);
-    const std::int32_t n = lauf.get_Count();
-    for (std::int32_t i = 0; i < n; ++i) {
-      const Spiegeleintrag* s = lauf.MissVorgegeben(i, mw, mh);
-      if (!s || s->Eingeklappt) continue;
-      const graphics::Size& w = s->Wunsch;
+    lauf.MissAlle(mw, mh, [&](const Spiegeleintrag& s) {
+      if (s.Eingeklappt) return;
+      const graphics::Size& w = s.Wunsch;
       ++gezaehlt;
       haupt += senkrecht ? w.Height : w.Width;
       quer = std::max(quer, senkrecht ? w.Width : w.Height);
-    }
+    });
     if (gezaehlt > 1) haupt += GetValue(SpacingProperty) * (gezaehlt - 1);
     return senkrecht ? graphics::Size{quer, haupt} : graphics::Size{haupt, quer};
   };

@@ -41,11 +41,9 @@ graphics::Size WrapPanel::Messe(double width, double height) {
   const double mh = Kinderlauf::Vorgabe(height);
   double laengste = 0, gesamt = 0, l = 0, t = 0;
   Kinderlauf lauf(*this);
-  const std::int32_t n = lauf.get_Count();
-  for (std::int32_t i = 0; i < n; ++i) {
-    const Spiegeleintrag* s = lauf.MissVorgegeben(i, mw, mh);
-    if (!s || s->Eingeklappt) continue;
-    const Mass m = MassVon<Waagrecht>(s->Wunsch);
+  lauf.MissAlle(mw, mh, [&](const Spiegeleintrag& s) {
+    if (s.Eingeklappt) return;
+    const Mass m = MassVon<Waagrecht>(s.Wunsch);
     if (l > 0 && grenze < SaettigeSumme(l, m.Laenge)) {
       laengste = std::max(laengste, l);
       gesamt = SaettigeSumme(gesamt, t);
@@ -53,7 +51,7 @@ graphics::Size WrapPanel::Messe(double width, double height) {
     }
     l = SaettigeSumme(l, m.Laenge);
     t = std::max(t, m.Dicke);
-  }
+  });
   laengste = std::max(laengste, l);
   gesamt = SaettigeSumme(gesamt, t);
   return Waagrecht ? graphics::Size{laengste, gesamt} : graphics::Size{gesamt, laengste};
