@@ -141,20 +141,19 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
     return miss(e, sp.Platz(z.Column, z.ColumnSpan), ze.Platz(z.Row, z.RowSpan));
   };
 
-  // Neither a star column nor a star row: their cells are known without sharing.
-  alle(ohneStern_, [&](const Eintrag& e) {
-    const Zellort& z = e.zelle;
-    if (e.einfach) [[likely]] {
-      const graphics::Size& w = miss(e, sp.Platz(z.Column, 1), ze.Platz(z.Row, 1));
-      sp.Erweitere(z.Column, 1, w.Width);
-      ze.Erweitere(z.Row, 1, w.Height);
-      return;
+  // Neither a star column nor a star row: their cells are known without sharing. Each
+  // run of clean children in single cells is sized without a call (Saubere); the
+  // child that ends a run goes the general way, the next run starts after it.
+  if (ohneStern_ > 0) {
+    for (std::int32_t i = Saubere(lauf.get_Spiegel(), 0, n); i < n; i = Saubere(lauf.get_Spiegel(), i + 1, n)) {
+      const Eintrag& e = eintraege_[static_cast<std::size_t>(i)];
+      if (e.sternSpalte || e.sternZeile) continue;
+      const graphics::Size& w = platz(e);
+      const Zellort& z = e.zelle;
+      if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
+      if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
     }
-    if (e.sternSpalte || e.sternZeile) return;
-    const graphics::Size& w = platz(e);
-    if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
-    if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
-  });
+  }
   for (std::int32_t s = 2; s <= spanneOhneStern_; ++s) {
     alle(ohneStern_, [&](const Eintrag& e) {
       if (e.sternSpalte || e.sternZeile) return;
@@ -198,6 +197,25 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
   });
   return {sp.SchliesseMessenAb(), ze.SchliesseMessenAb()};
+}
+
+std::int32_t Grid::Saubere(const Spiegeleintrag* spiegel, std::int32_t i, std::int32_t n) {
+  if (!spiegel) return i;
+  Achse& sp = spaltenAchse_;
+  Achse& ze = zeilenAchse_;
+  for (; i < n; ++i) {
+    const Eintrag& e = eintraege_[static_cast<std::size_t>(i)];
+    if (!e.einfach) {
+      if (e.sternSpalte || e.sternZeile) continue;  // not of this step
+      return i;
+    }
+    const Zellort& z = e.zelle;
+    const Spiegeleintrag& s = spiegel[e.platz];
+    if (!Kinderlauf::Haelt(s, sp.Platz(z.Column, 1), ze.Platz(z.Row, 1))) return i;
+    sp.Erweitere(z.Column, 1, s.Wunsch.Width);
+    ze.Erweitere(z.Row, 1, s.Wunsch.Height);
+  }
+  return n;
 }
 
 void Grid::OrdneAn(UIElement& kind, const Zellort& z) {

@@ -62,6 +62,11 @@ class Grid : public Panel {
   };
   std::int32_t Erfasse(const Kinderlauf& lauf);
   Zellort Beschneide(const Zellort& roh) const noexcept;
+  // The first step for entries i to n - 1 as far as they are clean children in single
+  // cells without star tracks (or not of the step): each grows its column and row by
+  // the desired size its mirror entry holds. Returns the first entry it leaves to the
+  // general way, n at the end; i at once when the mirror does not match (null).
+  std::int32_t Saubere(const Spiegeleintrag* spiegel, std::int32_t i, std::int32_t n);
   // Arranges a child to its cell after the axes' Ordne.
   void OrdneAn(UIElement& kind, const Zellort& z);
   static PropertyMetadata<std::int32_t> Zellwert(std::int32_t standard, std::int32_t mindestens);

@@ -68,14 +68,22 @@ class Kinderlauf {
   const Spiegeleintrag* MissVorgegeben(std::int32_t index, double w, double h) {
     if (get_SpiegelGilt()) [[likely]] {
       const Spiegeleintrag& s = spiegel_[index];
-      // Plain comparisons: the constraint is never NaN (the empty entry's is).
-      if (s.Vorgabe.Width == w && s.Vorgabe.Height == h) return &s;
+      if (Haelt(s, w, h)) return &s;
     }
     UIElement* e = Element(index);
     if (!e) return nullptr;
     e->Measure(w, h);
     return Stand(index);
   }
+  // Whether a child with entry s would return from Measure(w, h) at once (w and h
+  // through Vorgabe). Plain comparisons: such a constraint is never NaN, the
+  // constraint of an entry without a valid measure always is.
+  static bool Haelt(const Spiegeleintrag& s, double w, double h) noexcept {
+    return s.Vorgabe.Width == w && s.Vorgabe.Height == h;
+  }
+  // The mirror while it matches the children, else null: a panel may read it directly
+  // as long as no code of the children runs.
+  const Spiegeleintrag* get_Spiegel() const noexcept { return get_SpiegelGilt() ? spiegel_ : nullptr; }
   // Measures every child with (w, h), both through Vorgabe already, and gives f the
   // entry of each element in child order. A run of children whose entries hold the
   // constraint is walked without a call, so what f sums stays in registers; f must not
@@ -87,7 +95,7 @@ class Kinderlauf {
       if (get_SpiegelGilt()) [[likely]] {
         const Spiegeleintrag* s = spiegel_;
         const std::int32_t n = anzahl_;
-        for (; i < n && s[i].Vorgabe.Width == w && s[i].Vorgabe.Height == h; ++i) f(s[i]);
+        for (; i < n && Haelt(s[i], w, h); ++i) f(s[i]);
         if (i == n) return;
       }
       if (const Spiegeleintrag* e = MissVorgegeben(i, w, h)) f(*e);
