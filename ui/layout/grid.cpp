@@ -148,8 +148,8 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
     for (std::int32_t i = Saubere(lauf.get_Spiegel(), 0, n); i < n; i = Saubere(lauf.get_Spiegel(), i + 1, n)) {
       const Eintrag& e = eintraege_[static_cast<std::size_t>(i)];
       if (e.sternSpalte || e.sternZeile) continue;
+      const Zellort z = e.zelle;  // a copy: the child's measure may run code that grows the table
       const graphics::Size& w = platz(e);
-      const Zellort& z = e.zelle;
       if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
       if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
     }
@@ -176,8 +176,8 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
 
   alle(nurSternspalte_, [&](const Eintrag& e) {
     if (!e.sternSpalte || e.sternZeile) return;
+    const Zellort z = e.zelle;
     const graphics::Size& w = platz(e);
-    const Zellort& z = e.zelle;
     if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
   });
@@ -191,9 +191,10 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
 
   alle(inSternzeile_, [&](const Eintrag& e) {
     if (!e.sternZeile) return;
+    const Zellort z = e.zelle;
+    const bool sternSpalte = e.sternSpalte;
     const graphics::Size& w = platz(e);
-    const Zellort& z = e.zelle;
-    if (z.ColumnSpan == 1 || !e.sternSpalte) sp.Erweitere(z.Column, z.ColumnSpan, w.Width);
+    if (z.ColumnSpan == 1 || !sternSpalte) sp.Erweitere(z.Column, z.ColumnSpan, w.Width);
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
   });
   return {sp.SchliesseMessenAb(), ze.SchliesseMessenAb()};

@@ -92,8 +92,7 @@ class Kinderlauf {
   void MissAlle(double w, double h, F&& f) {
     std::int32_t i = 0;
     while (i < anzahl_) {
-      if (get_SpiegelGilt()) [[likely]] {
-        const Spiegeleintrag* s = spiegel_;
+      if (const Spiegeleintrag* s = get_Spiegel()) [[likely]] {
         const std::int32_t n = anzahl_;
         for (; i < n && Haelt(s[i], w, h); ++i) f(s[i]);
         if (i == n) return;
