@@ -71,8 +71,12 @@ std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
   const bool gelesen = zellenGueltig_ && zellenWechsel_ == get_KinderWechsel();
   if (gelesen && spaltenForm_ == spaltenAchse_.get_Form() && zeilenForm_ == zeilenAchse_.get_Form()) return erfasst_;
   const auto n = static_cast<std::size_t>(lauf.get_Count());
-  if (eintraege_.size() < n) eintraege_.resize(n);
+  if (eintraege_.size() < n) {
+    eintraege_.resize(n);
+    roh_.resize(n);
+  }
   ohneStern_ = autoInSternzeile_ = nurSternspalte_ = inSternzeile_ = 0;
+  spanneOhneStern_ = zeilenspanneNurSternspalte_ = 1;
   std::int32_t k = 0;
   for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
     // The child read last time at this place is an element: known without reading the
@@ -81,19 +85,29 @@ std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
                           ? eintraege_[static_cast<std::size_t>(k)].kind
                           : lauf.Element(i);
     if (!kind) continue;
-    Eintrag& e = eintraege_[static_cast<std::size_t>(k++)];
+    Eintrag& e = eintraege_[static_cast<std::size_t>(k)];
+    Zellort& roh = roh_[static_cast<std::size_t>(k++)];
     if (!gelesen || e.kind != kind) {
       e.kind = kind;
-      e.roh = {kind->GetValue(ColumnProperty), kind->GetValue(ColumnSpanProperty), kind->GetValue(RowProperty),
-               kind->GetValue(RowSpanProperty)};
+      roh = {kind->GetValue(ColumnProperty), kind->GetValue(ColumnSpanProperty), kind->GetValue(RowProperty),
+             kind->GetValue(RowSpanProperty)};
     }
     e.platz = i;
-    e.zelle = Beschneide(e.roh);
-    e.sternSpalte = spaltenAchse_.HatStern(e.zelle.Column, e.zelle.ColumnSpan);
-    e.sternZeile = zeilenAchse_.HatStern(e.zelle.Row, e.zelle.RowSpan);
-    if (!e.sternSpalte && !e.sternZeile) ++ohneStern_;
-    if (e.zelle.ColumnSpan == 1 && !e.sternSpalte && e.sternZeile) ++autoInSternzeile_;
-    if (e.sternSpalte && !e.sternZeile) ++nurSternspalte_;
+    e.zelle = Beschneide(roh);
+    const Zellort& z = e.zelle;
+    e.sternSpalte = spaltenAchse_.HatStern(z.Column, z.ColumnSpan);
+    e.sternZeile = zeilenAchse_.HatStern(z.Row, z.RowSpan);
+    e.eins = z.ColumnSpan == 1 && z.RowSpan == 1;
+    e.einfach = e.eins && !e.sternSpalte && !e.sternZeile;
+    if (!e.sternSpalte && !e.sternZeile) {
+      ++ohneStern_;
+      spanneOhneStern_ = std::max({spanneOhneStern_, z.ColumnSpan, z.RowSpan});
+    }
+    if (z.ColumnSpan == 1 && !e.sternSpalte && e.sternZeile) ++autoInSternzeile_;
+    if (e.sternSpalte && !e.sternZeile) {
+      ++nurSternspalte_;
+      zeilenspanneNurSternspalte_ = std::max(zeilenspanneNurSternspalte_, z.RowSpan);
+    }
     if (e.sternZeile) ++inSternzeile_;
   }
   erfasst_ = k;
@@ -116,9 +130,10 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
     for (std::int32_t i = 0; i < n; ++i) f(eintraege_[static_cast<std::size_t>(i)]);
   };
   // The desired size after measuring the child (a clean child with the same
-  // constraint is not touched) and the one measured before.
+  // constraint is not touched) and the one measured before. The axes' Platz is a
+  // constraint as Measure keeps it already.
   const auto miss = [&](const Eintrag& e, double w, double h) -> const graphics::Size& {
-    return lauf.Miss(e.platz, w, h)->Wunsch;
+    return lauf.MissVorgegeben(e.platz, w, h)->Wunsch;
   };
   const auto wunsch = [&](const Eintrag& e) -> const graphics::Size& { return lauf.Stand(e.platz)->Wunsch; };
   const auto platz = [&](const Eintrag& e) -> const graphics::Size& {
@@ -126,17 +141,20 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
     return miss(e, sp.Platz(z.Column, z.ColumnSpan), ze.Platz(z.Row, z.RowSpan));
   };
 
-  // Neither a star column nor a star row: their cells are known without sharing.
-  std::int32_t groessteSpanne = 1;
-  alle(ohneStern_, [&](const Eintrag& e) {
-    if (e.sternSpalte || e.sternZeile) return;
-    const graphics::Size& w = platz(e);
-    const Zellort& z = e.zelle;
-    if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
-    if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
-    groessteSpanne = std::max({groessteSpanne, z.ColumnSpan, z.RowSpan});
-  });
-  for (std::int32_t s = 2; s <= groessteSpanne; ++s) {
+  // Neither a star column nor a star row: their cells are known without sharing. Each
+  // run of clean children in single cells is sized without a call (Saubere); the
+  // child that ends a run goes the general way, the next run starts after it.
+  if (ohneStern_ > 0) {
+    for (std::int32_t i = Saubere(lauf.get_Spiegel(), 0, n); i < n; i = Saubere(lauf.get_Spiegel(), i + 1, n)) {
+      const Eintrag& e = eintraege_[static_cast<std::size_t>(i)];
+      if (e.sternSpalte || e.sternZeile) continue;
+      const Zellort z = e.zelle;  // a copy: the child's measure may run code that grows the table
+      const graphics::Size& w = platz(e);
+      if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
+      if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
+    }
+  }
+  for (std::int32_t s = 2; s <= spanneOhneStern_; ++s) {
     alle(ohneStern_, [&](const Eintrag& e) {
       if (e.sternSpalte || e.sternZeile) return;
       const Zellort& z = e.zelle;
@@ -156,16 +174,14 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
   }
   if (!sp.get_Unendlich()) sp.Verteile(width);
 
-  std::int32_t groessteZeilenspanne = 1;
   alle(nurSternspalte_, [&](const Eintrag& e) {
     if (!e.sternSpalte || e.sternZeile) return;
+    const Zellort z = e.zelle;
     const graphics::Size& w = platz(e);
-    const Zellort& z = e.zelle;
     if (z.ColumnSpan == 1) sp.Erweitere(z.Column, 1, w.Width);
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
-    groessteZeilenspanne = std::max(groessteZeilenspanne, z.RowSpan);
   });
-  for (std::int32_t s = 2; s <= groessteZeilenspanne; ++s) {
+  for (std::int32_t s = 2; s <= zeilenspanneNurSternspalte_; ++s) {
     alle(nurSternspalte_, [&](const Eintrag& e) {
       if (!e.sternSpalte || e.sternZeile || e.zelle.RowSpan != s) return;
       ze.Erweitere(e.zelle.Row, s, wunsch(e).Height);
@@ -175,12 +191,38 @@ graphics::Size Grid::MeasureOverride(double width, double height) {
 
   alle(inSternzeile_, [&](const Eintrag& e) {
     if (!e.sternZeile) return;
+    const Zellort z = e.zelle;
+    const bool sternSpalte = e.sternSpalte;
     const graphics::Size& w = platz(e);
-    const Zellort& z = e.zelle;
-    if (z.ColumnSpan == 1 || !e.sternSpalte) sp.Erweitere(z.Column, z.ColumnSpan, w.Width);
+    if (z.ColumnSpan == 1 || !sternSpalte) sp.Erweitere(z.Column, z.ColumnSpan, w.Width);
     if (z.RowSpan == 1) ze.Erweitere(z.Row, 1, w.Height);
   });
   return {sp.SchliesseMessenAb(), ze.SchliesseMessenAb()};
+}
+
+std::int32_t Grid::Saubere(const Spiegeleintrag* spiegel, std::int32_t i, std::int32_t n) {
+  if (!spiegel) return i;
+  Achse& sp = spaltenAchse_;
+  Achse& ze = zeilenAchse_;
+  for (; i < n; ++i) {
+    const Eintrag& e = eintraege_[static_cast<std::size_t>(i)];
+    if (!e.einfach) {
+      if (e.sternSpalte || e.sternZeile) continue;  // not of this step
+      return i;
+    }
+    const Zellort& z = e.zelle;
+    const Spiegeleintrag& s = spiegel[e.platz];
+    if (!Kinderlauf::Haelt(s, sp.Platz(z.Column, 1), ze.Platz(z.Row, 1))) return i;
+    sp.Erweitere(z.Column, 1, s.Wunsch.Width);
+    ze.Erweitere(z.Row, 1, s.Wunsch.Height);
+  }
+  return n;
+}
+
+void Grid::OrdneAn(UIElement& kind, const Zellort& z) {
+  const Achse& sp = spaltenAchse_;
+  const Achse& ze = zeilenAchse_;
+  kind.Arrange(sp.Anfang(z.Column), ze.Anfang(z.Row), sp.Laenge(z.Column, z.ColumnSpan), ze.Laenge(z.Row, z.RowSpan));
 }
 
 graphics::Size Grid::ArrangeOverride(double width, double height) {
@@ -190,18 +232,31 @@ graphics::Size Grid::ArrangeOverride(double width, double height) {
   ze.Ordne(height);
   sp.Schreibe(spalten_);
   ze.Schreibe(zeilen_);
-  // The cells of the last measure serve while the children are the same ones: a cell
-  // property change or a child added or removed invalidates the measure, which runs
-  // again before this arrange.
+  // The cells of the last measure serve while the children are the ones it read: a
+  // cell property change or a child added or removed invalidates the measure, which
+  // runs again before this arrange. Entry k is taken for the k-th element only while
+  // it holds that very child, so a measure a child's arrange may start in between
+  // cannot hand a child the cell of another.
   Kinderlauf lauf(*this);
+  const bool passend = zellenWechsel_ == get_KinderWechsel() && spaltenForm_ == sp.get_Form() &&
+                       zeilenForm_ == ze.get_Form();
+  const std::int32_t anzahl = lauf.get_Count();
   std::size_t k = 0;
-  lauf.FuerJedes([&](UIElement& kind) {
-    const bool bekannt = k < static_cast<std::size_t>(erfasst_) && eintraege_[k].kind == &kind;
-    const Zellort z = bekannt ? eintraege_[k].zelle : Zelle(kind);
+  for (std::int32_t i = 0; i < anzahl; ++i) {
+    if (passend && k < static_cast<std::size_t>(erfasst_) && lauf.Roh(i) == eintraege_[k].kind) [[likely]] {
+      const Eintrag& e = eintraege_[k++];
+      const Zellort& z = e.zelle;
+      if (e.eins) [[likely]]
+        e.kind->Arrange(sp.Anfang(z.Column), ze.Anfang(z.Row), sp.Laenge(z.Column, 1), ze.Laenge(z.Row, 1));
+      else
+        OrdneAn(*e.kind, z);
+      continue;
+    }
+    UIElement* kind = lauf.Element(i);
+    if (!kind) continue;
     ++k;
-    kind.Arrange(sp[z.Column].Position, ze[z.Row].Position, sp.Summe(z.Column, z.ColumnSpan),
-                 ze.Summe(z.Row, z.RowSpan));
-  });
+    OrdneAn(*kind, Zelle(*kind));
+  }
   return {width, height};
 }
 

@@ -47,19 +47,28 @@ class Grid : public Panel {
   graphics::Size ArrangeOverride(double width, double height) override;
 
  private:
-  // A child's place in the current measure; reused from pass to pass. The cell
-  // properties as set (roh) stay valid until one of them changes or the children do;
-  // the clamped cell is worked out anew each measure, as the tracks may have changed.
+  // A child's place in the current measure; reused from pass to pass. Its clamped cell
+  // and what follows from it alone are worked out anew whenever the tracks' count or
+  // their star kinds change; the cell properties as set stay in roh_ (same index)
+  // until one of them changes or the children do.
   struct Eintrag {
     UIElement* kind = nullptr;
     std::int32_t platz = 0;  // index in the children (and in their mirror)
-    Zellort roh;
     Zellort zelle;
     bool sternSpalte = false;
     bool sternZeile = false;
+    bool eins = false;     // span 1 both ways
+    bool einfach = false;  // and no star track: the common cell, sized in the first step
   };
   std::int32_t Erfasse(const Kinderlauf& lauf);
   Zellort Beschneide(const Zellort& roh) const noexcept;
+  // The first step for entries i to n - 1 as far as they are clean children in single
+  // cells without star tracks (or not of the step): each grows its column and row by
+  // the desired size its mirror entry holds. Returns the first entry it leaves to the
+  // general way, n at the end; i at once when the mirror does not match (null).
+  std::int32_t Saubere(const Spiegeleintrag* spiegel, std::int32_t i, std::int32_t n);
+  // Arranges a child to its cell after the axes' Ordne.
+  void OrdneAn(UIElement& kind, const Zellort& z);
   static PropertyMetadata<std::int32_t> Zellwert(std::int32_t standard, std::int32_t mindestens);
   static void ZelleGeaendert(OstrelObject& kind);
 
@@ -68,6 +77,7 @@ class Grid : public Panel {
   DefinitionCollection<RowDefinition> zeilen_;
   DefinitionCollection<ColumnDefinition> spalten_;
   std::vector<Eintrag> eintraege_;
+  std::vector<Zellort> roh_;
   std::int32_t erfasst_ = 0;
   bool zellenGueltig_ = false;
   std::uint64_t zellenWechsel_ = 0;  // get_KinderWechsel() when the cells were read
@@ -76,6 +86,9 @@ class Grid : public Panel {
   // Children in each of the measure's groups (no star; auto column in a star row; star
   // column only; star row), so that a pass skips the walks of empty groups.
   std::int32_t ohneStern_ = 0, autoInSternzeile_ = 0, nurSternspalte_ = 0, inSternzeile_ = 0;
+  // The largest span of the children without a star track (either way) and the largest
+  // row span of those with star columns only: the span rounds that have work.
+  std::int32_t spanneOhneStern_ = 1, zeilenspanneNurSternspalte_ = 1;
 };
 
 }  // namespace ostrel::ui

@@ -16,7 +16,7 @@ namespace {
 constexpr double Unendlich = std::numeric_limits<double>::infinity();
 }  // namespace
 
-GridAchse::GridAchse() : spuren_(new Spur[1]), platz_(1) {}
+GridAchse::GridAchse() : spuren_(new Spur[1]), platzEins_(new double[1]), strecken_(new Strecke[1]), platz_(1) {}
 
 void GridAchse::WirfKlemme(double lo, double hi) {
   throw BereichsFehler("lo", ZahlText(lo),
@@ -30,7 +30,10 @@ void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
   if (anzahl_ != std::max(n, 1) || unendlich_ != unendlich) ++form_;
   anzahl_ = std::max(n, 1);
   if (platz_ < anzahl_) {
-    spuren_.reset(new Spur[static_cast<std::size_t>(anzahl_)]);
+    const auto n = static_cast<std::size_t>(anzahl_);
+    spuren_.reset(new Spur[n]);
+    platzEins_.reset(new double[n]);
+    strecken_.reset(new Strecke[n]);
     platz_ = anzahl_;
   }
   unendlich_ = unendlich;
@@ -55,7 +58,18 @@ void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
     s.Groesse = s.Einheit == GridUnitType::Pixel ? Klemme(s.Wert, s.Min, s.Max) : s.Min;
     s.Position = 0;
     s.Fest = false;
+    platzEins_[i] = PlatzEins(i);
   }
+}
+
+double GridAchse::PlatzEins(std::int32_t i) const noexcept {
+  return Kinderlauf::Vorgabe(WieAuto(i) ? Unendlich : SaettigeSumme(0, spuren_[i].Groesse));
+}
+
+double GridAchse::PlatzSpanne(std::int32_t erste, std::int32_t anzahl) const noexcept {
+  for (std::int32_t i = erste; i < erste + anzahl; ++i)
+    if (WieAuto(i)) return Unendlich;
+  return Kinderlauf::Vorgabe(Summe(erste, anzahl));
 }
 
 void GridAchse::ErweitereSpanne(std::int32_t erste, std::int32_t anzahl, double gewuenscht) {
@@ -77,6 +91,12 @@ void GridAchse::ErweitereSpanne(std::int32_t erste, std::int32_t anzahl, double 
 }
 
 void GridAchse::Verteile(double laenge) {
+  VerteileRunden(laenge);
+  for (std::int32_t i = 0; i < anzahl_; ++i)
+    if (spuren_[i].Einheit == GridUnitType::Star) platzEins_[i] = PlatzEins(i);
+}
+
+void GridAchse::VerteileRunden(double laenge) {
   for (std::int32_t i = 0; i < anzahl_; ++i) spuren_[i].Fest = spuren_[i].Einheit != GridUnitType::Star;
   for (std::int32_t runde = 0; runde <= anzahl_; ++runde) {
     double fest = 0, gewichte = 0;
@@ -135,6 +155,7 @@ void GridAchse::Ordne(double laenge) {
   double p = 0;
   for (std::int32_t i = 0; i < anzahl_; ++i) {
     spuren_[i].Position = p;
+    strecken_[i] = {p, SaettigeSumme(0, spuren_[i].Groesse)};
     p = SaettigeSumme(p, spuren_[i].Groesse);
   }
 }

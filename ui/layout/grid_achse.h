@@ -51,23 +51,34 @@ class GridAchse {
     for (std::int32_t i = erste; i < erste + anzahl; ++i) s = SaettigeSumme(s, spuren_[i].Groesse);
     return s;
   }
+  // The length a child spanning the tracks is measured with, as Measure keeps a
+  // constraint (Kinderlauf::Vorgabe), so the grid can compare it with the mirror as it is.
   double Platz(std::int32_t erste, std::int32_t anzahl) const noexcept {
-    for (std::int32_t i = erste; i < erste + anzahl; ++i)
-      if (WieAuto(i)) return std::numeric_limits<double>::infinity();
-    return Summe(erste, anzahl);
+    return anzahl == 1 ? platzEins_[erste] : PlatzSpanne(erste, anzahl);
   }
   // A child spanning the tracks needs gewuenscht.
   void Erweitere(std::int32_t erste, std::int32_t anzahl, double gewuenscht) {
     if (anzahl != 1) return ErweitereSpanne(erste, anzahl, gewuenscht);
     Spur& s = spuren_[erste];
-    if (s.Einheit == GridUnitType::Star) s.SternWunsch = std::max(s.SternWunsch, gewuenscht);
-    if (WieAuto(erste)) s.Groesse = Klemme(std::max(s.Groesse, gewuenscht), s.Min, s.Max);
+    // Auto first, the common case: one test to the growing step, which is for the
+    // auto-like tracks (WieAuto).
+    if (s.Einheit != GridUnitType::Auto) {
+      if (s.Einheit != GridUnitType::Star) return;
+      s.SternWunsch = std::max(s.SternWunsch, gewuenscht);
+      if (!unendlich_) return;
+    }
+    s.Groesse = Klemme(std::max(s.Groesse, gewuenscht), s.Min, s.Max);
   }
   // Shares laenge among the star tracks.
   void Verteile(double laenge);
   double SchliesseMessenAb();
   void Ordne(double laenge);
   void Schreibe(DefinitionListe& definitionen) const;
+  // After Ordne: where track i starts and the length of a span starting there (Summe).
+  double Anfang(std::int32_t i) const noexcept { return strecken_[i].Anfang; }
+  double Laenge(std::int32_t erste, std::int32_t anzahl) const noexcept {
+    return anzahl == 1 ? strecken_[erste].Laenge : Summe(erste, anzahl);
+  }
 
   std::int32_t get_Anzahl() const noexcept { return anzahl_; }
   // Changes whenever a preparation changes what clamping a cell and the star tests
@@ -76,7 +87,6 @@ class GridAchse {
   bool get_Unendlich() const noexcept { return unendlich_; }
   // The length of the track array (it only grows).
   std::int32_t get_Platzfuer() const noexcept { return platz_; }
-  Spur& operator[](std::int32_t i) noexcept { return spuren_[i]; }
   const Spur& operator[](std::int32_t i) const noexcept { return spuren_[i]; }
 
   // clamp(x, lo, hi); lo > hi is a range error.
@@ -89,10 +99,24 @@ class GridAchse {
   }
 
  private:
+  // A track's start and its length as a span of one, side by side for the arrange.
+  struct Strecke {
+    double Anfang = 0;
+    double Laenge = 0;
+  };
+
   [[noreturn]] static void WirfKlemme(double lo, double hi);
   void ErweitereSpanne(std::int32_t erste, std::int32_t anzahl, double gewuenscht);
+  double PlatzSpanne(std::int32_t erste, std::int32_t anzahl) const noexcept;
+  double PlatzEins(std::int32_t i) const noexcept;
+  void VerteileRunden(double laenge);
 
   std::unique_ptr<Spur[]> spuren_;
+  // Platz(i, 1) of every track, kept by each step that changes a size it depends on:
+  // the preparation and the sharing. Growing for children changes only auto-like
+  // tracks, whose Platz is infinite whatever their size.
+  std::unique_ptr<double[]> platzEins_;
+  std::unique_ptr<Strecke[]> strecken_;
   std::int32_t platz_ = 0;
   std::int32_t anzahl_ = 1;
   bool unendlich_ = false;

@@ -58,16 +58,57 @@ class Kinderlauf {
   // (nor read). What the panel reads of the child afterwards is returned (valid until
   // the next call); null for a bare visual.
   const Spiegeleintrag* Miss(std::int32_t index, double w, double h) {
-    if (!(w >= 0)) w = 0;  // as Measure does, so that equal constraints compare equal
-    if (!(h >= 0)) h = 0;
+    return MissVorgegeben(index, Vorgabe(w), Vorgabe(h));
+  }
+  // A length as Measure keeps it in its constraint (NaN and negative lengths are 0), so
+  // that equal constraints compare equal.
+  static double Vorgabe(double laenge) noexcept { return laenge >= 0 ? laenge : 0; }
+  // Miss for a constraint whose lengths have been through Vorgabe already: a panel that
+  // measures many children with the same lengths makes them once.
+  const Spiegeleintrag* MissVorgegeben(std::int32_t index, double w, double h) {
     if (get_SpiegelGilt()) [[likely]] {
       const Spiegeleintrag& s = spiegel_[index];
-      if (s.Vorgabe == graphics::Size{w, h}) return &s;
+      if (Haelt(s, w, h)) return &s;
     }
     UIElement* e = Element(index);
     if (!e) return nullptr;
     e->Measure(w, h);
     return Stand(index);
+  }
+  // Whether a child with entry s would return from Measure(w, h) at once (w and h
+  // through Vorgabe). Plain comparisons: such a constraint is never NaN, the
+  // constraint of an entry without a valid measure always is.
+  static bool Haelt(const Spiegeleintrag& s, double w, double h) noexcept {
+    return s.Vorgabe.Width == w && s.Vorgabe.Height == h;
+  }
+  // The mirror while it matches the children, else null: a panel may read it directly
+  // as long as no code of the children runs.
+  const Spiegeleintrag* get_Spiegel() const noexcept { return get_SpiegelGilt() ? spiegel_ : nullptr; }
+  // Measures every child with (w, h), both through Vorgabe already, and gives f the
+  // entry of each element in child order. A run of children whose entries hold the
+  // constraint is walked without a call, so what f sums stays in registers; f must not
+  // run code of the children.
+  template <class F>
+  void MissAlle(double w, double h, F&& f) {
+    std::int32_t i = 0;
+    while (i < anzahl_) {
+      if (const Spiegeleintrag* s = get_Spiegel()) [[likely]] {
+        const std::int32_t n = anzahl_;
+        for (; i < n && Haelt(s[i], w, h); ++i) f(s[i]);
+        if (i == n) return;
+      }
+      if (const Spiegeleintrag* e = MissVorgegeben(i, w, h)) f(*e);
+      ++i;
+    }
+  }
+  // Child index when Miss or Stand gave an entry for it (so it is an element).
+  UIElement& Kind(std::int32_t index) const noexcept { return *static_cast<UIElement*>(kinder_[index]); }
+  // The desired size of child index, for which Miss or Stand gave an entry, read anew
+  // (the child's own code may have measured it since).
+  const graphics::Size& Wunsch(std::int32_t index) {
+    if (get_SpiegelGilt()) [[likely]]
+      return spiegel_[index].Wunsch;
+    return Kind(index).get_Wunschgroesse();
   }
   // What the panel reads of child index (desired size, collapsed), without measuring;
   // null for a bare visual.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "ui/layout/layout_regeln.h"
 
@@ -29,49 +30,60 @@ OstrelProperty<double>* const StackPanel::SpacingProperty = OstrelProperty<>::Re
                  .Geaendert = Messen<double>,
                  .Pruefe = [](const double& w) { return std::isfinite(w) && w >= 0; }});
 
+// The loops are written once for each orientation (a std::bool_constant), so a child
+// costs no test of it.
 graphics::Size StackPanel::MeasureOverride(double width, double height) {
-  const bool senkrecht = GetValue(OrientationProperty) == Orientation::Vertical;
-  constexpr double Unendlich = std::numeric_limits<double>::infinity();
-  const double mw = senkrecht ? width : Unendlich;
-  const double mh = senkrecht ? Unendlich : height;
-  double haupt = 0;
-  double quer = 0;
-  std::int32_t gezaehlt = 0;
-  Kinderlauf lauf(*this);
-  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    const Spiegeleintrag* s = lauf.Miss(i, mw, mh);
-    if (!s || s->Eingeklappt) continue;
-    const graphics::Size& w = s->Wunsch;
-    ++gezaehlt;
-    haupt += senkrecht ? w.Height : w.Width;
-    quer = std::max(quer, senkrecht ? w.Width : w.Height);
-  }
-  if (gezaehlt > 1) haupt += GetValue(SpacingProperty) * (gezaehlt - 1);
-  return senkrecht ? graphics::Size{quer, haupt} : graphics::Size{haupt, quer};
+  const auto messe = [&](auto senkrecht) -> graphics::Size {
+    constexpr double Unendlich = std::numeric_limits<double>::infinity();
+    const double mw = senkrecht ? Kinderlauf::Vorgabe(width) : Unendlich;
+    const double mh = senkrecht ? Unendlich : Kinderlauf::Vorgabe(height);
+    double haupt = 0;
+    double quer = 0;
+    std::int32_t gezaehlt = 0;
+    Kinderlauf lauf(*this);
+    lauf.MissAlle(mw, mh, [&](const Spiegeleintrag& s) {
+      if (s.Eingeklappt) return;
+      const graphics::Size& w = s.Wunsch;
+      ++gezaehlt;
+      haupt += senkrecht ? w.Height : w.Width;
+      quer = std::max(quer, senkrecht ? w.Width : w.Height);
+    });
+    if (gezaehlt > 1) haupt += GetValue(SpacingProperty) * (gezaehlt - 1);
+    return senkrecht ? graphics::Size{quer, haupt} : graphics::Size{haupt, quer};
+  };
+  if (GetValue(OrientationProperty) == Orientation::Vertical) return messe(std::true_type{});
+  return messe(std::false_type{});
 }
 
 graphics::Size StackPanel::ArrangeOverride(double width, double height) {
-  const bool senkrecht = GetValue(OrientationProperty) == Orientation::Vertical;
+  const bool vertikal = GetValue(OrientationProperty) == Orientation::Vertical;
   const double abstand = GetValue(SpacingProperty);
-  double p = 0;
-  Kinderlauf lauf(*this);
-  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    const Spiegeleintrag* s = lauf.Stand(i);
-    if (!s) continue;
-    UIElement& kind = *lauf.Element(i);
-    if (s->Eingeklappt) {
-      OrdneWeg(kind);
-      continue;
+  const auto ordne = [&](auto senkrecht) {
+    double p = 0;
+    Kinderlauf lauf(*this);
+    const std::int32_t n = lauf.get_Count();
+    for (std::int32_t i = 0; i < n; ++i) {
+      const Spiegeleintrag* s = lauf.Stand(i);
+      if (!s) continue;
+      UIElement& kind = lauf.Kind(i);
+      if (s->Eingeklappt) {
+        OrdneWeg(kind);
+        continue;
+      }
+      // The step reads the desired size again: the arrange may have measured the child.
+      if (senkrecht) {
+        kind.Arrange(0, p, width, s->Wunsch.Height);
+        p += lauf.Wunsch(i).Height + abstand;
+      } else {
+        kind.Arrange(p, 0, s->Wunsch.Width, height);
+        p += lauf.Wunsch(i).Width + abstand;
+      }
     }
-    // The step reads the desired size again: the arrange may have measured the child.
-    if (senkrecht) {
-      kind.Arrange(0, p, width, s->Wunsch.Height);
-      p += lauf.Stand(i)->Wunsch.Height + abstand;
-    } else {
-      kind.Arrange(p, 0, s->Wunsch.Width, height);
-      p += lauf.Stand(i)->Wunsch.Width + abstand;
-    }
-  }
+  };
+  if (vertikal)
+    ordne(std::true_type{});
+  else
+    ordne(std::false_type{});
   return {width, height};
 }
 

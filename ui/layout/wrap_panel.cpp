@@ -15,9 +15,9 @@ struct Mass {
   double Laenge;
   double Dicke;
 };
-Mass MassVon(const Spiegeleintrag& e, bool waagrecht) noexcept {
-  const graphics::Size& g = e.Wunsch;
-  return waagrecht ? Mass{g.Width, g.Height} : Mass{g.Height, g.Width};
+template <bool Waagrecht>
+Mass MassVon(const graphics::Size& g) noexcept {
+  return Waagrecht ? Mass{g.Width, g.Height} : Mass{g.Height, g.Width};
 }
 
 }  // namespace
@@ -28,15 +28,22 @@ OstrelProperty<Orientation>* const WrapPanel::OrientationProperty = OstrelProper
      .Geaendert = [](OstrelObject& o, const Orientation&, const Orientation&) { static_cast<UIElement&>(o).InvalidateMeasure(); },
      .Pruefe = [](const Orientation& o) { return static_cast<std::uint8_t>(o) < 2; }});
 
+// The loops are written once for each orientation, so a child costs no test of it.
 graphics::Size WrapPanel::MeasureOverride(double width, double height) {
-  const bool waagrecht = GetValue(OrientationProperty) == Orientation::Horizontal;
-  const double grenze = waagrecht ? width : height;
+  if (GetValue(OrientationProperty) == Orientation::Horizontal) return Messe<true>(width, height);
+  return Messe<false>(width, height);
+}
+
+template <bool Waagrecht>
+graphics::Size WrapPanel::Messe(double width, double height) {
+  const double grenze = Waagrecht ? width : height;
+  const double mw = Kinderlauf::Vorgabe(width);
+  const double mh = Kinderlauf::Vorgabe(height);
   double laengste = 0, gesamt = 0, l = 0, t = 0;
   Kinderlauf lauf(*this);
-  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
-    const Spiegeleintrag* s = lauf.Miss(i, width, height);
-    if (!s || s->Eingeklappt) continue;
-    const Mass m = MassVon(*s, waagrecht);
+  lauf.MissAlle(mw, mh, [&](const Spiegeleintrag& s) {
+    if (s.Eingeklappt) return;
+    const Mass m = MassVon<Waagrecht>(s.Wunsch);
     if (l > 0 && grenze < SaettigeSumme(l, m.Laenge)) {
       laengste = std::max(laengste, l);
       gesamt = SaettigeSumme(gesamt, t);
@@ -44,28 +51,37 @@ graphics::Size WrapPanel::MeasureOverride(double width, double height) {
     }
     l = SaettigeSumme(l, m.Laenge);
     t = std::max(t, m.Dicke);
-  }
+  });
   laengste = std::max(laengste, l);
   gesamt = SaettigeSumme(gesamt, t);
-  return waagrecht ? graphics::Size{laengste, gesamt} : graphics::Size{gesamt, laengste};
+  return Waagrecht ? graphics::Size{laengste, gesamt} : graphics::Size{gesamt, laengste};
 }
 
 graphics::Size WrapPanel::ArrangeOverride(double width, double height) {
-  const bool waagrecht = GetValue(OrientationProperty) == Orientation::Horizontal;
-  const double grenze = waagrecht ? width : height;
+  if (GetValue(OrientationProperty) == Orientation::Horizontal)
+    Ordne<true>(width, height);
+  else
+    Ordne<false>(width, height);
+  return {width, height};
+}
+
+template <bool Waagrecht>
+void WrapPanel::Ordne(double width, double height) {
+  const double grenze = Waagrecht ? width : height;
   double quer = 0, l = 0, t = 0;
   std::int32_t anfang = 0;
   Kinderlauf lauf(*this);
-  for (std::int32_t i = 0; i < lauf.get_Count(); ++i) {
+  const std::int32_t n = lauf.get_Count();
+  for (std::int32_t i = 0; i < n; ++i) {
     const Spiegeleintrag* s = lauf.Stand(i);
     if (!s) continue;
     if (s->Eingeklappt) {
-      OrdneWeg(*lauf.Element(i));
+      OrdneWeg(lauf.Kind(i));
       continue;
     }
-    const Mass m = MassVon(*s, waagrecht);
+    const Mass m = MassVon<Waagrecht>(s->Wunsch);
     if (l > 0 && grenze < SaettigeSumme(l, m.Laenge)) {
-      OrdneZeile(lauf, anfang, i, quer, t, waagrecht);
+      OrdneZeile<Waagrecht>(lauf, anfang, i, quer, t);
       quer = SaettigeSumme(quer, t);
       anfang = i;
       l = t = 0;
@@ -73,22 +89,20 @@ graphics::Size WrapPanel::ArrangeOverride(double width, double height) {
     l = SaettigeSumme(l, m.Laenge);
     t = std::max(t, m.Dicke);
   }
-  OrdneZeile(lauf, anfang, lauf.get_Count(), quer, t, waagrecht);
-  return {width, height};
+  OrdneZeile<Waagrecht>(lauf, anfang, n, quer, t);
 }
 
-void WrapPanel::OrdneZeile(Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke,
-                           bool waagrecht) {
+template <bool Waagrecht>
+void WrapPanel::OrdneZeile(Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke) {
   double a = 0;
   for (std::int32_t i = von; i < bis; ++i) {
     const Spiegeleintrag* s = lauf.Stand(i);
     if (!s || s->Eingeklappt) continue;
-    UIElement* kind = lauf.Element(i);
-    const double laenge = MassVon(*s, waagrecht).Laenge;
-    if (waagrecht)
-      kind->Arrange(a, quer, laenge, dicke);
+    const double laenge = MassVon<Waagrecht>(s->Wunsch).Laenge;
+    if (Waagrecht)
+      lauf.Kind(i).Arrange(a, quer, laenge, dicke);
     else
-      kind->Arrange(quer, a, dicke, laenge);
+      lauf.Kind(i).Arrange(quer, a, dicke, laenge);
     a = SaettigeSumme(a, laenge);
   }
 }

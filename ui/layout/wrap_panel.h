@@ -19,8 +19,12 @@ class WrapPanel : public Panel {
   graphics::Size ArrangeOverride(double width, double height) override;
 
  private:
-  static void OrdneZeile(Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke,
-                         bool waagrecht);
+  template <bool Waagrecht>
+  graphics::Size Messe(double width, double height);
+  template <bool Waagrecht>
+  void Ordne(double width, double height);
+  template <bool Waagrecht>
+  static void OrdneZeile(Kinderlauf& lauf, std::int32_t von, std::int32_t bis, double quer, double dicke);
 };
 
 }  // namespace ostrel::ui

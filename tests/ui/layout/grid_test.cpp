@@ -318,6 +318,17 @@ TEST(GridTest, KeptCellsFollowEveryChange) {
          a.spalten.push_back(Definiere<ColumnDefinition>(a.g.get_ColumnDefinitions(), P(30), 0, Inf));
        },
        drei, {{5, 5, 5}}},
+      {"ColumnSpan raised over auto columns: the span round shares the width", {{A}, {A}, {A}}, {{60, 5, 0}},
+       [](Aufbau& a) { a.kinder[0]->SetValue(Grid::ColumnSpanProperty, 3); }, {{A}, {A}, {A}}, {{60, 5, 0, 0, 3}}},
+      {"a pixel column's length changed: its child is offered the new width", drei, {{25, 5, 0}},
+       [](Aufbau& a) { a.spalten[0]->set_Length(P(40)); }, {{P(40)}, {P(20)}, {P(30)}}, {{25, 5, 0}}},
+      {"a star column turned auto: its child is sized in the first step", {{S(1)}, {P(20)}}, {{30, 5, 0}},
+       [](Aufbau& a) { a.spalten[0]->set_Length(A); }, {{A}, {P(20)}}, {{30, 5, 0}}},
+      {"an auto column turned star: its child waits for the sharing", {{A}, {P(20)}}, {{30, 5, 0}, {90, 5, 0}},
+       [](Aufbau& a) { a.spalten[0]->set_Length(S(1)); }, {{S(1)}, {P(20)}}, {{30, 5, 0}, {90, 5, 0}}},
+      {"a star neighbour raised by MinLength: the star child is offered what is left", {{S(1)}, {S(1)}},
+       {{70, 5, 0}},
+       [](Aufbau& a) { a.spalten[1]->set_MinLength(80); }, {{S(1)}, {S(1), 80}}, {{70, 5, 0}}},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
