@@ -242,10 +242,15 @@ void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {
   // The same rules with the values put in that the common element has, so that it
   // does not read its margin and maxima; the expressions stay the same, so do the
   // results, to the sign of a zero.
-  if (einfach_)
+  if (einfach_) [[likely]]
     OrdneAn(x, y, w, h, Thickness{}, Unendlich, Unendlich);
   else
-    OrdneAn(x, y, w, h, aussenrand_, maxBreite_, maxHoehe_);
+    OrdneMitRandAn(x, y, w, h);
+}
+
+// Apart, so that the common element's arrange keeps fewer registers.
+[[gnu::noinline]] void FrameworkElement::OrdneMitRandAn(double x, double y, double w, double h) {
+  OrdneAn(x, y, w, h, aussenrand_, maxBreite_, maxHoehe_);
 }
 
 graphics::Size FrameworkElement::MeasureOverride(double w, double h) {

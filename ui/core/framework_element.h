@@ -129,6 +129,7 @@ class FrameworkElement : public UIElement {
 
  private:
   void OrdneAn(double x, double y, double w, double h, Thickness m, double maxW, double maxH);
+  void OrdneMitRandAn(double x, double y, double w, double h);
   // ArrangeOverride's walk of the children.
   graphics::Size OrdneKinderAn(double w, double h);
   const ResourceDictionary* ThemeWoerterbuch() const;
