@@ -46,9 +46,21 @@ using Paar = __m128d;
 
 // The rounded slot at scale 1: corners rounded, width and height their difference,
 // a difference that is negative or not finite 0.
+// Lanes that are whole numbers of magnitude below 2^31 (which NaN, infinities and
+// larger magnitudes are not): they survive the way through a 32-bit integer unchanged.
+[[gnu::always_inline]] inline bool BeideGanz(Paar v) noexcept {
+  return _mm_movemask_pd(_mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)), v)) == 3;
+}
+
 [[gnu::always_inline]] inline graphics::Rect RundeBeiEins(double x, double y, double w, double h) noexcept {
-  const __m128d ecke = RundeHalbWeg(Zwei(x, y));
-  const __m128d gegen = RundeHalbWeg(_mm_add_pd(Zwei(x, y), Zwei(w, h)));
+  const Paar ort = Zwei(x, y), ende = _mm_add_pd(ort, Zwei(w, h));
+  // Whole corners round to themselves (-0 included), so the common slot of whole
+  // pixels skips the rounding; everything else takes it.
+  Paar ecke = ort, gegen = ende;
+  if (!(BeideGanz(ort) && BeideGanz(ende))) [[unlikely]] {
+    ecke = RundeHalbWeg(ort);
+    gegen = RundeHalbWeg(ende);
+  }
   __m128d masse = _mm_sub_pd(gegen, ecke);
   masse = _mm_and_pd(masse, NichtNegativUndEndlich(masse));
   graphics::Rect r;

@@ -25,7 +25,10 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const std::vector<double> Werte = {0.0,  -0.0, 0.3,  -0.3, 0.5,  -0.5, 0.49999999999999994, 1.5, 2.5, -2.5, 20.0,
                                    21.000000000000004, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0,
                                    9007199254740993.0, 1e300, -1e300, Inf, -Inf, NaN,
-                                   std::numeric_limits<double>::denorm_min(), 1.7976931348623157e308};
+                                   std::numeric_limits<double>::denorm_min(), 1.7976931348623157e308,
+                                   // the edges of the whole-number shortcut
+                                   2147483647.0, 2147483647.5, 2147483648.0, -2147483648.0, -2147483648.5,
+                                   -2147483649.0};
 
 // Equal bits, or both NaN (which NaN a sum makes is the machine's business).
 bool Gleich(double a, double b) {
