@@ -157,11 +157,6 @@ void Visual::SetzeLage(double x, double y, double width, double height) {
   SetzeLageGeprueft(x, y, width, height);
 }
 
-void Visual::SetzeLageGeprueft(double x, double y, double width, double height) {
-  if (BewegeImSammler(x, y, width, height)) return;
-  SetzeLageAllgemein(x, y, width, height);
-}
-
 void Visual::SetzeLageAllgemein(double x, double y, double width, double height) {
   const Rect neu{x, y, width, height};
   if (neu == lage_) return;

@@ -234,7 +234,7 @@ graphics::Size FrameworkElement::MeasureCore(double w, double h) {
   // ArrangeOverride may have changed "UseLayoutRounding" or "Skalierung".
   SichereLayoutwerte();
   const Rect g = RundeGecacht(links, oben, breite, hoehe);
-  if (!BewegeImSammler(g.X, g.Y, g.Width, g.Height)) SetzeLageAllgemein(g.X, g.Y, g.Width, g.Height);
+  SetzeLageGeprueft(g.X, g.Y, g.Width, g.Height);
 }
 
 void FrameworkElement::ArrangeCore(double x, double y, double w, double h) {

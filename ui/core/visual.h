@@ -204,9 +204,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // Raises the frame request of this root.
   void RufeBildAn();
   // SetzeLage for a caller that has checked the owner thread itself (an element's
-  // Arrange has, from a field on the lines it reads anyway).
+  // Arrange has, from a field on the lines it reads anyway); inline in
+  // ui/core/visual_intern.h, with its common case: true when it has placed the visual.
   void SetzeLageGeprueft(double x, double y, double width, double height);
-  // Its common case (ui/core/visual_intern.h): true when it has placed the visual.
   bool BewegeImSammler(double x, double y, double width, double height);
   void SetzeLageAllgemein(double x, double y, double width, double height);
 

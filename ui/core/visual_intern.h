@@ -191,6 +191,10 @@ inline constinit thread_local Sammlung sammlung;
   return true;
 }
 
+[[gnu::always_inline]] inline void Visual::SetzeLageGeprueft(double x, double y, double width, double height) {
+  if (!BewegeImSammler(x, y, width, height)) SetzeLageAllgemein(x, y, width, height);
+}
+
 struct Visual::Zustand {
   std::unique_ptr<DrawingContext> kontext;
   std::int64_t durchgang = 0;

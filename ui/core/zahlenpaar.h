@@ -1,6 +1,6 @@
 #pragma once
-// Two doubles at once for the arrange of a moved child: the layout rounding of its
-// corner pair and the comparisons of its place. Every operation here is the exact IEEE
+// Two doubles at once for the arrange of a moved child: the tests of its slot, the
+// layout rounding of its corner pair and the comparisons of its place. Every operation here is the exact IEEE
 // one the scalar rules name (the same additions, comparisons and selections lane by
 // lane), so results are bit for bit those of UIElement::AufPixel at scale 1; with SSE2
 // each pair costs one instruction where the scalar form costs two and a branch.
@@ -44,14 +44,14 @@ using Paar = __m128d;
   return _mm_or_pd(_mm_and_pd(klein, r), _mm_andnot_pd(klein, x));
 }
 
-// The rounded slot at scale 1: corners rounded, width and height their difference,
-// a difference that is negative or not finite 0.
 // Lanes that are whole numbers of magnitude below 2^31 (which NaN, infinities and
 // larger magnitudes are not): they survive the way through a 32-bit integer unchanged.
 [[gnu::always_inline]] inline bool BeideGanz(Paar v) noexcept {
   return _mm_movemask_pd(_mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)), v)) == 3;
 }
 
+// The rounded slot at scale 1: corners rounded, width and height their difference,
+// a difference that is negative or not finite 0.
 [[gnu::always_inline]] inline graphics::Rect RundeBeiEins(double x, double y, double w, double h) noexcept {
   const Paar ort = Zwei(x, y), ende = _mm_add_pd(ort, Zwei(w, h));
   // Whole corners round to themselves (-0 included), so the common slot of whole

@@ -97,8 +97,7 @@ std::int32_t Grid::Erfasse(const Kinderlauf& lauf) {
     const Zellort& z = e.zelle;
     e.sternSpalte = spaltenAchse_.HatStern(z.Column, z.ColumnSpan);
     e.sternZeile = zeilenAchse_.HatStern(z.Row, z.RowSpan);
-    e.eins = z.ColumnSpan == 1 && z.RowSpan == 1;
-    e.einfach = e.eins && !e.sternSpalte && !e.sternZeile;
+    e.einfach = z.ColumnSpan == 1 && z.RowSpan == 1 && !e.sternSpalte && !e.sternZeile;
     if (!e.sternSpalte && !e.sternZeile) {
       ++ohneStern_;
       spanneOhneStern_ = std::max({spanneOhneStern_, z.ColumnSpan, z.RowSpan});
@@ -219,7 +218,7 @@ std::int32_t Grid::Saubere(const Spiegeleintrag* spiegel, std::int32_t i, std::i
   return n;
 }
 
-void Grid::OrdneAn(UIElement& kind, const Zellort& z) {
+inline void Grid::OrdneAn(UIElement& kind, const Zellort& z) {
   const Achse& sp = spaltenAchse_;
   const Achse& ze = zeilenAchse_;
   kind.Arrange(sp.Anfang(z.Column), ze.Anfang(z.Row), sp.Laenge(z.Column, z.ColumnSpan), ze.Laenge(z.Row, z.RowSpan));
@@ -245,11 +244,7 @@ graphics::Size Grid::ArrangeOverride(double width, double height) {
   for (std::int32_t i = 0; i < anzahl; ++i) {
     if (passend && k < static_cast<std::size_t>(erfasst_) && lauf.Roh(i) == eintraege_[k].kind) [[likely]] {
       const Eintrag& e = eintraege_[k++];
-      const Zellort& z = e.zelle;
-      if (e.eins) [[likely]]
-        e.kind->Arrange(sp.Anfang(z.Column), ze.Anfang(z.Row), sp.Laenge(z.Column, 1), ze.Laenge(z.Row, 1));
-      else
-        OrdneAn(*e.kind, z);
+      OrdneAn(*e.kind, e.zelle);
       continue;
     }
     UIElement* kind = lauf.Element(i);

@@ -57,8 +57,7 @@ class Grid : public Panel {
     Zellort zelle;
     bool sternSpalte = false;
     bool sternZeile = false;
-    bool eins = false;     // span 1 both ways
-    bool einfach = false;  // and no star track: the common cell, sized in the first step
+    bool einfach = false;  // span 1 both ways, no star track: the common cell, sized in the first step
   };
   std::int32_t Erfasse(const Kinderlauf& lauf);
   Zellort Beschneide(const Zellort& roh) const noexcept;
