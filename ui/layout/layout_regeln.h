@@ -18,6 +18,23 @@ inline constexpr double GroessteLaenge = std::numeric_limits<double>::max();
 inline double Saettige(double laenge) noexcept { return std::isfinite(laenge) ? laenge : GroessteLaenge; }
 inline double SaettigeSumme(double a, double b) noexcept { return Saettige(a + b); }
 
+// A saturated running sum of lengths that are finite and not negative, as desired
+// sizes are. It keeps the plain sum and holds it at the largest double only where it
+// is read: once the plain sum overflows it stays infinite, which reads as the largest
+// double, exactly what the sum saturated at every step holds. A walk over many
+// children then carries one addition from child to child, not an addition and a
+// select.
+class Laufsumme {
+ public:
+  double get_Wert() const noexcept { return Saettige(roh_); }
+  // The value with x added (x finite and not negative), without adding it.
+  double Mit(double x) const noexcept { return Saettige(roh_ + x); }
+  void Dazu(double x) noexcept { roh_ += x; }
+
+ private:
+  double roh_ = 0;
+};
+
 inline bool IstEingeklappt(const UIElement& e) { return e.get_Eingeklappt(); }
 
 // Arranges a child the panel leaves out.
@@ -85,21 +102,24 @@ class Kinderlauf {
   // as long as no code of the children runs.
   const Spiegeleintrag* get_Spiegel() const noexcept { return get_SpiegelGilt() ? spiegel_ : nullptr; }
   // Measures every child with (w, h), both through Vorgabe already, and gives f the
-  // entry of each element in child order. A run of children whose entries hold the
-  // constraint is walked without a call, so what f sums stays in registers; f must not
-  // run code of the children.
-  template <class F>
-  void MissAlle(double w, double h, F&& f) {
+  // entry of each element in child order, with the panel's running state z, which it
+  // returns. A run of children whose entries hold the constraint is walked in a function
+  // of its own that calls nothing, so z stays in registers there: across a call no
+  // double can stay in one, and a sum kept in memory or moved through an integer
+  // register costs each child the latency of the round trip. f must not run code of
+  // the children.
+  template <class Z, class F>
+  Z MissAlle(double w, double h, Z z, const F& f) {
     std::int32_t i = 0;
     while (i < anzahl_) {
       if (const Spiegeleintrag* s = get_Spiegel()) [[likely]] {
-        const std::int32_t n = anzahl_;
-        for (; i < n && Haelt(s[i], w, h); ++i) f(s[i]);
-        if (i == n) return;
+        i = SaubererLauf(s, i, anzahl_, w, h, z, f);
+        if (i == anzahl_) break;
       }
-      if (const Spiegeleintrag* e = MissVorgegeben(i, w, h)) f(*e);
+      if (const Spiegeleintrag* e = MissVorgegeben(i, w, h)) f(z, *e);
       ++i;
     }
+    return z;
   }
   // Child index when Miss or Stand gave an entry for it (so it is an element).
   UIElement& Kind(std::int32_t index) const noexcept { return *static_cast<UIElement*>(kinder_[index]); }
@@ -131,6 +151,15 @@ class Kinderlauf {
   const Spiegeleintrag* spiegel_;
   std::uint64_t wechsel_;
   Spiegeleintrag kopie_;
+
+  template <class Z, class F>
+  [[gnu::noinline]] static std::int32_t SaubererLauf(const Spiegeleintrag* s, std::int32_t i, std::int32_t n,
+                                                     double w, double h, Z& z, const F& f) {
+    Z lokal = z;
+    for (; i < n && Haelt(s[i], w, h); ++i) f(lokal, s[i]);
+    z = lokal;
+    return i;
+  }
 };
 
 }  // namespace ostrel::ui

@@ -37,19 +37,21 @@ graphics::Size StackPanel::MeasureOverride(double width, double height) {
     constexpr double Unendlich = std::numeric_limits<double>::infinity();
     const double mw = senkrecht ? Kinderlauf::Vorgabe(width) : Unendlich;
     const double mh = senkrecht ? Unendlich : Kinderlauf::Vorgabe(height);
-    double haupt = 0;
-    double quer = 0;
-    std::int32_t gezaehlt = 0;
+    struct Summen {
+      double haupt = 0;
+      double quer = 0;
+      std::int32_t gezaehlt = 0;
+    };
     Kinderlauf lauf(*this);
-    lauf.MissAlle(mw, mh, [&](const Spiegeleintrag& s) {
+    Summen z = lauf.MissAlle(mw, mh, Summen{}, [senkrecht](Summen& z, const Spiegeleintrag& s) {
       if (s.Eingeklappt) return;
       const graphics::Size& w = s.Wunsch;
-      ++gezaehlt;
-      haupt += senkrecht ? w.Height : w.Width;
-      quer = std::max(quer, senkrecht ? w.Width : w.Height);
+      ++z.gezaehlt;
+      z.haupt += senkrecht ? w.Height : w.Width;
+      z.quer = std::max(z.quer, senkrecht ? w.Width : w.Height);
     });
-    if (gezaehlt > 1) haupt += GetValue(SpacingProperty) * (gezaehlt - 1);
-    return senkrecht ? graphics::Size{quer, haupt} : graphics::Size{haupt, quer};
+    if (z.gezaehlt > 1) z.haupt += GetValue(SpacingProperty) * (z.gezaehlt - 1);
+    return senkrecht ? graphics::Size{z.quer, z.haupt} : graphics::Size{z.haupt, z.quer};
   };
   if (GetValue(OrientationProperty) == Orientation::Vertical) return messe(std::true_type{});
   return messe(std::false_type{});

@@ -20,6 +20,38 @@ Mass MassVon(const graphics::Size& g) noexcept {
   return Waagrecht ? Mass{g.Width, g.Height} : Mass{g.Height, g.Width};
 }
 
+// The line being filled: its length so far and its thickness.
+struct Zeile {
+  Laufsumme l;
+  double t = 0;
+  // Whether item m no longer fits on the line (a line always takes its first item).
+  bool VollFuer(const Mass& m, double grenze) const noexcept { return l.get_Wert() > 0 && grenze < l.Mit(m.Laenge); }
+  void Nimm(const Mass& m) noexcept {
+    l.Dazu(m.Laenge);
+    t = std::max(t, m.Dicke);
+  }
+};
+
+// Walks the mirror from von while its items fit on line z, and returns where it
+// stopped: at bis, at the first item of the next line or at a collapsed child, which
+// the caller arranges away before the walk goes on. It calls nothing, so the line's
+// sums stay in registers.
+template <bool Waagrecht>
+[[gnu::noinline]] std::int32_t FuelleZeile(const Spiegeleintrag* s, std::int32_t von, std::int32_t bis,
+                                           double grenze, Zeile& z) noexcept {
+  Zeile lokal = z;
+  for (; von < bis; ++von) {
+    const Spiegeleintrag& e = s[von];
+    if (!e.IstElement) continue;
+    if (e.Eingeklappt) break;
+    const Mass m = MassVon<Waagrecht>(e.Wunsch);
+    if (lokal.VollFuer(m, grenze)) break;
+    lokal.Nimm(m);
+  }
+  z = lokal;
+  return von;
+}
+
 }  // namespace
 
 OstrelProperty<Orientation>* const WrapPanel::OrientationProperty = OstrelProperty<>::Register<WrapPanel, Orientation>(
@@ -39,22 +71,27 @@ graphics::Size WrapPanel::Messe(double width, double height) {
   const double grenze = Waagrecht ? width : height;
   const double mw = Kinderlauf::Vorgabe(width);
   const double mh = Kinderlauf::Vorgabe(height);
-  double laengste = 0, gesamt = 0, l = 0, t = 0;
+  // The line being filled and the lines closed before it.
+  struct Zeilen {
+    double laengste = 0, gesamt = 0;
+    Zeile offen;
+    void Schliesse() noexcept {
+      laengste = std::max(laengste, offen.l.get_Wert());
+      gesamt = SaettigeSumme(gesamt, offen.t);
+    }
+  };
   Kinderlauf lauf(*this);
-  lauf.MissAlle(mw, mh, [&](const Spiegeleintrag& s) {
+  Zeilen z = lauf.MissAlle(mw, mh, Zeilen{}, [grenze](Zeilen& z, const Spiegeleintrag& s) {
     if (s.Eingeklappt) return;
     const Mass m = MassVon<Waagrecht>(s.Wunsch);
-    if (l > 0 && grenze < SaettigeSumme(l, m.Laenge)) {
-      laengste = std::max(laengste, l);
-      gesamt = SaettigeSumme(gesamt, t);
-      l = t = 0;
+    if (z.offen.VollFuer(m, grenze)) {
+      z.Schliesse();
+      z.offen = {};
     }
-    l = SaettigeSumme(l, m.Laenge);
-    t = std::max(t, m.Dicke);
+    z.offen.Nimm(m);
   });
-  laengste = std::max(laengste, l);
-  gesamt = SaettigeSumme(gesamt, t);
-  return Waagrecht ? graphics::Size{laengste, gesamt} : graphics::Size{gesamt, laengste};
+  z.Schliesse();
+  return Waagrecht ? graphics::Size{z.laengste, z.gesamt} : graphics::Size{z.gesamt, z.laengste};
 }
 
 graphics::Size WrapPanel::ArrangeOverride(double width, double height) {
@@ -68,11 +105,16 @@ graphics::Size WrapPanel::ArrangeOverride(double width, double height) {
 template <bool Waagrecht>
 void WrapPanel::Ordne(double width, double height) {
   const double grenze = Waagrecht ? width : height;
-  double quer = 0, l = 0, t = 0;
+  double quer = 0;
+  Zeile z;
   std::int32_t anfang = 0;
   Kinderlauf lauf(*this);
   const std::int32_t n = lauf.get_Count();
   for (std::int32_t i = 0; i < n; ++i) {
+    if (const Spiegeleintrag* spiegel = lauf.get_Spiegel()) [[likely]] {
+      i = FuelleZeile<Waagrecht>(spiegel, i, n, grenze, z);
+      if (i == n) break;
+    }
     const Spiegeleintrag* s = lauf.Stand(i);
     if (!s) continue;
     if (s->Eingeklappt) {
@@ -80,16 +122,15 @@ void WrapPanel::Ordne(double width, double height) {
       continue;
     }
     const Mass m = MassVon<Waagrecht>(s->Wunsch);
-    if (l > 0 && grenze < SaettigeSumme(l, m.Laenge)) {
-      OrdneZeile<Waagrecht>(lauf, anfang, i, quer, t);
-      quer = SaettigeSumme(quer, t);
+    if (z.VollFuer(m, grenze)) {
+      OrdneZeile<Waagrecht>(lauf, anfang, i, quer, z.t);
+      quer = SaettigeSumme(quer, z.t);
       anfang = i;
-      l = t = 0;
+      z = {};
     }
-    l = SaettigeSumme(l, m.Laenge);
-    t = std::max(t, m.Dicke);
+    z.Nimm(m);
   }
-  OrdneZeile<Waagrecht>(lauf, anfang, n, quer, t);
+  OrdneZeile<Waagrecht>(lauf, anfang, n, quer, z.t);
 }
 
 template <bool Waagrecht>

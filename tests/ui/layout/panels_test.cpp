@@ -153,6 +153,13 @@ TEST(WrapPanel, Tabelle) {
         {180, 10}, {{0, 0, 150, 10}, {0, 0, 0, 0}, {0, 10, 30, 5}}}, Orientation::Horizontal},
       {{"senkrecht", {{10, 60}, {20, 40}, {5, 1}}, 100, 100, 100, 100, {25, 100},
         {{0, 0, 20, 60}, {0, 60, 20, 40}, {20, 0, 5, 1}}}, Orientation::Vertical},
+      // A line that overflows is held at the largest double, which the largest double
+      // as the limit still takes; a smaller limit closes the line before it.
+      {{"übergelaufene Zeile passt in die grösste Länge", {{1e308, 1}, {1e308, 1}, {1, 1}}, GroessteLaenge, 100,
+        GroessteLaenge, 100, {GroessteLaenge, 1},
+        {{0, 0, 1e308, 1}, {1e308, 0, 1e308, 1}, {GroessteLaenge, 0, 1, 1}}}, Orientation::Horizontal},
+      {{"kleinere Grenze schliesst vor dem Überlauf", {{1e308, 1}, {1e308, 1}, {1, 1}}, 1.5e308, 100, 1.5e308, 100,
+        {1e308, 2}, {{0, 0, 1e308, 1}, {0, 1, 1e308, 1}, {1e308, 1, 1, 1}}}, Orientation::Horizontal},
   };
   for (const auto& s : faelle) {
     WrapPanel p;
