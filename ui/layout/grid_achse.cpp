@@ -56,7 +56,6 @@ void GridAchse::Bereite(const DefinitionListe& definitionen, bool unendlich) {
     s.SternWunsch = 0;
     s.Untergrenze = s.Min;
     s.Groesse = s.Einheit == GridUnitType::Pixel ? Klemme(s.Wert, s.Min, s.Max) : s.Min;
-    s.Position = 0;
     s.Fest = false;
     platzEins_[i] = PlatzEins(i);
   }
@@ -154,7 +153,6 @@ void GridAchse::Ordne(double laenge) {
   Verteile(laenge);
   double p = 0;
   for (std::int32_t i = 0; i < anzahl_; ++i) {
-    spuren_[i].Position = p;
     strecken_[i] = {p, SaettigeSumme(0, spuren_[i].Groesse)};
     p = SaettigeSumme(p, spuren_[i].Groesse);
   }
@@ -165,7 +163,7 @@ void GridAchse::Schreibe(DefinitionListe& definitionen) const {
   for (std::int32_t i = 0; i < n; ++i) {
     DefinitionBase& d = definitionen.Definition(static_cast<std::size_t>(i));
     d.set_ActualLength(spuren_[i].Groesse);
-    d.set_Offset(spuren_[i].Position);
+    d.set_Offset(strecken_[i].Anfang);
   }
 }
 

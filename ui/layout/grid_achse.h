@@ -22,7 +22,6 @@ class GridAchse {
     double Max = 0;
     double Groesse = 0;
     double SternWunsch = 0;
-    double Position = 0;
     double Untergrenze = 0;
     bool Fest = false;
   };
