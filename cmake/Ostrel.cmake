@@ -77,10 +77,63 @@ function(ostrel_test name)
                        PROPERTIES LABELS "${A_LABELS}")
 endfunction()
 
-# ostrel_bench(name SOURCES ... DEPS ...)
+# Benchmarks and fuzz targets are registered where they are declared: each call adds a
+# line to a list that the build writes into its folder (bench_ziele.txt,
+# fuzz_ziele.txt), and tools/test runs what the list names. A declared target that
+# cannot be built here still gets its line, with no file, so the test command reports it
+# as not built instead of quietly running fewer.
+define_property(GLOBAL PROPERTY OSTREL_BENCH_ZIELE BRIEF_DOCS "bench list" FULL_DOCS "lines of bench_ziele.txt")
+define_property(GLOBAL PROPERTY OSTREL_FUZZ_ZIELE BRIEF_DOCS "fuzz list" FULL_DOCS "lines of fuzz_ziele.txt")
+
+# ostrel_ziel_melden(<list> <fields...>): one tab-separated line of a target list; an
+# empty field is written "-", because the shell's read would merge two tabs into one.
+function(ostrel_ziel_melden liste)
+  set(felder "")
+  foreach(feld IN LISTS ARGN)
+    if(feld STREQUAL "")
+      set(feld "-")
+    endif()
+    list(APPEND felder "${feld}")
+  endforeach()
+  list(JOIN felder "\t" zeile)
+  set_property(GLOBAL APPEND_STRING PROPERTY ${liste} "${zeile}\n")
+endfunction()
+
+# Written once everything is configured, so a target registered in any folder is listed.
+function(ostrel_ziellisten_schreiben)
+  if(OSTREL_BENCH)
+    get_property(zeilen GLOBAL PROPERTY OSTREL_BENCH_ZIELE)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/bench_ziele.txt CONTENT "${zeilen}")
+  endif()
+  if(OSTREL_FUZZ)
+    get_property(zeilen GLOBAL PROPERTY OSTREL_FUZZ_ZIELE)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz_ziele.txt CONTENT "${zeilen}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ostrel_ziellisten_schreiben)
+
+# ostrel_erfuellt(<out> <variables...>): whether every named variable is true (the
+# anchors a benchmark needs, e.g. FRIBIDI_FOUND).
+function(ostrel_erfuellt aus)
+  set(${aus} TRUE PARENT_SCOPE)
+  foreach(v IN LISTS ARGN)
+    if(NOT ${v})
+      set(${aus} FALSE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+# ostrel_bench(name SOURCES ... DEPS ... [BRAUCHT <variables>...])
+# BRAUCHT names what the benchmark's anchor needs; without it the benchmark is listed as
+# not built.
 function(ostrel_bench name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;BRAUCHT" ${ARGN})
   if(NOT OSTREL_BENCH)
+    return()
+  endif()
+  ostrel_erfuellt(da ${A_BRAUCHT})
+  if(NOT da)
+    ostrel_ziel_melden(OSTREL_BENCH_ZIELE ${name} "")
     return()
   endif()
   add_executable(${name} ${A_SOURCES})
@@ -88,21 +141,39 @@ function(ostrel_bench name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ostrel_flags(${name})
+  ostrel_ziel_melden(OSTREL_BENCH_ZIELE ${name} "$<TARGET_FILE:${name}>")
 endfunction()
 
-# ostrel_fuzz(name SOURCES ... DEPS ...): libFuzzer target, only built with clang.
+# ostrel_fuzz(name SOURCES ... DEPS ... [ZEIT <seconds>]): libFuzzer target, only built
+# with clang. Its seeds are fuzz/korpus/<name without "fuzz_">/; ZEIT is the time-out per
+# input (default 10 s); a file <name>.optionen beside the registration holds further
+# libFuzzer options (one line).
 function(ostrel_fuzz name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  if(NOT OSTREL_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  cmake_parse_arguments(A "" "ZEIT" "SOURCES;DEPS" ${ARGN})
+  if(NOT OSTREL_FUZZ)
     return()
   endif()
-  add_executable(${name} ${A_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(${name} PRIVATE ${A_DEPS})
-  # The fuzz build configures OSTREL_SANITIZE=fuzzer-no-link,address,undefined so the
-  # libraries carry coverage; only the fuzz binaries link libFuzzer's main.
-  ostrel_flags(${name})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT A_ZEIT)
+    set(A_ZEIT 10)
+  endif()
+  string(REGEX REPLACE "^fuzz_" "" kurz ${name})
+  set(optionen "")
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.optionen)
+    set(optionen ${CMAKE_CURRENT_SOURCE_DIR}/${name}.optionen)
+  endif()
+  set(datei "")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+    # The fuzz build configures OSTREL_SANITIZE=fuzzer-no-link,address,undefined so the
+    # libraries carry coverage; only the fuzz binaries link libFuzzer's main.
+    ostrel_flags(${name})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(datei "$<TARGET_FILE:${name}>")
+  endif()
+  ostrel_ziel_melden(OSTREL_FUZZ_ZIELE ${name} "${datei}" ${A_ZEIT}
+                     ${PROJECT_SOURCE_DIR}/fuzz/korpus/${kurz} "${optionen}")
 endfunction()
 
 # ostrel_resource(target NAME "<name>" FILE <path> [DEPENDS <targets or files>...])

@@ -1,9 +1,0 @@
-// The Netpbm decoder over arbitrary bytes.
-#include "bild_fuzz.h"
-#include "imaging/pnm_decoder.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  using namespace ostrel::imaging;
-  fuzz::Versuche(daten, groesse, [](Bytes b) { fuzz::PruefeBild(PnmDecoder::Decode(b)); });
-  return 0;
-}
