@@ -1,7 +1,7 @@
 #pragma once
 // The single-instance lock: a system-wide named lock whose presence means that the
 // product's installation is being changed or used. Every installer process and the
-// starter program derive the same lock from the same name (docs/architecture.md,
+// starter program derive the same lock from the same name (update/README.md,
 // "Single-instance lock").
 //
 // The lock is taken, held and released by one dedicated background thread named
