@@ -1,7 +1,7 @@
 // A paragraph of Latin, Arabic, Hebrew, Devanagari, CJK and emoji, each script from its
 // Debian face by a chooser that takes the first face able to draw the character,
-// formatted wrapped three ways (left, justified, right-aligned) and rasterised into
-// text_absatz.png in the build folder.
+// formatted wrapped three ways (left, justified, right-aligned), rasterised and compared
+// with its golden picture.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "graphics/zeichenkontext.h"
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/text/layout_hilfen.h"
 #include "text/text_formatierer.h"
 #include "text/text_zeichner.h"
@@ -58,6 +58,15 @@ TEST(TextBild, MixedScriptParagraphWrappedJustifiedAndRightAligned) {
   for (const auto& z : layouts[0].Zeilen)
     for (const auto& lauf : z.Laeufe) benutzt.insert(lauf.Schrift.get());
   for (const auto& s : faces) EXPECT_TRUE(benutzt.contains(s.get())) << s->get_Familie();
+  // Two emoji glyphs: the face, and the joined woman and girl as the colour font's one
+  // ligature (the glyph hb-shape gives too), each with its colour bitmap.
+  std::vector<std::int32_t> emoji;
+  for (const auto& z : layouts[0].Zeilen)
+    for (const auto& lauf : z.Laeufe)
+      if (lauf.Schrift == faces[5]) emoji.insert(emoji.end(), lauf.Glyphen.begin(), lauf.Glyphen.end());
+  ASSERT_EQ(emoji.size(), 2u);
+  graphics::Farbbild bild;
+  for (const auto g : emoji) EXPECT_TRUE(faces[5]->TryGetFarbbild(static_cast<std::uint32_t>(g), Groesse, bild)) << g;
   for (const auto& l : layouts) {
     EXPECT_GT(l.Zeilen.size(), 3u);
     EXPECT_LE(l.Breite, Breite + 1e-6);
@@ -81,16 +90,8 @@ TEST(TextBild, MixedScriptParagraphWrappedJustifiedAndRightAligned) {
   raster::PixelFlaeche flaeche(breite, hoch);
   raster::Rasterisierer r;
   r.Zeichne(*liste, flaeche, {0, 0, breite, hoch}, 1.0);
-  int dunkel = 0, farbig = 0;
-  for (std::uint32_t p : flaeche.get_Pixel()) {
-    const int rot = (p >> 16) & 255, gruen = (p >> 8) & 255, blau = p & 255;
-    dunkel += rot < 100 && gruen < 100 && blau < 100;
-    farbig += std::abs(rot - blau) > 80;  // the emoji's yellow
-  }
-  EXPECT_GT(dunkel, 2000);
-  EXPECT_GT(farbig, 50);
-  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/text_absatz.png", breite, hoch,
-                                          flaeche.get_Pixel()));
+  // The joined woman and girl of this font is a grey tile with two dark figures.
+  EXPECT_TRUE(graphics::test::GleichSollbild("text/absatz", breite, hoch, flaeche.get_Pixel()));
 }
 
 }  // namespace
