@@ -52,11 +52,16 @@ const char* const LateinTexte[] = {"q̃", "x̂ ŋ̈", "ɛ̃ ʌ̀ ɔ̃", "b̤ r̥
 const char* const HebraeischTexte[] = {"לֶחֶם", "מֶלֶךְ", "עֲבָדִים", "חֶסֶד", "אֱלֹהִים", "עֶרֶב", "נְעָרִים"};
 
 // Emoji sequences, each one ligature of the colour font's ccmp: joined by ZWJ (two and
-// four people, a profession after another emoji), a skin tone, a flag pair.
+// four people, a profession after another emoji), a skin tone, a flag pair, and with the
+// emoji selector U+FE0F that the font lists as the default sequence of its base (the
+// rainbow flag, a keycap), which takes no glyph of its own. A selector the font does not
+// list for its base stays a hidden glyph.
 const char* const EmojiTexte[] = {"\U0001F469\u200D\U0001F467",
                                   "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
                                   "\U0001F44D\U0001F3FD", "\U0001F1E9\U0001F1EA",
-                                  "\U0001F600\U0001F469\u200D\U0001F52C"};
+                                  "\U0001F600\U0001F469\u200D\U0001F52C",
+                                  "\U0001F3F3\uFE0F\u200D\U0001F308", "1\uFE0F\u20E3",
+                                  "\u2764\uFE0F\u200D\U0001F525", "\U0001F600\uFE0F", "\U0001F600\uFE0E"};
 
 std::vector<Fall> Faelle() {
   std::vector<Fall> f;
