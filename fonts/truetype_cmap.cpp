@@ -1,5 +1,6 @@
 // Choosing and expanding the cmap subtable of a TrueTypeFont.
 
+#include <algorithm>
 #include <vector>
 
 #include "base/fehler.h"
@@ -116,7 +117,49 @@ void Format12(const Lesezeiger& z, std::int64_t s, Zeichentabelle& cmap) {
   }
 }
 
+std::uint32_t U24(const Lesezeiger& z, std::int64_t stelle) {
+  return std::uint32_t{z.U8(stelle)} << 16 | z.U16(stelle + 1);
+}
+
+// Binary search over n records of the given size from anfang, sorted by the 24-bit value
+// at their start: the last record whose value is at most code, -1 when there is none.
+// Only the records that lie inside the data are searched.
+std::int64_t LetzterBis(const Lesezeiger& z, std::int64_t anfang, std::int64_t n, std::int64_t groesse,
+                        std::uint32_t code) {
+  if (!z.Enthaelt(anfang, 0)) return -1;
+  n = std::min(n, (z.Groesse() - anfang) / groesse);
+  std::int64_t lo = 0, hi = n;  // the answer lies in [lo - 1, hi)
+  while (lo < hi) {
+    const std::int64_t mitte = lo + (hi - lo) / 2;
+    if (U24(z, anfang + mitte * groesse) <= code)
+      lo = mitte + 1;
+    else
+      hi = mitte;
+  }
+  return lo - 1;
+}
+
 }  // namespace
+
+std::optional<std::int32_t> TrueTypeFont::GidForVariation(std::uint32_t codePoint, std::uint32_t selector) const {
+  if (variationen_ < 0) return std::nullopt;
+  const Lesezeiger z(data_.Bytes(), JenseitsDerDatei);
+  const std::int64_t s = variationen_;
+  const std::int64_t satz = LetzterBis(z, s + 10, z.U32(s + 6), 11, selector);
+  if (satz < 0 || U24(z, s + 10 + 11 * satz) != selector) return std::nullopt;
+  const std::uint32_t standard = z.U32(s + 10 + 11 * satz + 3), eigene = z.U32(s + 10 + 11 * satz + 7);
+  if (eigene != 0 && z.Enthaelt(s + eigene, 4)) {
+    const std::int64_t t = s + eigene;
+    const std::int64_t i = LetzterBis(z, t + 4, z.U32(t), 5, codePoint);
+    if (i >= 0 && U24(z, t + 4 + 5 * i) == codePoint) return z.U16(t + 4 + 5 * i + 3);
+  }
+  if (standard != 0 && z.Enthaelt(s + standard, 4)) {
+    const std::int64_t t = s + standard;
+    const std::int64_t i = LetzterBis(z, t + 4, z.U32(t), 4, codePoint);
+    if (i >= 0 && codePoint <= U24(z, t + 4 + 4 * i) + z.U8(t + 4 + 4 * i + 3)) return GidForCodepoint(codePoint);
+  }
+  return std::nullopt;
+}
 
 void TrueTypeFont::BuildCmap(std::span<const std::uint8_t> bytes) {
   const TableEntry* cmap = Tabelle("cmap");
@@ -133,6 +176,8 @@ void TrueTypeFont::BuildCmap(std::span<const std::uint8_t> bytes) {
     if (!z.Enthaelt(satz, 8)) break;
     const int vorrang = Vorrang(z.U16(satz), z.U16(satz + 2));
     const std::int64_t unter = c + std::int64_t{z.U32(satz + 4)};
+    if (variationen_ < 0 && z.U16(satz) == 0 && z.U16(satz + 2) == 5 && z.Enthaelt(unter, 10) && z.U16(unter) == 14)
+      variationen_ = unter;
     if (unter == 0 || unter >= z.Groesse() || vorrang <= besterVorrang) continue;
     if (!IstEntfaltbar(z.U16(unter))) continue;
     gewinner = unter;

@@ -51,6 +51,12 @@ class TrueTypeFont : public std::enable_shared_from_this<TrueTypeFont> {
   std::optional<std::string> ReadNameRecord(std::int32_t nameId) const;
   bool TryGlyphLocation(std::int32_t glyph, std::int32_t& offset, std::int32_t& length) const;
   std::int32_t GidForCodepoint(std::uint32_t codePoint) const noexcept { return cmap_.GlyphOderNull(codePoint); }
+  // The glyph of a variation sequence (a code point and the selector after it) as the
+  // font's Unicode variation sequences (cmap format 14, platform 0 encoding 5) give it:
+  // the glyph named for the sequence, the code point's own glyph where the sequence is
+  // listed as its default; nothing where the font does not list it or has no such
+  // subtable. Records that lie outside the data read as not listed.
+  std::optional<std::int32_t> GidForVariation(std::uint32_t codePoint, std::uint32_t selector) const;
 
   // Built on first read (several first readers may build it; one result is published).
   const GlyphKerning* Kerning() const;
@@ -86,6 +92,7 @@ class TrueTypeFont : public std::enable_shared_from_this<TrueTypeFont> {
   std::int64_t directoryOffset_ = 0;
   std::map<std::string, TableEntry, std::less<>> tables_;
   Zeichentabelle cmap_;
+  std::int64_t variationen_ = -1;  // offset of the format 14 subtable, -1 without one
   std::uint16_t unitsPerEm_ = 0;
   std::int16_t xMin_ = 0, yMin_ = 0, xMax_ = 0, yMax_ = 0;
   std::int16_t indexToLocFormat_ = 0;

@@ -69,6 +69,9 @@ int TextShaper::ResolveParagraphBaseDirection(std::span<const int> codepoints) {
 
 namespace {
 
+// The variation selectors VS1 to VS256, which a font's variation sequences may name.
+bool IstVariationsselektor(int c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
+
 // The default path and the Hebrew path: nominal glyphs, one substitution call, advances,
 // one positioning call.
 std::vector<ShapedGlyph> Standardpfad(std::span<const int> teil, const std::shared_ptr<const fonts::TrueTypeFont>& font,
@@ -141,8 +144,17 @@ std::vector<std::int32_t> TextShaper::Nominal(std::span<const int> codepoints, c
   glyphen.reserve(codepoints.size());
   for (std::size_t i = 0; i < codepoints.size(); ++i) {
     const int c = codepoints[i];
-    glyphen.push_back(c < 0 ? 0 : font.GidForCodepoint(static_cast<std::uint32_t>(c)));
     clusters.push_back(static_cast<std::int32_t>(i));
+    // A sequence the font lists takes its glyph, and the selector has none of its own:
+    // left as a glyph of its own it would sit between the parts of an emoji ligature.
+    if (i + 1 < codepoints.size() && c >= 0 && IstVariationsselektor(codepoints[i + 1])) {
+      if (const auto g = font.GidForVariation(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(codepoints[i + 1]))) {
+        glyphen.push_back(*g);
+        ++i;
+        continue;
+      }
+    }
+    glyphen.push_back(c < 0 ? 0 : font.GidForCodepoint(static_cast<std::uint32_t>(c)));
   }
   return glyphen;
 }

@@ -31,6 +31,8 @@ class TextShaper {
   static std::vector<ShapedGlyph> ShapeRun(std::span<const int> codepoints, int level,
                                            const std::shared_ptr<const fonts::TrueTypeFont>& font,
                                            bool applyFeatures);
+  // One glyph per code point, but a code point and a variation selector the font lists
+  // for it are one glyph.
   static std::vector<std::int32_t> Nominal(std::span<const int> codepoints, const fonts::TrueTypeFont& font,
                                            std::vector<std::int32_t>& clusters);
   static std::vector<ShapedGlyph> Position(std::span<const ShapedGlyph> glyphs,

@@ -37,7 +37,11 @@ inline void LiesAlles(const TrueTypeFont& font) {
   font.get_SubfamilyName();
   font.ReadNameRecord(6);
   font.get_HasCffOutlines();
-  font.Cmap().FuerJeden([&](std::uint32_t c, std::int32_t) { font.GidForCodepoint(c); });
+  font.Cmap().FuerJeden([&](std::uint32_t c, std::int32_t) {
+    font.GidForCodepoint(c);
+    if (c < 0x3000) font.GidForVariation(c, 0xFE0F);
+  });
+  for (const std::uint32_t selektor : {0xFE00u, 0xFE0Eu, 0xE0100u, 0xE01EFu}) font.GidForVariation(0x41, selektor);
   if (const GlyphKerning* k = font.Kerning())
     for (std::int32_t a = 0; a < 16; ++a)
       for (std::int32_t b = 0; b < 16; ++b) k->Between(a, b);

@@ -93,6 +93,14 @@ t14.platformID, t14.platEncID, t14.language = 0, 5, 0
 t14.cmap = {}
 t14.uvsDict = {0xFE0F: [(0x41, None)]}
 cmap_schrift('cmap_14_und_1_0.ttf', [untertabelle(0, 1, 0, {0x41: C}), t14])
+# Variation sequences: named glyphs, default ranges (fontTools packs A to C as one range)
+# and a selector with both.
+t14 = CmapSubtable.newSubtable(14)
+t14.platformID, t14.platEncID, t14.language = 0, 5, 0
+t14.cmap = {}
+t14.uvsDict = {0xFE00: [(0x41, C)], 0xFE0F: [(0x41, None), (0x42, None), (0x43, None)],
+               0xE0100: [(0x44, A), (0x42, None)]}
+cmap_schrift('cmap_variationen.ttf', [untertabelle(4, 3, 1, {0x41: A, 0x42: B, 0x43: C, 0x44: 'D'}), t14])
 cmap_schrift('cmap_13_und_1_0.ttf', [untertabelle(0, 1, 0, {0x41: C}), untertabelle(13, 3, 10, {0x41: A, 0x42: A})])
 
 # --- name records of every platform ------------------------------------------------------

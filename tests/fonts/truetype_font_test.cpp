@@ -46,6 +46,85 @@ TEST(TrueTypeFont, ExpandsEveryCmapFormatAndChoosesTheSubtableByPriority) {
   EXPECT_FALSE(LadeFixture("cmap_format12.ttf")->Cmap().Finde(0x42));
 }
 
+// The offset of the format 14 subtable in a font file.
+std::int64_t Variationsstelle(const std::vector<std::uint8_t>& datei) {
+  const auto font = ParseBytes(datei);
+  std::int32_t cmap = 0, laenge = 0;
+  if (!font->TryGetTable("cmap", cmap, laenge)) return -1;
+  for (std::int64_t i = 0; i < TrueTypeFont::U16(datei, cmap + 2); ++i) {
+    const std::int64_t satz = cmap + 4 + 8 * i;
+    if (TrueTypeFont::U16(datei, satz) == 0 && TrueTypeFont::U16(datei, satz + 2) == 5)
+      return cmap + TrueTypeFont::U32(datei, satz + 4);
+  }
+  return -1;
+}
+
+void SetzeU32(std::vector<std::uint8_t>& d, std::int64_t stelle, std::uint32_t w) {
+  for (int k = 0; k < 4; ++k) d[static_cast<std::size_t>(stelle + k)] = static_cast<std::uint8_t>(w >> (24 - 8 * k));
+}
+
+TEST(TrueTypeFont, VariationSequencesGiveTheNamedOrTheDefaultGlyph) {
+  struct Fall {
+    const char* datei;
+    std::uint32_t code, selektor;
+    std::optional<std::int32_t> glyph;
+  };
+  const auto keine = std::optional<std::int32_t>{};
+  // Glyph ids: A 1, B 2, C 3, D 4.
+  for (const Fall& f : {
+           Fall{"cmap_variationen.ttf", 0x41, 0xFE00, 3},     // named
+           Fall{"cmap_variationen.ttf", 0x41, 0xFE0F, 1},     // default: the cmap's own glyph
+           Fall{"cmap_variationen.ttf", 0x43, 0xFE0F, 3},     // the default range's last code
+           Fall{"cmap_variationen.ttf", 0x44, 0xFE0F, keine},  // past the range
+           Fall{"cmap_variationen.ttf", 0x40, 0xFE0F, keine},  // before it
+           Fall{"cmap_variationen.ttf", 0x44, 0xE0100, 1},    // named, beside a default range
+           Fall{"cmap_variationen.ttf", 0x42, 0xE0100, 2},
+           Fall{"cmap_variationen.ttf", 0x41, 0xE0100, keine},
+           Fall{"cmap_variationen.ttf", 0x41, 0xFE01, keine},  // a selector the font does not list
+           Fall{"cmap_variationen.ttf", 0x41, 0x41, keine},
+           Fall{"cmap_format4.ttf", 0x41, 0xFE0F, keine},      // no format 14
+           // A format 14 subtable beside a (1,0) map: the default glyph is that map's.
+           Fall{"cmap_14_und_1_0.ttf", 0x41, 0xFE0F, 3},
+       }) {
+    EXPECT_EQ(LadeFixture(f.datei)->GidForVariation(f.code, f.selektor), f.glyph)
+        << f.datei << " U+" << std::hex << f.code << " U+" << f.selektor;
+  }
+}
+
+TEST(TrueTypeFont, DamagedVariationRecordsReadAsNotListed) {
+  const auto datei = test::LiesDatei(test::Fixture("cmap_variationen.ttf"));
+  const std::int64_t s = Variationsstelle(datei);
+  ASSERT_GT(s, 0);
+  // The records: FE00, FE0F, E0100, 11 bytes each from s + 10.
+  struct Fall {
+    const char* was;
+    std::int64_t stelle;
+    std::uint32_t wert;
+    std::optional<bool> fe0fGefunden;  // none: the bytes past the records decide, in bounds
+  };
+  for (const Fall& f : {
+           Fall{"record count far beyond the data", s + 6, 0xFFFFFFFF, std::nullopt},
+           Fall{"no records", s + 6, 0, false},
+           Fall{"default table beyond the data", s + 10 + 11 + 3, 0xFFFFFF00, false},
+           Fall{"default table cut by the end of the data", s + 10 + 11 + 3,
+                static_cast<std::uint32_t>(static_cast<std::int64_t>(datei.size()) - s - 6), false},
+           Fall{"default range count far beyond the data", -1, 0xFFFFFFFF, std::nullopt},
+       }) {
+    auto d = datei;
+    std::int64_t stelle = f.stelle;
+    if (stelle < 0) stelle = s + TrueTypeFont::U32(datei, s + 10 + 11 + 3);  // the FE0F default table's count
+    SetzeU32(d, stelle, f.wert);
+    const auto font = ParseBytes(d);
+    std::optional<std::int32_t> g;
+    EXPECT_NO_THROW(g = font->GidForVariation(0x41, 0xFE0F)) << f.was;
+    if (f.fe0fGefunden) {
+      EXPECT_EQ(g.has_value(), *f.fe0fGefunden) << f.was;
+    }
+    EXPECT_NO_THROW(font->GidForVariation(0x44, 0xE0100)) << f.was;
+    EXPECT_NO_THROW(font->GidForVariation(0x10FFFF, 0xE01EF)) << f.was;
+  }
+}
+
 std::vector<std::uint8_t> Format4(std::uint16_t start, std::uint16_t ende, std::int16_t delta) {
   Bytes c;
   c.U16(0).U16(1).U16(3).U16(1).U32(12);

@@ -59,10 +59,15 @@ inline std::vector<Kontur> Normalisiere(const std::vector<Kontur>& roh) {
   return aus;
 }
 
-inline bool Gleich(const Segment& a, const Segment& b, double tol) {
+// How the oracle stores a coordinate we compute exactly; the identity where it stores
+// every value as it is.
+using Ablage = double (*)(double);
+inline double Unveraendert(double x) { return x; }
+
+inline bool Gleich(const Segment& a, const Segment& b, double tol, Ablage ablage) {
   if (a.Art != b.Art || a.P.size() != b.P.size()) return false;
   for (std::size_t i = 0; i < a.P.size(); ++i)
-    if (std::fabs(a.P[i] - b.P[i]) > tol) return false;
+    if (std::fabs(ablage(a.P[i]) - b.P[i]) > tol) return false;
   return true;
 }
 
@@ -79,13 +84,13 @@ inline std::string Text(const std::vector<Kontur>& k) {
   return o.str();
 }
 
-inline bool GleicheKontur(const Kontur& a, const Kontur& b, double tol) {
+inline bool GleicheKontur(const Kontur& a, const Kontur& b, double tol, Ablage ablage) {
   const auto& x = a.Segmente;
   const auto& y = b.Segmente;
   if (x.size() != y.size()) return false;
   for (std::size_t r = 0; r < y.size(); ++r) {
     bool passt = true;
-    for (std::size_t i = 0; i < x.size() && passt; ++i) passt = Gleich(x[i], y[(i + r) % y.size()], tol);
+    for (std::size_t i = 0; i < x.size() && passt; ++i) passt = Gleich(x[i], y[(i + r) % y.size()], tol, ablage);
     if (passt) return true;
   }
   return false;
@@ -94,7 +99,8 @@ inline bool GleicheKontur(const Kontur& a, const Kontur& b, double tol) {
 // Empty when equal, else a description of the first difference. Contours are matched in
 // order, and where that fails against any contour not yet matched: FreeType draws the
 // accent of a seac glyph before its base, we draw the base first.
-inline std::string Vergleiche(const std::vector<Kontur>& wir, const std::vector<Kontur>& ft, double tol) {
+inline std::string Vergleiche(const std::vector<Kontur>& wir, const std::vector<Kontur>& ft, double tol,
+                              Ablage ablage = Unveraendert) {
   const auto a = Normalisiere(wir), b = Normalisiere(ft);
   std::ostringstream o;
   if (a.size() != b.size()) {
@@ -104,9 +110,9 @@ inline std::string Vergleiche(const std::vector<Kontur>& wir, const std::vector<
   std::vector<bool> benutzt(b.size());
   for (std::size_t c = 0; c < a.size(); ++c) {
     std::size_t treffer = b.size();
-    if (!benutzt[c] && GleicheKontur(a[c], b[c], tol)) treffer = c;
+    if (!benutzt[c] && GleicheKontur(a[c], b[c], tol, ablage)) treffer = c;
     for (std::size_t d = 0; d < b.size() && treffer == b.size(); ++d)
-      if (!benutzt[d] && GleicheKontur(a[c], b[d], tol)) treffer = d;
+      if (!benutzt[d] && GleicheKontur(a[c], b[d], tol, ablage)) treffer = d;
     if (treffer == b.size()) {
       o << "Kontur " << c << " weicht ab:\n" << Text({a[c]}) << "FreeType:\n" << Text({b[c]});
       return o.str();

@@ -72,8 +72,23 @@ void Verschiebe(std::vector<Kontur>& k, double dx) {
   }
 }
 
-// Every glyph: the same segments as FreeType (glyf exactly, CFF within a unit) and, for
-// CFF, the bounds of FT_Outline_Get_BBox within a unit.
+// FreeType keeps a loaded outline in whole font units, so the on-curve point it implies
+// between two off-curve points is their sum halved in integers, truncated towards zero;
+// we keep the exact middle. Only such a half is moved: every other value must be equal.
+double FreeTypeMitte(double x) {
+  const double ganz = std::trunc(x);
+  return std::fabs(x - ganz) == 0.5 ? ganz : x;
+}
+
+// Our CFF bounds are the exact extrema rounded to the nearest unit; FT_Outline_Get_BBox
+// takes a curve's extremum in whole units towards the inside. Its box therefore lies
+// within ours, each side equal or one unit in.
+bool Innen(long lo, long hi, long ftLo, long ftHi) {
+  return (ftLo == lo || ftLo == lo + 1) && (ftHi == hi || ftHi == hi - 1);
+}
+
+// Every glyph: the same segments as FreeType (glyf up to its integer middles, CFF exactly)
+// and, for CFF, the bounds of FT_Outline_Get_BBox as Innen allows.
 void VergleicheAlle(const std::vector<std::uint8_t>& bytes, std::shared_ptr<const TrueTypeFont> font, int faceIndex,
                     const std::string& name) {
   Bibliothek b;
@@ -81,8 +96,7 @@ void VergleicheAlle(const std::vector<std::uint8_t>& bytes, std::shared_ptr<cons
   ASSERT_EQ(FT_New_Memory_Face(b.lib, bytes.data(), static_cast<FT_Long>(bytes.size()), faceIndex, &face), 0) << name;
   const auto leser = GlyphBoundsReader::Create(font);
   const bool cff = leser.ReadsCff();
-  // FreeType places the implied on-curve point between two off-curve points on whole units.
-  const double tol = cff ? 1.0 : 0.5;
+  const test::Ablage ablage = cff ? test::Unveraendert : FreeTypeMitte;
   std::size_t abweichend = 0, gezeichnet = 0;
   for (FT_UInt g = 0; g < static_cast<FT_UInt>(face->num_glyphs); ++g) {
     bool geladen = false;
@@ -92,15 +106,14 @@ void VergleicheAlle(const std::vector<std::uint8_t>& bytes, std::shared_ptr<cons
     test::Aufzeichner wir;
     const bool etwas = leser.TryGetOutline(static_cast<std::int32_t>(g), wir);
     EXPECT_EQ(wir.closes, 0);
-    std::string fehler = test::Vergleiche(wir.k, ft, tol);
+    std::string fehler = test::Vergleiche(wir.k, ft, 0, ablage);
     if (!etwas && !test::Normalisiere(ft).empty()) fehler = "kein Umriss, FreeType hat einen";
     if (cff && etwas && face->glyph->outline.n_points > 0) {
       FT_BBox box;
       FT_Outline_Get_BBox(&face->glyph->outline, &box);
       GlyphBoundsReader::Bounds bounds;
       EXPECT_TRUE(leser.TryGetBounds(static_cast<std::int32_t>(g), bounds));
-      if (std::abs(bounds.XMin - box.xMin) > 1 || std::abs(bounds.YMin - box.yMin) > 1 ||
-          std::abs(bounds.XMax - box.xMax) > 1 || std::abs(bounds.YMax - box.yMax) > 1)
+      if (!Innen(bounds.XMin, bounds.XMax, box.xMin, box.xMax) || !Innen(bounds.YMin, bounds.YMax, box.yMin, box.yMax))
         fehler += " Grenzen " + bounds.ToString() + " statt " + std::to_string(box.xMin) + " " +
                   std::to_string(box.yMin) + " " + std::to_string(box.xMax) + " " + std::to_string(box.yMax);
     }

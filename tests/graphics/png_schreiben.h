@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace ostrel::graphics::test {
+
+// Straight 8-bit RGBA, four bytes a pixel, as PNG keeps it. Each alpha keeps its colour
+// values apart, so two different premultiplied pixels never give the same bytes.
+std::vector<std::uint8_t> GeradeRgba(std::span<const std::uint32_t> pixel);
 
 // False when the file cannot be written.
 bool SchreibePng(const std::string& pfad, std::int32_t breite, std::int32_t hoehe,
                  std::span<const std::uint32_t> pixel);
+bool SchreibeRgbaPng(const std::string& pfad, std::int32_t breite, std::int32_t hoehe,
+                     std::span<const std::uint8_t> rgba);
 
 }  // namespace ostrel::graphics::test

@@ -39,6 +39,7 @@ TEST_P(HbGleich, GlyphsAdvancesOffsetsAndClusters) {
 const std::string DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const std::string NotoSans = std::string(Noto) + "NotoSans-Regular.ttf";
 const std::string Hebraeisch = std::string(Noto) + "NotoSansHebrew-Regular.ttf";
+const std::string Emoji = std::string(Noto) + "NotoColorEmoji.ttf";
 
 // Base letters with marks that have no precomposed character, one and two marks deep,
 // above and below.
@@ -50,6 +51,18 @@ const char* const LateinTexte[] = {"q̃", "x̂ ŋ̈", "ɛ̃ ʌ̀ ɔ̃", "b̤ r̥
 // against canonical order, where this engine keeps the order given.
 const char* const HebraeischTexte[] = {"לֶחֶם", "מֶלֶךְ", "עֲבָדִים", "חֶסֶד", "אֱלֹהִים", "עֶרֶב", "נְעָרִים"};
 
+// Emoji sequences, each one ligature of the colour font's ccmp: joined by ZWJ (two and
+// four people, a profession after another emoji), a skin tone, a flag pair, and with the
+// emoji selector U+FE0F that the font lists as the default sequence of its base (the
+// rainbow flag, a keycap), which takes no glyph of its own. A selector the font does not
+// list for its base stays a hidden glyph.
+const char* const EmojiTexte[] = {"\U0001F469\u200D\U0001F467",
+                                  "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
+                                  "\U0001F44D\U0001F3FD", "\U0001F1E9\U0001F1EA",
+                                  "\U0001F600\U0001F469\u200D\U0001F52C",
+                                  "\U0001F3F3\uFE0F\u200D\U0001F308", "1\uFE0F\u20E3",
+                                  "\u2764\uFE0F\u200D\U0001F525", "\U0001F600\uFE0F", "\U0001F600\uFE0E"};
+
 std::vector<Fall> Faelle() {
   std::vector<Fall> f;
   for (const char* t : LateinTexte) {
@@ -57,6 +70,7 @@ std::vector<Fall> Faelle() {
     f.push_back({NotoSans, t, false});
   }
   for (const char* t : HebraeischTexte) f.push_back({Hebraeisch, t, true});
+  for (const char* t : EmojiTexte) f.push_back({Emoji, t, false});
   return f;
 }
 

@@ -1,13 +1,13 @@
 // Devanagari, Bengali and Tamil words drawn as shaped here (upper row of each pair) and as
-// hb-shape shapes them (lower row), into indische_silben.png in the build folder, to be
-// looked at: the listed differences of hb_vergleich_test.cpp show as what they are.
+// hb-shape shapes them (lower row), compared with the golden picture, which shows the
+// listed differences of hb_vergleich_test.cpp as what they are.
 
 #include <gtest/gtest.h>
 
 #include "fonts/glyph_bounds_reader.h"
 #include "graphics/zeichenliste.h"
 #include "raster/rasterisierer.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/text/formung_hilfen.h"
 #include "text/text_shaper.h"
 #include "text/umriss_sammler.h"
@@ -77,8 +77,7 @@ TEST(IndischeSilbenBild, OursBesideHarfBuzz) {
   for (auto& p : flaeche.get_Pixel()) p = 0xFFFFFFFF;
   raster::Rasterisierer r;
   r.Zeichne(liste, flaeche, {0, 0, Breite, hoehe}, 1);
-  ASSERT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/indische_silben.png", Breite, hoehe,
-                                          flaeche.get_Pixel()));
+  EXPECT_TRUE(graphics::test::GleichSollbild("text/indische_silben", Breite, hoehe, flaeche.get_Pixel()));
   // Something was drawn in every row.
   for (int i = 0; i < zeile; ++i) {
     bool tinte = false;

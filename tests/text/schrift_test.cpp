@@ -14,7 +14,7 @@
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
 #include "tests/fonts/hilfen.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/text/schrift_hilfen.h"
 #include "text/abgebildete_datei.h"
 
@@ -456,15 +456,8 @@ TEST(Schrift, DrawsAsTheTypefaceOfAGlyphRun) {
   befehle[1].Brush = befehle[0].Brush;
   raster::PixelFlaeche flaeche(260, 56);
   raster::Rasterisierer().Zeichne(graphics::DrawingList(std::move(befehle)), flaeche, flaeche.get_Gesamt(), 1);
-  graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/schrift_glyphenlauf.png", 260, 56,
-                              flaeche.get_Pixel());
-  int tinte = 0, gelb = 0;
-  for (const auto p : flaeche.get_Pixel()) {
-    tinte += (p >> 24) != 0;
-    gelb += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 120 && (p & 0xFF) < 100;
-  }
-  EXPECT_GT(tinte, 800);
-  EXPECT_GT(gelb, 100);  // the colour bitmap of the emoji
+  // DejaVu's outlines in the brush's colour, the emoji as its colour bitmap.
+  EXPECT_TRUE(graphics::test::GleichSollbild("text/glyphenlauf", 260, 56, flaeche.get_Pixel()));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A paragraph of Latin, Arabic, Hebrew, Devanagari, CJK and emoji, each script from its
 // Debian face by a chooser that takes the first face able to draw the character,
-// formatted wrapped three ways (left, justified, right-aligned) and rasterised into
-// text_absatz.png in the build folder.
+// formatted wrapped three ways (left, justified, right-aligned), rasterised and compared
+// with its golden picture.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "graphics/zeichenkontext.h"
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/text/layout_hilfen.h"
 #include "text/text_formatierer.h"
 #include "text/text_zeichner.h"
@@ -42,7 +42,7 @@ TEST(TextBild, MixedScriptParagraphWrappedJustifiedAndRightAligned) {
       u"Grüsse aus Zürich, \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 und "
       u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD, \u0928\u092E\u0938\u094D\u0924\u0947 "
       u"\u0926\u0941\u0928\u093F\u092F\u093E, \u4F60\u597D\u4E16\u754C\u3002\u65E5\u672C\u8A9E\u306E\u6587\u7AE0 "
-      u"\U0001F600\U0001F469\u200D\U0001F467 und das Ende des Absatzes.";
+      u"\U0001F600\U0001F469\u200D\U0001F467\U0001F3F3\uFE0F\u200D\U0001F308 und das Ende des Absatzes.";
 
   constexpr double Breite = 380, Rand = 10, Groesse = 20;
   const TextAusrichtung arten[] = {TextAusrichtung::Links, TextAusrichtung::Blocksatz, TextAusrichtung::Rechts};
@@ -58,6 +58,16 @@ TEST(TextBild, MixedScriptParagraphWrappedJustifiedAndRightAligned) {
   for (const auto& z : layouts[0].Zeilen)
     for (const auto& lauf : z.Laeufe) benutzt.insert(lauf.Schrift.get());
   for (const auto& s : faces) EXPECT_TRUE(benutzt.contains(s.get())) << s->get_Familie();
+  // Three emoji glyphs, each with its colour bitmap: the face, and the colour font's one
+  // ligature (the glyph hb-shape gives too) for the woman and girl joined by ZWJ and for
+  // the rainbow flag, whose U+FE0F the font lists as the white flag's default sequence.
+  std::vector<std::int32_t> emoji;
+  for (const auto& z : layouts[0].Zeilen)
+    for (const auto& lauf : z.Laeufe)
+      if (lauf.Schrift == faces[5]) emoji.insert(emoji.end(), lauf.Glyphen.begin(), lauf.Glyphen.end());
+  ASSERT_EQ(emoji.size(), 3u);
+  graphics::Farbbild bild;
+  for (const auto g : emoji) EXPECT_TRUE(faces[5]->TryGetFarbbild(static_cast<std::uint32_t>(g), Groesse, bild)) << g;
   for (const auto& l : layouts) {
     EXPECT_GT(l.Zeilen.size(), 3u);
     EXPECT_LE(l.Breite, Breite + 1e-6);
@@ -81,16 +91,8 @@ TEST(TextBild, MixedScriptParagraphWrappedJustifiedAndRightAligned) {
   raster::PixelFlaeche flaeche(breite, hoch);
   raster::Rasterisierer r;
   r.Zeichne(*liste, flaeche, {0, 0, breite, hoch}, 1.0);
-  int dunkel = 0, farbig = 0;
-  for (std::uint32_t p : flaeche.get_Pixel()) {
-    const int rot = (p >> 16) & 255, gruen = (p >> 8) & 255, blau = p & 255;
-    dunkel += rot < 100 && gruen < 100 && blau < 100;
-    farbig += std::abs(rot - blau) > 80;  // the emoji's yellow
-  }
-  EXPECT_GT(dunkel, 2000);
-  EXPECT_GT(farbig, 50);
-  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/text_absatz.png", breite, hoch,
-                                          flaeche.get_Pixel()));
+  // The joined woman and girl of this font is a grey tile with two dark figures.
+  EXPECT_TRUE(graphics::test::GleichSollbild("text/absatz", breite, hoch, flaeche.get_Pixel()));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "base/fehler.h"
 #include "graphics/pinsel.h"
 #include "ui/core/anwendung.h"
-#include "tests/ui/hosts/gezeigt_png.h"
+#include "tests/ui/hosts/gezeigt_sollbild.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/hosts/headless/headless_host.h"
@@ -70,7 +70,7 @@ TEST(DarstellungBild, FirstFrameThenOnlyTheMergedDirtyRegions) {
   ASSERT_EQ(erstes.size(), 1u);
   EXPECT_EQ(erstes[0], (raster::PixelRechteck{0, 0, 160, 120}));
   fenster->ZeigeBereiche(erstes, d.get_Flaeche());
-  ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "darstellung_erstes_bild"));
+  EXPECT_TRUE(test::GezeigtWieSollbild(*fenster, "ui/hosts/darstellung_erstes_bild"));
   const auto vorher = Pixel(*d.get_Flaeche());
   EXPECT_EQ(vorher[0], 0xFFFFFFFFu);  // the clear colour between the tiles
 
@@ -84,7 +84,7 @@ TEST(DarstellungBild, FirstFrameThenOnlyTheMergedDirtyRegions) {
   const auto zweites = d.Zeichne(Fenster::Breite, Fenster::Hoehe, 1);
   const std::vector<raster::PixelRechteck> r(zweites.begin(), zweites.end());
   fenster->ZeigeBereiche(zweites, d.get_Flaeche());
-  ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "darstellung_nach_hover"));
+  EXPECT_TRUE(test::GezeigtWieSollbild(*fenster, "ui/hosts/darstellung_nach_hover"));
   ASSERT_EQ(r.size(), 2u);
   for (std::size_t j = 0; j < r.size(); ++j) {
     for (std::size_t k = j + 1; k < r.size(); ++k) EXPECT_FALSE(Darstellung::Beruehren(r[j], r[k]));

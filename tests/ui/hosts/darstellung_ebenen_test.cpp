@@ -14,7 +14,7 @@
 
 #include "base/fehler.h"
 #include "graphics/pinsel.h"
-#include "tests/ui/hosts/gezeigt_png.h"
+#include "tests/ui/hosts/gezeigt_sollbild.h"
 #include "tests/ui/hosts/zeichenleiste.h"
 #include "tests/ui/input/fensterbank.h"
 #include "tests/ui/layout/selbstschieber.h"
@@ -986,7 +986,7 @@ TEST(DarstellungEbenen, OpaqueLayerRowsAreNeitherClearedBeneathNorScannedUnlessT
     auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
     fenster->ZeigeBereiche(d.Zeichne(GrundSzene::Breite, hoehe, 1), d.get_Flaeche());
     EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 1), "");
-    ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "darstellung_ebene_deckend_" + std::to_string(int(hoehe))));
+    EXPECT_TRUE(test::GezeigtWieSollbild(*fenster, "ui/hosts/ebene_deckend_" + std::to_string(int(hoehe))));
   }
 }
 
@@ -1000,7 +1000,7 @@ TEST(DarstellungEbenen, PicturesOfAScrolledWindow) {
     fenster->ZeigeBereiche(r, d.get_Flaeche());
   };
   bild();
-  ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "darstellung_ebene_anfang"));
+  EXPECT_TRUE(test::GezeigtWieSollbild(*fenster, "ui/hosts/ebene_anfang"));
   // Whole-pixel steps down to the nested viewer, which then scrolls too, and one
   // fractional step sideways.
   for (int i = 0; i < 40; ++i) {
@@ -1014,7 +1014,7 @@ TEST(DarstellungEbenen, PicturesOfAScrolledWindow) {
   sz.viewer->ScrolleUm(17.25, 0);
   bild();
   EXPECT_EQ(d.get_Ebenenzahl(), 2u);
-  ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "darstellung_ebene_gescrollt"));
+  EXPECT_TRUE(test::GezeigtWieSollbild(*fenster, "ui/hosts/ebene_gescrollt"));
   EXPECT_EQ(GegenVollbild(d, *sz.wurzel, 2), "");
 }
 

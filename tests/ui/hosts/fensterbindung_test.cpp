@@ -10,7 +10,7 @@
 
 #include "base/fehler.h"
 #include "graphics/pinsel.h"
-#include "tests/ui/hosts/gezeigt_png.h"
+#include "tests/ui/hosts/gezeigt_sollbild.h"
 #include "tests/ui/hosts/nacktes_fenster.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/anwendung.h"
@@ -70,7 +70,7 @@ TEST(FensterbindungTest, BoundFramedAndPresentedThenOnlyTheChange) {
   EXPECT_TRUE(a.fenster->get_BildAngefordert());  // the first frame is asked for at once
   ASSERT_TRUE(a.Bild());
   ASSERT_EQ(a.fenster->get_GezeigteBereiche(), (std::vector<raster::PixelRechteck>{{0, 0, 120, 60}}));
-  ASSERT_TRUE(test::SpeichereGezeigt(*a.fenster, "fensterbindung_erstes_bild"));
+  EXPECT_TRUE(test::GezeigtWieSollbild(*a.fenster, "ui/hosts/fensterbindung_erstes_bild"));
   EXPECT_FALSE(a.fenster->get_BildAngefordert());  // nothing left to do
   const auto vorher = std::vector<std::uint32_t>(a.fenster->get_GezeigteFlaeche()->get_Pixel().begin(),
                                                  a.fenster->get_GezeigteFlaeche()->get_Pixel().end());
@@ -78,7 +78,7 @@ TEST(FensterbindungTest, BoundFramedAndPresentedThenOnlyTheChange) {
   a.links->InvalidateVisual();
   EXPECT_TRUE(a.fenster->get_BildAngefordert());
   ASSERT_TRUE(a.Bild());
-  ASSERT_TRUE(test::SpeichereGezeigt(*a.fenster, "fensterbindung_nach_hover"));
+  EXPECT_TRUE(test::GezeigtWieSollbild(*a.fenster, "ui/hosts/fensterbindung_nach_hover"));
   ASSERT_EQ(a.fenster->get_GezeigteBereiche().size(), 2u);
   const auto r = a.fenster->get_GezeigteBereiche()[1];
   EXPECT_EQ(r, (raster::PixelRechteck{0, 0, 61, 60}));  // the left half and its margin, clipped

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "base/fehler.h"
-#include "tests/ui/hosts/gezeigt_png.h"
+#include "tests/ui/hosts/gezeigt_sollbild.h"
 #include "ui/hosts/headless/headless_host.h"
 
 namespace ostrel::ui {
@@ -19,7 +17,7 @@ void Male(raster::PixelFlaeche& f, const raster::PixelRechteck& r, std::uint32_t
 TEST(HeadlessZeigen, RecordsEveryRectangleAndTheLastSurface) {
   HeadlessHost host;
   auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
-  EXPECT_FALSE(test::SpeichereGezeigt(*fenster, "nichts"));
+  EXPECT_FALSE(test::GezeigtWieSollbild(*fenster, "ui/hosts/nichts"));
   auto flaeche = std::make_shared<raster::PixelFlaeche>(64, 48);
   Male(*flaeche, flaeche->get_Gesamt(), 0xFFF0F0F0);
   Male(*flaeche, {8, 8, 48, 12}, 0xFF0078D4);
@@ -35,11 +33,7 @@ TEST(HeadlessZeigen, RecordsEveryRectangleAndTheLastSurface) {
   EXPECT_EQ(fenster->get_GezeigteFlaeche(), flaeche);
   EXPECT_EQ(fenster->get_AnzahlZeigeBereiche(), 3);
   EXPECT_THROW(fenster->ZeigeBereiche(erst, nullptr), NullArgumentFehler);
-  ASSERT_TRUE(test::SpeichereGezeigt(*fenster, "headless_gezeigt"));
-  std::ifstream png(std::string(OSTREL_BINARY_DIR) + "/headless_gezeigt.png", std::ios::binary);
-  char kopf[8] = {};
-  png.read(kopf, 8);
-  EXPECT_EQ(std::string(kopf + 1, 3), "PNG");
+  EXPECT_TRUE(test::GezeigtWieSollbild(*fenster, "ui/hosts/headless_gezeigt"));
 }
 
 class LeeresMenue final : public IMenue {
