@@ -49,13 +49,38 @@ class Umgebungswerte {
 };
 
 // Gives the calling process its own mount namespace with an empty /tmp, so a test can
-// put things into "/tmp" that no other process sees. False where the system allows no
-// namespace. Meant for a forked child.
-inline bool EigenesTmp() {
+// put things into "/tmp" that no other process sees. The folders named in `sichtbar`
+// stay reachable at their paths when they lie in /tmp (a checkout or build folder
+// there): the top folder below /tmp that holds each is bound into the new /tmp.
+// `OhneNamensraum` where the system allows no namespace; `Fehler` when the namespace
+// was made but the folders could not be kept (the test must fail, not skip). Meant for
+// a forked child.
+enum class EigenesTmpErgebnis { Bereit, OhneNamensraum, Fehler };
+inline EigenesTmpErgebnis EigenesTmp(const std::vector<std::string>& sichtbar = {}) {
+  using E = EigenesTmpErgebnis;
+  // The folders to keep, opened before /tmp is covered.
+  std::vector<std::pair<std::string, int>> behalten;
+  for (const auto& pfad : sichtbar) {
+    std::error_code f;
+    const std::filesystem::path echt = std::filesystem::canonical(pfad, f);
+    if (f) return E::Fehler;
+    auto stueck = echt.begin();
+    if (echt.root_path() != "/" || ++stueck == echt.end() || *stueck != "tmp" || ++stueck == echt.end()) continue;
+    const std::string oben = "/tmp/" + stueck->string();
+    bool schon = false;
+    for (const auto& [o, fd] : behalten) schon = schon || o == oben;
+    if (schon) continue;
+    const int fd = ::open(oben.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return E::Fehler;
+    behalten.emplace_back(oben, fd);
+  }
+  auto schliesse = [&] {
+    for (const auto& [o, fd] : behalten) ::close(fd);
+  };
   if (::unshare(CLONE_NEWNS) != 0) {
     // Without root a user namespace that maps this user to itself grants the mount.
     const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return schliesse(), E::OhneNamensraum;
     auto schreibe = [](const char* pfad, const std::string& text) {
       const int fd = ::open(pfad, O_WRONLY);
       const bool gut = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -64,13 +89,21 @@ inline bool EigenesTmp() {
     };
     if (!schreibe("/proc/self/setgroups", "deny") || !schreibe("/proc/self/uid_map", uid + " " + uid + " 1") ||
         !schreibe("/proc/self/gid_map", gid + " " + gid + " 1"))
-      return false;
+      return schliesse(), E::OhneNamensraum;
   }
   // Private first, so the empty /tmp never shows in the parent's namespace.
-  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") != 0)
+    return schliesse(), E::OhneNamensraum;
+  bool gut = true;
+  for (const auto& [oben, fd] : behalten) {
+    const std::string quelle = "/proc/self/fd/" + std::to_string(fd);
+    gut = gut && ::mkdir(oben.c_str(), 0700) == 0 &&
+          ::mount(quelle.c_str(), oben.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+  }
+  schliesse();
+  return gut ? E::Bereit : E::Fehler;
 }
-
 
 // A fresh temporary folder, removed with everything in it at the end of the scope.
 class TempOrdner {
