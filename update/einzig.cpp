@@ -1,7 +1,6 @@
 #include "update/einzig.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -61,17 +60,6 @@ void PruefeName(std::string_view name) {
   }
 }
 
-// The user's own cache folder, from the home folder alone: every run of this user
-// resolves the same folder, whatever its session (desktop, ssh, cron, a systemd timer)
-// put into XDG_RUNTIME_DIR or XDG_CACHE_HOME.
-std::string Cacheordner() {
-#if defined(__APPLE__)
-  return Heimordner() + "/Library/Caches";
-#else
-  return Heimordner() + "/.cache";
-#endif
-}
-
 // The lock folder is private to the user: created 0700, and an existing one must be a
 // real folder of ours closed to others, so nobody else can plant a lock file or a link
 // in it. The file is then opened relative to the checked descriptor, so the folder that
@@ -124,6 +112,9 @@ struct Einzig::Halter {
   pthread_t handle{};
 };
 
+// From the home folder alone: every run of this user resolves the same folder, whatever
+// its session (desktop, ssh, cron, a systemd timer) put into XDG_RUNTIME_DIR or
+// XDG_CACHE_HOME.
 std::string Einzig::SperrOrdner() { return Cacheordner() + "/" + std::string(SperrOrdnerName); }
 
 std::string Einzig::SperrDatei(std::string_view name) { return SperrOrdner() + "/" + std::string(name) + ".lock"; }
