@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,29 +59,21 @@ class Umgebungswerte {
 enum class EigenesTmpErgebnis { Bereit, OhneNamensraum, Fehler };
 inline EigenesTmpErgebnis EigenesTmp(const std::vector<std::string>& sichtbar = {}) {
   using E = EigenesTmpErgebnis;
-  // The folders to keep, opened before /tmp is covered.
-  std::vector<std::pair<std::string, int>> behalten;
+  // The top folders below /tmp to keep.
+  std::vector<std::string> oben;
   for (const auto& pfad : sichtbar) {
     std::error_code f;
     const std::filesystem::path echt = std::filesystem::canonical(pfad, f);
     if (f) return E::Fehler;
     auto stueck = echt.begin();
     if (echt.root_path() != "/" || ++stueck == echt.end() || *stueck != "tmp" || ++stueck == echt.end()) continue;
-    const std::string oben = "/tmp/" + stueck->string();
-    bool schon = false;
-    for (const auto& [o, fd] : behalten) schon = schon || o == oben;
-    if (schon) continue;
-    const int fd = ::open(oben.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return E::Fehler;
-    behalten.emplace_back(oben, fd);
+    const std::string o = "/tmp/" + stueck->string();
+    if (std::find(oben.begin(), oben.end(), o) == oben.end()) oben.push_back(o);
   }
-  auto schliesse = [&] {
-    for (const auto& [o, fd] : behalten) ::close(fd);
-  };
   if (::unshare(CLONE_NEWNS) != 0) {
     // Without root a user namespace that maps this user to itself grants the mount.
     const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return schliesse(), E::OhneNamensraum;
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return E::OhneNamensraum;
     auto schreibe = [](const char* pfad, const std::string& text) {
       const int fd = ::open(pfad, O_WRONLY);
       const bool gut = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -89,19 +82,25 @@ inline EigenesTmpErgebnis EigenesTmp(const std::vector<std::string>& sichtbar = 
     };
     if (!schreibe("/proc/self/setgroups", "deny") || !schreibe("/proc/self/uid_map", uid + " " + uid + " 1") ||
         !schreibe("/proc/self/gid_map", gid + " " + gid + " 1"))
-      return schliesse(), E::OhneNamensraum;
+      return E::OhneNamensraum;
   }
   // Private first, so the empty /tmp never shows in the parent's namespace.
-  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") != 0)
-    return schliesse(), E::OhneNamensraum;
-  bool gut = true;
-  for (const auto& [oben, fd] : behalten) {
-    const std::string quelle = "/proc/self/fd/" + std::to_string(fd);
-    gut = gut && ::mkdir(oben.c_str(), 0700) == 0 &&
-          ::mount(quelle.c_str(), oben.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return E::OhneNamensraum;
+  // Opened in the new namespace (a bind takes its source from the own namespace only)
+  // and before /tmp is covered.
+  std::vector<int> fds;
+  for (const auto& o : oben) fds.push_back(::open(o.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  bool gut = ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+  if (!gut) {
+    for (const int fd : fds) ::close(fd);
+    return E::OhneNamensraum;
   }
-  schliesse();
+  for (std::size_t i = 0; i < oben.size(); ++i) {
+    const std::string quelle = "/proc/self/fd/" + std::to_string(fds[i]);
+    gut = gut && fds[i] >= 0 && ::mkdir(oben[i].c_str(), 0700) == 0 &&
+          ::mount(quelle.c_str(), oben[i].c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+    if (fds[i] >= 0) ::close(fds[i]);
+  }
   return gut ? E::Bereit : E::Fehler;
 }
 
