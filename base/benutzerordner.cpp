@@ -21,6 +21,14 @@ std::string Anwendungsdatenordner() { return Verbinde(Verbinde(Heimordner(), "Li
 
 std::string OstrelBasisordner() { return Verbinde(Anwendungsdatenordner(), "Ostrel"); }
 
+std::string Cacheordner() {
+#if defined(__APPLE__)
+  return Verbinde(Verbinde(Heimordner(), "Library"), "Caches");
+#else
+  return Verbinde(Heimordner(), ".cache");
+#endif
+}
+
 std::string TemporaererOrdner() {
   std::string t = "/tmp";
   if (const char* e = std::getenv("TMPDIR"); e && *e) t = e;

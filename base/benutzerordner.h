@@ -17,6 +17,11 @@ std::string Anwendungsdatenordner();
 // Everything Ostrel writes for this user: <application data>/Ostrel.
 std::string OstrelBasisordner();
 
+// The user's cache folder from the home folder alone: <home>/.cache, <home>/Library/Caches
+// on macOS. Session variables (XDG_CACHE_HOME) are not read, so every run of the user,
+// from the desktop, ssh or cron, gets the same folder.
+std::string Cacheordner();
+
 // The system's temporary folder: $TMPDIR when set, else "/tmp"; without a trailing "/".
 std::string TemporaererOrdner();
 

@@ -1,8 +1,6 @@
 #include "update/einzig.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <optional>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -10,12 +8,12 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/benutzerordner.h"
 #include "base/dateien.h"
 #include "base/fehler.h"
 
@@ -62,15 +60,37 @@ void PruefeName(std::string_view name) {
   }
 }
 
-// The folder is private to the user: created 0700, and an existing one must be a real
-// folder of ours, so no other user can plant a lock file or a link in it.
-void SichereOrdner(const std::string& ordner) {
+// The lock folder is private to the user: created 0700, and an existing one must be a
+// real folder of ours closed to others, so nobody else can plant a lock file or a link
+// in it. The file is then opened relative to the checked descriptor, so the folder that
+// was checked is the folder the file lies in.
+int OeffneOrdner(const std::string& ordner) {
   if (::mkdir(ordner.c_str(), 0700) != 0 && errno != EEXIST) WirfSystemfehler("Sperrordner „" + ordner + "“", errno);
-  struct stat st {};
-  if (::lstat(ordner.c_str(), &st) != 0) WirfSystemfehler("Sperrordner „" + ordner + "“", errno);
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0) {
-    throw ZugriffVerweigert("Der Sperrordner „" + ordner + "“ gehört nicht diesem Benutzer oder ist für andere offen.");
+  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    // A link or a file at the folder's name.
+    if (errno != ELOOP && errno != ENOTDIR) WirfSystemfehler("Sperrordner „" + ordner + "“", errno);
+  } else {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0) return fd;
+    ::close(fd);
   }
+  throw ZugriffVerweigert("Der Sperrordner „" + ordner + "“ gehört nicht diesem Benutzer oder ist für andere offen.");
+}
+
+// The lock file itself is never followed through a link (that would lock another
+// name's file, or create a file elsewhere), is no FIFO or device, and is ours.
+int OeffneDatei(int ordner, const std::string& name, const std::string& datei) {
+  const int fd = ::openat(ordner, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    // A link or a folder at the file's name.
+    if (errno != ELOOP && errno != EISDIR) WirfSystemfehler("Sperrdatei „" + datei + "“", errno);
+  } else {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) return fd;
+    ::close(fd);
+  }
+  throw ZugriffVerweigert("Die Sperrdatei „" + datei + "“ ist keine eigene Datei.");
 }
 
 void BenenneFaden() {
@@ -92,67 +112,35 @@ struct Einzig::Halter {
   pthread_t handle{};
 };
 
-namespace {
-
-// The user's private runtime folder, when the session has a usable one: an absolute
-// path to a real folder of this user that nobody else may enter.
-std::optional<std::string> Laufzeitordner() {
-  const char* r = std::getenv("XDG_RUNTIME_DIR");
-  if (!r || r[0] != '/') return std::nullopt;
-  struct stat st {};
-  if (::lstat(r, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0) {
-    return std::nullopt;
-  }
-  return std::string(r);
-}
-
-// The user's own cache folder: XDG_CACHE_HOME when absolute, else the platform's one in
-// the home folder.
-std::string Cacheordner() {
-  if (const char* c = std::getenv("XDG_CACHE_HOME"); c && c[0] == '/') return c;
-  std::string heim;
-  if (const char* h = std::getenv("HOME"); h && *h) {
-    heim = h;
-  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
-    heim = pw->pw_dir;
-  } else {
-    throw EAFehler("Der Benutzerordner ist unbekannt.");
-  }
-#if defined(__APPLE__)
-  return heim + "/Library/Caches";
-#else
-  return heim + "/.cache";
-#endif
-}
-
-}  // namespace
-
-std::string Einzig::SperrOrdner() {
-  if (auto r = Laufzeitordner()) return *r + "/" + std::string(SperrOrdnerName);
-  return Cacheordner() + "/" + std::string(SperrOrdnerName);
-}
+// From the home folder alone: every run of this user resolves the same folder, whatever
+// its session (desktop, ssh, cron, a systemd timer) put into XDG_RUNTIME_DIR or
+// XDG_CACHE_HOME.
+std::string Einzig::SperrOrdner() { return Cacheordner() + "/" + std::string(SperrOrdnerName); }
 
 std::string Einzig::SperrDatei(std::string_view name) { return SperrOrdner() + "/" + std::string(name) + ".lock"; }
 
 std::unique_ptr<Einzig> Einzig::Versuche(std::string_view name) {
   PruefeName(name);
-  const std::string datei = SperrDatei(name);
+  const std::string ordner = SperrOrdner();
+  const std::string dateiname = std::string(name) + ".lock";
+  const std::string datei = ordner + "/" + dateiname;
   auto halter = std::make_unique<Halter>();
 
   // The holder thread opens the file and takes the lock; the open file description is
   // the lock, so the kernel drops it when the holder process dies in any way.
   // Everything the thread touches lives in the Halter, which outlives the thread.
-  halter->faden = std::thread([datei, h = halter.get()] {
+  halter->faden = std::thread([ordner, datei, dateiname, h = halter.get()] {
     BenenneFaden();
     int fd = -1;
     try {
-      const std::string ordner = Elternordner(datei);
       // Missing parents of the cache folder are made private; the lock folder itself is
-      // checked below whatever made it.
+      // checked whatever made it.
       ErzeugeOrdnerPrivat(Elternordner(ordner));
-      SichereOrdner(ordner);
-      fd = ::open(datei.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-      if (fd < 0) WirfSystemfehler("Sperrdatei „" + datei + "“", errno);
+      struct Ordner {
+        int fd;
+        ~Ordner() { ::close(fd); }
+      } o{OeffneOrdner(ordner)};
+      fd = OeffneDatei(o.fd, dateiname, datei);
       int r;
       do {
         r = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -24,9 +24,10 @@ class Einzig {
   static std::unique_ptr<Einzig> Versuche(std::string_view name);
 
   // Folder of the lock files, where only this user can create it: "ostrel-einzig" in the
-  // user's private runtime folder (XDG_RUNTIME_DIR, when it is a real folder of this user
-  // closed to others), else in the user's cache folder (XDG_CACHE_HOME, or ~/.cache;
-  // ~/Library/Caches on macOS). The starter takes its lock through the same function.
+  // user's cache folder as the home folder alone gives it (~/.cache; ~/Library/Caches on
+  // macOS), never from the session's XDG variables, so a desktop run and a cron or ssh
+  // run of the same user meet at the same lock. The starter takes its lock through the
+  // same function.
   static std::string SperrOrdner();
   static constexpr std::string_view SperrOrdnerName = "ostrel-einzig";
   // Lock file of a name: SperrOrdner() + "/" + name + ".lock".

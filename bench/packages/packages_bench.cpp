@@ -50,7 +50,7 @@ Fixtur& F() {
   static Fixtur* f = [] {
     auto* x = new Fixtur;
     x->ordner = (std::filesystem::temp_directory_path() / ("ostrel-packages-bench-" + std::to_string(getpid()))).string();
-    const std::string gen = "/usr/bin/python3 " OSTREL_SOURCE_DIR "/tools/testpki/testpki.py ";
+    const std::string gen = "/usr/bin/python3 '" OSTREL_SOURCE_DIR "/tools/testpki/testpki.py' ";
     const std::string pki = x->ordner + "/pki";
     Fuehre(gen + "pki --aus " + pki);
     Fuehre(gen + "sperrdienst --pki " + pki + " --port 1 --aus " + x->ordner + "/sperr");

@@ -86,7 +86,7 @@ struct Umgebung {
     pki = (wurzel / "pki").string();
     quelle = (wurzel / "quelle").string();
     const std::string src = OSTREL_SOURCE_DIR;
-    if (std::system(("/usr/bin/python3 " + src + "/tools/testpki/testpki.py pki --aus " + pki + " >/dev/null").c_str()))
+    if (std::system(("/usr/bin/python3 '" + src + "/tools/testpki/testpki.py' pki --aus '" + pki + "' >/dev/null").c_str()))
       std::abort();
     std::ifstream f(pki + "/root.der", std::ios::binary);
     const std::string der((std::istreambuf_iterator<char>(f)), {});
@@ -123,9 +123,9 @@ struct Umgebung {
                                  : baum / "lib" / std::to_string(i % 100) / Nummeriert("d", i);
       Schreibe(ort, inhalt);
     }
-    const std::string zeile = "/usr/bin/python3 " + std::string(OSTREL_SOURCE_DIR) + "/tools/quellbau/quellbau.py --baum " +
-                              baum.string() + " --quelle " + quelle + " --fassung " + fassung + " --rid " +
-                              update::Rid::get_Eigene() + " --pki " + pki + " >/dev/null";
+    const std::string zeile = "/usr/bin/python3 '" + std::string(OSTREL_SOURCE_DIR) + "/tools/quellbau/quellbau.py' --baum '" +
+                              baum.string() + "' --quelle '" + quelle + "' --fassung " + fassung + " --rid " +
+                              update::Rid::get_Eigene() + " --pki '" + pki + "' >/dev/null";
     if (std::system(zeile.c_str())) std::abort();
   }
 

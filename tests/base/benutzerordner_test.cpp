@@ -36,6 +36,15 @@ TEST(Benutzerordner, FoldersBelowHome) {
   EXPECT_EQ(Heimordner(), "/home/nutzer");
   EXPECT_EQ(Anwendungsdatenordner(), "/home/nutzer/Library/Application Support");
   EXPECT_EQ(OstrelBasisordner(), "/home/nutzer/Library/Application Support/Ostrel");
+  // The cache folder follows the home alone, whatever the session's variable says.
+  for (const char* cache : {static_cast<const char*>(nullptr), "/run/user/1000/cache", "relativ"}) {
+    Umgebung c("XDG_CACHE_HOME", cache);
+#if defined(__APPLE__)
+    EXPECT_EQ(Cacheordner(), "/home/nutzer/Library/Caches");
+#else
+    EXPECT_EQ(Cacheordner(), "/home/nutzer/.cache");
+#endif
+  }
 }
 
 TEST(Benutzerordner, WithoutHomeThePasswordDatabaseAnswers) {

@@ -41,7 +41,7 @@ std::int32_t Seitenlage(const TrueTypeFont& font, std::int32_t glyph) {
 
 // ots-sanitize, when installed, accepts the font.
 void OtsNimmtAn(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  if (std::system("command -v ots-sanitize > /dev/null 2>&1") != 0) GTEST_SKIP() << "ots-sanitize fehlt";
+  ASSERT_EQ(std::system("command -v ots-sanitize > /dev/null 2>&1"), 0) << "ots-sanitize fehlt (opentype-sanitizer, tools/setup)";
   const std::string pfad = test::Fixture("geschrieben_" + name);
   test::SchreibeDatei(pfad, bytes);
   const std::string befehl = "ots-sanitize '" + pfad + "' '" + pfad + ".ots' > '" + pfad + ".log' 2>&1";
@@ -123,7 +123,7 @@ void VergleicheMitFreeType(const std::vector<std::uint8_t>& quelle, const std::v
 
 TEST(Instanz, InterAtSeveralWeightsEqualsFontToolsAndFreeType) {
   const std::string pfad = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
-  if (!std::filesystem::exists(pfad)) GTEST_SKIP() << "fonts-inter-variable fehlt";
+  ASSERT_TRUE(std::filesystem::exists(pfad)) << "fonts-inter-variable fehlt (tools/setup)";
   const auto bytes = test::LiesDatei(pfad);
   const auto font = TrueTypeFont::Parse(Schriftdaten::Kopiere(bytes));
   for (int wght : {100, 333, 700, 900}) {

@@ -29,7 +29,7 @@ TEST(Woff2Font, UnpacksAsWoff2DecompressDoesTableByTable) {
     const auto sfnt = Woff2Font::Unpack(woff2);
     const std::string unser = (ordner / (std::string(basis) + ".ttf")).string();
     test::SchreibeDatei(unser, sfnt);
-    const std::string befehl = "/usr/bin/python3 " OSTREL_FONTS_TESTDIR "/vergleiche_woff2.py '" + unser + "' '" +
+    const std::string befehl = "/usr/bin/python3 '" OSTREL_FONTS_TESTDIR "/vergleiche_woff2.py' '" + unser + "' '" +
                                test::Fixture(std::string(basis) + ".ttf") + "'";
     EXPECT_EQ(std::system(befehl.c_str()), 0) << basis;
     const auto font = TrueTypeFont::Parse(Schriftdaten::Kopiere(woff2));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "packages/paketinhalt.h"
@@ -227,8 +228,8 @@ TEST(Haertung, LinksAtTheNamesTheInstallerWritesAreReplacedNeverFollowed) {
 // The shared temporary folder is only visible to the child: a folder that another user
 // could have made there (the lock folder's former place, open to all) must not matter.
 TEST(Haertung, ALockFolderOthersMadeInTheSharedTemporaryFolderDoesNotMatter) {
-  // The scratch home and the source live in the build folder, since /tmp is replaced
-  // for the child and its children.
+  // The scratch home and the source live in the build folder, which stays reachable
+  // with the checkout when /tmp is replaced for the child and its children.
   const std::string eigen = std::string(OSTREL_BINARY_DIR) + "/tests/installer/haertung-" + std::to_string(::getpid());
   fs::remove_all(eigen);
   fs::create_directories(eigen);
@@ -236,7 +237,11 @@ TEST(Haertung, ALockFolderOthersMadeInTheSharedTemporaryFolderDoesNotMatter) {
   const pid_t kind = ::fork();
   if (kind == 0) {
     ::setenv("TMPDIR", eigen.c_str(), 1);
-    if (!update::test::EigenesTmp()) ::_exit(77);
+    switch (update::test::EigenesTmp({OSTREL_BINARY_DIR, OSTREL_SOURCE_DIR, eigen})) {
+      case update::test::EigenesTmpErgebnis::Bereit: break;
+      case update::test::EigenesTmpErgebnis::OhneNamensraum: ::_exit(77);
+      case update::test::EigenesTmpErgebnis::Fehler: ::_exit(128);
+    }
     int fehler = 0;
     try {
       const std::string alt = "/tmp/ostrel-einzig-" + std::to_string(::geteuid());
@@ -275,7 +280,69 @@ TEST(Haertung, ALockFolderOthersMadeInTheSharedTemporaryFolderDoesNotMatter) {
   ASSERT_TRUE(WIFEXITED(s));
   if (WEXITSTATUS(s) == 77) GTEST_SKIP() << "no mount namespace for a private /tmp here";
   EXPECT_EQ(WEXITSTATUS(s), 0) << "failed checks (bits): 1 legacy folder, 2 install, 4 own lock file, 8 legacy "
-                                  "folder used, 16 first run, 32 no exclusion, 64 error";
+                                  "folder used, 16 first run, 32 no exclusion, 64 error; 128 the build folder could not be kept reachable";
+}
+
+// What a run must leave behind: an active version with its main programs, every
+// version folder whole, and nothing a run leaves half done (staging, removal or
+// replacement names). Empty when complete, else what is wrong.
+std::string Unvollstaendig(const Heim& h) {
+  const std::string ablage = h.Basis() + "/produkte/studio";
+  static const std::regex aktivForm(R"re("aktiv": "([^"]+)")re");
+  std::smatch m;
+  const std::string stand = Lies(ablage + "/stand.json");
+  if (!std::regex_search(stand, m, aktivForm)) return "no active version: " + stand;
+  std::string fehlt;
+  const std::string aktiv = m[1];
+  if (!fs::is_directory(ablage + "/fassungen/" + aktiv)) fehlt += " active " + aktiv + " missing;";
+  for (const auto& e : fs::directory_iterator(ablage + "/fassungen")) {
+    const std::string v = e.path().filename().string();
+    if (!update::Fassungsnummer::Gueltig(v)) fehlt += " stray " + v + ";";
+    for (const char* p : {"Ostrel.Studio.App", "host/Ostrel.Studio.Host", ".ostrel-manifest.json"})
+      if (!fs::is_regular_file(e.path() / p)) fehlt += " " + v + "/" + std::string(p) + " missing;";
+  }
+  for (const auto& e : fs::recursive_directory_iterator(h.Basis())) {
+    const std::string n = e.path().filename().string();
+    if (n.ends_with(".neu") || n.find(".alt-") != std::string::npos) fehlt += " stray " + e.path().string() + ";";
+  }
+  if (!fs::is_regular_file(h.Basis() + "/ostrel")) fehlt += " starter missing;";
+  return fehlt;
+}
+
+// A desktop run (with the session's private runtime folder) and a run from cron, ssh
+// or a systemd timer (without it) on one home take one product lock: started together,
+// in either order, one updates and the other finds the product busy, or runs after it.
+TEST(Haertung, TwoUpdatesFromDifferentSessionsExcludeEachOther) {
+  TempOrdner t;
+  const std::string alt = KopiereQuelle(t / "alt"), neu = KopiereQuelle(t / "neu");
+  Freigabe(neu, Neu);
+  const std::vector<std::string> aktualisieren = {"--still", "--aktualisieren", "--quelle", neu};
+  for (int runde = 0; runde < 8; ++runde) {
+    SCOPED_TRACE("round " + std::to_string(runde));
+    Heim h;
+    ASSERT_EQ(h.Installer({"--still", "--quelle", alt}).code, 0);
+    const std::string laufzeit = h.Pfad() + "/laufzeit";
+    ASSERT_EQ(::mkdir(laufzeit.c_str(), 0700), 0);
+    const std::vector<std::string> desktop = {"XDG_RUNTIME_DIR=" + laufzeit}, cron = {};
+    const bool desktopZuerst = runde % 2 == 0;
+    Laufend erster(Programm, aktualisieren, h.Pfad(), desktopZuerst ? desktop : cron);
+    Laufend zweiter(Programm, aktualisieren, h.Pfad(), desktopZuerst ? cron : desktop);
+    const Lauf a = erster.Warte(), b = zweiter.Warte();
+    int aktualisiert = 0;
+    for (const Lauf* l : {&a, &b}) {
+      const std::string letzte = l->Zeilen().empty() ? "" : l->Zeilen().back();
+      if (l->code == 0) {
+        EXPECT_EQ(letzte, "Ostrel Studio " + Neu + " ist aktualisiert.");
+        ++aktualisiert;
+      } else {
+        EXPECT_EQ(l->code, 3) << l->aus << l->fehler;
+        EXPECT_EQ(letzte, "Ostrel Studio läuft. Bitte zuerst schliessen.");
+      }
+    }
+    EXPECT_GE(aktualisiert, 1);
+    EXPECT_EQ(Unvollstaendig(h), "");
+    EXPECT_NE(Lies(h.Basis() + "/produkte/studio/stand.json").find("\"aktiv\": \"" + Neu + "\""), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -41,37 +41,57 @@ struct Lauf {
   std::vector<std::string> Zeilen() const { return update::test::ZerlegeZeilen(aus); }
 };
 
-// Runs a program with exactly this environment (HOME, PATH and the extras); standard
-// output and error are collected through files.
+// A program started with exactly this environment (HOME, PATH and the extras) and not
+// yet waited for; standard output and error are collected through files.
+class Laufend {
+ public:
+  Laufend(const std::string& programm, const std::vector<std::string>& args, const std::string& heim,
+          const std::vector<std::string>& zusatz = {}) {
+    std::vector<std::string> umgebung = {"HOME=" + heim, "PATH=/usr/bin:/bin"};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* w = std::getenv(name)) umgebung.push_back(std::string(name) + "=" + w);
+    umgebung.insert(umgebung.end(), zusatz.begin(), zusatz.end());
+    std::vector<char*> argv = {const_cast<char*>(programm.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : umgebung) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 1, aus_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&aktionen, 2, fehler_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, programm.c_str(), &aktionen, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&aktionen);
+  }
+  Laufend(const Laufend&) = delete;
+  Laufend& operator=(const Laufend&) = delete;
+  ~Laufend() {
+    if (pid_ > 0) Warte();
+  }
+  Lauf Warte() {
+    Lauf l;
+    if (pid_ > 0) {
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      pid_ = -1;
+      l.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    l.aus = Lies(aus_);
+    l.fehler = Lies(fehler_);
+    return l;
+  }
+
+ private:
+  TempOrdner t_;
+  std::string aus_ = t_ / "aus", fehler_ = t_ / "fehler";
+  pid_t pid_ = -1;
+};
+
+// Runs a program with exactly this environment and waits for it.
 inline Lauf Starte(const std::string& programm, const std::vector<std::string>& args, const std::string& heim,
                    const std::vector<std::string>& zusatz = {}) {
-  TempOrdner t;
-  const std::string aus = t / "aus", fehler = t / "fehler";
-  std::vector<std::string> umgebung = {"HOME=" + heim, "PATH=/usr/bin:/bin"};
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* w = std::getenv(name)) umgebung.push_back(std::string(name) + "=" + w);
-  umgebung.insert(umgebung.end(), zusatz.begin(), zusatz.end());
-  std::vector<char*> argv = {const_cast<char*>(programm.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (auto& e : umgebung) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t aktionen;
-  posix_spawn_file_actions_init(&aktionen);
-  posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  Lauf l;
-  if (posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    l.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&aktionen);
-  l.aus = Lies(aus);
-  l.fehler = Lies(fehler);
-  return l;
+  return Laufend(programm, args, heim, zusatz).Warte();
 }
 
 // A scratch home and the installer's paths below it.

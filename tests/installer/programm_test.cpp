@@ -175,9 +175,9 @@ TEST(Programm, RemovalNeedsTheStarterAndAClosedProduct) {
 
   ASSERT_EQ(h.Installer({"--still", "--quelle", DemoQuelle()}).code, 0);
   {
-    // The IDE holds the product lock while it runs; it takes it in the same user's
-    // folder as the installer, which depends on the same environment.
-    update::test::Umgebungswerte werte{{"HOME", h.Pfad().c_str()}, {"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", nullptr}};
+    // The IDE holds the product lock while it runs; it takes it below the same home as
+    // the installer, whatever else its session sets.
+    update::test::Umgebungswerte werte{{"HOME", h.Pfad().c_str()}};
     const setup::Installationsort ort{h.Basis(), update::Rid::get_Eigene()};
     auto sperre = ort.Sperren();
     ASSERT_TRUE(sperre);

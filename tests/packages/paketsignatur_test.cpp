@@ -142,9 +142,14 @@ TEST(Pruefe, TrustsAPackageWhoseRevocationCouldNotBeChecked) {
 TEST(Pruefe, JudgesAnExpiredSignerAtTheTimeStampOrTheSetTime) {
   // Without a set time the chain is judged now: the signer expired in 2022.
   const auto heute = TestVertrauen(Sperrstand::Gut, std::nullopt);
+  // The check reads its own clock: a run across midnight UTC may name either day.
+  const auto grund = [](const Zeitpunkt& t) {
+    return "Die Kette des Herausgebers: ein Zertifikat war am " + t.ZuIso().substr(0, 10) + " nicht gültig.";
+  };
+  const std::string vorher = grund(Zeitpunkt::JetztUtc());
   const Pruefergebnis jetzt = Paketsignatur::Pruefe(std::filesystem::path(Paket("abgelaufen")), heute);
-  EXPECT_EQ(jetzt.Grund, "Die Kette des Herausgebers: ein Zertifikat war am " + Zeitpunkt::JetztUtc().ZuIso().substr(0, 10) +
-                             " nicht gültig.");
+  const std::string nachher = grund(Zeitpunkt::JetztUtc());
+  EXPECT_TRUE(jetzt.Grund == vorher || jetzt.Grund == nachher) << jetzt.Grund.value_or("");
   const Pruefergebnis gestempelt = Paketsignatur::Pruefe(std::filesystem::path(Paket("abgelaufen_zeitstempel")), heute);
   EXPECT_EQ(gestempelt.Stufe, Pruefstufe::Gueltig);
   EXPECT_EQ(gestempelt.Signiert, Zeitpunkt::AusIso("2021-06-01T08:30:00Z"));

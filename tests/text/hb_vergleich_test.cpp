@@ -26,7 +26,7 @@ class HbGleich : public ::testing::TestWithParam<Fall> {};
 TEST_P(HbGleich, GlyphsAdvancesOffsetsAndClusters) {
   const Fall& f = GetParam();
   const auto font = test::LadeSchrift(f.schrift);
-  if (!font) GTEST_SKIP() << "Schrift fehlt: " << f.schrift;
+  ASSERT_TRUE(font) << "Schrift fehlt (tools/setup): " << f.schrift;
   const auto erwartet =
       test::HbShape(f.schrift, f.text, f.hebraeisch ? NichtHebraeisch : NichtStandard, f.hebraeisch ? "rtl" : "ltr");
   ASSERT_FALSE(erwartet.empty()) << "hb-shape gab nichts aus";
@@ -87,7 +87,7 @@ class HbArabisch : public ::testing::TestWithParam<const char*> {};
 TEST_P(HbArabisch, GlyphsEqual) {
   const std::string schrift = std::string(Noto) + "NotoNaskhArabic-Regular.ttf";
   const auto font = test::LadeSchrift(schrift);
-  if (!font) GTEST_SKIP() << "Schrift fehlt: " << schrift;
+  ASSERT_TRUE(font) << "Schrift fehlt (tools/setup): " << schrift;
   const auto erwartet = test::HbShape(schrift, GetParam(), NichtArabisch, "rtl");
   ASSERT_FALSE(erwartet.empty());
   const auto ist = TextShaper::ShapeVisual(test::Codepunkte(GetParam()), font, 1, true);
@@ -117,7 +117,7 @@ class HbThai : public ::testing::TestWithParam<ThaiFall> {};
 TEST_P(HbThai, EqualOrTheListedDifference) {
   const std::string schrift = std::string(Noto) + "NotoSansThai-Regular.ttf";
   const auto font = test::LadeSchrift(schrift);
-  if (!font) GTEST_SKIP() << "Schrift fehlt: " << schrift;
+  ASSERT_TRUE(font) << "Schrift fehlt (tools/setup): " << schrift;
   const auto erwartet =
       test::HbShape(schrift, GetParam().text, "-ccmp,-locl,-liga,-clig,-calt,-rlig,-kern,-rvrn,-dist,-curs,-abvm,-blwm", "ltr");
   const auto ist = TextShaper::ShapeVisual(test::Codepunkte(GetParam().text), font, 0, true);
@@ -211,7 +211,7 @@ TEST_P(HbIndisch, EqualOrTheListedDifference) {
   const IndischFall& f = GetParam();
   const std::string schrift = std::string(Noto) + f.schrift;
   const auto font = test::LadeSchrift(schrift);
-  if (!font) GTEST_SKIP() << "Schrift fehlt: " << schrift;
+  ASSERT_TRUE(font) << "Schrift fehlt (tools/setup): " << schrift;
   const bool devanagari = std::string_view(f.schrift).find("Devanagari") != std::string_view::npos;
   const auto erwartet = test::HbShape(schrift, f.text, devanagari ? IndischeMerkmale : BrahmischeMerkmale, "ltr");
   ASSERT_FALSE(erwartet.empty());

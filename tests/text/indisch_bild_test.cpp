@@ -60,7 +60,7 @@ TEST(IndischeSilbenBild, OursBesideHarfBuzz) {
   for (const auto& z : zeilen) {
     const std::string pfad = std::string("/usr/share/fonts/truetype/noto/") + z.datei;
     const auto font = test::LadeSchrift(pfad);
-    if (!font) GTEST_SKIP() << "Schrift fehlt: " << pfad;
+    ASSERT_TRUE(font) << "Schrift fehlt (tools/setup): " << pfad;
     const auto umrisse = fonts::GlyphBoundsReader::Create(font);
     const double s = 36.0 / font->UnitsPerEm();
     Zeile(umrisse, TextShaper::ShapeVisual(test::Codepunkte(z.text), font, 0, true), 10, 45.0 + ZeilenHoehe * zeile++, s,

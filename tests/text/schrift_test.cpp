@@ -352,7 +352,7 @@ struct OffeneDatei {
 };
 
 TEST(AbgebildeteDatei, MapsOnlyWhatOnlyRootCanChange) {
-  if (!std::filesystem::exists(test::NotoCjk)) GTEST_SKIP() << "fonts-noto-cjk fehlt";
+  ASSERT_TRUE(std::filesystem::exists(test::NotoCjk)) << "fonts-noto-cjk fehlt (tools/setup)";
   OffeneDatei system(test::NotoCjk);
   ASSERT_GE(system.fd, 0);
   const auto abbild = AbgebildeteDatei::Oeffne(system.fd, system.Laenge());
@@ -428,8 +428,8 @@ TEST(AbgebildeteDatei, ReadsAfterDisposalFailWithoutTouchingTheMapping) {
 // ----- Drawing ------------------------------------------------------------------------------
 
 TEST(Schrift, DrawsAsTheTypefaceOfAGlyphRun) {
-  if (!std::filesystem::exists(test::DejaVuSans) || !std::filesystem::exists(test::NotoEmoji))
-    GTEST_SKIP() << "fonts-dejavu-core oder fonts-noto-color-emoji fehlt";
+  ASSERT_TRUE(std::filesystem::exists(test::DejaVuSans) && std::filesystem::exists(test::NotoEmoji))
+      << "fonts-dejavu-core oder fonts-noto-color-emoji fehlt (tools/setup)";
   const auto dejavu = LadeDatei(test::DejaVuSans);
   const auto emoji = LadeDatei(test::NotoEmoji);
   const std::vector<int> text = {'S', 'c', 'h', 'r', 'i', 'f', 't', ' ', 0x00E4, 0x00DF};

@@ -138,7 +138,7 @@ TEST(Schriftbibliothek, TheThousandAndFirstMessageIsTheLast) {
 }
 
 TEST(Schriftbibliothek, EmojiGoToAColourFaceOfTheChain) {
-  if (!fs::exists(test::DejaVuSans) || !fs::exists(test::NotoEmoji)) GTEST_SKIP() << "Debian-Schriften fehlen";
+  ASSERT_TRUE(fs::exists(test::DejaVuSans) && fs::exists(test::NotoEmoji)) << "Debian-Schriften fehlen (tools/setup)";
   auto b = Neue();
   RegistriereDatei(*b, test::DejaVuSans, false);
   RegistriereDatei(*b, test::NotoEmoji, false);
@@ -242,7 +242,7 @@ TEST(Schriftbibliothek, ReadOrMapBySize) {
                                        "); zum Lesen zu gross, übersprungen."},
                   {o / "knapp.ttf", "Datei grösser als 4194304 Bytes; übersprungen."}}));
   }
-  if (!fs::exists(test::NotoCjk)) GTEST_SKIP() << "fonts-noto-cjk fehlt";
+  ASSERT_TRUE(fs::exists(test::NotoCjk)) << "fonts-noto-cjk fehlt (tools/setup)";
   auto b = Neue();
   const auto system = b->LeseDatei(test::NotoCjk, besitzer);
   ASSERT_TRUE(system);
@@ -253,7 +253,7 @@ TEST(Schriftbibliothek, ReadOrMapBySize) {
 }
 
 TEST(Schriftbibliothek, AReadCopyStillDrawsWhenTheFileIsTruncated) {
-  if (!fs::exists(test::NotoCjk)) GTEST_SKIP() << "fonts-noto-cjk fehlt";
+  ASSERT_TRUE(fs::exists(test::NotoCjk)) << "fonts-noto-cjk fehlt (tools/setup)";
   Ordner o;
   Kopiere(test::NotoCjk, o / "cjk.ttc");
   auto b = Neue();
@@ -290,7 +290,7 @@ TEST(Schriftbibliothek, TheProcessWideLibraryHasTheSystemFaces) {
   EXPECT_EQ(Projektschriften::get_Bibliothek(), b);
   EXPECT_EQ(b->get_Lesedeckel(), 134'217'728);
   EXPECT_EQ(b->get_Abbilddeckel(), 1'073'741'824);
-  if (!fs::exists(test::DejaVuSans)) GTEST_SKIP() << "fonts-dejavu-core fehlt";
+  ASSERT_TRUE(fs::exists(test::DejaVuSans)) << "fonts-dejavu-core fehlt (tools/setup)";
   const auto s = b->Finde("DejaVu Sans", 400, 5, false);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->get_Stil(), "Book");
@@ -300,7 +300,7 @@ TEST(Schriftbibliothek, TheProcessWideLibraryHasTheSystemFaces) {
   }
   // From a Latin face, each script goes to the first face of the Linux chain that has it.
   const auto noto = b->Finde("Noto Sans", 400, 5, false);
-  if (!noto) GTEST_SKIP() << "fonts-noto-core fehlt";
+  ASSERT_TRUE(noto) << "fonts-noto-core fehlt (tools/setup)";
   const std::pair<int, const char*> faelle[] = {
       {'A', "Noto Sans"},         {0x0915, "Noto Sans Devanagari"}, {0x0E01, "Noto Sans Thai"},
       {0x6F22, "Noto Sans CJK SC"}, {0x05D0, "DejaVu Sans"},          {0x0627, "DejaVu Sans"},

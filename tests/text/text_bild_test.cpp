@@ -27,7 +27,7 @@ TEST(TextBild, MixedScriptParagraphWrappedJustifiedAndRightAligned) {
            {test::DejaVuSans, 0}, {test::NotoArabisch, 0}, {test::NotoHebraeisch, 0}, {test::NotoDevanagari, 0},
            {test::NotoCjk, 0}, {test::NotoEmoji, 0}}) {
     auto s = test::Systemschrift(pfad, index);
-    if (!s) GTEST_SKIP() << pfad << " fehlt (tools/setup)";
+    ASSERT_TRUE(s) << pfad << " fehlt (tools/setup)";
     faces.push_back(s);
   }
   // DejaVu Sans covers Arabic and Hebrew too: past Latin, Greek and Cyrillic the

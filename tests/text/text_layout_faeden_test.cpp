@@ -18,7 +18,7 @@ namespace {
 
 TEST(TextLayoutFaeden, FourThreadsFormatWithOneFontAndDrawOneLayout) {
   const auto schrift = test::Systemschrift(test::DejaVuSans);
-  if (!schrift) GTEST_SKIP();
+  ASSERT_TRUE(schrift) << test::DejaVuSans << " fehlt (tools/setup)";
   const TextFormatierer f;
   const TextLayout geteilt = f.Formatiere(u"Ein geteilter Absatz, der auf mehrere Zeilen umbricht.", schrift,
                                           TextAusrichtung::Blocksatz, 16, 120);

@@ -33,7 +33,7 @@ class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dejavu = Systemschrift(test::DejaVuSans);
-    if (!dejavu) GTEST_SKIP() << test::DejaVuSans << " fehlt (fonts-dejavu-core, tools/setup)";
+    ASSERT_TRUE(dejavu) << test::DejaVuSans << " fehlt (fonts-dejavu-core, tools/setup)";
   }
   TextLayout Form(std::u16string_view text, double breite, TextAusrichtung a = TextAusrichtung::Links,
                   const SchriftPtr& s = nullptr) const {
@@ -204,7 +204,7 @@ TEST_F(TextLayoutTest, JustificationStretchesWrappedLinesWithSpacesOnly) {
 
 TEST_F(TextLayoutTest, AlignmentOfLeftToRightAndRightToLeftLines) {
   const auto hebr = Systemschrift(test::NotoHebraeisch);
-  if (!hebr) GTEST_SKIP();
+  ASSERT_TRUE(hebr) << test::NotoHebraeisch << " fehlt (tools/setup)";
   const std::u16string text = u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";
   struct Fall {
     TextAusrichtung a;
@@ -288,7 +288,7 @@ TEST_F(TextLayoutTest, MixedSectionsAndInlineObjects) {
 
 TEST_F(TextLayoutTest, MarksKeepTheirBasesFont) {
   const auto hebr = Systemschrift(test::NotoHebraeisch);
-  if (!hebr) GTEST_SKIP();
+  ASSERT_TRUE(hebr) << test::NotoHebraeisch << " fehlt (tools/setup)";
   // A chooser that would give the combining acute and the Hebrew letter another font.
   const TextFormatierer f([&](int c, const SchriftPtr&) -> SchriftPtr {
     return c == 0x0301 || c == 0x05D0 ? hebr : nullptr;
@@ -309,7 +309,7 @@ TEST_F(TextLayoutTest, TheLibraryGivesEmojiTheColourFace) {
       Schriftbibliothek::StandardLesedeckel, Schriftbibliothek::StandardDateideckel,
       Schriftbibliothek::StandardSchriftdeckel, Schriftbibliothek::StandardAbbildschwelle,
       Schriftbibliothek::StandardAbbilddeckel);
-  if (b->HinzufuegenDatei(test::NotoEmoji, 1) == 0) GTEST_SKIP() << test::NotoEmoji;
+  ASSERT_NE(b->HinzufuegenDatei(test::NotoEmoji, 1), 0) << test::NotoEmoji << " fehlt (tools/setup)";
   const TextFormatierer f(b);
   EXPECT_EQ(f.get_Bibliothek(), b);
   const TextLayout l = f.Formatiere(u"a\U0001F600\u0301b", dejavu, TextAusrichtung::Links, 16, Unbegrenzt);

@@ -62,7 +62,7 @@ TEST(TextShaper, FeaturesOffMeansNominalGlyphsOnTheDefaultPath) {
 
 TEST(TextShaper, RightToLeftRunsAreReversedAndReordered) {
   const auto font = test::LadeSchrift("/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf");
-  if (!font) GTEST_SKIP();
+  ASSERT_TRUE(font) << "Schrift fehlt (tools/setup)";
   // alef bet gimel, then 1 2: the digits form an even run inside the right-to-left paragraph.
   const std::vector<int> text{0x05D0, 0x05D1, 0x05D2, ' ', '1', '2'};
   const auto g = TextShaper::ShapeVisual(text, font, 1, false);
@@ -81,7 +81,7 @@ TEST(TextShaper, ACombiningMarkJoinsTheClusterBeforeIt) {
 
 TEST(TextShaper, ArabicInsideALeftToRightOverrideTakesTheDefaultPath) {
   const auto font = test::LadeSchrift("/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf");
-  if (!font) GTEST_SKIP();
+  ASSERT_TRUE(font) << "Schrift fehlt (tools/setup)";
   // LRO beh beh beh PDF: nominal (isolated) glyphs in logical order.
   const std::vector<int> text{0x202D, 0x0628, 0x0628, 0x0628, 0x202C};
   const auto g = TextShaper::ShapeVisual(text, font, 0, true);
@@ -110,7 +110,7 @@ TEST(TextShaper, IsCombiningAndInvisibleControls) {
 
 TEST(ArabicShaper, FormsRligAndMarksOnTheirBase) {
   const auto font = test::LadeSchrift("/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf");
-  if (!font) GTEST_SKIP();
+  ASSERT_TRUE(font) << "Schrift fehlt (tools/setup)";
   const ArabicShaper& s = ArabicShaper::For(font);
   EXPECT_EQ(&ArabicShaper::For(font), &s);  // once per thread and font
   auto form = [&](const char* tag, int c) {

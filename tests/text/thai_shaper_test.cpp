@@ -16,7 +16,7 @@ constexpr const char* NotoThai = "/usr/share/fonts/truetype/noto/NotoSansThai-Re
 
 TEST(ThaiShaper, SaraAmSplitsIntoNikhahitAndSaraAa) {
   const auto font = test::LadeSchrift(NotoThai);
-  if (!font) GTEST_SKIP();
+  ASSERT_TRUE(font) << NotoThai << " fehlt (tools/setup)";
   std::vector<std::int32_t> cluster;
   const std::vector<int> text{0x0E01, 0x0E33};
   const auto g = ThaiShaper::For(font).ShapePositionedTracked(text, &cluster);

@@ -29,7 +29,10 @@ using namespace test;
 class Klonbar {
  public:
   explicit Klonbar(const std::string& ordner) : bild_(ordner + "/bild"), ort_(ordner + "/xfs") {
-    if (::geteuid() != 0 || Befehl("command -v mkfs.xfs > /dev/null") != 0) return;
+    if (::geteuid() != 0) return;
+    // tools/setup installs the tool: without it a root run fails instead of skipping.
+    werkzeug_ = Befehl("command -v mkfs.xfs > /dev/null") == 0;
+    if (!werkzeug_) return;
     std::filesystem::create_directories(ort_);
     // XFS wants at least 300 MB; the file stays sparse.
     if (Befehl("truncate -s 320M '" + bild_ + "' && mkfs.xfs -q -m reflink=1 '" + bild_ + "' 2> /dev/null") != 0) return;
@@ -42,12 +45,14 @@ class Klonbar {
   Klonbar& operator=(const Klonbar&) = delete;
 
   bool Da() const { return eingehaengt_; }
+  bool WerkzeugFehlt() const { return ::geteuid() == 0 && !werkzeug_; }
   const std::string& Ort() const { return ort_; }
 
  private:
   std::string bild_;
   std::string ort_;
   bool eingehaengt_ = false;
+  bool werkzeug_ = false;
 };
 
 // Whether every extent of the file is shared with another file.
@@ -72,6 +77,7 @@ bool Geteilt(const std::string& pfad) {
 TEST(AblageReflink, TakenOverFilesShareBlocksAndAreStillCheckedByTheirOwnBytes) {
   TempOrdner t;
   Klonbar xfs(t.Pfad());
+  ASSERT_FALSE(xfs.WerkzeugFehlt()) << "mkfs.xfs fehlt (xfsprogs, tools/setup)";
   if (!xfs.Da()) GTEST_SKIP() << "no XFS with reflink can be mounted here (needs root, mkfs.xfs, a loop device)";
   const std::string quelle = t / "quelle";
   Ablage ablage(ProduktVorgaben(xfs.Ort() + "/ablage"));

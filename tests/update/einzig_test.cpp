@@ -15,8 +15,8 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +27,7 @@
 namespace {
 
 using ostrel::update::Einzig;
-using ostrel::update::test::EigenesTmp;
+using ostrel::update::test::TempOrdner;
 using ostrel::update::test::Umgebungswerte;
 
 std::string EinzigName(const char* zusatz) {
@@ -36,7 +36,7 @@ std::string EinzigName(const char* zusatz) {
 
 // Runs the helper program; returns its exit code.
 int Helfer(const std::string& name) {
-  const std::string befehl = std::string(OSTREL_EINZIG_HELFER) + " '" + name + "'";
+  const std::string befehl = "'" + std::string(OSTREL_EINZIG_HELFER) + "' '" + name + "'";
   const int s = std::system(befehl.c_str());
   return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
 }
@@ -123,107 +123,162 @@ TEST(Einzig, RefusesNamesThatAreNoPlainFileName) {
   EXPECT_THROW(Einzig::Versuche(std::string(201, 'x')), ostrel::ArgumentFehler);
 }
 
-// The lock folder's privacy check runs against folders a test may not touch in the real
-// /tmp (every test process shares it). So each case runs in a child process with its
-// own mount namespace and an empty /tmp: the child prepares the folder, tries the lock
-// and answers by exit code.
-enum class Ausgang { Genommen = 10, Verweigert = 11, AndererFehler = 12, OhneNamensraum = 13 };
+// A scratch home for one case, removed at the end of the scope.
+struct Heim {
+  TempOrdner ordner;
+  const std::string& pfad = ordner.Pfad();
+  std::string Ordner() const { return pfad + "/.cache/ostrel-einzig"; }
+};
 
-Ausgang InEigenemTmp(const std::function<bool()>& vorbereiten) {
-  const pid_t kind = ::fork();
-  if (kind == 0) {
-    if (!EigenesTmp() || !vorbereiten()) ::_exit(static_cast<int>(Ausgang::OhneNamensraum));
-    try {
-      auto sperre = Einzig::Versuche(EinzigName("privat"));
-      ::_exit(static_cast<int>(sperre ? Ausgang::Genommen : Ausgang::AndererFehler));
-    } catch (const ostrel::ZugriffVerweigert&) {
-      ::_exit(static_cast<int>(Ausgang::Verweigert));
-    } catch (...) {
-      ::_exit(static_cast<int>(Ausgang::AndererFehler));
-    }
+enum class Ausgang { Genommen, Verweigert, AndererFehler };
+
+Ausgang Versuch(const std::string& name) {
+  try {
+    return Einzig::Versuche(name) ? Ausgang::Genommen : Ausgang::AndererFehler;
+  } catch (const ostrel::ZugriffVerweigert&) {
+    return Ausgang::Verweigert;
+  } catch (...) {
+    return Ausgang::AndererFehler;
   }
-  int s = 0;
-  ::waitpid(kind, &s, 0);
-  return WIFEXITED(s) ? static_cast<Ausgang>(WEXITSTATUS(s)) : Ausgang::AndererFehler;
-}
-
-std::string NeuerOrdner() {
-  char muster[] = "/tmp/ostrel-einzig-test-XXXXXX";
-  const char* o = ::mkdtemp(muster);
-  return o ? o : "";
 }
 
 TEST(Einzig, LockFolderMustBeAPrivateRealFolderOfTheUser) {
-  // Without a runtime folder the lock folder lies in the cache folder, here the child's
-  // own empty /tmp.
-  Umgebungswerte werte{{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", "/tmp"}};
-  const std::string ordner = Einzig::SperrOrdner();
-  ASSERT_EQ(ordner, "/tmp/ostrel-einzig");
-  auto mitModus = [ordner](mode_t modus) {
-    return [ordner, modus] { return ::mkdir(ordner.c_str(), 0700) == 0 && ::chmod(ordner.c_str(), modus) == 0; };
+  auto mitModus = [](mode_t modus) {
+    return [modus](const std::string& o) { return ::mkdir(o.c_str(), 0700) == 0 && ::chmod(o.c_str(), modus) == 0; };
   };
   struct Fall {
     const char* was;
-    std::function<bool()> vorbereiten;
+    std::function<bool(const std::string&)> vorbereiten;
     Ausgang erwartet;
   } faelle[] = {
-      {"missing: made 0700", [] { return true; }, Ausgang::Genommen},
+      {"missing: made 0700", [](const std::string&) { return true; }, Ausgang::Genommen},
       {"private", mitModus(0700), Ausgang::Genommen},
       {"open to the group", mitModus(0750), Ausgang::Verweigert},
       {"open to others", mitModus(0705), Ausgang::Verweigert},
       {"open to all", mitModus(0777), Ausgang::Verweigert},
       {"a link to a private folder",
-       [ordner] { return ::mkdir("/tmp/echt", 0700) == 0 && ::symlink("/tmp/echt", ordner.c_str()) == 0; },
+       [](const std::string& o) {
+         const std::string echt = o + "-echt";
+         return ::mkdir(echt.c_str(), 0700) == 0 && ::symlink(echt.c_str(), o.c_str()) == 0;
+       },
        Ausgang::Verweigert},
-      {"a file", [ordner] { return ::close(::open(ordner.c_str(), O_CREAT | O_WRONLY, 0600)) == 0; },
+      {"a file", [](const std::string& o) { return ::close(::open(o.c_str(), O_CREAT | O_WRONLY, 0600)) == 0; },
        Ausgang::Verweigert},
   };
   for (const auto& f : faelle) {
-    const Ausgang a = InEigenemTmp(f.vorbereiten);
-    if (a == Ausgang::OhneNamensraum) GTEST_SKIP() << "no mount namespace for a private /tmp here";
-    EXPECT_EQ(static_cast<int>(a), static_cast<int>(f.erwartet)) << f.was;
+    Heim h;
+    Umgebungswerte werte{{"HOME", h.pfad.c_str()}};
+    ASSERT_EQ(Einzig::SperrOrdner(), h.Ordner());
+    ASSERT_EQ(::mkdir((h.pfad + "/.cache").c_str(), 0700), 0);
+    ASSERT_TRUE(f.vorbereiten(h.Ordner())) << f.was;
+    EXPECT_EQ(static_cast<int>(Versuch(EinzigName("privat"))), static_cast<int>(f.erwartet)) << f.was;
   }
   if (::geteuid() == 0) {  // only root can give the folder to another user
-    const Ausgang a = InEigenemTmp(
-        [ordner] { return ::mkdir(ordner.c_str(), 0700) == 0 && ::chown(ordner.c_str(), 4242, 4242) == 0; });
-    EXPECT_EQ(static_cast<int>(a), static_cast<int>(Ausgang::Verweigert)) << "another user's folder";
+    Heim h;
+    Umgebungswerte werte{{"HOME", h.pfad.c_str()}};
+    ASSERT_EQ(::mkdir((h.pfad + "/.cache").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(h.Ordner().c_str(), 0700), 0);
+    ASSERT_EQ(::chown(h.Ordner().c_str(), 4242, 4242), 0);
+    EXPECT_EQ(static_cast<int>(Versuch(EinzigName("privat"))), static_cast<int>(Ausgang::Verweigert))
+        << "another user's folder";
   }
 }
 
-TEST(Einzig, LockFileLiesInThePrivateUserFolder) {
-  // The runtime folder when it is a private folder of this user, else the cache folder
-  // (made with its missing parents); the shared temporary folder never.
-  const std::string laufzeit = NeuerOrdner(), cache = NeuerOrdner();
-  ASSERT_FALSE(laufzeit.empty() || cache.empty());
-  ASSERT_EQ(::chmod(laufzeit.c_str(), 0700), 0);
-  const std::string offen = NeuerOrdner();
-  ASSERT_EQ(::chmod(offen.c_str(), 0755), 0);
-  const std::string tiefer = cache + "/a/b";
+TEST(Einzig, LockFileIsOpenedWithoutFollowingAPlantedLink) {
+  // What stands at the lock file's name in the private folder: only a plain file of
+  // ours is locked; a link is never followed, neither to a file of ours (which would
+  // then be locked in its stead) nor into nothing (which would create its target).
   struct Fall {
+    const char* was;
+    std::function<bool(const std::string& datei, const std::string& ziel)> vorbereiten;
+    Ausgang erwartet;
+  } faelle[] = {
+      {"a file an earlier holder left",
+       [](const std::string& d, const std::string&) { return ::close(::open(d.c_str(), O_CREAT | O_WRONLY, 0600)) == 0; },
+       Ausgang::Genommen},
+      {"a link to a file of ours",
+       [](const std::string& d, const std::string& z) {
+         return ::close(::open(z.c_str(), O_CREAT | O_WRONLY, 0600)) == 0 && ::symlink(z.c_str(), d.c_str()) == 0;
+       },
+       Ausgang::Verweigert},
+      {"a link into nothing",
+       [](const std::string& d, const std::string& z) { return ::symlink(z.c_str(), d.c_str()) == 0; },
+       Ausgang::Verweigert},
+      {"a folder", [](const std::string& d, const std::string&) { return ::mkdir(d.c_str(), 0700) == 0; },
+       Ausgang::Verweigert},
+      {"a FIFO", [](const std::string& d, const std::string&) { return ::mkfifo(d.c_str(), 0600) == 0; },
+       Ausgang::Verweigert},
+  };
+  for (const auto& f : faelle) {
+    Heim h;
+    Umgebungswerte werte{{"HOME", h.pfad.c_str()}};
+    const auto name = EinzigName("link");
+    const std::string ziel = h.pfad + "/ziel";
+    ASSERT_EQ(::mkdir((h.pfad + "/.cache").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(h.Ordner().c_str(), 0700), 0);
+    ASSERT_TRUE(f.vorbereiten(Einzig::SperrDatei(name), ziel)) << f.was;
+    struct stat vorher {};
+    const bool zielDa = ::lstat(ziel.c_str(), &vorher) == 0;
+    EXPECT_EQ(static_cast<int>(Versuch(name)), static_cast<int>(f.erwartet)) << f.was;
+    // The link's target is neither made nor locked.
+    struct stat nachher {};
+    EXPECT_EQ(::lstat(ziel.c_str(), &nachher) == 0, zielDa) << f.was;
+    if (zielDa) {
+      const int fd = ::open(ziel.c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << f.was;
+      ::close(fd);
+    }
+  }
+}
+
+TEST(Einzig, OneLockPerUserWhateverTheSessionSays) {
+  // A desktop run (private runtime folder, maybe its own cache variable) and a run from
+  // cron, ssh or a timer (neither) of the same user share the lock file below the home.
+  Heim h;
+  const std::string laufzeit = h.pfad + "/laufzeit", offen = h.pfad + "/offen", anderer = h.pfad + "/anderer-cache";
+  ASSERT_EQ(::mkdir(laufzeit.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(offen.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(offen.c_str(), 0755), 0);
+  struct Sitzung {
     const char* was;
     const char* laufzeit;
     const char* cache;
-    std::string ordner;
-  } faelle[] = {
-      {"private runtime folder", laufzeit.c_str(), tiefer.c_str(), laufzeit + "/ostrel-einzig"},
-      {"no runtime folder", nullptr, tiefer.c_str(), tiefer + "/ostrel-einzig"},
-      {"runtime folder open to others", offen.c_str(), tiefer.c_str(), tiefer + "/ostrel-einzig"},
-      {"relative runtime folder", "laufzeit", tiefer.c_str(), tiefer + "/ostrel-einzig"},
+  } sitzungen[] = {
+      {"desktop", laufzeit.c_str(), nullptr},
+      {"desktop with its own cache variable", laufzeit.c_str(), anderer.c_str()},
+      {"cron", nullptr, nullptr},
+      {"runtime folder open to others", offen.c_str(), nullptr},
+      {"relative runtime folder", "laufzeit", "cache"},
   };
-  for (const auto& f : faelle) {
-    Umgebungswerte werte{{"XDG_RUNTIME_DIR", f.laufzeit}, {"XDG_CACHE_HOME", f.cache}};
-    const auto name = EinzigName("e");
-    EXPECT_EQ(Einzig::SperrDatei(name), f.ordner + "/" + name + ".lock") << f.was;
-    auto sperre = Einzig::Versuche(name);
-    ASSERT_NE(sperre, nullptr) << f.was;
-    EXPECT_EQ(::access(Einzig::SperrDatei(name).c_str(), F_OK), 0) << f.was;
-    struct stat st {};
-    ASSERT_EQ(::lstat(f.ordner.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u) << f.was;
+  for (const auto& halter : sitzungen) {
+    const auto name = EinzigName("sitzung");
+    std::unique_ptr<Einzig> sperre;
+    {
+      Umgebungswerte werte{{"HOME", h.pfad.c_str()}, {"XDG_RUNTIME_DIR", halter.laufzeit}, {"XDG_CACHE_HOME", halter.cache}};
+      EXPECT_EQ(Einzig::SperrDatei(name), h.Ordner() + "/" + name + ".lock") << halter.was;
+      sperre = Einzig::Versuche(name);
+      ASSERT_NE(sperre, nullptr) << halter.was;
+      struct stat st {};
+      ASSERT_EQ(::lstat(h.Ordner().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u) << halter.was;
+      ASSERT_EQ(::lstat(Einzig::SperrDatei(name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << halter.was;
+    }
+    for (const auto& andere : sitzungen) {
+      Umgebungswerte werte{{"HOME", h.pfad.c_str()}, {"XDG_RUNTIME_DIR", andere.laufzeit}, {"XDG_CACHE_HOME", andere.cache}};
+      EXPECT_EQ(Helfer(name), 3) << halter.was << " holds, " << andere.was << " tries";
+    }
   }
-  std::filesystem::remove_all(laufzeit);
-  std::filesystem::remove_all(cache);
-  std::filesystem::remove_all(offen);
+  // Nothing was made where the session variables point.
+  EXPECT_TRUE(std::filesystem::is_empty(laufzeit));
+  EXPECT_FALSE(std::filesystem::exists(anderer));
+}
+
+TEST(Einzig, WithoutHomeThePasswordDatabaseGivesTheFolder) {
+  Umgebungswerte werte{{"HOME", nullptr}};
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_TRUE(pw && pw->pw_dir);
+  EXPECT_EQ(Einzig::SperrOrdner(), std::string(pw->pw_dir) + "/.cache/ostrel-einzig");
 }
 
 TEST(Einzig, AnotherProcessCannotTakeAHeldLock) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,13 +50,30 @@ class Umgebungswerte {
 };
 
 // Gives the calling process its own mount namespace with an empty /tmp, so a test can
-// put things into "/tmp" that no other process sees. False where the system allows no
-// namespace. Meant for a forked child.
-inline bool EigenesTmp() {
+// put things into "/tmp" that no other process sees. The folders named in `sichtbar`
+// stay reachable at their paths when they lie in /tmp (a checkout or build folder
+// there): the top folder below /tmp that holds each is bound into the new /tmp.
+// `OhneNamensraum` where the system allows no namespace; `Fehler` when the namespace
+// was made but the folders could not be kept (the test must fail, not skip). Meant for
+// a forked child.
+enum class EigenesTmpErgebnis { Bereit, OhneNamensraum, Fehler };
+inline EigenesTmpErgebnis EigenesTmp(const std::vector<std::string>& sichtbar = {}) {
+  using E = EigenesTmpErgebnis;
+  // The top folders below /tmp to keep.
+  std::vector<std::string> oben;
+  for (const auto& pfad : sichtbar) {
+    std::error_code f;
+    const std::filesystem::path echt = std::filesystem::canonical(pfad, f);
+    if (f) return E::Fehler;
+    auto stueck = echt.begin();
+    if (echt.root_path() != "/" || ++stueck == echt.end() || *stueck != "tmp" || ++stueck == echt.end()) continue;
+    const std::string o = "/tmp/" + stueck->string();
+    if (std::find(oben.begin(), oben.end(), o) == oben.end()) oben.push_back(o);
+  }
   if (::unshare(CLONE_NEWNS) != 0) {
     // Without root a user namespace that maps this user to itself grants the mount.
     const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return E::OhneNamensraum;
     auto schreibe = [](const char* pfad, const std::string& text) {
       const int fd = ::open(pfad, O_WRONLY);
       const bool gut = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -64,13 +82,27 @@ inline bool EigenesTmp() {
     };
     if (!schreibe("/proc/self/setgroups", "deny") || !schreibe("/proc/self/uid_map", uid + " " + uid + " 1") ||
         !schreibe("/proc/self/gid_map", gid + " " + gid + " 1"))
-      return false;
+      return E::OhneNamensraum;
   }
   // Private first, so the empty /tmp never shows in the parent's namespace.
-  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return E::OhneNamensraum;
+  // Opened in the new namespace (a bind takes its source from the own namespace only)
+  // and before /tmp is covered.
+  std::vector<int> fds;
+  for (const auto& o : oben) fds.push_back(::open(o.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  bool gut = ::mount("ostrel-test", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+  if (!gut) {
+    for (const int fd : fds) ::close(fd);
+    return E::OhneNamensraum;
+  }
+  for (std::size_t i = 0; i < oben.size(); ++i) {
+    const std::string quelle = "/proc/self/fd/" + std::to_string(fds[i]);
+    gut = gut && fds[i] >= 0 && ::mkdir(oben[i].c_str(), 0700) == 0 &&
+          ::mount(quelle.c_str(), oben[i].c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+    if (fds[i] >= 0) ::close(fds[i]);
+  }
+  return gut ? E::Bereit : E::Fehler;
 }
-
 
 // A fresh temporary folder, removed with everything in it at the end of the scope.
 class TempOrdner {

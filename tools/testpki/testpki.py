@@ -455,24 +455,24 @@ def baue_pki(ordner):
         f.write(PRUEFZEIT)
 
 
+# The openssl calls run in the output folder with relative names: some of its options
+# take lists and split a path at its blanks.
 def pruefe_mit_openssl_ts(ordner, token, daten):
-    r = subprocess.run(["openssl", "ts", "-verify", "-token_in", "-in", os.path.join(ordner, token),
-                        "-data", os.path.join(ordner, daten), "-CAfile", os.path.join(ordner, "root.pem"),
-                        "-untrusted", os.path.join(ordner, "zs_kette.pem")], capture_output=True, text=True)
+    r = subprocess.run(["openssl", "ts", "-verify", "-token_in", "-in", token, "-data", daten, "-CAfile", "root.pem",
+                        "-untrusted", "zs_kette.pem"], cwd=ordner, capture_output=True, text=True)
     if r.returncode != 0:
         raise RuntimeError(f"openssl ts -verify lehnt {token} ab: {r.stdout}{r.stderr}")
 
 
 def openssl_ts_token(ordner, tsa, daten):
     """A token made by `openssl ts -reply` (time now), for the agreement test."""
-    konf = os.path.join(ordner, "tsa.cnf")
-    with open(konf, "w") as f:
-        f.write(f"""[tsa]
+    with open(os.path.join(ordner, "tsa.cnf"), "w") as f:
+        f.write("""[tsa]
 default_tsa = tsa_config
 [tsa_config]
-serial = {os.path.join(ordner, 'tsa_serial')}
-signer_cert = {os.path.join(ordner, 'tsa.pem')}
-signer_key = {os.path.join(ordner, 'schluessel', 'tsa.pem')}
+serial = tsa_serial
+signer_cert = tsa.pem
+signer_key = schluessel/tsa.pem
 signer_digest = sha256
 default_policy = 1.3.6.1.4.1.99999.2
 digests = sha256, sha384, sha512
@@ -482,11 +482,10 @@ ess_cert_id_alg = sha256
 """)
     with open(os.path.join(ordner, "tsa_serial"), "w") as f:
         f.write("01\n")
-    anfrage = os.path.join(ordner, "zs_anfrage.tsq")
-    subprocess.run(["openssl", "ts", "-query", "-data", os.path.join(ordner, "zs_daten.bin"), "-sha384", "-cert",
-                    "-out", anfrage], check=True, capture_output=True)
-    subprocess.run(["openssl", "ts", "-reply", "-config", konf, "-queryfile", anfrage, "-token_out",
-                    "-out", os.path.join(ordner, "zs_openssl.tsr")], check=True, capture_output=True)
+    subprocess.run(["openssl", "ts", "-query", "-data", "zs_daten.bin", "-sha384", "-cert", "-out", "zs_anfrage.tsq"],
+                   cwd=ordner, check=True, capture_output=True)
+    subprocess.run(["openssl", "ts", "-reply", "-config", "tsa.cnf", "-queryfile", "zs_anfrage.tsq", "-token_out",
+                    "-out", "zs_openssl.tsr"], cwd=ordner, check=True, capture_output=True)
 
 
 def baue_pakete(p, ordner):

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,48 @@ namespace ostrel::ui {
 namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::string_view NeuEndung = ".neu";
+
+bool IstHex(std::string_view s) {
+  for (const char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// "<key>.txt.<32 lower-case hex>.neu": the temporary of one write.
+bool IstZwischendatei(std::string_view n) {
+  constexpr std::size_t Kennung = 32;
+  constexpr std::string_view Mitte = ".txt.";
+  if (!n.ends_with(NeuEndung) || n.size() < Mitte.size() + Kennung + NeuEndung.size() + 1) return false;
+  n.remove_suffix(NeuEndung.size());
+  if (!IstHex(n.substr(n.size() - Kennung))) return false;
+  n.remove_suffix(Kennung);
+  if (!n.ends_with(Mitte)) return false;
+  n.remove_suffix(Mitte.size());
+  return Merkspeicher::IstSchluessel(std::u16string(n.begin(), n.end()));
+}
+
+// A writer holds a lock on its temporary from creation until the rename, so a
+// temporary that can be locked belongs to a writer that died: it is removed. One that
+// is locked is left to its writer. Nothing here touches a key's own file, and failures
+// only leave a stray behind.
+void RaeumeVerwaiste(const std::string& ordner) {
+  DIR* d = ::opendir(ordner.c_str());
+  if (!d) return;
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (!IstZwischendatei(name)) continue;
+    const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Once renamed the name is gone, so unlinking it then fails harmlessly.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(dfd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(d);
+}
 
 // Closes on every path out of Lies.
 struct Deskriptor {
@@ -104,9 +148,27 @@ void DateiMerkspeicher::Schreibe(std::u16string_view schluessel, std::optional<s
     return;
   }
   if (!IstOrdner(ordner_)) ErzeugeOrdner(ordner_);
-  // Two writers of one key never share a temporary: each names its own.
-  const std::string neu = Utf16ZuUtf8(schluessel) + ".txt." + NeueKennung() + ".neu";
-  SchreibeSicher(pfad, Utf16ZuUtf8(*wert), neu);
+  RaeumeVerwaiste(ordner_);
+  // Reading takes one leading byte-order mark as the file's own; a value that itself
+  // begins with U+FEFF is therefore written behind one, so it keeps its first character.
+  std::string bytes = Utf16ZuUtf8(*wert);
+  if (!wert->empty() && wert->front() == u'\uFEFF') bytes.insert(0, Bom);
+  for (;;) {
+    // Two writers of one key never share a temporary: each names its own, and holds a
+    // lock on it until the rename, which tells it from a dead writer's.
+    FrischeDatei neu(Verbinde(ordner_, Utf16ZuUtf8(schluessel) + ".txt." + NeueKennung() + std::string(NeuEndung)));
+    if (::flock(neu.Fd(), LOCK_EX) != 0) WirfEA("Datei „" + neu.Pfad() + "“ lässt sich nicht sperren", errno);
+    struct stat st {};
+    // Another writer found it before the lock was held and cleared it: a fresh one.
+    if (::fstat(neu.Fd(), &st) == 0 && st.st_nlink == 0) continue;
+    // The rename closes the temporary's descriptor first; a second one of the same open
+    // file keeps the lock until the name is gone.
+    Deskriptor halten{::fcntl(neu.Fd(), F_DUPFD_CLOEXEC, 0)};
+    if (halten.fd < 0) WirfEA("Datei „" + neu.Pfad() + "“ lässt sich nicht sperren", errno);
+    neu.Schreibe(bytes);
+    neu.BenenneUeber(pfad);
+    return;
+  }
 }
 
 }  // namespace ostrel::ui

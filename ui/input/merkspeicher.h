@@ -8,7 +8,10 @@
 // allowed size (no file, a folder, a FIFO or device, a file too large, an I/O error)
 // reads as absent, at once and without reading more than a valid value can take.
 // Writing goes through the crash-safe writer, so a reader or a crash sees the old or
-// the new value whole; file-system errors of writing reach the caller.
+// the new value whole; file-system errors of writing reach the caller. A write also
+// clears the temporaries that killed writers left ("<key>.txt.<id>.neu"), never one of
+// a writer still at work. A value that begins with U+FEFF is written behind a
+// byte-order mark, since reading skips one leading mark as the file's own.
 
 #include <memory>
 #include <optional>

@@ -118,4 +118,5 @@ with open(os.path.join(ziel, "liste.txt"), "w") as liste:
     for name, jpeg in zeilen:
         erwartet = os.path.join(ziel, name + ".pnm")
         subprocess.run(["djpeg", "-dct", "int", "-pnm", "-outfile", erwartet, jpeg], check=True)
-        liste.write(f"{name} {jpeg} {erwartet}\n")
+        # Names relative to the list's folder: the list is split at blanks, a path may hold one.
+        liste.write(f"{name} {os.path.basename(jpeg)} {os.path.basename(erwartet)}\n")

@@ -18,8 +18,8 @@ int PruefeListe(const std::string& datei) {
   int geprueft = 0;
   while (liste >> name >> jpeg >> pnm) {
     SCOPED_TRACE(name);
-    const auto daten = LiesDatei(jpeg);
-    const auto erwartet = LiesPnm(pnm);
+    const auto daten = LiesDatei(jpegtest::Fixtur(jpeg));
+    const auto erwartet = LiesPnm(jpegtest::Fixtur(pnm));
     try {
       const DecodedImage bild = JpegDecoder::Decode(daten);
       EXPECT_EQ(bild.get_Width(), erwartet.Breite);

@@ -25,8 +25,11 @@ std::vector<Eintrag> Liste() {
   std::ifstream f(std::string(OSTREL_JPEG_FIXTURES) + "/referenz.txt");
   std::vector<Eintrag> l;
   Eintrag e;
-  while (f >> e.Name >> e.Jpeg >> e.Roh >> e.Breite >> e.Hoehe >> e.Komponenten >> e.Bits >> e.Pt >> e.Adobe >> e.Art)
+  while (f >> e.Name >> e.Jpeg >> e.Roh >> e.Breite >> e.Hoehe >> e.Komponenten >> e.Bits >> e.Pt >> e.Adobe >> e.Art) {
+    e.Jpeg = jpegtest::Fixtur(e.Jpeg);
+    e.Roh = jpegtest::Fixtur(e.Roh);
     l.push_back(e);
+  }
   return l;
 }
 

@@ -19,7 +19,7 @@ TEST(JpegGegenTurbo, CmykUndYcck) {
   while (f >> name >> jpeg >> roh >> breite >> hoehe >> komp >> bits >> pt >> adobe >> art) {
     if (art != "turbo") continue;
     SCOPED_TRACE(name);
-    auto daten = LiesDatei(jpeg);
+    auto daten = LiesDatei(jpegtest::Fixtur(jpeg));
     const DecodedImage bild = JpegDecoder::Decode(daten);
     ASSERT_EQ(bild.get_ColorSpace(), JpegColorSpace::Cmyk);
     tjhandle h = tjInitDecompress();

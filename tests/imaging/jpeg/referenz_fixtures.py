@@ -123,7 +123,13 @@ schreibe("arith_dc_ueberlauf", jpegref.encode_arith_dc_only([20000, 20000, 0], 2
          12, 0, None,
          "sonder")
 
+# Every file lies in `ziel`; the lists name them relative to it, since they are split at
+# blanks and the build folder's path may hold one.
+def relativ(zeile):
+    return zeile.replace(os.path.join(ziel, ""), "")
+
+
 with open(os.path.join(ziel, "referenz_djpeg.txt"), "w") as f:
-    f.write("\n".join(djpeg) + "\n")
+    f.write("\n".join(map(relativ, djpeg)) + "\n")
 with open(os.path.join(ziel, "referenz.txt"), "w") as f:
-    f.write("\n".join(zeilen) + "\n")
+    f.write("\n".join(map(relativ, zeilen)) + "\n")

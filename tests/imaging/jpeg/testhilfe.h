@@ -17,6 +17,11 @@ inline std::vector<std::uint8_t> LiesDatei(const std::string& pfad) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
+// A file named in a fixture list: relative to the fixture folder ("-" for none).
+inline std::string Fixtur(const std::string& name) {
+  return name == "-" ? name : std::string(OSTREL_JPEG_FIXTURES) + "/" + name;
+}
+
 struct Pnm {
   int Breite = 0, Hoehe = 0, Kanaele = 0;
   std::vector<std::uint8_t> Proben;

@@ -136,5 +136,7 @@ lauf("webpmux", "-frame", teile[1], "+30+0+0+0+b", "-frame", teile[4], "+30+0+0+
      "-frame", teile[1], "+30+4+4+0+b", "-loop", "0", "-o", datei)
 zeilen.append(f"anim webpmux_transparent {datei} -")
 
+# Every file lies in `aus`; the list names them relative to it, since it is split at
+# blanks and the build folder's path may hold one.
 with open(os.path.join(aus, "liste.txt"), "w") as f:
-    f.write("\n".join(zeilen) + "\n")
+    f.write("\n".join(z.replace(os.path.join(aus, ""), "") for z in zeilen) + "\n")

@@ -29,8 +29,13 @@ std::vector<Fall> Faelle(const std::string& art) {
   std::ifstream f(std::string(OSTREL_WEBP_PROBEN) + "/liste.txt");
   std::vector<Fall> faelle;
   Fall fall;
-  while (f >> fall.Art >> fall.Name >> fall.Datei >> fall.Referenz)
+  // Names relative to the sample folder ("-" for none).
+  const auto pfad = [](const std::string& n) { return n == "-" ? n : std::string(OSTREL_WEBP_PROBEN) + "/" + n; };
+  while (f >> fall.Art >> fall.Name >> fall.Datei >> fall.Referenz) {
+    fall.Datei = pfad(fall.Datei);
+    fall.Referenz = pfad(fall.Referenz);
     if (fall.Art == art) faelle.push_back(fall);
+  }
   return faelle;
 }
 

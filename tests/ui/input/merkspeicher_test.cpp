@@ -6,7 +6,12 @@
 #include <fstream>
 #include <random>
 
+#include <set>
+
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +117,21 @@ TEST_F(Speicher, ByteOrderMarkIsSkippedAndNeverWritten) {
   EXPECT_EQ(s.Lies(u"k"), u"mit");
 }
 
+TEST_F(Speicher, AValueThatBeginsWithAByteOrderMarkKeepsIt) {
+  // Only the file's own leading mark is skipped, never a value's first character.
+  DateiMerkspeicher s(ordner);
+  const std::u16string viele(Merkspeicher::HoechsteWertlaenge, u'\uFEFF');
+  for (const std::u16string& wert : {std::u16string(u"\uFEFF"), std::u16string(u"\uFEFFx"),
+                                     std::u16string(u"\uFEFF\uFEFF"), std::u16string(u"x\uFEFF"), viele}) {
+    s.Schreibe(u"k", wert);
+    EXPECT_EQ(s.Lies(u"k"), wert) << Utf16ZuUtf8(wert.substr(0, 4)) << " (" << wert.size() << ")";
+    EXPECT_EQ(DateiMerkspeicher(ordner).Lies(u"k"), wert) << wert.size();
+  }
+  // A value without one at its start is written without a mark.
+  s.Schreibe(u"k", u"x\uFEFF");
+  EXPECT_EQ(Bytes(s.Pfad(u"k")), "x\xEF\xBB\xBF");
+}
+
 TEST_F(Speicher, EmptyIsNotAbsent) {
   DateiMerkspeicher s(ordner);
   s.Schreibe(u"k", std::nullopt);  // nothing there: nothing happens, no folder either
@@ -207,6 +227,81 @@ TEST_F(Speicher, AWriterKilledAtAnyMomentLeavesOldOrNew) {
     const auto wert = s.Lies(u"k");
     ASSERT_TRUE(wert == alt || wert == neu) << "Runde " << runde << ": " << (wert ? wert->size() : 0);
   }
+}
+
+// A writer killed in the middle of its write, here by the file-size limit, so the
+// temporary stays behind with part of the value.
+void SchreibeBisZumAbbruch(const std::string& ordner, const char16_t* schluessel) {
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    const rlimit kern{0, 0}, klein{4096, 4096};
+    ::setrlimit(RLIMIT_CORE, &kern);
+    ::setrlimit(RLIMIT_FSIZE, &klein);
+    DateiMerkspeicher(ordner).Schreibe(schluessel, std::u16string(40000, u'z'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(kind, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+}
+
+TEST_F(Speicher, AWriteClearsWhatKilledWritersLeftAndNothingElse) {
+  DateiMerkspeicher s(ordner);
+  s.Schreibe(u"k", u"alt");
+  s.Schreibe(u"b", u"bleibt");
+  for (const auto* k : {u"k", u"k", u"b"}) SchreibeBisZumAbbruch(ordner, k);
+  auto strays = [&] {
+    std::set<std::string> n;
+    for (const auto& name : Namen())
+      if (name.ends_with(".neu")) n.insert(name);
+    return n;
+  };
+  // Each killed writer's next one cleared the stray before it, of any key: the last is left.
+  ASSERT_EQ(strays().size(), 1u);
+  EXPECT_TRUE(strays().begin()->starts_with("b.txt."));
+  EXPECT_EQ(s.Lies(u"k"), u"alt");
+  EXPECT_EQ(s.Lies(u"b"), u"bleibt");
+  // A writer still at work holds its temporary; a file of another name is not ours.
+  const std::string arbeitet = "k.txt." + std::string(32, 'a') + ".neu";
+  SchreibeDatei(ordner + "/" + arbeitet, "halb", false);
+  const int fd = ::open((ordner + "/" + arbeitet).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  SchreibeDatei(ordner + "/notiz.neu", "fremd", false);
+
+  s.Schreibe(u"k", u"neu");
+  EXPECT_EQ(strays(), (std::set<std::string>{arbeitet, "notiz.neu"}));
+  EXPECT_EQ(s.Lies(u"k"), u"neu");
+  EXPECT_EQ(s.Lies(u"b"), u"bleibt");
+  ::close(fd);
+  s.Schreibe(u"b", u"bleibt");
+  EXPECT_EQ(strays(), (std::set<std::string>{"notiz.neu"}));
+}
+
+TEST_F(Speicher, WritersOfOneKeyNeverClearEachOthersTemporary) {
+  // Each write clears strays; a clearing writer must not take a live writer's file,
+  // or that writer's rename fails.
+  DateiMerkspeicher(ordner).Schreibe(u"k", u"anfang");
+  std::vector<pid_t> kinder;
+  for (int i = 0; i < 3; ++i) {
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+      try {
+        for (int n = 0; n < 300; ++n) DateiMerkspeicher(ordner).Schreibe(u"k", std::u16string(n % 7 + 1, u'a' + i));
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    kinder.push_back(kind);
+  }
+  for (const pid_t kind : kinder) {
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  for (const auto& n : Namen()) EXPECT_FALSE(n.ends_with(".neu")) << n;
 }
 
 }  // namespace
