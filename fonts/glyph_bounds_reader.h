@@ -31,6 +31,7 @@ class Lesezeiger;
 namespace ostrel::fonts {
 
 class TrueTypeFont;
+struct Type2Stand;
 
 class GlyphBoundsReader {
  public:
@@ -89,18 +90,6 @@ class GlyphBoundsReader {
     bool hasPoints_ = false;
   };
 
-  // Working state of one charstring run (one glyph, or one component of an accented glyph).
-  struct CharStringState {
-    std::vector<double> Stack;  // not limited to Type 2's 48 entries
-    const Index* LocalSubrs = nullptr;
-    std::int32_t LocalBias = 107;
-    double X = 0, Y = 0;
-    std::int64_t Operations = 0;
-    std::int64_t Stems = 0;
-    bool WidthSeen = false;
-    bool Ended = false;
-  };
-
   // A null font fails with NullArgumentFehler("font"). A CFF font whose set-up fails with
   // invalid data gives a reader that finds no glyph.
   static GlyphBoundsReader Create(std::shared_ptr<const TrueTypeFont> font);
@@ -120,6 +109,9 @@ class GlyphBoundsReader {
 
  private:
   struct Cff;
+  // Working state of one charstring run (one glyph, or one component of an accented glyph).
+  struct CharStringState;
+  struct CffRegeln;
 
   explicit GlyphBoundsReader(std::shared_ptr<const TrueTypeFont> font) : font_(std::move(font)) {}
 
@@ -136,7 +128,7 @@ class GlyphBoundsReader {
   CharStringState NeuerZustand(std::int32_t glyph) const;
   void Interpret(std::int32_t offset, std::int32_t length, BoundsAccumulator& acc, CharStringState& s,
                  int depth) const;
-  void Seac(CharStringState& s, BoundsAccumulator& acc, int depth) const;
+  void Seac(const Type2Stand& s, BoundsAccumulator& acc, int depth) const;
 
   std::shared_ptr<const TrueTypeFont> font_;
   std::shared_ptr<const Cff> cff_;
