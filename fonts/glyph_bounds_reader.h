@@ -1,12 +1,13 @@
 #pragma once
 // The outline and bounding box of one glyph of a font: TrueType glyf outlines (simple and
-// composite) and CFF outlines (name-keyed and CID-keyed) through this reader's own Type 2
-// charstring interpreter. Every outline the text engine draws comes from here.
+// composite) and CFF outlines (name-keyed and CID-keyed) through the Type 2 charstring
+// core it shares with the CFF2 instancer. Every outline the text engine draws comes from
+// here.
 //
-// Not the CFF2 interpreter of the instancer (cff2_charstring_interpreter.h): this one
-// reads CFF 1.0 charstrings with their width operand and seac, nests at most 10 deep,
-// fails a glyph on every malformed construct and counts at most 100,000 operations per
-// charstring state; the CFF2 one resolves blend, nests 64 deep and tolerates what it can.
+// Its rules are not the instancer's (cff2_charstring_interpreter.h): this one reads
+// CFF 1.0 charstrings with their width operand and seac, nests at most 10 deep, fails a
+// glyph on every malformed construct and counts at most 100,000 operations per charstring
+// state; the CFF2 one resolves blend, nests 64 deep and tolerates what it can.
 //
 // A reader is immutable after Create; every request builds its own working state, so
 // requests from several threads do not interfere.
