@@ -1,6 +1,7 @@
 // Huffman-coded scans (T.81 Annex F sequential, Annex G progressive): bit input, the
 // code tables, the two MCU walks with restarts and the five block decoders.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,24 +60,26 @@ void JpegBitReader::Fuelle() noexcept {
   }
 }
 
-void JpegBitReader::FillByte() {
-  if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
-  const int b = Data[Position++];
-  if (b != 0xFF) {
-    Current = b;
-    BitsLeft = 8;
-    return;
+bool JpegBitReader::FillByte() {
+  if (Position < Data.size()) {
+    const int b = Data[Position];
+    if (b != 0xFF) {
+      ++Position;
+      Current = b;
+      BitsLeft = 8;
+      return true;
+    }
+    if (Position + 1 < Data.size() && Data[Position + 1] == 0x00) {
+      Position += 2;
+      Current = 0xFF;
+      BitsLeft = 8;
+      return true;
+    }
   }
-  if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
-  const int c = Data[Position];
-  if (c == 0x00) {
-    ++Position;
-    Current = 0xFF;
-    BitsLeft = 8;
-    return;
-  }
+  if (amMarker_ == AmMarker::Nullbits) return false;  // stays before the marker
+  if (Position + 1 >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
   char text[3];
-  std::snprintf(text, sizeof text, "%02X", c);
+  std::snprintf(text, sizeof text, "%02X", Data[Position + 1]);
   throw UngueltigeDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
 }
 
@@ -87,6 +90,17 @@ void JpegBitReader::ExpectRestartMarker() {
     return;
   }
   throw UngueltigeDaten("Restart-Marker erwartet, aber nicht gefunden.");
+}
+
+void JpegBitReader::FindRestartMarker() {
+  Synchronisiere();
+  BitsLeft = 0;
+  for (std::size_t p = Position; p + 1 < Data.size(); ++p)
+    if (Data[p] == 0xFF && Data[p + 1] >= 0xD0 && Data[p + 1] <= 0xD7) {
+      Position = p + 2;
+      return;
+    }
+  Position = Data.empty() ? 0 : std::max(Position, Data.size() - 1);
 }
 
 JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std::vector<std::uint8_t> values)

@@ -9,9 +9,11 @@
 
 namespace ostrel::imaging {
 
-// One scan's entropy-coded bytes, one bit at a time. Byte stuffing (FF 00) is undone;
-// any other marker inside the data is an error, so a restart marker is consumed only by
-// ExpectRestartMarker.
+// One scan's entropy-coded bytes, one bit at a time. Byte stuffing (FF 00) is undone.
+// Where a marker or the end comes before the next byte, the DCT decoder's reader fails
+// (a restart marker is consumed only by ExpectRestartMarker); the lossless decoder's
+// reader (`Nullbits`) stays before it and yields zero bits, so a cut tile still decodes
+// in full, and passes on to the next restart marker by FindRestartMarker.
 //
 // With `Schnell`, plain data bytes are gathered into a 64-bit buffer ahead of use;
 // wherever a marker or the end is near, the reader returns to the exact bit-serial
@@ -19,13 +21,16 @@ namespace ostrel::imaging {
 // and point of failure is the bit-serial reader's.
 class JpegBitReader {
  public:
-  JpegBitReader(std::span<const std::uint8_t> data, std::size_t position, bool schnell = false) noexcept
-      : Data(data), Position(position), Schnell(schnell) {}
+  enum class AmMarker : std::uint8_t { Fehler, Nullbits };
+
+  JpegBitReader(std::span<const std::uint8_t> data, std::size_t position, bool schnell = false,
+                AmMarker amMarker = AmMarker::Fehler) noexcept
+      : Data(data), Position(position), Schnell(schnell), amMarker_(amMarker) {}
 
   int ReadBit() {
     if (Schnell && Bereit(1)) return static_cast<int>(Nimm(1));
     Synchronisiere();
-    if (BitsLeft == 0) FillByte();
+    if (BitsLeft == 0 && !FillByte()) return 0;
     --BitsLeft;
     return (Current >> BitsLeft) & 1;
   }
@@ -42,8 +47,11 @@ class JpegBitReader {
     if (v < (std::uint32_t{1} << (t - 1))) return static_cast<std::int32_t>(v) - (std::int32_t{1} << t) + 1;
     return static_cast<std::int32_t>(v);
   }
-  void FillByte();
+  // The next byte into Current; false (with Nullbits) where a marker or the end comes first.
+  bool FillByte();
   void ExpectRestartMarker();
+  // Nullbits: past the next restart marker, or to the last byte when there is none.
+  void FindRestartMarker();
 
   // The buffered path: at least n bits (n <= 57) gathered from plain data bytes.
   [[gnu::always_inline]] bool Bereit(int n) noexcept {
@@ -89,6 +97,7 @@ class JpegBitReader {
   }
   void Fuelle() noexcept;
 
+  AmMarker amMarker_;
   // Buffered state: `vorratBits_` unread bits at the top of `vorrat_` (the bits below are
   // zero); bit i of `gestopft_` is set when the i-th last byte loaded was stuffed;
   // `naechstes_` is the next byte to load.

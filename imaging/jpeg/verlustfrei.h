@@ -14,6 +14,8 @@
 
 namespace ostrel::imaging {
 
+class JpegBitReader;
+
 struct LosslessJpegImage {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
@@ -48,18 +50,6 @@ class LosslessJpegDecoder {
     int Decode(Leser& reader) const;
   };
 
-  // Yields zero bits at a marker or at the end, so a cut tile still decodes in full.
-  struct BitReader {
-    Bytes Data;
-    std::size_t Position = 0;
-    int Current = 0;
-    int BitsLeft = 0;
-
-    int ReadBit();
-    std::uint32_t ReadBits(int n);
-    void Restart();
-  };
-
   struct State {
     std::array<std::optional<HuffmanTable>, 16> Tables;
     std::array<int, 16> L{};
@@ -75,7 +65,7 @@ class LosslessJpegDecoder {
   static void ReadConditioning(Bytes payload, State& s);
   static LosslessJpegImage DecodeScan(Bytes data, std::size_t offset, Bytes sos, const State& s);
   static LosslessJpegImage DecodeScanArithmetic(Bytes data, std::size_t offset, Bytes sos, const State& s);
-  static std::int32_t ReadDifference(BitReader& r, const HuffmanTable& t);
+  static std::int32_t ReadDifference(JpegBitReader& r, const HuffmanTable& t);
   // Prediction of sample (x, y) of one component over `samples` (pre-shift values,
   // `stride` samples apart per component step), e pixels after the last restart.
   static std::int32_t Predict(int ps, std::int32_t ra, std::int32_t rb, std::int32_t rc);
