@@ -1,8 +1,8 @@
 #pragma once
 // The Type 2 charstring core that the CFF outline reader and the CFF2 instancer share:
-// number decoding, the operand stack, the work limit, hint counting, subroutine calls and
-// the path operators. What differs between the two stays with each of them as its rules
-// (`Regeln`), a class the core is instantiated with:
+// number decoding through the byte cursor, the operand stack, the work limit, hint
+// counting, subroutine calls and the path operators. What differs between the two stays
+// with each of them as its rules (`Regeln`), a class the core is instantiated with:
 //
 //   static constexpr Type2Eigenheiten Art;           // the limits and forms below
 //   static constexpr Type2Meldungen Meldung;         // what each failure says
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/fehler.h"
+#include "base/lesezeiger.h"
 #include "fonts/saettigend.h"
 
 namespace ostrel::fonts {
@@ -75,16 +76,14 @@ class Type2Kern {
       if constexpr (Regeln::Art.Streng) Fehlt(Regeln::Meldung.ZuTief);
       return;
     }
-    const std::int64_t tabelle = static_cast<std::int64_t>(bytes.size());
+    // Reads past the bytes raise the rules' own message.
+    static constexpr Leseverstoss Jenseits = Leseverstoss::Daten(Regeln::Meldung.Jenseits);
+    const Lesezeiger z(bytes, Jenseits);
     if constexpr (Regeln::Art.Streng)
-      if (offset < 0 || laenge < 0 || offset + laenge > tabelle) Fehlt(Regeln::Meldung.AusserhalbDerTabelle);
-    const std::uint8_t* d = bytes.data();
+      if (offset < 0 || laenge < 0 || offset + laenge > z.Groesse()) Fehlt(Regeln::Meldung.AusserhalbDerTabelle);
     std::int64_t pos = offset;
     const std::int64_t ende = offset + laenge;
     auto& st = s.Stapel;
-    auto braucht = [&](std::int64_t n) {
-      if (pos < 0 || pos + n > tabelle) Fehlt(Regeln::Meldung.Jenseits);
-    };
     auto lege = [&](double v) {
       if constexpr (Regeln::Art.HoechsteOperanden > 0)
         if (st.size() >= Regeln::Art.HoechsteOperanden) Fehlt(Regeln::Meldung.ZuVieleOperanden);
@@ -133,29 +132,25 @@ class Type2Kern {
     while (pos < ende) {
       if (s.Beendet) return;
       if (++s.Operationen > Regeln::Art.HoechsteOperationen) Fehlt(Regeln::Meldung.ZuVieleOperationen);
-      braucht(1);
-      const std::uint8_t b = d[pos];
+      const std::uint8_t b = z.U8(pos);
       if (b >= 32 || b == 28) {
         if (b == 28) {
-          braucht(3);
-          lege(static_cast<std::int16_t>(d[pos + 1] << 8 | d[pos + 2]));
+          const std::int16_t v = z.S16(pos + 1);
+          lege(v);
           pos += 3;
         } else if (b <= 246) {
           lege(b - 139);
           pos += 1;
         } else if (b <= 250) {
-          braucht(2);
-          lege((b - 247) * 256 + d[pos + 1] + 108);
+          const std::uint8_t w = z.U8(pos + 1);
+          lege((b - 247) * 256 + w + 108);
           pos += 2;
         } else if (b <= 254) {
-          braucht(2);
-          lege(-(b - 251) * 256 - d[pos + 1] - 108);
+          const std::uint8_t w = z.U8(pos + 1);
+          lege(-(b - 251) * 256 - w - 108);
           pos += 2;
         } else {
-          braucht(5);
-          const std::int32_t w = static_cast<std::int32_t>(std::uint32_t{d[pos + 1]} << 24 |
-                                                           std::uint32_t{d[pos + 2]} << 16 |
-                                                           std::uint32_t{d[pos + 3]} << 8 | d[pos + 4]);
+          const std::int32_t w = z.S32(pos + 1);
           lege(w / 65536.0);
           pos += 5;
         }
@@ -261,8 +256,7 @@ class Type2Kern {
         case 12: {
           if constexpr (!Regeln::Art.Streng)
             if (pos >= ende) continue;  // a trailing escape byte: skipped, the stack stays
-          braucht(1);
-          const std::uint8_t e = d[pos++];
+          const std::uint8_t e = z.U8(pos++);
           if (e == 35 && n >= 12) {
             kurve(st[0], st[1], st[2], st[3], st[4], st[5]);
             kurve(st[6], st[7], st[8], st[9], st[10], st[11]);
