@@ -28,7 +28,8 @@ std::int32_t Hoch(std::int32_t a, int al) {
 
 }  // namespace
 
-void JpegBitReader::Fuelle() noexcept {
+template <JpegAmMarker AmMarker>
+void JpegBitLeser<AmMarker>::Fuelle() noexcept {
   // Eight bytes at once when none of them is 0xFF; as many whole bytes as fit are taken.
   if (naechstes_ <= Data.size() && Data.size() - naechstes_ >= 8) {
     std::uint64_t acht = 0;
@@ -60,7 +61,8 @@ void JpegBitReader::Fuelle() noexcept {
   }
 }
 
-bool JpegBitReader::FillByte() {
+template <JpegAmMarker AmMarker>
+bool JpegBitLeser<AmMarker>::FillByte() {
   if (Position < Data.size()) {
     const int b = Data[Position];
     if (b != 0xFF) {
@@ -76,14 +78,18 @@ bool JpegBitReader::FillByte() {
       return true;
     }
   }
-  if (amMarker_ == AmMarker::Nullbits) return false;  // stays before the marker
-  if (Position + 1 >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", Data[Position + 1]);
-  throw UngueltigeDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
+  if constexpr (AmMarker == JpegAmMarker::Nullbits) {
+    return false;  // stays before the marker
+  } else {
+    if (Position + 1 >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", Data[Position + 1]);
+    throw UngueltigeDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
+  }
 }
 
-void JpegBitReader::ExpectRestartMarker() {
+template <JpegAmMarker AmMarker>
+void JpegBitLeser<AmMarker>::ExpectRestartMarker() {
   while (Position + 1 < Data.size() && Data[Position] == 0xFF && Data[Position + 1] == 0xFF) ++Position;
   if (Position + 1 < Data.size() && Data[Position] == 0xFF && Data[Position + 1] >= 0xD0 && Data[Position + 1] <= 0xD7) {
     Position += 2;
@@ -92,7 +98,8 @@ void JpegBitReader::ExpectRestartMarker() {
   throw UngueltigeDaten("Restart-Marker erwartet, aber nicht gefunden.");
 }
 
-void JpegBitReader::FindRestartMarker() {
+template <JpegAmMarker AmMarker>
+void JpegBitLeser<AmMarker>::FindRestartMarker() {
   Synchronisiere();
   BitsLeft = 0;
   for (std::size_t p = Position; p + 1 < Data.size(); ++p)
@@ -102,6 +109,9 @@ void JpegBitReader::FindRestartMarker() {
     }
   Position = Data.empty() ? 0 : std::max(Position, Data.size() - 1);
 }
+
+template class JpegBitLeser<JpegAmMarker::Fehler>;
+template class JpegBitLeser<JpegAmMarker::Nullbits>;
 
 JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std::vector<std::uint8_t> values)
     : Values(std::move(values)) {

@@ -9,28 +9,34 @@
 
 namespace ostrel::imaging {
 
-// One scan's entropy-coded bytes, one bit at a time. Byte stuffing (FF 00) is undone.
-// Where a marker or the end comes before the next byte, the DCT decoder's reader fails
-// (a restart marker is consumed only by ExpectRestartMarker); the lossless decoder's
-// reader (`Nullbits`) stays before it and yields zero bits, so a cut tile still decodes
+// What a bit reader does where a marker or the end comes before the next byte: the DCT
+// decoder's fails (a restart marker is consumed only by ExpectRestartMarker); the
+// lossless decoder's stays before it and yields zero bits, so a cut tile still decodes
 // in full, and passes on to the next restart marker by FindRestartMarker.
+enum class JpegAmMarker : std::uint8_t { Fehler, Nullbits };
+
+// One scan's entropy-coded bytes, one bit at a time. Byte stuffing (FF 00) is undone.
+// The behaviour at a marker is a parameter of the type, so the DCT scans' inner loops
+// carry no test of it.
 //
 // With `Schnell`, plain data bytes are gathered into a 64-bit buffer ahead of use;
 // wherever a marker or the end is near, the reader returns to the exact bit-serial
 // state (Position, Current, BitsLeft) and the bit-serial steps, so every value, error
 // and point of failure is the bit-serial reader's.
-class JpegBitReader {
+template <JpegAmMarker AmMarker>
+class JpegBitLeser {
  public:
-  enum class AmMarker : std::uint8_t { Fehler, Nullbits };
-
-  JpegBitReader(std::span<const std::uint8_t> data, std::size_t position, bool schnell = false,
-                AmMarker amMarker = AmMarker::Fehler) noexcept
-      : Data(data), Position(position), Schnell(schnell), amMarker_(amMarker) {}
+  JpegBitLeser(std::span<const std::uint8_t> data, std::size_t position, bool schnell = false) noexcept
+      : Data(data), Position(position), Schnell(schnell) {}
 
   int ReadBit() {
     if (Schnell && Bereit(1)) return static_cast<int>(Nimm(1));
     Synchronisiere();
-    if (BitsLeft == 0 && !FillByte()) return 0;
+    if constexpr (AmMarker == JpegAmMarker::Nullbits) {
+      if (BitsLeft == 0 && !FillByte()) return 0;
+    } else {
+      if (BitsLeft == 0) FillByte();
+    }
     --BitsLeft;
     return (Current >> BitsLeft) & 1;
   }
@@ -50,7 +56,7 @@ class JpegBitReader {
   // The next byte into Current; false (with Nullbits) where a marker or the end comes first.
   bool FillByte();
   void ExpectRestartMarker();
-  // Nullbits: past the next restart marker, or to the last byte when there is none.
+  // Past the next restart marker, or to the last byte when there is none.
   void FindRestartMarker();
 
   // The buffered path: at least n bits (n <= 57) gathered from plain data bytes.
@@ -97,7 +103,6 @@ class JpegBitReader {
   }
   void Fuelle() noexcept;
 
-  AmMarker amMarker_;
   // Buffered state: `vorratBits_` unread bits at the top of `vorrat_` (the bits below are
   // zero); bit i of `gestopft_` is set when the i-th last byte loaded was stuffed;
   // `naechstes_` is the next byte to load.
@@ -107,6 +112,11 @@ class JpegBitReader {
   std::uint64_t gestopft_ = 0;
   std::size_t naechstes_ = 0;
 };
+
+using JpegBitReader = JpegBitLeser<JpegAmMarker::Fehler>;
+using JpegNullbitReader = JpegBitLeser<JpegAmMarker::Nullbits>;
+extern template class JpegBitLeser<JpegAmMarker::Fehler>;
+extern template class JpegBitLeser<JpegAmMarker::Nullbits>;
 
 // Code generation of T.81 Annex C; decoding by the minimum/maximum code tables of
 // Figure F.16. Oversubscribed code lengths are refused.

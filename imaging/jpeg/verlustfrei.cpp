@@ -6,7 +6,6 @@
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/jpeg/jpeg_arithmetik.h"
-#include "imaging/jpeg/jpeg_huffman.h"
 #include "imaging/jpeg/jpeg_segment.h"
 
 namespace ostrel::imaging {
@@ -179,7 +178,7 @@ std::int32_t LosslessJpegDecoder::PredictAfterRestart(const Frame& f, int pt, in
   return Predict(ps, s[hier - nk], s[hier - zeile], s[hier - zeile - nk]);
 }
 
-std::int32_t LosslessJpegDecoder::ReadDifference(JpegBitReader& r, const HuffmanTable& t) {
+std::int32_t LosslessJpegDecoder::ReadDifference(JpegNullbitReader& r, const HuffmanTable& t) {
   const int kategorie = t.Decode(r);
   if (kategorie == 0) return 0;
   if (kategorie == 16) return 32768;
@@ -226,7 +225,7 @@ LosslessJpegImage LosslessJpegDecoder::DecodeScan(Bytes data, std::size_t offset
   if (ps < 1 || ps > 7) throw UngueltigeDaten("Verlustfreies JPEG: unbekannte Vorhersage " + Zahl(ps) + ".");
   // The first prediction is 2^(P - Pt - 1): a point transform of P or more has none.
   if (pt >= f.Precision) throw UngueltigeDaten("Verlustfreies JPEG: die Punkttransformation ist zu gross.");
-  JpegBitReader r(data, offset, false, JpegBitReader::AmMarker::Nullbits);
+  JpegNullbitReader r(data, offset);
   std::vector<std::uint16_t> s = Proben(f);
   std::int64_t e = 0;
   std::size_t i = 0;

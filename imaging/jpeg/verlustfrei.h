@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "imaging/jpeg/bildbytes.h"
+#include "imaging/jpeg/jpeg_huffman.h"
 
 namespace ostrel::imaging {
-
-class JpegBitReader;
 
 struct LosslessJpegImage {
   std::int32_t Width = 0;
@@ -65,7 +64,7 @@ class LosslessJpegDecoder {
   static void ReadConditioning(Bytes payload, State& s);
   static LosslessJpegImage DecodeScan(Bytes data, std::size_t offset, Bytes sos, const State& s);
   static LosslessJpegImage DecodeScanArithmetic(Bytes data, std::size_t offset, Bytes sos, const State& s);
-  static std::int32_t ReadDifference(JpegBitReader& r, const HuffmanTable& t);
+  static std::int32_t ReadDifference(JpegNullbitReader& r, const HuffmanTable& t);
   // Prediction of sample (x, y) of one component over `samples` (pre-shift values,
   // `stride` samples apart per component step), e pixels after the last restart.
   static std::int32_t Predict(int ps, std::int32_t ra, std::int32_t rb, std::int32_t rc);

@@ -293,7 +293,7 @@ TEST(JpegHuffman, DerBitleserAmMarkerUndAmEnde) {
       } catch (const UngueltigeDaten& e) {
         EXPECT_EQ(std::string(e.what()), f.meldung) << schnell;
       }
-      JpegBitReader nachsichtig(scan, 0, schnell, JpegBitReader::AmMarker::Nullbits);
+      JpegNullbitReader nachsichtig(scan, 0, schnell);
       EXPECT_EQ(nachsichtig.Receive(16), 0xA5FFu);
       EXPECT_EQ(nachsichtig.Receive(12), 0u) << f.ende << " " << schnell;
       nachsichtig.FindRestartMarker();
