@@ -225,7 +225,7 @@ LosslessJpegImage LosslessJpegDecoder::DecodeScan(Bytes data, std::size_t offset
   if (ps < 1 || ps > 7) throw UngueltigeDaten("Verlustfreies JPEG: unbekannte Vorhersage " + Zahl(ps) + ".");
   // The first prediction is 2^(P - Pt - 1): a point transform of P or more has none.
   if (pt >= f.Precision) throw UngueltigeDaten("Verlustfreies JPEG: die Punkttransformation ist zu gross.");
-  JpegNullbitReader r(data, offset);
+  JpegNullbitReader r(data, offset, /*schnell=*/true);
   std::vector<std::uint16_t> s = Proben(f);
   std::int64_t e = 0;
   std::size_t i = 0;
