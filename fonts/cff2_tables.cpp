@@ -2,7 +2,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "fonts/cff_dict_intern.h"
+#include "fonts/cff_struktur_intern.h"
 #include "fonts/leseverstoss.h"
 #include "fonts/saettigend.h"
 
@@ -60,35 +60,15 @@ bool Cff2Tables::DictPair(const std::vector<DictEntry>& dict, std::pair<std::int
 }
 
 Cff2Tables::Index Cff2Tables::ReadIndex32(std::span<const std::uint8_t> t, std::int64_t position, std::int64_t& ende) {
-  const Lesezeiger z(t, JenseitsDerDatei);
-  if (!z.Enthaelt(position, 4)) Fehlt("CFF2: INDEX-Header jenseits der Tabelle.");
-  const std::int64_t count = z.U32(position);
+  static constexpr CffIndexRegeln Regeln{.ZaehlerBytes = 4,
+                                         .OffsetAbEins = true,
+                                         .KopfJenseits = "CFF2: INDEX-Header jenseits der Tabelle.",
+                                         .OhneOffSize = "CFF2: INDEX ohne offSize.",
+                                         .UngueltigeOffSize = "CFF2: ungueltige offSize.",
+                                         .OffsetsJenseits = "CFF2: INDEX-Offsets abgeschnitten.",
+                                         .ObjektJenseits = "CFF2: INDEX-Objekt jenseits der Tabelle."};
   Index index;
-  if (count == 0) {
-    ende = position + 4;
-    return index;
-  }
-  if (!z.Enthaelt(position + 4, 1)) Fehlt("CFF2: INDEX ohne offSize.");
-  const int offSize = z.U8(position + 4);
-  if (offSize < 1 || offSize > 4) Fehlt("CFF2: ungueltige offSize.");
-  const std::int64_t offsets = position + 5;
-  if (!z.Enthaelt(offsets, (count + 1) * offSize)) Fehlt("CFF2: INDEX-Offsets abgeschnitten.");
-  const std::int64_t basis = offsets + (count + 1) * offSize - 1;
-  auto offset = [&](std::int64_t i) {
-    std::int64_t w = 0;
-    for (int k = 0; k < offSize; ++k) w = w << 8 | z.U8(offsets + i * offSize + k);
-    return w;
-  };
-  index.reserve(static_cast<std::size_t>(count));
-  std::int64_t vorher = offset(0);
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t naechst = offset(i + 1);
-    if (vorher < 1 || naechst < vorher || !z.Enthaelt(basis + vorher, naechst - vorher))
-      Fehlt("CFF2: INDEX-Objekt jenseits der Tabelle.");
-    index.emplace_back(basis + vorher, naechst - vorher);
-    vorher = naechst;
-  }
-  ende = basis + vorher;
+  LiesCffIndex(Lesezeiger(t, JenseitsDerDatei), position, Regeln, index, ende);
   return index;
 }
 

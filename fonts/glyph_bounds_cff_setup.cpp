@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/fehler.h"
-#include "fonts/cff_dict_intern.h"
+#include "fonts/cff_struktur_intern.h"
 #include "fonts/cff_open_type_wrapper.h"
 #include "fonts/cff_standard_encoding.h"
 #include "fonts/glyph_bounds_intern.h"
@@ -23,13 +23,6 @@ namespace {
 
 void Pruefe(const Lesezeiger& z, std::int64_t pos, std::int64_t anzahl) {
   if (!z.Enthaelt(pos, anzahl)) Fehlt("CFF: Zugriff jenseits der Tabelle.");
-}
-
-std::int64_t Offset(const Lesezeiger& z, std::int64_t pos, int offSize) {
-  Pruefe(z, pos, offSize);
-  std::int64_t wert = 0;
-  for (int i = 0; i < offSize; ++i) wert = wert << 8 | z.U8(pos + i);
-  return wert;
 }
 
 double ParseReal(const Lesezeiger& z, std::int64_t& pos, std::int64_t ende) {
@@ -92,29 +85,14 @@ GlyphBoundsReader::Index LokaleSubrs(const Lesezeiger& z, const std::vector<Glyp
 std::int32_t GlyphBoundsReader::Bias(std::size_t count) { return static_cast<std::int32_t>(Type2Bias(count)); }
 
 GlyphBoundsReader::Index GlyphBoundsReader::ReadIndex(const Lesezeiger& z, std::int64_t position) {
-  Pruefe(z, position, 2);
-  const std::int64_t count = z.U16(position);
+  static constexpr CffIndexRegeln Regeln{.ZaehlerBytes = 2,
+                                         .KopfJenseits = "CFF: Zugriff jenseits der Tabelle.",
+                                         .OhneOffSize = "CFF: Zugriff jenseits der Tabelle.",
+                                         .UngueltigeOffSize = "CFF: ungueltige offSize.",
+                                         .OffsetsJenseits = "CFF: Zugriff jenseits der Tabelle.",
+                                         .ObjektJenseits = "CFF: INDEX-Eintrag jenseits der Tabelle."};
   Index index;
-  if (count == 0) {
-    index.Ende = position + 2;
-    return index;
-  }
-  Pruefe(z, position + 2, 1);
-  const int offSize = z.U8(position + 2);
-  if (offSize < 1 || offSize > 4) Fehlt("CFF: ungueltige offSize.");
-  const std::int64_t offsets = position + 3;
-  Pruefe(z, offsets, (count + 1) * offSize);
-  const std::int64_t basis = offsets + (count + 1) * offSize - 1;
-  index.Eintraege.reserve(static_cast<std::size_t>(count));
-  std::int64_t vorher = Offset(z, offsets, offSize);
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t naechst = Offset(z, offsets + (i + 1) * offSize, offSize);
-    const std::int64_t start = basis + vorher, laenge = naechst - vorher;
-    if (laenge < 0 || start < 0 || !z.Enthaelt(start, laenge)) Fehlt("CFF: INDEX-Eintrag jenseits der Tabelle.");
-    index.Eintraege.emplace_back(static_cast<std::int32_t>(start), static_cast<std::int32_t>(laenge));
-    vorher = naechst;
-  }
-  index.Ende = basis + vorher;
+  LiesCffIndex(z, position, Regeln, index.Eintraege, index.Ende);
   return index;
 }
 
