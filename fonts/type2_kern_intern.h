@@ -1,7 +1,7 @@
 #pragma once
 // The Type 2 charstring core that the CFF outline reader and the CFF2 instancer share:
-// number decoding through the byte cursor, the operand stack, the work limit, hint
-// counting, subroutine calls and the path operators. What differs between the two stays
+// number decoding (each word checked once by the byte cursor), the operand stack, the
+// work limit, hint counting, subroutine calls and the path operators. What differs between the two stays
 // with each of them as its rules (`Regeln`), a class the core is instantiated with:
 //
 //   static constexpr Type2Eigenheiten Art;           // the limits and forms below
@@ -83,6 +83,12 @@ class Type2Kern {
       if (offset < 0 || laenge < 0 || offset + laenge > z.Groesse()) Fehlt(Regeln::Meldung.AusserhalbDerTabelle);
     std::int64_t pos = offset;
     const std::int64_t ende = offset + laenge;
+    const std::uint8_t* d = bytes.data();
+    // One check a word, then its bytes: this loop runs for every outline drawn, and a
+    // cursor read per byte costs it a twentieth of its time.
+    auto braucht = [&](std::int64_t n) {
+      if (!z.Enthaelt(pos, n)) z.Wirf();
+    };
     auto& st = s.Stapel;
     auto lege = [&](double v) {
       if constexpr (Regeln::Art.HoechsteOperanden > 0)
@@ -132,26 +138,28 @@ class Type2Kern {
     while (pos < ende) {
       if (s.Beendet) return;
       if (++s.Operationen > Regeln::Art.HoechsteOperationen) Fehlt(Regeln::Meldung.ZuVieleOperationen);
-      const std::uint8_t b = z.U8(pos);
+      // The strict rules found the whole charstring inside the bytes on entry.
+      if constexpr (!Regeln::Art.Streng) braucht(1);
+      const std::uint8_t b = d[pos];
       if (b >= 32 || b == 28) {
         if (b == 28) {
-          const std::int16_t v = z.S16(pos + 1);
-          lege(v);
+          braucht(3);
+          lege(static_cast<std::int16_t>(Lesezeiger::Be16(d + pos + 1)));
           pos += 3;
         } else if (b <= 246) {
           lege(b - 139);
           pos += 1;
         } else if (b <= 250) {
-          const std::uint8_t w = z.U8(pos + 1);
-          lege((b - 247) * 256 + w + 108);
+          braucht(2);
+          lege((b - 247) * 256 + d[pos + 1] + 108);
           pos += 2;
         } else if (b <= 254) {
-          const std::uint8_t w = z.U8(pos + 1);
-          lege(-(b - 251) * 256 - w - 108);
+          braucht(2);
+          lege(-(b - 251) * 256 - d[pos + 1] - 108);
           pos += 2;
         } else {
-          const std::int32_t w = z.S32(pos + 1);
-          lege(w / 65536.0);
+          braucht(5);
+          lege(static_cast<std::int32_t>(Lesezeiger::Be32(d + pos + 1)) / 65536.0);
           pos += 5;
         }
         continue;
@@ -256,7 +264,8 @@ class Type2Kern {
         case 12: {
           if constexpr (!Regeln::Art.Streng)
             if (pos >= ende) continue;  // a trailing escape byte: skipped, the stack stays
-          const std::uint8_t e = z.U8(pos++);
+          braucht(1);
+          const std::uint8_t e = d[pos++];
           if (e == 35 && n >= 12) {
             kurve(st[0], st[1], st[2], st[3], st[4], st[5]);
             kurve(st[6], st[7], st[8], st[9], st[10], st[11]);
