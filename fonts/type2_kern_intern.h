@@ -1,8 +1,9 @@
 #pragma once
 // The Type 2 charstring core that the CFF outline reader and the CFF2 instancer share:
 // number decoding (each word checked once by the byte cursor), the operand stack, the
-// work limit, hint counting, subroutine calls and the path operators. What differs between the two stays
-// with each of them as its rules (`Regeln`), a class the core is instantiated with:
+// work limit, hint counting, subroutine calls and the path operators. What differs
+// between the two stays with each of them as its rules (`Regeln`), a class the core is
+// instantiated with:
 //
 //   static constexpr Type2Eigenheiten Art;           // the limits and forms below
 //   static constexpr Type2Meldungen Meldung;         // what each failure says
