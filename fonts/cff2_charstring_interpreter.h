@@ -1,10 +1,10 @@
 #pragma once
 // One glyph's CFF2 charstring run into absolute path commands, every blend resolved.
 //
-// Not the CFF reader's interpreter (glyph_bounds_cff_charstring.cpp): CFF2 has no width
-// operand and no seac, nests 64 deep, resolves blend and vsindex, tolerates malformed
-// calls silently, and rcurveline/rlinecurve fail on too few operands. Both bound the work:
-// 100,000 operations per glyph here too, and at most 513 operands (CFF2's maxstack).
+// The Type 2 core is the CFF reader's (type2_kern_intern.h); these are CFF2's rules: no
+// width operand and no seac, nesting 64 deep, blend and vsindex resolved, malformed calls
+// tolerated silently, and rcurveline/rlinecurve fail on too few operands. Both bound the
+// work: 100,000 operations per glyph here too, and at most 513 operands (CFF2's maxstack).
 
 #include <cstdint>
 #include <span>
@@ -14,6 +14,8 @@
 #include "fonts/cff2_tables.h"
 
 namespace ostrel::fonts {
+
+struct Type2Stand;
 
 class Cff2CharstringInterpreter {
  public:
@@ -26,25 +28,17 @@ class Cff2CharstringInterpreter {
   Cff2GlyphOutline Run(std::int32_t glyph);
 
  private:
-  void Execute(std::int64_t offset, std::int64_t length, int depth);
-  void Push(double v);
-  void NewContour(double x, double y);
-  void LineTo(double x, double y);
-  void Curve(double dx1, double dy1, double dx2, double dy2, double dx3, double dy3);
+  struct Regeln;
+
   void CloseContour();
-  void Blend();
-  void CallSubr(const Cff2Tables::Index& subrs, int depth);
-  static std::int64_t Bias(std::size_t count);
+  void Blend(Type2Stand& s);
 
   std::span<const std::uint8_t> table_;
   const Cff2Tables& tables_;
   const std::vector<std::vector<double>>& scalars_;
   const std::vector<double>* current_ = nullptr;
   const Cff2Tables::Index* local_ = nullptr;
-  std::vector<double> stack_;
-  double x_ = 0, y_ = 0;
-  std::int64_t stems_ = 0, operations_ = 0;
-  bool open_ = false, ended_ = false;
+  bool open_ = false;
   std::vector<Cff2PathCommand> commands_;
 };
 

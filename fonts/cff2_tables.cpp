@@ -2,6 +2,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
+#include "fonts/cff_struktur_intern.h"
 #include "fonts/leseverstoss.h"
 #include "fonts/saettigend.h"
 
@@ -23,53 +24,19 @@ std::vector<Cff2Tables::DictEntry> Cff2Tables::ParseDict(std::span<const std::ui
                                                          std::int64_t end) {
   std::vector<DictEntry> dict;
   std::vector<double> operanden;
-  end = std::min<std::int64_t>(end, static_cast<std::int64_t>(t.size()));
+  const Lesezeiger z(t, JenseitsDerSchriftdaten);
+  end = std::min<std::int64_t>(end, z.Groesse());
   std::int64_t pos = std::max<std::int64_t>(start, 0);
   while (pos < end) {
-    const std::uint8_t b = t[static_cast<std::size_t>(pos)];
-    auto hat = [&](std::int64_t n) { return pos + n <= end; };
-    auto u8 = [&](std::int64_t k) { return t[static_cast<std::size_t>(pos + k)]; };
-    if (b <= 27) {
-      std::pair<std::int32_t, std::int32_t> op = Einfach(b);
-      if (b == 12) {
-        if (!hat(2)) break;
-        op = Escape(u8(1));
-        pos += 2;
-      } else {
-        pos += 1;
-      }
-      dict.push_back({op, MacheListe(std::move(operanden))});
+    const CffDictWort w = LiesCffDictWort(z, pos, end);
+    if (w.Art == CffDictWort::Art::Abgeschnitten) break;
+    if (w.Art == CffDictWort::Art::Operator) {
+      dict.push_back({w.Zweites < 0 ? Einfach(w.Byte) : Escape(w.Zweites), MacheListe(std::move(operanden))});
       operanden = {};
-    } else if (b == 28) {
-      if (!hat(3)) break;
-      operanden.push_back(static_cast<std::int16_t>(u8(1) << 8 | u8(2)));
-      pos += 3;
-    } else if (b == 29) {
-      if (!hat(5)) break;
-      operanden.push_back(static_cast<std::int32_t>(std::uint32_t{u8(1)} << 24 | std::uint32_t{u8(2)} << 16 |
-                                                    std::uint32_t{u8(3)} << 8 | u8(4)));
-      pos += 5;
-    } else if (b == 30) {
-      ++pos;
-      while (pos < end) {
-        const std::uint8_t n = t[static_cast<std::size_t>(pos++)];
-        if ((n & 0x0F) == 0x0F || (n >> 4) == 0x0F) break;
-      }
-      operanden.push_back(0);
-    } else if (b >= 32 && b <= 246) {
-      operanden.push_back(b - 139);
-      pos += 1;
-    } else if (b >= 247 && b <= 250) {
-      if (!hat(2)) break;
-      operanden.push_back((b - 247) * 256 + u8(1) + 108);
-      pos += 2;
-    } else if (b >= 251 && b <= 254) {
-      if (!hat(2)) break;
-      operanden.push_back(-(b - 251) * 256 - u8(1) - 108);
-      pos += 2;
-    } else {
-      pos += 1;  // 31 and 255
+    } else if (w.Art != CffDictWort::Art::Fremd) {
+      operanden.push_back(w.Art == CffDictWort::Art::Zahl ? w.Wert : 0);  // reals count 0
     }
+    pos = w.Ende;
   }
   return dict;
 }
@@ -93,35 +60,15 @@ bool Cff2Tables::DictPair(const std::vector<DictEntry>& dict, std::pair<std::int
 }
 
 Cff2Tables::Index Cff2Tables::ReadIndex32(std::span<const std::uint8_t> t, std::int64_t position, std::int64_t& ende) {
-  const Lesezeiger z(t, JenseitsDerDatei);
-  if (!z.Enthaelt(position, 4)) Fehlt("CFF2: INDEX-Header jenseits der Tabelle.");
-  const std::int64_t count = z.U32(position);
+  static constexpr CffIndexRegeln Regeln{.ZaehlerBytes = 4,
+                                         .OffsetAbEins = true,
+                                         .KopfJenseits = "CFF2: INDEX-Header jenseits der Tabelle.",
+                                         .OhneOffSize = "CFF2: INDEX ohne offSize.",
+                                         .UngueltigeOffSize = "CFF2: ungueltige offSize.",
+                                         .OffsetsJenseits = "CFF2: INDEX-Offsets abgeschnitten.",
+                                         .ObjektJenseits = "CFF2: INDEX-Objekt jenseits der Tabelle."};
   Index index;
-  if (count == 0) {
-    ende = position + 4;
-    return index;
-  }
-  if (!z.Enthaelt(position + 4, 1)) Fehlt("CFF2: INDEX ohne offSize.");
-  const int offSize = z.U8(position + 4);
-  if (offSize < 1 || offSize > 4) Fehlt("CFF2: ungueltige offSize.");
-  const std::int64_t offsets = position + 5;
-  if (!z.Enthaelt(offsets, (count + 1) * offSize)) Fehlt("CFF2: INDEX-Offsets abgeschnitten.");
-  const std::int64_t basis = offsets + (count + 1) * offSize - 1;
-  auto offset = [&](std::int64_t i) {
-    std::int64_t w = 0;
-    for (int k = 0; k < offSize; ++k) w = w << 8 | z.U8(offsets + i * offSize + k);
-    return w;
-  };
-  index.reserve(static_cast<std::size_t>(count));
-  std::int64_t vorher = offset(0);
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t naechst = offset(i + 1);
-    if (vorher < 1 || naechst < vorher || !z.Enthaelt(basis + vorher, naechst - vorher))
-      Fehlt("CFF2: INDEX-Objekt jenseits der Tabelle.");
-    index.emplace_back(basis + vorher, naechst - vorher);
-    vorher = naechst;
-  }
-  ende = basis + vorher;
+  LiesCffIndex(Lesezeiger(t, JenseitsDerDatei), position, Regeln, index, ende);
   return index;
 }
 

@@ -4,8 +4,9 @@
 // the variation store. Everything works on a private copy of the table; offsets are
 // relative to its start.
 //
-// Not the CFF reader's DICT and INDEX (glyph_bounds_cff_setup.cpp): CFF2 INDEXes have
-// 32-bit counts, and a CFF2 DICT never fails (unknown bytes are skipped, reals count 0).
+// The DICT words and the INDEX are the CFF reader's (cff_struktur_intern.h), read under
+// CFF2's rules: a CFF2 DICT never fails (a cut word ends it, unknown bytes are skipped,
+// reals count 0), and an INDEX has a 32-bit count.
 
 #include <cstdint>
 #include <span>

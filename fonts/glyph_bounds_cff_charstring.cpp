@@ -1,48 +1,64 @@
-// The Type 2 charstring interpreter of GlyphBoundsReader. Every malformed construct fails
-// the glyph (an invalid-data error caught by the request), except what Type 2 readers
-// have always let pass: unused stack leftovers and unknown operators.
+// The rules of GlyphBoundsReader's Type 2 charstrings (the core is type2_kern_intern.h).
+// Every malformed construct fails the glyph (an invalid-data error caught by the
+// request), except what Type 2 readers have always let pass: unused stack leftovers and
+// unknown operators.
 //
-// Not the CFF2 interpreter (cff2_charstring_interpreter.cpp): this one drops the width
-// operand on the first stem or moveto, knows seac, allows only 10 levels and keeps no
+// Not the CFF2 instancer's rules (cff2_charstring_interpreter.cpp): these drop the width
+// operand on the first stem or moveto, know seac, allow only 10 levels and keep no
 // blend state.
 
-#include <cmath>
-#include <limits>
+#include <tuple>
 
 #include "base/fehler.h"
 #include "fonts/glyph_bounds_intern.h"
 #include "fonts/saettigend.h"
 #include "fonts/truetype_font.h"
+#include "fonts/type2_kern_intern.h"
 
 namespace ostrel::fonts {
-namespace {
 
-[[noreturn]] void Fehlt(const char* meldung) { throw UngueltigeDaten(meldung); }
+struct GlyphBoundsReader::CffRegeln {
+  // The stack is not limited to Type 2's 48 entries.
+  static constexpr Type2Eigenheiten Art{.HoechsteTiefe = GlyphBoundsReader::HoechsteTiefe,
+                                        .HoechsteOperationen = GlyphBoundsReader::HoechsteOperationen,
+                                        .Streng = true, .MitBreite = true, .LinieAusDenLetzten = true,
+                                        .ErsterBeiUngerade = true};
+  static constexpr Type2Meldungen Meldung{.Jenseits = "CFF: Zugriff jenseits der Tabelle.",
+                                          .ZuVieleOperationen = "CFF: zu viele CharString-Operationen.",
+                                          .ZuTief = "CFF: CharString-Rekursion zu tief.",
+                                          .AusserhalbDerTabelle = "CFF: CharString ausserhalb der Tabelle.",
+                                          .RcurvelineOhneLinie = "CFF: rcurveline ohne Linie.",
+                                          .MovetoOhneOperanden = "CFF: moveto ohne Operanden.",
+                                          .CallsubrOhneIndex = "CFF: callsubr ohne Index.",
+                                          .SubrIndexAusserhalb = "CFF: Subroutinen-Index ausserhalb.",
+                                          .HintmaskJenseits = "CFF: hintmask jenseits des CharStrings."};
 
+  const GlyphBoundsReader& leser;
+  BoundsAccumulator& acc;
+  const CharStringState& zustand;
 
-struct Zeichner {
-  GlyphBoundsReader::BoundsAccumulator& acc;
-  GlyphBoundsReader::CharStringState& s;
-  void Start() {
-    acc.Point(s.X, s.Y);
-    if (acc.Sink()) acc.Sink()->MoveTo(s.X, s.Y);
+  void Anfang(double x, double y) {
+    acc.Point(x, y);
+    if (acc.Sink()) acc.Sink()->MoveTo(x, y);
   }
-  void Linie(double dx, double dy) {
-    s.X += dx;
-    s.Y += dy;
-    acc.Point(s.X, s.Y);
-    if (acc.Sink()) acc.Sink()->LineTo(s.X, s.Y);
+  void Linie(double x, double y) {
+    acc.Point(x, y);
+    if (acc.Sink()) acc.Sink()->LineTo(x, y);
   }
-  void Kurve(double dx1, double dy1, double dx2, double dy2, double dx3, double dy3) {
-    const double x0 = s.X, y0 = s.Y;
-    const double x1 = x0 + dx1, y1 = y0 + dy1, x2 = x1 + dx2, y2 = y1 + dy2, x3 = x2 + dx3, y3 = y2 + dy3;
+  void Kurve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) {
     acc.Cubic(x0, y0, x1, y1, x2, y2, x3, y3);
-    s.X = x3;
-    s.Y = y3;
+  }
+  std::int64_t SubrBias(bool global) const { return global ? leser.cff_->GlobalBias : zustand.LocalBias; }
+  bool SubrEintrag(bool global, std::int64_t index, std::int64_t& offset, std::int64_t& laenge) const {
+    const Index& subrs = global ? leser.cff_->GlobalSubrs : *zustand.LocalSubrs;
+    if (index >= static_cast<std::int64_t>(subrs.Eintraege.size())) return false;
+    std::tie(offset, laenge) = subrs.Eintraege[static_cast<std::size_t>(index)];
+    return true;
+  }
+  void Endchar(Type2Stand& s, int tiefe) {
+    if (s.Stapel.size() >= 4) leser.Seac(s, acc, tiefe);
   }
 };
-
-}  // namespace
 
 GlyphBoundsReader::CharStringState GlyphBoundsReader::NeuerZustand(std::int32_t glyph) const {
   CharStringState s;
@@ -76,179 +92,14 @@ bool GlyphBoundsReader::TryGetCffExactBounds(std::int32_t glyph, BoundsAccumulat
 
 void GlyphBoundsReader::Interpret(std::int32_t offset, std::int32_t length, BoundsAccumulator& acc,
                                   CharStringState& s, int depth) const {
-  if (depth > HoechsteTiefe) Fehlt("CFF: CharString-Rekursion zu tief.");
-  const std::uint8_t* d = cff_->Bytes.data();
-  const std::int64_t tabelle = static_cast<std::int64_t>(cff_->Bytes.size());
-  if (offset < 0 || length < 0 || std::int64_t{offset} + length > tabelle) Fehlt("CFF: CharString ausserhalb der Tabelle.");
-  std::int64_t pos = offset;
-  const std::int64_t ende = std::int64_t{offset} + length;
-  auto& st = s.Stack;
-  Zeichner z{acc, s};
-  auto braucht = [&](std::int64_t anzahl) {
-    if (pos + anzahl > tabelle) Fehlt("CFF: Zugriff jenseits der Tabelle.");
-  };
-  auto stems = [&] {
-    s.Stems += static_cast<std::int64_t>(st.size() / 2);
-    if (st.size() % 2) s.WidthSeen = true;
-  };
-  // The width operand goes before the moveto's own n operands, once per glyph.
-  auto moveto = [&](std::size_t n) {
-    if (!s.WidthSeen && st.size() > n) st.erase(st.begin());
-    s.WidthSeen = true;
-    if (st.size() < n) Fehlt("CFF: moveto ohne Operanden.");
-  };
-  while (pos < ende) {
-    if (s.Ended) return;
-    if (++s.Operations > HoechsteOperationen) Fehlt("CFF: zu viele CharString-Operationen.");
-    const std::uint8_t b = d[pos];
-    if (b >= 32 || b == 28) {
-      if (b == 28) {
-        braucht(3);
-        st.push_back(static_cast<std::int16_t>(d[pos + 1] << 8 | d[pos + 2]));
-        pos += 3;
-      } else if (b <= 246) {
-        st.push_back(b - 139);
-        pos += 1;
-      } else if (b <= 250) {
-        braucht(2);
-        st.push_back((b - 247) * 256 + d[pos + 1] + 108);
-        pos += 2;
-      } else if (b <= 254) {
-        braucht(2);
-        st.push_back(-(b - 251) * 256 - d[pos + 1] - 108);
-        pos += 2;
-      } else {
-        braucht(5);
-        const std::int32_t w = static_cast<std::int32_t>(std::uint32_t{d[pos + 1]} << 24 | std::uint32_t{d[pos + 2]} << 16 |
-                                                         std::uint32_t{d[pos + 3]} << 8 | d[pos + 4]);
-        st.push_back(w / 65536.0);
-        pos += 5;
-      }
-      continue;
-    }
-    ++pos;
-    const std::size_t n = st.size();
-    switch (b) {
-      case 1: case 3: case 18: case 23:
-        stems();
-        break;
-      case 4:
-        moveto(1);
-        s.Y += st.back();
-        z.Start();
-        break;
-      case 21:
-        moveto(2);
-        s.X += st[st.size() - 2];
-        s.Y += st.back();
-        z.Start();
-        break;
-      case 22:
-        moveto(1);
-        s.X += st.back();
-        z.Start();
-        break;
-      case 5:
-        for (std::size_t i = 0; i + 1 < n; i += 2) z.Linie(st[i], st[i + 1]);
-        break;
-      case 6: case 7: {
-        bool waagrecht = b == 6;
-        for (std::size_t i = 0; i < n; ++i, waagrecht = !waagrecht)
-          waagrecht ? z.Linie(st[i], 0) : z.Linie(0, st[i]);
-        break;
-      }
-      case 8:
-        for (std::size_t i = 0; i + 5 < n; i += 6) z.Kurve(st[i], st[i + 1], st[i + 2], st[i + 3], st[i + 4], st[i + 5]);
-        break;
-      case 24: {
-        if (n < 2) Fehlt("CFF: rcurveline ohne Linie.");
-        for (std::size_t i = 0; i + 6 <= n - 2; i += 6) z.Kurve(st[i], st[i + 1], st[i + 2], st[i + 3], st[i + 4], st[i + 5]);
-        z.Linie(st[n - 2], st[n - 1]);
-        break;
-      }
-      case 25: {
-        std::size_t i = 0;
-        for (; n - i > 6; i += 2) z.Linie(st[i], st[i + 1]);
-        for (; n - i >= 6; i += 6) z.Kurve(st[i], st[i + 1], st[i + 2], st[i + 3], st[i + 4], st[i + 5]);
-        break;
-      }
-      case 26: case 27: {
-        std::size_t i = 0;
-        double erst = 0;
-        if (n % 2) erst = st[i++];
-        for (; i + 3 < n; i += 4, erst = 0) {
-          if (b == 26) z.Kurve(erst, st[i], st[i + 1], st[i + 2], 0, st[i + 3]);
-          else z.Kurve(st[i], erst, st[i + 1], st[i + 2], st[i + 3], 0);
-        }
-        break;
-      }
-      case 30: case 31: {
-        bool waagrecht = b == 31;
-        for (std::size_t i = 0; i + 3 < n; i += 4, waagrecht = !waagrecht) {
-          const double letzt = n - i == 5 ? st[i + 4] : 0;
-          if (waagrecht) z.Kurve(st[i], 0, st[i + 1], st[i + 2], letzt, st[i + 3]);
-          else z.Kurve(0, st[i], st[i + 1], st[i + 2], st[i + 3], letzt);
-        }
-        break;
-      }
-      case 10: case 29: {
-        if (st.empty()) Fehlt("CFF: callsubr ohne Index.");
-        const Index& subrs = b == 10 ? *s.LocalSubrs : cff_->GlobalSubrs;
-        const std::int64_t bias = b == 10 ? s.LocalBias : cff_->GlobalBias;
-        const std::int64_t index = SaettigendGanz(st.back()) + bias;
-        st.pop_back();
-        if (index < 0 || index >= static_cast<std::int64_t>(subrs.Eintraege.size())) Fehlt("CFF: Subroutinen-Index ausserhalb.");
-        const auto [so, sl] = subrs.Eintraege[static_cast<std::size_t>(index)];
-        Interpret(so, sl, acc, s, depth + 1);
-        continue;  // the stack is the caller's again
-      }
-      case 11:
-        return;
-      case 12: {
-        if (pos >= tabelle) Fehlt("CFF: Zugriff jenseits der Tabelle.");
-        const std::uint8_t e = d[pos++];
-        if (e == 35 && n >= 12) {
-          z.Kurve(st[0], st[1], st[2], st[3], st[4], st[5]);
-          z.Kurve(st[6], st[7], st[8], st[9], st[10], st[11]);
-        } else if (e == 34 && n >= 7) {
-          z.Kurve(st[0], 0, st[1], st[2], st[3], 0);
-          z.Kurve(st[4], 0, st[5], -st[2], st[6], 0);
-        } else if (e == 36 && n >= 9) {
-          z.Kurve(st[0], st[1], st[2], st[3], st[4], 0);
-          z.Kurve(st[5], 0, st[6], st[7], st[8], -(st[1] + st[3] + st[7]));
-        } else if (e == 37 && n >= 11) {
-          const double dx = st[0] + st[2] + st[4] + st[6] + st[8];
-          const double dy = st[1] + st[3] + st[5] + st[7] + st[9];
-          z.Kurve(st[0], st[1], st[2], st[3], st[4], st[5]);
-          if (std::fabs(dx) > std::fabs(dy)) z.Kurve(st[6], st[7], st[8], st[9], st[10], -dy);
-          else z.Kurve(st[6], st[7], st[8], st[9], -dx, st[10]);
-        }
-        break;
-      }
-      case 14:
-        if (!s.WidthSeen && (n == 1 || n == 5)) s.WidthSeen = true;
-        if (n >= 4) Seac(s, acc, depth);
-        s.Ended = true;
-        break;
-      case 19: case 20: {
-        stems();
-        st.clear();
-        const std::int64_t bytes = (s.Stems + 7) / 8;
-        if (pos + bytes > ende) Fehlt("CFF: hintmask jenseits des CharStrings.");
-        pos += bytes;
-        break;
-      }
-      default:
-        break;  // reserved operators
-    }
-    st.clear();
-  }
+  CffRegeln regeln{*this, acc, s};
+  Type2Kern<CffRegeln>::Lauf(regeln, s.Lauf, cff_->Bytes, offset, length, depth);
 }
 
-void GlyphBoundsReader::Seac(CharStringState& s, BoundsAccumulator& acc, int depth) const {
-  const std::size_t n = s.Stack.size();
-  const double adx = s.Stack[n - 4], ady = s.Stack[n - 3];
-  const std::int64_t bchar = SaettigendGanz(s.Stack[n - 2]), achar = SaettigendGanz(s.Stack[n - 1]);
+void GlyphBoundsReader::Seac(const Type2Stand& s, BoundsAccumulator& acc, int depth) const {
+  const std::size_t n = s.Stapel.size();
+  const double adx = s.Stapel[n - 4], ady = s.Stapel[n - 3];
+  const std::int64_t bchar = SaettigendGanz(s.Stapel[n - 2]), achar = SaettigendGanz(s.Stapel[n - 1]);
   if (!cff_->StandardGids) return;
   auto glyphVon = [&](std::int64_t code) {
     return code >= 0 && code <= 255 ? (*cff_->StandardGids)[static_cast<std::size_t>(code)] : 0;
@@ -260,8 +111,8 @@ void GlyphBoundsReader::Seac(CharStringState& s, BoundsAccumulator& acc, int dep
     if (g <= 0 || g >= anzahl) continue;
     CharStringState teil = NeuerZustand(g);
     if (i == 1) {
-      teil.X = adx;
-      teil.Y = ady;
+      teil.Lauf.X = adx;
+      teil.Lauf.Y = ady;
     }
     const auto [offset, laenge] = cff_->CharStrings.Eintraege[static_cast<std::size_t>(g)];
     Interpret(offset, laenge, acc, teil, depth + 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/fehler.h"
+#include "fonts/cff_struktur_intern.h"
 #include "fonts/cff_open_type_wrapper.h"
 #include "fonts/cff_standard_encoding.h"
 #include "fonts/glyph_bounds_intern.h"
@@ -22,13 +23,6 @@ namespace {
 
 void Pruefe(const Lesezeiger& z, std::int64_t pos, std::int64_t anzahl) {
   if (!z.Enthaelt(pos, anzahl)) Fehlt("CFF: Zugriff jenseits der Tabelle.");
-}
-
-std::int64_t Offset(const Lesezeiger& z, std::int64_t pos, int offSize) {
-  Pruefe(z, pos, offSize);
-  std::int64_t wert = 0;
-  for (int i = 0; i < offSize; ++i) wert = wert << 8 | z.U8(pos + i);
-  return wert;
 }
 
 double ParseReal(const Lesezeiger& z, std::int64_t& pos, std::int64_t ende) {
@@ -88,32 +82,17 @@ GlyphBoundsReader::Index LokaleSubrs(const Lesezeiger& z, const std::vector<Glyp
 
 }  // namespace
 
-std::int32_t GlyphBoundsReader::Bias(std::size_t count) { return count < 1240 ? 107 : count < 33900 ? 1131 : 32768; }
+std::int32_t GlyphBoundsReader::Bias(std::size_t count) { return static_cast<std::int32_t>(Type2Bias(count)); }
 
 GlyphBoundsReader::Index GlyphBoundsReader::ReadIndex(const Lesezeiger& z, std::int64_t position) {
-  Pruefe(z, position, 2);
-  const std::int64_t count = z.U16(position);
+  static constexpr CffIndexRegeln Regeln{.ZaehlerBytes = 2,
+                                         .KopfJenseits = "CFF: Zugriff jenseits der Tabelle.",
+                                         .OhneOffSize = "CFF: Zugriff jenseits der Tabelle.",
+                                         .UngueltigeOffSize = "CFF: ungueltige offSize.",
+                                         .OffsetsJenseits = "CFF: Zugriff jenseits der Tabelle.",
+                                         .ObjektJenseits = "CFF: INDEX-Eintrag jenseits der Tabelle."};
   Index index;
-  if (count == 0) {
-    index.Ende = position + 2;
-    return index;
-  }
-  Pruefe(z, position + 2, 1);
-  const int offSize = z.U8(position + 2);
-  if (offSize < 1 || offSize > 4) Fehlt("CFF: ungueltige offSize.");
-  const std::int64_t offsets = position + 3;
-  Pruefe(z, offsets, (count + 1) * offSize);
-  const std::int64_t basis = offsets + (count + 1) * offSize - 1;
-  index.Eintraege.reserve(static_cast<std::size_t>(count));
-  std::int64_t vorher = Offset(z, offsets, offSize);
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t naechst = Offset(z, offsets + (i + 1) * offSize, offSize);
-    const std::int64_t start = basis + vorher, laenge = naechst - vorher;
-    if (laenge < 0 || start < 0 || !z.Enthaelt(start, laenge)) Fehlt("CFF: INDEX-Eintrag jenseits der Tabelle.");
-    index.Eintraege.emplace_back(static_cast<std::int32_t>(start), static_cast<std::int32_t>(laenge));
-    vorher = naechst;
-  }
-  index.Ende = basis + vorher;
+  LiesCffIndex(z, position, Regeln, index.Eintraege, index.Ende);
   return index;
 }
 
@@ -122,48 +101,29 @@ std::vector<GlyphBoundsReader::DictEntry> GlyphBoundsReader::ParseDict(const Les
   std::vector<DictEntry> dict;
   std::vector<double> operanden;
   std::int64_t pos = start;
-  auto operand = [&](std::int64_t anzahl) {
-    if (pos + anzahl > ende) Fehlt("CFF: Zugriff jenseits der Tabelle.");
-    Pruefe(z, pos, anzahl);
-  };
   while (pos < ende) {
-    const std::uint8_t b = z.U8(pos);
-    if (b <= 21) {
-      std::int32_t op = b;
-      if (b == 12) {
-        if (pos + 1 >= ende) Fehlt("CFF: abgeschnittener Escape-Operator im DICT.");
-        op = 1200 + z.U8(pos + 1);
-        pos += 2;
-      } else {
-        pos += 1;
+    const CffDictWort w = LiesCffDictWort(z, pos, ende);
+    switch (w.Art) {
+      case CffDictWort::Art::Operator:
+        if (w.Byte > 21) Fehlt("CFF: ungueltiges DICT-Byte.");
+        dict.push_back({w.Zweites < 0 ? w.Byte : 1200 + w.Zweites, MacheListe(std::move(operanden))});
+        operanden = {};
+        break;
+      case CffDictWort::Art::Zahl:
+        operanden.push_back(w.Wert);
+        break;
+      case CffDictWort::Art::Real: {
+        std::int64_t nibbles = w.Anfang + 1;
+        operanden.push_back(ParseReal(z, nibbles, w.Ende));
+        break;
       }
-      dict.push_back({op, MacheListe(std::move(operanden))});
-      operanden = {};
-    } else if (b == 28) {
-      operand(3);
-      operanden.push_back(z.S16(pos + 1));
-      pos += 3;
-    } else if (b == 29) {
-      operand(5);
-      operanden.push_back(z.S32(pos + 1));
-      pos += 5;
-    } else if (b == 30) {
-      ++pos;
-      operanden.push_back(ParseReal(z, pos, ende));
-    } else if (b >= 32 && b <= 246) {
-      operanden.push_back(b - 139);
-      pos += 1;
-    } else if (b >= 247 && b <= 250) {
-      operand(2);
-      operanden.push_back((b - 247) * 256 + z.U8(pos + 1) + 108);
-      pos += 2;
-    } else if (b >= 251 && b <= 254) {
-      operand(2);
-      operanden.push_back(-(b - 251) * 256 - z.U8(pos + 1) - 108);
-      pos += 2;
-    } else {
-      Fehlt("CFF: ungueltiges DICT-Byte.");
+      case CffDictWort::Art::Abgeschnitten:
+        if (w.Byte == 12) Fehlt("CFF: abgeschnittener Escape-Operator im DICT.");
+        Fehlt("CFF: Zugriff jenseits der Tabelle.");
+      case CffDictWort::Art::Fremd:
+        Fehlt("CFF: ungueltiges DICT-Byte.");
     }
+    pos = w.Ende;
   }
   return dict;
 }

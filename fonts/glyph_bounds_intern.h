@@ -1,6 +1,6 @@
 #pragma once
 // The parts of GlyphBoundsReader that its three source files share: the CFF set-up's
-// result and the per-request state of the glyf path.
+// result, the state of one charstring run and the per-request state of the glyf path.
 
 #include <array>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fonts/glyph_bounds_reader.h"
+#include "fonts/type2_kern_intern.h"
 
 namespace ostrel::fonts {
 
@@ -21,6 +22,12 @@ struct GlyphBoundsReader::Cff {
   std::vector<std::uint8_t> FdSelect;
   // Name-keyed only: the glyph of each Standard Encoding code, for seac.
   std::optional<std::array<std::int32_t, 256>> StandardGids;
+};
+
+struct GlyphBoundsReader::CharStringState {
+  Type2Stand Lauf;
+  const Index* LocalSubrs = nullptr;
+  std::int32_t LocalBias = 107;
 };
 
 struct GlyphBoundsReader::Anfrage {

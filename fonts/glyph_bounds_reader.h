@@ -1,12 +1,13 @@
 #pragma once
 // The outline and bounding box of one glyph of a font: TrueType glyf outlines (simple and
-// composite) and CFF outlines (name-keyed and CID-keyed) through this reader's own Type 2
-// charstring interpreter. Every outline the text engine draws comes from here.
+// composite) and CFF outlines (name-keyed and CID-keyed) through the Type 2 charstring
+// core it shares with the CFF2 instancer. Every outline the text engine draws comes from
+// here.
 //
-// Not the CFF2 interpreter of the instancer (cff2_charstring_interpreter.h): this one
-// reads CFF 1.0 charstrings with their width operand and seac, nests at most 10 deep,
-// fails a glyph on every malformed construct and counts at most 100,000 operations per
-// charstring state; the CFF2 one resolves blend, nests 64 deep and tolerates what it can.
+// Its rules are not the instancer's (cff2_charstring_interpreter.h): this one reads
+// CFF 1.0 charstrings with their width operand and seac, nests at most 10 deep, fails a
+// glyph on every malformed construct and counts at most 100,000 operations per charstring
+// state; the CFF2 one resolves blend, nests 64 deep and tolerates what it can.
 //
 // A reader is immutable after Create; every request builds its own working state, so
 // requests from several threads do not interfere.
@@ -31,6 +32,7 @@ class Lesezeiger;
 namespace ostrel::fonts {
 
 class TrueTypeFont;
+struct Type2Stand;
 
 class GlyphBoundsReader {
  public:
@@ -89,18 +91,6 @@ class GlyphBoundsReader {
     bool hasPoints_ = false;
   };
 
-  // Working state of one charstring run (one glyph, or one component of an accented glyph).
-  struct CharStringState {
-    std::vector<double> Stack;  // not limited to Type 2's 48 entries
-    const Index* LocalSubrs = nullptr;
-    std::int32_t LocalBias = 107;
-    double X = 0, Y = 0;
-    std::int64_t Operations = 0;
-    std::int64_t Stems = 0;
-    bool WidthSeen = false;
-    bool Ended = false;
-  };
-
   // A null font fails with NullArgumentFehler("font"). A CFF font whose set-up fails with
   // invalid data gives a reader that finds no glyph.
   static GlyphBoundsReader Create(std::shared_ptr<const TrueTypeFont> font);
@@ -120,6 +110,9 @@ class GlyphBoundsReader {
 
  private:
   struct Cff;
+  // Working state of one charstring run (one glyph, or one component of an accented glyph).
+  struct CharStringState;
+  struct CffRegeln;
 
   explicit GlyphBoundsReader(std::shared_ptr<const TrueTypeFont> font) : font_(std::move(font)) {}
 
@@ -136,7 +129,7 @@ class GlyphBoundsReader {
   CharStringState NeuerZustand(std::int32_t glyph) const;
   void Interpret(std::int32_t offset, std::int32_t length, BoundsAccumulator& acc, CharStringState& s,
                  int depth) const;
-  void Seac(CharStringState& s, BoundsAccumulator& acc, int depth) const;
+  void Seac(const Type2Stand& s, BoundsAccumulator& acc, int depth) const;
 
   std::shared_ptr<const TrueTypeFont> font_;
   std::shared_ptr<const Cff> cff_;

@@ -12,13 +12,10 @@ constexpr int HoechsteTiefe = 64;
 
 void DerLeser::Fehlerhaft(const char* was) { throw UngueltigeDaten(std::string("ASN.1: ") + was); }
 
-std::uint8_t DerLeser::NaechsterTag() const {
-  if (!HatMehr()) Fehlerhaft("Unerwartetes Ende der Daten.");
-  return daten_[pos_];
-}
+std::uint8_t DerLeser::NaechsterTag() const { return z_.U8(pos_); }
 
 DerElement DerLeser::Lies() {
-  std::size_t pos = pos_;
+  std::int64_t pos = pos_;
   DerElement e = LiesAb(pos, 0);
   pos_ = pos;
   return e;
@@ -29,52 +26,52 @@ DerElement DerLeser::Lies(std::uint8_t erwartet) {
   return Lies();
 }
 
-DerElement DerLeser::LiesAb(std::size_t& pos, int tiefe) const {
+DerElement DerLeser::LiesAb(std::int64_t& pos, int tiefe) const {
   if (tiefe > HoechsteTiefe) Fehlerhaft("Zu tief verschachtelt.");
-  const std::size_t anfang = pos;
-  if (pos >= daten_.size()) Fehlerhaft("Unerwartetes Ende der Daten.");
-  const std::uint8_t t = daten_[pos++];
+  const std::int64_t anfang = pos;
+  const std::uint8_t t = z_.U8(pos);
+  ++pos;
   // High tag numbers never occur in the structures we read.
   if ((t & 0x1F) == 0x1F) Fehlerhaft("Mehrbytige Tags werden nicht unterstützt.");
-  if (pos >= daten_.size()) Fehlerhaft("Unerwartetes Ende der Daten.");
-  const std::uint8_t l = daten_[pos++];
-  std::size_t laenge = 0;
+  const std::uint8_t l = z_.U8(pos);
+  ++pos;
+  std::uint64_t laenge = 0;
   if (l < 0x80) {
     laenge = l;
   } else if (l == 0x80) {
     if (regeln_ != Regeln::Ber) Fehlerhaft("Unbestimmte Länge ist in DER nicht erlaubt.");
     if ((t & 0x20) == 0) Fehlerhaft("Unbestimmte Länge bei einfachem Element.");
-    const std::size_t inhalt = UnbestimmteLaenge(pos, tiefe + 1);
+    const std::int64_t inhalt = UnbestimmteLaenge(pos, tiefe + 1);
     DerElement e;
     e.Tag = t;
-    e.Inhalt = daten_.subspan(pos, inhalt);
+    e.Inhalt = z_.Teil(pos, inhalt);
     pos += inhalt + 2;
-    e.Ganz = daten_.subspan(anfang, pos - anfang);
+    e.Ganz = z_.Teil(anfang, pos - anfang);
     return e;
   } else {
     const unsigned n = l & 0x7F;
-    if (n == 0x7F || n > sizeof(std::size_t)) Fehlerhaft("Länge zu gross.");
-    if (daten_.size() - pos < n) Fehlerhaft("Unerwartetes Ende der Daten.");
-    for (unsigned i = 0; i < n; ++i) laenge = (laenge << 8) | daten_[pos++];
+    if (n == 0x7F || n > sizeof(std::uint64_t)) Fehlerhaft("Länge zu gross.");
+    for (const std::uint8_t b : z_.Teil(pos, n)) laenge = (laenge << 8) | b;
+    pos += n;
     if (regeln_ == Regeln::Der) {
       // Minimal form: no leading zero octet, no long form for short lengths.
       if (laenge < 0x80 || (n > 1 && (laenge >> (8 * (n - 1))) == 0)) Fehlerhaft("Länge nicht minimal kodiert.");
     }
   }
-  if (laenge > daten_.size() - pos) Fehlerhaft("Länge über das Ende der Daten.");
+  if (laenge > static_cast<std::uint64_t>(z_.Groesse() - pos)) Fehlerhaft("Länge über das Ende der Daten.");
   DerElement e;
   e.Tag = t;
-  e.Inhalt = daten_.subspan(pos, laenge);
-  pos += laenge;
-  e.Ganz = daten_.subspan(anfang, pos - anfang);
+  e.Inhalt = z_.Teil(pos, static_cast<std::int64_t>(laenge));
+  pos += static_cast<std::int64_t>(laenge);
+  e.Ganz = z_.Teil(anfang, pos - anfang);
   return e;
 }
 
-std::size_t DerLeser::UnbestimmteLaenge(std::size_t start, int tiefe) const {
-  std::size_t pos = start;
+std::int64_t DerLeser::UnbestimmteLaenge(std::int64_t start, int tiefe) const {
+  std::int64_t pos = start;
   for (;;) {
-    if (daten_.size() - pos >= 2 && daten_[pos] == 0 && daten_[pos + 1] == 0) return pos - start;
-    if (pos >= daten_.size()) Fehlerhaft("Fehlendes Ende einer unbestimmten Länge.");
+    if (z_.Enthaelt(pos, 2) && z_.U8(pos) == 0 && z_.U8(pos + 1) == 0) return pos - start;
+    if (!z_.Enthaelt(pos, 1)) Fehlerhaft("Fehlendes Ende einer unbestimmten Länge.");
     LiesAb(pos, tiefe);
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The one reader of ASN.1 encodings from outside: revocation lists, time-stamp tokens
 // and the parts of certificates that the checks compare byte for byte. Every access to
-// input bytes goes through this cursor; it never reads past its window and refuses
-// every length that does not fit. Faults raise UngueltigeDaten ("ASN.1: …").
+// input bytes goes through the byte cursor (`Lesezeiger`) over this reader's window; it
+// never reads past it and refuses every length that does not fit. Faults raise
+// UngueltigeDaten ("ASN.1: …").
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/fehler.h"
+#include "base/lesezeiger.h"
 #include "base/zeit.h"
 
 namespace ostrel::packages {
@@ -46,11 +48,11 @@ class DerLeser {
   // as signers of CMS structures may write them.
   enum class Regeln : std::uint8_t { Der, Ber };
 
-  explicit DerLeser(ByteSpan daten, Regeln regeln = Regeln::Der) : daten_(daten), regeln_(regeln) {}
+  explicit DerLeser(ByteSpan daten, Regeln regeln = Regeln::Der) : z_(daten, Ende), regeln_(regeln) {}
 
-  bool HatMehr() const noexcept { return pos_ < daten_.size(); }
+  bool HatMehr() const noexcept { return z_.Enthaelt(pos_, 1); }
   // The tag of the next element; false at the end.
-  bool NaechsterTagIst(std::uint8_t tag) const noexcept { return HatMehr() && daten_[pos_] == tag; }
+  bool NaechsterTagIst(std::uint8_t tag) const noexcept { return HatMehr() && z_.Daten()[static_cast<std::size_t>(pos_)] == tag; }
   std::uint8_t NaechsterTag() const;
 
   DerElement Lies();
@@ -73,15 +75,17 @@ class DerLeser {
   Regeln get_Regeln() const noexcept { return regeln_; }
 
  private:
+  static constexpr Leseverstoss Ende = Leseverstoss::Daten("ASN.1: Unerwartetes Ende der Daten.");
+
   [[noreturn]] static void Fehlerhaft(const char* was);
   // Total size of an indefinite-length element's content up to (not including) its
   // end-of-contents octets, found by walking its children.
-  std::size_t UnbestimmteLaenge(std::size_t start, int tiefe) const;
-  DerElement LiesAb(std::size_t& pos, int tiefe) const;
+  std::int64_t UnbestimmteLaenge(std::int64_t start, int tiefe) const;
+  DerElement LiesAb(std::int64_t& pos, int tiefe) const;
   Bytes LiesOktetteAb(int tiefe);
 
-  ByteSpan daten_;
-  std::size_t pos_ = 0;
+  Lesezeiger z_;
+  std::int64_t pos_ = 0;
   Regeln regeln_;
 };
 

@@ -1,6 +1,7 @@
 // Huffman-coded scans (T.81 Annex F sequential, Annex G progressive): bit input, the
 // code tables, the two MCU walks with restarts and the five block decoders.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,7 +28,8 @@ std::int32_t Hoch(std::int32_t a, int al) {
 
 }  // namespace
 
-void JpegBitReader::Fuelle() noexcept {
+template <JpegAmMarker AmMarker>
+void JpegBitLeser<AmMarker>::Fuelle() noexcept {
   // Eight bytes at once when none of them is 0xFF; as many whole bytes as fit are taken.
   if (naechstes_ <= Data.size() && Data.size() - naechstes_ >= 8) {
     std::uint64_t acht = 0;
@@ -59,28 +61,35 @@ void JpegBitReader::Fuelle() noexcept {
   }
 }
 
-void JpegBitReader::FillByte() {
-  if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
-  const int b = Data[Position++];
-  if (b != 0xFF) {
-    Current = b;
-    BitsLeft = 8;
-    return;
+template <JpegAmMarker AmMarker>
+bool JpegBitLeser<AmMarker>::FillByte() {
+  if (Position < Data.size()) {
+    const int b = Data[Position];
+    if (b != 0xFF) {
+      ++Position;
+      Current = b;
+      BitsLeft = 8;
+      return true;
+    }
+    if (Position + 1 < Data.size() && Data[Position + 1] == 0x00) {
+      Position += 2;
+      Current = 0xFF;
+      BitsLeft = 8;
+      return true;
+    }
   }
-  if (Position >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
-  const int c = Data[Position];
-  if (c == 0x00) {
-    ++Position;
-    Current = 0xFF;
-    BitsLeft = 8;
-    return;
+  if constexpr (AmMarker == JpegAmMarker::Nullbits) {
+    return false;  // stays before the marker
+  } else {
+    if (Position + 1 >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", Data[Position + 1]);
+    throw UngueltigeDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
   }
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", c);
-  throw UngueltigeDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
 }
 
-void JpegBitReader::ExpectRestartMarker() {
+template <JpegAmMarker AmMarker>
+void JpegBitLeser<AmMarker>::ExpectRestartMarker() {
   while (Position + 1 < Data.size() && Data[Position] == 0xFF && Data[Position + 1] == 0xFF) ++Position;
   if (Position + 1 < Data.size() && Data[Position] == 0xFF && Data[Position + 1] >= 0xD0 && Data[Position + 1] <= 0xD7) {
     Position += 2;
@@ -88,6 +97,21 @@ void JpegBitReader::ExpectRestartMarker() {
   }
   throw UngueltigeDaten("Restart-Marker erwartet, aber nicht gefunden.");
 }
+
+template <JpegAmMarker AmMarker>
+void JpegBitLeser<AmMarker>::FindRestartMarker() {
+  Synchronisiere();
+  BitsLeft = 0;
+  for (std::size_t p = Position; p + 1 < Data.size(); ++p)
+    if (Data[p] == 0xFF && Data[p + 1] >= 0xD0 && Data[p + 1] <= 0xD7) {
+      Position = p + 2;
+      return;
+    }
+  Position = Data.empty() ? 0 : std::max(Position, Data.size() - 1);
+}
+
+template class JpegBitLeser<JpegAmMarker::Fehler>;
+template class JpegBitLeser<JpegAmMarker::Nullbits>;
 
 JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std::vector<std::uint8_t> values)
     : Values(std::move(values)) {

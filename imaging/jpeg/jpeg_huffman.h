@@ -9,23 +9,34 @@
 
 namespace ostrel::imaging {
 
-// One scan's entropy-coded bytes, one bit at a time. Byte stuffing (FF 00) is undone;
-// any other marker inside the data is an error, so a restart marker is consumed only by
-// ExpectRestartMarker.
+// What a bit reader does where a marker or the end comes before the next byte: the DCT
+// decoder's fails (a restart marker is consumed only by ExpectRestartMarker); the
+// lossless decoder's stays before it and yields zero bits, so a cut tile still decodes
+// in full, and passes on to the next restart marker by FindRestartMarker.
+enum class JpegAmMarker : std::uint8_t { Fehler, Nullbits };
+
+// One scan's entropy-coded bytes, one bit at a time. Byte stuffing (FF 00) is undone.
+// The behaviour at a marker is a parameter of the type, so the DCT scans' inner loops
+// carry no test of it.
 //
 // With `Schnell`, plain data bytes are gathered into a 64-bit buffer ahead of use;
 // wherever a marker or the end is near, the reader returns to the exact bit-serial
 // state (Position, Current, BitsLeft) and the bit-serial steps, so every value, error
 // and point of failure is the bit-serial reader's.
-class JpegBitReader {
+template <JpegAmMarker AmMarker>
+class JpegBitLeser {
  public:
-  JpegBitReader(std::span<const std::uint8_t> data, std::size_t position, bool schnell = false) noexcept
+  JpegBitLeser(std::span<const std::uint8_t> data, std::size_t position, bool schnell = false) noexcept
       : Data(data), Position(position), Schnell(schnell) {}
 
   int ReadBit() {
     if (Schnell && Bereit(1)) return static_cast<int>(Nimm(1));
     Synchronisiere();
-    if (BitsLeft == 0) FillByte();
+    if constexpr (AmMarker == JpegAmMarker::Nullbits) {
+      if (BitsLeft == 0 && !FillByte()) return 0;
+    } else {
+      if (BitsLeft == 0) FillByte();
+    }
     --BitsLeft;
     return (Current >> BitsLeft) & 1;
   }
@@ -42,8 +53,11 @@ class JpegBitReader {
     if (v < (std::uint32_t{1} << (t - 1))) return static_cast<std::int32_t>(v) - (std::int32_t{1} << t) + 1;
     return static_cast<std::int32_t>(v);
   }
-  void FillByte();
+  // The next byte into Current; false (with Nullbits) where a marker or the end comes first.
+  bool FillByte();
   void ExpectRestartMarker();
+  // Past the next restart marker, or to the last byte when there is none.
+  void FindRestartMarker();
 
   // The buffered path: at least n bits (n <= 57) gathered from plain data bytes.
   [[gnu::always_inline]] bool Bereit(int n) noexcept {
@@ -98,6 +112,11 @@ class JpegBitReader {
   std::uint64_t gestopft_ = 0;
   std::size_t naechstes_ = 0;
 };
+
+using JpegBitReader = JpegBitLeser<JpegAmMarker::Fehler>;
+using JpegNullbitReader = JpegBitLeser<JpegAmMarker::Nullbits>;
+extern template class JpegBitLeser<JpegAmMarker::Fehler>;
+extern template class JpegBitLeser<JpegAmMarker::Nullbits>;
 
 // Code generation of T.81 Annex C; decoding by the minimum/maximum code tables of
 // Figure F.16. Oversubscribed code lengths are refused.

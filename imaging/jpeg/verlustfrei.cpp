@@ -1,5 +1,5 @@
-// Lossless JPEG: its own marker walk, tables and bit reader; the arithmetic decoder and
-// the lossless statistics model are shared with the DCT decoder.
+// Lossless JPEG: its own marker walk and tables; the bit reader (in its zero-bit mode),
+// the arithmetic decoder and the lossless statistics model are shared with the DCT decoder.
 
 #include "imaging/jpeg/verlustfrei.h"
 
@@ -56,39 +56,6 @@ int LosslessJpegDecoder::HuffmanTable::Decode(Leser& reader) const {
     }
   }
   throw UngueltigeDaten("Verlustfreies JPEG: kein gueltiger Huffman-Code.");
-}
-
-int LosslessJpegDecoder::BitReader::ReadBit() {
-  if (BitsLeft == 0) {
-    if (Position >= Data.size()) return 0;
-    const int b = Data[Position];
-    if (b == 0xFF) {
-      if (Position + 1 >= Data.size() || Data[Position + 1] != 0x00) return 0;  // stays before the marker
-      Position += 2;
-    } else {
-      ++Position;
-    }
-    Current = b;
-    BitsLeft = 8;
-  }
-  --BitsLeft;
-  return (Current >> BitsLeft) & 1;
-}
-
-std::uint32_t LosslessJpegDecoder::BitReader::ReadBits(int n) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v = (v << 1) | static_cast<std::uint32_t>(ReadBit());
-  return v;
-}
-
-void LosslessJpegDecoder::BitReader::Restart() {
-  BitsLeft = 0;
-  for (std::size_t p = Position; p + 1 < Data.size(); ++p)
-    if (Data[p] == 0xFF && Data[p + 1] >= 0xD0 && Data[p + 1] <= 0xD7) {
-      Position = p + 2;
-      return;
-    }
-  Position = Data.empty() ? 0 : std::max(Position, Data.size() - 1);
 }
 
 LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
@@ -211,13 +178,13 @@ std::int32_t LosslessJpegDecoder::PredictAfterRestart(const Frame& f, int pt, in
   return Predict(ps, s[hier - nk], s[hier - zeile], s[hier - zeile - nk]);
 }
 
-std::int32_t LosslessJpegDecoder::ReadDifference(BitReader& r, const HuffmanTable& t) {
+std::int32_t LosslessJpegDecoder::ReadDifference(JpegNullbitReader& r, const HuffmanTable& t) {
   const int kategorie = t.Decode(r);
   if (kategorie == 0) return 0;
   if (kategorie == 16) return 32768;
   if (kategorie > HoechsteKategorie)
     throw UngueltigeDaten("Verlustfreies JPEG: ungueltige Differenzkategorie " + Zahl(kategorie) + ".");
-  const std::uint32_t v = r.ReadBits(kategorie);
+  const std::uint32_t v = r.Receive(kategorie);
   if (v < (std::uint32_t{1} << (kategorie - 1))) return static_cast<std::int32_t>(v) - (1 << kategorie) + 1;
   return static_cast<std::int32_t>(v);
 }
@@ -258,14 +225,14 @@ LosslessJpegImage LosslessJpegDecoder::DecodeScan(Bytes data, std::size_t offset
   if (ps < 1 || ps > 7) throw UngueltigeDaten("Verlustfreies JPEG: unbekannte Vorhersage " + Zahl(ps) + ".");
   // The first prediction is 2^(P - Pt - 1): a point transform of P or more has none.
   if (pt >= f.Precision) throw UngueltigeDaten("Verlustfreies JPEG: die Punkttransformation ist zu gross.");
-  BitReader r{data, offset};
+  JpegNullbitReader r(data, offset, /*schnell=*/true);
   std::vector<std::uint16_t> s = Proben(f);
   std::int64_t e = 0;
   std::size_t i = 0;
   for (int y = 0; y < f.Height; ++y)
     for (int x = 0; x < f.Width; ++x, ++e) {
       if (st.RestartInterval > 0 && e == st.RestartInterval) {
-        r.Restart();
+        r.FindRestartMarker();
         e = 0;
       }
       for (int k = 0; k < f.Components; ++k, ++i) {

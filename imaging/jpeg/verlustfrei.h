@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imaging/jpeg/bildbytes.h"
+#include "imaging/jpeg/jpeg_huffman.h"
 
 namespace ostrel::imaging {
 
@@ -48,18 +49,6 @@ class LosslessJpegDecoder {
     int Decode(Leser& reader) const;
   };
 
-  // Yields zero bits at a marker or at the end, so a cut tile still decodes in full.
-  struct BitReader {
-    Bytes Data;
-    std::size_t Position = 0;
-    int Current = 0;
-    int BitsLeft = 0;
-
-    int ReadBit();
-    std::uint32_t ReadBits(int n);
-    void Restart();
-  };
-
   struct State {
     std::array<std::optional<HuffmanTable>, 16> Tables;
     std::array<int, 16> L{};
@@ -75,7 +64,7 @@ class LosslessJpegDecoder {
   static void ReadConditioning(Bytes payload, State& s);
   static LosslessJpegImage DecodeScan(Bytes data, std::size_t offset, Bytes sos, const State& s);
   static LosslessJpegImage DecodeScanArithmetic(Bytes data, std::size_t offset, Bytes sos, const State& s);
-  static std::int32_t ReadDifference(BitReader& r, const HuffmanTable& t);
+  static std::int32_t ReadDifference(JpegNullbitReader& r, const HuffmanTable& t);
   // Prediction of sample (x, y) of one component over `samples` (pre-shift values,
   // `stride` samples apart per component step), e pixels after the last restart.
   static std::int32_t Predict(int ps, std::int32_t ra, std::int32_t rb, std::int32_t rc);

@@ -30,14 +30,19 @@ constexpr std::uint8_t AnmfLoeschen = 0x01;
 constexpr const char* KeinWebP = "Kein WebP (RIFF/WEBP-Kopf fehlt).";
 constexpr const char* Abgeschnitten = "WebP-Chunk abgeschnitten.";
 
-bool IstName(Bytes name, const char (&erwartet)[5]) { return std::memcmp(name.data(), erwartet, 4) == 0; }
-
-void PruefeKopf(Bytes datei) {
-  if (datei.size() < RiffKopf || std::memcmp(datei.data(), "RIFF", 4) != 0 || std::memcmp(datei.data() + 8, "WEBP", 4) != 0)
-    throw UngueltigeDaten(KeinWebP);
+// The four-character code at `pos`, which the caller knows to lie in the bytes.
+bool IstName(const Lesezeiger& z, std::int64_t pos, const char (&erwartet)[5]) {
+  return std::memcmp(z.Teil(pos, 4).data(), erwartet, 4) == 0;
 }
 
-std::uint32_t U24(Bytes b, std::size_t pos) { return b[pos] | (std::uint32_t{b[pos + 1]} << 8) | (std::uint32_t{b[pos + 2]} << 16); }
+// The cursor over the whole file, once its RIFF/WEBP header is there.
+Lesezeiger Datei(Bytes datei) {
+  const Lesezeiger z(datei, Abgeschnitten);
+  if (!z.Enthaelt(0, RiffKopf) || !IstName(z, 0, "RIFF") || !IstName(z, 8, "WEBP")) throw UngueltigeDaten(KeinWebP);
+  return z;
+}
+
+std::uint32_t U24(const Lesezeiger& z, std::int64_t pos) { return z.U16LE(pos) | (std::uint32_t{z.U8(pos + 2)} << 16); }
 
 // Where the next chunk starts: after the payload and, for an odd size, its pad byte.
 std::size_t Naechster(std::size_t pos, std::uint64_t groesse) {
@@ -64,31 +69,26 @@ std::string WebPAnimation::ToString() const {
 }
 
 RgbaImage WebPDecoder::Decode(Bytes datei) {
-  if (datei.size() <= 11) throw UngueltigeDaten(KeinWebP);
-  PruefeKopf(datei);
-  Lesezeiger z(datei, Abgeschnitten);
+  const Lesezeiger z = Datei(datei);
   std::optional<Bytes> alph;
   std::size_t pos = RiffKopf;
   while (true) {
     if (!z.Enthaelt(pos, ChunkKopf)) throw NichtUnterstuetzt("WebP ohne dekodierbares VP8L- oder VP8-Bild.");
-    const Bytes name = z.Teil(pos, 4);
     const std::int32_t groesse = static_cast<std::int32_t>(z.U32LE(pos + 4));
     if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw UngueltigeDaten(Abgeschnitten);
     const Bytes nutzdaten = z.Teil(pos + ChunkKopf, static_cast<std::uint32_t>(groesse));
-    if (IstName(name, "VP8L")) return DecodeVp8l(nutzdaten);
-    if (IstName(name, "VP8 ")) {
+    if (IstName(z, pos, "VP8L")) return DecodeVp8l(nutzdaten);
+    if (IstName(z, pos, "VP8 ")) {
       RgbaImage bild = Vp8LossyDecoder::Decode(nutzdaten);
       return alph ? MitAlpha(std::move(bild), *alph) : std::move(bild);
     }
-    if (IstName(name, "ALPH")) alph = nutzdaten;
+    if (IstName(z, pos, "ALPH")) alph = nutzdaten;
     pos = Naechster(pos, static_cast<std::uint32_t>(groesse));
   }
 }
 
 WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
-  if (datei.size() <= 11) throw UngueltigeDaten(KeinWebP);
-  PruefeKopf(datei);
-  Lesezeiger z(datei, Abgeschnitten);
+  const Lesezeiger z = Datei(datei);
   std::int64_t W = 0, H = 0;
   std::int32_t schleifen = 0;
   bool animGesehen = false;
@@ -98,24 +98,23 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
 
   std::size_t pos = RiffKopf;
   while (z.Enthaelt(pos, ChunkKopf)) {
-    const Bytes name = z.Teil(pos, 4);
     std::uint64_t groesse = z.U32LE(pos + 4);
     groesse = std::min<std::uint64_t>(groesse, std::numeric_limits<std::int32_t>::max());
     if (!z.Enthaelt(pos + ChunkKopf, groesse)) throw UngueltigeDaten(Abgeschnitten);
-    const Bytes p = z.Teil(pos + ChunkKopf, groesse);
-    if (IstName(name, "VP8X") && groesse >= VP8XMindestens) {
+    const Lesezeiger p(z.Teil(pos + ChunkKopf, groesse), Abgeschnitten);
+    if (IstName(z, pos, "VP8X") && groesse >= VP8XMindestens) {
       W = std::int64_t{U24(p, 4)} + 1;
       H = std::int64_t{U24(p, 7)} + 1;
-    } else if (IstName(name, "ANIM") && groesse >= AnimMindestens) {
-      schleifen = p[4] | (p[5] << 8);
+    } else if (IstName(z, pos, "ANIM") && groesse >= AnimMindestens) {
+      schleifen = p.U16LE(4);
       animGesehen = true;
-    } else if (IstName(name, "ANMF") && groesse >= AnmfMindestens) {
+    } else if (IstName(z, pos, "ANMF") && groesse >= AnmfMindestens) {
       const std::int64_t x = 2 * std::int64_t{U24(p, 0)};
       const std::int64_t y = 2 * std::int64_t{U24(p, 3)};
       const std::int64_t w = std::int64_t{U24(p, 6)} + 1;
       const std::int64_t h = std::int64_t{U24(p, 9)} + 1;
       const std::int32_t dauer = static_cast<std::int32_t>(U24(p, 12));
-      const std::uint8_t flags = p[15];
+      const std::uint8_t flags = p.U8(15);
       if (W <= 0 || H <= 0) {
         W = x + w;
         H = y + h;
@@ -124,8 +123,9 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
       if (!PasstInsBudget(budget, W, H, static_cast<std::int64_t>(frames.size()))) break;
       if (leinwand.empty()) leinwand.assign(static_cast<std::size_t>(W * H * 4), 0);
 
-      einzeln.assign(datei.begin(), datei.begin() + RiffKopf);
-      einzeln.insert(einzeln.end(), p.begin() + AnmfMindestens, p.end());
+      const Bytes kopf = z.Teil(0, RiffKopf), bilddaten = p.Teil(AnmfMindestens, p.Groesse() - AnmfMindestens);
+      einzeln.assign(kopf.begin(), kopf.end());
+      einzeln.insert(einzeln.end(), bilddaten.begin(), bilddaten.end());
       const RgbaImage bild = Decode(einzeln);
       if (bild.get_Width() != w || bild.get_Height() != h)
         throw UngueltigeDaten("WebP: der ANMF-Kopf nennt " + std::to_string(w) + "x" + std::to_string(h) +

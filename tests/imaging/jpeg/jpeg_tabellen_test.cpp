@@ -10,6 +10,7 @@
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/jpeg/jpeg_farbe.h"
+#include "imaging/jpeg/jpeg_huffman.h"
 #include "imaging/jpeg/jpeg_idct.h"
 #include "imaging/jpeg/jpeg_upsampler.h"
 #include "imaging/jpeg/verlustfrei.h"
@@ -267,6 +268,37 @@ TEST(JpegHuffman, AbgeschnittenerScan) {
   auto ohneEoi = d;
   ohneEoi.resize(ohneEoi.size() - 2);
   EXPECT_EQ(Meldung<UngueltigeDaten>(ohneEoi), "JPEG-Entropiedaten sind abgeschnitten.");
+}
+
+// One reader, two behaviours where a marker or the end comes: the DCT scans fail, the
+// lossless scans read zero bits and pass on to the next restart marker; buffered or not.
+TEST(JpegHuffman, DerBitleserAmMarkerUndAmEnde) {
+  const std::vector<std::uint8_t> daten = {0xA5, 0xFF, 0x00, 0xFF, 0xD3, 0x5A};
+  struct Fall {
+    std::size_t ende;  // bytes of `daten` the scan holds
+    std::string meldung;
+  } faelle[] = {
+      {6, "Unerwarteter Marker FFD3 in den JPEG-Entropiedaten."},
+      {4, "JPEG-Entropiedaten sind abgeschnitten."},
+      {3, "JPEG-Entropiedaten sind abgeschnitten."},
+  };
+  for (const auto& f : faelle)
+    for (const bool schnell : {false, true}) {
+      const std::span<const std::uint8_t> scan(daten.data(), f.ende);
+      JpegBitReader streng(scan, 0, schnell);
+      EXPECT_EQ(streng.Receive(16), 0xA5FFu);
+      try {
+        streng.Receive(1);
+        ADD_FAILURE() << f.ende << " " << schnell;
+      } catch (const UngueltigeDaten& e) {
+        EXPECT_EQ(std::string(e.what()), f.meldung) << schnell;
+      }
+      JpegNullbitReader nachsichtig(scan, 0, schnell);
+      EXPECT_EQ(nachsichtig.Receive(16), 0xA5FFu);
+      EXPECT_EQ(nachsichtig.Receive(12), 0u) << f.ende << " " << schnell;
+      nachsichtig.FindRestartMarker();
+      EXPECT_EQ(nachsichtig.Receive(8), f.ende == 6 ? 0x5Au : 0u) << f.ende << " " << schnell;
+    }
 }
 
 TEST(JpegHuffman, NeustartMitFuellbyteUndFalscherNummer) {
