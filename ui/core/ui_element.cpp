@@ -200,6 +200,13 @@ void UIElement::Measure(double w, double h) {
   if (!(w >= 0)) w = 0;  // NaN too
   if (!(h >= 0)) h = 0;
   if (gemessen_ && !messenNoetig_ && vorgabe_ == graphics::Size{w, h}) return;
+  // Entered again from below (a child measuring its own parent): running MeasureCore
+  // inside itself would recurse without end, so the request waits for the next pass
+  // and the caller reads the last desired size.
+  if (misst_) [[unlikely]] {
+    erneut_ = true;
+    return;
+  }
   gemessen_ = false;
   if (spiegel_) spiegel_->Vorgabe = KeineVorgabe;
   if (get_Eingeklappt()) {
@@ -212,7 +219,8 @@ void UIElement::Measure(double w, double h) {
       // Every element is a FrameworkElement, whose MeasureCore is final: a direct call.
       s = istRahmenelement_ ? static_cast<FrameworkElement*>(this)->MeasureCore(w, h) : MeasureCore(w, h);
     } catch (...) {
-      misst_ = nachmarkiert_ = false;
+      // A failed measure stays unmeasured, so the next pass measures it anyway.
+      misst_ = nachmarkiert_ = erneut_ = false;
       throw;
     }
     misst_ = false;
@@ -228,6 +236,14 @@ void UIElement::Measure(double w, double h) {
   nachmarkiert_ = false;
   anordnenNoetig_ = true;
   SchreibeSpiegel();
+  if (erneut_) [[unlikely]] MissBeimNaechstenLauf();
+}
+
+void UIElement::MissBeimNaechstenLauf() {
+  erneut_ = false;
+  // After the result is stored: the ancestors still measuring see a measured, dirty
+  // child and end dirty too, and the root asks for a frame.
+  Markiere(true);
 }
 
 void UIElement::Arrange(double x, double y, double w, double h) {
