@@ -14,38 +14,30 @@
 #include <vector>
 
 #include "tests/ui/core/animation/fenster.h"
+#include "tests/ui/core/animation/flaeche.h"
 #include "ui/core/animation/animator.h"
 
 namespace ostrel::ui {
 namespace {
 
-using graphics::BrushPtr;
-using graphics::Color;
-using graphics::SolidColorBrush;
-
-class Flaeche : public test::Element {
-  OSTREL_KLASSE(Flaeche, test::Element)
-
- public:
-  static inline OstrelProperty<BrushPtr>* const FarbeProperty =
-      OstrelProperty<>::Register<Flaeche, BrushPtr>(u"Farbe");
-};
+using test::Flaeche;
 
 TEST(Pinselfaeden, EinFremderFadenLiestDieKratzpinselWaehrendSieUmgefaerbtWerden) {
   test::Fenster fenster;
   auto flaeche = std::make_shared<Flaeche>();
   fenster.wurzel->AddVisualChild(flaeche.get());
   // Grey to grey, so every colour a frame shows has R = G = B and is opaque.
-  flaeche->SetValue(Flaeche::FarbeProperty, std::make_shared<SolidColorBrush>(Color{255, 0, 0, 0}), Vorrang::Theme);
-  auto u = std::make_shared<Uebergang<BrushPtr>>(Zeitspanne::AusSekunden(60), Interpolationen::Pinsel());
-  Animator::Animiere(flaeche.get(), Flaeche::FarbeProperty,
-                     std::make_shared<SolidColorBrush>(Color{255, 255, 255, 255}), u, Vorrang::Lokal);
+  flaeche->SetValue(Flaeche::FarbeProperty, std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 0, 0, 0}),
+                    Vorrang::Theme);
+  auto u = std::make_shared<Uebergang<graphics::BrushPtr>>(Zeitspanne::AusSekunden(60), Interpolationen::Pinsel());
+  const graphics::BrushPtr weiss = std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 255, 255, 255});
+  Animator::Animiere(flaeche.get(), Flaeche::FarbeProperty, weiss, u, Vorrang::Lokal);
 
   std::mutex werte;  // held by the owner while a frame writes, by the reader while it reads the value
   std::atomic<bool> bereit{false}, fertig{false};
   std::atomic<long> gelesen{0}, falsch{0};
   std::thread leser([&] {
-    std::vector<BrushPtr> gehalten;
+    std::vector<graphics::BrushPtr> gehalten;
     bereit = true;
     while (!fertig.load()) {
       {
@@ -54,9 +46,9 @@ TEST(Pinselfaeden, EinFremderFadenLiestDieKratzpinselWaehrendSieUmgefaerbtWerden
       }
       if (gehalten.size() > 4) gehalten.erase(gehalten.begin());
       // Outside the lock: the owner goes on animating and recolours these brushes.
-      for (const BrushPtr& b : gehalten)
+      for (const graphics::BrushPtr& b : gehalten)
         if (const auto* fest = detail::AlsVollton(b.get())) {
-          const Color c = fest->get_Color();
+          const graphics::Color c = fest->get_Color();
           if (c.A != 255 || c.R != c.G || c.G != c.B) ++falsch;
           ++gelesen;
         }
@@ -70,7 +62,7 @@ TEST(Pinselfaeden, EinFremderFadenLiestDieKratzpinselWaehrendSieUmgefaerbtWerden
     {
       const std::lock_guard<std::mutex> halt(werte);
       fenster.Takt(zeit += 10);
-      scratch = scratch || dynamic_cast<const SolidColorBrush&>(*flaeche->GetValue(Flaeche::FarbeProperty))
+      scratch = scratch || dynamic_cast<const graphics::SolidColorBrush&>(*flaeche->GetValue(Flaeche::FarbeProperty))
                                .get_Veraenderlich();
     }
     std::this_thread::yield();
