@@ -130,6 +130,47 @@ TEST(Layout, EinKindMisstSeinenVorfahrenNichtMittenInDessenMessung) {
   }
 }
 
+// The same for an arrange: a child whose ArrangeOverride arranges an ancestor while
+// that ancestor's arrange runs overflowed the stack. The nested call returns at once;
+// the ancestor and everything above it stay arrange-dirty, and the next pass arranges
+// again and settles.
+TEST(Layout, EinKindOrdnetSeinenVorfahrenNichtMittenInDessenAnordnung) {
+  struct Fall {
+    const char* name;
+    std::size_t vorfahr;  // the element the leaf k[2] arranges
+    Rect platz;
+    int wieOft;  // how many of the leaf's arranges make the call
+  };
+  const Fall faelle[] = {
+      {"den Elternteil an dessen Platz", 1, {0, 0, 100, 100}, 1},
+      {"den Elternteil an anderem Platz", 1, {5, 5, 30, 40}, 1},
+      {"den Grosselternteil", 0, {0, 0, 100, 100}, 1},
+      {"den Elternteil bei jeder Anordnung", 1, {0, 0, 100, 100}, 1'000'000},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto k = Kette(3);
+    int rufe = 0;
+    k[2]->ordne = [&](double w, double h) {
+      if (rufe < f.wieOft) {
+        ++rufe;
+        k[f.vorfahr]->Arrange(f.platz.X, f.platz.Y, f.platz.Width, f.platz.Height);
+      }
+      return graphics::Size{w, h};
+    };
+    k[0]->Measure(100, 100);
+    k[0]->Arrange(0, 0, 100, 100);
+    EXPECT_EQ(rufe, 1);
+    EXPECT_EQ(k[f.vorfahr]->angeordnet, 1);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(k[i]->get_AnordnenNoetig(), i <= f.vorfahr) << i;
+    EXPECT_EQ(k[2]->get_Lage(), (Rect{0, 0, 100, 100}));
+    k[0]->Arrange(0, 0, 100, 100);  // the next pass
+    EXPECT_EQ(k[f.vorfahr]->angeordnet, 2);
+    EXPECT_EQ(rufe, 1);  // the leaf's own arrange still stands
+    for (auto& e : k) EXPECT_FALSE(e->get_AnordnenNoetig());
+  }
+}
+
 TEST(Layout, MarkiereFordertEinBildProUebergangAn) {
   auto k = Kette(3);
   int bilder = 0;
