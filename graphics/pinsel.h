@@ -3,6 +3,7 @@
 // drawing operations; every consumer tests the concrete type and reads the fields, and
 // a type it does not know paints nothing. Brushes are shared and compared by identity.
 
+#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,16 +34,21 @@ class SolidColorBrush final : public Brush {
   explicit SolidColorBrush(Color farbe, bool veraenderlich = false) noexcept
       : farbe_(farbe), veraenderlich_(veraenderlich) {}
 
-  Color get_Color() const noexcept { return farbe_; }
+  Color get_Color() const noexcept { return farbe_.load(std::memory_order_relaxed); }
   // Only the animation engine's scratch brushes (Veraenderlich) are rewritten, on the UI
   // thread between frames; a list closed without being reusable copies them first.
-  void SetzeColor(Color farbe) noexcept { farbe_ = farbe; }
+  // A scratch brush also escapes through the property it animates, which any thread may
+  // read, and a reader may keep it: the colour is one atomic word, so such a reader sees
+  // a whole colour of the animation, never a write in progress. Relaxed, because
+  // nothing else is published with it; on the common machines it is a plain load.
+  void SetzeColor(Color farbe) noexcept { farbe_.store(farbe, std::memory_order_relaxed); }
   bool get_Veraenderlich() const noexcept { return veraenderlich_; }
 
   std::string_view Typname() const noexcept override { return "SolidColorBrush"; }
 
  private:
-  Color farbe_;
+  std::atomic<Color> farbe_;
+  static_assert(std::atomic<Color>::is_always_lock_free);
   bool veraenderlich_;
 };
 

@@ -47,6 +47,9 @@ TEST(Pfadleser, ReadsCommandsAndTheFillRulePrefix) {
       {"M1e-400 -2E-999", {MoveTo}, {{0, 0}}, FillRule::Nonzero},
       {"M0 0 Q1 1 2 0 T4 0", {MoveTo, QuadraticTo, QuadraticTo}, {{0, 0}, {1, 1}, {2, 0}, {3, -1}, {4, 0}},
        FillRule::Nonzero},
+      // A T after a T mirrors the control point the first T made.
+      {"M0 0 Q1 1 2 0 T4 0 T6 0", {MoveTo, QuadraticTo, QuadraticTo, QuadraticTo},
+       {{0, 0}, {1, 1}, {2, 0}, {3, -1}, {4, 0}, {5, 1}, {6, 0}}, FillRule::Nonzero},
       {"M0 0 T2 0", {MoveTo, QuadraticTo}, {{0, 0}, {0, 0}, {2, 0}}, FillRule::Nonzero},
       {"", {}, {}, FillRule::Nonzero},
       {" \t\r\n\f", {}, {}, FillRule::Nonzero},

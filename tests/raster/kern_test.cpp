@@ -93,18 +93,31 @@ TEST(Akkumulator, UeberlappungJeNachRichtungUndRegel) {
 }
 
 TEST(Abflacher, TeileDerKurven) {
-  Konturen k;
-  Abflacher::Quadratisch(k, 0, 0, 5, 5, 10, 10);
-  EXPECT_EQ(k.get_Punktzahl(), 1) << "Steuerpunkt in der Sehnenmitte: eine Strecke";
-  k.Leere();
-  // Second difference P0 − 2·P1 + P2 = (1000, 0): ⌈√7500⌉ = 87.
-  Abflacher::Kubisch(k, 0, 0, -500, 0, 0, 0, 0, 0);
-  EXPECT_EQ(k.get_Punktzahl(), 87);
+  struct Fall {
+    const char* name;
+    std::vector<double> punkte;  // three points: quadratic; four: cubic
+    std::int32_t strecken;
+  };
+  const Fall faelle[] = {
+      {"Steuerpunkt in der Sehnenmitte: eine Strecke", {0, 0, 5, 5, 10, 10}, 1},
+      // Second difference P0 − 2·P1 + P2 = (1000, 0): ⌈√7500⌉ = 87.
+      {"kubisch, zweite Differenz 1000", {0, 0, -500, 0, 0, 0, 0, 0}, 87},
+      {"unendlicher Steuerpunkt", {0, 0, INFINITY, 0, 0, 0, 1, 1}, 1000},
+      // |(−2·10^6, 0)| / 0.4 = 5·10^6, whose root 2237 is cut to the limit.
+      {"endlich, aber über der Grenze", {0, 0, 1e6, 0, 0, 0}, 1000},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Konturen k;
+    const auto& p = f.punkte;
+    if (p.size() == 6)
+      Abflacher::Quadratisch(k, p[0], p[1], p[2], p[3], p[4], p[5]);
+    else
+      Abflacher::Kubisch(k, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    EXPECT_EQ(k.get_Punktzahl(), f.strecken);
+  }
   EXPECT_EQ(Abflacher::Teile(INFINITY), 1000);
   EXPECT_EQ(Abflacher::Teile(NAN), 1000);
-  k.Leere();
-  Abflacher::Kubisch(k, 0, 0, INFINITY, 0, 0, 0, 1, 1);
-  EXPECT_EQ(k.get_Punktzahl(), 1000);
 }
 
 TEST(Abflacher, ZuVielePunkteZeichnenNichts) {

@@ -197,9 +197,29 @@ TEST_F(TextLayoutTest, JustificationStretchesWrappedLinesWithSpacesOnly) {
   for (const auto& lauf : l.Zeilen[0].Laeufe) glyphenEnde = std::max(glyphenEnde, lauf.X + lauf.Breite);
   EXPECT_NEAR(glyphenEnde, raum, 1e-6);
 
+  // Lines left at their natural width and place: a paragraph's last line, also when it
+  // has room to spare and a space to stretch, and a line without whitespace.
   const double a = Breite(u"a");
-  const TextLayout ohne = Form(u"aaaaaaa", 3.5 * a, TextAusrichtung::Blocksatz);
-  EXPECT_NEAR(ohne.Zeilen[0].Breite, 3 * a, 1e-6);  // no whitespace: left as it is
+  struct Fall {
+    const char* name;
+    std::u16string_view text;
+    double raum;
+    std::size_t zeile;
+    std::u16string_view sichtbar;
+  };
+  const Fall faelle[] = {
+      {"letzte Zeile ohne Leerraum", u"aa bb cc dd", raum, 1, u"dd"},
+      {"letzte Zeile mit Leerraum", u"aa bb cc dd ee", raum, 1, u"dd ee"},
+      {"letzte Zeile vor einem harten Umbruch", u"aa bb\ncc dd", raum, 0, u"aa bb"},
+      {"Zeile ohne Leerraum", u"aaaaaaa", 3.5 * a, 0, u"aaa"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const TextLayout n = Form(f.text, f.raum, TextAusrichtung::Blocksatz);
+    ASSERT_GT(n.Zeilen.size(), f.zeile);
+    EXPECT_NEAR(n.Zeilen[f.zeile].Breite, Breite(f.sichtbar), 1e-6);
+    EXPECT_EQ(n.Zeilen[f.zeile].X, 0);
+  }
 }
 
 TEST_F(TextLayoutTest, AlignmentOfLeftToRightAndRightToLeftLines) {

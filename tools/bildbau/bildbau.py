@@ -477,6 +477,10 @@ def bmp_faelle():
     # Colours used 2, index 5: black, opaque.
     ok("bmp", "benutzt_2.bmp", bmp(1, 1, 8, b"\x05\0\0\0", benutzt=2, palette=bgr0((9, 9, 9), (8, 8, 8))), 1, 1,
        [0, 0, 0, 255])
+    # Colours used 300 in an 8-bit file: the table keeps its 256 entries, read in full,
+    # and the 44 entries' worth of bytes after them stay unread.
+    voll = bgr0(*[(i, i, i) for i in range(255)], (7, 8, 9)) + b"\xee" * (44 * 4)
+    ok("bmp", "benutzt_300.bmp", bmp(1, 1, 8, b"\xff\0\0\0", benutzt=300, palette=voll), 1, 1, [7, 8, 9, 255])
     # 16 bits without bit fields: 5-5-5, 31 gives 255, 16 gives 132.
     ok("bmp", "bit16.bmp", bmp(2, 1, 16, struct.pack("<HH", 0x7FFF, 0x4210)), 2, 1,
        [255, 255, 255, 255, 132, 132, 132, 255])

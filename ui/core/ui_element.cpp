@@ -200,6 +200,13 @@ void UIElement::Measure(double w, double h) {
   if (!(w >= 0)) w = 0;  // NaN too
   if (!(h >= 0)) h = 0;
   if (gemessen_ && !messenNoetig_ && vorgabe_ == graphics::Size{w, h}) return;
+  // Entered again from below (a child measuring its own parent): running MeasureCore
+  // inside itself would recurse without end, so the request waits for the next pass
+  // and the caller reads the last desired size.
+  if (misst_) [[unlikely]] {
+    wieder_ |= MessenGefragt;
+    return;
+  }
   gemessen_ = false;
   if (spiegel_) spiegel_->Vorgabe = KeineVorgabe;
   if (get_Eingeklappt()) {
@@ -212,7 +219,9 @@ void UIElement::Measure(double w, double h) {
       // Every element is a FrameworkElement, whose MeasureCore is final: a direct call.
       s = istRahmenelement_ ? static_cast<FrameworkElement*>(this)->MeasureCore(w, h) : MeasureCore(w, h);
     } catch (...) {
+      // A failed measure stays unmeasured, so the next pass measures it anyway.
       misst_ = nachmarkiert_ = false;
+      wieder_ &= static_cast<std::uint8_t>(~MessenGefragt);
       throw;
     }
     misst_ = false;
@@ -228,6 +237,14 @@ void UIElement::Measure(double w, double h) {
   nachmarkiert_ = false;
   anordnenNoetig_ = true;
   SchreibeSpiegel();
+  if (wieder_ & MessenGefragt) [[unlikely]] MissBeimNaechstenLauf();
+}
+
+void UIElement::MissBeimNaechstenLauf() {
+  wieder_ &= static_cast<std::uint8_t>(~MessenGefragt);
+  // After the result is stored: the ancestors still measuring see a measured, dirty
+  // child and end dirty too, and the root asks for a frame.
+  Markiere(true);
 }
 
 void UIElement::Arrange(double x, double y, double w, double h) {
@@ -266,8 +283,15 @@ void UIElement::Arrange(double x, double y, double w, double h) {
   const Rect neu{x, y, w, h};
   if (!anordnenNoetig_ && anordnung_ == neu) return;
 #endif
+  // Entered again from below while ArrangeCore runs: as with the measure, the request
+  // waits for the next pass instead of recursing.
+  if (wieder_ & OrdnetGerade) [[unlikely]] {
+    wieder_ |= OrdnenGefragt;
+    return;
+  }
   anordnenNoetig_ = false;
   if (!get_Eingeklappt()) {
+    wieder_ |= OrdnetGerade;
     try {
       if (istRahmenelement_)
         static_cast<FrameworkElement*>(this)->ArrangeCore(x, y, w, h);
@@ -275,11 +299,21 @@ void UIElement::Arrange(double x, double y, double w, double h) {
         ArrangeCore(x, y, w, h);
     } catch (...) {
       anordnenNoetig_ = true;
+      wieder_ &= static_cast<std::uint8_t>(~(OrdnetGerade | OrdnenGefragt));
       throw;
     }
+    wieder_ &= static_cast<std::uint8_t>(~OrdnetGerade);
   }
   anordnung_ = neu;
   if (badge_ && Nahtstellen::BadgeAngeordnet) Nahtstellen::BadgeAngeordnet(*this);
+  if (wieder_ & OrdnenGefragt) [[unlikely]] OrdneBeimNaechstenLauf();
+}
+
+void UIElement::OrdneBeimNaechstenLauf() {
+  wieder_ &= static_cast<std::uint8_t>(~OrdnenGefragt);
+  // The ancestors still arranging keep the mark after their ArrangeCore, so the root
+  // stays dirty and the next iteration arranges again.
+  Markiere(false);
 }
 
 void UIElement::Markiere(bool messen) {

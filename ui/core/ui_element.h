@@ -248,6 +248,9 @@ class UIElement : public Visual {
   friend class Visual;
   // Copies what a parent's mirror holds of this element into its entry (when it has one).
   bool EinGemessenesKindIstSchmutzig() const noexcept;
+  // The end of a pass that was asked for again while it ran: dirty up to the root.
+  [[gnu::cold, gnu::noinline]] void MissBeimNaechstenLauf();
+  [[gnu::cold, gnu::noinline]] void OrdneBeimNaechstenLauf();
   void SchreibeSpiegel() const {
     if (!spiegel_) return;
     const bool gueltig = gemessen_ && !messenNoetig_;
@@ -297,6 +300,11 @@ class UIElement : public Visual {
   mutable bool einfach_ = false;
 
  private:
+  // A pass entered again from below while it runs (a child measuring or arranging its
+  // own parent): the request waits for the next pass. In what was padding, so that no
+  // field the passes read moves.
+  static constexpr std::uint8_t MessenGefragt = 1, OrdnetGerade = 2, OrdnenGefragt = 4;
+  std::uint8_t wieder_ = 0;
   // The owner thread again, so that a clean child's Measure and Arrange read no line
   // but these.
   const std::int32_t besitzerKopie_;

@@ -124,6 +124,35 @@ TEST(Eingabe, RadUeberGesperrtemGehtAnDenNaechstenFreigegebenen) {
   EXPECT_EQ(f.eingabe.get_Fokus(), nullptr);
 }
 
+// Hover changes walk between the old and the new target and their common ancestor:
+// exits innermost first, enters outermost first.
+TEST(Eingabe, SchwebenVerlaesstVonInnenUndBetrittVonAussen) {
+  struct Fall {
+    const char* name;
+    std::vector<graphics::Point> wege;  // the last move is the one logged
+    const char* erwartet;
+  };
+  const Fall faelle[] = {
+      {"p › b › c von nirgends", {{110, 10}}, "p:Rein b:Rein c:Rein"},
+      {"von c nach a", {{110, 10}, {10, 10}}, "c:Raus b:Raus a:Rein"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Baum t;
+    Protokoll log;  // outlives the window, whose teardown raises exits
+    Fensterbank f(t.p);
+    for (auto& e : {t.p, t.a, t.b, t.c}) {
+      log.Hoere(e, UIElement::PointerEnteredEvent, "Rein");
+      log.Hoere(e, UIElement::PointerExitedEvent, "Raus");
+    }
+    for (std::size_t i = 0; i < fall.wege.size(); ++i) {
+      if (i + 1 == fall.wege.size()) log.zeilen.clear();
+      f.Bewege(fall.wege[i].X, fall.wege[i].Y);
+    }
+    EXPECT_EQ(log.Text(), fall.erwartet);
+  }
+}
+
 TEST(Eingabe, EntfernterTeilbaumVerliertSchwebenOhneNeuesBetreten) {
   Baum t;
   Protokoll log;  // outlives the window, whose teardown raises exits

@@ -13,6 +13,7 @@
 
 #include "bench/zuteilungen.h"
 #include "tests/ui/core/animation/fenster.h"
+#include "tests/ui/core/animation/flaeche.h"
 #include "ui/core/animation/animator.h"
 #include "ui/core/schutz.h"
 
@@ -34,15 +35,7 @@ using graphics::BrushPtr;
 using graphics::Color;
 using graphics::SolidColorBrush;
 
-class Flaeche : public test::Element {
-  OSTREL_KLASSE(Flaeche, test::Element)
-
- public:
-  static inline OstrelProperty<BrushPtr>* const FarbeProperty =
-      OstrelProperty<>::Register<Flaeche, BrushPtr>(u"Farbe");
-  static inline OstrelProperty<std::u16string>* const TextProperty =
-      OstrelProperty<>::Register<Flaeche, std::u16string>(u"Text");
-};
+using test::Flaeche;
 
 struct Fall {
   const char* name;

@@ -84,6 +84,93 @@ TEST(Layout, AnordnenMisstZuerstUndMerktSich) {
   EXPECT_EQ(e->angeordnet, 5);
 }
 
+// A child that measures an ancestor while that ancestor's measure runs (the child's
+// own MeasureOverride calling its parent's Measure) does not start the ancestor's
+// measure again inside itself: the call returns at once, the ancestor and everything
+// above it end dirty, and the arrange of the same pass measures the ancestor again.
+// Before, the nested measure ran the ancestor's MeasureOverride inside itself, and a
+// child that asked every time overflowed the stack.
+TEST(Layout, EinKindMisstSeinenVorfahrenNichtMittenInDessenMessung) {
+  struct Fall {
+    const char* name;
+    std::size_t vorfahr;  // the element the leaf k[2] measures
+    double breite, hoehe;
+    int wieOft;  // how many of the leaf's measures make the call
+  };
+  const Fall faelle[] = {
+      {"den Elternteil mit dessen Groesse", 1, 100, 100, 1},
+      {"den Elternteil mit anderer Groesse", 1, 30, 40, 1},
+      {"den Grosselternteil", 0, 100, 100, 1},
+      {"den Elternteil bei jeder Messung", 1, 100, 100, 1'000'000},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto k = Kette(3);
+    int bilder = 0;
+    k[0]->add_BildAngefordert(std::make_shared<const std::function<void()>>([&] { ++bilder; }));
+    int rufe = 0;
+    k[2]->miss = [&](double, double) {
+      if (rufe < f.wieOft) {
+        ++rufe;
+        k[f.vorfahr]->Measure(f.breite, f.hoehe);
+      }
+      return graphics::Size{10, 20};
+    };
+    k[0]->Measure(100, 100);
+    EXPECT_EQ(rufe, 1);
+    EXPECT_EQ(k[f.vorfahr]->gemessen, 1);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(k[i]->get_MessenNoetig(), i <= f.vorfahr) << i;
+    EXPECT_EQ(bilder, 1);
+    EXPECT_EQ(k[0]->get_Wunschgroesse(), (graphics::Size{10, 20}));
+    k[0]->Arrange(0, 0, 100, 100);
+    EXPECT_EQ(k[f.vorfahr]->gemessen, 2);
+    EXPECT_EQ(rufe, 1);  // the leaf's own measure still stands
+    for (auto& e : k) EXPECT_FALSE(e->get_MessenNoetig());
+    EXPECT_EQ(k[2]->get_Lage(), (Rect{0, 0, 100, 100}));
+  }
+}
+
+// The same for an arrange: a child whose ArrangeOverride arranges an ancestor while
+// that ancestor's arrange runs overflowed the stack. The nested call returns at once;
+// the ancestor and everything above it stay arrange-dirty, and the next pass arranges
+// again and settles.
+TEST(Layout, EinKindOrdnetSeinenVorfahrenNichtMittenInDessenAnordnung) {
+  struct Fall {
+    const char* name;
+    std::size_t vorfahr;  // the element the leaf k[2] arranges
+    Rect platz;
+    int wieOft;  // how many of the leaf's arranges make the call
+  };
+  const Fall faelle[] = {
+      {"den Elternteil an dessen Platz", 1, {0, 0, 100, 100}, 1},
+      {"den Elternteil an anderem Platz", 1, {5, 5, 30, 40}, 1},
+      {"den Grosselternteil", 0, {0, 0, 100, 100}, 1},
+      {"den Elternteil bei jeder Anordnung", 1, {0, 0, 100, 100}, 1'000'000},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto k = Kette(3);
+    int rufe = 0;
+    k[2]->ordne = [&](double w, double h) {
+      if (rufe < f.wieOft) {
+        ++rufe;
+        k[f.vorfahr]->Arrange(f.platz.X, f.platz.Y, f.platz.Width, f.platz.Height);
+      }
+      return graphics::Size{w, h};
+    };
+    k[0]->Measure(100, 100);
+    k[0]->Arrange(0, 0, 100, 100);
+    EXPECT_EQ(rufe, 1);
+    EXPECT_EQ(k[f.vorfahr]->angeordnet, 1);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(k[i]->get_AnordnenNoetig(), i <= f.vorfahr) << i;
+    EXPECT_EQ(k[2]->get_Lage(), (Rect{0, 0, 100, 100}));
+    k[0]->Arrange(0, 0, 100, 100);  // the next pass
+    EXPECT_EQ(k[f.vorfahr]->angeordnet, 2);
+    EXPECT_EQ(rufe, 1);  // the leaf's own arrange still stands
+    for (auto& e : k) EXPECT_FALSE(e->get_AnordnenNoetig());
+  }
+}
+
 TEST(Layout, MarkiereFordertEinBildProUebergangAn) {
   auto k = Kette(3);
   int bilder = 0;
