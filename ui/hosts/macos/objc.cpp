@@ -228,6 +228,8 @@ Handle ObjC::IdAnwendungsEreignis(Handle r, Handle s, std::uint64_t typ, double 
                                   std::int64_t d1, std::int64_t d2) {
   return Sende<Handle>(r, s, typ, CGPoint{x, y}, flags, zeit, fenster, kontext, untertyp, d1, d2);
 }
+Handle ObjC::IdIdGroesse(Handle r, Handle s, Handle a, double b, double h) { return Sende<Handle>(r, s, a, CGSize{b, h}); }
+Handle ObjC::IdIdPunkt(Handle r, Handle s, Handle a, double x, double y) { return Sende<Handle>(r, s, a, CGPoint{x, y}); }
 void ObjC::V(Handle r, Handle s) { Sende<void>(r, s); }
 void ObjC::V(Handle r, Handle s, Handle a) { Sende<void>(r, s, a); }
 void ObjC::V(Handle r, Handle s, Handle a, Handle b) { Sende<void>(r, s, a, b); }

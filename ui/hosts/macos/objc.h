@@ -109,6 +109,9 @@ class ObjC {
   static Handle IdAnwendungsEreignis(Handle r, Handle s, std::uint64_t typ, double x, double y, std::uint64_t flags,
                                      double zeit, std::int64_t fenster, Handle kontext, std::int16_t untertyp,
                                      std::int64_t daten1, std::int64_t daten2);
+  // A handle and a size, a handle and a point: initWithCGImage:size:, initWithImage:hotSpot:.
+  static Handle IdIdGroesse(Handle r, Handle s, Handle a, double breite, double hoehe);
+  static Handle IdIdPunkt(Handle r, Handle s, Handle a, double x, double y);
   static void V(Handle r, Handle s);
   static void V(Handle r, Handle s, Handle a);
   static void V(Handle r, Handle s, Handle a, Handle b);
@@ -136,6 +139,18 @@ class ObjC {
   static bool BSuper(Handle r, Handle oberklasse, Handle s, Handle a);
   static void VSuper(const Handle* objcSuper, Handle s);
   static bool BSuperMit(const Handle* objcSuper, Handle s, Handle a);
+
+  // An autorelease pool for one host operation, popped also when an exception passes.
+  class Pool {
+   public:
+    Pool() : token_(PoolAuf()) {}
+    ~Pool() { PoolZu(token_); }
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+   private:
+    Handle token_;
+  };
 
   // The selectors of the layer's own, registered once; the other classes read `release`
   // from here.
