@@ -132,9 +132,9 @@ void FeuereFaellige(std::u16string_view modus) {
         if (z.faellig <= jetzt) z.faellig = jetzt + schritt;
       }
       id ziel = Behalte(z.ziel);
-      SEL sel = z.sel;
+      // A one-shot timer is still valid inside its own call and invalid after it.
+      Sende<void>(ziel, z.sel, t);
       if (!z.wiederholt) Ungueltig(t);
-      Sende<void>(ziel, sel, t);
       Gib(ziel);
     }
     Gib(t);

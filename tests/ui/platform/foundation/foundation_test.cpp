@@ -168,7 +168,11 @@ TEST(Laufschleife, AOneShotTimerFiresOnceAndLeavesTheLoop) {
               Sel("feuere:"), static_cast<id>(nullptr), false);
   }
   feuer = 0;
-  id datum = Behalte(Sende<id>(Klasse("NSDate"), "dateWithTimeIntervalSinceNow:", 0.2));
+  id datum;
+  {
+    Pool pool;
+    datum = Behalte(Sende<id>(Klasse("NSDate"), "dateWithTimeIntervalSinceNow:", 0.2));
+  }
   EXPECT_TRUE(Sende<bool>(Sende<id>(Klasse("NSRunLoop"), "mainRunLoop"), "runMode:beforeDate:",
                           Modus("NSDefaultRunLoopMode"), datum));
   Gib(datum);
