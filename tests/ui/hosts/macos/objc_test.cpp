@@ -59,6 +59,8 @@ H IdAE(H, H, std::uint64_t t, P p, std::uint64_t f, double z, std::int64_t w, H 
        std::int64_t d2) {
   return Spur("IdAnwendungsEreignis", t, p, f, z, w, k, s, d1, d2), 113;
 }
+H IdIG(H, H, H a, G g) { return Spur("IdIdGroesse", a, g), 114; }
+H IdIP(H, H, H a, P p) { return Spur("IdIdPunkt", a, p), 115; }
 void V0(H, H) { Spur("V0"); }
 void V1(H, H, H a) { Spur("V1", a); }
 void V2(H, H, H a, H b) { Spur("V2", a, b); }
@@ -109,6 +111,8 @@ H Probeklasse() {
         {"zeit:ziel:sel:info:wieder:", "@@:d@:@B", Imp(&IdZ)},
         {"ereignis:datum:modus:entnehmen:", "@@:Q@@B", Imp(&IdE)},
         {"typ:ort:flags:zeit:fenster:kontext:sub:d1:d2:", "@@:Q{CGPoint=dd}Qdq@sqq", Imp(&IdAE)},
+        {"idId:groesse:", "@@:@{CGSize=dd}", Imp(&IdIG)},
+        {"idId:punkt:", "@@:@{CGPoint=dd}", Imp(&IdIP)},
         {"v0", "v@:", Imp(&V0)},
         {"v1:", "v@:@", Imp(&V1)},
         {"v2:b:", "v@:@@", Imp(&V2)},
@@ -197,6 +201,10 @@ TEST(ObjC, EverySendShapeReachesItsMethodAndNilAnswersZero) {
                                              0x100000, 3.25, 7, 0, -2, 41, 42));
        },
        "113", "IdAnwendungsEreignis 15 1.5,2.5 1048576 3.25 7 0 -2 41 42", "0"},
+      {"IdIdGroesse", [&](H r) { return S(ObjC::IdIdGroesse(r, s("idId:groesse:"), 3, 64, 32)); }, "114",
+       "IdIdGroesse 3 64x32", "0"},
+      {"IdIdPunkt", [&](H r) { return S(ObjC::IdIdPunkt(r, s("idId:punkt:"), 3, 0.5, 1.5)); }, "115",
+       "IdIdPunkt 3 0.5,1.5", "0"},
       {"V", [&](H r) { return ObjC::V(r, s("v0")), std::string("-"); }, "-", "V0", "-"},
       {"V 1", [&](H r) { return ObjC::V(r, s("v1:"), 3), std::string("-"); }, "-", "V1 3", "-"},
       {"V 2", [&](H r) { return ObjC::V(r, s("v2:b:"), 3, 4), std::string("-"); }, "-", "V2 3 4", "-"},
