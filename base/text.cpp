@@ -299,18 +299,36 @@ std::u16string Utf8ZuUtf16(std::string_view t) {
 }
 
 std::string Utf16ZuUtf8(std::u16string_view t) {
-  std::string aus;
-  aus.reserve(t.size());
-  std::size_t i = 0;
-  while (i < t.size()) {
-    if (t[i] < 0x80) {
-      aus += static_cast<char>(t[i++]);
-      continue;
+  // At most three bytes per unit (a pair's four bytes come from two units): write into
+  // a buffer of that size and cut it to what was written.
+  std::string aus(t.size() * 3, '\0');
+  char* p = aus.data();
+  const std::size_t n = t.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t u = t[i];
+    if (u < 0x80) {
+      *p++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (u >> 6));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (!IstSurrogat(u) || (IstHoch(u) && i + 1 < n && IstTief(t[i + 1]))) {
+      char32_t c = IstSurrogat(u) ? Paar(u, t[++i]) : char32_t(u);
+      if (c >= 0x10000) {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      } else {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+      }
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      // A lone surrogate becomes U+FFFD.
+      *p++ = static_cast<char>(0xEF);
+      *p++ = static_cast<char>(0xBF);
+      *p++ = static_cast<char>(0xBD);
     }
-    Codepunkt c = LiesCodepunkt(t, i);
-    HaengeAn(aus, c.wert);
-    i += c.laenge;
   }
+  aus.resize(static_cast<std::size_t>(p - aus.data()));
   return aus;
 }
 

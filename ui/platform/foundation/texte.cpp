@@ -13,10 +13,25 @@ namespace {
 
 using namespace objc;
 
+// A string made from UTF-8 keeps its bytes and makes the UTF-16 form only when asked,
+// as a string read back as UTF-8 (the host's common case) then needs no conversion.
 struct TextZustand : objc::Zustand {
   std::u16string text;
   std::string utf8;
   bool mitUtf8 = false;
+  bool mitText = true;
+  const std::u16string& Text() {
+    if (!mitText) {
+      text = Utf8ZuUtf16(utf8);
+      mitText = true;
+    }
+    return text;
+  }
+  void Setze(std::u16string t) {
+    text = std::move(t);
+    mitText = true;
+    mitUtf8 = false;
+  }
 };
 
 // The encodings the host uses and the common single-byte ones; others are refused.
@@ -67,12 +82,24 @@ bool Dekodiere(const std::uint8_t* b, std::uint64_t n, std::uint64_t kodierung, 
 TextZustand& Text(id self) { return ZustandNeu<TextZustand>(self); }
 
 id InitBytes(id self, SEL, const void* bytes, std::uint64_t laenge, std::uint64_t kodierung) {
+  if (kodierung == KodierungUtf8) {
+    std::string_view s(static_cast<const char*>(bytes), bytes ? laenge : 0);
+    if ((laenge && !bytes) || !IstGueltigesUtf8(s)) {
+      Gib(self);
+      return nullptr;
+    }
+    auto& z = Text(self);
+    z.utf8.assign(s);
+    z.mitUtf8 = true;
+    z.mitText = false;
+    return self;
+  }
   std::u16string t;
   if (!Dekodiere(static_cast<const std::uint8_t*>(bytes), laenge, kodierung, t)) {
     Gib(self);
     return nullptr;
   }
-  Text(self).text = std::move(t);
+  Text(self).Setze(std::move(t));
   return self;
 }
 id InitUtf8(id self, SEL sel, const char* s) {
@@ -83,11 +110,11 @@ id InitUtf8(id self, SEL sel, const char* s) {
   return InitBytes(self, sel, s, std::strlen(s), KodierungUtf8);
 }
 id InitText(id self, SEL, id anderer) {
-  Text(self).text = TextVon(anderer);
+  Text(self).Setze(TextVon(anderer));
   return self;
 }
 id InitZeichen(id self, SEL, const char16_t* z, std::uint64_t n) {
-  Text(self).text.assign(z, z ? n : 0);
+  Text(self).Setze(std::u16string(z, z ? n : 0));
   return self;
 }
 id Leer(id self, SEL) { return Sende<id>(Sende<id>(self, "alloc"), "init"); }
@@ -103,23 +130,26 @@ const char* Utf8(id self, SEL) {
   }
   return z.utf8.c_str();
 }
-std::uint64_t Laenge(id self, SEL) { return Text(self).text.size(); }
+std::uint64_t Laenge(id self, SEL) {
+  auto& z = Text(self);
+  return z.mitText ? z.text.size() : Utf16Laenge(z.utf8);
+}
 std::uint16_t ZeichenBei(id self, SEL, std::uint64_t i) {
-  auto& t = Text(self).text;
+  auto& t = Text(self).Text();
   return i < t.size() ? t[i] : 0;
 }
 BOOL GleicherTextM(id self, SEL, id anderer) { return GleicherText(self, anderer); }
 BOOL Gleich(id self, SEL, id anderer) { return IstText(anderer) && GleicherText(self, anderer); }
-std::uint64_t Streuwert(id self, SEL) { return std::hash<std::u16string>{}(Text(self).text); }
+std::uint64_t Streuwert(id self, SEL) { return std::hash<std::u16string>{}(Text(self).Text()); }
 // Immutable: a copy is the same object.
 id Kopie(id self, SEL) { return Behalte(self); }
 
 id AttInit(id self, SEL, id text) {
-  Text(self).text = TextVon(text);
+  Text(self).Setze(TextVon(text));
   return self;
 }
 id AttText(id self, SEL) {
-  return Sende<id>(NeuerText(Text(self).text), "autorelease");
+  return Sende<id>(NeuerText(Text(self).Text()), "autorelease");
 }
 
 }  // namespace
@@ -132,14 +162,14 @@ bool IstText(id o) {
 std::u16string TextVon(id o) {
   if (!IstText(o)) return {};
   auto* z = Zustand<TextZustand>(o);
-  return z ? z->text : std::u16string{};
+  return z ? z->Text() : std::u16string{};
 }
 
 bool GleicherText(id a, id b) { return TextVon(a) == TextVon(b); }
 
 id NeuerText(std::u16string_view text) {
   id s = Sende<id>(textKlasse, "alloc");
-  Text(s).text = std::u16string(text);
+  Text(s).Setze(std::u16string(text));
   return s;
 }
 
