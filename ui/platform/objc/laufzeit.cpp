@@ -92,6 +92,7 @@ void Cache(ObjcKlasse* k, SEL sel, IMP imp) {
       if (SEL s = c->eintraege[i].sel.load(std::memory_order_relaxed))
         Trage(neu, s, c->eintraege[i].imp.load(std::memory_order_relaxed));
     k->cache.store(neu, std::memory_order_release);
+    k->maske.store(neu->maske, std::memory_order_release);
     T().alteCaches.push_back(c);
     c = neu;
   }
@@ -105,7 +106,8 @@ void LeereAlleCaches() {
     for (ObjcKlasse* x : {k, k->innen->meta}) {
       if (!x) continue;
       ObjcCache* alt = x->cache.load(std::memory_order_relaxed);
-      x->cache.store(NeuerCache(x, 8), std::memory_order_release);
+      // Same capacity: a reader holding the current mask stays inside the new cache.
+      x->cache.store(NeuerCache(x, Kapazitaet(alt)), std::memory_order_release);
       x->innen->belegt = 0;
       T().alteCaches.push_back(alt);
     }
@@ -126,7 +128,9 @@ ObjcKlasse* NeueKlasse(ObjcKlasse* ober, const std::string& name, bool meta) {
   k->innen->name = name;
   k->innen->ober = ober;
   k->innen->istMeta = meta;
-  k->cache.store(NeuerCache(k, 8), std::memory_order_relaxed);
+  ObjcCache* c = NeuerCache(k, 8);
+  k->cache.store(c, std::memory_order_relaxed);
+  k->maske.store(c->maske, std::memory_order_relaxed);
   return k;
 }
 

@@ -55,12 +55,18 @@ struct ObjcKlasseInnen {
   std::size_t belegt = 0;  // cache entries in use
 };
 
+// The trampolines read the mask beside the cache pointer, one load less on every send.
+// Caches only grow (or are replaced by empty ones of the same size), the pointer is
+// published before the mask, and a reader loads the mask first: a mask it sees never
+// belongs to a smaller cache than the one it then loads.
 struct ObjcKlasse {
   ObjcKlasse* isa;
   std::atomic<ObjcCache*> cache;
+  std::atomic<std::uint64_t> maske;
   ObjcKlasseInnen* innen;
 };
-static_assert(offsetof(ObjcKlasse, isa) == 0 && offsetof(ObjcKlasse, cache) == 8);
+static_assert(offsetof(ObjcKlasse, isa) == 0 && offsetof(ObjcKlasse, cache) == 8 &&
+              offsetof(ObjcKlasse, maske) == 16);
 
 struct ObjcProtokoll {
   ObjcObjekt kopf;  // a protocol is an object too

@@ -5,6 +5,8 @@
 // the selector last. A nil receiver answers zero in x0, x1 and d0-d3 (a CGRect comes back
 // in d0-d3, so no result in memory is needed on this processor).
 // Cache layout (laufzeit_intern.h): +0 mask, +8 owning class, +16 {selector, method}.
+// Class layout: +0 isa, +8 cache, +16 the cache's mask, read with acquire before the cache
+// (the runtime publishes the cache before its mask).
 #if defined(__aarch64__)
 
         .text
@@ -50,9 +52,10 @@ ostrel_objc_msgSend:
         .cfi_startproc
         cbz     x0, .Lnil
         ldr     x16, [x0]
-        ldr     x16, [x16, #8]
 .Lgemeinsam:
-        ldr     x17, [x16]
+        add     x9, x16, #16
+        ldar    x17, [x9]
+        ldr     x16, [x16, #8]
         and     x17, x17, x1
 1:      add     x9, x16, x17
         add     x9, x9, #16
@@ -87,7 +90,6 @@ ostrel_objc_msgSendSuper:
         ldr     x16, [x0, #8]
         ldr     x0, [x0]
         cbz     x0, .Lnil
-        ldr     x16, [x16, #8]
         b       .Lgemeinsam
         .cfi_endproc
         .size   ostrel_objc_msgSendSuper, .-ostrel_objc_msgSendSuper

@@ -3,7 +3,9 @@
 // argument register (rax's vector count included) and the stack reach the method as the
 // caller left them; a miss saves the argument registers around the runtime's search.
 // Cache layout (laufzeit_intern.h): +0 mask ((capacity - 1) << 4), +8 owning class,
-// +16 entries of {selector, method}. Class layout: +0 isa, +8 cache.
+// +16 entries of {selector, method}. Class layout: +0 isa, +8 cache, +16 the cache's mask,
+// loaded before the cache (x86 keeps loads in order; the runtime publishes the cache
+// before its mask), so the first probe never indexes past the cache it reads.
 #if defined(__x86_64__)
 
         .text
@@ -58,10 +60,12 @@
         jmpq    *%r11
 .endm
 
-// Probes the cache in r10 for the selector in \sel; a hit jumps to the method.
+// Probes the cache of the class in r10 for the selector in \sel; a hit jumps to the
+// method. Leaves the cache in r10 for the search.
 .macro PROBE sel, verfehlt
-        movq    \sel, %r11
-        andq    (%r10), %r11
+        movq    16(%r10), %r11
+        andq    \sel, %r11
+        movq    8(%r10), %r10
 1:      cmpq    \sel, 16(%r10,%r11)
         jne     2f
         jmpq    *24(%r10,%r11)
@@ -80,7 +84,6 @@ ostrel_objc_msgSend:
         testq   %rdi, %rdi
         je      .Lnil
         movq    (%rdi), %r10
-        movq    8(%r10), %r10
 .Lgemeinsam:
         PROBE   %rsi, .Lsuche
 .Lsuche:
@@ -104,7 +107,6 @@ ostrel_objc_msgSendSuper:
         movq    (%rdi), %rdi
         testq   %rdi, %rdi
         je      .Lnil
-        movq    8(%r10), %r10
         jmp     .Lgemeinsam
         .cfi_endproc
         .size   ostrel_objc_msgSendSuper, .-ostrel_objc_msgSendSuper
@@ -119,7 +121,6 @@ ostrel_objc_msgSend_stret:
         testq   %rsi, %rsi
         je      .Lnil_stret
         movq    (%rsi), %r10
-        movq    8(%r10), %r10
         PROBE   %rdx, .Lsuche_stret
 .Lsuche_stret:
         SUCHE   ostrel_objc_suche_stret, %rdx
