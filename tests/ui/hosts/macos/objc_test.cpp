@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/fehler.h"
 #include "base/lader.h"
 #include "ui/hosts/macos/objc_intern.h"
 #include "ui/hosts/macos/objc_klasse.h"
+#include "ui/hosts/weckdienst.h"
 
 namespace ostrel::ui::macos {
 namespace {
@@ -336,6 +339,36 @@ TEST(ObjC, AppKitLoadsOnceAndAMissingEntryPointFailsOnlyItsCall) {
   EXPECT_NE(ObjC::Klasse("CALayer"), 0);
   EXPECT_TRUE(ObjC::HauptThread());
   EXPECT_THROW(Lader::Symbol(ObjC::PfadAppKit, "NSAccessibilityRoleDescription"), EinsprungNichtGefunden);
+}
+
+}  // namespace
+}  // namespace ostrel::ui::macos
+
+namespace ostrel::ui::macos {
+namespace {
+
+TEST(ObjC, HauptAsyncRunsOnTheMainThreadInTheNextRunLoopPass) {
+  std::atomic<int> gelaufen{0};
+  std::atomic<bool> aufHaupt{false};
+  std::thread arbeiter([&] {
+    EXPECT_FALSE(ObjC::HauptThread());
+    ObjC::HauptAsync([&] {
+      aufHaupt = ObjC::HauptThread();
+      ++gelaufen;
+    });
+    ObjC::HauptAsync([] { throw UngueltigeOperation("aus der Hauptschlange"); });
+  });
+  arbeiter.join();
+  ObjC::Pool pool;
+  Handle modus = *static_cast<const Handle*>(
+      Lader::Symbol("/System/Library/Frameworks/Foundation.framework/Foundation", "NSDefaultRunLoopMode"));
+  Handle schleife = ObjC::Id(ObjC::Klasse("NSRunLoop"), ObjC::Sel("mainRunLoop"));
+  Handle bald = ObjC::IdDouble(ObjC::Klasse("NSDate"), ObjC::Sel("dateWithTimeIntervalSinceNow:"), 1.0);
+  EXPECT_TRUE(ObjC::B(schleife, ObjC::Sel("runMode:beforeDate:"), modus, bald));
+  EXPECT_EQ(gelaufen.load(), 1);
+  EXPECT_TRUE(aufHaupt);
+  // The second one threw: parked for the loop instead of unwinding into the queue.
+  EXPECT_THROW(Ausnahmefalle::WirfAusstehende(), UngueltigeOperation);
 }
 
 }  // namespace
