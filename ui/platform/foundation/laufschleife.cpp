@@ -87,6 +87,11 @@ void Ungueltig(id timer) {
 void FuegeTimer(id timer, std::u16string_view modus) {
   auto& z = T(timer);
   if (!z.gueltig) return;
+  // Only the main thread's run loop exists; its timer list is the main thread's alone.
+  if (!IstHaupt()) {
+    std::fprintf(stderr, "NSRunLoop: Timer lassen sich nur auf dem Hauptthread planen; dieser wird nie feuern.\n");
+    return;
+  }
   if (std::find(z.modi.begin(), z.modi.end(), modus) == z.modi.end()) z.modi.emplace_back(modus);
   auto& v = S().timer;
   if (std::find(v.begin(), v.end(), timer) == v.end()) v.push_back(Behalte(timer));

@@ -250,7 +250,9 @@ TEST(Laufzeit, UnknownSelectorIsLoggedOnceAndAnswersZero) {
   SetzeStreng(false);
   meldungen.clear();
   SetzeMeldungsziel(&Sammle);
+  Testklasse();
   id o = Neu("LaufzeitTest");
+  ASSERT_NE(o, nullptr);
   EXPECT_EQ(Sende<std::int64_t>(o, "gibtEsNicht"), 0);
   EXPECT_EQ(Sende<double>(o, "gibtEsNicht"), 0.0);
   EXPECT_EQ(Sende<id>(Klasse("LaufzeitTest"), "gibtEsNicht"), nullptr);
