@@ -69,6 +69,7 @@ void RegistrierePlattform() {
     RegistriereFoundation();
     appkit::BaueMenues();
     appkit::BaueZeiger();
+    appkit::BaueEreignisse();
     for (auto [sel, typen] : Rueckrufe) objc::ErwarteKodierung(sel, typen);
     for (const char* p : {"NSTextInputClient", "NSDraggingSource", "NSWindowDelegate", "NSApplicationDelegate"})
       objc::Protokoll(p);
