@@ -136,6 +136,11 @@ class JsonFehler : public UngueltigeDaten {
 
 OSTREL_FEHLERART(KryptoFehler, Fehler);
 
+// A native library, or an entry point or data export of one, that the platform does not
+// have: what the dynamic loader refuses (base/lader.h).
+OSTREL_FEHLERART(BibliothekNichtGefunden, Fehler);
+OSTREL_FEHLERART(EinsprungNichtGefunden, Fehler);
+
 #undef OSTREL_FEHLERART
 
 // Short name of the kind of any exception: our own kinds by Art(), standard ones by a fixed name.

@@ -1,0 +1,71 @@
+// Work queued onto the main queue from four threads while the main thread drains it in
+// run-loop passes; a worker's wake ends a waiting pass.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "base/lader.h"
+#include "ui/platform/appkit/appkit.h"
+
+namespace ostrel::plattform {
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+TEST(Hauptschlange, FourThreadsQueueWhileTheMainThreadDrains) {
+  RegistrierePlattform();
+  auto async = reinterpret_cast<void (*)(void*, void*, void (*)(void*))>(Lader::Symbol(PfadLibSystem, "dispatch_async_f"));
+  void* schlange = Lader::Symbol(PfadLibSystem, "_dispatch_main_q");
+  auto haupt = reinterpret_cast<int (*)()>(Lader::Symbol(PfadLibSystem, "pthread_main_np"));
+  ASSERT_EQ(haupt(), 1);
+
+  constexpr int Je = 500;
+  struct Zaehler {
+    int gelaufen = 0;  // main thread only
+    std::atomic<int> nichtHaupt{0};
+  } z;
+  static int (*hauptTest)() = haupt;
+  auto arbeit = [](void* k) {
+    auto* z = static_cast<Zaehler*>(k);
+    if (!hauptTest()) z->nichtHaupt++;
+    ++z->gelaufen;
+  };
+  std::vector<std::thread> faeden;
+  std::atomic<int> fertig{0};
+  for (int t = 0; t < 4; ++t)
+    faeden.emplace_back([&] {
+      EXPECT_EQ(haupt(), 0);
+      for (int i = 0; i < Je; ++i) async(schlange, &z, arbeit);
+      fertig++;
+    });
+  auto ende = Uhr::now() + std::chrono::seconds(20);
+  while ((z.gelaufen < 4 * Je) && Uhr::now() < ende)
+    foundation::laufschleife::Durchgang(u"kCFRunLoopDefaultMode", Uhr::now() + std::chrono::milliseconds(100));
+  for (auto& f : faeden) f.join();
+  EXPECT_EQ(z.gelaufen, 4 * Je);
+  EXPECT_EQ(z.nichtHaupt.load(), 0);
+  EXPECT_EQ(foundation::laufschleife::WartendeArbeit(), 0u);
+}
+
+TEST(Hauptschlange, AWorkersWakeEndsAWaitingPass) {
+  RegistrierePlattform();
+  std::atomic<bool> gepostet{false};
+  std::thread arbeiter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gepostet = true;
+    foundation::laufschleife::Wecke();
+  });
+  auto start = Uhr::now();
+  // Waits without a time limit until the worker's post is seen.
+  foundation::laufschleife::Durchgang(u"kCFRunLoopDefaultMode", Uhr::time_point::max(), [&] { return gepostet.load(); });
+  EXPECT_TRUE(gepostet);
+  EXPECT_LT(Uhr::now() - start, std::chrono::seconds(10));
+  arbeiter.join();
+}
+
+}  // namespace
+}  // namespace ostrel::plattform

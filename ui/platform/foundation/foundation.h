@@ -1,0 +1,67 @@
+#pragma once
+// Foundation, libdispatch's main queue, CoreGraphics and QuartzCore of our own: the
+// subsets the macOS host sends, as Objective-C classes of our runtime and C entry points
+// registered with the loader under the system's library paths. The run loop keeps timers
+// per mode and wakes for work queued from any thread.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/platform/objc/laufzeit.h"
+
+namespace ostrel::plattform {
+
+// Registers libSystem (dispatch_async_f, _dispatch_main_q, pthread_main_np), Foundation's
+// data symbols, CoreGraphics and QuartzCore, after the runtime. Idempotent.
+void RegistriereFoundation();
+
+inline constexpr const char* PfadLibSystem = "/usr/lib/libSystem.B.dylib";
+inline constexpr const char* PfadFoundation = "/System/Library/Frameworks/Foundation.framework/Foundation";
+inline constexpr const char* PfadCoreGraphics = "/System/Library/Frameworks/CoreGraphics.framework/CoreGraphics";
+inline constexpr const char* PfadQuartzCore = "/System/Library/Frameworks/QuartzCore.framework/QuartzCore";
+
+namespace foundation {
+
+// A new NSString (owned, +1) and the UTF-16 text of any NSString (empty for nil or an
+// object that is no string).
+id NeuerText(std::u16string_view text);
+std::u16string TextVon(id string);
+bool IstText(id objekt);
+
+// The main thread's run loop, for the frameworks above (AppKit's event wait).
+namespace laufschleife {
+// One pass in a mode: waits until `bis` (or until work arrives), then runs the main
+// queue's work and the mode's due timers inside one autorelease pool. `weiter`, when
+// given, ends the wait early as soon as it answers true (checked on every wake).
+// Answers whether anything ran.
+bool Durchgang(std::u16string_view modus, std::chrono::steady_clock::time_point bis,
+               const std::function<bool()>& weiter = {});
+// Wakes a waiting pass (from any thread).
+void Wecke();
+// The earliest due time of the mode's timers, or time_point::max().
+std::chrono::steady_clock::time_point NaechsterTimer(std::u16string_view modus);
+// Timers and queued work that wait, for tests that must leave nothing behind.
+std::size_t AnzahlTimer();
+std::size_t WartendeArbeit();
+// Runs the main queue's work now (the calling thread must be the main thread).
+std::size_t LeereHauptschlange();
+}  // namespace laufschleife
+
+// Steady-clock time of an NSDate's seconds since 2001-01-01 UTC, and back.
+std::chrono::steady_clock::time_point AlsUhrzeit(double sekundenSeit2001);
+double Jetzt2001();
+
+}  // namespace foundation
+
+namespace coregraphics {
+// The pixels of a CGImage made by CGBitmapContextCreateImage: premultiplied 32-bit
+// (A<<24 | R<<16 | G<<8 | B), row-major, `breite` per row; null for anything else.
+const std::uint32_t* Bildpunkte(const void* bild, std::int32_t& breite, std::int32_t& hoehe);
+// Objects of the four CoreGraphics kinds alive now (leak tests).
+std::int64_t Lebende();
+}  // namespace coregraphics
+
+}  // namespace ostrel::plattform
