@@ -7,7 +7,7 @@
 
 namespace ostrel::fonts {
 namespace {
-[[noreturn]] void Beschaedigt(const char* meldung) { throw UngueltigeDaten(meldung); }
+[[noreturn]] void Beschaedigt(const char* meldung) { throw BeschaedigteDaten(meldung); }
 }  // namespace
 
 Cff2CharstringInterpreter::Cff2CharstringInterpreter(std::span<const std::uint8_t> table, const Cff2Tables& tables,

@@ -17,7 +17,7 @@
 namespace ostrel::fonts {
 namespace {
 
-[[noreturn]] void Fehlt(const char* meldung) { throw UngueltigeDaten(meldung); }
+[[noreturn]] void Fehlt(const char* meldung) { throw BeschaedigteDaten(meldung); }
 
 
 struct Zeichner {

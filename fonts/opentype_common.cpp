@@ -1,6 +1,5 @@
 #include "fonts/opentype_common.h"
 
-#include "fonts/nachsichtig.h"
 
 namespace ostrel::fonts::opentype {
 

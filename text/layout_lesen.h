@@ -11,6 +11,7 @@
 #include "text/opentype_tabelle.h"
 
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "fonts/leseverstoss.h"
 #include "fonts/opentype_common.h"
 
@@ -105,7 +106,8 @@ class Abdeckung {
 
  private:
   static bool Aufsteigend(const Lesezeiger& z, std::int64_t o) {
-    try {
+    return Schonend(
+        [&] {
       const std::uint16_t format = z.U16(o), n = z.U16(o + 2);
       if (format == 1) {
         for (std::int64_t i = 1; i < n; ++i)
@@ -119,9 +121,9 @@ class Abdeckung {
         }
         return true;
       }
-    } catch (const Fehler&) {
-    }
-    return false;
+      return false;
+        },
+        [] { return false; });
   }
 
   std::unordered_map<std::int64_t, bool> sortiert_;
@@ -147,7 +149,8 @@ inline Erstglyphen ErstglyphenVon(const Lesezeiger& z, const OpenTypeLookup& l, 
   auto nimm = [&](std::int64_t abdeckung) {
     for (const std::int32_t g : fonts::opentype::Coverage(z, abdeckung)) e.glyphen[static_cast<std::size_t>(g)] = true;
   };
-  try {
+  return Schonend(
+      [&]() -> Erstglyphen {
     for (const std::int64_t o : l.SubOffsets) {
       const int typ = l.Type;
       const bool einfach = gpos ? (typ == 1 || typ == 4 || typ == 6) : (typ == 1 || typ == 2 || typ == 4);
@@ -173,10 +176,9 @@ inline Erstglyphen ErstglyphenVon(const Lesezeiger& z, const OpenTypeLookup& l, 
         }
       }
     }
-  } catch (const Fehler&) {
-    return {true, {}};
-  }
-  return e;
+    return std::move(e);
+      },
+      [] { return Erstglyphen{true, {}}; });
 }
 
 }  // namespace ostrel::text::layout
