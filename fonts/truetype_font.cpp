@@ -66,7 +66,7 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFont::ParseCollectionMember(Schriftd
   const std::uint32_t numFonts = z.U32(8);
   const std::int64_t eintrag = 12 + 4 * std::int64_t{index};
   if (index < 0 || static_cast<std::uint32_t>(index) >= numFonts || !z.Enthaelt(eintrag, 4))
-    throw BeschaedigteDaten("Die Sammlung enthaelt keine Schrift Nummer " + std::to_string(index) + ".");
+    throw UngueltigeDaten("Die Sammlung enthaelt keine Schrift Nummer " + std::to_string(index) + ".");
   const std::int64_t verzeichnis = z.U32(eintrag);
   if (verzeichnis < KopfGroesse || verzeichnis > z.Groesse() - KopfGroesse)
     throw BeschaedigteDaten("Das Tabellenverzeichnis liegt ausserhalb der Sammlung.");

@@ -107,10 +107,10 @@ SchriftPtr Schrift::Laden(fonts::Schriftdaten data, std::int32_t index) {
   if (IstSammlung(bytes)) {
     if (index >= 0 && index < AnzahlInSammlung(bytes))
       return std::make_shared<const Schrift>(fonts::TrueTypeFont::ParseCollectionMember(std::move(data), index));
-    throw BeschaedigteDaten("Die Sammlung enthält keine Schrift Nummer " + std::to_string(index) + ".");
+    throw UngueltigeDaten("Die Sammlung enthält keine Schrift Nummer " + std::to_string(index) + ".");
   }
   if (index == 0) return std::make_shared<const Schrift>(fonts::TrueTypeFont::Parse(std::move(data)));
-  throw BeschaedigteDaten("Die Datei ist keine Sammlung; Schrift Nummer " + std::to_string(index) +
+  throw UngueltigeDaten("Die Datei ist keine Sammlung; Schrift Nummer " + std::to_string(index) +
                         " gibt es nicht.");
 }
 
