@@ -9,8 +9,7 @@ namespace ostrel {
 
 // Out of line so that the inline reads stay small and the throw stays cold.
 void Leseverstoss::Wirf() const {
-  if (art_ == Art::Bereich)
-    throw BeschaedigterBereich(std::string(parameter_), std::nullopt, std::string(meldung_));
+  if (art_ == Art::Bereich) throw BeschaedigterBereich(std::string(parameter_), std::nullopt, std::string(meldung_));
   throw BeschaedigteDaten(std::string(meldung_));
 }
 

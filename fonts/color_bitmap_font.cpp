@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "base/druckform.h"
-#include "fonts/leseverstoss.h"
 #include "base/schonend.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {

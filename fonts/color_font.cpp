@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/druckform.h"
-#include "fonts/leseverstoss.h"
 #include "base/schonend.h"
+#include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {

@@ -1,6 +1,5 @@
 #include "fonts/opentype_common.h"
 
-
 namespace ostrel::fonts::opentype {
 
 std::vector<std::int32_t> Coverage(const Lesezeiger& z, std::int64_t offset) {

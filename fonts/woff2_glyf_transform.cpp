@@ -172,8 +172,7 @@ Woff2GlyfTransform::Ergebnis Woff2GlyfTransform::Rebuild(std::span<const std::ui
     if (aus.bytes.size() & 1) aus.U8(0);
     // Points cost the encoder one byte and the rebuilt table up to five: stop growing at the
     // size no unpacked font may exceed.
-    if (aus.bytes.size() > HoechstensGlyfBytes)
-      throw BeschaedigteDaten("WOFF2: entpackte sfnt-Datei zu gross.");
+    if (aus.bytes.size() > HoechstensGlyfBytes) throw BeschaedigteDaten("WOFF2: entpackte sfnt-Datei zu gross.");
   }
   offsets[static_cast<std::size_t>(numGlyphs)] = static_cast<std::uint32_t>(aus.bytes.size());
 

@@ -31,7 +31,8 @@ void WoffFont::Inflate(std::span<const std::uint8_t> compressed, std::span<std::
   // Complete when the stream ended with exactly the announced size, or when that size
   // arrived first (the rest of the stream is not read).
   const bool fertig = ergebnis == Z_STREAM_END || (ergebnis == Z_BUF_ERROR || ergebnis == Z_OK);
-  if (!fertig || erhalten != destination.size()) throw BeschaedigteDaten("WOFF: Tabelle liess sich nicht dekomprimieren.");
+  if (!fertig || erhalten != destination.size())
+    throw BeschaedigteDaten("WOFF: Tabelle liess sich nicht dekomprimieren.");
 }
 
 std::vector<std::uint8_t> WoffFont::Unpack(std::span<const std::uint8_t> bytes) {
@@ -41,7 +42,8 @@ std::vector<std::uint8_t> WoffFont::Unpack(std::span<const std::uint8_t> bytes) 
   const std::uint16_t numTables = z.U16(12);
   if (numTables == 0 || numTables > HoechstensTabellen)
     throw BeschaedigteDaten("WOFF: ungueltige Tabellenzahl " + std::to_string(numTables) + ".");
-  if (KopfGroesse + EintragGroesse * numTables > z.Groesse()) throw BeschaedigteDaten("WOFF: Tabellenverzeichnis abgeschnitten.");
+  if (KopfGroesse + EintragGroesse * numTables > z.Groesse())
+    throw BeschaedigteDaten("WOFF: Tabellenverzeichnis abgeschnitten.");
   struct Eintrag {
     std::uint32_t tag, offset, compLength, origLength, checksum;
   };

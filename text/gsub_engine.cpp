@@ -79,19 +79,19 @@ int GsubEngine::ApplySubtable(int type, std::int64_t o, std::vector<std::int32_t
   return Schonend(
       [&] {
         switch (type) {
-      case 1: return ApplySingle(o, g, pos);
-      case 2: return ApplyMultiple(o, g, pos);
-      case 4: return ApplyLigature(o, g, pos);
-      case 5: return ApplyContext(o, g, pos);
-      case 6:
-        switch (z_.U16(o)) {
-          case 1: return ApplyChainFormat1(o, g, pos);
-          case 2: return ApplyChainFormat2(o, g, pos);
-          case 3: return ApplyChainFormat3(o, g, pos);
+          case 1: return ApplySingle(o, g, pos);
+          case 2: return ApplyMultiple(o, g, pos);
+          case 4: return ApplyLigature(o, g, pos);
+          case 5: return ApplyContext(o, g, pos);
+          case 6:
+            switch (z_.U16(o)) {
+              case 1: return ApplyChainFormat1(o, g, pos);
+              case 2: return ApplyChainFormat2(o, g, pos);
+              case 3: return ApplyChainFormat3(o, g, pos);
+              default: return 0;
+            }
           default: return 0;
         }
-      default: return 0;
-    }
       },
       [] { return 0; });
 }

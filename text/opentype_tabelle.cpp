@@ -39,7 +39,7 @@ std::optional<OpenTypeTabelle> OpenTypeTabelle::Lies(const fonts::TrueTypeFont& 
         t.scriptList_ = scriptList == 0 ? 0 : tabelle + scriptList;
         t.featureList_ = tabelle + z.U16(tabelle + 6);
         const std::int64_t lookupList = tabelle + z.U16(tabelle + 8);
-    
+
         const std::uint16_t lookupAnzahl = z.U16(lookupList);
         std::int64_t untertabellen = 0;
         t.lookups_.reserve(lookupAnzahl);
@@ -61,7 +61,7 @@ std::optional<OpenTypeTabelle> OpenTypeTabelle::Lies(const fonts::TrueTypeFont& 
           }
           t.lookups_.push_back(std::move(l));
         }
-    
+
         const std::uint16_t featureAnzahl = z.U16(t.featureList_);
         std::int64_t indizes = 0;
         for (std::int64_t i = 0; i < featureAnzahl; ++i) {
@@ -97,9 +97,9 @@ std::int64_t OpenTypeTabelle::SkriptTabelle(const Lesezeiger& z, Script script, 
 
 std::string OpenTypeTabelle::GewaehlteSkriptKennung(Script script) const {
   std::uint32_t k = 0;
-  const std::int64_t skript = Schonend(
-      [&] { return SkriptTabelle(Lesezeiger(Bytes(), fonts::JenseitsDerDatei), script, &k); },
-      [] { return std::int64_t{0}; });
+  const std::int64_t skript =
+      Schonend([&] { return SkriptTabelle(Lesezeiger(Bytes(), fonts::JenseitsDerDatei), script, &k); },
+               [] { return std::int64_t{0}; });
   if (skript == 0) return {};
   return {static_cast<char>(k >> 24), static_cast<char>(k >> 16), static_cast<char>(k >> 8), static_cast<char>(k)};
 }

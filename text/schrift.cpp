@@ -7,10 +7,10 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "base/runden.h"
+#include "base/schonend.h"
 #include "base/unicode.h"
 #include "fonts/leseverstoss.h"
 #include "graphics/pfadbauer.h"
-#include "base/schonend.h"
 #include "text/text_shaper.h"
 #include "text/umriss_sammler.h"
 
@@ -150,7 +150,7 @@ Formungsspeicher::GlyphenPtr Schrift::Forme(std::span<const int> codepoints, std
 
 std::vector<ShapedGlyph> Schrift::FormeNeu(std::span<const int> codepoints, std::int32_t direction) const {
   return Schonend([&] { return TextShaper::ShapeVisual(codepoints, font_, direction, true); },
-      [&] { return FormeNominal(codepoints); });
+                  [&] { return FormeNominal(codepoints); });
 }
 
 std::vector<ShapedGlyph> Schrift::FormeNominal(std::span<const int> codepoints) const {
@@ -198,7 +198,8 @@ bool Schrift::TryGetGlyphOutline(std::uint32_t glyph, graphics::GeometryPtr& umr
 
 graphics::GeometryPtr Schrift::LeseUmriss(std::uint32_t glyph) const {
   UmrissSammler sammler;
-  const bool gelesen = Schonend([&] {
+  const bool gelesen = Schonend(
+      [&] {
         std::lock_guard sperre(umrisssperre_);
         if (!umrissleser_) umrissleser_.emplace(fonts::GlyphBoundsReader::Create(font_));
         return umrissleser_->TryGetOutline(static_cast<std::int32_t>(glyph), sammler);
@@ -223,7 +224,8 @@ graphics::GeometryPtr Schrift::NotdefKasten() const {
 // ----- Variation axes and instances --------------------------------------------------
 
 std::vector<fonts::VariationAxis> Schrift::LiesAchsen() const {
-  return Schonend([&] {
+  return Schonend(
+      [&] {
         return fonts::VariableFont::IsVariable(*font_) ? fonts::VariableFont::Axes(*font_)
                                                        : std::vector<fonts::VariationAxis>{};
       },

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "base/runden.h"
+#include "base/schonend.h"
 #include "fonts/color_bitmap_font.h"
 #include "imaging/bilddatei.h"
-#include "base/schonend.h"
 #include "text/schrift.h"
 
 namespace ostrel::text {
@@ -16,7 +16,8 @@ namespace ostrel::text {
 // ----- Bitmaps -----------------------------------------------------------------------
 
 std::vector<std::int32_t> Schrift::LiesStufen() const {
-  return Schonend([&] {
+  return Schonend(
+      [&] {
         std::vector<std::int32_t> stufen;
         if (!fonts::ColorBitmapFont::IsColorBitmap(*font_)) return stufen;
         bool ausCblc = false;
@@ -64,7 +65,7 @@ std::optional<graphics::Farbbild> Schrift::BaueFarbbild(std::uint64_t schluessel
   const auto glyph = static_cast<std::int32_t>(schluessel & 0xFFFFFFFFu);
   const auto stufe = static_cast<double>(schluessel >> 32);
   const auto gefunden = Schonend([&] { return fonts::ColorBitmapFont::TryGetGlyphBitmap(*font_, glyph, stufe); },
-      [] { return std::optional<fonts::ColorBitmapGlyph>{}; });
+                                 [] { return std::optional<fonts::ColorBitmapGlyph>{}; });
   if (!gefunden || !(gefunden->Ppem > 0)) return std::nullopt;
   // The image front end refuses a damaged or unsupported picture with these two kinds
   // (every other error of a decoder reaches it as damaged data already).
@@ -84,7 +85,8 @@ std::optional<graphics::Farbbild> Schrift::BaueFarbbild(std::uint64_t schluessel
 bool Schrift::HatFarbbild(std::uint32_t glyph) const {
   const auto& stufen = get_Stufen();
   if (stufen.empty()) return false;
-  return Schonend([&] {
+  return Schonend(
+      [&] {
         return fonts::ColorBitmapFont::TryGetGlyphBitmap(*font_, static_cast<std::int32_t>(glyph), stufen.front())
             .has_value();
       },
@@ -96,7 +98,8 @@ bool Schrift::HatFarbbild(std::uint32_t glyph) const {
 std::int32_t Schrift::get_Farbart() const {
   std::int32_t art = farbart_.load(std::memory_order_acquire);
   if (art >= 0) return art;
-  art = Schonend([&] {
+  art = Schonend(
+      [&] {
         if (fonts::ColorFontV1::IsColorV1(*font_)) return 2;
         return fonts::ColorFont::IsColor(*font_) ? 1 : 0;
       },
@@ -108,7 +111,7 @@ std::int32_t Schrift::get_Farbart() const {
 const std::unordered_map<std::int32_t, std::vector<fonts::ColorGlyphLayer>>& Schrift::Farbschichten0() const {
   std::call_once(schichtenEinmal_, [&] {
     schichten0_ = Schonend([&] { return fonts::ColorFont::RawLayers(*font_); },
-        [] { return std::unordered_map<std::int32_t, std::vector<fonts::ColorGlyphLayer>>{}; });
+                           [] { return std::unordered_map<std::int32_t, std::vector<fonts::ColorGlyphLayer>>{}; });
   });
   return schichten0_;
 }
@@ -130,7 +133,8 @@ void Schrift::SammleFarbebenen(std::uint32_t glyph, std::vector<graphics::Farbeb
 }
 
 std::vector<graphics::Farbebene> Schrift::BaueFarbebenen(std::uint32_t glyph) const {
-  return Schonend([&] {
+  return Schonend(
+      [&] {
         std::vector<graphics::Farbebene> ebenen;
         graphics::GeometryPtr umriss;
         if (get_Farbart() == 2) {

@@ -30,9 +30,8 @@ TEST(Beschaedigung, KeepsTheKindTheFormatNamesAndItsMessage) {
   const std::vector<Fall> faelle = {
       {"cursor, invalid data", [] { Lesezeiger(ZweiBytes, Leseverstoss::Daten("Abgeschnitten.")).LiesU32(); },
        "UngueltigeDaten", "Abgeschnitten."},
-      {"cursor, out of range",
-       [] { Lesezeiger(ZweiBytes, Leseverstoss::Bereich("offset", "Jenseits.")).U16(1); }, "BereichsFehler",
-       "Jenseits."},
+      {"cursor, out of range", [] { Lesezeiger(ZweiBytes, Leseverstoss::Bereich("offset", "Jenseits.")).U16(1); },
+       "BereichsFehler", "Jenseits."},
       {"cursor made with a message", [] { Lesezeiger(ZweiBytes, "Zu kurz.").Teil(0, 3); }, "UngueltigeDaten",
        "Zu kurz."},
       {"thrown by a reader", [] { throw BeschaedigteDaten("Kopf fehlt."); }, "UngueltigeDaten", "Kopf fehlt."},

@@ -647,7 +647,8 @@ std::shared_ptr<ZiehVorgang> EingabeVerwaltung::BeginneZiehen(UIElement* quelle,
         ebene->Oeffne(eintrag);
       });
   const EingabeEreignis letztes = p->Letztes;
-  f.GemeldeterSchritt([&] { z->Bewege(letztes.get_Modifikatoren(), letztes.get_Position().X, letztes.get_Position().Y); });
+  f.GemeldeterSchritt(
+      [&] { z->Bewege(letztes.get_Modifikatoren(), letztes.get_Position().X, letztes.get_Position().Y); });
   f.Wirf();
   return z;
 }
