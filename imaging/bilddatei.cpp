@@ -78,7 +78,7 @@ BitmapPtr Erkenne(Bytes data) {
     return Bilddatei::AusFolge(a.Frames, a.LoopCount);
   }
   if (data.size() >= 26 && Beginnt(data, 0, "BM")) return Bilddatei::AusRgba(Rasterbild::Dekodiere(Rasterformat::Bmp, data));
-  throw UngueltigeDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
+  throw BeschaedigteDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
 }
 
 }  // namespace

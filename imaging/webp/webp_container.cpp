@@ -34,7 +34,7 @@ bool IstName(Bytes name, const char (&erwartet)[5]) { return std::memcmp(name.da
 
 void PruefeKopf(Bytes datei) {
   if (datei.size() < RiffKopf || std::memcmp(datei.data(), "RIFF", 4) != 0 || std::memcmp(datei.data() + 8, "WEBP", 4) != 0)
-    throw UngueltigeDaten(KeinWebP);
+    throw BeschaedigteDaten(KeinWebP);
 }
 
 std::uint32_t U24(Bytes b, std::size_t pos) { return b[pos] | (std::uint32_t{b[pos + 1]} << 8) | (std::uint32_t{b[pos + 2]} << 16); }
@@ -64,7 +64,7 @@ std::string WebPAnimation::ToString() const {
 }
 
 RgbaImage WebPDecoder::Decode(Bytes datei) {
-  if (datei.size() <= 11) throw UngueltigeDaten(KeinWebP);
+  if (datei.size() <= 11) throw BeschaedigteDaten(KeinWebP);
   PruefeKopf(datei);
   Lesezeiger z(datei, Abgeschnitten);
   std::optional<Bytes> alph;
@@ -73,7 +73,7 @@ RgbaImage WebPDecoder::Decode(Bytes datei) {
     if (!z.Enthaelt(pos, ChunkKopf)) throw NichtUnterstuetzt("WebP ohne dekodierbares VP8L- oder VP8-Bild.");
     const Bytes name = z.Teil(pos, 4);
     const std::int32_t groesse = static_cast<std::int32_t>(z.U32LE(pos + 4));
-    if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw UngueltigeDaten(Abgeschnitten);
+    if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw BeschaedigteDaten(Abgeschnitten);
     const Bytes nutzdaten = z.Teil(pos + ChunkKopf, static_cast<std::uint32_t>(groesse));
     if (IstName(name, "VP8L")) return DecodeVp8l(nutzdaten);
     if (IstName(name, "VP8 ")) {
@@ -86,7 +86,7 @@ RgbaImage WebPDecoder::Decode(Bytes datei) {
 }
 
 WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
-  if (datei.size() <= 11) throw UngueltigeDaten(KeinWebP);
+  if (datei.size() <= 11) throw BeschaedigteDaten(KeinWebP);
   PruefeKopf(datei);
   Lesezeiger z(datei, Abgeschnitten);
   std::int64_t W = 0, H = 0;
@@ -101,7 +101,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
     const Bytes name = z.Teil(pos, 4);
     std::uint64_t groesse = z.U32LE(pos + 4);
     groesse = std::min<std::uint64_t>(groesse, std::numeric_limits<std::int32_t>::max());
-    if (!z.Enthaelt(pos + ChunkKopf, groesse)) throw UngueltigeDaten(Abgeschnitten);
+    if (!z.Enthaelt(pos + ChunkKopf, groesse)) throw BeschaedigteDaten(Abgeschnitten);
     const Bytes p = z.Teil(pos + ChunkKopf, groesse);
     if (IstName(name, "VP8X") && groesse >= VP8XMindestens) {
       W = std::int64_t{U24(p, 4)} + 1;
@@ -120,7 +120,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
         W = x + w;
         H = y + h;
       }
-      if (UeberBildpunktgrenze(W, H)) throw UngueltigeDaten("WebP-Flaeche ueberschreitet den Pixel-Deckel.");
+      if (UeberBildpunktgrenze(W, H)) throw BeschaedigteDaten("WebP-Flaeche ueberschreitet den Pixel-Deckel.");
       if (!PasstInsBudget(budget, W, H, static_cast<std::int64_t>(frames.size()))) break;
       if (leinwand.empty()) leinwand.assign(static_cast<std::size_t>(W * H * 4), 0);
 
@@ -128,7 +128,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
       einzeln.insert(einzeln.end(), p.begin() + AnmfMindestens, p.end());
       const RgbaImage bild = Decode(einzeln);
       if (bild.get_Width() != w || bild.get_Height() != h)
-        throw UngueltigeDaten("WebP: der ANMF-Kopf nennt " + std::to_string(w) + "x" + std::to_string(h) +
+        throw BeschaedigteDaten("WebP: der ANMF-Kopf nennt " + std::to_string(w) + "x" + std::to_string(h) +
                               ", das Bild ist aber " + std::to_string(bild.get_Width()) + "x" +
                               std::to_string(bild.get_Height()) + ".");
       const auto bw = static_cast<std::int32_t>(W), bh = static_cast<std::int32_t>(H);
