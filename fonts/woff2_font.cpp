@@ -65,28 +65,19 @@ std::vector<std::uint8_t> Woff2Font::BrotliDecompress(std::span<const std::uint8
     aus.resize(alt + Leseschritt - verfuegbarAus);
     if (aus.size() > HoechstensBytes) throw BeschaedigteDaten("WOFF2: dekomprimierte Daten zu gross.");
   } while (ergebnis == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
-  if (ergebnis != BROTLI_DECODER_RESULT_SUCCESS) throw UngueltigeOperation("Brotli: Datenstrom fehlerhaft.");
+  if (ergebnis != BROTLI_DECODER_RESULT_SUCCESS) throw Beschaedigt<UngueltigeOperation>("Brotli: Datenstrom fehlerhaft.");
   return aus;
 }
 
 std::vector<std::uint8_t> Woff2Font::Unpack(std::span<const std::uint8_t> bytes) {
+  // The explicit messages pass unchanged; every other damage (a read past the input or
+  // the rebuilt glyf table, a Brotli stream its decoder refuses) is this one message. A
+  // fault of the code is no damage and keeps its kind.
   try {
     return UnpackCore(bytes);
   } catch (const UngueltigeDaten&) {
     throw;
-  } catch (const NichtUnterstuetzt&) {
-    throw;
-  } catch (const ArgumentFehler&) {
-    throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const UngueltigeOperation&) {
-    throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const EAFehler&) {
-    throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const std::length_error&) {
-    throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const std::out_of_range&) {
-    throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const std::overflow_error&) {
+  } catch (const Beschaedigung&) {
     throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
   }
 }
