@@ -97,7 +97,11 @@ Cff2InstanceResult Cff2Instancer::Instantiate(std::shared_ptr<const TrueTypeFont
   if (laenge < 0 || std::int64_t{offset} + laenge > static_cast<std::int64_t>(daten.size()))
     throw BeschaedigteDaten("CFF2-Tabelle jenseits der Datei.");
   const std::vector<std::uint8_t> tabelle(daten.begin() + offset, daten.begin() + offset + laenge);
-  auto koordinaten = NormalizeCoords(*font, VariableFont::Axes(*font), userCoords);
+  const auto achsen = VariableFont::Axes(*font);
+  // The font's own axis with its minimum above its maximum is damage, not a bad argument.
+  for (const VariationAxis& a : achsen)
+    if (a.Min > a.Max) throw BeschaedigteDaten("Die Achse " + a.Tag + " hat Min ueber Max.");
+  auto koordinaten = NormalizeCoords(*font, achsen, userCoords);
   const Cff2Tables tabellen = Cff2Tables::Parse(tabelle);
   const auto skalare = Cff2VarStore::ComputeScalars(tabellen.VarStore, koordinaten);
   std::vector<Cff2GlyphOutline> glyphen;
