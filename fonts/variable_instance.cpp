@@ -150,13 +150,13 @@ void VariableFont::VisitPoints(Besuch& besuch, std::int32_t glyph, BoundsAccumul
 std::vector<std::uint8_t> VariableFont::InstantiateCore(std::shared_ptr<const TrueTypeFont> font,
                                                         const UserCoords& userCoords) {
   const auto achsen = Axes(*font);
+  std::int32_t gvar = 0, glyf = 0;
+  if (achsen.empty() || !Hat(*font, "gvar", gvar) || !Hat(*font, "glyf", glyf))
+    throw BeschaedigteDaten("Keine instanzierbare Variable Font (fvar/gvar/glyf noetig).");
   // An axis of the font's own whose minimum lies above its maximum is damage in the font,
   // not a bad argument (Normalize refuses such an axis given by a caller).
   for (const VariationAxis& a : achsen)
     if (a.Min > a.Max) throw BeschaedigteDaten("Die Achse " + a.Tag + " hat Min ueber Max.");
-  std::int32_t gvar = 0, glyf = 0;
-  if (achsen.empty() || !Hat(*font, "gvar", gvar) || !Hat(*font, "glyf", glyf))
-    throw BeschaedigteDaten("Keine instanzierbare Variable Font (fvar/gvar/glyf noetig).");
   std::vector<double> koordinaten;
   for (const VariationAxis& a : achsen) {
     const auto it = userCoords.find(a.Tag);
