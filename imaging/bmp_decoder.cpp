@@ -102,14 +102,14 @@ std::uint8_t BmpDecoder::ChannelMasks::Extract(std::uint32_t wert, std::uint32_t
 std::uint16_t BmpDecoder::ReadU16(Bytes data, std::uint64_t offset) {
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   if (!z.Enthaelt(offset, 2))
-    throw BereichsFehler("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
+    throw BeschaedigterBereich("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
   return z.U16LE(offset);
 }
 
 std::uint32_t BmpDecoder::ReadU32(Bytes data, std::uint64_t offset) {
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   if (!z.Enthaelt(offset, 4))
-    throw BereichsFehler("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
+    throw BeschaedigterBereich("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
   return z.U32LE(offset);
 }
 
