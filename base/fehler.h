@@ -156,8 +156,8 @@ class Beschaedigung {
   Beschaedigung& operator=(const Beschaedigung&) = default;
 };
 
-template <class Kind>
 // Not final: std::throw_with_nested derives from it to carry the cause.
+template <class Kind>
 class Beschaedigt : public Kind, public Beschaedigung {
  public:
   using Kind::Kind;

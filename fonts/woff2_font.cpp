@@ -65,7 +65,8 @@ std::vector<std::uint8_t> Woff2Font::BrotliDecompress(std::span<const std::uint8
     aus.resize(alt + Leseschritt - verfuegbarAus);
     if (aus.size() > HoechstensBytes) throw BeschaedigteDaten("WOFF2: dekomprimierte Daten zu gross.");
   } while (ergebnis == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
-  if (ergebnis != BROTLI_DECODER_RESULT_SUCCESS) throw Beschaedigt<UngueltigeOperation>("Brotli: Datenstrom fehlerhaft.");
+  if (ergebnis != BROTLI_DECODER_RESULT_SUCCESS)
+    throw Beschaedigt<UngueltigeOperation>("Brotli: Datenstrom fehlerhaft.");
   return aus;
 }
 
