@@ -143,6 +143,37 @@ OSTREL_FEHLERART(EinsprungNichtGefunden, Fehler);
 
 #undef OSTREL_FEHLERART
 
+// Damaged outside bytes (a font, an image or a container that ends early or contradicts
+// itself), apart from a caller's misuse. It is a mark beside the kind the format names,
+// not a kind instead of it: the font and image readers report running out of data as
+// invalid data or, where their format says so, as out of range, and callers and tables
+// keep seeing that kind and its name (`Art()`). What absorbs damage (`Schonend`,
+// base/schonend.h) catches the mark alone, so a null pointer or a bad argument inside a
+// guarded read still reaches its caller as the error it is.
+class Beschaedigung {
+ public:
+  virtual ~Beschaedigung() = default;
+  virtual const Fehler& AlsFehler() const noexcept = 0;
+
+ protected:
+  Beschaedigung() = default;
+  Beschaedigung(const Beschaedigung&) = default;
+  Beschaedigung& operator=(const Beschaedigung&) = default;
+};
+
+// Not final: std::throw_with_nested derives from it to carry the cause.
+template <class Kind>
+class Beschaedigt : public Kind, public Beschaedigung {
+ public:
+  using Kind::Kind;
+  const Fehler& AlsFehler() const noexcept override { return *this; }
+};
+
+// Raised by readers of outside bytes where the bytes are damaged.
+using BeschaedigteDaten = Beschaedigt<UngueltigeDaten>;
+// The same where a format's readers report reading past the data as out of range.
+using BeschaedigterBereich = Beschaedigt<BereichsFehler>;
+
 // Short name of the kind of any exception: our own kinds by Art(), standard ones by a fixed name.
 std::string ArtVon(const std::exception_ptr& fehler);
 

@@ -9,8 +9,8 @@ namespace ostrel {
 
 // Out of line so that the inline reads stay small and the throw stays cold.
 void Leseverstoss::Wirf() const {
-  if (art_ == Art::Bereich) throw BereichsFehler(std::string(parameter_), std::nullopt, std::string(meldung_));
-  throw UngueltigeDaten(std::string(meldung_));
+  if (art_ == Art::Bereich) throw BeschaedigterBereich(std::string(parameter_), std::nullopt, std::string(meldung_));
+  throw BeschaedigteDaten(std::string(meldung_));
 }
 
 }  // namespace ostrel

@@ -8,10 +8,10 @@
 // out negative, and an unsigned one beyond 2^63 turns negative on the way in; both are
 // simply outside the bytes. Every check is overflow-safe.
 //
-// A read outside the bytes raises what the cursor's maker chose (`Leseverstoss`), since
-// each format names running out of data in its own words and some callers catch by
-// kind. Readers whose format asks for yet another kind at one place test `Enthaelt`
-// first and throw that kind themselves.
+// A read outside the bytes is damage (`Beschaedigung`, base/fehler.h) of the kind the
+// cursor's maker chose (`Leseverstoss`), since each format names running out of data in
+// its own words and some callers catch by kind. Readers whose format asks for yet
+// another kind at one place test `Enthaelt` first and throw that kind themselves.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +22,11 @@ namespace ostrel {
 
 class Leseverstoss {
  public:
-  // `UngueltigeDaten` with `meldung`.
+  // `BeschaedigteDaten` (invalid data) with `meldung`.
   static constexpr Leseverstoss Daten(std::string_view meldung) noexcept {
     return Leseverstoss(Art::Daten, {}, meldung);
   }
-  // `BereichsFehler` for the parameter `parameter`, with `meldung`.
+  // `BeschaedigterBereich` (out of range) for the parameter `parameter`, with `meldung`.
   static constexpr Leseverstoss Bereich(std::string_view parameter, std::string_view meldung) noexcept {
     return Leseverstoss(Art::Bereich, parameter, meldung);
   }
@@ -48,7 +48,7 @@ class Lesezeiger {
  public:
   constexpr Lesezeiger(std::span<const std::uint8_t> daten, Leseverstoss verstoss) noexcept
       : daten_(daten), verstoss_(verstoss) {}
-  // Reads outside the bytes raise `UngueltigeDaten` with `meldung` (which must outlive
+  // Reads outside the bytes raise `BeschaedigteDaten` with `meldung` (which must outlive
   // the cursor: a string literal in practice).
   constexpr Lesezeiger(std::span<const std::uint8_t> daten, std::string_view meldung) noexcept
       : Lesezeiger(daten, Leseverstoss::Daten(meldung)) {}

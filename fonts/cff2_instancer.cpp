@@ -92,12 +92,16 @@ Cff2InstanceResult Cff2Instancer::Instantiate(std::shared_ptr<const TrueTypeFont
                                               const VariableFont::UserCoords& userCoords) {
   if (!font) throw NullArgumentFehler("font");
   std::int32_t offset = 0, laenge = 0;
-  if (!font->TryGetTable("CFF2", offset, laenge) || offset < 0) throw UngueltigeDaten("Keine CFF2-Tabelle.");
+  if (!font->TryGetTable("CFF2", offset, laenge) || offset < 0) throw BeschaedigteDaten("Keine CFF2-Tabelle.");
   const auto daten = font->Data().Bytes();
   if (laenge < 0 || std::int64_t{offset} + laenge > static_cast<std::int64_t>(daten.size()))
-    throw UngueltigeDaten("CFF2-Tabelle jenseits der Datei.");
+    throw BeschaedigteDaten("CFF2-Tabelle jenseits der Datei.");
   const std::vector<std::uint8_t> tabelle(daten.begin() + offset, daten.begin() + offset + laenge);
-  auto koordinaten = NormalizeCoords(*font, VariableFont::Axes(*font), userCoords);
+  const auto achsen = VariableFont::Axes(*font);
+  // The font's own axis with its minimum above its maximum is damage, not a bad argument.
+  for (const VariationAxis& a : achsen)
+    if (a.Min > a.Max) throw BeschaedigteDaten("Die Achse " + a.Tag + " hat Min ueber Max.");
+  auto koordinaten = NormalizeCoords(*font, achsen, userCoords);
   const Cff2Tables tabellen = Cff2Tables::Parse(tabelle);
   const auto skalare = Cff2VarStore::ComputeScalars(tabellen.VarStore, koordinaten);
   std::vector<Cff2GlyphOutline> glyphen;

@@ -179,7 +179,7 @@ std::vector<std::uint8_t> Cff2StaticFontBuilder::BuildCff(const Cff2InstanceResu
                                                           std::span<const std::int32_t> widths,
                                                           const std::string& fontName) {
   const std::size_t n = instance.Glyphs->size();
-  if (n > HoechsteGlyphen) throw UngueltigeDaten("CFF2: mehr als 65535 Glyphen passen in keine CFF-Instanz.");
+  if (n > HoechsteGlyphen) throw BeschaedigteDaten("CFF2: mehr als 65535 Glyphen passen in keine CFF-Instanz.");
   const auto namen = EncodeIndex({std::vector<std::uint8_t>(fontName.begin(), fontName.end())});
   std::vector<std::vector<std::uint8_t>> strings;
   for (std::size_t i = 1; i < n; ++i) {
@@ -215,7 +215,7 @@ std::vector<std::uint8_t> Cff2StaticFontBuilder::BuildSfnt(
 
 std::vector<std::uint8_t> Cff2StaticFontBuilder::Build(const TrueTypeFont& font, const Cff2InstanceResult& instance) {
   const std::size_t n = instance.Glyphs->size();
-  if (n > HoechsteGlyphen) throw UngueltigeDaten("CFF2: mehr als 65535 Glyphen passen in keine CFF-Instanz.");
+  if (n > HoechsteGlyphen) throw BeschaedigteDaten("CFF2: mehr als 65535 Glyphen passen in keine CFF-Instanz.");
   const auto breiten = Vorschuebe(font, n, instance.Coordinates ? std::span<const double>(*instance.Coordinates)
                                                               : std::span<const double>());
   const std::string name = SanitizeName(font.ReadNameRecord(6).value_or(""));

@@ -9,7 +9,7 @@
 namespace ostrel::fonts {
 namespace {
 
-[[noreturn]] void Fehlt(const char* meldung) { throw UngueltigeDaten(meldung); }
+[[noreturn]] void Fehlt(const char* meldung) { throw BeschaedigteDaten(meldung); }
 
 constexpr std::pair<std::int32_t, std::int32_t> Einfach(std::int32_t b) { return {b, -1}; }
 constexpr std::pair<std::int32_t, std::int32_t> Escape(std::int32_t b) { return {12, b}; }

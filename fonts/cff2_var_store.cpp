@@ -18,7 +18,8 @@ Cff2VarStore Cff2VarStore::Parse(std::span<const std::uint8_t> table, std::int64
                      JenseitsDerSchriftdaten);
   const std::int64_t basis = offset + 2;  // after the CFF2 VariationStore's length
   const std::uint16_t format = z.U16(basis);
-  if (format != 1) throw UngueltigeDaten("CFF2: unbekanntes ItemVariationStore-Format " + std::to_string(format) + ".");
+  if (format != 1)
+    throw BeschaedigteDaten("CFF2: unbekanntes ItemVariationStore-Format " + std::to_string(format) + ".");
   const std::int64_t regionen = basis + z.U32(basis + 2);
   const std::int64_t datenAnzahl = z.U16(basis + 6);
   Cff2VarStore s;

@@ -74,7 +74,7 @@ CffDictWort LiesCffDictWort(const Lesezeiger& z, std::int64_t pos, std::int64_t 
 template <class Zahl>
 void LiesCffIndex(const Lesezeiger& z, std::int64_t position, const CffIndexRegeln& regeln,
                   std::vector<std::pair<Zahl, Zahl>>& objekte, std::int64_t& ende) {
-  auto fehlt = [](const char* meldung) { throw UngueltigeDaten(meldung); };
+  auto fehlt = [](const char* meldung) { throw BeschaedigteDaten(meldung); };
   const int zb = regeln.ZaehlerBytes;
   if (!z.Enthaelt(position, zb)) fehlt(regeln.KopfJenseits);
   const std::int64_t count = zb == 2 ? std::int64_t{z.U16(position)} : std::int64_t{z.U32(position)};

@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "base/druckform.h"
+#include "base/schonend.h"
 #include "fonts/leseverstoss.h"
-#include "fonts/nachsichtig.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -189,7 +189,7 @@ std::vector<std::int32_t> ColorBitmapFont::StrikePpems(const TrueTypeFont& font,
   auto neu = [&](std::int32_t g) {
     if (std::find(groessen.begin(), groessen.end(), g) == groessen.end()) groessen.push_back(g);
   };
-  Nachsichtig([&] {
+  Schonend([&] {
     if (fromCblc && z.Enthaelt(cblc->Offset, 8)) {
       for (const Strike& s : CblcStrikes(z, cblc->Offset))
         neu((z.U8(s.offset + 44) + z.U8(s.offset + 45)) / 2);
@@ -205,7 +205,7 @@ std::optional<ColorBitmapGlyph> ColorBitmapFont::TryGetGlyphBitmap(const TrueTyp
   const auto cblc = Tabelle(font, "CBLC"), cbdt = Tabelle(font, "CBDT"), sbix = Tabelle(font, "sbix");
   const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
   std::optional<ColorBitmapGlyph> ergebnis;
-  const bool ganz = Nachsichtig([&] {
+  const bool ganz = Schonend([&] {
     if (cblc && cbdt && z.Enthaelt(cblc->Offset, 8)) {
       auto strikes = CblcStrikes(z, cblc->Offset);
       Ordne(strikes, pixelSize);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/druckform.h"
+#include "base/schonend.h"
 #include "fonts/leseverstoss.h"
-#include "fonts/nachsichtig.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {
@@ -41,7 +41,7 @@ std::unordered_map<std::int32_t, std::vector<ColorGlyphLayer>> ColorFont::RawLay
   std::int32_t colr = 0, laenge = 0;
   if (!font.TryGetTable("COLR", colr, laenge)) return ebenen;
   const Lesezeiger z(font.Data().Bytes(), JenseitsDerSchriftdaten);
-  Nachsichtig([&] {
+  Schonend([&] {
     const std::uint16_t numBase = z.U16(colr + 2);
     const std::int64_t basis = colr + std::int64_t{z.U32(colr + 4)}, schichten = colr + std::int64_t{z.U32(colr + 8)};
     const std::uint16_t numLayers = z.U16(colr + 12);
@@ -82,7 +82,7 @@ std::vector<std::vector<Farbe>> ColorFont::Palettes(const TrueTypeFont& font) {
   std::int32_t cpal = 0, laenge = 0;
   if (!font.TryGetTable("CPAL", cpal, laenge)) return paletten;
   const auto bytes = font.Data().Bytes();
-  Nachsichtig([&] {
+  Schonend([&] {
     const Lesezeiger z(bytes, JenseitsDerSchriftdaten);
     const std::uint16_t anzahl = z.U16(cpal + 4);
     const std::int64_t jePalette = z.U16(cpal + 2);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 
 #include "base/druckform.h"
 #include "base/fehler.h"
@@ -340,7 +339,8 @@ std::vector<ColorV1Layer> ColorFontV1::Layers(const TrueTypeFont& font, std::int
   c.Data = font.Data().Bytes();
   c.Output = &aus;
   const Lesezeiger z(c.Data, JenseitsDerSchriftdaten);
-  // Damage ends the walk quietly; a store its reader refuses (invalid data) is reported.
+  // Reading past the data ends the walk quietly; a store its reader refuses (invalid
+  // data) is reported.
   try {
     if (z.U16(colr) == 0) return aus;
     c.Palette = ColorFont::ReadPalette(c.Data, cpal, paletteIndex);
@@ -359,11 +359,7 @@ std::vector<ColorV1Layer> ColorFontV1::Layers(const TrueTypeFont& font, std::int
       c.Coordinates.assign(coordinates.begin(), coordinates.end());
     }
     Walk(c, paint, ColorV1Affine::get_Identity(), 0, ColorV1CompositeMode::SrcOver);
-  } catch (const ObjektEntsorgt&) {
-    throw;
-  } catch (const ArgumentFehler&) {
-  } catch (const UngueltigeOperation&) {
-  } catch (const std::out_of_range&) {
+  } catch (const BeschaedigterBereich&) {
   }
   return aus;
 }

@@ -17,7 +17,7 @@ std::int64_t Tabelle(const TrueTypeFont& font, const char* tag) {
   return font.TryGetTable(tag, offset, laenge) ? offset : 0;
 }
 
-[[noreturn]] void Kaputt(const char* was) { throw BereichsFehler(was, std::nullopt, "Tabelle zu kurz."); }
+[[noreturn]] void Kaputt(const char* was) { throw BeschaedigterBereich(was, std::nullopt, "Tabelle zu kurz."); }
 
 }  // namespace
 

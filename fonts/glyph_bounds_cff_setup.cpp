@@ -19,7 +19,7 @@
 namespace ostrel::fonts {
 namespace {
 
-[[noreturn]] void Fehlt(const char* meldung) { throw UngueltigeDaten(meldung); }
+[[noreturn]] void Fehlt(const char* meldung) { throw BeschaedigteDaten(meldung); }
 
 void Pruefe(const Lesezeiger& z, std::int64_t pos, std::int64_t anzahl) {
   if (!z.Enthaelt(pos, anzahl)) Fehlt("CFF: Zugriff jenseits der Tabelle.");

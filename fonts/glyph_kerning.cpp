@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "fonts/nachsichtig.h"
+#include "base/schonend.h"
 #include "fonts/opentype_common.h"
 #include "fonts/truetype_font.h"
 
@@ -35,7 +35,7 @@ std::unique_ptr<GlyphKerning> GlyphKerning::Build(const TrueTypeFont& font) {
   const Lesezeiger z(font.Data().Bytes(), JenseitsDerDatei);
   std::int32_t offset = 0, laenge = 0;
   // One guard for both tables: damage in GPOS also skips kern.
-  Nachsichtig([&] {
+  Schonend([&] {
     if (font.TryGetTable("GPOS", offset, laenge)) kerning->ReadGpos(z, offset);
     if (font.TryGetTable("kern", offset, laenge)) kerning->ReadLegacyKern(z, offset);
   });

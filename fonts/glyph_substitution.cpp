@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/druckform.h"
-#include "fonts/nachsichtig.h"
+#include "base/schonend.h"
 #include "fonts/opentype_common.h"
 #include "fonts/truetype_font.h"
 
@@ -26,7 +26,7 @@ std::unique_ptr<GlyphSubstitution> GlyphSubstitution::Build(const TrueTypeFont& 
   std::int32_t offset = 0, laenge = 0;
   if (font.TryGetTable("GSUB", offset, laenge)) {
     const Lesezeiger z(font.Data().Bytes(), JenseitsDerDatei);
-    Nachsichtig([&] { tabelle->ReadGsub(z, offset, features, scriptTags); });
+    Schonend([&] { tabelle->ReadGsub(z, offset, features, scriptTags); });
   }
   for (auto& [erst, liste] : tabelle->ligatures_) {
     std::stable_sort(liste.begin(), liste.end(),

@@ -113,7 +113,7 @@ void GvarReader::ComputeDeltas(std::int32_t glyph, std::span<const double> coord
     } else {
       const std::size_t geteilterIndex = index & 0x0FFF;
       if ((geteilterIndex + 1) * achsen > sharedTuples_.size() && achsen > 0)
-        throw BereichsFehler("tupleIndex", std::to_string(geteilterIndex), "Gemeinsames Tupel ausserhalb.");
+        throw BeschaedigterBereich("tupleIndex", std::to_string(geteilterIndex), "Gemeinsames Tupel ausserhalb.");
       for (std::size_t a = 0; a < achsen; ++a) peak[a] = sharedTuples_[geteilterIndex * achsen + a];
     }
     anfang.clear();

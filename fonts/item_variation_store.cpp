@@ -13,7 +13,7 @@ ItemVariationStore ItemVariationStore::Parse(std::span<const std::uint8_t> bytes
                                              std::int64_t mapOffset) {
   const Lesezeiger z(bytes, JenseitsDerSchriftdaten);
   const std::uint16_t format = z.U16(storeOffset);
-  if (format != 1) throw UngueltigeDaten("ItemVariationStore: unbekanntes Format " + std::to_string(format) + ".");
+  if (format != 1) throw BeschaedigteDaten("ItemVariationStore: unbekanntes Format " + std::to_string(format) + ".");
   ItemVariationStore store;
   const std::int64_t regionList = storeOffset + z.U32(storeOffset + 2);
   const std::uint16_t dataCount = z.U16(storeOffset + 6);

@@ -1,7 +1,5 @@
 #include "fonts/opentype_common.h"
 
-#include "fonts/nachsichtig.h"
-
 namespace ostrel::fonts::opentype {
 
 std::vector<std::int32_t> Coverage(const Lesezeiger& z, std::int64_t offset) {

@@ -12,6 +12,10 @@
 
 namespace ostrel::fonts::opentype {
 
+// Coverage and class tables address 16-bit glyph ids, so a valid table never expands to
+// more entries than this; a damaged one with huge overlapping ranges stops here.
+inline constexpr std::int64_t HoechstensGlyphenJeTabelle = 65'536;
+
 // Format 1 lists glyphs, format 2 ranges expanded glyph by glyph; the position in the
 // list is the coverage index. Other formats give an empty list.
 std::vector<std::int32_t> Coverage(const Lesezeiger& z, std::int64_t offset);

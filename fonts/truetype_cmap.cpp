@@ -37,7 +37,7 @@ std::uint16_t EintragOderNull(const Lesezeiger& z, std::int64_t stelle) {
 }
 
 void Format0(const Lesezeiger& z, std::int64_t s, Zeichentabelle& cmap) {
-  if (!z.Enthaelt(s, 262)) throw UngueltigeDaten("sfnt: cmap Format 0 zu kurz.");
+  if (!z.Enthaelt(s, 262)) throw BeschaedigteDaten("sfnt: cmap Format 0 zu kurz.");
   for (std::uint32_t c = 0; c < 256; ++c)
     if (const std::uint8_t g = z.U8(s + 6 + c)) cmap.Setze(c, g);
 }

@@ -61,7 +61,7 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFont::Parse(Schriftdaten data) {
 
 std::shared_ptr<const TrueTypeFont> TrueTypeFont::ParseCollectionMember(Schriftdaten data, std::int32_t index) {
   const auto bytes = data.Bytes();
-  if (bytes.size() <= 11 || !BeginntMit(bytes, "ttcf")) throw UngueltigeDaten("Keine Schriftsammlung (ttcf).");
+  if (bytes.size() <= 11 || !BeginntMit(bytes, "ttcf")) throw BeschaedigteDaten("Keine Schriftsammlung (ttcf).");
   const Lesezeiger z(bytes, JenseitsDerDatei);
   const std::uint32_t numFonts = z.U32(8);
   const std::int64_t eintrag = 12 + 4 * std::int64_t{index};
@@ -69,11 +69,11 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFont::ParseCollectionMember(Schriftd
     throw UngueltigeDaten("Die Sammlung enthaelt keine Schrift Nummer " + std::to_string(index) + ".");
   const std::int64_t verzeichnis = z.U32(eintrag);
   if (verzeichnis < KopfGroesse || verzeichnis > z.Groesse() - KopfGroesse)
-    throw UngueltigeDaten("Das Tabellenverzeichnis liegt ausserhalb der Sammlung.");
+    throw BeschaedigteDaten("Das Tabellenverzeichnis liegt ausserhalb der Sammlung.");
   auto font = ParseSfnt(std::move(data), verzeichnis);
   for (const auto& [tag, eintragWert] : font->tables_)
     if (!z.Enthaelt(eintragWert.Offset, eintragWert.Length))
-      throw UngueltigeDaten("Eine Tabelle liegt ausserhalb der Sammlung.");
+      throw BeschaedigteDaten("Eine Tabelle liegt ausserhalb der Sammlung.");
   return font;
 }
 
@@ -81,20 +81,20 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::ParseSfnt(Schriftdaten data, std::in
   std::shared_ptr<TrueTypeFont> font(new TrueTypeFont(std::move(data), directoryOffset));
   const auto bytes = font->data_.Bytes();
   const Lesezeiger z(bytes, JenseitsDerDatei);
-  if (!z.Enthaelt(directoryOffset, KopfGroesse)) throw UngueltigeDaten("Zu kurz fuer eine sfnt-Datei.");
+  if (!z.Enthaelt(directoryOffset, KopfGroesse)) throw BeschaedigteDaten("Zu kurz fuer eine sfnt-Datei.");
   const std::uint16_t numTables = z.U16(directoryOffset + 4);
   for (std::int64_t i = 0; i < numTables; ++i) {
     const std::int64_t satz = directoryOffset + KopfGroesse + EintragGroesse * i;
-    if (!z.Enthaelt(satz, EintragGroesse)) throw UngueltigeDaten("Tabellenverzeichnis abgeschnitten.");
+    if (!z.Enthaelt(satz, EintragGroesse)) throw BeschaedigteDaten("Tabellenverzeichnis abgeschnitten.");
     std::string tag = TagAlsText(z.Teil(satz, 4));
     const std::uint32_t offset = z.U32(satz + 8), laenge = z.U32(satz + 12);
     if (offset >= 0x80000000u || laenge >= 0x80000000u)
-      throw UngueltigeDaten("Tabelle '" + tag + "' hat einen ungueltigen Offset/Laenge.");
+      throw BeschaedigteDaten("Tabelle '" + tag + "' hat einen ungueltigen Offset/Laenge.");
     font->tables_.insert_or_assign(std::move(tag), TableEntry{static_cast<std::int32_t>(offset),
                                                                static_cast<std::int32_t>(laenge)});
   }
   for (const char* pflicht : {"head", "hhea", "maxp"})
-    if (!font->Tabelle(pflicht)) throw UngueltigeDaten(std::string("Pflichttabelle '") + pflicht + "' fehlt.");
+    if (!font->Tabelle(pflicht)) throw BeschaedigteDaten(std::string("Pflichttabelle '") + pflicht + "' fehlt.");
   const std::int64_t head = font->Tabelle("head")->Offset;
   const std::int64_t hhea = font->Tabelle("hhea")->Offset;
   const std::int64_t maxp = font->Tabelle("maxp")->Offset;
@@ -108,7 +108,7 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::ParseSfnt(Schriftdaten data, std::in
   font->descender_ = z.S16(hhea + 6);
   font->numberOfHMetrics_ = z.U16(hhea + 34);
   font->numGlyphs_ = z.U16(maxp + 4);
-  if (font->unitsPerEm_ == 0) throw UngueltigeDaten("sfnt: unitsPerEm ist 0.");
+  if (font->unitsPerEm_ == 0) throw BeschaedigteDaten("sfnt: unitsPerEm ist 0.");
   auto merke = [&](const char* tag, std::optional<TableEntry>& ziel) {
     if (const TableEntry* e = font->Tabelle(tag)) ziel = *e;
   };

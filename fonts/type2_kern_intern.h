@@ -308,7 +308,7 @@ class Type2Kern {
   }
 
  private:
-  [[noreturn]] static void Fehlt(const char* meldung) { throw UngueltigeDaten(meldung); }
+  [[noreturn]] static void Fehlt(const char* meldung) { throw BeschaedigteDaten(meldung); }
 };
 
 }  // namespace ostrel::fonts

@@ -100,16 +100,17 @@ std::vector<std::uint8_t> VariableFont::Instantiate(std::shared_ptr<const TrueTy
   if (Hat(*font, "CFF2", cff2)) return Cff2StaticFontBuilder::Build(*font, Cff2Instancer::Instantiate(font, userCoords));
   try {
     return InstantiateCore(font, userCoords);
-  } catch (const BereichsFehler&) {
-    // The glyf path's index and range errors become damaged data, keeping the cause.
-    std::throw_with_nested(UngueltigeDaten(Beschaedigt));
+  } catch (const BeschaedigterBereich&) {
+    // The glyf path's reads past the data become damaged data, keeping the cause; a
+    // range error of the code itself stays what it is.
+    std::throw_with_nested(BeschaedigteDaten(Beschaedigt));
   }
 }
 
 void VariableFont::VisitPoints(Besuch& besuch, std::int32_t glyph, BoundsAccumulator& acc, int depth,
                                const double (&m)[6]) {
   if (glyph < 0 || glyph >= static_cast<std::int32_t>(besuch.Glyphen.size()) || depth > HoechsteTiefe) return;
-  if (++besuch.Besuche > HoechsteKomponentenBesuche) throw UngueltigeDaten(Beschaedigt);
+  if (++besuch.Besuche > HoechsteKomponentenBesuche) throw BeschaedigteDaten(Beschaedigt);
   const MutableGlyph& g = besuch.Glyphen[static_cast<std::size_t>(glyph)];
   if (g.Kind() == MutableGlyph::Art::Leer) return;
   const auto x = g.X(), y = g.Y();
@@ -151,7 +152,11 @@ std::vector<std::uint8_t> VariableFont::InstantiateCore(std::shared_ptr<const Tr
   const auto achsen = Axes(*font);
   std::int32_t gvar = 0, glyf = 0;
   if (achsen.empty() || !Hat(*font, "gvar", gvar) || !Hat(*font, "glyf", glyf))
-    throw UngueltigeDaten("Keine instanzierbare Variable Font (fvar/gvar/glyf noetig).");
+    throw BeschaedigteDaten("Keine instanzierbare Variable Font (fvar/gvar/glyf noetig).");
+  // An axis of the font's own whose minimum lies above its maximum is damage in the font,
+  // not a bad argument (Normalize refuses such an axis given by a caller).
+  for (const VariationAxis& a : achsen)
+    if (a.Min > a.Max) throw BeschaedigteDaten("Die Achse " + a.Tag + " hat Min ueber Max.");
   std::vector<double> koordinaten;
   for (const VariationAxis& a : achsen) {
     const auto it = userCoords.find(a.Tag);

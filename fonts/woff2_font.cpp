@@ -39,12 +39,12 @@ std::uint32_t Woff2Font::ReadBase128(Lesezeiger& zeiger) {
   std::uint32_t wert = 0;
   for (int i = 0; i < 5; ++i) {
     const std::uint8_t b = zeiger.LiesU8();
-    if (i == 0 && b == 0x80) throw UngueltigeDaten("WOFF2: UIntBase128 mit fuehrender Null.");
-    if (wert > 0x1FFFFFF) throw UngueltigeDaten("WOFF2: UIntBase128 zu gross.");
+    if (i == 0 && b == 0x80) throw BeschaedigteDaten("WOFF2: UIntBase128 mit fuehrender Null.");
+    if (wert > 0x1FFFFFF) throw BeschaedigteDaten("WOFF2: UIntBase128 zu gross.");
     wert = wert << 7 | (b & 0x7F);
     if (!(b & 0x80)) return wert;
   }
-  throw UngueltigeDaten("WOFF2: UIntBase128 laenger als 5 Byte.");
+  throw BeschaedigteDaten("WOFF2: UIntBase128 laenger als 5 Byte.");
 }
 
 std::vector<std::uint8_t> Woff2Font::BrotliDecompress(std::span<const std::uint8_t> bytes, std::size_t erwartet) {
@@ -63,42 +63,34 @@ std::vector<std::uint8_t> Woff2Font::BrotliDecompress(std::span<const std::uint8
     std::uint8_t* ziel = aus.data() + alt;
     ergebnis = BrotliDecoderDecompressStream(zustand.get(), &verfuegbarEin, &ein, &verfuegbarAus, &ziel, nullptr);
     aus.resize(alt + Leseschritt - verfuegbarAus);
-    if (aus.size() > HoechstensBytes) throw UngueltigeDaten("WOFF2: dekomprimierte Daten zu gross.");
+    if (aus.size() > HoechstensBytes) throw BeschaedigteDaten("WOFF2: dekomprimierte Daten zu gross.");
   } while (ergebnis == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
-  if (ergebnis != BROTLI_DECODER_RESULT_SUCCESS) throw UngueltigeOperation("Brotli: Datenstrom fehlerhaft.");
+  if (ergebnis != BROTLI_DECODER_RESULT_SUCCESS)
+    throw Beschaedigt<UngueltigeOperation>("Brotli: Datenstrom fehlerhaft.");
   return aus;
 }
 
 std::vector<std::uint8_t> Woff2Font::Unpack(std::span<const std::uint8_t> bytes) {
+  // The explicit messages pass unchanged; every other damage (a read past the input or
+  // the rebuilt glyf table, a Brotli stream its decoder refuses) is this one message. A
+  // fault of the code is no damage and keeps its kind.
   try {
     return UnpackCore(bytes);
   } catch (const UngueltigeDaten&) {
     throw;
-  } catch (const NichtUnterstuetzt&) {
-    throw;
-  } catch (const ArgumentFehler&) {
-    throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const UngueltigeOperation&) {
-    throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const EAFehler&) {
-    throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const std::length_error&) {
-    throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const std::out_of_range&) {
-    throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
-  } catch (const std::overflow_error&) {
-    throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
+  } catch (const Beschaedigung&) {
+    throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
   }
 }
 
 std::vector<std::uint8_t> Woff2Font::UnpackCore(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < KopfGroesse || !IsWoff2(bytes)) throw UngueltigeDaten("Keine WOFF-2.0-Datei (Signatur fehlt).");
+  if (bytes.size() < KopfGroesse || !IsWoff2(bytes)) throw BeschaedigteDaten("Keine WOFF-2.0-Datei (Signatur fehlt).");
   Lesezeiger z(bytes, JenseitsDerSchriftdaten);
   const std::uint32_t flavor = z.U32(4);
   const std::uint16_t numTables = z.U16(12);
   const std::uint32_t totalCompressedSize = z.U32(20);
   if (numTables == 0 || numTables > HoechstensTabellen)
-    throw UngueltigeDaten("WOFF2: ungueltige Tabellenzahl " + std::to_string(numTables) + ".");
+    throw BeschaedigteDaten("WOFF2: ungueltige Tabellenzahl " + std::to_string(numTables) + ".");
   // A collection has a second directory after this one, which is not read.
   if (flavor == 0x74746366) throw NichtUnterstuetzt("WOFF2: Schriftsammlungen werden nicht unterstuetzt.");
   std::vector<Entry> entries(numTables);
@@ -124,13 +116,13 @@ std::vector<std::uint8_t> Woff2Font::UnpackCore(std::span<const std::uint8_t> by
   const auto strom = BrotliDecompress(z.Teil(z.Position(), totalCompressedSize), angekuendigt);
   std::size_t stelle = 0;
   for (Entry& e : entries) {
-    if (e.TransformLength > strom.size() - stelle) throw UngueltigeDaten("WOFF2: Tabellendaten abgeschnitten.");
+    if (e.TransformLength > strom.size() - stelle) throw BeschaedigteDaten("WOFF2: Tabellendaten abgeschnitten.");
     e.Bytes = std::span(strom).subspan(stelle, e.TransformLength);
     stelle += e.TransformLength;
   }
   for (const Entry& e : entries)
     if (e.Transformed && e.Tag != "glyf" && e.Tag != "loca" && e.Tag != "hmtx")
-      throw UngueltigeDaten("WOFF2: Tabelle '" + e.Tag + "' hat eine unbekannte Transformation.");
+      throw BeschaedigteDaten("WOFF2: Tabelle '" + e.Tag + "' hat eine unbekannte Transformation.");
   if (Letzter(entries, "glyf")) ReconstructGlyf(entries);
   ReconstructHmtx(entries);
   return Reassemble(flavor, entries);
@@ -159,17 +151,17 @@ void Woff2Font::ReconstructHmtx(std::vector<Entry>& entries) {
   if (!hmtx || !hmtx->Transformed) return;
   Entry *hhea = Letzter(entries, "hhea"), *maxp = Letzter(entries, "maxp"), *head = Letzter(entries, "head");
   Entry *glyf = Letzter(entries, "glyf"), *loca = Letzter(entries, "loca");
-  if (!hhea || !maxp || !head || !glyf || !loca) throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
+  if (!hhea || !maxp || !head || !glyf || !loca) throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
   const Lesezeiger h(hhea->Bytes, JenseitsDerSchriftdaten), m(maxp->Bytes, JenseitsDerSchriftdaten),
       k(head->Bytes, JenseitsDerSchriftdaten), g(glyf->Bytes, JenseitsDerSchriftdaten),
       l(loca->Bytes, JenseitsDerSchriftdaten);
   const std::int64_t numberOfHMetrics = h.U16(34), numGlyphs = m.U16(4);
   const bool langeLoca = k.S16(50) != 0;
-  if (numberOfHMetrics < 1 || numberOfHMetrics > numGlyphs) throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
+  if (numberOfHMetrics < 1 || numberOfHMetrics > numGlyphs) throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
   Lesezeiger t(hmtx->Bytes, JenseitsDerSchriftdaten);
   const std::uint8_t flags = t.LiesU8();
   const bool ohneProportional = flags & 1, ohneMonospace = flags & 2;
-  if ((flags & 0xFC) || !(ohneProportional || ohneMonospace)) throw UngueltigeDaten("WOFF2: fehlerhafter Aufbau.");
+  if ((flags & 0xFC) || !(ohneProportional || ohneMonospace)) throw BeschaedigteDaten("WOFF2: fehlerhafter Aufbau.");
   auto xMin = [&](std::int64_t glyph) -> std::int16_t {
     const std::int64_t a = langeLoca ? l.U32(4 * glyph) : 2 * std::int64_t{l.U16(2 * glyph)};
     const std::int64_t b = langeLoca ? l.U32(4 * glyph + 4) : 2 * std::int64_t{l.U16(2 * glyph + 2)};
@@ -189,7 +181,7 @@ std::vector<std::uint8_t> Woff2Font::Reassemble(std::uint32_t flavor, const std:
   std::size_t groesse = 12 + 16 * entries.size();
   for (const Entry& e : entries) {
     groesse += SfntWriter::AufVier(e.Bytes.size());
-    if (groesse > HoechstensBytes) throw UngueltigeDaten("WOFF2: entpackte sfnt-Datei zu gross.");
+    if (groesse > HoechstensBytes) throw BeschaedigteDaten("WOFF2: entpackte sfnt-Datei zu gross.");
   }
   std::vector<std::uint8_t> aus(groesse);
   SfntWriter::SchreibeKopf(aus, flavor, static_cast<std::uint16_t>(entries.size()));

@@ -45,7 +45,7 @@ void EinfacherGlyph(std::int16_t nContours, bool mitBox, bool ueberlappt, Woff2G
     enden.push_back(static_cast<std::uint16_t>(summe - 1));
   }
   // One flag byte per point: bound the count by the flag stream before sizing anything.
-  if (summe > flags.Rest()) throw UngueltigeDaten("WOFF2: Teilstrom zu kurz.");
+  if (summe > flags.Rest()) throw BeschaedigteDaten("WOFF2: Teilstrom zu kurz.");
   punkte.resize(static_cast<std::size_t>(summe));
   const auto flagBytes = flags.Bytes(summe);
   std::int32_t x = 0, y = 0;
@@ -118,7 +118,7 @@ void ZusammengesetzterGlyph(Woff2GlyfTransform::Reader& composite, Woff2GlyfTran
 }  // namespace
 
 std::int64_t Woff2GlyfTransform::Reader::Weiter(std::int64_t n) {
-  if (n < 0 || n > ende_ - position_) throw UngueltigeDaten("WOFF2: Teilstrom zu kurz.");
+  if (n < 0 || n > ende_ - position_) throw BeschaedigteDaten("WOFF2: Teilstrom zu kurz.");
   const std::int64_t stelle = position_;
   position_ += n;
   return stelle;
@@ -172,8 +172,7 @@ Woff2GlyfTransform::Ergebnis Woff2GlyfTransform::Rebuild(std::span<const std::ui
     if (aus.bytes.size() & 1) aus.U8(0);
     // Points cost the encoder one byte and the rebuilt table up to five: stop growing at the
     // size no unpacked font may exceed.
-    if (aus.bytes.size() > HoechstensGlyfBytes)
-      throw UngueltigeDaten("WOFF2: entpackte sfnt-Datei zu gross.");
+    if (aus.bytes.size() > HoechstensGlyfBytes) throw BeschaedigteDaten("WOFF2: entpackte sfnt-Datei zu gross.");
   }
   offsets[static_cast<std::size_t>(numGlyphs)] = static_cast<std::uint32_t>(aus.bytes.size());
 

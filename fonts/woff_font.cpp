@@ -20,7 +20,7 @@ bool WoffFont::IsWoff(std::span<const std::uint8_t> bytes) {
 
 void WoffFont::Inflate(std::span<const std::uint8_t> compressed, std::span<std::uint8_t> destination) {
   z_stream strom{};
-  if (inflateInit(&strom) != Z_OK) throw UngueltigeDaten("WOFF: Tabelle liess sich nicht dekomprimieren.");
+  if (inflateInit(&strom) != Z_OK) throw BeschaedigteDaten("WOFF: Tabelle liess sich nicht dekomprimieren.");
   strom.next_in = const_cast<Bytef*>(compressed.data());
   strom.avail_in = static_cast<uInt>(compressed.size());
   strom.next_out = destination.data();
@@ -31,17 +31,19 @@ void WoffFont::Inflate(std::span<const std::uint8_t> compressed, std::span<std::
   // Complete when the stream ended with exactly the announced size, or when that size
   // arrived first (the rest of the stream is not read).
   const bool fertig = ergebnis == Z_STREAM_END || (ergebnis == Z_BUF_ERROR || ergebnis == Z_OK);
-  if (!fertig || erhalten != destination.size()) throw UngueltigeDaten("WOFF: Tabelle liess sich nicht dekomprimieren.");
+  if (!fertig || erhalten != destination.size())
+    throw BeschaedigteDaten("WOFF: Tabelle liess sich nicht dekomprimieren.");
 }
 
 std::vector<std::uint8_t> WoffFont::Unpack(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < KopfGroesse || !IsWoff(bytes)) throw UngueltigeDaten("Keine WOFF-1.0-Datei (Signatur fehlt).");
+  if (bytes.size() < KopfGroesse || !IsWoff(bytes)) throw BeschaedigteDaten("Keine WOFF-1.0-Datei (Signatur fehlt).");
   const Lesezeiger z(bytes, JenseitsDerDatei);
   const std::uint32_t flavor = z.U32(4);
   const std::uint16_t numTables = z.U16(12);
   if (numTables == 0 || numTables > HoechstensTabellen)
-    throw UngueltigeDaten("WOFF: ungueltige Tabellenzahl " + std::to_string(numTables) + ".");
-  if (KopfGroesse + EintragGroesse * numTables > z.Groesse()) throw UngueltigeDaten("WOFF: Tabellenverzeichnis abgeschnitten.");
+    throw BeschaedigteDaten("WOFF: ungueltige Tabellenzahl " + std::to_string(numTables) + ".");
+  if (KopfGroesse + EintragGroesse * numTables > z.Groesse())
+    throw BeschaedigteDaten("WOFF: Tabellenverzeichnis abgeschnitten.");
   struct Eintrag {
     std::uint32_t tag, offset, compLength, origLength, checksum;
   };
@@ -53,11 +55,11 @@ std::vector<std::uint8_t> WoffFont::Unpack(std::span<const std::uint8_t> bytes) 
     constexpr std::uint32_t grenze = 0x80000000u;
     if (e.offset >= grenze || e.compLength >= grenze || e.origLength >= grenze ||
         std::uint64_t{e.offset} + e.compLength > bytes.size() || e.origLength < e.compLength)
-      throw UngueltigeDaten("WOFF: ungueltiger Tabelleneintrag.");
+      throw BeschaedigteDaten("WOFF: ungueltiger Tabelleneintrag.");
     groesse += SfntWriter::AufVier(e.origLength);
     eintraege[static_cast<std::size_t>(i)] = e;
   }
-  if (groesse > HoechstensSfntBytes) throw UngueltigeDaten("WOFF: entpackte sfnt-Datei zu gross.");
+  if (groesse > HoechstensSfntBytes) throw BeschaedigteDaten("WOFF: entpackte sfnt-Datei zu gross.");
   std::vector<std::uint8_t> aus(static_cast<std::size_t>(groesse));
   SfntWriter::SchreibeKopf(aus, flavor, numTables);
   std::size_t offset = 12 + 16 * std::size_t{numTables};

@@ -116,7 +116,7 @@ void ApngImage::Loesche(std::vector<std::uint8_t>& leinwand, std::int32_t breite
 }
 
 ApngAnimation ApngImage::DecodeAnimation(Bytes data, std::int64_t budget) {
-  if (!PngDecoder::IsPng(data)) throw UngueltigeDaten("Kein PNG (Signatur fehlt).");
+  if (!PngDecoder::IsPng(data)) throw BeschaedigteDaten("Kein PNG (Signatur fehlt).");
   const Lesezeiger z(data, "PNG-Block liegt ausserhalb der Datei.");
   std::optional<Bytes> ihdr;
   Bloecke behalten;
@@ -155,11 +155,11 @@ ApngAnimation ApngImage::DecodeAnimation(Bytes data, std::int64_t budget) {
   }
   if (aktuell) teile.push_back(std::move(*aktuell));
 
-  if (!ihdr || ihdr->size() < 13 || !hatIdat) throw UngueltigeDaten("PNG ohne Kopf oder ohne Bilddaten.");
+  if (!ihdr || ihdr->size() < 13 || !hatIdat) throw BeschaedigteDaten("PNG ohne Kopf oder ohne Bilddaten.");
   const std::int32_t breite = Gekappt(Lesezeiger::Be32(ihdr->data()));
   const std::int32_t hoehe = Gekappt(Lesezeiger::Be32(ihdr->data() + 4));
   if (breite == 0 || hoehe == 0 || UeberBildpunktgrenze(breite, hoehe))
-    throw UngueltigeDaten("PNG: unbrauchbare Masse " + std::to_string(breite) + "x" + std::to_string(hoehe) + ".");
+    throw BeschaedigteDaten("PNG: unbrauchbare Masse " + std::to_string(breite) + "x" + std::to_string(hoehe) + ".");
   std::erase_if(teile, [](const Teilbild& t) { return t.Data.empty(); });
 
   std::vector<AnimationFrame> frames;

@@ -78,7 +78,7 @@ BitmapPtr Erkenne(Bytes data) {
     return Bilddatei::AusFolge(a.Frames, a.LoopCount);
   }
   if (data.size() >= 26 && Beginnt(data, 0, "BM")) return Bilddatei::AusRgba(Rasterbild::Dekodiere(Rasterformat::Bmp, data));
-  throw UngueltigeDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
+  throw BeschaedigteDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
 }
 
 }  // namespace
@@ -92,7 +92,13 @@ BitmapPtr Bilddatei::Dekodiere(Bytes data) {
     throw;
   } catch (const std::bad_alloc&) {
     throw;
+  } catch (const Beschaedigung&) {
+    // A decoder's range error over damaged bytes stays damage under this message.
+    std::throw_with_nested(
+        BeschaedigteDaten("Die Bilddaten sind beschädigt (" + ArtVon(std::current_exception()) + ")."));
   } catch (...) {
+    // Anything else (a fault of a decoder) reaches the caller under the same message, as
+    // the front end's callers expect, but without the damage mark: no guard absorbs it.
     std::throw_with_nested(
         UngueltigeDaten("Die Bilddaten sind beschädigt (" + ArtVon(std::current_exception()) + ")."));
   }

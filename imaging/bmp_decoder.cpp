@@ -102,14 +102,14 @@ std::uint8_t BmpDecoder::ChannelMasks::Extract(std::uint32_t wert, std::uint32_t
 std::uint16_t BmpDecoder::ReadU16(Bytes data, std::uint64_t offset) {
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   if (!z.Enthaelt(offset, 2))
-    throw BereichsFehler("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
+    throw BeschaedigterBereich("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
   return z.U16LE(offset);
 }
 
 std::uint32_t BmpDecoder::ReadU32(Bytes data, std::uint64_t offset) {
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   if (!z.Enthaelt(offset, 4))
-    throw BereichsFehler("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
+    throw BeschaedigterBereich("offset", std::to_string(offset), "BMP: Lesen ueber das Ende der Daten hinaus.");
   return z.U32LE(offset);
 }
 
@@ -162,11 +162,11 @@ std::vector<std::uint8_t> BmpDecoder::UnpackRle(Bytes pixel, std::int32_t width,
 
 RgbaImage BmpDecoder::Decode(Bytes data) {
   if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
-    throw UngueltigeDaten("Kein BMP: die Datei beginnt nicht mit 'BM' oder ist zu kurz.");
+    throw BeschaedigteDaten("Kein BMP: die Datei beginnt nicht mit 'BM' oder ist zu kurz.");
   Kopf k;
   k.Groesse = ReadU32(data, 14);
   if (k.Groesse < 12 || k.Groesse > HoechstensKopfgroesse || std::uint64_t{k.Groesse} + 14 > data.size())
-    throw UngueltigeDaten("BMP: unbrauchbare Kopfgroesse " + std::to_string(k.Groesse) + ".");
+    throw BeschaedigteDaten("BMP: unbrauchbare Kopfgroesse " + std::to_string(k.Groesse) + ".");
   std::int64_t hoehe;
   if (k.Groesse == 12) {
     k.Breite = ReadU16(data, 18);
@@ -179,13 +179,13 @@ RgbaImage BmpDecoder::Decode(Bytes data) {
     k.Kompression = ReadU32(data, 30);
     if (k.Groesse >= 36) k.Benutzt = ReadU32(data, 46);
   }
-  if (hoehe == -2147483648LL) throw UngueltigeDaten("BMP: unbrauchbare Hoehe.");
+  if (hoehe == -2147483648LL) throw BeschaedigteDaten("BMP: unbrauchbare Hoehe.");
   k.ObenNachUnten = hoehe < 0;
   k.Hoehe = static_cast<std::int32_t>(hoehe < 0 ? -hoehe : hoehe);
   if (k.Breite <= 0 || k.Hoehe <= 0)
-    throw UngueltigeDaten("BMP: unbrauchbare Masse " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + ".");
+    throw BeschaedigteDaten("BMP: unbrauchbare Masse " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + ".");
   if (UeberBildpunktgrenze(k.Breite, k.Hoehe))
-    throw UngueltigeDaten("BMP: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
+    throw BeschaedigteDaten("BMP: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
                           " ueberschreitet den Pixel-Deckel.");
   if (k.Bits != 1 && k.Bits != 4 && k.Bits != 8 && k.Bits != 16 && k.Bits != 24 && k.Bits != 32)
     throw NichtUnterstuetzt("BMP mit " + std::to_string(k.Bits) + " Bit je Bildpunkt wird nicht unterstuetzt.");
@@ -203,15 +203,15 @@ RgbaImage BmpDecoder::Decode(Bytes data) {
   Bytes zeilen;
   if (k.Kompression == 1 || k.Kompression == 2) {
     if ((k.Kompression == 1 && k.Bits != 8) || (k.Kompression == 2 && k.Bits != 4))
-      throw UngueltigeDaten("BMP: Kompression " + std::to_string(k.Kompression) + " passt nicht zu " +
+      throw BeschaedigteDaten("BMP: Kompression " + std::to_string(k.Kompression) + " passt nicht zu " +
                             std::to_string(k.Bits) + " Bit je Bildpunkt.");
-    if (versatz > data.size()) throw UngueltigeDaten("BMP: die Pixeldaten liegen ausserhalb der Datei.");
+    if (versatz > data.size()) throw BeschaedigteDaten("BMP: die Pixeldaten liegen ausserhalb der Datei.");
     rle = UnpackRle(data.subspan(static_cast<std::size_t>(versatz)), k.Breite, k.Hoehe, k.Bits, stride);
     zeilen = rle;
   } else {
     const Lesezeiger z(data, BilddatenAbgeschnitten);
     if (!z.Enthaelt(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe)))
-      throw UngueltigeDaten("BMP: die Pixeldaten sind kuerzer als der Bildkopf angibt.");
+      throw BeschaedigteDaten("BMP: die Pixeldaten sind kuerzer als der Bildkopf angibt.");
     zeilen = z.Teil(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe));
   }
 

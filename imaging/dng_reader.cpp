@@ -154,7 +154,7 @@ std::vector<std::uint16_t> DngReader::ReadSamples(const Ort& ort, const TiffIfd&
   const bool gekachelt = kachelBreite > 0 && kachelHoehe > 0 && raw.count(TagTileOffsets);
   const std::vector<std::int64_t> offsets = Werte(ort, raw, gekachelt ? TagTileOffsets : TagStripOffsets);
   const std::vector<std::int64_t> bytes = Werte(ort, raw, gekachelt ? TagTileByteCounts : TagStripByteCounts);
-  if (offsets.empty() || bytes.size() < offsets.size()) throw UngueltigeDaten("DNG: die Rohdaten sind nicht auffindbar.");
+  if (offsets.empty() || bytes.size() < offsets.size()) throw BeschaedigteDaten("DNG: die Rohdaten sind nicht auffindbar.");
 
   const auto dateiLaenge = static_cast<std::int64_t>(ort.Datei.size());
   const auto liegtInDatei = [&](std::size_t k) {
@@ -168,7 +168,7 @@ std::vector<std::uint16_t> DngReader::ReadSamples(const Ort& ort, const TiffIfd&
   for (std::size_t k = 0; k < offsets.size() && vorhanden < mindestens; ++k)
     if (liegtInDatei(k)) vorhanden += bytes[k];
   if (vorhanden < mindestens)
-    throw UngueltigeDaten("DNG: die angegebenen Masse " + std::to_string(width) + "x" + std::to_string(height) +
+    throw BeschaedigteDaten("DNG: die angegebenen Masse " + std::to_string(width) + "x" + std::to_string(height) +
                           " brauchen selbst im guenstigsten Fall " + std::to_string(mindestens) +
                           " Byte Rohdaten, vorhanden sind " + std::to_string(vorhanden) + ".");
 
@@ -179,7 +179,7 @@ std::vector<std::uint16_t> DngReader::ReadSamples(const Ort& ort, const TiffIfd&
 
   std::vector<std::uint16_t> samples(static_cast<std::size_t>(sites), 0);
   for (std::size_t k = 0; k < offsets.size(); ++k) {
-    if (!liegtInDatei(k)) throw UngueltigeDaten("DNG: ein Datenblock liegt ausserhalb der Datei.");
+    if (!liegtInDatei(k)) throw BeschaedigteDaten("DNG: ein Datenblock liegt ausserhalb der Datei.");
     Block b{offsets[k], bytes[k], 0, 0, 0, 0};
     const auto ik = static_cast<std::int64_t>(k);
     if (gekachelt) {
@@ -242,15 +242,15 @@ DngRawPtr DngReader::ReadRaw(Bytes file) {
   Ort ort{file, false, false};
   std::int64_t erstes = 0;
   if (!TiffDirectory::TryReadHeader(file, ort.BigEndian, erstes, ort.BigTiff))
-    throw UngueltigeDaten("DNG: kein TIFF-Kopf.");
+    throw BeschaedigteDaten("DNG: kein TIFF-Kopf.");
   const TiffIfd ifd0 = TiffDirectory::Read(file, erstes, ort.BigEndian, ort.BigTiff);
-  if (!ifd0.count(TagDngVersion)) throw UngueltigeDaten("DNG: die Kennung DNGVersion fehlt.");
+  if (!ifd0.count(TagDngVersion)) throw BeschaedigteDaten("DNG: die Kennung DNGVersion fehlt.");
   const std::optional<TiffIfd> raw = FindRawDirectory(ort, ifd0);
-  if (!raw) throw UngueltigeDaten("DNG: kein Rohbild-Verzeichnis gefunden.");
+  if (!raw) throw BeschaedigteDaten("DNG: kein Rohbild-Verzeichnis gefunden.");
 
   const std::int64_t w = Erster(ort, *raw, TagImageWidth, 0), h = Erster(ort, *raw, TagImageLength, 0);
   if (w <= 0 || h <= 0 || w > HoechstensSensorzellen || h > HoechstensSensorzellen || w * h > HoechstensSensorzellen)
-    throw UngueltigeDaten("DNG: unbrauchbare Rohbildmasse " + std::to_string(w) + "x" + std::to_string(h) + ".");
+    throw BeschaedigteDaten("DNG: unbrauchbare Rohbildmasse " + std::to_string(w) + "x" + std::to_string(h) + ".");
   const std::vector<std::int64_t> tiefe = Werte(ort, *raw, TagBitsPerSample);
   const std::int64_t bits64 = tiefe.empty() ? 16 : tiefe[0];
   const auto bits = static_cast<std::int32_t>(std::clamp<std::int64_t>(bits64, -1, 1 << 20));

@@ -14,7 +14,7 @@ namespace {
 
 using Farbtabelle = Bytes;  // entries of R, G, B; empty when none
 
-[[noreturn]] void Ungueltig(const char* meldung) { throw UngueltigeDaten(meldung); }
+[[noreturn]] void Ungueltig(const char* meldung) { throw BeschaedigteDaten(meldung); }
 
 struct Steuerung {
   std::int32_t Transparent = -1;
@@ -126,14 +126,14 @@ Bildstueck DecodeImage(Lesezeiger& z, Farbtabelle global, std::int32_t transpare
   const std::uint8_t flags = z.LiesU8();
   if (w == 0 || h == 0) Ungueltig("GIF-Bild mit Groesse 0.");
   if (UeberBildpunktgrenze(w, h))
-    throw UngueltigeDaten("GIF ist zu gross: " + std::to_string(w) + "x" + std::to_string(h) +
+    throw BeschaedigteDaten("GIF ist zu gross: " + std::to_string(w) + "x" + std::to_string(h) +
                           " ueberschreitet die Grenze von 64000000 Pixeln.");
   Farbtabelle tafel = global;
   if (flags & 0x80) tafel = ReadColorTable(z, flags);
   if (tafel.empty()) throw NichtUnterstuetzt("GIF ohne Farbtabelle (weder global noch lokal) wird nicht unterstuetzt.");
   if (!z.Hat(1)) Ungueltig("GIF-Bilddaten fehlen.");
   const int m = z.LiesU8();
-  if (m < 2 || m > 8) throw UngueltigeDaten("Ungueltige GIF-LZW-Mindestcodebreite " + std::to_string(m) + ".");
+  if (m < 2 || m > 8) throw BeschaedigteDaten("Ungueltige GIF-LZW-Mindestcodebreite " + std::to_string(m) + ".");
   const std::vector<std::uint8_t> daten = GatherImageSubBlocks(z);
   const auto indizes = GifDecoder::LzwDecode(daten, m, std::size_t(w) * std::size_t(h));
   return {BuildRgba(indizes, w, h, (flags & 0x40) != 0, tafel, transparent), links, oben};
@@ -157,7 +157,7 @@ Kopf LiesKopf(Lesezeiger& z) {
 
 [[noreturn]] void UnbekannterBlock(std::uint8_t b) {
   static const char* ziffern = "0123456789ABCDEF";
-  throw UngueltigeDaten(std::string("Unbekannter GIF-Blockkennung 0x") + ziffern[b >> 4] + ziffern[b & 15] + ".");
+  throw BeschaedigteDaten(std::string("Unbekannter GIF-Blockkennung 0x") + ziffern[b >> 4] + ziffern[b & 15] + ".");
 }
 
 // Reads the label after 0x21.

@@ -66,11 +66,11 @@ std::string IcnsDecoder::TypeOf(Bytes data, std::size_t offset) {
 void IcnsDecoder::DecodeRlePlane(Bytes data, std::size_t& position, std::uint8_t* out, std::size_t count) {
   std::size_t erzeugt = 0;
   while (erzeugt < count) {
-    if (position >= data.size()) throw UngueltigeDaten("ICNS: der RLE-Strom endet vorzeitig.");
+    if (position >= data.size()) throw BeschaedigteDaten("ICNS: der RLE-Strom endet vorzeitig.");
     const std::uint8_t c = data[position++];
     if (c >= 0x80) {
       if (position >= data.size())
-        throw UngueltigeDaten("ICNS: der RLE-Strom endet vorzeitig (Wiederholungswert fehlt).");
+        throw BeschaedigteDaten("ICNS: der RLE-Strom endet vorzeitig (Wiederholungswert fehlt).");
       const std::uint8_t wert = data[position++];
       const std::size_t n = std::min<std::size_t>(c - 125u, count - erzeugt);
       std::memset(out + erzeugt, wert, n);
@@ -78,7 +78,7 @@ void IcnsDecoder::DecodeRlePlane(Bytes data, std::size_t& position, std::uint8_t
     } else {
       const std::size_t lauf = c + 1u;
       if (data.size() - position < lauf)
-        throw UngueltigeDaten("ICNS: der RLE-Strom endet vorzeitig (woertliche Bytes fehlen).");
+        throw BeschaedigteDaten("ICNS: der RLE-Strom endet vorzeitig (woertliche Bytes fehlen).");
       const std::size_t n = std::min(lauf, count - erzeugt);
       std::memcpy(out + erzeugt, data.data() + position, n);
       erzeugt += n;
@@ -118,7 +118,7 @@ RgbaImage AusEbenen(const std::vector<std::uint8_t>& ebenen, std::int32_t s, std
 
 RgbaImage IcnsDecoder::DecodeRgbBlock(Bytes data, std::int32_t size, bool it32) {
   if (it32) {
-    if (data.size() < 4) throw UngueltigeDaten("ICNS: der it32-Block ist zu kurz fuer das Nullwort.");
+    if (data.size() < 4) throw BeschaedigteDaten("ICNS: der it32-Block ist zu kurz fuer das Nullwort.");
     data = data.subspan(4);
   }
   const std::size_t count = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
@@ -127,7 +127,7 @@ RgbaImage IcnsDecoder::DecodeRgbBlock(Bytes data, std::int32_t size, bool it32) 
 
 RgbaImage IcnsDecoder::DecodeArgbBlock(Bytes data, std::int32_t size) {
   if (data.size() < 4 || std::memcmp(data.data(), "ARGB", 4) != 0)
-    throw UngueltigeDaten("ICNS: ein ARGB-Block ohne 'ARGB'-Kennung.");
+    throw BeschaedigteDaten("ICNS: ein ARGB-Block ohne 'ARGB'-Kennung.");
   const std::size_t count = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
   return AusEbenen(DecodePlanes(data.subspan(4), 4, count), size, 1);
 }
@@ -146,14 +146,14 @@ RgbaImage IcnsDecoder::DecodeModernBlock(Bytes data) {
   if (data.size() >= 8 && BeginntMit(data, 0, PngKennung)) return PngDecoder::Decode(data);
   if (BeginntMit(data, 0, J2kKennung) || (data.size() >= 12 && BeginntMit(data, 4, Jp2Kennung)))
     return FromJpeg2000(data);
-  throw UngueltigeDaten("ICNS: unbekanntes eingebettetes Bildformat (weder PNG noch JPEG 2000).");
+  throw BeschaedigteDaten("ICNS: unbekanntes eingebettetes Bildformat (weder PNG noch JPEG 2000).");
 }
 
 Liste<IcnsImage> IcnsDecoder::DecodeAll(Bytes data) {
   if (data.size() < 8 || std::memcmp(data.data(), "icns", 4) != 0)
-    throw UngueltigeDaten("Kein ICNS: die Kennung 'icns' fehlt.");
+    throw BeschaedigteDaten("Kein ICNS: die Kennung 'icns' fehlt.");
   const std::uint32_t gesamt = ReadU32(data, 4);
-  if (gesamt < 8 || gesamt > data.size()) throw UngueltigeDaten("ICNS: unbrauchbare Dateilaenge im Kopf.");
+  if (gesamt < 8 || gesamt > data.size()) throw BeschaedigteDaten("ICNS: unbrauchbare Dateilaenge im Kopf.");
 
   std::map<std::string, Bytes> elemente;  // a later element of a type replaces an earlier one
   std::uint64_t pos = 8;
@@ -164,7 +164,7 @@ Liste<IcnsImage> IcnsDecoder::DecodeAll(Bytes data) {
     elemente[typ] = data.subspan(static_cast<std::size_t>(pos) + 8, static_cast<std::size_t>(laenge) - 8);
     pos += static_cast<std::uint64_t>(laenge);
   }
-  if (elemente.empty()) throw UngueltigeDaten("ICNS: kein Block gefunden.");
+  if (elemente.empty()) throw BeschaedigteDaten("ICNS: kein Block gefunden.");
 
   std::vector<IcnsImage> bilder;
   for (const Elementtyp& t : Typen) {
@@ -191,7 +191,7 @@ Liste<IcnsImage> IcnsDecoder::DecodeAll(Bytes data) {
     } catch (const NichtUnterstuetzt&) {
     }
   }
-  if (bilder.empty()) throw UngueltigeDaten("ICNS: kein brauchbares Bild enthalten.");
+  if (bilder.empty()) throw BeschaedigteDaten("ICNS: kein brauchbares Bild enthalten.");
   return MacheListe(std::move(bilder));
 }
 

@@ -110,10 +110,10 @@ std::string AniCursor::ToString() const {
 
 Liste<IconImage> IcoDecoder::DecodeAll(Bytes data) {
   if (data.size() < 6 || data[0] != 0 || data[1] != 0 || (data[2] != 1 && data[2] != 2) || data[3] != 0)
-    throw UngueltigeDaten("Kein ICO/CUR: der Dateikopf passt nicht.");
+    throw BeschaedigteDaten("Kein ICO/CUR: der Dateikopf passt nicht.");
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   const std::uint32_t anzahl = z.U16LE(4);
-  if (anzahl == 0 || !z.Enthaelt(6, std::uint64_t{anzahl} * 16)) throw UngueltigeDaten("ICO: unbrauchbare Anzahl Bilder.");
+  if (anzahl == 0 || !z.Enthaelt(6, std::uint64_t{anzahl} * 16)) throw BeschaedigteDaten("ICO: unbrauchbare Anzahl Bilder.");
   const bool zeiger = data[2] == 2;
   std::vector<IconImage> bilder;
   for (std::uint32_t i = 0; i < anzahl; ++i) {
@@ -129,7 +129,7 @@ Liste<IconImage> IcoDecoder::DecodeAll(Bytes data) {
       bilder.push_back({std::move(bild), hx, hy});
     });
   }
-  if (bilder.empty()) throw UngueltigeDaten("ICO: kein brauchbares Bild enthalten.");
+  if (bilder.empty()) throw BeschaedigteDaten("ICO: kein brauchbares Bild enthalten.");
   return MacheListe(std::move(bilder));
 }
 
@@ -148,13 +148,13 @@ RgbaImage IcoDecoder::DecodeEntry(Bytes entry) {
 }
 
 RgbaImage IcoDecoder::DecodeDib(Bytes entry) {
-  if (entry.size() < 40) throw UngueltigeDaten("ICO: der Bildkopf ist zu kurz.");
+  if (entry.size() < 40) throw BeschaedigteDaten("ICO: der Bildkopf ist zu kurz.");
   const Lesezeiger z(entry, BilddatenAbgeschnitten);
   const std::int32_t breite = static_cast<std::int32_t>(z.U32LE(4));
   const std::int32_t hoehe = static_cast<std::int32_t>(z.U32LE(8)) / 2;  // colour bitmap and mask
   const std::int32_t bits = z.U16LE(14);
   if (breite <= 0 || hoehe <= 0)
-    throw UngueltigeDaten("ICO: unbrauchbare Masse " + std::to_string(breite) + "x" + std::to_string(hoehe) + ".");
+    throw BeschaedigteDaten("ICO: unbrauchbare Masse " + std::to_string(breite) + "x" + std::to_string(hoehe) + ".");
   const std::uint32_t benutzt = z.U32LE(32);
   const std::int32_t palette = bits > 8 ? 0 : benutzt != 0 ? static_cast<std::int32_t>(benutzt) : 1 << bits;
 
@@ -192,11 +192,11 @@ bool AniDecoder::IstAni(Bytes data) noexcept {
 }
 
 AniCursor AniDecoder::Decode(Bytes data) {
-  if (!IstAni(data)) throw UngueltigeDaten("Kein animierter Zeiger: RIFF/ACON fehlt.");
+  if (!IstAni(data)) throw BeschaedigteDaten("Kein animierter Zeiger: RIFF/ACON fehlt.");
   AniTeile t;
   const std::uint64_t ende = std::min<std::uint64_t>(data.size(), std::uint64_t{ReadU32(data, 4)} + 8);
   LiesBloecke(data, 12, ende, t);
-  if (t.Icons.empty()) throw UngueltigeDaten("Animierter Zeiger ohne brauchbare Einzelbilder.");
+  if (t.Icons.empty()) throw BeschaedigteDaten("Animierter Zeiger ohne brauchbare Einzelbilder.");
   std::vector<AniFrame> frames;
   for (std::size_t i = 0; i < t.Icons.size(); ++i) {
     const std::int32_t jiffies = t.Raten && i < t.Raten->size() ? (*t.Raten)[i] : t.Rate;
@@ -205,7 +205,7 @@ AniCursor AniDecoder::Decode(Bytes data) {
       frames.push_back({erstes.Image, erstes.HotspotX, erstes.HotspotY, jiffies});
     });
   }
-  if (frames.empty()) throw UngueltigeDaten("Animierter Zeiger: kein Einzelbild liess sich lesen.");
+  if (frames.empty()) throw BeschaedigteDaten("Animierter Zeiger: kein Einzelbild liess sich lesen.");
   std::vector<std::int32_t> folge;
   if (t.Folge)
     for (std::int32_t v : *t.Folge)

@@ -23,7 +23,7 @@ bool IstTyp(Bytes typ, const char (&name)[5]) noexcept {
 
 Liste<std::uint8_t> Kopie(Bytes daten) { return MacheListe(std::vector<std::uint8_t>(daten.begin(), daten.end())); }
 
-[[noreturn]] void ZuKurz() { throw UngueltigeDaten("PNG-Bilddaten zu kurz."); }
+[[noreturn]] void ZuKurz() { throw BeschaedigteDaten("PNG-Bilddaten zu kurz."); }
 
 // The transparent colour of a 16-bit grey or RGB image, compared against the full
 // samples. Comparing only high bytes would clear every pixel that merely shares them.
@@ -74,7 +74,7 @@ void UnfilterZeilen(std::uint8_t* daten, std::size_t zeilen, std::size_t zb) {
         }
         break;
       default:
-        throw UngueltigeDaten("Unbekannter PNG-Zeilenfilter " + std::to_string(filter) + ".");
+        throw BeschaedigteDaten("Unbekannter PNG-Zeilenfilter " + std::to_string(filter) + ".");
     }
     oben = p;
   }
@@ -132,7 +132,7 @@ Proben DecodeRawIntern(const PngChunks& c, const Schluessel16* schluessel) {
   const std::uint64_t probenZahl = static_cast<std::uint64_t>(c.Width) * static_cast<std::uint64_t>(c.Height) *
                                    static_cast<std::uint64_t>(kanaele);
   if (erwartet > PngDecoder::HoechstensRohBytes || probenZahl > PngDecoder::HoechstensRohBytes)
-    throw UngueltigeDaten("PNG-Bild ueberschreitet das Speicherbudget.");
+    throw BeschaedigteDaten("PNG-Bild ueberschreitet das Speicherbudget.");
 
   std::vector<std::uint8_t> roh = PngDecoder::Inflate(Bytes(*c.Idat), static_cast<std::size_t>(erwartet));
   const std::size_t bpp = std::max<std::size_t>(1, static_cast<std::size_t>(kanaele * c.BitDepth / 8));
@@ -206,7 +206,7 @@ bool PngDecoder::IsPng(Bytes bytes) noexcept {
 }
 
 PngChunks PngDecoder::ReadChunks(Bytes bytes) {
-  if (!IsPng(bytes)) throw UngueltigeDaten("Kein PNG (Signatur fehlt).");
+  if (!IsPng(bytes)) throw BeschaedigteDaten("Kein PNG (Signatur fehlt).");
   const Lesezeiger z(bytes, "PNG-Chunk abgeschnitten.");
   std::optional<Bytes> ihdr;
   Liste<std::uint8_t> palette, trns;
@@ -219,7 +219,7 @@ PngChunks PngDecoder::ReadChunks(Bytes bytes) {
     const Bytes typ = z.Teil(pos + 4, 4);
     const Bytes daten = z.Teil(pos + 8, laenge);
     if (IstTyp(typ, "IHDR")) {
-      if (laenge < 13) throw UngueltigeDaten("IHDR zu kurz.");
+      if (laenge < 13) throw BeschaedigteDaten("IHDR zu kurz.");
       ihdr = daten;
     } else if (IstTyp(typ, "PLTE")) {
       if (!palette) palette = Kopie(daten);
@@ -227,7 +227,7 @@ PngChunks PngDecoder::ReadChunks(Bytes bytes) {
       if (!trns) trns = Kopie(daten);
     } else if (IstTyp(typ, "IDAT")) {
       idatSumme += laenge;
-      if (idatSumme > HoechstensIdatBytes) throw UngueltigeDaten("PNG-IDAT ueberschreitet das Speicherbudget.");
+      if (idatSumme > HoechstensIdatBytes) throw BeschaedigteDaten("PNG-IDAT ueberschreitet das Speicherbudget.");
       idat.push_back(daten);
     } else if (IstTyp(typ, "IEND")) {
       break;
@@ -235,7 +235,7 @@ PngChunks PngDecoder::ReadChunks(Bytes bytes) {
     pos += std::uint64_t{laenge} + 12;
   }
 
-  if (!ihdr) throw UngueltigeDaten("PNG ohne gueltigen IHDR.");
+  if (!ihdr) throw BeschaedigteDaten("PNG ohne gueltigen IHDR.");
   const Lesezeiger kopf(*ihdr, BilddatenAbgeschnitten);
   PngChunks c;
   c.Width = static_cast<std::int32_t>(kopf.U32(0));
@@ -243,7 +243,7 @@ PngChunks PngDecoder::ReadChunks(Bytes bytes) {
   c.BitDepth = kopf.U8(8);
   c.ColorType = kopf.U8(9);
   const int kompression = kopf.U8(10), filter = kopf.U8(11), interlace = kopf.U8(12);
-  if (c.Width <= 0 || c.Height <= 0) throw UngueltigeDaten("PNG ohne gueltigen IHDR.");
+  if (c.Width <= 0 || c.Height <= 0) throw BeschaedigteDaten("PNG ohne gueltigen IHDR.");
   if (kompression != 0)
     throw NichtUnterstuetzt("PNG mit Kompressionsverfahren " + std::to_string(kompression) +
                             " wird nicht unterstuetzt (der Standard kennt nur 0 = Deflate).");
@@ -266,18 +266,18 @@ PngChunks PngDecoder::ReadChunks(Bytes bytes) {
 
 void PngDecoder::PruefeKopf(std::int32_t width, std::int32_t height, std::int32_t bitDepth, std::int32_t colorType,
                             const Liste<std::uint8_t>& palette) {
-  if (width <= 0 || height <= 0) throw UngueltigeDaten("PNG ohne gueltigen IHDR.");
+  if (width <= 0 || height <= 0) throw BeschaedigteDaten("PNG ohne gueltigen IHDR.");
   if (UeberBildpunktgrenze(width, height))
-    throw UngueltigeDaten("PNG ist zu gross: " + std::to_string(width) + "x" + std::to_string(height) +
+    throw BeschaedigteDaten("PNG ist zu gross: " + std::to_string(width) + "x" + std::to_string(height) +
                           " Pixel ueberschreitet die Grenze von 64000000 Pixeln.");
   ValidateColorTypeAndDepth(colorType, bitDepth);
   if (colorType == 3 && (!palette || palette->size() < 3 || palette->size() % 3 != 0))
-    throw UngueltigeDaten("Indexed-PNG mit fehlender/ungueltiger PLTE.");
+    throw BeschaedigteDaten("Indexed-PNG mit fehlender/ungueltiger PLTE.");
 }
 
 void PngDecoder::ValidateColorTypeAndDepth(std::int32_t colorType, std::int32_t bitDepth) {
   if (colorType == 1 || colorType == 5 || colorType > 6 || colorType < 0)
-    throw UngueltigeDaten("Unbekannter PNG-Farbtyp " + std::to_string(colorType) + ".");
+    throw BeschaedigteDaten("Unbekannter PNG-Farbtyp " + std::to_string(colorType) + ".");
   bool erlaubt = false;
   switch (colorType) {
     case 0: erlaubt = bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16; break;
@@ -304,9 +304,9 @@ std::vector<std::uint8_t> PngDecoder::Inflate(Bytes zlib, std::size_t expected) 
   auto beschaedigt = [&](int code) {
     const std::string innen = std::string("Deflate: ") + (s.msg ? s.msg : "Fehler") + " (" + std::to_string(code) + ").";
     try {
-      throw UngueltigeDaten(innen);
+      throw BeschaedigteDaten(innen);
     } catch (...) {
-      std::throw_with_nested(UngueltigeDaten("PNG-Bilddaten (Deflate) sind beschaedigt."));
+      std::throw_with_nested(BeschaedigteDaten("PNG-Bilddaten (Deflate) sind beschaedigt."));
     }
   };
   s.next_in = const_cast<Bytef*>(zlib.data());

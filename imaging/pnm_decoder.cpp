@@ -22,7 +22,7 @@ std::int32_t PnmDecoder::ReadNumber(Bytes data, std::size_t& pos) {
       break;
     }
   }
-  if (pos >= data.size() || data[pos] < '0' || data[pos] > '9') throw UngueltigeDaten("Netpbm: es wurde eine Zahl erwartet.");
+  if (pos >= data.size() || data[pos] < '0' || data[pos] > '9') throw BeschaedigteDaten("Netpbm: es wurde eine Zahl erwartet.");
   std::int64_t wert = 0;
   for (; pos < data.size() && data[pos] >= '0' && data[pos] <= '9'; ++pos) {
     wert = wert * 10 + (data[pos] - '0');
@@ -45,19 +45,19 @@ std::uint8_t PnmDecoder::Scale(std::uint64_t sample, std::int32_t maximum) noexc
 }
 
 RgbaImage PnmDecoder::Decode(Bytes data) {
-  if (data.size() < 2 || data[0] != 'P') throw UngueltigeDaten("Kein Netpbm-Bild: die Datei beginnt nicht mit 'P'.");
+  if (data.size() < 2 || data[0] != 'P') throw BeschaedigteDaten("Kein Netpbm-Bild: die Datei beginnt nicht mit 'P'.");
   const int art = data[1] - '0';
-  if (art < 1 || art > 6) throw UngueltigeDaten("Netpbm-Typ P" + std::to_string(art) + " wird nicht unterstuetzt.");
+  if (art < 1 || art > 6) throw BeschaedigteDaten("Netpbm-Typ P" + std::to_string(art) + " wird nicht unterstuetzt.");
   std::size_t pos = 2;
   const std::int32_t w = ReadNumber(data, pos);
   const std::int32_t h = ReadNumber(data, pos);
   const bool bitmap = art == 1 || art == 4;
   const std::int32_t maximum = bitmap ? 1 : ReadNumber(data, pos);
   if (w <= 0 || h <= 0 || maximum < 1 || maximum > 65535)
-    throw UngueltigeDaten("Netpbm: unbrauchbare Kopfangaben " + std::to_string(w) + "x" + std::to_string(h) + ", max " +
+    throw BeschaedigteDaten("Netpbm: unbrauchbare Kopfangaben " + std::to_string(w) + "x" + std::to_string(h) + ", max " +
                           std::to_string(maximum) + ".");
   if (UeberBildpunktgrenze(w, h))
-    throw UngueltigeDaten("Netpbm: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
+    throw BeschaedigteDaten("Netpbm: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
   if (art >= 4 && pos < data.size() && IsSpace(data[pos])) ++pos;
 
   const std::uint64_t n = std::uint64_t(w) * std::uint64_t(h);

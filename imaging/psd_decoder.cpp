@@ -26,13 +26,13 @@ struct Kopf {
 
 // A section of a 4-byte (PSB layer section: 8-byte) signed length and its bytes.
 Bytes ReadSection(const Lesezeiger& z, std::uint64_t& pos, int laengenBytes) {
-  if (!z.Enthaelt(pos, static_cast<std::uint64_t>(laengenBytes))) throw UngueltigeDaten("PSD: ein Abschnitt fehlt.");
+  if (!z.Enthaelt(pos, static_cast<std::uint64_t>(laengenBytes))) throw BeschaedigteDaten("PSD: ein Abschnitt fehlt.");
   const std::int64_t laenge = laengenBytes == 8 ? static_cast<std::int64_t>((std::uint64_t{z.U32(pos)} << 32) |
                                                                            z.U32(pos + 4))
                                                 : static_cast<std::int32_t>(z.U32(pos));
   pos += static_cast<std::uint64_t>(laengenBytes);
   if (laenge < 0 || !z.Enthaelt(pos, static_cast<std::uint64_t>(laenge)))
-    throw UngueltigeDaten("PSD: ein Abschnitt reicht ueber das Dateiende hinaus.");
+    throw BeschaedigteDaten("PSD: ein Abschnitt reicht ueber das Dateiende hinaus.");
   const Bytes teil = z.Teil(pos, static_cast<std::uint64_t>(laenge));
   pos += static_cast<std::uint64_t>(laenge);
   return teil;
@@ -63,7 +63,7 @@ void Inflate(Bytes strom, std::vector<std::uint8_t>& ebenen, std::uint64_t gesam
     geschrieben += vorher - s.avail_out;
     if (code == Z_STREAM_END) return;
     if (code == Z_BUF_ERROR && s.avail_in == 0 && eingabe == strom.size()) return;  // ended early
-    if (code != Z_OK && code != Z_BUF_ERROR) throw UngueltigeDaten("PSD: der ZIP-komprimierte Kanal ist unbrauchbar.");
+    if (code != Z_OK && code != Z_BUF_ERROR) throw BeschaedigteDaten("PSD: der ZIP-komprimierte Kanal ist unbrauchbar.");
   }
 }
 
@@ -157,22 +157,22 @@ void PsdDecoder::UnpackBits(Bytes kodiert, std::uint8_t* aus, std::size_t rowByt
 }
 
 RgbaImage PsdDecoder::Decode(Bytes data) {
-  if (data.size() < 26 || std::memcmp(data.data(), "8BPS", 4) != 0) throw UngueltigeDaten("Kein PSD: die Signatur '8BPS' fehlt.");
+  if (data.size() < 26 || std::memcmp(data.data(), "8BPS", 4) != 0) throw BeschaedigteDaten("Kein PSD: die Signatur '8BPS' fehlt.");
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   Kopf k;
   k.Version = z.U16(4);
   if (k.Version != 1 && k.Version != 2)
-    throw UngueltigeDaten("PSD-Version " + std::to_string(k.Version) + " wird nicht unterstuetzt.");
+    throw BeschaedigteDaten("PSD-Version " + std::to_string(k.Version) + " wird nicht unterstuetzt.");
   k.Kanaele = z.U16(12);
   k.Hoehe = static_cast<std::int32_t>(z.U32(14));
   k.Breite = static_cast<std::int32_t>(z.U32(18));
   k.Tiefe = z.U16(22);
   k.Modus = z.U16(24);
   if (k.Breite <= 0 || k.Hoehe <= 0 || k.Kanaele <= 0)
-    throw UngueltigeDaten("PSD: unbrauchbare Angaben " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + ", " +
+    throw BeschaedigteDaten("PSD: unbrauchbare Angaben " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + ", " +
                           std::to_string(k.Kanaele) + " Kanaele.");
   if (UeberBildpunktgrenze(k.Breite, k.Hoehe))
-    throw UngueltigeDaten("PSD: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
+    throw BeschaedigteDaten("PSD: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
                           " ueberschreitet den Pixel-Deckel.");
   if (k.Tiefe != 1 && k.Tiefe != 8 && k.Tiefe != 16)
     throw NichtUnterstuetzt("PSD mit " + std::to_string(k.Tiefe) + " Bit je Kanal wird nicht unterstuetzt.");
@@ -184,7 +184,7 @@ RgbaImage PsdDecoder::Decode(Bytes data) {
   k.Farbdaten = ReadSection(z, pos, 4);
   ReadSection(z, pos, 4);
   ReadSection(z, pos, psb ? 8 : 4);
-  if (!z.Enthaelt(pos, 2)) throw UngueltigeDaten("PSD: der Bilddaten-Abschnitt fehlt.");
+  if (!z.Enthaelt(pos, 2)) throw BeschaedigteDaten("PSD: der Bilddaten-Abschnitt fehlt.");
   const int kompression = z.U16(pos);
   pos += 2;
 
@@ -195,7 +195,7 @@ RgbaImage PsdDecoder::Decode(Bytes data) {
   const std::uint64_t mindestens = MindestBytes(zeilen, zeilenBytes, kompression, zaehlerBytes);
   const std::uint64_t vorhanden = data.size() - pos;
   if (vorhanden < mindestens)
-    throw UngueltigeDaten("PSD: die angegebenen Masse " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + " mit " +
+    throw BeschaedigteDaten("PSD: die angegebenen Masse " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + " mit " +
                           std::to_string(k.Kanaele) + " Kanaelen brauchen selbst im guenstigsten Fall " +
                           std::to_string(mindestens) + " Byte Bilddaten, vorhanden sind " + std::to_string(vorhanden) + ".");
   if (kompression > 3)
@@ -209,7 +209,7 @@ RgbaImage PsdDecoder::Decode(Bytes data) {
   if (kompression == 0) {
     for (std::size_t c = 0; c < static_cast<std::size_t>(k.Kanaele); ++c) {
       const std::uint64_t anfang = pos + c * std::uint64_t{ebenenBytes};
-      if (!z.Enthaelt(anfang, ebenenBytes)) throw UngueltigeDaten("PSD: die Bilddaten sind kuerzer als angegeben.");
+      if (!z.Enthaelt(anfang, ebenenBytes)) throw BeschaedigteDaten("PSD: die Bilddaten sind kuerzer als angegeben.");
       if (c < genutzt) std::memcpy(ebenen.data() + c * ebenenBytes, z.Teil(anfang, ebenenBytes).data(), ebenenBytes);
     }
   } else if (kompression == 1) {
@@ -218,9 +218,9 @@ RgbaImage PsdDecoder::Decode(Bytes data) {
     for (std::uint64_t r = 0; r < zeilen; ++r) {
       const std::uint64_t eintrag = tabelle + r * static_cast<std::uint64_t>(zaehlerBytes);
       if (!z.Enthaelt(eintrag, static_cast<std::uint64_t>(zaehlerBytes)))
-        throw UngueltigeDaten("PSD: die Zeilenlaengen-Tabelle ist zu kurz.");
+        throw BeschaedigteDaten("PSD: die Zeilenlaengen-Tabelle ist zu kurz.");
       const std::uint64_t laenge = psb ? z.U32(eintrag) : z.U16(eintrag);
-      if (!z.Enthaelt(zeile, laenge)) throw UngueltigeDaten("PSD: eine kodierte Zeile liegt ausserhalb der Datei.");
+      if (!z.Enthaelt(zeile, laenge)) throw BeschaedigteDaten("PSD: eine kodierte Zeile liegt ausserhalb der Datei.");
       const std::size_t ebene = static_cast<std::size_t>(r / std::uint64_t(k.Hoehe));
       if (ebene < genutzt)
         UnpackBits(z.Teil(zeile, laenge), ebenen.data() + r * zeilenBytes, static_cast<std::size_t>(zeilenBytes));

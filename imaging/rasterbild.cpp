@@ -20,7 +20,7 @@ namespace {
 // own damage errors carry the same tag.
 void PruefeErgebnis(bool passt, std::int32_t w, std::int32_t h, const char* tag) {
   if (!passt || w <= 0 || h <= 0 || UeberBildpunktgrenze(w, h))
-    throw UngueltigeDaten(std::string(tag) + "das dekodierte Bild passt nicht zu seinen Abtastwerten.");
+    throw BeschaedigteDaten(std::string(tag) + "das dekodierte Bild passt nicht zu seinen Abtastwerten.");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::array<std::uint8_t, 4> TgaDecoder::ReadPixel(Bytes data, std::size_t offset
 }
 
 RgbaImage TgaDecoder::Decode(Bytes data) {
-  if (data.size() < 18) throw UngueltigeDaten("Kein TGA: die Datei ist kuerzer als der Kopf.");
+  if (data.size() < 18) throw BeschaedigteDaten("Kein TGA: die Datei ist kuerzer als der Kopf.");
   const Lesezeiger z(data, ZuKurz);
   const int idLaenge = z.U8(0), mapTyp = z.U8(1), typ = z.U8(2);
   const std::uint32_t erster = z.U16LE(3), mapLaenge = z.U16LE(5);
@@ -57,11 +57,11 @@ RgbaImage TgaDecoder::Decode(Bytes data) {
   const std::int32_t w = z.U16LE(12), h = z.U16LE(14);
   const int tiefe = z.U8(16);
   const bool obenZuerst = (z.U8(17) & 0x20) != 0;
-  if (w == 0 || h == 0) throw UngueltigeDaten("TGA: unbrauchbare Masse " + std::to_string(w) + "x" + std::to_string(h) + ".");
+  if (w == 0 || h == 0) throw BeschaedigteDaten("TGA: unbrauchbare Masse " + std::to_string(w) + "x" + std::to_string(h) + ".");
   if (UeberBildpunktgrenze(w, h))
-    throw UngueltigeDaten("TGA: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
+    throw BeschaedigteDaten("TGA: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
   const int art = typ & 7;
-  if (art < 1 || art > 3) throw UngueltigeDaten("TGA-Bildtyp " + std::to_string(typ) + " wird nicht unterstuetzt.");
+  if (art < 1 || art > 3) throw BeschaedigteDaten("TGA-Bildtyp " + std::to_string(typ) + " wird nicht unterstuetzt.");
   if (tiefe != 8 && tiefe != 15 && tiefe != 16 && tiefe != 24 && tiefe != 32)
     throw NichtUnterstuetzt("TGA mit " + std::to_string(tiefe) + " Bit je Bildpunkt wird nicht unterstuetzt.");
   const bool rle = typ == 9 || typ == 10 || typ == 11;

@@ -24,7 +24,7 @@ void PruefeWerte(Bytes file, const TiffTagEntry& e, std::int32_t size) {
   const auto laenge = static_cast<std::int64_t>(file.size());
   if (e.Count < 0 || e.Count > laenge / size || e.ValueOffset < 0 ||
       !Passt(file, e.ValueOffset, static_cast<std::uint64_t>(e.Count) * static_cast<std::uint64_t>(size)))
-    throw UngueltigeDaten(TagAusserhalb);
+    throw BeschaedigteDaten(TagAusserhalb);
 }
 
 std::int64_t GanzzahlBei(Bytes file, std::int32_t type, std::int64_t pos, bool be) {
@@ -33,7 +33,7 @@ std::int64_t GanzzahlBei(Bytes file, std::int32_t type, std::int64_t pos, bool b
     case 3: case 8: return TiffDirectory::ReadUInt16(file, pos, be);
     case 4: case 9: return TiffDirectory::ReadUInt32(file, pos, be);
     case 16: case 17: case 18: return static_cast<std::int64_t>(TiffDirectory::ReadUInt64(file, pos, be));
-    default: throw UngueltigeDaten(UngeeigneterTyp);
+    default: throw BeschaedigteDaten(UngeeigneterTyp);
   }
 }
 
@@ -58,20 +58,20 @@ std::int32_t TiffDirectory::TypeSize(std::int32_t type) noexcept {
 }
 
 std::uint16_t TiffDirectory::ReadUInt16(Bytes file, std::int64_t position, bool bigEndian) {
-  if (!Passt(file, position, 2)) throw UngueltigeDaten(HinterDemEnde);
+  if (!Passt(file, position, 2)) throw BeschaedigteDaten(HinterDemEnde);
   const std::uint8_t* p = file.data() + position;
   return bigEndian ? Lesezeiger::Be16(p) : Lesezeiger::Le16(p);
 }
 
 std::uint32_t TiffDirectory::ReadUInt32(Bytes file, std::int64_t position, bool bigEndian) {
-  if (!Passt(file, position, 4)) throw UngueltigeDaten(HinterDemEnde);
+  if (!Passt(file, position, 4)) throw BeschaedigteDaten(HinterDemEnde);
   const std::uint8_t* p = file.data() + position;
   return bigEndian ? Lesezeiger::Be32(p) : Lesezeiger::Le32(p);
 }
 
 std::uint64_t TiffDirectory::ReadUInt64(Bytes file, std::int64_t position, bool bigEndian) {
   // The callers tested these bounds; the test stays as the cursor's last guard.
-  if (!Passt(file, position, 8)) throw UngueltigeDaten(HinterDemEnde);
+  if (!Passt(file, position, 8)) throw BeschaedigteDaten(HinterDemEnde);
   const std::uint64_t a = ReadUInt32(file, position, bigEndian);
   const std::uint64_t b = ReadUInt32(file, position + 4, bigEndian);
   return bigEndian ? (a << 32 | b) : (b << 32 | a);
@@ -109,11 +109,11 @@ TiffIfd TiffDirectory::Read(Bytes file, std::int64_t offset, bool bigEndian, boo
   const std::int64_t zaehlerGroesse = bigTiff ? 8 : 2;
   const std::int64_t eintragGroesse = bigTiff ? 20 : 12;
   const std::int64_t feldGroesse = bigTiff ? 8 : 4;
-  if (offset < 8 || !Passt(file, offset, static_cast<std::uint64_t>(zaehlerGroesse))) throw UngueltigeDaten(AusserhalbIfd);
+  if (offset < 8 || !Passt(file, offset, static_cast<std::uint64_t>(zaehlerGroesse))) throw BeschaedigteDaten(AusserhalbIfd);
   const std::uint64_t anzahl = bigTiff ? ReadUInt64(file, offset, bigEndian) : ReadUInt16(file, offset, bigEndian);
   const auto platz = static_cast<std::uint64_t>((static_cast<std::int64_t>(file.size()) - offset - zaehlerGroesse) /
                                                 eintragGroesse);
-  if (anzahl == 0 || anzahl > platz) throw UngueltigeDaten(IfdAbgeschnitten);
+  if (anzahl == 0 || anzahl > platz) throw BeschaedigteDaten(IfdAbgeschnitten);
   TiffIfd ifd;
   for (std::uint64_t i = 0; i < anzahl; ++i) {
     const std::int64_t e = offset + zaehlerGroesse + static_cast<std::int64_t>(i) * eintragGroesse;
@@ -179,7 +179,7 @@ std::vector<std::uint8_t> TiffDirectory::ReadBytes(Bytes file, const TiffIfd& di
   if (it == directory.end() || it->second.Count <= 0) return {};
   const TiffTagEntry& e = it->second;
   if (!Passt(file, e.ValueOffset, static_cast<std::uint64_t>(e.Count)))
-    throw UngueltigeDaten("Tag " + std::to_string(tag) + " liegt ausserhalb der Datei.");
+    throw BeschaedigteDaten("Tag " + std::to_string(tag) + " liegt ausserhalb der Datei.");
   const auto* p = file.data() + e.ValueOffset;
   return std::vector<std::uint8_t>(p, p + e.Count);
 }

@@ -1,6 +1,7 @@
 #include "text/arabic_shaper.h"
 
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "fonts/opentype_common.h"
 #include "text/arabic_joiner.h"
 #include "text/motor_speicher.h"
@@ -17,7 +18,7 @@ ArabicShaper::Abbildung ArabicShaper::ReadSingleSubst(const fonts::TrueTypeFont&
   std::vector<std::int32_t> indizes;
   const std::string_view tags[] = {tag};
   tabelle->SammleLookups(script, tags, indizes);
-  try {
+  Schonend([&] {
     const Lesezeiger z(tabelle->Bytes(), fonts::JenseitsDerDatei);
     for (const std::int32_t index : indizes) {
       const auto& l = tabelle->Lookups()[static_cast<std::size_t>(index)];
@@ -34,8 +35,7 @@ ArabicShaper::Abbildung ArabicShaper::ReadSingleSubst(const fonts::TrueTypeFont&
         }
       }
     }
-  } catch (const Fehler&) {
-  }
+  });
   return karte;
 }
 

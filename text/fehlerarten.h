@@ -1,7 +1,9 @@
 #pragma once
-// The error kinds the font object and the font library turn into empty results or
-// messages. Each caller names the kinds it absorbs; everything else passes through, and
-// so does ObjektEntsorgt: a disposed mapping is not damage in the font.
+// The error kinds the font library reports as messages when a file or a face cannot be
+// taken in (Schriftbibliothek). Each caller names the kinds it reports; everything else
+// passes through, and so does ObjektEntsorgt: a disposed mapping is not damage in the
+// font. Damage met while reading a face already taken in is absorbed by the one guard
+// of base/schonend.h, not by these lists.
 
 #include <exception>
 #include <stdexcept>
@@ -20,11 +22,6 @@ enum Fehlerart : unsigned {
   EAFehlerArt = 64,         // EAFehler (ZugriffVerweigert …)
 };
 
-// The kinds of the font object's guards: damaged glyph data, axes, shaping.
-inline constexpr unsigned Glyphenfehler = DatenFehler | ArgumentFehlerArt | BereichFehlerArt | OperationFehler |
-                                          UeberlaufFehler;
-inline constexpr unsigned Tabellenfehler = DatenFehler | ArgumentFehlerArt | BereichFehlerArt;
-
 inline bool GehoertZu(const std::exception& e, unsigned arten) noexcept {
   if (dynamic_cast<const ObjektEntsorgt*>(&e)) return false;
   if ((arten & DatenFehler) && dynamic_cast<const UngueltigeDaten*>(&e)) return true;
@@ -39,17 +36,6 @@ inline bool GehoertZu(const std::exception& e, unsigned arten) noexcept {
   if ((arten & NichtUnterstuetztFehler) && dynamic_cast<const NichtUnterstuetzt*>(&e)) return true;
   if ((arten & EAFehlerArt) && dynamic_cast<const EAFehler*>(&e)) return true;
   return false;
-}
-
-// f's result, or ersatz() when f raises one of the kinds.
-template <class F, class G>
-auto Schonend(unsigned arten, F&& f, G&& ersatz) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const std::exception& e) {
-    if (!GehoertZu(e, arten)) throw;
-  }
-  return ersatz();
 }
 
 }  // namespace ostrel::text

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "fonts/opentype_common.h"
 #include "fonts/truetype_font.h"
 #include "text/layout_lesen.h"
@@ -20,10 +21,10 @@ std::unordered_map<std::int32_t, std::int32_t> GposEngine::ReadGdefClasses(const
   std::unordered_map<std::int32_t, std::int32_t> klassen;
   std::int32_t gdef = 0, laenge = 0;
   if (!font.TryGetTable("GDEF", gdef, laenge) || gdef < 0) return klassen;
-  try {
+  Schonend([&] {
     const Lesezeiger z(font.Data().Bytes(), fonts::JenseitsDerDatei);
     const std::uint16_t versatz = z.U16(std::int64_t{gdef} + 4);
-    if (versatz == 0) return klassen;
+    if (versatz == 0) return;
     const std::int64_t o = std::int64_t{gdef} + versatz;
     const std::uint16_t format = z.U16(o);
     if (format == 1) {
@@ -44,8 +45,7 @@ std::unordered_map<std::int32_t, std::int32_t> GposEngine::ReadGdefClasses(const
         for (std::int32_t glyph = start; glyph <= ende; ++glyph) klassen[glyph] = k;
       }
     }
-  } catch (const Fehler&) {
-  }
+  });
   return klassen;
 }
 
@@ -78,21 +78,17 @@ std::vector<ShapedGlyph> GposEngine::Apply(std::span<const ShapedGlyph> glyphs, 
 }
 
 bool GposEngine::ApplySubtable(int type, std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i) {
-  try {
-    switch (type) {
-      case 1: return ApplySingle(o, g, i);
-      case 4: return ApplyMarkToBase(o, g, i);
-      case 6: return ApplyMarkToMark(o, g, i);
-      case 8: return ApplyChainContext(o, g, i);
-      default: return false;
-    }
-  } catch (const ArgumentFehler&) {
-    return false;
-  } catch (const UngueltigeDaten&) {
-    return false;
-  } catch (const UngueltigeOperation&) {
-    return false;
-  }
+  return Schonend(
+      [&] {
+        switch (type) {
+          case 1: return ApplySingle(o, g, i);
+          case 4: return ApplyMarkToBase(o, g, i);
+          case 6: return ApplyMarkToMark(o, g, i);
+          case 8: return ApplyChainContext(o, g, i);
+          default: return false;
+        }
+      },
+      [] { return false; });
 }
 
 bool GposEngine::ApplySingle(std::int64_t o, std::vector<ShapedGlyph>& g, std::int64_t i) {
@@ -235,13 +231,12 @@ std::unique_ptr<MarkPositioning> MarkPositioning::Build(const fonts::TrueTypeFon
   auto t = OpenTypeTabelle::Lies(font, "GPOS", 9);
   if (!t) return nullptr;
   auto p = std::unique_ptr<MarkPositioning>(new MarkPositioning());
-  try {
+  Schonend([&] {
     const Lesezeiger z(t->Bytes(), fonts::JenseitsDerDatei);
     p->ReadGpos(z, *t, 4, features.empty() ? std::span<const std::string_view>(mark) : features, script,
                 p->baseMarks_, p->bases_);
     p->ReadGpos(z, *t, 6, mkmk, script, p->markMarks_, p->markBases_);
-  } catch (const Fehler&) {
-  }
+  });
   if (p->baseMarks_.empty() || p->bases_.empty()) return nullptr;
   return p;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "text/layout_lesen.h"
 
 namespace ostrel::text {
@@ -75,28 +76,24 @@ void GsubEngine::ApplyLookup(std::int32_t index, std::vector<std::int32_t>& g) {
 
 int GsubEngine::ApplySubtable(int type, std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
   if (!Darf(pos)) return 0;
-  try {
-    switch (type) {
-      case 1: return ApplySingle(o, g, pos);
-      case 2: return ApplyMultiple(o, g, pos);
-      case 4: return ApplyLigature(o, g, pos);
-      case 5: return ApplyContext(o, g, pos);
-      case 6:
-        switch (z_.U16(o)) {
-          case 1: return ApplyChainFormat1(o, g, pos);
-          case 2: return ApplyChainFormat2(o, g, pos);
-          case 3: return ApplyChainFormat3(o, g, pos);
+  return Schonend(
+      [&] {
+        switch (type) {
+          case 1: return ApplySingle(o, g, pos);
+          case 2: return ApplyMultiple(o, g, pos);
+          case 4: return ApplyLigature(o, g, pos);
+          case 5: return ApplyContext(o, g, pos);
+          case 6:
+            switch (z_.U16(o)) {
+              case 1: return ApplyChainFormat1(o, g, pos);
+              case 2: return ApplyChainFormat2(o, g, pos);
+              case 3: return ApplyChainFormat3(o, g, pos);
+              default: return 0;
+            }
           default: return 0;
         }
-      default: return 0;
-    }
-  } catch (const ArgumentFehler&) {
-    return 0;
-  } catch (const UngueltigeDaten&) {
-    return 0;
-  } catch (const UngueltigeOperation&) {
-    return 0;
-  }
+      },
+      [] { return 0; });
 }
 
 int GsubEngine::ApplySingle(std::int64_t o, std::vector<std::int32_t>& g, std::int64_t pos) {
@@ -215,13 +212,12 @@ void GsubEngine::KopierenderDurchlauf(const Lookup& l, const layout::Erstglyphen
     for (const std::int64_t sub : l.SubOffsets) {
       std::int32_t glyph = 0;
       std::int64_t c = 0;
-      bool treffer = false;
-      try {
-        treffer = l.Type == 4 ? FindeLigatur(sub, g, pos, glyph, c)
-                              : FindeFolge(sub, g, pos, static_cast<std::int64_t>(aus.size()) + n - pos, folge_);
-      } catch (const Fehler&) {
-        treffer = false;
-      }
+      const bool treffer = Schonend(
+          [&] {
+            return l.Type == 4 ? FindeLigatur(sub, g, pos, glyph, c)
+                               : FindeFolge(sub, g, pos, static_cast<std::int64_t>(aus.size()) + n - pos, folge_);
+          },
+          [] { return false; });
       if (!treffer) continue;
       angewandt = true;
       if (l.Type == 4) {

@@ -11,6 +11,7 @@
 #include "text/opentype_tabelle.h"
 
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "fonts/leseverstoss.h"
 #include "fonts/opentype_common.h"
 
@@ -105,23 +106,24 @@ class Abdeckung {
 
  private:
   static bool Aufsteigend(const Lesezeiger& z, std::int64_t o) {
-    try {
-      const std::uint16_t format = z.U16(o), n = z.U16(o + 2);
-      if (format == 1) {
-        for (std::int64_t i = 1; i < n; ++i)
-          if (z.U16(o + 4 + 2 * i) < z.U16(o + 2 + 2 * i)) return false;
-        return true;
-      }
-      if (format == 2) {
-        for (std::int64_t i = 0; i < n; ++i) {
-          if (z.U16(o + 6 + 6 * i) < z.U16(o + 4 + 6 * i)) return false;          // end below start
-          if (i > 0 && z.U16(o + 4 + 6 * i) <= z.U16(o + 6 * i)) return false;    // overlaps the one before
-        }
-        return true;
-      }
-    } catch (const Fehler&) {
-    }
-    return false;
+    return Schonend(
+        [&] {
+          const std::uint16_t format = z.U16(o), n = z.U16(o + 2);
+          if (format == 1) {
+            for (std::int64_t i = 1; i < n; ++i)
+              if (z.U16(o + 4 + 2 * i) < z.U16(o + 2 + 2 * i)) return false;
+            return true;
+          }
+          if (format == 2) {
+            for (std::int64_t i = 0; i < n; ++i) {
+              if (z.U16(o + 6 + 6 * i) < z.U16(o + 4 + 6 * i)) return false;        // end below start
+              if (i > 0 && z.U16(o + 4 + 6 * i) <= z.U16(o + 6 * i)) return false;  // overlaps the one before
+            }
+            return true;
+          }
+          return false;
+        },
+        [] { return false; });
   }
 
   std::unordered_map<std::int64_t, bool> sortiert_;
@@ -147,36 +149,36 @@ inline Erstglyphen ErstglyphenVon(const Lesezeiger& z, const OpenTypeLookup& l, 
   auto nimm = [&](std::int64_t abdeckung) {
     for (const std::int32_t g : fonts::opentype::Coverage(z, abdeckung)) e.glyphen[static_cast<std::size_t>(g)] = true;
   };
-  try {
-    for (const std::int64_t o : l.SubOffsets) {
-      const int typ = l.Type;
-      const bool einfach = gpos ? (typ == 1 || typ == 4 || typ == 6) : (typ == 1 || typ == 2 || typ == 4);
-      const bool kette = gpos ? typ == 8 : typ == 6;
-      if (einfach) {
-        nimm(o + z.U16(o + 2));
-      } else if (!gpos && typ == 5) {
-        const std::uint16_t format = z.U16(o);
-        if (format == 3) {
-          if (z.U16(o + 2) == 0) return {true, {}};
-          nimm(o + z.U16(o + 6));
-        } else if (format == 1 || format == 2) {
-          nimm(o + z.U16(o + 2));
+  return Schonend(
+      [&]() -> Erstglyphen {
+        for (const std::int64_t o : l.SubOffsets) {
+          const int typ = l.Type;
+          const bool einfach = gpos ? (typ == 1 || typ == 4 || typ == 6) : (typ == 1 || typ == 2 || typ == 4);
+          const bool kette = gpos ? typ == 8 : typ == 6;
+          if (einfach) {
+            nimm(o + z.U16(o + 2));
+          } else if (!gpos && typ == 5) {
+            const std::uint16_t format = z.U16(o);
+            if (format == 3) {
+              if (z.U16(o + 2) == 0) return {true, {}};
+              nimm(o + z.U16(o + 6));
+            } else if (format == 1 || format == 2) {
+              nimm(o + z.U16(o + 2));
+            }
+          } else if (kette) {
+            const std::uint16_t format = z.U16(o);
+            if (format == 3) {
+              const std::int64_t eingabe = o + 4 + 2 * std::int64_t{z.U16(o + 2)};
+              if (z.U16(eingabe) == 0) return {true, {}};
+              nimm(o + z.U16(eingabe + 2));
+            } else if (!gpos && (format == 1 || format == 2)) {
+              nimm(o + z.U16(o + 2));
+            }
+          }
         }
-      } else if (kette) {
-        const std::uint16_t format = z.U16(o);
-        if (format == 3) {
-          const std::int64_t eingabe = o + 4 + 2 * std::int64_t{z.U16(o + 2)};
-          if (z.U16(eingabe) == 0) return {true, {}};
-          nimm(o + z.U16(eingabe + 2));
-        } else if (!gpos && (format == 1 || format == 2)) {
-          nimm(o + z.U16(o + 2));
-        }
-      }
-    }
-  } catch (const Fehler&) {
-    return {true, {}};
-  }
-  return e;
+        return std::move(e);
+      },
+      [] { return Erstglyphen{true, {}}; });
 }
 
 }  // namespace ostrel::text::layout

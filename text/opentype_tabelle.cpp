@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "fonts/truetype_font.h"
 #include "text/skriptkennungen.h"
 
@@ -26,55 +27,51 @@ std::uint32_t OpenTypeTabelle::Kennung(std::string_view tag) {
 
 std::optional<OpenTypeTabelle> OpenTypeTabelle::Lies(const fonts::TrueTypeFont& font, std::string_view tag,
                                                      int extensionType) {
-  try {
-    std::int32_t offset = 0, laenge = 0;
-    if (!font.TryGetTable(tag, offset, laenge) || offset < 0) return std::nullopt;
-    OpenTypeTabelle t;
-    t.daten_ = font.Data();
-    const Lesezeiger z(t.daten_.Bytes(), fonts::JenseitsDerDatei);
-    const std::int64_t tabelle = offset;
-    const std::uint16_t scriptList = z.U16(tabelle + 4);
-    t.scriptList_ = scriptList == 0 ? 0 : tabelle + scriptList;
-    t.featureList_ = tabelle + z.U16(tabelle + 6);
-    const std::int64_t lookupList = tabelle + z.U16(tabelle + 8);
+  return Schonend(
+      [&]() -> std::optional<OpenTypeTabelle> {
+        std::int32_t offset = 0, laenge = 0;
+        if (!font.TryGetTable(tag, offset, laenge) || offset < 0) return std::nullopt;
+        OpenTypeTabelle t;
+        t.daten_ = font.Data();
+        const Lesezeiger z(t.daten_.Bytes(), fonts::JenseitsDerDatei);
+        const std::int64_t tabelle = offset;
+        const std::uint16_t scriptList = z.U16(tabelle + 4);
+        t.scriptList_ = scriptList == 0 ? 0 : tabelle + scriptList;
+        t.featureList_ = tabelle + z.U16(tabelle + 6);
+        const std::int64_t lookupList = tabelle + z.U16(tabelle + 8);
 
-    const std::uint16_t lookupAnzahl = z.U16(lookupList);
-    std::int64_t untertabellen = 0;
-    t.lookups_.reserve(lookupAnzahl);
-    for (std::int64_t i = 0; i < lookupAnzahl; ++i) {
-      const std::int64_t lookup = lookupList + z.U16(lookupList + 2 + 2 * i);
-      OpenTypeLookup l;
-      l.Type = z.U16(lookup);
-      const std::uint16_t anzahl = z.U16(lookup + 4);
-      untertabellen += anzahl;
-      if (untertabellen > HoechstensUntertabellen) return std::nullopt;
-      const int typ = l.Type;
-      for (std::int64_t k = 0; k < anzahl; ++k) {
-        std::int64_t sub = lookup + z.U16(lookup + 6 + 2 * k);
-        if (typ == extensionType) {
-          l.Type = z.U16(sub + 2);
-          sub += z.U32(sub + 4);
+        const std::uint16_t lookupAnzahl = z.U16(lookupList);
+        std::int64_t untertabellen = 0;
+        t.lookups_.reserve(lookupAnzahl);
+        for (std::int64_t i = 0; i < lookupAnzahl; ++i) {
+          const std::int64_t lookup = lookupList + z.U16(lookupList + 2 + 2 * i);
+          OpenTypeLookup l;
+          l.Type = z.U16(lookup);
+          const std::uint16_t anzahl = z.U16(lookup + 4);
+          untertabellen += anzahl;
+          if (untertabellen > HoechstensUntertabellen) return std::nullopt;
+          const int typ = l.Type;
+          for (std::int64_t k = 0; k < anzahl; ++k) {
+            std::int64_t sub = lookup + z.U16(lookup + 6 + 2 * k);
+            if (typ == extensionType) {
+              l.Type = z.U16(sub + 2);
+              sub += z.U32(sub + 4);
+            }
+            l.SubOffsets.push_back(sub);
+          }
+          t.lookups_.push_back(std::move(l));
         }
-        l.SubOffsets.push_back(sub);
-      }
-      t.lookups_.push_back(std::move(l));
-    }
 
-    const std::uint16_t featureAnzahl = z.U16(t.featureList_);
-    std::int64_t indizes = 0;
-    for (std::int64_t i = 0; i < featureAnzahl; ++i) {
-      indizes += z.U16(t.featureList_ + z.U16(t.featureList_ + 2 + 6 * i + 4) + 2);
-      if (indizes > HoechstensLookupIndizes) return std::nullopt;
-    }
-    if (featureAnzahl == 0 || t.lookups_.empty()) return std::nullopt;
-    return t;
-  } catch (const ArgumentFehler&) {
-    return std::nullopt;
-  } catch (const UngueltigeOperation&) {
-    return std::nullopt;
-  } catch (const UngueltigeDaten&) {
-    return std::nullopt;
-  }
+        const std::uint16_t featureAnzahl = z.U16(t.featureList_);
+        std::int64_t indizes = 0;
+        for (std::int64_t i = 0; i < featureAnzahl; ++i) {
+          indizes += z.U16(t.featureList_ + z.U16(t.featureList_ + 2 + 6 * i + 4) + 2);
+          if (indizes > HoechstensLookupIndizes) return std::nullopt;
+        }
+        if (featureAnzahl == 0 || t.lookups_.empty()) return std::nullopt;
+        return t;
+      },
+      [] { return std::optional<OpenTypeTabelle>(); });
 }
 
 std::int64_t OpenTypeTabelle::SkriptTabelle(const Lesezeiger& z, Script script, std::uint32_t* kennung) const {
@@ -100,11 +97,10 @@ std::int64_t OpenTypeTabelle::SkriptTabelle(const Lesezeiger& z, Script script, 
 
 std::string OpenTypeTabelle::GewaehlteSkriptKennung(Script script) const {
   std::uint32_t k = 0;
-  try {
-    if (SkriptTabelle(Lesezeiger(Bytes(), fonts::JenseitsDerDatei), script, &k) == 0) return {};
-  } catch (const Fehler&) {
-    return {};
-  }
+  const std::int64_t skript =
+      Schonend([&] { return SkriptTabelle(Lesezeiger(Bytes(), fonts::JenseitsDerDatei), script, &k); },
+               [] { return std::int64_t{0}; });
+  if (skript == 0) return {};
   return {static_cast<char>(k >> 24), static_cast<char>(k >> 16), static_cast<char>(k >> 8), static_cast<char>(k)};
 }
 
@@ -113,7 +109,7 @@ const OpenTypeTabelle::Merkmale& OpenTypeTabelle::MerkmaleFuer(Script script) co
   if (gefunden != jeSkript_.end()) return gefunden->second;
   Merkmale m;
   // A damaged script or feature list keeps what was read before the damage.
-  try {
+  Schonend([&] {
     const Lesezeiger z(Bytes(), fonts::JenseitsDerDatei);
     const std::int64_t skript = SkriptTabelle(z, script, nullptr);
     const std::uint16_t standard = skript == 0 ? 0 : z.U16(skript);
@@ -141,8 +137,7 @@ const OpenTypeTabelle::Merkmale& OpenTypeTabelle::MerkmaleFuer(Script script) co
         if (!l.empty()) Vereinige(m.jeKennung[tag], l);
       }
     }
-  } catch (const Fehler&) {
-  }
+  });
   return jeSkript_.emplace(static_cast<int>(script), std::move(m)).first->second;
 }
 

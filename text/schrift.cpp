@@ -7,10 +7,10 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "base/runden.h"
+#include "base/schonend.h"
 #include "base/unicode.h"
 #include "fonts/leseverstoss.h"
 #include "graphics/pfadbauer.h"
-#include "text/fehlerarten.h"
 #include "text/text_shaper.h"
 #include "text/umriss_sammler.h"
 
@@ -95,10 +95,10 @@ bool Schrift::IstSammlung(std::span<const std::uint8_t> b) noexcept {
 
 std::int32_t Schrift::AnzahlInSammlung(std::span<const std::uint8_t> b) {
   if (!IstSammlung(b)) return 1;
-  if (b.size() < 12) throw UngueltigeDaten("Der Kopf der Schriftsammlung ist abgeschnitten.");
+  if (b.size() < 12) throw BeschaedigteDaten("Der Kopf der Schriftsammlung ist abgeschnitten.");
   const std::uint32_t n = Lesezeiger(b, fonts::JenseitsDerDatei).U32(8);
   if (n == 0 || n > 256 || b.size() < 12 + 4 * static_cast<std::size_t>(n))
-    throw UngueltigeDaten("Die Schriftsammlung nennt eine ungültige Zahl von Schriften.");
+    throw BeschaedigteDaten("Die Schriftsammlung nennt eine ungültige Zahl von Schriften.");
   return static_cast<std::int32_t>(n);
 }
 
@@ -149,9 +149,8 @@ Formungsspeicher::GlyphenPtr Schrift::Forme(std::span<const int> codepoints, std
 }
 
 std::vector<ShapedGlyph> Schrift::FormeNeu(std::span<const int> codepoints, std::int32_t direction) const {
-  return Schonend(
-      Glyphenfehler, [&] { return TextShaper::ShapeVisual(codepoints, font_, direction, true); },
-      [&] { return FormeNominal(codepoints); });
+  return Schonend([&] { return TextShaper::ShapeVisual(codepoints, font_, direction, true); },
+                  [&] { return FormeNominal(codepoints); });
 }
 
 std::vector<ShapedGlyph> Schrift::FormeNominal(std::span<const int> codepoints) const {
@@ -200,7 +199,6 @@ bool Schrift::TryGetGlyphOutline(std::uint32_t glyph, graphics::GeometryPtr& umr
 graphics::GeometryPtr Schrift::LeseUmriss(std::uint32_t glyph) const {
   UmrissSammler sammler;
   const bool gelesen = Schonend(
-      Glyphenfehler,
       [&] {
         std::lock_guard sperre(umrisssperre_);
         if (!umrissleser_) umrissleser_.emplace(fonts::GlyphBoundsReader::Create(font_));
@@ -227,7 +225,6 @@ graphics::GeometryPtr Schrift::NotdefKasten() const {
 
 std::vector<fonts::VariationAxis> Schrift::LiesAchsen() const {
   return Schonend(
-      Tabellenfehler,
       [&] {
         return fonts::VariableFont::IsVariable(*font_) ? fonts::VariableFont::Axes(*font_)
                                                        : std::vector<fonts::VariationAxis>{};
@@ -273,18 +270,13 @@ SchriftPtr Schrift::Instanz(const Achsenwerte* achsen) const {
     return s;
   };
   Achsenwerte werte;
-  try {
-    for (const auto& achse : get_Achsen()) {
-      const auto gegeben = achsen->find(achse.Tag);
-      if (gegeben == achsen->end() || !std::isfinite(gegeben->second)) continue;
-      if (achse.Min > achse.Max)
-        throw ArgumentFehler("Die Achse " + achse.Tag + " hat ein Minimum über dem Maximum.", "achsen");
-      const double wert = std::clamp(gegeben->second, achse.Min, achse.Max);
-      if (wert != achse.Default) werte[achse.Tag] = wert;
-    }
-  } catch (const std::exception& e) {
-    if (!GehoertZu(e, Tabellenfehler)) throw;
-    return selbst();
+  for (const auto& achse : get_Achsen()) {
+    const auto gegeben = achsen->find(achse.Tag);
+    if (gegeben == achsen->end() || !std::isfinite(gegeben->second)) continue;
+    // An axis whose minimum lies above its maximum is damage in the font: no instance.
+    if (achse.Min > achse.Max) return selbst();
+    const double wert = std::clamp(gegeben->second, achse.Min, achse.Max);
+    if (wert != achse.Default) werte[achse.Tag] = wert;
   }
   if (werte.empty()) return selbst();
   const std::string schluessel = Instanzschluessel(werte);
@@ -293,18 +285,19 @@ SchriftPtr Schrift::Instanz(const Achsenwerte* achsen) const {
     if (auto treffer = instanzspeicher_.find(schluessel); treffer != instanzspeicher_.end())
       return MitBasis(treffer->second);
   }
-  std::shared_ptr<Schrift> neu;
-  try {
-    auto bytes = fonts::VariableFont::Instantiate(font_, werte);
-    auto basis = weak_from_this().lock();
-    if (!basis) return nullptr;
-    neu = std::make_shared<Schrift>(fonts::TrueTypeFont::Parse(fonts::Schriftdaten::Uebernimm(std::move(bytes))),
-                                    basis, std::make_shared<const Achsenwerte>(werte));
-    neu->basisHalt_.reset();
-  } catch (const std::exception& e) {
-    if (!GehoertZu(e, Tabellenfehler)) throw;
-    return selbst();
-  }
+  auto basis = weak_from_this().lock();
+  if (!basis) return nullptr;
+  // Damaged variation data gives the face itself.
+  const auto neu = Schonend(
+      [&] {
+        auto bytes = fonts::VariableFont::Instantiate(font_, werte);
+        auto n = std::make_shared<Schrift>(fonts::TrueTypeFont::Parse(fonts::Schriftdaten::Uebernimm(std::move(bytes))),
+                                           basis, std::make_shared<const Achsenwerte>(werte));
+        n->basisHalt_.reset();
+        return n;
+      },
+      [] { return std::shared_ptr<Schrift>(); });
+  if (!neu) return basis;
   std::lock_guard sperre(instanzsperre_);
   if (auto treffer = instanzspeicher_.find(schluessel); treffer != instanzspeicher_.end())
     return MitBasis(treffer->second);

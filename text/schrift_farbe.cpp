@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "base/runden.h"
+#include "base/schonend.h"
 #include "fonts/color_bitmap_font.h"
 #include "imaging/bilddatei.h"
-#include "text/fehlerarten.h"
 #include "text/schrift.h"
 
 namespace ostrel::text {
@@ -17,7 +17,6 @@ namespace ostrel::text {
 
 std::vector<std::int32_t> Schrift::LiesStufen() const {
   return Schonend(
-      Tabellenfehler,
       [&] {
         std::vector<std::int32_t> stufen;
         if (!fonts::ColorBitmapFont::IsColorBitmap(*font_)) return stufen;
@@ -65,14 +64,17 @@ bool Schrift::TryGetFarbbild(std::uint32_t glyph, double pixelJeEm, graphics::Fa
 std::optional<graphics::Farbbild> Schrift::BaueFarbbild(std::uint64_t schluessel) const {
   const auto glyph = static_cast<std::int32_t>(schluessel & 0xFFFFFFFFu);
   const auto stufe = static_cast<double>(schluessel >> 32);
-  const auto gefunden = Schonend(
-      Tabellenfehler | OperationFehler,
-      [&] { return fonts::ColorBitmapFont::TryGetGlyphBitmap(*font_, glyph, stufe); },
-      [] { return std::optional<fonts::ColorBitmapGlyph>{}; });
+  const auto gefunden = Schonend([&] { return fonts::ColorBitmapFont::TryGetGlyphBitmap(*font_, glyph, stufe); },
+                                 [] { return std::optional<fonts::ColorBitmapGlyph>{}; });
   if (!gefunden || !(gefunden->Ppem > 0)) return std::nullopt;
-  const auto bitmap = Schonend(
-      DatenFehler | NichtUnterstuetztFehler, [&] { return imaging::Bilddatei::Dekodiere(gefunden->Png); },
-      [] { return graphics::BitmapPtr{}; });
+  // The image front end refuses a damaged or unsupported picture with these two kinds
+  // (every other error of a decoder reaches it as damaged data already).
+  graphics::BitmapPtr bitmap;
+  try {
+    bitmap = imaging::Bilddatei::Dekodiere(gefunden->Png);
+  } catch (const UngueltigeDaten&) {
+  } catch (const NichtUnterstuetzt&) {
+  }
   if (!bitmap || bitmap->get_PixelWidth() == 0 || bitmap->get_PixelHeight() == 0) return std::nullopt;
   const double k = font_->UnitsPerEm() / gefunden->Ppem;
   const double breite = gefunden->Width > 0 ? gefunden->Width : bitmap->get_PixelWidth();
@@ -84,7 +86,6 @@ bool Schrift::HatFarbbild(std::uint32_t glyph) const {
   const auto& stufen = get_Stufen();
   if (stufen.empty()) return false;
   return Schonend(
-      Tabellenfehler | OperationFehler,
       [&] {
         return fonts::ColorBitmapFont::TryGetGlyphBitmap(*font_, static_cast<std::int32_t>(glyph), stufen.front())
             .has_value();
@@ -98,7 +99,6 @@ std::int32_t Schrift::get_Farbart() const {
   std::int32_t art = farbart_.load(std::memory_order_acquire);
   if (art >= 0) return art;
   art = Schonend(
-      Tabellenfehler,
       [&] {
         if (fonts::ColorFontV1::IsColorV1(*font_)) return 2;
         return fonts::ColorFont::IsColor(*font_) ? 1 : 0;
@@ -110,9 +110,8 @@ std::int32_t Schrift::get_Farbart() const {
 
 const std::unordered_map<std::int32_t, std::vector<fonts::ColorGlyphLayer>>& Schrift::Farbschichten0() const {
   std::call_once(schichtenEinmal_, [&] {
-    schichten0_ = Schonend(
-        Tabellenfehler, [&] { return fonts::ColorFont::RawLayers(*font_); },
-        [] { return std::unordered_map<std::int32_t, std::vector<fonts::ColorGlyphLayer>>{}; });
+    schichten0_ = Schonend([&] { return fonts::ColorFont::RawLayers(*font_); },
+                           [] { return std::unordered_map<std::int32_t, std::vector<fonts::ColorGlyphLayer>>{}; });
   });
   return schichten0_;
 }
@@ -135,7 +134,6 @@ void Schrift::SammleFarbebenen(std::uint32_t glyph, std::vector<graphics::Farbeb
 
 std::vector<graphics::Farbebene> Schrift::BaueFarbebenen(std::uint32_t glyph) const {
   return Schonend(
-      Tabellenfehler,
       [&] {
         std::vector<graphics::Farbebene> ebenen;
         graphics::GeometryPtr umriss;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       auto instanz = VariableFont::Instantiate(font, werte);
       TrueTypeFont::Parse(Schriftdaten::Uebernimm(std::move(instanz)));
     } catch (const UngueltigeDaten&) {
-    } catch (const ArgumentFehler&) {
+    } catch (const BeschaedigterBereich&) {
     } catch (const NichtUnterstuetzt&) {
     }
   }

@@ -54,7 +54,7 @@ inline void LiesAlles(const TrueTypeFont& font) {
   VariableFont::IsVariable(font);
   try {
     VariableFont::Axes(font);
-  } catch (const BereichsFehler&) {
+  } catch (const BeschaedigterBereich&) {
   }
   std::int32_t o = 0, l = 0;
   if (font.TryGetTable("COLR", o, l)) {
@@ -64,7 +64,7 @@ inline void LiesAlles(const TrueTypeFont& font) {
       const std::uint32_t store = TrueTypeFont::U32(bytes, o + 30);
       if (store) ItemVariationStore::Parse(bytes, o + store, 0).Delta(0x00010002, std::vector<double>{0.5, -0.25});
     } catch (const UngueltigeDaten&) {
-    } catch (const BereichsFehler&) {
+    } catch (const BeschaedigterBereich&) {
     }
   }
   ColorFont::IsColor(font);

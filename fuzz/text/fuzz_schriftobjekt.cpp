@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   SchriftPtr s;
   try {
     s = Schrift::Laden(fonts::Schriftdaten::Kopiere({daten + 1, groesse - 1}), index);
-  } catch (const Fehler&) {
-    return 0;  // refused faces raise the engine's kinds; anything else is a finding
+  } catch (const UngueltigeDaten&) {
+    return 0;  // damaged bytes, or a face number the bytes do not hold; anything else is a finding
+  } catch (const NichtUnterstuetzt&) {
+    return 0;
   }
   (void)s->get_Aufstieg();
   static constexpr int proben[] = {0x20, 'A', 'f', 'i', 0x5D0, 0x627, 0x915, 0xE01, 0x6F22, 0x1F600};

@@ -10,7 +10,7 @@ namespace ostrel::imaging {
 
 JpegArithmeticDecoder::JpegArithmeticDecoder(std::span<const std::uint8_t> data, std::size_t start)
     : Data(data), Position(start), FixedBin(QmFesterZustand) {
-  if (start >= data.size()) throw UngueltigeDaten("Arithmetisch kodierte JPEG-Entropiedaten fehlen.");
+  if (start >= data.size()) throw BeschaedigteDaten("Arithmetisch kodierte JPEG-Entropiedaten fehlen.");
 }
 
 std::uint8_t JpegArithmeticDecoder::NextByte() {
@@ -69,7 +69,7 @@ int JpegArithmeticDecoder::DecodeBit(std::uint8_t* bins, int index) {
 void JpegArithmeticDecoder::Restart() {
   std::size_t p = (MarkerSeen && MarkerPosition >= 0) ? static_cast<std::size_t>(MarkerPosition) : Position;
   for (;; ++p) {
-    if (p + 1 >= Data.size()) throw UngueltigeDaten("Arithmetischer JPEG-Scan: der erwartete Neustart-Marker fehlt.");
+    if (p + 1 >= Data.size()) throw BeschaedigteDaten("Arithmetischer JPEG-Scan: der erwartete Neustart-Marker fehlt.");
     if (Data[p] == 0xFF && Data[p + 1] >= 0xD0 && Data[p + 1] <= 0xD7) break;
   }
   Position = p + 2;
@@ -87,7 +87,7 @@ namespace {
 std::int32_t Betrag(JpegArithmeticDecoder& d, std::uint8_t* s, int p, std::int32_t m, const char* zuGross) {
   while (d.DecodeBit(s, p)) {
     m <<= 1;
-    if (m == 0x8000) throw UngueltigeDaten(zuGross);
+    if (m == 0x8000) throw BeschaedigteDaten(zuGross);
     ++p;
   }
   std::int32_t v = m;
@@ -135,7 +135,7 @@ void JpegArithmeticAcModel::DecodeBand(JpegArithmeticDecoder& d, std::int32_t* k
     if (d.DecodeBit(s, st)) break;
     while (!d.DecodeBit(s, st + 1)) {
       st += 3;
-      if (++i > se) throw UngueltigeDaten("Arithmetischer AC-Lauf laeuft ueber das Band hinaus.");
+      if (++i > se) throw BeschaedigteDaten("Arithmetischer AC-Lauf laeuft ueber das Band hinaus.");
     }
     const int vorzeichen = d.DecodeFixed();
     std::int32_t v = d.DecodeBit(s, st + 2);
@@ -165,7 +165,7 @@ void JpegArithmeticAcModel::DecodeBandRefine(JpegArithmeticDecoder& d, std::int3
         break;
       }
       st += 3;
-      if (++i > se) throw UngueltigeDaten("Arithmetischer AC-Verfeinerungslauf laeuft ueber das Band hinaus.");
+      if (++i > se) throw BeschaedigteDaten("Arithmetischer AC-Verfeinerungslauf laeuft ueber das Band hinaus.");
     }
   }
 }

@@ -81,10 +81,10 @@ bool JpegBitLeser<AmMarker>::FillByte() {
   if constexpr (AmMarker == JpegAmMarker::Nullbits) {
     return false;  // stays before the marker
   } else {
-    if (Position + 1 >= Data.size()) throw UngueltigeDaten(Abgeschnitten);
+    if (Position + 1 >= Data.size()) throw BeschaedigteDaten(Abgeschnitten);
     char text[3];
     std::snprintf(text, sizeof text, "%02X", Data[Position + 1]);
-    throw UngueltigeDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
+    throw BeschaedigteDaten(std::string("Unerwarteter Marker FF") + text + " in den JPEG-Entropiedaten.");
   }
 }
 
@@ -95,7 +95,7 @@ void JpegBitLeser<AmMarker>::ExpectRestartMarker() {
     Position += 2;
     return;
   }
-  throw UngueltigeDaten("Restart-Marker erwartet, aber nicht gefunden.");
+  throw BeschaedigteDaten("Restart-Marker erwartet, aber nicht gefunden.");
 }
 
 template <JpegAmMarker AmMarker>
@@ -123,7 +123,7 @@ JpegHuffmanTable::JpegHuffmanTable(std::span<const std::uint8_t, 16> counts, std
     MinCode[l] = static_cast<std::int32_t>(code);
     code += n;
     index += n;
-    if (code > (std::int64_t{1} << l)) throw UngueltigeDaten("Huffman-Tabelle ist ueberbelegt (ungueltige Codelaengen).");
+    if (code > (std::int64_t{1} << l)) throw BeschaedigteDaten("Huffman-Tabelle ist ueberbelegt (ungueltige Codelaengen).");
     MaxCode[l] = n > 0 ? static_cast<std::int32_t>(code - 1) : -1;
     code *= 2;
   }
@@ -158,7 +158,7 @@ int JpegHuffmanTable::DecodeLang(JpegBitReader& reader) const {
   while (MaxCode[l] < code) {
     if (++l > 16) {
       reader.Nimm(17);
-      throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
+      throw BeschaedigteDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
     }
     code = 2 * code + static_cast<std::int32_t>((bits >> (17 - l)) & 1);
   }
@@ -169,7 +169,7 @@ int JpegHuffmanTable::DecodeLang(JpegBitReader& reader) const {
 int JpegHuffmanTable::Symbol(int l, std::int32_t code) const {
   const std::int64_t index = std::int64_t{ValueOffset[l]} + code - MinCode[l];
   if (index < 0 || index >= static_cast<std::int64_t>(Values.size()))
-    throw UngueltigeDaten("Huffman-Code zeigt ausserhalb der Wertetabelle.");
+    throw BeschaedigteDaten("Huffman-Code zeigt ausserhalb der Wertetabelle.");
   return Values[static_cast<std::size_t>(index)];
 }
 
@@ -179,7 +179,7 @@ int JpegHuffmanTable::DecodeBitweise(JpegBitReader& reader) const {
   int l = 1;
   while (MaxCode[l] < code) {
     code = 2 * code + reader.ReadBit();
-    if (++l > 16) throw UngueltigeDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
+    if (++l > 16) throw BeschaedigteDaten("Ungueltiger Huffman-Code (laenger als 16 Bit).");
   }
   return Symbol(l, code);
 }
@@ -224,7 +224,7 @@ namespace {
 
 std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
   const int t = dc.Decode(r);
-  if (t > 15) throw UngueltigeDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
+  if (t > 15) throw BeschaedigteDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
   return JpegBitReader::Extend(r.Receive(t), t);
 }
 
@@ -237,7 +237,7 @@ template <bool Natuerlich>
   int t;
   std::int32_t wert;
   if (dc.DecodeMitWert(r, t, wert)) {
-    if (t > 15) throw UngueltigeDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
+    if (t > 15) throw BeschaedigteDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
     c.Predictor = Plus(c.Predictor, wert);
   } else {
     c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
@@ -250,7 +250,7 @@ template <bool Natuerlich>
     const int s = rs & 15, lauf = rs >> 4;
     if (s != 0) {
       i += lauf;
-      if (i > 63) throw UngueltigeDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
+      if (i > 63) throw BeschaedigteDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
       k[Natuerlich ? JpegZickzack[i] : i] = mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s);
       ++i;
     } else if (lauf == 15) {
@@ -318,7 +318,7 @@ void JpegDecoder::JpegFrame::DecodeAcFirst(JpegBitReader& r, std::int32_t* k, co
     const int s = rs & 15, lauf = rs >> 4;
     if (s != 0) {
       i += lauf;
-      if (i > se) throw UngueltigeDaten("AC-Koeffizient zeigt ueber den Spektralbereich hinaus.");
+      if (i > se) throw BeschaedigteDaten("AC-Koeffizient zeigt ueber den Spektralbereich hinaus.");
       k[i] = Hoch(JpegBitReader::Extend(r.Receive(s), s), al);
       ++i;
     } else if (lauf == 15) {
@@ -349,7 +349,7 @@ void JpegDecoder::JpegFrame::DecodeAcRefine(JpegBitReader& r, std::int32_t* k, c
         const int rs = ac.Decode(r);
         const int s = rs & 15, lauf = rs >> 4;
         if (s != 0) {
-          if (s != 1) throw UngueltigeDaten("Bei der Verfeinerung darf ein neuer Koeffizient nur ein Bit gross sein.");
+          if (s != 1) throw BeschaedigteDaten("Bei der Verfeinerung darf ein neuer Koeffizient nur ein Bit gross sein.");
           RefineValue = r.ReadBit() ? p1 : m1;
           RefineZeroRun = lauf;
           RefineState = lauf > 0 ? 2 : 3;

@@ -118,7 +118,7 @@ std::size_t JpegDecoder::FindNextMarker(Bytes data, std::size_t start) {
 }
 
 JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
-  if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) throw UngueltigeDaten("Kein JPEG (SOI-Marker fehlt).");
+  if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) throw BeschaedigteDaten("Kein JPEG (SOI-Marker fehlt).");
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   Tables t;
   std::optional<JpegFrame> rahmen;
@@ -130,10 +130,10 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
   for (;;) {
     if (!z.Enthaelt(p, 2)) {
       if (rahmen) return ende();
-      throw UngueltigeDaten("JPEG endet vor dem Bilddaten-Scan (SOS fehlt).");
+      throw BeschaedigteDaten("JPEG endet vor dem Bilddaten-Scan (SOS fehlt).");
     }
     if (data[p] != 0xFF)
-      throw UngueltigeDaten("Erwartet wurde ein Markerbyte 0xFF, gefunden 0x" + Hex2(data[p]) + ".");
+      throw BeschaedigteDaten("Erwartet wurde ein Markerbyte 0xFF, gefunden 0x" + Hex2(data[p]) + ".");
     const int code = data[p + 1];
     if (code == 0xFF) {
       ++p;
@@ -141,15 +141,15 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
     }
     if (code == 0xD9) {
       if (rahmen) return ende();
-      throw UngueltigeDaten("JPEG endet (EOI) ohne Bilddaten-Scan.");
+      throw BeschaedigteDaten("JPEG endet (EOI) ohne Bilddaten-Scan.");
     }
     if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
       p += 2;
       continue;
     }
-    if (!z.Enthaelt(p, 4)) throw UngueltigeDaten("JPEG-Segment ist abgeschnitten.");
+    if (!z.Enthaelt(p, 4)) throw BeschaedigteDaten("JPEG-Segment ist abgeschnitten.");
     const auto segment = LiesSegment(z, p);
-    if (!segment) throw UngueltigeDaten("Ungueltige oder abgeschnittene JPEG-Segmentlaenge.");
+    if (!segment) throw BeschaedigteDaten("Ungueltige oder abgeschnittene JPEG-Segmentlaenge.");
     const auto& [nutz, weiter] = *segment;
     switch (code) {
       case 0xC0:
@@ -180,11 +180,11 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
       case 0xCC: ReadArithmeticConditioning(nutz, t); break;
       case 0xDB: ReadQuantizationTables(nutz, t); break;
       case 0xDD:
-        if (nutz.size() < 2) throw UngueltigeDaten("DRI-Segment ist zu kurz.");
+        if (nutz.size() < 2) throw BeschaedigteDaten("DRI-Segment ist zu kurz.");
         t.RestartInterval = (nutz[0] << 8) | nutz[1];
         break;
       case 0xDA:
-        if (!rahmen) throw UngueltigeDaten("Bilddaten-Scan (SOS) ohne vorangehenden Frame-Header (SOF).");
+        if (!rahmen) throw BeschaedigteDaten("Bilddaten-Scan (SOS) ohne vorangehenden Frame-Header (SOF).");
         rahmen->DecodeScan(data, nutz, weiter, t, schnell);
         p = FindNextMarker(data, weiter);
         continue;
@@ -198,21 +198,21 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
 
 JpegDecoder::JpegFrame JpegDecoder::ReadFrameHeader(Bytes payload, std::int32_t adobeTransform, bool progressive,
                                                     bool arithmetic) {
-  if (payload.size() < 6) throw UngueltigeDaten("SOF-Segment ist zu kurz.");
+  if (payload.size() < 6) throw BeschaedigteDaten("SOF-Segment ist zu kurz.");
   const int p = payload[0];
   if (p != 8 && p != 12)
     throw NichtUnterstuetzt("Nur 8 und 12 Bit je Komponente werden unterstuetzt, nicht " + Zahl(p) + ".");
   const std::int32_t y = (payload[1] << 8) | payload[2];
   const std::int32_t x = (payload[3] << 8) | payload[4];
-  if (x == 0 || y == 0) throw UngueltigeDaten("JPEG mit Breite oder Hoehe 0.");
+  if (x == 0 || y == 0) throw BeschaedigteDaten("JPEG mit Breite oder Hoehe 0.");
   const int nf = payload[5];
   if (nf != 1 && nf != 3 && nf != 4)
     throw NichtUnterstuetzt("JPEG mit " + Zahl(nf) + " Komponenten wird nicht unterstuetzt (1, 3 oder 4 erwartet).");
   if (UeberBildpunktgrenze(x, y))
-    throw UngueltigeDaten("JPEG ist zu gross: " + Zahl(x) + "x" + Zahl(y) + " Pixel ueberschreitet die Grenze von " +
+    throw BeschaedigteDaten("JPEG ist zu gross: " + Zahl(x) + "x" + Zahl(y) + " Pixel ueberschreitet die Grenze von " +
                           Zahl(HoechstensBildpunkte) + " Pixeln.");
   if (payload.size() < static_cast<std::size_t>(3 * nf + 6))
-    throw UngueltigeDaten("SOF-Segment ist zu kurz fuer die angekuendigten Komponenten.");
+    throw BeschaedigteDaten("SOF-Segment ist zu kurz fuer die angekuendigten Komponenten.");
   std::vector<JpegComponent> komponenten(static_cast<std::size_t>(nf));
   for (int i = 0; i < nf; ++i) {
     const auto* s = &payload[6 + 3 * i];
@@ -221,9 +221,9 @@ JpegDecoder::JpegFrame JpegDecoder::ReadFrameHeader(Bytes payload, std::int32_t 
     c.H = s[1] >> 4;
     c.V = s[1] & 15;
     if (c.H < 1 || c.H > 4 || c.V < 1 || c.V > 4)
-      throw UngueltigeDaten("Ungueltige Abtastfaktoren " + Zahl(c.H) + "x" + Zahl(c.V) + ".");
+      throw BeschaedigteDaten("Ungueltige Abtastfaktoren " + Zahl(c.H) + "x" + Zahl(c.V) + ".");
     c.Tq = s[2];
-    if (c.Tq > 3) throw UngueltigeDaten("Ungueltiger Quantisierungstabellen-Index " + Zahl(c.Tq) + ".");
+    if (c.Tq > 3) throw BeschaedigteDaten("Ungueltiger Quantisierungstabellen-Index " + Zahl(c.Tq) + ".");
   }
   EnsureSupportedSampling(komponenten);
   return JpegFrame(x, y, std::move(komponenten), adobeTransform, progressive, arithmetic, p);
@@ -247,10 +247,10 @@ void JpegDecoder::ReadQuantizationTables(Bytes payload, Tables& t) {
   while (p < payload.size()) {
     const int kopf = payload[p];
     const int tq = kopf & 15;
-    if (tq > 3) throw UngueltigeDaten("Ungueltiger DQT-Index " + Zahl(tq) + ".");
+    if (tq > 3) throw BeschaedigteDaten("Ungueltiger DQT-Index " + Zahl(tq) + ".");
     const int breite = kopf < 16 ? 1 : 2;
     if (kopf >= 32 || payload.size() - p - 1 < static_cast<std::size_t>(64 * breite))
-      throw UngueltigeDaten("DQT-Segment ist ungueltig oder abgeschnitten.");
+      throw BeschaedigteDaten("DQT-Segment ist ungueltig oder abgeschnitten.");
     std::array<std::int32_t, 64> werte{};
     for (int k = 0; k < 64; ++k)
       werte[k] = breite == 1 ? payload[p + 1 + k] : (payload[p + 1 + 2 * k] << 8) | payload[p + 2 + 2 * k];
@@ -265,12 +265,12 @@ void JpegDecoder::ReadHuffmanTables(Bytes payload, Tables& t) {
     const int kopf = payload[p];
     const int tc = kopf >> 4, th = kopf & 15;
     if (kopf >= 32 || th > 3)
-      throw UngueltigeDaten("Ungueltige DHT-Kennung (Klasse " + Zahl(tc) + ", Index " + Zahl(th) + ").");
-    if (payload.size() - p < 17) throw UngueltigeDaten("DHT-Segment ist abgeschnitten.");
+      throw BeschaedigteDaten("Ungueltige DHT-Kennung (Klasse " + Zahl(tc) + ", Index " + Zahl(th) + ").");
+    if (payload.size() - p < 17) throw BeschaedigteDaten("DHT-Segment ist abgeschnitten.");
     const auto anzahlen = payload.subspan(p + 1).first<16>();
     std::size_t n = 0;
     for (auto a : anzahlen) n += a;
-    if (n == 0 || payload.size() - p - 17 < n) throw UngueltigeDaten("DHT-Wertetabelle ist leer oder abgeschnitten.");
+    if (n == 0 || payload.size() - p - 17 < n) throw BeschaedigteDaten("DHT-Wertetabelle ist leer oder abgeschnitten.");
     const auto werte = payload.subspan(p + 17, n);
     JpegHuffmanTable tabelle(anzahlen, std::vector<std::uint8_t>(werte.begin(), werte.end()));
     (tc == 0 ? t.Dc : t.Ac)[th] = std::move(tabelle);
@@ -279,14 +279,14 @@ void JpegDecoder::ReadHuffmanTables(Bytes payload, Tables& t) {
 }
 
 void JpegDecoder::ReadArithmeticConditioning(Bytes payload, Tables& t) {
-  if (payload.size() % 2 != 0) throw UngueltigeDaten("DAC-Segment ist ungueltig oder abgeschnitten.");
+  if (payload.size() % 2 != 0) throw BeschaedigteDaten("DAC-Segment ist ungueltig oder abgeschnitten.");
   for (std::size_t p = 0; p < payload.size(); p += 2) {
     const int kopf = payload[p], cs = payload[p + 1];
     const int tb = kopf & 15;
-    if (tb > 3) throw UngueltigeDaten("Ungueltiger DAC-Tabellenindex " + Zahl(tb) + ".");
+    if (tb > 3) throw BeschaedigteDaten("Ungueltiger DAC-Tabellenindex " + Zahl(tb) + ".");
     if (kopf < 16) {
       const int l = cs & 15, u = cs >> 4;
-      if (u < l) throw UngueltigeDaten("Ungueltige DAC-Bedingungsgrenzen 0x" + Hex2(cs) + " (L > U).");
+      if (u < l) throw BeschaedigteDaten("Ungueltige DAC-Bedingungsgrenzen 0x" + Hex2(cs) + " (L > U).");
       t.L[tb] = l;
       t.U[tb] = u;
     } else {
@@ -312,17 +312,17 @@ JpegDecoder::JpegFrame::JpegFrame(std::int32_t width, std::int32_t height, std::
 }
 
 JpegDecoder::ScanHeader JpegDecoder::JpegFrame::ReadScanHeader(Bytes sos, const Tables& tables) {
-  if (sos.empty()) throw UngueltigeDaten("SOS-Segment ist zu kurz.");
+  if (sos.empty()) throw BeschaedigteDaten("SOS-Segment ist zu kurz.");
   const int ns = sos[0];
   if (ns == 0 || ns > static_cast<int>(Components.size()) || sos.size() < static_cast<std::size_t>(2 * ns + 4))
-    throw UngueltigeDaten("SOS-Segment nennt eine ungueltige Komponentenzahl.");
+    throw BeschaedigteDaten("SOS-Segment nennt eine ungueltige Komponentenzahl.");
   ScanHeader s;
   s.Ss = sos[2 * ns + 1];
   s.Se = sos[2 * ns + 2];
   s.Ah = sos[2 * ns + 3] >> 4;
   s.Al = sos[2 * ns + 3] & 15;
   if (s.Ss > 63 || s.Se > 63 || s.Ss > s.Se || s.Ah > 13 || s.Al > 13)
-    throw UngueltigeDaten("SOS nennt einen ungueltigen Spektralbereich (" + Zahl(s.Ss) + ".." + Zahl(s.Se) + ", Ah " +
+    throw BeschaedigteDaten("SOS nennt einen ungueltigen Spektralbereich (" + Zahl(s.Ss) + ".." + Zahl(s.Se) + ", Ah " +
                           Zahl(s.Ah) + ", Al " + Zahl(s.Al) + ").");
   for (int i = 0; i < ns; ++i) {
     const int id = sos[1 + 2 * i];
@@ -332,16 +332,16 @@ JpegDecoder::ScanHeader JpegDecoder::JpegFrame::ReadScanHeader(Bytes sos, const 
         gefunden = &c;
         break;
       }
-    if (!gefunden) throw UngueltigeDaten("SOS nennt die unbekannte Komponente " + Zahl(id) + ".");
+    if (!gefunden) throw BeschaedigteDaten("SOS nennt die unbekannte Komponente " + Zahl(id) + ".");
     const int td = sos[2 + 2 * i] >> 4, ta = sos[2 + 2 * i] & 15;
-    if (td > 3 || ta > 3) throw UngueltigeDaten("SOS nennt einen ungueltigen Huffman-Tabellenindex.");
+    if (td > 3 || ta > 3) throw BeschaedigteDaten("SOS nennt einen ungueltigen Huffman-Tabellenindex.");
     gefunden->Td = td;
     gefunden->Ta = ta;
     // A sequential frame decodes all 64 coefficients whatever Ss and Se say, so it needs
     // both tables even where its header names a DC-only or AC-only band.
     const bool dcNoetig = !Progressive || s.Ss == 0, acNoetig = !Progressive || s.Se > 0;
     if (!Arithmetic && ((dcNoetig && !tables.Dc[td]) || (acNoetig && !tables.Ac[ta])))
-      throw UngueltigeDaten("Die vom Scan verlangte Huffman-Tabelle fehlt (DC " + Zahl(td) + ", AC " + Zahl(ta) + ").");
+      throw BeschaedigteDaten("Die vom Scan verlangte Huffman-Tabelle fehlt (DC " + Zahl(td) + ", AC " + Zahl(ta) + ").");
     s.Components.push_back(gefunden);
   }
   return s;
@@ -365,7 +365,7 @@ void JpegDecoder::JpegFrame::PrepareComponents() {
 
 std::int32_t* JpegDecoder::JpegComponent::Block(std::int32_t column, std::int32_t row) {
   if (column < 0 || row < 0 || column >= PaddedBlocksPerLine || row >= PaddedBlockRows)
-    throw UngueltigeDaten("Ein Block liegt ausserhalb des Koeffizientenpuffers.");
+    throw BeschaedigteDaten("Ein Block liegt ausserhalb des Koeffizientenpuffers.");
   if (row >= AllocatedBlockRows) {
     // Grow by doubling, so the copies stay linear in the data actually decoded, but
     // never beyond what the scans have reached by more than that factor.
@@ -382,7 +382,7 @@ void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataO
   if (Direkt) DirektZurueck();
   ScanHeader scan = ReadScanHeader(sos, tables);
   if (scan.Ss > 0 && scan.Components.size() > 1)
-    throw UngueltigeDaten("Ein Scan ueber die Wechselanteile darf nur eine Komponente nennen.");
+    throw BeschaedigteDaten("Ein Scan ueber die Wechselanteile darf nur eine Komponente nennen.");
   PrepareComponents();
   bool direkt = direktErlaubt && schnell && !Arithmetic && !Progressive && Precision == 8 &&
                 scan.Components.size() == Components.size();

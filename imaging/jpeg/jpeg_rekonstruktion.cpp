@@ -261,7 +261,7 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
   }
   for (auto& c : Components) {
     if (!tables.Quantization[c.Tq])
-      throw UngueltigeDaten("Die Quantisierungstabelle " + std::to_string(c.Tq) + " fehlt.");
+      throw BeschaedigteDaten("Die Quantisierungstabelle " + std::to_string(c.Tq) + " fehlt.");
     const auto& q = *tables.Quantization[c.Tq];
     const std::size_t groesse = static_cast<std::size_t>(c.Stride) * c.PaddedBlockRows * 8;
     if (Precision == 8)

@@ -51,16 +51,16 @@ int LosslessJpegDecoder::HuffmanTable::Decode(Leser& reader) const {
     if (MaxCode[l] >= 0 && code <= MaxCode[l] && code >= MinCode[l]) {
       const std::int64_t i = ValueOffset[l] + code - MinCode[l];
       if (i < 0 || i >= static_cast<std::int64_t>(Values.size()))
-        throw UngueltigeDaten("Verlustfreies JPEG: Huffman-Code ausserhalb der Tabelle.");
+        throw BeschaedigteDaten("Verlustfreies JPEG: Huffman-Code ausserhalb der Tabelle.");
       return Values[static_cast<std::size_t>(i)];
     }
   }
-  throw UngueltigeDaten("Verlustfreies JPEG: kein gueltiger Huffman-Code.");
+  throw BeschaedigteDaten("Verlustfreies JPEG: kein gueltiger Huffman-Code.");
 }
 
 LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
   if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8)
-    throw UngueltigeDaten("Verlustfreies JPEG: die Startkennung FFD8 fehlt.");
+    throw BeschaedigteDaten("Verlustfreies JPEG: die Startkennung FFD8 fehlt.");
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   State s;
   std::size_t p = 2;
@@ -80,7 +80,7 @@ LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
     }
     if (code == 0xD9) break;
     const auto segment = LiesSegment(z, p);
-    if (!segment) throw UngueltigeDaten("Verlustfreies JPEG: ein Segment reicht ueber das Ende hinaus.");
+    if (!segment) throw BeschaedigteDaten("Verlustfreies JPEG: ein Segment reicht ueber das Ende hinaus.");
     const auto& [nutz, weiter] = *segment;
     switch (code) {
       case 0xC3:
@@ -96,29 +96,29 @@ LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
       case 0xCC: ReadConditioning(nutz, s); break;
       case 0xDD: s.RestartInterval = nutz.size() >= 2 ? (nutz[0] << 8) | nutz[1] : 0; break;
       case 0xDA:
-        if (!s.Rahmen) throw UngueltigeDaten("Verlustfreies JPEG: Scan ohne Rahmen-Kopf.");
+        if (!s.Rahmen) throw BeschaedigteDaten("Verlustfreies JPEG: Scan ohne Rahmen-Kopf.");
         return s.Arithmetic ? DecodeScanArithmetic(data, weiter, nutz, s) : DecodeScan(data, weiter, nutz, s);
       default: break;
     }
     p = weiter;
   }
-  throw UngueltigeDaten("Verlustfreies JPEG: kein Scan gefunden.");
+  throw BeschaedigteDaten("Verlustfreies JPEG: kein Scan gefunden.");
 }
 
 LosslessJpegDecoder::Frame LosslessJpegDecoder::ReadFrame(Bytes payload) {
-  if (payload.size() < 6) throw UngueltigeDaten("Verlustfreies JPEG: der Rahmen-Kopf ist zu kurz.");
+  if (payload.size() < 6) throw BeschaedigteDaten("Verlustfreies JPEG: der Rahmen-Kopf ist zu kurz.");
   Frame f;
   f.Precision = payload[0];
   f.Height = (payload[1] << 8) | payload[2];
   f.Width = (payload[3] << 8) | payload[4];
   f.Components = payload[5];
   if (f.Precision < 2 || f.Precision > 16 || f.Width == 0 || f.Height == 0 || f.Components < 1 || f.Components > 4)
-    throw UngueltigeDaten("Verlustfreies JPEG: unbrauchbarer Rahmen (" + Zahl(f.Width) + "x" + Zahl(f.Height) + ", " +
+    throw BeschaedigteDaten("Verlustfreies JPEG: unbrauchbarer Rahmen (" + Zahl(f.Width) + "x" + Zahl(f.Height) + ", " +
                           Zahl(f.Components) + " Komponenten, " + Zahl(f.Precision) + " Bit).");
   if (std::int64_t{f.Components} * f.Width * f.Height > HoechstensBildpunkte)
-    throw UngueltigeDaten("Verlustfreies JPEG: der Rahmen ueberschreitet den Groessendeckel.");
+    throw BeschaedigteDaten("Verlustfreies JPEG: der Rahmen ueberschreitet den Groessendeckel.");
   if (payload.size() < static_cast<std::size_t>(3 * f.Components + 6))
-    throw UngueltigeDaten("Verlustfreies JPEG: die Komponentenliste ist abgeschnitten.");
+    throw BeschaedigteDaten("Verlustfreies JPEG: die Komponentenliste ist abgeschnitten.");
   for (int i = 0; i < f.Components; ++i) {
     f.Ids.push_back(payload[6 + 3 * i]);
     if (payload[7 + 3 * i] != 0x11)
@@ -132,10 +132,10 @@ void LosslessJpegDecoder::ReadHuffmanTables(Bytes payload, State& s) {
   std::size_t p = 0;
   while (p < payload.size()) {
     const int kopf = payload[p];
-    if ((kopf & 15) > 3 || payload.size() - p < 17) throw UngueltigeDaten("Verlustfreies JPEG: unbrauchbare Huffman-Tabelle.");
+    if ((kopf & 15) > 3 || payload.size() - p < 17) throw BeschaedigteDaten("Verlustfreies JPEG: unbrauchbare Huffman-Tabelle.");
     std::size_t n = 0;
     for (int i = 0; i < 16; ++i) n += payload[p + 1 + i];
-    if (payload.size() - p - 17 < n) throw UngueltigeDaten("Verlustfreies JPEG: die Huffman-Werte sind abgeschnitten.");
+    if (payload.size() - p - 17 < n) throw BeschaedigteDaten("Verlustfreies JPEG: die Huffman-Werte sind abgeschnitten.");
     if (kopf < 16)
       s.Tables[kopf & 15] = HuffmanTable::Build(&payload[p + 1], std::vector<std::uint8_t>(
                                                                      payload.begin() + static_cast<std::ptrdiff_t>(p + 17),
@@ -148,7 +148,7 @@ void LosslessJpegDecoder::ReadConditioning(Bytes payload, State& s) {
   for (std::size_t p = 0; p + 1 < payload.size(); p += 2) {
     if (payload[p] >= 16) continue;
     const int u = payload[p + 1] >> 4, l = payload[p + 1] & 15;
-    if (u < l) throw UngueltigeDaten("Verlustfreies arithmetisches JPEG: im DAC-Segment ist L groesser als U.");
+    if (u < l) throw BeschaedigteDaten("Verlustfreies arithmetisches JPEG: im DAC-Segment ist L groesser als U.");
     s.L[payload[p]] = l;
     s.U[payload[p]] = u;
   }
@@ -183,7 +183,7 @@ std::int32_t LosslessJpegDecoder::ReadDifference(JpegNullbitReader& r, const Huf
   if (kategorie == 0) return 0;
   if (kategorie == 16) return 32768;
   if (kategorie > HoechsteKategorie)
-    throw UngueltigeDaten("Verlustfreies JPEG: ungueltige Differenzkategorie " + Zahl(kategorie) + ".");
+    throw BeschaedigteDaten("Verlustfreies JPEG: ungueltige Differenzkategorie " + Zahl(kategorie) + ".");
   const std::uint32_t v = r.Receive(kategorie);
   if (v < (std::uint32_t{1} << (kategorie - 1))) return static_cast<std::int32_t>(v) - (1 << kategorie) + 1;
   return static_cast<std::int32_t>(v);
@@ -211,20 +211,20 @@ LosslessJpegImage Bild(const LosslessJpegDecoder::Frame& f, std::vector<std::uin
 
 LosslessJpegImage LosslessJpegDecoder::DecodeScan(Bytes data, std::size_t offset, Bytes sos, const State& st) {
   const Frame& f = *st.Rahmen;
-  if (sos.empty()) throw UngueltigeDaten("Verlustfreies JPEG: der Scan-Kopf ist leer.");
+  if (sos.empty()) throw BeschaedigteDaten("Verlustfreies JPEG: der Scan-Kopf ist leer.");
   const int ns = sos[0];
   if (ns != f.Components || sos.size() < static_cast<std::size_t>(2 * ns + 4))
     throw NichtUnterstuetzt("Verlustfreies JPEG: nur ein Scan ueber ALLE Komponenten wird unterstuetzt.");
   std::vector<const HuffmanTable*> tabellen(static_cast<std::size_t>(ns));
   for (int i = 0; i < ns; ++i) {
     const int index = sos[2 + 2 * i] >> 4;
-    if (!st.Tables[index]) throw UngueltigeDaten("Verlustfreies JPEG: Huffman-Tabelle " + Zahl(index) + " fehlt.");
+    if (!st.Tables[index]) throw BeschaedigteDaten("Verlustfreies JPEG: Huffman-Tabelle " + Zahl(index) + " fehlt.");
     tabellen[i] = &*st.Tables[index];
   }
   const int ps = sos[2 * ns + 1], pt = sos[2 * ns + 3] & 15;
-  if (ps < 1 || ps > 7) throw UngueltigeDaten("Verlustfreies JPEG: unbekannte Vorhersage " + Zahl(ps) + ".");
+  if (ps < 1 || ps > 7) throw BeschaedigteDaten("Verlustfreies JPEG: unbekannte Vorhersage " + Zahl(ps) + ".");
   // The first prediction is 2^(P - Pt - 1): a point transform of P or more has none.
-  if (pt >= f.Precision) throw UngueltigeDaten("Verlustfreies JPEG: die Punkttransformation ist zu gross.");
+  if (pt >= f.Precision) throw BeschaedigteDaten("Verlustfreies JPEG: die Punkttransformation ist zu gross.");
   JpegNullbitReader r(data, offset, /*schnell=*/true);
   std::vector<std::uint16_t> s = Proben(f);
   std::int64_t e = 0;
@@ -246,7 +246,7 @@ LosslessJpegImage LosslessJpegDecoder::DecodeScan(Bytes data, std::size_t offset
 LosslessJpegImage LosslessJpegDecoder::DecodeScanArithmetic(Bytes data, std::size_t offset, Bytes sos,
                                                             const State& st) {
   const Frame& f = *st.Rahmen;
-  if (sos.empty()) throw UngueltigeDaten("Verlustfreies arithmetisches JPEG: der Scan-Kopf ist leer.");
+  if (sos.empty()) throw BeschaedigteDaten("Verlustfreies arithmetisches JPEG: der Scan-Kopf ist leer.");
   const int ns = sos[0];
   if (ns != f.Components || sos.size() < static_cast<std::size_t>(2 * ns + 4))
     throw NichtUnterstuetzt("Verlustfreies arithmetisches JPEG: nur ein Scan ueber ALLE Komponenten wird unterstuetzt.");
@@ -263,9 +263,9 @@ LosslessJpegImage LosslessJpegDecoder::DecodeScanArithmetic(Bytes data, std::siz
   }
   const int ps = sos[2 * ns + 1], pt = sos[2 * ns + 3] & 15;
   if (ps < 1 || ps > 7)
-    throw UngueltigeDaten("Verlustfreies arithmetisches JPEG: unbekannte Vorhersage " + Zahl(ps) + ".");
-  if (pt >= f.Precision) throw UngueltigeDaten("Verlustfreies arithmetisches JPEG: die Punkttransformation ist zu gross.");
-  if (offset >= data.size()) throw UngueltigeDaten("Verlustfreies arithmetisches JPEG: die Entropiedaten fehlen.");
+    throw BeschaedigteDaten("Verlustfreies arithmetisches JPEG: unbekannte Vorhersage " + Zahl(ps) + ".");
+  if (pt >= f.Precision) throw BeschaedigteDaten("Verlustfreies arithmetisches JPEG: die Punkttransformation ist zu gross.");
+  if (offset >= data.size()) throw BeschaedigteDaten("Verlustfreies arithmetisches JPEG: die Entropiedaten fehlen.");
   if (st.RestartInterval > 0 && st.RestartInterval % f.Width != 0)
     throw NichtUnterstuetzt(
         "Verlustfreies arithmetisches JPEG: ein Neustart-Intervall, das keine ganzen Zeilen umfasst, wird nicht "

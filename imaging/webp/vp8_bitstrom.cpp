@@ -53,21 +53,21 @@ RgbaImage Frame::Run() {
 
 void Frame::ParseHeaders() {
   const std::size_t n = Daten.size();
-  if (n <= KopfBytes - 1) throw UngueltigeDaten("VP8: abgeschnittener Frame-Kopf.");
+  if (n <= KopfBytes - 1) throw BeschaedigteDaten("VP8: abgeschnittener Frame-Kopf.");
   const std::uint32_t tag = Daten[0] | (std::uint32_t{Daten[1]} << 8) | (std::uint32_t{Daten[2]} << 16);
   if (tag & 1) throw NichtUnterstuetzt("VP8: nur Keyframes werden dekodiert (kein Inter-Frame).");
-  if (((tag >> 1) & 7) >= 4) throw UngueltigeDaten("VP8: unbekanntes Profil.");
+  if (((tag >> 1) & 7) >= 4) throw BeschaedigteDaten("VP8: unbekanntes Profil.");
   if (((tag >> 4) & 1) == 0) throw NichtUnterstuetzt("VP8: Frame nicht darstellbar.");
-  if (Daten[3] != 0x9D || Daten[4] != 0x01 || Daten[5] != 0x2A) throw UngueltigeDaten("VP8: Startcode fehlt.");
+  if (Daten[3] != 0x9D || Daten[4] != 0x01 || Daten[5] != 0x2A) throw BeschaedigteDaten("VP8: Startcode fehlt.");
   // The two scale bits of each extent are ignored: the frame is never upscaled.
   Width = (Daten[6] | (Daten[7] << 8)) & 0x3FFF;
   Height = (Daten[8] | (Daten[9] << 8)) & 0x3FFF;
-  if (Width == 0 || Height == 0) throw UngueltigeDaten("VP8: ungueltige Bildgroesse.");
+  if (Width == 0 || Height == 0) throw BeschaedigteDaten("VP8: ungueltige Bildgroesse.");
   if (UeberBildpunktgrenze(Width, Height))
-    throw UngueltigeDaten("VP8 ist zu gross: " + std::to_string(Width) + "x" + std::to_string(Height) +
+    throw BeschaedigteDaten("VP8 ist zu gross: " + std::to_string(Width) + "x" + std::to_string(Height) +
                           " ueberschreitet die Grenze von " + std::to_string(HoechstensBildpunkte) + " Pixeln.");
   const std::size_t erste = tag >> 5;
-  if (erste > n - KopfBytes) throw UngueltigeDaten("VP8: ungueltige Partitionslaenge.");
+  if (erste > n - KopfBytes) throw BeschaedigteDaten("VP8: ungueltige Partitionslaenge.");
   MbCols = (Width + 15) >> 4;
   MbRows = (Height + 15) >> 4;
 

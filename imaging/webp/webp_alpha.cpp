@@ -43,7 +43,7 @@ void HebeFilterAuf(std::vector<std::uint8_t>& a, std::int32_t w, std::int32_t h,
 }  // namespace
 
 std::vector<std::uint8_t> DekodiereAlpha(Bytes alph, std::int32_t breite, std::int32_t hoehe) {
-  if (alph.empty()) throw UngueltigeDaten("WebP: ALPH-Chunk ohne Kopfbyte.");
+  if (alph.empty()) throw BeschaedigteDaten("WebP: ALPH-Chunk ohne Kopfbyte.");
   const int kompression = alph[0] & 3;
   const int filter = (alph[0] >> 2) & 3;
   // Bits 4 and 5 only tell how the encoder reduced the levels; nothing to undo.
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> DekodiereAlpha(Bytes alph, std::int32_t breite, std::i
   std::vector<std::uint8_t> a;
   if (kompression == Roh) {
     if (daten.size() < anzahl)
-      throw UngueltigeDaten("WebP: ALPH-Chunk abgeschnitten (" + std::to_string(daten.size()) + " von " +
+      throw BeschaedigteDaten("WebP: ALPH-Chunk abgeschnitten (" + std::to_string(daten.size()) + " von " +
                             std::to_string(anzahl) + " Bytes).");
     a.assign(daten.begin(), daten.begin() + static_cast<std::ptrdiff_t>(anzahl));
   } else if (kompression == Verlustfrei) {
@@ -60,7 +60,7 @@ std::vector<std::uint8_t> DekodiereAlpha(Bytes alph, std::int32_t breite, std::i
     try {
       argb = vp8l::DekodiereArgb(daten, breite, hoehe);
     } catch (const Fehler& f) {
-      std::throw_with_nested(UngueltigeDaten("WebP: ALPH-Daten beschaedigt: " + f.Meldung()));
+      std::throw_with_nested(BeschaedigteDaten("WebP: ALPH-Daten beschaedigt: " + f.Meldung()));
     }
     a.resize(anzahl);
     for (std::size_t i = 0; i < anzahl; ++i) a[i] = static_cast<std::uint8_t>(argb[i] >> 8);

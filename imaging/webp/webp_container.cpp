@@ -38,7 +38,7 @@ bool IstName(const Lesezeiger& z, std::int64_t pos, const char (&erwartet)[5]) {
 // The cursor over the whole file, once its RIFF/WEBP header is there.
 Lesezeiger Datei(Bytes datei) {
   const Lesezeiger z(datei, Abgeschnitten);
-  if (!z.Enthaelt(0, RiffKopf) || !IstName(z, 0, "RIFF") || !IstName(z, 8, "WEBP")) throw UngueltigeDaten(KeinWebP);
+  if (!z.Enthaelt(0, RiffKopf) || !IstName(z, 0, "RIFF") || !IstName(z, 8, "WEBP")) throw BeschaedigteDaten(KeinWebP);
   return z;
 }
 
@@ -75,7 +75,7 @@ RgbaImage WebPDecoder::Decode(Bytes datei) {
   while (true) {
     if (!z.Enthaelt(pos, ChunkKopf)) throw NichtUnterstuetzt("WebP ohne dekodierbares VP8L- oder VP8-Bild.");
     const std::int32_t groesse = static_cast<std::int32_t>(z.U32LE(pos + 4));
-    if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw UngueltigeDaten(Abgeschnitten);
+    if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw BeschaedigteDaten(Abgeschnitten);
     const Bytes nutzdaten = z.Teil(pos + ChunkKopf, static_cast<std::uint32_t>(groesse));
     if (IstName(z, pos, "VP8L")) return DecodeVp8l(nutzdaten);
     if (IstName(z, pos, "VP8 ")) {
@@ -100,7 +100,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
   while (z.Enthaelt(pos, ChunkKopf)) {
     std::uint64_t groesse = z.U32LE(pos + 4);
     groesse = std::min<std::uint64_t>(groesse, std::numeric_limits<std::int32_t>::max());
-    if (!z.Enthaelt(pos + ChunkKopf, groesse)) throw UngueltigeDaten(Abgeschnitten);
+    if (!z.Enthaelt(pos + ChunkKopf, groesse)) throw BeschaedigteDaten(Abgeschnitten);
     const Lesezeiger p(z.Teil(pos + ChunkKopf, groesse), Abgeschnitten);
     if (IstName(z, pos, "VP8X") && groesse >= VP8XMindestens) {
       W = std::int64_t{U24(p, 4)} + 1;
@@ -119,7 +119,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
         W = x + w;
         H = y + h;
       }
-      if (UeberBildpunktgrenze(W, H)) throw UngueltigeDaten("WebP-Flaeche ueberschreitet den Pixel-Deckel.");
+      if (UeberBildpunktgrenze(W, H)) throw BeschaedigteDaten("WebP-Flaeche ueberschreitet den Pixel-Deckel.");
       if (!PasstInsBudget(budget, W, H, static_cast<std::int64_t>(frames.size()))) break;
       if (leinwand.empty()) leinwand.assign(static_cast<std::size_t>(W * H * 4), 0);
 
@@ -128,7 +128,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
       einzeln.insert(einzeln.end(), bilddaten.begin(), bilddaten.end());
       const RgbaImage bild = Decode(einzeln);
       if (bild.get_Width() != w || bild.get_Height() != h)
-        throw UngueltigeDaten("WebP: der ANMF-Kopf nennt " + std::to_string(w) + "x" + std::to_string(h) +
+        throw BeschaedigteDaten("WebP: der ANMF-Kopf nennt " + std::to_string(w) + "x" + std::to_string(h) +
                               ", das Bild ist aber " + std::to_string(bild.get_Width()) + "x" +
                               std::to_string(bild.get_Height()) + ".");
       const auto bw = static_cast<std::int32_t>(W), bh = static_cast<std::int32_t>(H);

@@ -40,7 +40,7 @@ constexpr int CodeLaengenSymbole = 19;
 constexpr int StartLaenge = 8;  // the previous non-zero length before any was read
 constexpr int TabellenBitsHoechstens = 8;  // lookup entries per code: at most 256
 
-[[noreturn]] void Kaputt(const std::string& meldung) { throw UngueltigeDaten(meldung); }
+[[noreturn]] void Kaputt(const std::string& meldung) { throw BeschaedigteDaten(meldung); }
 
 class BitReader {
  public:
@@ -596,7 +596,7 @@ RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
   // change what was checked.
   const std::vector<std::uint8_t> kopie(nutzdaten.begin(), nutzdaten.end());
   vp8l::BitReader r(kopie, tabellen);
-  if (r.ReadBits(8) != vp8l::Signatur) throw UngueltigeDaten("VP8L-Signaturbyte fehlt.");
+  if (r.ReadBits(8) != vp8l::Signatur) throw BeschaedigteDaten("VP8L-Signaturbyte fehlt.");
   const std::int32_t breite = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
   const std::int32_t hoehe = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
   r.ReadBits(1);  // the alpha hint: alpha always comes from the decoded pixels
@@ -604,7 +604,7 @@ RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
   if (version != 0)
     throw NichtUnterstuetzt("VP8L-Version " + std::to_string(version) + " wird nicht unterstuetzt (nur 0).");
   if (UeberBildpunktgrenze(breite, hoehe))
-    throw UngueltigeDaten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
+    throw BeschaedigteDaten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
                           " ueberschreitet die Grenze von " + std::to_string(HoechstensBildpunkte) + " Pixeln.");
   const std::vector<std::uint32_t> px = vp8l::DekodiereMitLeser(r, breite, hoehe);
   std::vector<std::uint8_t> rgba(px.size() * 4);

@@ -24,6 +24,29 @@ TEST(Instanz, NormalizeClampsAndScales) {
   EXPECT_THROW(VariableFont::Normalize({"x", 2, 1, 1}, 1), ArgumentFehler);
 }
 
+TEST(Instanz, AFontsOwnInvertedAxisIsDamageWhereACallersIsAnArgumentError) {
+  auto bytes = test::LiesDatei(test::Fixture("var_glyf.ttf"));
+  const auto font = TrueTypeFont::Parse(Schriftdaten::Kopiere(bytes));
+  std::int32_t fvar = 0, laenge = 0;
+  ASSERT_TRUE(font->TryGetTable("fvar", fvar, laenge));
+  // The first axis record's minimum (16.16 at record + 4) becomes 32767, above its maximum.
+  const std::size_t achse = static_cast<std::size_t>(fvar) + (bytes[fvar + 4] << 8 | bytes[fvar + 5]);
+  bytes[achse + 4] = 0x7F;
+  bytes[achse + 5] = 0xFF;
+  const auto verkehrt = TrueTypeFont::Parse(Schriftdaten::Kopiere(bytes));
+  const auto achsen = VariableFont::Axes(*verkehrt);
+  ASSERT_FALSE(achsen.empty());
+  ASSERT_GT(achsen[0].Min, achsen[0].Max);
+  try {
+    VariableFont::Instantiate(verkehrt, {{achsen[0].Tag, achsen[0].Default}});
+    FAIL();
+  } catch (const Beschaedigung& b) {
+    EXPECT_STREQ(b.AlsFehler().Art(), "UngueltigeDaten");
+    EXPECT_EQ(b.AlsFehler().Meldung(), "Die Achse " + achsen[0].Tag + " hat Min ueber Max.");
+  }
+  EXPECT_THROW(VariableFont::Normalize(achsen[0], 500), ArgumentFehler);
+}
+
 TEST(Instanz, AvarSegmentsRemap) {
   const std::vector<std::pair<double, double>> karte = {{-1, -1}, {0, 0}, {0.5, 0.8}, {1, 1}};
   struct Fall {

@@ -223,5 +223,16 @@ TEST(Bilddatei, OtherErrorsBecomeDamagedDataWithTheOriginalInside) {
   }
 }
 
+TEST(Bilddatei, ADecodersReadPastDamagedBytesStaysDamageUnderTheFrontEndsMessage) {
+  try {
+    Bilddatei::Dekodiere(Lies(Faelle / "bmp/feld_draussen.bmp"));
+    FAIL();
+  } catch (const Beschaedigung& b) {
+    EXPECT_EQ(b.AlsFehler().Meldung(), "Die Bilddaten sind beschädigt (BereichsFehler).");
+    EXPECT_STREQ(b.AlsFehler().Art(), "UngueltigeDaten");
+    EXPECT_THROW(std::rethrow_if_nested(b.AlsFehler()), BeschaedigterBereich);
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::imaging

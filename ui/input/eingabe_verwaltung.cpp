@@ -75,26 +75,6 @@ UIElement* ElementAb(Visual* v) noexcept {
   return nullptr;
 }
 
-// ----- Fehler --------------------------------------------------------------------
-
-void EingabeVerwaltung::Fehler::Merke(std::exception_ptr e, bool gemeldet) noexcept {
-  if (erster_) return;
-  erster_ = std::move(e);
-  gemeldet_ = gemeldet;
-}
-
-void EingabeVerwaltung::Fehler::Gefangen(std::exception_ptr e) {
-  if (SignalArgs::MeldeEinmal(e)) return;  // an application handler took it
-  Merke(std::move(e), true);
-}
-
-void EingabeVerwaltung::Fehler::Wirf() {
-  if (!erster_) return;
-  std::exception_ptr e = std::exchange(erster_, nullptr);
-  if (gemeldet_) SignalArgs::MerkeUnbehandelt(e);
-  std::rethrow_exception(e);
-}
-
 std::string EingabeVerwaltung::TabStopp::ToString() const {
   return Druckform("TabStopp")
       .Feld("Element", Element ? std::string(Element->get_Typ().Name()) : std::string())
@@ -213,7 +193,7 @@ UIElement* EingabeVerwaltung::Innen::Treffer(double x, double y, ZeigerArt art) 
 
 UIElement* EingabeVerwaltung::Innen::TrefferGeschuetzt(double x, double y, ZeigerArt art, Fehler& f) {
   UIElement* ergebnis = nullptr;
-  f.Schritt([&] { ergebnis = Treffer(x, y, art); });
+  f.GemeldeterSchritt([&] { ergebnis = Treffer(x, y, art); });
   return ergebnis;
 }
 
@@ -281,10 +261,10 @@ bool EingabeVerwaltung::Innen::VerarbeiteZeiger(const EingabeEreignis& e) {
       a.Uebernimm(e);
       a.RadX = e.get_RadX();
       a.RadY = e.get_RadY();
-      f.Schritt([&] { ziel->RaiseEvent(&a); });
+      f.GemeldeterSchritt([&] { ziel->RaiseEvent(&a); });
       a.set_Source(nullptr);
       a.set_RoutedEvent(UIElement::PointerWheelChangedEvent);
-      if (ImBaum(ziel)) f.Schritt([&] { ziel->RaiseEvent(&a); });
+      if (ImBaum(ziel)) f.GemeldeterSchritt([&] { ziel->RaiseEvent(&a); });
       a.set_Source(nullptr);
       behandelt = a.get_Handled();
     }
@@ -300,7 +280,7 @@ bool EingabeVerwaltung::Innen::VerarbeiteZeiger(const EingabeEreignis& e) {
   if (art == EingabeArt::ZeigerGedrueckt) {
     perTastatur = false;
     if (ziel && ImBaum(ziel))
-      if (UIElement* z = v.FokusZiel(ziel)) f.Schritt([&] { WechsleFokus(z, f); });
+      if (UIElement* z = v.FokusZiel(ziel)) f.GemeldeterSchritt([&] { WechsleFokus(z, f); });
   }
   if (!ohneTreffer && ziel && ImBaum(ziel)) {
     const RoutedEvent<>* vorschau = UIElement::PreviewPointerMovedEvent;
@@ -322,14 +302,14 @@ bool EingabeVerwaltung::Innen::VerarbeiteZeiger(const EingabeEreignis& e) {
   // it still holds and ends what the contact drove.
   if (art == EingabeArt::ZeigerAbgebrochen ||
       (art == EingabeArt::ZeigerLosgelassen && (e.get_Tasten() & ZeigerTasten::Links) == ZeigerTasten::Keine))
-    if (Gesten::Verfolgung* g = Gesten::Von(wurzel)) f.Schritt([&] { g->Beendet(id); });
+    if (Gesten::Verfolgung* g = Gesten::Von(wurzel)) f.GemeldeterSchritt([&] { g->Beendet(id); });
   if (art == EingabeArt::ZeigerLosgelassen && gehoert())
     WechsleUeber(*p, maus ? hover(TrefferGeschuetzt(x, y, e.get_ZeigerArt(), f)) : nullptr, f);
   if (kontaktEnde && !maus && gehoert() && !p->Fang) {
     WechsleUeber(*p, nullptr, f);
     *p = ZeigerPlatz{};
   }
-  f.Schritt([&] { v.AktualisiereCursor(); });
+  f.GemeldeterSchritt([&] { v.AktualisiereCursor(); });
   f.Wirf();
   return behandelt;
 }
@@ -338,10 +318,10 @@ bool EingabeVerwaltung::Innen::ZweiStufen(UIElement& ziel, const RoutedEvent<>* 
                                           const EingabeEreignis& e, Fehler& f) {
   PointerEventArgs& a = LeiheZeiger(vorschau);
   a.Uebernimm(e);
-  f.Schritt([&] { ziel.RaiseEvent(&a); });
+  f.GemeldeterSchritt([&] { ziel.RaiseEvent(&a); });
   a.set_Source(nullptr);
   a.set_RoutedEvent(blase);
-  if (ImBaum(&ziel)) f.Schritt([&] { ziel.RaiseEvent(&a); });
+  if (ImBaum(&ziel)) f.GemeldeterSchritt([&] { ziel.RaiseEvent(&a); });
   a.set_Source(nullptr);
   const bool behandelt = a.get_Handled();
   GibZeigerZurueck();
@@ -352,7 +332,7 @@ void EingabeVerwaltung::Innen::MeldeZeiger(UIElement& ziel, const RoutedEvent<>*
                                            Fehler& f) {
   PointerEventArgs& a = LeiheZeiger(ereignis);
   a.Uebernimm(p.Letztes);
-  f.Schritt([&] { ziel.RaiseEvent(&a); });
+  f.GemeldeterSchritt([&] { ziel.RaiseEvent(&a); });
   a.set_Source(nullptr);
   GibZeigerZurueck();
 }
@@ -402,7 +382,7 @@ void EingabeVerwaltung::Innen::WechsleUeber(ZeigerPlatz& p, UIElement* neu, Fehl
   for (UIElement* e : kette) {
     if (!(e->get_ZeigerMaske() & bit) || LiegtIn(p.Ueber, e)) continue;
     auto halt = Halte(e);
-    f.Schritt([&] { e->SetzeZeigerMaske(static_cast<std::uint16_t>(e->get_ZeigerMaske() & ~bit)); });
+    f.GemeldeterSchritt([&] { e->SetzeZeigerMaske(static_cast<std::uint16_t>(e->get_ZeigerMaske() & ~bit)); });
     MeldeZeiger(*e, UIElement::PointerExitedEvent, p, f);
   }
   kette.clear();
@@ -414,7 +394,7 @@ void EingabeVerwaltung::Innen::WechsleUeber(ZeigerPlatz& p, UIElement* neu, Fehl
     UIElement* e = *it;
     if (!p.Aktiv || !LiegtIn(p.Ueber, e) || (e->get_ZeigerMaske() & bit)) continue;
     auto halt = Halte(e);
-    f.Schritt([&] { e->SetzeZeigerMaske(static_cast<std::uint16_t>(e->get_ZeigerMaske() | bit)); });
+    f.GemeldeterSchritt([&] { e->SetzeZeigerMaske(static_cast<std::uint16_t>(e->get_ZeigerMaske() | bit)); });
     MeldeZeiger(*e, UIElement::PointerEnteredEvent, p, f);
   }
   GibKetteZurueck();
@@ -469,7 +449,7 @@ void EingabeVerwaltung::TeilbaumVerliertEingabe(UIElement& teilbaum, UIElement* 
   Fehler f;
   if (i_->fokus && LiegtIn(i_->fokus, &teilbaum)) {
     UIElement* ziel = FokusZiel(ElementAb(rueckfall));
-    f.Schritt([&] { i_->WechsleFokus(ziel, f); });
+    f.GemeldeterSchritt([&] { i_->WechsleFokus(ziel, f); });
   }
   for (ZeigerPlatz& p : i_->plaetze) {
     if (!p.Aktiv) continue;
@@ -487,7 +467,7 @@ void EingabeVerwaltung::TeilbaumVerliertEingabe(UIElement& teilbaum, UIElement* 
     for (UIElement* e : kette) {
       if (!(e->get_ZeigerMaske() & bit)) continue;
       auto halt = Halte(e);
-      f.Schritt([&] { e->SetzeZeigerMaske(static_cast<std::uint16_t>(e->get_ZeigerMaske() & ~bit)); });
+      f.GemeldeterSchritt([&] { e->SetzeZeigerMaske(static_cast<std::uint16_t>(e->get_ZeigerMaske() & ~bit)); });
       i_->MeldeZeiger(*e, UIElement::PointerExitedEvent, p, f);
     }
     i_->GibKetteZurueck();
@@ -501,7 +481,7 @@ void EingabeVerwaltung::SetzeZurueck() {
   Fehler f;
   for (ZeigerPlatz& p : i_->plaetze)
     if (p.Aktiv) i_->Raeume(p, f);
-  f.Schritt([&] { AktualisiereCursor(); });
+  f.GemeldeterSchritt([&] { AktualisiereCursor(); });
   f.Wirf();
 }
 
@@ -585,7 +565,7 @@ void EingabeVerwaltung::TrenneSystemansichten() {
   auto weg = std::exchange(i_->ansichten, {});
   SignalArgs::Bereich bereich;
   Fehler f;
-  for (auto& a : weg) f.Schritt([&] { a->Trenne(); });
+  for (auto& a : weg) f.GemeldeterSchritt([&] { a->Trenne(); });
   f.Wirf();
 }
 
@@ -657,7 +637,7 @@ std::shared_ptr<ZiehVorgang> EingabeVerwaltung::BeginneZiehen(UIElement* quelle,
   // The image never hides a target from the hit test.
   if (quelle && abbild)
     if (OverlayEbene* ebene = OverlayEbene::Von(quelle))
-      f.Schritt([&] {
+      f.GemeldeterSchritt([&] {
         abbild->SetValue(Visual::IsHitTestVisibleProperty, false);
         auto eintrag = std::make_shared<OverlayEintrag>(quelle);
         eintrag->set_Child(abbild);
@@ -667,7 +647,8 @@ std::shared_ptr<ZiehVorgang> EingabeVerwaltung::BeginneZiehen(UIElement* quelle,
         ebene->Oeffne(eintrag);
       });
   const EingabeEreignis letztes = p->Letztes;
-  f.Schritt([&] { z->Bewege(letztes.get_Modifikatoren(), letztes.get_Position().X, letztes.get_Position().Y); });
+  f.GemeldeterSchritt(
+      [&] { z->Bewege(letztes.get_Modifikatoren(), letztes.get_Position().X, letztes.get_Position().Y); });
   f.Wirf();
   return z;
 }
@@ -693,24 +674,24 @@ bool EingabeVerwaltung::Innen::VerarbeiteZiehen(const EingabeEreignis& e) {
     case EingabeArt::ZeigerBewegt: {
       const Rect& r = wurzel.get_Anordnung();
       const bool innen = x >= 0 && y >= 0 && x < r.Width && y < r.Height;
-      f.Schritt([&] {
+      f.GemeldeterSchritt([&] {
         if (innen || !z->Uebergib(ziehdienst)) z->Bewege(m, x, y);
       });
       break;
     }
     case EingabeArt::ZeigerLosgelassen:
-      f.Schritt([&] { z->Lasse(m, x, y); });
+      f.GemeldeterSchritt([&] { z->Lasse(m, x, y); });
       if (ZeigerPlatz* p = Finde(e.get_ZeigerId()))
         WechsleUeber(*p, e.get_ZeigerArt() == ZeigerArt::Maus ? TrefferGeschuetzt(x, y, e.get_ZeigerArt(), f) : nullptr,
                      f);
       break;
     case EingabeArt::ZeigerVerlassen:
-      f.Schritt([&] {
+      f.GemeldeterSchritt([&] {
         if (!z->Uebergib(ziehdienst)) z->Abbrechen();
       });
       break;
     case EingabeArt::ZeigerAbgebrochen:
-      f.Schritt([&] { z->Abbrechen(); });
+      f.GemeldeterSchritt([&] { z->Abbrechen(); });
       break;
     default:
       break;
@@ -723,7 +704,7 @@ bool EingabeVerwaltung::Innen::VerarbeiteAblage(const EingabeEreignis& e) {
   if (ziehen && !ziehen->get_Uebergeben()) return false;
   Fehler f;
   if (e.get_Art() == EingabeArt::AblageVerlassen) {
-    if (auto z = hostAblage) f.Schritt([&] { z->Abbrechen(); });
+    if (auto z = hostAblage) f.GemeldeterSchritt([&] { z->Abbrechen(); });
     letzterEffekt = DragDropEffects::None;
     f.Wirf();
     return false;
@@ -739,10 +720,10 @@ bool EingabeVerwaltung::Innen::VerarbeiteAblage(const EingabeEreignis& e) {
   const double x = e.get_Position().X, y = e.get_Position().Y;
   bool ergebnis = false;
   if (e.get_Art() == EingabeArt::AblageDarueber) {
-    f.Schritt([&] { z->Bewege(e.get_Modifikatoren(), x, y); });
+    f.GemeldeterSchritt([&] { z->Bewege(e.get_Modifikatoren(), x, y); });
     ergebnis = z->get_Effekt() != DragDropEffects::None;
   } else {
-    f.Schritt([&] { z->Lasse(e.get_Modifikatoren(), x, y); });
+    f.GemeldeterSchritt([&] { z->Lasse(e.get_Modifikatoren(), x, y); });
     letzterEffekt = z->get_Endeffekt();
     ergebnis = letzterEffekt != DragDropEffects::None;
   }

@@ -21,6 +21,7 @@
 #include "graphics/geometrie.h"
 #include "ui/core/cursor.h"
 #include "ui/core/eingabe_ereignis.h"
+#include "ui/core/erster_fehler.h"
 #include "ui/core/takt_teilnehmer.h"
 #include "ui/input/drag_drop_effects.h"
 #include "ui/input/texteingabe_zustand.h"
@@ -69,28 +70,9 @@ class EingabeVerwaltung {
     std::string ToString() const;
   };
 
-  // The first exception of a multi-step operation and whether it was reported.
-  class Fehler {
-   public:
-    void Merke(std::exception_ptr e, bool gemeldet) noexcept;
-    // Runs a step of application code: reported once, dropped when handled.
-    template <class F>
-    void Schritt(F&& f) {
-      try {
-        f();
-      } catch (...) {
-        Gefangen(std::current_exception());
-      }
-    }
-    void Gefangen(std::exception_ptr e);
-    bool get_Hat() const noexcept { return static_cast<bool>(erster_); }
-    // Throws the held exception, marked as reported when it was.
-    void Wirf();
-
-   private:
-    std::exception_ptr erster_;
-    bool gemeldet_ = false;
-  };
+  // The first exception of a multi-step operation; input steps run application code
+  // and are reported once (`GemeldeterSchritt`).
+  using Fehler = ErsterFehler;
 
   // Refuses a null root ("wurzel"), a root with a parent and a root that has a manager.
   explicit EingabeVerwaltung(std::shared_ptr<UIElement> wurzel);

@@ -21,10 +21,10 @@ std::shared_ptr<Visual> Halte(UIElement* e) noexcept { return e ? e->weak_from_t
 // Raises the preview and then its bubbling twin with one arguments object.
 template <class T>
 void Nacheinander(UIElement& ziel, T& a, const RoutedEvent<>* blase, EingabeVerwaltung::Fehler& f) {
-  f.Schritt([&] { ziel.RaiseEvent(&a); });
+  f.GemeldeterSchritt([&] { ziel.RaiseEvent(&a); });
   a.set_Source(nullptr);
   a.set_RoutedEvent(blase);
-  f.Schritt([&] { ziel.RaiseEvent(&a); });
+  f.GemeldeterSchritt([&] { ziel.RaiseEvent(&a); });
   a.set_Source(nullptr);
 }
 
@@ -53,10 +53,10 @@ bool EingabeVerwaltung::Innen::WechsleFokus(UIElement* neu, Fehler& f) {
   UIElement* alt = std::exchange(fokus, nullptr);
   if (alt) {
     auto halt = Halte(alt);
-    f.Schritt([&] { alt->SetzeFokussiert(false); });
+    f.GemeldeterSchritt([&] { alt->SetzeFokussiert(false); });
     std::unique_ptr<RoutedEventArgs> frisch;
     RoutedEventArgs& a = Bereit(lostArgs, frisch, UIElement::LostFocusEvent);
-    f.Schritt([&] { alt->RaiseEvent(&a); });
+    f.GemeldeterSchritt([&] { alt->RaiseEvent(&a); });
     a.set_Source(nullptr);
     // A handler asked for focus elsewhere: that request wins.
     if (generation != meine) return fokus == neu;
@@ -65,14 +65,14 @@ bool EingabeVerwaltung::Innen::WechsleFokus(UIElement* neu, Fehler& f) {
   fokus = ziel;
   // The accessibility tree hears of focus changes through the root's observer, which
   // no accessibility client has set yet.
-  f.Schritt([&] { SetzeTexteingabe(TexteingabeZustand{}); });
+  f.GemeldeterSchritt([&] { SetzeTexteingabe(TexteingabeZustand{}); });
   if (ziel) {
     auto halt = Halte(ziel);
-    f.Schritt([&] { ziel->SetzeFokussiert(true); });
-    f.Schritt([&] { FocusManager::Merke(*ziel); });
+    f.GemeldeterSchritt([&] { ziel->SetzeFokussiert(true); });
+    f.GemeldeterSchritt([&] { FocusManager::Merke(*ziel); });
     std::unique_ptr<RoutedEventArgs> frisch;
     RoutedEventArgs& a = Bereit(gotArgs, frisch, UIElement::GotFocusEvent);
-    f.Schritt([&] { ziel->RaiseEvent(&a); });
+    f.GemeldeterSchritt([&] { ziel->RaiseEvent(&a); });
     a.set_Source(nullptr);
   }
   return fokus == neu;
@@ -218,7 +218,7 @@ bool EingabeVerwaltung::Innen::VerarbeiteTaste(const EingabeEreignis& e) {
   Fehler f;
   if (unten && e.get_Key() == Key::Escape && ziehen) {
     auto z = ziehen;
-    f.Schritt([&] { z->Abbrechen(); });
+    f.GemeldeterSchritt([&] { z->Abbrechen(); });
     f.Wirf();
     return true;
   }

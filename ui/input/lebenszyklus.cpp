@@ -18,7 +18,7 @@ void MeldeAb(Visual& v, const RoutedEvent<RoutedEventArgs>* ereignis, std::int32
              EingabeVerwaltung::Fehler& f) {
   if (v.get_IstRahmenelement()) {
     RoutedEventArgs a(ereignis);
-    f.Schritt([&] { static_cast<UIElement&>(v).RaiseEvent(&a); });
+    f.GemeldeterSchritt([&] { static_cast<UIElement&>(v).RaiseEvent(&a); });
   }
   if (tiefe + 1 >= Tiefe) return;
   // A snapshot: handlers may change the children.
