@@ -2,7 +2,7 @@
 // their conversion to RGBA, which the dispatcher and the ICNS decoder share.
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "imaging/fremdbild.h"
+#include "imaging/fremdbild_intern.h"
 #include "imaging/grenzen.h"
 #include "imaging/heif_decoder.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "imaging/fremdbild.h"
+#include "imaging/fremdbild_intern.h"
 #include "imaging/png_decoder.h"
 
 namespace ostrel::imaging {

@@ -2,7 +2,7 @@
 
 #include "base/fehler.h"
 #include "imaging/dng_reader.h"
-#include "imaging/fremdbild.h"
+#include "imaging/fremdbild_intern.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/heif_decoder.h"
 #include "imaging/bmp_decoder.h"

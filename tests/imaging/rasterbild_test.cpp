@@ -11,7 +11,7 @@
 
 #include "base/fehler.h"
 #include "imaging/bilddatei.h"
-#include "imaging/fremdbild.h"
+#include "imaging/fremdbild_intern.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/jpeg/decoded_image.h"
 #include "imaging/rasterbild.h"
