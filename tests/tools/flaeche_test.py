@@ -5,9 +5,9 @@ The tree has three libraries: a (nothing of ours), b (DEPS a) and c (DEPS b, so 
 reach a through b). Each case plants a few files over it."""
 
 import os
-import subprocess
 import sys
-import tempfile
+
+from baumfaelle import pruefe_faelle
 
 PRUEFER = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "flaeche", "flaeche.py")
 
@@ -74,23 +74,7 @@ FAELLE = [
 
 
 def main():
-    fehler = 0
-    for was, gepflanzt, code, text in FAELLE:
-        with tempfile.TemporaryDirectory(prefix="flaeche pruefung ") as wurzel:
-            dateien = dict(BAUM)
-            dateien.update(gepflanzt)
-            for name, inhalt in dateien.items():
-                if inhalt is None:
-                    continue
-                pfad = os.path.join(wurzel, name)
-                os.makedirs(os.path.dirname(pfad), exist_ok=True)
-                with open(pfad, "w") as f:
-                    f.write(inhalt)
-            r = subprocess.run([sys.executable, PRUEFER, wurzel], capture_output=True, text=True)
-            if r.returncode != code or text not in r.stdout + r.stderr:
-                print(f"{was}: exit {r.returncode}, expected {code} and „{text}“\n{r.stdout}{r.stderr}")
-                fehler += 1
-    return 1 if fehler else 0
+    return pruefe_faelle(PRUEFER, FAELLE, BAUM)
 
 
 if __name__ == "__main__":
