@@ -5,21 +5,13 @@
 
 #include <cstdint>
 
-namespace ostrel::imaging {
+#include "imaging/jpeg/bildgrenze.h"
 
-// Most pixels a decoded image may have (8000 x 8000). Nearly every decoder refuses
-// more before allocating; the 16-bit image type refuses more with "Zu viele Bildpunkte.".
-constexpr std::int64_t HoechstensBildpunkte = 64'000'000;
+namespace ostrel::imaging {
 
 // Total pixels of all frames of one animation that the image file front end passes
 // to the animated decoders (APNG, GIF, WebP, animated cursors).
 constexpr std::int64_t StandardBildfolgenBudget = 32'000'000;
-
-// Width x height in 64 bits above HoechstensBildpunkte. Negative extents are the
-// caller's own check; they never pass as "small" here.
-constexpr bool UeberBildpunktgrenze(std::int64_t breite, std::int64_t hoehe) noexcept {
-  return breite < 0 || hoehe < 0 || breite * hoehe > HoechstensBildpunkte;
-}
 
 // The frame budget of the animated decoders: the first frame is always produced; a
 // later one only while all frames so far plus it fit into the budget. Frames that do

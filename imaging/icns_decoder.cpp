@@ -6,9 +6,8 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "imaging/jpeg2000_decoder.h"
+#include "imaging/fremdbild_intern.h"
 #include "imaging/png_decoder.h"
-#include "imaging/rasterbild.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -139,7 +138,7 @@ void IcnsDecoder::ApplyMask(std::vector<std::uint8_t>& rgba, Bytes mask, std::in
 }
 
 RgbaImage IcnsDecoder::FromJpeg2000(Bytes data) {
-  return Rasterbild::AusJpeg2000Bild(Jpeg2000ImageDecoder::Decode(data));
+  return Fremdbild::AusJpeg2000(Jpeg2000ImageDecoder::Decode(data));
 }
 
 RgbaImage IcnsDecoder::DecodeModernBlock(Bytes data) {

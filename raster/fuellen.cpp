@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "raster/rasterisierer.h"
+#include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {
 
@@ -17,7 +17,7 @@ constexpr std::int32_t KleineFuellung = 16'384;
 constexpr std::size_t Rueckfall = 4096;
 }  // namespace
 
-void Rasterisierer::Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel,
+void Rasterisierer::Innen::Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel,
                            std::vector<std::uint8_t>* maske, const graphics::Matrix* pinselMatrix) {
   PixelRechteck r;
   if (!Grenzen(k, r)) return;
@@ -28,7 +28,7 @@ void Rasterisierer::Fuelle(const Konturen& k, graphics::FillRule regel, const gr
   Fuelle(k, r, regel, abtaster, maske);
 }
 
-void Rasterisierer::Kantenpuffer(std::int32_t punkte) {
+void Rasterisierer::Innen::Kantenpuffer(std::int32_t punkte) {
   const std::size_t n = static_cast<std::size_t>(std::max(punkte, 0));
   std::size_t neu = 0;
   // Shrinking must still leave room for this fill's edges, one per point.
@@ -41,7 +41,7 @@ void Rasterisierer::Kantenpuffer(std::int32_t punkte) {
   for (auto* v : {&kanteOben_, &kanteUnten_, &schluessel_}) *v = std::vector<float>(neu);
 }
 
-std::int32_t Rasterisierer::LegeKantenAn(const Konturen& k) {
+std::int32_t Rasterisierer::Innen::LegeKantenAn(const Konturen& k) {
   Kantenpuffer(k.get_Punktzahl());
   const float* x = k.X();
   const float* y = k.Y();
@@ -63,7 +63,7 @@ std::int32_t Rasterisierer::LegeKantenAn(const Konturen& k) {
   return n;
 }
 
-void Rasterisierer::Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRule regel, const Abtaster& abtaster,
+void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRule regel, const Abtaster& abtaster,
                            std::vector<std::uint8_t>* maske) {
   if (r.get_IstLeer()) return;
   if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
@@ -99,7 +99,7 @@ void Rasterisierer::Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRul
   }
 }
 
-void Rasterisierer::Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
+void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
                            const Abtaster& abtaster) {
   Materialisiere();
   std::uint32_t* ziel = Zeile(x, y);
@@ -142,7 +142,7 @@ void Rasterisierer::Mische(std::int32_t y, std::int32_t x, const float* deckung,
   }
 }
 
-void Rasterisierer::SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
+void Rasterisierer::Innen::SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
                                   std::vector<std::uint8_t>& maske) {
   std::uint8_t* ziel = maske.data() + (static_cast<std::size_t>(y - region_.Y) * region_.Breite + (x - region_.X));
   const std::uint8_t* alt = maske_ ? Maskenzeile(x, y) : nullptr;

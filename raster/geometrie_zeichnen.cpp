@@ -7,19 +7,19 @@
 #include <cstring>
 
 #include "raster/abflacher.h"
-#include "raster/rasterisierer.h"
+#include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {
 
 using graphics::Matrix;
 
-double Rasterisierer::Strichrand(const graphics::Pen& stift, const Matrix& m) noexcept {
+double Rasterisierer::Innen::Strichrand(const graphics::Pen& stift, const Matrix& m) noexcept {
   return stift.get_Thickness() * std::sqrt(std::fabs(m.get_Determinant())) * 0.5 *
              std::max(stift.get_MiterLimit(), 1.4142135623730951) +
          1;
 }
 
-bool Rasterisierer::Ausserhalb(const Matrix& m, double x, double y, double w, double h, double rand) const noexcept {
+bool Rasterisierer::Innen::Ausserhalb(const Matrix& m, double x, double y, double w, double h, double rand) const noexcept {
   if (grenze_.get_IstLeer()) return true;
   if (!(w > 0) || !(h > 0)) return false;
   const graphics::Point p[4] = {m.Transform(x, y), m.Transform(x + w, y), m.Transform(x, y + h),
@@ -34,7 +34,7 @@ bool Rasterisierer::Ausserhalb(const Matrix& m, double x, double y, double w, do
   return !ueberlappt;
 }
 
-void Rasterisierer::ZeichneGeometrie(const graphics::DrawingCommand& befehl) {
+void Rasterisierer::Innen::ZeichneGeometrie(const graphics::DrawingCommand& befehl) {
   if (!befehl.Geometry) return;
   const graphics::Pen* stift = befehl.Pen && befehl.Pen->get_Thickness() > 0 ? befehl.Pen.get() : nullptr;
   if (!befehl.Brush && !stift) return;
@@ -64,7 +64,7 @@ void Rasterisierer::ZeichneGeometrie(const graphics::DrawingCommand& befehl) {
   }
 }
 
-void Rasterisierer::FuelleRechteck(PixelRechteck r, const graphics::Brush* pinsel) {
+void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush* pinsel) {
   r = r.Schnitt(grenze_);
   if (r.get_IstLeer()) return;
   Abtaster abtaster;
@@ -110,7 +110,7 @@ void Rasterisierer::FuelleRechteck(PixelRechteck r, const graphics::Brush* pinse
   }
 }
 
-void Rasterisierer::ZeichneBild(const graphics::DrawingCommand& befehl) {
+void Rasterisierer::Innen::ZeichneBild(const graphics::DrawingCommand& befehl) {
   const auto* bild = dynamic_cast<const graphics::BitmapSource*>(befehl.Image.get());
   if (!bild || !befehl.Geometry) return;
   if (!Abflacher::Flache(*befehl.Geometry, matrix_, pfad_)) return;
@@ -130,7 +130,7 @@ void Rasterisierer::ZeichneBild(const graphics::DrawingCommand& befehl) {
     Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
 }
 
-void Rasterisierer::KopiereBild(const graphics::BitmapSource& bild, std::int32_t tx, std::int32_t ty, PixelRechteck r) {
+void Rasterisierer::Innen::KopiereBild(const graphics::BitmapSource& bild, std::int32_t tx, std::int32_t ty, PixelRechteck r) {
   r = r.Schnitt({tx, ty, bild.get_PixelWidth(), bild.get_PixelHeight()});
   if (r.get_IstLeer()) return;
   Materialisiere();

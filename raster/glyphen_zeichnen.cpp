@@ -5,7 +5,7 @@
 
 #include "base/fehler.h"
 #include "raster/abflacher.h"
-#include "raster/rasterisierer.h"
+#include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {
 
@@ -15,7 +15,7 @@ namespace {
 constexpr double GroessterVersatz = 10'000'000;
 }
 
-void Rasterisierer::ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel) {
+void Rasterisierer::Innen::ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel) {
   const graphics::TypefacePtr& schrift = lauf.get_Typeface();
   if (!schrift) return;
   const double upem = Glyphencache::EinheitenJeEm(*schrift);
@@ -56,7 +56,7 @@ void Rasterisierer::ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphic
   }
 }
 
-void Rasterisierer::ZeichneFarbig(const Matrix& g, const graphics::Brush* pinsel) {
+void Rasterisierer::Innen::ZeichneFarbig(const Matrix& g, const graphics::Brush* pinsel) {
   for (const graphics::Farbebene& ebene : ebenen_) {
     if (!ebene.Umriss) continue;
     const Matrix l = ebene.Transform * g;
@@ -68,7 +68,7 @@ void Rasterisierer::ZeichneFarbig(const Matrix& g, const graphics::Brush* pinsel
   }
 }
 
-void Rasterisierer::ZeichneFarbbild(const graphics::Farbbild& bild, const Matrix& g) {
+void Rasterisierer::Innen::ZeichneFarbbild(const graphics::Farbbild& bild, const Matrix& g) {
   const graphics::Rect lage = bild.Lage;
   const auto rechteck = graphics::PathGeometry::Rectangle(lage);
   if (!Abflacher::Flache(*rechteck, g, pfad_)) return;
@@ -83,7 +83,7 @@ void Rasterisierer::ZeichneFarbbild(const graphics::Farbbild& bild, const Matrix
     Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
 }
 
-bool Rasterisierer::ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const Matrix& g,
+bool Rasterisierer::Innen::ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const Matrix& g,
                                  const Abtaster& abtaster) {
   const double ox = g.OffsetX, oy = g.OffsetY;
   if (!(std::fabs(ox) <= GroessterVersatz) || !(std::fabs(oy) <= GroessterVersatz)) return false;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "raster/rasterisierer.h"
+#include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {
 
@@ -17,7 +17,7 @@ bool Ganz(float v) noexcept { return std::isfinite(v) && std::fabs(v - std::near
 
 }  // namespace
 
-bool Rasterisierer::Grenzen(const Konturen& k, PixelRechteck& r) {
+bool Rasterisierer::Innen::Grenzen(const Konturen& k, PixelRechteck& r) {
   const std::int32_t n = k.get_Punktzahl();
   if (n == 0) return false;
   const float* x = k.X();
@@ -35,7 +35,7 @@ bool Rasterisierer::Grenzen(const Konturen& k, PixelRechteck& r) {
   return true;
 }
 
-bool Rasterisierer::KonturAufPixeln(const Konturen& k, std::size_t index, PixelRechteck& r) {
+bool Rasterisierer::Innen::KonturAufPixeln(const Konturen& k, std::size_t index, PixelRechteck& r) {
   const auto& konturen = k.get_Konturen();
   if (index >= konturen.size()) return false;
   const Konturen::Kontur& kontur = konturen[index];
@@ -73,11 +73,11 @@ bool Rasterisierer::KonturAufPixeln(const Konturen& k, std::size_t index, PixelR
   return true;
 }
 
-bool Rasterisierer::RechteckAufPixeln(const Konturen& k, PixelRechteck& r) {
+bool Rasterisierer::Innen::RechteckAufPixeln(const Konturen& k, PixelRechteck& r) {
   return k.get_Konturen().size() == 1 && KonturAufPixeln(k, 0, r);
 }
 
-bool Rasterisierer::RingAufPixeln(const Konturen& k, PixelRechteck& aussen, PixelRechteck& innen) {
+bool Rasterisierer::Innen::RingAufPixeln(const Konturen& k, PixelRechteck& aussen, PixelRechteck& innen) {
   PixelRechteck r0, r1;
   if (k.get_Konturen().size() != 2 || !KonturAufPixeln(k, 0, r0) || !KonturAufPixeln(k, 1, r1)) return false;
   if (r0.Schnitt(r1) == r0) {
@@ -90,7 +90,7 @@ bool Rasterisierer::RingAufPixeln(const Konturen& k, PixelRechteck& aussen, Pixe
   return !innen.get_IstLeer() && innen.Schnitt(aussen) == innen;
 }
 
-bool Rasterisierer::Deckungsgleich(const graphics::Matrix& m, std::int32_t& tx, std::int32_t& ty) noexcept {
+bool Rasterisierer::Innen::Deckungsgleich(const graphics::Matrix& m, std::int32_t& tx, std::int32_t& ty) noexcept {
   constexpr double e = 1e-6;
   if (!(std::fabs(m.M11 - 1) <= e) || !(std::fabs(m.M22 - 1) <= e) || !(std::fabs(m.M12) <= e) ||
       !(std::fabs(m.M21) <= e))

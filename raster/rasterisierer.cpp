@@ -7,6 +7,7 @@
 #include "graphics/zeichenkontext.h"
 #include "raster/abflacher.h"
 #include "raster/mischmodi.h"
+#include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {
 
@@ -15,6 +16,34 @@ using graphics::DrawingCommandKind;
 Rasterisierer::Rasterisierer() : Rasterisierer(std::make_shared<Glyphencache>(Glyphencache::Standardbudget)) {}
 
 Rasterisierer::Rasterisierer(std::shared_ptr<Glyphencache> glyphencache)
+    : innen_(std::make_unique<Innen>(std::move(glyphencache))) {}
+
+Rasterisierer::~Rasterisierer() = default;
+
+void Rasterisierer::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip,
+                            double skalierung, std::int32_t zeilenversatz) {
+  innen_->Zeichne(liste, ziel, clip, skalierung, zeilenversatz);
+}
+
+void Rasterisierer::GibPufferFrei() { innen_->GibPufferFrei(); }
+
+void Rasterisierer::Beobachte(const graphics::BitmapSource* bild, PixelRechteck bereich) noexcept {
+  innen_->Beobachte(bild, bereich);
+}
+
+bool Rasterisierer::get_Gedeckt() const noexcept { return innen_->get_Gedeckt(); }
+
+void Rasterisierer::KenneDeckend(const graphics::BitmapSource& bild, std::span<const std::uint8_t> zeilen) noexcept {
+  innen_->KenneDeckend(bild, zeilen);
+}
+
+void Rasterisierer::VergissDeckend() noexcept { innen_->VergissDeckend(); }
+
+std::int64_t Rasterisierer::get_Glattkopiert() const noexcept { return innen_->get_Glattkopiert(); }
+
+const std::shared_ptr<Glyphencache>& Rasterisierer::get_Glyphencache() const noexcept { return innen_->glyphen_; }
+
+Rasterisierer::Innen::Innen(std::shared_ptr<Glyphencache> glyphencache)
     : glyphen_(std::move(glyphencache)),
       deckung_(256),
       kanteVon_(256),
@@ -26,13 +55,13 @@ Rasterisierer::Rasterisierer(std::shared_ptr<Glyphencache> glyphencache)
       schluessel_(256),
       stapel_(16) {}
 
-void Rasterisierer::GibPufferFrei() {
+void Rasterisierer::Innen::GibPufferFrei() {
   ebenenpool_.clear();
   maskenpool_.clear();
   if (glyphen_) glyphen_->Leere();
 }
 
-void Rasterisierer::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip,
+void Rasterisierer::Innen::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip,
                             double skalierung, std::int32_t zeilenversatz) {
   if (!liste) throw NullArgumentFehler("liste");
   if (!ziel) throw NullArgumentFehler("ziel");
@@ -89,13 +118,13 @@ void Rasterisierer::Zeichne(const graphics::DrawingList* liste, PixelFlaeche* zi
   Raeume();
 }
 
-bool Rasterisierer::get_Gedeckt() const noexcept {
+bool Rasterisierer::Innen::get_Gedeckt() const noexcept {
   const PixelRechteck& b = zeuge_.Bereich;
   return zeuge_.Bild && !b.get_IstLeer() && !zeuge_.Verfehlt &&
          zeuge_.Flaeche == std::int64_t(b.Breite) * b.Hoehe;
 }
 
-void Rasterisierer::KenneDeckend(const graphics::BitmapSource& bild, std::span<const std::uint8_t> zeilen) noexcept {
+void Rasterisierer::Innen::KenneDeckend(const graphics::BitmapSource& bild, std::span<const std::uint8_t> zeilen) noexcept {
   // Flags for another number of rows than the bitmap has belong to something else.
   if (zeilen.size() != static_cast<std::size_t>(bild.get_PixelHeight())) return;
   for (std::size_t i = 0; i < deckendzahl_; ++i) {
@@ -107,14 +136,14 @@ void Rasterisierer::KenneDeckend(const graphics::BitmapSource& bild, std::span<c
   if (deckendzahl_ < deckend_.size()) deckend_[deckendzahl_++] = {&bild, zeilen};
 }
 
-const std::uint8_t* Rasterisierer::DeckendeZeilen(const graphics::BitmapSource& bild) const noexcept {
+const std::uint8_t* Rasterisierer::Innen::DeckendeZeilen(const graphics::BitmapSource& bild) const noexcept {
   for (std::size_t i = 0; i < deckendzahl_; ++i) {
     if (deckend_[i].Bild == &bild) return deckend_[i].Zeilen.data();
   }
   return nullptr;
 }
 
-void Rasterisierer::Bezeuge(const PixelRechteck& r, bool ganz) noexcept {
+void Rasterisierer::Innen::Bezeuge(const PixelRechteck& r, bool ganz) noexcept {
   const PixelRechteck q = r.Schnitt(zeuge_.Bereich);
   if (q.get_IstLeer()) return;
   // Disjoint parts of the area whose sizes add up to it cover it; overlapping ones
@@ -129,7 +158,7 @@ void Rasterisierer::Bezeuge(const PixelRechteck& r, bool ganz) noexcept {
   zeuge_.Flaeche += std::int64_t(q.Breite) * q.Hoehe;
 }
 
-void Rasterisierer::Schiebe(DrawingCommandKind art) {
+void Rasterisierer::Innen::Schiebe(DrawingCommandKind art) {
   if (tiefe_ == stapel_.size()) stapel_.resize(stapel_.size() * 2);
   Eintrag& e = stapel_[tiefe_++];
   e.Maske = maske_;
@@ -144,7 +173,7 @@ void Rasterisierer::Schiebe(DrawingCommandKind art) {
   e.Ziel = ziel_;
 }
 
-void Rasterisierer::Nimm() {
+void Rasterisierer::Innen::Nimm() {
   // A Pop without an open push never comes from a recording; it is ignored, so the
   // state of the enclosing groups stays as it was.
   if (tiefe_ == 0) return;
@@ -170,7 +199,7 @@ void Rasterisierer::Nimm() {
   }
 }
 
-void Rasterisierer::Raeume() {
+void Rasterisierer::Innen::Raeume() {
   while (tiefe_ > 0) {
     Eintrag e = std::move(stapel_[--tiefe_]);
     stapel_[tiefe_] = Eintrag{};
@@ -185,7 +214,7 @@ void Rasterisierer::Raeume() {
   GibMaskeFrei();
 }
 
-void Rasterisierer::Materialisiere() {
+void Rasterisierer::Innen::Materialisiere() {
   if (wartend_ <= 0) return;
   Ziel unten = ziel_;
   bool erstes = true;
@@ -204,7 +233,7 @@ void Rasterisierer::Materialisiere() {
   ziel_ = unten;
 }
 
-void Rasterisierer::Verschmelze(Eintrag& e, const float* maske) {
+void Rasterisierer::Innen::Verschmelze(Eintrag& e, const float* maske) {
   const PixelRechteck g = e.Grenze;
   const float deckkraft = static_cast<float>(e.Deckkraft);
   const std::uint32_t* ebene = e.Ebene->get_Pixel().data();
@@ -228,11 +257,11 @@ void Rasterisierer::Verschmelze(Eintrag& e, const float* maske) {
   }
 }
 
-const float* Rasterisierer::Maskenwerte(const Eintrag& e) {
+const float* Rasterisierer::Innen::Maskenwerte(const Eintrag& e) {
   const PixelRechteck g = e.Grenze;
   std::unique_ptr<PixelFlaeche> ebene = HoleEbene(g.Breite, g.Hoehe);
   struct Zurueck {
-    Rasterisierer& r;
+    Innen& r;
     std::unique_ptr<PixelFlaeche>& e;
     ~Zurueck() { r.GibEbeneFrei(std::move(e)); }
   } zurueck{*this, ebene};
@@ -241,8 +270,8 @@ const float* Rasterisierer::Maskenwerte(const Eintrag& e) {
   if (e.Weich->get_Inhalt()) kontext.DrawDrawing(e.Weich->get_Inhalt());
   kontext.Pop();
   const graphics::DrawingListPtr liste = kontext.Close();
-  Rasterisierer innen(glyphen_);
-  innen.Zeichne(*liste, *ebene, {0, 0, g.Breite, g.Hoehe}, 1);
+  Innen innen(glyphen_);
+  innen.Zeichne(liste.get(), ebene.get(), {0, 0, g.Breite, g.Hoehe}, 1, 0);
   maskenwerte_.resize(static_cast<std::size_t>(g.Breite) * g.Hoehe);
   const bool luminanz = e.Weich->get_Luminanz();
   const std::uint32_t* p = ebene->get_Pixel().data();
@@ -258,7 +287,7 @@ const float* Rasterisierer::Maskenwerte(const Eintrag& e) {
   return maskenwerte_.data();
 }
 
-void Rasterisierer::Beschneide(const graphics::PathGeometry& geometrie) {
+void Rasterisierer::Innen::Beschneide(const graphics::PathGeometry& geometrie) {
   const bool flach = Abflacher::Flache(geometrie, matrix_, pfad_);
   PixelRechteck r;
   if (flach && RechteckAufPixeln(pfad_, r)) {
@@ -277,7 +306,7 @@ void Rasterisierer::Beschneide(const graphics::PathGeometry& geometrie) {
   maske_ = std::move(neu);
 }
 
-std::unique_ptr<PixelFlaeche> Rasterisierer::HoleEbene(std::int32_t breite, std::int32_t hoehe) {
+std::unique_ptr<PixelFlaeche> Rasterisierer::Innen::HoleEbene(std::int32_t breite, std::int32_t hoehe) {
   std::size_t beste = ebenenpool_.size();
   std::int64_t wenigste = 0;
   for (std::size_t i = 0; i < ebenenpool_.size(); ++i) {
@@ -293,7 +322,7 @@ std::unique_ptr<PixelFlaeche> Rasterisierer::HoleEbene(std::int32_t breite, std:
   return f;
 }
 
-void Rasterisierer::GibEbeneFrei(std::unique_ptr<PixelFlaeche> ebene) {
+void Rasterisierer::Innen::GibEbeneFrei(std::unique_ptr<PixelFlaeche> ebene) {
   if (!ebene) return;
   const std::int64_t n = std::int64_t(ebene->get_Breite()) * ebene->get_Hoehe();
   if (n > GroessteEbene) return;
@@ -310,7 +339,7 @@ void Rasterisierer::GibEbeneFrei(std::unique_ptr<PixelFlaeche> ebene) {
     ebenenpool_[kleinste] = std::move(ebene);
 }
 
-Rasterisierer::Maskenfeld Rasterisierer::HoleMaske(std::size_t laenge) {
+Rasterisierer::Innen::Maskenfeld Rasterisierer::Innen::HoleMaske(std::size_t laenge) {
   std::size_t beste = maskenpool_.size();
   for (std::size_t i = 0; i < maskenpool_.size(); ++i)
     if (maskenpool_[i]->size() >= laenge &&
@@ -323,9 +352,9 @@ Rasterisierer::Maskenfeld Rasterisierer::HoleMaske(std::size_t laenge) {
   return m;
 }
 
-void Rasterisierer::GibMaskeFrei() { GibFrei(std::move(maske_)); }
+void Rasterisierer::Innen::GibMaskeFrei() { GibFrei(std::move(maske_)); }
 
-void Rasterisierer::GibFrei(Maskenfeld m) {
+void Rasterisierer::Innen::GibFrei(Maskenfeld m) {
   if (!m || m->size() > GroessteMaske) return;
   if (maskenpool_.size() < HoechstensImPool) {
     maskenpool_.push_back(std::move(m));

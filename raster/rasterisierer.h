@@ -7,60 +7,33 @@
 //
 // The work is spread over files by idea: the walk and its state (rasterisierer.cpp),
 // contour queries (konturabfragen.cpp), the scan-converting fill (fuellen.cpp), geometry
-// and image drawing (geometrie_zeichnen.cpp) and glyphs (glyphen_zeichnen.cpp).
+// and image drawing (geometrie_zeichnen.cpp) and glyphs (glyphen_zeichnen.cpp); what
+// they share is Innen (raster/rasterisierer_intern.h).
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
-#include "graphics/zeichenliste.h"
-#include "raster/abtaster.h"
-#include "raster/akkumulator.h"
-#include "raster/glyphencache.h"
-#include "raster/konturen.h"
-#include "raster/mischen.h"
 #include "raster/pixel_flaeche.h"
-#include "raster/strichzieher.h"
+
+namespace ostrel::graphics {
+class BitmapSource;
+class DrawingList;
+}  // namespace ostrel::graphics
 
 namespace ostrel::raster {
 
+class Glyphencache;
+
 class Rasterisierer {
  public:
-  using Maskenfeld = std::shared_ptr<std::vector<std::uint8_t>>;
-
-  struct Ziel {
-    PixelFlaeche* Flaeche = nullptr;
-    std::int32_t UrsprungX = 0;
-    std::int32_t UrsprungY = 0;
-  };
-
-  struct Eintrag {
-    Maskenfeld Maske;
-    std::unique_ptr<PixelFlaeche> Ebene;
-    graphics::MaskPtr Weich;
-    double Deckkraft = 1;
-    graphics::DrawingCommandKind Art = graphics::DrawingCommandKind::PushTransform;
-    bool Wartet = false;
-    graphics::BlendMode Mischung = graphics::BlendMode::Normal;
-    graphics::Matrix Matrix;
-    PixelRechteck Grenze;
-    Rasterisierer::Ziel Ziel;
-  };
-
-  static constexpr std::size_t HoechstensImPool = 8;
-  static constexpr std::int64_t GroessteEbene = 8'388'608;
-  static constexpr std::size_t GroessteMaske = 16'777'216;
-  static constexpr std::int32_t Bandhoehe = 32;
-  // Coverage below this weight leaves a pixel unchanged.
-  static constexpr float KleinsteDeckung = 1.0f / 512.0f;
-
   Rasterisierer();
   // Without a cache every glyph is drawn from its outline.
   explicit Rasterisierer(std::shared_ptr<Glyphencache> glyphencache);
   Rasterisierer(const Rasterisierer&) = delete;
   Rasterisierer& operator=(const Rasterisierer&) = delete;
+  ~Rasterisierer();
 
   void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung) {
     Zeichne(liste, ziel, clip, skalierung, 0);
@@ -80,9 +53,7 @@ class Rasterisierer {
   // opaque pixel of that bitmap, unchanged, straight into the target (no clip mask, no
   // group), in at most HoechstensDeckteile copies. Such a pixel's value before the draw
   // no longer mattered, so whoever filled it beforehand may skip that. Null stops it.
-  void Beobachte(const graphics::BitmapSource* bild, PixelRechteck bereich) noexcept {
-    zeuge_ = {bild, bereich};
-  }
+  void Beobachte(const graphics::BitmapSource* bild, PixelRechteck bereich) noexcept;
   bool get_Gedeckt() const noexcept;
   static constexpr std::size_t HoechstensDeckteile = 2;
 
@@ -93,125 +64,17 @@ class Rasterisierer {
   // VergissDeckend; a row without a flag is copied as before. A bitmap told twice keeps
   // the later flags; beyond HoechstensDeckendeBilder bitmaps the rest are copied as before.
   void KenneDeckend(const graphics::BitmapSource& bild, std::span<const std::uint8_t> zeilen) noexcept;
-  void VergissDeckend() noexcept {
-    deckendzahl_ = 0;
-    glattkopiert_ = 0;
-  }
+  void VergissDeckend() noexcept;
   static constexpr std::size_t HoechstensDeckendeBilder = 8;
   // Pixels the draws since the last VergissDeckend took from known-opaque rows.
-  std::int64_t get_Glattkopiert() const noexcept { return glattkopiert_; }
+  std::int64_t get_Glattkopiert() const noexcept;
 
-  const std::shared_ptr<Glyphencache>& get_Glyphencache() const noexcept { return glyphen_; }
+  const std::shared_ptr<Glyphencache>& get_Glyphencache() const noexcept;
 
-  // Compositing (mischen.h), under the names the rest of the rasteriser uses.
-  static void MischePixel(std::uint32_t& wort, float r, float g, float b, float a) noexcept {
-    raster::MischePixel(wort, r, g, b, a);
-  }
-  static std::uint32_t Kanal(float x) noexcept { return raster::Kanal(x); }
-
-  // Contour queries.
-  static bool Grenzen(const Konturen& k, PixelRechteck& r);
-  static bool KonturAufPixeln(const Konturen& k, std::size_t index, PixelRechteck& r);
-  static bool RechteckAufPixeln(const Konturen& k, PixelRechteck& r);
-  static bool RingAufPixeln(const Konturen& k, PixelRechteck& aussen, PixelRechteck& innen);
-  static bool Deckungsgleich(const graphics::Matrix& m, std::int32_t& tx, std::int32_t& ty) noexcept;
-  static double Strichrand(const graphics::Pen& stift, const graphics::Matrix& m) noexcept;
-
-  // For the tests: what pools and stack hold between calls.
-  std::size_t get_Ebenenpool() const noexcept { return ebenenpool_.size(); }
-  std::size_t get_Maskenpool() const noexcept { return maskenpool_.size(); }
+  struct Innen;  // raster/rasterisierer_intern.h
 
  private:
-  void Schiebe(graphics::DrawingCommandKind art);
-  void Nimm();
-  void Raeume();
-  void Materialisiere();
-  void Verschmelze(Eintrag& e, const float* maske);
-  const float* Maskenwerte(const Eintrag& e);
-  void Beschneide(const graphics::PathGeometry& geometrie);
-  std::unique_ptr<PixelFlaeche> HoleEbene(std::int32_t breite, std::int32_t hoehe);
-  void GibEbeneFrei(std::unique_ptr<PixelFlaeche> ebene);
-  Maskenfeld HoleMaske(std::size_t laenge);
-  void GibMaskeFrei();
-  void GibFrei(Maskenfeld maske);
-
-  bool Ausserhalb(const graphics::Matrix& m, double x, double y, double w, double h, double rand) const noexcept;
-  void ZeichneGeometrie(const graphics::DrawingCommand& befehl);
-  void ZeichneBild(const graphics::DrawingCommand& befehl);
-  void FuelleRechteck(PixelRechteck r, const graphics::Brush* pinsel);
-  void KopiereBild(const graphics::BitmapSource& bild, std::int32_t tx, std::int32_t ty, PixelRechteck r);
-
-  void ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel);
-  bool ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const graphics::Matrix& g,
-                    const Abtaster& abtaster);
-  void ZeichneFarbig(const graphics::Matrix& g, const graphics::Brush* pinsel);
-  void ZeichneFarbbild(const graphics::Farbbild& bild, const graphics::Matrix& g);
-
-  void Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel, std::vector<std::uint8_t>* maske,
-              const graphics::Matrix* pinselMatrix);
-  void Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRule regel, const Abtaster& abtaster,
-              std::vector<std::uint8_t>* maske);
-  void Kantenpuffer(std::int32_t punkte);
-  std::int32_t LegeKantenAn(const Konturen& k);
-  void Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl, const Abtaster& abtaster);
-  void SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
-                     std::vector<std::uint8_t>& maske);
-  std::uint32_t* Zeile(std::int32_t x, std::int32_t y) noexcept {
-    return ziel_.Flaeche->get_Pixel().data() +
-           (static_cast<std::size_t>(y - ziel_.UrsprungY) * ziel_.Flaeche->get_Breite() + (x - ziel_.UrsprungX));
-  }
-  const std::uint8_t* Maskenzeile(std::int32_t x, std::int32_t y) const noexcept {
-    return maske_->data() + (static_cast<std::size_t>(y - region_.Y) * region_.Breite + (x - region_.X));
-  }
-
-  std::shared_ptr<Glyphencache> glyphen_;
-  Akkumulator akku_{1024};
-  Konturen pfad_;
-  Konturen strich_;
-  Strichzieher strichzieher_;
-  std::vector<float> deckung_;
-  std::vector<graphics::Farbebene> ebenen_;
-  std::vector<float> maskenwerte_;
-
-  // The edge table of the fill.
-  std::vector<std::int32_t> kanteVon_, kanteBis_, reihenfolge_, aktiv_;
-  std::vector<float> kanteOben_, kanteUnten_, schluessel_;
-
-  std::vector<Eintrag> stapel_;
-  std::size_t tiefe_ = 0;
-  graphics::Matrix matrix_;
-  PixelRechteck grenze_;
-  Maskenfeld maske_;
-  Ziel ziel_;
-  PixelRechteck region_;
-  std::int32_t wartend_ = 0;
-
-  // What Beobachte watches and what the last draw saw of it.
-  struct Zeuge {
-    const graphics::BitmapSource* Bild = nullptr;
-    PixelRechteck Bereich;
-    const PixelFlaeche* Ziel = nullptr;
-    std::array<PixelRechteck, HoechstensDeckteile> Teile{};
-    std::size_t Anzahl = 0;
-    std::int64_t Flaeche = 0;
-    bool Verfehlt = false;
-  } zeuge_;
-  // Notes a copy of the watched bitmap over r, which is whole when nothing of it inside
-  // the watched area was blended.
-  void Bezeuge(const PixelRechteck& r, bool ganz) noexcept;
-
-  struct Deckend {
-    const graphics::BitmapSource* Bild = nullptr;
-    std::span<const std::uint8_t> Zeilen;
-  };
-  std::array<Deckend, HoechstensDeckendeBilder> deckend_{};
-  std::size_t deckendzahl_ = 0;
-  std::int64_t glattkopiert_ = 0;
-  // The flags told for the bitmap, one per pixel row, or null.
-  const std::uint8_t* DeckendeZeilen(const graphics::BitmapSource& bild) const noexcept;
-
-  std::vector<std::unique_ptr<PixelFlaeche>> ebenenpool_;
-  std::vector<Maskenfeld> maskenpool_;
+  std::unique_ptr<Innen> innen_;
 };
 
 }  // namespace ostrel::raster

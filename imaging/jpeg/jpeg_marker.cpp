@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/fehler.h"
-#include "imaging/grenzen.h"
+#include "imaging/jpeg/bildgrenze.h"
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/jpeg/jpeg_segment.h"
 #include "imaging/jpeg/verlustfrei.h"

@@ -4,7 +4,7 @@
 #include "imaging/jpeg/verlustfrei.h"
 
 #include "base/fehler.h"
-#include "imaging/grenzen.h"
+#include "imaging/jpeg/bildgrenze.h"
 #include "imaging/jpeg/jpeg_arithmetik.h"
 #include "imaging/jpeg/jpeg_segment.h"
 

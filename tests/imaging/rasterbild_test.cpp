@@ -11,6 +11,7 @@
 
 #include "base/fehler.h"
 #include "imaging/bilddatei.h"
+#include "imaging/fremdbild_intern.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/jpeg/decoded_image.h"
 #include "imaging/rasterbild.h"
@@ -84,37 +85,37 @@ TEST(Rasterbild, EveryFormatValue) {
 }
 
 TEST(Rasterbild, EightBitConversions) {
-  EXPECT_EQ(Rasterbild::Auf8Bit(65535, 8), 255);
-  EXPECT_EQ(Rasterbild::Auf8Bit(1023, 2), 255);
-  EXPECT_EQ(Rasterbild::Auf8Bit(200, 0), 200);
-  EXPECT_EQ(Rasterbild::Auf8Bit(-5, 0), 0);
-  EXPECT_EQ(Rasterbild::Auf8Bit(-5, 3), 0);
-  EXPECT_EQ(Rasterbild::Auf8Bit(300, -1), 255);
+  EXPECT_EQ(Fremdbild::Auf8Bit(65535, 8), 255);
+  EXPECT_EQ(Fremdbild::Auf8Bit(1023, 2), 255);
+  EXPECT_EQ(Fremdbild::Auf8Bit(200, 0), 200);
+  EXPECT_EQ(Fremdbild::Auf8Bit(-5, 0), 0);
+  EXPECT_EQ(Fremdbild::Auf8Bit(-5, 3), 0);
+  EXPECT_EQ(Fremdbild::Auf8Bit(300, -1), 255);
 
   // JPEG XL: 16-bit grey, and colour with an extra channel that is not alpha.
   JpegXlDecodedImage grau{1, 1, 1, 0, 16, MacheListe<std::int32_t>({65535}), -1};
-  EXPECT_EQ(Rasterbild::AusJpegXlBild(grau).get_Rgba(), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+  EXPECT_EQ(Fremdbild::AusJpegXl(grau).get_Rgba(), (std::vector<std::uint8_t>{255, 255, 255, 255}));
   JpegXlDecodedImage extra{2, 1, 3, 1, 10, MacheListe<std::int32_t>({1023, 512, 4, 0, 0, 0, 0, 1023}), -1};
-  EXPECT_EQ(Rasterbild::AusJpegXlBild(extra).get_Rgba(),
+  EXPECT_EQ(Fremdbild::AusJpegXl(extra).get_Rgba(),
             (std::vector<std::uint8_t>{255, 128, 1, 255, 0, 0, 0, 255}));
   JpegXlDecodedImage alpha{1, 1, 3, 2, 8, MacheListe<std::int32_t>({1, 2, 3, 9, 77}), 1};
-  EXPECT_EQ(Rasterbild::AusJpegXlBild(alpha).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 77}));
+  EXPECT_EQ(Fremdbild::AusJpegXl(alpha).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 77}));
   JpegXlDecodedImage kaputt{4, 4, 3, 0, 8, MacheListe<std::int32_t>({1, 2, 3}), -1};
-  EXPECT_THROW(Rasterbild::AusJpegXlBild(kaputt), UngueltigeDaten);
+  EXPECT_THROW(Fremdbild::AusJpegXl(kaputt), UngueltigeDaten);
 
   // JPEG 2000: grey and alpha comes out opaque grey; a negative sample is 0; four
   // components give alpha; deeper components drop their low bits.
   const auto ebenen = [](std::vector<std::vector<std::int32_t>> e) { return MacheListe(std::move(e)); };
   Jpeg2000Image zwei{1, 1, 2, ebenen({{90}, {10}}), nullptr};
-  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(zwei).get_Rgba(), (std::vector<std::uint8_t>{90, 90, 90, 255}));
+  EXPECT_EQ(Fremdbild::AusJpeg2000(zwei).get_Rgba(), (std::vector<std::uint8_t>{90, 90, 90, 255}));
   Jpeg2000Image negativ{1, 1, 3, ebenen({{-4}, {300}, {8}}), nullptr};
-  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(negativ).get_Rgba(), (std::vector<std::uint8_t>{0, 255, 8, 255}));
+  EXPECT_EQ(Fremdbild::AusJpeg2000(negativ).get_Rgba(), (std::vector<std::uint8_t>{0, 255, 8, 255}));
   Jpeg2000Image vier{1, 1, 4, ebenen({{1}, {2}, {3}, {4}}), nullptr};
-  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(vier).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(Fremdbild::AusJpeg2000(vier).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
   Jpeg2000Image tief{1, 1, 3, ebenen({{4095}, {2048}, {255}}), MacheListe<std::int32_t>({12, 12, 8})};
-  EXPECT_EQ(Rasterbild::AusJpeg2000Bild(tief).get_Rgba(), (std::vector<std::uint8_t>{255, 128, 255, 255}));
+  EXPECT_EQ(Fremdbild::AusJpeg2000(tief).get_Rgba(), (std::vector<std::uint8_t>{255, 128, 255, 255}));
   Jpeg2000Image fehlend{2, 2, 3, ebenen({{1}, {2}, {3}}), nullptr};
-  EXPECT_THROW(Rasterbild::AusJpeg2000Bild(fehlend), UngueltigeDaten);
+  EXPECT_THROW(Fremdbild::AusJpeg2000(fehlend), UngueltigeDaten);
 }
 
 template <class Fn>

@@ -8,7 +8,7 @@
 #include "raster/abflacher.h"
 #include "raster/akkumulator.h"
 #include "raster/konturen.h"
-#include "raster/rasterisierer.h"
+#include "raster/rasterisierer_intern.h"
 #include "tests/raster/hilfe.h"
 
 namespace ostrel::raster {
@@ -168,7 +168,7 @@ TEST(Konturabfragen, Pixelrechtecke) {
     for (auto p : f.punkte) k.Punkt(p.X, p.Y);
     k.BeendeKontur(0, true);
     PixelRechteck r;
-    EXPECT_EQ(Rasterisierer::KonturAufPixeln(k, 0, r), f.rechteck) << f.name;
+    EXPECT_EQ(Rasterisierer::Innen::KonturAufPixeln(k, 0, r), f.rechteck) << f.name;
     if (f.rechteck) {
       EXPECT_EQ(r, f.r) << f.name;
     }

@@ -7,7 +7,7 @@
 
 #include "base/fehler.h"
 #include "graphics/zeichenkontext.h"
-#include "raster/rasterisierer.h"
+#include "raster/rasterisierer_intern.h"
 #include "tests/raster/hilfe.h"
 
 namespace ostrel::raster {
@@ -53,7 +53,7 @@ TEST(Rasterisierer, DeckkraftgruppeEinmalVerschmolzen) {
                     Fuellung(Rot, Kasten(0, 0, 2, 2)), Pop()}),
             f, f.get_Gesamt(), 1);
   for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0xFFFF8080u);
-  EXPECT_EQ(r.get_Ebenenpool(), 1u);
+  EXPECT_EQ(Rasterisierer::Innen::Von(r).get_Ebenenpool(), 1u);
 }
 
 TEST(Rasterisierer, LeereGruppenHolenKeineEbene) {
@@ -63,7 +63,7 @@ TEST(Rasterisierer, LeereGruppenHolenKeineEbene) {
                     Clip(Kasten(10, 10, 20, 20)), Schiebe(DrawingCommandKind::PushBlendMode, 1, BlendMode::Multiply),
                     Fuellung(Rot, Kasten(0, 0, 4, 4)), Pop(), Pop()}),
             f, f.get_Gesamt(), 1);
-  EXPECT_EQ(r.get_Ebenenpool(), 0u);
+  EXPECT_EQ(Rasterisierer::Innen::Von(r).get_Ebenenpool(), 0u);
   for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0u);
 }
 
@@ -82,7 +82,7 @@ TEST(Rasterisierer, ClipMaskeVon128) {
                     Pop()}),
             g, g.get_Gesamt(), 1);
   EXPECT_EQ(Wort(g, 1, 0), 0x80800000u);
-  EXPECT_EQ(r.get_Maskenpool(), 1u);
+  EXPECT_EQ(Rasterisierer::Innen::Von(r).get_Maskenpool(), 1u);
 }
 
 TEST(Rasterisierer, VerschachtelteClipsSchneidenSich) {
@@ -121,14 +121,14 @@ TEST(Rasterisierer, PopOhnePushWirdUebergangenUndOffenesWirdGeraeumt) {
             f, f.get_Gesamt(), 1);
   EXPECT_EQ(Wort(f, 0, 0), 0xFFFF0000u);
   EXPECT_EQ(Wort(f, 1, 1), 0u) << "open layers are discarded";
-  EXPECT_EQ(r.get_Ebenenpool(), 1u);
-  EXPECT_EQ(r.get_Maskenpool(), 1u);
+  EXPECT_EQ(Rasterisierer::Innen::Von(r).get_Ebenenpool(), 1u);
+  EXPECT_EQ(Rasterisierer::Innen::Von(r).get_Maskenpool(), 1u);
   // The next call starts clean.
   r.Zeichne(*Liste({Fuellung(Rot, Kasten(0, 0, 4, 4))}), f, f.get_Gesamt(), 1);
   for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0xFFFF0000u);
   r.GibPufferFrei();
-  EXPECT_EQ(r.get_Ebenenpool(), 0u);
-  EXPECT_EQ(r.get_Maskenpool(), 0u);
+  EXPECT_EQ(Rasterisierer::Innen::Von(r).get_Ebenenpool(), 0u);
+  EXPECT_EQ(Rasterisierer::Innen::Von(r).get_Maskenpool(), 0u);
 }
 
 TEST(Rasterisierer, DeckungUnterDerSchwelleBleibtStehen) {

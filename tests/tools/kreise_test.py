@@ -2,9 +2,9 @@
 """The include-cycle check on small trees: what it must find and what it must let pass."""
 
 import os
-import subprocess
 import sys
-import tempfile
+
+from baumfaelle import pruefe_faelle
 
 PRUEFER = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "kreise", "kreise.py")
 
@@ -24,19 +24,7 @@ FAELLE = [
 
 
 def main():
-    fehler = 0
-    for was, dateien, code, text in FAELLE:
-        with tempfile.TemporaryDirectory() as wurzel:
-            for name, inhalt in dateien.items():
-                pfad = os.path.join(wurzel, name)
-                os.makedirs(os.path.dirname(pfad), exist_ok=True)
-                with open(pfad, "w") as f:
-                    f.write(inhalt)
-            r = subprocess.run([sys.executable, PRUEFER, wurzel], capture_output=True, text=True)
-            if r.returncode != code or text not in r.stdout + r.stderr:
-                print(f"{was}: exit {r.returncode}, expected {code} and „{text}“\n{r.stdout}{r.stderr}")
-                fehler += 1
-    return 1 if fehler else 0
+    return pruefe_faelle(PRUEFER, FAELLE)
 
 
 if __name__ == "__main__":

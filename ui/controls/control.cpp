@@ -1,6 +1,7 @@
 #include "ui/controls/control.h"
 
 #include "ui/core/erster_fehler.h"
+#include "ui/core/signal_args.h"
 
 namespace ostrel::ui {
 
@@ -40,7 +41,7 @@ void Control::PruefeTeilname(std::u16string_view name) {
 
 void Control::MeldeTeilfehler(const std::string& meldung) {
   const auto fehler = std::make_exception_ptr(UngueltigeOperation(meldung));
-  if (!Anwendung::MeldeAusnahme(fehler)) std::rethrow_exception(fehler);
+  if (!SignalArgs::MeldeAusnahme(fehler)) std::rethrow_exception(fehler);
 }
 
 void Control::MarkiereVorlagenTeile(Visual& element, std::int32_t tiefe) {

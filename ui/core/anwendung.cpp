@@ -87,12 +87,6 @@ bool Anwendung::Melde(const std::exception_ptr& e) {
   return args.Handled;
 }
 
-bool Anwendung::MeldeAusnahme(const std::exception_ptr& ausnahme) {
-  if (!ausnahme) throw NullArgumentFehler("ausnahme");
-  SignalArgs::Bereich bereich;
-  return SignalArgs::MeldeEinmal(ausnahme);
-}
-
 std::uint64_t Anwendung::GemeldeteAnzahl() noexcept { return gemeldeteAnzahl; }
 
 void Anwendung::Shutdown() {
@@ -118,7 +112,7 @@ void Anwendung::MeldeAdressen(std::span<const std::optional<std::u16string>> adr
     auto& ereignis = Z().adressen;
     if (ereignis.HatHandler()) ereignis.Ausloesen(args);
   } catch (...) {
-    if (!MeldeAusnahme(std::current_exception())) throw;
+    if (!SignalArgs::MeldeAusnahme(std::current_exception())) throw;
   }
 }
 

@@ -44,10 +44,9 @@ class Anwendung {
 
   // Raises UnhandledException; true when a handler marked the error handled, false
   // without handlers. Counts the report for the calling thread. A handler's exception
-  // leaves it.
+  // leaves it. Callers report through SignalArgs (MeldeEinmal, MeldeAusnahme), which
+  // decides that an exception is reported once.
   static bool Melde(const std::exception_ptr& e);
-  // Reports once per callback scope chain (SignalArgs::MeldeEinmal inside a scope).
-  static bool MeldeAusnahme(const std::exception_ptr& ausnahme);
   // Reports made on the calling thread so far.
   static std::uint64_t GemeldeteAnzahl() noexcept;
 

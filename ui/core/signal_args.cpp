@@ -36,6 +36,12 @@ bool SignalArgs::MeldeEinmal(const std::exception_ptr& ausnahme) {
   return false;
 }
 
+bool SignalArgs::MeldeAusnahme(const std::exception_ptr& ausnahme) {
+  if (!ausnahme) throw NullArgumentFehler("ausnahme");
+  Bereich bereich;
+  return MeldeEinmal(ausnahme);
+}
+
 void SignalArgs::MerkeUnbehandelt(const std::exception_ptr& ausnahme) noexcept {
   if (zustand.tiefe > 0) zustand.gemeldet = ausnahme;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The per-thread callback scope. Every place that calls code supplied by the
+// The per-thread callback scope, and the one owner of reporting an escaped exception
+// once (the report itself is Anwendung's event). Every place that calls code supplied by the
 // application or by other parts of the toolkit (property callbacks and handlers,
 // routed-event handlers, dispatcher items, layout passes, …) opens a scope around the
 // calls. An exception that escapes a callback is reported to the application
@@ -27,6 +28,9 @@ class SignalArgs {
   // True when an application handler marked the exception handled (the caller drops
   // it); false when it was reported now or had been reported already (it travels on).
   static bool MeldeEinmal(const std::exception_ptr& ausnahme);
+  // MeldeEinmal in a scope of its own, for a caller that may sit outside every scope:
+  // the record does not outlive the call there. NullArgumentFehler "ausnahme" for null.
+  static bool MeldeAusnahme(const std::exception_ptr& ausnahme);
 
   // Inside a scope, records the exception as reported so that outer scopes pass it on.
   static void MerkeUnbehandelt(const std::exception_ptr& ausnahme) noexcept;

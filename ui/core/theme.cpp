@@ -6,8 +6,8 @@
 
 #include "base/fehler.h"
 #include "base/text.h"
-#include "ui/core/anwendung.h"
 #include "ui/core/nahtstellen.h"
+#include "ui/core/signal_args.h"
 #include "ui/core/style.h"
 
 namespace ostrel::ui {
@@ -90,7 +90,7 @@ StylePtr Theme::Erweitert(const Typ* typ, const Fabrik& fabrik) const {
     if (p == paar) {
       auto fehler = std::make_exception_ptr(
           UngueltigeOperation("Die Fabrik des Standard-Styles für " + wo + " ruft sich selbst."));
-      if (Anwendung::MeldeAusnahme(fehler)) return nullptr;
+      if (SignalArgs::MeldeAusnahme(fehler)) return nullptr;
       std::rethrow_exception(fehler);
     }
 
@@ -116,7 +116,7 @@ StylePtr Theme::Erweitert(const Typ* typ, const Fabrik& fabrik) const {
     const auto [it, neu] = gebaut_.try_emplace(typ, ergebnis);
     if (!neu) return it->second;  // another thread's outcome wins
   }
-  if (fehler && !Anwendung::MeldeAusnahme(fehler)) std::rethrow_exception(fehler);
+  if (fehler && !SignalArgs::MeldeAusnahme(fehler)) std::rethrow_exception(fehler);
   return ergebnis;
 }
 

@@ -8,6 +8,7 @@
 #include "base/fehler.h"
 #include "raster/glyphencache.h"
 #include "ui/core/signal_args.h"
+#include "ui/hosts/darstellung_intern.h"
 #include "ui/input/fensterwurzel.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/verschiebeebene.h"
@@ -193,7 +194,25 @@ double Plattformmass::RastenAusEinheiten(double einheiten) noexcept {
 namespace ostrel::ui {
 
 Darstellung::Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphics::Color> loeschfarbe)
-    : wurzel_(std::move(wurzel)), liste_(graphics::DrawingList::CreateReusable()) {
+    : innen_(std::make_unique<Innen>(*this, std::move(wurzel), loeschfarbe)) {}
+
+Darstellung::~Darstellung() = default;
+
+std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe, double skalierung) {
+  return innen_->Zeichne(breite, hoehe, skalierung);
+}
+void Darstellung::GibFrei() { innen_->GibFrei(); }
+void Darstellung::Entlaste() { innen_->Entlaste(); }
+bool Darstellung::Ausgelassen(const Visual& element) const { return innen_->Ausgelassen(element); }
+const std::shared_ptr<raster::PixelFlaeche>& Darstellung::get_Flaeche() const noexcept { return innen_->flaeche_; }
+bool Darstellung::get_Ruhig() const noexcept { return innen_->ruhig_; }
+std::size_t Darstellung::get_Ebenenzahl() const noexcept { return innen_->ebenen_.size(); }
+std::int64_t Darstellung::get_Ungeloescht() const noexcept { return innen_->ungeloescht_; }
+std::int64_t Darstellung::get_Glattkopiert() const noexcept { return innen_->glattkopiert_; }
+
+Darstellung::Innen::Innen(Darstellung& selbst, std::shared_ptr<UIElement> wurzel,
+                          std::optional<graphics::Color> loeschfarbe)
+    : selbst_(selbst), wurzel_(std::move(wurzel)), liste_(graphics::DrawingList::CreateReusable()) {
   if (!wurzel_) throw NullArgumentFehler("wurzel");
   loeschwert_ = raster::PixelFlaeche::Vormultipliziert(loeschfarbe.value_or(graphics::Color{255, 255, 255, 255}));
   wurzel_->set_SammeltSchmutzbereiche(true);
@@ -202,14 +221,14 @@ Darstellung::Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphi
   ebenen_.reserve(16);
 }
 
-Darstellung::~Darstellung() { GibEbenenFrei(); }
+Darstellung::Innen::~Innen() { GibEbenenFrei(); }
 
-void Darstellung::NimmAuf(std::span<const graphics::Rect> ansichten) {
+void Darstellung::Innen::NimmAuf(std::span<const graphics::Rect> ansichten) {
   kandidaten_.clear();
   // Restored also when recording fails, so no later pass collects into a dead frame.
   // The layers' culling is this recording's only: another pass records them whole.
   struct Sammler {
-    Darstellung& d;
+    Innen& d;
     std::vector<Visual*>* vorher = Visual::get_Ebenenliste();
     ~Sammler() {
       Visual::set_Ebenenliste(vorher);
@@ -220,7 +239,7 @@ void Darstellung::NimmAuf(std::span<const graphics::Rect> ansichten) {
       }
     }
   } sammler{*this};
-  Visual::set_Ebenenliste(Ebenenaufnahme ? &kandidaten_ : nullptr);
+  Visual::set_Ebenenliste(selbst_.Ebenenaufnahme ? &kandidaten_ : nullptr);
   const std::int32_t vorher = Visual::get_Uebersprungen();
   aufnahme_.Open(liste_);
   wurzel_->Zeichne(&aufnahme_, ansichten.data(), std::int32_t(ansichten.size()));
@@ -228,7 +247,7 @@ void Darstellung::NimmAuf(std::span<const graphics::Rect> ansichten) {
   aufnahme_.Close();
 }
 
-std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe, double skalierung) {
+std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double hoehe, double skalierung) {
   wurzel_->PruefeZugriff();
   const double s = Massstab(skalierung);
   if (wurzel_->GetValue(UIElement::SkalierungProperty) != s) {
@@ -259,7 +278,7 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
   SignalArgs::Bereich bereich;
   try {
     std::int32_t ansichten = 0;
-    if (Kulling) {
+    if (selbst_.Kulling) {
       for (std::size_t i = 0; i < n; ++i) {
         const auto& r = bereiche_[i];
         ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
@@ -295,7 +314,7 @@ std::span<const PixelRechteck> Darstellung::Zeichne(double breite, double hoehe,
   return std::span<const PixelRechteck>(bereiche_.data(), n);
 }
 
-void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
+void Darstellung::Innen::ZeichneBereich(const PixelRechteck& r, double s) {
   // A short list (a frame that mostly shows layers) is drawn in bands, so that the clear
   // and the copy over it meet in the cache instead of each streaming the rectangle
   // through memory; a long list is walked once, as walking it per band costs more.
@@ -338,7 +357,7 @@ void Darstellung::ZeichneBereich(const PixelRechteck& r, double s) {
   }
 }
 
-void Darstellung::GibFrei() {
+void Darstellung::Innen::GibFrei() {
   wurzel_->PruefeZugriff();
   flaeche_.reset();
   deckung_ = {};
@@ -348,7 +367,7 @@ void Darstellung::GibFrei() {
   ganz_ = true;
 }
 
-void Darstellung::Entlaste() {
+void Darstellung::Innen::Entlaste() {
   wurzel_->PruefeZugriff();
   rasterisierer_.GibPufferFrei();
   if (const auto& g = rasterisierer_.get_Glyphencache()) g->Leere();

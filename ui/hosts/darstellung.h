@@ -10,24 +10,21 @@
 // was.
 // UI thread only (the root's owner thread).
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "graphics/geometrie.h"
-#include "graphics/zeichenkontext.h"
-#include "graphics/zeichenliste.h"
 #include "raster/pixel_flaeche.h"
-#include "raster/rasterisierer.h"
-#include "ui/core/ui_element.h"
 
 namespace ostrel::ui {
 
 class ScrollViewer;
+class UIElement;
 class Verschiebeebene;
+class Visual;
 
 class Darstellung {
  public:
@@ -50,21 +47,21 @@ class Darstellung {
   // Under memory pressure while visible: the rasteriser's buffers only.
   void Entlaste();
 
-  const std::shared_ptr<raster::PixelFlaeche>& get_Flaeche() const noexcept { return flaeche_; }
+  const std::shared_ptr<raster::PixelFlaeche>& get_Flaeche() const noexcept;
   // Whether the last layout pass settled.
-  bool get_Ruhig() const noexcept { return ruhig_; }
+  bool get_Ruhig() const noexcept;
   // Record only inside the drawn rectangles (on by default).
   bool Kulling = true;
   // Scroll viewers may offer layers while the root is recorded (on by default).
   bool Ebenenaufnahme = true;
   // The scroll viewers whose layer has pixels now.
-  std::size_t get_Ebenenzahl() const noexcept { return ebenen_.size(); }
+  std::size_t get_Ebenenzahl() const noexcept;
   // Pixels of the last frame left uncleared because the layer's opaque copy over them
   // was confirmed to write each of them.
-  std::int64_t get_Ungeloescht() const noexcept { return ungeloescht_; }
+  std::int64_t get_Ungeloescht() const noexcept;
   // Pixels of the last frame copied out of layer rows known to be opaque, without a look
   // at each of them.
-  std::int64_t get_Glattkopiert() const noexcept { return glattkopiert_; }
+  std::int64_t get_Glattkopiert() const noexcept;
 
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;
@@ -140,99 +137,10 @@ class Darstellung {
   // its pixels moved by sy rows: a move up by 3 makes the old row 3 the top one.
   static std::int32_t Ringzeile(std::int32_t ring, std::int32_t sy, std::int32_t hoehe) noexcept;
 
+ struct Innen;  // ui/hosts/darstellung_intern.h
+
  private:
-  // At most this many dirty regions of one layer per frame.
-  static constexpr std::size_t HoechstensEbenenschmutz = 4;
-  // A viewer whose layer has pixels; the weak reference tells whether it still lives.
-  // The layer's pending regions and its ring row are taken at the start of a frame, so
-  // that the recording is culled to what the frame will draw of the layer and the
-  // drawing reads the same.
-  struct Ebenenplatz {
-    std::weak_ptr<Visual> halt;
-    ScrollViewer* viewer = nullptr;
-    std::array<graphics::Rect, HoechstensEbenenschmutz> schmutz{};
-    std::size_t schmutzzahl = 0;
-    std::int32_t ring = 0;
-    // Per bitmap row: known to be opaque across the layer's width. Set by scanning what
-    // is drawn into a row, so false means "not known"; it moves with the ring for free.
-    std::vector<std::uint8_t> deckend{};
-  };
-  // The one layer the window shows straight, for skipping the clear beneath its opaque
-  // rows: where it lies in the window, its bitmap and which of its rows are opaque.
-  struct Deckung {
-    const graphics::BitmapSource* bild = nullptr;
-    raster::PixelRechteck lage{};
-    std::int32_t ring = 0;
-    const std::vector<std::uint8_t>* zeilen = nullptr;
-  };
-  // What a frame does to one layer: draw it whole, or move it (sx columns in place, the
-  // rows by a new ring row) and draw the rectangles (layer pixels, top row 0).
-  struct Ebenenplan {
-    bool ganz = true;
-    std::int32_t sx = 0;
-    std::int32_t ring = 0;
-    std::size_t anzahl = 0;
-    std::array<raster::PixelRechteck, HoechstensEbenenbereiche> bereiche{};
-  };
-
-  // Records the root culled to the view rectangles, collecting the viewers that drew
-  // through their layer.
-  void NimmAuf(std::span<const graphics::Rect> ansichten);
-  // Creates, replaces and drops layer surfaces so that suitable candidates get one
-  // within the budget of one window surface; true when the recording must be redone.
-  bool OrdneEbenen(double skalierung);
-  // Takes every layer's pending regions and notes its ring row, at a frame's start.
-  void NimmEbenenschmutz() noexcept;
-  Ebenenplan Plane(const Ebenenplatz& platz, double skalierung) const;
-  // Before a recording: each layer records its content only where the frame will draw
-  // the layer, and shows its pixels at the ring row they will have.
-  void SetzeEbenensichten(double skalierung);
-  // Brings every layer's pixels up to date: moved by a whole-pixel scroll with the
-  // exposed strips drawn, or drawn whole, and the content's dirty regions drawn.
-  void FuehreEbenenNach(double skalierung);
-  // Clears a rectangle of a layer (its rows counted from the layer's top) and draws the
-  // layer's list into it, in the one or two parts it has in the ring.
-  void ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const raster::PixelRechteck& r, double skalierung);
-  // After drawing rows [von, von + anzahl) of a layer bitmap over the columns of r:
-  // which of them are now known opaque.
-  static void MerkeDeckung(Ebenenplatz& platz, const raster::PixelFlaeche& f, const raster::PixelRechteck& r,
-                           std::int32_t von, std::int32_t anzahl) noexcept;
-  // The window rows of a band beneath which the shown layer is known opaque, as one
-  // rectangle (the longest run); empty when none.
-  raster::PixelRechteck Gedeckt(const raster::PixelRechteck& band) const noexcept;
-  // How many window rows from y down, within the rows of r, the shown layer covers with
-  // rows known opaque; 0 when none or when y lies above the layer.
-  std::int32_t GedeckteZeilen(std::int32_t y, const raster::PixelRechteck& r) const noexcept;
-  bool IstKandidat(const Visual* viewer) const noexcept;
-  std::ptrdiff_t Platz(const Visual* viewer) const noexcept;
-  // Clears a frame rectangle and draws the list into it.
-  void ZeichneBereich(const raster::PixelRechteck& r, double skalierung);
-  // A list this short is drawn in bands of about Bandpixel pixels (256 KiB).
-  static constexpr std::size_t KurzeListe = 256;
-  static constexpr std::int32_t Bandpixel = 65'536;
-  // Every live layer's pixels released, the list emptied.
-  void GibEbenenFrei() noexcept;
-  // After a failed frame: every live layer is drawn whole next time.
-  void MarkiereEbenenUngueltig() noexcept;
-
-  std::shared_ptr<UIElement> wurzel_;
-  raster::Rasterisierer rasterisierer_;
-  graphics::DrawingContext aufnahme_;
-  graphics::DrawingListPtr liste_;
-  std::array<graphics::Rect, HoechstensBereiche> schmutz_{};
-  std::array<raster::PixelRechteck, HoechstensBereiche> bereiche_{};
-  std::array<graphics::Rect, HoechstensBereiche> ansichten_{};
-  std::shared_ptr<raster::PixelFlaeche> flaeche_;
-  std::vector<Visual*> kandidaten_;
-  std::vector<Ebenenplatz> ebenen_;
-  std::array<raster::PixelRechteck, HoechstensEbenenbereiche> ebenenbereiche_{};
-  Deckung deckung_;
-  std::int64_t ungeloescht_ = 0;
-  std::int64_t glattkopiert_ = 0;
-  std::uint32_t loeschwert_;
-  bool uebersprungen_ = false;
-  bool ganz_ = true;
-  bool ruhig_ = true;
+  std::unique_ptr<Innen> innen_;
 };
 
 // Copies presented rectangles out of a surface into a host's pixel buffer.

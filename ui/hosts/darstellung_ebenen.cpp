@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "raster/pixel_flaeche.h"
-#include "ui/hosts/darstellung.h"
+#include "ui/hosts/darstellung_intern.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/verschiebeebene.h"
 
@@ -72,7 +72,7 @@ Darstellung::Passung Darstellung::Eignung(const ScrollViewer& viewer, const Vers
   return {true, std::int32_t(b), std::int32_t(h)};
 }
 
-bool Darstellung::Ausgelassen(const Visual& element) const {
+bool Darstellung::Innen::Ausgelassen(const Visual& element) const {
   if (!uebersprungen_) return false;
   const Visual* v = &element;
   for (std::int32_t i = 0; v && i < HoechsteSchritte; ++i, v = v->get_VisualParent()) {
@@ -84,19 +84,19 @@ bool Darstellung::Ausgelassen(const Visual& element) const {
   return false;
 }
 
-bool Darstellung::IstKandidat(const Visual* viewer) const noexcept {
+bool Darstellung::Innen::IstKandidat(const Visual* viewer) const noexcept {
   return std::find(kandidaten_.begin(), kandidaten_.end(), viewer) != kandidaten_.end();
 }
 
-std::ptrdiff_t Darstellung::Platz(const Visual* viewer) const noexcept {
+std::ptrdiff_t Darstellung::Innen::Platz(const Visual* viewer) const noexcept {
   for (std::size_t i = 0; i < ebenen_.size(); ++i) {
     if (ebenen_[i].viewer == viewer && !ebenen_[i].halt.expired()) return std::ptrdiff_t(i);
   }
   return -1;
 }
 
-bool Darstellung::OrdneEbenen(double s) {
-  if (!Ebenenaufnahme) {
+bool Darstellung::Innen::OrdneEbenen(double s) {
+  if (!selbst_.Ebenenaufnahme) {
     // Every content was drawn directly: no layer is shown, none needs pixels.
     const bool hatte = !ebenen_.empty();
     GibEbenenFrei();
@@ -161,7 +161,7 @@ bool Darstellung::OrdneEbenen(double s) {
   return geaendert;
 }
 
-void Darstellung::NimmEbenenschmutz() noexcept {
+void Darstellung::Innen::NimmEbenenschmutz() noexcept {
   static_assert(HoechstensEbenenschmutz == Verschiebeebene::Bereichszahl);
   for (auto& p : ebenen_) {
     p.schmutzzahl = 0;
@@ -179,7 +179,7 @@ void Darstellung::NimmEbenenschmutz() noexcept {
   }
 }
 
-Darstellung::Ebenenplan Darstellung::Plane(const Ebenenplatz& p, double s) const {
+Darstellung::Innen::Ebenenplan Darstellung::Innen::Plane(const Ebenenplatz& p, double s) const {
   Ebenenplan plan;
   const Verschiebeebene* ebene = p.viewer->get_Ebene();
   const raster::PixelFlaeche& f = *ebene->get_Flaeche();
@@ -215,7 +215,7 @@ Darstellung::Ebenenplan Darstellung::Plane(const Ebenenplatz& p, double s) const
   return plan;
 }
 
-void Darstellung::SetzeEbenensichten(double s) {
+void Darstellung::Innen::SetzeEbenensichten(double s) {
   std::array<graphics::Rect, HoechstensEbenenbereiche> sicht{};
   for (const auto& p : ebenen_) {
     const auto halt = p.halt.lock();
@@ -238,7 +238,7 @@ void Darstellung::SetzeEbenensichten(double s) {
   }
 }
 
-void Darstellung::FuehreEbenenNach(double s) {
+void Darstellung::Innen::FuehreEbenenNach(double s) {
   deckung_ = {};
   rasterisierer_.VergissDeckend();
   for (auto& p : ebenen_) {
@@ -288,7 +288,7 @@ void Darstellung::FuehreEbenenNach(double s) {
   }
 }
 
-void Darstellung::MerkeDeckung(Ebenenplatz& p, const raster::PixelFlaeche& f, const PixelRechteck& r,
+void Darstellung::Innen::MerkeDeckung(Ebenenplatz& p, const raster::PixelFlaeche& f, const PixelRechteck& r,
                                std::int32_t von, std::int32_t anzahl) noexcept {
   const std::size_t b = std::size_t(f.get_Breite());
   const bool ganzeZeile = r.X == 0 && std::size_t(r.Breite) == b;
@@ -303,7 +303,7 @@ void Darstellung::MerkeDeckung(Ebenenplatz& p, const raster::PixelFlaeche& f, co
   }
 }
 
-PixelRechteck Darstellung::Gedeckt(const PixelRechteck& band) const noexcept {
+PixelRechteck Darstellung::Innen::Gedeckt(const PixelRechteck& band) const noexcept {
   const Deckung& d = deckung_;
   if (!d.bild || !d.zeilen) return {};
   const PixelRechteck l = d.lage.Schnitt(band);
@@ -323,7 +323,7 @@ PixelRechteck Darstellung::Gedeckt(const PixelRechteck& band) const noexcept {
   return {l.X, besterAnfang, l.Breite, besteLaenge};
 }
 
-std::int32_t Darstellung::GedeckteZeilen(std::int32_t y, const PixelRechteck& r) const noexcept {
+std::int32_t Darstellung::Innen::GedeckteZeilen(std::int32_t y, const PixelRechteck& r) const noexcept {
   const Deckung& d = deckung_;
   if (!d.bild || !d.zeilen) return 0;
   const PixelRechteck l = d.lage.Schnitt(r);
@@ -333,7 +333,7 @@ std::int32_t Darstellung::GedeckteZeilen(std::int32_t y, const PixelRechteck& r)
   return z - y;
 }
 
-void Darstellung::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const PixelRechteck& r, double s) {
+void Darstellung::Innen::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, const PixelRechteck& r, double s) {
   raster::PixelFlaeche& f = *ebene.get_Flaeche();
   const std::int32_t h = f.get_Hoehe();
   if (r.get_IstLeer() || h <= 0) return;
@@ -352,7 +352,7 @@ void Darstellung::ZeichneInRing(Ebenenplatz& platz, Verschiebeebene& ebene, cons
   }
 }
 
-void Darstellung::GibEbenenFrei() noexcept {
+void Darstellung::Innen::GibEbenenFrei() noexcept {
   for (const auto& p : ebenen_) {
     if (const auto halt = p.halt.lock()) {
       if (Verschiebeebene* e = p.viewer->get_Ebene()) e->GibFrei();
@@ -361,7 +361,7 @@ void Darstellung::GibEbenenFrei() noexcept {
   ebenen_.clear();
 }
 
-void Darstellung::MarkiereEbenenUngueltig() noexcept {
+void Darstellung::Innen::MarkiereEbenenUngueltig() noexcept {
   for (const auto& p : ebenen_) {
     if (const auto halt = p.halt.lock()) {
       if (Verschiebeebene* e = p.viewer->get_Ebene()) e->set_Gueltig(false);

@@ -5,6 +5,10 @@
 
 #include "base/fehler.h"
 #include "ui/core/anwendung.h"
+#include "ui/hosts/darstellung.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/fensterwurzel.h"
+#include "ui/input/systemmenue.h"
 #include "ui/input/zwischenablageverlauf.h"
 
 namespace ostrel::ui {

@@ -9,20 +9,22 @@
 // UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/ereignis.h"
 #include "graphics/geometrie.h"
-#include "ui/hosts/barrierebaum.h"
-#include "ui/hosts/darstellung.h"
 #include "ui/hosts/host.h"
-#include "ui/input/eingabe_verwaltung.h"
-#include "ui/input/fensterwurzel.h"
-#include "ui/input/systemmenue.h"
 
 namespace ostrel::ui {
+
+class Darstellung;
+class EingabeVerwaltung;
+class Fensterwurzel;
+class ISystemmenue;
+class UIElement;
 
 class Fensterbindung {
  public:
@@ -87,7 +89,8 @@ class Fensterbindung {
   Abo barriereAbo_;
   std::vector<Abo> abos_;
   std::shared_ptr<ISystemmenue> systemmenue_;
-  Visual::Bildanforderung bildanforderung_;
+  // A Visual::Bildanforderung.
+  std::shared_ptr<const std::function<void()>> bildanforderung_;
   int unruhig_ = 0;
   bool imBild_ = false;
   bool entsorgt_ = false;

@@ -2,7 +2,7 @@
 
 #include "base/fehler.h"
 #include "base/pool.h"
-#include "ui/core/anwendung.h"
+#include "ui/core/signal_args.h"
 
 namespace ostrel::ui {
 
@@ -96,7 +96,7 @@ thread_local std::exception_ptr geparkt;
 void Ausnahmefalle::Merke(std::exception_ptr ausnahme) {
   if (!ausnahme) throw NullArgumentFehler("ausnahme");
   if (geparkt) {
-    Anwendung::MeldeAusnahme(ausnahme);
+    SignalArgs::MeldeAusnahme(ausnahme);
     return;
   }
   geparkt = std::move(ausnahme);
@@ -106,6 +106,6 @@ void Ausnahmefalle::WirfAusstehende() {
   if (auto e = std::exchange(geparkt, nullptr)) std::rethrow_exception(e);
 }
 
-bool Ausnahmefalle::MeldeUndBehandelt(const std::exception_ptr& e) { return Anwendung::MeldeAusnahme(e); }
+bool Ausnahmefalle::MeldeUndBehandelt(const std::exception_ptr& e) { return SignalArgs::MeldeAusnahme(e); }
 
 }  // namespace ostrel::ui

@@ -48,7 +48,7 @@ class Weckdienst {
 class Ausnahmefalle {
  public:
   // Parks an exception of a native callback; a second one before the first was rethrown
-  // is reported at once (Anwendung::MeldeAusnahme) and the first is kept.
+  // is reported at once (SignalArgs::MeldeAusnahme) and the first is kept.
   static void Merke(std::exception_ptr ausnahme);
   // Rethrows and clears the calling thread's parked exception, if any.
   static void WirfAusstehende();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/fehler.h"
-#include "ui/core/anwendung.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/fensterwurzel.h"
@@ -54,7 +53,7 @@ bool Versuche(F&& f) {
     f();
     return true;
   } catch (...) {
-    if (Anwendung::MeldeAusnahme(std::current_exception())) return false;
+    if (SignalArgs::MeldeAusnahme(std::current_exception())) return false;
     throw;
   }
 }
@@ -247,7 +246,7 @@ void OverlayEbene::VerliereBesitzer(OverlayEintrag& eintrag, std::exception_ptr&
       f();
     } catch (...) {
       std::exception_ptr e = std::current_exception();
-      if (!Anwendung::MeldeAusnahme(e) && !gemerkt) gemerkt = e;
+      if (!SignalArgs::MeldeAusnahme(e) && !gemerkt) gemerkt = e;
     }
   };
   schritt([&] { eintrag.OnBesitzerVerloren(); });

@@ -1,7 +1,7 @@
 #include "ui/input/zieh_vorgang.h"
 
 #include "base/fehler.h"
-#include "ui/core/anwendung.h"
+#include "ui/core/signal_args.h"
 
 namespace ostrel::ui {
 
@@ -20,7 +20,7 @@ Aufgabe<void> WarteAufSystem(std::shared_ptr<ZiehVorgang> vorgang, Aufgabe<DragD
   }
   if (fehler) {
     try {
-      Anwendung::MeldeAusnahme(InnersterFehler(fehler));
+      SignalArgs::MeldeAusnahme(InnersterFehler(fehler));
     } catch (...) {
       vorgang->Ende(ergebnis);
       throw;
@@ -128,7 +128,7 @@ bool ZiehVorgang::Uebergib(IHostZiehen* host) {
   try {
     system = host->ZieheHinausAsync(daten_, erlaubt_);
   } catch (...) {
-    Anwendung::MeldeAusnahme(InnersterFehler(std::current_exception()));
+    SignalArgs::MeldeAusnahme(InnersterFehler(std::current_exception()));
     Ende(DragDropEffects::None);
     return true;
   }

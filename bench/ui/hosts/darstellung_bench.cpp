@@ -11,6 +11,7 @@
 
 #include "bench/zuteilungen.h"
 #include "graphics/pinsel.h"
+#include "raster/rasterisierer.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/layout/scroll_viewer.h"

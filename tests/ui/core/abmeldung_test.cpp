@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "tests/ui/core/hilfen.h"
+#include "ui/core/signal_args.h"
 #include "ui/core/versiegelbare_liste.h"
 #include "ui/core/werte.h"
 
@@ -262,10 +263,10 @@ TEST(Anwendung, PassesAtMost64UsableAddresses) {
 
 TEST(Anwendung, MeldeWithoutHandlersAnswersFalseAndMeldeAusnahmeRefusesNull) {
   EXPECT_FALSE(Anwendung::Melde(std::make_exception_ptr(std::runtime_error("x"))));
-  EXPECT_THROW(Anwendung::MeldeAusnahme(nullptr), NullArgumentFehler);
+  EXPECT_THROW(SignalArgs::MeldeAusnahme(nullptr), NullArgumentFehler);
   Meldungen m;
   m.markiere = true;
-  EXPECT_TRUE(Anwendung::MeldeAusnahme(std::make_exception_ptr(std::runtime_error("y"))));
+  EXPECT_TRUE(SignalArgs::MeldeAusnahme(std::make_exception_ptr(std::runtime_error("y"))));
   EXPECT_EQ(m.gesehen.size(), 1u);
   EXPECT_EQ(SignalArgs::Tiefe(), 0);
 }

@@ -14,6 +14,7 @@
 
 #include "base/fehler.h"
 #include "graphics/pinsel.h"
+#include "raster/rasterisierer.h"
 #include "tests/ui/hosts/gezeigt_sollbild.h"
 #include "tests/ui/hosts/zeichenleiste.h"
 #include "tests/ui/input/fensterbank.h"

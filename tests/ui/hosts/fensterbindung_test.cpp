@@ -14,7 +14,10 @@
 #include "tests/ui/hosts/nacktes_fenster.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/anwendung.h"
+#include "ui/hosts/darstellung.h"
 #include "ui/hosts/headless/headless_host.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/fensterwurzel.h"
 #include "ui/input/systemmenue.h"
 #include "ui/input/zwischenablageverlauf.h"
 

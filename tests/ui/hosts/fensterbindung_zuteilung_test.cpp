@@ -10,6 +10,7 @@
 #include "graphics/pinsel.h"
 #include "tests/ui/hosts/nacktes_fenster.h"
 #include "ui/hosts/fensterbindung.h"
+#include "ui/input/fensterwurzel.h"
 
 namespace ostrel::ui {
 namespace {
