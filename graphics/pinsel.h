@@ -32,23 +32,25 @@ using BrushPtr = std::shared_ptr<const Brush>;
 class SolidColorBrush final : public Brush {
  public:
   explicit SolidColorBrush(Color farbe, bool veraenderlich = false) noexcept
-      : farbe_(farbe), veraenderlich_(veraenderlich) {}
+      : farbe_(farbe.ZuWort()), veraenderlich_(veraenderlich) {}
 
-  Color get_Color() const noexcept { return farbe_.load(std::memory_order_relaxed); }
+  Color get_Color() const noexcept { return Color::AusWort(farbe_.load(std::memory_order_relaxed)); }
   // Only the animation engine's scratch brushes (Veraenderlich) are rewritten, on the UI
   // thread between frames; a list closed without being reusable copies them first.
   // A scratch brush also escapes through the property it animates, which any thread may
   // read, and a reader may keep it: the colour is one atomic word, so such a reader sees
   // a whole colour of the animation, never a write in progress. Relaxed, because
   // nothing else is published with it; on the common machines it is a plain load.
-  void SetzeColor(Color farbe) noexcept { farbe_.store(farbe, std::memory_order_relaxed); }
+  void SetzeColor(Color farbe) noexcept { farbe_.store(farbe.ZuWort(), std::memory_order_relaxed); }
   bool get_Veraenderlich() const noexcept { return veraenderlich_; }
 
   std::string_view Typname() const noexcept override { return "SolidColorBrush"; }
 
  private:
-  std::atomic<Color> farbe_;
-  static_assert(std::atomic<Color>::is_always_lock_free);
+  // The colour's packed word rather than an atomic Color: a struct of four bytes has
+  // the alignment of one, and clang then makes every load a library call.
+  std::atomic<std::uint32_t> farbe_;
+  static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
   bool veraenderlich_;
 };
 
