@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "base/text.h"
 #include "base/paketkopf.h"
-#include "extensions/leser_hilfen.h"
+#include "base/text.h"
+#include "extensions/leser_hilfen_intern.h"
 #include "extensions/manifest_leser_intern.h"
 
 namespace ostrel::extensions::leser {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "extensions/leser_hilfen.h"
+#include "extensions/leser_hilfen_intern.h"
 #include "extensions/manifest_leser_intern.h"
 #include "extensions/zeichen.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "extensions/leser_hilfen.h"
+#include "extensions/leser_hilfen_intern.h"
 #include "extensions/manifest_leser_intern.h"
 
 namespace ostrel::extensions::leser {

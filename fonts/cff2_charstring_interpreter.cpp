@@ -1,9 +1,9 @@
-#include "fonts/cff2_charstring_interpreter.h"
+#include "fonts/cff2_charstring_interpreter_intern.h"
 
 #include <tuple>
 
 #include "base/fehler.h"
-#include "fonts/saettigend.h"
+#include "fonts/saettigend_intern.h"
 #include "fonts/type2_kern_intern.h"
 
 namespace ostrel::fonts {

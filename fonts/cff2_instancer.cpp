@@ -1,12 +1,12 @@
-#include "fonts/cff2_instancer.h"
+#include "fonts/cff2_instancer_intern.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "fonts/cff2_charstring_interpreter.h"
-#include "fonts/cff2_tables.h"
+#include "fonts/cff2_charstring_interpreter_intern.h"
+#include "fonts/cff2_tables_intern.h"
 #include "fonts/leseverstoss.h"
 #include "fonts/truetype_font.h"
 

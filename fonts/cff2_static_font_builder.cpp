@@ -1,4 +1,4 @@
-#include "fonts/cff2_static_font_builder.h"
+#include "fonts/cff2_static_font_builder_intern.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "fonts/item_variation_store.h"
 #include "fonts/leseverstoss.h"
 #include "fonts/sfnt_writer.h"
-#include "fonts/statische_kopie.h"
+#include "fonts/statische_kopie_intern.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {

@@ -1,10 +1,10 @@
-#include "fonts/cff2_tables.h"
+#include "fonts/cff2_tables_intern.h"
 
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "fonts/cff_struktur_intern.h"
 #include "fonts/leseverstoss.h"
-#include "fonts/saettigend.h"
+#include "fonts/saettigend_intern.h"
 
 namespace ostrel::fonts {
 namespace {

@@ -1,4 +1,4 @@
-#include "fonts/cff2_var_store.h"
+#include "fonts/cff2_var_store_intern.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "fonts/cff_open_type_wrapper.h"
+#include "fonts/cff_open_type_wrapper_intern.h"
 
 #include <algorithm>
 

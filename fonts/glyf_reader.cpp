@@ -1,4 +1,4 @@
-#include "fonts/glyf_reader.h"
+#include "fonts/glyf_reader_intern.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include "base/fehler.h"
 #include "fonts/leseverstoss.h"
 #include "fonts/sfnt_writer.h"
-#include "fonts/statische_kopie.h"
+#include "fonts/statische_kopie_intern.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {

@@ -11,7 +11,7 @@
 
 #include "base/fehler.h"
 #include "fonts/glyph_bounds_intern.h"
-#include "fonts/saettigend.h"
+#include "fonts/saettigend_intern.h"
 #include "fonts/truetype_font.h"
 #include "fonts/type2_kern_intern.h"
 

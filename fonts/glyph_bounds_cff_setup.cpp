@@ -8,12 +8,12 @@
 #include <string>
 
 #include "base/fehler.h"
-#include "fonts/cff_struktur_intern.h"
-#include "fonts/cff_open_type_wrapper.h"
+#include "fonts/cff_open_type_wrapper_intern.h"
 #include "fonts/cff_standard_encoding.h"
+#include "fonts/cff_struktur_intern.h"
 #include "fonts/glyph_bounds_intern.h"
-#include "fonts/saettigend.h"
 #include "fonts/leseverstoss.h"
+#include "fonts/saettigend_intern.h"
 #include "fonts/truetype_font.h"
 
 namespace ostrel::fonts {

@@ -1,10 +1,10 @@
-#include "fonts/gvar_reader.h"
+#include "fonts/gvar_reader_intern.h"
 
 #include <algorithm>
 
 #include "base/fehler.h"
-#include "fonts/iup.h"
-#include "fonts/mutable_glyph.h"
+#include "fonts/iup_intern.h"
+#include "fonts/mutable_glyph_intern.h"
 
 namespace ostrel::fonts {
 

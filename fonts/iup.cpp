@@ -1,8 +1,8 @@
-#include "fonts/iup.h"
+#include "fonts/iup_intern.h"
 
 #include <utility>
 
-#include "fonts/mutable_glyph.h"
+#include "fonts/mutable_glyph_intern.h"
 
 namespace ostrel::fonts {
 

@@ -1,4 +1,4 @@
-#include "fonts/mutable_glyph.h"
+#include "fonts/mutable_glyph_intern.h"
 
 #include <algorithm>
 #include <cmath>

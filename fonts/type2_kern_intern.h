@@ -23,7 +23,7 @@
 
 #include "base/fehler.h"
 #include "base/lesezeiger.h"
-#include "fonts/saettigend.h"
+#include "fonts/saettigend_intern.h"
 
 namespace ostrel::fonts {
 

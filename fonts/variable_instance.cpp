@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "base/fehler.h"
-#include "fonts/cff2_instancer.h"
-#include "fonts/cff2_static_font_builder.h"
-#include "fonts/glyf_reader.h"
-#include "fonts/gvar_reader.h"
+#include "fonts/cff2_instancer_intern.h"
+#include "fonts/cff2_static_font_builder_intern.h"
+#include "fonts/glyf_reader_intern.h"
+#include "fonts/gvar_reader_intern.h"
 #include "fonts/leseverstoss.h"
-#include "fonts/mutable_glyph.h"
+#include "fonts/mutable_glyph_intern.h"
 #include "fonts/truetype_font.h"
 #include "fonts/variable_font.h"
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "base/fehler.h"
-#include "fonts/woff2_glyf_transform.h"
+#include "fonts/woff2_glyf_transform_intern.h"
 #include "fonts/woff2_tabellen.h"
 
 namespace ostrel::fonts {

@@ -1,4 +1,4 @@
-#include "fonts/woff2_glyf_transform.h"
+#include "fonts/woff2_glyf_transform_intern.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "gpu/gemeinsam.h"
+#include "gpu/gemeinsam_intern.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "graphics/pruefung.h"
+#include "graphics/pruefung_intern.h"
 
 namespace ostrel::graphics {
 

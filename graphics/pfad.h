@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/atomares_rechteck.h"
+#include "graphics/atomares_rechteck_intern.h"
 #include "graphics/geometrie.h"
 
 namespace ostrel::graphics {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/atomares_rechteck.h"
+#include "graphics/atomares_rechteck_intern.h"
 #include "graphics/bild.h"
-#include "graphics/deckmaske.h"
+#include "graphics/deckmaske_intern.h"
 #include "graphics/geometrie.h"
 #include "graphics/glyphen.h"
 #include "graphics/mischmodus.h"

@@ -7,10 +7,10 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "base/runden.h"
-#include "imaging/crc32.h"
+#include "imaging/crc32_intern.h"
 #include "imaging/grenzen.h"
 #include "imaging/png_decoder.h"
-#include "imaging/ueber.h"
+#include "imaging/ueber_intern.h"
 
 namespace ostrel::imaging {
 namespace {

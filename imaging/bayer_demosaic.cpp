@@ -1,4 +1,4 @@
-#include "imaging/bayer_demosaic.h"
+#include "imaging/bayer_demosaic_intern.h"
 
 #include "base/fehler.h"
 

@@ -1,4 +1,4 @@
-#include "imaging/crc32.h"
+#include "imaging/crc32_intern.h"
 
 namespace ostrel::imaging {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
-#include "imaging/bayer_demosaic.h"
+#include "imaging/bayer_demosaic_intern.h"
 #include "imaging/grenzen.h"
 #include "imaging/jpeg/verlustfrei.h"
 

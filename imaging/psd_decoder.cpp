@@ -7,7 +7,7 @@
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
-#include "imaging/zlib_strom.h"
+#include "imaging/zlib_strom_intern.h"
 
 namespace ostrel::imaging {
 namespace {

@@ -1,4 +1,4 @@
-#include "imaging/ueber.h"
+#include "imaging/ueber_intern.h"
 
 #include <algorithm>
 

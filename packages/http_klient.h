@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "packages/der.h"
+#include "packages/der_intern.h"
 
 namespace ostrel::packages {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/zeit.h"
-#include "packages/der.h"
+#include "packages/der_intern.h"
 #include "packages/http_klient.h"
 #include "packages/zertifikat.h"
 

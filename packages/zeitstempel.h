@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/zeit.h"
-#include "packages/der.h"
+#include "packages/der_intern.h"
 #include "packages/krypto.h"
 #include "packages/zertifikat.h"
 

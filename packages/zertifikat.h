@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packages/der.h"
+#include "packages/der_intern.h"
 
 typedef struct x509_st X509;
 

@@ -1,4 +1,4 @@
-#include "raster/abflacher.h"
+#include "raster/abflacher_intern.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "raster/abtaster.h"
+#include "raster/abtaster_intern.h"
 
 #include <cmath>
 

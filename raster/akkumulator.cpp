@@ -1,4 +1,4 @@
-#include "raster/akkumulator.h"
+#include "raster/akkumulator_intern.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "raster/bildstufen.h"
+#include "raster/bildstufen_intern.h"
 
 #include <algorithm>
 

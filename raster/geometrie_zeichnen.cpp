@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "raster/abflacher.h"
+#include "raster/abflacher_intern.h"
 #include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {

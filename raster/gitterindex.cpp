@@ -1,4 +1,4 @@
-#include "raster/gitterindex.h"
+#include "raster/gitterindex_intern.h"
 
 #include <algorithm>
 #include <cmath>

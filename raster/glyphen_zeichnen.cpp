@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/fehler.h"
-#include "raster/abflacher.h"
+#include "raster/abflacher_intern.h"
 #include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {

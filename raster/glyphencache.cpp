@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "raster/abflacher.h"
+#include "raster/abflacher_intern.h"
 
 namespace ostrel::raster {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "graphics/glyphen.h"
-#include "raster/akkumulator.h"
-#include "raster/konturen.h"
+#include "raster/akkumulator_intern.h"
+#include "raster/konturen_intern.h"
 
 namespace ostrel::raster {
 

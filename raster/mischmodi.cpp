@@ -1,9 +1,9 @@
-#include "raster/mischmodi.h"
+#include "raster/mischmodi_intern.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "raster/farbwert.h"
+#include "raster/farbwert_intern.h"
 
 namespace ostrel::raster {
 

@@ -5,8 +5,8 @@
 
 #include "base/fehler.h"
 #include "graphics/zeichenkontext.h"
-#include "raster/abflacher.h"
-#include "raster/mischmodi.h"
+#include "raster/abflacher_intern.h"
+#include "raster/mischmodi_intern.h"
 #include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "graphics/zeichenliste.h"
-#include "raster/abtaster.h"
-#include "raster/akkumulator.h"
+#include "raster/abtaster_intern.h"
+#include "raster/akkumulator_intern.h"
 #include "raster/glyphencache.h"
-#include "raster/konturen.h"
-#include "raster/mischen.h"
+#include "raster/konturen_intern.h"
+#include "raster/mischen_intern.h"
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
-#include "raster/strichzieher.h"
+#include "raster/strichzieher_intern.h"
 
 namespace ostrel::raster {
 

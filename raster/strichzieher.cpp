@@ -1,4 +1,4 @@
-#include "raster/strichzieher.h"
+#include "raster/strichzieher_intern.h"
 
 #include <algorithm>
 #include <cmath>

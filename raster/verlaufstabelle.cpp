@@ -1,4 +1,4 @@
-#include "raster/verlaufstabelle.h"
+#include "raster/verlaufstabelle_intern.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "text/abgebildete_datei.h"
+#include "text/abgebildete_datei_intern.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

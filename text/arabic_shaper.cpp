@@ -1,12 +1,12 @@
-#include "text/arabic_shaper.h"
+#include "text/arabic_shaper_intern.h"
 
 #include "base/fehler.h"
 #include "base/schonend.h"
 #include "fonts/opentype_common.h"
 #include "text/arabic_joiner.h"
-#include "text/motor_speicher.h"
-#include "text/opentype_tabelle.h"
-#include "text/skriptkennungen.h"
+#include "text/motor_speicher_intern.h"
+#include "text/opentype_tabelle_intern.h"
+#include "text/skriptkennungen_intern.h"
 
 namespace ostrel::text {
 

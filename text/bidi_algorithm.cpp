@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "text/klammern.h"
+#include "text/klammern_intern.h"
 
 namespace ostrel::text {
 namespace {

@@ -1,7 +1,7 @@
-#include "text/devanagari_shaper.h"
+#include "text/devanagari_shaper_intern.h"
 
 #include "base/fehler.h"
-#include "text/motor_speicher.h"
+#include "text/motor_speicher_intern.h"
 
 namespace ostrel::text {
 

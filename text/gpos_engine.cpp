@@ -1,4 +1,4 @@
-#include "text/gpos_engine.h"
+#include "text/gpos_engine_intern.h"
 
 #include <bit>
 
@@ -6,7 +6,7 @@
 #include "base/schonend.h"
 #include "fonts/opentype_common.h"
 #include "fonts/truetype_font.h"
-#include "text/layout_lesen.h"
+#include "text/layout_lesen_intern.h"
 
 namespace ostrel::text {
 

@@ -1,10 +1,10 @@
-#include "text/gsub_engine.h"
+#include "text/gsub_engine_intern.h"
 
 #include <algorithm>
 
 #include "base/fehler.h"
 #include "base/schonend.h"
-#include "text/layout_lesen.h"
+#include "text/layout_lesen_intern.h"
 
 namespace ostrel::text {
 

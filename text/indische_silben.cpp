@@ -1,8 +1,8 @@
-#include "text/indische_silben.h"
+#include "text/indische_silben_intern.h"
 
 #include <algorithm>
 
-#include "text/motor_speicher.h"
+#include "text/motor_speicher_intern.h"
 #include "text/text_shaper.h"
 
 namespace ostrel::text::indisch {

@@ -1,4 +1,4 @@
-#include "text/klammern.h"
+#include "text/klammern_intern.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "text/motor_speicher.h"
+#include "text/motor_speicher_intern.h"
 
 #include <map>
 
 #include "base/fehler.h"
-#include "text/arabic_shaper.h"
+#include "text/arabic_shaper_intern.h"
 
 namespace ostrel::text {
 

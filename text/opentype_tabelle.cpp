@@ -1,11 +1,11 @@
-#include "text/opentype_tabelle.h"
+#include "text/opentype_tabelle_intern.h"
 
 #include <algorithm>
 
 #include "base/fehler.h"
 #include "base/schonend.h"
 #include "fonts/truetype_font.h"
-#include "text/skriptkennungen.h"
+#include "text/skriptkennungen_intern.h"
 
 namespace ostrel::text {
 

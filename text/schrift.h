@@ -30,7 +30,7 @@
 #include "fonts/variable_font.h"
 #include "graphics/glyphen.h"
 #include "graphics/pinsel.h"
-#include "text/formungsspeicher.h"
+#include "text/formungsspeicher_intern.h"
 #include "text/shaped_glyph.h"
 
 namespace ostrel::text {

@@ -1,4 +1,4 @@
-#include "text/schriftabgleich.h"
+#include "text/schriftabgleich_intern.h"
 
 #include <algorithm>
 

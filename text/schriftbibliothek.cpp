@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/fehler.h"
-#include "text/fehlerarten.h"
+#include "text/fehlerarten_intern.h"
 #include "text/projektschriften.h"
-#include "text/schriftabgleich.h"
+#include "text/schriftabgleich_intern.h"
 #include "text/systemschriftordner.h"
 
 namespace ostrel::text {

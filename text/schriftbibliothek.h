@@ -26,7 +26,7 @@
 
 #include "base/text.h"
 #include "fonts/schriftdaten.h"
-#include "text/abgebildete_datei.h"
+#include "text/abgebildete_datei_intern.h"
 #include "text/schrift.h"
 #include "text/schrift_eintrag.h"
 

@@ -14,7 +14,7 @@
 #include "base/dateien.h"
 #include "base/fehler.h"
 #include "base/text.h"
-#include "text/fehlerarten.h"
+#include "text/fehlerarten_intern.h"
 #include "text/schriftbibliothek.h"
 #include "text/systemschriftordner.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "text/klammern.h"
+#include "text/klammern_intern.h"
 
 namespace ostrel::text {
 namespace {

@@ -5,14 +5,14 @@
 #include "base/fehler.h"
 #include "base/unicode.h"
 #include "fonts/glyph_kerning.h"
-#include "text/arabic_shaper.h"
+#include "text/arabic_shaper_intern.h"
 #include "text/bidi_algorithm.h"
-#include "text/brahmic_shaper.h"
-#include "text/devanagari_shaper.h"
-#include "text/motor_speicher.h"
+#include "text/brahmic_shaper_intern.h"
+#include "text/devanagari_shaper_intern.h"
+#include "text/motor_speicher_intern.h"
 #include "text/script_itemizer.h"
-#include "text/thai_shaper.h"
-#include "text/unsichtbare_zeichen.h"
+#include "text/thai_shaper_intern.h"
+#include "text/unsichtbare_zeichen_intern.h"
 
 namespace ostrel::text {
 

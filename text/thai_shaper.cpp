@@ -1,4 +1,4 @@
-#include "text/thai_shaper.h"
+#include "text/thai_shaper_intern.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "text/unsichtbare_zeichen.h"
+#include "text/unsichtbare_zeichen_intern.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "update/aktualisierung_json.h"
 #include "update/fassungsnummer.h"
 #include "update/modell.h"
-#include "update/muster.h"
-#include "update/pfad.h"
+#include "update/muster_intern.h"
+#include "update/pfad_intern.h"
 
 namespace ostrel::update {
 

@@ -1,4 +1,4 @@
-#include "update/muster.h"
+#include "update/muster_intern.h"
 
 #include "base/ascii.h"
 #include "base/text.h"

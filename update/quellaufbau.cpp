@@ -2,8 +2,8 @@
 #include "base/json.h"
 #include "base/pool.h"
 #include "update/fassungsnummer.h"
-#include "update/muster.h"
-#include "update/pfad.h"
+#include "update/muster_intern.h"
+#include "update/pfad_intern.h"
 #include "update/quellen.h"
 
 namespace ostrel::update {

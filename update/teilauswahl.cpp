@@ -5,7 +5,7 @@
 
 #include "base/json.h"
 #include "base/text.h"
-#include "update/pfad.h"
+#include "update/pfad_intern.h"
 
 namespace ostrel::update {
 

@@ -13,7 +13,7 @@
 
 #include "base/text.h"
 #include "fonts/truetype_font.h"
-#include "text/formungsspeicher.h"
+#include "text/formungsspeicher_intern.h"
 #include "text/text_shaper.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/fehler.h"
-#include "gpu/gemeinsam.h"
+#include "gpu/gemeinsam_intern.h"
 
 using namespace ostrel::gpu;
 

@@ -4,7 +4,7 @@
 
 #include "base/fehler.h"
 #include "fuzz/imaging/fuzz_webp_grenze.h"
-#include "imaging/webp/vp8_decoder.h"
+#include "imaging/webp/vp8_decoder_intern.h"
 
 using namespace ostrel;
 using namespace ostrel::imaging;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fonts/schrift_lesen.h"
-#include "text/brahmic_shaper.h"
-#include "text/devanagari_shaper.h"
+#include "text/brahmic_shaper_intern.h"
+#include "text/devanagari_shaper_intern.h"
 #include "text/text_shaper.h"
 
 using namespace ostrel;

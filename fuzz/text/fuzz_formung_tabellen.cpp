@@ -11,8 +11,8 @@
 #include "fonts/glyph_substitution.h"
 #include "fonts/sfnt_writer.h"
 #include "fonts/truetype_font.h"
-#include "text/gpos_engine.h"
-#include "text/gsub_engine.h"
+#include "text/gpos_engine_intern.h"
+#include "text/gsub_engine_intern.h"
 
 using namespace ostrel;
 

@@ -3,8 +3,8 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
-#include "imaging/jpeg/jpeg_walk.h"
-#include "imaging/jpeg/qm_tabelle.h"
+#include "imaging/jpeg/jpeg_walk_intern.h"
+#include "imaging/jpeg/qm_tabelle_intern.h"
 
 namespace ostrel::imaging {
 

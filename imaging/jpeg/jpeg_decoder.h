@@ -14,8 +14,8 @@
 
 #include "imaging/jpeg/bildbytes.h"
 #include "imaging/jpeg/decoded_image.h"
-#include "imaging/jpeg/jpeg_arithmetik.h"
-#include "imaging/jpeg/jpeg_huffman.h"
+#include "imaging/jpeg/jpeg_arithmetik_intern.h"
+#include "imaging/jpeg/jpeg_huffman_intern.h"
 
 namespace ostrel::imaging {
 

@@ -1,7 +1,7 @@
 // The 8-bit YCbCr row conversion, the colour tables' formulas inlined.
 
-#include "imaging/jpeg/jpeg_farbe.h"
-#include "imaging/jpeg/jpeg_klone.h"
+#include "imaging/jpeg/jpeg_farbe_intern.h"
+#include "imaging/jpeg/jpeg_klone_intern.h"
 
 namespace ostrel::imaging {
 

@@ -8,8 +8,8 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
-#include "imaging/jpeg/jpeg_idct.h"
-#include "imaging/jpeg/jpeg_walk.h"
+#include "imaging/jpeg/jpeg_idct_intern.h"
+#include "imaging/jpeg/jpeg_walk_intern.h"
 
 namespace ostrel::imaging {
 

@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "imaging/jpeg/jpeg_idct.h"
-#include "imaging/jpeg/jpeg_klone.h"
+#include "imaging/jpeg/jpeg_idct_intern.h"
+#include "imaging/jpeg/jpeg_klone_intern.h"
 
 // Every helper taking or giving a vector is always inlined (no lambdas): a real call
 // between an AVX2 clone and a helper built for the baseline would pass the vector by

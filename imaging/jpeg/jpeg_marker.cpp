@@ -8,7 +8,7 @@
 #include "base/fehler.h"
 #include "imaging/jpeg/bildgrenze.h"
 #include "imaging/jpeg/jpeg_decoder.h"
-#include "imaging/jpeg/jpeg_segment.h"
+#include "imaging/jpeg/jpeg_segment_intern.h"
 #include "imaging/jpeg/verlustfrei.h"
 
 namespace ostrel::imaging {

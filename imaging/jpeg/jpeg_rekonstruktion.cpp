@@ -7,9 +7,9 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
-#include "imaging/jpeg/jpeg_farbe.h"
-#include "imaging/jpeg/jpeg_idct.h"
-#include "imaging/jpeg/jpeg_upsampler.h"
+#include "imaging/jpeg/jpeg_farbe_intern.h"
+#include "imaging/jpeg/jpeg_idct_intern.h"
+#include "imaging/jpeg/jpeg_upsampler_intern.h"
 
 namespace ostrel::imaging {
 

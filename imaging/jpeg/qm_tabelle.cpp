@@ -3,7 +3,7 @@
 // Annex D (its Table D.2 as transcribed there), plus state 113, the fixed estimate of one
 // half. Do not edit; regenerate with: python3 tools/jpegtabellen/generate.py
 
-#include "imaging/jpeg/qm_tabelle.h"
+#include "imaging/jpeg/qm_tabelle_intern.h"
 
 namespace ostrel::imaging {
 

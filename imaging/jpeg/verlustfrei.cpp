@@ -5,8 +5,8 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/bildgrenze.h"
-#include "imaging/jpeg/jpeg_arithmetik.h"
-#include "imaging/jpeg/jpeg_segment.h"
+#include "imaging/jpeg/jpeg_arithmetik_intern.h"
+#include "imaging/jpeg/jpeg_segment_intern.h"
 
 namespace ostrel::imaging {
 

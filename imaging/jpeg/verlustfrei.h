@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "imaging/jpeg/bildbytes.h"
-#include "imaging/jpeg/jpeg_huffman.h"
+#include "imaging/jpeg/jpeg_huffman_intern.h"
 
 namespace ostrel::imaging {
 

@@ -8,8 +8,8 @@
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
-#include "imaging/webp/vp8_decoder.h"
-#include "imaging/webp/vp8_frame.h"
+#include "imaging/webp/vp8_decoder_intern.h"
+#include "imaging/webp/vp8_frame_intern.h"
 #include "imaging/webp/vp8_tabellen.h"
 
 namespace ostrel::imaging {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "imaging/webp/vp8_frame.h"
+#include "imaging/webp/vp8_frame_intern.h"
 
 namespace ostrel::imaging::vp8 {
 namespace {

@@ -1,7 +1,7 @@
 // ALPH: the alpha plane of a lossy image, stored raw or as the green channel of a
 // lossless stream, and predicted from its neighbours by one of three filters.
 
-#include "imaging/webp/webp_alpha.h"
+#include "imaging/webp/webp_alpha_intern.h"
 
 #include <exception>
 #include <string>

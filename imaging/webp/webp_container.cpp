@@ -11,9 +11,9 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
-#include "imaging/ueber.h"
-#include "imaging/webp/vp8_decoder.h"
-#include "imaging/webp/webp_alpha.h"
+#include "imaging/ueber_intern.h"
+#include "imaging/webp/vp8_decoder_intern.h"
+#include "imaging/webp/webp_alpha_intern.h"
 #include "imaging/webp/webp_decoder.h"
 
 namespace ostrel::imaging {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/fehler.h"
-#include "fonts/cff2_charstring_interpreter.h"
-#include "fonts/cff2_instancer.h"
-#include "fonts/cff2_static_font_builder.h"
-#include "fonts/cff2_tables.h"
+#include "fonts/cff2_charstring_interpreter_intern.h"
+#include "fonts/cff2_instancer_intern.h"
+#include "fonts/cff2_static_font_builder_intern.h"
+#include "fonts/cff2_tables_intern.h"
 #include "tests/fonts/hilfen.h"
 #include "tests/fonts/umriss_bauer.h"
 

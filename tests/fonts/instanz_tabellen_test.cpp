@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/fehler.h"
-#include "fonts/glyf_reader.h"
-#include "fonts/gvar_reader.h"
-#include "fonts/iup.h"
-#include "fonts/mutable_glyph.h"
+#include "fonts/glyf_reader_intern.h"
+#include "fonts/gvar_reader_intern.h"
+#include "fonts/iup_intern.h"
+#include "fonts/mutable_glyph_intern.h"
 #include "fonts/truetype_font.h"
 #include "fonts/variable_font.h"
 #include "tests/fonts/hilfen.h"

@@ -8,7 +8,7 @@
 
 #include "base/fehler.h"
 #include "fonts/truetype_font.h"
-#include "fonts/woff2_glyf_transform.h"
+#include "fonts/woff2_glyf_transform_intern.h"
 #include "fonts/woff2_tabellen.h"
 #include "tests/fonts/hilfen.h"
 

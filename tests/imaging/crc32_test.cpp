@@ -1,4 +1,4 @@
-#include "imaging/crc32.h"
+#include "imaging/crc32_intern.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -20,7 +20,7 @@
 #include <zlib.h>
 
 #include "base/fehler.h"
-#include "imaging/bayer_demosaic.h"
+#include "imaging/bayer_demosaic_intern.h"
 #include "imaging/dng_reader.h"
 #include "imaging/rasterbild.h"
 #include "imaging/tiff_verzeichnis.h"

@@ -6,7 +6,7 @@
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
-#include "imaging/ueber.h"
+#include "imaging/ueber_intern.h"
 
 namespace ostrel::imaging {
 namespace {

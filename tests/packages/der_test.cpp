@@ -1,4 +1,4 @@
-#include "packages/der.h"
+#include "packages/der_intern.h"
 
 #include <gtest/gtest.h>
 

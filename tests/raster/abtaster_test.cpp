@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "raster/abtaster.h"
-#include "raster/bildstufen.h"
-#include "raster/gitterindex.h"
-#include "raster/verlaufstabelle.h"
+#include "raster/abtaster_intern.h"
+#include "raster/bildstufen_intern.h"
+#include "raster/gitterindex_intern.h"
+#include "raster/verlaufstabelle_intern.h"
 #include "tests/raster/hilfe.h"
 
 namespace ostrel::raster {

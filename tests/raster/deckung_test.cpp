@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/akkumulator.h"
+#include "raster/akkumulator_intern.h"
 
 namespace ostrel::raster {
 namespace {

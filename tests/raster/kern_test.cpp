@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/abflacher.h"
-#include "raster/akkumulator.h"
-#include "raster/konturen.h"
+#include "raster/abflacher_intern.h"
+#include "raster/akkumulator_intern.h"
+#include "raster/konturen_intern.h"
 #include "raster/rasterisierer_intern.h"
 #include "tests/raster/hilfe.h"
 

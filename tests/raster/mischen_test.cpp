@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "raster/mischen.h"
-#include "raster/mischmodi.h"
+#include "raster/mischen_intern.h"
+#include "raster/mischmodi_intern.h"
 
 namespace ostrel::raster {
 namespace {

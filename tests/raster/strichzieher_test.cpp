@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "raster/akkumulator.h"
+#include "raster/akkumulator_intern.h"
 #include "raster/rasterisierer.h"
-#include "raster/strichzieher.h"
+#include "raster/strichzieher_intern.h"
 #include "tests/raster/hilfe.h"
 
 namespace ostrel::raster {

@@ -12,7 +12,7 @@
 
 #include "tests/text/unicode_daten.h"
 #include "text/bidi_algorithm.h"
-#include "text/klammern.h"
+#include "text/klammern_intern.h"
 
 namespace ostrel::text {
 namespace {

@@ -8,9 +8,9 @@
 #define OSTREL_FONT_FIXTURES OSTREL_FORMUNG_FIXTURES  // the font tests' helpers name their own folder
 #include "tests/fonts/hilfen.h"
 #include "tests/text/formung_hilfen.h"
-#include "text/gpos_engine.h"
-#include "text/gsub_engine.h"
-#include "text/motor_speicher.h"
+#include "text/gpos_engine_intern.h"
+#include "text/gsub_engine_intern.h"
+#include "text/motor_speicher_intern.h"
 
 namespace ostrel::text {
 namespace {

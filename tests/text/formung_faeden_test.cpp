@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "tests/text/formung_hilfen.h"
-#include "text/formungsspeicher.h"
+#include "text/formungsspeicher_intern.h"
 #include "text/text_shaper.h"
 
 namespace ostrel::text {

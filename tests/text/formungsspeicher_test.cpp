@@ -1,4 +1,4 @@
-#include "text/formungsspeicher.h"
+#include "text/formungsspeicher_intern.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "base/fehler.h"
 #include "tests/text/formung_hilfen.h"
-#include "text/brahmic_shaper.h"
-#include "text/devanagari_shaper.h"
+#include "text/brahmic_shaper_intern.h"
+#include "text/devanagari_shaper_intern.h"
 #include "text/text_shaper.h"
 
 namespace ostrel::text {

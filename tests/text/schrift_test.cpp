@@ -16,7 +16,7 @@
 #include "tests/fonts/hilfen.h"
 #include "tests/graphics/sollbild.h"
 #include "tests/text/schrift_hilfen.h"
-#include "text/abgebildete_datei.h"
+#include "text/abgebildete_datei_intern.h"
 
 namespace ostrel::text {
 namespace {

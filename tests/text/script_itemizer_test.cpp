@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "text/klammern.h"
+#include "text/klammern_intern.h"
 
 namespace ostrel::text {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "base/fehler.h"
 #include "tests/text/formung_hilfen.h"
-#include "text/arabic_shaper.h"
-#include "text/motor_speicher.h"
+#include "text/arabic_shaper_intern.h"
+#include "text/motor_speicher_intern.h"
 #include "text/text_shaper.h"
 
 namespace ostrel::text {

@@ -7,7 +7,7 @@
 #define OSTREL_FONT_FIXTURES OSTREL_FORMUNG_FIXTURES  // the font tests' helpers name their own folder
 #include "tests/fonts/hilfen.h"
 #include "tests/text/formung_hilfen.h"
-#include "text/thai_shaper.h"
+#include "text/thai_shaper_intern.h"
 
 namespace ostrel::text {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text/klammern.h"
+#include "text/klammern_intern.h"
 
 namespace ostrel::text {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/fehler.h"
-#include "update/muster.h"
+#include "update/muster_intern.h"
 
 namespace ostrel::update {
 namespace {

@@ -1,4 +1,4 @@
-#include "update/pfad.h"
+#include "update/pfad_intern.h"
 
 #include <gtest/gtest.h>
 

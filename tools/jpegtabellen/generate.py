@@ -29,7 +29,7 @@ aus.append("// standards folder): the QM coder's probability estimation states 0
 aus.append("// Annex D (its Table D.2 as transcribed there), plus state 113, the fixed estimate of one")
 aus.append("// half. Do not edit; regenerate with: python3 tools/jpegtabellen/generate.py")
 aus.append("")
-aus.append('#include "imaging/jpeg/qm_tabelle.h"')
+aus.append('#include "imaging/jpeg/qm_tabelle_intern.h"')
 aus.append("")
 aus.append("namespace ostrel::imaging {")
 aus.append("")

@@ -11,7 +11,7 @@
 
 #include "base/text.h"
 #include "ui/controls/control_template.h"
-#include "ui/controls/vorlagen_kontext.h"
+#include "ui/controls/vorlagen_kontext_intern.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/framework_element.h"
 

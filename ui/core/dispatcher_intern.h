@@ -26,7 +26,7 @@
 #include "base/zeit.h"
 #include "ui/core/dispatcher.h"
 #include "ui/core/dispatcher_timer.h"
-#include "ui/core/timer_heap.h"
+#include "ui/core/timer_heap_intern.h"
 #include "ui/core/uhr.h"
 
 namespace ostrel::ui {

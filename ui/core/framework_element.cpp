@@ -10,7 +10,7 @@
 
 #include "ui/core/nahtstellen.h"
 #include "ui/core/visual_intern.h"
-#include "ui/core/zahlenpaar.h"
+#include "ui/core/zahlenpaar_intern.h"
 
 namespace ostrel::ui {
 

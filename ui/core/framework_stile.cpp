@@ -9,9 +9,9 @@
 #include "base/unicode.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/framework_element.h"
-#include "ui/core/implizite_ressourcen.h"
+#include "ui/core/implizite_ressourcen_intern.h"
 #include "ui/core/nahtstellen.h"
-#include "ui/core/stil_zustand.h"
+#include "ui/core/stil_zustand_intern.h"
 #include "ui/core/theme.h"
 
 namespace ostrel::ui {

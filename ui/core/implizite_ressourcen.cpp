@@ -1,4 +1,4 @@
-#include "ui/core/implizite_ressourcen.h"
+#include "ui/core/implizite_ressourcen_intern.h"
 
 #include <atomic>
 #include <mutex>

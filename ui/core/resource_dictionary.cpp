@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/faden.h"
-#include "ui/core/implizite_ressourcen.h"
+#include "ui/core/implizite_ressourcen_intern.h"
 
 namespace ostrel::ui {
 

@@ -1,9 +1,9 @@
-#include "ui/core/stil_zustand.h"
+#include "ui/core/stil_zustand_intern.h"
 
 #include <algorithm>
 
 #include "base/fehler.h"
-#include "ui/core/animation/aktionen.h"
+#include "ui/core/animation/aktionen_intern.h"
 #include "ui/core/erster_fehler.h"
 
 namespace ostrel::ui {

@@ -4,7 +4,7 @@
 
 #include "base/fehler.h"
 #include "base/text.h"
-#include "ui/core/animation/aktionen.h"
+#include "ui/core/animation/aktionen_intern.h"
 
 namespace ostrel::ui {
 

@@ -3,7 +3,7 @@
 // then sealed. Sealing merges the whole BasedOn chain (at most 32 styles) into one style
 // value per property and makes every list of the chain read-only; the sealed form is
 // shared by all elements and threads. Applying it is the live style state's job
-// (ui/core/stil_zustand.h).
+// (ui/core/stil_zustand_intern.h).
 
 #include <atomic>
 #include <memory>

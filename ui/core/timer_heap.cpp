@@ -1,4 +1,4 @@
-#include "ui/core/timer_heap.h"
+#include "ui/core/timer_heap_intern.h"
 
 #include "ui/core/dispatcher_intern.h"
 

@@ -16,8 +16,8 @@
 #include "ui/core/griffe.h"
 #include "ui/core/routed_event.h"
 #include "ui/core/visual.h"
-#include "ui/core/zahlenpaar.h"
 #include "ui/core/werte.h"
+#include "ui/core/zahlenpaar_intern.h"
 
 namespace ostrel::ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/fehler.h"
-#include "ui/core/animation/bildfolgen.h"
+#include "ui/core/animation/bildfolgen_intern.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/core/schmutzbereiche.h"

@@ -1,4 +1,4 @@
-#include "ui/hosts/gpu_wahl.h"
+#include "ui/hosts/gpu_wahl_intern.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "ui/hosts/gpu_zusammensetzer.h"
+#include "ui/hosts/gpu_zusammensetzer_intern.h"
 
 #include <algorithm>
 #include <bit>

@@ -13,7 +13,7 @@
 #include "ui/input/eingabe_verwaltung_intern.h"
 #include "ui/input/gesten.h"
 #include "ui/input/lebenszyklus.h"
-#include "ui/input/ziehzeiger.h"
+#include "ui/input/ziehzeiger_intern.h"
 
 namespace ostrel::ui {
 

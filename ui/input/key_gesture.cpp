@@ -7,7 +7,7 @@
 #include "base/ascii.h"
 #include "base/text.h"
 #include "base/unicode.h"
-#include "ui/input/key_woerter.h"
+#include "ui/input/key_woerter_intern.h"
 #include "ui/input/standardtexte.h"
 
 namespace ostrel::ui {

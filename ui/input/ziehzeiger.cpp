@@ -1,4 +1,4 @@
-#include "ui/input/ziehzeiger.h"
+#include "ui/input/ziehzeiger_intern.h"
 
 #include <array>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "imaging/jpeg/jpeg_idct.h"
+#include "imaging/jpeg/jpeg_idct_intern.h"
 
 namespace ostrel::imaging {
 namespace {

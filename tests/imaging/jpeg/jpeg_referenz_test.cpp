@@ -7,7 +7,7 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
-#include "imaging/jpeg/jpeg_idct.h"
+#include "imaging/jpeg/jpeg_idct_intern.h"
 #include "imaging/jpeg/verlustfrei.h"
 #include "testhilfe.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/webp/vp8_decoder.h"
+#include "imaging/webp/vp8_decoder_intern.h"
 #include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/webp/testhilfe.h"
 

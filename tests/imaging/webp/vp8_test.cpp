@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/fehler.h"
-#include "imaging/webp/vp8_decoder.h"
+#include "imaging/webp/vp8_decoder_intern.h"
 #include "imaging/webp/vp8_tabellen.h"
 #include "tests/imaging/webp/testhilfe.h"
 

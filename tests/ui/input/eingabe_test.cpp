@@ -5,11 +5,11 @@
 
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/anwendung.h"
-#include "ui/input/focus_manager.h"
 #include "ui/input/drag_drop.h"
+#include "ui/input/focus_manager.h"
 #include "ui/input/overlay_ebene.h"
 #include "ui/input/zieh_vorgang.h"
-#include "ui/input/ziehzeiger.h"
+#include "ui/input/ziehzeiger_intern.h"
 
 namespace ostrel::ui::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/graphics/png_schreiben.h"
-#include "ui/input/ziehzeiger.h"
+#include "ui/input/ziehzeiger_intern.h"
 
 namespace ostrel::ui {
 namespace {

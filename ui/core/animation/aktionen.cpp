@@ -1,4 +1,4 @@
-#include "ui/core/animation/aktionen.h"
+#include "ui/core/animation/aktionen_intern.h"
 
 #include "ui/core/erster_fehler.h"
 

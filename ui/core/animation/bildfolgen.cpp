@@ -1,4 +1,4 @@
-#include "ui/core/animation/bildfolgen.h"
+#include "ui/core/animation/bildfolgen_intern.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ui/core/animation/pinsel_puffer.h"
+#include "ui/core/animation/pinsel_puffer_intern.h"
 
 namespace ostrel::ui::Interpolationen {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/animation/aktionen.h"
+#include "ui/core/animation/aktionen_intern.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/versiegelbare_liste.h"
 

@@ -10,7 +10,7 @@
 #include "base/liste.h"
 #include "tests/ui/core/baum/elemente.h"
 #include "tests/ui/core/hilfen.h"
-#include "ui/core/animation/bildfolgen.h"
+#include "ui/core/animation/bildfolgen_intern.h"
 #include "ui/core/dispatcher.h"
 #include "ui/core/dispatcher_timer.h"
 #include "ui/core/uhr.h"

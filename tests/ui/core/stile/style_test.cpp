@@ -4,7 +4,7 @@
 
 #include "tests/ui/core/stile/stil_hilfen.h"
 #include "ui/core/ostrel_object_intern.h"
-#include "ui/core/stil_zustand.h"
+#include "ui/core/stil_zustand_intern.h"
 #include "ui/core/style.h"
 #include "ui/core/theme.h"
 

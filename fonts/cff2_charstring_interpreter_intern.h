@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "fonts/cff2_outline.h"
-#include "fonts/cff2_tables.h"
+#include "fonts/cff2_outline_intern.h"
+#include "fonts/cff2_tables_intern.h"
 
 namespace ostrel::fonts {
 

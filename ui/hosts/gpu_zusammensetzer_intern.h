@@ -13,7 +13,7 @@
 
 #include "gpu/gpu.h"
 #include "raster/pixel_flaeche.h"
-#include "ui/hosts/gpu_wahl.h"
+#include "ui/hosts/gpu_wahl_intern.h"
 #include "ui/input/merkspeicher.h"
 
 namespace ostrel::ui {

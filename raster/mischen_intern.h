@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/farbwert.h"
+#include "raster/farbwert_intern.h"
 
 namespace ostrel::raster {
 

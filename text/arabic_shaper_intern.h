@@ -18,8 +18,8 @@
 
 #include "fonts/glyph_substitution.h"
 #include "fonts/truetype_font.h"
-#include "text/gpos_engine.h"
-#include "text/gsub_engine.h"
+#include "text/gpos_engine_intern.h"
+#include "text/gsub_engine_intern.h"
 #include "text/shaped_glyph.h"
 
 namespace ostrel::text {

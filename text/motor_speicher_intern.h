@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "fonts/truetype_font.h"
-#include "text/gpos_engine.h"
-#include "text/gsub_engine.h"
+#include "text/gpos_engine_intern.h"
+#include "text/gsub_engine_intern.h"
 
 namespace ostrel::text {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "fonts/cff2_outline.h"
+#include "fonts/cff2_outline_intern.h"
 
 namespace ostrel::fonts {
 

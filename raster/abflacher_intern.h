@@ -6,7 +6,7 @@
 
 #include "graphics/geometrie.h"
 #include "graphics/pfad.h"
-#include "raster/konturen.h"
+#include "raster/konturen_intern.h"
 
 namespace ostrel::raster {
 

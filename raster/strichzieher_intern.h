@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/stift.h"
-#include "raster/konturen.h"
+#include "raster/konturen_intern.h"
 
 namespace ostrel::raster {
 

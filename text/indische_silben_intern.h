@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "fonts/truetype_font.h"
-#include "text/gpos_engine.h"
-#include "text/gsub_engine.h"
+#include "text/gpos_engine_intern.h"
+#include "text/gsub_engine_intern.h"
 #include "text/shaped_glyph.h"
 #include "text/zeicheneigenschaften.h"
 

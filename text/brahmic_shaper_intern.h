@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fonts/truetype_font.h"
-#include "text/indische_silben.h"
+#include "text/indische_silben_intern.h"
 #include "text/shaped_glyph.h"
 
 namespace ostrel::text {

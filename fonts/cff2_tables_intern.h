@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/liste.h"
-#include "fonts/cff2_var_store.h"
+#include "fonts/cff2_var_store_intern.h"
 
 namespace ostrel::fonts {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fonts/truetype_font.h"
-#include "text/indische_silben.h"
+#include "text/indische_silben_intern.h"
 
 namespace ostrel::text {
 

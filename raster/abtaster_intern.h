@@ -8,10 +8,10 @@
 #include "graphics/bild.h"
 #include "graphics/geometrie.h"
 #include "graphics/pinsel.h"
-#include "raster/bildstufen.h"
-#include "raster/farbwert.h"
-#include "raster/gitterindex.h"
-#include "raster/verlaufstabelle.h"
+#include "raster/bildstufen_intern.h"
+#include "raster/farbwert_intern.h"
+#include "raster/gitterindex_intern.h"
+#include "raster/verlaufstabelle_intern.h"
 
 namespace ostrel::raster {
 

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "text/layout_lesen.h"
-#include "text/opentype_tabelle.h"
+#include "text/layout_lesen_intern.h"
+#include "text/opentype_tabelle_intern.h"
 #include "text/shaped_glyph.h"
 
 namespace ostrel::text {

@@ -9,8 +9,8 @@
 #include <span>
 
 #include "raster/pixel_flaeche.h"
-#include "ui/hosts/gpu_wahl.h"
-#include "ui/hosts/gpu_zusammensetzer.h"
+#include "ui/hosts/gpu_wahl_intern.h"
+#include "ui/hosts/gpu_zusammensetzer_intern.h"
 
 namespace ostrel::ui {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/cff2_outline.h"
+#include "fonts/cff2_outline_intern.h"
 #include "fonts/variable_font.h"
 
 namespace ostrel::fonts {

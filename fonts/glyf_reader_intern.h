@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "fonts/mutable_glyph.h"
+#include "fonts/mutable_glyph_intern.h"
 
 namespace ostrel::fonts {
 

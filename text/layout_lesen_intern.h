@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "text/opentype_tabelle.h"
+#include "text/opentype_tabelle_intern.h"
 
 #include "base/fehler.h"
 #include "base/schonend.h"

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "fonts/truetype_font.h"
 #include "fonts/glyph_bounds_reader.h"
-#include "text/gpos_engine.h"
+#include "fonts/truetype_font.h"
+#include "text/gpos_engine_intern.h"
 #include "text/shaped_glyph.h"
 
 namespace ostrel::text {
