@@ -1,7 +1,7 @@
 // WebP decoding of a 12-megapixel (4000 x 3000) photo stand-in, lossy (quality 80, as
 // cwebp -q 80) and lossless (as cwebp -lossless), beside libwebp's WebPDecode on the same
 // bytes in the same run; lossy without fancy upsampling, as ours converts. The files are
-// encoded once by libwebp and kept in the working folder.
+// encoded once by libwebp and kept in the benchmark's build folder.
 #include <benchmark/benchmark.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -22,7 +22,8 @@ using namespace ostrel::imaging;
 constexpr int Breite = 4000, Hoehe = 3000;
 
 std::vector<std::uint8_t> Kodiere(bool verlustfrei) {
-  const std::string pfad = verlustfrei ? "webp_bench_lossless.webp" : "webp_bench_q80.webp";
+  const std::string pfad =
+      std::string(OSTREL_BENCH_ORDNER) + (verlustfrei ? "/webp_bench_lossless.webp" : "/webp_bench_q80.webp");
   {
     std::ifstream f(pfad, std::ios::binary);
     if (f) return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
