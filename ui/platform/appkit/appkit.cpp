@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "base/lader.h"
-#include "ui/platform/appkit/appkit_intern.h"
+#include "ui/platform/appkit/fenster_intern.h"
 
 namespace ostrel::plattform {
 
@@ -69,6 +69,10 @@ void RegistrierePlattform() {
     RegistriereFoundation();
     appkit::BaueMenues();
     appkit::BaueZeiger();
+    appkit::BaueEreignisse();
+    appkit::BaueFenster();
+    appkit::BaueAnsichten();
+    appkit::BaueEingabe();
     for (auto [sel, typen] : Rueckrufe) objc::ErwarteKodierung(sel, typen);
     for (const char* p : {"NSTextInputClient", "NSDraggingSource", "NSWindowDelegate", "NSApplicationDelegate"})
       objc::Protokoll(p);
