@@ -275,26 +275,38 @@ void HaengeAn(std::u16string& aus, char32_t c) {
 // ----- Conversion and length -------------------------------------------------------
 
 std::u16string Utf8ZuUtf16(std::string_view t) {
-  std::u16string aus;
-  aus.reserve(t.size());
-  std::size_t i = 0;
+  // No byte yields more than one unit (four bytes yield two), so the text fits in as many
+  // units as it has bytes: write into that and cut it to what was written.
   const std::size_t n = t.size();
+  std::u16string aus(n, u'\0');
+  char16_t* p = aus.data();
+  const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+  std::size_t i = 0;
   while (i < n) {
     // Most texts are mostly ASCII: copy runs of it without decoding.
-    std::size_t lauf = i;
-    while (lauf + 8 <= n && (Lade8(t.data() + lauf) & 0x8080808080808080ull) == 0) lauf += 8;
-    while (lauf < n && static_cast<unsigned char>(t[lauf]) < 0x80) ++lauf;
-    if (lauf > i) {
-      std::size_t alt = aus.size();
-      aus.resize(alt + (lauf - i));
-      for (std::size_t k = i; k < lauf; ++k) aus[alt + (k - i)] = static_cast<unsigned char>(t[k]);
-      i = lauf;
-      if (i >= n) break;
+    while (i + 8 <= n && (Lade8(t.data() + i) & 0x8080808080808080ull) == 0)
+      for (int k = 0; k < 8; ++k) *p++ = b[i++];
+    if (i >= n) break;
+    if (b[i] < 0x80) {
+      *p++ = b[i++];
+      continue;
+    }
+    // A well-formed two-byte sequence (lead C2 to DF, one continuation byte).
+    if (b[i] >= 0xC2 && b[i] <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+      *p++ = static_cast<char16_t>(((b[i] & 0x1F) << 6) | (b[i + 1] & 0x3F));
+      i += 2;
+      continue;
     }
     Codepunkt c = LiesCodepunkt(t, i);
-    HaengeAn(aus, c.wert);
+    if (c.wert >= 0x10000) {
+      *p++ = static_cast<char16_t>(0xD800 + ((c.wert - 0x10000) >> 10));
+      *p++ = static_cast<char16_t>(0xDC00 + ((c.wert - 0x10000) & 0x3FF));
+    } else {
+      *p++ = static_cast<char16_t>(c.wert);
+    }
     i += c.laenge;
   }
+  aus.resize(static_cast<std::size_t>(p - aus.data()));
   return aus;
 }
 
@@ -335,8 +347,13 @@ std::string Utf16ZuUtf8(std::u16string_view t) {
 bool IstGueltigesUtf8(std::string_view t) {
   std::size_t i = 0;
   while (i < t.size()) {
-    if (static_cast<unsigned char>(t[i]) < 0x80) {
+    const auto b0 = static_cast<unsigned char>(t[i]);
+    if (b0 < 0x80) {
       ++i;
+      continue;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
       continue;
     }
     Codepunkt c = LiesCodepunkt(t, i);

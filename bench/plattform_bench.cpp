@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/lader.h"
+#include "plattform_anker.h"
 #include "ui/hosts/macos/objc.h"
 #include "ui/hosts/macos/objc_klasse.h"
 #include "ui/platform/appkit/appkit.h"
@@ -20,13 +21,6 @@ using ostrel::ui::macos::ObjCKlasse;
 
 std::int64_t Wert(Handle, Handle, std::int64_t x) { return x + 1; }
 
-struct Basis {
-  virtual ~Basis() = default;
-  virtual std::int64_t Wert(std::int64_t x) const = 0;
-};
-struct Abgeleitet final : Basis {
-  std::int64_t Wert(std::int64_t x) const override { return x + 1; }
-};
 
 void BM_Nachricht(benchmark::State& state) {
   Handle k = ObjCKlasse::Baue("BankProbe", "NSObject", {{"wert:", "q@:q", reinterpret_cast<std::intptr_t>(&Wert)}}, {});
@@ -45,11 +39,11 @@ void BM_Nachricht(benchmark::State& state) {
 BENCHMARK(BM_Nachricht);
 
 void BM_VirtuellerAufruf(benchmark::State& state) {
-  std::unique_ptr<Basis> b = std::make_unique<Abgeleitet>();
-  Basis* p = b.get();
+  std::unique_ptr<PlattformAnker> b = NeuerPlattformAnker();
+  PlattformAnker* p = b.get();
   std::int64_t x = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(p);  // no devirtualisation: the call goes through the table
+    benchmark::DoNotOptimize(p);
     x = p->Wert(x);
   }
   benchmark::DoNotOptimize(x);

@@ -397,5 +397,48 @@ TEST(Text, ControlCharactersAreCategoryCc) {
   EXPECT_FALSE(IstSteuerzeichen(U'\uFFFD'));
 }
 
+// The converters write into one buffer with fast paths for ASCII runs and two-byte
+// characters; they must agree with decoding code point by code point, damaged input included.
+TEST(Text, BufferedConversionsAgreeWithCodePointDecoding) {
+  std::uint64_t zustand = 0x9E3779B97F4A7C15ull;
+  auto zufall = [&] {
+    zustand ^= zustand << 13;
+    zustand ^= zustand >> 7;
+    zustand ^= zustand << 17;
+    return zustand;
+  };
+  const unsigned char bausteine[] = {'a', 'Z', 0x7F, 0xC2, 0xDF, 0xC0, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5,
+                                     0x80, 0xBF, 0xA0, 0x9F, 0x90, 0x8F, 0xFF, 0x00};
+  for (int fall = 0; fall < 20000; ++fall) {
+    std::string t;
+    const int n = static_cast<int>(zufall() % 24);
+    for (int i = 0; i < n; ++i) {
+      auto r = zufall();
+      t += static_cast<char>(r % 3 == 0 ? bausteine[(r >> 8) % sizeof bausteine] : (r >> 16) & 0xFF);
+    }
+    std::u16string erwartet;
+    for (std::size_t i = 0; i < t.size();) {
+      Codepunkt c = LiesCodepunkt(t, i);
+      HaengeAn(erwartet, c.wert);
+      i += c.laenge;
+    }
+    ASSERT_EQ(Utf8ZuUtf16(t), erwartet) << fall;
+    std::u16string u;
+    for (int i = 0; i < n; ++i) {
+      auto r = zufall();
+      const char16_t einheiten[] = {u'a', 0x7F, 0x80, 0x7FF, 0x800, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFD, 0xFFFF};
+      u += r % 2 ? einheiten[(r >> 8) % std::size(einheiten)] : static_cast<char16_t>(r >> 16);
+    }
+    std::string erwartet8;
+    for (std::size_t i = 0; i < u.size();) {
+      Codepunkt c = LiesCodepunkt(u, i);
+      HaengeAn(erwartet8, c.wert);
+      i += c.laenge;
+    }
+    ASSERT_EQ(Utf16ZuUtf8(u), erwartet8) << fall;
+    ASSERT_EQ(IstGueltigesUtf8(t), Utf16ZuUtf8(Utf8ZuUtf16(t)) == t) << fall;
+  }
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -30,6 +30,8 @@ struct Zeigermasse {
 Zeigermasse MasseVon(id zeiger);
 // The CGImage inside an NSImage (borrowed), or null.
 id BildVon(id nsImage);
+// Events posted and not yet taken.
+std::size_t WartendeEreignisse();
 // What the application's standard actions did, in order ("hide:", …), for tests.
 std::u16string LetzteAktionen();
 

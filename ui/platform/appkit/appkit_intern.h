@@ -5,4 +5,5 @@
 namespace ostrel::plattform::appkit {
 void BaueMenues();
 void BaueZeiger();
+void BaueEreignisse();  // after BaueMenues: adds NSApplication's event methods
 }  // namespace ostrel::plattform::appkit

@@ -191,6 +191,11 @@ const EreignisDaten* DatenVon(id e) {
   return z ? &z->d : nullptr;
 }
 
+std::size_t WartendeEreignisse() {
+  std::lock_guard l(Q().sperre);
+  return Q().ereignisse.size();
+}
+
 void StelleEin(id e, bool vorne) {
   if (!e) return;
   Behalte(e);

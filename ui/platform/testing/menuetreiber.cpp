@@ -7,16 +7,26 @@ namespace ostrel::plattform::testing {
 
 using namespace objc;
 
+namespace {
+// AppKit's menu tracking runs inside a pool; so does each step of the driver.
+struct Pool {
+  void* t = ostrel_objc_autoreleasePoolPush();
+  ~Pool() { ostrel_objc_autoreleasePoolPop(t); }
+};
+}  // namespace
+
 id Menuetreiber::Leiste() {
   return Sende<id>(Sende<id>(Klasse("NSApplication"), "sharedApplication"), "mainMenu");
 }
 
 void Menuetreiber::Oeffne(id menue) {
+  Pool pool;
   id d = Sende<id>(menue, "delegate");
   if (d && Sende<bool>(d, "respondsToSelector:", Sel("menuNeedsUpdate:"))) Sende<void>(d, "menuNeedsUpdate:", menue);
 }
 
 std::vector<Menuepunkt> Menuetreiber::Punkte(id menue) {
+  Pool pool;
   std::vector<Menuepunkt> aus;
   auto n = Sende<std::int64_t>(menue, "numberOfItems");
   for (std::int64_t i = 0; i < n; ++i) {
@@ -40,6 +50,7 @@ std::vector<Menuepunkt> Menuetreiber::Punkte(id menue) {
 }
 
 bool Menuetreiber::Waehle(id eintrag) {
+  Pool pool;
   if (!eintrag || !Sende<bool>(eintrag, "isEnabled")) return false;
   SEL a = Sende<SEL>(eintrag, "action");
   if (!a) return false;
