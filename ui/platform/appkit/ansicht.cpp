@@ -272,5 +272,8 @@ void BaueAnsichten() {
 namespace ostrel::plattform::appkit {
 bool HatAnzeige() { return x11::Oeffne() != nullptr; }
 void* Anzeige() { return x11::Offen() ? x11::Offen()->anzeige : nullptr; }
-void SchliesseAnzeige() { x11::Schliesse(); }
+void SchliesseAnzeige() {
+  VergissAlleZeiger();
+  x11::Schliesse();
+}
 }  // namespace ostrel::plattform::appkit

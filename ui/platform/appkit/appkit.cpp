@@ -73,6 +73,7 @@ void RegistrierePlattform() {
     appkit::BaueFenster();
     appkit::BaueAnsichten();
     appkit::BaueEingabe();
+    appkit::BaueZwischenablage();
     for (auto [sel, typen] : Rueckrufe) objc::ErwarteKodierung(sel, typen);
     for (const char* p : {"NSTextInputClient", "NSDraggingSource", "NSWindowDelegate", "NSApplicationDelegate"})
       objc::Protokoll(p);

@@ -142,6 +142,7 @@ id Init(id self, SEL, Rechteck r, std::uint64_t stil, std::uint64_t, BOOL) {
   XClassHint klasse{const_cast<char*>("ostrel"), const_cast<char*>("Ostrel")};
   XSetClassHint(v->anzeige, z.x, &klasse);
   SetzeHinweise(z);
+  if (AktuellerXZeiger()) XDefineCursor(v->anzeige, z.x, AktuellerXZeiger());
   Fenster().push_back(self);
   return self;
 }
@@ -444,6 +445,7 @@ void Melde(id fenster, const char* sel) {
 }
 
 void Verarbeite(XEvent& e) {
+  if (VerarbeiteAuswahl(e)) return;
   id f = FensterVon(e.xany.window);
   auto* v = V();
   if (!f) return;
@@ -511,6 +513,11 @@ void PutzeEbenen() {
 }
 
 double InhaltsHoehe(id fenster) { return F(fenster).rahmen.h; }
+
+void DefiniereZeiger(Cursor c) {
+  auto* v = V();
+  for (id f : Fenster()) XDefineCursor(v->anzeige, F(f).x, c);
+}
 
 // Test views (fenster.h).
 unsigned long XFensterVon(id fenster) { return fenster ? F(fenster).x : 0; }

@@ -18,6 +18,17 @@ void BaueEreignisse();
 void BaueFenster();
 void BaueAnsichten();
 void BaueEingabe();
+void BaueZwischenablage();
+// The clipboard's share of X events (selection requests, INCR transfers); true when taken.
+bool VerarbeiteAuswahl(XEvent& e);
+
+// Cursors: an NSCursor's X cursor shown on our windows (from NSCursor's set), and every
+// window of ours given one X cursor.
+void ZeigeZeiger(id zeiger);
+void DefiniereZeiger(Cursor c);
+unsigned long AktuellerXZeiger();
+// The connection closes: the server's cursors go with it.
+void VergissAlleZeiger();
 
 // NSEventType values the platform makes.
 enum Ereignisart : std::uint64_t {

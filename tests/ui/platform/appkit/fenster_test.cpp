@@ -9,6 +9,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "tests/ui/platform/appkit/xvfb.h"
+#include "base/lader.h"
 #include "ui/platform/appkit/appkit.h"
 #include "ui/platform/appkit/fenster.h"
 #include "ui/platform/foundation/foundation_intern.h"
@@ -477,6 +481,106 @@ TEST(AppKitFenster, LayerPixelsReachTheServerAndExposeRepaints) {
   EXPECT_EQ(XGetPixel(b, 40, 40) & 0xFFFFFF, 0x0000FFu);
   XDestroyImage(b);
   XCloseDisplay(d);
+}
+
+// A command that talks to our window's connection while it runs: the event loop runs
+// until the command's output ends.
+std::string WaehrendPumpe(const std::string& befehl) {
+  FILE* f = popen(befehl.c_str(), "r");
+  int fd = fileno(f);
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  std::string aus;
+  bool ende = false;
+  Pumpe([&] {
+    char b[65536];
+    for (;;) {
+      ssize_t n = read(fd, b, sizeof b);
+      if (n > 0) aus.append(b, static_cast<std::size_t>(n));
+      else {
+        ende = n == 0;
+        break;
+      }
+    }
+    return ende;
+  });
+  pclose(f);
+  return aus;
+}
+
+id Ablage() { return Sende<id>(Klasse("NSPasteboard"), "generalPasteboard"); }
+id Texttyp() { return *static_cast<id*>(Lader::Symbol(PfadAppKit, "NSPasteboardTypeString")); }
+
+TEST(AppKitAblage, XclipRoundTripsBothWays) {
+  ASSERT_TRUE(appkit::HatAnzeige());
+  std::string gross(1 << 20, 'x');
+  for (std::size_t i = 0; i < gross.size(); i += 97) gross[i] = 'a' + static_cast<char>(i % 26);
+  struct Fall {
+    const char* name;
+    std::string text;
+  } faelle[] = {{"short with umlauts", "Grüße aus Köln – „Ostrel“"}, {"one MiB in INCR chunks", gross}};
+  for (auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Pool p;
+    // Ours to xclip.
+    Sende<std::int64_t>(Ablage(), "clearContents");
+    ASSERT_TRUE(Sende<BOOL>(Ablage(), "setString:forType:", foundation::NeuerText(foundation::TextVon(
+                                Sende<id>(Klasse("NSString"), "stringWithUTF8String:", f.text.c_str()))),
+                            Texttyp()));
+    std::string gelesen = WaehrendPumpe("xclip -selection clipboard -o");
+    EXPECT_EQ(gelesen.size(), f.text.size());
+    EXPECT_TRUE(gelesen == f.text);
+    // xclip's to ours: it takes the selection, we read it within the second.
+    std::string datei = std::string(OSTREL_BINARY_DIR) + "/ablage_eingabe.txt";
+    FILE* d = std::fopen(datei.c_str(), "wb");
+    std::fwrite(f.text.data(), 1, f.text.size(), d);
+    std::fclose(d);
+    Befehl("xclip -selection clipboard -i -l 1 '" + datei + "' >/dev/null 2>&1");
+    Ruhe();
+    id s = Sende<id>(Ablage(), "stringForType:", Texttyp());
+    ASSERT_NE(s, nullptr);
+    std::string angekommen = Sende<const char*>(s, "UTF8String");
+    EXPECT_EQ(angekommen.size(), f.text.size());
+    EXPECT_TRUE(angekommen == f.text);
+  }
+}
+
+TEST(AppKitAblage, SilentOwnerGivesNothingWithinASecond) {
+  ASSERT_TRUE(appkit::HatAnzeige());
+  Pool p;
+  // A client that owns CLIPBOARD and never answers.
+  Display* stumm = XOpenDisplay(nullptr);
+  Window w = XCreateSimpleWindow(stumm, DefaultRootWindow(stumm), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(stumm, XInternAtom(stumm, "CLIPBOARD", False), w, CurrentTime);
+  XSync(stumm, False);
+  Ruhe();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Sende<id>(Ablage(), "stringForType:", Texttyp()), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  XCloseDisplay(stumm);
+}
+
+TEST(AppKitZeiger, TheCursorsNameReachesXFixes) {
+  Fenster f(200, 100);
+  f.Zeige();
+  R r = Rechteck(f.fenster, "frame");
+  Xtest t;
+  XTestFakeMotionEvent(t.d, -1, static_cast<int>(r.x) + 50, 1024 - static_cast<int>(r.y + r.h) + 50, CurrentTime);
+  XSync(t.d, False);
+  Ruhe();
+  struct Fall {
+    const char* klassenmethode;
+    const char* name;
+  } faelle[] = {{"IBeamCursor", "xterm"}, {"pointingHandCursor", "hand2"}, {"arrowCursor", "left_ptr"},
+                {"resizeLeftRightCursor", "sb_h_double_arrow"}};
+  for (auto& fall : faelle) {
+    SCOPED_TRACE(fall.klassenmethode);
+    Sende<void>(Sende<id>(Klasse("NSCursor"), fall.klassenmethode), "set");
+    Ruhe();
+    XFixesCursorImage* b = XFixesGetCursorImage(t.d);
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b->name, fall.name);
+    XFree(b);
+  }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class Xvfb : public ::testing::Environment {
       dup2(null, 2);
       std::string fd = std::to_string(p[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-             "-nocursor", static_cast<char*>(nullptr));
+             static_cast<char*>(nullptr));
       _exit(127);
     }
     close(p[1]);
