@@ -494,6 +494,33 @@ void Verarbeite(XEvent& e) {
   }
 }
 
+// The smallest rectangle holding every pixel in which two images of the same size differ
+// (empty when none does); the whole `ganz` for images of different sizes.
+koordinaten::XRechteck Unterschied(id alt, id neu, koordinaten::XRechteck ganz) {
+  std::int32_t ab = 0, ah = 0, nb = 0, nh = 0;
+  const std::uint32_t* a = coregraphics::Bildpunkte(alt, ab, ah);
+  const std::uint32_t* n = coregraphics::Bildpunkte(neu, nb, nh);
+  if (!a || !n || ab != nb || ah != nh) return ganz;
+  const std::size_t zeile = static_cast<std::size_t>(nb);
+  int oben = -1, unten = -1;
+  int links = nb, rechts = -1;
+  for (int y = 0; y < nh; ++y) {
+    const std::uint32_t* pa = a + y * zeile;
+    const std::uint32_t* pn = n + y * zeile;
+    if (std::memcmp(pa, pn, zeile * 4) == 0) continue;
+    if (oben < 0) oben = y;
+    unten = y;
+    int l = 0;
+    while (l < links && pa[l] == pn[l]) ++l;
+    links = std::min(links, l);
+    int r = nb - 1;
+    while (r > rechts && pa[r] == pn[r]) --r;
+    rechts = std::max(rechts, r);
+  }
+  if (oben < 0) return {0, 0, 0, 0};
+  return {links, oben, static_cast<unsigned>(rechts - links + 1), static_cast<unsigned>(unten - oben + 1)};
+}
+
 // Puts each shown window's new layer contents; an unchanged image is not put again.
 void PutzeEbenen() {
   auto* v = V();
@@ -505,10 +532,14 @@ void PutzeEbenen() {
     id ebene = Sende<id>(z.inhalt, "layer");
     id bild = ebene ? Sende<id>(ebene, "contents") : nullptr;
     if (!bild || bild == z.bild) continue;
+    // Only what changed against the image put last goes to the server: the toolkit's
+    // frames mostly change a small region of a large window.
+    koordinaten::XRechteck r{0, 0, koordinaten::XSeite(z.rahmen.b, Skala()), koordinaten::XSeite(z.rahmen.h, Skala())};
+    if (z.bild) r = Unterschied(z.bild, bild, r);
     Behalte(bild);
     Gib(z.bild);
     z.bild = bild;
-    ZeigeBild(z.x, bild, 0, 0, koordinaten::XSeite(z.rahmen.b, Skala()), koordinaten::XSeite(z.rahmen.h, Skala()));
+    if (r.b && r.h) ZeigeBild(z.x, bild, r.x, r.y, r.b, r.h);
   }
 }
 

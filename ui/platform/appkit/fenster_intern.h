@@ -62,6 +62,9 @@ void StelleEin(id ereignis, bool vorne);
 // Windows.
 id FensterVon(Window x);
 void Verarbeite(XEvent& e);
+// The smallest rectangle of pixels in which two CGImages of one size differ (empty when
+// equal); `ganz` for images of different sizes.
+koordinaten::XRechteck Unterschied(id alt, id neu, koordinaten::XRechteck ganz);
 // Puts every window's changed layer contents to X.
 void PutzeEbenen();
 // The window's delegate gets `sel` with a notification, when it answers it.

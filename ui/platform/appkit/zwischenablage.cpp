@@ -277,6 +277,8 @@ bool VerarbeiteAuswahl(XEvent& e) {
       return true;
     case SelectionClear:
       if (e.xselectionclear.window != a.fenster) return false;
+      // A clear that arrives after we took the selection back is stale: the owner decides.
+      if (XGetSelectionOwner(v->anzeige, v->atome.clipboard) == a.fenster) return true;
       a.text.clear();
       if (allgemeineAblage) {
         P(allgemeineAblage).besitzt = false;

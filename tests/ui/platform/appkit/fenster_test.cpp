@@ -24,6 +24,7 @@
 #include "base/lader.h"
 #include "ui/platform/appkit/appkit.h"
 #include "ui/platform/appkit/fenster.h"
+#include "ui/platform/appkit/fenster_intern.h"
 #include "ui/platform/foundation/foundation_intern.h"
 #include "ui/platform/objc/senden.h"
 
@@ -483,6 +484,42 @@ TEST(AppKitFenster, LayerPixelsReachTheServerAndExposeRepaints) {
   XCloseDisplay(d);
 }
 
+// Images of a 16×8 context with the given pixels changed from a grey ground.
+id Bild(std::vector<std::pair<int, int>> punkte, int b = 16, int h = 8) {
+  void* raum = ostrel_CGColorSpaceCreateDeviceRGB();
+  void* k = ostrel_CGBitmapContextCreate(nullptr, b, h, 8, b * 4, static_cast<id>(raum), 8194);
+  auto* p = static_cast<std::uint32_t*>(ostrel_CGBitmapContextGetData(static_cast<id>(k)));
+  std::fill(p, p + b * h, 0xFF808080u);
+  for (auto [x, y] : punkte) p[y * b + x] = 0xFF0000FFu;
+  void* bild = ostrel_CGBitmapContextCreateImage(static_cast<id>(k));
+  ostrel_CGContextRelease(static_cast<id>(k));
+  ostrel_CGColorSpaceRelease(static_cast<id>(raum));
+  return Sende<id>(static_cast<id>(bild), "autorelease");
+}
+
+TEST(AppKitEbene, OnlyTheChangedRectangleIsPutAgain) {
+  Pool p;
+  using appkit::koordinaten::XRechteck;
+  const XRechteck ganz{0, 0, 16, 8};
+  struct Fall {
+    const char* name;
+    std::vector<std::pair<int, int>> alt, neu;
+    XRechteck erwartet;
+  } faelle[] = {
+      {"equal", {{3, 3}}, {{3, 3}}, {0, 0, 0, 0}},
+      {"one pixel", {}, {{5, 2}}, {5, 2, 1, 1}},
+      {"corners", {}, {{0, 0}, {15, 7}}, {0, 0, 16, 8}},
+      {"two rows apart", {{2, 1}}, {{2, 1}, {9, 6}, {4, 4}}, {4, 4, 6, 3}},
+      {"last column", {}, {{15, 3}, {15, 4}}, {15, 3, 1, 2}},
+  };
+  for (auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(appkit::Unterschied(Bild(f.alt), Bild(f.neu), ganz), f.erwartet);
+  }
+  // Another size is put whole.
+  EXPECT_EQ(appkit::Unterschied(Bild({}), Bild({}, 8, 8), ganz), ganz);
+}
+
 // A command that talks to our window's connection while it runs: the event loop runs
 // until the command's output ends.
 std::string WaehrendPumpe(const std::string& befehl) {
@@ -526,16 +563,18 @@ TEST(AppKitAblage, XclipRoundTripsBothWays) {
     ASSERT_TRUE(Sende<BOOL>(Ablage(), "setString:forType:", foundation::NeuerText(foundation::TextVon(
                                 Sende<id>(Klasse("NSString"), "stringWithUTF8String:", f.text.c_str()))),
                             Texttyp()));
-    std::string gelesen = WaehrendPumpe("xclip -selection clipboard -o");
-    EXPECT_EQ(gelesen.size(), f.text.size());
+    std::string gelesen = WaehrendPumpe("xclip -selection clipboard -o 2>&1");
+    EXPECT_EQ(gelesen.size(), f.text.size()) << gelesen.substr(0, 200);
     EXPECT_TRUE(gelesen == f.text);
     // xclip's to ours: it takes the selection, we read it within the second.
     std::string datei = std::string(OSTREL_BINARY_DIR) + "/ablage_eingabe.txt";
     FILE* d = std::fopen(datei.c_str(), "wb");
     std::fwrite(f.text.data(), 1, f.text.size(), d);
     std::fclose(d);
+    auto stand = Sende<std::int64_t>(Ablage(), "changeCount");
     Befehl("xclip -selection clipboard -i -l 1 '" + datei + "' >/dev/null 2>&1");
-    Ruhe();
+    // xclip's background half takes the selection when it is ready: we see it lose ours.
+    ASSERT_TRUE(Pumpe([&] { return Sende<std::int64_t>(Ablage(), "changeCount") != stand; }));
     id s = Sende<id>(Ablage(), "stringForType:", Texttyp());
     ASSERT_NE(s, nullptr);
     std::string angekommen = Sende<const char*>(s, "UTF8String");
