@@ -15,6 +15,7 @@
 #include "ui/hosts/macos/mac_klassen.h"
 #include "ui/hosts/macos/mac_menue.h"
 #include "ui/hosts/macos/mac_regeln.h"
+#include "ui/hosts/ostrel_app.h"
 #include "ui/hosts/weckdienst.h"
 
 namespace ostrel::ui::macos {
@@ -58,6 +59,10 @@ MacHost::MacHost() = default;
 MacHost::~MacHost() = default;
 
 Handle MacHost::Anwendung() noexcept { return anwendung; }
+
+void MacHost::MeldeAn() {
+  OstrelApp::SetzeMacHost([] { return std::make_unique<MacHost>(); });
+}
 
 void MacHost::Bereite() {
   if (anwendung) return;
@@ -114,9 +119,9 @@ void MacHost::Starte(std::function<void()> anwendungsStart) {
     }
     Ausnahmefalle::WirfAusstehende();
     Handle modus = Modus("NSDefaultRunLoopMode");
-    Handle fern = ObjC::Id(K("NSDate"), S("distantFuture"));
     while (ui::Anwendung::LaeuftWeiter(static_cast<std::int32_t>(fenster_.size()))) {
       ObjC::Pool pool;
+      Handle fern = ObjC::Id(K("NSDate"), S("distantFuture"));
       Handle e = ObjC::IdEreignis(anwendung, S("nextEventMatchingMask:untilDate:inMode:dequeue:"), AlleEreignisse, fern,
                                   modus, true);
       if (e) {

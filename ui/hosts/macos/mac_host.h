@@ -46,6 +46,8 @@ class MacHost final : public IOstrelHost {
   std::size_t get_AnzahlFenster() const noexcept { return fenster_.size(); }
   MacFenster* get_AktivesFenster() const noexcept { return aktiv_; }
 
+  // Makes OstrelApp::Starte create this host for a window run on macOS.
+  static void MeldeAn();
   // Prepares the shared application once per process.
   static void Bereite();
   // The shared application, 0 before Bereite.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/lader.h"
+#include "ui/platform/appkit/fenster.h"
 #include "ui/platform/appkit/fenster_intern.h"
 
 namespace ostrel::plattform {
@@ -82,6 +83,13 @@ void RegistrierePlattform() {
     Lader::Registriere(PfadAppKit, "OBJC_CLASS_$_NSApplication",
                        reinterpret_cast<void*>(ostrel_objc_getClass("NSApplication")));
   });
+}
+
+bool RegistrierePlattformMitAnzeige() {
+  RegistrierePlattform();
+  if (appkit::HatAnzeige()) return true;
+  Lader::Entferne(PfadAppKit);
+  return false;
 }
 
 }  // namespace ostrel::plattform
