@@ -8,6 +8,7 @@
 #include "base/fehler.h"
 #include "base/lader.h"
 #include "ui/hosts/darstellung.h"
+#include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/hosts/macos/mac_klassen.h"
 #include "ui/hosts/macos/mac_regeln.h"
@@ -65,6 +66,25 @@ bool JaMit(Handle, Handle, Handle) { return true; }
 void AnsichtTakt(Handle self, Handle, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.Takt(); }); }
 void Nichts(Handle, Handle, Handle) {}
 
+void AnsichtMaus(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Maus(e); }); }
+void AnsichtRad(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Rad(e); }); }
+void AnsichtRunter(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Taste(e, true); }); }
+void AnsichtHoch(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Taste(e, false); }); }
+void AnsichtUmschalt(Handle self, Handle, Handle e) {
+  Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Umschalttaste(e); });
+}
+bool AnsichtKuerzel(Handle self, Handle sel, Handle e) {
+  bool ja = false;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { ja = f.KuerzelSelbst(e); });
+  if (ja) return true;
+  try {
+    return ObjC::BSuper(self, K("NSView"), sel, e);
+  } catch (...) {
+    MacKlassen::Fange(std::current_exception());
+    return false;
+  }
+}
+
 bool DSollSchliessen(Handle self, Handle, Handle) {
   bool ja = true;
   Rufe(AusDelegat(self), [&](MacFenster& f) {
@@ -102,11 +122,19 @@ ObjCMethode M(const char* sel, const char* typen, F* f) {
 
 std::pair<Handle, Handle> MacKlassen::Klassen() {
   static const std::pair<Handle, Handle> k = [] {
-    Handle ansicht = ObjCKlasse::Baue("OstrelAnsicht", "NSView",
-                                      {M("isFlipped", "B@:", &Ja), M("acceptsFirstResponder", "B@:", &Ja),
-                                       M("acceptsFirstMouse:", "B@:@", &JaMit), M("ostrelTakt:", "v@:@", &AnsichtTakt),
-                                       M("cursorUpdate:", "v@:@", &Nichts)},
-                                      {"NSTextInputClient", "NSDraggingSource"});
+    Handle ansicht = ObjCKlasse::Baue(
+        "OstrelAnsicht", "NSView",
+        {M("isFlipped", "B@:", &Ja), M("acceptsFirstResponder", "B@:", &Ja), M("acceptsFirstMouse:", "B@:@", &JaMit),
+         M("ostrelTakt:", "v@:@", &AnsichtTakt), M("cursorUpdate:", "v@:@", &Nichts),
+         M("mouseDown:", "v@:@", &AnsichtMaus), M("mouseUp:", "v@:@", &AnsichtMaus),
+         M("mouseDragged:", "v@:@", &AnsichtMaus), M("mouseMoved:", "v@:@", &AnsichtMaus),
+         M("mouseExited:", "v@:@", &AnsichtMaus), M("rightMouseDown:", "v@:@", &AnsichtMaus),
+         M("rightMouseUp:", "v@:@", &AnsichtMaus), M("rightMouseDragged:", "v@:@", &AnsichtMaus),
+         M("otherMouseDown:", "v@:@", &AnsichtMaus), M("otherMouseUp:", "v@:@", &AnsichtMaus),
+         M("otherMouseDragged:", "v@:@", &AnsichtMaus), M("scrollWheel:", "v@:@", &AnsichtRad),
+         M("keyDown:", "v@:@", &AnsichtRunter), M("keyUp:", "v@:@", &AnsichtHoch),
+         M("flagsChanged:", "v@:@", &AnsichtUmschalt), M("performKeyEquivalent:", "B@:@", &AnsichtKuerzel)},
+        {"NSTextInputClient", "NSDraggingSource"});
     Handle delegat = ObjCKlasse::Baue(
         "OstrelFensterDelegat", "NSObject",
         {M("windowShouldClose:", "B@:@", &DSollSchliessen), M("windowWillClose:", "v@:@", &DGeschlossen),
@@ -183,6 +211,71 @@ void MacFenster::PruefeThread() const {
 }
 
 void MacFenster::Melde(FensterAenderungsArt art) { Geaendert.Ausloesen(FensterAenderung{art, groesse_, skala_}); }
+
+void MacFenster::Gib(const EingabeEreignis& e) {
+  if (geschlossen_ || get_EingabeGesperrt()) return;
+  Eingabe.Ausloesen(e);
+}
+
+graphics::Point MacFenster::LageIm(Handle e) const {
+  MacPunkt p = ObjC::Punkt(e, S("locationInWindow"));
+  MacPunkt v = ObjC::Punkt(ansicht_, S("convertPoint:fromView:"), p.X, p.Y, 0);
+  return {MacEingabe::Endlich(v.X), MacEingabe::Endlich(v.Y)};
+}
+
+void MacFenster::Maus(Handle e) {
+  std::uint64_t typ = ObjC::U(e, S("type"));
+  auto lage = LageIm(e);
+  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
+  auto gehalten = MacEingabe::Gedrueckt(ObjC::U(K("NSEvent"), S("pressedMouseButtons")));
+  EingabeArt art = EingabeArt::ZeigerBewegt;
+  if (typ == 1 || typ == 3 || typ == 25) art = EingabeArt::ZeigerGedrueckt;
+  else if (typ == 2 || typ == 4 || typ == 26) art = EingabeArt::ZeigerLosgelassen;
+  else if (typ == 9) art = EingabeArt::ZeigerVerlassen;
+  zeigerDrin_ = art != EingabeArt::ZeigerVerlassen;
+  ZeigerTasten geaendert = (art == EingabeArt::ZeigerGedrueckt || art == EingabeArt::ZeigerLosgelassen)
+                               ? MacEingabe::Knopf(ObjC::L(e, S("buttonNumber")))
+                               : ZeigerTasten::Keine;
+  float druck = gehalten != ZeigerTasten::Keine ? 0.5f : 0.0f;
+  Gib(EingabeEreignis::Zeiger(art, 1, ZeigerArt::Maus, gehalten, geaendert, mod, Millisekunden(), lage.X, lage.Y,
+                              druck));
+}
+
+void MacFenster::Rad(Handle e) {
+  auto [x, y] = MacEingabe::Rad(ObjC::B(e, S("hasPreciseScrollingDeltas")), ObjC::D(e, S("scrollingDeltaX")),
+                                ObjC::D(e, S("scrollingDeltaY")));
+  if (x == 0 && y == 0) return;
+  auto lage = LageIm(e);
+  Gib(EingabeEreignis::Rad(1, MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags"))), Millisekunden(), lage.X,
+                           lage.Y, x, y));
+}
+
+void MacFenster::Taste(Handle e, bool runter) {
+  std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
+  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
+  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
+  Key k = MacEingabe::Taste(code, zeichen.empty() ? u'\0' : zeichen[0]);
+  bool wiederholt = runter && ObjC::B(e, S("isARepeat"));
+  Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
+}
+
+bool MacFenster::KuerzelSelbst(Handle e) {
+  auto flags = static_cast<std::uint32_t>(ObjC::U(e, S("modifierFlags")));
+  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
+  bool erster = ObjC::Id(fenster_, S("firstResponder")) == ansicht_;
+  if (!MacRegeln::KuerzelSelbst(flags, zeichen, erster)) return false;
+  Taste(e, true);
+  return true;
+}
+
+void MacFenster::Umschalttaste(Handle e) {
+  std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
+  std::uint64_t flags = ObjC::U(e, S("modifierFlags"));
+  auto [umschalt, gedrueckt] = MacEingabe::UmschaltGedrueckt(code, flags);
+  if (!umschalt) return;
+  Gib(EingabeEreignis::Taste(gedrueckt, MacEingabe::AusCode(code), MacEingabe::Modifikatoren(flags), false,
+                             Millisekunden(), 0));
+}
 
 void MacFenster::Zeige() {
   PruefeThread();

@@ -52,6 +52,14 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   void ZustandGeaendert(int zustand);
   void Schluessel(bool wurde);
   void Takt();
+  // Input (the view's event methods).
+  void Maus(Handle ereignis);
+  void Rad(Handle ereignis);
+  void Taste(Handle ereignis, bool runter);
+  bool KuerzelSelbst(Handle ereignis);
+  void Umschalttaste(Handle ereignis);
+  // The event's position in the view: device-independent units from its top-left corner.
+  graphics::Point LageIm(Handle ereignis) const;
   // The current state: FullScreen 3 with the full-screen style bit, Maximized 2 when
   // zoomed, else Normal 0.
   int AktuellerZustand() const;
@@ -60,6 +68,7 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   void PruefeThread() const;
   void LegeBildtaktAn();
   void Melde(FensterAenderungsArt art);
+  void Gib(const EingabeEreignis& e);
 
   MacHost* host_;
   std::thread::id besitzer_;
@@ -70,6 +79,7 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   std::int32_t kontextBreite_ = 0, kontextHoehe_ = 0;
   graphics::Size groesse_;
   double skala_ = 1;
+  bool zeigerDrin_ = false;
   bool gezeigt_ = false, geschlossen_ = false, bildGewuenscht_ = false;
   int gewuenschterZustand_ = 0, gemeldeterZustand_ = 0;
   std::shared_ptr<const IMenue> menue_;

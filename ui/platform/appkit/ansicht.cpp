@@ -79,6 +79,12 @@ BOOL Ja(id, SEL) { return true; }
 void Nichts(id, SEL, id) {}
 void NichtsB(id, SEL, BOOL) {}
 BOOL NeinMit(id, SEL, id) { return false; }
+// A point in the window (from its bottom left) into the view: the content view fills the
+// window, so only a flipped view turns the y axis.
+Punkt UmrechnenVon(id self, SEL, Punkt p, id) {
+  if (Sende<BOOL>(self, "isFlipped")) return {p.x, A(self).rahmen.h - p.y};
+  return p;
+}
 id Aussehen(id, SEL) { return Sende<id>(Sende<id>(Klasse("NSApplication"), "sharedApplication"), "effectiveAppearance"); }
 
 // NSTrackingArea.
@@ -246,6 +252,7 @@ void BaueAnsichten() {
   Methode(v, "setNeedsDisplay:", &NichtsB, "v@:B");
   Methode(v, "displayLinkWithTarget:selector:", &TaktMit, "@@:@:");
   Methode(v, "effectiveAppearance", &Aussehen, "@@:");
+  Methode(v, "convertPoint:fromView:", &UmrechnenVon, "{CGPoint=dd}@:{CGPoint=dd}@");
   Methode(v, "performKeyEquivalent:", &NeinMit, "B@:@");
   for (const char* s : {"mouseDown:", "mouseUp:", "mouseDragged:", "mouseMoved:", "mouseEntered:", "mouseExited:",
                         "rightMouseDown:", "rightMouseUp:", "rightMouseDragged:", "otherMouseDown:", "otherMouseUp:",

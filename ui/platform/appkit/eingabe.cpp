@@ -33,6 +33,9 @@ struct Eingabe {
   unsigned letzteTaste = 0;  // for repeats: the key code held down
   unsigned long totesSymbol = 0;  // a dead key waiting for its letter
 };
+// The buttons held as of the event being sent: X's events are read ahead of their sending.
+std::uint64_t gehalteneBeimSenden = 0;
+
 Eingabe& E() {
   static auto* e = new Eingabe;
   return *e;
@@ -116,6 +119,7 @@ void Knopf(id fenster, XButtonEvent& b, bool runter) {
   d.flaggen = FlaggenAus(b.state);
   if (b.button >= 4 && b.button <= 7) {
     if (!runter) return;
+    d.gehalten = E().knoepfe;
     d.art = Rad;
     d.dy = b.button == 4 ? 1 : b.button == 5 ? -1 : 0;
     d.dx = b.button == 6 ? 1 : b.button == 7 ? -1 : 0;
@@ -145,6 +149,7 @@ void Knopf(id fenster, XButtonEvent& b, bool runter) {
   }
   d.knopf = n;
   d.klicks = e.klicks;
+  d.gehalten = e.knoepfe;
   d.art = n == 0 ? (runter ? LinksRunter : LinksHoch)
           : n == 1 ? (runter ? RechtsRunter : RechtsHoch)
                    : (runter ? AndererRunter : AndererHoch);
@@ -159,6 +164,7 @@ void Bewegung(id fenster, XMotionEvent& m) {
   d.ort = koordinaten::ImFenster(m.x, m.y, Hoehe(fenster), Skala());
   d.flaggen = FlaggenAus(m.state);
   unsigned k = E().knoepfe;
+  d.gehalten = k;
   d.art = (k & 1) ? LinksGezogen : (k & 2) ? RechtsGezogen : k ? AndererGezogen : Bewegt;
   if (k & 1) d.knopf = 0;
   else if (k & 2) d.knopf = 1;
@@ -249,6 +255,7 @@ void VerarbeiteEingabe(id fenster, XEvent& e) {
 void FensterSende(id fenster, id ereignis) {
   const EreignisDaten* d = DatenVon(ereignis);
   if (!d) return;
+  if (d->art != TasteRunter && d->art != TasteHoch && d->art != Flaggen) gehalteneBeimSenden = d->gehalten;
   id inhalt = Sende<id>(fenster, "contentView");
   id erster = Sende<id>(fenster, "firstResponder");
   if (!erster) erster = inhalt;
@@ -289,8 +296,11 @@ void FensterSende(id fenster, id ereignis) {
   }
 }
 
+static std::uint64_t GehalteneKnoepfe(id, SEL) { return gehalteneBeimSenden; }
+
 void BaueEingabe() {
   Methode(Klasse("NSView"), "interpretKeyEvents:", &Interpretiere, "v@:@");
+  Methode(Klasse("NSEvent"), "pressedMouseButtons", &GehalteneKnoepfe, "Q@:", true);
 }
 
 }  // namespace ostrel::plattform::appkit

@@ -52,6 +52,7 @@ struct EreignisDaten {
   bool praezise = false;
   std::int16_t untertyp = 0;
   std::int64_t d1 = 0, d2 = 0;
+  std::uint64_t gehalten = 0;  // mouse buttons held after this event (pressedMouseButtons)
 };
 // A new autoreleased NSEvent.
 id Ereignis(const EreignisDaten& daten);

@@ -15,6 +15,8 @@
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace ostrel::ui::macos {
 namespace {
@@ -107,6 +109,69 @@ TEST(MacHostFenster, CancelledCloseKeepsTheRunQuitClosesAll) {
   EXPECT_EQ(anfragen, 2);
   EXPECT_EQ(takte, 2);
   EXPECT_TRUE(fenster->get_Geschlossen());
+}
+
+// XTest from another client, as the user's keyboard and mouse, reaches the toolkit as its
+// raw input events.
+TEST(MacHostFenster, XTestKeysClicksAndTheWheelBecomeToolkitInput) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  std::shared_ptr<MacFenster> fenster;
+  std::vector<std::string> gesehen;
+  std::vector<Abo> abos;
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  int takte = 0;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Eingabe", 200, 100});
+    abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
+      std::string s = std::to_string(static_cast<int>(e.get_Art()));
+      if (e.get_Art() == EingabeArt::TasteGedrueckt || e.get_Art() == EingabeArt::TasteLosgelassen)
+        s += " key " + std::to_string(static_cast<int>(e.get_Key())) + " mod " +
+             std::to_string(static_cast<int>(e.get_Modifikatoren()));
+      else
+        s += " at " + std::to_string(static_cast<int>(e.get_Position().X)) + "," +
+             std::to_string(static_cast<int>(e.get_Position().Y)) + " buttons " +
+             std::to_string(static_cast<int>(e.get_Tasten())) + " changed " +
+             std::to_string(static_cast<int>(e.get_GeaenderteTaste())) + " wheel " +
+             std::to_string(static_cast<int>(e.get_RadY()));
+      gesehen.push_back(s);
+      if (gesehen.size() == 9) fenster->Dispose();
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (++takte != 1) return;
+      // The window is shown and has the focus: type and click as a user would.
+      Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+      Window kind;
+      int wx, wy;
+      XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &wx, &wy, &kind);
+      auto taste = [&](KeySym s, bool runter) { XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), runter, CurrentTime); };
+      taste(XK_Tab, true);
+      taste(XK_Tab, false);
+      taste(XK_Control_L, true);
+      taste(XK_Return, true);
+      taste(XK_Return, false);
+      taste(XK_Control_L, false);
+      XTestFakeMotionEvent(x, -1, wx + 10, wy + 20, CurrentTime);
+      XTestFakeButtonEvent(x, 1, True, CurrentTime);
+      XTestFakeButtonEvent(x, 4, True, CurrentTime);
+      XTestFakeButtonEvent(x, 4, False, CurrentTime);
+      XFlush(x);
+    }));
+    fenster->Zeige();
+  });
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XCloseDisplay(x);
+  // Keys: pressed 5, released 6; Tab 2, Enter 3, LeftCtrl 100 (Control is Command, the
+  // toolkit's Control). Pointer: moved 1, pressed 0, wheel 3.
+  const int tab = static_cast<int>(Key::Tab), enter = static_cast<int>(Key::Enter), strg = static_cast<int>(Key::LeftCtrl);
+  const int gedrueckt = static_cast<int>(EingabeArt::TasteGedrueckt), los = static_cast<int>(EingabeArt::TasteLosgelassen);
+  auto t = [](int art, int k, int m) { return std::to_string(art) + " key " + std::to_string(k) + " mod " + std::to_string(m); };
+  std::vector<std::string> erwartet = {
+      t(gedrueckt, tab, 0),  t(los, tab, 0),    t(gedrueckt, strg, 2), t(gedrueckt, enter, 2), t(los, enter, 2),
+      t(los, strg, 0),       "1 at 10,20 buttons 0 changed 0 wheel 0", "0 at 10,20 buttons 1 changed 1 wheel 0",
+      "3 at 10,20 buttons 0 changed 0 wheel 1"};
+  EXPECT_EQ(gesehen, erwartet);
 }
 
 }  // namespace
