@@ -69,3 +69,17 @@ void Xvfb::Stoppe() {
 }
 
 }  // namespace ostrel::plattform::testing
+
+// LeakSanitizer: what Xlib and its extensions allocate once per connection or per process
+// (the keyboard map, the cursor theme, the locale database) stays until exit by design.
+// LeakSanitizer matches a suppression against any frame of an allocation's stack, so an
+// object these libraries allocate for us (an XImage) is not checked here either; ours are
+// allocated by our code and stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11.so\n"
+         "leak:libXcursor.so\n"
+         "leak:libXfixes.so\n"
+         "leak:libXext.so\n"
+         "leak:libXtst.so\n"
+         "leak:libxcb.so\n";
+}

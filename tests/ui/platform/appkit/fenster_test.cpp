@@ -138,6 +138,9 @@ Class Ansichtklasse() {
   return k;
 }
 
+// An NSString the current pool owns.
+id Text(std::u16string_view t) { return Sende<id>(foundation::NeuerText(t), "autorelease"); }
+
 id App() { return Sende<id>(Klasse("NSApplication"), "sharedApplication"); }
 
 // Runs the event loop until `fertig` holds, at most 10 s.
@@ -183,8 +186,7 @@ struct Fenster {
     delegat = Sende<id>(Sende<id>(reinterpret_cast<id>(Delegatklasse()), "alloc"), "init");
     Sende<void>(fenster, "setContentView:", ansicht);
     Sende<void>(fenster, "setDelegate:", delegat);
-    Sende<void>(fenster, "setTitle:", foundation::NeuerText(std::u16string(u"Ostrel Prüfung")));
-    (void)titel;
+    Sende<void>(fenster, "setTitle:", Sende<id>(Klasse("NSString"), "stringWithUTF8String:", titel));
     Sende<void>(fenster, "center");
   }
   ~Fenster() {
@@ -327,12 +329,13 @@ TEST(AppKitFenster, ZoomAndMiniaturiseAreEmulatedWithoutWindowManager) {
 }
 
 TEST(AppKitFenster, PausedDisplayLinkStaysSilent) {
+  Pool pool;
   Fenster f;
   f.Zeige();
   takte = 0;
   id link = Behalte(Sende<id>(f.ansicht, "displayLinkWithTarget:selector:", f.ansicht, Sel("ostrelTakt:")));
   Sende<void>(link, "addToRunLoop:forMode:", Sende<id>(Klasse("NSRunLoop"), "mainRunLoop"),
-              foundation::NeuerText(u"kCFRunLoopCommonModes"));
+              Text(u"kCFRunLoopCommonModes"));
   ASSERT_TRUE(Pumpe([&] { return takte >= 3; }));
   Sende<void>(link, "setPaused:", true);
   int stand = takte;
@@ -560,9 +563,8 @@ TEST(AppKitAblage, XclipRoundTripsBothWays) {
     Pool p;
     // Ours to xclip.
     Sende<std::int64_t>(Ablage(), "clearContents");
-    ASSERT_TRUE(Sende<BOOL>(Ablage(), "setString:forType:", foundation::NeuerText(foundation::TextVon(
-                                Sende<id>(Klasse("NSString"), "stringWithUTF8String:", f.text.c_str()))),
-                            Texttyp()));
+    ASSERT_TRUE(Sende<BOOL>(Ablage(), "setString:forType:",
+                            Sende<id>(Klasse("NSString"), "stringWithUTF8String:", f.text.c_str()), Texttyp()));
     std::string gelesen = WaehrendPumpe("xclip -selection clipboard -o 2>&1");
     EXPECT_EQ(gelesen.size(), f.text.size()) << gelesen.substr(0, 200);
     EXPECT_TRUE(gelesen == f.text);
