@@ -100,16 +100,6 @@ void Taste(id fenster, XKeyEvent& k, bool runter) {
   StelleEin(Ereignis(d), false);
 }
 
-// X auto-repeat sends release and press with the same time; the release is dropped so the
-// press reads as a repeat.
-bool IstWiederholung(XEvent& e) {
-  auto* v = x11::Offen();
-  if (e.type != KeyRelease || !XEventsQueued(v->anzeige, QueuedAfterReading)) return false;
-  XEvent n;
-  XPeekEvent(v->anzeige, &n);
-  return n.type == KeyPress && n.xkey.time == e.xkey.time && n.xkey.keycode == e.xkey.keycode;
-}
-
 void Knopf(id fenster, XButtonEvent& b, bool runter) {
   EreignisDaten d;
   d.fenster = fenster;
@@ -236,10 +226,7 @@ void Interpretiere(id self, SEL, id ereignisse) {
 void VerarbeiteEingabe(id fenster, XEvent& e) {
   switch (e.type) {
     case KeyPress: Taste(fenster, e.xkey, true); break;
-    case KeyRelease:
-      if (IstWiederholung(e)) break;
-      Taste(fenster, e.xkey, false);
-      break;
+    case KeyRelease: Taste(fenster, e.xkey, false); break;
     case ButtonPress: Knopf(fenster, e.xbutton, true); break;
     case ButtonRelease: Knopf(fenster, e.xbutton, false); break;
     case MotionNotify: Bewegung(fenster, e.xmotion); break;

@@ -10,8 +10,11 @@
 #include "graphics/pinsel.h"
 #include "tests/graphics/png_schreiben.h"
 #include "tests/ui/input/fensterbank.h"
+#include "tests/ui/hosts/macos/wachhund.h"
 #include "tests/ui/platform/appkit/xvfb.h"
+#include "ui/core/ereignis_args.h"
 #include "ui/hosts/fensterbindung.h"
+#include "ui/input/eingabe_verwaltung.h"
 #include "ui/hosts/headless/headless_host.h"
 #include "ui/hosts/macos/mac_fenster.h"
 #include "ui/hosts/macos/mac_host.h"
@@ -19,6 +22,8 @@
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace ostrel::ui::macos {
 namespace {
@@ -69,6 +74,7 @@ TEST(MacHostBaum, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
     erwartet.assign(fl->get_Pixel().begin(), fl->get_Pixel().end());
   }
   MacHost host;
+  wache::Wachhund wachhund;
   std::shared_ptr<MacFenster> fenster;
   Baum baum;
   std::unique_ptr<Fensterbindung> bindung;
@@ -105,6 +111,60 @@ TEST(MacHostBaum, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
   // The tree really drew: the panels' colours.
   EXPECT_EQ(gelesen[45 * B + 40], 0xFF1E78D7u);
   EXPECT_EQ(gelesen[45 * B + 200], 0xFFDC3C28u);
+}
+
+// The user's keys through X, AppKit and the host reach the toolkit's focus: Tab moves it
+// along the focusable elements, Enter reaches the focused one.
+TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  Baum baum;
+  for (auto* e : {baum.links.get(), baum.rechts.get()}) e->SetValue(UIElement::FocusableProperty, true);
+  std::vector<std::string> gesehen;
+  for (auto* e : {baum.links.get(), baum.mitte.get(), baum.rechts.get()}) {
+    const char* name = e == baum.links.get() ? "links" : e == baum.mitte.get() ? "mitte" : "rechts";
+    e->AddHandler(UIElement::KeyDownEvent, [&gesehen, name](UIElement&, KeyEventArgs& a) {
+      if (a.Key == Key::Enter) gesehen.push_back(std::string("Enter an ") + name);
+    });
+  }
+  std::unique_ptr<Fensterbindung> bindung;
+  std::vector<Abo> abos;
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  auto taste = [&](KeySym s) {
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), True, CurrentTime);
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), False, CurrentTime);
+    XFlush(x);
+  };
+  int schritt = 0;
+  std::vector<const UIElement*> fokus;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Fokus", B, H});
+    bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
+    abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
+      if (e.get_Art() != EingabeArt::TasteLosgelassen) return;
+      fokus.push_back(bindung->get_Eingabe().get_Fokus());
+      if (++schritt == 3) {
+        bindung.reset();
+        fenster->Dispose();
+      }
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (schritt != 0 || !fokus.empty()) return;
+      taste(XK_Tab);
+      taste(XK_Tab);
+      taste(XK_Return);
+    }));
+    fenster->Zeige();
+  });
+  XCloseDisplay(x);
+  ASSERT_EQ(fokus.size(), 3u);
+  EXPECT_EQ(fokus[0], baum.links.get());
+  EXPECT_EQ(fokus[1], baum.rechts.get());
+  EXPECT_EQ(fokus[2], baum.rechts.get());
+  EXPECT_EQ(gesehen, (std::vector<std::string>{"Enter an rechts"}));
 }
 
 }  // namespace

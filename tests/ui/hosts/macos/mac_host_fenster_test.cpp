@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/graphics/png_schreiben.h"
+#include "tests/ui/hosts/macos/wachhund.h"
 #include "tests/ui/platform/appkit/xvfb.h"
 #include "ui/hosts/macos/mac_fenster.h"
 #include "ui/hosts/macos/mac_host.h"
@@ -41,6 +42,7 @@ std::shared_ptr<raster::PixelFlaeche> Flaeche(int b, int h) {
 TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
   MacHost host;
+  wache::Wachhund wachhund;
   std::shared_ptr<MacFenster> fenster;
   auto flaeche = Flaeche(200, 120);
   int takte = 0;
@@ -89,6 +91,7 @@ TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
 TEST(MacHostFenster, CancelledCloseKeepsTheRunQuitClosesAll) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
   MacHost host;
+  wache::Wachhund wachhund;
   std::shared_ptr<MacFenster> fenster;
   int anfragen = 0, takte = 0;
   std::vector<Abo> abos;
@@ -116,6 +119,7 @@ TEST(MacHostFenster, CancelledCloseKeepsTheRunQuitClosesAll) {
 TEST(MacHostFenster, XTestKeysClicksAndTheWheelBecomeToolkitInput) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
   MacHost host;
+  wache::Wachhund wachhund;
   std::shared_ptr<MacFenster> fenster;
   std::vector<std::string> gesehen;
   std::vector<Abo> abos;

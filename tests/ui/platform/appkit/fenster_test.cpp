@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -85,6 +86,7 @@ void Ereignis(id self, SEL sel, id e) {
   if (deuten) flaggenDerTaste = Sende<std::uint64_t>(e, "modifierFlags");
   if (s == "keyDown:" || s == "keyUp:") {
     s += std::to_string(Sende<std::uint16_t>(e, "keyCode")) + " " + Utf8(Sende<id>(e, "characters"));
+    if (Sende<BOOL>(e, "isARepeat")) s += " repeat";
   } else if (s == "flagsChanged:") {
     s += std::to_string(Sende<std::uint16_t>(e, "keyCode"));
   } else {
@@ -385,6 +387,23 @@ TEST(AppKitFenster, XTestKeysAndClicksBecomeEvents) {
                                        "flagsChanged:56", "keyDown:0 A", "insert A",
                                        "keyUp:0 A",   "flagsChanged:56", "keyDown:36 \r",
                                        "command insertNewline:", "keyUp:36 \r"};
+  ASSERT_TRUE(Pumpe([&] { return eingaben.size() >= erwartet.size(); }));
+  EXPECT_EQ(eingaben, erwartet);
+  eingaben.clear();
+
+  // A key held down repeats (the server's auto-repeat) as presses without releases
+  // between them; two quick presses stay two presses.
+  t.Taste(XK_b, true);
+  ASSERT_TRUE(Pumpe([&] { return !eingaben.empty() && eingaben.back() == "insert b" && eingaben.size() >= 4; }));
+  t.Taste(XK_b, false);
+  ASSERT_TRUE(Pumpe([&] { return eingaben.back() == "keyUp:11 b"; }));
+  EXPECT_EQ(eingaben.front(), "keyDown:11 b");
+  EXPECT_EQ(eingaben[2], "keyDown:11 b repeat");
+  EXPECT_EQ(std::count(eingaben.begin(), eingaben.end(), "keyUp:11 b"), 1);
+  eingaben.clear();
+  t.Tippe(XK_b);
+  t.Tippe(XK_b);
+  erwartet = {"keyDown:11 b", "insert b", "keyUp:11 b", "keyDown:11 b", "insert b", "keyUp:11 b"};
   ASSERT_TRUE(Pumpe([&] { return eingaben.size() >= erwartet.size(); }));
   EXPECT_EQ(eingaben, erwartet);
   eingaben.clear();

@@ -2,6 +2,8 @@
 
 #include "ui/platform/appkit/x11/verbindung.h"
 
+#include <X11/XKBlib.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -120,6 +122,10 @@ Verbindung* Oeffne() {
   a.zeichenkette = XA_STRING;
   a.wmZustand = A(d, "WM_CHANGE_STATE");
   v->fensterverwalter = FragtFensterverwalter(*v);
+  // Auto-repeat as presses without releases between them: a release followed by a press
+  // of the same time is otherwise all that tells a repeat from two quick presses.
+  Bool erkannt = False;
+  XkbSetDetectableAutoRepeat(d, True, &erkannt);
   waechter = new Waechter;
   if (pipe2(waechter->halt, O_CLOEXEC) != 0) {
     XCloseDisplay(d);
