@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "base/fehler.h"
 
@@ -18,8 +19,9 @@ namespace {
 
 struct Register {
   std::shared_mutex sperre;
-  // Libraries are never removed, so a Bibliothek handed out stays valid.
+  // A library taken away moves to `entfernt`, so a Bibliothek handed out stays valid.
   std::map<std::string, std::unique_ptr<Lader::Bibliothek::Eintraege>, std::less<>> bibliotheken;
+  std::vector<std::unique_ptr<Lader::Bibliothek::Eintraege>> entfernt;
 };
 
 Register& DasRegister() {
@@ -52,6 +54,15 @@ void* Lader::Symbol(const Bibliothek& bibliothek, std::string_view name) {
 }
 
 void* Lader::Symbol(std::string_view pfad, std::string_view name) { return Symbol(Lade(pfad), name); }
+
+void Lader::Entferne(std::string_view pfad) {
+  auto& r = DasRegister();
+  std::unique_lock schreibe(r.sperre);
+  auto it = r.bibliotheken.find(pfad);
+  if (it == r.bibliotheken.end()) return;
+  r.entfernt.push_back(std::move(it->second));
+  r.bibliotheken.erase(it);
+}
 
 void* Lader::Registriere(std::string_view pfad, std::string_view name, void* adresse) {
   auto& r = DasRegister();

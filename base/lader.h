@@ -41,6 +41,9 @@ class Lader {
   // library). A null address removes the export, so a test can hide one; the previous
   // address is returned so it can put it back.
   static void* Registriere(std::string_view pfad, std::string_view name, void* adresse);
+  // Takes a library away, so loading it fails as not found (a platform hides a framework
+  // that cannot work here, like AppKit without a display). Addresses found before stay valid.
+  static void Entferne(std::string_view pfad);
   // Whether a library is registered under the path at all.
   static bool Hat(std::string_view pfad);
 };

@@ -50,5 +50,23 @@ TEST(Lader, AFakeReplacesAnExportAndANullHidesIt) {
   EXPECT_EQ(reinterpret_cast<int (*)()>(Lader::Symbol(b, "f"))(), 1);
 }
 
+TEST(Lader, ALibraryTakenAwayIsNotFoundWhileOldHandlesStayValid) {
+  const char* pfad = "/test/lader/libweg.dylib";
+  Lader::Registriere(pfad, "eins", reinterpret_cast<void*>(&Eins));
+  auto b = Lader::Lade(pfad);
+  Lader::Entferne(pfad);
+  Lader::Entferne(pfad);  // a second time, and a path never registered, change nothing
+  Lader::Entferne("/test/lader/nie.dylib");
+  EXPECT_FALSE(Lader::Hat(pfad));
+  EXPECT_THROW(Lader::Lade(pfad), BibliothekNichtGefunden);
+  EXPECT_THROW(Lader::Symbol(pfad, "eins"), BibliothekNichtGefunden);
+  EXPECT_EQ(b.Pfad(), pfad);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(Lader::Symbol(b, "eins"))(), 1);
+  // Registering again makes a new library.
+  Lader::Registriere(pfad, "zwei", reinterpret_cast<void*>(&Zwei));
+  EXPECT_EQ(reinterpret_cast<int (*)()>(Lader::Symbol(pfad, "zwei"))(), 2);
+  EXPECT_THROW(Lader::Symbol(pfad, "eins"), EinsprungNichtGefunden);
+}
+
 }  // namespace
 }  // namespace ostrel

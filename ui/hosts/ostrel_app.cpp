@@ -13,6 +13,10 @@ namespace ostrel::ui {
 
 namespace {
 std::mutex verbindungSperre;
+std::function<std::unique_ptr<IOstrelHost>()>& MacFabrik() {
+  static std::function<std::unique_ptr<IOstrelHost>()> f;
+  return f;
+}
 Abo& Verbindung() {
   static Abo abo;
   return abo;
@@ -70,8 +74,13 @@ int OstrelApp::Starte(OstrelAnwendung* anwendung, std::optional<HostArt> art) {
           "Auf iOS startet die Plattform die Anwendung über ihre eigene Einstiegsklasse OstrelAppDelegate im Paket "
           "Ostrel.UI.App, nicht über diesen Start.");
     case HostArt::MacOS:
-      // This build carries no macOS window host yet, so a window run ends as when the
-      // host is switched off ("Ostrel.UI.App.MacOS" false).
+      if (MacFabrik()) {
+        host = MacFabrik()();
+        break;
+      }
+      // A program without the macOS host ends as when the host is switched off
+      // ("Ostrel.UI.App.MacOS" false).
+      [[fallthrough]];
     case HostArt::Windows:
     case HostArt::Linux:
     case HostArt::Browser:
@@ -81,6 +90,8 @@ int OstrelApp::Starte(OstrelAnwendung* anwendung, std::optional<HostArt> art) {
   Laufe(*host, *anwendung);
   return 0;
 }
+
+void OstrelApp::SetzeMacHost(std::function<std::unique_ptr<IOstrelHost>()> fabrik) { MacFabrik() = std::move(fabrik); }
 
 void OstrelApp::Verbinde(OstrelAnwendung&, HostArt) {
   std::lock_guard g(verbindungSperre);

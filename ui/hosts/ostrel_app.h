@@ -1,4 +1,7 @@
 #pragma once
+
+#include <functional>
+#include <memory>
 // The toolkit's front door: the application base class, the host choice and the start
 // sequence that hands the calling thread to a host.
 
@@ -45,6 +48,10 @@ class OstrelApp {
   // Chooses and creates the host, runs it, returns 0 when the host returns. Refusals
   // raise NichtUnterstuetzt with the host's German message.
   static int Starte(OstrelAnwendung* anwendung, std::optional<HostArt> art);
+  // The macOS host lives in a library above this one: a program that carries it installs
+  // how to make one (MacHost::MeldeAn). Without it a window run on macOS ends as when the
+  // host is switched off.
+  static void SetzeMacHost(std::function<std::unique_ptr<IOstrelHost>()> fabrik);
   static void Verbinde(OstrelAnwendung& anwendung, HostArt art);
   static void Laufe(IOstrelHost& host, OstrelAnwendung& anwendung);
   static void Zeige(IOstrelHost& host, OstrelAnwendung& anwendung);

@@ -4,7 +4,8 @@
 #include <mutex>
 
 #include "base/lader.h"
-#include "ui/platform/appkit/appkit_intern.h"
+#include "ui/platform/appkit/fenster.h"
+#include "ui/platform/appkit/fenster_intern.h"
 
 namespace ostrel::plattform {
 
@@ -70,6 +71,10 @@ void RegistrierePlattform() {
     appkit::BaueMenues();
     appkit::BaueZeiger();
     appkit::BaueEreignisse();
+    appkit::BaueFenster();
+    appkit::BaueAnsichten();
+    appkit::BaueEingabe();
+    appkit::BaueZwischenablage();
     for (auto [sel, typen] : Rueckrufe) objc::ErwarteKodierung(sel, typen);
     for (const char* p : {"NSTextInputClient", "NSDraggingSource", "NSWindowDelegate", "NSApplicationDelegate"})
       objc::Protokoll(p);
@@ -78,6 +83,13 @@ void RegistrierePlattform() {
     Lader::Registriere(PfadAppKit, "OBJC_CLASS_$_NSApplication",
                        reinterpret_cast<void*>(ostrel_objc_getClass("NSApplication")));
   });
+}
+
+bool RegistrierePlattformMitAnzeige() {
+  RegistrierePlattform();
+  if (appkit::HatAnzeige()) return true;
+  Lader::Entferne(PfadAppKit);
+  return false;
 }
 
 }  // namespace ostrel::plattform

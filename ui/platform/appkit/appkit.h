@@ -16,6 +16,10 @@ inline constexpr const char* PfadAppKit = "/System/Library/Frameworks/AppKit.fra
 // The one call of main and the test mains: the runtime, Foundation, libdispatch,
 // CoreGraphics, QuartzCore and AppKit, each registered with the loader. Idempotent.
 void RegistrierePlattform();
+// What a window program calls instead: the platform, and AppKit only when the X server of
+// DISPLAY answers; otherwise loading AppKit fails as a library that is not there, as on a
+// system without one. Answers whether AppKit is there.
+bool RegistrierePlattformMitAnzeige();
 
 namespace appkit {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/platform/appkit/appkit_intern.h"
+#include "ui/platform/appkit/fenster_intern.h"
 
 namespace ostrel::plattform::appkit {
 
@@ -55,7 +56,10 @@ id ZeigerMit(id self, SEL, id bild, Punkt p) {
   z.hotspot = p;
   return self;
 }
-void Setze(id self, SEL) { aktuell = self; }
+void Setze(id self, SEL) {
+  aktuell = self;
+  ZeigeZeiger(self);
+}
 id ZeigerBild(id self, SEL) { return ZustandNeu<Zeiger>(self).bild; }
 Punkt Hotspot(id self, SEL) { return ZustandNeu<Zeiger>(self).hotspot; }
 id Aktuell(id, SEL) { return aktuell; }

@@ -25,6 +25,10 @@ inline constexpr const char* PfadQuartzCore = "/System/Library/Frameworks/Quartz
 
 namespace foundation {
 
+// The address of the main queue (what _dispatch_main_q names), for callers that post to
+// it through dispatch_async_f.
+void* Hauptschlange();
+
 // A new NSString (owned, +1) and the UTF-16 text of any NSString (empty for nil or an
 // object that is no string).
 id NeuerText(std::u16string_view text);

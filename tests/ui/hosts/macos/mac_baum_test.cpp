@@ -1,0 +1,171 @@
+// The toolkit in a real window: a tree of elements bound to a macOS host window on a
+// private Xvfb is rendered, presented and put to the server; read back, its pixels equal
+// those of the same tree bound to a headless window.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "graphics/pinsel.h"
+#include "tests/graphics/png_schreiben.h"
+#include "tests/ui/input/fensterbank.h"
+#include "tests/ui/hosts/macos/wachhund.h"
+#include "tests/ui/platform/appkit/xvfb.h"
+#include "ui/core/ereignis_args.h"
+#include "ui/hosts/fensterbindung.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/hosts/headless/headless_host.h"
+#include "ui/hosts/macos/mac_fenster.h"
+#include "ui/hosts/macos/mac_host.h"
+#include "ui/platform/appkit/fenster.h"
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace ostrel::ui::macos {
+namespace {
+
+const bool server = (testen::Xvfb::Umgebung([] { plattform::appkit::SchliesseAnzeige(); }), true);
+
+class Flaeche : public FrameworkElement {
+  OSTREL_KLASSE(Flaeche, FrameworkElement)
+
+ public:
+  graphics::Color farbe{255, 30, 120, 215};
+  bool rund = false;
+  void OnRender(DrawingContext& k) override {
+    const auto& l = get_Lage();
+    auto pinsel = std::make_shared<graphics::SolidColorBrush>(farbe);
+    if (rund) k.DrawRoundedRectangle(pinsel, nullptr, {6, 6, l.Width - 12, l.Height - 12}, 30, 30);
+    else k.DrawRectangle(pinsel, nullptr, {4, 4, l.Width - 8, l.Height - 8});
+  }
+};
+
+struct Baum {
+  std::shared_ptr<test::Feld> tafel = test::NeuesFeld("tafel");
+  std::shared_ptr<Flaeche> links = std::make_shared<Flaeche>(), mitte = std::make_shared<Flaeche>(),
+                           rechts = std::make_shared<Flaeche>();
+  Baum() {
+    for (auto* e : {links.get(), mitte.get(), rechts.get()}) tafel->AddVisualChild(e);
+    tafel->lagen = {{0, 0, 80, 90}, {80, 0, 80, 90}, {160, 0, 80, 90}};
+    mitte->farbe = graphics::Color{255, 16, 124, 16};
+    mitte->rund = true;  // round corners: edges with coverage between 0 and 1
+    rechts->farbe = graphics::Color{255, 220, 60, 40};
+  }
+};
+
+constexpr int B = 240, H = 90;
+
+TEST(MacHostBaum, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  FensterOptionen o{u"Ostrel Baum", B, H};
+  std::vector<std::uint32_t> erwartet;
+  {
+    HeadlessHost h;
+    auto f = h.ErzeugeHeadlessFenster(o);
+    Baum baum;
+    Fensterbindung bindung(*f, baum.tafel);
+    ASSERT_TRUE(f->Takte(16));
+    auto fl = f->get_GezeigteFlaeche();
+    ASSERT_TRUE(fl);
+    erwartet.assign(fl->get_Pixel().begin(), fl->get_Pixel().end());
+  }
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  Baum baum;
+  std::unique_ptr<Fensterbindung> bindung;
+  std::vector<Abo> abos;
+  std::vector<std::uint32_t> gelesen;
+  int takte = 0;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(o);
+    bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
+    // After the binding's own handler: its frame is presented on the first tick and put
+    // before the second.
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (++takte == 1) {
+        fenster->FordereBildAn();
+        return;
+      }
+      auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
+      Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+      XImage* b = XGetImage(d, x, 0, 0, B, H, AllPlanes, ZPixmap);
+      ASSERT_NE(b, nullptr);
+      for (int y = 0; y < H; ++y)
+        for (int xx = 0; xx < B; ++xx) gelesen.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(b, xx, y)));
+      XDestroyImage(b);
+      bindung.reset();
+      fenster->Dispose();
+    }));
+    fenster->Zeige();
+  });
+  ASSERT_EQ(gelesen.size(), erwartet.size());
+  graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/mac_baum_fenster.png", B, H, gelesen);
+  int verschieden = 0;
+  for (std::size_t i = 0; i < gelesen.size(); ++i) verschieden += gelesen[i] != erwartet[i];
+  EXPECT_EQ(verschieden, 0);
+  // The tree really drew: the panels' colours.
+  EXPECT_EQ(gelesen[45 * B + 40], 0xFF1E78D7u);
+  EXPECT_EQ(gelesen[45 * B + 200], 0xFFDC3C28u);
+}
+
+// The user's keys through X, AppKit and the host reach the toolkit's focus: Tab moves it
+// along the focusable elements, Enter reaches the focused one.
+TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  Baum baum;
+  for (auto* e : {baum.links.get(), baum.rechts.get()}) e->SetValue(UIElement::FocusableProperty, true);
+  std::vector<std::string> gesehen;
+  for (auto* e : {baum.links.get(), baum.mitte.get(), baum.rechts.get()}) {
+    const char* name = e == baum.links.get() ? "links" : e == baum.mitte.get() ? "mitte" : "rechts";
+    e->AddHandler(UIElement::KeyDownEvent, [&gesehen, name](UIElement&, KeyEventArgs& a) {
+      if (a.Key == Key::Enter) gesehen.push_back(std::string("Enter an ") + name);
+    });
+  }
+  std::unique_ptr<Fensterbindung> bindung;
+  std::vector<Abo> abos;
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  auto taste = [&](KeySym s) {
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), True, CurrentTime);
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), False, CurrentTime);
+    XFlush(x);
+  };
+  int schritt = 0;
+  std::vector<const UIElement*> fokus;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Fokus", B, H});
+    bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
+    abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
+      if (e.get_Art() != EingabeArt::TasteLosgelassen) return;
+      fokus.push_back(bindung->get_Eingabe().get_Fokus());
+      if (++schritt == 3) {
+        bindung.reset();
+        fenster->Dispose();
+      }
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (schritt != 0 || !fokus.empty()) return;
+      taste(XK_Tab);
+      taste(XK_Tab);
+      taste(XK_Return);
+    }));
+    fenster->Zeige();
+  });
+  XCloseDisplay(x);
+  ASSERT_EQ(fokus.size(), 3u);
+  EXPECT_EQ(fokus[0], baum.links.get());
+  EXPECT_EQ(fokus[1], baum.rechts.get());
+  EXPECT_EQ(fokus[2], baum.rechts.get());
+  EXPECT_EQ(gesehen, (std::vector<std::string>{"Enter an rechts"}));
+}
+
+}  // namespace
+}  // namespace ostrel::ui::macos

@@ -1,0 +1,182 @@
+// The macOS host's run and window on the platform of our own over a private Xvfb: a frame
+// presented on the CPU path reaches the X server pixel for pixel, the window reports its
+// activation, a cancelled close request keeps the run going, and closing the last window
+// ends the run.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/graphics/png_schreiben.h"
+#include "tests/ui/hosts/macos/wachhund.h"
+#include "tests/ui/platform/appkit/xvfb.h"
+#include "ui/hosts/macos/mac_fenster.h"
+#include "ui/hosts/macos/mac_host.h"
+#include "ui/platform/appkit/fenster.h"
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace ostrel::ui::macos {
+namespace {
+
+const bool server = (testen::Xvfb::Umgebung([] { plattform::appkit::SchliesseAnzeige(); }), true);
+
+// Panels of the toolkit's premultiplied, opaque pixels.
+std::shared_ptr<raster::PixelFlaeche> Flaeche(int b, int h) {
+  auto f = std::make_shared<raster::PixelFlaeche>(b, h);
+  auto* p = f->get_Pixel().data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < b; ++x) {
+      std::uint32_t farbe = 0xFFF3F3F3u;
+      if (y < 24) farbe = 0xFF0078D4u;                                  // title band
+      else if (x >= 16 && x < 96 && y >= 40 && y < 80) farbe = 0xFF107C10u;  // a panel
+      else if ((x + y) % 16 == 0) farbe = 0xFF202020u;                  // hairlines
+      p[y * b + x] = farbe;
+    }
+  return f;
+}
+
+TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  auto flaeche = Flaeche(200, 120);
+  int takte = 0;
+  bool aktiviert = false, gleich = false;
+  std::vector<Abo> abos;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Host", 200, 120});
+    abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
+      if (a.Art == FensterAenderungsArt::Aktiviert) aktiviert = true;
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      ++takte;
+      if (takte == 1) {
+        const raster::PixelRechteck alles[] = {flaeche->get_Gesamt()};
+        fenster->ZeigeBereiche(alles, flaeche);
+        fenster->FordereBildAn();
+        return;
+      }
+      // The frame was put before this tick: read it back from the server.
+      auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
+      Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+      XImage* b = XGetImage(d, x, 0, 0, 200, 120, AllPlanes, ZPixmap);
+      ASSERT_NE(b, nullptr);
+      std::vector<std::uint32_t> gelesen(200 * 120);
+      int verschieden = 0;
+      for (int y = 0; y < 120; ++y)
+        for (int xx = 0; xx < 200; ++xx) {
+          gelesen[y * 200 + xx] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(b, xx, y));
+          verschieden += gelesen[y * 200 + xx] != flaeche->get_Pixel()[y * 200 + xx];
+        }
+      XDestroyImage(b);
+      gleich = verschieden == 0;
+      EXPECT_EQ(verschieden, 0);
+      graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/mac_host_fenster.png", 200, 120, gelesen);
+      fenster->Dispose();
+    }));
+    fenster->Zeige();
+  });
+  EXPECT_TRUE(gleich);
+  EXPECT_TRUE(aktiviert);
+  EXPECT_EQ(takte, 2);
+  EXPECT_EQ(host.get_AnzahlFenster(), 0u);
+  EXPECT_TRUE(fenster->get_Geschlossen());
+}
+
+TEST(MacHostFenster, CancelledCloseKeepsTheRunQuitClosesAll) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  int anfragen = 0, takte = 0;
+  std::vector<Abo> abos;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel", 120, 80});
+    abos.push_back(fenster->SchliessenAngefragt.Abonniere([&](SchliessenArgs& a) {
+      ++anfragen;
+      a.Cancel = anfragen == 1;
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      ++takte;
+      // The first quit is refused by the window, the second one closes it.
+      host.SchliesseAlle();
+      if (!fenster->get_Geschlossen()) fenster->FordereBildAn();
+    }));
+    fenster->Zeige();
+  });
+  EXPECT_EQ(anfragen, 2);
+  EXPECT_EQ(takte, 2);
+  EXPECT_TRUE(fenster->get_Geschlossen());
+}
+
+// XTest from another client, as the user's keyboard and mouse, reaches the toolkit as its
+// raw input events.
+TEST(MacHostFenster, XTestKeysClicksAndTheWheelBecomeToolkitInput) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  std::vector<std::string> gesehen;
+  std::vector<Abo> abos;
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  int takte = 0;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Eingabe", 200, 100});
+    abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
+      std::string s = std::to_string(static_cast<int>(e.get_Art()));
+      if (e.get_Art() == EingabeArt::TasteGedrueckt || e.get_Art() == EingabeArt::TasteLosgelassen)
+        s += " key " + std::to_string(static_cast<int>(e.get_Key())) + " mod " +
+             std::to_string(static_cast<int>(e.get_Modifikatoren()));
+      else
+        s += " at " + std::to_string(static_cast<int>(e.get_Position().X)) + "," +
+             std::to_string(static_cast<int>(e.get_Position().Y)) + " buttons " +
+             std::to_string(static_cast<int>(e.get_Tasten())) + " changed " +
+             std::to_string(static_cast<int>(e.get_GeaenderteTaste())) + " wheel " +
+             std::to_string(static_cast<int>(e.get_RadY()));
+      gesehen.push_back(s);
+      if (gesehen.size() == 9) fenster->Dispose();
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (++takte != 1) return;
+      // The window is shown and has the focus: type and click as a user would.
+      Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+      Window kind;
+      int wx, wy;
+      XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &wx, &wy, &kind);
+      auto taste = [&](KeySym s, bool runter) { XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), runter, CurrentTime); };
+      taste(XK_Tab, true);
+      taste(XK_Tab, false);
+      taste(XK_Control_L, true);
+      taste(XK_Return, true);
+      taste(XK_Return, false);
+      taste(XK_Control_L, false);
+      XTestFakeMotionEvent(x, -1, wx + 10, wy + 20, CurrentTime);
+      XTestFakeButtonEvent(x, 1, True, CurrentTime);
+      XTestFakeButtonEvent(x, 4, True, CurrentTime);
+      XTestFakeButtonEvent(x, 4, False, CurrentTime);
+      XFlush(x);
+    }));
+    fenster->Zeige();
+  });
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XCloseDisplay(x);
+  // Keys: pressed 5, released 6; Tab 2, Enter 3, LeftCtrl 100 (Control is Command, the
+  // toolkit's Control). Pointer: moved 1, pressed 0, wheel 3.
+  const int tab = static_cast<int>(Key::Tab), enter = static_cast<int>(Key::Enter), strg = static_cast<int>(Key::LeftCtrl);
+  const int gedrueckt = static_cast<int>(EingabeArt::TasteGedrueckt), los = static_cast<int>(EingabeArt::TasteLosgelassen);
+  auto t = [](int art, int k, int m) { return std::to_string(art) + " key " + std::to_string(k) + " mod " + std::to_string(m); };
+  std::vector<std::string> erwartet = {
+      t(gedrueckt, tab, 0),  t(los, tab, 0),    t(gedrueckt, strg, 2), t(gedrueckt, enter, 2), t(los, enter, 2),
+      t(los, strg, 0),       "1 at 10,20 buttons 0 changed 0 wheel 0", "0 at 10,20 buttons 1 changed 1 wheel 0",
+      "3 at 10,20 buttons 0 changed 0 wheel 1"};
+  EXPECT_EQ(gesehen, erwartet);
+}
+
+}  // namespace
+}  // namespace ostrel::ui::macos

@@ -1,0 +1,497 @@
+#include "ui/hosts/macos/mac_fenster.h"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "base/fehler.h"
+#include "base/lader.h"
+#include "ui/hosts/darstellung.h"
+#include "ui/hosts/macos/mac_eingabe.h"
+#include "ui/hosts/macos/mac_host.h"
+#include "ui/hosts/macos/mac_klassen.h"
+#include "ui/hosts/macos/mac_regeln.h"
+#include "ui/hosts/macos/objc_klasse.h"
+
+namespace ostrel::ui::macos {
+
+namespace {
+
+Handle S(const char* name) { return ObjC::Sel(name); }
+Handle K(const char* name) { return ObjC::Klasse(name); }
+
+constexpr std::uint64_t StilVollbild = 0x4000;
+constexpr double Taktdauer = 0.016666666666666666;
+
+std::int64_t Millisekunden() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+Handle FoundationModus(const char* name) {
+  try {
+    return *static_cast<const Handle*>(
+        Lader::Symbol("/System/Library/Frameworks/Foundation.framework/Foundation", name));
+  } catch (const BibliothekNichtGefunden&) {
+  } catch (const EinsprungNichtGefunden&) {
+  }
+  return 0;
+}
+
+struct Karten {
+  std::mutex sperre;
+  std::map<Handle, MacFenster*> ansichten, delegaten;
+};
+Karten& Karte() {
+  static auto* k = new Karten;
+  return *k;
+}
+
+// Entry points: the window, or nothing when it closed; every exception is parked.
+template <class F>
+void Rufe(MacFenster* f, F&& tue) noexcept {
+  if (!f) return;
+  try {
+    tue(*f);
+  } catch (...) {
+    MacKlassen::Fange(std::current_exception());
+  }
+}
+MacFenster* AusAnsicht(Handle self) { return MacKlassen::ZurAnsicht(self); }
+MacFenster* AusDelegat(Handle self) { return MacKlassen::ZumDelegat(self); }
+
+bool Ja(Handle, Handle) { return true; }
+bool JaMit(Handle, Handle, Handle) { return true; }
+void AnsichtTakt(Handle self, Handle, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.Takt(); }); }
+void Nichts(Handle, Handle, Handle) {}
+
+void AnsichtMaus(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Maus(e); }); }
+void AnsichtRad(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Rad(e); }); }
+void AnsichtRunter(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Taste(e, true); }); }
+void AnsichtHoch(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Taste(e, false); }); }
+void AnsichtUmschalt(Handle self, Handle, Handle e) {
+  Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Umschalttaste(e); });
+}
+bool AnsichtKuerzel(Handle self, Handle sel, Handle e) {
+  bool ja = false;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { ja = f.KuerzelSelbst(e); });
+  if (ja) return true;
+  try {
+    return ObjC::BSuper(self, K("NSView"), sel, e);
+  } catch (...) {
+    MacKlassen::Fange(std::current_exception());
+    return false;
+  }
+}
+
+bool DSollSchliessen(Handle self, Handle, Handle) {
+  bool ja = true;
+  Rufe(AusDelegat(self), [&](MacFenster& f) {
+    try {
+      ja = f.SollSchliessen();
+    } catch (...) {
+      ja = true;
+      throw;
+    }
+  });
+  return ja;
+}
+void DGeschlossen(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.Geschlossen(); }); }
+void DGroesse(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.GroesseGeaendert(); }); }
+void DLage(Handle, Handle, Handle) {}
+void DSkalierung(Handle self, Handle, Handle) {
+  Rufe(AusDelegat(self), [](MacFenster& f) { f.SkalierungGeaendert(); });
+}
+void DSchluessel(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.Schluessel(true); }); }
+void DNichtSchluessel(Handle self, Handle, Handle) {
+  Rufe(AusDelegat(self), [](MacFenster& f) { f.Schluessel(false); });
+}
+void DMini(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(1); }); }
+void DNichtMini(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(0); }); }
+void DVollbild(Handle self, Handle, Handle) {
+  Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(f.AktuellerZustand()); });
+}
+
+template <class F>
+ObjCMethode M(const char* sel, const char* typen, F* f) {
+  return {sel, typen, reinterpret_cast<std::intptr_t>(f)};
+}
+
+}  // namespace
+
+std::pair<Handle, Handle> MacKlassen::Klassen() {
+  static const std::pair<Handle, Handle> k = [] {
+    Handle ansicht = ObjCKlasse::Baue(
+        "OstrelAnsicht", "NSView",
+        {M("isFlipped", "B@:", &Ja), M("acceptsFirstResponder", "B@:", &Ja), M("acceptsFirstMouse:", "B@:@", &JaMit),
+         M("ostrelTakt:", "v@:@", &AnsichtTakt), M("cursorUpdate:", "v@:@", &Nichts),
+         M("mouseDown:", "v@:@", &AnsichtMaus), M("mouseUp:", "v@:@", &AnsichtMaus),
+         M("mouseDragged:", "v@:@", &AnsichtMaus), M("mouseMoved:", "v@:@", &AnsichtMaus),
+         M("mouseExited:", "v@:@", &AnsichtMaus), M("rightMouseDown:", "v@:@", &AnsichtMaus),
+         M("rightMouseUp:", "v@:@", &AnsichtMaus), M("rightMouseDragged:", "v@:@", &AnsichtMaus),
+         M("otherMouseDown:", "v@:@", &AnsichtMaus), M("otherMouseUp:", "v@:@", &AnsichtMaus),
+         M("otherMouseDragged:", "v@:@", &AnsichtMaus), M("scrollWheel:", "v@:@", &AnsichtRad),
+         M("keyDown:", "v@:@", &AnsichtRunter), M("keyUp:", "v@:@", &AnsichtHoch),
+         M("flagsChanged:", "v@:@", &AnsichtUmschalt), M("performKeyEquivalent:", "B@:@", &AnsichtKuerzel)},
+        {"NSTextInputClient", "NSDraggingSource"});
+    Handle delegat = ObjCKlasse::Baue(
+        "OstrelFensterDelegat", "NSObject",
+        {M("windowShouldClose:", "B@:@", &DSollSchliessen), M("windowWillClose:", "v@:@", &DGeschlossen),
+         M("windowDidResize:", "v@:@", &DGroesse), M("windowDidMove:", "v@:@", &DLage),
+         M("windowDidChangeBackingProperties:", "v@:@", &DSkalierung), M("windowDidBecomeKey:", "v@:@", &DSchluessel),
+         M("windowDidResignKey:", "v@:@", &DNichtSchluessel), M("windowDidMiniaturize:", "v@:@", &DMini),
+         M("windowDidDeminiaturize:", "v@:@", &DNichtMini), M("windowDidEnterFullScreen:", "v@:@", &DVollbild),
+         M("windowDidExitFullScreen:", "v@:@", &DVollbild)},
+        {"NSWindowDelegate"});
+    return std::pair{ansicht, delegat};
+  }();
+  return k;
+}
+
+void MacKlassen::Eintrage(Handle ansicht, Handle delegat, MacFenster* fenster) {
+  std::lock_guard l(Karte().sperre);
+  Karte().ansichten[ansicht] = fenster;
+  Karte().delegaten[delegat] = fenster;
+}
+void MacKlassen::Vergiss(Handle ansicht, Handle delegat) {
+  std::lock_guard l(Karte().sperre);
+  Karte().ansichten.erase(ansicht);
+  Karte().delegaten.erase(delegat);
+}
+MacFenster* MacKlassen::ZurAnsicht(Handle a) {
+  std::lock_guard l(Karte().sperre);
+  auto it = Karte().ansichten.find(a);
+  return it == Karte().ansichten.end() ? nullptr : it->second;
+}
+MacFenster* MacKlassen::ZumDelegat(Handle d) {
+  std::lock_guard l(Karte().sperre);
+  auto it = Karte().delegaten.find(d);
+  return it == Karte().delegaten.end() ? nullptr : it->second;
+}
+
+MacFenster::MacFenster(MacHost* host, const FensterOptionen& optionen)
+    : host_(host), besitzer_(std::this_thread::get_id()) {
+  auto [ansichtKlasse, delegatKlasse] = MacKlassen::Klassen();
+  groesse_ = optionen.get_BegrenzteGroesse();
+  const double w = groesse_.Width, h = groesse_.Height;
+  fenster_ = ObjC::IdFenster(ObjC::Id(K("NSWindow"), S("alloc")), S("initWithContentRect:styleMask:backing:defer:"), 0,
+                             0, w, h, 15, 2, false);
+  if (!fenster_) throw UngueltigeOperation("NSWindow ließ sich nicht anlegen.");
+  ObjC::VBool(fenster_, S("setReleasedWhenClosed:"), false);
+  ansicht_ = ObjC::IdRechteck(ObjC::Id(ansichtKlasse, S("alloc")), S("initWithFrame:"), 0, 0, w, h);
+  delegat_ = ObjC::Id(ObjC::Id(delegatKlasse, S("alloc")), S("init"));
+  MacKlassen::Eintrage(ansicht_, delegat_, this);
+  ObjC::VBool(ansicht_, S("setWantsLayer:"), true);
+  ebene_ = ObjC::Id(ObjC::Id(ansicht_, S("layer")), S("retain"));
+  ObjC::V(fenster_, S("setContentView:"), ansicht_);
+  ObjC::V(fenster_, S("setDelegate:"), delegat_);
+  ObjC::VU(fenster_, S("setCollectionBehavior:"), 0x80);
+  ObjC::VBool(fenster_, S("setAcceptsMouseMovedEvents:"), true);
+  Handle bereich = ObjC::IdVerfolgung(ObjC::Id(K("NSTrackingArea"), S("alloc")),
+                                      S("initWithRect:options:owner:userInfo:"), 0, 0, 0, 0, 0x287, ansicht_, 0);
+  ObjC::V(ansicht_, S("addTrackingArea:"), bereich);
+  ObjC::V(bereich, ObjC::SelRelease());
+  ObjC::V(fenster_, S("center"));
+  skala_ = Plattformmass::Begrenze(ObjC::D(fenster_, S("backingScaleFactor")));
+  ObjC::VDouble(ebene_, S("setContentsScale:"), skala_);
+  SetzeTitel(optionen.Titel);
+}
+
+MacFenster::~MacFenster() {
+  try {
+    if (!geschlossen_) Geschlossen();
+  } catch (...) {
+  }
+}
+
+void MacFenster::PruefeThread() const {
+  if (std::this_thread::get_id() != besitzer_)
+    throw UngueltigeOperation("Ein Fenster gehört dem Thread, der es erzeugt hat.");
+}
+
+void MacFenster::Melde(FensterAenderungsArt art) { Geaendert.Ausloesen(FensterAenderung{art, groesse_, skala_}); }
+
+void MacFenster::Gib(const EingabeEreignis& e) {
+  if (geschlossen_ || get_EingabeGesperrt()) return;
+  Eingabe.Ausloesen(e);
+}
+
+graphics::Point MacFenster::LageIm(Handle e) const {
+  MacPunkt p = ObjC::Punkt(e, S("locationInWindow"));
+  MacPunkt v = ObjC::Punkt(ansicht_, S("convertPoint:fromView:"), p.X, p.Y, 0);
+  return {MacEingabe::Endlich(v.X), MacEingabe::Endlich(v.Y)};
+}
+
+void MacFenster::Maus(Handle e) {
+  std::uint64_t typ = ObjC::U(e, S("type"));
+  auto lage = LageIm(e);
+  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
+  auto gehalten = MacEingabe::Gedrueckt(ObjC::U(K("NSEvent"), S("pressedMouseButtons")));
+  EingabeArt art = EingabeArt::ZeigerBewegt;
+  if (typ == 1 || typ == 3 || typ == 25) art = EingabeArt::ZeigerGedrueckt;
+  else if (typ == 2 || typ == 4 || typ == 26) art = EingabeArt::ZeigerLosgelassen;
+  else if (typ == 9) art = EingabeArt::ZeigerVerlassen;
+  zeigerDrin_ = art != EingabeArt::ZeigerVerlassen;
+  ZeigerTasten geaendert = (art == EingabeArt::ZeigerGedrueckt || art == EingabeArt::ZeigerLosgelassen)
+                               ? MacEingabe::Knopf(ObjC::L(e, S("buttonNumber")))
+                               : ZeigerTasten::Keine;
+  float druck = gehalten != ZeigerTasten::Keine ? 0.5f : 0.0f;
+  Gib(EingabeEreignis::Zeiger(art, 1, ZeigerArt::Maus, gehalten, geaendert, mod, Millisekunden(), lage.X, lage.Y,
+                              druck));
+}
+
+void MacFenster::Rad(Handle e) {
+  auto [x, y] = MacEingabe::Rad(ObjC::B(e, S("hasPreciseScrollingDeltas")), ObjC::D(e, S("scrollingDeltaX")),
+                                ObjC::D(e, S("scrollingDeltaY")));
+  if (x == 0 && y == 0) return;
+  auto lage = LageIm(e);
+  Gib(EingabeEreignis::Rad(1, MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags"))), Millisekunden(), lage.X,
+                           lage.Y, x, y));
+}
+
+void MacFenster::Taste(Handle e, bool runter) {
+  std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
+  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
+  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
+  Key k = MacEingabe::Taste(code, zeichen.empty() ? u'\0' : zeichen[0]);
+  bool wiederholt = runter && ObjC::B(e, S("isARepeat"));
+  Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
+}
+
+bool MacFenster::KuerzelSelbst(Handle e) {
+  auto flags = static_cast<std::uint32_t>(ObjC::U(e, S("modifierFlags")));
+  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
+  bool erster = ObjC::Id(fenster_, S("firstResponder")) == ansicht_;
+  if (!MacRegeln::KuerzelSelbst(flags, zeichen, erster)) return false;
+  Taste(e, true);
+  return true;
+}
+
+void MacFenster::Umschalttaste(Handle e) {
+  std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
+  std::uint64_t flags = ObjC::U(e, S("modifierFlags"));
+  auto [umschalt, gedrueckt] = MacEingabe::UmschaltGedrueckt(code, flags);
+  if (!umschalt) return;
+  Gib(EingabeEreignis::Taste(gedrueckt, MacEingabe::AusCode(code), MacEingabe::Modifikatoren(flags), false,
+                             Millisekunden(), 0));
+}
+
+void MacFenster::Zeige() {
+  PruefeThread();
+  if (geschlossen_ || gezeigt_) return;
+  gezeigt_ = true;
+  ObjC::V(fenster_, S("makeKeyAndOrderFront:"), 0);
+  ObjC::VBool(MacHost::Anwendung(), S("activateIgnoringOtherApps:"), true);
+  if (gewuenschterZustand_ != 0) SetzeZustand(gewuenschterZustand_);
+  FordereBildAn();
+}
+
+void MacFenster::FordereBildAn() {
+  if (geschlossen_) return;
+  bildGewuenscht_ = true;
+  if (!takt_) LegeBildtaktAn();
+  else if (anzeigeTakt_) ObjC::VBool(takt_, S("setPaused:"), false);
+}
+
+void MacFenster::LegeBildtaktAn() {
+  if (ObjC::B(ansicht_, S("respondsToSelector:"), S("displayLinkWithTarget:selector:"))) {
+    Handle link = ObjC::Id(ansicht_, S("displayLinkWithTarget:selector:"), ansicht_, S("ostrelTakt:"));
+    takt_ = ObjC::Id(link, S("retain"));
+    ObjC::V(takt_, S("addToRunLoop:forMode:"), ObjC::Id(K("NSRunLoop"), S("mainRunLoop")),
+            FoundationModus("NSRunLoopCommonModes"));
+    anzeigeTakt_ = true;
+  } else {
+    Handle t = ObjC::IdZeitgeber(K("NSTimer"), S("scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:"),
+                                 Taktdauer, ansicht_, S("ostrelTakt:"), 0, true);
+    takt_ = ObjC::Id(t, S("retain"));
+  }
+}
+
+void MacFenster::Takt() {
+  if (geschlossen_) return;
+  if (bildGewuenscht_) {
+    bildGewuenscht_ = false;
+    BildTakt.Ausloesen(Millisekunden());
+    if (bildGewuenscht_) return;
+  }
+  if (anzeigeTakt_ && takt_) ObjC::VBool(takt_, S("setPaused:"), true);
+}
+
+void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                               std::shared_ptr<const raster::PixelFlaeche> flaeche) {
+  if (!flaeche) throw NullArgumentFehler("flaeche");
+  PruefeThread();
+  const std::int32_t w = flaeche->get_Breite(), h = flaeche->get_Hoehe();
+  if (geschlossen_ || w <= 0 || h <= 0) return;
+  bool neu = false;
+  if (!kontext_ || kontextBreite_ != w || kontextHoehe_ != h) {
+    if (kontext_) ObjC::KontextFrei(kontext_);
+    kontext_ = 0;
+    if (!raum_) raum_ = ObjC::Srgb();
+    kontext_ = ObjC::BitmapKontext(nullptr, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), 8,
+                                   4 * static_cast<std::uint64_t>(w), raum_, 8194);
+    if (!kontext_) return;  // this frame is skipped; the next one tries again
+    kontextBreite_ = w;
+    kontextHoehe_ = h;
+    neu = true;
+  }
+  auto* daten = static_cast<std::uint32_t*>(ObjC::BitmapDaten(kontext_));
+  std::span<std::uint32_t> ziel(daten, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (neu) {
+    Pixelkopie::Kopiere(*flaeche, flaeche->get_Gesamt(), ziel, w, h, false);
+  } else {
+    for (const auto& r : bereiche) Pixelkopie::Kopiere(*flaeche, r, ziel, w, h, false);
+  }
+  Handle bild = ObjC::BildAusKontext(kontext_);
+  ObjC::V(ebene_, S("setContents:"), bild);
+  ObjC::BildFrei(bild);
+}
+
+void MacFenster::SetzeTitel(std::u16string titel) {
+  PruefeThread();
+  if (geschlossen_) return;
+  ObjC::Pool pool;
+  ObjC::V(fenster_, S("setTitle:"), ObjC::Text(MacRegeln::KuerzeText(titel, MacRegeln::LaengsterTitel)));
+}
+
+void MacFenster::SetzeGroesse(double breite, double hoehe) {
+  PruefeThread();
+  if (geschlossen_) return;
+  ObjC::VGroesse(fenster_, S("setContentSize:"), FensterOptionen::Begrenze(breite, 800),
+                 FensterOptionen::Begrenze(hoehe, 600));
+}
+
+void MacFenster::SetzeMindestgroesse(double breite, double hoehe) {
+  PruefeThread();
+  if (geschlossen_) return;
+  ObjC::VGroesse(fenster_, S("setContentMinSize:"), std::max(0.0, breite), std::max(0.0, hoehe));
+}
+
+int MacFenster::AktuellerZustand() const {
+  if (ObjC::U(fenster_, S("styleMask")) & StilVollbild) return 3;
+  if (ObjC::B(fenster_, S("isZoomed"))) return 2;
+  return 0;
+}
+
+void MacFenster::SetzeZustand(int zustand) {
+  PruefeThread();
+  if (geschlossen_ || zustand < 0 || zustand > 3) return;
+  gewuenschterZustand_ = zustand;
+  if (!gezeigt_) return;
+  bool vollbild = ObjC::U(fenster_, S("styleMask")) & StilVollbild;
+  if (vollbild != (zustand == 3)) ObjC::V(fenster_, S("toggleFullScreen:"), 0);
+  if (zustand == 3) return;
+  bool m = ObjC::B(fenster_, S("isMiniaturized")), z = ObjC::B(fenster_, S("isZoomed"));
+  switch (zustand) {
+    case 0:
+      if (m) ObjC::V(fenster_, S("deminiaturize:"), 0);
+      if (z) ObjC::V(fenster_, S("zoom:"), 0);
+      break;
+    case 1:
+      if (!m) ObjC::V(fenster_, S("miniaturize:"), 0);
+      break;
+    case 2:
+      if (m) ObjC::V(fenster_, S("deminiaturize:"), 0);
+      if (!z) ObjC::V(fenster_, S("zoom:"), 0);
+      break;
+  }
+}
+
+void MacFenster::ZustandGeaendert(int s) {
+  if (s == gemeldeterZustand_) return;
+  gemeldeterZustand_ = s;
+  static constexpr FensterAenderungsArt Arten[] = {FensterAenderungsArt::Wiederhergestellt,
+                                                   FensterAenderungsArt::Minimiert, FensterAenderungsArt::Maximiert,
+                                                   FensterAenderungsArt::Vollbild};
+  Melde(Arten[s]);
+}
+
+void MacFenster::GroesseGeaendert() {
+  if (geschlossen_) return;
+  MacRechteck b = ObjC::Rechteck(ansicht_, S("bounds"));
+  int jetzt = AktuellerZustand();
+  if (jetzt != gemeldeterZustand_ && gemeldeterZustand_ != 1) ZustandGeaendert(jetzt);
+  graphics::Size neu{std::max(1.0, b.Breite), std::max(1.0, b.Hoehe)};
+  if (neu == groesse_) return;
+  groesse_ = neu;
+  Melde(FensterAenderungsArt::Groesse);
+  FordereBildAn();
+}
+
+void MacFenster::SkalierungGeaendert() {
+  if (geschlossen_) return;
+  double s = Plattformmass::Begrenze(ObjC::D(fenster_, S("backingScaleFactor")));
+  if (s == skala_) return;
+  skala_ = s;
+  ObjC::VDouble(ebene_, S("setContentsScale:"), s);
+  Melde(FensterAenderungsArt::Skalierung);
+  FordereBildAn();
+}
+
+void MacFenster::Schluessel(bool wurde) {
+  if (geschlossen_) return;
+  Melde(wurde ? FensterAenderungsArt::Aktiviert : FensterAenderungsArt::Deaktiviert);
+}
+
+void MacFenster::SetzeBesitzer(IHostWindow* besitzer) {
+  PruefeThread();
+  if (geschlossen_) return;
+  if (Handle eltern = ObjC::Id(fenster_, S("parentWindow"))) ObjC::V(eltern, S("removeChildWindow:"), fenster_);
+  auto* b = dynamic_cast<MacFenster*>(besitzer);
+  if (b && !b->geschlossen_) ObjC::Id(b->fenster_, S("addChildWindow:ordered:"), fenster_, 1, 0);
+}
+
+void MacFenster::Aktiviere() {
+  PruefeThread();
+  if (geschlossen_ || !gezeigt_) return;
+  ObjC::VBool(MacHost::Anwendung(), S("activateIgnoringOtherApps:"), true);
+  ObjC::V(fenster_, S("makeKeyAndOrderFront:"), 0);
+}
+
+void MacFenster::SetzeMenue(std::shared_ptr<const IMenue> menue) { menue_ = std::move(menue); }
+
+bool MacFenster::SollSchliessen() {
+  SchliessenArgs args;
+  try {
+    SchliessenAngefragt.Ausloesen(args);
+  } catch (...) {
+    args.Cancel = false;
+    throw;
+  }
+  return !args.Cancel;
+}
+
+void MacFenster::Geschlossen() {
+  if (geschlossen_) return;
+  geschlossen_ = true;
+  std::exception_ptr fehler;
+  try {
+    if (takt_) {
+      ObjC::V(takt_, S("invalidate"));
+      ObjC::V(takt_, ObjC::SelRelease());
+      takt_ = 0;
+    }
+    if (kontext_) ObjC::KontextFrei(kontext_);
+    if (raum_) ObjC::FarbraumFrei(raum_);
+    kontext_ = raum_ = 0;
+    ObjC::V(fenster_, S("setDelegate:"), 0);
+    MacKlassen::Vergiss(ansicht_, delegat_);
+    if (host_) host_->FensterZu(*this);
+    Melde(FensterAenderungsArt::Geschlossen);
+  } catch (...) {
+    fehler = std::current_exception();
+  }
+  // Freed when the current pool pops, not while AppKit is still inside the close.
+  for (Handle h : {ebene_, ansicht_, delegat_, fenster_}) ObjC::Id(h, S("autorelease"));
+  if (fehler) std::rethrow_exception(fehler);
+}
+
+void MacFenster::Dispose() {
+  PruefeThread();
+  if (geschlossen_) return;
+  ObjC::V(fenster_, S("close"));
+  if (!geschlossen_) Geschlossen();
+}
+
+}  // namespace ostrel::ui::macos

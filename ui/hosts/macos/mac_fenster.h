@@ -1,0 +1,88 @@
+#pragma once
+// The macOS host window: one NSWindow whose content view is an "OstrelAnsicht" with a
+// layer and whose delegate is an "OstrelFensterDelegat". Frames are presented on the CPU:
+// the dirty rectangles go into a bitmap context whose image becomes the layer's contents.
+// The frame tick comes from the view's display link (a 60 Hz timer where there is none),
+// which runs only while a frame is wanted.
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "ui/hosts/host.h"
+#include "ui/hosts/macos/objc.h"
+
+namespace ostrel::ui::macos {
+
+class MacHost;
+
+class MacFenster final : public IHostWindow, public IHostMindestgroesse, public IMenueleiste {
+ public:
+  // InvalidOperation "NSWindow ließ sich nicht anlegen." when AppKit gives no window.
+  MacFenster(MacHost* host, const FensterOptionen& optionen);
+  ~MacFenster() override;
+
+  void Zeige() override;
+  void FordereBildAn() override;
+  void ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
+                     std::shared_ptr<const raster::PixelFlaeche> flaeche) override;
+  void SetzeTitel(std::u16string titel) override;
+  void SetzeGroesse(double breite, double hoehe) override;
+  void SetzeZustand(int zustand) override;
+  void SetzeBesitzer(IHostWindow* besitzer) override;
+  void Aktiviere() override;
+  graphics::Size get_Groesse() const override { return groesse_; }
+  double get_Skalierung() const override { return skala_; }
+  void Dispose() override;
+
+  void SetzeMindestgroesse(double breite, double hoehe) override;
+  bool get_NimmtMenue() const override { return true; }
+  void SetzeMenue(std::shared_ptr<const IMenue> menue) override;
+  const IMenue* get_Menue() const noexcept { return menue_.get(); }
+
+  Handle get_NSWindow() const noexcept { return fenster_; }
+  Handle get_Ansicht() const noexcept { return ansicht_; }
+  bool get_Geschlossen() const noexcept { return geschlossen_; }
+
+  // Entered from AppKit through the window classes.
+  bool SollSchliessen();
+  void Geschlossen();
+  void GroesseGeaendert();
+  void SkalierungGeaendert();
+  void ZustandGeaendert(int zustand);
+  void Schluessel(bool wurde);
+  void Takt();
+  // Input (the view's event methods).
+  void Maus(Handle ereignis);
+  void Rad(Handle ereignis);
+  void Taste(Handle ereignis, bool runter);
+  bool KuerzelSelbst(Handle ereignis);
+  void Umschalttaste(Handle ereignis);
+  // The event's position in the view: device-independent units from its top-left corner.
+  graphics::Point LageIm(Handle ereignis) const;
+  // The current state: FullScreen 3 with the full-screen style bit, Maximized 2 when
+  // zoomed, else Normal 0.
+  int AktuellerZustand() const;
+
+ private:
+  void PruefeThread() const;
+  void LegeBildtaktAn();
+  void Melde(FensterAenderungsArt art);
+  void Gib(const EingabeEreignis& e);
+
+  MacHost* host_;
+  std::thread::id besitzer_;
+  Handle fenster_ = 0, ansicht_ = 0, delegat_ = 0, ebene_ = 0;
+  Handle takt_ = 0;  // display link or timer, retained
+  bool anzeigeTakt_ = false;
+  Handle kontext_ = 0, raum_ = 0;
+  std::int32_t kontextBreite_ = 0, kontextHoehe_ = 0;
+  graphics::Size groesse_;
+  double skala_ = 1;
+  bool zeigerDrin_ = false;
+  bool gezeigt_ = false, geschlossen_ = false, bildGewuenscht_ = false;
+  int gewuenschterZustand_ = 0, gemeldeterZustand_ = 0;
+  std::shared_ptr<const IMenue> menue_;
+};
+
+}  // namespace ostrel::ui::macos

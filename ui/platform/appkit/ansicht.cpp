@@ -1,0 +1,286 @@
+// NSView with its layer, NSTrackingArea, CADisplayLink, and the put of a layer's image to
+// its X window: the toolkit's premultiplied A<<24|R<<16|G<<8|B words go to the server as
+// they are when the visual takes them so (checked when the connection opens), converted
+// to the visual's masks otherwise.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "ui/platform/appkit/fenster_intern.h"
+
+namespace ostrel::plattform::appkit {
+
+namespace {
+
+using namespace objc;
+
+struct AnsichtZustand : objc::Zustand {
+  Rechteck rahmen{};
+  id ebene = nullptr;  // retained
+  id fenster = nullptr;  // weak
+  bool mitEbene = false;
+  std::vector<id> bereiche;  // retained tracking areas
+  std::vector<std::u16string> ziehtypen;
+  ~AnsichtZustand() override {
+    Gib(ebene);
+    for (id b : bereiche) Gib(b);
+  }
+};
+AnsichtZustand& A(id self) { return ZustandNeu<AnsichtZustand>(self); }
+
+id Init(id self, SEL, Rechteck r) {
+  A(self).rahmen = r;
+  return self;
+}
+Rechteck Rahmen(id self, SEL) { return A(self).rahmen; }
+Rechteck Grenzen(id self, SEL) { return {0, 0, A(self).rahmen.b, A(self).rahmen.h}; }
+void SetzeRahmen(id self, SEL, Rechteck r) {
+  auto& z = A(self);
+  z.rahmen = r;
+  if (z.ebene) Sende<void>(z.ebene, "setFrame:", Rechteck{0, 0, r.b, r.h});
+}
+id Ebene(id self, SEL) {
+  auto& z = A(self);
+  if (!z.ebene && z.mitEbene) {
+    z.ebene = Behalte(Sende<id>(Klasse("CALayer"), "layer"));
+    Sende<void>(z.ebene, "setFrame:", Rechteck{0, 0, z.rahmen.b, z.rahmen.h});
+    Sende<void>(z.ebene, "setContentsScale:", Skala());
+  }
+  return z.ebene;
+}
+void MitEbene(id self, SEL, BOOL b) { A(self).mitEbene = b; }
+BOOL HatEbene(id self, SEL) { return A(self).mitEbene; }
+id Fenster(id self, SEL) { return A(self).fenster; }
+void SetzeFenster(id self, SEL, id f) { A(self).fenster = f; }
+void BereichHinzu(id self, SEL, id b) {
+  if (b) A(self).bereiche.push_back(Behalte(b));
+}
+void BereichWeg(id self, SEL, id b) {
+  auto& v = A(self).bereiche;
+  auto it = std::find(v.begin(), v.end(), b);
+  if (it == v.end()) return;
+  v.erase(it);
+  Gib(b);
+}
+id Bereiche(id self, SEL) {
+  auto& v = A(self).bereiche;
+  return Sende<id>(Klasse("NSArray"), "arrayWithObjects:count:", v.data(), static_cast<std::uint64_t>(v.size()));
+}
+void Ziehtypen(id self, SEL, id typen) {
+  auto& z = A(self);
+  z.ziehtypen.clear();
+  std::uint64_t n = typen ? Sende<std::uint64_t>(typen, "count") : 0;
+  for (std::uint64_t i = 0; i < n; ++i)
+    z.ziehtypen.push_back(foundation::TextVon(Sende<id>(typen, "objectAtIndex:", i)));
+}
+BOOL Nein(id, SEL) { return false; }
+BOOL Ja(id, SEL) { return true; }
+void Nichts(id, SEL, id) {}
+void NichtsB(id, SEL, BOOL) {}
+BOOL NeinMit(id, SEL, id) { return false; }
+// A point in the window (from its bottom left) into the view: the content view fills the
+// window, so only a flipped view turns the y axis.
+Punkt UmrechnenVon(id self, SEL, Punkt p, id) {
+  if (Sende<BOOL>(self, "isFlipped")) return {p.x, A(self).rahmen.h - p.y};
+  return p;
+}
+id Aussehen(id, SEL) { return Sende<id>(Sende<id>(Klasse("NSApplication"), "sharedApplication"), "effectiveAppearance"); }
+
+// NSTrackingArea.
+struct Bereich : objc::Zustand {
+  Rechteck r{};
+  std::uint64_t optionen = 0;
+  id besitzer = nullptr;  // weak
+};
+id BereichInit(id self, SEL, Rechteck r, std::uint64_t o, id besitzer, id) {
+  auto& z = ZustandNeu<Bereich>(self);
+  z.r = r;
+  z.optionen = o;
+  z.besitzer = besitzer;
+  return self;
+}
+std::uint64_t BereichOptionen(id self, SEL) { return ZustandNeu<Bereich>(self).optionen; }
+
+// CADisplayLink: 60 Hz while added to the run loop and not paused, silent otherwise. The
+// beat is a repeating NSTimer that exists only while the link runs.
+struct Takt : objc::Zustand {
+  id ziel = nullptr;  // retained, as CADisplayLink retains its target
+  SEL sel = nullptr;
+  id timer = nullptr;  // retained while running
+  id modus = nullptr;  // retained
+  bool pausiert = false, eingeplant = false, ungueltig = false;
+  ~Takt() override {
+    Gib(ziel);
+    Gib(modus);
+  }
+};
+Takt& T(id self) { return ZustandNeu<Takt>(self); }
+constexpr double Taktdauer = 1.0 / 60;
+void Halte(id self) {
+  auto& z = T(self);
+  if (!z.timer) return;
+  id t = z.timer;
+  z.timer = nullptr;
+  Sende<void>(t, "invalidate");
+  Gib(t);
+}
+void Laufe(id self) {
+  auto& z = T(self);
+  if (z.timer || z.pausiert || !z.eingeplant || z.ungueltig) return;
+  z.timer = Behalte(Sende<id>(Klasse("NSTimer"), "timerWithTimeInterval:target:selector:userInfo:repeats:", Taktdauer,
+                              self, Sel("ostrelSchlag:"), static_cast<id>(nullptr), true));
+  Sende<void>(Sende<id>(Klasse("NSRunLoop"), "mainRunLoop"), "addTimer:forMode:", z.timer, z.modus);
+}
+void Schlag(id self, SEL, id) {
+  auto& z = T(self);
+  if (z.pausiert || z.ungueltig) return;
+  id ziel = Behalte(z.ziel);
+  Sende<void>(ziel, z.sel, self);
+  Gib(ziel);
+}
+id TaktMit(id self, SEL, id ziel, SEL sel) {
+  id l = Sende<id>(Sende<id>(Klasse("CADisplayLink"), "alloc"), "init");
+  auto& z = T(l);
+  z.ziel = Behalte(ziel);
+  z.sel = sel;
+  (void)self;
+  return Sende<id>(l, "autorelease");
+}
+void TaktEinplanen(id self, SEL, id, id modus) {
+  auto& z = T(self);
+  if (z.ungueltig) return;
+  z.eingeplant = true;
+  id alt = z.modus;
+  z.modus = modus ? Behalte(modus) : Behalte(foundation::NeuerText(u"kCFRunLoopCommonModes"));
+  if (!modus) Gib(z.modus);
+  Gib(alt);
+  Laufe(self);
+}
+void TaktPause(id self, SEL, BOOL p) {
+  T(self).pausiert = p;
+  if (p) Halte(self);
+  else Laufe(self);
+}
+BOOL TaktPausiert(id self, SEL) { return T(self).pausiert; }
+void TaktEnde(id self, SEL) {
+  auto& z = T(self);
+  if (z.ungueltig) return;
+  z.ungueltig = true;
+  Halte(self);
+  id ziel = z.ziel;
+  z.ziel = nullptr;
+  Gib(ziel);
+}
+
+struct Puffer {
+  std::vector<std::uint32_t> punkte;
+};
+
+}  // namespace
+
+void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h) {
+  auto* v = x11::Offen();
+  std::int32_t bb = 0, bh = 0;
+  const std::uint32_t* p = coregraphics::Bildpunkte(bild, bb, bh);
+  if (!v || !p || bb <= 0 || bh <= 0) return;
+  int x1 = std::min<int>(x0 + static_cast<int>(b), bb), y1 = std::min<int>(y0 + static_cast<int>(h), bh);
+  x0 = std::max(0, x0);
+  y0 = std::max(0, y0);
+  if (x1 <= x0 || y1 <= y0) return;
+  static Puffer umgewandelt;
+  char* daten = reinterpret_cast<char*>(const_cast<std::uint32_t*>(p));
+  if (!v->ohneUmwandlung) {
+    // Other visuals get each channel shifted into their masks.
+    auto lage = [](unsigned long m) {
+      int s = 0;
+      while (m && !(m & 1)) {
+        m >>= 1;
+        ++s;
+      }
+      int bits = 0;
+      while (m & 1) {
+        m >>= 1;
+        ++bits;
+      }
+      return std::pair{s, bits};
+    };
+    auto [rs, rb] = lage(v->visual->red_mask);
+    auto [gs, gb] = lage(v->visual->green_mask);
+    auto [bs, bbits] = lage(v->visual->blue_mask);
+    umgewandelt.punkte.resize(static_cast<std::size_t>(bb) * bh);
+    for (int y = y0; y < y1; ++y)
+      for (int xx = x0; xx < x1; ++xx) {
+        std::uint32_t q = p[static_cast<std::size_t>(y) * bb + xx];
+        std::uint32_t r = (q >> 16) & 0xFF, g = (q >> 8) & 0xFF, bl = q & 0xFF;
+        umgewandelt.punkte[static_cast<std::size_t>(y) * bb + xx] =
+            ((r >> (8 - rb)) << rs) | ((g >> (8 - gb)) << gs) | ((bl >> (8 - bbits)) << bs);
+      }
+    daten = reinterpret_cast<char*>(umgewandelt.punkte.data());
+  }
+  XImage* bildX = XCreateImage(v->anzeige, v->visual, static_cast<unsigned>(v->tiefe), ZPixmap, 0, daten,
+                               static_cast<unsigned>(bb), static_cast<unsigned>(bh), 32, bb * 4);
+  if (!bildX) return;
+  if (v->ohneUmwandlung) bildX->byte_order = ImageByteOrder(v->anzeige);
+  GC gc = DefaultGC(v->anzeige, v->bildschirm);
+  XPutImage(v->anzeige, x, gc, bildX, x0, y0, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+  bildX->data = nullptr;  // the image's pixels stay the CGImage's
+  XDestroyImage(bildX);
+}
+
+void BaueAnsichten() {
+  const std::string r = "{CGRect={CGPoint=dd}{CGSize=dd}}";
+  Class v = NeueKlasse("NSView", "NSObject", true);
+  Methode(v, "initWithFrame:", &Init, ("@@:" + r).c_str());
+  Methode(v, "frame", &Rahmen, (r + "@:").c_str());
+  Methode(v, "bounds", &Grenzen, (r + "@:").c_str());
+  Methode(v, "setFrame:", &SetzeRahmen, ("v@:" + r).c_str());
+  Methode(v, "layer", &Ebene, "@@:");
+  Methode(v, "setWantsLayer:", &MitEbene, "v@:B");
+  Methode(v, "wantsLayer", &HatEbene, "B@:");
+  Methode(v, "window", &Fenster, "@@:");
+  Methode(v, "ostrelSetzeFenster:", &SetzeFenster, "v@:@");
+  Methode(v, "addTrackingArea:", &BereichHinzu, "v@:@");
+  Methode(v, "removeTrackingArea:", &BereichWeg, "v@:@");
+  Methode(v, "trackingAreas", &Bereiche, "@@:");
+  Methode(v, "registerForDraggedTypes:", &Ziehtypen, "v@:@");
+  Methode(v, "isFlipped", &Nein, "B@:");
+  Methode(v, "acceptsFirstResponder", &Nein, "B@:");
+  Methode(v, "acceptsFirstMouse:", &NeinMit, "B@:@");
+  Methode(v, "becomeFirstResponder", &Ja, "B@:");
+  Methode(v, "resignFirstResponder", &Ja, "B@:");
+  Methode(v, "setNeedsDisplay:", &NichtsB, "v@:B");
+  Methode(v, "displayLinkWithTarget:selector:", &TaktMit, "@@:@:");
+  Methode(v, "effectiveAppearance", &Aussehen, "@@:");
+  Methode(v, "convertPoint:fromView:", &UmrechnenVon, "{CGPoint=dd}@:{CGPoint=dd}@");
+  Methode(v, "performKeyEquivalent:", &NeinMit, "B@:@");
+  for (const char* s : {"mouseDown:", "mouseUp:", "mouseDragged:", "mouseMoved:", "mouseEntered:", "mouseExited:",
+                        "rightMouseDown:", "rightMouseUp:", "rightMouseDragged:", "otherMouseDown:", "otherMouseUp:",
+                        "otherMouseDragged:", "scrollWheel:", "cursorUpdate:", "keyDown:", "keyUp:", "flagsChanged:"})
+    Methode(v, s, &Nichts, "v@:@");
+  Fertig(v);
+
+  Class t = NeueKlasse("NSTrackingArea", "NSObject", true);
+  Methode(t, "initWithRect:options:owner:userInfo:", &BereichInit, ("@@:" + r + "Q@@").c_str());
+  Methode(t, "options", &BereichOptionen, "Q@:");
+  Fertig(t);
+
+  Class d = NeueKlasse("CADisplayLink", "NSObject", true);
+  Methode(d, "addToRunLoop:forMode:", &TaktEinplanen, "v@:@@");
+  Methode(d, "setPaused:", &TaktPause, "v@:B");
+  Methode(d, "isPaused", &TaktPausiert, "B@:");
+  Methode(d, "invalidate", &TaktEnde, "v@:");
+  Methode(d, "ostrelSchlag:", &Schlag, "v@:@");
+  Fertig(d);
+}
+
+}  // namespace ostrel::plattform::appkit
+
+namespace ostrel::plattform::appkit {
+bool HatAnzeige() { return x11::Oeffne() != nullptr; }
+void* Anzeige() { return x11::Offen() ? x11::Offen()->anzeige : nullptr; }
+void SchliesseAnzeige() {
+  VergissAlleZeiger();
+  x11::Schliesse();
+}
+}  // namespace ostrel::plattform::appkit

@@ -1,0 +1,52 @@
+#pragma once
+// The one connection to the X server that AppKit's windows live on, opened on first use
+// from DISPLAY, and the wake side of the run loop: a watcher thread polls the connection's
+// descriptor and wakes the main run loop's wait when the server has sent something, so
+// NSApplication's event wait is one blocking wait on X and on queued work together.
+//
+// Xlib itself is touched on the main thread only; the watcher only polls the descriptor.
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+
+namespace ostrel::plattform::appkit::x11 {
+
+struct Atome {
+  Atom wmProtokolle, wmLoeschen, wmName, netWmName, utf8, netWmState, netMaximiertH, netMaximiertV,
+      netVollbild, netVersteckt, netWmPid, netAktiv, netPruefWm, wmTransient, clipboard, targets, incr,
+      ostrelAuswahl, text, zeichenkette, wmZustand;
+};
+
+struct Verbindung {
+  Display* anzeige = nullptr;
+  int bildschirm = 0;
+  Window wurzel = 0;
+  Visual* visual = nullptr;
+  int tiefe = 0;
+  // The visual takes the toolkit's A<<24|R<<16|G<<8|B words as they are (red 0xFF0000,
+  // green 0xFF00, blue 0xFF, 32 bits per pixel, the server's byte order ours): then a
+  // layer's pixels go to the server without conversion.
+  bool ohneUmwandlung = false;
+  bool fensterverwalter = false;  // an EWMH window manager answers on the root window
+  int breite = 0, hoehe = 0;      // the screen in pixels
+  Atome atome{};
+};
+
+// The connection, opened on first call; null when there is no DISPLAY or the server
+// cannot be reached (asked again on the next call).
+Verbindung* Oeffne();
+// The connection when it is open, else null (never opens).
+Verbindung* Offen();
+// Ends the watcher and closes the connection (tests, before their server stops). AppKit's
+// windows must all be closed before.
+void Schliesse();
+
+// Whether the watcher saw the descriptor readable since the last Gelesen.
+bool Bereit();
+// The main thread has read everything the server sent: the watcher polls again.
+void Gelesen();
+
+}  // namespace ostrel::plattform::appkit::x11
