@@ -1,5 +1,6 @@
 #include "ui/controls/control.h"
 
+#include "ui/controls/automation_daten.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/input/eingabe_verwaltung.h"
 
@@ -201,6 +202,8 @@ graphics::Size Control::ArrangeOverride(double width, double height) {
 }
 
 bool Control::HitTestCore(double x, double y) { return wurzel_ ? false : FrameworkElement::HitTestCore(x, y); }
+
+std::shared_ptr<void> Control::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
 
 UIElement* FokusHilfe::Suche(Visual* element, std::int32_t& budget) {
   if (!element) return nullptr;

@@ -147,7 +147,10 @@ void FrameworkElement::ThemeGewechselt(const Theme* alt, const Theme* neu) {
 }
 
 void FrameworkElement::WendeImplizitenStilAn(FrameworkElement& element) {
-  if (!ImpliziteRessourcen::get_StileInGebrauch()) return;
+  if (!ImpliziteRessourcen::get_StileInGebrauch()) {
+    element.ImpliziteVorlageNeu();
+    return;
+  }
   StylePtr gefunden;
   if (!element.vorlagenTeil_ || element.get_IstControl()) {
     const auto& schluessel = ImpliziteRessourcen::Stil(&element.get_Typ());
@@ -166,6 +169,7 @@ void FrameworkElement::WendeImplizitenStilAn(FrameworkElement& element) {
     element.implizitGesetzt_ = false;
     element.ClearValue(StyleProperty, Vorrang::Theme);
   }
+  element.ImpliziteVorlageNeu();
 }
 
 namespace {
