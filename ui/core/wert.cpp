@@ -43,7 +43,10 @@ struct ObjektHalter final : Wert::Halter {
 }  // namespace
 
 namespace detail {
-const OstrelObject* AlsOstrelObjekt(const void* adresse) noexcept { return static_cast<const OstrelObject*>(adresse); }
+const OstrelObject* GehaltenesObjekt(const Wert::Halter& h) noexcept {
+  if (h.art != Wert::Art::Objekt || h.get_CppTyp() != typeid(OstrelObject)) return nullptr;
+  return static_cast<const ObjektHalter&>(h).objekt.get();
+}
 }  // namespace detail
 
 Wert::Wert(std::u16string text)

@@ -156,16 +156,15 @@ Wert Wert::VonZeiger(std::shared_ptr<T> zeiger) {
 }
 
 namespace detail {
-const OstrelObject* AlsOstrelObjekt(const void* adresse) noexcept;
+// The held object when the holder holds one, else null.
+const OstrelObject* GehaltenesObjekt(const Wert::Halter& halter) noexcept;
 }
 
 template <class T>
 const T* Wert::Als() const noexcept {
   if (!halter_) return nullptr;
   if constexpr (std::is_base_of_v<OstrelObject, T>) {
-    if (halter_->art != Art::Objekt) return nullptr;
-    if (halter_->get_CppTyp() != typeid(OstrelObject)) return nullptr;
-    return dynamic_cast<const T*>(detail::AlsOstrelObjekt(halter_->get_Adresse()));
+    return dynamic_cast<const T*>(detail::GehaltenesObjekt(*halter_));
   } else {
     if (halter_->get_CppTyp() != typeid(T)) return nullptr;
     return static_cast<const T*>(halter_->get_Adresse());
