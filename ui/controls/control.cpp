@@ -190,7 +190,10 @@ bool Control::ApplyTemplate() {
 }
 
 graphics::Size Control::MeasureOverride(double width, double height) {
+  // A template set while one is applied (from OnApplyTemplate) marks measure during this
+  // measure, which settles that mark: build it now, a bounded number of times.
   ApplyTemplate();
+  for (std::int32_t i = 0; vorlageNoetig_ && i < HoechsteNeubauten; ++i) ApplyTemplate();
   if (!wurzel_) return {0, 0};
   wurzel_->Measure(width, height);
   return wurzel_->get_Wunschgroesse();

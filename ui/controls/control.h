@@ -44,6 +44,8 @@ class Control : public FrameworkElement {
   static OstrelProperty<std::u16string>* const FontVariationsProperty;
 
   static constexpr std::int32_t HoechsteTiefe = 1024;
+  // Templates replaced from OnApplyTemplate that one measure still builds.
+  static constexpr std::int32_t HoechsteNeubauten = 8;
 
   // Finite and not negative on all four sides: border widths and padding.
   static bool IstRand(const Thickness& dicke) noexcept;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "tests/ui/core/hilfen.h"
 #include "tests/ui/input/fensterbank.h"
@@ -258,6 +259,63 @@ TEST(TextElement, GroesseGewichtUndVordergrund) {
   } catch (const NullArgumentFehler& f) {
     EXPECT_EQ(f.Parameter(), "kontext");
   }
+}
+
+}  // namespace
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+// Replaces its own template from OnApplyTemplate: the first root is applied, the
+// replacement waits for the next measure, and nothing outlives its owner.
+class Umbauer : public Control {
+  OSTREL_KLASSE(Umbauer, Control)
+
+ public:
+  ControlTemplatePtr naechste;
+  int angewendet = 0;
+  void OnApplyTemplate() override {
+    ++angewendet;
+    if (naechste) SetValue(TemplateProperty, std::exchange(naechste, nullptr));
+  }
+};
+
+TEST(ControlVorlage, OnApplyTemplateSetztTemplate) {
+  auto c = std::make_shared<Umbauer>();
+  auto vorlage = [](const char* name) {
+    return ControlTemplate::Fuer<Umbauer>([name](Umbauer&, VorlagenKontext& k) {
+      return std::static_pointer_cast<FrameworkElement>(k.Teil(u"PART_Wurzel", test::NeuesFeld(name, 4, 4)));
+    });
+  };
+  std::shared_ptr<FrameworkElement> erste;
+  c->naechste = vorlage("zwei");
+  c->SetValue(Control::TemplateProperty, ControlTemplate::Fuer<Umbauer>([&](Umbauer&, VorlagenKontext&) {
+    erste = test::NeuesFeld("eins", 4, 4);
+    return erste;
+  }));
+  c->Measure(50, 50);  // the replacement is built in the same measure
+  EXPECT_EQ(static_cast<test::Feld&>(*c->get_Vorlagenwurzel()).name, "zwei");
+  EXPECT_TRUE(erste->get_IstAbgeloest());
+  EXPECT_EQ(erste->get_VisualParent(), nullptr);
+  EXPECT_EQ(c->angewendet, 2);
+  EXPECT_FALSE(c->ApplyTemplate());
+
+  // One that always replaces its template stops after the bound, the last one pending.
+  struct Immer : Umbauer {
+    void OnApplyTemplate() override {
+      ++angewendet;
+      SetValue(TemplateProperty, ControlTemplate::Fuer<Umbauer>([](Umbauer&, VorlagenKontext&) {
+        return std::static_pointer_cast<FrameworkElement>(test::NeuesFeld("x"));
+      }));
+    }
+  };
+  auto immer = std::make_shared<Immer>();
+  immer->OnApplyTemplate();
+  immer->angewendet = 0;
+  immer->Measure(10, 10);
+  EXPECT_EQ(immer->angewendet, 1 + Control::HoechsteNeubauten);
+  EXPECT_TRUE(immer->ApplyTemplate());
 }
 
 }  // namespace

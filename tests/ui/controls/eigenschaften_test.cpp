@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "tests/ui/core/hilfen.h"
 #include "tests/ui/input/fensterbank.h"
@@ -110,7 +109,6 @@ RC_GTEST_PROP(BorderEigenschaft, TrefferWieDasModell, ()) {
 
   for (const auto& p : proben) {
     const bool erwartet = (hinter && p.flaeche) || (rand && ringDa && p.ring);
-    if (b->HitTestCore(p.x, p.y) != erwartet) std::cerr << "bei " << p.x << " " << p.y << "\n";
     RC_ASSERT(b->HitTestCore(p.x, p.y) == erwartet);
   }
 }
