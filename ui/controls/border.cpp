@@ -51,6 +51,12 @@ bool Border::IstDurchsichtig(const graphics::BrushPtr& pinsel) noexcept {
   return s && s->get_Color().A == 0;
 }
 
+const graphics::BrushPtr& Border::Trefferpinsel() {
+  static const graphics::BrushPtr pinsel =
+      std::make_shared<const graphics::SolidColorBrush>(graphics::Color{0, 255, 255, 255});
+  return pinsel;
+}
+
 void Border::set_Child(std::shared_ptr<UIElement> child) {
   PruefeZugriff();
   if (child == child_) return;

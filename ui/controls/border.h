@@ -38,6 +38,9 @@ class Border : public FrameworkElement {
   bool HitTestCore(double x, double y) override;
 
   static bool IstDurchsichtig(const graphics::BrushPtr& pinsel) noexcept;
+  // The one fully transparent brush (A 0, R G B 255) that makes an area take the pointer
+  // without drawing: header rows, list items.
+  static const graphics::BrushPtr& Trefferpinsel();
   static bool IstRand(const Thickness& dicke) noexcept;
   static Thickness Summe(const Thickness& a, const Thickness& b) noexcept;
   // The cached outline of the render rectangle, and the ring (null without widths).
