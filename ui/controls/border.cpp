@@ -1,34 +1,42 @@
 #include "ui/controls/border.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "base/fehler.h"
 
 namespace ostrel::ui {
 
-namespace {
-PropertyMetadata<graphics::BrushPtr> Zeichnend() {
-  return {.Geaendert = [](OstrelObject& o, const graphics::BrushPtr&, const graphics::BrushPtr&) {
-    static_cast<Visual&>(o).InvalidateVisual();
-  }};
-}
-}  // namespace
-
+// The change callbacks keep the drawn values in fields (they run for every change of
+// the effective value, styled and animated ones included), so a redraw reads no store.
 OstrelProperty<graphics::BrushPtr>* const Border::BackgroundProperty =
-    OstrelProperty<>::Register<Border, graphics::BrushPtr>(u"Background", Zeichnend());
+    OstrelProperty<>::Register<Border, graphics::BrushPtr>(
+        u"Background", {.Geaendert = [](OstrelObject& o, const graphics::BrushPtr&, const graphics::BrushPtr& neu) {
+          auto& b = static_cast<Border&>(o);
+          b.hinter_ = neu;
+          b.InvalidateVisual();
+        }});
 OstrelProperty<graphics::BrushPtr>* const Border::BorderBrushProperty =
-    OstrelProperty<>::Register<Border, graphics::BrushPtr>(u"BorderBrush", Zeichnend());
+    OstrelProperty<>::Register<Border, graphics::BrushPtr>(
+        u"BorderBrush", {.Geaendert = [](OstrelObject& o, const graphics::BrushPtr&, const graphics::BrushPtr& neu) {
+          auto& b = static_cast<Border&>(o);
+          b.rand_ = neu;
+          b.InvalidateVisual();
+        }});
 OstrelProperty<Thickness>* const Border::BorderThicknessProperty = OstrelProperty<>::Register<Border, Thickness>(
-    u"BorderThickness", {.Geaendert = [](OstrelObject& o, const Thickness&, const Thickness&) {
+    u"BorderThickness", {.Geaendert = [](OstrelObject& o, const Thickness&, const Thickness& neu) {
                            auto& b = static_cast<Border&>(o);
+                           b.dicke_ = neu;
                            b.InvalidateMeasure();
                            b.InvalidateVisual();
                          },
                          .Pruefe = [](const Thickness& t) { return Border::IstRand(t); }});
 OstrelProperty<CornerRadius>* const Border::CornerRadiusProperty = OstrelProperty<>::Register<Border, CornerRadius>(
     u"CornerRadius",
-    {.Geaendert = [](OstrelObject& o, const CornerRadius&, const CornerRadius&) {
-       static_cast<Visual&>(o).InvalidateVisual();
+    {.Geaendert = [](OstrelObject& o, const CornerRadius&, const CornerRadius& neu) {
+       auto& b = static_cast<Border&>(o);
+       b.radien_ = neu;
+       b.InvalidateVisual();
      },
      .Pruefe = [](const CornerRadius& r) { return r.get_IstGueltig(); }});
 OstrelProperty<Thickness>* const Border::PaddingProperty = OstrelProperty<>::Register<Border, Thickness>(
@@ -47,8 +55,9 @@ Thickness Border::Summe(const Thickness& a, const Thickness& b) noexcept {
 }
 
 bool Border::IstDurchsichtig(const graphics::BrushPtr& pinsel) noexcept {
-  const auto* s = dynamic_cast<const graphics::SolidColorBrush*>(pinsel.get());
-  return s && s->get_Color().A == 0;
+  // typeid, not dynamic_cast: this runs twice per border and frame.
+  if (!pinsel || typeid(*pinsel) != typeid(graphics::SolidColorBrush)) return false;
+  return static_cast<const graphics::SolidColorBrush&>(*pinsel).get_Color().A == 0;
 }
 
 const graphics::BrushPtr& Border::Trefferpinsel() {
@@ -92,12 +101,13 @@ graphics::Size Border::ArrangeOverride(double width, double height) {
 
 const graphics::EigeneGeometriePtr& Border::Flaeche() {
   const double w = get_Lage().Width, h = get_Lage().Height;
-  const CornerRadius radien = GetValue(CornerRadiusProperty);
+  const CornerRadius& radien = radien_;
   if (flaeche_.gueltig && Gleich(flaeche_.w, w) && Gleich(flaeche_.h, h) && flaeche_.radien == radien)
     return flaeche_.geometrie;
   const bool rund = !radien.get_IstEckig();
   if (!flaeche_.geometrie || flaeche_.rund != rund) {
     flaeche_.geometrie = graphics::PathGeometry::EigenerPuffer(rund, 1, graphics::FillRule::EvenOdd);
+    flaeche_.lesbar = flaeche_.geometrie;
     flaeche_.rund = rund;
   }
   const CornerRadius a = radien.Aussen(w, h);
@@ -113,16 +123,18 @@ const graphics::EigeneGeometriePtr& Border::Flaeche() {
   return flaeche_.geometrie;
 }
 
-graphics::EigeneGeometriePtr Border::Ring() {
-  const Thickness dicke = GetValue(BorderThicknessProperty);
-  if (!(Saeubere(dicke.Left) + Saeubere(dicke.Top) + Saeubere(dicke.Right) + Saeubere(dicke.Bottom) > 0)) return nullptr;
+const graphics::EigeneGeometriePtr& Border::Ring() {
+  static const graphics::EigeneGeometriePtr keiner;
+  const Thickness& dicke = dicke_;
+  if (!(Saeubere(dicke.Left) + Saeubere(dicke.Top) + Saeubere(dicke.Right) + Saeubere(dicke.Bottom) > 0)) return keiner;
   const double w = get_Lage().Width, h = get_Lage().Height;
-  const CornerRadius radien = GetValue(CornerRadiusProperty);
+  const CornerRadius& radien = radien_;
   if (ring_.gueltig && Gleich(ring_.w, w) && Gleich(ring_.h, h) && ring_.radien == radien && ring_.dicke == dicke)
     return ring_.geometrie;
   const bool rund = !radien.get_IstEckig();
   if (!ring_.geometrie || ring_.rund != rund) {
     ring_.geometrie = graphics::PathGeometry::EigenerPuffer(rund, 2, graphics::FillRule::EvenOdd);
+    ring_.lesbar = ring_.geometrie;
     ring_.rund = rund;
   }
   radien.FuelleRing(*ring_.geometrie, rund, 0, 0, w, h, dicke.Left, dicke.Top, dicke.Right, dicke.Bottom);
@@ -135,29 +147,26 @@ graphics::EigeneGeometriePtr Border::Ring() {
 }
 
 void Border::OnRender(DrawingContext& kontext) {
-  graphics::BrushPtr fuellung = GetValue(BackgroundProperty);
-  graphics::BrushPtr rand = GetValue(BorderBrushProperty);
-  if (IstDurchsichtig(fuellung)) fuellung.reset();
-  if (IstDurchsichtig(rand)) rand.reset();
-  if (fuellung) {
-    if (GetValue(CornerRadiusProperty).get_IstEckig()) {
-      kontext.DrawRectangle(fuellung, nullptr, {0, 0, get_Lage().Width, get_Lage().Height});
+  if (hinter_ && !IstDurchsichtig(hinter_)) {
+    if (radien_.get_IstEckig()) {
+      kontext.DrawRectangle(hinter_, nullptr, {0, 0, get_Lage().Width, get_Lage().Height});
     } else {
-      kontext.DrawGeometry(fuellung, nullptr, Flaeche());
+      Flaeche();
+      kontext.DrawGeometry(hinter_, nullptr, flaeche_.lesbar);
     }
   }
-  if (rand)
-    if (auto ring = Ring()) kontext.DrawGeometry(rand, nullptr, ring);
+  if (rand_ && !IstDurchsichtig(rand_))
+    if (Ring()) kontext.DrawGeometry(rand_, nullptr, ring_.lesbar);
 }
 
 bool Border::HitTestCore(double x, double y) {
-  const bool hatFuellung = GetValue(BackgroundProperty) != nullptr;
-  const bool hatRand = GetValue(BorderBrushProperty) != nullptr;
+  const bool hatFuellung = hinter_ != nullptr;
+  const bool hatRand = rand_ != nullptr;
   if (!hatFuellung && !hatRand) return false;
   const double w = get_Lage().Width, h = get_Lage().Height;
   if (!(x >= 0 && y >= 0 && x <= w && y <= h)) return false;
   if (hatFuellung) {
-    if (GetValue(CornerRadiusProperty).get_IstEckig()) return true;
+    if (radien_.get_IstEckig()) return true;
     if (Flaeche()->Contains(x, y)) return true;
   }
   if (hatRand)

@@ -45,11 +45,12 @@ class Border : public FrameworkElement {
   static Thickness Summe(const Thickness& a, const Thickness& b) noexcept;
   // The cached outline of the render rectangle, and the ring (null without widths).
   const graphics::EigeneGeometriePtr& Flaeche();
-  graphics::EigeneGeometriePtr Ring();
+  const graphics::EigeneGeometriePtr& Ring();
 
  private:
   struct Cache {
     graphics::EigeneGeometriePtr geometrie;
+    graphics::GeometryPtr lesbar;  // the same object, as the drawing takes it (no conversion per frame)
     bool rund = false;
     bool gueltig = false;
     double w = 0, h = 0;
@@ -59,6 +60,9 @@ class Border : public FrameworkElement {
   static bool Gleich(double a, double b) noexcept { return a == b || (a != a && b != b); }
 
   std::shared_ptr<UIElement> child_;
+  graphics::BrushPtr hinter_, rand_;
+  CornerRadius radien_;
+  Thickness dicke_;
   Cache flaeche_;
   Cache ring_;
 };
