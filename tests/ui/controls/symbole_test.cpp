@@ -2,11 +2,17 @@
 // identity, and a sheet of all 70 at 16, 24 and 32 pixels to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "graphics/zeichenkontext.h"
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
 #include "tests/graphics/png_schreiben.h"
+#include "tests/ui/input/fensterbank.h"
+#include "ui/controls/path_icon.h"
 #include "ui/controls/symbole.h"
+#include "ui/controls/text/text_element.h"
 
 namespace ostrel::ui {
 namespace {
@@ -69,6 +75,83 @@ TEST(Symbole, BogenBeiDreiGroessen) {
             raster::PixelFlaeche::Vormultipliziert({255, 30, 30, 30}));
   EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/ui/controls/symbole.png", 360,
                                           hoehe, bild.get_Pixel()));
+}
+
+TEST(PathIcon, GroesseFuellungUndSpiegelung) {
+  auto huelle = test::NeuesFeld("h");
+  auto d = ResourceDictionary::Neu();
+  d->Setze<double>(PathIcon::IconGroesse(), 20.0);
+  const auto an = std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, 1, 2, 3});
+  const auto aus = std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, 9, 9, 9});
+  d->Setze<const graphics::Brush>(PathIcon::Icon(), an);
+  d->Setze<const graphics::Brush>(PathIcon::IconAus(), aus);
+  huelle->set_Resources(d);
+  auto icon = std::make_shared<PathIcon>();
+  huelle->AddVisualChild(icon.get());
+  icon->Measure(100, 100);
+  EXPECT_EQ(icon->get_Wunschgroesse(), (graphics::Size{20, 20}));  // the theme's size
+  icon->SetValue(PathIcon::EntwurfsgroesseProperty, 24.0);
+  icon->Measure(100, 100);
+  EXPECT_EQ(icon->get_Wunschgroesse(), (graphics::Size{24, 24}));  // a local size wins
+  EXPECT_THROW(icon->SetValue(PathIcon::EntwurfsgroesseProperty, 0.0), ArgumentFehler);
+  EXPECT_THROW(icon->SetValue(PathIcon::EntwurfsgroesseProperty, std::numeric_limits<double>::infinity()),
+               ArgumentFehler);
+
+  EXPECT_EQ(icon->Fuellung(), an);
+  icon->SetValue(UIElement::IsEnabledProperty, false);
+  EXPECT_EQ(icon->Fuellung(), aus);
+
+  // 32 x 20 with the 16 grid: scale 20 / 16 = 1.25, centred across.
+  icon->ClearValue(PathIcon::EntwurfsgroesseProperty);
+  icon->SetValue(PathIcon::DataProperty, Symbole::Haken());
+  icon->Arrange(0, 0, 32, 20);
+  graphics::DrawingContext dc;
+  icon->OnRender(dc);
+  const auto liste = dc.Close();
+  ASSERT_EQ(liste->get_Commands().size(), 3u);
+  EXPECT_EQ(liste->get_Commands()[0].Transform, (graphics::Matrix{1.25, 0, 0, 1.25, 6, 0}));
+
+  struct Fall {
+    graphics::GeometryPtr daten;
+    std::optional<bool> spiegeln;
+    bool bleibt;
+  };
+  for (const auto& f : {Fall{Symbole::ChevronRechts(), std::nullopt, false}, Fall{Symbole::Haken(), std::nullopt, true},
+                        Fall{Symbole::ChevronRechts(), false, true}, Fall{Symbole::Haken(), true, false}}) {
+    icon->SetValue(PathIcon::DataProperty, f.daten);
+    icon->SetValue(PathIcon::MirrorInRightToLeftProperty, f.spiegeln);
+    EXPECT_EQ(icon->get_BleibtUngespiegelt(), f.bleibt);
+  }
+  huelle->RemoveVisualChild(icon.get());
+}
+
+TEST(PathIcon, PixelGleichDerGeradenAufnahme) {
+  raster::PixelFlaeche bild(120, 40), gerade(120, 40);
+  raster::Rasterisierer r;
+  const auto tinte = std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, 0, 90, 180});
+  double x = 2;
+  for (double g : {16.0, 24.0, 32.0}) {
+    auto icon = std::make_shared<PathIcon>();
+    icon->SetValue(PathIcon::DataProperty, Symbole::Suche());
+    icon->SetValue(TextElement::ForegroundProperty, graphics::BrushPtr(tinte));
+    icon->Measure(g, g);
+    icon->Arrange(0, 0, g, g);
+    graphics::DrawingContext dc;
+    dc.PushTransform(graphics::Matrix::CreateTranslation(x, 4));
+    icon->OnRender(dc);
+    dc.Pop();
+    r.Zeichne(*dc.Close(), bild, bild.get_Gesamt(), 1.0);
+    graphics::DrawingContext d2;
+    d2.PushTransform({g / 16, 0, 0, g / 16, x, 4});
+    d2.DrawGeometry(tinte, nullptr, Symbole::Suche());
+    d2.Pop();
+    r.Zeichne(*d2.Close(), gerade, gerade.get_Gesamt(), 1.0);
+    x += g + 6;
+  }
+  EXPECT_TRUE(std::equal(bild.get_Pixel().begin(), bild.get_Pixel().end(), gerade.get_Pixel().begin()));
+  EXPECT_NE(std::count(bild.get_Pixel().begin(), bild.get_Pixel().end(), 0u), 120 * 40);
+  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/ui/controls/pfadsymbol.png", 120, 40,
+                                          bild.get_Pixel()));
 }
 
 }  // namespace
