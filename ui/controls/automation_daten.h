@@ -15,12 +15,11 @@
 
 namespace ostrel::ui {
 
+// The roles the controls of this library write (the accessibility library adds the rest).
 enum class AutomationRolle : std::int32_t {
   Keine = 0,
-  Knopf = 1,
-  Text = 2,
-  Gruppe = 3,
-  Bild = 4,
+  Gruppe = 2,
+  Schaltflaeche = 4,
   Menue = 13,
   Menueeintrag = 14,
   Bildlaufleiste = 15,
