@@ -320,3 +320,24 @@ TEST(ControlVorlage, OnApplyTemplateSetztTemplate) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+TEST(ControlVorlage, TeileTiefer1024WerdenNichtMarkiert) {
+  std::vector<std::shared_ptr<test::Feld>> kette;
+  for (int i = 0; i < 1100; ++i) {
+    kette.push_back(test::NeuesFeld("k"));
+    if (i > 0) kette[static_cast<std::size_t>(i - 1)]->AddVisualChild(kette.back().get());
+  }
+  Control::MarkiereVorlagenTeile(*kette[0], 0);
+  EXPECT_TRUE(kette[0]->get_IstVorlagenTeil());
+  EXPECT_TRUE(kette[1024]->get_IstVorlagenTeil());
+  EXPECT_FALSE(kette[1025]->get_IstVorlagenTeil());
+  EXPECT_FALSE(kette[1099]->get_IstVorlagenTeil());
+  // Taken apart from the bottom so no destructor recurses a thousand levels.
+  for (std::size_t i = kette.size() - 1; i > 0; --i) kette[i - 1]->RemoveVisualChild(kette[i].get());
+}
+
+}  // namespace
+}  // namespace ostrel::ui
