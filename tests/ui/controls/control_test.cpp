@@ -325,16 +325,18 @@ namespace ostrel::ui {
 namespace {
 
 TEST(ControlVorlage, TeileTiefer1024WerdenNichtMarkiert) {
+  // The tree itself stops at its depth limit, so the walk is started 10 levels down: the
+  // element at walk depth 1024 is marked, the one below it not.
   std::vector<std::shared_ptr<test::Feld>> kette;
-  for (int i = 0; i < 1100; ++i) {
-    kette.push_back(test::NeuesFeld("k"));
-    if (i > 0) kette[static_cast<std::size_t>(i - 1)]->AddVisualChild(kette.back().get());
+  for (int i = 0; i < 1020; ++i) {
+    auto k = test::NeuesFeld("k");
+    if (i > 0) kette.back()->AddVisualChild(k.get());
+    kette.push_back(std::move(k));
   }
-  Control::MarkiereVorlagenTeile(*kette[0], 0);
+  Control::MarkiereVorlagenTeile(*kette[0], 10);
   EXPECT_TRUE(kette[0]->get_IstVorlagenTeil());
-  EXPECT_TRUE(kette[1024]->get_IstVorlagenTeil());
-  EXPECT_FALSE(kette[1025]->get_IstVorlagenTeil());
-  EXPECT_FALSE(kette[1099]->get_IstVorlagenTeil());
+  EXPECT_TRUE(kette[1014]->get_IstVorlagenTeil());
+  EXPECT_FALSE(kette[1015]->get_IstVorlagenTeil());
   // Taken apart from the bottom so no destructor recurses a thousand levels.
   for (std::size_t i = kette.size() - 1; i > 0; --i) kette[i - 1]->RemoveVisualChild(kette[i].get());
 }
