@@ -65,7 +65,9 @@ void SchreibeRechteck(Point* p, double l, double t, double r, double b) noexcept
 }
 
 // One rounded-rectangle figure with a radius pair per corner. A corner whose radii are
-// not both positive collapses onto the end of the edge before it.
+// not both positive is sharp: its points sit on the rectangle's corner, so an edge that
+// ends short of it (one radius 0, as inner corners of a border ring are when a width
+// equals its radius) runs on into the corner instead of cutting across to the next.
 void SchreibeRund(Point* p, double l, double t, double r, double b, double tlx, double tly, double trx,
                   double tr_y, double brx, double bry, double blx, double bly) noexcept {
   p[0] = {l + tlx, t};
@@ -75,7 +77,7 @@ void SchreibeRund(Point* p, double l, double t, double r, double b, double tlx, 
     p[3] = {r, t + tr_y - k * tr_y};
     p[4] = {r, t + tr_y};
   } else {
-    p[2] = p[3] = p[4] = p[1];
+    p[2] = p[3] = p[4] = {r, t};
   }
   p[5] = {r, b - bry};
   if (brx > 0 && bry > 0) {
@@ -83,7 +85,7 @@ void SchreibeRund(Point* p, double l, double t, double r, double b, double tlx, 
     p[7] = {r - brx + k * brx, b};
     p[8] = {r - brx, b};
   } else {
-    p[6] = p[7] = p[8] = p[5];
+    p[6] = p[7] = p[8] = {r, b};
   }
   p[9] = {l + blx, b};
   if (blx > 0 && bly > 0) {
@@ -91,7 +93,7 @@ void SchreibeRund(Point* p, double l, double t, double r, double b, double tlx, 
     p[11] = {l, b - bly + k * bly};
     p[12] = {l, b - bly};
   } else {
-    p[10] = p[11] = p[12] = p[9];
+    p[10] = p[11] = p[12] = {l, b};
   }
   p[13] = {l, t + tly};
   if (tlx > 0 && tly > 0) {
@@ -99,7 +101,7 @@ void SchreibeRund(Point* p, double l, double t, double r, double b, double tlx, 
     p[15] = {l + tlx - k * tlx, t};
     p[16] = {l + tlx, t};
   } else {
-    p[14] = p[15] = p[16] = p[13];
+    p[14] = p[15] = p[16] = {l, t};
   }
 }
 

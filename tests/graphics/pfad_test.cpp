@@ -95,6 +95,13 @@ TEST(Pfad, SetzeRundCollapsesCornersWithoutTwoPositiveRadii) {
   // The writers leave the bounds to Fertig.
   EXPECT_EQ(g->get_Bounds(), (Rect{}));
   EXPECT_EQ(g->Fertig(), (Rect{10, 20, 100, 200}));
+  // One radius 0: the corner is sharp, the edge runs on into it (no cut across).
+  g->SetzeRund(0, 0, 0, 20, 58, 0, 0, 0, 0, 0, 0, 1, 0);
+  EXPECT_EQ(p[9], (Point{1, 58}));
+  for (int i = 10; i <= 12; ++i) EXPECT_EQ(p[i], (Point{0, 58})) << i;
+  g->Fertig();
+  EXPECT_TRUE(g->Contains(1e-9, 30));
+  EXPECT_TRUE(g->Contains(0.25, 57.9));
 }
 
 TEST(Pfad, OwnGeometriesAreRewrittenInPlaceAndCopiedImmutable) {

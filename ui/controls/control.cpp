@@ -1,9 +1,49 @@
 #include "ui/controls/control.h"
 
+#include "ui/controls/automation_daten.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/signal_args.h"
+#include "ui/input/eingabe_verwaltung.h"
 
 namespace ostrel::ui {
+
+namespace {
+template <class T>
+PropertyMetadata<T> Zeichnend() {
+  return {.Geaendert = [](OstrelObject& o, const T&, const T&) { static_cast<Visual&>(o).InvalidateVisual(); }};
+}
+PropertyMetadata<Thickness> Rand() {
+  return {.Geaendert = [](OstrelObject& o, const Thickness&, const Thickness&) {
+            static_cast<UIElement&>(o).InvalidateMeasure();
+          },
+          .Pruefe = [](const Thickness& t) { return Control::IstRand(t); }};
+}
+template <class T>
+PropertyMetadata<T> Ausgerichtet() {
+  return {.Standardwert = T::Stretch,
+          .Geaendert = [](OstrelObject& o, const T&, const T&) { static_cast<UIElement&>(o).InvalidateArrange(); },
+          .Pruefe = [](const T& a) { return static_cast<std::uint8_t>(a) < 4; }};
+}
+}  // namespace
+
+// Registration order is the table order of the model; Template follows the seven.
+OstrelProperty<graphics::BrushPtr>* const Control::BackgroundProperty =
+    OstrelProperty<>::Register<Control, graphics::BrushPtr>(u"Background", Zeichnend<graphics::BrushPtr>());
+OstrelProperty<graphics::BrushPtr>* const Control::BorderBrushProperty =
+    OstrelProperty<>::Register<Control, graphics::BrushPtr>(u"BorderBrush", Zeichnend<graphics::BrushPtr>());
+OstrelProperty<Thickness>* const Control::BorderThicknessProperty =
+    OstrelProperty<>::Register<Control, Thickness>(u"BorderThickness", Rand());
+OstrelProperty<Thickness>* const Control::PaddingProperty =
+    OstrelProperty<>::Register<Control, Thickness>(u"Padding", Rand());
+OstrelProperty<CornerRadius>* const Control::CornerRadiusProperty = OstrelProperty<>::Register<Control, CornerRadius>(
+    u"CornerRadius", {.Geaendert = Zeichnend<CornerRadius>().Geaendert,
+                      .Pruefe = [](const CornerRadius& r) { return r.get_IstGueltig(); }});
+OstrelProperty<HorizontalAlignment>* const Control::HorizontalContentAlignmentProperty =
+    OstrelProperty<>::Register<Control, HorizontalAlignment>(u"HorizontalContentAlignment",
+                                                             Ausgerichtet<HorizontalAlignment>());
+OstrelProperty<VerticalAlignment>* const Control::VerticalContentAlignmentProperty =
+    OstrelProperty<>::Register<Control, VerticalAlignment>(u"VerticalContentAlignment",
+                                                           Ausgerichtet<VerticalAlignment>());
 
 OstrelProperty<ControlTemplatePtr>* const Control::TemplateProperty =
     OstrelProperty<>::Register<Control, ControlTemplatePtr>(
@@ -12,6 +52,44 @@ OstrelProperty<ControlTemplatePtr>* const Control::TemplateProperty =
           c.vorlageNoetig_ = true;
           c.InvalidateMeasure();
         }});
+const OstrelPropertyKey<bool>* const Control::IsFocusVisiblePropertyKey =
+    OstrelProperty<>::RegisterReadOnly<Control, bool>(u"IsFocusVisible");
+const OstrelProperty<bool>* const Control::IsFocusVisibleProperty = Control::IsFocusVisiblePropertyKey->get_Property();
+
+bool Control::IstRand(const Thickness& d) noexcept {
+  return d.get_IstEndlich() && d.Left >= 0 && d.Top >= 0 && d.Right >= 0 && d.Bottom >= 0;
+}
+
+void Control::FokusRand(UIElement& sender, RoutedEventArgs& args) {
+  if (args.get_Source() != &sender) return;
+  auto* c = dynamic_cast<Control*>(&sender);
+  if (!c) return;
+  const EingabeVerwaltung* e = EingabeVerwaltung::Von(c);
+  const bool sichtbar = e && e->get_Fokus() == c && e->get_FokusPerTastatur();
+  c->SetValue(IsFocusVisiblePropertyKey, sichtbar);
+}
+
+namespace {
+// Installed with the first control: the focus handlers and Focusable true.
+void InstalliereKlasse() {
+  static const bool einmal = [] {
+    const Typ* typ = &Control::KlassenTyp();
+    UIElement::FocusableProperty->OverrideMetadata(typ, true);
+    EventManager::RegisterClassHandler<RoutedEventArgs>(typ, UIElement::GotFocusEvent, &Control::FokusRand, true);
+    EventManager::RegisterClassHandler<RoutedEventArgs>(typ, UIElement::LostFocusEvent, &Control::FokusRand, true);
+    EventManager::RegisterClassHandler<PointerEventArgs>(
+        typ, UIElement::PointerPressedEvent,
+        [](UIElement& e, PointerEventArgs&) {
+          if (auto* c = dynamic_cast<Control*>(&e)) c->SetValue(Control::IsFocusVisiblePropertyKey, false);
+        },
+        true);
+    return true;
+  }();
+  (void)einmal;
+}
+}  // namespace
+
+Control::Control() { InstalliereKlasse(); }
 
 namespace detail {
 OstrelObject& AlsObjekt(Control& control) noexcept { return control; }
@@ -113,7 +191,10 @@ bool Control::ApplyTemplate() {
 }
 
 graphics::Size Control::MeasureOverride(double width, double height) {
+  // A template set while one is applied (from OnApplyTemplate) marks measure during this
+  // measure, which settles that mark: build it now, a bounded number of times.
   ApplyTemplate();
+  for (std::int32_t i = 0; vorlageNoetig_ && i < HoechsteNeubauten; ++i) ApplyTemplate();
   if (!wurzel_) return {0, 0};
   wurzel_->Measure(width, height);
   return wurzel_->get_Wunschgroesse();
@@ -125,5 +206,19 @@ graphics::Size Control::ArrangeOverride(double width, double height) {
 }
 
 bool Control::HitTestCore(double x, double y) { return wurzel_ ? false : FrameworkElement::HitTestCore(x, y); }
+
+std::shared_ptr<void> Control::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
+
+UIElement* FokusHilfe::Suche(Visual* element, std::int32_t& budget) {
+  if (!element) return nullptr;
+  if (budget <= 0) return nullptr;
+  --budget;
+  if (element->GetValue(Visual::VisibilityProperty) != Visibility::Visible) return nullptr;
+  auto* u = element->get_IstElement() ? static_cast<UIElement*>(element) : nullptr;
+  if (u && u->GetValue(UIElement::FocusableProperty) && u->GetValue(UIElement::IsEnabledProperty)) return u;
+  for (std::int32_t i = 0; i < element->get_Kinderzahl(); ++i)
+    if (UIElement* f = Suche(element->GetVisualChild(i), budget)) return f;
+  return nullptr;
+}
 
 }  // namespace ostrel::ui

@@ -2,16 +2,19 @@
 // The base of every templated element, its template half: the "Template" property,
 // building the template on first measure (or on ApplyTemplate) and replacing it when
 // "Template" changes, clean-up after a failed build, and the typed lookup of named
-// template parts. The appearance properties and focus visuals come with the basic
-// controls; visual states are not built yet.
+// template parts; the appearance properties that templates bind to, the text
+// properties it publishes (the very objects of TextElement, inherited), and the
+// keyboard focus visual flag. Visual states are not built yet.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
+#include "graphics/pinsel.h"
 #include "ui/controls/control_template.h"
-#include "ui/controls/vorlagen_kontext_intern.h"
+#include "ui/controls/text/text_element.h"
+#include "ui/controls/vorlagen_kontext.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/framework_element.h"
 
@@ -21,11 +24,39 @@ class Control : public FrameworkElement {
   OSTREL_KLASSE(Control, FrameworkElement)
 
  public:
+  static OstrelProperty<graphics::BrushPtr>* const BackgroundProperty;
+  static OstrelProperty<graphics::BrushPtr>* const BorderBrushProperty;
+  static OstrelProperty<Thickness>* const BorderThicknessProperty;
+  static OstrelProperty<Thickness>* const PaddingProperty;
+  static OstrelProperty<CornerRadius>* const CornerRadiusProperty;
+  static OstrelProperty<HorizontalAlignment>* const HorizontalContentAlignmentProperty;
+  static OstrelProperty<VerticalAlignment>* const VerticalContentAlignmentProperty;
   static OstrelProperty<ControlTemplatePtr>* const TemplateProperty;
-  static constexpr std::int32_t HoechsteTiefe = 1024;
+  static const OstrelPropertyKey<bool>* const IsFocusVisiblePropertyKey;
+  static const OstrelProperty<bool>* const IsFocusVisibleProperty;
+  // TextElement's properties (the same objects).
+  static OstrelProperty<graphics::BrushPtr>* const ForegroundProperty;
+  static OstrelProperty<std::u16string>* const FontFamilyProperty;
+  static OstrelProperty<double>* const FontSizeProperty;
+  static OstrelProperty<std::int32_t>* const FontWeightProperty;
+  static OstrelProperty<FontStyle>* const FontStyleProperty;
+  static OstrelProperty<std::int32_t>* const FontStretchProperty;
+  static OstrelProperty<std::u16string>* const FontVariationsProperty;
 
-  Control() = default;
+  static constexpr std::int32_t HoechsteTiefe = 1024;
+  // Templates replaced from OnApplyTemplate that one measure still builds.
+  static constexpr std::int32_t HoechsteNeubauten = 8;
+
+  // Finite and not negative on all four sides: border widths and padding.
+  static bool IstRand(const Thickness& dicke) noexcept;
+  // Class handler of GotFocus and LostFocus: the focus visual shows exactly while the
+  // control holds focus that keyboard navigation gave it.
+  static void FokusRand(UIElement& sender, RoutedEventArgs& args);
+
+  Control();
   ~Control() override;
+
+  bool get_IsFocusVisible() const { return GetValue(IsFocusVisibleProperty); }
 
   // Builds the template when one is pending; false when nothing was to be done.
   bool ApplyTemplate();
@@ -38,6 +69,8 @@ class Control : public FrameworkElement {
   graphics::Size ArrangeOverride(double width, double height) override;
   bool HitTestCore(double x, double y) override;
   bool get_IstControl() const noexcept override { return true; }
+  // The peer factory of the control's type (none until the accessibility peers exist).
+  std::shared_ptr<void> OnCreateAutomationPeer() override;
 
   // The part of type T under the name, or null; a missing or mistyped required part
   // is reported (null when a handler marked it handled) and else raised.
@@ -51,6 +84,11 @@ class Control : public FrameworkElement {
   void EntferneVorlage();
   static void AufraeumenNachFehler(Control& control, VorlagenKontext& kontext, FrameworkElement* wurzel);
 
+ protected:
+  // Makes the next measure build the template anew (items controls after their
+  // presenter changed).
+  void SetzeVorlageNoetig() noexcept { vorlageNoetig_ = true; }
+
  private:
   // Reports; returns when a handler marked it handled, raises it otherwise.
   static void MeldeTeilfehler(const std::string& meldung);
@@ -59,6 +97,13 @@ class Control : public FrameworkElement {
   std::shared_ptr<FrameworkElement> wurzel_;
   std::shared_ptr<VorlagenKontext> kontext_;
   bool vorlageNoetig_ = true;
+};
+
+// The first element of a subtree that takes focus, depth first, the element itself
+// first; each visit costs one unit of the budget, and a used-up budget finds nothing.
+class FokusHilfe {
+ public:
+  static UIElement* Suche(Visual* element, std::int32_t& budget);
 };
 
 template <class T>

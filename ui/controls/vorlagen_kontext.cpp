@@ -1,4 +1,4 @@
-#include "ui/controls/vorlagen_kontext_intern.h"
+#include "ui/controls/vorlagen_kontext.h"
 
 #include "base/text.h"
 #include "ui/controls/control.h"

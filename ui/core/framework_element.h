@@ -116,6 +116,9 @@ class FrameworkElement : public UIElement {
   static void WendeThemeStilAn(FrameworkElement& element, const Theme* theme);
   void WendeThemeStilAn() { WendeThemeStilAn(*this, get_WirksamesTheme()); }
   static void WendeImplizitenStilAn(FrameworkElement& element);
+  // Right after the implicit style was (re)applied: elements that choose implicit data
+  // templates look again (the content presenter).
+  virtual void ImpliziteVorlageNeu() {}
   const std::shared_ptr<StilZustand>& get_ThemeStilZustand() const noexcept { return themeZustand_; }
   const std::shared_ptr<StilZustand>& get_StilZustand() const noexcept { return stilZustand_; }
 

@@ -9,7 +9,7 @@
 #include "base/unicode.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/framework_element.h"
-#include "ui/core/implizite_ressourcen_intern.h"
+#include "ui/core/implizite_ressourcen.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/core/stil_zustand_intern.h"
 #include "ui/core/theme.h"
@@ -147,7 +147,10 @@ void FrameworkElement::ThemeGewechselt(const Theme* alt, const Theme* neu) {
 }
 
 void FrameworkElement::WendeImplizitenStilAn(FrameworkElement& element) {
-  if (!ImpliziteRessourcen::get_StileInGebrauch()) return;
+  if (!ImpliziteRessourcen::get_StileInGebrauch()) {
+    element.ImpliziteVorlageNeu();
+    return;
+  }
   StylePtr gefunden;
   if (!element.vorlagenTeil_ || element.get_IstControl()) {
     const auto& schluessel = ImpliziteRessourcen::Stil(&element.get_Typ());
@@ -166,6 +169,7 @@ void FrameworkElement::WendeImplizitenStilAn(FrameworkElement& element) {
     element.implizitGesetzt_ = false;
     element.ClearValue(StyleProperty, Vorrang::Theme);
   }
+  element.ImpliziteVorlageNeu();
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/core/implizite_ressourcen_intern.h"
+#include "ui/core/implizite_ressourcen.h"
 
 #include <atomic>
 #include <mutex>

@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/faden.h"
-#include "ui/core/implizite_ressourcen_intern.h"
+#include "ui/core/implizite_ressourcen.h"
 
 namespace ostrel::ui {
 

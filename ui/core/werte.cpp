@@ -78,6 +78,24 @@ CornerRadius::Umriss CornerRadius::Berechne(const Ellipsen& e, const graphics::R
   return {x, y, x + b, y + h, e[0] * f, e[1] * f, e[2] * f, e[3] * f, e[4] * f, e[5] * f, e[6] * f, e[7] * f};
 }
 
+void CornerRadius::Setze(graphics::PathGeometry& ziel, std::int32_t index, const Umriss& u, bool rund) {
+  if (rund) {
+    ziel.SetzeRund(index, u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11]);
+  } else {
+    ziel.SetzeRechteck(index, u[0], u[1], u[2], u[3]);
+  }
+}
+
+void CornerRadius::FuelleRing(graphics::PathGeometry& ziel, bool rund, double x, double y, double w, double h,
+                              double left, double top, double right, double bottom) const {
+  const graphics::Rect aussen{x, y, w, h};
+  const Thickness dicke(Saeubere(left), Saeubere(top), Saeubere(right), Saeubere(bottom));
+  const CornerRadius a = Aussen(w, h);
+  Setze(ziel, 0, Berechne(ZuEllipsen(a.TopLeft, a.TopRight, a.BottomRight, a.BottomLeft), aussen), rund);
+  Setze(ziel, 1, Berechne(Innen(aussen, dicke), Eingerueckt(aussen, dicke)), rund);
+  ziel.Fertig();
+}
+
 std::size_t CornerRadius::Hash() const noexcept {
   return MischeHash(MischeHash(MischeHash(ZahlHash(TopLeft), ZahlHash(TopRight)), ZahlHash(BottomRight)),
                     ZahlHash(BottomLeft));

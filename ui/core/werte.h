@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/geometrie.h"
+#include "graphics/pfad.h"
 
 namespace ostrel::ui {
 
@@ -65,6 +66,14 @@ struct CornerRadius {
   // The corner ellipses of the inner edge of a border.
   Ellipsen Innen(const graphics::Rect& rechteck, const Thickness& dicke) const noexcept;
   static Umriss Berechne(const Ellipsen& ellipsen, const graphics::Rect& rechteck) noexcept;
+  // Writes an outline as figure `index` of an own geometry: a rounded figure when the
+  // geometry was made curved, else the rectangle of its edges.
+  static void Setze(graphics::PathGeometry& ziel, std::int32_t index, const Umriss& umriss, bool rund);
+  // The ring between the outer outline of (x, y, w, h) with these radii and the outline
+  // inset by the widths, as the two figures of an own even-odd geometry, finished.
+  // Negative or non-finite widths count as 0.
+  void FuelleRing(graphics::PathGeometry& ziel, bool rund, double x, double y, double w, double h, double left,
+                  double top, double right, double bottom) const;
 
   friend bool operator==(const CornerRadius& a, const CornerRadius& b) noexcept {
     using graphics::ZahlGleich;

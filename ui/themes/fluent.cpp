@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "ui/controls/fluent_naht.h"
 #include "ui/core/nahtstellen.h"
+#include "ui/themes/fluent_glyphe.h"
 
 namespace ostrel::ui {
 
@@ -24,6 +26,12 @@ const ThemePtr& Fluent::get_Hell() {
   return hell;
 }
 
-void Fluent::Installiere() noexcept { Nahtstellen::HellesTheme = &Fluent::get_Hell; }
+void Fluent::Installiere() noexcept {
+  Nahtstellen::HellesTheme = &Fluent::get_Hell;
+  FluentNaht::NeueGlyphe = [] { return std::static_pointer_cast<FrameworkElement>(std::make_shared<FluentGlyphe>()); };
+  FluentNaht::GlypheForm = FluentGlyphe::FormProperty;
+  FluentNaht::GlypheFuellung = FluentGlyphe::FuellungProperty;
+  FluentNaht::Fokusrahmen = &FluentVorlagen::Fokusrahmen;
+}
 
 }  // namespace ostrel::ui

@@ -16,7 +16,8 @@ class Fluent {
 
   // Built once (under a lock), frozen, then the same object every time.
   static const ThemePtr& get_Hell();
-  // Installs get_Hell as the element tree's light default theme.
+  // Installs get_Hell as the element tree's light default theme, and the glyph and
+  // focus frame stand-ins (ui/themes/fluent_glyphe.h) into the controls' seam.
   static void Installiere() noexcept;
 
  private:

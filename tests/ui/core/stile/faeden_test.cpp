@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "tests/ui/core/stile/stil_hilfen.h"
-#include "ui/core/implizite_ressourcen_intern.h"
+#include "ui/core/implizite_ressourcen.h"
 #include "ui/core/style.h"
 #include "ui/core/theme.h"
 

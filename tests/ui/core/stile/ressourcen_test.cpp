@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/core/stile/stil_hilfen.h"
-#include "ui/core/implizite_ressourcen_intern.h"
+#include "ui/core/implizite_ressourcen.h"
 #include "ui/core/style.h"
 #include "ui/core/theme.h"
 #include "ui/themes/fluent.h"

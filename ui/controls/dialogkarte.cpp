@@ -1,0 +1,95 @@
+#include "ui/controls/dialogkarte.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ui/controls/symbole.h"
+
+namespace ostrel::ui {
+
+OstrelProperty<bool>* const Dialogkarte::SchwebendProperty =
+    OstrelProperty<>::Register<Dialogkarte, bool>(u"Schwebend");
+
+const std::shared_ptr<const RessourcenSchluessel<double>>& Dialogkarte::BreiteMin() {
+  static const auto k = RessourcenSchluessel<double>::Neu(u"Theme.DialogBreiteMin");
+  return k;
+}
+const std::shared_ptr<const RessourcenSchluessel<double>>& Dialogkarte::BreiteMax() {
+  static const auto k = RessourcenSchluessel<double>::Neu(u"Theme.DialogBreiteMax");
+  return k;
+}
+
+graphics::Size Dialogkarte::MeasureOverride(double width, double height) {
+  const auto groesse = [this](const std::shared_ptr<const RessourcenSchluessel<double>>& k, double standard) {
+    double w = standard;
+    if (!TryFindResource(k, w) || !std::isfinite(w) || !(w > 0)) w = standard;
+    return w;
+  };
+  double min = groesse(BreiteMin(), StandardMin), max = groesse(BreiteMax(), StandardMax);
+  if (max < min) max = min;
+  if (std::isfinite(width) && width < max) {
+    max = std::max(width, 0.0);
+    if (min > max) min = max;
+  }
+  ApplyTemplate();
+  const auto& wurzel = get_Vorlagenwurzel();
+  if (!wurzel) return {min, 0};
+  wurzel->Measure(std::numeric_limits<double>::infinity(), height);
+  const double breite = std::clamp(wurzel->get_Wunschgroesse().Width, min, max);
+  wurzel->Measure(breite, height);
+  return {breite, wurzel->get_Wunschgroesse().Height};
+}
+
+Aufgabenkarte::Aufgabenkarte() {
+  static const bool einmal = [] {
+    UIElement::FocusableProperty->OverrideMetadata(&KlassenTyp(), false);
+    UIElement::IsTabStopProperty->OverrideMetadata(&KlassenTyp(), false);
+    return true;
+  }();
+  (void)einmal;
+}
+
+Aufgabenkarte::Zeichen Aufgabenkarte::Symbol(std::int32_t art) {
+  switch (art) {
+    case 0: return {nullptr, u"Theme.SymbolInfo", Standardtext::Information};
+    case 1: return {Symbole::Info(), u"Theme.SymbolInfo", Standardtext::Information};
+    case 2: return {Symbole::Warnung(), u"Theme.SymbolWarnung", Standardtext::Warnung};
+    case 3: return {Symbole::Fehler(), u"Theme.SymbolFehler", Standardtext::Fehler};
+    case 4: return {Symbole::Schild(), u"Theme.SymbolInfo", Standardtext::Schild};
+    default: return {Symbole::Schild(), u"Theme.DialogKopfbandText", Standardtext::Schild};
+  }
+}
+
+DetailsAnsicht::DetailsAnsicht()
+    : expander_(std::make_shared<Expander>()), text_(std::make_shared<SelectableTextBlock>()) {
+  text_->SetValue(UIElement::IsTabStopProperty, false);
+  text_->SetValue(TextBlock::TextWrappingProperty, TextWrapping::Wrap);
+  text_->SetValue(FrameworkElement::MarginProperty, Thickness(0, 4, 0, 0));
+  text_->SetValue(Visual::VisibilityProperty, Visibility::Collapsed);
+  get_Children().Add(expander_.get());
+  get_Children().Add(text_.get());
+}
+
+std::string_view NameVon(FlyoutPlacementMode m) noexcept {
+  switch (m) {
+    case FlyoutPlacementMode::Top: return "Top";
+    case FlyoutPlacementMode::Bottom: return "Bottom";
+    case FlyoutPlacementMode::Left: return "Left";
+    case FlyoutPlacementMode::Right: return "Right";
+    case FlyoutPlacementMode::Full: return "Full";
+    case FlyoutPlacementMode::Auto: return "Auto";
+  }
+  return "?";
+}
+
+OstrelProperty<FlyoutPlacementMode>* const FlyoutBase::PlacementProperty =
+    OstrelProperty<>::Register<FlyoutBase, FlyoutPlacementMode>(
+        u"Placement", {.Pruefe = [](const FlyoutPlacementMode& m) { return static_cast<std::uint8_t>(m) < 6; }});
+const OstrelPropertyKey<bool>* const FlyoutBase::IsOpenPropertyKey =
+    OstrelProperty<>::RegisterReadOnly<FlyoutBase, bool>(u"IsOpen");
+const OstrelProperty<bool>* const FlyoutBase::IsOpenProperty = IsOpenPropertyKey->get_Property();
+OstrelProperty<FlyoutBasePtr>* const FlyoutBase::ContextFlyoutProperty =
+    OstrelProperty<>::RegisterAttached<FlyoutBase, FlyoutBasePtr>(u"ContextFlyout");
+
+}  // namespace ostrel::ui
