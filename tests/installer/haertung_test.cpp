@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "packages/paketinhalt.h"
@@ -227,6 +228,24 @@ TEST(Haertung, LinksAtTheNamesTheInstallerWritesAreReplacedNeverFollowed) {
 
 // The shared temporary folder is only visible to the child: a folder that another user
 // could have made there (the lock folder's former place, open to all) must not matter.
+// Whether some process holds an flock on the file, read from /proc/locks without
+// touching the lock (a probe that took it would itself be a holder the starter meets).
+bool FlockGehalten(const std::string& datei) {
+  struct stat st {};
+  if (::stat(datei.c_str(), &st) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  std::string zeile;
+  while (std::getline(locks, zeile)) {
+    std::istringstream w(zeile);
+    std::string nr, art, modus, richtung, pid, ort;
+    if (!(w >> nr >> art) || art != "FLOCK") continue;  // "->" marks a waiter, not a holder
+    if (!(w >> modus >> richtung >> pid >> ort)) continue;
+    const auto doppelpunkt = ort.rfind(':');
+    if (doppelpunkt != std::string::npos && ort.substr(doppelpunkt + 1) == std::to_string(st.st_ino)) return true;
+  }
+  return false;
+}
+
 TEST(Haertung, ALockFolderOthersMadeInTheSharedTemporaryFolderDoesNotMatter) {
   // The scratch home and the source live in the build folder, which stays reachable
   // with the checkout when /tmp is replaced for the child and its children.
@@ -265,6 +284,11 @@ TEST(Haertung, ALockFolderOthersMadeInTheSharedTemporaryFolderDoesNotMatter) {
       const std::size_t vorher = zeilen();
       if (std::system(zeile.c_str()) != 0) fehler |= 16;
       for (int i = 0; i < 400 && zeilen() < vorher + 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      // The first call's line is written just before it lets go; the second call takes
+      // the lock a moment later. Only once it is held again does the second installer
+      // meet a held lock rather than that gap.
+      const std::string sperrdatei = h.Pfad() + "/.cache/ostrel-einzig/" + ort.SperrName() + ".lock";
+      for (int i = 0; i < 400 && !FlockGehalten(sperrdatei); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       const Lauf zweiter = h.Installer({"--still", "--reparieren", "--quelle", quelle});
       if (zweiter.code != 3 || zweiter.Zeilen().back() != "Ostrel Studio läuft. Bitte zuerst schliessen.") fehler |= 32;
       for (int i = 0; i < 400 && zeilen() < vorher + 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
