@@ -10,7 +10,10 @@ namespace ostrel::imaging {
 
 namespace {
 
+// Version 2 tables encode Lab with 0xFF00 as 100 (L) and 127 (a, b): L, a + 128 and
+// b + 128 all scale by 65535 / 65280 against the version 4 encoding.
 constexpr double kLabAlt = 100.390625;
+constexpr double kAbAlt = 65535.0 / 256;
 
 const char* AToBTag(IccRenderingIntent intent) {
   switch (intent) {
@@ -36,8 +39,8 @@ IccXyz ColumnXyz(const IccProfile& profile, const char* signatur) {
 }
 
 IccXyz DecodeLab(const double* out, bool alt) {
-  return IccColor::LabToXyz(out[0] * (alt ? kLabAlt : 100.0), out[1] * 255 - 128, out[2] * 255 - 128,
-                            IccColor::D50);
+  const double ab = alt ? kAbAlt : 255.0;
+  return IccColor::LabToXyz(out[0] * (alt ? kLabAlt : 100.0), out[1] * ab - 128, out[2] * ab - 128, IccColor::D50);
 }
 
 IccXyz DecodeXyz(const double* out) {
@@ -129,8 +132,9 @@ void IccBackwardTransform::FromConnectionSpace(double x, double y, double z, std
   if (connectionSpace_ == IccColorSpace::Lab) {
     const IccLab lab = IccColor::XyzToLab(x, y, z, IccColor::D50);
     kodiert[0] = lab.L / (legacyLab_ ? kLabAlt : 100.0);
-    kodiert[1] = (lab.A + 128) / 255;
-    kodiert[2] = (lab.B + 128) / 255;
+    const double ab = legacyLab_ ? kAbAlt : 255.0;
+    kodiert[1] = (lab.A + 128) / ab;
+    kodiert[2] = (lab.B + 128) / ab;
   } else {
     constexpr double k = 32768.0 / 65535.0;
     kodiert[0] = x * k;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "base/fehler.h"
 #include "imaging/color/icc_color.h"
@@ -335,14 +336,16 @@ TEST(IccTransform, Kodierungen) {
   EXPECT_EQ(rueck->FromConnectionSpace(1.0, 1.0, 1.0)[0], 32768.0 / 65535);
 
   // L = 100 (the D50 white) as version 2 and version 4 encode it.
-  const std::pair<const char*, double> lab[] = {{"lab_v2", 100 / 100.390625}, {"lab_v4", 1.0}};
-  for (const auto& [name, l] : lab) {
+  // Version 2 scales a and b like L (0xFF00 for 127), version 4 by 255.
+  const std::tuple<const char*, double, double> lab[] = {{"lab_v2", 100 / 100.390625, 128 / (65535.0 / 256)},
+                                                         {"lab_v4", 1.0, 128.0 / 255}};
+  for (const auto& [name, l, a] : lab) {
     const auto p = IccProfile::Parse(Fall(name));
     const auto r = IccBackwardTransform::Create(p, IccRenderingIntent::RelativeColorimetric);
     ASSERT_TRUE(r.has_value());
     const auto aus = r->FromConnectionSpace(0.9642, 1.0, 0.8249);
     EXPECT_NEAR(aus[0], l, 1e-12) << name;
-    EXPECT_NEAR(aus[1], 128.0 / 255, 1e-12) << name;
+    EXPECT_NEAR(aus[1], a, 1e-12) << name;
     const auto v = IccColorTransform::Create(p, IccRenderingIntent::RelativeColorimetric);
     const auto w = v->ToConnectionSpace(aus);
     EXPECT_NEAR(w.Y, 1.0, 1e-9) << name;
