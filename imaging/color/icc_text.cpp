@@ -31,7 +31,8 @@ std::optional<std::string> ReadMultiLocalized(const IccLeser& tag) {
   if (tag.Groesse() < 16) return std::nullopt;
   const std::int64_t anzahl = tag.U32(8);
   const std::int64_t groesse = tag.U32(12);
-  if (anzahl <= 0 || groesse < 12 || 16 + anzahl * groesse > tag.Groesse()) return std::nullopt;
+  // Both fields are 32-bit, so their product is compared by division, not formed.
+  if (anzahl <= 0 || groesse < 12 || anzahl > (tag.Groesse() - 16) / groesse) return std::nullopt;
   std::int64_t satz = 16;
   for (std::int64_t i = 0; i < anzahl; ++i) {
     const std::int64_t s = 16 + i * groesse;

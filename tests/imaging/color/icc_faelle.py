@@ -71,6 +71,7 @@ def faelle():
     f["text_desc_zahl_1"] = profil(tags=[(b"desc", desc_roh(1, b"\0\0\0\0"))])
     f["text_desc_zahl_gross"] = profil(tags=[(b"desc", desc_roh(100, b"abc\0"))])
     f["text_mluc_versatz_aussen"] = profil(tags=[(b"desc", mluc([("en", "US", "x")])[:-2])])
+    f["text_mluc_riesig"] = profil(tags=[(b"desc", b"mluc" + b"\0" * 4 + u32(0xFFFFFFFF) + u32(0xFFFFFFFF) + b"\0" * 24)])
     f["text_xyz"] = profil(tags=[(b"desc", xyz(1, 1, 1))])
     f["text_kurz"] = profil(tags=[(b"desc", b"desc\0\0\0")])
 

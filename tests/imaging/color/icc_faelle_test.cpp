@@ -120,6 +120,7 @@ TEST(IccProfil, Texte) {
       {"text_desc_zahl_1", std::nullopt},
       {"text_desc_zahl_gross", std::nullopt},
       {"text_mluc_versatz_aussen", std::nullopt},
+      {"text_mluc_riesig", std::nullopt},  // count x size beyond 64 bits
       {"text_xyz", std::nullopt},
       {"text_kurz", std::nullopt},
   };
