@@ -27,22 +27,46 @@ std::vector<std::uint8_t> Lies(const std::string& pfad) {
   return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
 }
 
-// lcms2's double formats: CMYK in percent, the others in 0..1.
+// lcms2's double formats: CMYK in percent, Lab and XYZ as colours (`Lab`, `Xyz`:
+// device values in the table encoding of the profile's version), the others in 0..1.
 struct Format {
   cmsUInt32Number typ;
   double skala;
-  bool sechzehn;  // device Lab or XYZ: the raw 16-bit encoding, as our tables read it
+  enum { Zahl, Lab, Xyz } art = Zahl;
+  bool alt = false;
 };
 
 Format FormatVon(const IccProfile& p) {
+  const bool alt = p.get_MajorVersion() < 4;
   switch (p.get_ColorSpace()) {
-    case IccColorSpace::Gray: return {TYPE_GRAY_DBL, 1, false};
-    case IccColorSpace::Rgb: return {TYPE_RGB_DBL, 1, false};
-    case IccColorSpace::Cmyk: return {TYPE_CMYK_DBL, 100, false};
-    case IccColorSpace::Lab:
-      return {p.get_MajorVersion() < 4 ? cmsUInt32Number{TYPE_LabV2_16} : cmsUInt32Number{TYPE_Lab_16}, 65535, true};
-    case IccColorSpace::Xyz: return {TYPE_XYZ_16, 65535, true};
-    default: return {0, 1, false};
+    case IccColorSpace::Gray: return {TYPE_GRAY_DBL, 1};
+    case IccColorSpace::Rgb: return {TYPE_RGB_DBL, 1};
+    case IccColorSpace::Cmyk: return {TYPE_CMYK_DBL, 100};
+    case IccColorSpace::Lab: return {TYPE_Lab_DBL, 1, Format::Lab, alt};
+    case IccColorSpace::Xyz: return {TYPE_XYZ_DBL, 1, Format::Xyz, alt};
+    default: return {0, 1};
+  }
+}
+
+// Device values (0..1 table encoding) as lcms2's colour doubles, and back.
+void ZuLcms(const Format& f, const double* d, double* aus, std::size_t n) {
+  const double l = f.alt ? 100.390625 : 100.0, ab = f.alt ? 65535.0 / 256 : 255.0;
+  if (f.art == Format::Lab) {
+    aus[0] = d[0] * l;
+    aus[1] = d[1] * ab - 128;
+    aus[2] = d[2] * ab - 128;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) aus[i] = f.art == Format::Xyz ? d[i] * 65535 / 32768 : d[i] * f.skala;
+  }
+}
+void VonLcms(const Format& f, const double* w, double* d, std::size_t n) {
+  const double l = f.alt ? 100.390625 : 100.0, ab = f.alt ? 65535.0 / 256 : 255.0;
+  if (f.art == Format::Lab) {
+    d[0] = w[0] / l;
+    d[1] = (w[1] + 128) / ab;
+    d[2] = (w[2] + 128) / ab;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) d[i] = f.art == Format::Xyz ? w[i] * 32768 / 65535 : w[i] / f.skala;
   }
 }
 
@@ -88,19 +112,14 @@ Ergebnis Vergleiche(const std::vector<std::uint8_t>& bytes, IccRenderingIntent i
     e.vorwaerts = true;
     cmsHTRANSFORM x = cmsCreateTransform(h, f.typ, xyz, TYPE_XYZ_DBL, lcmsIntent, flags);
     EXPECT_NE(x, nullptr);
-    for (const auto& p : Proben(kanaele, !f.sechzehn)) {
+    for (const auto& p : Proben(kanaele, f.art == Format::Zahl)) {
+      // lcms2 extrapolates curves beyond 0..1 where ours clamps first: it gets the
+      // clamped value, ours the raw one.
+      double geklemmt[4], ein[4];
+      for (std::size_t i = 0; i < p.size(); ++i) geklemmt[i] = std::clamp(p[i], 0.0, 1.0);
+      ZuLcms(f, geklemmt, ein, p.size());
       cmsCIEXYZ soll;
-      if (f.sechzehn) {
-        cmsUInt16Number ein[4];
-        for (std::size_t i = 0; i < p.size(); ++i) ein[i] = static_cast<cmsUInt16Number>(std::lround(p[i] * 65535));
-        cmsDoTransform(x, ein, &soll, 1);
-      } else {
-        // lcms2 extrapolates curves beyond 0..1 where ours clamps first: it gets the
-        // clamped value, ours the raw one.
-        double ein[4];
-        for (std::size_t i = 0; i < p.size(); ++i) ein[i] = std::clamp(p[i], 0.0, 1.0) * f.skala;
-        cmsDoTransform(x, ein, &soll, 1);
-      }
+      cmsDoTransform(x, ein, &soll, 1);
       const IccXyz ist = t->ToConnectionSpace(p);
       e.vor = std::max({e.vor, std::fabs(ist.X - soll.X), std::fabs(ist.Y - soll.Y), std::fabs(ist.Z - soll.Z)});
     }
@@ -113,16 +132,11 @@ Ergebnis Vergleiche(const std::vector<std::uint8_t>& bytes, IccRenderingIntent i
     std::vector<double> ist(static_cast<std::size_t>(r->get_Lut().get_OutputChannels()));
     for (const auto& p : Proben(3, false)) {
       const double ein[3] = {p[0] * 1.1, p[1] * 1.1, p[2] * 1.1};
-      double soll[4];
-      if (f.sechzehn) {
-        cmsUInt16Number aus[4];
-        cmsDoTransform(x, ein, aus, 1);
-        for (int j = 0; j < 4; ++j) soll[j] = aus[j];
-      } else {
-        cmsDoTransform(x, ein, soll, 1);
-      }
+      double lcms[4], soll[4];
+      cmsDoTransform(x, ein, lcms, 1);
+      VonLcms(f, lcms, soll, ist.size());
       r->FromConnectionSpace(ein[0], ein[1], ein[2], ist);
-      for (std::size_t j = 0; j < ist.size(); ++j) e.rueck = std::max(e.rueck, std::fabs(ist[j] - soll[j] / f.skala));
+      for (std::size_t j = 0; j < ist.size(); ++j) e.rueck = std::max(e.rueck, std::fabs(ist[j] - soll[j]));
     }
     cmsDeleteTransform(x);
   }
@@ -136,9 +150,6 @@ struct Fall {
   IccRenderingIntent intent;
   double grenze;
   bool vorwaerts, rueckwaerts;
-  // Device Lab and XYZ profiles: how lcms2's 16-bit Lab and XYZ formats meet the raw
-  // table encoding is not settled yet, so their differences are printed, not bounded.
-  bool nurDrucken = false;
 };
 
 void Pruefe(const Fall& fall) {
@@ -149,7 +160,6 @@ void Pruefe(const Fall& fall) {
   std::printf("%-60s vorwaerts %.3g rueckwaerts %.3g\n", fall.pfad.c_str(), e.vor, e.rueck);
   EXPECT_EQ(e.vorwaerts, fall.vorwaerts);
   EXPECT_EQ(e.rueckwaerts, fall.rueckwaerts);
-  if (fall.nurDrucken) return;
   EXPECT_LE(e.vor, fall.grenze);
   EXPECT_LE(e.rueck, fall.grenze);
 }
@@ -164,9 +174,9 @@ TEST(IccLcms, FreieProfile) {
       {kSystem + "compatibleWithAdobeRGB1998.icc", rel, 2e-5, true, false},
       {kSystem + "LStar-RGB.icc", rel, 2e-5, true, false},
       {kSystem + "CineonLog_M.icc", rel, 2e-5, true, false},
-      {kSystem + "LCMSLABI.ICM", IccRenderingIntent::Perceptual, 2e-3, true, true, true},
-      {kSystem + "LCMSXYZI.ICM", IccRenderingIntent::Perceptual, 2e-3, true, true, true},
-      {kSystem + "ITULab.icc", IccRenderingIntent::Perceptual, 2e-3, true, true, true},
+      {kSystem + "LCMSLABI.ICM", IccRenderingIntent::Perceptual, 2e-3, true, true},
+      {kSystem + "LCMSXYZI.ICM", IccRenderingIntent::Perceptual, 2e-3, true, true},
+      {kSystem + "ITULab.icc", IccRenderingIntent::Perceptual, 2e-3, true, true},
       {kSystem + "Gray.icc", rel, 0, false, false},
   };
   for (const auto& f : faelle) Pruefe(f);
