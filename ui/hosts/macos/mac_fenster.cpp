@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "base/fehler.h"
-#include "base/lader.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_host.h"
@@ -27,16 +26,6 @@ constexpr double Taktdauer = 0.016666666666666666;
 std::int64_t Millisekunden() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-Handle FoundationModus(const char* name) {
-  try {
-    return *static_cast<const Handle*>(
-        Lader::Symbol("/System/Library/Frameworks/Foundation.framework/Foundation", name));
-  } catch (const BibliothekNichtGefunden&) {
-  } catch (const EinsprungNichtGefunden&) {
-  }
-  return 0;
 }
 
 struct Karten {
@@ -299,7 +288,7 @@ void MacFenster::LegeBildtaktAn() {
     Handle link = ObjC::Id(ansicht_, S("displayLinkWithTarget:selector:"), ansicht_, S("ostrelTakt:"));
     takt_ = ObjC::Id(link, S("retain"));
     ObjC::V(takt_, S("addToRunLoop:forMode:"), ObjC::Id(K("NSRunLoop"), S("mainRunLoop")),
-            FoundationModus("NSRunLoopCommonModes"));
+            ObjC::Laufmodus("NSRunLoopCommonModes"));
     anzeigeTakt_ = true;
   } else {
     Handle t = ObjC::IdZeitgeber(K("NSTimer"), S("scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:"),

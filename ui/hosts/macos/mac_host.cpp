@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "base/fehler.h"
-#include "base/lader.h"
 #include "base/text.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/dispatcher.h"
@@ -33,16 +32,6 @@ constexpr std::uint64_t AlleEreignisse = ~std::uint64_t{0};
 constexpr std::uint64_t Anwendungsdefiniert = 15;
 constexpr std::int32_t HoechstensAdressen = 64;
 constexpr std::int32_t LaengsteAdresse = 98304;
-
-Handle Modus(const char* name) {
-  try {
-    return *static_cast<const Handle*>(
-        Lader::Symbol("/System/Library/Frameworks/Foundation.framework/Foundation", name));
-  } catch (const BibliothekNichtGefunden&) {
-  } catch (const EinsprungNichtGefunden&) {
-  }
-  return 0;
-}
 
 std::u16string Programmname() {
   std::error_code f;
@@ -118,7 +107,7 @@ void MacHost::Starte(std::function<void()> anwendungsStart) {
       anwendungsStart();
     }
     Ausnahmefalle::WirfAusstehende();
-    Handle modus = Modus("NSDefaultRunLoopMode");
+    Handle modus = ObjC::Laufmodus("NSDefaultRunLoopMode");
     while (ui::Anwendung::LaeuftWeiter(static_cast<std::int32_t>(fenster_.size()))) {
       ObjC::Pool pool;
       Handle fern = ObjC::Id(K("NSDate"), S("distantFuture"));

@@ -134,6 +134,14 @@ Handle ObjC::Hauptschlange() {
   // The export's address is the queue.
   return reinterpret_cast<Handle>(Lader::Symbol(PfadSystem, "_dispatch_main_q"));
 }
+Handle ObjC::Laufmodus(const char* name) {
+  try {
+    return *static_cast<const Handle*>(Lader::Symbol(PfadFoundation, name));
+  } catch (const BibliothekNichtGefunden&) {
+  } catch (const EinsprungNichtGefunden&) {
+  }
+  return 0;
+}
 void ObjC::DispatchAsync(Handle q, void* kontext, void (*f)(void*)) { dispatchAsync()(q, kontext, f); }
 
 void ObjC::HauptAsync(std::function<void()> arbeit) {

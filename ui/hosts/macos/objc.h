@@ -44,6 +44,7 @@ class ObjC {
   inline static constexpr const char* PfadCoreGraphics = "/System/Library/Frameworks/CoreGraphics.framework/CoreGraphics";
   inline static constexpr const char* PfadAppKit = "/System/Library/Frameworks/AppKit.framework/AppKit";
   inline static constexpr const char* PfadQuartzCore = "/System/Library/Frameworks/QuartzCore.framework/QuartzCore";
+  inline static constexpr const char* PfadFoundation = "/System/Library/Frameworks/Foundation.framework/Foundation";
   // NSString's encoding number of UTF-8.
   static constexpr std::uint64_t Utf8Kodierung = 4;
 
@@ -65,6 +66,10 @@ class ObjC {
   static void PoolZu(Handle token);
   static bool HauptThread();
   static Handle Hauptschlange();
+  // A run-loop mode Foundation exports by name ("NSDefaultRunLoopMode",
+  // "NSRunLoopCommonModes"); 0 when Foundation or the name is missing, so callers fall
+  // back as the host's rules say.
+  static Handle Laufmodus(const char* name);
   static void DispatchAsync(Handle schlange, void* kontext, void (*funktion)(void*));
   // Runs the function on the main thread through the main queue; an exception it throws
   // is parked for the run loop (MacKlassen::Fange).
