@@ -58,6 +58,9 @@ void IccMultiLut::Leser::ParseLut(IccMultiLut& lut, const IccLeser& tag, bool se
   const std::int64_t einLaenge = sechzehn ? tag.U16(48) : 256;
   const std::int64_t ausLaenge = sechzehn ? tag.U16(50) : 256;
   const std::int64_t start = sechzehn ? 52 : 48;
+  // A table of no entries is damage of the tag, not a caller's empty table: refused
+  // here as damage before the curve's own argument check could see it.
+  if (einLaenge < 1 || ausLaenge < 1) Beschaedigt("lut: eine Kurventabelle hat keine Eintraege.");
   std::int64_t punkte = 1;
   for (int i = 0; i < ein; ++i) {
     punkte *= gitter;

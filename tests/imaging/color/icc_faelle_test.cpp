@@ -224,12 +224,9 @@ TEST(IccTabelle, Fehlermeldungen) {
   };
   for (const auto& fall : faelle) ErwarteBeschaedigt(fall, [](const auto& d) { IccMultiLut::Parse(d); });
 
-  try {
-    IccMultiLut::Parse(Fall("lut16_tabelle_0"));
-    ADD_FAILURE();
-  } catch (const ArgumentFehler& f) {
-    EXPECT_EQ(f.Meldung(), "Die Tabelle darf nicht leer sein.");
-  }
+  // A tag whose curve tables have no entries is damage, not a caller's empty table.
+  ErwarteBeschaedigt({"lut16_tabelle_0", "lut: eine Kurventabelle hat keine Eintraege."},
+                     [](const auto& d) { IccMultiLut::Parse(d); });
   const auto eins = IccMultiLut::Parse(Fall("lut16_tabelle_1"));
   EXPECT_EQ(eins.get_CurvesA()[0].get_Kind(), IccToneCurveKind::Gamma);
 }
