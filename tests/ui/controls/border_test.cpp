@@ -9,7 +9,7 @@
 
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/controls/border.h"
 
@@ -221,8 +221,7 @@ TEST(Border, BildGleichDerGeradenAufnahme) {
   // The cut-off corner of the rounded cell stays empty, the middle is the fill.
   EXPECT_EQ(bild.get_Pixel()[(zelle + 8) * 3 * zelle + 6], 0u);
   EXPECT_EQ(bild.get_Pixel()[(zelle + 40) * 3 * zelle + zelle + 40], raster::PixelFlaeche::Vormultipliziert({255, 250, 236, 200}));
-  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/ui/controls/borders.png", 3 * zelle,
-                                          3 * zelle, bild.get_Pixel()));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/borders", 3 * zelle, 3 * zelle, bild.get_Pixel()));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/controls/automation_daten.h"
 #include "ui/controls/border.h"
@@ -97,8 +97,7 @@ TEST(Card, BildJeErhebung) {
     dc.Pop();
     r.Zeichne(*dc.Close(), bild, bild.get_Gesamt(), 1.0);
   }
-  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/ui/controls/karten.png", 6 * 90, 90,
-                                          bild.get_Pixel()));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/karten", 6 * 90, 90, bild.get_Pixel()));
   // Below a card of elevation 5 lies its shadow; elevation 0 leaves the background.
   EXPECT_NE(bild.get_Pixel()[(6 + 72) * 540 + 5 * 90 + 40], 0xFFF3F3F3u);
   EXPECT_EQ(bild.get_Pixel()[(6 + 72) * 540 + 40], 0xFFF3F3F3u);

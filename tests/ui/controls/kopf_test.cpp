@@ -5,7 +5,7 @@
 
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/controls/automation_daten.h"
 #include "ui/controls/border.h"
@@ -175,8 +175,7 @@ TEST(Expander, BildOffenUndZu) {
   // Closed: below the header row is white; open: the content's blue.
   EXPECT_EQ(bild.get_Pixel()[80 * 440 + 100], 0xFFFFFFFFu);
   EXPECT_EQ(bild.get_Pixel()[80 * 440 + 320], raster::PixelFlaeche::Vormultipliziert({255, 200, 225, 250}));
-  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/ui/controls/expander.png", 440, 120,
-                                          bild.get_Pixel()));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/expander", 440, 120, bild.get_Pixel()));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "graphics/zeichenkontext.h"
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
-#include "tests/graphics/png_schreiben.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/controls/path_icon.h"
 #include "ui/controls/symbole.h"
@@ -73,8 +73,7 @@ TEST(Symbole, BogenBeiDreiGroessen) {
   const int y32 = 7 * 20 + 7 * 28 + 3 * 36 + 2 + 16, x34 = 4 * 36 + 2 + 16;
   EXPECT_EQ(bild.get_Pixel()[static_cast<std::size_t>(y32 * 360 + x34)],
             raster::PixelFlaeche::Vormultipliziert({255, 30, 30, 30}));
-  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/ui/controls/symbole.png", 360,
-                                          hoehe, bild.get_Pixel()));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/symbole", 360, hoehe, bild.get_Pixel()));
 }
 
 TEST(PathIcon, GroesseFuellungUndSpiegelung) {
@@ -150,8 +149,7 @@ TEST(PathIcon, PixelGleichDerGeradenAufnahme) {
   }
   EXPECT_TRUE(std::equal(bild.get_Pixel().begin(), bild.get_Pixel().end(), gerade.get_Pixel().begin()));
   EXPECT_NE(std::count(bild.get_Pixel().begin(), bild.get_Pixel().end(), 0u), 120 * 40);
-  EXPECT_TRUE(graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/ui/controls/pfadsymbol.png", 120, 40,
-                                          bild.get_Pixel()));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/pfadsymbol", 120, 40, bild.get_Pixel()));
 }
 
 }  // namespace
