@@ -56,8 +56,10 @@ Thickness Border::Summe(const Thickness& a, const Thickness& b) noexcept {
 
 bool Border::IstDurchsichtig(const graphics::BrushPtr& pinsel) noexcept {
   // typeid, not dynamic_cast: this runs twice per border and frame.
-  if (!pinsel || typeid(*pinsel) != typeid(graphics::SolidColorBrush)) return false;
-  return static_cast<const graphics::SolidColorBrush&>(*pinsel).get_Color().A == 0;
+  if (!pinsel) return false;
+  const graphics::Brush& p = *pinsel;
+  if (typeid(p) != typeid(graphics::SolidColorBrush)) return false;
+  return static_cast<const graphics::SolidColorBrush&>(p).get_Color().A == 0;
 }
 
 const graphics::BrushPtr& Border::Trefferpinsel() {
