@@ -49,7 +49,9 @@ const ControlTemplatePtr& Umrandet() {
 void BM_ContentControls_StackPanel(benchmark::State& state) {
   std::vector<std::u16string> texte;
   for (int i = 0; i < Anzahl; ++i) texte.push_back(u"Eintrag " + ostrel::Utf8ZuUtf16(std::to_string(i)));
+  long zuteilungenImLauf = 0;
   for (auto _ : state) {
+    const long vorher = zuteilungen.load();
     auto panel = std::make_shared<StackPanel>();
     std::vector<std::shared_ptr<ContentControl>> controls;
     controls.reserve(Anzahl);
@@ -63,7 +65,10 @@ void BM_ContentControls_StackPanel(benchmark::State& state) {
     panel->Measure(400, 1e9);
     panel->Arrange(0, 0, 400, panel->get_Wunschgroesse().Height);
     benchmark::DoNotOptimize(panel->get_Wunschgroesse());
+    zuteilungenImLauf += zuteilungen.load() - vorher;
   }
+  // Heap allocations per control, the teardown of the previous round included.
+  state.counters["zuteilungen_je"] = static_cast<double>(zuteilungenImLauf) / static_cast<double>(state.iterations() * Anzahl);
   state.SetItemsProcessed(state.iterations() * Anzahl);
 }
 
