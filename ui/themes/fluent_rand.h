@@ -40,23 +40,34 @@ class FluentRand : public FrameworkElement {
   const graphics::GeometryPtr& get_Ring() const noexcept { return lesbar_; }
 
  private:
-  struct Fuellschluessel {
-    double dicke = 0, breite = 0, hoehe = 0;
-    CornerRadius radien;
-    bool gueltig = false;
-  };
   struct Platz {
     graphics::BrushPtr pinsel;
     double hoehe = 0;
     graphics::Color oben, unten;
   };
+  void Farben() noexcept;
 
+  // What a redraw reads, together: the property values kept by the change callbacks (so
+  // a redraw reads fields, not the value store, and knows the two solid colours without
+  // a type test), the ring, and the size its fill was made for. A change of thickness or
+  // radii clears the fill's validity in its callback, so a redraw compares only the size.
+  graphics::BrushPtr rand_;
+  graphics::GeometryPtr lesbar_;  // the ring, as the drawing list takes it
+  double dicke_ = 1;
+  double fuellBreite_ = 0, fuellHoehe_ = 0;
+  graphics::Color obenFarbe_, untenFarbe_;
+  bool fuellGueltig_ = false;
+  bool verlauf_ = false;  // both solid and of different colours
+  bool veraenderlich_ = false;
+  bool rund_ = false;           // what the ring was made for
+  bool rundGewuenscht_ = false;  // some radius is not 0
+  std::uint8_t zuletzt_ = 0;  // the slot of the last answer
+  std::uint8_t naechster_ = 0;
+
+  graphics::BrushPtr unten_;
+  CornerRadius radien_;
   graphics::EigeneGeometriePtr ring_;
-  graphics::GeometryPtr lesbar_;  // the same object, as the drawing list takes it
-  bool rund_ = false;
-  Fuellschluessel schluessel_;
   std::array<Platz, Verlaufsplaetze> plaetze_;
-  std::size_t naechster_ = 0;
 };
 
 }  // namespace ostrel::ui
