@@ -58,9 +58,10 @@ void FluentRand::Farben() noexcept {
   // An animation's scratch brush changes its colour in place: read it at every drawing.
   veraenderlich_ = (oben && oben->get_Veraenderlich()) || (unten && unten->get_Veraenderlich());
   verlauf_ = oben && unten && oben->get_Color() != unten->get_Color();
-  if (verlauf_) {
+  if (verlauf_ && (oben->get_Color() != obenFarbe_ || unten->get_Color() != untenFarbe_)) {
     obenFarbe_ = oben->get_Color();
     untenFarbe_ = unten->get_Color();
+    verlaufPinsel_ = nullptr;
   }
 }
 
@@ -92,7 +93,11 @@ void FluentRand::OnRender(DrawingContext& kontext) {
   const double w = get_Lage().Width, h = get_Lage().Height;
   if (!rand_ || !(dicke > 0) || !(w > 0) || !(h > 0)) return;
   if (veraenderlich_) Farben();
-  const graphics::BrushPtr& pinsel = verlauf_ ? Verlauf(obenFarbe_, untenFarbe_, h) : rand_;
+  if (verlauf_ && !(verlaufPinsel_ && verlaufHoehe_ == h)) {
+    verlaufPinsel_ = Verlauf(obenFarbe_, untenFarbe_, h);
+    verlaufHoehe_ = h;
+  }
+  const graphics::BrushPtr& pinsel = verlauf_ ? verlaufPinsel_ : rand_;
 
   const bool rund = rundGewuenscht_;
   if (!lesbar_ || rund_ != rund) {

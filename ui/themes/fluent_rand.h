@@ -53,6 +53,8 @@ class FluentRand : public FrameworkElement {
   // radii clears the fill's validity in its callback, so a redraw compares only the size.
   graphics::BrushPtr rand_;
   graphics::GeometryPtr lesbar_;  // the ring, as the drawing list takes it
+  graphics::BrushPtr verlaufPinsel_;  // the shading of the last drawing, for verlaufHoehe_
+  double verlaufHoehe_ = 0;
   double dicke_ = 1;
   double fuellBreite_ = 0, fuellHoehe_ = 0;
   graphics::Color obenFarbe_, untenFarbe_;

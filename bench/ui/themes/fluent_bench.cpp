@@ -169,6 +169,44 @@ void BM_AnkerRingeGeradeAufnehmen(benchmark::State& state) {
 }
 BENCHMARK(BM_AnkerRingeGeradeAufnehmen)->Unit(benchmark::kMicrosecond);
 
+// The same two into one list for all 1,000, as a panel recording its children would.
+void BM_RaenderInEineListe(benchmark::State& state) {
+  Raenderfeld feld;
+  graphics::DrawingContext dc;
+  const auto liste = graphics::DrawingList::CreateReusable();
+  const auto alle = [&] {
+    dc.Open(liste);
+    for (const auto& r : feld.raender) r->OnRender(dc);
+    (void)dc.Close();
+  };
+  alle();
+  const long vorher = zuteilungen.load();
+  for (auto _ : state) alle();
+  Zuteilungszaehler(state, vorher);
+}
+BENCHMARK(BM_RaenderInEineListe)->Unit(benchmark::kMicrosecond);
+
+void BM_AnkerRingeInEineListe(benchmark::State& state) {
+  Raenderfeld feld;
+  graphics::DrawingContext dc;
+  const auto liste = graphics::DrawingList::CreateReusable();
+  dc.Open(liste);
+  for (const auto& r : feld.raender) r->OnRender(dc);
+  const auto aufnahme = dc.Close();
+  const auto kommandos = aufnahme->get_Commands();
+  std::vector<graphics::DrawingCommand> befehle(kommandos.begin(), kommandos.end());
+  const auto alle = [&] {
+    dc.Open(liste);
+    for (const auto& b : befehle) dc.DrawGeometry(b.Brush, nullptr, b.Geometry);
+    (void)dc.Close();
+  };
+  alle();
+  const long vorher = zuteilungen.load();
+  for (auto _ : state) alle();
+  Zuteilungszaehler(state, vorher);
+}
+BENCHMARK(BM_AnkerRingeInEineListe)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
