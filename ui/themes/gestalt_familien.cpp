@@ -3,7 +3,6 @@
 // written before (palette or an earlier family), or an entry's colour with another alpha.
 #include "ui/controls/symbole.h"
 #include "ui/themes/fluent_vorlagen.h"
-#include "ui/themes/fluent_vorlagen.h"
 #include "ui/themes/gestalt.h"
 #include "ui/themes/gestalt_intern.h"
 #include "ui/themes/gestalt_tabellen_intern.h"
