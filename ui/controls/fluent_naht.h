@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the Fluent theme that control templates of this library build in:
-// the glyph element (a chevron form on a 20-unit grid, filled with a brush) and the
-// card's focus frame. The theme lives above this library and fills these function
+// the glyph element (a check mark, dash or arrow on a 20-unit grid, drawn with a brush)
+// and the card's focus frame. The theme lives above this library and fills these function
 // pointers from Fluent::Installiere; left empty, templates go without them.
 
 #include <cstdint>
@@ -14,11 +14,21 @@ namespace ostrel::ui {
 
 class VorlagenKontext;
 
+// The forms of the theme's glyph element.
+enum class GlyphenForm : std::uint8_t {
+  Keine = 0,
+  Haken = 1,
+  Strich = 2,
+  PfeilOben = 3,
+  PfeilUnten = 4,
+  PfeilLinks = 5,
+  PfeilRechts = 6,
+};
+
 struct FluentNaht {
-  // A new glyph element and its two properties: Form (3 up, 4 down, 5 left, 6 right)
-  // and Fuellung.
+  // A new glyph element and its two properties: Form and Fuellung.
   static inline std::shared_ptr<FrameworkElement> (*NeueGlyphe)() = nullptr;
-  static inline const OstrelProperty<std::int32_t>* GlypheForm = nullptr;
+  static inline const OstrelProperty<GlyphenForm>* GlypheForm = nullptr;
   static inline const OstrelProperty<graphics::BrushPtr>* GlypheFuellung = nullptr;
   // The focus frame of a template: shown while the control's IsFocusVisible is true.
   static inline std::shared_ptr<FrameworkElement> (*Fokusrahmen)(VorlagenKontext& k) = nullptr;

@@ -180,9 +180,9 @@ ControlTemplatePtr Expander::get_StandardVorlage() const {
         if (FluentNaht::NeueGlyphe) {
           zeichen = FluentNaht::NeueGlyphe();
           if (FluentNaht::GlypheForm)
-            k.Binde<std::int32_t>(
+            k.Binde<GlyphenForm>(
                 zeichen.get(), FluentNaht::GlypheForm,
-                [](Control& c) { return Zeichen(static_cast<Expander&>(c)); }, nullptr,
+                [](Control& c) { return static_cast<GlyphenForm>(Zeichen(static_cast<Expander&>(c))); }, nullptr,
                 {IsExpandedProperty, ExpandDirectionProperty});
           if (FluentNaht::GlypheFuellung)
             k.Binde<graphics::BrushPtr>(zeichen.get(), FluentNaht::GlypheFuellung, Control::ForegroundProperty);

@@ -42,9 +42,14 @@ TEST(Card, StandardwerteSchattenUndPinsel) {
     EXPECT_EQ(Card::SchattenRand(*c), Thickness(0, f.e, 0, -f.e));
     EXPECT_EQ(FarbeVon(Card::SchattenPinsel(*c)), (graphics::Color{f.alpha, 0, 0, 0}));
   }
-  // No BorderBrush and no "Fluent.Rand" in the theme: light grey; no Background: white.
+  // No BorderBrush and no Background: the Fluent theme's edge and surface.
+  EXPECT_EQ(FarbeVon(Card::KantenPinsel(*c)), (graphics::Color{0x0F, 0, 0, 0}));
+  EXPECT_EQ(FarbeVon(Card::FlaechenPinsel(*c)), (graphics::Color{0xB3, 255, 255, 255}));
+  // And no "Fluent.Rand" in a theme without entries: light grey and white.
+  c->SetValue(FrameworkElement::ThemeProperty, ThemePtr(std::make_shared<Theme>(u"Leer")));
   EXPECT_EQ(FarbeVon(Card::KantenPinsel(*c)), (graphics::Color{255, 229, 229, 229}));
   EXPECT_EQ(FarbeVon(Card::FlaechenPinsel(*c)), (graphics::Color{255, 255, 255, 255}));
+  c->ClearValue(FrameworkElement::ThemeProperty);
   auto d = ResourceDictionary::Neu();
   d->Setze<const graphics::Brush>(Card::FlaecheUeber(), Farbe(255, 1, 2, 3));
   c->set_Resources(d);

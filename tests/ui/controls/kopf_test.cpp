@@ -99,10 +99,10 @@ TEST(Expander, RichtungenZeichenUndZustand) {
             ->shared_from_this());
     ASSERT_NE(glyphe, nullptr);
     EXPECT_EQ(Expander::Zeichen(*t.e), f.zu);
-    EXPECT_EQ(glyphe->GetValue(FluentGlyphe::FormProperty), f.zu);
+    EXPECT_EQ(static_cast<std::int32_t>(glyphe->GetValue(FluentGlyphe::FormProperty)), f.zu);
     EXPECT_EQ(t.e->GetTemplateChild<Border>(u"PART_Kopfzeile")->GetValue(DockPanel::DockProperty), f.seite);
     t.e->set_IsExpanded(true);
-    EXPECT_EQ(glyphe->GetValue(FluentGlyphe::FormProperty), f.auf);
+    EXPECT_EQ(static_cast<std::int32_t>(glyphe->GetValue(FluentGlyphe::FormProperty)), f.auf);
     EXPECT_TRUE(AutomationDaten::Von(t.e.get()).get_Felder().Zustand & AutomationZustand::Aufgeklappt);
     t.e->set_IsExpanded(false);
     EXPECT_FALSE(AutomationDaten::Von(t.e.get()).get_Felder().Zustand & AutomationZustand::Aufgeklappt);

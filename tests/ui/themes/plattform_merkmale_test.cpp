@@ -64,5 +64,11 @@ TEST(PlattformMerkmale, ReadsTheDesktopAndThemeWishFromTheEnvironment) {
   }
 }
 
+TEST(PlattformMerkmale, GedruckteFormNenntDieDreiFelder) {
+  PlattformMerkmale m;
+  m.Arbeitsumgebung = "GNOME";
+  EXPECT_EQ(m.ToString(), "PlattformMerkmale { Arbeitsumgebung = GNOME, Themenwunsch = , Plattform = 2 }");  // absent prints nothing
+}
+
 }  // namespace
 }  // namespace ostrel::ui
