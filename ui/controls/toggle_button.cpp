@@ -370,6 +370,8 @@ void RadioButton::NachEntfernen(Visual& entfernt, Visual& eltern) {
     RadioButton* r = AlsRadio(&v);
     if (!r) return true;
     r->gesehen_ = nullptr;
+    // Back in a tree at the same place, the layout would skip its arrange.
+    r->InvalidateArrange();
     const std::u16string& eigen = Text(*r, GroupNameProperty);
     if (!eigen.empty() || r == &entfernt) {
       const Namensplatz platz(eigen);
