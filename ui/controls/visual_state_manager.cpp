@@ -37,9 +37,14 @@ std::unordered_map<const Control*, Beobachtung>& Tabelle() {
   return t;
 }
 
-void Raeume() {
+// Sweeps out the entries of controls that are gone, once the table has doubled since
+// the last sweep, so that applying templates stays linear.
+void Raeume(bool immer = false) {
   auto& t = Tabelle();
+  thread_local std::size_t nachLetztem = 0;
+  if (!immer && t.size() < 2 * nachLetztem + 16) return;
   std::erase_if(t, [](const auto& e) { return e.second.control.expired(); });
+  nachLetztem = t.size();
 }
 
 const OstrelProperty<>* Untypisiert(const OstrelProperty<>* p) { return p; }
@@ -203,7 +208,7 @@ void VisualStateManager::NachVorlage(Control& control) {
 }
 
 std::size_t VisualStateManager::get_Beobachtete() {
-  Raeume();
+  Raeume(true);
   return Tabelle().size();
 }
 
