@@ -75,7 +75,9 @@ std::vector<std::string> Beschriftungen() {
 void BM_Button_StackPanel(benchmark::State& state) {
   std::vector<std::u16string> texte;
   for (const auto& t : Beschriftungen()) texte.push_back(ostrel::Utf8ZuUtf16(t));
+  long zuteilungenImLauf = 0;
   for (auto _ : state) {
+    const long vorher = zuteilungen.load();
     auto panel = std::make_shared<StackPanel>();
     std::vector<std::shared_ptr<Button>> knoepfe;
     knoepfe.reserve(Anzahl);
@@ -89,8 +91,11 @@ void BM_Button_StackPanel(benchmark::State& state) {
     panel->Measure(400, 1e9);
     panel->Arrange(0, 0, 400, panel->get_Wunschgroesse().Height);
     benchmark::DoNotOptimize(panel->get_Wunschgroesse());
+    zuteilungenImLauf += zuteilungen.load() - vorher;
   }
   state.SetItemsProcessed(state.iterations() * Anzahl);
+  state.counters["zuteilungen_je_knopf"] =
+      static_cast<double>(zuteilungenImLauf) / static_cast<double>(state.iterations() * Anzahl);
 }
 
 QApplication& Qt() {
