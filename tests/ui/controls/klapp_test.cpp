@@ -128,6 +128,27 @@ TEST(DropDownButton, MitPfeilLaesstDemInhaltDenRest) {
   EXPECT_EQ(DockPanel::GetDock(pfeil), Dock::Right);
 }
 
+TEST(SplitButton, TeileSindFreiwillig) {
+  Fluent::Installiere();
+  auto mit = std::make_shared<SplitButton>();
+  mit->SetValue(Control::TemplateProperty,
+                ControlTemplate::Fuer<SplitButton>([](SplitButton&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+                  auto panel = std::make_shared<StackPanel>();
+                  auto primaer = k.Teil(u"PART_PrimaryButton", std::make_shared<Button>());
+                  auto sekundaer = k.Teil(u"PART_SecondaryButton", std::make_shared<RepeatButton>());
+                  panel->get_Children().Add(primaer.get());
+                  panel->get_Children().Add(sekundaer.get());
+                  return panel;
+                }));
+  mit->Measure(200, 50);
+  EXPECT_NE(mit->get_Primaer(), nullptr);
+  EXPECT_NE(mit->get_Sekundaer(), nullptr);
+  auto ohne = std::make_shared<SplitButton>();
+  ohne->Measure(200, 50);
+  EXPECT_EQ(ohne->get_Primaer(), nullptr);
+  EXPECT_EQ(ohne->get_Sekundaer(), nullptr);
+}
+
 TEST(ToggleSplitButton, EinEreignisJeAenderung) {
   Fluent::Installiere();
   auto s = std::make_shared<ToggleSplitButton>();
