@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Makes the JPEG XL fixtures of the tests into a build folder.
+
+    proben.py OUT_DIR
+
+Every fixture is a Pillow-made image (or a Netpbm file for depths Pillow does not
+write) encoded by cjxl -d 0 with the options of its case, and djxl's decoding of it as
+the reference (PAM, PGM or PPM). Before a case is listed, djxl's output must equal the
+source: a fixture whose round trip already differs would test the encoder, not us.
+liste.txt holds one line per case: name, jxl file, reference file, tab-separated;
+ausgelassen.txt names the cases left out and why.
+"""
+import os
+import random
+import subprocess
+import sys
+
+from PIL import Image
+
+aus = sys.argv[1]
+os.makedirs(aus, exist_ok=True)
+zeilen, ausgelassen = [], []
+
+
+def bild(b, h, kanaele, tiefe, saat, art="rauschen"):
+    """Samples as rows of tuples: smooth gradients with noise, edges and flat areas."""
+    r = random.Random(saat)
+    hoechst = (1 << tiefe) - 1
+    daten = []
+    for y in range(h):
+        for x in range(b):
+            px = []
+            for c in range(kanaele):
+                if art == "flach":
+                    v = ((x // 7 + y // 5 + c) % 4) * hoechst // 3
+                elif art == "palette":
+                    v = [0, hoechst // 3, hoechst, hoechst // 2][(x * 3 + y * (c + 1)) // 5 % 4]
+                else:
+                    v = (x * (c + 1) * hoechst // max(b, 1) + y * hoechst // max(h, 1)) // 2
+                    v = (v + r.randrange(-hoechst // 16 - 1, hoechst // 16 + 2)) % (hoechst + 1)
+                    if (x // 9 + y // 9) % 5 == 0:
+                        v = hoechst - v
+                px.append(v)
+            daten.append(px)
+    return daten
+
+
+def schreibe_pnm(pfad, b, h, kanaele, tiefe, daten):
+    hoechst = (1 << tiefe) - 1
+    breit = 2 if hoechst > 255 else 1
+    typ = {1: "GRAYSCALE", 2: "GRAYSCALE_ALPHA", 3: "RGB", 4: "RGB_ALPHA"}[kanaele]
+    kopf = f"P7\nWIDTH {b}\nHEIGHT {h}\nDEPTH {kanaele}\nMAXVAL {hoechst}\nTUPLTYPE {typ}\nENDHDR\n"
+    roh = bytearray()
+    for px in daten:
+        for v in px:
+            roh += v.to_bytes(breit, "big")
+    with open(pfad, "wb") as f:
+        f.write(kopf.encode() + roh)
+
+
+def lies_pnm(pfad):
+    """(width, height, channels, maxval, samples) of a P5, P6 or P7 file."""
+    d = open(pfad, "rb").read()
+    if d[:2] == b"P7":
+        ende = d.index(b"ENDHDR\n") + 7
+        felder = dict(z.split(b" ", 1) for z in d[3:ende - 7].split(b"\n") if b" " in z)
+        b, h, k, m = (int(felder[n]) for n in (b"WIDTH", b"HEIGHT", b"DEPTH", b"MAXVAL"))
+        roh = d[ende:]
+    else:
+        teile, pos = [], 2
+        while len(teile) < 3:
+            while d[pos:pos + 1].isspace():
+                pos += 1
+            if d[pos:pos + 1] == b"#":
+                pos = d.index(b"\n", pos)
+                continue
+            start = pos
+            while not d[pos:pos + 1].isspace():
+                pos += 1
+            teile.append(int(d[start:pos]))
+        b, h, m = teile
+        k = 1 if d[:2] == b"P5" else 3
+        roh = d[pos + 1:]
+    breit = 2 if m > 255 else 1
+    werte = [int.from_bytes(roh[i:i + breit], "big") for i in range(0, b * h * k * breit, breit)]
+    return b, h, k, m, werte
+
+
+def fall(name, b, h, kanaele, tiefe, optionen, art="rauschen", saat=1):
+    quelle = os.path.join(aus, name + ".pam")
+    daten = bild(b, h, kanaele, tiefe, saat, art)
+    schreibe_pnm(quelle, b, h, kanaele, tiefe, daten)
+    jxl = os.path.join(aus, name + ".jxl")
+    ref = os.path.join(aus, name + ".ref." + {1: "pgm", 3: "ppm"}.get(kanaele, "pam"))
+    try:
+        subprocess.run(["cjxl", quelle, jxl, "-d", "0"] + optionen, check=True, capture_output=True)
+        subprocess.run(["djxl", jxl, ref], check=True, capture_output=True)
+    except subprocess.CalledProcessError as e:
+        ausgelassen.append(f"{name}: {e.stderr.decode(errors='replace').strip().splitlines()[-1]}")
+        return
+    rb, rh, rk, rm, werte = lies_pnm(ref)
+    flach = [v for px in daten for v in px]
+    if (rb, rh, rk, rm) != (b, h, kanaele, (1 << tiefe) - 1) or werte != flach:
+        ausgelassen.append(f"{name}: djxl gibt die Quelle nicht wieder")
+        return
+    zeilen.append(f"{name}\t{jxl}\t{ref}")
+
+
+# Efforts, predictors, RCTs, group sizes, iterations, channel modes, palettes.
+for e in range(1, 10):
+    fall(f"rgb_e{e}", 61, 47, 3, 8, ["-e", str(e)])
+for p in range(16):
+    fall(f"rgb_p{p}", 40, 33, 3, 8, ["-e", "7", "-P", str(p)], saat=p)
+for c in range(0, 42, 3):
+    fall(f"rgb_c{c}", 37, 29, 3, 8, ["-e", "7", "-C", str(c)], saat=c)
+fall("rgb_c41", 37, 29, 3, 8, ["-e", "7", "-C", "41"])
+for g in range(4):
+    fall(f"rgb_g{g}", 300, 140, 3, 8, ["-e", "3", "-g", str(g)])
+for i in (0, 100):
+    fall(f"rgb_i{i}", 50, 50, 3, 8, ["-e", "7", "-I", str(i)])
+for ee in range(4):
+    fall(f"rgba_E{ee}", 45, 30, 4, 8, ["-e", "7", "-E", str(ee)])
+fall("palette_farben", 64, 48, 3, 8, ["-e", "7", "--modular_palette_colors=1024"], art="palette")
+fall("palette_X", 64, 48, 3, 8, ["-e", "7", "-X", "50"], art="palette")
+fall("palette_Y", 64, 48, 3, 8, ["-e", "7", "-Y", "50"], art="palette")
+fall("palette_flach", 100, 60, 3, 8, ["-e", "9"], art="flach")
+fall("squeeze_R1", 70, 50, 3, 8, ["-e", "7", "-R", "1"])
+fall("squeeze_R1_grau", 33, 65, 1, 8, ["-R", "1"])
+fall("grau", 52, 41, 1, 8, ["-e", "7"])
+fall("grau_alpha", 52, 41, 2, 8, ["-e", "7"])
+fall("rgba", 52, 41, 4, 8, ["-e", "7"])
+for t in (1, 2, 5, 10, 12, 14, 16):
+    fall(f"grau_{t}bit", 30, 20, 1, t, ["-e", "7"], saat=t)
+    fall(f"rgb_{t}bit", 30, 20, 3, t, ["-e", "7"], saat=t)
+fall("rgba_16bit", 30, 20, 4, 16, ["-e", "7"])
+fall("gross_1x1", 1, 1, 3, 8, [])
+fall("gross_17x33", 17, 33, 3, 8, [])
+fall("gross_4001x3", 4001, 3, 3, 8, [])
+fall("gross_1100x1100", 1100, 1100, 3, 8, ["-e", "2"])
+fall("behaelter", 40, 30, 4, 8, ["--container=1"])
+
+with open(os.path.join(aus, "ausgelassen.txt"), "w") as f:
+    f.write("\n".join(ausgelassen) + "\n")
+with open(os.path.join(aus, "liste.txt"), "w") as f:
+    f.write("\n".join(zeilen) + "\n")
