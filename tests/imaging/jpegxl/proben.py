@@ -7,7 +7,8 @@ Every fixture is a Pillow-made image (or a Netpbm file for depths Pillow does no
 write) encoded by cjxl -d 0 with the options of its case, and djxl's decoding of it as
 the reference (PAM, PGM or PPM). Before a case is listed, djxl's output must equal the
 source: a fixture whose round trip already differs would test the encoder, not us.
-liste.txt holds one line per case: name, jxl file, reference file, tab-separated;
+liste.txt holds one line per case: name, jxl file, reference file and the reference's
+bits per sample, tab-separated;
 ausgelassen.txt names the cases left out and why.
 """
 import os
@@ -58,6 +59,30 @@ def schreibe_pnm(pfad, b, h, kanaele, tiefe, daten):
         f.write(kopf.encode() + roh)
 
 
+def schreibe_png(pfad, b, h, kanaele, tiefe, daten):
+    """A PNG of 8 or 16 bits per sample; other depths are scaled up as PNG scales them
+    and named by an sBIT chunk, which is how cjxl learns the true depth."""
+    import struct
+    import zlib
+    behaelter = 8 if tiefe <= 8 else 16
+    hoechst, voll = (1 << tiefe) - 1, (1 << behaelter) - 1
+    art = {1: 0, 2: 4, 3: 2, 4: 6}[kanaele]
+    roh = bytearray()
+    for y in range(h):
+        roh.append(0)
+        for px in daten[y * b:(y + 1) * b]:
+            for v in px:
+                roh += ((v * voll + hoechst // 2) // hoechst).to_bytes(behaelter // 8, "big")
+
+    def block(typ, inhalt):
+        return struct.pack(">I", len(inhalt)) + typ + inhalt + struct.pack(">I", zlib.crc32(typ + inhalt))
+    png = b"\x89PNG\r\n\x1a\n" + block(b"IHDR", struct.pack(">IIBBBBB", b, h, behaelter, art, 0, 0, 0))
+    if tiefe != behaelter:
+        png += block(b"sBIT", bytes([tiefe] * kanaele))
+    png += block(b"IDAT", zlib.compress(bytes(roh))) + block(b"IEND", b"")
+    open(pfad, "wb").write(png)
+
+
 def lies_pnm(pfad):
     """(width, height, channels, maxval, samples) of a P5, P6 or P7 file."""
     d = open(pfad, "rb").read()
@@ -87,23 +112,39 @@ def lies_pnm(pfad):
 
 
 def fall(name, b, h, kanaele, tiefe, optionen, art="rauschen", saat=1):
-    quelle = os.path.join(aus, name + ".pam")
     daten = bild(b, h, kanaele, tiefe, saat, art)
-    schreibe_pnm(quelle, b, h, kanaele, tiefe, daten)
+    # cjxl 0.7 misreads Netpbm files of depths other than 8 and 16, and djxl writes
+    # 16-bit values under their maxval there: such depths go in as PNG with sBIT and
+    # come back from djxl at 8 or 16 bits, mapped back to the true depth (here and in
+    # the test) before they are compared.
+    ungerade = tiefe not in (8, 16)
+    rt = 8 if tiefe < 8 else 16 if ungerade else tiefe
+    quelle = os.path.join(aus, name + (".png" if ungerade else ".pam"))
+    if ungerade:
+        schreibe_png(quelle, b, h, kanaele, tiefe, daten)
+    else:
+        schreibe_pnm(quelle, b, h, kanaele, tiefe, daten)
     jxl = os.path.join(aus, name + ".jxl")
     ref = os.path.join(aus, name + ".ref." + {1: "pgm", 3: "ppm"}.get(kanaele, "pam"))
     try:
         subprocess.run(["cjxl", quelle, jxl, "-d", "0"] + optionen, check=True, capture_output=True)
-        subprocess.run(["djxl", jxl, ref], check=True, capture_output=True)
+        subprocess.run(["djxl", jxl, ref] + ([f"--bits_per_sample={rt}"] if ungerade else []),
+                       check=True, capture_output=True)
     except subprocess.CalledProcessError as e:
         ausgelassen.append(f"{name}: {e.stderr.decode(errors='replace').strip().splitlines()[-1]}")
         return
     rb, rh, rk, rm, werte = lies_pnm(ref)
     flach = [v for px in daten for v in px]
+    if ungerade:
+        # djxl's float round trip may be off by a little at 16 bits; mapping back to
+        # the true depth is exact for every depth up to 16.
+        mb, mr = (1 << tiefe) - 1, (1 << rt) - 1
+        werte = [(w * mb * 2 + mr) // (2 * mr) for w in werte]
+        rm = mb if rm == mr else -1
     if (rb, rh, rk, rm) != (b, h, kanaele, (1 << tiefe) - 1) or werte != flach:
         ausgelassen.append(f"{name}: djxl gibt die Quelle nicht wieder")
         return
-    zeilen.append(f"{name}\t{jxl}\t{ref}")
+    zeilen.append(f"{name}\t{jxl}\t{ref}\t{rt}")
 
 
 # Efforts, predictors, RCTs, group sizes, iterations, channel modes, palettes.

@@ -12,6 +12,7 @@ namespace {
 
 struct Probe {
   std::string Name, Jxl, Referenz;
+  int ReferenzBits = 0;
 };
 
 std::vector<Probe> Proben() {
@@ -19,9 +20,10 @@ std::vector<Probe> Proben() {
   std::ifstream f(std::string(OSTREL_JXL_PROBEN) + "/liste.txt");
   std::string zeile;
   while (std::getline(f, zeile)) {
-    const auto a = zeile.find('\t'), b = zeile.find('\t', a + 1);
-    if (a == std::string::npos || b == std::string::npos) continue;
-    p.push_back({zeile.substr(0, a), zeile.substr(a + 1, b - a - 1), zeile.substr(b + 1)});
+    const auto a = zeile.find('\t'), b = zeile.find('\t', a + 1), c = zeile.find('\t', b + 1);
+    if (c == std::string::npos) continue;
+    p.push_back({zeile.substr(0, a), zeile.substr(a + 1, b - a - 1), zeile.substr(b + 1, c - b - 1),
+                 std::stoi(zeile.substr(c + 1))});
   }
   return p;
 }
@@ -32,7 +34,7 @@ TEST(JpegXlProben, GleichenDjxlAufsBit) {
   for (const Probe& p : proben) {
     SCOPED_TRACE(p.Name);
     const auto jxl = jxltest::LiesDatei(p.Jxl);
-    const jxltest::Netpbm soll = jxltest::LiesNetpbm(jxltest::LiesDatei(p.Referenz));
+    jxltest::Netpbm soll = jxltest::LiesNetpbm(jxltest::LiesDatei(p.Referenz));
     JpegXlDecodedImage ist;
     try {
       ist = JpegXlDecoder::Decode(jxl, false);
@@ -42,6 +44,13 @@ TEST(JpegXlProben, GleichenDjxlAufsBit) {
     }
     ASSERT_EQ(ist.Width, soll.Breite);
     ASSERT_EQ(ist.Height, soll.Hoehe);
+    // Depths other than 8 and 16 come from djxl at 8 or 16 bits (see proben.py).
+    if (ist.BitsPerSample != p.ReferenzBits) {
+      ASSERT_EQ(soll.Hoechst, (1 << p.ReferenzBits) - 1);
+      const std::int64_t mb = (1 << ist.BitsPerSample) - 1, mr = soll.Hoechst;
+      for (auto& w : soll.Werte) w = static_cast<std::int32_t>((w * mb * 2 + mr) / (2 * mr));
+      soll.Hoechst = static_cast<int>(mb);
+    }
     ASSERT_EQ((1 << ist.BitsPerSample) - 1, soll.Hoechst);
     // djxl writes colour and alpha; further extra channels are not in its output.
     const int kanaele = ist.ColourChannels + (ist.AlphaChannel >= 0 ? 1 : 0);
