@@ -9,7 +9,8 @@ the reference (PAM, PGM or PPM). Before a case is listed, djxl's output must equ
 source: a fixture whose round trip already differs would test the encoder, not us.
 liste.txt holds one line per case: name, jxl file, reference file and the reference's
 bits per sample, tab-separated;
-ausgelassen.txt names the cases left out and why.
+weitere.txt lists the embedded-profile, animation and re-boxed cases (kind, name,
+jxl file, what it is compared with); ausgelassen.txt names the cases left out and why.
 """
 import os
 import random
@@ -144,7 +145,87 @@ def fall(name, b, h, kanaele, tiefe, optionen, art="rauschen", saat=1):
     if (rb, rh, rk, rm) != (b, h, kanaele, (1 << tiefe) - 1) or werte != flach:
         ausgelassen.append(f"{name}: djxl gibt die Quelle nicht wieder")
         return
-    zeilen.append(f"{name}\t{jxl}\t{ref}\t{rt}")
+    zeilen.append(f"{name}\t{jxl}\t{ref}\t{rt}\t{jxlinfo(jxl)}")
+
+
+def jxlinfo(jxl):
+    """jxlinfo's first line as "W H bits colour alpha" (colour 1 or 3, alpha 0 or 1)."""
+    ausgabe = subprocess.run(["jxlinfo", jxl], check=True, capture_output=True).stdout.decode()
+    zeile = next(z for z in ausgabe.splitlines() if z.startswith("JPEG XL image,"))
+    teile = [t.strip() for t in zeile.split(",")]
+    b, h = teile[1].split("x")
+    bits, art = teile[3].split(" ", 1)
+    farbe = 1 if art.startswith("Grayscale") else 3
+    alpha = 1 if "Alpha" in art or art.endswith("RGBA") else 0
+    return f"{b} {h} {bits.split('-')[0]} {farbe} {alpha}"
+
+
+extra = []
+
+
+def icc_fall(name, profil, kanaele):
+    """A file with an embedded profile; djxl --orig_icc_out gives the profile's bytes."""
+    daten = bild(24, 16, kanaele, 8, 5)
+    quelle = os.path.join(aus, name + ".pam")
+    schreibe_pnm(quelle, 24, 16, kanaele, 8, daten)
+    jxl, icc = os.path.join(aus, name + ".jxl"), os.path.join(aus, name + ".icc")
+    ppm = os.path.join(aus, name + ".ref." + ("pgm" if kanaele == 1 else "ppm"))
+    try:
+        subprocess.run(["cjxl", quelle, jxl, "-d", "0", "-x", "icc_pathname=" + profil], check=True,
+                       capture_output=True)
+        subprocess.run(["djxl", jxl, ppm, "--orig_icc_out=" + icc], check=True, capture_output=True)
+    except subprocess.CalledProcessError as e:
+        ausgelassen.append(f"{name}: {e.stderr.decode(errors='replace').strip().splitlines()[-1]}")
+        return
+    extra.append(f"icc\t{name}\t{jxl}\t{icc}")
+
+
+def anim_fall(name, werkzeug, bilder):
+    """An animation from apngasm or gifsicle frames; the test compares its first
+    displayed frame with libjxl's decoder API."""
+    frames = []
+    for i, daten in enumerate(bilder):
+        pfad = os.path.join(aus, f"{name}_{i}.png" if werkzeug == "apngasm" else f"{name}_{i}.gif")
+        im = Image.new("RGBA", (40, 30))
+        im.putdata([tuple(px) for px in daten])
+        if werkzeug == "apngasm":
+            im.save(pfad)
+        else:
+            im.convert("RGB").convert("P", palette=Image.ADAPTIVE, colors=64).save(pfad)
+        frames.append(pfad)
+    animation = os.path.join(aus, name + (".png" if werkzeug == "apngasm" else ".gif"))
+    jxl = os.path.join(aus, name + ".jxl")
+    try:
+        if werkzeug == "apngasm":
+            subprocess.run(["apngasm", animation] + frames + ["1", "10"], check=True, capture_output=True)
+        else:
+            subprocess.run(["gifsicle", "--delay", "10", "--loop", "-o", animation] + frames, check=True,
+                           capture_output=True)
+        subprocess.run(["cjxl", animation, jxl, "-d", "0"], check=True, capture_output=True)
+    except subprocess.CalledProcessError as e:
+        ausgelassen.append(f"{name}: {e.stderr.decode(errors='replace').strip().splitlines()[-1:]}")
+        return
+    extra.append(f"anim\t{name}\t{jxl}\t-")
+
+
+def jxlp_fall(name, von):
+    """A container whose codestream is cut into three jxlp boxes stored as parts 2, 0, 1."""
+    import struct
+    cs = open(os.path.join(aus, von + ".jxl"), "rb").read()
+    if cs[:2] != b"\xff\x0a":
+        return
+    n = len(cs)
+    teile = [cs[:n // 3], cs[n // 3:2 * n // 3], cs[2 * n // 3:]]
+
+    def box(typ, inhalt):
+        return struct.pack(">I", 8 + len(inhalt)) + typ + inhalt
+    datei = box(b"JXL ", b"\x0d\x0a\x87\x0a") + box(b"ftyp", b"jxl \0\0\0\0jxl ")
+    for index in (2, 0, 1):
+        kopf = struct.pack(">I", index | (0x80000000 if index == 2 else 0))
+        datei += box(b"jxlp", kopf + teile[index])
+    pfad = os.path.join(aus, name + ".jxl")
+    open(pfad, "wb").write(datei)
+    extra.append(f"jxlp\t{name}\t{pfad}\t{os.path.join(aus, von + '.jxl')}")
 
 
 # Efforts, predictors, RCTs, group sizes, iterations, channel modes, palettes.
@@ -180,6 +261,17 @@ fall("gross_4001x3", 4001, 3, 3, 8, [])
 fall("gross_1100x1100", 1100, 1100, 3, 8, ["-e", "2"])
 fall("behaelter", 40, 30, 4, 8, ["--container=1"])
 
+icc_fall("icc_srgb", "/usr/share/color/icc/sRGB.icc", 3)
+icc_fall("icc_adobe", "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc", 3)
+icc_fall("icc_lstar", "/usr/share/color/icc/LStar-RGB.icc", 3)
+icc_fall("icc_grau", "/usr/share/color/icc/Gray.icc", 1)
+bewegt = [bild(40, 30, 4, 8, 40 + i, "flach" if i % 2 else "rauschen") for i in range(3)]
+anim_fall("anim_apng", "apngasm", bewegt)
+anim_fall("anim_gif", "gifsicle", bewegt)
+jxlp_fall("jxlp_rgb_e7", "rgb_e7")
+jxlp_fall("jxlp_gross", "gross_1100x1100")
+with open(os.path.join(aus, "weitere.txt"), "w") as f:
+    f.write("\n".join(extra) + "\n")
 with open(os.path.join(aus, "ausgelassen.txt"), "w") as f:
     f.write("\n".join(ausgelassen) + "\n")
 with open(os.path.join(aus, "liste.txt"), "w") as f:

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <string>
 
+#include "imaging/jpegxl/jxl_kopf_intern.h"
 #include "imaging/jpegxl_decoder.h"
+#include "tests/imaging/jpegxl/libjxl_anker.h"
 #include "tests/imaging/jpegxl/testhilfe.h"
 
 namespace ostrel::imaging {
@@ -13,6 +15,7 @@ namespace {
 struct Probe {
   std::string Name, Jxl, Referenz;
   int ReferenzBits = 0;
+  std::string Kopf;  // jxlinfo's "W H bits colour alpha"
 };
 
 std::vector<Probe> Proben() {
@@ -21,9 +24,10 @@ std::vector<Probe> Proben() {
   std::string zeile;
   while (std::getline(f, zeile)) {
     const auto a = zeile.find('\t'), b = zeile.find('\t', a + 1), c = zeile.find('\t', b + 1);
-    if (c == std::string::npos) continue;
+    const auto d = zeile.find('\t', c + 1);
+    if (d == std::string::npos) continue;
     p.push_back({zeile.substr(0, a), zeile.substr(a + 1, b - a - 1), zeile.substr(b + 1, c - b - 1),
-                 std::stoi(zeile.substr(c + 1))});
+                 std::stoi(zeile.substr(c + 1, d - c - 1)), zeile.substr(d + 1)});
   }
   return p;
 }
@@ -65,6 +69,87 @@ TEST(JpegXlProben, GleichenDjxlAufsBit) {
                         << " statt " << soll.Werte[i * kanaele + c];
       }
     }
+    EXPECT_EQ(abweichungen, 0u);
+  }
+}
+
+TEST(JpegXlProben, KoepfeWieJxlinfo) {
+  for (const Probe& p : Proben()) {
+    SCOPED_TRACE(p.Name);
+    const auto jxl = jxltest::LiesDatei(p.Jxl);
+    const auto cs = JpegXlContainer::ExtractCodestream(jxl);
+    const JpegXlImageInfo info = JpegXlImageHeader::ReadHeaders(cs).first;
+    const std::string ist = std::to_string(info.Width) + " " + std::to_string(info.Height) + " " +
+                            std::to_string(info.BitsPerSample) + " " + std::to_string(info.ColourChannels) + " " +
+                            (info.HasAlpha() ? "1" : "0");
+    EXPECT_EQ(ist, p.Kopf);
+    EXPECT_FALSE(info.XybEncoded);
+  }
+}
+
+struct Weitere {
+  std::string Art, Name, Jxl, Bezug;
+};
+
+std::vector<Weitere> WeitereProben(const std::string& art) {
+  std::vector<Weitere> w;
+  std::ifstream f(std::string(OSTREL_JXL_PROBEN) + "/weitere.txt");
+  std::string zeile;
+  while (std::getline(f, zeile)) {
+    std::vector<std::string> t;
+    std::size_t a = 0;
+    for (std::size_t b; (b = zeile.find('\t', a)) != std::string::npos; a = b + 1) t.push_back(zeile.substr(a, b - a));
+    t.push_back(zeile.substr(a));
+    if (t.size() == 4 && t[0] == art) w.push_back({t[0], t[1], t[2], t[3]});
+  }
+  return w;
+}
+
+TEST(JpegXlProben, EingebetteteProfileByteGenau) {
+  const auto proben = WeitereProben("icc");
+  ASSERT_EQ(proben.size(), 4u);
+  for (const auto& p : proben) {
+    SCOPED_TRACE(p.Name);
+    const auto cs = JpegXlContainer::ExtractCodestream(jxltest::LiesDatei(p.Jxl));
+    const JpegXlImageInfo info = JpegXlImageHeader::ReadHeaders(cs).first;
+    ASSERT_TRUE(info.WantsIccProfile);
+    ASSERT_TRUE(info.IccProfileBytes);
+    EXPECT_EQ(*info.IccProfileBytes, jxltest::LiesDatei(p.Bezug));
+    EXPECT_NO_THROW(JpegXlDecoder::Decode(jxltest::LiesDatei(p.Jxl), false));
+  }
+}
+
+TEST(JpegXlProben, JxlpTeileInBeliebigerFolge) {
+  const auto proben = WeitereProben("jxlp");
+  ASSERT_EQ(proben.size(), 2u);
+  for (const auto& p : proben) {
+    SCOPED_TRACE(p.Name);
+    const auto behaelter = jxltest::LiesDatei(p.Jxl);
+    const auto nackt = jxltest::LiesDatei(p.Bezug);
+    EXPECT_EQ(JpegXlContainer::ExtractCodestream(behaelter), nackt);
+    EXPECT_EQ(*JpegXlDecoder::Decode(behaelter, false).Samples, *JpegXlDecoder::Decode(nackt, false).Samples);
+  }
+}
+
+TEST(JpegXlProben, AnimationenErsterRahmenWieLibjxl) {
+  const auto proben = WeitereProben("anim");
+  ASSERT_EQ(proben.size(), 2u);
+  for (const auto& p : proben) {
+    SCOPED_TRACE(p.Name);
+    const auto jxl = jxltest::LiesDatei(p.Jxl);
+    const JpegXlDecodedImage ist = JpegXlDecoder::Decode(jxl, false);
+    const jxltest::LibjxlBild soll = jxltest::LibjxlErsterRahmen(jxl);
+    ASSERT_EQ(ist.Width, static_cast<int>(soll.Breite));
+    ASSERT_EQ(ist.Height, static_cast<int>(soll.Hoehe));
+    ASSERT_EQ(ist.BitsPerSample, 8);
+    const int k = static_cast<int>(soll.Kanaele), spp = ist.SamplesPerPixel();
+    ASSERT_EQ(k, ist.ColourChannels + (ist.AlphaChannel >= 0 ? 1 : 0));
+    std::size_t abweichungen = 0;
+    for (std::size_t i = 0; i < soll.Breite * soll.Hoehe; ++i)
+      for (int c = 0; c < k; ++c) {
+        const int q = c < ist.ColourChannels ? c : ist.ColourChannels + ist.AlphaChannel;
+        if ((*ist.Samples)[i * spp + q] != soll.Werte[i * k + c]) ++abweichungen;
+      }
     EXPECT_EQ(abweichungen, 0u);
   }
 }
