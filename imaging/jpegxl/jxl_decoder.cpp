@@ -240,7 +240,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
   const std::int32_t C = info.ColourChannels, E = static_cast<std::int32_t>(zusatz.size());
   const std::int64_t spp = C + E;
   if (W * H * spp > 0x7FFFFFFF) Kaputt("das Bild ist unbrauchbar gross.");
-  const double hoechst = static_cast<double>((std::int64_t{1} << info.BitsPerSample) - 1);
+  const float hoechst = static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
   const std::size_t n = static_cast<std::size_t>(W * H);
   for (const auto& p : farbe) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
   for (const auto& p : zusatz) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
@@ -261,12 +261,12 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
         } else if (v >= 1) {
           s[o++] = static_cast<std::int32_t>(hoechst);
         } else {
-          s[o++] = static_cast<std::int32_t>(static_cast<double>(v) * hoechst + 0.5);
+          s[o++] = static_cast<std::int32_t>(v * hoechst + 0.5f);
         }
       }
       for (std::int32_t e = 0; e < E; ++e) {
         const float v = (*zusatz[e])[i];
-        const double v01 = std::isnan(v) ? 0.0 : std::clamp(static_cast<double>(v), 0.0, 1.0);
+        const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
         s[o++] = static_cast<std::int32_t>(std::nearbyint(v01 * hoechst));
       }
     }
