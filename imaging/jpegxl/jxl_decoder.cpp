@@ -22,6 +22,19 @@ std::int32_t AlphaIndex(const JpegXlImageInfo& info) {
   return -1;
 }
 
+JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std::int32_t zusatz,
+                            std::vector<std::int32_t> werte) {
+  JpegXlDecodedImage b;
+  b.Width = info.Width;
+  b.Height = info.Height;
+  b.ColourChannels = farbe;
+  b.ExtraChannels = zusatz;
+  b.BitsPerSample = info.BitsPerSample;
+  b.Samples = MacheListe(std::move(werte));
+  b.AlphaChannel = AlphaIndex(info);
+  return b;
+}
+
 }  // namespace
 
 void JpegXlRahmenschleife::PruefeGroesse(std::int64_t breite, std::int64_t hoehe, std::int64_t kanaele) {
@@ -271,15 +284,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
       }
     }
   }
-  JpegXlDecodedImage b;
-  b.Width = info.Width;
-  b.Height = info.Height;
-  b.ColourChannels = C;
-  b.ExtraChannels = E;
-  b.BitsPerSample = info.BitsPerSample;
-  b.Samples = MacheListe(std::move(s));
-  b.AlphaChannel = AlphaIndex(info);
-  return b;
+  return Ergebnis(info, C, E, std::move(s));
 }
 
 JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info) {
@@ -298,15 +303,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(const JpegXlModularImage& bild
       for (std::int64_t x = 0; x < W; ++x) ziel[x * n] = std::clamp(z[x], 0, hoechst);
     }
   }
-  JpegXlDecodedImage b;
-  b.Width = info.Width;
-  b.Height = info.Height;
-  b.ColourChannels = C;
-  b.ExtraChannels = E;
-  b.BitsPerSample = info.BitsPerSample;
-  b.Samples = MacheListe(std::move(s));
-  b.AlphaChannel = AlphaIndex(info);
-  return b;
+  return Ergebnis(info, C, E, std::move(s));
 }
 
 JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {

@@ -15,15 +15,7 @@ namespace {
 using jxltest::BitSchreiber;
 using Bytes8 = std::vector<std::uint8_t>;
 
-template <class F>
-std::string Meldung(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using jxltest::Meldung;
 
 // ---------------------------------------------------------------- bit reader
 
@@ -83,11 +75,14 @@ TEST(JpegXlBitReader, U64UndU32) {
 // ---------------------------------------------------------------- container
 
 Bytes8 Box(const char* typ, const Bytes8& inhalt) {
-  Bytes8 b = {0, 0, 0, 0};
   const std::uint32_t n = static_cast<std::uint32_t>(8 + inhalt.size());
-  b[0] = n >> 24; b[1] = n >> 16; b[2] = n >> 8; b[3] = n;
-  b.insert(b.end(), typ, typ + 4);
-  b.insert(b.end(), inhalt.begin(), inhalt.end());
+  Bytes8 b(n);
+  b[0] = static_cast<std::uint8_t>(n >> 24);
+  b[1] = static_cast<std::uint8_t>(n >> 16);
+  b[2] = static_cast<std::uint8_t>(n >> 8);
+  b[3] = static_cast<std::uint8_t>(n);
+  for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<std::uint8_t>(typ[i]);
+  std::copy(inhalt.begin(), inhalt.end(), b.begin() + 8);
   return b;
 }
 

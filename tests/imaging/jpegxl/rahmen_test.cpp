@@ -11,15 +11,7 @@ namespace {
 
 using jxltest::BitSchreiber;
 
-template <class F>
-std::string Meldung(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using jxltest::Meldung;
 
 TEST(JpegXlRahmenschleife, EinRahmenUeberDenGanzzahlweg) {
   BitSchreiber w;

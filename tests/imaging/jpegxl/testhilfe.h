@@ -1,7 +1,9 @@
 #pragma once
 // Shared by the JPEG XL tests: files, Netpbm references and byte-built streams.
 
+#include <cctype>
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -54,6 +56,17 @@ inline Netpbm LiesNetpbm(const std::vector<std::uint8_t>& d) {
   for (std::size_t i = 0; i < anzahl && pos + breit <= d.size(); ++i, pos += breit)
     n.Werte.push_back(breit == 2 ? (d[pos] << 8 | d[pos + 1]) : d[pos]);
   return n;
+}
+
+// The message of what f raised, or "" when it returned.
+template <class F>
+std::string Meldung(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
 }
 
 // Writes bits least significant first, as the codestream stores them.
