@@ -5,6 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   using namespace ostrel::imaging;
-  fuzz::Versuche(daten, groesse, [](Bytes b) { (void)JpegXlIcc::Unpredict(b); });
+  fuzz::Versuche(daten, groesse, [](std::span<const std::uint8_t> b) { (void)JpegXlIcc::Unpredict(b); });
   return 0;
 }

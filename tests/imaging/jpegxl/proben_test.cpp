@@ -7,6 +7,7 @@
 #include "imaging/jpegxl/jxl_kopf_intern.h"
 #include "imaging/jpegxl_decoder.h"
 #include "tests/imaging/jpegxl/libjxl_anker.h"
+#include "tests/imaging/webp/testhilfe.h"
 #include "tests/imaging/jpegxl/testhilfe.h"
 
 namespace ostrel::imaging {
@@ -152,6 +153,28 @@ TEST(JpegXlProben, AnimationenErsterRahmenWieLibjxl) {
       }
     EXPECT_EQ(abweichungen, 0u);
   }
+}
+
+// What a few decodes look like, as 8-bit PNGs in the build folder (alpha left out).
+TEST(JpegXlProben, SchreibtPngsZumAnsehen) {
+  const std::vector<std::string> namen = {"rgb_e9", "grau_alpha", "squeeze_R1", "palette_flach",
+                                          "gross_1100x1100", "rgb_10bit"};
+  int geschrieben = 0;
+  for (const Probe& p : Proben()) {
+    if (std::find(namen.begin(), namen.end(), p.Name) == namen.end()) continue;
+    const JpegXlDecodedImage b = JpegXlDecoder::Decode(jxltest::LiesDatei(p.Jxl), false);
+    std::vector<std::uint8_t> acht;
+    const int spp = b.SamplesPerPixel(), schiebe = std::max(0, b.BitsPerSample - 8);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(b.Width) * b.Height; ++i)
+      for (int c = 0; c < 4; ++c)
+        acht.push_back(c == 3 ? 255
+                              : static_cast<std::uint8_t>((*b.Samples)[i * spp + std::min(c, b.ColourChannels - 1)] >>
+                                                          schiebe));
+    testhilfe::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/tests/imaging/jpegxl/" + p.Name + ".png", b.Width,
+                           b.Height, acht);
+    ++geschrieben;
+  }
+  EXPECT_EQ(geschrieben, static_cast<int>(namen.size()));
 }
 
 }  // namespace
