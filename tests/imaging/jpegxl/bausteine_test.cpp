@@ -625,6 +625,52 @@ TEST(JpegXlModularDecoder, OhneGesamtbaum) {
             "JPEG XL: ein Teilstrom verlangt den Gesamtbaum, es gibt aber keinen.");
 }
 
+// ---------------------------------------------------------------- ICC stream
+
+// Output size, command size, commands, then the data (128 header bytes and `rest`).
+Bytes8 IccStrom(std::uint32_t groesse, const Bytes8& befehle, const Bytes8& rest) {
+  Bytes8 s;
+  auto varint = [&](std::uint32_t v) {
+    while (v >= 128) {
+      s.push_back(static_cast<std::uint8_t>(v | 128));
+      v >>= 7;
+    }
+    s.push_back(static_cast<std::uint8_t>(v));
+  };
+  varint(groesse);
+  varint(static_cast<std::uint32_t>(befehle.size()));
+  s.insert(s.end(), befehle.begin(), befehle.end());
+  s.insert(s.end(), 128, 0);
+  s.insert(s.end(), rest.begin(), rest.end());
+  return s;
+}
+
+TEST(JpegXlIcc, Unvorhersage) {
+  EXPECT_EQ(Meldung([] { JpegXlIcc::Unpredict(Bytes8{}); }), "JPEG XL: der ICC-Strom ist zu kurz.");
+  const Bytes8 kopf = JpegXlIcc::Unpredict(IccStrom(128, {}, {}));
+  ASSERT_EQ(kopf.size(), 128u);
+  EXPECT_EQ(std::string(kopf.begin() + 36, kopf.begin() + 40), "acsp");
+  EXPECT_EQ(kopf[3], 128);
+  EXPECT_EQ(Meldung([] { JpegXlIcc::Unpredict(IccStrom(128, {}, {7})); }), "JPEG XL: der ICC-Strom ist nicht aufgebraucht.");
+  // Tag code 3 with its start and size: rXYZ, then gXYZ and bXYZ behind it.
+  const Bytes8 tags = JpegXlIcc::Unpredict(IccStrom(168, {4, 0xC3, 0xAC, 0x02, 20}, {}));
+  ASSERT_EQ(tags.size(), 168u);
+  auto wort = [&](std::size_t p) { return std::string(tags.begin() + p, tags.begin() + p + 4); };
+  auto zahl = [&](std::size_t p) { return tags[p] << 24 | tags[p + 1] << 16 | tags[p + 2] << 8 | tags[p + 3]; };
+  EXPECT_EQ(zahl(128), 3);
+  EXPECT_EQ(wort(132), "rXYZ");
+  EXPECT_EQ(zahl(136), 300);
+  EXPECT_EQ(zahl(140), 20);
+  EXPECT_EQ(wort(144), "gXYZ");
+  EXPECT_EQ(zahl(148), 320);
+  EXPECT_EQ(wort(156), "bXYZ");
+  EXPECT_EQ(zahl(160), 340);
+  // After 128 bytes, a prediction may reach back (128 - 1) >> 2 = 31 strides at most.
+  EXPECT_EQ(JpegXlIcc::Unpredict(IccStrom(129, {0, 4, 0x10, 31, 1}, {5})).size(), 129u);
+  EXPECT_EQ(Meldung([] { JpegXlIcc::Unpredict(IccStrom(129, {0, 4, 0x10, 32, 1}, {5})); }),
+            "JPEG XL: ein ungueltiger ICC-Vorhersageschritt.");
+}
+
 // ---------------------------------------------------------------- frame loop arithmetic
 
 TEST(JpegXlRahmenschleife, QuantisierungUndDither) {

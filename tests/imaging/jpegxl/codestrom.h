@@ -19,7 +19,9 @@ inline void Groesse(BitSchreiber& w, std::uint32_t breite, std::uint32_t hoehe) 
   w.Schreibe(breite - 1, 30);
 }
 
-inline void Bildkopf(BitSchreiber& w, std::uint32_t breite, std::uint32_t hoehe) {
+// zusatz: the types of the extra channels (8 bits, no shift, no name each).
+inline void Bildkopf(BitSchreiber& w, std::uint32_t breite, std::uint32_t hoehe,
+                     const std::vector<std::uint32_t>& zusatz = {}) {
   w.Schreibe(0xFF, 8);
   w.Schreibe(0x0A, 8);
   Groesse(w, breite, hoehe);
@@ -28,7 +30,22 @@ inline void Bildkopf(BitSchreiber& w, std::uint32_t breite, std::uint32_t hoehe)
   w.Schreibe(0, 1);  // integer samples
   w.Schreibe(0, 2);  // 8 bits
   w.Schreibe(0, 1);
-  w.Schreibe(0, 2);  // no extra channels
+  if (zusatz.empty()) {
+    w.Schreibe(0, 2);
+  } else {
+    w.Schreibe(3, 2);
+    w.Schreibe(static_cast<std::uint32_t>(zusatz.size()) - 1, 12);
+  }
+  for (std::uint32_t art : zusatz) {
+    w.Schreibe(0, 1);
+    w.Schreibe(art < 2 ? art : 2, 2);  // Enum: Val(0), Val(1), BitsOffset(4, 2)
+    if (art >= 2) w.Schreibe(art - 2, 4);
+    w.Schreibe(0, 1);
+    w.Schreibe(0, 2);  // 8 bits
+    w.Schreibe(0, 2);  // no shift
+    w.Schreibe(0, 2);  // no name
+    if (art == 0) w.Schreibe(0, 1);  // not associated
+  }
   w.Schreibe(0, 1);  // not XYB
   w.Schreibe(1, 1);  // default colour encoding
   w.Schreibe(0, 2);  // extensions
@@ -37,18 +54,26 @@ inline void Bildkopf(BitSchreiber& w, std::uint32_t breite, std::uint32_t hoehe)
 }
 
 // art 0 regular, 2 reference only.
-inline void Rahmen(BitSchreiber& w, std::uint32_t art, bool letzter) {
+// flags: 0, or 1..16 (a U64 of selector 1).
+inline void Rahmen(BitSchreiber& w, std::uint32_t art, bool letzter, std::uint32_t flags = 0,
+                   std::uint32_t zusatz = 0) {
   w.Schreibe(0, 1);
   w.Schreibe(art, 2);
   w.Schreibe(1, 1);  // modular
-  w.Schreibe(0, 2);  // no flags
+  if (flags == 0) {
+    w.Schreibe(0, 2);
+  } else {
+    w.Schreibe(1, 2);
+    w.Schreibe(flags - 1, 4);
+  }
   w.Schreibe(0, 1);  // no YCbCr
   w.Schreibe(0, 2);  // upsampling 1
+  for (std::uint32_t i = 0; i < zusatz; ++i) w.Schreibe(0, 2);
   w.Schreibe(1, 2);  // group size 256
   if (art != 2) w.Schreibe(0, 2);  // one pass
   w.Schreibe(0, 1);  // no crop
   if (art == 0) {
-    w.Schreibe(0, 2);  // replace
+    for (std::uint32_t i = 0; i <= zusatz; ++i) w.Schreibe(0, 2);  // replace
     w.Schreibe(letzter, 1);
   }
   if (!letzter) w.Schreibe(0, 2);  // reference slot 0

@@ -261,6 +261,21 @@ fall("gross_4001x3", 4001, 3, 3, 8, [])
 fall("gross_1100x1100", 1100, 1100, 3, 8, ["-e", "2"])
 fall("behaelter", 40, 30, 4, 8, ["--container=1"])
 
+def gleitkomma_fall(name):
+    """A float image (PFM) that cjxl keeps lossless: refused as float samples."""
+    import struct
+    quelle, jxl = os.path.join(aus, name + ".pfm"), os.path.join(aus, name + ".jxl")
+    werte = [((x * 7 + y * 3) % 17) / 16.0 for y in range(8) for x in range(8) for _ in range(3)]
+    open(quelle, "wb").write(b"PF\n8 8\n-1.0\n" + struct.pack("<" + "f" * len(werte), *werte))
+    try:
+        subprocess.run(["cjxl", quelle, jxl, "-d", "0"], check=True, capture_output=True)
+    except subprocess.CalledProcessError as e:
+        ausgelassen.append(f"{name}: {e.stderr.decode(errors='replace').strip().splitlines()[-1:]}")
+        return
+    extra.append(f"gleitkomma\t{name}\t{jxl}\t-")
+
+
+gleitkomma_fall("gleitkomma")
 icc_fall("icc_srgb", "/usr/share/color/icc/sRGB.icc", 3)
 icc_fall("icc_adobe", "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc", 3)
 icc_fall("icc_lstar", "/usr/share/color/icc/LStar-RGB.icc", 3)

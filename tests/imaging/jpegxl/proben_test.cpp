@@ -1,7 +1,10 @@
 // Encoder-made lossless files against djxl's decoding of the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include "base/fehler.h"
 #include <string>
 
 #include "imaging/jpegxl/jxl_kopf_intern.h"
@@ -152,6 +155,17 @@ TEST(JpegXlProben, AnimationenErsterRahmenWieLibjxl) {
         if ((*ist.Samples)[i * spp + q] != soll.Werte[i * k + c]) ++abweichungen;
       }
     EXPECT_EQ(abweichungen, 0u);
+  }
+}
+
+TEST(JpegXlProben, GleitkommaWirdVerweigert) {
+  const auto proben = WeitereProben("gleitkomma");
+  ASSERT_EQ(proben.size(), 1u);
+  try {
+    JpegXlDecoder::Decode(jxltest::LiesDatei(proben[0].Jxl), false);
+    ADD_FAILURE() << "kein Fehler";
+  } catch (const NichtUnterstuetzt& e) {
+    EXPECT_STREQ(e.what(), "JPEG XL: Gleitkomma-Abtastwerte werden nicht dekodiert.");
   }
 }
 

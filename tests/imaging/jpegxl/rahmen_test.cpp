@@ -25,6 +25,19 @@ TEST(JpegXlRahmenschleife, EinRahmenUeberDenGanzzahlweg) {
   EXPECT_EQ(*b.Samples, std::vector<std::int32_t>(18, 0));
 }
 
+TEST(JpegXlRahmenschleife, ZusatzkanaeleHinterDenFarben) {
+  struct Fall { std::vector<std::uint32_t> arten; std::int32_t alpha; };
+  for (const Fall& f : {Fall{{1}, -1}, Fall{{1, 0, 0}, 1}, Fall{{16, 4}, -1}}) {
+    BitSchreiber w;
+    jxltest::Bildkopf(w, 2, 3, f.arten);
+    jxltest::Rahmen(w, 0, true, 0, static_cast<std::uint32_t>(f.arten.size()));
+    const JpegXlDecodedImage b = JpegXlDecoder::Decode(w.Bytes(), false);
+    EXPECT_EQ(b.ExtraChannels, static_cast<std::int32_t>(f.arten.size()));
+    EXPECT_EQ(b.AlphaChannel, f.alpha);
+    EXPECT_EQ(b.Samples->size(), 6u * (3 + f.arten.size()));
+  }
+}
+
 TEST(JpegXlRahmenschleife, EbenenUeberDenGleitwertweg) {
   BitSchreiber w;
   jxltest::Bildkopf(w, 3, 2);
@@ -70,6 +83,62 @@ TEST(JpegXlRahmenschleife, Verweigerungen) {
   t.Fuelle();
   EXPECT_EQ(Meldung([&] { JpegXlDecoder::Decode(t.Bytes(), false); }),
             "JPEG XL: 25 Bit je Abtastwert werden nicht dekodiert.");
+}
+
+// A header of 1 x 1 whose metadata `art` makes a preview (1) or an extra channel with a
+// dimension shift (2).
+std::vector<std::uint8_t> KopfMit(int art) {
+  BitSchreiber t;
+  t.Schreibe(0xFF, 8);
+  t.Schreibe(0x0A, 8);
+  jxltest::Groesse(t, 1, 1);
+  t.Schreibe(0, 1);
+  t.Schreibe(art == 1, 1);  // extra fields
+  if (art == 1) {
+    t.Schreibe(0, 3);  // orientation 1
+    t.Schreibe(0, 1);  // no intrinsic size
+    t.Schreibe(1, 1);  // preview
+    t.Schreibe(1, 1);  // div8
+    t.Schreibe(0, 2);  // 16
+    t.Schreibe(1, 3);  // ratio 1
+    t.Schreibe(0, 1);  // no animation
+  }
+  t.Schreibe(0, 1);
+  t.Schreibe(0, 2);  // 8 bits
+  t.Schreibe(0, 1);
+  if (art == 2) {
+    t.Schreibe(1, 2);  // one extra channel
+    t.Schreibe(0, 1);
+    t.Schreibe(0, 2);  // alpha
+    t.Schreibe(0, 1);
+    t.Schreibe(0, 2);  // 8 bits
+    t.Schreibe(1, 2);  // shift 3
+    t.Schreibe(0, 2);  // no name
+    t.Schreibe(0, 1);
+  } else {
+    t.Schreibe(0, 2);
+  }
+  t.Schreibe(0, 1);
+  t.Schreibe(1, 1);
+  if (art == 1) t.Schreibe(1, 1);  // tone mapping
+  t.Schreibe(0, 2);
+  t.Schreibe(1, 1);
+  t.Fuelle();
+  return t.Bytes();
+}
+
+TEST(JpegXlRahmenschleife, VorschauUndVerkleinerteZusatzkanaele) {
+  EXPECT_EQ(Meldung([] { JpegXlDecoder::Decode(KopfMit(1), false); }), "JPEG XL: eine Vorschau wird nicht dekodiert.");
+  EXPECT_EQ(Meldung([] { JpegXlDecoder::Decode(KopfMit(2), false); }),
+            "JPEG XL: verkleinerte Zusatzkanaele werden nicht dekodiert.");
+}
+
+TEST(JpegXlRahmenschleife, KurvenWerdenVerweigert) {
+  BitSchreiber w;
+  jxltest::Bildkopf(w, 2, 2);
+  jxltest::Rahmen(w, 0, true, 0x10);
+  EXPECT_EQ(Meldung([&] { JpegXlDecoder::Decode(w.Bytes(), false); }),
+            "JPEG XL: Kurven (splines) werden nicht dekodiert.");
 }
 
 }  // namespace
