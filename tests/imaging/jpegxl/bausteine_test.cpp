@@ -614,6 +614,47 @@ TEST(JpegXlModularTree, Validierung) {
             "JPEG XL: ein Baum-Schwellwert liegt ausserhalb des Bereichs.");
 }
 
+// A tree of one leaf with shift 5 and multiplier bits `bits` (at most 2^26 - 1): six
+// contexts in six clusters, each a one-symbol prefix code whose token the hybrid uint
+// (split exponent 0) turns into 2^n plus n raw bits.
+Bytes8 BlattMitFaktor(std::uint32_t bits) {
+  BitSchreiber w;
+  w.Schreibe(0, 1);  // no LZ77
+  w.Schreibe(1, 1);  // simple context map
+  w.Schreibe(3, 2);  // 3 bits per entry
+  for (int k = 0; k < 6; ++k) w.Schreibe(k, 3);
+  w.Schreibe(1, 1);  // prefix codes
+  for (int k = 0; k < 6; ++k) w.Schreibe(0, 4);  // split exponent 0
+  for (int k = 0; k < 4; ++k) w.Schreibe(0, 1);  // alphabets of 1: the value 0
+  w.Schreibe(1, 1);  // alphabet 4 = 3 + 1
+  w.Schreibe(1, 4);
+  w.Schreibe(1, 1);
+  w.Schreibe(1, 1);  // alphabet 27 = 26 + 1
+  w.Schreibe(4, 4);
+  w.Schreibe(10, 4);
+  w.Schreibe(1, 2);  // simple code, one symbol: token 3
+  w.Schreibe(0, 2);
+  w.Schreibe(3, 2);
+  w.Schreibe(1, 2);  // simple code, one symbol: token 26
+  w.Schreibe(0, 2);
+  w.Schreibe(26, 5);
+  w.Schreibe(1, 2);  // shift: 2^2 + 1
+  w.Schreibe(bits - (1u << 25), 25);  // bits: 2^25 + raw
+  for (int i = 0; i < 32; ++i) w.Schreibe(0, 1);
+  return w.Bytes();
+}
+
+TEST(JpegXlModularTree, FaktorAnDerGrenze) {
+  const Bytes8 gut = BlattMitFaktor((1u << 26) - 2);
+  JpegXlBitReader r(gut);
+  const JpegXlTree baum = JpegXlModularTree::Decode(r, 100);
+  ASSERT_EQ(baum.size(), 1u);
+  EXPECT_EQ(baum[0].Multiplier, (1u << 31) - (1u << 5));
+  const Bytes8 schlecht = BlattMitFaktor((1u << 26) - 1);
+  JpegXlBitReader r2(schlecht);
+  EXPECT_EQ(Meldung([&] { JpegXlModularTree::Decode(r2, 100); }), "JPEG XL: unbrauchbarer Faktor im Baum.");
+}
+
 TEST(JpegXlModularDecoder, OhneGesamtbaum) {
   JpegXlModularImage b = Bild3({{0, 0}}, 2);
   BitSchreiber w;
