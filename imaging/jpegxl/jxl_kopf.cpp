@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/jpegxl/jxl_kopf_intern.h"
 
@@ -36,6 +37,37 @@ std::string AlsUtf8(const std::vector<std::uint8_t>& b) {
 }
 
 }  // namespace
+
+std::string JpegXlExtraChannel::ToString() const {
+  return Druckform("JpegXlExtraChannel")
+      .Feld("Type", static_cast<std::int32_t>(Type))
+      .Feld("BitsPerSample", BitsPerSample)
+      .Feld("DimensionShift", DimensionShift)
+      .Feld("Name", Name)
+      .Feld("AlphaAssociated", AlphaAssociated)
+      .Fertig();
+}
+
+std::string JpegXlImageInfo::ToString() const {
+  return Druckform("JpegXlImageInfo")
+      .Feld("Width", Width)
+      .Feld("Height", Height)
+      .Feld("ColourChannels", ColourChannels)
+      .Feld("BitsPerSample", BitsPerSample)
+      .Feld("ExponentBitsPerSample", ExponentBitsPerSample)
+      .Feld("ColourSpace", static_cast<std::int32_t>(ColourSpace))
+      .Feld("Orientation", Orientation)
+      .Feld("XybEncoded", XybEncoded)
+      .Feld("WantsIccProfile", WantsIccProfile)
+      .Feld("HasPreview", HasPreview)
+      .Feld("HasAnimation", HasAnimation)
+      .Feld("ExtraChannelList", ExtraChannelList)
+      .Feld("ExtraChannels", ExtraChannels())
+      .Feld("HasAlpha", HasAlpha())
+      .Feld("TotalChannels", TotalChannels())
+      .Feld("HasTimecodes", HasTimecodes)
+      .Fertig();
+}
 
 bool JpegXlImageInfo::HasAlpha() const noexcept {
   for (const auto& e : ExtraChannelList)

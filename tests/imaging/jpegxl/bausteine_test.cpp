@@ -180,6 +180,7 @@ TEST(JpegXlImageHeader, KleinsterKopf) {
   EXPECT_EQ(info.BitsPerSample, 8);
   EXPECT_EQ(info.ExtraChannels(), 0);
   EXPECT_EQ(r.Position() % 8, 0);
+  EXPECT_EQ(info.ToString().rfind("JpegXlImageInfo { Width = 8, Height = 8, ColourChannels = 3", 0), 0u) << info.ToString();
 }
 
 TEST(JpegXlImageHeader, Seitenverhaeltnisse) {

@@ -233,9 +233,8 @@ for e in range(1, 10):
     fall(f"rgb_e{e}", 61, 47, 3, 8, ["-e", str(e)])
 for p in range(16):
     fall(f"rgb_p{p}", 40, 33, 3, 8, ["-e", "7", "-P", str(p)], saat=p)
-for c in range(0, 42, 3):
+for c in range(42):
     fall(f"rgb_c{c}", 37, 29, 3, 8, ["-e", "7", "-C", str(c)], saat=c)
-fall("rgb_c41", 37, 29, 3, 8, ["-e", "7", "-C", "41"])
 for g in range(4):
     fall(f"rgb_g{g}", 300, 140, 3, 8, ["-e", "3", "-g", str(g)])
 for i in (0, 100):
