@@ -2,7 +2,6 @@
 // decoder refuses what it cannot decode, so callers already treat these files the way
 // they will treat an unsupported one later. The real decoders replace this file.
 #include "base/fehler.h"
-#include "imaging/heif_decoder.h"
 #include "imaging/jpeg2000_decoder.h"
 #include "imaging/jpegxl_decoder.h"
 
@@ -14,12 +13,6 @@ Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes) {
 
 JpegXlDecodedImage JpegXlDecoder::Decode(Bytes, bool) {
   throw NichtUnterstuetzt("JPEG XL: der Dekoder fuer JPEG XL ist noch nicht eingebaut.");
-}
-
-HeifImageInfo HeifDecoder::Parse(Bytes) {
-  HeifImageInfo info;
-  info.Status = "HEIF-, HEIC- und AVIF-Bilder werden noch nicht dekodiert.";
-  return info;
 }
 
 }  // namespace ostrel::imaging
