@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
-from spur_intern import spur  # noqa: E402
+from spur_intern import aus_avif, spur  # noqa: E402
 
 ziel = sys.argv[1]
 os.makedirs(ziel, exist_ok=True)
@@ -46,5 +46,15 @@ for name, groesse, pixfmt, rauschen, optionen in FAELLE:
     lauf('aomenc', '--allintra', '--limit=1', '--obu', *optionen, '-o', obu, quelle)
     spur(obu, os.path.join(ziel, name + '.spur'), 'obu')
     os.remove(quelle)
+# AVIF files of avifenc, as OBU streams from their av1C and item.
+namen = [n for n, *_ in FAELLE]
+for name, optionen in (('avif_420', ['-y', '420']), ('avif_444_10', ['-y', '444', '-d', '10']), ('avif_400', ['-y', '400'])):
+    png = os.path.join(ziel, name + '.png')
+    lauf('convert', '-size', '96x80', 'gradient:red-blue', '-depth', '8', 'PNG24:' + png)
+    avif = os.path.join(ziel, name + '.avif')
+    lauf('avifenc', *optionen, png, avif)
+    aus_avif(avif, os.path.join(ziel, name + '.obu'))
+    spur(os.path.join(ziel, name + '.obu'), os.path.join(ziel, name + '.spur'), 'obu')
+    namen.append(name)
 with open(os.path.join(ziel, 'faelle.txt'), 'w') as f:
-    f.write('\n'.join(n for n, *_ in FAELLE) + '\n')
+    f.write('\n'.join(namen) + '\n')

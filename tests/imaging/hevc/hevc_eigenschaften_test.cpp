@@ -26,9 +26,10 @@ std::vector<std::uint8_t> Einfuegen(const std::vector<std::uint8_t>& rbsp, std::
 
 RC_GTEST_PROP(HevcEmulation, EntfernenUndEinfuegen, ()) {
   // Mostly small bytes, so that zero runs and 0..3 after them are common.
-  const auto rbsp = *rc::gen::container<std::vector<std::uint8_t>>(
-      rc::gen::oneOf(rc::gen::inRange<std::uint8_t>(0, 4), rc::gen::arbitrary<std::uint8_t>()));
-  RC_PRE(rbsp.empty() || rbsp.back() != 0);  // an RBSP ends in its stop bit
+  const auto roh = *rc::gen::arbitrary<std::vector<std::uint8_t>>();
+  std::vector<std::uint8_t> rbsp;
+  for (const std::uint8_t b : roh) rbsp.push_back(b < 192 ? static_cast<std::uint8_t>(b % 4) : b);
+  rbsp.push_back(0x80);  // an RBSP ends in its stop bit
   std::vector<std::int32_t> stellen;
   const auto nal = Einfuegen(rbsp, stellen);
   const HevcNal::Rbsp zurueck = HevcNal::RemoveEmulationPrevention(nal);

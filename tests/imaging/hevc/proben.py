@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
-from spur_intern import spur  # noqa: E402
+from spur_intern import aus_heic, spur  # noqa: E402
 
 ziel = sys.argv[1]
 os.makedirs(ziel, exist_ok=True)
@@ -41,5 +41,16 @@ for name, groesse, pixfmt, optionen in FAELLE:
     spur(aus, os.path.join(ziel, name + '.spur'), 'hevc')
     os.remove(y4m)
     os.remove(png)
+# HEIC files of heif-enc, as Annex B from their hvcC and item.
+namen = [n for n, *_ in FAELLE]
+for name, optionen in (('heic_standard', []), ('heic_10bit', ['-b', '10'])):
+    png = os.path.join(ziel, name + '.png')
+    lauf('convert', '-size', '160x128', '-depth', '16', 'gradient:orange-navy', 'PNG48:' + png)
+    heic = os.path.join(ziel, name + '.heic')
+    lauf('heif-enc', *optionen, '-o', heic, png)
+    aus_heic(heic, os.path.join(ziel, name + '.hevc'))
+    spur(os.path.join(ziel, name + '.hevc'), os.path.join(ziel, name + '.spur'), 'hevc')
+    os.remove(png)
+    namen.append(name)
 with open(os.path.join(ziel, 'faelle.txt'), 'w') as f:
-    f.write('\n'.join(n for n, *_ in FAELLE) + '\n')
+    f.write('\n'.join(namen) + '\n')
