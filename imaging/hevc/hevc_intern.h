@@ -8,6 +8,12 @@
 
 namespace ostrel::imaging::hevc_intern {
 
+// Sums of read values and their offsets wrap around in 32 bits, as values are stored as
+// read: a damaged ue(v) near 2^32 must not overflow a signed int.
+inline std::int32_t Summe(std::int64_t a, std::int64_t b) noexcept {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(a + b)));
+}
+
 // The payload after the two-byte NAL header, emulation-free; shorter than 3 bytes is
 // damage with `zuKurz`.
 std::vector<std::uint8_t> NutzdatenOhneKopf(HevcBytes nal, const char* zuKurz);

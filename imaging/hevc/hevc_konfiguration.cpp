@@ -112,7 +112,8 @@ std::uint32_t HevcBitReader::ReadUe() {
 
 std::int32_t HevcBitReader::ReadSe() {
   const std::int64_t k = ReadUe();
-  return static_cast<std::int32_t>(k & 1 ? (k + 1) / 2 : -(k / 2));
+  // k up to 2^32 - 2 maps to +-2^31 at most; the one value 2^31 wraps, as stored values do.
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(k & 1 ? (k + 1) / 2 : -(k / 2)));
 }
 
 }  // namespace ostrel::imaging

@@ -115,19 +115,19 @@ HevcSequenceParameterSet HevcSequenceParameterSet::Parse(HevcBytes nal) {
   if (r.ReadBit()) {
     for (int i = 0; i < 4; ++i) r.ReadUe();  // conformance window
   }
-  s.BitDepthLuma = Ue(r) + 8;
-  s.BitDepthChroma = Ue(r) + 8;
-  s.Log2MaxPocLsb = Ue(r) + 4;
+  s.BitDepthLuma = Summe(r.ReadUe(), 8);
+  s.BitDepthChroma = Summe(r.ReadUe(), 8);
+  s.Log2MaxPocLsb = Summe(r.ReadUe(), 4);
   const bool ordnungFuerAlle = r.ReadBit();
   for (std::int32_t i = ordnungFuerAlle ? 0 : s.MaxSubLayersMinus1; i <= s.MaxSubLayersMinus1; ++i) {
     r.ReadUe();
     r.ReadUe();
     r.ReadUe();
   }
-  s.Log2MinCbSize = Ue(r) + 3;
-  s.Log2CtbSize = s.Log2MinCbSize + Ue(r);
-  s.Log2MinTbSize = Ue(r) + 2;
-  s.Log2MaxTbSize = s.Log2MinTbSize + Ue(r);
+  s.Log2MinCbSize = Summe(r.ReadUe(), 3);
+  s.Log2CtbSize = Summe(s.Log2MinCbSize, r.ReadUe());
+  s.Log2MinTbSize = Summe(r.ReadUe(), 2);
+  s.Log2MaxTbSize = Summe(s.Log2MinTbSize, r.ReadUe());
   s.MaxTransformHierarchyDepthInter = Ue(r);
   s.MaxTransformHierarchyDepthIntra = Ue(r);
   s.ScalingListEnabled = r.ReadBit();
@@ -204,7 +204,7 @@ HevcPictureParameterSet HevcPictureParameterSet::Parse(HevcBytes nal) {
   p.CabacInitPresent = r.ReadBit();
   r.ReadUe();
   r.ReadUe();
-  p.InitQp = 26 + r.ReadSe();
+  p.InitQp = Summe(26, r.ReadSe());
   p.ConstrainedIntraPred = r.ReadBit();
   p.TransformSkipEnabled = r.ReadBit();
   p.CuQpDeltaEnabled = r.ReadBit();
@@ -237,7 +237,7 @@ HevcPictureParameterSet HevcPictureParameterSet::Parse(HevcBytes nal) {
   }
   if (r.ReadBit()) SkipScalingListData(r);
   r.ReadBit();  // lists_modification_present_flag
-  p.Log2ParallelMergeLevel = Ue(r) + 2;
+  p.Log2ParallelMergeLevel = Summe(r.ReadUe(), 2);
   p.SliceSegmentHeaderExtensionPresent = r.ReadBit();
   return p;
 }

@@ -71,7 +71,7 @@ HevcSliceHeader HevcSliceHeader::Parse(HevcBytes nal, const HevcSequenceParamete
       h.SaoLuma = r.ReadBit();
       if (sps->ChromaFormatIdc != 0) h.SaoChroma = r.ReadBit();
     }
-    h.SliceQpY = pps->InitQp + r.ReadSe();
+    h.SliceQpY = Summe(pps->InitQp, r.ReadSe());
     if (pps->SliceChromaQpOffsetsPresent) {
       r.ReadSe();
       r.ReadSe();

@@ -92,6 +92,9 @@ d.iref_version = 1
 d.basis = 20
 schreibe('breite_felder', d)
 d = einfach()
+d.iloc_version = 0
+schreibe('iloc_v0', d)
+d = einfach()
 d.ipma_flags = 1
 d.ipco_vorn = [hb.box('free'), hb.box('free')]
 schreibe('ipma_8003', d)

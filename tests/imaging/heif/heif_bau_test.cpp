@@ -54,7 +54,8 @@ TEST(HeifBau, Grenzfaelle) {
       {"groesse1_meta", "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit)."},
       {"a9_box", "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit)."},
       {"boxen_100001", "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit)."},
-      {"breite_felder", "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit)."},
+      {"breite_felder", "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit)."},  // pitm v1, infe v3, iloc v2 with a base offset, iref v1
+      {"iloc_v0", "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit)."},
       {"ipma_8003", "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit)."},
       {"ispe_geliehen", "HEVC-Container + SPS geparst (kodiert 64x64, Chroma 4:2:0, 8 bit; Bitstrom 12 Bytes). Pixel "
                         "nicht dekodiert (nicht unterstuetzter Merkmalssatz; v1-Grenze).",
