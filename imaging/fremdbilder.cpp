@@ -102,7 +102,10 @@ std::string HeifImageInfo::ToString() const {
       .Feld("IsDecoded", IsDecoded)
       .Feld("Image", Image ? "RgbaImage" : "")
       .Feld("Status", Status)
+      .Feld("HevcSps", HevcSps)
       .Feld("BitstreamLength", BitstreamLength)
+      .Feld("Av1Sequence", Av1Sequence)
+      .Feld("Av1Config", Av1Config)
       .Feld("DepthImage", DepthImage ? "RgbaImage" : "")
       .Feld("Image64", Image64 ? "Rgba64Image" : "")
       .Fertig();

@@ -46,8 +46,8 @@ TEST(Rasterbild, EveryFormatValue) {
       {4, Faelle / "gif/lzw_4_0_1_6_8.gif", 7, nullptr, nullptr},
       {5, Proben / "i16.webp", 16, nullptr, nullptr},
       {6, Faelle / "ani/rate.ani", 1, nullptr, nullptr},
-      {7, Proben / "i16.png", 0, "NichtUnterstuetzt",
-       "HEIF/HEIC nicht einbettbar: HEIF-, HEIC- und AVIF-Bilder werden noch nicht dekodiert."},
+      // A PNG read as boxes: its signature is a box of 2,303,741,511 bytes.
+      {7, Proben / "i16.png", 0, "UngueltigeDaten", "HEIF-Box '\r\n\x1A\n' hat eine ungueltige Groesse."},
       {8, Proben / "i16.png", 0, "UngueltigeDaten", "JPEG XL: weder nackter Codestream noch Behaelter."},
       {9, Proben / "i16.png", 0, "NichtUnterstuetzt",
        "JPEG 2000: der Dekoder fuer JPEG 2000 ist noch nicht eingebaut."},

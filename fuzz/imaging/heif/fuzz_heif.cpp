@@ -1,0 +1,16 @@
+// HeifDecoder::Parse over arbitrary bytes: only the container's damage may escape, and
+// every image that comes back has its size's bytes.
+#include "fuzz/imaging/bild_fuzz.h"
+#include "imaging/heif_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+  using namespace ostrel::imaging;
+  try {
+    const HeifImageInfo info = HeifDecoder::Parse(Bytes(daten, groesse));
+    fuzz::Pruefe(info.IsDecoded == (info.Image != nullptr));
+    if (info.Image) fuzz::PruefeBild(*info.Image);
+    if (info.DepthImage) fuzz::PruefeBild(*info.DepthImage);
+  } catch (const ostrel::UngueltigeDaten&) {
+  }
+  return 0;
+}
