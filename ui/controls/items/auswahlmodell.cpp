@@ -96,7 +96,7 @@ void Auswahlmodell::Lass(const Wert& e) {
 void Auswahlmodell::Vermerke(const Wert& e, bool genommen) {
   Aenderung& a = *aenderung_;
   Menge& gegen = genommen ? a.wegMenge : a.hinzuMenge;
-  if (gegen.erase(e)) return;
+  if (!gegen.empty() && gegen.erase(e)) return;
   Menge& menge = genommen ? a.hinzuMenge : a.wegMenge;
   if (menge.insert(e).second) (genommen ? a.hinzu : a.weg).push_back(e);
 }
@@ -267,6 +267,8 @@ void Auswahlmodell::AlleAuswaehlen() {
     gewaehlt_.reserve(static_cast<std::size_t>(n));
     reihe_.reserve(static_cast<std::size_t>(n));
     aenderung_->journal.reserve(static_cast<std::size_t>(n));
+    aenderung_->hinzu.reserve(static_cast<std::size_t>(n));
+    aenderung_->hinzuMenge.reserve(static_cast<std::size_t>(n));
     Ersetze(nullptr, 0, n - 1, true);
     zuletzt_ = -1;
   });
