@@ -10,6 +10,7 @@
 #include "ui/controls/items/virtualizing_stack_panel.h"
 #include "tests/ui/controls/items/meldungen.h"
 #include "ui/core/anwendung.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 
 namespace ostrel::ui {
@@ -208,6 +209,60 @@ TEST(ItemsControl, VorlageOhneHostLoestDenAlten) {
   EXPECT_EQ(alt->get_Kinderzahl(), 0);
   EXPECT_EQ(c->geraeumt, 2);
   EXPECT_EQ(alt->GetValue(ItemsControl::ItemsOwnerProperty), nullptr);
+}
+
+}  // namespace
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+TEST(ItemsControl, EigenschaftenUndVorbereitung) {
+  auto c = std::make_shared<ItemsControl>();
+  c->SetValue(ItemsControl::CanReorderItemsProperty, true);
+  EXPECT_TRUE(c->GetValue(UIElement::AllowDropProperty));
+  c->SetValue(UIElement::AllowDropProperty, false);  // the local level wins over the theme's
+  c->SetValue(ItemsControl::CanReorderItemsProperty, false);
+  EXPECT_FALSE(c->GetValue(UIElement::AllowDropProperty));
+  c->get_Items().Add(Wert(u"a"));
+  c->SetValue(ItemsControl::ItemStringFormatProperty, std::u16string(u"N2"));
+  c->Measure(100, 100);
+  auto* p = dynamic_cast<ContentPresenter*>(c->get_ItemsHost()->GetVisualChild(0));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetValue(ContentPresenter::ContentStringFormatProperty), std::u16string(u"N2"));
+  EXPECT_EQ(p->GetValue(FrameworkElement::DataContextProperty), c->get_Items().get_Item(0).get_Geteilt());
+  EXPECT_NE(p->GetValue(FrameworkElement::DataContextProperty), nullptr);
+  // A refresh makes new containers for the new format.
+  c->SetValue(ItemsControl::ItemStringFormatProperty, std::u16string(u"F1"));
+  auto* neu = dynamic_cast<ContentPresenter*>(c->get_ItemsHost()->GetVisualChild(0));
+  EXPECT_EQ(neu->GetValue(ContentPresenter::ContentStringFormatProperty), std::u16string(u"F1"));
+  EXPECT_EQ(c->ZeilenHoehe(5), 0);
+}
+
+TEST(ItemsControl, BringIndexIntoViewDurchDenViewer) {
+  auto viewer = std::make_shared<ScrollViewer>();
+  viewer->SetValue(ScrollViewer::VerticalScrollBarVisibilityProperty, ScrollBarVisibility::Hidden);
+  struct Feste : ItemsControl {
+    std::shared_ptr<UIElement> GetContainerForItemOverride() override {
+      auto p = std::make_shared<StackPanel>();
+      p->SetValue(FrameworkElement::HeightProperty, 20.0);
+      return p;
+    }
+  };
+  auto c = std::make_shared<Feste>();
+  for (int i = 0; i < 50; ++i) c->get_Items().Add(Wert(std::int64_t{i}));
+  viewer->set_Content(c.get());
+  viewer->Measure(100, 100);
+  viewer->Arrange(0, 0, 100, 100);
+  c->BringIndexIntoView(30);
+  EXPECT_EQ(viewer->get_Offset().Y, 31 * 20 - 100);
+  c->BringIndexIntoView(2);
+  viewer->Measure(100, 100);
+  viewer->Arrange(0, 0, 100, 100);
+  EXPECT_EQ(viewer->get_Offset().Y, 40);
+  c->BringIndexIntoView(-1);
+  c->BringIndexIntoView(50);
+  EXPECT_EQ(viewer->get_Offset().Y, 40);
 }
 
 }  // namespace

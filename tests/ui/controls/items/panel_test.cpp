@@ -234,3 +234,32 @@ TEST(VirtualizingStackPanel, UngueltigeWerte) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+TEST(VirtualizingStackPanel, GeschobeneZeilenMeldenNichts) {
+  Aufbau a(1000);
+  a.c->set_SammeltSchmutzbereiche(true);
+  a.Layout(300, 240);
+  a.c->NimmSchmutzBereich();
+  a.p->set_Offset({0, 24});
+  a.Layout(300, 240);
+  // Rows 1 … 12 moved up by exactly the shift: the scroll layer moves their pixels.
+  // Only the row that came in reports, below the viewport.
+  const Rect r = a.c->get_Schmutzbereich();
+  EXPECT_TRUE(r.IsEmpty() || r.Y >= 240) << r.Y << " " << r.Height;
+  EXPECT_EQ(a.p->get_KinderVersatz(), (graphics::Point{0, 24}));
+  EXPECT_TRUE(a.p->get_EbeneMoeglich());
+  a.p->SetValue(Panel::BackgroundProperty,
+                graphics::BrushPtr(std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 1, 2, 3})));
+  EXPECT_TRUE(a.p->get_EbeneMoeglich());
+  // A row whose size changes is reported where it was and where it is.
+  a.c->NimmSchmutzBereich();
+  a.p->SetValue(VirtualizingStackPanel::ZeilenhoeheProperty, 30.0);
+  a.Layout(300, 240);
+  EXPECT_LT(a.c->get_Schmutzbereich().Y, 240);
+}
+
+}  // namespace
+}  // namespace ostrel::ui

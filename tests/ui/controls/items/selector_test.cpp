@@ -231,3 +231,27 @@ TEST(Selector, HandlerRaeumtAuf) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+TEST(Selector, ErsetzenUndVerschieben) {
+  Aufbau a(0);
+  auto q = std::make_shared<BeobachtbareListe>();
+  for (int i = 0; i < 8; ++i) q->Add(Wert(std::int64_t{i}));
+  a.s->set_ItemsSource(q);
+  a.s->set_SelectedIndex(5);
+  q->Move(5, 1);
+  EXPECT_EQ(a.s->get_SelectedIndex(), 1);
+  // The current index is shifted as for a removal and an insertion: 5 → 4 → 5.
+  EXPECT_EQ(a.s->get_Auswahl().get_Aktuell(), 5);
+  q->Move(0, 7);
+  EXPECT_EQ(a.s->get_SelectedIndex(), 0);
+  q->Replace(0, Wert(std::int64_t{50}));  // the selected item is replaced: it leaves
+  EXPECT_EQ(a.s->get_SelectedIndex(), -1);
+  EXPECT_EQ(a.ereignisse.back().second, Z{5});
+  EXPECT_FALSE(Selector::GetIsSelected(a.C(0)));
+}
+
+}  // namespace
+}  // namespace ostrel::ui
