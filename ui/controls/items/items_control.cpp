@@ -102,10 +102,13 @@ ItemsControl::ItemsControl()
 ItemsControl::~ItemsControl() {
   items_->LoeseBesitzer();
   if (host_) {
+    // A host that outlives the control (someone else holds it) must not point back at
+    // it. A destructor raises nothing; a failure here can only be a foreign thread's.
     try {
       host_->ClearValue(ItemsOwnerProperty);
       if (auto* v = get_VirtuellerHost()) v->HostVerloren();
     } catch (...) {
+      SignalArgs::MeldeAusnahme(std::current_exception());
     }
   }
 }

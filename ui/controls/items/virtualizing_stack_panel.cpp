@@ -8,6 +8,7 @@
 #include "graphics/pinsel.h"
 #include "ui/controls/items/items_control.h"
 #include "ui/core/nahtstellen.h"
+#include "ui/core/signal_args.h"
 
 namespace ostrel::ui {
 
@@ -88,11 +89,14 @@ std::shared_ptr<UIElement> VirtualizingPanel::Realisiere(std::int32_t index) {
   try {
     o->Bereite(*c, item, index);
   } catch (...) {
+    const std::exception_ptr fehler = std::current_exception();
     try {
       Gib(c.get());
     } catch (...) {
+      // The preparation's error is the one that travels; this one is only reported.
+      SignalArgs::MeldeAusnahme(std::current_exception());
     }
-    throw;
+    std::rethrow_exception(fehler);
   }
   return c;
 }

@@ -8,6 +8,7 @@
 // It belongs to the items control whose `ItemsOwner` it is and makes, prepares and
 // clears containers only through that control.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -76,7 +77,7 @@ class VirtualizingStackPanel : public VirtualizingPanel, public IVerschiebendeKi
   UIElement* ContainerFuerIndex(std::int32_t index) const;
   std::int32_t IndexVonContainer(const UIElement* container) const;
   void HostVerloren();
-  double get_WirksameZeilenhoehe() const noexcept { return wirksam_ == wirksam_ ? wirksam_ : 0; }
+  double get_WirksameZeilenhoehe() const noexcept { return std::isnan(wirksam_) ? 0 : wirksam_; }
 
   // ----- the scroll viewer's
   graphics::Point get_Offset() const override { return {0, offset_}; }
