@@ -3,7 +3,7 @@
 // (layout, recording, rasterising the dirty region) and 1,000,000 variable rows, beside
 // a QListView with uniform item sizes over a QStringListModel (scroll bar set, viewport
 // repainted); inserting at the front of 100,000 rows and drawing, beside
-// QStringListModel::insertRows and a repaint; selecting all of 100,000 items, beside
+// QStringListModel::insertRows, the view's posted layout and a repaint; selecting all of 100,000 items, beside
 // filling a std::unordered_set with them. Frames count their heap allocations.
 
 #include <benchmark/benchmark.h>
@@ -133,6 +133,8 @@ void BM_Qt_VorneEinfuegen(benchmark::State& state) {
   for (auto _ : state) {
     l.modell.insertRows(0, 1);
     l.modell.setData(l.modell.index(0), QStringLiteral("neu"));
+    // The view lays its items out on a zero timer: the frame runs it, as a window's would.
+    QApplication::processEvents();
     l.ansicht.viewport()->repaint();
   }
   state.counters["Malen/Bild"] = double(l.maler.anzahl - vorher) / double(state.iterations());
