@@ -10,6 +10,7 @@
 // thread, through the dispatcher (or context) fixed when the source was set.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -84,11 +85,13 @@ class IBeobachtbareQuelle {
 };
 
 // A live list that any thread may change: each change is announced after it, on the
-// changing thread, outside the list's lock.
+// changing thread, outside the list's lock. A double-ended queue, so that inserting
+// and removing at either end cost the same whatever the length.
 class BeobachtbareListe : public IIndexierteQuelle, public IBeobachtbareQuelle {
  public:
   BeobachtbareListe() = default;
-  explicit BeobachtbareListe(std::vector<Wert> elemente) : elemente_(std::move(elemente)) {}
+  explicit BeobachtbareListe(std::vector<Wert> elemente)
+      : elemente_(std::make_move_iterator(elemente.begin()), std::make_move_iterator(elemente.end())) {}
 
   std::int32_t get_Count() const override;
   Wert get_Item(std::int32_t index) const override;
@@ -106,7 +109,7 @@ class BeobachtbareListe : public IIndexierteQuelle, public IBeobachtbareQuelle {
  private:
   void Melde(const SammlungsAenderung& a) { geaendert_.Ausloesen(*this, a); }
   mutable std::mutex sperre_;
-  std::vector<Wert> elemente_;
+  std::deque<Wert> elemente_;
   Handlerkette<const IElementFolge&, const SammlungsAenderung&> geaendert_;
 };
 

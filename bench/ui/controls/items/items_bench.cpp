@@ -141,6 +141,19 @@ void BM_Qt_VorneEinfuegen(benchmark::State& state) {
 }
 BENCHMARK(BM_Qt_VorneEinfuegen)->Unit(benchmark::kMicrosecond);
 
+// The same without the posted layout: the repaint then shows the rows as laid out
+// before the insertion (the figure an insertRows and a repaint alone give).
+void BM_Qt_VorneEinfuegen_OhneLayout(benchmark::State& state) {
+  QtListe& l = Qt(100'000);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    l.modell.insertRows(0, 1);
+    l.modell.setData(l.modell.index(0), QStringLiteral("neu"));
+    l.ansicht.viewport()->repaint();
+  }
+}
+BENCHMARK(BM_Qt_VorneEinfuegen_OhneLayout)->Unit(benchmark::kMicrosecond);
+
 constexpr std::int32_t Alle = 100'000;
 
 std::vector<Wert>& AlleWerte() {
