@@ -387,6 +387,10 @@ graphics::Size VirtualizingStackPanel::MeasureOverride(double breite, double hoe
     std::int32_t e2 = 0, x2 = 0;
     Bereich(n, e2, x2);
     if (e2 == erster && x2 == ende) break;
+    // Three passes did not settle: rows of the viewport may still be unrealised. A
+    // mark during this measure would be settled by it, so the arrange marks again
+    // and the next layout pass goes on from the heights learnt.
+    if (durchgang == HoechsteDurchgaenge - 1) offen_ = true;
   }
   ziel_ = -1;
   BeschneideVorrat(2 * GetValue(PufferProperty) + 4);
@@ -417,6 +421,10 @@ graphics::Size VirtualizingStackPanel::ArrangeOverride(double breite, double hoe
   }
   schluss();
   inhalt_ = {breite, get_Gesamthoehe()};
+  if (offen_) {
+    offen_ = false;
+    InvalidateMeasure();
+  }
   return {breite, hoehe};
 }
 

@@ -121,6 +121,7 @@ class VirtualizingStackPanel : public VirtualizingPanel, public IVerschiebendeKi
   bool veraltet_ = false;
   bool inMessung_ = false;
   bool kindVerschoben_ = false;
+  bool offen_ = false;  // the last measure's passes did not settle
   graphics::Size inhalt_;
   graphics::Point versatz_;
   bool verschiebung_ = false;

@@ -405,8 +405,11 @@ RC_GTEST_PROP(PanelEigenschaft, ZeilenBleibenLueckenlos, ()) {
   const auto schritte = *rc::gen::inRange(1, 30);
   RC_CLASSIFY(q->get_Count() > 100, "lang");
   for (int k = 0; k < schritte; ++k) {
-    c->Measure(150, sicht);
-    c->Arrange(0, 0, 150, sicht);
+    // As the window's layout does: again while a pass leaves measure marked.
+    for (int lauf = 0; lauf < 16 && (lauf == 0 || c->get_MessenNoetig()); ++lauf) {
+      c->Measure(150, sicht);
+      c->Arrange(0, 0, 150, sicht);
+    }
     auto* p = c->get_VirtuellerHost();
     const std::int32_t n = q->get_Count();
     // Offset in range, rows contiguous over the viewport plus the buffer.
