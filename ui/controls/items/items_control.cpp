@@ -106,6 +106,10 @@ ItemsControl::~ItemsControl() {
     // it. A destructor raises nothing; a failure here can only be a foreign thread's.
     try {
       host_->ClearValue(ItemsOwnerProperty);
+      // An item that is its own container names itself in ElementDesContainers: that
+      // reference would keep it alive for ever.
+      for (std::int32_t i = 0; i < host_->get_Kinderzahl(); ++i)
+        host_->GetVisualChild(i)->ClearValue(ElementDesContainersProperty);
       if (auto* v = get_VirtuellerHost()) v->HostVerloren();
     } catch (...) {
       SignalArgs::MeldeAusnahme(std::current_exception());
