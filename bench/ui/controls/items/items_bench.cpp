@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <unordered_set>
 
@@ -29,15 +30,15 @@ using namespace ostrel;
 using namespace ostrel::ui;
 
 // Windows live until the process ends: at exit the drawing state goes before statics.
-test::Listenfenster& Fenster(std::int32_t n, bool variabel) {
-  static std::map<std::pair<std::int32_t, bool>, test::Listenfenster*> fenster;
-  auto*& f = fenster[{n, variabel}];
-  if (!f) f = new test::Listenfenster(n, variabel);
+test::Listenfenster& Fenster(std::int32_t n, bool variabel, bool text) {
+  static std::map<std::tuple<std::int32_t, bool, bool>, test::Listenfenster*> fenster;
+  auto*& f = fenster[{n, variabel, text}];
+  if (!f) f = new test::Listenfenster(n, variabel, text);
   return *f;
 }
 
-void BM_Scrollen(benchmark::State& state, bool variabel) {
-  test::Listenfenster& f = Fenster(static_cast<std::int32_t>(state.range(0)), variabel);
+void BM_Scrollen(benchmark::State& state, bool variabel, bool text = false) {
+  test::Listenfenster& f = Fenster(static_cast<std::int32_t>(state.range(0)), variabel, text);
   ScrollViewer& viewer = *f.Viewer();
   double schritt = 24;
   auto bild = [&] {
@@ -62,8 +63,11 @@ void BM_Scrollen(benchmark::State& state, bool variabel) {
 }
 void BM_Scrollen_Fest(benchmark::State& state) { BM_Scrollen(state, false); }
 void BM_Scrollen_Variabel(benchmark::State& state) { BM_Scrollen(state, true); }
+// Rows of text, as the anchor draws them: the base container shows each item's text.
+void BM_Scrollen_Text(benchmark::State& state) { BM_Scrollen(state, false, true); }
 BENCHMARK(BM_Scrollen_Fest)->Arg(100)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scrollen_Variabel)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scrollen_Text)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 // Counts the paint events the viewport receives, so the anchor is known to draw.
 struct Malzaehler : QObject {

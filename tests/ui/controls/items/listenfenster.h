@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "base/text.h"
 
 #include "graphics/pinsel.h"
 #include "ui/controls/items/selector.h"
@@ -61,7 +64,9 @@ class Balkenliste : public Selector {
 
  public:
   bool variabel = false;
+  bool text = false;  // rows of text in the base container (a ContentPresenter)
   std::shared_ptr<UIElement> GetContainerForItemOverride() override {
+    if (text) return Selector::GetContainerForItemOverride();
     auto b = std::make_shared<Balken>();
     b->variabel = variabel;
     return b;
@@ -91,8 +96,9 @@ struct Listenfenster {
   std::shared_ptr<Fensterwurzel> wurzel;
   std::unique_ptr<Darstellung> darstellung;
 
-  explicit Listenfenster(std::int32_t n, bool variabel = false) {
+  explicit Listenfenster(std::int32_t n, bool variabel = false, bool text = false) {
     liste->variabel = variabel;
+    liste->text = text;
     liste->SetValue(ItemsControl::ItemsPanelProperty, std::make_shared<const ItemsPanelTemplate>([variabel] {
                       auto v = std::make_shared<VirtualizingStackPanel>();
                       if (!variabel) v->SetValue(VirtualizingStackPanel::ZeilenhoeheProperty, 24.0);
@@ -100,7 +106,12 @@ struct Listenfenster {
                     }));
     std::vector<Wert> e;
     e.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) e.emplace_back(std::int64_t{i});
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (text)
+        e.emplace_back(u"Zeile " + Utf8ZuUtf16(std::to_string(i)));
+      else
+        e.emplace_back(std::int64_t{i});
+    }
     quelle = std::make_shared<BeobachtbareListe>(std::move(e));
     liste->set_ItemsSource(quelle);
     wurzel = std::make_shared<Fensterwurzel>(liste);
