@@ -81,7 +81,9 @@ void Auswahlmodell::Nimm(const Wert& e) {
     gewaehlt_.erase(e);
     throw;
   }
-  aenderung_->journal.push_back({e, true, ausAusstehend});
+  // A take that appended needs no copy of its item: undone in reverse order, it is the
+  // order list's last entry then.
+  aenderung_->journal.push_back({ausAusstehend ? e : Wert(), true, ausAusstehend});
   Vermerke(e, true);
 }
 
@@ -114,14 +116,13 @@ void Auswahlmodell::Zuruecknehmen() {
       if (!it->genommen) {
         gewaehlt_.insert(it->element);
         if (ausstehend_) ausstehend_->erase(it->element);
-      } else {
+      } else if (it->ausAusstehend) {
         gewaehlt_.erase(it->element);
-        if (it->ausAusstehend) {
-          if (!ausstehend_) ausstehend_ = std::make_unique<Menge>();
-          ausstehend_->insert(it->element);
-        } else if (!reihe_.empty()) {
-          reihe_.pop_back();
-        }
+        if (!ausstehend_) ausstehend_ = std::make_unique<Menge>();
+        ausstehend_->insert(it->element);
+      } else if (!reihe_.empty()) {
+        gewaehlt_.erase(reihe_.back());
+        reihe_.pop_back();
       }
     } catch (...) {
       SignalArgs::MeldeAusnahme(std::current_exception());

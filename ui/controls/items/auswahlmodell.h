@@ -101,7 +101,7 @@ class Auswahlmodell {
   void WaehleErsatz(const Ersatz& ersatz);
 
   struct Eintrag {
-    Wert element;
+    Wert element;  // absent for a take that appended to the order list
     bool genommen;
     bool ausAusstehend;
   };
