@@ -260,19 +260,34 @@ RC_GTEST_PROP(AuswahlEigenschaft, WieDasVorbild, ()) {
 RC_GTEST_PROP(ZeilenhoehenEigenschaft, WieEinFeldVonHoehen, ()) {
   const double grund = *rc::gen::element(1.0, 20.0, 24.0, 0.5);
   const std::int32_t n = *rc::gen::inRange(1, 300);
-  // A store just below its range cap, sometimes: the next separate row starts it over.
-  const bool amDeckel = *rc::gen::inRange(0, 4) == 0;
+  // Sometimes a store just below one of its caps, so that the next separate row (range
+  // cap) or the next deviating row (deviation cap) starts it over.
+  // (A store of a million deviations takes a second to fill: seldom.)
+  const int deckel = *rc::gen::weightedElement<int>({{15, 0}, {6, 1}, {1, 2}});
+  const bool amDeckel = deckel != 0;
   Zeilenhoehen z;
   z.set_Grundhoehe(grund);
-  const std::int32_t versatz = amDeckel ? 2 * Zeilenhoehen::HoechsteBereiche + 10 : 0;
+  const std::int32_t versatz = deckel == 1   ? 2 * Zeilenhoehen::HoechsteBereiche + 10
+                               : deckel == 2 ? Zeilenhoehen::HoechsteAbweichungen + 10
+                                             : 0;
   z.set_Anzahl(versatz + n);
   std::map<std::int32_t, double> gemessen;  // row → height
-  if (amDeckel) {
+  if (deckel == 1) {
     for (std::int32_t r = 0; r < Zeilenhoehen::HoechsteBereiche - 1; ++r) {
       z.Setze(2 * r, grund);
       gemessen[2 * r] = grund;
     }
+  } else if (deckel == 2) {
+    for (std::int32_t r = 0; r < Zeilenhoehen::HoechsteAbweichungen; ++r) {
+      z.Setze(r, grund * 3);
+      gemessen.emplace_hint(gemessen.end(), r, grund * 3);
+    }
   }
+  auto abweichende = [&] {
+    std::int64_t k = 0;
+    for (const auto& [r, h] : gemessen) k += h != grund;
+    return k;
+  };
   auto bereiche = [&] {
     std::int32_t b = 0, vorige = -2;
     for (const auto& [r, h] : gemessen) {
@@ -286,21 +301,20 @@ RC_GTEST_PROP(ZeilenhoehenEigenschaft, WieEinFeldVonHoehen, ()) {
   for (int s = 0; s < schritte; ++s) {
     const std::int32_t r = versatz + *rc::gen::inRange(0, n);
     const double h = *rc::gen::element(grund, grund * 2, grund * 0.5, 3.0, 0.0, -1.0, 1e9);
-    auto probe = gemessen;
-    probe[r] = h > 0 && std::isfinite(h) ? h : 0;
-    if (!gemessen.count(r) && [&] {
-          std::swap(probe, gemessen);
-          const std::int32_t b = bereiche();
-          std::swap(probe, gemessen);
-          return b;
-        }() > Zeilenhoehen::HoechsteBereiche) {
-      probe = {{r, h > 0 && std::isfinite(h) ? h : 0}};
+    const double wert = h > 0 && std::isfinite(h) ? h : 0;
+    const bool neu = !gemessen.count(r);
+    const bool warAbweichend = !neu && gemessen[r] != grund;
+    gemessen[r] = wert;
+    if (neu && bereiche() > Zeilenhoehen::HoechsteBereiche) {
+      gemessen = {{r, wert}};
+      neuAngefangen = true;
+    } else if (!warAbweichend && wert != grund && abweichende() > Zeilenhoehen::HoechsteAbweichungen) {
+      gemessen = {{r, wert}};
       neuAngefangen = true;
     }
-    gemessen = std::move(probe);
     z.Setze(r, h);
   }
-  if (amDeckel) RC_TAG(neuAngefangen ? "Deckel erreicht" : "unter dem Deckel");
+  if (amDeckel) RC_TAG(deckel == 1 ? "Bereiche" : "Abweichungen", neuAngefangen ? "Deckel erreicht" : "unter dem Deckel");
   // The estimate and the tops from the plain array.
   double summe = 0;
   for (const auto& [r, h] : gemessen) summe += h - grund;
@@ -310,11 +324,12 @@ RC_GTEST_PROP(ZeilenhoehenEigenschaft, WieEinFeldVonHoehen, ()) {
   const std::int32_t alle = versatz + n;
   for (std::int32_t r = 0; r <= alle; ++r) {
     if (r % 97 == 0 || r >= versatz || r == alle) {
-      const double ist = z.Oben(r);
-      RC_ASSERT(std::abs(ist - oben) <= 1e-9 * std::max(1.0, std::abs(oben)));
+      const double ist = z.Oben(r), soll = std::min(oben, Zeilenhoehen::HoechsteLage);
+      RC_ASSERT(std::abs(ist - soll) <= 1e-9 * std::max(1.0, std::abs(soll)));
     }
     if (r < alle) oben += gemessen.count(r) ? gemessen[r] : schaetzung;
   }
+  oben = std::min(oben, Zeilenhoehen::HoechsteLage);
   for (int k = 0; k < 20; ++k) {
     const double y = *rc::gen::inRange(0, 1000) * (oben / 1000.0);
     const std::int32_t i = z.IndexBei(y);
