@@ -28,7 +28,7 @@ const MqStates& MqStates::Tabelle() {
   return t;
 }
 
-MqDecoder::MqDecoder(Bytes data) : data_(data) {
+MqDecoder::MqDecoder(Bytes data) : t_(MqStates::Tabelle()), data_(data) {
   c_ = ByteAt(0) << 16;
   ByteIn();
   c_ <<= 7;
@@ -53,45 +53,6 @@ void MqDecoder::ByteIn() {
     c_ += ByteAt(bp_) << 8;
     ct_ = 8;
   }
-}
-
-void MqDecoder::Renormd() {
-  do {
-    if (ct_ == 0) ByteIn();
-    a_ <<= 1;
-    c_ <<= 1;
-    --ct_;
-  } while ((a_ & 0x8000) == 0);
-}
-
-int MqDecoder::Decode(std::uint8_t& cx) {
-  const MqStates& t = MqStates::Tabelle();
-  const std::uint32_t qe = t.Qe[cx];
-  a_ -= qe;
-  int d;
-  if ((c_ >> 16) < qe) {
-    if (a_ < qe) {
-      d = cx & 1;
-      cx = t.NachMps[cx];
-    } else {
-      d = 1 - (cx & 1);
-      cx = t.NachLps[cx];
-    }
-    a_ = qe;
-    Renormd();
-  } else {
-    c_ -= qe << 16;
-    if (a_ & 0x8000) return cx & 1;
-    if (a_ < qe) {
-      d = 1 - (cx & 1);
-      cx = t.NachLps[cx];
-    } else {
-      d = cx & 1;
-      cx = t.NachMps[cx];
-    }
-    Renormd();
-  }
-  return d;
 }
 
 std::int32_t Jpeg2000Ebcot::InitialContext(int nummer) {

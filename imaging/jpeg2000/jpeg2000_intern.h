@@ -272,29 +272,66 @@ struct Jpeg2000Ebcot {
   static std::int32_t InitialContext(int nummer);
 };
 
-class MqDecoder {
- public:
-  explicit MqDecoder(Bytes data);
-  int Decode(std::uint8_t& context);
-
- private:
-  void ByteIn();
-  std::uint32_t ByteAt(std::int64_t pos) const {
-    return pos >= 0 && pos < static_cast<std::int64_t>(data_.size()) ? data_[static_cast<std::size_t>(pos)] : 0xFFu;
-  }
-  void Renormd();
-  Bytes data_;
-  std::int64_t bp_ = 0;
-  std::uint32_t a_ = 0, c_ = 0;
-  int ct_ = 0;
-};
-
 // Tables by 2 x state + MPS, from T.800 Table C.2.
 struct MqStates {
   std::uint16_t Qe[94];
   std::uint8_t NachMps[94];
   std::uint8_t NachLps[94];
   static const MqStates& Tabelle();
+};
+
+class MqDecoder {
+ public:
+  explicit MqDecoder(Bytes data);
+  // One decision in the context (2 x state + MPS), which it updates. Inline: it is the
+  // innermost step of code-block decoding.
+  int Decode(std::uint8_t& cx) {
+    const std::uint32_t qe = t_.Qe[cx];
+    a_ -= qe;
+    int d;
+    if ((c_ >> 16) < qe) {
+      if (a_ < qe) {
+        d = cx & 1;
+        cx = t_.NachMps[cx];
+      } else {
+        d = 1 - (cx & 1);
+        cx = t_.NachLps[cx];
+      }
+      a_ = qe;
+      Renormd();
+    } else {
+      c_ -= qe << 16;
+      if (a_ & 0x8000) return cx & 1;
+      if (a_ < qe) {
+        d = 1 - (cx & 1);
+        cx = t_.NachLps[cx];
+      } else {
+        d = cx & 1;
+        cx = t_.NachMps[cx];
+      }
+      Renormd();
+    }
+    return d;
+  }
+
+ private:
+  void ByteIn();
+  std::uint32_t ByteAt(std::int64_t pos) const {
+    return pos >= 0 && pos < static_cast<std::int64_t>(data_.size()) ? data_[static_cast<std::size_t>(pos)] : 0xFFu;
+  }
+  void Renormd() {
+    do {
+      if (ct_ == 0) ByteIn();
+      a_ <<= 1;
+      c_ <<= 1;
+      --ct_;
+    } while ((a_ & 0x8000) == 0);
+  }
+  const MqStates& t_;
+  Bytes data_;
+  std::int64_t bp_ = 0;
+  std::uint32_t a_ = 0, c_ = 0;
+  int ct_ = 0;
 };
 
 // ---- wavelets ------------------------------------------------------------------------
