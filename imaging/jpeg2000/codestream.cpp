@@ -174,8 +174,8 @@ std::int64_t Jpeg2000Codestream::ParseTilePart(Bytes d, std::int64_t p, Jpeg2000
       case 0x52:  // COD
         if (Koerper(d, o + 2, l) != cs.codBodies_.back()) MarkerNicht("COD");
         break;
-      case 0x5C:  // QCD
-        if (cs.qcdBodies_.empty() || Koerper(d, o + 2, l) != cs.qcdBodies_.back()) MarkerNicht("QCD");
+      case 0x5C:  // QCD; without a main one the stream lacks its QCD, reported later
+        if (!cs.qcdBodies_.empty() && Koerper(d, o + 2, l) != cs.qcdBodies_.back()) MarkerNicht("QCD");
         break;
       case 0x53:  // COC
       case 0x5D:  // QCC
