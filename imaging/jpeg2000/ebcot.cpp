@@ -7,7 +7,7 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg2000/jpeg2000_intern.h"
-#include "imaging/jpeg2000/mq_tabelle.h"
+#include "imaging/jpeg2000/mq_tabelle_intern.h"
 
 namespace ostrel::imaging {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes imaging/jpeg2000/mq_tabelle.h, the MQ coder's probability estimation states
+"""Writes imaging/jpeg2000/mq_tabelle_intern.h, the MQ coder's probability estimation states
 (ITU-T T.800 Table C.2), from the shared standards file jpeg2000.json.
 
     python3 tools/j2ktabellen/erzeuge.py [path/to/jpeg2000.json]
@@ -47,6 +47,6 @@ aus = [
 for i, (qe, nmps, nlps, wechsel) in enumerate(zeilen):
     aus.append('    {0x%04X, %d, %d, %d},  // %d' % (qe, nmps, nlps, wechsel, i))
 aus += ['}};', '', '}  // namespace ostrel::imaging::j2k', '']
-ziel = os.path.join(wurzel, 'imaging', 'jpeg2000', 'mq_tabelle.h')
+ziel = os.path.join(wurzel, 'imaging', 'jpeg2000', 'mq_tabelle_intern.h')
 with open(ziel, 'w', encoding='utf-8') as f:
     f.write('\n'.join(aus))
