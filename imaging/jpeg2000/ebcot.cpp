@@ -1,7 +1,6 @@
 // Code-block decoding: the three coding passes over stripes of four rows with their
-// context rules, fed by the MQ arithmetic decoder. Per sample the block keeps flags in a
-// frame one sample wider on every side, so neighbours outside the block read as
-// insignificant without a test.
+// context rules, fed by the MQ arithmetic decoder. Neighbours outside the block read as
+// insignificant through a frame around it, without a test.
 #include <algorithm>
 #include <array>
 
@@ -66,34 +65,55 @@ std::int32_t Jpeg2000Ebcot::InitialContext(int nummer) {
 
 namespace {
 
-constexpr std::uint8_t Sig = 1, Neg = 2, Besucht = 4, Verfeinert = 8;
+// Per sample, in a frame one sample wider on every side: the significance of the eight
+// neighbours (bits 0..7: W, E, N, S, NW, NE, SW, SE), the signs of the four direct ones
+// (bits 12..15, W, E, N, S negative), and the sample's own state. A sample that becomes
+// significant tells its neighbours, so a context is one table read.
+constexpr std::uint32_t W = 1, E = 2, N = 4, Su = 8, NW = 16, NE = 32, SW = 64, SE = 128;
+constexpr std::uint32_t Sig = 1u << 8, Besucht = 1u << 9, Verfeinert = 1u << 10, Neg = 1u << 11;
+constexpr std::uint32_t NegW = 1u << 12, NegE = 1u << 13, NegN = 1u << 14, NegS = 1u << 15;
 
-// Zero-coding contexts by orientation and the counts of significant horizontal (0..2),
-// vertical (0..2) and diagonal (0..4) neighbours.
 struct Kontexte {
-  std::uint8_t null[4][3][3][5];
+  std::uint8_t null[4][256];
+  std::uint8_t zeichen[256];  // context in the low 5 bits, the xor bit in bit 7
   Kontexte() {
     for (int o = 0; o < 4; ++o)
-      for (int h0 = 0; h0 < 3; ++h0)
-        for (int v0 = 0; v0 < 3; ++v0)
-          for (int d = 0; d < 5; ++d) {
-            int h = h0, v = v0, k;
-            if (o == 3) {
-              const int s = h + v;
-              if (d >= 3) k = 8;
-              else if (d == 2) k = s >= 1 ? 7 : 6;
-              else if (d == 1) k = s >= 2 ? 5 : (s == 1 ? 4 : 3);
-              else k = s >= 2 ? 2 : s;
-            } else {
-              if (o == 1) std::swap(h, v);
-              if (h == 2) k = 8;
-              else if (h == 1) k = v >= 1 ? 7 : (d >= 1 ? 6 : 5);
-              else if (v == 2) k = 4;
-              else if (v == 1) k = 3;
-              else k = d >= 2 ? 2 : d;
-            }
-            null[o][h0][v0][d] = static_cast<std::uint8_t>(k);
-          }
+      for (int m = 0; m < 256; ++m) {
+        const int h0 = !!(m & W) + !!(m & E), v0 = !!(m & N) + !!(m & Su);
+        const int d = !!(m & NW) + !!(m & NE) + !!(m & SW) + !!(m & SE);
+        int h = h0, v = v0, k;
+        if (o == 3) {
+          const int sum = h + v;
+          if (d >= 3) k = 8;
+          else if (d == 2) k = sum >= 1 ? 7 : 6;
+          else if (d == 1) k = sum >= 2 ? 5 : (sum == 1 ? 4 : 3);
+          else k = sum >= 2 ? 2 : sum;
+        } else {
+          if (o == 1) std::swap(h, v);
+          if (h == 2) k = 8;
+          else if (h == 1) k = v >= 1 ? 7 : (d >= 1 ? 6 : 5);
+          else if (v == 2) k = 4;
+          else if (v == 1) k = 3;
+          else k = d >= 2 ? 2 : d;
+        }
+        null[o][m] = static_cast<std::uint8_t>(k);
+      }
+    // Index: bits 0..3 significance of W, E, N, S; bits 4..7 their negative signs.
+    for (int m = 0; m < 256; ++m) {
+      auto beitrag = [&](int i) { return (m >> i) & 1 ? ((m >> (i + 4)) & 1 ? -1 : 1) : 0; };
+      const int h = std::clamp(beitrag(0) + beitrag(1), -1, 1);
+      const int v = std::clamp(beitrag(2) + beitrag(3), -1, 1);
+      int kontext, xorbit = 0;
+      if (h > 0) kontext = v > 0 ? 13 : (v == 0 ? 12 : 11);
+      else if (h < 0) {
+        kontext = v > 0 ? 11 : (v == 0 ? 12 : 13);
+        xorbit = 1;
+      } else {
+        kontext = v == 0 ? 9 : 10;
+        xorbit = v < 0 ? 1 : 0;
+      }
+      zeichen[m] = static_cast<std::uint8_t>(kontext | (xorbit << 7));
+    }
   }
 };
 
@@ -105,7 +125,8 @@ const Kontexte& KontextTafel() {
 class Block {
  public:
   Block(std::int32_t w, std::int32_t h, Jpeg2000Subband o, MqDecoder& mq)
-      : w_(w), h_(h), s_(w + 2), o_(static_cast<int>(o)), mq_(mq), t_(KontextTafel()) {
+      : w_(w), h_(h), s_(w + 2), mq_(mq), null_(KontextTafel().null[static_cast<int>(o)]),
+        zeichen_(KontextTafel().zeichen) {
     f_.assign(static_cast<std::size_t>(s_) * (h + 2), 0);
     mag_.assign(static_cast<std::size_t>(w) * h, 0);
     ebene_.assign(static_cast<std::size_t>(w) * h, 0);
@@ -115,14 +136,13 @@ class Block {
   void Run(std::int32_t planes, std::int32_t passes) {
     int gelaufen = 0;
     for (std::int32_t b = planes - 1; b >= 0; --b) {
-      for (auto& f : f_) f &= static_cast<std::uint8_t>(~Besucht);
       if (b != planes - 1) {
         Signifikanz(b);
         if (++gelaufen == passes) return;
         Verfeinerung(b);
         if (++gelaufen == passes) return;
       }
-      Aufraeumen(b);
+      Aufraeumen(b);  // also clears the visited marks for the next bit-plane
       if (++gelaufen == passes) return;
     }
   }
@@ -146,106 +166,90 @@ class Block {
   std::size_t Stelle(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y + 1) * s_ + static_cast<std::size_t>(x + 1);
   }
-  int S(std::size_t k) const { return f_[k] & Sig; }
-  int NullKontext(std::size_t k) const {
-    const int h = S(k - 1) + S(k + 1);
-    const int v = S(k - s_) + S(k + s_);
-    const int d = S(k - s_ - 1) + S(k - s_ + 1) + S(k + s_ - 1) + S(k + s_ + 1);
-    return t_.null[o_][h][v][d];
-  }
-  int Beitrag(std::size_t k) const { return (f_[k] & Sig) ? ((f_[k] & Neg) ? -1 : 1) : 0; }
   int Bit(int kontext) { return mq_.Decode(cx_[kontext]); }
 
   void WirdSignifikant(std::int32_t x, std::int32_t y, std::size_t k, std::int32_t b) {
-    const int h = std::clamp(Beitrag(k - 1) + Beitrag(k + 1), -1, 1);
-    const int v = std::clamp(Beitrag(k - s_) + Beitrag(k + s_), -1, 1);
-    int kontext, xorbit = 0;
-    if (h > 0) kontext = v > 0 ? 13 : (v == 0 ? 12 : 11);
-    else if (h < 0) {
-      kontext = v > 0 ? 11 : (v == 0 ? 12 : 13);
-      xorbit = 1;
-    } else {
-      kontext = v == 0 ? 9 : 10;
-      xorbit = v < 0 ? 1 : 0;
-    }
-    const int d = Bit(kontext) ^ xorbit;
-    f_[k] |= static_cast<std::uint8_t>(Sig | (d ? Neg : 0));
+    const std::uint32_t f = f_[k];
+    const std::uint32_t index = (f & 15) | ((f >> 8) & 0xF0);
+    const std::uint8_t z = zeichen_[index];
+    const int negativ = Bit(z & 31) ^ (z >> 7);
+    f_[k] |= Sig | (negativ ? Neg : 0u);
+    std::uint32_t* p = f_.data() + k;
+    p[-1] |= E | (negativ ? NegE : 0u);
+    p[1] |= W | (negativ ? NegW : 0u);
+    p[-s_] |= Su | (negativ ? NegS : 0u);
+    p[s_] |= N | (negativ ? NegN : 0u);
+    p[-s_ - 1] |= SE;
+    p[-s_ + 1] |= SW;
+    p[s_ - 1] |= NE;
+    p[s_ + 1] |= NW;
     const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
     mag_[i] |= 1u << b;
     ebene_[i] = static_cast<std::uint8_t>(b);
   }
 
-  template <class F>
-  void Streifen(F&& f) {
+  void Signifikanz(std::int32_t b) {
     for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
       const std::int32_t y1 = std::min(y0 + 4, h_);
-      for (std::int32_t x = 0; x < w_; ++x) f(x, y0, y1);
+      for (std::int32_t x = 0; x < w_; ++x)
+        for (std::int32_t y = y0; y < y1; ++y) {
+          const std::size_t k = Stelle(x, y);
+          const std::uint32_t f = f_[k];
+          if ((f & Sig) || (f & 0xFF) == 0) continue;
+          f_[k] = f | Besucht;
+          if (Bit(null_[f & 0xFF])) WirdSignifikant(x, y, k, b);
+        }
     }
   }
 
-  void Signifikanz(std::int32_t b) {
-    Streifen([&](std::int32_t x, std::int32_t y0, std::int32_t y1) {
-      for (std::int32_t y = y0; y < y1; ++y) {
-        const std::size_t k = Stelle(x, y);
-        if (f_[k] & Sig) continue;
-        const int z = NullKontext(k);
-        if (z == 0) continue;
-        f_[k] |= Besucht;
-        if (Bit(z)) WirdSignifikant(x, y, k, b);
-      }
-    });
-  }
-
   void Verfeinerung(std::int32_t b) {
-    Streifen([&](std::int32_t x, std::int32_t y0, std::int32_t y1) {
-      for (std::int32_t y = y0; y < y1; ++y) {
-        const std::size_t k = Stelle(x, y);
-        if ((f_[k] & (Sig | Besucht)) != Sig) continue;
-        int kontext;
-        if (f_[k] & Verfeinert) kontext = 16;
-        else
-          kontext = (S(k - 1) | S(k + 1) | S(k - s_) | S(k + s_) | S(k - s_ - 1) | S(k - s_ + 1) | S(k + s_ - 1) |
-                     S(k + s_ + 1))
-                        ? 15
-                        : 14;
-        const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
-        if (Bit(kontext)) mag_[i] |= 1u << b;
-        ebene_[i] = static_cast<std::uint8_t>(b);
-        f_[k] |= Verfeinert;
-      }
-    });
+    for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
+      const std::int32_t y1 = std::min(y0 + 4, h_);
+      for (std::int32_t x = 0; x < w_; ++x)
+        for (std::int32_t y = y0; y < y1; ++y) {
+          const std::size_t k = Stelle(x, y);
+          const std::uint32_t f = f_[k];
+          if ((f & (Sig | Besucht)) != Sig) continue;
+          const int kontext = (f & Verfeinert) ? 16 : ((f & 0xFF) ? 15 : 14);
+          const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
+          if (Bit(kontext)) mag_[i] |= 1u << b;
+          ebene_[i] = static_cast<std::uint8_t>(b);
+          f_[k] = f | Verfeinert;
+        }
+    }
   }
 
   void Aufraeumen(std::int32_t b) {
-    Streifen([&](std::int32_t x, std::int32_t y0, std::int32_t y1) {
-      std::int32_t y = y0;
-      if (y1 - y0 == 4) {
-        bool lauf = true;
-        for (std::int32_t r = y0; r < y1 && lauf; ++r) {
-          const std::size_t k = Stelle(x, r);
-          lauf = (f_[k] & (Sig | Besucht)) == 0 && NullKontext(k) == 0;
+    for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
+      const std::int32_t y1 = std::min(y0 + 4, h_);
+      for (std::int32_t x = 0; x < w_; ++x) {
+        std::int32_t y = y0;
+        const std::size_t k0 = Stelle(x, y0);
+        if (y1 - y0 == 4) {
+          constexpr std::uint32_t stoert = 0xFF | Sig | Besucht;
+          if (!((f_[k0] | f_[k0 + s_] | f_[k0 + 2 * s_] | f_[k0 + 3 * s_]) & stoert)) {
+            if (!Bit(17)) continue;
+            const int i = (Bit(18) << 1) | Bit(18);
+            y = y0 + i;
+            WirdSignifikant(x, y, Stelle(x, y), b);
+            ++y;
+          }
         }
-        if (lauf) {
-          if (!Bit(17)) return;
-          const int i = (Bit(18) << 1) | Bit(18);
-          y = y0 + i;
-          WirdSignifikant(x, y, Stelle(x, y), b);
-          ++y;
+        for (; y < y1; ++y) {
+          const std::size_t k = Stelle(x, y);
+          const std::uint32_t f = f_[k];
+          if (!(f & (Sig | Besucht)) && Bit(null_[f & 0xFF])) WirdSignifikant(x, y, k, b);
         }
+        for (std::int32_t r = y0; r < y1; ++r) f_[Stelle(x, r)] &= ~Besucht;
       }
-      for (; y < y1; ++y) {
-        const std::size_t k = Stelle(x, y);
-        if (f_[k] & (Sig | Besucht)) continue;
-        if (Bit(NullKontext(k))) WirdSignifikant(x, y, k, b);
-      }
-    });
+    }
   }
 
   std::int32_t w_, h_, s_;
-  int o_;
   MqDecoder& mq_;
-  const Kontexte& t_;
-  std::vector<std::uint8_t> f_;
+  const std::uint8_t* null_;
+  const std::uint8_t* zeichen_;
+  std::vector<std::uint32_t> f_;
   std::vector<std::uint32_t> mag_;
   std::vector<std::uint8_t> ebene_;
   std::array<std::uint8_t, 19> cx_;
