@@ -27,31 +27,12 @@ const MqStates& MqStates::Tabelle() {
   return t;
 }
 
-MqDecoder::MqDecoder(Bytes data) : t_(MqStates::Tabelle()), data_(data) {
+MqDecoder::MqDecoder(Bytes data) : t_(&MqStates::Tabelle()), data_(data) {
   c_ = ByteAt(0) << 16;
   ByteIn();
   c_ <<= 7;
   ct_ -= 7;
   a_ = 0x8000;
-}
-
-void MqDecoder::ByteIn() {
-  const std::uint32_t b = ByteAt(bp_);
-  if (b == 0xFF) {
-    const std::uint32_t b1 = ByteAt(bp_ + 1);
-    if (b1 > 0x8F) {
-      c_ += 0xFF00;
-      ct_ = 8;
-    } else {
-      ++bp_;
-      c_ += b1 << 9;
-      ct_ = 7;
-    }
-  } else {
-    ++bp_;
-    c_ += ByteAt(bp_) << 8;
-    ct_ = 8;
-  }
 }
 
 std::int32_t Jpeg2000Ebcot::InitialContext(int nummer) {
@@ -166,15 +147,14 @@ class Block {
   std::size_t Stelle(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y + 1) * s_ + static_cast<std::size_t>(x + 1);
   }
-  int Bit(int kontext) { return mq_.Decode(cx_[kontext]); }
 
-  void WirdSignifikant(std::int32_t x, std::int32_t y, std::size_t k, std::int32_t b) {
+  void WirdSignifikant(MqDecoder& mq, std::int32_t x, std::int32_t y, std::size_t k, std::int32_t b) {
     const std::uint32_t f = f_[k];
     const std::uint32_t index = (f & 15) | ((f >> 8) & 0xF0);
     const std::uint8_t z = zeichen_[index];
-    const int negativ = Bit(z & 31) ^ (z >> 7);
+    const int negativ = mq.Decode(cx_[z & 31]) ^ (z >> 7);
     f_[k] |= Sig | (negativ ? Neg : 0u);
-    std::uint32_t* p = f_.data() + k;
+    std::uint16_t* p = f_.data() + k;
     p[-1] |= E | (negativ ? NegE : 0u);
     p[1] |= W | (negativ ? NegW : 0u);
     p[-s_] |= Su | (negativ ? NegS : 0u);
@@ -189,6 +169,9 @@ class Block {
   }
 
   void Signifikanz(std::int32_t b) {
+    // A local copy keeps the decoder's registers out of reach of the stores below.
+    MqDecoder mq = mq_;
+    auto Bit = [&](int kontext) { return mq.Decode(cx_[kontext]); };
     for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
       const std::int32_t y1 = std::min(y0 + 4, h_);
       for (std::int32_t x = 0; x < w_; ++x)
@@ -197,12 +180,16 @@ class Block {
           const std::uint32_t f = f_[k];
           if ((f & Sig) || (f & 0xFF) == 0) continue;
           f_[k] = f | Besucht;
-          if (Bit(null_[f & 0xFF])) WirdSignifikant(x, y, k, b);
+          if (Bit(null_[f & 0xFF])) WirdSignifikant(mq, x, y, k, b);
         }
     }
+    mq_ = mq;
   }
 
   void Verfeinerung(std::int32_t b) {
+    // A local copy keeps the decoder's registers out of reach of the stores below.
+    MqDecoder mq = mq_;
+    auto Bit = [&](int kontext) { return mq.Decode(cx_[kontext]); };
     for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
       const std::int32_t y1 = std::min(y0 + 4, h_);
       for (std::int32_t x = 0; x < w_; ++x)
@@ -217,9 +204,13 @@ class Block {
           f_[k] = f | Verfeinert;
         }
     }
+    mq_ = mq;
   }
 
   void Aufraeumen(std::int32_t b) {
+    // A local copy keeps the decoder's registers out of reach of the stores below.
+    MqDecoder mq = mq_;
+    auto Bit = [&](int kontext) { return mq.Decode(cx_[kontext]); };
     for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
       const std::int32_t y1 = std::min(y0 + 4, h_);
       for (std::int32_t x = 0; x < w_; ++x) {
@@ -231,25 +222,26 @@ class Block {
             if (!Bit(17)) continue;
             const int i = (Bit(18) << 1) | Bit(18);
             y = y0 + i;
-            WirdSignifikant(x, y, Stelle(x, y), b);
+            WirdSignifikant(mq, x, y, Stelle(x, y), b);
             ++y;
           }
         }
         for (; y < y1; ++y) {
           const std::size_t k = Stelle(x, y);
           const std::uint32_t f = f_[k];
-          if (!(f & (Sig | Besucht)) && Bit(null_[f & 0xFF])) WirdSignifikant(x, y, k, b);
+          if (!(f & (Sig | Besucht)) && Bit(null_[f & 0xFF])) WirdSignifikant(mq, x, y, k, b);
         }
         for (std::int32_t r = y0; r < y1; ++r) f_[Stelle(x, r)] &= ~Besucht;
       }
     }
+    mq_ = mq;
   }
 
   std::int32_t w_, h_, s_;
   MqDecoder& mq_;
   const std::uint8_t* null_;
   const std::uint8_t* zeichen_;
-  std::vector<std::uint32_t> f_;
+  std::vector<std::uint16_t> f_;
   std::vector<std::uint32_t> mag_;
   std::vector<std::uint8_t> ebene_;
   std::array<std::uint8_t, 19> cx_;

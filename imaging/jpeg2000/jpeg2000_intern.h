@@ -286,16 +286,16 @@ class MqDecoder {
   // One decision in the context (2 x state + MPS), which it updates. Inline: it is the
   // innermost step of code-block decoding.
   int Decode(std::uint8_t& cx) {
-    const std::uint32_t qe = t_.Qe[cx];
+    const std::uint32_t qe = t_->Qe[cx];
     a_ -= qe;
     int d;
     if ((c_ >> 16) < qe) {
       if (a_ < qe) {
         d = cx & 1;
-        cx = t_.NachMps[cx];
+        cx = t_->NachMps[cx];
       } else {
         d = 1 - (cx & 1);
-        cx = t_.NachLps[cx];
+        cx = t_->NachLps[cx];
       }
       a_ = qe;
       Renormd();
@@ -304,10 +304,10 @@ class MqDecoder {
       if (a_ & 0x8000) return cx & 1;
       if (a_ < qe) {
         d = 1 - (cx & 1);
-        cx = t_.NachLps[cx];
+        cx = t_->NachLps[cx];
       } else {
         d = cx & 1;
-        cx = t_.NachMps[cx];
+        cx = t_->NachMps[cx];
       }
       Renormd();
     }
@@ -315,7 +315,24 @@ class MqDecoder {
   }
 
  private:
-  void ByteIn();
+  void ByteIn() {
+    const std::uint32_t b = ByteAt(bp_);
+    if (b == 0xFF) {
+      const std::uint32_t b1 = ByteAt(bp_ + 1);
+      if (b1 > 0x8F) {
+        c_ += 0xFF00;
+        ct_ = 8;
+      } else {
+        ++bp_;
+        c_ += b1 << 9;
+        ct_ = 7;
+      }
+    } else {
+      ++bp_;
+      c_ += ByteAt(bp_) << 8;
+      ct_ = 8;
+    }
+  }
   std::uint32_t ByteAt(std::int64_t pos) const {
     return pos >= 0 && pos < static_cast<std::int64_t>(data_.size()) ? data_[static_cast<std::size_t>(pos)] : 0xFFu;
   }
@@ -327,7 +344,7 @@ class MqDecoder {
       --ct_;
     } while ((a_ & 0x8000) == 0);
   }
-  const MqStates& t_;
+  const MqStates* t_;
   Bytes data_;
   std::int64_t bp_ = 0;
   std::uint32_t a_ = 0, c_ = 0;
