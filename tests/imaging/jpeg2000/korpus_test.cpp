@@ -106,16 +106,16 @@ TEST(Jpeg2000Korpus, GleichDerReferenz) {
       std::size_t hier = 0;
       for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t d = std::abs(ist[i] - ref[i]);
-        if (d != 0) ++anders, ++hier;
-        if (d > toleranz) ++zuweit;
+        if (d != 0) ++anders;
+        if (d > toleranz) ++zuweit, ++hier;
       }
       const std::string name = stamm.filename().string() + "_" + std::to_string(k);
       if (k < 3) graphics::test::SchreibeRgbaPng((Korpus / (name + ".png")).string(), w, h, Grau(ist, stiefe, sig));
-      if (hier > 0 && toleranz == 0) {
+      if (hier > 0) {
         graphics::test::SchreibeRgbaPng((Korpus / (name + ".soll.png")).string(), w, h, Grau(ref, stiefe, sig));
         std::vector<std::uint8_t> diff;
         for (std::size_t i = 0; i < n; ++i) {
-          const std::uint8_t r = ist[i] != ref[i] ? 255 : 0;
+          const std::uint8_t r = std::abs(ist[i] - ref[i]) > toleranz ? 255 : 0;
           diff.insert(diff.end(), {r, 0, 0, 255});
         }
         graphics::test::SchreibeRgbaPng((Korpus / (name + ".differenz.png")).string(), w, h, diff);

@@ -113,6 +113,34 @@ TEST(Jpeg2000Pakete, BitleserUndPassZahlen) {
   EXPECT_EQ(leer.ReadBits(9), 0);
 }
 
+TEST(Jpeg2000Pakete, EinschlussInSchichtZweiUndWachsendesLblock) {
+  // One 4 x 4 block, NL 0, Mb = 8.
+  const Jpeg2000Rect tile{0, 0, 4, 4};
+  TileComponentState z;
+  z.Bands = Jpeg2000Geometry::Subbands(tile, 0);
+  z.Resolutions = Jpeg2000Precincts::Resolutions(tile, 0, MacheListe<std::int32_t>());
+  z.MagnitudeBits = {8};
+  z.Precincts.resize(1);
+  const std::vector<std::uint8_t> d{
+      0x80,                    // layer 0: not empty, inclusion 0 (value above 0)
+      0x80,                    // layer 1: inclusion 0 again (value above 1)
+      0xC0, 0x42, 0xAB,        // layer 2: included, 7 zero planes, 1 pass, 3 length bits: 1 byte
+      0xD8, 0x40, 0x01, 0x02,  // layer 3: included, 1 pass, Lblock + 2 = 5, 5 length bits: 2 bytes
+      0x00};                   // layer 4: empty
+  std::int64_t pos = 0;
+  std::vector<std::int64_t> stellen;
+  for (std::int32_t l = 0; l < 5; ++l) stellen.push_back(pos = DecodePacket(d, pos, l, 0, 0, z, false, false));
+  EXPECT_EQ(stellen, (std::vector<std::int64_t>{1, 2, 5, 9, 10}));
+  const BlockState& b = z.Precinct(0, 0).Bands[0].Blocks[0];
+  EXPECT_TRUE(b.Included);
+  EXPECT_EQ(b.BitPlanes, 1);
+  EXPECT_EQ(b.Lblock, 5);
+  EXPECT_EQ(b.Passes, 2);
+  EXPECT_EQ(b.Data, (std::vector<std::uint8_t>{0xAB, 0x01, 0x02}));
+  // Past the end of the data every packet is empty and leaves the position.
+  EXPECT_EQ(DecodePacket(d, 10, 5, 0, 0, z, false, false), 10);
+}
+
 // T.800 B.10.2 from the encoder's side, for the round trip.
 struct TagBaumKodierer {
   std::vector<std::vector<std::int32_t>> wert, unten;
