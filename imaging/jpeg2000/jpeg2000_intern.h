@@ -114,7 +114,11 @@ struct Jpeg2000QcdParser {
 struct Jpeg2000Quantization {
   static double StepSize(std::int32_t rb, std::int32_t exponent, std::int32_t mantissa);
   static std::int32_t SubbandGain(Jpeg2000Subband orientation);
-  static double Dequantize(std::int32_t q, double step, double offset);
+  static double Dequantize(std::int32_t q, double step, double offset) {
+    if (q == 0) return 0.0;
+    const double m = (q < 0 ? -static_cast<double>(q) : static_cast<double>(q)) + offset;
+    return (q < 0 ? -m : m) * step;
+  }
 };
 
 // The main header's QCD body (Sqcd and SPqcd), searched from SOC.

@@ -86,10 +86,4 @@ std::int32_t Jpeg2000Quantization::SubbandGain(Jpeg2000Subband o) {
   return 0;
 }
 
-double Jpeg2000Quantization::Dequantize(std::int32_t q, double step, double offset) {
-  if (q == 0) return 0.0;
-  const double m = std::fabs(static_cast<double>(q)) + offset;
-  return (q < 0 ? -m : m) * step;
-}
-
 }  // namespace ostrel::imaging
