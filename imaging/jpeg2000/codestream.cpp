@@ -5,6 +5,7 @@
 // by name instead of being ignored into wrong pixels.
 #include <algorithm>
 
+#include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/jpeg2000/jpeg2000_intern.h"
 
@@ -275,6 +276,40 @@ Jpeg2000Codestream Jpeg2000Codestream::Parse(Bytes data) {
   if (!siz || !cod || cs.Width <= 0 || cs.Height <= 0) Kaputt("unvollstaendiger Kopf (SIZ/COD fehlt).");
   if (!kopfZuEnde) cs.PruefeWiederholungen();
   return cs;
+}
+
+std::string Jpeg2000Component::ToString() const {
+  return Druckform("Jpeg2000Component")
+      .Feld("BitDepth", BitDepth)
+      .Feld("Signed", Signed)
+      .Feld("SubsamplingX", SubsamplingX)
+      .Feld("SubsamplingY", SubsamplingY)
+      .Fertig();
+}
+
+std::string Jpeg2000CodingStyle::ToString() const {
+  return Druckform("Jpeg2000CodingStyle")
+      .Feld("DecompositionLevels", DecompositionLevels)
+      .Feld("CodeBlockWidth", CodeBlockWidth)
+      .Feld("CodeBlockHeight", CodeBlockHeight)
+      .Feld("Reversible", Reversible)
+      .Feld("Progression", Progression)
+      .Feld("Layers", Layers)
+      .Feld("UseMct", UseMct)
+      .Feld("CodeBlockStyle", CodeBlockStyle)
+      .Feld("PrecinctExponents", PrecinctExponents ? "Int32[]" : "")
+      .Feld("Sop", Sop)
+      .Feld("Eph", Eph)
+      .Fertig();
+}
+
+std::string Jpeg2000TilePart::ToString() const {
+  return Druckform("Jpeg2000TilePart")
+      .Feld("TileIndex", TileIndex)
+      .Feld("PartIndex", PartIndex)
+      .Feld("DataOffset", DataOffset)
+      .Feld("DataLength", DataLength)
+      .Fertig();
 }
 
 }  // namespace ostrel::imaging

@@ -3,6 +3,7 @@
 // a tile that starts at an odd column splits its columns as the encoder did.
 #include <algorithm>
 
+#include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/jpeg2000/jpeg2000_intern.h"
 
@@ -202,6 +203,28 @@ void Jpeg2000Progression::Order(std::int32_t progression, std::int32_t layers, s
     default:
       throw NichtUnterstuetzt("JPEG 2000: unbekannter Progressionsverlauf " + std::to_string(progression) + ".");
   }
+}
+
+std::string Jpeg2000Rect::ToString() const {
+  return Druckform("Jpeg2000Rect").Feld("X0", X0).Feld("Y0", Y0).Feld("X1", X1).Feld("Y1", Y1).Fertig();
+}
+
+std::string Jpeg2000Band::ToString() const {
+  static constexpr const char* namen[] = {"LL", "HL", "LH", "HH"};
+  return Druckform("Jpeg2000Band")
+      .Feld("Resolution", Resolution)
+      .Feld("Orientation", namen[static_cast<int>(Orientation) & 3])
+      .Feld("Bereich", Bereich)
+      .Fertig();
+}
+
+std::string Jpeg2000Packet::ToString() const {
+  return Druckform("Jpeg2000Packet")
+      .Feld("Layer", Layer)
+      .Feld("Resolution", Resolution)
+      .Feld("Component", Component)
+      .Feld("Precinct", Precinct)
+      .Fertig();
 }
 
 }  // namespace ostrel::imaging

@@ -26,6 +26,7 @@ struct Jpeg2000Component {
   std::int32_t SubsamplingX = 0;
   std::int32_t SubsamplingY = 0;
   bool operator==(const Jpeg2000Component&) const = default;
+  std::string ToString() const;
 };
 
 struct Jpeg2000CodingStyle {
@@ -42,6 +43,7 @@ struct Jpeg2000CodingStyle {
   bool Sop = false;
   bool Eph = false;
   bool operator==(const Jpeg2000CodingStyle&) const = default;
+  std::string ToString() const;
 };
 
 struct Jpeg2000TilePart {
@@ -50,6 +52,7 @@ struct Jpeg2000TilePart {
   std::int64_t DataOffset = 0;
   std::int64_t DataLength = 0;
   bool operator==(const Jpeg2000TilePart&) const = default;
+  std::string ToString() const;
 };
 
 class Jpeg2000Codestream {
@@ -98,6 +101,7 @@ struct Jpeg2000SubbandQuant {
   std::int32_t Exponent = 0;
   std::int32_t Mantissa = 0;
   bool operator==(const Jpeg2000SubbandQuant&) const = default;
+  std::string ToString() const;
 };
 
 struct Jpeg2000Quantization2 {
@@ -105,6 +109,7 @@ struct Jpeg2000Quantization2 {
   std::int32_t GuardBits = 0;
   Liste<Jpeg2000SubbandQuant> Bands;
   bool operator==(const Jpeg2000Quantization2&) const = default;
+  std::string ToString() const;
 };
 
 struct Jpeg2000QcdParser {
@@ -133,6 +138,7 @@ struct Jpeg2000Rect {
   std::int64_t Hoehe() const { return Y1 > Y0 ? Y1 - Y0 : 0; }
   bool Leer() const { return Breite() == 0 || Hoehe() == 0; }
   bool operator==(const Jpeg2000Rect&) const = default;
+  std::string ToString() const;
 };
 
 struct Jpeg2000Band {
@@ -142,6 +148,7 @@ struct Jpeg2000Band {
   std::int32_t Width() const { return static_cast<std::int32_t>(Bereich.Breite()); }
   std::int32_t Height() const { return static_cast<std::int32_t>(Bereich.Hoehe()); }
   bool operator==(const Jpeg2000Band&) const = default;
+  std::string ToString() const;
 };
 
 struct Jpeg2000Geometry {
@@ -172,6 +179,7 @@ struct Jpeg2000Packet {
   std::int32_t Layer = 0, Resolution = 0, Component = 0;
   std::int64_t Precinct = 0;
   bool operator==(const Jpeg2000Packet&) const = default;
+  std::string ToString() const;
 };
 
 struct Jpeg2000Progression {

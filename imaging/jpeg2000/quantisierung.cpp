@@ -1,6 +1,7 @@
 // The main header's QCD and the scalar dequantization of the 9/7 path.
 #include <cmath>
 
+#include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/jpeg2000/jpeg2000_intern.h"
 
@@ -84,6 +85,18 @@ std::int32_t Jpeg2000Quantization::SubbandGain(Jpeg2000Subband o) {
     case Jpeg2000Subband::HH: return 2;
   }
   return 0;
+}
+
+std::string Jpeg2000SubbandQuant::ToString() const {
+  return Druckform("Jpeg2000SubbandQuant").Feld("Exponent", Exponent).Feld("Mantissa", Mantissa).Fertig();
+}
+
+std::string Jpeg2000Quantization2::ToString() const {
+  return Druckform("Jpeg2000Quantization2")
+      .Feld("Style", Style)
+      .Feld("GuardBits", GuardBits)
+      .Feld("Bands", Bands ? "Jpeg2000SubbandQuant[]" : "")
+      .Fertig();
 }
 
 }  // namespace ostrel::imaging
