@@ -311,6 +311,15 @@ TEST(Jpeg2000Ebcot, KleinsteBloeckeUndLeereDaten) {
   EXPECT_THROW(Jpeg2000Ebcot::Decode({}, 4, 4, 32, S::LL, 1), NichtUnterstuetzt);
 }
 
+RC_GTEST_PROP(Jpeg2000Ebcot, NachDemCleanupVonEbeneEinsSitztJederWertInDerMitte, ()) {
+  // Stopped after the cleanup pass of bit-plane 1 (3P - 5 passes), every coefficient
+  // lacks only bit 0 and is placed at the middle: all non-zero magnitudes are odd.
+  const auto daten = *rc::gen::container<std::vector<std::uint8_t>>(rc::gen::arbitrary<std::uint8_t>());
+  const std::int32_t w = *rc::gen::inRange(1, 20), h = *rc::gen::inRange(1, 20), p = *rc::gen::inRange(2, 9);
+  const auto lage = static_cast<S>(*rc::gen::inRange(0, 4));
+  for (const std::int32_t v : Jpeg2000Ebcot::Decode(daten, w, h, p, lage, 3 * p - 5)) RC_ASSERT(v == 0 || (v & 1) != 0);
+}
+
 TEST(Jpeg2000Wavelet, SpiegelUndKurzeZeilen) {
   struct Fall {
     std::int64_t i, n, soll;
