@@ -255,17 +255,16 @@ Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes data) {
   std::vector<std::int32_t> tiefe;
   for (std::size_t c = 0; c < komps.size(); ++c) tiefe.push_back(komps[c].BitDepth);
   const std::int32_t quer = cs.get_TilesAcross(), runter = cs.get_TilesDown();
-  // Tile indices are 16 bits: a grid with more tiles lacks some of them.
-  if (std::int64_t(quer) * runter > 65535)
-    Kaputt("die Kachel " + std::to_string(teile.empty() ? 0 : 65535) + " fehlt im Codestream.");
   for (auto& e : ebenen) e.assign(static_cast<std::size_t>(bw * bh), 0);
 
+  // The walk over the grid ends at the first tile without tile-parts, so a huge grid of
+  // a small file ends early (tile indices have 16 bits).
   const Kopf kopf{cs, q, nl};
   std::vector<std::uint8_t> puffer;
   for (std::int32_t i = 0; i < runter; ++i)
     for (std::int32_t m = 0; m < quer; ++m) {
-      const std::int32_t t = m + quer * i;
-      const auto it = teile.find(t);
+      const std::int64_t t = m + std::int64_t(quer) * i;
+      const auto it = t <= 65535 ? teile.find(static_cast<std::int32_t>(t)) : teile.end();
       if (it == teile.end()) Kaputt("die Kachel " + std::to_string(t) + " fehlt im Codestream.");
       const Jpeg2000Rect tile{std::max<std::int64_t>(cs.XTOsiz + std::int64_t(m) * cs.XTsiz, cs.XOsiz),
                               std::max<std::int64_t>(cs.YTOsiz + std::int64_t(i) * cs.YTsiz, cs.YOsiz),
