@@ -6,8 +6,9 @@ it, and the ICNS icons made by png2icns with icns2png's pixels.
     korpus.py <folder>
 
 liste.txt has one line per case, tab-separated:
-  ok    <name> <width> <height> <components> <depth> <s|u> <tolerance> <reference tool>
-        (what was asked of the encoder; <name stem>.soll_<k>.pgx hold the reference planes)
+  ok    <name> <width> <height> <components> <depth> <s|u> <tolerance> <encoder> <references>
+        (what was asked of the encoder; <stem>.opj_<k>.pgx and <stem>.grk_<k>.pgx hold
+        the planes of opj_decompress and grk_decompress, those named are compared)
   nein  <name> <kind> <message>
   icns  <name> <size>
 """
@@ -44,6 +45,18 @@ def ebene(w, h, tiefe, signiert, saat, art):
     return werte
 
 
+def pgx_ebenen(name, referenz, c):
+    aus = []
+    for k in range(c):
+        with open(os.path.join(ordner, '%s.%s_%d.pgx' % (name, referenz, k)), 'rb') as f:
+            d = f.read()
+        kopf, daten = d[:d.index(b'\n')].split(), d[d.index(b'\n') + 1:]
+        signiert, tiefe = kopf[2] == b'-', int(kopf[3])
+        breit = 1 if tiefe <= 8 else (2 if tiefe <= 16 else 4)
+        aus.append([int.from_bytes(daten[i:i + breit], 'big', signed=signiert) for i in range(0, len(daten), breit)])
+    return aus
+
+
 def raw(pfad, ebenen, tiefe, signiert):
     breit = 1 if tiefe <= 8 else 2
     with open(pfad, 'wb') as f:
@@ -78,13 +91,24 @@ def fall(name, w, h, c=1, tiefe=8, signiert=False, optionen=(), art='glatt', end
         optionen += ['-n', str(max(1, min(6, kleinste.bit_length())))]
     form = '%d,%d,%d,%d,%s' % (w, h, c, tiefe, 's' if signiert else 'u')
     lauf([kodierer + '_compress', '-i', quelle, '-o', datei, '-F', form] + optionen)
-    # PGX keeps each plane's size, depth and sign beside its samples.
-    lauf([werkzeug + '_decompress', '-i', datei, '-o', os.path.join(ordner, name + '.soll.pgx')])
+    # Both decoders are references; PGX keeps each plane's size, depth and sign beside
+    # its samples.
+    referenzen = []
+    for referenz in ('opj', 'grk'):
+        lauf([referenz + '_decompress', '-i', datei, '-o', os.path.join(ordner, name + '.' + referenz + '.pgx')])
+        # A lossless file must give back what went in: a reference that does not is
+        # wrong there and is not compared with (grk_decompress 10.0.5 misreads the last
+        # tile row of -t 100,100 files with five levels; opj_decompress and ours agree
+        # with the source).
+        if '-I' in optionen or '-r' in optionen or pgx_ebenen(name, referenz, c) == ebenen:
+            referenzen.append(referenz)
+        elif referenz == 'opj':
+            sys.exit('opj_decompress gibt %s nicht verlustfrei zurueck' % name)
     os.remove(quelle)
     if toleranz is None:
         toleranz = 1 if '-I' in optionen else 0
     zeilen.append('\t'.join(['ok', name + '.' + endung, str(w), str(h), str(c), str(tiefe),
-                             's' if signiert else 'u', str(toleranz), werkzeug]))
+                             's' if signiert else 'u', str(toleranz), kodierer, ','.join(referenzen)]))
 
 
 def abgelehnt(name, w, h, c, optionen, art, meldung):
@@ -151,6 +175,14 @@ fall('grk_rgb', 90, 60, 3, endung='j2k', werkzeug='grk')
 fall('grk_pcrl', 120, 90, 3, optionen=['-p', 'PCRL', '-c', '[32,32],[16,16]', '-t', '100,100', '-r', '20,5'],
      werkzeug='grk')
 fall('grk_i', 100, 80, 3, optionen=['-I', '-r', '15'], werkzeug='grk')
+for p in ('LRCP', 'RLCP', 'RPCL', 'CPRL'):
+    fall('grk_p_' + p, 130, 110, 3, optionen=['-p', p, '-c', '[32,32],[16,16]', '-r', '40,10'], werkzeug='grk')
+fall('grk_kacheln100', 230, 210, 3, optionen=['-t', '100,100', '-n', '5'], werkzeug='grk')
+fall('grk_versatz', 90, 70, 3, optionen=['-d', '7,3', '-t', '32,32', '-n', '4'], werkzeug='grk')
+fall('grk_kachelursprung', 90, 70, optionen=['-d', '10,13', '-T', '5,7', '-t', '40,40', '-n', '3'], werkzeug='grk')
+fall('grk_sop_eph', 100, 70, 3, optionen=['-SOP', '-EPH', '-r', '20,5'], werkzeug='grk')
+fall('grk_b4x4', 60, 50, optionen=['-b', '4,4'], werkzeug='grk')
+fall('grk_i_kacheln', 130, 110, 3, optionen=['-I', '-r', '10', '-t', '64,64'], werkzeug='grk')
 # What is not decoded.
 abgelehnt('unterabtastung', 32, 32, 3, ['-s', '2,2'], 'NichtUnterstuetzt',
           'JPEG 2000: Komponenten-Unterabtastung noch nicht unterstuetzt.')

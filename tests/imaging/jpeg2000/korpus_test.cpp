@@ -80,50 +80,55 @@ TEST(Jpeg2000Korpus, GleichDerReferenz) {
     const std::size_t n = std::size_t(w) * h;
     for (std::int32_t k = 0; k < c; ++k) {
       const auto& ist = (*bild.Samples)[k];
-      // The reference plane as PGX: "PG ML <sign> <depth> <width> <height>", big-endian samples.
-      const auto pgx = Lies(stamm.string() + ".soll_" + std::to_string(k) + ".pgx");
-      const auto kopfende = std::find(pgx.begin(), pgx.end(), '\n');
-      ASSERT_NE(kopfende, pgx.end());
-      std::istringstream kopf(std::string(pgx.begin(), kopfende));
-      std::string pg, ml, zeichen;
-      std::int32_t stiefe = 0, sw = 0, sh = 0;
-      kopf >> pg >> ml >> zeichen >> stiefe >> sw >> sh;
-      ASSERT_EQ(sw, w);
-      ASSERT_EQ(sh, h);
-      EXPECT_EQ(bild.Precision->at(k), stiefe);
-      const bool sig = zeichen == "-";
-      const std::size_t breit = stiefe <= 8 ? 1 : (stiefe <= 16 ? 2 : 4);
-      const std::uint8_t* roh = &*kopfende + 1;
-      ASSERT_EQ(std::size_t(pgx.end() - kopfende - 1), n * breit);
-      std::vector<std::int32_t> ref(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* p = roh + i * breit;
-        std::int64_t v = 0;
-        for (std::size_t b = 0; b < breit; ++b) v = (v << 8) | p[b];
-        if (sig && v >= (std::int64_t(1) << (breit * 8 - 1))) v -= std::int64_t(1) << (breit * 8);
-        ref[i] = static_cast<std::int32_t>(v);
-      }
-      std::size_t hier = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t d = std::abs(ist[i] - ref[i]);
-        if (d != 0) ++anders;
-        if (d > toleranz) ++zuweit, ++hier;
-      }
-      const std::string name = stamm.filename().string() + "_" + std::to_string(k);
-      if (k < 3) graphics::test::SchreibeRgbaPng((Korpus / (name + ".png")).string(), w, h, Grau(ist, stiefe, sig));
-      if (hier > 0) {
-        graphics::test::SchreibeRgbaPng((Korpus / (name + ".soll.png")).string(), w, h, Grau(ref, stiefe, sig));
-        std::vector<std::uint8_t> diff;
+      for (const char* referenz : {"opj", "grk"}) {
+        if (f[9].find(referenz) == std::string::npos) continue;
+        SCOPED_TRACE(referenz);
+        // The reference plane as PGX: "PG ML <sign> <depth> <width> <height>", big-endian samples.
+        const auto pgx = Lies(stamm.string() + "." + referenz + "_" + std::to_string(k) + ".pgx");
+        const auto kopfende = std::find(pgx.begin(), pgx.end(), '\n');
+        ASSERT_NE(kopfende, pgx.end());
+        std::istringstream kopf(std::string(pgx.begin(), kopfende));
+        std::string pg, ml, zeichen;
+        std::int32_t stiefe = 0, sw = 0, sh = 0;
+        kopf >> pg >> ml >> zeichen >> stiefe >> sw >> sh;
+        ASSERT_EQ(sw, w);
+        ASSERT_EQ(sh, h);
+        EXPECT_EQ(bild.Precision->at(k), stiefe);
+        const bool sig = zeichen == "-";
+        const std::size_t breit = stiefe <= 8 ? 1 : (stiefe <= 16 ? 2 : 4);
+        const std::uint8_t* roh = &*kopfende + 1;
+        ASSERT_EQ(std::size_t(pgx.end() - kopfende - 1), n * breit);
+        std::vector<std::int32_t> ref(n);
         for (std::size_t i = 0; i < n; ++i) {
-          const std::uint8_t r = std::abs(ist[i] - ref[i]) > toleranz ? 255 : 0;
-          diff.insert(diff.end(), {r, 0, 0, 255});
+          const std::uint8_t* p = roh + i * breit;
+          std::int64_t v = 0;
+          for (std::size_t b = 0; b < breit; ++b) v = (v << 8) | p[b];
+          if (sig && v >= (std::int64_t(1) << (breit * 8 - 1))) v -= std::int64_t(1) << (breit * 8);
+          ref[i] = static_cast<std::int32_t>(v);
         }
-        graphics::test::SchreibeRgbaPng((Korpus / (name + ".differenz.png")).string(), w, h, diff);
+        std::size_t hier = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::int32_t d = std::abs(ist[i] - ref[i]);
+          if (d != 0) ++anders;
+          if (d > toleranz) ++zuweit, ++hier;
+        }
+        const std::string name = stamm.filename().string() + "_" + std::to_string(k) + "_" + referenz;
+        if (k < 3 && referenz[0] == 'o')
+          graphics::test::SchreibeRgbaPng((Korpus / (name + ".png")).string(), w, h, Grau(ist, stiefe, sig));
+        if (hier > 0) {
+          graphics::test::SchreibeRgbaPng((Korpus / (name + ".soll.png")).string(), w, h, Grau(ref, stiefe, sig));
+          std::vector<std::uint8_t> diff;
+          for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t r = std::abs(ist[i] - ref[i]) > toleranz ? 255 : 0;
+            diff.insert(diff.end(), {r, 0, 0, 255});
+          }
+          graphics::test::SchreibeRgbaPng((Korpus / (name + ".differenz.png")).string(), w, h, diff);
+        }
       }
     }
-    EXPECT_EQ(zuweit, 0u) << anders << " von " << n * c << " Abtastwerten weichen ab, in " << Korpus.string();
+    EXPECT_EQ(zuweit, 0u) << anders << " von " << n * c << " Abtastwerten (je Referenz) weichen ab, in " << Korpus.string();
     if (toleranz > 0)
-      std::printf("%s: %.3f %% der Abtastwerte weichen um 1 ab\n", f[1].c_str(), 100.0 * anders / double(n * c));
+      std::printf("%s: %.3f %% der Abtastwerte weichen um 1 ab\n", f[1].c_str(), 100.0 * anders / double(n * c * (f[9].size() > 3 ? 2 : 1)));
   }
 }
 
