@@ -157,6 +157,13 @@ fall('kachelursprung', 90, 70, optionen=['-d', '10,13', '-T', '5,7', '-t', '40,4
 fall('sop_eph', 100, 70, 3, optionen=['-SOP', '-EPH', '-r', '20,5'])
 fall('sop_eph_praezinkte', 100, 70, optionen=['-SOP', '-EPH', '-c', '[32,32]', '-p', 'PCRL'])
 fall('jp2', 60, 40, 3, endung='jp2')
+fall('jp2_i', 60, 40, 3, endung='jp2', optionen=['-I', '-r', '12'])
+# Tile-parts split by resolution, component and layer; PLT and TLM segments.
+fall('teile_r', 130, 110, 3, optionen=['-tp', 'R', '-t', '64,64'])
+fall('teile_c', 130, 110, 3, optionen=['-tp', 'C', '-p', 'CPRL'])
+fall('teile_l', 130, 110, 3, optionen=['-tp', 'L', '-r', '20,5'])
+fall('plt_tlm', 130, 110, 3, optionen=['-PLT', '-TLM', '-t', '64,64'])
+fall('i_ohne_mct', 90, 60, 3, optionen=['-mct', '0', '-I', '-r', '5'])
 # Sizes at the edges.
 fall('eins', 1, 1, optionen=['-n', '1'])
 fall('zwei_mal_zwei', 2, 2, 3, optionen=['-n', '2'])
