@@ -68,25 +68,23 @@ struct Kopf {
 };
 
 template <class T>
-std::vector<TileKomponente<T>> LiesKachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile) {
+std::vector<TileKomponente<T>> LiesKachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile,
+                                          TileGeometry& g) {
   const auto& st = k.cs.CodingStyle;
   const std::int32_t komponenten = static_cast<std::int32_t>(k.cs.ComponentList.size());
+  g.Bands = Jpeg2000Geometry::Subbands(tile, k.nl);
+  g.Resolutions = Jpeg2000Precincts::Resolutions(tile, k.nl, st.PrecinctExponents);
+  g.XcbLog = std::countr_zero(static_cast<std::uint32_t>(st.CodeBlockWidth));
+  g.YcbLog = std::countr_zero(static_cast<std::uint32_t>(st.CodeBlockHeight));
+  for (std::size_t b = 0; b < g.Bands.size(); ++b)
+    g.MagnitudeBits.push_back(k.q.GuardBits + (*k.q.Bands)[b].Exponent - 1);
   std::vector<TileKomponente<T>> tk(static_cast<std::size_t>(komponenten));
-  for (auto& t : tk) {
-    auto& z = t.zustand;
-    z.Bands = Jpeg2000Geometry::Subbands(tile, k.nl);
-    z.Resolutions = Jpeg2000Precincts::Resolutions(tile, k.nl, st.PrecinctExponents);
-    z.XcbLog = std::countr_zero(static_cast<std::uint32_t>(st.CodeBlockWidth));
-    z.YcbLog = std::countr_zero(static_cast<std::uint32_t>(st.CodeBlockHeight));
-    z.Precincts.resize(static_cast<std::size_t>(k.nl + 1));
-    for (std::size_t b = 0; b < z.Bands.size(); ++b)
-      z.MagnitudeBits.push_back(k.q.GuardBits + (*k.q.Bands)[b].Exponent - 1);
-  }
+  for (auto& t : tk) t.zustand.Geometrie = &g;
   // Every packet takes at least one byte, so the walk ends with the tile's data: later
   // packets would all be empty.
   std::int64_t pos = 0;
   const std::int64_t ende = static_cast<std::int64_t>(kachel.size());
-  Jpeg2000Progression::Order(st.Progression, st.Layers, k.nl, komponenten, tile, tk[0].zustand.Resolutions,
+  Jpeg2000Progression::Order(st.Progression, st.Layers, k.nl, komponenten, tile, g.Resolutions,
                              [&](const Jpeg2000Packet& p) {
                                if (pos >= ende) return false;
                                pos = DecodePacket(kachel, pos, p.Layer, p.Resolution, p.Precinct,
@@ -101,40 +99,40 @@ std::vector<TileKomponente<T>> LiesKachel(const Kopf& k, Bytes kachel, const Jpe
 template <class T>
 void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
   auto& z = t.zustand;
-  t.baender.resize(z.Bands.size());
-  for (std::size_t b = 0; b < z.Bands.size(); ++b)
-    t.baender[b].assign(static_cast<std::size_t>(z.Bands[b].Bereich.Breite() * z.Bands[b].Bereich.Hoehe()), T{});
+  const auto& baender = z.Geometrie->Bands;
+  t.baender.resize(baender.size());
+  for (std::size_t b = 0; b < baender.size(); ++b)
+    t.baender[b].assign(static_cast<std::size_t>(baender[b].Bereich.Breite() * baender[b].Bereich.Hoehe()), T{});
   std::vector<std::uint8_t> nullEbene;
-  for (auto& karte : z.Precincts)
-    for (auto& [index, prec] : karte)
-      for (PrecinctBand& pb : prec->Bands) {
-        const Jpeg2000Band& band = z.Bands[static_cast<std::size_t>(pb.Band)];
-        const std::int64_t bw = band.Bereich.Breite();
-        double schritt = 1;
-        if constexpr (std::is_same_v<T, double>) {
-          const auto& sq = (*k.q.Bands)[static_cast<std::size_t>(pb.Band)];
-          schritt = Jpeg2000Quantization::StepSize(bittiefe + Jpeg2000Quantization::SubbandGain(band.Orientation),
-                                                   sq.Exponent, sq.Mantissa);
-        }
-        for (BlockState& blk : pb.Blocks) {
-          if (!blk.Included || blk.Data.empty()) continue;
-          const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
-          const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
-          const auto werte = Jpeg2000Ebcot::Decode(blk.Data, w, h, std::max(blk.BitPlanes, 0), band.Orientation,
-                                                   blk.Passes, std::is_same_v<T, double> ? &nullEbene : nullptr);
-          T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data();
-          for (std::int32_t y = 0; y < h; ++y) {
-            T* zeile = ziel + (blk.Bereich.Y0 - band.Bereich.Y0 + y) * bw + (blk.Bereich.X0 - band.Bereich.X0);
-            for (std::int32_t x = 0; x < w; ++x) {
-              const std::size_t i = static_cast<std::size_t>(y) * w + x;
-              if constexpr (std::is_same_v<T, double>)
-                zeile[x] = Jpeg2000Quantization::Dequantize(werte[i], schritt, nullEbene[i] ? 0.5 : 0.0);
-              else
-                zeile[x] = werte[i];
-            }
+  for (auto& [schluessel, prec] : z.Precincts)
+    for (PrecinctBand& pb : prec->Bands) {
+      const Jpeg2000Band& band = baender[static_cast<std::size_t>(pb.Band)];
+      const std::int64_t bw = band.Bereich.Breite();
+      double schritt = 1;
+      if constexpr (std::is_same_v<T, double>) {
+        const auto& sq = (*k.q.Bands)[static_cast<std::size_t>(pb.Band)];
+        schritt = Jpeg2000Quantization::StepSize(bittiefe + Jpeg2000Quantization::SubbandGain(band.Orientation),
+                                                 sq.Exponent, sq.Mantissa);
+      }
+      for (BlockState& blk : pb.Blocks) {
+        if (!blk.Included || blk.Data.empty()) continue;
+        const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
+        const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
+        const auto werte = Jpeg2000Ebcot::Decode(blk.Data, w, h, std::max(blk.BitPlanes, 0), band.Orientation,
+                                                 blk.Passes, std::is_same_v<T, double> ? &nullEbene : nullptr);
+        T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data();
+        for (std::int32_t y = 0; y < h; ++y) {
+          T* zeile = ziel + (blk.Bereich.Y0 - band.Bereich.Y0 + y) * bw + (blk.Bereich.X0 - band.Bereich.X0);
+          for (std::int32_t x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            if constexpr (std::is_same_v<T, double>)
+              zeile[x] = Jpeg2000Quantization::Dequantize(werte[i], schritt, nullEbene[i] ? 0.5 : 0.0);
+            else
+              zeile[x] = werte[i];
           }
         }
       }
+    }
 }
 
 template <class T>
@@ -143,7 +141,7 @@ std::vector<T> Synthese(const Kopf& k, TileKomponente<T>& t) {
   for (std::int32_t r = 1; r <= k.nl; ++r) {
     const std::size_t b = static_cast<std::size_t>(3 * r - 2);
     cur = Jpeg2000Dwt::Stufe(cur, t.baender[b], t.baender[b + 1], t.baender[b + 2],
-                             t.zustand.Resolutions[static_cast<std::size_t>(r)].Bereich);
+                             t.zustand.Geometrie->Resolutions[static_cast<std::size_t>(r)].Bereich);
     t.baender[b].clear();
     t.baender[b + 1].clear();
     t.baender[b + 2].clear();
@@ -154,13 +152,14 @@ std::vector<T> Synthese(const Kopf& k, TileKomponente<T>& t) {
 template <class T>
 void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image& bild,
             std::vector<std::vector<std::int32_t>>& ebenen) {
-  auto tk = LiesKachel<T>(k, kachel, tile);
+  TileGeometry g;
+  auto tk = LiesKachel<T>(k, kachel, tile, g);
   const auto& komps = k.cs.ComponentList;
   std::vector<std::vector<T>> proben(tk.size());
   for (std::size_t c = 0; c < tk.size(); ++c) {
     Bloecke(k, komps[c].BitDepth, tk[c]);
     proben[c] = Synthese(k, tk[c]);
-    tk[c].zustand.Precincts.clear();
+    tk[c] = {};
   }
   const std::size_t n = static_cast<std::size_t>(tile.Breite() * tile.Hoehe());
   if (k.cs.CodingStyle.UseMct) {

@@ -257,13 +257,20 @@ struct PrecinctState {
   std::vector<PrecinctBand> Bands;
 };
 
-// One tile-component's state: its bands and the precincts reached so far.
-struct TileComponentState {
+// What all components of a tile share (no subsampling): bands, resolutions with their
+// precinct grids, magnitude bits per band, the code-block exponents.
+struct TileGeometry {
   std::vector<Jpeg2000Band> Bands;
   std::vector<Jpeg2000Resolution> Resolutions;
   std::vector<std::int32_t> MagnitudeBits;  // per band
   std::int32_t XcbLog = 6, YcbLog = 6;
-  std::vector<std::unordered_map<std::int64_t, std::unique_ptr<PrecinctState>>> Precincts;  // per resolution
+};
+
+// One tile-component's state: the precincts reached so far, keyed by precinct index and
+// resolution, so a component no packet reached costs nothing.
+struct TileComponentState {
+  const TileGeometry* Geometrie = nullptr;
+  std::unordered_map<std::int64_t, std::unique_ptr<PrecinctState>> Precincts;
   PrecinctState& Precinct(std::int32_t r, std::int64_t index);
 };
 

@@ -86,19 +86,19 @@ std::int32_t Jpeg2000PacketHeader::DecodeNumPasses(Jpeg2000PacketBitReader& r) {
 }
 
 PrecinctState& TileComponentState::Precinct(std::int32_t r, std::int64_t index) {
-  auto& karte = Precincts[static_cast<std::size_t>(r)];
-  auto& eintrag = karte[index];
+  auto& eintrag = Precincts[index * 64 + r];
   if (eintrag) return *eintrag;
   eintrag = std::make_unique<PrecinctState>();
-  const Jpeg2000Resolution& a = Resolutions[static_cast<std::size_t>(r)];
+  const TileGeometry& g = *Geometrie;
+  const Jpeg2000Resolution& a = g.Resolutions[static_cast<std::size_t>(r)];
   const std::int64_t px = index % a.Quer + a.ErstesX, py = index / a.Quer + a.ErstesY;
   const std::int32_t erstes = r == 0 ? 0 : 3 * r - 2;
   const std::int32_t zahl = r == 0 ? 1 : 3;
   for (std::int32_t b = erstes; b < erstes + zahl; ++b) {
-    const Jpeg2000Band& band = Bands[static_cast<std::size_t>(b)];
+    const Jpeg2000Band& band = g.Bands[static_cast<std::size_t>(b)];
     // A band of resolution r >= 1 is half the resolution's size: its precincts too.
     const std::int32_t ppx = r == 0 ? a.PPx : a.PPx - 1, ppy = r == 0 ? a.PPy : a.PPy - 1;
-    const std::int32_t xcb = std::min(XcbLog, ppx), ycb = std::min(YcbLog, ppy);
+    const std::int32_t xcb = std::min(g.XcbLog, ppx), ycb = std::min(g.YcbLog, ppy);
     Jpeg2000Rect p{std::max(px << ppx, band.Bereich.X0), std::max(py << ppy, band.Bereich.Y0),
                    std::min((px + 1) << ppx, band.Bereich.X1), std::min((py + 1) << ppy, band.Bereich.Y1)};
     PrecinctBand pb;
@@ -145,7 +145,7 @@ std::int64_t DecodePacket(Bytes tile, std::int64_t pos, std::int32_t layer, std:
             if (pb.Inclusion.DecodeValue(k, j, layer + 1, bit) > layer) continue;
             b.Included = true;
             const std::int32_t null = pb.ZeroBitPlanes.DecodeValue(k, j, 999, bit);
-            b.BitPlanes = state.MagnitudeBits[static_cast<std::size_t>(pb.Band)] - null;
+            b.BitPlanes = state.Geometrie->MagnitudeBits[static_cast<std::size_t>(pb.Band)] - null;
           } else if (!leser.ReadBit()) {
             continue;
           }

@@ -116,11 +116,12 @@ TEST(Jpeg2000Pakete, BitleserUndPassZahlen) {
 TEST(Jpeg2000Pakete, EinschlussInSchichtZweiUndWachsendesLblock) {
   // One 4 x 4 block, NL 0, Mb = 8.
   const Jpeg2000Rect tile{0, 0, 4, 4};
+  TileGeometry g;
+  g.Bands = Jpeg2000Geometry::Subbands(tile, 0);
+  g.Resolutions = Jpeg2000Precincts::Resolutions(tile, 0, MacheListe<std::int32_t>());
+  g.MagnitudeBits = {8};
   TileComponentState z;
-  z.Bands = Jpeg2000Geometry::Subbands(tile, 0);
-  z.Resolutions = Jpeg2000Precincts::Resolutions(tile, 0, MacheListe<std::int32_t>());
-  z.MagnitudeBits = {8};
-  z.Precincts.resize(1);
+  z.Geometrie = &g;
   const std::vector<std::uint8_t> d{
       0x80,                    // layer 0: not empty, inclusion 0 (value above 0)
       0x80,                    // layer 1: inclusion 0 again (value above 1)
