@@ -9,10 +9,24 @@
 #include "base/fehler.h"
 #include "imaging/jpeg2000_decoder.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTREL_ZAEHLT 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTREL_ZAEHLT 0
+#endif
+#endif
+#ifndef OSTREL_ZAEHLT
+#define OSTREL_ZAEHLT 1
+#endif
+
 namespace {
 std::atomic<std::size_t> gezaehlt{0};
 }
 
+// AddressSanitizer brings its own operator new, which shared libraries then call: with
+// it, the bytes are not counted here.
+#if OSTREL_ZAEHLT
 void* operator new(std::size_t n) {
   gezaehlt += n;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -20,6 +34,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -48,7 +63,10 @@ TEST(Jpeg2000Speicher, VieleGrosseKomponentenScheiternVorDenEbenen) {
   } catch (const NichtUnterstuetzt& e) {
     EXPECT_STREQ(e.what(), "JPEG 2000: Bilder mit mehr als 256000000 Abtastwerten werden nicht dekodiert.");
   }
-  EXPECT_LT(gezaehlt.load() - vorher, std::size_t(1) << 20);
+  if (OSTREL_ZAEHLT) {
+    EXPECT_GT(gezaehlt.load() - vorher, 0u);  // the count works: the reader allocates a little
+    EXPECT_LT(gezaehlt.load() - vorher, std::size_t(1) << 20);
+  }
 }
 
 }  // namespace
