@@ -252,7 +252,8 @@ class Block {
 std::vector<std::int32_t> Jpeg2000Ebcot::Decode(Bytes data, std::int32_t width, std::int32_t height,
                                                 std::int32_t bitPlanes, Jpeg2000Subband orientation,
                                                 std::int32_t passes, std::vector<std::uint8_t>* nullEbene) {
-  if (width <= 0 || height <= 0) throw BereichsFehler("w", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
+  if (width <= 0 || height <= 0)
+    throw BereichsFehler("w", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
   std::vector<std::int32_t> aus(static_cast<std::size_t>(width) * height, 0);
   if (nullEbene) nullEbene->assign(aus.size(), 0);
   if (bitPlanes <= 0 || passes <= 0) return aus;

@@ -19,8 +19,10 @@ Jpeg2000Rect Jpeg2000Geometry::Aufloesung(const Jpeg2000Rect& tc, std::int32_t l
 }
 
 std::vector<Jpeg2000Band> Jpeg2000Geometry::Subbands(const Jpeg2000Rect& tc, std::int32_t levels) {
-  if (tc.Breite() <= 0 || tc.Hoehe() <= 0) throw BereichsFehler("width", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
-  if (levels < 0) throw BereichsFehler("levels", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
+  if (tc.Breite() <= 0 || tc.Hoehe() <= 0)
+    throw BereichsFehler("width", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
+  if (levels < 0)
+    throw BereichsFehler("levels", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
   std::vector<Jpeg2000Band> b;
   b.reserve(static_cast<std::size_t>(3 * levels + 1));
   b.push_back({0, Jpeg2000Subband::LL, Aufloesung(tc, levels, 0)});
@@ -39,7 +41,8 @@ std::vector<Jpeg2000Band> Jpeg2000Geometry::Subbands(const Jpeg2000Rect& tc, std
 }
 
 std::vector<Jpeg2000Band> Jpeg2000Geometry::Subbands(std::int32_t width, std::int32_t height, std::int32_t levels) {
-  if (width <= 0 || height <= 0) throw BereichsFehler("width", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
+  if (width <= 0 || height <= 0)
+    throw BereichsFehler("width", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
   return Subbands(Jpeg2000Rect{0, 0, width, height}, levels);
 }
 

@@ -384,7 +384,7 @@ struct Jpeg2000Wavelet97 {
 };
 
 struct Jpeg2000Dwt {
-  // Combines the resolution r - 1 image `tief` (its rectangle `r0`) with the three bands
+  // Combines the image of resolution r - 1 (`tief`) with the three bands
   // of resolution r into the image of resolution r (rectangle `r1`). T is int32_t (5/3)
   // or double (9/7).
   template <class T>

@@ -9,7 +9,8 @@
 namespace ostrel::imaging {
 
 Jpeg2000TagTree::Jpeg2000TagTree(std::int32_t width, std::int32_t height) {
-  if (width <= 0 || height <= 0) throw BereichsFehler("width", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
+  if (width <= 0 || height <= 0)
+    throw BereichsFehler("width", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
   std::int32_t w = width, h = height;
   while (true) {
     Ebene e;

@@ -126,9 +126,11 @@ TEST(Jpeg2000Korpus, GleichDerReferenz) {
         }
       }
     }
-    EXPECT_EQ(zuweit, 0u) << anders << " von " << n * c << " Abtastwerten (je Referenz) weichen ab, in " << Korpus.string();
+    EXPECT_EQ(zuweit, 0u) << anders << " von " << n * c << " Abtastwerten (je Referenz) weichen ab, in "
+                          << Korpus.string();
+    const double verglichen = double(n * c * (f[9].size() > 3 ? 2 : 1));
     if (toleranz > 0)
-      std::printf("%s: %.3f %% der Abtastwerte weichen um 1 ab\n", f[1].c_str(), 100.0 * anders / double(n * c * (f[9].size() > 3 ? 2 : 1)));
+      std::printf("%s: %.3f %% der Abtastwerte weichen um 1 ab\n", f[1].c_str(), 100.0 * anders / verglichen);
   }
 }
 

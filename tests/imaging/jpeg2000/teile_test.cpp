@@ -26,9 +26,12 @@ std::vector<std::tuple<S, std::int64_t, std::int64_t>> Groessen(const std::vecto
 
 TEST(Jpeg2000Geometrie, BaenderAmUrsprungUndAufDemRaster) {
   using G = std::vector<std::tuple<S, std::int64_t, std::int64_t>>;
-  EXPECT_EQ(Groessen(Jpeg2000Geometry::Subbands(5, 3, 1)), (G{{S::LL, 3, 2}, {S::HL, 2, 2}, {S::LH, 3, 1}, {S::HH, 2, 1}}));
+  EXPECT_EQ(Groessen(Jpeg2000Geometry::Subbands(5, 3, 1)),
+            (G{{S::LL, 3, 2}, {S::HL, 2, 2}, {S::LH, 3, 1}, {S::HH, 2, 1}}));
   EXPECT_EQ(Groessen(Jpeg2000Geometry::Subbands(1, 1, 2)),
-            (G{{S::LL, 1, 1}, {S::HL, 0, 1}, {S::LH, 1, 0}, {S::HH, 0, 0}, {S::HL, 0, 1}, {S::LH, 1, 0}, {S::HH, 0, 0}}));
+            (G{{S::LL, 1, 1},
+                {S::HL, 0, 1}, {S::LH, 1, 0}, {S::HH, 0, 0},
+                {S::HL, 0, 1}, {S::LH, 1, 0}, {S::HH, 0, 0}}));
   EXPECT_EQ(Groessen(Jpeg2000Geometry::Subbands(7, 9, 0)), (G{{S::LL, 7, 9}}));
   // A tile starting at x = 100 with five levels: at the third level its 25 columns
   // split into 12 low-pass and 13 high-pass ones (from 0 it would be 13 and 12).
