@@ -180,9 +180,19 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
       std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0;
       for (std::int64_t x = 0; x < w; ++x) {
         if constexpr (std::is_same_v<T, double>) {
-          const double v = std::clamp(std::floor(q[x] + 0.5) + static_cast<double>(shift), static_cast<double>(lo),
-                                      static_cast<double>(hi));
-          z[x] = static_cast<std::int32_t>(v);
+          // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
+          // the floor by truncation and one step, without a library call per sample.
+          const double t = q[x] + 0.5 + static_cast<double>(shift);
+          std::int64_t i;
+          if (!(t >= static_cast<double>(lo))) {
+            i = lo;
+          } else if (t >= static_cast<double>(hi) + 1.0) {
+            i = hi;
+          } else {
+            i = static_cast<std::int64_t>(t);
+            if (static_cast<double>(i) > t) --i;
+          }
+          z[x] = static_cast<std::int32_t>(i);
         } else {
           z[x] = static_cast<std::int32_t>(std::clamp<std::int64_t>(q[x] + shift, lo, hi));
         }
