@@ -3,6 +3,7 @@
 // then rows and then columns are lifted. The 5/3 path stays in 32-bit integers that
 // wrap (damaged data may overflow, exact data never does); the 9/7 path is in double.
 #include <algorithm>
+#include <type_traits>
 
 #include "imaging/jpeg2000/jpeg2000_intern.h"
 
@@ -59,6 +60,14 @@ void Lift53(Zeile&& schritt) {
   schritt(1, [](std::int32_t x, std::int32_t l, std::int32_t r) { return Plus(x, Plus(l, r) >> 1); });
 }
 
+template <class Zeile>
+void Lift97OhneSkalierung(Zeile&& schritt) {
+  schritt(0, [](double x, double l, double r) { return x - Delta * (l + r); });
+  schritt(1, [](double x, double l, double r) { return x - Gamma * (l + r); });
+  schritt(0, [](double x, double l, double r) { return x - Beta * (l + r); });
+  schritt(1, [](double x, double l, double r) { return x - Alpha * (l + r); });
+}
+
 template <class Skaliere, class Zeile>
 void Lift97(Skaliere&& skaliere, Zeile&& schritt) {
   skaliere(0, K);
@@ -107,6 +116,8 @@ void Spalten(std::int32_t* a, std::int64_t w, std::int64_t h, bool ungerade) {
   Lift53([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
 }
 
+// The 9/7 columns of a 2-D step whose scaling by K and 1 / K came with the interleave
+// (a row's scale commutes with the lifting of rows).
 void Spalten(double* a, std::int64_t w, std::int64_t h, bool ungerade) {
   if (h == 1) {
     if (ungerade)
@@ -114,16 +125,18 @@ void Spalten(double* a, std::int64_t w, std::int64_t h, bool ungerade) {
     return;
   }
   const int u = ungerade ? 1 : 0;
-  Lift97(
-      [&](int paritaet, double k) {
-        for (std::int64_t j = (paritaet + u) & 1; j < h; j += 2)
-          for (std::int64_t i = 0; i < w; ++i) a[j * w + i] *= k;
-      },
-      [&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
+  Lift97OhneSkalierung([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
 }
 
 inline void Zeile(std::int32_t* x, std::int64_t n, bool u) { Jpeg2000Wavelet::Inverse1D(x, n, u); }
-inline void Zeile(double* x, std::int64_t n, bool u) { Jpeg2000Wavelet97::Inverse1D(x, n, u); }
+inline void Zeile(double* x, std::int64_t n, bool ungerade) {
+  if (n <= 1) {
+    if (n == 1 && ungerade) x[0] /= 2;
+    return;
+  }
+  const int u = ungerade ? 1 : 0;
+  Lift97OhneSkalierung([&](int paritaet, auto f) { Schritt(x, n, (paritaet + u) & 1, f); });
+}
 
 }  // namespace
 
@@ -146,8 +159,17 @@ std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<
     // The row's first sample is low-pass unless the row starts at an odd column.
     T* gerade = z + (ux ? 1 : 0);
     T* ungerade = z + (ux ? 0 : 1);
-    for (std::int64_t i = 0; i < nl; ++i) gerade[2 * i] = links[i];
-    for (std::int64_t i = 0; i < nh; ++i) ungerade[2 * i] = rechts[i];
+    if constexpr (std::is_same_v<T, double>) {
+      // The 9/7 scaling of both directions, applied here once: K for low-pass, 1 / K
+      // for high-pass, only along a direction longer than one sample.
+      const double fy = h > 1 ? (tiefZeile ? K : 1.0 / K) : 1.0;
+      const double fl = fy * (w > 1 ? K : 1.0), fh = fy * (w > 1 ? 1.0 / K : 1.0);
+      for (std::int64_t i = 0; i < nl; ++i) gerade[2 * i] = links[i] * fl;
+      for (std::int64_t i = 0; i < nh; ++i) ungerade[2 * i] = rechts[i] * fh;
+    } else {
+      for (std::int64_t i = 0; i < nl; ++i) gerade[2 * i] = links[i];
+      for (std::int64_t i = 0; i < nh; ++i) ungerade[2 * i] = rechts[i];
+    }
     Zeile(z, w, ux);
   }
   Spalten(a.data(), w, h, uy);
