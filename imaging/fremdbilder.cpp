@@ -1,4 +1,4 @@
-// The results of the decoders behind imaging/ausstehend/: their printable forms and
+// The results of the JPEG 2000, JPEG XL and HEIF decoders: their printable forms and
 // their conversion to RGBA, which the dispatcher and the ICNS decoder share.
 #include "base/druckform.h"
 #include "base/fehler.h"

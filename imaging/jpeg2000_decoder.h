@@ -1,8 +1,7 @@
 #pragma once
 // What the dispatcher and the ICNS decoder need of the JPEG 2000 decoder: its entry and
-// its result. The decoder itself comes later; until then the entry refuses every file
-// as not supported (imaging/ausstehend/), and the real decoder replaces that definition
-// without any caller changing.
+// its result. The decoder lives in imaging/jpeg2000/, behind this header, so callers
+// never see its layers.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,6 @@
 #pragma once
 // What the dispatcher needs of the JPEG XL decoder: its entry and its result. The
-// decoder comes later; until then the entry refuses every file as not supported
-// (imaging/ausstehend/), and the real decoder replaces that definition.
+// decoder lives in imaging/jpegxl/, behind this header, so callers never see its layers.
 
 #include <cstdint>
 #include <string>

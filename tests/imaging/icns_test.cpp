@@ -148,9 +148,9 @@ TEST(Icns, Failures) {
   } catch (const UngueltigeDaten& e) {
     EXPECT_EQ(e.Meldung(), "ICNS: der it32-Block ist zu kurz fuer das Nullwort.");
   }
-  // A JPEG 2000 element is skipped while that decoder is missing.
+  // A damaged JPEG 2000 element is refused by that decoder and skipped by the icon's.
   const std::vector<std::uint8_t> j2k{0xFF, 0x4F, 0xFF, 0x51, 0, 0};
-  EXPECT_THROW(IcnsDecoder::DecodeModernBlock(j2k), NichtUnterstuetzt);
+  EXPECT_THROW(IcnsDecoder::DecodeModernBlock(j2k), UngueltigeDaten);
   fehler(Icns({{"ic08", j2k}}), "ICNS: kein brauchbares Bild enthalten.");
 }
 

@@ -49,8 +49,7 @@ TEST(Rasterbild, EveryFormatValue) {
       // A PNG read as boxes: its signature is a box of 2,303,741,511 bytes.
       {7, Proben / "i16.png", 0, "UngueltigeDaten", "HEIF-Box '\r\n\x1A\n' hat eine ungueltige Groesse."},
       {8, Proben / "i16.png", 0, "UngueltigeDaten", "JPEG XL: weder nackter Codestream noch Behaelter."},
-      {9, Proben / "i16.png", 0, "NichtUnterstuetzt",
-       "JPEG 2000: der Dekoder fuer JPEG 2000 ist noch nicht eingebaut."},
+      {9, Proben / "i16.png", 0, "UngueltigeDaten", "JPEG 2000: SOC-Marker (FF4F) fehlt."},
       {10, Faelle / "ico/groesstes.ico", -1, nullptr, nullptr},
       {11, Faelle / "psd/grau_2kanaele.psd", -1, nullptr, nullptr},
       {12, Faelle / "pnm/p1.pbm", -1, nullptr, nullptr},

@@ -1,0 +1,23 @@
+// JPEG 2000 codestreams and JP2 files over arbitrary bytes. A legitimate 64-megapixel
+// 9/7 tile needs more memory and time than a fuzz step has, so inputs whose SIZ claims
+// more than 4 megapixels of samples are skipped here; the decoder's own limits on large
+// claims are table tests.
+#include "fuzz/imaging/bild_fuzz.h"
+#include "imaging/jpeg2000/jpeg2000_intern.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+  using namespace ostrel::imaging;
+  fuzz::Versuche(daten, groesse, [](Bytes b) {
+    Bytes eingabe = b;
+    if (!Jpeg2000Codestream::IsJp2Signature(b)) {
+      const std::int64_t i = IndexOf(b, 0xFF, 0x4F);
+      if (i > 0) eingabe = b.subspan(static_cast<std::size_t>(i));
+    }
+    const Jpeg2000Codestream cs = Jpeg2000Codestream::Parse(eingabe);
+    if (std::int64_t(cs.Width) * cs.Height * std::int64_t(cs.ComponentList.size()) > 4'000'000) return;
+    const Jpeg2000Image bild = Jpeg2000ImageDecoder::Decode(b);
+    fuzz::Pruefe(bild.Samples && bild.Samples->size() == std::size_t(bild.Components));
+    for (const auto& e : *bild.Samples) fuzz::Pruefe(e.size() == std::size_t(bild.Width) * std::size_t(bild.Height));
+  });
+  return 0;
+}

@@ -1,0 +1,306 @@
+// The driver: finds the codestream, checks the decoded subset, walks each tile's packets
+// and reconstructs its samples. Tiles, resolutions and bands sit on the reference grid
+// as the encoder placed them, so tile origins anywhere and image offsets decode alike.
+#include <algorithm>
+#include <bit>
+#include <type_traits>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "base/fehler.h"
+#include "imaging/jpeg2000/jpeg2000_intern.h"
+
+namespace ostrel::imaging {
+
+namespace {
+
+[[noreturn]] void Kaputt(const std::string& text) { throw BeschaedigteDaten("JPEG 2000: " + text); }
+
+template <class T>
+struct TileKomponente {
+  TileComponentState zustand;
+  std::vector<std::vector<T>> baender;  // per band, band-sized
+};
+
+}  // namespace
+
+std::int64_t IndexOf(Bytes d, std::uint8_t a, std::uint8_t b) {
+  if (d.size() < 2) return -1;
+  const std::uint8_t* anfang = d.data();
+  const std::uint8_t* p = anfang;
+  const std::uint8_t* ende = anfang + d.size() - 1;
+  while (p < ende) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, a, static_cast<std::size_t>(ende - p)));
+    if (!p) return -1;
+    if (p[1] == b) return p - anfang;
+    ++p;
+  }
+  return -1;
+}
+
+void InverseReversibleColorTransform(std::int32_t* y0, std::int32_t* y1, std::int32_t* y2, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t u1 = static_cast<std::uint32_t>(y1[i]), u2 = static_cast<std::uint32_t>(y2[i]);
+    const std::int32_t summe = static_cast<std::int32_t>(u1 + u2);
+    const std::uint32_t g = static_cast<std::uint32_t>(y0[i]) - static_cast<std::uint32_t>(summe >> 2);
+    y0[i] = static_cast<std::int32_t>(u2 + g);
+    y1[i] = static_cast<std::int32_t>(g);
+    y2[i] = static_cast<std::int32_t>(u1 + g);
+  }
+}
+
+void InverseIrreversibleColorTransform(double* y0, double* y1, double* y2, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const double a = y0[i], b = y1[i], c = y2[i];
+    y0[i] = a + 1.402 * c;
+    y1[i] = a - 0.344136 * b - 0.714136 * c;
+    y2[i] = a + 1.772 * b;
+  }
+}
+
+namespace {
+
+struct Kopf {
+  const Jpeg2000Codestream& cs;
+  const Jpeg2000Quantization2& q;
+  std::int32_t nl;
+};
+
+template <class T>
+std::vector<TileKomponente<T>> LiesKachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile,
+                                          TileGeometry& g) {
+  const auto& st = k.cs.CodingStyle;
+  const std::int32_t komponenten = static_cast<std::int32_t>(k.cs.ComponentList.size());
+  g.Bands = Jpeg2000Geometry::Subbands(tile, k.nl);
+  g.Resolutions = Jpeg2000Precincts::Resolutions(tile, k.nl, st.PrecinctExponents);
+  g.XcbLog = std::countr_zero(static_cast<std::uint32_t>(st.CodeBlockWidth));
+  g.YcbLog = std::countr_zero(static_cast<std::uint32_t>(st.CodeBlockHeight));
+  for (std::size_t b = 0; b < g.Bands.size(); ++b)
+    g.MagnitudeBits.push_back(k.q.GuardBits + (*k.q.Bands)[b].Exponent - 1);
+  std::vector<TileKomponente<T>> tk(static_cast<std::size_t>(komponenten));
+  for (auto& t : tk) t.zustand.Geometrie = &g;
+  // Every packet takes at least one byte, so the walk ends with the tile's data: later
+  // packets would all be empty.
+  std::int64_t pos = 0;
+  const std::int64_t ende = static_cast<std::int64_t>(kachel.size());
+  Jpeg2000Progression::Order(st.Progression, st.Layers, k.nl, komponenten, tile, g.Resolutions,
+                             [&](const Jpeg2000Packet& p) {
+                               if (pos >= ende) return false;
+                               pos = DecodePacket(kachel, pos, p.Layer, p.Resolution, p.Precinct,
+                                                  tk[static_cast<std::size_t>(p.Component)].zustand, st.Sop, st.Eph);
+                               return true;
+                             });
+  return tk;
+}
+
+// Decodes the blocks of one tile-component into its band arrays; the 9/7 path
+// dequantizes on the way.
+template <class T>
+void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
+  auto& z = t.zustand;
+  const auto& baender = z.Geometrie->Bands;
+  t.baender.resize(baender.size());
+  for (std::size_t b = 0; b < baender.size(); ++b)
+    t.baender[b].assign(static_cast<std::size_t>(baender[b].Bereich.Breite() * baender[b].Bereich.Hoehe()), T{});
+  std::vector<std::uint8_t> nullEbene;
+  for (auto& [schluessel, prec] : z.Precincts)
+    for (PrecinctBand& pb : prec->Bands) {
+      const Jpeg2000Band& band = baender[static_cast<std::size_t>(pb.Band)];
+      const std::int64_t bw = band.Bereich.Breite();
+      double schritt = 1;
+      if constexpr (std::is_same_v<T, double>) {
+        const auto& sq = (*k.q.Bands)[static_cast<std::size_t>(pb.Band)];
+        schritt = Jpeg2000Quantization::StepSize(bittiefe + Jpeg2000Quantization::SubbandGain(band.Orientation),
+                                                 sq.Exponent, sq.Mantissa);
+      }
+      for (BlockState& blk : pb.Blocks) {
+        if (!blk.Included || blk.Data.empty()) continue;
+        const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
+        const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
+        const auto werte = Jpeg2000Ebcot::Decode(blk.Data, w, h, std::max(blk.BitPlanes, 0), band.Orientation,
+                                                 blk.Passes, std::is_same_v<T, double> ? &nullEbene : nullptr);
+        T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data();
+        for (std::int32_t y = 0; y < h; ++y) {
+          T* zeile = ziel + (blk.Bereich.Y0 - band.Bereich.Y0 + y) * bw + (blk.Bereich.X0 - band.Bereich.X0);
+          for (std::int32_t x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            if constexpr (std::is_same_v<T, double>)
+              zeile[x] = Jpeg2000Quantization::Dequantize(werte[i], schritt, nullEbene[i] ? 0.5 : 0.0);
+            else
+              zeile[x] = werte[i];
+          }
+        }
+      }
+    }
+}
+
+template <class T>
+std::vector<T> Synthese(const Kopf& k, TileKomponente<T>& t) {
+  std::vector<T> cur = std::move(t.baender[0]);
+  for (std::int32_t r = 1; r <= k.nl; ++r) {
+    const std::size_t b = static_cast<std::size_t>(3 * r - 2);
+    cur = Jpeg2000Dwt::Stufe(cur, t.baender[b], t.baender[b + 1], t.baender[b + 2],
+                             t.zustand.Geometrie->Resolutions[static_cast<std::size_t>(r)].Bereich);
+    t.baender[b].clear();
+    t.baender[b + 1].clear();
+    t.baender[b + 2].clear();
+  }
+  return cur;
+}
+
+template <class T>
+void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image& bild,
+            std::vector<std::vector<std::int32_t>>& ebenen) {
+  TileGeometry g;
+  auto tk = LiesKachel<T>(k, kachel, tile, g);
+  const auto& komps = k.cs.ComponentList;
+  std::vector<std::vector<T>> proben(tk.size());
+  for (std::size_t c = 0; c < tk.size(); ++c) {
+    Bloecke(k, komps[c].BitDepth, tk[c]);
+    proben[c] = Synthese(k, tk[c]);
+    tk[c] = {};
+  }
+  const std::size_t n = static_cast<std::size_t>(tile.Breite() * tile.Hoehe());
+  if (k.cs.CodingStyle.UseMct) {
+    if constexpr (std::is_same_v<T, double>)
+      InverseIrreversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
+    else
+      InverseReversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
+  }
+  const std::int64_t x0 = tile.X0 - k.cs.XOsiz, y0 = tile.Y0 - k.cs.YOsiz, w = tile.Breite();
+  for (std::size_t c = 0; c < proben.size(); ++c) {
+    const std::int32_t bt = komps[c].BitDepth;
+    // Signed samples keep their own range, unsigned ones get their level shift back.
+    const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
+    const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
+    const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
+    for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
+      const T* q = proben[c].data() + y * w;
+      std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0;
+      for (std::int64_t x = 0; x < w; ++x) {
+        if constexpr (std::is_same_v<T, double>) {
+          // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
+          // the floor by truncation and one step, without a library call per sample.
+          const double t = q[x] + 0.5 + static_cast<double>(shift);
+          std::int64_t i;
+          if (!(t >= static_cast<double>(lo))) {
+            i = lo;
+          } else if (t >= static_cast<double>(hi) + 1.0) {
+            i = hi;
+          } else {
+            i = static_cast<std::int64_t>(t);
+            if (static_cast<double>(i) > t) --i;
+          }
+          z[x] = static_cast<std::int32_t>(i);
+        } else {
+          z[x] = static_cast<std::int32_t>(std::clamp<std::int64_t>(q[x] + shift, lo, hi));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes data) {
+  // A JP2 file is read through its codestream box; only other input is searched for SOC,
+  // so a colour profile holding FF 4F cannot become the start.
+  Bytes eingabe = data;
+  if (!Jpeg2000Codestream::IsJp2Signature(data)) {
+    const std::int64_t i = IndexOf(data, 0xFF, 0x4F);
+    if (i > 0) eingabe = data.subspan(static_cast<std::size_t>(i));
+  }
+  const Jpeg2000Codestream cs = Jpeg2000Codestream::Parse(eingabe);
+  const Bytes d = cs.Codestrom;
+  const auto& st = cs.CodingStyle;
+  const auto& komps = cs.ComponentList;
+  const std::int32_t nl = st.DecompositionLevels;
+
+  std::map<std::int32_t, std::vector<Jpeg2000TilePart>> teile;
+  for (const auto& tp : cs.TileParts) teile[tp.TileIndex].push_back(tp);
+  for (auto& [t, liste] : teile)
+    std::stable_sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) { return a.PartIndex < b.PartIndex; });
+
+  if (st.Layers < 1) Kaputt("unsinnige Zahl von Qualitaetsschichten.");
+  if (st.Progression > 4) Kaputt("unbekannter Progressionsverlauf " + std::to_string(st.Progression) + ".");
+  if (st.CodeBlockStyle != 0) throw NichtUnterstuetzt("JPEG 2000: nur Standard-Code-Block-Stil unterstuetzt.");
+  if (st.UseMct && komps.size() < 3) Kaputt("die Mehrkomponenten-Transformation verlangt mindestens 3 Komponenten.");
+  for (const auto& k : komps)
+    if (k.SubsamplingX != 1 || k.SubsamplingY != 1)
+      throw NichtUnterstuetzt("JPEG 2000: Komponenten-Unterabtastung noch nicht unterstuetzt.");
+  for (const auto& k : komps) {
+    if (k.BitDepth < 1) Kaputt("unsinnige Bittiefe.");
+    if (k.BitDepth > 31)
+      throw NichtUnterstuetzt("JPEG 2000: Bittiefen ueber 31 Bit sind nicht unterstuetzt (hier " +
+                              std::to_string(k.BitDepth) + ").");
+  }
+  const std::int64_t bw = cs.Width, bh = cs.Height;
+  if (bw < 1 || bh < 1 || bw * bh > 64'000'000) Kaputt("unsinnige Bildmasse.");
+  if (cs.TileWidth < 1 || cs.TileHeight < 1) Kaputt("unsinnige Kachelmasse.");
+  if (bw * bh * static_cast<std::int64_t>(komps.size()) > HoechstensAbtastwerte)
+    throw NichtUnterstuetzt("JPEG 2000: Bilder mit mehr als 256000000 Abtastwerten werden nicht dekodiert.");
+  if (!st.PrecinctExponents->empty()) {
+    if (static_cast<std::int32_t>(st.PrecinctExponents->size()) < nl + 1)
+      Kaputt("der COD nennt zu wenige Precinct-Masse.");
+    for (std::int32_t r = 1; r <= nl; ++r) {
+      const std::int32_t e = (*st.PrecinctExponents)[static_cast<std::size_t>(r)];
+      if ((e & 0x0F) == 0 || (e >> 4) == 0) Kaputt("ab Aufloesung 1 muss das Precinct-Mass groesser als 1 sein.");
+    }
+  }
+  const auto qcd = FindQcdSegment(d);
+  const Jpeg2000Quantization2 q = Jpeg2000QcdParser::Parse(qcd, 3 * nl + 1);
+  if (static_cast<std::int32_t>(q.Bands->size()) != 3 * nl + 1) Kaputt("QCD-Teilbandzahl passt nicht zur Zerlegung.");
+  // The tile grid must start at or before the image and reach into it (T.800's rule).
+  if (cs.XTOsiz > cs.XOsiz || cs.YTOsiz > cs.YOsiz || std::int64_t(cs.XTOsiz) + cs.XTsiz <= cs.XOsiz ||
+      std::int64_t(cs.YTOsiz) + cs.YTsiz <= cs.YOsiz)
+    Kaputt("die Kachelaufteilung passt nicht zum Bild.");
+
+  Jpeg2000Image bild;
+  bild.Width = cs.Width;
+  bild.Height = cs.Height;
+  bild.Components = static_cast<std::int32_t>(komps.size());
+  std::vector<std::vector<std::int32_t>> ebenen(komps.size());
+  std::vector<std::int32_t> tiefe;
+  for (std::size_t c = 0; c < komps.size(); ++c) tiefe.push_back(komps[c].BitDepth);
+  const std::int32_t quer = cs.get_TilesAcross(), runter = cs.get_TilesDown();
+  for (auto& e : ebenen) e.assign(static_cast<std::size_t>(bw * bh), 0);
+
+  // The walk over the grid ends at the first tile without tile-parts, so a huge grid of
+  // a small file ends early (tile indices have 16 bits).
+  const Kopf kopf{cs, q, nl};
+  std::vector<std::uint8_t> puffer;
+  for (std::int32_t i = 0; i < runter; ++i)
+    for (std::int32_t m = 0; m < quer; ++m) {
+      const std::int64_t t = m + std::int64_t(quer) * i;
+      const auto it = t <= 65535 ? teile.find(static_cast<std::int32_t>(t)) : teile.end();
+      if (it == teile.end()) Kaputt("die Kachel " + std::to_string(t) + " fehlt im Codestream.");
+      const Jpeg2000Rect tile{std::max<std::int64_t>(cs.XTOsiz + std::int64_t(m) * cs.XTsiz, cs.XOsiz),
+                              std::max<std::int64_t>(cs.YTOsiz + std::int64_t(i) * cs.YTsiz, cs.YOsiz),
+                              std::min<std::int64_t>(cs.XTOsiz + std::int64_t(m + 1) * cs.XTsiz, cs.Xsiz),
+                              std::min<std::int64_t>(cs.YTOsiz + std::int64_t(i + 1) * cs.YTsiz, cs.Ysiz)};
+      if (tile.Leer()) Kaputt("die Kachelaufteilung passt nicht zum Bild.");
+      Bytes kachel;
+      for (const auto& tp : it->second)
+        if (tp.DataOffset < 0 || tp.DataLength < 0 || tp.DataOffset + tp.DataLength > std::int64_t(d.size()))
+          Kaputt("die Kacheldaten liegen ausserhalb des Codestreams.");
+      if (it->second.size() == 1) {
+        kachel = d.subspan(static_cast<std::size_t>(it->second[0].DataOffset),
+                           static_cast<std::size_t>(it->second[0].DataLength));
+      } else {
+        puffer.clear();
+        for (const auto& tp : it->second)
+          puffer.insert(puffer.end(), d.begin() + tp.DataOffset, d.begin() + tp.DataOffset + tp.DataLength);
+        kachel = puffer;
+      }
+      if (st.Reversible)
+        Kachel<std::int32_t>(kopf, kachel, tile, bild, ebenen);
+      else
+        Kachel<double>(kopf, kachel, tile, bild, ebenen);
+    }
+  bild.Samples = MacheListe(std::move(ebenen));
+  bild.Precision = MacheListe(std::move(tiefe));
+  return bild;
+}
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,186 @@
+// Inverse wavelets, one resolution at a time: the low-pass image of the level below and
+// the three detail bands are interleaved by the parity of their absolute coordinates,
+// then rows and then columns are lifted. The 5/3 path stays in 32-bit integers that
+// wrap (damaged data may overflow, exact data never does); the 9/7 path is in double.
+#include <algorithm>
+#include <type_traits>
+
+#include "imaging/jpeg2000/jpeg2000_intern.h"
+
+namespace ostrel::imaging {
+
+std::int64_t Jpeg2000Wavelet::Mirror(std::int64_t i, std::int64_t n) {
+  if (n == 1) return 0;
+  const std::int64_t p = 2 * n - 2;
+  i %= p;
+  if (i < 0) i += p;
+  return i < n ? i : p - i;
+}
+
+namespace {
+
+inline std::int32_t Plus(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t Minus(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// One lifting step over the samples of one parity, with a whole-sample symmetric edge.
+// `erstes` is the first index of that parity; `f(x, links, rechts)` updates x.
+template <class T, class F>
+inline void Schritt(T* x, std::int64_t n, std::int64_t erstes, F&& f) {
+  for (std::int64_t j = erstes; j < n; j += 2) {
+    const T& l = j > 0 ? x[j - 1] : x[1];
+    const T& r = j + 1 < n ? x[j + 1] : x[n - 2];
+    x[j] = f(x[j], l, r);
+  }
+}
+
+// The same step down the columns of a w x h array, row by row for the cache.
+template <class T, class F>
+inline void SchrittSpalten(T* a, std::int64_t w, std::int64_t h, std::int64_t erstes, F&& f) {
+  for (std::int64_t j = erstes; j < h; j += 2) {
+    T* z = a + j * w;
+    const T* l = a + (j > 0 ? j - 1 : 1) * w;
+    const T* r = a + (j + 1 < h ? j + 1 : h - 2) * w;
+    for (std::int64_t i = 0; i < w; ++i) z[i] = f(z[i], l[i], r[i]);
+  }
+}
+
+constexpr double K = 1.230174104914001;
+constexpr double Delta = 0.443506852043971;
+constexpr double Gamma = 0.882911075530934;
+constexpr double Beta = -0.052980118572961;
+constexpr double Alpha = -1.586134342059924;
+
+template <class Zeile>
+void Lift53(Zeile&& schritt) {
+  schritt(0, [](std::int32_t x, std::int32_t l, std::int32_t r) { return Minus(x, Plus(Plus(l, r), 2) >> 2); });
+  schritt(1, [](std::int32_t x, std::int32_t l, std::int32_t r) { return Plus(x, Plus(l, r) >> 1); });
+}
+
+template <class Zeile>
+void Lift97OhneSkalierung(Zeile&& schritt) {
+  schritt(0, [](double x, double l, double r) { return x - Delta * (l + r); });
+  schritt(1, [](double x, double l, double r) { return x - Gamma * (l + r); });
+  schritt(0, [](double x, double l, double r) { return x - Beta * (l + r); });
+  schritt(1, [](double x, double l, double r) { return x - Alpha * (l + r); });
+}
+
+template <class Skaliere, class Zeile>
+void Lift97(Skaliere&& skaliere, Zeile&& schritt) {
+  skaliere(0, K);
+  skaliere(1, 1.0 / K);
+  schritt(0, [](double x, double l, double r) { return x - Delta * (l + r); });
+  schritt(1, [](double x, double l, double r) { return x - Gamma * (l + r); });
+  schritt(0, [](double x, double l, double r) { return x - Beta * (l + r); });
+  schritt(1, [](double x, double l, double r) { return x - Alpha * (l + r); });
+}
+
+}  // namespace
+
+void Jpeg2000Wavelet::Inverse1D(std::int32_t* x, std::int64_t n, bool ungerade) {
+  if (n <= 0) return;
+  if (n == 1) {
+    if (ungerade) x[0] /= 2;
+    return;
+  }
+  const int u = ungerade ? 1 : 0;
+  Lift53([&](int paritaet, auto f) { Schritt(x, n, (paritaet + u) & 1, f); });
+}
+
+void Jpeg2000Wavelet97::Inverse1D(double* x, std::int64_t n, bool ungerade) {
+  if (n <= 0) return;
+  if (n == 1) {
+    if (ungerade) x[0] /= 2;
+    return;
+  }
+  const int u = ungerade ? 1 : 0;
+  Lift97(
+      [&](int paritaet, double k) {
+        for (std::int64_t j = (paritaet + u) & 1; j < n; j += 2) x[j] *= k;
+      },
+      [&](int paritaet, auto f) { Schritt(x, n, (paritaet + u) & 1, f); });
+}
+
+namespace {
+
+void Spalten(std::int32_t* a, std::int64_t w, std::int64_t h, bool ungerade) {
+  if (h == 1) {
+    if (ungerade)
+      for (std::int64_t i = 0; i < w; ++i) a[i] /= 2;
+    return;
+  }
+  const int u = ungerade ? 1 : 0;
+  Lift53([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
+}
+
+// The 9/7 columns of a 2-D step whose scaling by K and 1 / K came with the interleave
+// (a row's scale commutes with the lifting of rows).
+void Spalten(double* a, std::int64_t w, std::int64_t h, bool ungerade) {
+  if (h == 1) {
+    if (ungerade)
+      for (std::int64_t i = 0; i < w; ++i) a[i] /= 2;
+    return;
+  }
+  const int u = ungerade ? 1 : 0;
+  Lift97OhneSkalierung([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
+}
+
+inline void Zeile(std::int32_t* x, std::int64_t n, bool u) { Jpeg2000Wavelet::Inverse1D(x, n, u); }
+inline void Zeile(double* x, std::int64_t n, bool ungerade) {
+  if (n <= 1) {
+    if (n == 1 && ungerade) x[0] /= 2;
+    return;
+  }
+  const int u = ungerade ? 1 : 0;
+  Lift97OhneSkalierung([&](int paritaet, auto f) { Schritt(x, n, (paritaet + u) & 1, f); });
+}
+
+}  // namespace
+
+template <class T>
+std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                                  const std::vector<T>& hh, const Jpeg2000Rect& r1) {
+  const std::int64_t w = r1.Breite(), h = r1.Hoehe();
+  std::vector<T> a(static_cast<std::size_t>(w * h));
+  if (w == 0 || h == 0) return a;
+  const std::int64_t nl = Jpeg2000Geometry::AufTeilen(r1.X1, 1) - Jpeg2000Geometry::AufTeilen(r1.X0, 1);
+  const std::int64_t nh = w - nl;
+  const bool ux = (r1.X0 & 1) != 0, uy = (r1.Y0 & 1) != 0;
+  std::int64_t yl = 0, yh = 0;
+  for (std::int64_t y = 0; y < h; ++y) {
+    const bool tiefZeile = ((r1.Y0 + y) & 1) == 0;
+    const T* links = tiefZeile ? tief.data() + yl * nl : lh.data() + yh * nl;
+    const T* rechts = tiefZeile ? hl.data() + yl * nh : hh.data() + yh * nh;
+    (tiefZeile ? yl : yh)++;
+    T* z = a.data() + y * w;
+    // The row's first sample is low-pass unless the row starts at an odd column.
+    T* gerade = z + (ux ? 1 : 0);
+    T* ungerade = z + (ux ? 0 : 1);
+    if constexpr (std::is_same_v<T, double>) {
+      // The 9/7 scaling of both directions, applied here once: K for low-pass, 1 / K
+      // for high-pass, only along a direction longer than one sample.
+      const double fy = h > 1 ? (tiefZeile ? K : 1.0 / K) : 1.0;
+      const double fl = fy * (w > 1 ? K : 1.0), fh = fy * (w > 1 ? 1.0 / K : 1.0);
+      for (std::int64_t i = 0; i < nl; ++i) gerade[2 * i] = links[i] * fl;
+      for (std::int64_t i = 0; i < nh; ++i) ungerade[2 * i] = rechts[i] * fh;
+    } else {
+      for (std::int64_t i = 0; i < nl; ++i) gerade[2 * i] = links[i];
+      for (std::int64_t i = 0; i < nh; ++i) ungerade[2 * i] = rechts[i];
+    }
+    Zeile(z, w, ux);
+  }
+  Spalten(a.data(), w, h, uy);
+  return a;
+}
+
+template std::vector<std::int32_t> Jpeg2000Dwt::Stufe(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
+                                                      const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
+                                                      const Jpeg2000Rect&);
+template std::vector<double> Jpeg2000Dwt::Stufe(const std::vector<double>&, const std::vector<double>&,
+                                                const std::vector<double>&, const std::vector<double>&,
+                                                const Jpeg2000Rect&);
+
+}  // namespace ostrel::imaging

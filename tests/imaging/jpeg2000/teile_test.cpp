@@ -1,0 +1,425 @@
+// The pieces of the JPEG 2000 decoder on their own: band geometry, progression, the
+// packet bit reader, pass counts, tag trees, the MQ decoder, code-blocks and wavelets.
+// Encoders written here from T.800 (forward 5/3, MQ coder, tag trees) make the data
+// whose decoding must give back what went in.
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+#include <rapidcheck/gtest.h>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "base/fehler.h"
+#include "imaging/jpeg2000/jpeg2000_intern.h"
+
+namespace ostrel::imaging {
+namespace {
+
+using S = Jpeg2000Subband;
+
+std::vector<std::tuple<S, std::int64_t, std::int64_t>> Groessen(const std::vector<Jpeg2000Band>& b) {
+  std::vector<std::tuple<S, std::int64_t, std::int64_t>> aus;
+  for (const auto& x : b) aus.emplace_back(x.Orientation, x.Bereich.Breite(), x.Bereich.Hoehe());
+  return aus;
+}
+
+TEST(Jpeg2000Geometrie, BaenderAmUrsprungUndAufDemRaster) {
+  using G = std::vector<std::tuple<S, std::int64_t, std::int64_t>>;
+  EXPECT_EQ(Groessen(Jpeg2000Geometry::Subbands(5, 3, 1)),
+            (G{{S::LL, 3, 2}, {S::HL, 2, 2}, {S::LH, 3, 1}, {S::HH, 2, 1}}));
+  EXPECT_EQ(Groessen(Jpeg2000Geometry::Subbands(1, 1, 2)),
+            (G{{S::LL, 1, 1},
+                {S::HL, 0, 1}, {S::LH, 1, 0}, {S::HH, 0, 0},
+                {S::HL, 0, 1}, {S::LH, 1, 0}, {S::HH, 0, 0}}));
+  EXPECT_EQ(Groessen(Jpeg2000Geometry::Subbands(7, 9, 0)), (G{{S::LL, 7, 9}}));
+  // A tile starting at x = 100 with five levels: at the third level its 25 columns
+  // split into 12 low-pass and 13 high-pass ones (from 0 it would be 13 and 12).
+  const auto b = Jpeg2000Geometry::Subbands(Jpeg2000Rect{100, 0, 200, 100}, 5);
+  EXPECT_EQ(b[7].Orientation, S::HL);
+  EXPECT_EQ(b[7].Bereich.Breite(), 13);
+  EXPECT_EQ(Jpeg2000Geometry::Aufloesung(Jpeg2000Rect{100, 0, 200, 100}, 5, 2).Breite(), 12);
+  // 32 levels are computed exactly (shifts in 64 bits).
+  const auto tief = Jpeg2000Geometry::Subbands(Jpeg2000Rect{0, 0, 1, 1}, 32);
+  EXPECT_EQ(tief.size(), 97u);
+  EXPECT_EQ(tief[0].Bereich.Breite(), 1);
+  EXPECT_THROW(Jpeg2000Geometry::Subbands(0, 3, 1), BereichsFehler);
+  EXPECT_THROW(Jpeg2000Geometry::Subbands(3, 3, -1), BereichsFehler);
+}
+
+TEST(Jpeg2000Geometrie, PcrlAufSechzehnMalAcht) {
+  const auto exps = MacheListe<std::int32_t>({0x22, 0x22});
+  const Jpeg2000Rect tile{0, 0, 16, 8};
+  const auto res = Jpeg2000Precincts::Resolutions(tile, 1, exps);
+  EXPECT_EQ(res[0].Quer, 2);
+  EXPECT_EQ(res[0].Runter, 1);
+  EXPECT_EQ(res[1].Quer, 4);
+  EXPECT_EQ(res[1].Runter, 2);
+  std::vector<std::pair<std::int32_t, std::int64_t>> folge;
+  Jpeg2000Progression::Order(3, 1, 1, 1, tile, res, [&](const Jpeg2000Packet& p) {
+    folge.emplace_back(p.Resolution, p.Precinct);
+    return true;
+  });
+  EXPECT_EQ(folge, (std::vector<std::pair<std::int32_t, std::int64_t>>{
+                       {0, 0}, {1, 0}, {1, 1}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}));
+  EXPECT_THROW(Jpeg2000Progression::Order(5, 1, 1, 1, tile, res, [](const Jpeg2000Packet&) { return true; }),
+               NichtUnterstuetzt);
+}
+
+RC_GTEST_PROP(Jpeg2000Geometrie, JedeOrdnungBesuchtJedesPaketEinmal, ()) {
+  const std::int32_t nl = *rc::gen::inRange(0, 4);
+  const std::int64_t x0 = *rc::gen::inRange(0, 40), y0 = *rc::gen::inRange(0, 40);
+  const Jpeg2000Rect tile{x0, y0, x0 + *rc::gen::inRange(1, 70), y0 + *rc::gen::inRange(1, 70)};
+  std::vector<std::int32_t> e;
+  for (std::int32_t r = 0; r <= nl; ++r)
+    e.push_back(*rc::gen::inRange(r == 0 ? 0 : 1, 5) | (*rc::gen::inRange(r == 0 ? 0 : 1, 5) << 4));
+  const auto res = Jpeg2000Precincts::Resolutions(tile, nl, MacheListe(e));
+  const std::int32_t schichten = *rc::gen::inRange(1, 3), komp = *rc::gen::inRange(1, 3);
+  std::multiset<std::tuple<int, int, int, std::int64_t>> soll, ist;
+  for (std::int32_t l = 0; l < schichten; ++l)
+    for (std::int32_t r = 0; r <= nl; ++r)
+      for (std::int32_t c = 0; c < komp; ++c)
+        for (std::int64_t p = 0; p < res[r].Quer * res[r].Runter; ++p) soll.insert({l, r, c, p});
+  const std::int32_t ordnung = *rc::gen::inRange(0, 5);
+  Jpeg2000Progression::Order(ordnung, schichten, nl, komp, tile, res, [&](const Jpeg2000Packet& p) {
+    ist.insert({p.Layer, p.Resolution, p.Component, p.Precinct});
+    return true;
+  });
+  RC_ASSERT(ist == soll);
+}
+
+TEST(Jpeg2000Pakete, BitleserUndPassZahlen) {
+  // After FF the next byte gives only its seven low bits.
+  const std::vector<std::uint8_t> ff{0xFF, 0x7F};
+  Jpeg2000PacketBitReader r(ff, 0);
+  EXPECT_EQ(r.ReadBits(8), 0xFF);
+  EXPECT_EQ(r.ReadBits(7), 0x7F);
+  EXPECT_EQ(r.Ende(), 2);
+  // A header ending on FF keeps the stuffed byte after it.
+  Jpeg2000PacketBitReader e(ff, 0);
+  e.ReadBits(3);
+  EXPECT_EQ(e.Ende(), 2);
+  // Pass counts at the limits of their four codes, and reading past the end gives zeros.
+  struct Fall {
+    std::vector<std::uint8_t> bytes;
+    std::int32_t passes;
+  };
+  for (const Fall& f : std::vector<Fall>{{{0x00}, 1},
+                                         {{0x80}, 2},
+                                         {{0xE0}, 5},               // 11 10
+                                         {{0xFF, 0x00}, 36},        // 11 11 1111|0 after FF
+                                         {{0xFF, 0x7F, 0x80}, 164}}) {  // 11 11 11111 1111111
+    Jpeg2000PacketBitReader b(f.bytes, 0);
+    EXPECT_EQ(Jpeg2000PacketHeader::DecodeNumPasses(b), f.passes);
+  }
+  Jpeg2000PacketBitReader leer(std::vector<std::uint8_t>{}, 0);
+  EXPECT_EQ(leer.ReadBits(9), 0);
+}
+
+TEST(Jpeg2000Pakete, EinschlussInSchichtZweiUndWachsendesLblock) {
+  // One 4 x 4 block, NL 0, Mb = 8.
+  const Jpeg2000Rect tile{0, 0, 4, 4};
+  TileGeometry g;
+  g.Bands = Jpeg2000Geometry::Subbands(tile, 0);
+  g.Resolutions = Jpeg2000Precincts::Resolutions(tile, 0, MacheListe<std::int32_t>());
+  g.MagnitudeBits = {8};
+  TileComponentState z;
+  z.Geometrie = &g;
+  const std::vector<std::uint8_t> d{
+      0x80,                    // layer 0: not empty, inclusion 0 (value above 0)
+      0x80,                    // layer 1: inclusion 0 again (value above 1)
+      0xC0, 0x42, 0xAB,        // layer 2: included, 7 zero planes, 1 pass, 3 length bits: 1 byte
+      0xD8, 0x40, 0x01, 0x02,  // layer 3: included, 1 pass, Lblock + 2 = 5, 5 length bits: 2 bytes
+      0x00};                   // layer 4: empty
+  std::int64_t pos = 0;
+  std::vector<std::int64_t> stellen;
+  for (std::int32_t l = 0; l < 5; ++l) stellen.push_back(pos = DecodePacket(d, pos, l, 0, 0, z, false, false));
+  EXPECT_EQ(stellen, (std::vector<std::int64_t>{1, 2, 5, 9, 10}));
+  const BlockState& b = z.Precinct(0, 0).Bands[0].Blocks[0];
+  EXPECT_TRUE(b.Included);
+  EXPECT_EQ(b.BitPlanes, 1);
+  EXPECT_EQ(b.Lblock, 5);
+  EXPECT_EQ(b.Passes, 2);
+  EXPECT_EQ(b.Data, (std::vector<std::uint8_t>{0xAB, 0x01, 0x02}));
+  // Past the end of the data every packet is empty and leaves the position.
+  EXPECT_EQ(DecodePacket(d, 10, 5, 0, 0, z, false, false), 10);
+}
+
+// T.800 B.10.2 from the encoder's side, for the round trip.
+struct TagBaumKodierer {
+  std::vector<std::vector<std::int32_t>> wert, unten;
+  std::vector<std::pair<std::int32_t, std::int32_t>> groesse;
+  TagBaumKodierer(const std::vector<std::int32_t>& blaetter, std::int32_t w, std::int32_t h) {
+    wert.push_back(blaetter);
+    groesse.push_back({w, h});
+    while (w > 1 || h > 1) {
+      const std::int32_t nw = (w + 1) / 2, nh = (h + 1) / 2;
+      std::vector<std::int32_t> v(std::size_t(nw) * nh, 1 << 30);
+      for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+          v[(y / 2) * nw + x / 2] = std::min(v[(y / 2) * nw + x / 2], wert.back()[y * w + x]);
+      wert.push_back(v);
+      groesse.push_back({nw, nh});
+      w = nw;
+      h = nh;
+    }
+    for (const auto& v : wert) unten.emplace_back(v.size(), 0);
+  }
+  void Kodiere(std::int32_t x, std::int32_t y, std::int32_t schwelle, std::vector<int>& bits) {
+    std::int32_t low = 0;
+    for (std::size_t i = wert.size(); i-- > 0;) {
+      const std::size_t k = (x >> i) + (y >> i) * groesse[i].first;
+      if (unten[i][k] < low) unten[i][k] = low;
+      while (unten[i][k] < schwelle) {
+        if (unten[i][k] >= wert[i][k]) {
+          bits.push_back(1);
+          unten[i][k] = schwelle + (1 << 20);  // known: nothing more is sent
+          break;
+        }
+        bits.push_back(0);
+        ++unten[i][k];
+      }
+      low = std::min(unten[i][k], wert[i][k]);
+    }
+  }
+};
+
+RC_GTEST_PROP(Jpeg2000Pakete, TagBaeumeGebenIhreWerteZurueck, ()) {
+  const std::int32_t w = *rc::gen::inRange(1, 9), h = *rc::gen::inRange(1, 9);
+  const auto blaetter = *rc::gen::container<std::vector<std::int32_t>>(std::size_t(w) * h, rc::gen::inRange(0, 6));
+  TagBaumKodierer kod(blaetter, w, h);
+  Jpeg2000TagTree baum(w, h);
+  // Thresholds rise as layers do; each leaf is asked at each threshold once.
+  for (std::int32_t schwelle = 1; schwelle <= 7; ++schwelle)
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) {
+        std::vector<int> bits;
+        kod.Kodiere(x, y, schwelle, bits);
+        std::size_t i = 0;
+        const std::int32_t v = baum.DecodeValue(x, y, schwelle, [&] { return i < bits.size() ? bits[i++] : 0; });
+        RC_ASSERT(i == bits.size());
+        RC_ASSERT(v == std::min(blaetter[y * w + x], schwelle));
+      }
+}
+
+// The MQ encoder of T.800 C.2 (software conventions), for the round trip.
+struct MqKodierer {
+  std::uint32_t a = 0x8000, c = 0;
+  int ct = 12;
+  std::vector<std::uint8_t> aus{0};  // aus[0] stands for the byte before the first
+  std::size_t bp = 0;
+  void ByteOut() {
+    if (aus[bp] == 0xFF) {
+      aus.push_back(static_cast<std::uint8_t>(c >> 20));
+      ++bp;
+      c &= 0xFFFFF;
+      ct = 7;
+    } else if (c < 0x8000000) {
+      aus.push_back(static_cast<std::uint8_t>(c >> 19));
+      ++bp;
+      c &= 0x7FFFF;
+      ct = 8;
+    } else {
+      ++aus[bp];
+      if (aus[bp] == 0xFF) {
+        c &= 0x7FFFFFF;
+        aus.push_back(static_cast<std::uint8_t>(c >> 20));
+        ++bp;
+        c &= 0xFFFFF;
+        ct = 7;
+      } else {
+        aus.push_back(static_cast<std::uint8_t>(c >> 19));
+        ++bp;
+        c &= 0x7FFFF;
+        ct = 8;
+      }
+    }
+  }
+  void Renorm() {
+    do {
+      a <<= 1;
+      c <<= 1;
+      if (--ct == 0) ByteOut();
+    } while ((a & 0x8000) == 0);
+  }
+  void Kodiere(std::uint8_t& cx, int d) {
+    const MqStates& t = MqStates::Tabelle();
+    const std::uint32_t qe = t.Qe[cx];
+    if (d == (cx & 1)) {
+      a -= qe;
+      if ((a & 0x8000) == 0) {
+        if (a < qe) a = qe;
+        else c += qe;
+        cx = t.NachMps[cx];
+        Renorm();
+      } else {
+        c += qe;
+      }
+    } else {
+      a -= qe;
+      if (a < qe) c += qe;
+      else a = qe;
+      cx = t.NachLps[cx];
+      Renorm();
+    }
+  }
+  std::vector<std::uint8_t> Ende() {
+    const std::uint32_t temp = c + a;
+    c |= 0xFFFF;
+    if (c >= temp) c -= 0x8000;
+    c <<= ct;
+    ByteOut();
+    c <<= ct;
+    ByteOut();
+    std::vector<std::uint8_t> r(aus.begin() + 1, aus.end());
+    if (!r.empty() && r.back() == 0xFF) r.pop_back();
+    return r;
+  }
+};
+
+RC_GTEST_PROP(Jpeg2000Mq, ZufaelligeEntscheidungenKommenZurueck, ()) {
+  const auto n = *rc::gen::inRange(0, 3000);
+  const int schiefe = *rc::gen::inRange(1, 20);
+  std::vector<std::pair<int, int>> folge;
+  for (int i = 0; i < n; ++i)
+    folge.emplace_back(*rc::gen::inRange(0, 19), *rc::gen::inRange(0, 20) < schiefe ? 1 : 0);
+  std::uint8_t ke[19], kd[19];
+  for (int i = 0; i < 19; ++i) ke[i] = kd[i] = static_cast<std::uint8_t>(Jpeg2000Ebcot::InitialContext(i));
+  MqKodierer kod;
+  for (const auto& [k, d] : folge) kod.Kodiere(ke[k], d);
+  const auto bytes = kod.Ende();
+  MqDecoder dek(bytes);
+  for (const auto& [k, d] : folge) RC_ASSERT(dek.Decode(kd[k]) == d);
+}
+
+TEST(Jpeg2000Ebcot, KleinsteBloeckeUndLeereDaten) {
+  // Bit-planes or passes 0: zeros without reading.
+  EXPECT_EQ(Jpeg2000Ebcot::Decode({}, 2, 2, 0, S::LL, 5), std::vector<std::int32_t>(4, 0));
+  EXPECT_EQ(Jpeg2000Ebcot::Decode({}, 2, 2, 4, S::LL, 0), std::vector<std::int32_t>(4, 0));
+  EXPECT_THROW(Jpeg2000Ebcot::Decode({}, 0, 2, 4, S::LL, 1), BereichsFehler);
+  // 1 x 1, one plane, one pass: a decision in context 0, then the sign in context 9,
+  // as the encoder made them.
+  for (int v : {0, 1, -1}) {
+    std::uint8_t cx[19];
+    for (int i = 0; i < 19; ++i) cx[i] = static_cast<std::uint8_t>(Jpeg2000Ebcot::InitialContext(i));
+    MqKodierer kod;
+    kod.Kodiere(cx[0], v != 0);
+    if (v != 0) kod.Kodiere(cx[9], v < 0);
+    EXPECT_EQ(Jpeg2000Ebcot::Decode(kod.Ende(), 1, 1, 1, S::LL, 1), std::vector<std::int32_t>{v});
+  }
+  // An all-FF stream (empty data, or a marker FF 90) decodes to something without failing.
+  EXPECT_EQ(Jpeg2000Ebcot::Decode({}, 4, 4, 3, S::HH, 7).size(), 16u);
+  const std::vector<std::uint8_t> marke{0xFF, 0x90};
+  EXPECT_EQ(Jpeg2000Ebcot::Decode(marke, 3, 5, 3, S::HL, 7),
+            Jpeg2000Ebcot::Decode({}, 3, 5, 3, S::HL, 7));
+  EXPECT_THROW(Jpeg2000Ebcot::Decode({}, 4, 4, 32, S::LL, 1), NichtUnterstuetzt);
+}
+
+RC_GTEST_PROP(Jpeg2000Ebcot, NachDemCleanupVonEbeneEinsSitztJederWertInDerMitte, ()) {
+  // Stopped after the cleanup pass of bit-plane 1 (3P - 5 passes), every coefficient
+  // lacks only bit 0 and is placed at the middle: all non-zero magnitudes are odd.
+  const auto daten = *rc::gen::container<std::vector<std::uint8_t>>(rc::gen::arbitrary<std::uint8_t>());
+  const std::int32_t w = *rc::gen::inRange(1, 20), h = *rc::gen::inRange(1, 20), p = *rc::gen::inRange(2, 9);
+  const auto lage = static_cast<S>(*rc::gen::inRange(0, 4));
+  for (const std::int32_t v : Jpeg2000Ebcot::Decode(daten, w, h, p, lage, 3 * p - 5)) RC_ASSERT(v == 0 || (v & 1) != 0);
+}
+
+TEST(Jpeg2000Wavelet, SpiegelUndKurzeZeilen) {
+  struct Fall {
+    std::int64_t i, n, soll;
+  };
+  for (const Fall& f : std::vector<Fall>{{-1, 5, 1}, {5, 5, 3}, {-1, 2, 1}, {2, 2, 0}, {3, 1, 0}, {9, 4, 3}})
+    EXPECT_EQ(Jpeg2000Wavelet::Mirror(f.i, f.n), f.soll) << f.i << " " << f.n;
+  // [L, H]: x0 = L - floor((2H + 2) / 4), x1 = H + x0.
+  std::int32_t z[2] = {10, 3};
+  Jpeg2000Wavelet::Inverse1D(z, 2, false);
+  EXPECT_EQ(z[0], 10 - 2);
+  EXPECT_EQ(z[1], 3 + 8);
+  // A lone sample at an odd position is the high-pass one, halved.
+  std::int32_t e[1] = {-6};
+  Jpeg2000Wavelet::Inverse1D(e, 1, true);
+  EXPECT_EQ(e[0], -3);
+  // Overflowing sums wrap instead of being undefined.
+  std::int32_t w[3] = {INT32_MAX, INT32_MAX, INT32_MAX};
+  Jpeg2000Wavelet::Inverse1D(w, 3, false);
+}
+
+// The forward 5/3 of T.800 F.4 on one line whose first sample sits at position i0.
+void Vorwaerts1D(std::vector<std::int32_t>& x, std::int64_t i0) {
+  const std::int64_t n = static_cast<std::int64_t>(x.size());
+  if (n == 1) {
+    if (i0 & 1) x[0] *= 2;
+    return;
+  }
+  auto at = [&](std::int64_t j) { return x[Jpeg2000Wavelet::Mirror(j, n)]; };
+  for (std::int64_t j = 0; j < n; ++j)
+    if ((i0 + j) & 1) x[j] -= (at(j - 1) + at(j + 1)) >> 1;
+  for (std::int64_t j = 0; j < n; ++j)
+    if (!((i0 + j) & 1)) x[j] += (at(j - 1) + at(j + 1) + 2) >> 2;
+}
+
+RC_GTEST_PROP(Jpeg2000Wavelet, Vorwaerts53DannRueckwaertsGibtJedeEbeneZurueck, ()) {
+  const std::int64_t x0 = *rc::gen::inRange(0, 9), y0 = *rc::gen::inRange(0, 9);
+  const std::int64_t w = *rc::gen::inRange(1, 40), h = *rc::gen::inRange(1, 40);
+  const std::int32_t nl = *rc::gen::inRange(0, 6);
+  const Jpeg2000Rect tc{x0, y0, x0 + w, y0 + h};
+  const auto ebene = *rc::gen::container<std::vector<std::int32_t>>(std::size_t(w * h), rc::gen::inRange(-5000, 5000));
+  // Forward, level by level: columns, then rows (the inverse undoes rows first), then
+  // split the result into its four bands.
+  const auto baender = Jpeg2000Geometry::Subbands(tc, nl);
+  std::vector<std::vector<std::int32_t>> b(baender.size());
+  std::vector<std::int32_t> cur = ebene;
+  for (std::int32_t r = nl; r >= 1; --r) {
+    const auto rr = Jpeg2000Geometry::Aufloesung(tc, nl, r);
+    const std::int64_t rw = rr.Breite(), rh = rr.Hoehe();
+    for (std::int64_t x = 0; x < rw; ++x) {
+      std::vector<std::int32_t> sp(rh);
+      for (std::int64_t y = 0; y < rh; ++y) sp[y] = cur[y * rw + x];
+      Vorwaerts1D(sp, rr.Y0);
+      for (std::int64_t y = 0; y < rh; ++y) cur[y * rw + x] = sp[y];
+    }
+    for (std::int64_t y = 0; y < rh; ++y) {
+      std::vector<std::int32_t> z(cur.begin() + y * rw, cur.begin() + (y + 1) * rw);
+      Vorwaerts1D(z, rr.X0);
+      std::copy(z.begin(), z.end(), cur.begin() + y * rw);
+    }
+    std::vector<std::int32_t> ll, hl, lh, hh;
+    for (std::int64_t y = 0; y < rh; ++y)
+      for (std::int64_t x = 0; x < rw; ++x) {
+        const bool hx = (rr.X0 + x) & 1, hy = (rr.Y0 + y) & 1;
+        (hy ? (hx ? hh : lh) : (hx ? hl : ll)).push_back(cur[y * rw + x]);
+      }
+    const std::size_t k = static_cast<std::size_t>(3 * r - 2);
+    b[k] = hl;
+    b[k + 1] = lh;
+    b[k + 2] = hh;
+    RC_ASSERT(static_cast<std::int64_t>(hl.size()) == baender[k].Bereich.Breite() * baender[k].Bereich.Hoehe());
+    cur = ll;
+  }
+  for (std::int32_t r = 1; r <= nl; ++r) {
+    const std::size_t k = static_cast<std::size_t>(3 * r - 2);
+    cur = Jpeg2000Dwt::Stufe(cur, b[k], b[k + 1], b[k + 2], Jpeg2000Geometry::Aufloesung(tc, nl, r));
+  }
+  RC_ASSERT(cur == ebene);
+}
+
+TEST(Jpeg2000Quantisierung, StileUndSchritte) {
+  const std::vector<std::uint8_t> stil1{0x21, 0x48, 0x00};
+  const auto q = Jpeg2000QcdParser::Parse(stil1, 7);
+  std::vector<std::int32_t> e;
+  for (const auto& b : *q.Bands) e.push_back(b.Exponent);
+  EXPECT_EQ(e, (std::vector<std::int32_t>{9, 9, 9, 9, 8, 8, 8}));
+  EXPECT_EQ(q.GuardBits, 1);
+  const std::vector<std::uint8_t> stil2{0x42, 0x4F, 0xFF};
+  const auto q2 = Jpeg2000QcdParser::Parse(stil2, 1);
+  EXPECT_EQ(q2.Style, 2);
+  EXPECT_EQ(q2.GuardBits, 2);
+  EXPECT_EQ((*q2.Bands)[0], (Jpeg2000SubbandQuant{9, 2047}));
+  EXPECT_EQ(Jpeg2000Quantization::StepSize(9, 9, 0), 1.0);
+  EXPECT_EQ(Jpeg2000Quantization::StepSize(8, 9, 1024), 0.75);
+  EXPECT_EQ(Jpeg2000Quantization::Dequantize(-3, 0.5, 0), -1.5);
+  EXPECT_EQ(Jpeg2000Quantization::Dequantize(0, 7, 0.5), 0.0);
+}
+
+}  // namespace
+}  // namespace ostrel::imaging
