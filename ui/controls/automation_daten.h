@@ -19,12 +19,14 @@ namespace ostrel::ui {
 enum class AutomationRolle : std::int32_t {
   Keine = 0,
   Gruppe = 2,
+  Text = 3,
   Schaltflaeche = 4,
   Menue = 13,
   Menueeintrag = 14,
   Bildlaufleiste = 15,
   Fortschritt = 17,
   Trennlinie = 26,
+  Verweis = 33,
 };
 
 namespace AutomationAktionen {

@@ -56,11 +56,9 @@ Pfadkuerzung::Kandidatenfolge Pfadkuerzung::Kandidaten(std::u16string_view pfad)
   return Kandidatenfolge(std::u16string(pfad));
 }
 
-std::u16string Pfadkuerzung::AmEnde(std::u16string_view text, const BreiteVon& breiteVon, double breite) {
-  if (!breiteVon) throw NullArgumentFehler("breiteVon");
+int Pfadkuerzung::LaengsterSchnitt(std::u16string_view text, const std::function<bool(int)>& passt, int runden) {
   int lo = 0, hi = static_cast<int>(text.size());
-  std::u16string kandidat;
-  while (true) {
+  for (int runde = 0; runde < runden && lo < hi; ++runde) {
     int mid = (lo + hi + 1) / 2;
     // Inside a surrogate pair, try the cut before the pair, or after it when the cut
     // before is known to fit already; stepping back alone would end the search early.
@@ -70,12 +68,21 @@ std::u16string Pfadkuerzung::AmEnde(std::u16string_view text, const BreiteVon& b
       else break;
     }
     if (mid <= lo) break;
-    kandidat.assign(text.substr(0, mid));
-    kandidat += Auslassung;
-    if (breiteVon(kandidat) <= breite) lo = mid;
+    if (passt(mid)) lo = mid;
     else hi = mid - 1;
   }
-  std::u16string ergebnis(text.substr(0, lo));
+  return lo;
+}
+
+std::u16string Pfadkuerzung::AmEnde(std::u16string_view text, const BreiteVon& breiteVon, double breite) {
+  if (!breiteVon) throw NullArgumentFehler("breiteVon");
+  std::u16string kandidat;
+  const int lo = LaengsterSchnitt(text, [&](int n) {
+    kandidat.assign(text.substr(0, static_cast<std::size_t>(n)));
+    kandidat += Auslassung;
+    return breiteVon(kandidat) <= breite;
+  });
+  std::u16string ergebnis(text.substr(0, static_cast<std::size_t>(lo)));
   ergebnis += Auslassung;
   return ergebnis;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,11 @@ class Pfadkuerzung {
   // The longest prefix that fits with "…" after it (trailing spaces kept); "…" alone
   // when nothing fits. A surrogate pair is never split.
   static std::u16string AmEnde(std::u16string_view text, const BreiteVon& breiteVon, double breite);
+  // The search both cuts share: the largest number of leading units, never inside a
+  // surrogate pair, for which `passt` answers true (0 when none), asking `passt` with
+  // growing precision at most `runden` times. `passt` must be monotonic.
+  static int LaengsterSchnitt(std::u16string_view text, const std::function<bool(int)>& passt,
+                              int runden = std::numeric_limits<int>::max());
 };
 
 }  // namespace ostrel::ui
