@@ -12,6 +12,7 @@
 #include "ui/controls/automation_daten.h"
 #include "ui/controls/text/pfadkuerzung.h"
 #include "ui/core/ressourcen_schluessel.h"
+#include "ui/core/theme.h"
 #include "ui/input/eingabe_verwaltung.h"
 
 namespace ostrel::ui {
@@ -349,7 +350,7 @@ const text::TextLayout* TextBlock::Setze(double w) {
     laeufe_.clear();
     VerwirfLayout();
   }
-  const text::SchriftPtr schrift = TextElement::LoeseSchrift(this);
+  const text::SchriftPtr schrift = Schrift();
   if (!schrift) {
     if (layout_) VerwirfLayout();
     return nullptr;
@@ -397,9 +398,22 @@ const text::TextLayout* TextBlock::Setze(double w) {
   return &*layout_;
 }
 
+text::SchriftPtr TextBlock::Schrift() const {
+  auto& w = schriftwahl_;
+  auto bibliothek = TextElement::WirksameBibliothek(this);
+  RessourcenWert<const std::u16string> thema;
+  if (TryFindResource(Theme::Schriftfamilie(), thema) && !thema) thema = nullptr;
+  if (w.gueltig && w.bibliothek == bibliothek && w.thema == thema) return w.schrift;
+  w.schrift = TextElement::LoeseSchrift(this);
+  w.bibliothek = std::move(bibliothek);
+  w.thema = std::move(thema);
+  w.gueltig = true;
+  return w.schrift;
+}
+
 bool TextBlock::FormatGleich() const {
   if (bibliothek_ != TextElement::WirksameBibliothek(this) || abschnitte_.empty()) return false;
-  const auto schrift = TextElement::LoeseSchrift(this);
+  const auto schrift = Schrift();
   const double groesse = TextElement::WirksameGroesse(this);
   // Every run takes the block's font and size, so one comparison answers for all.
   return abschnitte_.front().Schrift == schrift && abschnitte_.front().Groesse == groesse;
@@ -418,7 +432,7 @@ const text::TextLayout* TextBlock::SetzeInlines(double w) {
     if (zaehler >= HoechsteBeitraege) break;
     e->SammleText(text, laeufe_, zaehler);
   }
-  const auto schrift = TextElement::LoeseSchrift(this);
+  const auto schrift = Schrift();
   const double groesse = TextElement::WirksameGroesse(this);
   if (!schrift) {
     if (layout_) VerwirfLayout();

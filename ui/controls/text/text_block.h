@@ -256,10 +256,14 @@ class TextBlock : public FrameworkElement {
   friend class InlineCollection;
   friend class Verweisflaeche;
   friend class SelectableTextBlock;
+  friend class TextElement;
   void InlinesGeaendert();
   const text::TextLayout* Setze(double w);
   const text::TextLayout* SetzeInlines(double w);
   bool FormatGleich() const;
+  // TextElement::LoeseSchrift through a cache of its inputs, so that an unchanged block
+  // resolves without allocating.
+  text::SchriftPtr Schrift() const;
   text::TextFormatierer Formatierer() const;
   text::TextLayout Formatiere(std::u16string_view text, const text::SchriftPtr& schrift, text::TextAusrichtung a,
                               double groesse, double w);
@@ -279,6 +283,16 @@ class TextBlock : public FrameworkElement {
   TextTrimming kuerzung_ = TextTrimming::None;
   std::vector<InlineLauf> laeufe_;
   std::vector<text::TextAbschnitt> abschnitte_;
+  // Dropped by TextElement::Neumessen, which every change of a text property runs on
+  // the element whose value changed (inherited changes too); the library and the
+  // theme's family are compared by object.
+  struct Schriftwahl {
+    SchriftbibliothekPtr bibliothek;
+    std::shared_ptr<const std::u16string> thema;
+    text::SchriftPtr schrift;
+    bool gueltig = false;
+  };
+  mutable Schriftwahl schriftwahl_;
   SchriftbibliothekPtr bibliothek_;
   std::uint64_t inlineVersion_ = 0;
   std::int64_t layoutVersion_ = -1;

@@ -88,6 +88,7 @@ const graphics::BrushPtr& TextElement::get_StandardVordergrund() {
 }
 
 void TextElement::Neumessen(OstrelObject& element) {
+  if (auto* t = dynamic_cast<TextBlock*>(&element)) t->schriftwahl_.gueltig = false;
   if (auto* e = dynamic_cast<UIElement*>(&element)) e->InvalidateMeasure();
 }
 
