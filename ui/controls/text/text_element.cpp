@@ -8,6 +8,7 @@
 #include "text/schriftvariationen.h"
 #include "ui/controls/control.h"
 #include "ui/controls/text/text_block.h"
+#include "ui/controls/text/zelltext.h"
 #include "ui/core/framework_element.h"
 #include "ui/core/theme.h"
 
@@ -89,6 +90,7 @@ const graphics::BrushPtr& TextElement::get_StandardVordergrund() {
 
 void TextElement::Neumessen(OstrelObject& element) {
   if (auto* t = dynamic_cast<TextBlock*>(&element)) t->schriftwahl_.gueltig = false;
+  else if (auto* z = dynamic_cast<Zelltext*>(&element)) z->schriftGueltig_ = false;
   if (auto* e = dynamic_cast<UIElement*>(&element)) e->InvalidateMeasure();
 }
 
