@@ -2,7 +2,8 @@
 // measured, arranged and rendered against 1,000 QLabels (adjustSize, render into a
 // QImage); 1,000 end-trimmed and 1,000 path-trimmed blocks at a narrow width against
 // QFontMetrics::elidedText (ElideRight, ElideMiddle) plus drawing; 42 calendar cells
-// rewritten with half of them unchanged against QLabel::setText and a repaint. Both
+// rewritten with half of them unchanged (as text blocks and as cell texts) against
+// QLabel::setText and a repaint. Both
 // sides rasterise into a 200 × 24 image each block.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "raster/rasterisierer.h"
 #include "text/schriftbibliothek.h"
 #include "ui/controls/text/text_block.h"
+#include "ui/controls/text/zelltext.h"
 
 namespace {
 
@@ -147,6 +149,40 @@ void BM_Kalenderzellen_TextBlock(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(zuteilungen.load() - vorher), benchmark::Counter::kAvgIterations);
 }
 
+void BM_Kalenderzellen_Zelltext(benchmark::State& state) {
+  std::vector<std::shared_ptr<Zelltext>> zellen;
+  for (int i = 0; i < 42; ++i) {
+    auto z = std::make_shared<Zelltext>();
+    z->SetValue(TextElement::FontFamilyProperty, std::u16string(u"DejaVu Sans"));
+    z->SetValue(TextElement::FontSizeProperty, 13.0);
+    z->SetzeText(ostrel::Utf8ZuUtf16(std::to_string(i % 31 + 1)));
+    zellen.push_back(std::move(z));
+  }
+  std::vector<std::u16string> zahlen;
+  for (int t = 1; t <= 31; ++t) zahlen.push_back(ostrel::Utf8ZuUtf16(std::to_string(t)));
+  raster::PixelFlaeche pixel{B, H};
+  raster::Rasterisierer r;
+  const auto liste = graphics::DrawingList::CreateReusable();
+  graphics::DrawingContext dc;
+  int monat = 0;
+  const long vorher = zuteilungen.load();
+  for (auto _ : state) {
+    ++monat;
+    for (int i = 0; i < 42; ++i) {
+      auto& z = *zellen[static_cast<std::size_t>(i)];
+      const int tag = i % 2 ? i % 31 + 1 : (i + monat) % 31 + 1;
+      z.SetzeText(zahlen[static_cast<std::size_t>(tag - 1)]);
+      z.Measure(40, H);
+      z.Arrange(0, 0, 40, H);
+      dc.Open(liste);
+      z.OnRender(dc);
+      r.Zeichne(*dc.Close(), pixel, pixel.get_Gesamt(), 1.0);
+    }
+  }
+  state.counters["Zuteilungen"] =
+      benchmark::Counter(static_cast<double>(zuteilungen.load() - vorher), benchmark::Counter::kAvgIterations);
+}
+
 void BM_Kalenderzellen_QLabel(benchmark::State& state) {
   std::vector<std::unique_ptr<QLabel>> zellen;
   for (int i = 0; i < 42; ++i) {
@@ -173,6 +209,7 @@ BENCHMARK(BM_Qt_ElideRight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextBlock_PfadGekuerzt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Qt_ElideMiddle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kalenderzellen_TextBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kalenderzellen_Zelltext)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kalenderzellen_QLabel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
