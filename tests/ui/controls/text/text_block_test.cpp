@@ -609,6 +609,26 @@ TEST(SelectableTextBlock, ACopyingHandlerThatDropsTheElement) {
   EXPECT_FALSE(ablage->text);
 }
 
+TEST(SelectableTextBlock, ATouchPressWaitsForTheMenuAndTripleClicksDoNotCapture) {
+  Auswahlbank b(u"eins zwei drei");
+  const double y = b.block->get_Layout()->Caret(0).Y + 5;
+  b.block->Waehle(0, 3);
+  b.bank->Druecke(b.X(6), y, 7, ZeigerArt::Touch);
+  EXPECT_FALSE(b.block->get_CanCopy());  // a touch press clears the selection
+  b.block->MenueOffen();                  // press and hold opened the menu
+  EXPECT_EQ(b.Auswahl(), std::make_pair(5, 9));
+  EXPECT_TRUE(b.block->get_KopierenEintrag().IsEnabled);
+  b.bank->Lasse(b.X(6), y, 7, ZeigerArt::Touch);
+  for (int i = 0; i < 3; ++i) {
+    b.bank->Druecke(b.X(1), y);
+    if (i < 2) b.bank->Lasse(b.X(1), y);
+  }
+  EXPECT_EQ(b.Auswahl(), std::make_pair(0, 14));
+  // Not captured: a move away selects nothing new.
+  b.bank->Bewege(b.X(12), y, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+  EXPECT_EQ(b.Auswahl(), std::make_pair(0, 14));
+}
+
 TEST(SelectableTextBlock, CharacterRectangles) {
   Auswahlbank b(u"ab\U0001F600");
   const auto r = b.block->ZeichenRechteck(0);
