@@ -414,6 +414,7 @@ class SelectableTextBlock : public TextBlock {
   std::pair<std::int32_t, std::int32_t> Bereich() const;
   std::pair<std::int32_t, std::int32_t> WortBei(std::int32_t index) const;
   void Waehle(std::int32_t start, std::int32_t ende);
+  using TextBlock::Waehle;  // the visual's choice of animation frame keeps its name
   std::int32_t Begrenze(std::int32_t wert, bool ende) const;
   const std::u16string& get_Inhalt() const noexcept { return inhalt_; }
 
