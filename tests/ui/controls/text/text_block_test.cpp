@@ -353,7 +353,7 @@ TEST(Verweise, ColoursByStateAndTheHoverUnderline) {
 }
 
 TEST(Verweise, UnderlinesFollowTheSize) {
-  for (const auto [groesse, abstand, dicke] : {std::tuple{14.0, 1.4, 1.0}, std::tuple{28.0, 2.8, 2.0}}) {
+  for (const auto& [groesse, abstand, dicke] : {std::tuple{14.0, 1.4, 1.0}, std::tuple{28.0, 2.8, 2.0}}) {
     Verweisbank b(600);
     b.block->SetValue(TextBlock::FontSizeProperty, groesse);
     b.bank->Layout();
