@@ -308,7 +308,7 @@ std::u16string TextBlock::Inhalt() const {
 std::u16string TextBlock::Kuerze(std::u16string_view text, const text::SchriftPtr& schrift, double groesse, double w,
                                  std::optional<text::TextLayout>* layout) {
   std::u16string ergebnis(1, Auslassung);
-  std::optional<text::TextLayout> bestes = Formatiere(ergebnis, schrift, text::TextAusrichtung::Anfang, groesse, Unendlich);
+  std::optional<text::TextLayout> bestes;  // "…" alone is formatted only when nothing longer fits
   std::u16string kandidat;
   Pfadkuerzung::LaengsterSchnitt(
       text,
@@ -322,14 +322,15 @@ std::u16string TextBlock::Kuerze(std::u16string_view text, const text::SchriftPt
         return true;
       },
       HoechsteKuerzungsrunden);
-  if (layout) *layout = std::move(bestes);
+  if (layout) *layout = bestes ? std::move(bestes) : Formatiere(ergebnis, schrift, text::TextAusrichtung::Anfang, groesse, Unendlich);
   return ergebnis;
 }
 
 std::u16string TextBlock::KuerzePfad(std::u16string_view text, const text::SchriftPtr& schrift, double groesse,
-                                     double w, std::optional<text::TextLayout>* layout) {
+                                     double w, std::optional<text::TextLayout>* layout, double ganzeBreite) {
   std::unordered_map<std::u16string, text::TextLayout> gemessen;
   auto breiteVon = [&](const std::u16string& s) {
+    if (!std::isnan(ganzeBreite) && s == text) return ganzeBreite;
     auto it = gemessen.find(s);
     if (it == gemessen.end())
       it = gemessen.emplace(s, Formatiere(s, schrift, text::TextAusrichtung::Anfang, groesse, Unendlich)).first;
@@ -374,7 +375,7 @@ const text::TextLayout* TextBlock::Setze(double w) {
     const bool ueber = std::isfinite(w) && w < layout.Breite;
     if (ueber && kuerzung != TextTrimming::None) {
       std::optional<text::TextLayout> kl;
-      kurz = kuerzung == TextTrimming::PathEllipsis ? KuerzePfad(text_, schrift, groesse, w, &kl)
+      kurz = kuerzung == TextTrimming::PathEllipsis ? KuerzePfad(text_, schrift, groesse, w, &kl, layout.Breite)
                                                     : Kuerze(text_, schrift, groesse, w, &kl);
       layout = LinksBuendig(a) ? std::move(*kl) : Formatiere(kurz, schrift, a, groesse, w);
       gekuerzt = true;

@@ -229,9 +229,12 @@ class TextBlock : public FrameworkElement {
   // fits w, or "…" alone; a surrogate pair is never split.
   std::u16string Kuerze(std::u16string_view text, const text::SchriftPtr& schrift, double groesse, double w,
                         std::optional<text::TextLayout>* layout);
-  // The path method, measuring each candidate once through a dictionary of this call.
+  // The path method, measuring each candidate once through a dictionary of this call;
+  // the whole text's width, when known from formatting it (at infinite width), is
+  // not measured again.
   std::u16string KuerzePfad(std::u16string_view text, const text::SchriftPtr& schrift, double groesse, double w,
-                            std::optional<text::TextLayout>* layout);
+                            std::optional<text::TextLayout>* layout,
+                            double ganzeBreite = std::numeric_limits<double>::quiet_NaN());
 
   // Link areas (kept in step on every arrange).
   void AktualisiereVerweise(double breite, double hoehe);

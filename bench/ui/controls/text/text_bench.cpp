@@ -1,7 +1,7 @@
 // Text blocks beside Qt 5 in the same run (offscreen): 1,000 blocks of distinct texts
-// measured, arranged and rendered against 1,000 QLabels (adjustSize, render into a
-// QImage); 1,000 end-trimmed and 1,000 path-trimmed blocks at a narrow width against
-// QFontMetrics::elidedText (ElideRight, ElideMiddle) plus drawing; 42 calendar cells
+// made, measured, arranged and rendered against 1,000 QLabels (adjustSize, render into
+// a QImage); 1,000 end-trimmed and 1,000 path-trimmed blocks shortened again at a
+// narrow width against QFontMetrics::elidedText (ElideRight, ElideMiddle) plus drawing; 42 calendar cells
 // rewritten with half of them unchanged (as text blocks and as cell texts) against
 // QLabel::setText and a repaint. Both
 // sides rasterise into a 200 × 24 image each block.
@@ -73,7 +73,7 @@ struct Flaeche {
   }
 };
 
-void Bloecke(benchmark::State& state, const char* vorne, TextTrimming kuerzung, double breite) {
+void Bloecke(benchmark::State& state, const char* vorne, TextTrimming kuerzung, double breite) {  // made each round
   const auto texte = Texte(vorne);
   Flaeche f;
   for (auto _ : state) {
@@ -91,8 +91,29 @@ void Bloecke(benchmark::State& state, const char* vorne, TextTrimming kuerzung, 
 void BM_TextBlock_Messen_Ordnen_Zeichnen(benchmark::State& s) {
   Bloecke(s, Satz, TextTrimming::None, std::numeric_limits<double>::infinity());
 }
-void BM_TextBlock_EndeGekuerzt(benchmark::State& s) { Bloecke(s, Satz, TextTrimming::CharacterEllipsis, 120); }
-void BM_TextBlock_PfadGekuerzt(benchmark::State& s) { Bloecke(s, Pfad, TextTrimming::PathEllipsis, 160); }
+// Qt's side makes no widgets, so the blocks are made once; every round alternates the
+// width by one unit, so that each block formats and shortens again.
+void Gekuerzt(benchmark::State& state, const char* vorne, TextTrimming kuerzung, double breite) {
+  const auto texte = Texte(vorne);
+  std::vector<std::shared_ptr<TextBlock>> bloecke;
+  for (const auto& t : texte) {
+    bloecke.push_back(Block(t));
+    bloecke.back()->SetValue(TextBlock::TextTrimmingProperty, kuerzung);
+  }
+  Flaeche f;
+  int runde = 0;
+  for (auto _ : state) {
+    const double w = breite - (++runde % 2);
+    for (auto& t : bloecke) {
+      t->Measure(w, H);
+      t->Arrange(0, 0, w, H);
+      f.Zeichne(*t);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * Anzahl);
+}
+void BM_TextBlock_EndeGekuerzt(benchmark::State& s) { Gekuerzt(s, Satz, TextTrimming::CharacterEllipsis, 120); }
+void BM_TextBlock_PfadGekuerzt(benchmark::State& s) { Gekuerzt(s, Pfad, TextTrimming::PathEllipsis, 160); }
 
 void BM_QLabel_AdjustSize_Render(benchmark::State& state) {
   const auto texte = QTexte(Satz);
