@@ -17,3 +17,10 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The nothrow form too (std::stable_sort's buffer takes it): otherwise the library's
+// own would allocate what the replaced delete above frees.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  zuteilungen.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -65,21 +65,7 @@ TEST(Graphem, EndOfAClusterAndMarksOverAWholeText) {
 }
 
 TEST(Graphem, GraphemeBreakTestOfTheSystemsUnicodeData) {
-  const td::Eigenschaft klasse("auxiliary/GraphemeBreakProperty.txt");
-  std::vector<bool> pikto(0x110000);
-  for (const auto& z : td::Zeilen("emoji/emoji-data.txt")) {
-    const auto f = td::Felder(z);
-    if (f.size() < 2 || f[1] != "Extended_Pictographic") continue;
-    const auto punkte = f[0].find("..");
-    const int a = td::Hex(f[0].substr(0, punkte));
-    const int b = punkte == std::string::npos ? a : td::Hex(f[0].substr(punkte + 2));
-    for (int c = a; c <= b; ++c) pikto[c] = true;
-  }
-  auto anders = [&](int c) {
-    const auto& alt = klasse.Von(c);
-    return std::string(NameVon(GraphemklasseVon(char32_t(c)))) != (alt.empty() ? "Other" : alt) ||
-           IstErweitertesPiktogramm(char32_t(c)) != pikto[c];
-  };
+  const auto anders = td::GraphemGeaendert();
   int geprueft = 0, uebersprungen = 0, nr = 0;
   for (const auto& z : td::Zeilen("auxiliary/GraphemeBreakTest.txt")) {
     ++nr;

@@ -4,6 +4,9 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
+
+#include "base/unicode.h"
 
 namespace ostrel::text::testdaten {
 
@@ -91,6 +94,24 @@ std::unordered_map<int, Klammer> Klammern(const std::string& datei) {
     if (f.size() >= 3) k[Hex(f[0])] = {Hex(f[1]), f[2] == "o"};
   }
   return k;
+}
+
+std::function<bool(int)> GraphemGeaendert() {
+  auto klasse = std::make_shared<Eigenschaft>("auxiliary/GraphemeBreakProperty.txt");
+  auto pikto = std::make_shared<std::vector<bool>>(0x110000);
+  for (const auto& z : Zeilen("emoji/emoji-data.txt")) {
+    const auto f = Felder(z);
+    if (f.size() < 2 || f[1] != "Extended_Pictographic") continue;
+    const auto punkte = f[0].find("..");
+    const int a = Hex(f[0].substr(0, punkte));
+    const int b = punkte == std::string::npos ? a : Hex(f[0].substr(punkte + 2));
+    for (int c = a; c <= b; ++c) (*pikto)[static_cast<std::size_t>(c)] = true;
+  }
+  return [klasse, pikto](int c) {
+    const auto& alt = klasse->Von(c);
+    return std::string(unicode::NameVon(unicode::GraphemklasseVon(char32_t(c)))) != (alt.empty() ? "Other" : alt) ||
+           unicode::IstErweitertesPiktogramm(char32_t(c)) != (*pikto)[static_cast<std::size_t>(c)];
+  };
 }
 
 }  // namespace ostrel::text::testdaten

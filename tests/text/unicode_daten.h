@@ -4,6 +4,7 @@
 // the lines whose characters have changed since.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,11 @@ class Eigenschaft {
   std::vector<std::string> namen_;
   std::vector<std::uint8_t> werte_;
 };
+
+// Whether a code point's Grapheme_Cluster_Break or Extended_Pictographic value in the
+// system's (older) data differs from our tables, so that a line of
+// GraphemeBreakTest.txt holding it cannot be compared.
+std::function<bool(int)> GraphemGeaendert();
 
 // BidiBrackets.txt: each bracket's partner and whether it opens.
 struct Klammer {

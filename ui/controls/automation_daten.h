@@ -19,6 +19,7 @@ namespace ostrel::ui {
 enum class AutomationRolle : std::int32_t {
   Keine = 0,
   Gruppe = 2,
+  Text = 3,
   Schaltflaeche = 4,
   Kontrollkaestchen = 5,
   Optionsfeld = 6,
@@ -29,6 +30,7 @@ enum class AutomationRolle : std::int32_t {
   Umschaltflaeche = 21,
   Schalter = 22,
   Trennlinie = 26,
+  Verweis = 33,
 };
 
 namespace AutomationAktionen {

@@ -7,6 +7,8 @@
 #include "text/schriftbibliothek.h"
 #include "text/schriftvariationen.h"
 #include "ui/controls/control.h"
+#include "ui/controls/text/text_block.h"
+#include "ui/controls/text/zelltext.h"
 #include "ui/core/framework_element.h"
 #include "ui/core/theme.h"
 
@@ -62,7 +64,7 @@ OstrelProperty<SchriftbibliothekPtr>* const TextElement::SchriftbibliothekProper
     OstrelProperty<>::RegisterAttached<TextElement, SchriftbibliothekPtr>(u"Schriftbibliothek",
                                                                          Messend<SchriftbibliothekPtr>(nullptr));
 
-// Control publishes the very same property objects. They are defined here, after the
+// Control and TextBlock publish the very same property objects. They are defined here, after the
 // registrations above, because statics of one file are initialised in order and those
 // of different files are not.
 OstrelProperty<graphics::BrushPtr>* const Control::ForegroundProperty = TextElement::ForegroundProperty;
@@ -72,6 +74,13 @@ OstrelProperty<std::int32_t>* const Control::FontWeightProperty = TextElement::F
 OstrelProperty<FontStyle>* const Control::FontStyleProperty = TextElement::FontStyleProperty;
 OstrelProperty<std::int32_t>* const Control::FontStretchProperty = TextElement::FontStretchProperty;
 OstrelProperty<std::u16string>* const Control::FontVariationsProperty = TextElement::FontVariationsProperty;
+OstrelProperty<graphics::BrushPtr>* const TextBlock::ForegroundProperty = TextElement::ForegroundProperty;
+OstrelProperty<std::u16string>* const TextBlock::FontFamilyProperty = TextElement::FontFamilyProperty;
+OstrelProperty<double>* const TextBlock::FontSizeProperty = TextElement::FontSizeProperty;
+OstrelProperty<std::int32_t>* const TextBlock::FontWeightProperty = TextElement::FontWeightProperty;
+OstrelProperty<FontStyle>* const TextBlock::FontStyleProperty = TextElement::FontStyleProperty;
+OstrelProperty<std::int32_t>* const TextBlock::FontStretchProperty = TextElement::FontStretchProperty;
+OstrelProperty<std::u16string>* const TextBlock::FontVariationsProperty = TextElement::FontVariationsProperty;
 
 const graphics::BrushPtr& TextElement::get_StandardVordergrund() {
   static const graphics::BrushPtr schwarz =
@@ -80,6 +89,8 @@ const graphics::BrushPtr& TextElement::get_StandardVordergrund() {
 }
 
 void TextElement::Neumessen(OstrelObject& element) {
+  if (auto* t = dynamic_cast<TextBlock*>(&element)) t->schriftwahl_.gueltig = false;
+  else if (auto* z = dynamic_cast<Zelltext*>(&element)) z->schriftGueltig_ = false;
   if (auto* e = dynamic_cast<UIElement*>(&element)) e->InvalidateMeasure();
 }
 
