@@ -313,6 +313,21 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
   PruefeThread();
   const std::int32_t w = flaeche->get_Breite(), h = flaeche->get_Hoehe();
   if (geschlossen_ || w <= 0 || h <= 0) return;
+  const bool hatteGpu = gpu_.get_HatZusammensetzer();
+  if (gpu_.Zeige([this] { return MetallFenster(); }, bereiche, *flaeche)) {
+    ObjC::VDouble(metallSchicht_, S("setContentsScale:"), skala_);
+    return;
+  }
+  if (metallSchicht_) {
+    ObjC::V(metallSchicht_, S("removeFromSuperlayer"));
+    ObjC::V(metallSchicht_, ObjC::SelRelease());
+    metallSchicht_ = 0;
+  }
+  if (hatteGpu && kontext_) {
+    // The bitmap missed the GPU's frames: the next one is filled whole.
+    ObjC::KontextFrei(kontext_);
+    kontext_ = 0;
+  }
   bool neu = false;
   if (!kontext_ || kontextBreite_ != w || kontextHoehe_ != h) {
     if (kontext_) ObjC::KontextFrei(kontext_);
@@ -335,6 +350,20 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
   Handle bild = ObjC::BildAusKontext(kontext_);
   ObjC::V(ebene_, S("setContents:"), bild);
   ObjC::BildFrei(bild);
+}
+
+gpu::GpuFenster MacFenster::MetallFenster() {
+  if (!metallSchicht_) {
+    Handle s = ObjC::Id(K("CAMetalLayer"), S("layer"));
+    if (!s) return {};
+    metallSchicht_ = ObjC::Id(s, S("retain"));
+  }
+  const MacRechteck b = ObjC::Rechteck(ebene_, S("bounds"));
+  ObjC::VRechteck(metallSchicht_, S("setFrame:"), b.X, b.Y, b.Breite, b.Hoehe);
+  ObjC::VU(metallSchicht_, S("setAutoresizingMask:"), 18);  // width and height sizable
+  ObjC::VDouble(metallSchicht_, S("setContentsScale:"), skala_);
+  ObjC::V(ebene_, S("addSublayer:"), metallSchicht_);
+  return {0, static_cast<std::uintptr_t>(metallSchicht_), gpu::GpuFensterArt::MetalSchicht};
 }
 
 void MacFenster::SetzeTitel(std::u16string titel) {
@@ -461,9 +490,11 @@ void MacFenster::Geschlossen() {
       ObjC::V(takt_, ObjC::SelRelease());
       takt_ = 0;
     }
+    gpu_.Dispose();
+    if (metallSchicht_) ObjC::V(metallSchicht_, ObjC::SelRelease());
     if (kontext_) ObjC::KontextFrei(kontext_);
     if (raum_) ObjC::FarbraumFrei(raum_);
-    kontext_ = raum_ = 0;
+    kontext_ = raum_ = metallSchicht_ = 0;
     ObjC::V(fenster_, S("setDelegate:"), 0);
     MacKlassen::Vergiss(ansicht_, delegat_);
     if (host_) host_->FensterZu(*this);

@@ -1,6 +1,7 @@
 #pragma once
 // The macOS host window: one NSWindow whose content view is an "OstrelAnsicht" with a
-// layer and whose delegate is an "OstrelFensterDelegat". Frames are presented on the CPU:
+// layer and whose delegate is an "OstrelFensterDelegat". Frames go to the GPU connection
+// first (a CAMetalLayer over the view's layer); where it does not present, on the CPU:
 // the dirty rectangles go into a bitmap context whose image becomes the layer's contents.
 // The frame tick comes from the view's display link (a 60 Hz timer where there is none),
 // which runs only while a frame is wanted.
@@ -9,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "gpu/gpu_typen.h"
+#include "ui/hosts/gpu_anschluss.h"
 #include "ui/hosts/host.h"
 #include "ui/hosts/macos/objc.h"
 
@@ -43,6 +46,10 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   Handle get_NSWindow() const noexcept { return fenster_; }
   Handle get_Ansicht() const noexcept { return ansicht_; }
   bool get_Geschlossen() const noexcept { return geschlossen_; }
+  // The Metal layer for the GPU connection, made and added over the view's layer on first
+  // use; empty when none can be made.
+  gpu::GpuFenster MetallFenster();
+  bool get_GpuZeigt() const noexcept { return gpu_.get_HatZusammensetzer(); }
 
   // Entered from AppKit through the window classes.
   bool SollSchliessen();
@@ -76,6 +83,8 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   Handle takt_ = 0;  // display link or timer, retained
   bool anzeigeTakt_ = false;
   Handle kontext_ = 0, raum_ = 0;
+  Handle metallSchicht_ = 0;  // retained, only while the GPU presents
+  GpuAnschluss gpu_;
   std::int32_t kontextBreite_ = 0, kontextHoehe_ = 0;
   graphics::Size groesse_;
   double skala_ = 1;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/lader.h"
+#include "ui/platform/metal/metal.h"
 #include "ui/platform/appkit/fenster.h"
 #include "ui/platform/appkit/fenster_intern.h"
 
@@ -68,6 +69,7 @@ void RegistrierePlattform() {
   static std::once_flag einmal;
   std::call_once(einmal, [] {
     RegistriereFoundation();
+    RegistriereMetal();
     appkit::BaueMenues();
     appkit::BaueZeiger();
     appkit::BaueEreignisse();

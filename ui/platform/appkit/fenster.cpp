@@ -521,6 +521,20 @@ koordinaten::XRechteck Unterschied(id alt, id neu, koordinaten::XRechteck ganz) 
   return {links, oben, static_cast<unsigned>(rechts - links + 1), static_cast<unsigned>(unten - oben + 1)};
 }
 
+// What a view's layer shows: the contents of its last visible sublayer that has any (the
+// Metal layer covers the whole view), else its own. Nothing composes layers here; the
+// host keeps at most one sublayer with contents.
+id SichtbaresBild(id ebene) {
+  id unter = Sende<id>(ebene, "sublayers");
+  const std::uint64_t n = unter ? Sende<std::uint64_t>(unter, "count") : 0;
+  for (std::uint64_t i = n; i-- > 0;) {
+    id u = Sende<id>(unter, "objectAtIndex:", i);
+    if (Sende<bool>(u, "isHidden")) continue;
+    if (id b = Sende<id>(u, "contents")) return b;
+  }
+  return Sende<id>(ebene, "contents");
+}
+
 // Puts each shown window's new layer contents; an unchanged image is not put again.
 void PutzeEbenen() {
   auto* v = V();
@@ -530,7 +544,7 @@ void PutzeEbenen() {
     auto& z = F(f);
     if (!z.abgebildet || !z.inhalt) continue;
     id ebene = Sende<id>(z.inhalt, "layer");
-    id bild = ebene ? Sende<id>(ebene, "contents") : nullptr;
+    id bild = ebene ? SichtbaresBild(ebene) : nullptr;
     if (!bild || bild == z.bild) continue;
     // Only what changed against the image put last goes to the server: the toolkit's
     // frames mostly change a small region of a large window.

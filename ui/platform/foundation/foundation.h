@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ void* Hauptschlange();
 id NeuerText(std::u16string_view text);
 std::u16string TextVon(id string);
 bool IstText(id objekt);
+// An autoreleased NSError whose localizedDescription is the text.
+id NeuerFehler(std::u16string_view bereich, std::int64_t code, std::u16string_view beschreibung);
 
 // The main thread's run loop, for the frameworks above (AppKit's event wait).
 namespace laufschleife {
@@ -53,6 +56,10 @@ std::size_t WartendeArbeit();
 // Runs the main queue's work now (the calling thread must be the main thread).
 std::size_t LeereHauptschlange();
 }  // namespace laufschleife
+
+// The state a subclass of CALayer keeps beside the layer's own; it lives as long as the
+// layer.
+std::unique_ptr<struct objc::Zustand>& EbenenZusatz(id ebene);
 
 // Steady-clock time of an NSDate's seconds since 2001-01-01 UTC, and back.
 std::chrono::steady_clock::time_point AlsUhrzeit(double sekundenSeit2001);

@@ -41,6 +41,7 @@ std::shared_ptr<raster::PixelFlaeche> Flaeche(int b, int h) {
 
 TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  setenv("OSTREL_UI_GPU", "software", 1);
   MacHost host;
   wache::Wachhund wachhund;
   std::shared_ptr<MacFenster> fenster;
@@ -81,6 +82,7 @@ TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
     }));
     fenster->Zeige();
   });
+  setenv("OSTREL_UI_GPU", "metal", 1);
   EXPECT_TRUE(gleich);
   EXPECT_TRUE(aktiviert);
   EXPECT_EQ(takte, 2);
