@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/fehler.h"
+#include "base/lader.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_host.h"
@@ -22,6 +23,20 @@ Handle K(const char* name) { return ObjC::Klasse(name); }
 
 constexpr std::uint64_t StilVollbild = 0x4000;
 constexpr double Taktdauer = 0.016666666666666666;
+
+// The clipboard's plain-text type: AppKit exports a pointer to the string (nil when the
+// symbol is missing). Texts cross at most 4 MiB of UTF-8 either way.
+constexpr std::int32_t AblageBytes = 4194304;
+Handle Texttyp() {
+  static const Handle typ = [] {
+    try {
+      return *static_cast<const Handle*>(Lader::Symbol(ObjC::PfadAppKit, "NSPasteboardTypeString"));
+    } catch (const Fehler&) {
+      return Handle{0};
+    }
+  }();
+  return typ;
+}
 
 std::int64_t Millisekunden() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -74,6 +89,41 @@ bool AnsichtKuerzel(Handle self, Handle sel, Handle e) {
   }
 }
 
+void AnsichtZeiger(Handle self, Handle, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.ZeigerAktualisieren(); }); }
+
+// NSTextInputClient: neutral answers without a window or when the toolkit threw.
+bool THatMarkierung(Handle self, Handle) {
+  bool ja = false;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { ja = f.HatMarkierung(); });
+  return ja;
+}
+NSRange TMarkiert(Handle self, Handle) {
+  NSRange r{NSNotFound, 0};
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.MarkierterBereich(); });
+  return r;
+}
+NSRange TAuswahl(Handle self, Handle) {
+  NSRange r{0, 0};
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.AusgewaehlterBereich(); });
+  return r;
+}
+void TSetzeMarkierung(Handle self, Handle, Handle text, NSRange auswahl, NSRange) {
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { f.Markiere(text, auswahl); });
+}
+void TEntmarkiere(Handle self, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.Entmarkiere(); }); }
+Handle TAttribute(Handle, Handle) { return ObjC::Id(K("NSArray"), S("array")); }
+Handle TTeiltext(Handle, Handle, NSRange, NSRange*) { return 0; }
+void TFuegeEin(Handle self, Handle, Handle text, NSRange) {
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { f.FuegeEin(text); });
+}
+std::uint64_t TIndex(Handle, Handle, MacPunkt) { return NSNotFound; }
+MacRechteck TCaret(Handle self, Handle, NSRange, NSRange*) {
+  MacRechteck r{};
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.CaretAufBildschirm(); });
+  return r;
+}
+void TBefehl(Handle, Handle, Handle) {}
+
 bool DSollSchliessen(Handle self, Handle, Handle) {
   bool ja = true;
   Rufe(AusDelegat(self), [&](MacFenster& f) {
@@ -88,7 +138,7 @@ bool DSollSchliessen(Handle self, Handle, Handle) {
 }
 void DGeschlossen(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.Geschlossen(); }); }
 void DGroesse(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.GroesseGeaendert(); }); }
-void DLage(Handle, Handle, Handle) {}
+void DLage(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.LageGeaendert(); }); }
 void DSkalierung(Handle self, Handle, Handle) {
   Rufe(AusDelegat(self), [](MacFenster& f) { f.SkalierungGeaendert(); });
 }
@@ -114,7 +164,7 @@ std::pair<Handle, Handle> MacKlassen::Klassen() {
     Handle ansicht = ObjCKlasse::Baue(
         "OstrelAnsicht", "NSView",
         {M("isFlipped", "B@:", &Ja), M("acceptsFirstResponder", "B@:", &Ja), M("acceptsFirstMouse:", "B@:@", &JaMit),
-         M("ostrelTakt:", "v@:@", &AnsichtTakt), M("cursorUpdate:", "v@:@", &Nichts),
+         M("ostrelTakt:", "v@:@", &AnsichtTakt), M("cursorUpdate:", "v@:@", &AnsichtZeiger),
          M("mouseDown:", "v@:@", &AnsichtMaus), M("mouseUp:", "v@:@", &AnsichtMaus),
          M("mouseDragged:", "v@:@", &AnsichtMaus), M("mouseMoved:", "v@:@", &AnsichtMaus),
          M("mouseExited:", "v@:@", &AnsichtMaus), M("rightMouseDown:", "v@:@", &AnsichtMaus),
@@ -122,7 +172,17 @@ std::pair<Handle, Handle> MacKlassen::Klassen() {
          M("otherMouseDown:", "v@:@", &AnsichtMaus), M("otherMouseUp:", "v@:@", &AnsichtMaus),
          M("otherMouseDragged:", "v@:@", &AnsichtMaus), M("scrollWheel:", "v@:@", &AnsichtRad),
          M("keyDown:", "v@:@", &AnsichtRunter), M("keyUp:", "v@:@", &AnsichtHoch),
-         M("flagsChanged:", "v@:@", &AnsichtUmschalt), M("performKeyEquivalent:", "B@:@", &AnsichtKuerzel)},
+         M("flagsChanged:", "v@:@", &AnsichtUmschalt), M("performKeyEquivalent:", "B@:@", &AnsichtKuerzel),
+         M("hasMarkedText", "B@:", &THatMarkierung), M("markedRange", "{_NSRange=QQ}@:", &TMarkiert),
+         M("selectedRange", "{_NSRange=QQ}@:", &TAuswahl),
+         M("setMarkedText:selectedRange:replacementRange:", "v@:@{_NSRange=QQ}{_NSRange=QQ}", &TSetzeMarkierung),
+         M("unmarkText", "v@:", &TEntmarkiere), M("validAttributesForMarkedText", "@@:", &TAttribute),
+         M("attributedSubstringForProposedRange:actualRange:", "@@:{_NSRange=QQ}^{_NSRange=QQ}", &TTeiltext),
+         M("insertText:replacementRange:", "v@:@{_NSRange=QQ}", &TFuegeEin),
+         M("characterIndexForPoint:", "Q@:{CGPoint=dd}", &TIndex),
+         M("firstRectForCharacterRange:actualRange:",
+           "{CGRect={CGPoint=dd}{CGSize=dd}}@:{_NSRange=QQ}^{_NSRange=QQ}", &TCaret),
+         M("doCommandBySelector:", "v@::", &TBefehl)},
         {"NSTextInputClient", "NSDraggingSource"});
     Handle delegat = ObjCKlasse::Baue(
         "OstrelFensterDelegat", "NSObject",
@@ -160,7 +220,7 @@ MacFenster* MacKlassen::ZumDelegat(Handle d) {
 }
 
 MacFenster::MacFenster(MacHost* host, const FensterOptionen& optionen)
-    : host_(host), besitzer_(std::this_thread::get_id()) {
+    : host_(host), besitzer_(std::this_thread::get_id()), folge_([this](const EingabeEreignis& e) { Gib(e); }) {
   auto [ansichtKlasse, delegatKlasse] = MacKlassen::Klassen();
   groesse_ = optionen.get_BegrenzteGroesse();
   const double w = groesse_.Width, h = groesse_.Height;
@@ -243,9 +303,137 @@ void MacFenster::Taste(Handle e, bool runter) {
   std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
   std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
   auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
-  Key k = MacEingabe::Taste(code, zeichen.empty() ? u'\0' : zeichen[0]);
-  bool wiederholt = runter && ObjC::B(e, S("isARepeat"));
-  Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
+  markiert_.Gleiche();
+  const bool komponiert = markiert_.get_HatMarkierung();
+  // The toolkit never sees a key up whose key down an input method took.
+  bool liefern;
+  if (runter) {
+    liefern = !komponiert;
+    if (komponiert) unterdrueckt_.insert(code);
+    else unterdrueckt_.erase(code);
+  } else {
+    liefern = unterdrueckt_.erase(code) == 0;
+  }
+  if (liefern) {
+    Key k = MacEingabe::Taste(code, zeichen.empty() ? u'\0' : zeichen[0]);
+    bool wiederholt = runter && ObjC::B(e, S("isARepeat"));
+    Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
+  }
+  // Command or Control held means a shortcut, not text.
+  if (!runter || geschlossen_ || (static_cast<std::uint8_t>(mod) & (static_cast<std::uint8_t>(ModifierKeys::Control) | static_cast<std::uint8_t>(ModifierKeys::Windows)))) return;
+  if (eingabeMethode_) {
+    ObjC::Pool pool;
+    ObjC::V(ansicht_, S("interpretKeyEvents:"), ObjC::Id(K("NSArray"), S("arrayWithObject:"), e));
+  } else {
+    markiert_.Fuege(ObjC::LiesText(ObjC::Id(e, S("characters")), 256), Millisekunden(), mod);
+  }
+}
+
+bool MacFenster::HatMarkierung() {
+  markiert_.Gleiche();
+  return markiert_.get_HatMarkierung();
+}
+NSRange MacFenster::MarkierterBereich() {
+  if (!HatMarkierung()) return {NSNotFound, 0};
+  return {0, markiert_.get_Text().size()};
+}
+NSRange MacFenster::AusgewaehlterBereich() {
+  markiert_.Gleiche();
+  return {static_cast<std::uint64_t>(markiert_.get_Auswahl()), 0};
+}
+void MacFenster::Markiere(Handle text, NSRange auswahl) {
+  const auto stelle = static_cast<std::int32_t>(std::min<std::uint64_t>(auswahl.location, 2147483647));
+  markiert_.Markiere(ObjC::LiesText(text, 16384), stelle, Millisekunden());
+}
+void MacFenster::Entmarkiere() { markiert_.Entmarkiere(Millisekunden()); }
+void MacFenster::FuegeEin(Handle text) { markiert_.Fuege(ObjC::LiesText(text, 16384), Millisekunden(), ModifierKeys::None); }
+
+MacRechteck MacFenster::CaretAufBildschirm() {
+  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  const MacRechteck i = ObjC::RechteckMitRechteckArm(fenster_, S("contentRectForFrameRect:"), f.X, f.Y, f.Breite, f.Hoehe);
+  const auto& c = texteingabe_.Caret;
+  return MacGeometrie::CaretAufBildschirm(i.X, i.Y, i.Hoehe, c.X, c.Y, c.Width, c.Height);
+}
+
+void MacFenster::SetzeTexteingabe(const TexteingabeZustand& zustand) {
+  PruefeThread();
+  texteingabe_ = zustand;
+  eingabeMethode_ = zustand.Aktiv ? zustand.ImeErlaubt : true;
+  if (eingabeMethode_) return;
+  // A field without an input method (a password field) ends a running composition.
+  markiert_.Gleiche();
+  if (markiert_.get_HatMarkierung()) markiert_.Markiere(u"", 0, Millisekunden());
+  if (geschlossen_) return;
+  ObjC::Pool pool;
+  if (Handle k = ObjC::Id(ansicht_, S("inputContext"))) ObjC::V(k, S("discardMarkedText"));
+}
+
+std::optional<std::u16string> MacFenster::LeseText() {
+  PruefeThread();
+  ObjC::Pool pool;
+  Handle s = ObjC::Id(ObjC::Id(K("NSPasteboard"), S("generalPasteboard")), S("stringForType:"), Texttyp());
+  if (!s) return std::nullopt;
+  return ObjC::LiesText(s, AblageBytes);
+}
+
+bool MacFenster::SchreibeText(std::u16string text) {
+  PruefeThread();
+  const std::int32_t n = MacRegeln::KuerzeUtf8(text.data(), static_cast<std::int32_t>(text.size()), AblageBytes);
+  text.resize(static_cast<std::size_t>(n));
+  ObjC::Pool pool;
+  Handle tafel = ObjC::Id(K("NSPasteboard"), S("generalPasteboard"));
+  ObjC::L(tafel, S("clearContents"));
+  return ObjC::B(tafel, S("setString:forType:"), ObjC::Text(text), Texttyp());
+}
+
+void MacFenster::SetzeCursor(CursorPtr cursor) {
+  if (!cursor) throw NullArgumentFehler("cursor");
+  PruefeThread();
+  if (geschlossen_) return;
+  cursor_ = std::move(cursor);
+  letzterZeiger_ = zeiger_.Setze(cursor_, skala_);
+  if (zeigerDrin_ && letzterZeiger_) ObjC::V(letzterZeiger_, S("set"));
+}
+
+void MacFenster::ZeigerAktualisieren() {
+  zeigerDrin_ = true;
+  if (letzterZeiger_) ObjC::V(letzterZeiger_, S("set"));
+}
+
+namespace {
+double Bildschirmhoehe() {
+  Handle liste = ObjC::Id(K("NSScreen"), S("screens"));
+  if (!liste || ObjC::U(liste, S("count")) == 0) return 0;
+  Handle erster = ObjC::Id(liste, S("objectAtIndex:"), Handle{0});
+  return ObjC::Rechteck(erster, S("frame")).Hoehe;
+}
+}  // namespace
+
+graphics::Point MacFenster::get_Lage() const {
+  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  return MacGeometrie::LageAusRahmen(f.X, f.Y, groesse_.Height, Bildschirmhoehe());
+}
+
+void MacFenster::SetzeLage(double x, double y) {
+  PruefeThread();
+  if (geschlossen_) return;
+  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  const graphics::Point p = MacGeometrie::RahmenObenLinks(x, y, f.Hoehe, groesse_.Height, Bildschirmhoehe());
+  ObjC::VPunkt(fenster_, S("setFrameTopLeftPoint:"), p.X, p.Y);
+}
+
+void MacFenster::LageGeaendert() {
+  if (geschlossen_) return;
+  const graphics::Point p = get_Lage();
+  auto gleich = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  if (gemeldeteLage_ && gleich(gemeldeteLage_->X, p.X) && gleich(gemeldeteLage_->Y, p.Y)) return;
+  gemeldeteLage_ = p;
+  Melde(FensterAenderungsArt::Lage);
+}
+
+void MacFenster::SetzeRichtung(bool rechtsNachLinks) {
+  if (geschlossen_) return;
+  ObjC::VU(fenster_, S("setWindowTitlebarLayoutDirection:"), rechtsNachLinks ? 1 : 0);
 }
 
 bool MacFenster::KuerzelSelbst(Handle e) {
@@ -491,6 +679,8 @@ void MacFenster::Geschlossen() {
       takt_ = 0;
     }
     gpu_.Dispose();
+    zeiger_.GibBilderFrei();
+    letzterZeiger_ = 0;
     if (metallSchicht_) ObjC::V(metallSchicht_, ObjC::SelRelease());
     if (kontext_) ObjC::KontextFrei(kontext_);
     if (raum_) ObjC::FarbraumFrei(raum_);

@@ -8,18 +8,31 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "gpu/gpu_typen.h"
 #include "ui/hosts/gpu_anschluss.h"
 #include "ui/hosts/host.h"
+#include "ui/hosts/kompositionsfolge.h"
+#include "ui/hosts/macos/mac_zeiger.h"
 #include "ui/hosts/macos/objc.h"
+#include "ui/hosts/markierter_text.h"
+#include "ui/input/texteingabe_zustand.h"
 
 namespace ostrel::ui::macos {
 
 class MacHost;
 
-class MacFenster final : public IHostWindow, public IHostMindestgroesse, public IMenueleiste {
+class MacFenster final : public IHostWindow,
+                         public IHostMindestgroesse,
+                         public IMenueleiste,
+                         public IHostAblage,
+                         public IHostCursor,
+                         public IHostLage,
+                         public IHostRichtung,
+                         public IHostTexteingabe {
  public:
   // InvalidOperation "NSWindow ließ sich nicht anlegen." when AppKit gives no window.
   MacFenster(MacHost* host, const FensterOptionen& optionen);
@@ -43,6 +56,16 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   void SetzeMenue(std::shared_ptr<const IMenue> menue) override;
   const IMenue* get_Menue() const noexcept { return menue_.get(); }
 
+  // The general pasteboard's plain text (at most 4 MiB of UTF-8 each way).
+  std::optional<std::u16string> LeseText() override;
+  bool SchreibeText(std::u16string text) override;
+  void SetzeCursor(CursorPtr cursor) override;
+  bool get_LageUnterstuetzt() const override { return true; }
+  graphics::Point get_Lage() const override;
+  void SetzeLage(double x, double y) override;
+  void SetzeRichtung(bool rechtsNachLinks) override;
+  void SetzeTexteingabe(const TexteingabeZustand& zustand) override;
+
   Handle get_NSWindow() const noexcept { return fenster_; }
   Handle get_Ansicht() const noexcept { return ansicht_; }
   bool get_Geschlossen() const noexcept { return geschlossen_; }
@@ -59,6 +82,16 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   void ZustandGeaendert(int zustand);
   void Schluessel(bool wurde);
   void Takt();
+  void LageGeaendert();
+  void ZeigerAktualisieren();
+  // The text-input client (NSTextInputClient of the view).
+  bool HatMarkierung();
+  NSRange MarkierterBereich();
+  NSRange AusgewaehlterBereich();
+  void Markiere(Handle text, NSRange auswahl);
+  void Entmarkiere();
+  void FuegeEin(Handle text);
+  MacRechteck CaretAufBildschirm();
   // Input (the view's event methods).
   void Maus(Handle ereignis);
   void Rad(Handle ereignis);
@@ -92,6 +125,15 @@ class MacFenster final : public IHostWindow, public IHostMindestgroesse, public 
   bool gezeigt_ = false, geschlossen_ = false, bildGewuenscht_ = false;
   int gewuenschterZustand_ = 0, gemeldeterZustand_ = 0;
   std::shared_ptr<const IMenue> menue_;
+  MacZeiger zeiger_;
+  CursorPtr cursor_;
+  Handle letzterZeiger_ = 0;
+  std::optional<graphics::Point> gemeldeteLage_;
+  Kompositionsfolge folge_;
+  MarkierterText markiert_{folge_};
+  TexteingabeZustand texteingabe_;
+  bool eingabeMethode_ = true;
+  std::set<std::uint16_t> unterdrueckt_;  // key downs an input method took
 };
 
 }  // namespace ostrel::ui::macos

@@ -75,6 +75,7 @@ void Ziehtypen(id self, SEL, id typen) {
     z.ziehtypen.push_back(foundation::TextVon(Sende<id>(typen, "objectAtIndex:", i)));
 }
 BOOL Nein(id, SEL) { return false; }
+id KeinKontext(id, SEL) { return nullptr; }
 BOOL Ja(id, SEL) { return true; }
 void Nichts(id, SEL, id) {}
 void NichtsB(id, SEL, BOOL) {}
@@ -254,6 +255,9 @@ void BaueAnsichten() {
   Methode(v, "effectiveAppearance", &Aussehen, "@@:");
   Methode(v, "convertPoint:fromView:", &UmrechnenVon, "{CGPoint=dd}@:{CGPoint=dd}@");
   Methode(v, "performKeyEquivalent:", &NeinMit, "B@:@");
+  // No input method runs here beyond the dead keys of interpretKeyEvents:, so a view has
+  // no text-input context to discard.
+  Methode(v, "inputContext", &KeinKontext, "@@:");
   for (const char* s : {"mouseDown:", "mouseUp:", "mouseDragged:", "mouseMoved:", "mouseEntered:", "mouseExited:",
                         "rightMouseDown:", "rightMouseUp:", "rightMouseDragged:", "otherMouseDown:", "otherMouseUp:",
                         "otherMouseDragged:", "scrollWheel:", "cursorUpdate:", "keyDown:", "keyUp:", "flagsChanged:"})

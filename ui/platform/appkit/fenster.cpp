@@ -198,8 +198,12 @@ void ObenLinks(id self, SEL, Punkt p) {
   auto& z = F(self);
   auto o = koordinaten::XObenLinks(p, v->hoehe, Skala());
   XMoveWindow(v->anzeige, z.x, static_cast<int>(std::lround(o.x)), static_cast<int>(std::lround(o.y)));
+  const bool bewegt = z.rahmen.x != p.x || z.rahmen.y != p.y - z.rahmen.h;
   z.rahmen.x = p.x;
   z.rahmen.y = p.y - z.rahmen.h;
+  // The server's ConfigureNotify then finds the frame unchanged: the move is told now, as
+  // AppKit tells a move it was asked for.
+  if (bewegt) Melde(self, "windowDidMove:");
 }
 void SetzeRahmen(id self, SEL, Rechteck r, BOOL) { Geometrie(self, r); }
 
