@@ -511,33 +511,60 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
     ObjC::V(metallSchicht_, ObjC::SelRelease());
     metallSchicht_ = 0;
   }
-  if (hatteGpu && kontext_) {
-    // The bitmap missed the GPU's frames: the next one is filled whole.
-    ObjC::KontextFrei(kontext_);
-    kontext_ = 0;
-  }
-  bool neu = false;
-  if (!kontext_ || kontextBreite_ != w || kontextHoehe_ != h) {
-    if (kontext_) ObjC::KontextFrei(kontext_);
-    kontext_ = 0;
+  if (hatteGpu) LeereKontexte();  // the bitmaps missed the GPU's frames: filled whole next
+  // Two bitmaps by turns: the image of one is still the layer's contents while the other
+  // is written, so neither is copied whole; each is brought up to date with this frame's
+  // rectangles and those of the frame it missed.
+  auto& k = kontexte_[naechster_];
+  const auto& anderer = kontexte_[1 - naechster_];
+  if (!k.kontext || k.breite != w || k.hoehe != h) {
+    if (k.kontext) ObjC::KontextFrei(k.kontext);
+    k = {};
     if (!raum_) raum_ = ObjC::Srgb();
-    kontext_ = ObjC::BitmapKontext(nullptr, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), 8,
-                                   4 * static_cast<std::uint64_t>(w), raum_, 8194);
-    if (!kontext_) return;  // this frame is skipped; the next one tries again
-    kontextBreite_ = w;
-    kontextHoehe_ = h;
-    neu = true;
+    k.kontext = ObjC::BitmapKontext(nullptr, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), 8,
+                                    4 * static_cast<std::uint64_t>(w), raum_, 8194);
+    if (!k.kontext) return;  // this frame is skipped; the next one tries again
+    k.breite = w;
+    k.hoehe = h;
+    k.ganz = true;
   }
-  auto* daten = static_cast<std::uint32_t*>(ObjC::BitmapDaten(kontext_));
+  // Asked after the previous image was made from it: the pointer may have moved.
+  auto* daten = static_cast<std::uint32_t*>(ObjC::BitmapDaten(k.kontext));
   std::span<std::uint32_t> ziel(daten, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  if (neu) {
+  const bool ganz = k.ganz;
+  if (ganz) {
     Pixelkopie::Kopiere(*flaeche, flaeche->get_Gesamt(), ziel, w, h, false);
   } else {
+    for (const auto& r : anderer.zuletzt) Pixelkopie::Kopiere(*flaeche, r, ziel, w, h, false);
     for (const auto& r : bereiche) Pixelkopie::Kopiere(*flaeche, r, ziel, w, h, false);
   }
-  Handle bild = ObjC::BildAusKontext(kontext_);
+  // A new context is filled whole; the other one misses only this frame's rectangles
+  // (a new size or the end of the GPU's frames makes both new).
+  k.ganz = false;
+  k.zuletzt.assign(bereiche.begin(), bereiche.end());
+  naechster_ = 1 - naechster_;
+  // The changed rectangles, for the window's put (points from the top left).
+  if (ganz) {
+    ObjC::VRechteck(ebene_, S("setNeedsDisplayInRect:"), 0, 0, w / skala_, h / skala_);
+  } else {
+    for (const auto& r : bereiche) {
+      const raster::PixelRechteck t = r.Schnitt(flaeche->get_Gesamt());
+      if (t.get_IstLeer()) continue;
+      ObjC::VRechteck(ebene_, S("setNeedsDisplayInRect:"), t.X / skala_, t.Y / skala_, t.Breite / skala_,
+                      t.Hoehe / skala_);
+    }
+  }
+  Handle bild = ObjC::BildAusKontext(k.kontext);
   ObjC::V(ebene_, S("setContents:"), bild);
   ObjC::BildFrei(bild);
+}
+
+void MacFenster::LeereKontexte() {
+  for (auto& k : kontexte_) {
+    if (k.kontext) ObjC::KontextFrei(k.kontext);
+    k = {};
+  }
+  naechster_ = 0;
 }
 
 gpu::GpuFenster MacFenster::MetallFenster() {
@@ -682,9 +709,9 @@ void MacFenster::Geschlossen() {
     zeiger_.GibBilderFrei();
     letzterZeiger_ = 0;
     if (metallSchicht_) ObjC::V(metallSchicht_, ObjC::SelRelease());
-    if (kontext_) ObjC::KontextFrei(kontext_);
+    LeereKontexte();
     if (raum_) ObjC::FarbraumFrei(raum_);
-    kontext_ = raum_ = metallSchicht_ = 0;
+    raum_ = metallSchicht_ = 0;
     ObjC::V(fenster_, S("setDelegate:"), 0);
     MacKlassen::Vergiss(ansicht_, delegat_);
     if (host_) host_->FensterZu(*this);

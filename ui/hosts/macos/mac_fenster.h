@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "gpu/gpu_typen.h"
 #include "ui/hosts/gpu_anschluss.h"
@@ -115,10 +116,19 @@ class MacFenster final : public IHostWindow,
   Handle fenster_ = 0, ansicht_ = 0, delegat_ = 0, ebene_ = 0;
   Handle takt_ = 0;  // display link or timer, retained
   bool anzeigeTakt_ = false;
-  Handle kontext_ = 0, raum_ = 0;
+  // The CPU path's two bitmap contexts, used by turns.
+  struct Kontext {
+    Handle kontext = 0;
+    std::int32_t breite = 0, hoehe = 0;
+    bool ganz = false;  // new: filled whole on its next frame
+    std::vector<raster::PixelRechteck> zuletzt;  // the rectangles of its last frame
+  };
+  void LeereKontexte();
+  Kontext kontexte_[2];
+  int naechster_ = 0;
+  Handle raum_ = 0;
   Handle metallSchicht_ = 0;  // retained, only while the GPU presents
   GpuAnschluss gpu_;
-  std::int32_t kontextBreite_ = 0, kontextHoehe_ = 0;
   graphics::Size groesse_;
   double skala_ = 1;
   bool zeigerDrin_ = false;

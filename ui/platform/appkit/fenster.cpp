@@ -551,13 +551,31 @@ void PutzeEbenen() {
     id bild = ebene ? SichtbaresBild(ebene) : nullptr;
     if (!bild || bild == z.bild) continue;
     // Only what changed against the image put last goes to the server: the toolkit's
-    // frames mostly change a small region of a large window.
-    koordinaten::XRechteck r{0, 0, koordinaten::XSeite(z.rahmen.b, Skala()), koordinaten::XSeite(z.rahmen.h, Skala())};
-    if (z.bild) r = Unterschied(z.bild, bild, r);
+    // frames mostly change a small region of a large window. The host names those
+    // rectangles (setNeedsDisplayInRect:, in points from the flipped view's top left);
+    // without them the two images are compared.
+    std::vector<foundation::Schadensrechteck> schaden;
+    const bool angesagt = foundation::NimmSchaden(ebene, schaden) && bild == Sende<id>(ebene, "contents");
+    const auto bx = koordinaten::XSeite(z.rahmen.b, Skala()), bh = koordinaten::XSeite(z.rahmen.h, Skala());
+    koordinaten::XRechteck r{0, 0, bx, bh};
+    std::vector<koordinaten::XRechteck> teile;
+    if (z.bild && angesagt) {
+      for (const auto& s : schaden) {
+        const double x0 = std::max(0.0, std::floor(s.x * Skala())), y0 = std::max(0.0, std::floor(s.y * Skala()));
+        const double x1 = std::min<double>(bx, std::ceil((s.x + s.breite) * Skala()));
+        const double y1 = std::min<double>(bh, std::ceil((s.y + s.hoehe) * Skala()));
+        if (x1 > x0 && y1 > y0)
+          teile.push_back({static_cast<int>(x0), static_cast<int>(y0), static_cast<unsigned>(x1 - x0),
+                           static_cast<unsigned>(y1 - y0)});
+      }
+    } else {
+      if (z.bild) r = Unterschied(z.bild, bild, r);
+      if (r.b && r.h) teile.push_back(r);
+    }
     Behalte(bild);
     Gib(z.bild);
     z.bild = bild;
-    if (r.b && r.h) ZeigeBild(z.x, bild, r.x, r.y, r.b, r.h);
+    for (const auto& t : teile) ZeigeBild(z.x, bild, t.x, t.y, t.b, t.h);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/platform/objc/laufzeit.h"
 
@@ -60,6 +61,13 @@ std::size_t LeereHauptschlange();
 // The state a subclass of CALayer keeps beside the layer's own; it lives as long as the
 // layer.
 std::unique_ptr<struct objc::Zustand>& EbenenZusatz(id ebene);
+// The rectangles (layer points) of the layer's contents that changed since the last call:
+// false when some contents came without setNeedsDisplayInRect: before them, so everything
+// may have changed. The record starts afresh with each call.
+struct Schadensrechteck {
+  double x, y, breite, hoehe;
+};
+bool NimmSchaden(id ebene, std::vector<Schadensrechteck>& rechtecke);
 
 // Steady-clock time of an NSDate's seconds since 2001-01-01 UTC, and back.
 std::chrono::steady_clock::time_point AlsUhrzeit(double sekundenSeit2001);

@@ -26,6 +26,11 @@ struct Ebene : objc::Zustand {
   bool verborgen = false;
   std::uint32_t maske = 0;  // autoresizing: 2 width sizable, 16 height sizable
   std::unique_ptr<struct objc::Zustand> zusatz;  // a subclass's own state (CAMetalLayer)
+  // What changed since the window last took it: the rectangles named with
+  // setNeedsDisplayInRect: before each setContents:, or unknown when new contents came
+  // without any.
+  std::vector<CGRechteck> angesagt, schaden;
+  bool schadenUnbekannt = true;
   ~Ebene() override {
     Gib(inhalt);
     for (id u : unterebenen) {
@@ -42,10 +47,15 @@ id Init(id self, SEL) {
 }
 id Neu(id self, SEL) { return Sende<id>(Sende<id>(Sende<id>(self, "alloc"), "init"), "autorelease"); }
 void SetzeInhalt(id self, SEL, id inhalt) {
-  id alt = E(self).inhalt;
-  E(self).inhalt = Behalte(inhalt);
+  auto& e = E(self);
+  id alt = e.inhalt;
+  e.inhalt = Behalte(inhalt);
   Gib(alt);
+  if (e.angesagt.empty()) e.schadenUnbekannt = true;
+  e.schaden.insert(e.schaden.end(), e.angesagt.begin(), e.angesagt.end());
+  e.angesagt.clear();
 }
+void SagAn(id self, SEL, CGRechteck r) { E(self).angesagt.push_back(r); }
 id Inhalt(id self, SEL) { return E(self).inhalt; }
 void Entferne(id self, SEL) {
   id ober = E(self).ober;
@@ -103,6 +113,17 @@ void Nichts(id, SEL) {}
 
 std::unique_ptr<struct objc::Zustand>& EbenenZusatz(id ebene) { return E(ebene).zusatz; }
 
+bool NimmSchaden(id ebene, std::vector<Schadensrechteck>& rechtecke) {
+  auto& e = E(ebene);
+  rechtecke.clear();
+  const bool bekannt = !e.schadenUnbekannt;
+  if (bekannt)
+    for (const auto& r : e.schaden) rechtecke.push_back({r.x, r.y, r.b, r.h});
+  e.schaden.clear();
+  e.schadenUnbekannt = false;
+  return bekannt;
+}
+
 void BaueQuartzCore() {
   Class k = NeueKlasse("CALayer", "NSObject", true);
   const char* rechteck = "{CGRect={CGPoint=dd}{CGSize=dd}}";
@@ -125,6 +146,7 @@ void BaueQuartzCore() {
   Methode(k, "setHidden:", &SetzeVerborgen, "v@:B");
   Methode(k, "isHidden", &Verborgen, "B@:");
   Methode(k, "setNeedsDisplay", &Nichts, "v@:");
+  Methode(k, "setNeedsDisplayInRect:", &SagAn, setzeRechteck.c_str());
   Methode(k, "setAutoresizingMask:", &SetzeMaske, "v@:I");
   Methode(k, "autoresizingMask", &Maske, "I@:");
   Fertig(k);

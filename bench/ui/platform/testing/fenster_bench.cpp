@@ -1,6 +1,6 @@
 // AppKit's window side on a private Xvfb: a frame of a 1280×800 window whose one 100×100
-// region changed, from the toolkit's bitmap to the server (image of the context, layer
-// contents, the put of what changed), beside a plain Xlib program's XPutImage of the same
+// region changed, from the toolkit's bitmap to the server (image of the context, the
+// changed rectangle named to the layer, layer contents, the put of that rectangle), beside a plain Xlib program's XPutImage of the same
 // region; and the time from an XTest key press to the view's keyDown:, median and 99th
 // percentile.
 
@@ -95,7 +95,10 @@ void BM_AppKitBildMitGeaendertemBereich(benchmark::State& state) {
   std::uint32_t n = 0;
   for (auto _ : state) {
     Pool pool;
+    // Asked each frame: the previous image may hold the buffer it gave.
+    p = static_cast<std::uint32_t*>(ostrel_CGBitmapContextGetData(static_cast<id>(k)));
     Male(p, 600, 350, 0xFF000000u | (++n * 0x10101u));
+    Sende<void>(ebene, "setNeedsDisplayInRect:", R{600, 350, Seite, Seite});
     void* bild = ostrel_CGBitmapContextCreateImage(static_cast<id>(k));
     Sende<void>(ebene, "setContents:", static_cast<id>(bild));
     ostrel_CGImageRelease(static_cast<id>(bild));

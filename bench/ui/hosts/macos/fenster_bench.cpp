@@ -1,0 +1,121 @@
+// A frame of the macOS host's window on a private Xvfb, as the toolkit presents it: a
+// 1280×800 surface whose one 100×100 region changed, through MacFenster::ZeigeBereiche
+// (CPU path: bitmap, image, layer contents, the put of the changed rectangle) until the
+// server has it, beside a plain Xlib program's XPutImage of the same region in the same
+// run; and the same frame through the Metal presenter on the platform's CPU device.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "raster/pixel_flaeche.h"
+#include "ui/hosts/macos/mac_fenster.h"
+#include "ui/hosts/macos/mac_host.h"
+#include "ui/hosts/macos/objc.h"
+#include "ui/platform/appkit/appkit.h"
+#include "ui/platform/appkit/fenster.h"
+#include "ui/platform/testing/xvfb.h"
+// Last: Xlib's macros would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace ostrel;
+using namespace ostrel::ui;
+using namespace ostrel::ui::macos;
+
+constexpr int Breite = 1280, Hoehe = 800, Seite = 100, X0 = 600, Y0 = 350;
+
+void Male(std::uint32_t* p, std::uint32_t farbe) {
+  for (int y = Y0; y < Y0 + Seite; ++y)
+    for (int x = X0; x < X0 + Seite; ++x) p[y * Breite + x] = farbe;
+}
+
+// One pass of the event wait: the window's layer is put to the server there.
+void Pumpe() {
+  Handle app = ObjC::Id(ObjC::Klasse("NSApplication"), ObjC::Sel("sharedApplication"));
+  ObjC::Pool pool;
+  Handle e = ObjC::IdEreignis(app, ObjC::Sel("nextEventMatchingMask:untilDate:inMode:dequeue:"), ~std::uint64_t{0},
+                              ObjC::IdDouble(ObjC::Klasse("NSDate"), ObjC::Sel("dateWithTimeIntervalSinceNow:"), 0),
+                              ObjC::Laufmodus("NSDefaultRunLoopMode"), true);
+  if (e) ObjC::V(app, ObjC::Sel("sendEvent:"), e);
+}
+
+void Frame(benchmark::State& state, const char* gpu) {
+  setenv("OSTREL_UI_GPU", gpu, 1);
+  MacHost::Bereite();
+  MacHost host;
+  ObjC::Pool pool;
+  auto fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Bank", Breite, Hoehe});
+  fenster->Zeige();
+  for (int i = 0; i < 20; ++i) Pumpe();
+  auto flaeche = std::make_shared<raster::PixelFlaeche>(Breite, Hoehe);
+  auto* p = flaeche->get_Pixel().data();
+  std::fill(p, p + Breite * Hoehe, 0xFFF0F0F0u);
+  const raster::PixelRechteck alles[] = {flaeche->get_Gesamt()};
+  fenster->ZeigeBereiche(alles, flaeche);
+  Pumpe();
+  Display* d = static_cast<Display*>(plattform::appkit::Anzeige());
+  const raster::PixelRechteck bereich[] = {{X0, Y0, Seite, Seite}};
+  std::uint32_t n = 0;
+  for (auto _ : state) {
+    Male(p, 0xFF000000u | (++n * 0x10101u));
+    fenster->ZeigeBereiche(bereich, flaeche);
+    Pumpe();
+    XSync(d, False);
+  }
+  state.counters["gpu"] = fenster->get_GpuZeigt() ? 1 : 0;
+  fenster->Dispose();
+  Pumpe();
+}
+void BM_MacFensterBildMitGeaendertemBereich(benchmark::State& state) { Frame(state, "software"); }
+BENCHMARK(BM_MacFensterBildMitGeaendertemBereich)->Unit(benchmark::kMicrosecond);
+void BM_MacFensterBildMetalAufDerCpu(benchmark::State& state) { Frame(state, "metal"); }
+BENCHMARK(BM_MacFensterBildMetalAufDerCpu)->Unit(benchmark::kMicrosecond);
+
+// The anchor: what a plain Xlib program does for the same change.
+void BM_XlibPutImageDesBereichs(benchmark::State& state) {
+  Display* d = XOpenDisplay(nullptr);
+  int s = DefaultScreen(d);
+  Window w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, Breite, Hoehe, 0, 0, 0);
+  XMapWindow(d, w);
+  XSync(d, False);
+  std::vector<std::uint32_t> puffer(static_cast<std::size_t>(Breite) * Hoehe, 0xFFF0F0F0u);
+  XImage* b = XCreateImage(d, DefaultVisual(d, s), 24, ZPixmap, 0, reinterpret_cast<char*>(puffer.data()), Breite,
+                           Hoehe, 32, Breite * 4);
+  GC gc = DefaultGC(d, s);
+  std::uint32_t n = 0;
+  for (auto _ : state) {
+    Male(puffer.data(), 0xFF000000u | (++n * 0x10101u));
+    XPutImage(d, w, gc, b, X0, Y0, X0, Y0, Seite, Seite);
+    XSync(d, False);
+  }
+  b->data = nullptr;
+  XDestroyImage(b);
+  XDestroyWindow(d, w);
+  XCloseDisplay(d);
+}
+BENCHMARK(BM_XlibPutImageDesBereichs)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plattform::objc::SetzeStreng(true);
+  plattform::RegistrierePlattform();
+  plattform::testing::Xvfb server;
+  if (auto fehler = server.Starte(1280, 1024); !fehler.empty()) {
+    std::fprintf(stderr, "%s\n", fehler.c_str());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  plattform::appkit::SchliesseAnzeige();
+  server.Stoppe();
+  return 0;
+}
