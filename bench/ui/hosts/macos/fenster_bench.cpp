@@ -1,7 +1,7 @@
 // A frame of the macOS host's window on a private Xvfb, as the toolkit presents it: a
 // 1280×800 surface whose one 100×100 region changed, through MacFenster::ZeigeBereiche
-// (CPU path: bitmap, image, layer contents, the put of the changed rectangle) until the
-// server has it, beside a plain Xlib program's XPutImage of the same region in the same
+// (CPU path: bitmap, image, layer contents, the put of the changed rectangle, as the
+// event wait does it before waiting) until the server has it, beside a plain Xlib program's XPutImage of the same region in the same
 // run; and the same frame through the Metal presenter on the platform's CPU device.
 
 #include <benchmark/benchmark.h>
@@ -62,11 +62,13 @@ void Frame(benchmark::State& state, const char* gpu) {
   Pumpe();
   Display* d = static_cast<Display*>(plattform::appkit::Anzeige());
   const raster::PixelRechteck bereich[] = {{X0, Y0, Seite, Seite}};
+  const Handle app = ObjC::Id(ObjC::Klasse("NSApplication"), ObjC::Sel("sharedApplication"));
   std::uint32_t n = 0;
   for (auto _ : state) {
     Male(p, 0xFF000000u | (++n * 0x10101u));
     fenster->ZeigeBereiche(bereich, flaeche);
-    Pumpe();
+    // What the event wait does before it waits: put the changed layers.
+    ObjC::V(app, ObjC::Sel("updateWindows"));
     XSync(d, False);
   }
   state.counters["gpu"] = fenster->get_GpuZeigt() ? 1 : 0;
