@@ -296,11 +296,53 @@ void SchliesseGefragt(id self, SEL, id) {
   Schliesse(self, nullptr);
 }
 
+// The window's EWMH state as the server holds it: a window manager writes it, and so do we
+// while we emulate one, so other clients read the same.
+struct Netzzustand {
+  bool maximiert = false, vollbild = false, versteckt = false;
+  bool operator==(const Netzzustand&) const = default;
+};
+Netzzustand LiesNetzzustand(x11::Verbindung* v, Window x) {
+  Netzzustand n;
+  Atom typ;
+  int format;
+  unsigned long anzahl = 0, rest = 0;
+  unsigned char* daten = nullptr;
+  if (XGetWindowProperty(v->anzeige, x, v->atome.netWmState, 0, 64, False, XA_ATOM, &typ, &format, &anzahl, &rest,
+                         &daten) != Success || !daten)
+    return n;
+  bool h = false, vv = false;
+  if (typ == XA_ATOM && format == 32) {
+    const auto* a = reinterpret_cast<const unsigned long*>(daten);
+    for (unsigned long i = 0; i < anzahl; ++i) {
+      h |= a[i] == v->atome.netMaximiertH;
+      vv |= a[i] == v->atome.netMaximiertV;
+      n.vollbild |= a[i] == v->atome.netVollbild;
+      n.versteckt |= a[i] == v->atome.netVersteckt;
+    }
+  }
+  XFree(daten);
+  n.maximiert = h && vv;
+  return n;
+}
+Netzzustand NetzzustandVon(const FensterZustand& z) { return {z.gezoomt, (z.stil & StilVollbild) != 0, z.miniaturisiert}; }
+void SchreibeNetzzustand(FensterZustand& z) {
+  auto* v = V();
+  if (!v || v->fensterverwalter || !z.x) return;
+  std::vector<unsigned long> a;
+  if (z.gezoomt) a.insert(a.end(), {v->atome.netMaximiertH, v->atome.netMaximiertV});
+  if (z.stil & StilVollbild) a.push_back(v->atome.netVollbild);
+  if (z.miniaturisiert) a.push_back(v->atome.netVersteckt);
+  XChangeProperty(v->anzeige, z.x, v->atome.netWmState, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(a.data()), static_cast<int>(a.size()));
+}
+
 void Emuliere(id self, bool mini) {
   auto& z = F(self);
   auto* v = V();
   if (z.miniaturisiert == mini) return;
   z.miniaturisiert = mini;
+  SchreibeNetzzustand(z);
   if (mini) XUnmapWindow(v->anzeige, z.x);
   else XMapRaised(v->anzeige, z.x);
   Melde(self, mini ? "windowDidMiniaturize:" : "windowDidDeminiaturize:");
@@ -327,6 +369,7 @@ void Zoome(id self, SEL, id) {
     Zustandswunsch(z, z.gezoomt, v->atome.netMaximiertH, v->atome.netMaximiertV);
     return;
   }
+  SchreibeNetzzustand(z);
   if (z.gezoomt) {
     z.vorZoom = z.rahmen;
     Geometrie(self, {0, 0, v->breite / Skala(), v->hoehe / Skala()});
@@ -341,6 +384,7 @@ void Vollbild(id self, SEL, id) {
   bool an = !(z.stil & StilVollbild);
   if (an) z.stil |= StilVollbild;
   else z.stil &= ~StilVollbild;
+  SchreibeNetzzustand(z);
   if (v->fensterverwalter) Zustandswunsch(z, an, v->atome.netVollbild);
   else if (an) {
     z.vorVollbild = z.rahmen;
@@ -488,6 +532,24 @@ void Verarbeite(XEvent& e) {
       z.schluessel = false;
       Melde(f, "windowDidResignKey:");
       break;
+    case PropertyNotify: {
+      if (e.xproperty.atom != v->atome.netWmState) break;
+      // The state read back (a window manager's answer, or another client's change): what
+      // differs from ours is taken over and told once.
+      const Netzzustand n = LiesNetzzustand(v, z.x), alt = NetzzustandVon(z);
+      if (n == alt) break;
+      z.gezoomt = n.maximiert;
+      if (n.vollbild != alt.vollbild) {
+        if (n.vollbild) z.stil |= StilVollbild;
+        else z.stil &= ~StilVollbild;
+        Melde(f, n.vollbild ? "windowDidEnterFullScreen:" : "windowDidExitFullScreen:");
+      }
+      if (n.versteckt != alt.versteckt) {
+        z.miniaturisiert = n.versteckt;
+        Melde(f, n.versteckt ? "windowDidMiniaturize:" : "windowDidDeminiaturize:");
+      }
+      break;
+    }
     case ClientMessage:
       if (e.xclient.message_type == v->atome.wmProtokolle &&
           static_cast<Atom>(e.xclient.data.l[0]) == v->atome.wmLoeschen)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
@@ -329,6 +330,40 @@ TEST(AppKitFenster, ZoomAndMiniaturiseAreEmulatedWithoutWindowManager) {
   ASSERT_TRUE(Pumpe([&] { return Rechteck(f.fenster, "frame").b == 1280; }));
   EXPECT_TRUE(Sende<std::uint64_t>(f.fenster, "styleMask") & 0x4000);
   EXPECT_EQ(Anzahl("windowDidEnterFullScreen:"), 1u);
+}
+
+// _NET_WM_STATE both ways: the emulated state is written where other clients read it,
+// and a state another client writes (as a window manager does) is read back and told once.
+TEST(AppKitFenster, NetWmStateIsWrittenAndReadBack) {
+  Fenster f(300, 200);
+  f.Zeige();
+  const std::string nr = std::to_string(f.X());
+  Sende<void>(f.fenster, "zoom:", static_cast<id>(nullptr));
+  Ruhe();
+  const std::string zustand = Befehl("xprop -id " + nr + " _NET_WM_STATE");
+  EXPECT_NE(zustand.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << zustand;
+  EXPECT_NE(zustand.find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos) << zustand;
+  EXPECT_EQ(Anzahl("windowDidEnterFullScreen:"), 0u);
+  // Another client sets full screen and hidden: told once each; setting the same again
+  // tells nothing.
+  auto setze = [&](std::vector<const char*> namen) {
+    Display* d = XOpenDisplay(nullptr);
+    std::vector<unsigned long> atome;
+    for (const char* n : namen) atome.push_back(XInternAtom(d, n, False));
+    XChangeProperty(d, f.X(), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atome.data()), static_cast<int>(atome.size()));
+    XCloseDisplay(d);
+    Ruhe();
+  };
+  for (int mal = 0; mal < 2; ++mal) setze({"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"});
+  EXPECT_EQ(Anzahl("windowDidEnterFullScreen:"), 1u);
+  EXPECT_EQ(Anzahl("windowDidMiniaturize:"), 1u);
+  EXPECT_TRUE(Sende<std::uint64_t>(f.fenster, "styleMask") & 0x4000);
+  EXPECT_TRUE(Sende<BOOL>(f.fenster, "isMiniaturized"));
+  EXPECT_FALSE(Sende<BOOL>(f.fenster, "isZoomed"));
+  setze({"_NET_WM_STATE_MAXIMIZED_VERT"});
+  EXPECT_EQ(Anzahl("windowDidExitFullScreen:"), 1u);
+  EXPECT_EQ(Anzahl("windowDidDeminiaturize:"), 1u);
 }
 
 TEST(AppKitFenster, PausedDisplayLinkStaysSilent) {
