@@ -178,6 +178,7 @@ id NeueTexturMit(id, SEL, id beschreibung) {
   d->format = b.format, d->nutzung = b.nutzung, d->bpp = bpp;
   d->breite = static_cast<std::int32_t>(b.breite), d->hoehe = static_cast<std::int32_t>(b.hoehe);
   d->bytes.assign(b.breite * b.hoehe * static_cast<std::uint64_t>(bpp), 0);
+  d->null = true;
   return NeueTextur(std::move(d));
 }
 
@@ -200,7 +201,10 @@ void KopiereRegion(id textur, const Region& r, std::uint64_t stufe, std::uint8_t
   for (std::uint64_t y = 0; y < r.hoehe; ++y) {
     std::uint8_t* innen = &d.bytes[((r.y + y) * static_cast<std::uint64_t>(d.breite) + r.x) * bpp];
     std::uint8_t* aussen = bytes + y * zeile;
-    if (hinein) std::memcpy(innen, aussen, r.breite * bpp);
+    if (hinein) {
+      std::memcpy(innen, aussen, r.breite * bpp);
+      d.null = false;
+    }
     else std::memcpy(aussen, innen, r.breite * bpp);
   }
 }

@@ -29,6 +29,7 @@ struct TexturDaten {
   std::int32_t breite = 0, hoehe = 0;
   int bpp = 0;
   std::vector<std::uint8_t> bytes;  // rows of breite × bpp, no padding
+  bool null = false;  // every byte is 0 (cleared to transparent, nothing drawn or written since)
 };
 using TexturPtr = std::shared_ptr<TexturDaten>;
 

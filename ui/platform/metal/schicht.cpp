@@ -3,6 +3,8 @@
 // the window shows as any layer's (the toolkit's premultiplied words are the texture's
 // B, G, R, A bytes).
 
+#include <vector>
+
 #include "ui/platform/foundation/exporte.h"
 #include "ui/platform/foundation/foundation.h"
 #include "ui/platform/metal/metal_intern.h"
@@ -18,6 +20,8 @@ struct Schicht : objc::Zustand {
   std::uint64_t format = FormatBgra8;
   bool nurZiel = true;
   double breite = 0, hoehe = 0;
+  // The drawables' textures, reused once nothing holds them any more (as Metal keeps three).
+  std::vector<TexturPtr> vorrat;
   ~Schicht() override { Gib(geraet); }
 };
 Schicht& S(id ebene) {
@@ -62,10 +66,18 @@ id NaechsteFlaeche(id self, SEL) {
   if (!s.geraet || b < 1 || h < 1 || b > 16384 || h > 16384 || s.format != FormatBgra8 ||
       Sende<bool>(self, "isHidden"))
     return nullptr;
-  auto d = std::make_shared<TexturDaten>();
-  d->format = FormatBgra8, d->bpp = 4, d->nutzung = NutzungZiel | NutzungLesen;
-  d->breite = static_cast<std::int32_t>(b), d->hoehe = static_cast<std::int32_t>(h);
-  d->bytes.assign(static_cast<std::size_t>(b * h * 4), 0);
+  TexturPtr d;
+  for (auto& v : s.vorrat)
+    if (v.use_count() == 1 && v->breite == b && v->hoehe == h) d = v;
+  if (!d) {
+    d = std::make_shared<TexturDaten>();
+    d->format = FormatBgra8, d->bpp = 4, d->nutzung = NutzungZiel | NutzungLesen;
+    d->breite = static_cast<std::int32_t>(b), d->hoehe = static_cast<std::int32_t>(h);
+    d->bytes.assign(static_cast<std::size_t>(b * h * 4), 0);
+    d->null = true;
+    std::erase_if(s.vorrat, [&](const TexturPtr& v) { return v->breite != b || v->hoehe != h; });
+    if (s.vorrat.size() < 3) s.vorrat.push_back(d);
+  }
   id f = Sende<id>(Sende<id>(Klasse("_CAMetalDrawable"), "alloc"), "init");
   auto& z = ZustandNeu<Zeichenflaeche>(f);
   z.textur = NeueTextur(std::move(d));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ui/platform/metal/metal_intern.h"
 
@@ -158,8 +159,17 @@ void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe) {
     case FormatRg8: px = {r, g, 0, 0}; break;
     default: px = {r, 0, 0, 0}; break;
   }
-  for (std::size_t i = 0; i < ziel.bytes.size(); i += static_cast<std::size_t>(ziel.bpp))
+  ziel.null = std::all_of(px.begin(), px.begin() + ziel.bpp, [](std::uint8_t v) { return v == 0; });
+  if (ziel.null) {
+    std::fill(ziel.bytes.begin(), ziel.bytes.end(), std::uint8_t{0});
+    return;
+  }
+  // One row, then copies of it.
+  const std::size_t zeile = static_cast<std::size_t>(ziel.breite) * static_cast<std::size_t>(ziel.bpp);
+  for (std::size_t i = 0; i < zeile; i += static_cast<std::size_t>(ziel.bpp))
     std::copy_n(px.begin(), ziel.bpp, ziel.bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t y = 1; y < static_cast<std::size_t>(ziel.hoehe); ++y)
+    std::memcpy(&ziel.bytes[y * zeile], ziel.bytes.data(), zeile);
 }
 
 std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
@@ -193,6 +203,17 @@ std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
     const auto dx = static_cast<std::int64_t>(std::lround(q[0] * z.textur0->breite - ax));
     const auto dy = static_cast<std::int64_t>(std::lround(q[1] * z.textur0->hoehe - ay));
     const bool quelleUeber = m.an && m.quelleRgb == 1 && m.zielRgb == 5 && m.quelleAlpha == 1 && m.zielAlpha == 5;
+    const bool leer = ziel.null;
+    ziel.null = false;
+    if (leer && (quelleUeber || !m.an)) {
+      // Over a transparent target source-over leaves the source: whole rows at once.
+      for (std::int32_t y = y0; y < y1; ++y)
+        std::memcpy(&ziel.bytes[(static_cast<std::size_t>(y) * static_cast<std::size_t>(ziel.breite) + x0) * 4],
+                    &z.textur0->bytes[(static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(z.textur0->breite) +
+                                       static_cast<std::size_t>(x0 + dx)) * 4],
+                    static_cast<std::size_t>(x1 - x0) * 4);
+      return {};
+    }
     for (std::int32_t y = y0; y < y1; ++y) {
       const auto* s = reinterpret_cast<const std::uint32_t*>(z.textur0->bytes.data()) +
                       (y + dy) * z.textur0->breite + dx;
@@ -209,6 +230,7 @@ std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
     }
     return {};
   }
+  ziel.null = false;
   for (std::int32_t y = y0; y < y1; ++y) {
     const float ty = static_cast<float>((y + 0.5 - ay) / (by - ay));
     const float v = q[1] + (q[3] - q[1]) * ty;
