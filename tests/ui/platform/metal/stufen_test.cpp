@@ -80,6 +80,26 @@ TEST(MetalStufen, OneToOneCopyEqualsTheFloatBlendOverEveryDestination) {
   EXPECT_EQ(verschieden, 0);
 }
 
+// The row copy onto a target known to be cleared gives what the per-pixel path gives onto
+// the same zero bytes not known to be clear.
+TEST(MetalStufen, DrawingOntoAClearedTargetEqualsTheGeneralPath) {
+  std::mt19937 zufall(3);
+  auto quelle = std::make_shared<TexturDaten>(Bgra(40, 12));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const std::uint32_t a = zufall() % 256;
+      SetzeWort(*quelle, x, y, a << 24 | (zufall() % (a + 1)) << 16 | (zufall() % (a + 1)) << 8 | (zufall() % (a + 1)));
+    }
+  TexturDaten geloescht = Bgra(48, 16), allgemein = Bgra(48, 16);
+  Loesche(geloescht, {0, 0, 0, 0});
+  EXPECT_TRUE(geloescht.null);
+  EXPECT_FALSE(allgemein.null);
+  for (auto* ziel : {&geloescht, &allgemein})
+    ASSERT_EQ(FuehreAus(*ziel, Quad(*ziel, quelle, {0, 0, 40, 12}, {5, 3, 40, 12}, 1)), "");
+  EXPECT_EQ(geloescht.bytes, allgemein.bytes);
+  EXPECT_FALSE(geloescht.null);
+}
+
 TEST(MetalStufen, CoverageFilteringOpacityAndClipping) {
   struct Fall {
     const char* name;
