@@ -24,6 +24,7 @@
 #include "ui/hosts/macos/objc.h"
 #include "ui/platform/appkit/appkit.h"
 #include "ui/platform/appkit/fenster.h"
+#include "bench/ui/platform/testing/xlib_anker.h"
 #include "ui/platform/testing/xvfb.h"
 // Last: Xlib's macros would break the headers above.
 #include <X11/Xlib.h>
@@ -137,27 +138,7 @@ void BM_TasteBisKeyDownHandler(benchmark::State& state) {
 BENCHMARK(BM_TasteBisKeyDownHandler)->Unit(benchmark::kMicrosecond);
 
 // The anchor: what a plain Xlib program does for the same change.
-void BM_XlibPutImageDesBereichs(benchmark::State& state) {
-  Display* d = XOpenDisplay(nullptr);
-  int s = DefaultScreen(d);
-  Window w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, Breite, Hoehe, 0, 0, 0);
-  XMapWindow(d, w);
-  XSync(d, False);
-  std::vector<std::uint32_t> puffer(static_cast<std::size_t>(Breite) * Hoehe, 0xFFF0F0F0u);
-  XImage* b = XCreateImage(d, DefaultVisual(d, s), 24, ZPixmap, 0, reinterpret_cast<char*>(puffer.data()), Breite,
-                           Hoehe, 32, Breite * 4);
-  GC gc = DefaultGC(d, s);
-  std::uint32_t n = 0;
-  for (auto _ : state) {
-    Male(puffer.data(), 0xFF000000u | (++n * 0x10101u));
-    XPutImage(d, w, gc, b, X0, Y0, X0, Y0, Seite, Seite);
-    XSync(d, False);
-  }
-  b->data = nullptr;
-  XDestroyImage(b);
-  XDestroyWindow(d, w);
-  XCloseDisplay(d);
-}
+void BM_XlibPutImageDesBereichs(benchmark::State& state) { ostrel::bank::XlibPutImageDesBereichs(state, Breite, Hoehe, X0, Y0, Seite); }
 BENCHMARK(BM_XlibPutImageDesBereichs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/platform/foundation/exporte.h"
 #include "ui/platform/foundation/foundation.h"
 #include "ui/platform/objc/senden.h"
+#include "bench/ui/platform/testing/xlib_anker.h"
 #include "ui/platform/testing/xvfb.h"
 
 namespace {
@@ -112,27 +113,7 @@ void BM_AppKitBildMitGeaendertemBereich(benchmark::State& state) {
 BENCHMARK(BM_AppKitBildMitGeaendertemBereich)->Unit(benchmark::kMicrosecond);
 
 // The anchor: what a plain Xlib program does for the same change.
-void BM_XlibPutImageDesBereichs(benchmark::State& state) {
-  Display* d = XOpenDisplay(nullptr);
-  int s = DefaultScreen(d);
-  Window w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, Breite, Hoehe, 0, 0, 0);
-  XMapWindow(d, w);
-  XSync(d, False);
-  std::vector<std::uint32_t> puffer(static_cast<std::size_t>(Breite) * Hoehe, 0xFFF0F0F0u);
-  XImage* b = XCreateImage(d, DefaultVisual(d, s), 24, ZPixmap, 0, reinterpret_cast<char*>(puffer.data()), Breite,
-                           Hoehe, 32, Breite * 4);
-  GC gc = DefaultGC(d, s);
-  std::uint32_t n = 0;
-  for (auto _ : state) {
-    Male(puffer.data(), 600, 350, 0xFF000000u | (++n * 0x10101u));
-    XPutImage(d, w, gc, b, 600, 350, 600, 350, Seite, Seite);
-    XSync(d, False);
-  }
-  b->data = nullptr;
-  XDestroyImage(b);
-  XDestroyWindow(d, w);
-  XCloseDisplay(d);
-}
+void BM_XlibPutImageDesBereichs(benchmark::State& state) { ostrel::bank::XlibPutImageDesBereichs(state, Breite, Hoehe, 600, 350, Seite); }
 BENCHMARK(BM_XlibPutImageDesBereichs)->Unit(benchmark::kMicrosecond);
 
 // From the key press leaving XTest to the view's keyDown: running; the counters are the
