@@ -72,7 +72,7 @@ id Bereiche(id self, SEL) {
   auto& v = A(self).bereiche;
   return Sende<id>(Klasse("NSArray"), "arrayWithObjects:count:", v.data(), static_cast<std::uint64_t>(v.size()));
 }
-void Ziehtypen(id self, SEL, id typen) {
+void SetzeZiehtypen(id self, SEL, id typen) {
   auto& z = A(self);
   z.ziehtypen.clear();
   std::uint64_t n = typen ? Sende<std::uint64_t>(typen, "count") : 0;
@@ -307,6 +307,8 @@ void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h) {
   XDestroyImage(bildX);
 }
 
+const std::vector<std::u16string>& Ziehtypen(id ansicht) { return A(ansicht).ziehtypen; }
+
 void BaueAnsichten() {
   const std::string r = "{CGRect={CGPoint=dd}{CGSize=dd}}";
   Class v = NeueKlasse("NSView", "NSObject", true);
@@ -322,7 +324,7 @@ void BaueAnsichten() {
   Methode(v, "addTrackingArea:", &BereichHinzu, "v@:@");
   Methode(v, "removeTrackingArea:", &BereichWeg, "v@:@");
   Methode(v, "trackingAreas", &Bereiche, "@@:");
-  Methode(v, "registerForDraggedTypes:", &Ziehtypen, "v@:@");
+  Methode(v, "registerForDraggedTypes:", &SetzeZiehtypen, "v@:@");
   Methode(v, "isFlipped", &Nein, "B@:");
   Methode(v, "acceptsFirstResponder", &Nein, "B@:");
   Methode(v, "acceptsFirstMouse:", &NeinMit, "B@:@");

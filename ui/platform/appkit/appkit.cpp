@@ -49,6 +49,12 @@ constexpr std::pair<const char*, const char*> Rueckrufe[] = {
     {"doCommandBySelector:", "v@::"},
     {"isAccessibilityElement", "B@:"},
     {"draggingSession:sourceOperationMaskForDraggingContext:", "Q@:@q"},
+    {"draggingSession:endedAtPoint:operation:", "v@:@{CGPoint=dd}Q"},
+    {"draggingEntered:", "Q@:@"},
+    {"draggingUpdated:", "Q@:@"},
+    {"draggingExited:", "v@:@"},
+    {"prepareForDragOperation:", "B@:@"},
+    {"performDragOperation:", "B@:@"},
     {"windowShouldClose:", "B@:@"},
     {"windowWillClose:", "v@:@"},
     {"windowDidResize:", "v@:@"},
@@ -77,6 +83,7 @@ void RegistrierePlattform() {
     appkit::BaueAnsichten();
     appkit::BaueEingabe();
     appkit::BaueZwischenablage();
+    appkit::BaueZiehen();
     for (auto [sel, typen] : Rueckrufe) objc::ErwarteKodierung(sel, typen);
     for (const char* p : {"NSTextInputClient", "NSDraggingSource", "NSWindowDelegate", "NSApplicationDelegate"})
       objc::Protokoll(p);

@@ -643,6 +643,39 @@ void PutzeEbenen() {
 
 double InhaltsHoehe(id fenster) { return F(fenster).rahmen.h; }
 
+id FensterUnter(int xw, int yw, Punkt& imFenster) {
+  auto* v = V();
+  if (!v) return nullptr;
+  for (auto it = Fenster().rbegin(); it != Fenster().rend(); ++it) {
+    auto& z = F(*it);
+    if (!z.abgebildet || z.geschlossen || z.miniaturisiert) continue;
+    const auto g = koordinaten::XAusRahmen(z.rahmen, v->hoehe, Skala());
+    if (xw < g.x || yw < g.y || xw >= g.x + static_cast<int>(g.b) || yw >= g.y + static_cast<int>(g.h)) continue;
+    imFenster = koordinaten::ImFenster(xw - g.x, yw - g.y, z.rahmen.h, Skala());
+    return *it;
+  }
+  return nullptr;
+}
+
+void XWurzelVon(id fenster, Punkt imFenster, int& xw, int& yw) {
+  auto* v = V();
+  const auto& r = F(fenster).rahmen;
+  xw = koordinaten::XLage(r.x + imFenster.x, Skala());
+  yw = (v ? v->hoehe : 0) - koordinaten::XLage(r.y + imFenster.y, Skala());
+}
+
+// Where the pointer is now, in the window (AppKit's coordinates), asked of the server.
+Punkt ZeigerOrt(id self, SEL) {
+  auto* v = V();
+  auto& z = F(self);
+  if (!v || !z.x) return {0, 0};
+  Window wurzel, kind;
+  int rx, ry, wx, wy;
+  unsigned m;
+  if (!XQueryPointer(v->anzeige, z.x, &wurzel, &kind, &rx, &ry, &wx, &wy, &m)) return {0, 0};
+  return koordinaten::ImFenster(wx, wy, z.rahmen.h, Skala());
+}
+
 void DefiniereZeiger(Cursor c) {
   auto* v = V();
   for (id f : Fenster()) XDefineCursor(v->anzeige, F(f).x, c);
@@ -710,6 +743,7 @@ void BaueFenster() {
   Methode(w, "removeChildWindow:", &KindWeg, "v@:@");
   Methode(w, "setWindowTitlebarLayoutDirection:", &Richtung, "v@:q");
   Methode(w, "sendEvent:", &WindowSende, "v@:@");
+  Methode(w, "mouseLocationOutsideOfEventStream", &ZeigerOrt, "{CGPoint=dd}@:");
   Fertig(w);
 }
 
