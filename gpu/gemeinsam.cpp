@@ -1,4 +1,4 @@
-#include "gpu/gemeinsam_intern.h"
+#include "gpu/gemeinsam.h"
 
 #include <algorithm>
 #include <cmath>

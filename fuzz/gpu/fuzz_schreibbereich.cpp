@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/fehler.h"
-#include "gpu/gemeinsam_intern.h"
+#include "gpu/gemeinsam.h"
 
 using namespace ostrel::gpu;
 

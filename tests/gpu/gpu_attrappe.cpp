@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/fehler.h"
-#include "gpu/gemeinsam_intern.h"
+#include "gpu/gemeinsam.h"
 #include "gpu/gpu_fehler.h"
 
 namespace ostrel::gpu::test {

@@ -1,4 +1,4 @@
-#include "ui/hosts/gpu_anschluss_intern.h"
+#include "ui/hosts/gpu_anschluss.h"
 
 #include "base/fehler.h"
 

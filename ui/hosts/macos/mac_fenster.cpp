@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/fehler.h"
+#include "base/lader.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_host.h"
@@ -22,6 +23,20 @@ Handle K(const char* name) { return ObjC::Klasse(name); }
 
 constexpr std::uint64_t StilVollbild = 0x4000;
 constexpr double Taktdauer = 0.016666666666666666;
+
+// The clipboard's plain-text type: AppKit exports a pointer to the string (nil when the
+// symbol is missing). Texts cross at most 4 MiB of UTF-8 either way.
+constexpr std::int32_t AblageBytes = 4194304;
+Handle Texttyp() {
+  static const Handle typ = [] {
+    try {
+      return *static_cast<const Handle*>(Lader::Symbol(ObjC::PfadAppKit, "NSPasteboardTypeString"));
+    } catch (const Fehler&) {
+      return Handle{0};
+    }
+  }();
+  return typ;
+}
 
 std::int64_t Millisekunden() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -74,6 +89,41 @@ bool AnsichtKuerzel(Handle self, Handle sel, Handle e) {
   }
 }
 
+void AnsichtZeiger(Handle self, Handle, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.ZeigerAktualisieren(); }); }
+
+// NSTextInputClient: neutral answers without a window or when the toolkit threw.
+bool THatMarkierung(Handle self, Handle) {
+  bool ja = false;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { ja = f.HatMarkierung(); });
+  return ja;
+}
+NSRange TMarkiert(Handle self, Handle) {
+  NSRange r{NSNotFound, 0};
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.MarkierterBereich(); });
+  return r;
+}
+NSRange TAuswahl(Handle self, Handle) {
+  NSRange r{0, 0};
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.AusgewaehlterBereich(); });
+  return r;
+}
+void TSetzeMarkierung(Handle self, Handle, Handle text, NSRange auswahl, NSRange) {
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { f.Markiere(text, auswahl); });
+}
+void TEntmarkiere(Handle self, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.Entmarkiere(); }); }
+Handle TAttribute(Handle, Handle) { return ObjC::Id(K("NSArray"), S("array")); }
+Handle TTeiltext(Handle, Handle, NSRange, NSRange*) { return 0; }
+void TFuegeEin(Handle self, Handle, Handle text, NSRange) {
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { f.FuegeEin(text); });
+}
+std::uint64_t TIndex(Handle, Handle, MacPunkt) { return NSNotFound; }
+MacRechteck TCaret(Handle self, Handle, NSRange, NSRange*) {
+  MacRechteck r{};
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.CaretAufBildschirm(); });
+  return r;
+}
+void TBefehl(Handle, Handle, Handle) {}
+
 bool DSollSchliessen(Handle self, Handle, Handle) {
   bool ja = true;
   Rufe(AusDelegat(self), [&](MacFenster& f) {
@@ -88,7 +138,7 @@ bool DSollSchliessen(Handle self, Handle, Handle) {
 }
 void DGeschlossen(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.Geschlossen(); }); }
 void DGroesse(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.GroesseGeaendert(); }); }
-void DLage(Handle, Handle, Handle) {}
+void DLage(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.LageGeaendert(); }); }
 void DSkalierung(Handle self, Handle, Handle) {
   Rufe(AusDelegat(self), [](MacFenster& f) { f.SkalierungGeaendert(); });
 }
@@ -114,7 +164,7 @@ std::pair<Handle, Handle> MacKlassen::Klassen() {
     Handle ansicht = ObjCKlasse::Baue(
         "OstrelAnsicht", "NSView",
         {M("isFlipped", "B@:", &Ja), M("acceptsFirstResponder", "B@:", &Ja), M("acceptsFirstMouse:", "B@:@", &JaMit),
-         M("ostrelTakt:", "v@:@", &AnsichtTakt), M("cursorUpdate:", "v@:@", &Nichts),
+         M("ostrelTakt:", "v@:@", &AnsichtTakt), M("cursorUpdate:", "v@:@", &AnsichtZeiger),
          M("mouseDown:", "v@:@", &AnsichtMaus), M("mouseUp:", "v@:@", &AnsichtMaus),
          M("mouseDragged:", "v@:@", &AnsichtMaus), M("mouseMoved:", "v@:@", &AnsichtMaus),
          M("mouseExited:", "v@:@", &AnsichtMaus), M("rightMouseDown:", "v@:@", &AnsichtMaus),
@@ -122,7 +172,17 @@ std::pair<Handle, Handle> MacKlassen::Klassen() {
          M("otherMouseDown:", "v@:@", &AnsichtMaus), M("otherMouseUp:", "v@:@", &AnsichtMaus),
          M("otherMouseDragged:", "v@:@", &AnsichtMaus), M("scrollWheel:", "v@:@", &AnsichtRad),
          M("keyDown:", "v@:@", &AnsichtRunter), M("keyUp:", "v@:@", &AnsichtHoch),
-         M("flagsChanged:", "v@:@", &AnsichtUmschalt), M("performKeyEquivalent:", "B@:@", &AnsichtKuerzel)},
+         M("flagsChanged:", "v@:@", &AnsichtUmschalt), M("performKeyEquivalent:", "B@:@", &AnsichtKuerzel),
+         M("hasMarkedText", "B@:", &THatMarkierung), M("markedRange", "{_NSRange=QQ}@:", &TMarkiert),
+         M("selectedRange", "{_NSRange=QQ}@:", &TAuswahl),
+         M("setMarkedText:selectedRange:replacementRange:", "v@:@{_NSRange=QQ}{_NSRange=QQ}", &TSetzeMarkierung),
+         M("unmarkText", "v@:", &TEntmarkiere), M("validAttributesForMarkedText", "@@:", &TAttribute),
+         M("attributedSubstringForProposedRange:actualRange:", "@@:{_NSRange=QQ}^{_NSRange=QQ}", &TTeiltext),
+         M("insertText:replacementRange:", "v@:@{_NSRange=QQ}", &TFuegeEin),
+         M("characterIndexForPoint:", "Q@:{CGPoint=dd}", &TIndex),
+         M("firstRectForCharacterRange:actualRange:",
+           "{CGRect={CGPoint=dd}{CGSize=dd}}@:{_NSRange=QQ}^{_NSRange=QQ}", &TCaret),
+         M("doCommandBySelector:", "v@::", &TBefehl)},
         {"NSTextInputClient", "NSDraggingSource"});
     Handle delegat = ObjCKlasse::Baue(
         "OstrelFensterDelegat", "NSObject",
@@ -160,7 +220,7 @@ MacFenster* MacKlassen::ZumDelegat(Handle d) {
 }
 
 MacFenster::MacFenster(MacHost* host, const FensterOptionen& optionen)
-    : host_(host), besitzer_(std::this_thread::get_id()) {
+    : host_(host), besitzer_(std::this_thread::get_id()), folge_([this](const EingabeEreignis& e) { Gib(e); }) {
   auto [ansichtKlasse, delegatKlasse] = MacKlassen::Klassen();
   groesse_ = optionen.get_BegrenzteGroesse();
   const double w = groesse_.Width, h = groesse_.Height;
@@ -243,9 +303,137 @@ void MacFenster::Taste(Handle e, bool runter) {
   std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
   std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
   auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
-  Key k = MacEingabe::Taste(code, zeichen.empty() ? u'\0' : zeichen[0]);
-  bool wiederholt = runter && ObjC::B(e, S("isARepeat"));
-  Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
+  markiert_.Gleiche();
+  const bool komponiert = markiert_.get_HatMarkierung();
+  // The toolkit never sees a key up whose key down an input method took.
+  bool liefern;
+  if (runter) {
+    liefern = !komponiert;
+    if (komponiert) unterdrueckt_.insert(code);
+    else unterdrueckt_.erase(code);
+  } else {
+    liefern = unterdrueckt_.erase(code) == 0;
+  }
+  if (liefern) {
+    Key k = MacEingabe::Taste(code, zeichen.empty() ? u'\0' : zeichen[0]);
+    bool wiederholt = runter && ObjC::B(e, S("isARepeat"));
+    Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
+  }
+  // Command or Control held means a shortcut, not text.
+  if (!runter || geschlossen_ || (static_cast<std::uint8_t>(mod) & (static_cast<std::uint8_t>(ModifierKeys::Control) | static_cast<std::uint8_t>(ModifierKeys::Windows)))) return;
+  if (eingabeMethode_) {
+    ObjC::Pool pool;
+    ObjC::V(ansicht_, S("interpretKeyEvents:"), ObjC::Id(K("NSArray"), S("arrayWithObject:"), e));
+  } else {
+    markiert_.Fuege(ObjC::LiesText(ObjC::Id(e, S("characters")), 256), Millisekunden(), mod);
+  }
+}
+
+bool MacFenster::HatMarkierung() {
+  markiert_.Gleiche();
+  return markiert_.get_HatMarkierung();
+}
+NSRange MacFenster::MarkierterBereich() {
+  if (!HatMarkierung()) return {NSNotFound, 0};
+  return {0, markiert_.get_Text().size()};
+}
+NSRange MacFenster::AusgewaehlterBereich() {
+  markiert_.Gleiche();
+  return {static_cast<std::uint64_t>(markiert_.get_Auswahl()), 0};
+}
+void MacFenster::Markiere(Handle text, NSRange auswahl) {
+  const auto stelle = static_cast<std::int32_t>(std::min<std::uint64_t>(auswahl.location, 2147483647));
+  markiert_.Markiere(ObjC::LiesText(text, 16384), stelle, Millisekunden());
+}
+void MacFenster::Entmarkiere() { markiert_.Entmarkiere(Millisekunden()); }
+void MacFenster::FuegeEin(Handle text) { markiert_.Fuege(ObjC::LiesText(text, 16384), Millisekunden(), ModifierKeys::None); }
+
+MacRechteck MacFenster::CaretAufBildschirm() {
+  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  const MacRechteck i = ObjC::RechteckMitRechteckArm(fenster_, S("contentRectForFrameRect:"), f.X, f.Y, f.Breite, f.Hoehe);
+  const auto& c = texteingabe_.Caret;
+  return MacGeometrie::CaretAufBildschirm(i.X, i.Y, i.Hoehe, c.X, c.Y, c.Width, c.Height);
+}
+
+void MacFenster::SetzeTexteingabe(const TexteingabeZustand& zustand) {
+  PruefeThread();
+  texteingabe_ = zustand;
+  eingabeMethode_ = zustand.Aktiv ? zustand.ImeErlaubt : true;
+  if (eingabeMethode_) return;
+  // A field without an input method (a password field) ends a running composition.
+  markiert_.Gleiche();
+  if (markiert_.get_HatMarkierung()) markiert_.Markiere(u"", 0, Millisekunden());
+  if (geschlossen_) return;
+  ObjC::Pool pool;
+  if (Handle k = ObjC::Id(ansicht_, S("inputContext"))) ObjC::V(k, S("discardMarkedText"));
+}
+
+std::optional<std::u16string> MacFenster::LeseText() {
+  PruefeThread();
+  ObjC::Pool pool;
+  Handle s = ObjC::Id(ObjC::Id(K("NSPasteboard"), S("generalPasteboard")), S("stringForType:"), Texttyp());
+  if (!s) return std::nullopt;
+  return ObjC::LiesText(s, AblageBytes);
+}
+
+bool MacFenster::SchreibeText(std::u16string text) {
+  PruefeThread();
+  const std::int32_t n = MacRegeln::KuerzeUtf8(text.data(), static_cast<std::int32_t>(text.size()), AblageBytes);
+  text.resize(static_cast<std::size_t>(n));
+  ObjC::Pool pool;
+  Handle tafel = ObjC::Id(K("NSPasteboard"), S("generalPasteboard"));
+  ObjC::L(tafel, S("clearContents"));
+  return ObjC::B(tafel, S("setString:forType:"), ObjC::Text(text), Texttyp());
+}
+
+void MacFenster::SetzeCursor(CursorPtr cursor) {
+  if (!cursor) throw NullArgumentFehler("cursor");
+  PruefeThread();
+  if (geschlossen_) return;
+  cursor_ = std::move(cursor);
+  letzterZeiger_ = zeiger_.Setze(cursor_, skala_);
+  if (zeigerDrin_ && letzterZeiger_) ObjC::V(letzterZeiger_, S("set"));
+}
+
+void MacFenster::ZeigerAktualisieren() {
+  zeigerDrin_ = true;
+  if (letzterZeiger_) ObjC::V(letzterZeiger_, S("set"));
+}
+
+namespace {
+double Bildschirmhoehe() {
+  Handle liste = ObjC::Id(K("NSScreen"), S("screens"));
+  if (!liste || ObjC::U(liste, S("count")) == 0) return 0;
+  Handle erster = ObjC::Id(liste, S("objectAtIndex:"), Handle{0});
+  return ObjC::Rechteck(erster, S("frame")).Hoehe;
+}
+}  // namespace
+
+graphics::Point MacFenster::get_Lage() const {
+  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  return MacGeometrie::LageAusRahmen(f.X, f.Y, groesse_.Height, Bildschirmhoehe());
+}
+
+void MacFenster::SetzeLage(double x, double y) {
+  PruefeThread();
+  if (geschlossen_) return;
+  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  const graphics::Point p = MacGeometrie::RahmenObenLinks(x, y, f.Hoehe, groesse_.Height, Bildschirmhoehe());
+  ObjC::VPunkt(fenster_, S("setFrameTopLeftPoint:"), p.X, p.Y);
+}
+
+void MacFenster::LageGeaendert() {
+  if (geschlossen_) return;
+  const graphics::Point p = get_Lage();
+  auto gleich = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  if (gemeldeteLage_ && gleich(gemeldeteLage_->X, p.X) && gleich(gemeldeteLage_->Y, p.Y)) return;
+  gemeldeteLage_ = p;
+  Melde(FensterAenderungsArt::Lage);
+}
+
+void MacFenster::SetzeRichtung(bool rechtsNachLinks) {
+  if (geschlossen_) return;
+  ObjC::VU(fenster_, S("setWindowTitlebarLayoutDirection:"), rechtsNachLinks ? 1 : 0);
 }
 
 bool MacFenster::KuerzelSelbst(Handle e) {
@@ -313,28 +501,84 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
   PruefeThread();
   const std::int32_t w = flaeche->get_Breite(), h = flaeche->get_Hoehe();
   if (geschlossen_ || w <= 0 || h <= 0) return;
-  bool neu = false;
-  if (!kontext_ || kontextBreite_ != w || kontextHoehe_ != h) {
-    if (kontext_) ObjC::KontextFrei(kontext_);
-    kontext_ = 0;
-    if (!raum_) raum_ = ObjC::Srgb();
-    kontext_ = ObjC::BitmapKontext(nullptr, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), 8,
-                                   4 * static_cast<std::uint64_t>(w), raum_, 8194);
-    if (!kontext_) return;  // this frame is skipped; the next one tries again
-    kontextBreite_ = w;
-    kontextHoehe_ = h;
-    neu = true;
+  const bool hatteGpu = gpu_.get_HatZusammensetzer();
+  if (gpu_.Zeige([this] { return MetallFenster(); }, bereiche, *flaeche)) {
+    ObjC::VDouble(metallSchicht_, S("setContentsScale:"), skala_);
+    return;
   }
-  auto* daten = static_cast<std::uint32_t*>(ObjC::BitmapDaten(kontext_));
+  if (metallSchicht_) {
+    ObjC::V(metallSchicht_, S("removeFromSuperlayer"));
+    ObjC::V(metallSchicht_, ObjC::SelRelease());
+    metallSchicht_ = 0;
+  }
+  if (hatteGpu) LeereKontexte();  // the bitmaps missed the GPU's frames: filled whole next
+  // Two bitmaps by turns: the image of one is still the layer's contents while the other
+  // is written, so neither is copied whole; each is brought up to date with this frame's
+  // rectangles and those of the frame it missed.
+  auto& k = kontexte_[naechster_];
+  const auto& anderer = kontexte_[1 - naechster_];
+  if (!k.kontext || k.breite != w || k.hoehe != h) {
+    if (k.kontext) ObjC::KontextFrei(k.kontext);
+    k = {};
+    if (!raum_) raum_ = ObjC::Srgb();
+    k.kontext = ObjC::BitmapKontext(nullptr, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), 8,
+                                    4 * static_cast<std::uint64_t>(w), raum_, 8194);
+    if (!k.kontext) return;  // this frame is skipped; the next one tries again
+    k.breite = w;
+    k.hoehe = h;
+    k.ganz = true;
+  }
+  // Asked after the previous image was made from it: the pointer may have moved.
+  auto* daten = static_cast<std::uint32_t*>(ObjC::BitmapDaten(k.kontext));
   std::span<std::uint32_t> ziel(daten, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  if (neu) {
+  const bool ganz = k.ganz;
+  if (ganz) {
     Pixelkopie::Kopiere(*flaeche, flaeche->get_Gesamt(), ziel, w, h, false);
   } else {
+    for (const auto& r : anderer.zuletzt) Pixelkopie::Kopiere(*flaeche, r, ziel, w, h, false);
     for (const auto& r : bereiche) Pixelkopie::Kopiere(*flaeche, r, ziel, w, h, false);
   }
-  Handle bild = ObjC::BildAusKontext(kontext_);
+  // A new context is filled whole; the other one misses only this frame's rectangles
+  // (a new size or the end of the GPU's frames makes both new).
+  k.ganz = false;
+  k.zuletzt.assign(bereiche.begin(), bereiche.end());
+  naechster_ = 1 - naechster_;
+  // The changed rectangles, for the window's put (points from the top left).
+  if (ganz) {
+    ObjC::VRechteck(ebene_, S("setNeedsDisplayInRect:"), 0, 0, w / skala_, h / skala_);
+  } else {
+    for (const auto& r : bereiche) {
+      const raster::PixelRechteck t = r.Schnitt(flaeche->get_Gesamt());
+      if (t.get_IstLeer()) continue;
+      ObjC::VRechteck(ebene_, S("setNeedsDisplayInRect:"), t.X / skala_, t.Y / skala_, t.Breite / skala_,
+                      t.Hoehe / skala_);
+    }
+  }
+  Handle bild = ObjC::BildAusKontext(k.kontext);
   ObjC::V(ebene_, S("setContents:"), bild);
   ObjC::BildFrei(bild);
+}
+
+void MacFenster::LeereKontexte() {
+  for (auto& k : kontexte_) {
+    if (k.kontext) ObjC::KontextFrei(k.kontext);
+    k = {};
+  }
+  naechster_ = 0;
+}
+
+gpu::GpuFenster MacFenster::MetallFenster() {
+  if (!metallSchicht_) {
+    Handle s = ObjC::Id(K("CAMetalLayer"), S("layer"));
+    if (!s) return {};
+    metallSchicht_ = ObjC::Id(s, S("retain"));
+  }
+  const MacRechteck b = ObjC::Rechteck(ebene_, S("bounds"));
+  ObjC::VRechteck(metallSchicht_, S("setFrame:"), b.X, b.Y, b.Breite, b.Hoehe);
+  ObjC::VU(metallSchicht_, S("setAutoresizingMask:"), 18);  // width and height sizable
+  ObjC::VDouble(metallSchicht_, S("setContentsScale:"), skala_);
+  ObjC::V(ebene_, S("addSublayer:"), metallSchicht_);
+  return {0, static_cast<std::uintptr_t>(metallSchicht_), gpu::GpuFensterArt::MetalSchicht};
 }
 
 void MacFenster::SetzeTitel(std::u16string titel) {
@@ -461,9 +705,13 @@ void MacFenster::Geschlossen() {
       ObjC::V(takt_, ObjC::SelRelease());
       takt_ = 0;
     }
-    if (kontext_) ObjC::KontextFrei(kontext_);
+    gpu_.Dispose();
+    zeiger_.GibBilderFrei();
+    letzterZeiger_ = 0;
+    if (metallSchicht_) ObjC::V(metallSchicht_, ObjC::SelRelease());
+    LeereKontexte();
     if (raum_) ObjC::FarbraumFrei(raum_);
-    kontext_ = raum_ = 0;
+    raum_ = metallSchicht_ = 0;
     ObjC::V(fenster_, S("setDelegate:"), 0);
     MacKlassen::Vergiss(ansicht_, delegat_);
     if (host_) host_->FensterZu(*this);

@@ -1,5 +1,6 @@
 #include "ui/hosts/macos/mac_host.h"
 
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "ui/hosts/macos/mac_fenster.h"
 #include "ui/hosts/macos/mac_klassen.h"
 #include "ui/hosts/macos/mac_menue.h"
+#include "ui/hosts/macos/mac_metal.h"
 #include "ui/hosts/macos/mac_regeln.h"
 #include "ui/hosts/ostrel_app.h"
 #include "ui/hosts/weckdienst.h"
@@ -55,6 +57,8 @@ void MacHost::MeldeAn() {
 
 void MacHost::Bereite() {
   if (anwendung) return;
+  // The windows present through Metal where it opens (OSTREL_UI_GPU chooses).
+  MetalGeraet::MeldeAn();
   ObjC::LadeAppKit();
   Handle a = ObjC::Id(K("NSApplication"), S("sharedApplication"));
   ObjC::VU(a, S("setActivationPolicy:"), 0);

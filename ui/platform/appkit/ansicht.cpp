@@ -3,11 +3,16 @@
 // they are when the visual takes them so (checked when the connection opens), converted
 // to the visual's masks otherwise.
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "ui/platform/appkit/fenster_intern.h"
+// After Xlib (through the header above), which it builds on.
+#include <X11/extensions/XShm.h>
 
 namespace ostrel::plattform::appkit {
 
@@ -67,7 +72,7 @@ id Bereiche(id self, SEL) {
   auto& v = A(self).bereiche;
   return Sende<id>(Klasse("NSArray"), "arrayWithObjects:count:", v.data(), static_cast<std::uint64_t>(v.size()));
 }
-void Ziehtypen(id self, SEL, id typen) {
+void SetzeZiehtypen(id self, SEL, id typen) {
   auto& z = A(self);
   z.ziehtypen.clear();
   std::uint64_t n = typen ? Sende<std::uint64_t>(typen, "count") : 0;
@@ -75,6 +80,7 @@ void Ziehtypen(id self, SEL, id typen) {
     z.ziehtypen.push_back(foundation::TextVon(Sende<id>(typen, "objectAtIndex:", i)));
 }
 BOOL Nein(id, SEL) { return false; }
+id KeinKontext(id, SEL) { return nullptr; }
 BOOL Ja(id, SEL) { return true; }
 void Nichts(id, SEL, id) {}
 void NichtsB(id, SEL, BOOL) {}
@@ -177,6 +183,78 @@ struct Puffer {
   std::vector<std::uint32_t> punkte;
 };
 
+// MIT-SHM: the rectangle's rows are copied into a segment the server reads itself, so the
+// pixels do not travel through the socket. A segment is written again only once the
+// server has processed the put that read it (a round trip only when it has not yet).
+bool anhaengenFehlgeschlagen = false;
+int FangeAnhaengen(Display*, XErrorEvent*) {
+  anhaengenFehlgeschlagen = true;
+  return 0;
+}
+bool Segment(x11::Verbindung* v, std::size_t bytes) {
+  auto& g = v->geteilt;
+  if (!g.geprueft) {
+    g.geprueft = true;
+    g.verfuegbar = XShmQueryExtension(v->anzeige);
+  }
+  if (!g.verfuegbar) return false;
+  if (g.groesse >= bytes) return true;
+  if (g.adresse) {
+    XShmSegmentInfo alt{g.segment, g.kennung, g.adresse, False};
+    XShmDetach(v->anzeige, &alt);
+    XSync(v->anzeige, False);
+    shmdt(g.adresse);
+    g.adresse = nullptr;
+    g.groesse = 0;
+  }
+  bytes = std::max<std::size_t>(bytes, 1 << 20);
+  const int kennung = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (kennung < 0) return g.verfuegbar = false;
+  void* adresse = shmat(kennung, nullptr, 0);
+  if (adresse == reinterpret_cast<void*>(-1)) {
+    shmctl(kennung, IPC_RMID, nullptr);
+    return g.verfuegbar = false;
+  }
+  XShmSegmentInfo info{};
+  info.shmid = kennung;
+  info.shmaddr = static_cast<char*>(adresse);
+  info.readOnly = True;
+  anhaengenFehlgeschlagen = false;
+  auto vorher = XSetErrorHandler(&FangeAnhaengen);
+  const Status ok = XShmAttach(v->anzeige, &info);
+  XSync(v->anzeige, False);
+  XSetErrorHandler(vorher);
+  shmctl(kennung, IPC_RMID, nullptr);  // gone once both sides detach
+  if (!ok || anhaengenFehlgeschlagen) {  // a server elsewhere: the socket it is
+    shmdt(adresse);
+    return g.verfuegbar = false;
+  }
+  g.kennung = kennung;
+  g.adresse = info.shmaddr;
+  g.segment = info.shmseg;
+  g.groesse = bytes;
+  return true;
+}
+bool PutGeteilt(x11::Verbindung* v, Window x, const std::uint32_t* p, int bb, int x0, int y0, int x1, int y1) {
+  const auto b = static_cast<std::size_t>(x1 - x0), h = static_cast<std::size_t>(y1 - y0);
+  auto& g = v->geteilt;
+  if (g.adresse && LastKnownRequestProcessed(v->anzeige) < g.letzteAnfrage) XSync(v->anzeige, False);
+  if (!Segment(v, b * h * 4)) return false;
+  for (std::size_t y = 0; y < h; ++y)
+    std::memcpy(g.adresse + y * b * 4, p + (static_cast<std::size_t>(y0) + y) * static_cast<std::size_t>(bb) + x0, b * 4);
+  XShmSegmentInfo info{g.segment, g.kennung, g.adresse, True};
+  XImage* bild = XShmCreateImage(v->anzeige, v->visual, static_cast<unsigned>(v->tiefe), ZPixmap, g.adresse, &info,
+                                 static_cast<unsigned>(b), static_cast<unsigned>(h));
+  if (!bild) return false;
+  bild->byte_order = ImageByteOrder(v->anzeige);
+  XShmPutImage(v->anzeige, x, DefaultGC(v->anzeige, v->bildschirm), bild, 0, 0, x0, y0, static_cast<unsigned>(b),
+               static_cast<unsigned>(h), False);
+  g.letzteAnfrage = NextRequest(v->anzeige) - 1;
+  bild->data = nullptr;
+  XDestroyImage(bild);
+  return true;
+}
+
 }  // namespace
 
 void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h) {
@@ -218,6 +296,7 @@ void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h) {
       }
     daten = reinterpret_cast<char*>(umgewandelt.punkte.data());
   }
+  if (v->ohneUmwandlung && PutGeteilt(v, x, p, bb, x0, y0, x1, y1)) return;
   XImage* bildX = XCreateImage(v->anzeige, v->visual, static_cast<unsigned>(v->tiefe), ZPixmap, 0, daten,
                                static_cast<unsigned>(bb), static_cast<unsigned>(bh), 32, bb * 4);
   if (!bildX) return;
@@ -227,6 +306,8 @@ void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h) {
   bildX->data = nullptr;  // the image's pixels stay the CGImage's
   XDestroyImage(bildX);
 }
+
+const std::vector<std::u16string>& Ziehtypen(id ansicht) { return A(ansicht).ziehtypen; }
 
 void BaueAnsichten() {
   const std::string r = "{CGRect={CGPoint=dd}{CGSize=dd}}";
@@ -243,7 +324,7 @@ void BaueAnsichten() {
   Methode(v, "addTrackingArea:", &BereichHinzu, "v@:@");
   Methode(v, "removeTrackingArea:", &BereichWeg, "v@:@");
   Methode(v, "trackingAreas", &Bereiche, "@@:");
-  Methode(v, "registerForDraggedTypes:", &Ziehtypen, "v@:@");
+  Methode(v, "registerForDraggedTypes:", &SetzeZiehtypen, "v@:@");
   Methode(v, "isFlipped", &Nein, "B@:");
   Methode(v, "acceptsFirstResponder", &Nein, "B@:");
   Methode(v, "acceptsFirstMouse:", &NeinMit, "B@:@");
@@ -254,6 +335,9 @@ void BaueAnsichten() {
   Methode(v, "effectiveAppearance", &Aussehen, "@@:");
   Methode(v, "convertPoint:fromView:", &UmrechnenVon, "{CGPoint=dd}@:{CGPoint=dd}@");
   Methode(v, "performKeyEquivalent:", &NeinMit, "B@:@");
+  // No input method runs here beyond the dead keys of interpretKeyEvents:, so a view has
+  // no text-input context to discard.
+  Methode(v, "inputContext", &KeinKontext, "@@:");
   for (const char* s : {"mouseDown:", "mouseUp:", "mouseDragged:", "mouseMoved:", "mouseEntered:", "mouseExited:",
                         "rightMouseDown:", "rightMouseUp:", "rightMouseDragged:", "otherMouseDown:", "otherMouseUp:",
                         "otherMouseDragged:", "scrollWheel:", "cursorUpdate:", "keyDown:", "keyUp:", "flagsChanged:"})

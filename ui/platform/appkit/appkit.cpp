@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/lader.h"
+#include "ui/platform/metal/metal.h"
 #include "ui/platform/appkit/fenster.h"
 #include "ui/platform/appkit/fenster_intern.h"
 
@@ -48,6 +49,12 @@ constexpr std::pair<const char*, const char*> Rueckrufe[] = {
     {"doCommandBySelector:", "v@::"},
     {"isAccessibilityElement", "B@:"},
     {"draggingSession:sourceOperationMaskForDraggingContext:", "Q@:@q"},
+    {"draggingSession:endedAtPoint:operation:", "v@:@{CGPoint=dd}Q"},
+    {"draggingEntered:", "Q@:@"},
+    {"draggingUpdated:", "Q@:@"},
+    {"draggingExited:", "v@:@"},
+    {"prepareForDragOperation:", "B@:@"},
+    {"performDragOperation:", "B@:@"},
     {"windowShouldClose:", "B@:@"},
     {"windowWillClose:", "v@:@"},
     {"windowDidResize:", "v@:@"},
@@ -68,6 +75,7 @@ void RegistrierePlattform() {
   static std::once_flag einmal;
   std::call_once(einmal, [] {
     RegistriereFoundation();
+    RegistriereMetal();
     appkit::BaueMenues();
     appkit::BaueZeiger();
     appkit::BaueEreignisse();
@@ -75,6 +83,7 @@ void RegistrierePlattform() {
     appkit::BaueAnsichten();
     appkit::BaueEingabe();
     appkit::BaueZwischenablage();
+    appkit::BaueZiehen();
     for (auto [sel, typen] : Rueckrufe) objc::ErwarteKodierung(sel, typen);
     for (const char* p : {"NSTextInputClient", "NSDraggingSource", "NSWindowDelegate", "NSApplicationDelegate"})
       objc::Protokoll(p);

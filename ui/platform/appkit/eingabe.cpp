@@ -243,6 +243,7 @@ void FensterSende(id fenster, id ereignis) {
   const EreignisDaten* d = DatenVon(ereignis);
   if (!d) return;
   if (d->art != TasteRunter && d->art != TasteHoch && d->art != Flaggen) gehalteneBeimSenden = d->gehalten;
+  if (ZiehEreignis(fenster, *d)) return;
   id inhalt = Sende<id>(fenster, "contentView");
   id erster = Sende<id>(fenster, "firstResponder");
   if (!erster) erster = inhalt;

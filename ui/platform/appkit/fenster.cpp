@@ -198,8 +198,12 @@ void ObenLinks(id self, SEL, Punkt p) {
   auto& z = F(self);
   auto o = koordinaten::XObenLinks(p, v->hoehe, Skala());
   XMoveWindow(v->anzeige, z.x, static_cast<int>(std::lround(o.x)), static_cast<int>(std::lround(o.y)));
+  const bool bewegt = z.rahmen.x != p.x || z.rahmen.y != p.y - z.rahmen.h;
   z.rahmen.x = p.x;
   z.rahmen.y = p.y - z.rahmen.h;
+  // The server's ConfigureNotify then finds the frame unchanged: the move is told now, as
+  // AppKit tells a move it was asked for.
+  if (bewegt) Melde(self, "windowDidMove:");
 }
 void SetzeRahmen(id self, SEL, Rechteck r, BOOL) { Geometrie(self, r); }
 
@@ -292,11 +296,53 @@ void SchliesseGefragt(id self, SEL, id) {
   Schliesse(self, nullptr);
 }
 
+// The window's EWMH state as the server holds it: a window manager writes it, and so do we
+// while we emulate one, so other clients read the same.
+struct Netzzustand {
+  bool maximiert = false, vollbild = false, versteckt = false;
+  bool operator==(const Netzzustand&) const = default;
+};
+Netzzustand LiesNetzzustand(x11::Verbindung* v, Window x) {
+  Netzzustand n;
+  Atom typ;
+  int format;
+  unsigned long anzahl = 0, rest = 0;
+  unsigned char* daten = nullptr;
+  if (XGetWindowProperty(v->anzeige, x, v->atome.netWmState, 0, 64, False, XA_ATOM, &typ, &format, &anzahl, &rest,
+                         &daten) != Success || !daten)
+    return n;
+  bool h = false, vv = false;
+  if (typ == XA_ATOM && format == 32) {
+    const auto* a = reinterpret_cast<const unsigned long*>(daten);
+    for (unsigned long i = 0; i < anzahl; ++i) {
+      h |= a[i] == v->atome.netMaximiertH;
+      vv |= a[i] == v->atome.netMaximiertV;
+      n.vollbild |= a[i] == v->atome.netVollbild;
+      n.versteckt |= a[i] == v->atome.netVersteckt;
+    }
+  }
+  XFree(daten);
+  n.maximiert = h && vv;
+  return n;
+}
+Netzzustand NetzzustandVon(const FensterZustand& z) { return {z.gezoomt, (z.stil & StilVollbild) != 0, z.miniaturisiert}; }
+void SchreibeNetzzustand(FensterZustand& z) {
+  auto* v = V();
+  if (!v || v->fensterverwalter || !z.x) return;
+  std::vector<unsigned long> a;
+  if (z.gezoomt) a.insert(a.end(), {v->atome.netMaximiertH, v->atome.netMaximiertV});
+  if (z.stil & StilVollbild) a.push_back(v->atome.netVollbild);
+  if (z.miniaturisiert) a.push_back(v->atome.netVersteckt);
+  XChangeProperty(v->anzeige, z.x, v->atome.netWmState, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(a.data()), static_cast<int>(a.size()));
+}
+
 void Emuliere(id self, bool mini) {
   auto& z = F(self);
   auto* v = V();
   if (z.miniaturisiert == mini) return;
   z.miniaturisiert = mini;
+  SchreibeNetzzustand(z);
   if (mini) XUnmapWindow(v->anzeige, z.x);
   else XMapRaised(v->anzeige, z.x);
   Melde(self, mini ? "windowDidMiniaturize:" : "windowDidDeminiaturize:");
@@ -323,6 +369,7 @@ void Zoome(id self, SEL, id) {
     Zustandswunsch(z, z.gezoomt, v->atome.netMaximiertH, v->atome.netMaximiertV);
     return;
   }
+  SchreibeNetzzustand(z);
   if (z.gezoomt) {
     z.vorZoom = z.rahmen;
     Geometrie(self, {0, 0, v->breite / Skala(), v->hoehe / Skala()});
@@ -337,6 +384,7 @@ void Vollbild(id self, SEL, id) {
   bool an = !(z.stil & StilVollbild);
   if (an) z.stil |= StilVollbild;
   else z.stil &= ~StilVollbild;
+  SchreibeNetzzustand(z);
   if (v->fensterverwalter) Zustandswunsch(z, an, v->atome.netVollbild);
   else if (an) {
     z.vorVollbild = z.rahmen;
@@ -484,6 +532,24 @@ void Verarbeite(XEvent& e) {
       z.schluessel = false;
       Melde(f, "windowDidResignKey:");
       break;
+    case PropertyNotify: {
+      if (e.xproperty.atom != v->atome.netWmState) break;
+      // The state read back (a window manager's answer, or another client's change): what
+      // differs from ours is taken over and told once.
+      const Netzzustand n = LiesNetzzustand(v, z.x), alt = NetzzustandVon(z);
+      if (n == alt) break;
+      z.gezoomt = n.maximiert;
+      if (n.vollbild != alt.vollbild) {
+        if (n.vollbild) z.stil |= StilVollbild;
+        else z.stil &= ~StilVollbild;
+        Melde(f, n.vollbild ? "windowDidEnterFullScreen:" : "windowDidExitFullScreen:");
+      }
+      if (n.versteckt != alt.versteckt) {
+        z.miniaturisiert = n.versteckt;
+        Melde(f, n.versteckt ? "windowDidMiniaturize:" : "windowDidDeminiaturize:");
+      }
+      break;
+    }
     case ClientMessage:
       if (e.xclient.message_type == v->atome.wmProtokolle &&
           static_cast<Atom>(e.xclient.data.l[0]) == v->atome.wmLoeschen)
@@ -521,6 +587,20 @@ koordinaten::XRechteck Unterschied(id alt, id neu, koordinaten::XRechteck ganz) 
   return {links, oben, static_cast<unsigned>(rechts - links + 1), static_cast<unsigned>(unten - oben + 1)};
 }
 
+// What a view's layer shows: the contents of its last visible sublayer that has any (the
+// Metal layer covers the whole view), else its own. Nothing composes layers here; the
+// host keeps at most one sublayer with contents.
+id SichtbaresBild(id ebene) {
+  id unter = Sende<id>(ebene, "sublayers");
+  const std::uint64_t n = unter ? Sende<std::uint64_t>(unter, "count") : 0;
+  for (std::uint64_t i = n; i-- > 0;) {
+    id u = Sende<id>(unter, "objectAtIndex:", i);
+    if (Sende<bool>(u, "isHidden")) continue;
+    if (id b = Sende<id>(u, "contents")) return b;
+  }
+  return Sende<id>(ebene, "contents");
+}
+
 // Puts each shown window's new layer contents; an unchanged image is not put again.
 void PutzeEbenen() {
   auto* v = V();
@@ -530,20 +610,71 @@ void PutzeEbenen() {
     auto& z = F(f);
     if (!z.abgebildet || !z.inhalt) continue;
     id ebene = Sende<id>(z.inhalt, "layer");
-    id bild = ebene ? Sende<id>(ebene, "contents") : nullptr;
+    id bild = ebene ? SichtbaresBild(ebene) : nullptr;
     if (!bild || bild == z.bild) continue;
     // Only what changed against the image put last goes to the server: the toolkit's
-    // frames mostly change a small region of a large window.
-    koordinaten::XRechteck r{0, 0, koordinaten::XSeite(z.rahmen.b, Skala()), koordinaten::XSeite(z.rahmen.h, Skala())};
-    if (z.bild) r = Unterschied(z.bild, bild, r);
+    // frames mostly change a small region of a large window. The host names those
+    // rectangles (setNeedsDisplayInRect:, in points from the flipped view's top left);
+    // without them the two images are compared.
+    std::vector<foundation::Schadensrechteck> schaden;
+    const bool angesagt = foundation::NimmSchaden(ebene, schaden) && bild == Sende<id>(ebene, "contents");
+    const auto bx = koordinaten::XSeite(z.rahmen.b, Skala()), bh = koordinaten::XSeite(z.rahmen.h, Skala());
+    koordinaten::XRechteck r{0, 0, bx, bh};
+    std::vector<koordinaten::XRechteck> teile;
+    if (z.bild && angesagt) {
+      for (const auto& s : schaden) {
+        const double x0 = std::max(0.0, std::floor(s.x * Skala())), y0 = std::max(0.0, std::floor(s.y * Skala()));
+        const double x1 = std::min<double>(bx, std::ceil((s.x + s.breite) * Skala()));
+        const double y1 = std::min<double>(bh, std::ceil((s.y + s.hoehe) * Skala()));
+        if (x1 > x0 && y1 > y0)
+          teile.push_back({static_cast<int>(x0), static_cast<int>(y0), static_cast<unsigned>(x1 - x0),
+                           static_cast<unsigned>(y1 - y0)});
+      }
+    } else {
+      if (z.bild) r = Unterschied(z.bild, bild, r);
+      if (r.b && r.h) teile.push_back(r);
+    }
     Behalte(bild);
     Gib(z.bild);
     z.bild = bild;
-    if (r.b && r.h) ZeigeBild(z.x, bild, r.x, r.y, r.b, r.h);
+    for (const auto& t : teile) ZeigeBild(z.x, bild, t.x, t.y, t.b, t.h);
   }
 }
 
 double InhaltsHoehe(id fenster) { return F(fenster).rahmen.h; }
+
+id FensterUnter(int xw, int yw, Punkt& imFenster) {
+  auto* v = V();
+  if (!v) return nullptr;
+  for (auto it = Fenster().rbegin(); it != Fenster().rend(); ++it) {
+    auto& z = F(*it);
+    if (!z.abgebildet || z.geschlossen || z.miniaturisiert) continue;
+    const auto g = koordinaten::XAusRahmen(z.rahmen, v->hoehe, Skala());
+    if (xw < g.x || yw < g.y || xw >= g.x + static_cast<int>(g.b) || yw >= g.y + static_cast<int>(g.h)) continue;
+    imFenster = koordinaten::ImFenster(xw - g.x, yw - g.y, z.rahmen.h, Skala());
+    return *it;
+  }
+  return nullptr;
+}
+
+void XWurzelVon(id fenster, Punkt imFenster, int& xw, int& yw) {
+  auto* v = V();
+  const auto& r = F(fenster).rahmen;
+  xw = koordinaten::XLage(r.x + imFenster.x, Skala());
+  yw = (v ? v->hoehe : 0) - koordinaten::XLage(r.y + imFenster.y, Skala());
+}
+
+// Where the pointer is now, in the window (AppKit's coordinates), asked of the server.
+Punkt ZeigerOrt(id self, SEL) {
+  auto* v = V();
+  auto& z = F(self);
+  if (!v || !z.x) return {0, 0};
+  Window wurzel, kind;
+  int rx, ry, wx, wy;
+  unsigned m;
+  if (!XQueryPointer(v->anzeige, z.x, &wurzel, &kind, &rx, &ry, &wx, &wy, &m)) return {0, 0};
+  return koordinaten::ImFenster(wx, wy, z.rahmen.h, Skala());
+}
 
 void DefiniereZeiger(Cursor c) {
   auto* v = V();
@@ -612,6 +743,7 @@ void BaueFenster() {
   Methode(w, "removeChildWindow:", &KindWeg, "v@:@");
   Methode(w, "setWindowTitlebarLayoutDirection:", &Richtung, "v@:q");
   Methode(w, "sendEvent:", &WindowSende, "v@:@");
+  Methode(w, "mouseLocationOutsideOfEventStream", &ZeigerOrt, "{CGPoint=dd}@:");
   Fertig(w);
 }
 

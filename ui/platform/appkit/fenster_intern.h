@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/platform/appkit/appkit_intern.h"
 #include "ui/platform/appkit/koordinaten_intern.h"
@@ -75,6 +76,18 @@ void FensterSende(id fenster, id ereignis);
 double Skala();
 // The content's height in points (what an event's position in the window is measured from).
 double InhaltsHoehe(id fenster);
+
+// The shown window of ours under a point of the screen (X pixels from the root's top
+// left), and the point in it (AppKit's window coordinates); null when none.
+id FensterUnter(int xWurzel, int yWurzel, Punkt& imFenster);
+// The types a view registered for drops.
+const std::vector<std::u16string>& Ziehtypen(id ansicht);
+// A point in a window (AppKit's coordinates) on the screen in X root pixels.
+void XWurzelVon(id fenster, Punkt imFenster, int& xWurzel, int& yWurzel);
+// Drags inside the application: while one runs, the pointer's and the keys' events go to
+// it instead of the views (true: taken). ziehen.cpp.
+bool ZiehEreignis(id fenster, const EreignisDaten& ereignis);
+void BaueZiehen();
 
 // Views: the view's layer contents (a CGImage), put to the X window in a region.
 void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h);

@@ -231,6 +231,12 @@ BOOL SetzeText(id self, SEL, id text, id typ) {
 id LiesText(id self, SEL, id typ) {
   auto& p = P(self);
   std::u16string t = foundation::TextVon(typ);
+  // Another program may have taken the selection while its SelectionClear still waits in
+  // the queue: the server's owner decides, not our flag.
+  if (p.allgemein && t == TypText && p.besitzt) {
+    auto* v = x11::Offen();
+    if (v && XGetSelectionOwner(v->anzeige, v->atome.clipboard) != Hilfsfenster(v)) p.besitzt = false;
+  }
   if (p.allgemein && t == TypText && !p.besitzt) {
     std::string fremd;
     if (!LiesFremd(fremd)) return nullptr;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ui/platform/foundation/foundation_intern.h"
@@ -33,16 +34,17 @@ struct Farbraum : Gezaehlt {
 struct Farbe : Gezaehlt {
   double r = 0, g = 0, b = 0, a = 0;
 };
+using Speicher = std::shared_ptr<std::vector<std::uint32_t>>;
 struct Kontext : Gezaehlt {
   std::size_t breite = 0, hoehe = 0, zeile = 0;
-  std::vector<std::uint32_t> eigene;  // when CoreGraphics allocated the buffer
+  Speicher eigene;  // when CoreGraphics allocated the buffer; shared with its images
   void* daten = nullptr;
   id raum = nullptr;
   ~Kontext() override { Gib(raum); }
 };
 struct Bild : Gezaehlt {
   std::int32_t breite = 0, hoehe = 0;
-  std::vector<std::uint32_t> punkte;
+  Speicher punkte;
 };
 
 Class raumKlasse, farbKlasse, kontextKlasse, bildKlasse;
@@ -99,15 +101,25 @@ void* ostrel_CGBitmapContextCreate(void* daten, std::size_t breite, std::size_t 
   if (daten) {
     z->daten = daten;
   } else {
-    z->eigene.assign(zeile / 4 * hoehe, 0);
-    z->daten = z->eigene.data();
+    z->eigene = std::make_shared<std::vector<std::uint32_t>>(zeile / 4 * hoehe, 0);
+    z->daten = z->eigene->data();
   }
   z->raum = Behalte(raum);
   return o;
 }
+// Images of a context whose buffer CoreGraphics owns share that buffer until the context
+// is written again: asking for the data is where writing begins, so an image still alive
+// then gets the pixels it was made with (the context moves to a copy, or takes back a
+// buffer no image holds any more). A caller asks again after making an image, as the
+// pointer it had may now belong to the image.
 void* ostrel_CGBitmapContextGetData(id kontext) {
   auto* z = kontext ? Zustand<Kontext>(kontext) : nullptr;
-  return z ? z->daten : nullptr;
+  if (!z) return nullptr;
+  if (z->eigene && z->eigene.use_count() > 1) {
+    z->eigene = std::make_shared<std::vector<std::uint32_t>>(*z->eigene);
+    z->daten = z->eigene->data();
+  }
+  return z->daten;
 }
 void* ostrel_CGBitmapContextCreateImage(id kontext) {
   auto* k = kontext ? Zustand<Kontext>(kontext) : nullptr;
@@ -116,10 +128,14 @@ void* ostrel_CGBitmapContextCreateImage(id kontext) {
   id o = Neu(bildKlasse, z);
   z->breite = static_cast<std::int32_t>(k->breite);
   z->hoehe = static_cast<std::int32_t>(k->hoehe);
-  z->punkte.resize(k->breite * k->hoehe);
-  // A copy: later drawing into the context does not change the image.
+  if (k->eigene && k->zeile == 4 * k->breite) {
+    z->punkte = k->eigene;  // copy on write: see CGBitmapContextGetData
+    return o;
+  }
+  // The caller's memory: a copy, so later drawing into it does not change the image.
+  z->punkte = std::make_shared<std::vector<std::uint32_t>>(k->breite * k->hoehe);
   for (std::size_t y = 0; y < k->hoehe; ++y)
-    std::memcpy(&z->punkte[y * k->breite], static_cast<const char*>(k->daten) + y * k->zeile, 4 * k->breite);
+    std::memcpy(&(*z->punkte)[y * k->breite], static_cast<const char*>(k->daten) + y * k->zeile, 4 * k->breite);
   return o;
 }
 void ostrel_CGContextRelease(id kontext) { ostrel_objc_release(kontext); }
@@ -141,7 +157,7 @@ const std::uint32_t* Bildpunkte(const void* bild, std::int32_t& breite, std::int
   auto* z = Zustand<Bild>(o);
   breite = z->breite;
   hoehe = z->hoehe;
-  return z->punkte.data();
+  return z->punkte->data();
 }
 
 std::int64_t Lebende() { return lebende.load(); }

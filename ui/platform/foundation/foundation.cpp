@@ -24,6 +24,7 @@ void RegistriereFoundation() {
     foundation::BaueLaufschleife();
     foundation::BaueCoreGraphics();
     foundation::BaueQuartzCore();
+    foundation::BaueFehler();
 
     modusStandard = foundation::KonstanterText(u"kCFRunLoopDefaultMode");
     modusGemeinsam = foundation::KonstanterText(u"kCFRunLoopCommonModes");

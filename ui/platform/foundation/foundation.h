@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/platform/objc/laufzeit.h"
 
@@ -34,6 +36,8 @@ void* Hauptschlange();
 id NeuerText(std::u16string_view text);
 std::u16string TextVon(id string);
 bool IstText(id objekt);
+// An autoreleased NSError whose localizedDescription is the text.
+id NeuerFehler(std::u16string_view bereich, std::int64_t code, std::u16string_view beschreibung);
 
 // The main thread's run loop, for the frameworks above (AppKit's event wait).
 namespace laufschleife {
@@ -53,6 +57,17 @@ std::size_t WartendeArbeit();
 // Runs the main queue's work now (the calling thread must be the main thread).
 std::size_t LeereHauptschlange();
 }  // namespace laufschleife
+
+// The state a subclass of CALayer keeps beside the layer's own; it lives as long as the
+// layer.
+std::unique_ptr<struct objc::Zustand>& EbenenZusatz(id ebene);
+// The rectangles (layer points) of the layer's contents that changed since the last call:
+// false when some contents came without setNeedsDisplayInRect: before them, so everything
+// may have changed. The record starts afresh with each call.
+struct Schadensrechteck {
+  double x, y, breite, hoehe;
+};
+bool NimmSchaden(id ebene, std::vector<Schadensrechteck>& rechtecke);
 
 // Steady-clock time of an NSDate's seconds since 2001-01-01 UTC, and back.
 std::chrono::steady_clock::time_point AlsUhrzeit(double sekundenSeit2001);

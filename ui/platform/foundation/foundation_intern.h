@@ -13,6 +13,7 @@ void BaueSammlungen();
 void BaueLaufschleife();
 void BaueCoreGraphics();
 void BaueQuartzCore();
+void BaueFehler();
 
 // An NSString that is never released (the frameworks' constant strings).
 id KonstanterText(std::u16string_view text);

@@ -2,6 +2,7 @@
 // frame, bounds, scale and visibility. Nothing draws it here; the window presenter reads it.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ui/platform/foundation/foundation_intern.h"
@@ -23,6 +24,13 @@ struct Ebene : objc::Zustand {
   CGRechteck rahmen{0, 0, 0, 0};
   double skalierung = 1;
   bool verborgen = false;
+  std::uint32_t maske = 0;  // autoresizing: 2 width sizable, 16 height sizable
+  std::unique_ptr<struct objc::Zustand> zusatz;  // a subclass's own state (CAMetalLayer)
+  // What changed since the window last took it: the rectangles named with
+  // setNeedsDisplayInRect: before each setContents:, or unknown when new contents came
+  // without any.
+  std::vector<CGRechteck> angesagt, schaden;
+  bool schadenUnbekannt = true;
   ~Ebene() override {
     Gib(inhalt);
     for (id u : unterebenen) {
@@ -39,10 +47,15 @@ id Init(id self, SEL) {
 }
 id Neu(id self, SEL) { return Sende<id>(Sende<id>(Sende<id>(self, "alloc"), "init"), "autorelease"); }
 void SetzeInhalt(id self, SEL, id inhalt) {
-  id alt = E(self).inhalt;
-  E(self).inhalt = Behalte(inhalt);
+  auto& e = E(self);
+  id alt = e.inhalt;
+  e.inhalt = Behalte(inhalt);
   Gib(alt);
+  if (e.angesagt.empty()) e.schadenUnbekannt = true;
+  e.schaden.insert(e.schaden.end(), e.angesagt.begin(), e.angesagt.end());
+  e.angesagt.clear();
 }
+void SagAn(id self, SEL, CGRechteck r) { E(self).angesagt.push_back(r); }
 id Inhalt(id self, SEL) { return E(self).inhalt; }
 void Entferne(id self, SEL) {
   id ober = E(self).ober;
@@ -66,11 +79,30 @@ id Unterebenen(id self, SEL) {
 id Oberebene(id self, SEL) { return E(self).ober; }
 void SetzeSkalierung(id self, SEL, double s) { E(self).skalierung = s; }
 double Skalierung(id self, SEL) { return E(self).skalierung; }
-void SetzeRahmen(id self, SEL, CGRechteck r) { E(self).rahmen = r; }
+// Sublayers that follow their superlayer's size grow and shrink with it.
+void Folge(id self, double db, double dh) {
+  for (id u : E(self).unterebenen) {
+    auto& z = E(u);
+    if (!(z.maske & 2) && !(z.maske & 16)) continue;
+    CGRechteck r = z.rahmen;
+    if (z.maske & 2) r.b = std::max(0.0, r.b + db);
+    if (z.maske & 16) r.h = std::max(0.0, r.h + dh);
+    Sende<void>(u, "setFrame:", r);
+  }
+}
+void SetzeRahmen(id self, SEL, CGRechteck r) {
+  const CGRechteck alt = E(self).rahmen;
+  E(self).rahmen = r;
+  if (alt.b != r.b || alt.h != r.h) Folge(self, r.b - alt.b, r.h - alt.h);
+}
+void SetzeMaske(id self, SEL, std::uint32_t m) { E(self).maske = m; }
+std::uint32_t Maske(id self, SEL) { return E(self).maske; }
 CGRechteck Rahmen(id self, SEL) { return E(self).rahmen; }
 void SetzeGrenzen(id self, SEL, CGRechteck r) {
-  E(self).rahmen.b = r.b;
-  E(self).rahmen.h = r.h;
+  CGRechteck f = E(self).rahmen;
+  f.b = r.b;
+  f.h = r.h;
+  SetzeRahmen(self, nullptr, f);
 }
 CGRechteck Grenzen(id self, SEL) { return {0, 0, E(self).rahmen.b, E(self).rahmen.h}; }
 void SetzeVerborgen(id self, SEL, bool v) { E(self).verborgen = v; }
@@ -78,6 +110,19 @@ BOOL Verborgen(id self, SEL) { return E(self).verborgen; }
 void Nichts(id, SEL) {}
 
 }  // namespace
+
+std::unique_ptr<struct objc::Zustand>& EbenenZusatz(id ebene) { return E(ebene).zusatz; }
+
+bool NimmSchaden(id ebene, std::vector<Schadensrechteck>& rechtecke) {
+  auto& e = E(ebene);
+  rechtecke.clear();
+  const bool bekannt = !e.schadenUnbekannt;
+  if (bekannt)
+    for (const auto& r : e.schaden) rechtecke.push_back({r.x, r.y, r.b, r.h});
+  e.schaden.clear();
+  e.schadenUnbekannt = false;
+  return bekannt;
+}
 
 void BaueQuartzCore() {
   Class k = NeueKlasse("CALayer", "NSObject", true);
@@ -101,6 +146,9 @@ void BaueQuartzCore() {
   Methode(k, "setHidden:", &SetzeVerborgen, "v@:B");
   Methode(k, "isHidden", &Verborgen, "B@:");
   Methode(k, "setNeedsDisplay", &Nichts, "v@:");
+  Methode(k, "setNeedsDisplayInRect:", &SagAn, setzeRechteck.c_str());
+  Methode(k, "setAutoresizingMask:", &SetzeMaske, "v@:I");
+  Methode(k, "autoresizingMask", &Maske, "I@:");
   Fertig(k);
 }
 

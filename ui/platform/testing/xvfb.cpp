@@ -70,16 +70,11 @@ void Xvfb::Stoppe() {
 
 }  // namespace ostrel::plattform::testing
 
-// LeakSanitizer: what Xlib and its extensions allocate once per connection or per process
-// (the keyboard map, the cursor theme, the locale database) stays until exit by design.
-// LeakSanitizer matches a suppression against any frame of an allocation's stack, so an
-// object these libraries allocate for us (an XImage) is not checked here either; ours are
-// allocated by our code and stay checked.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libX11.so\n"
-         "leak:libXcursor.so\n"
-         "leak:libXfixes.so\n"
-         "leak:libXext.so\n"
-         "leak:libXtst.so\n"
-         "leak:libxcb.so\n";
-}
+// LeakSanitizer: what libX11 allocates once per process and keeps until exit by design
+// (the keyboard map Xkb builds on first use, the locale database), which depends on the
+// server and the locale. The window, input and clipboard tests and the host's window tests
+// ran clean without any suppression; this one stays only for libX11's own once-only
+// allocations; nothing of Xcursor, XFixes, XTest or xcb is hidden. LeakSanitizer matches
+// any frame of a stack, so an XImage header libX11 allocates for us is not checked; every
+// other allocation of ours is.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libX11.so\n"; }

@@ -1,6 +1,6 @@
 // AppKit's window side on a private Xvfb: a frame of a 1280×800 window whose one 100×100
-// region changed, from the toolkit's bitmap to the server (image of the context, layer
-// contents, the put of what changed), beside a plain Xlib program's XPutImage of the same
+// region changed, from the toolkit's bitmap to the server (image of the context, the
+// changed rectangle named to the layer, layer contents, the put of that rectangle), beside a plain Xlib program's XPutImage of the same
 // region; and the time from an XTest key press to the view's keyDown:, median and 99th
 // percentile.
 
@@ -20,6 +20,7 @@
 #include "ui/platform/foundation/exporte.h"
 #include "ui/platform/foundation/foundation.h"
 #include "ui/platform/objc/senden.h"
+#include "bench/ui/platform/testing/xlib_anker.h"
 #include "ui/platform/testing/xvfb.h"
 
 namespace {
@@ -95,7 +96,10 @@ void BM_AppKitBildMitGeaendertemBereich(benchmark::State& state) {
   std::uint32_t n = 0;
   for (auto _ : state) {
     Pool pool;
+    // Asked each frame: the previous image may hold the buffer it gave.
+    p = static_cast<std::uint32_t*>(ostrel_CGBitmapContextGetData(static_cast<id>(k)));
     Male(p, 600, 350, 0xFF000000u | (++n * 0x10101u));
+    Sende<void>(ebene, "setNeedsDisplayInRect:", R{600, 350, Seite, Seite});
     void* bild = ostrel_CGBitmapContextCreateImage(static_cast<id>(k));
     Sende<void>(ebene, "setContents:", static_cast<id>(bild));
     ostrel_CGImageRelease(static_cast<id>(bild));
@@ -109,27 +113,7 @@ void BM_AppKitBildMitGeaendertemBereich(benchmark::State& state) {
 BENCHMARK(BM_AppKitBildMitGeaendertemBereich)->Unit(benchmark::kMicrosecond);
 
 // The anchor: what a plain Xlib program does for the same change.
-void BM_XlibPutImageDesBereichs(benchmark::State& state) {
-  Display* d = XOpenDisplay(nullptr);
-  int s = DefaultScreen(d);
-  Window w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, Breite, Hoehe, 0, 0, 0);
-  XMapWindow(d, w);
-  XSync(d, False);
-  std::vector<std::uint32_t> puffer(static_cast<std::size_t>(Breite) * Hoehe, 0xFFF0F0F0u);
-  XImage* b = XCreateImage(d, DefaultVisual(d, s), 24, ZPixmap, 0, reinterpret_cast<char*>(puffer.data()), Breite,
-                           Hoehe, 32, Breite * 4);
-  GC gc = DefaultGC(d, s);
-  std::uint32_t n = 0;
-  for (auto _ : state) {
-    Male(puffer.data(), 600, 350, 0xFF000000u | (++n * 0x10101u));
-    XPutImage(d, w, gc, b, 600, 350, 600, 350, Seite, Seite);
-    XSync(d, False);
-  }
-  b->data = nullptr;
-  XDestroyImage(b);
-  XDestroyWindow(d, w);
-  XCloseDisplay(d);
-}
+void BM_XlibPutImageDesBereichs(benchmark::State& state) { ostrel::bank::XlibPutImageDesBereichs(state, Breite, Hoehe, 600, 350, Seite); }
 BENCHMARK(BM_XlibPutImageDesBereichs)->Unit(benchmark::kMicrosecond);
 
 // From the key press leaving XTest to the view's keyDown: running; the counters are the

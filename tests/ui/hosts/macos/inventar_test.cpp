@@ -61,6 +61,25 @@ const std::vector<Gesendet> Inventar = {
       "openHandCursor", "resizeUpDownCursor", "resizeLeftRightCursor"}},
     {"NSCursor", false, {"initWithImage:hotSpot:", "set"}},
     {"NSImage", false, {"initWithCGImage:size:"}},
+    // The window's CPU frames and the Metal presenter.
+    {"CALayer", false, {"setNeedsDisplayInRect:", "setFrame:", "bounds", "setAutoresizingMask:", "contents"}},
+    {"CAMetalLayer", true, {"layer"}},
+    {"CAMetalLayer", false, {"setDevice:", "setPixelFormat:", "setFramebufferOnly:", "setDrawableSize:", "nextDrawable"}},
+    {"MTLRenderPassDescriptor", true, {"renderPassDescriptor"}},
+    {"MTLRenderPassDescriptor", false, {"colorAttachments"}},
+    {"MTLRenderPassColorAttachmentDescriptor", false, {"setTexture:", "setLoadAction:", "setStoreAction:", "setClearColor:"}},
+    {"MTLRenderPipelineDescriptor", false, {"init", "setVertexFunction:", "setFragmentFunction:", "colorAttachments"}},
+    {"MTLRenderPipelineColorAttachmentDescriptor",
+     false,
+     {"setPixelFormat:", "setBlendingEnabled:", "setSourceRGBBlendFactor:", "setDestinationRGBBlendFactor:",
+      "setSourceAlphaBlendFactor:", "setDestinationAlphaBlendFactor:"}},
+    {"MTLTextureDescriptor", true, {"texture2DDescriptorWithPixelFormat:width:height:mipmapped:"}},
+    {"MTLTextureDescriptor", false, {"setUsage:", "setStorageMode:"}},
+    {"NSError", false, {"localizedDescription"}},
+    {"NSPasteboard", true, {"generalPasteboard"}},
+    {"NSPasteboard", false, {"clearContents", "setString:forType:", "stringForType:"}},
+    {"NSView", false, {"interpretKeyEvents:", "inputContext"}},
+    {"NSWindow", false, {"setFrameTopLeftPoint:", "setWindowTitlebarLayoutDirection:", "contentRectForFrameRect:"}},
 };
 
 TEST(Inventar, EveryClassAndSelectorTheHostSendsIsAnswered) {
@@ -91,6 +110,8 @@ TEST(Inventar, EveryEntryPointAndDataSymbolIsFoundUnderItsPath) {
         "CGContextRelease", "CGImageRelease", "kCGColorSpaceSRGB"}},
       {ObjC::PfadSystem, {"dispatch_async_f", "pthread_main_np", "_dispatch_main_q"}},
       {"/System/Library/Frameworks/Foundation.framework/Foundation", {"NSDefaultRunLoopMode", "NSRunLoopCommonModes"}},
+      {"/System/Library/Frameworks/Metal.framework/Metal", {"MTLCreateSystemDefaultDevice"}},
+      {ObjC::PfadAppKit, {"NSPasteboardTypeString"}},
   };
   for (const auto& b : tabelle)
     for (const char* n : b.namen) EXPECT_NO_THROW(Lader::Symbol(b.pfad, n)) << b.pfad << " " << n;

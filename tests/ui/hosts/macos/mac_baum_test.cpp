@@ -59,8 +59,18 @@ struct Baum {
 
 constexpr int B = 240, H = 90;
 
-TEST(MacHostBaum, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
+// Once presented on the CPU and once through Metal (the platform's CPU device runs the
+// presenter): both give the headless pixels.
+class MacHostBaumWeg : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { setenv("OSTREL_UI_GPU", GetParam(), 1); }
+  void TearDown() override { setenv("OSTREL_UI_GPU", "metal", 1); }
+};
+INSTANTIATE_TEST_SUITE_P(Wege, MacHostBaumWeg, ::testing::Values("software", "metal"));
+
+TEST_P(MacHostBaumWeg, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  const bool metal = std::string(GetParam()) == "metal";
   FensterOptionen o{u"Ostrel Baum", B, H};
   std::vector<std::uint32_t> erwartet;
   {
@@ -81,6 +91,7 @@ TEST(MacHostBaum, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
   std::vector<Abo> abos;
   std::vector<std::uint32_t> gelesen;
   int takte = 0;
+  bool gpu = false;
   host.Starte([&] {
     fenster = host.ErzeugeMacFenster(o);
     bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
@@ -98,13 +109,16 @@ TEST(MacHostBaum, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
       for (int y = 0; y < H; ++y)
         for (int xx = 0; xx < B; ++xx) gelesen.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(b, xx, y)));
       XDestroyImage(b);
+      gpu = fenster->get_GpuZeigt();
       bindung.reset();
       fenster->Dispose();
     }));
     fenster->Zeige();
   });
+  EXPECT_EQ(gpu, metal);
   ASSERT_EQ(gelesen.size(), erwartet.size());
-  graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/mac_baum_fenster.png", B, H, gelesen);
+  graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/mac_baum_fenster_" + GetParam() + ".png", B, H,
+                              gelesen);
   int verschieden = 0;
   for (std::size_t i = 0; i < gelesen.size(); ++i) verschieden += gelesen[i] != erwartet[i];
   EXPECT_EQ(verschieden, 0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/graphics/png_schreiben.h"
@@ -13,6 +15,7 @@
 #include "ui/hosts/macos/mac_fenster.h"
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/platform/appkit/fenster.h"
+#include "ui/platform/foundation/foundation.h"
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,6 +44,7 @@ std::shared_ptr<raster::PixelFlaeche> Flaeche(int b, int h) {
 
 TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  setenv("OSTREL_UI_GPU", "software", 1);
   MacHost host;
   wache::Wachhund wachhund;
   std::shared_ptr<MacFenster> fenster;
@@ -81,6 +85,7 @@ TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
     }));
     fenster->Zeige();
   });
+  setenv("OSTREL_UI_GPU", "metal", 1);
   EXPECT_TRUE(gleich);
   EXPECT_TRUE(aktiviert);
   EXPECT_EQ(takte, 2);
@@ -112,6 +117,69 @@ TEST(MacHostFenster, CancelledCloseKeepsTheRunQuitClosesAll) {
   EXPECT_EQ(anfragen, 2);
   EXPECT_EQ(takte, 2);
   EXPECT_TRUE(fenster->get_Geschlossen());
+}
+
+// Frames that change small regions, through both bitmaps by turns and the put of only the
+// named rectangles: after each, the server holds exactly the surface.
+TEST(MacHostFenster, PartialFramesPutOnlyTheirRectanglesAndStayExact) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  for (const char* weg : {"software", "metal"}) {
+    SCOPED_TRACE(weg);
+    setenv("OSTREL_UI_GPU", weg, 1);
+    MacHost host;
+    wache::Wachhund wachhund;
+    std::shared_ptr<MacFenster> fenster;
+    auto flaeche = Flaeche(200, 120);
+    std::vector<Abo> abos;
+    const raster::PixelRechteck schritte[] = {{10, 30, 20, 20}, {150, 90, 40, 25}, {10, 30, 20, 20}, {0, 0, 200, 1}};
+    int takt = 0, verschieden = -1, geprueft = 0;
+    host.Starte([&] {
+      fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Teile", 200, 120});
+      abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+        const int n = takt++;
+        if (n > 0) {
+          // The frame before this tick was put: compare it.
+          auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
+          Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+          XImage* b = XGetImage(d, x, 0, 0, 200, 120, AllPlanes, ZPixmap);
+          ASSERT_NE(b, nullptr);
+          verschieden = 0;
+          for (int y = 0; y < 120; ++y)
+            for (int xx = 0; xx < 200; ++xx)
+              verschieden += (0xFF000000u | static_cast<std::uint32_t>(XGetPixel(b, xx, y))) != flaeche->get_Pixel()[y * 200 + xx];
+          XDestroyImage(b);
+          EXPECT_EQ(verschieden, 0) << "after frame " << n;
+          // The layer's image itself is whole too (an expose repaints from it).
+          if (std::string(weg) == "software") {
+            Handle bild = ObjC::Id(ObjC::Id(fenster->get_Ansicht(), ObjC::Sel("layer")), ObjC::Sel("contents"));
+            std::int32_t bb = 0, bh = 0;
+            const std::uint32_t* px = plattform::coregraphics::Bildpunkte(reinterpret_cast<const void*>(bild), bb, bh);
+            ASSERT_NE(px, nullptr);
+            EXPECT_TRUE(std::equal(px, px + 200 * 120, flaeche->get_Pixel().begin())) << "image after frame " << n;
+          }
+          ++geprueft;
+        }
+        if (n == 0) {
+          const raster::PixelRechteck alles[] = {flaeche->get_Gesamt()};
+          fenster->ZeigeBereiche(alles, flaeche);
+        } else if (n <= 4) {
+          const auto& r = schritte[n - 1];
+          auto* p = flaeche->get_Pixel().data();
+          for (int y = r.Y; y < r.Y + r.Hoehe; ++y)
+            for (int xx = r.X; xx < r.X + r.Breite; ++xx) p[y * 200 + xx] = 0xFF000000u | std::uint32_t(n * 0x203040);
+          const raster::PixelRechteck eins[] = {r};
+          fenster->ZeigeBereiche(eins, flaeche);
+        } else {
+          fenster->Dispose();
+          return;
+        }
+        fenster->FordereBildAn();
+      }));
+      fenster->Zeige();
+    });
+    EXPECT_EQ(geprueft, 5);
+  }
+  setenv("OSTREL_UI_GPU", "metal", 1);
 }
 
 // XTest from another client, as the user's keyboard and mouse, reaches the toolkit as its

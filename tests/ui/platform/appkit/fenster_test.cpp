@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
@@ -331,6 +332,40 @@ TEST(AppKitFenster, ZoomAndMiniaturiseAreEmulatedWithoutWindowManager) {
   EXPECT_EQ(Anzahl("windowDidEnterFullScreen:"), 1u);
 }
 
+// _NET_WM_STATE both ways: the emulated state is written where other clients read it,
+// and a state another client writes (as a window manager does) is read back and told once.
+TEST(AppKitFenster, NetWmStateIsWrittenAndReadBack) {
+  Fenster f(300, 200);
+  f.Zeige();
+  const std::string nr = std::to_string(f.X());
+  Sende<void>(f.fenster, "zoom:", static_cast<id>(nullptr));
+  Ruhe();
+  const std::string zustand = Befehl("xprop -id " + nr + " _NET_WM_STATE");
+  EXPECT_NE(zustand.find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos) << zustand;
+  EXPECT_NE(zustand.find("_NET_WM_STATE_MAXIMIZED_VERT"), std::string::npos) << zustand;
+  EXPECT_EQ(Anzahl("windowDidEnterFullScreen:"), 0u);
+  // Another client sets full screen and hidden: told once each; setting the same again
+  // tells nothing.
+  auto setze = [&](std::vector<const char*> namen) {
+    Display* d = XOpenDisplay(nullptr);
+    std::vector<unsigned long> atome;
+    for (const char* n : namen) atome.push_back(XInternAtom(d, n, False));
+    XChangeProperty(d, f.X(), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atome.data()), static_cast<int>(atome.size()));
+    XCloseDisplay(d);
+    Ruhe();
+  };
+  for (int mal = 0; mal < 2; ++mal) setze({"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"});
+  EXPECT_EQ(Anzahl("windowDidEnterFullScreen:"), 1u);
+  EXPECT_EQ(Anzahl("windowDidMiniaturize:"), 1u);
+  EXPECT_TRUE(Sende<std::uint64_t>(f.fenster, "styleMask") & 0x4000);
+  EXPECT_TRUE(Sende<BOOL>(f.fenster, "isMiniaturized"));
+  EXPECT_FALSE(Sende<BOOL>(f.fenster, "isZoomed"));
+  setze({"_NET_WM_STATE_MAXIMIZED_VERT"});
+  EXPECT_EQ(Anzahl("windowDidExitFullScreen:"), 1u);
+  EXPECT_EQ(Anzahl("windowDidDeminiaturize:"), 1u);
+}
+
 TEST(AppKitFenster, PausedDisplayLinkStaysSilent) {
   Pool pool;
   Fenster f;
@@ -642,6 +677,110 @@ TEST(AppKitZeiger, TheCursorsNameReachesXFixes) {
     EXPECT_STREQ(b->name, fall.name);
     XFree(b);
   }
+}
+
+}  // namespace
+}  // namespace ostrel::plattform
+
+namespace ostrel::plattform {
+namespace {
+
+// A drag inside the application: the source view begins a session on a press, the
+// pointer moves over another window's view that takes text, and the release drops there.
+std::vector<std::string> ziehen;
+void ZQuelleRunter(id self, SEL, id e) {
+  Pool p;
+  id eintrag = Sende<id>(Sende<id>(Sende<id>(Klasse("NSPasteboardItem"), "alloc"), "init"), "autorelease");
+  Sende<BOOL>(eintrag, "setString:forType:", Text(u"Hallo"), Text(u"public.utf8-plain-text"));
+  id objekt = Sende<id>(Sende<id>(Klasse("NSDraggingItem"), "alloc"), "initWithPasteboardWriter:", eintrag);
+  Sende<void>(objekt, "setDraggingFrame:contents:", R{0, 0, 32, 32}, static_cast<id>(nullptr));
+  id liste = Sende<id>(Klasse("NSArray"), "arrayWithObject:", objekt);
+  Gib(objekt);
+  ziehen.push_back(Sende<id>(self, "beginDraggingSessionWithItems:event:source:", liste, e, self) ? "begonnen"
+                                                                                                   : "abgelehnt");
+}
+std::uint64_t ZMaske(id, SEL, id, std::int64_t kontext) {
+  ziehen.push_back("maske " + std::to_string(kontext));
+  return 1 | 16;  // copy, move
+}
+void ZEnde(id, SEL, id, P, std::uint64_t operation) { ziehen.push_back("ende " + std::to_string(operation)); }
+std::uint64_t ZBetreten(id, SEL, id info) {
+  ziehen.push_back("betreten maske " + std::to_string(Sende<std::uint64_t>(info, "draggingSourceOperationMask")));
+  return 1;
+}
+std::uint64_t ZUeber(id, SEL, id) { return 1; }
+void ZVerlassen(id, SEL, id) { ziehen.push_back("verlassen"); }
+BOOL ZVorbereiten(id, SEL, id) { return true; }
+BOOL ZAblegen(id, SEL, id info) {
+  id ablage = Sende<id>(info, "draggingPasteboard");
+  ziehen.push_back("abgelegt " + Utf8(Sende<id>(ablage, "stringForType:", Text(u"public.utf8-plain-text"))));
+  return true;
+}
+
+TEST(AppKitZiehen, ADragInsideTheApplicationDropsOnAnotherWindowsView) {
+  Pool p;
+  static Class quelle = [] {
+    Class c = NeueKlasse("TestZiehQuelle", "NSView", false);
+    Methode(c, "mouseDown:", &ZQuelleRunter, "v@:@");
+    Methode(c, "draggingSession:sourceOperationMaskForDraggingContext:", &ZMaske, "Q@:@q");
+    Methode(c, "draggingSession:endedAtPoint:operation:", &ZEnde, "v@:@{CGPoint=dd}Q");
+    Fertig(c);
+    return c;
+  }();
+  static Class ziel = [] {
+    Class c = NeueKlasse("TestZiehZiel", "NSView", false);
+    Methode(c, "draggingEntered:", &ZBetreten, "Q@:@");
+    Methode(c, "draggingUpdated:", &ZUeber, "Q@:@");
+    Methode(c, "draggingExited:", &ZVerlassen, "v@:@");
+    Methode(c, "prepareForDragOperation:", &ZVorbereiten, "B@:@");
+    Methode(c, "performDragOperation:", &ZAblegen, "B@:@");
+    Fertig(c);
+    return c;
+  }();
+  auto fenster = [](Class k, P obenLinks) {
+    id f = Sende<id>(Sende<id>(Klasse("NSWindow"), "alloc"), "initWithContentRect:styleMask:backing:defer:",
+                     R{0, 0, 200, 120}, std::uint64_t{15}, std::uint64_t{2}, false);
+    Sende<void>(f, "setReleasedWhenClosed:", false);
+    id a = Sende<id>(Sende<id>(reinterpret_cast<id>(k), "alloc"), "initWithFrame:", R{0, 0, 200, 120});
+    Sende<void>(f, "setContentView:", a);
+    Gib(a);
+    Sende<void>(f, "setFrameTopLeftPoint:", obenLinks);
+    Sende<void>(f, "makeKeyAndOrderFront:", static_cast<id>(nullptr));
+    return f;
+  };
+  // Top-left corners on the 1280×1024 screen: X (100, 100) and (700, 100).
+  id a = fenster(quelle, P{100, 924});
+  id b = fenster(ziel, P{700, 924});
+  Sende<void>(Sende<id>(b, "contentView"), "registerForDraggedTypes:",
+              Sende<id>(Klasse("NSArray"), "arrayWithObject:", Text(u"public.utf8-plain-text")));
+  Ruhe();
+  Xtest t;
+  XTestFakeMotionEvent(t.d, -1, 150, 150, CurrentTime);
+  XTestFakeButtonEvent(t.d, 1, True, CurrentTime);
+  for (int x = 200; x <= 780; x += 60) XTestFakeMotionEvent(t.d, -1, x, 150, CurrentTime);
+  XTestFakeButtonEvent(t.d, 1, False, CurrentTime);
+  XSync(t.d, False);
+  const bool geendet = Pumpe([&] { return !ziehen.empty() && ziehen.back().rfind("ende", 0) == 0; });
+  ASSERT_TRUE(geendet);
+  EXPECT_EQ(ziehen, (std::vector<std::string>{"maske 1", "begonnen", "betreten maske 17", "abgelegt Hallo", "ende 1"}));
+  // Escape cancels: the destination is left, the source hears no operation.
+  ziehen.clear();
+  XTestFakeMotionEvent(t.d, -1, 150, 150, CurrentTime);
+  XTestFakeButtonEvent(t.d, 1, True, CurrentTime);
+  XTestFakeMotionEvent(t.d, -1, 760, 150, CurrentTime);
+  XSync(t.d, False);
+  ASSERT_TRUE(Pumpe([&] { return ziehen.size() >= 3; }));
+  XTestFakeKeyEvent(t.d, XKeysymToKeycode(t.d, XK_Escape), True, CurrentTime);
+  XTestFakeKeyEvent(t.d, XKeysymToKeycode(t.d, XK_Escape), False, CurrentTime);
+  XTestFakeButtonEvent(t.d, 1, False, CurrentTime);
+  XSync(t.d, False);
+  ASSERT_TRUE(Pumpe([&] { return !ziehen.empty() && ziehen.back().rfind("ende", 0) == 0; }));
+  EXPECT_EQ(ziehen, (std::vector<std::string>{"maske 1", "begonnen", "betreten maske 17", "verlassen", "ende 0"}));
+  for (id f : {a, b}) {
+    Sende<void>(f, "close");
+    Gib(f);
+  }
+  Ruhe();
 }
 
 }  // namespace

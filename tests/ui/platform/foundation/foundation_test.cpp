@@ -183,6 +183,27 @@ TEST(Laufschleife, AOneShotTimerFiresOnceAndLeavesTheLoop) {
   Gib(ziel);
 }
 
+// An image shares its context's buffer: no copy is made while nobody writes, and asking
+// for the data once the image is gone gives the same buffer back.
+TEST(CoreGraphics, ImagesShareTheBufferUntilItIsWrittenAgain) {
+  auto lade = [](const char* n) { return Lader::Symbol(PfadCoreGraphics, n); };
+  auto erzeuge = reinterpret_cast<id (*)(void*, std::size_t, std::size_t, std::size_t, std::size_t, id, std::uint32_t)>(
+      lade("CGBitmapContextCreate"));
+  auto daten = reinterpret_cast<void* (*)(id)>(lade("CGBitmapContextGetData"));
+  auto bild = reinterpret_cast<id (*)(id)>(lade("CGBitmapContextCreateImage"));
+  auto raum = reinterpret_cast<id (*)()>(lade("CGColorSpaceCreateDeviceRGB"))();
+  id k = erzeuge(nullptr, 64, 64, 8, 256, raum, 8194);
+  auto* px = static_cast<std::uint32_t*>(daten(k));
+  px[7] = 0x11223344u;
+  id b = bild(k);
+  std::int32_t w = 0, h = 0;
+  EXPECT_EQ(coregraphics::Bildpunkte(b, w, h), px);  // shared, not copied
+  reinterpret_cast<void (*)(id)>(lade("CGImageRelease"))(b);
+  EXPECT_EQ(daten(k), px);  // nobody else holds it: written in place
+  reinterpret_cast<void (*)(id)>(lade("CGContextRelease"))(k);
+  reinterpret_cast<void (*)(id)>(lade("CGColorSpaceRelease"))(raum);
+}
+
 TEST(CoreGraphics, ContextsImagesAndLayersReleaseEverything) {
   auto lade = [](const char* n) { return Lader::Symbol(PfadCoreGraphics, n); };
   auto srgb = *static_cast<id*>(lade("kCGColorSpaceSRGB"));
@@ -207,7 +228,11 @@ TEST(CoreGraphics, ContextsImagesAndLayersReleaseEverything) {
     px[0] = 0x80402010u;
     px[5] = 0xFFFFFFFFu;
     id b = bild(k);
-    px[0] = 0;  // the image is a copy
+    // Drawing after the image is made starts by asking for the data again: the image keeps
+    // its pixels (the context moved to a copy, as the image still holds the buffer).
+    auto* danach = static_cast<std::uint32_t*>(daten(k));
+    EXPECT_NE(danach, px);
+    danach[0] = 0;
     std::int32_t w = 0, h = 0;
     const std::uint32_t* p = coregraphics::Bildpunkte(b, w, h);
     ASSERT_NE(p, nullptr);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -168,7 +169,8 @@ void Schliesse() {
   close(waechter->halt[1]);
   delete waechter;
   waechter = nullptr;
-  XCloseDisplay(verbindung->anzeige);
+  XCloseDisplay(verbindung->anzeige);  // the server detaches the segment with the connection
+  if (verbindung->geteilt.adresse) shmdt(verbindung->geteilt.adresse);
   delete verbindung;
   verbindung = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ostrel::plattform::appkit::x11 {
@@ -33,6 +34,16 @@ struct Verbindung {
   bool fensterverwalter = false;  // an EWMH window manager answers on the root window
   int breite = 0, hoehe = 0;      // the screen in pixels
   Atome atome{};
+  // The MIT-SHM segment puts go through (ansicht.cpp): attached on first use when the
+  // extension answers and the server can attach it (a local server), grown as needed.
+  struct Geteilt {
+    bool geprueft = false, verfuegbar = false;
+    int kennung = -1;
+    char* adresse = nullptr;
+    std::size_t groesse = 0;
+    unsigned long segment = 0;           // the server's ShmSeg
+    unsigned long letzteAnfrage = 0;     // the request of the last put from it
+  } geteilt;
 };
 
 // The connection, opened on first call; null when there is no DISPLAY or the server

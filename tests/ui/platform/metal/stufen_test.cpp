@@ -1,0 +1,170 @@
+// The CPU stages of the presenter's program against what a GPU computes: coverage by
+// pixel centres, filtering with 8-bit weights, premultiplied source-over stored rounded,
+// and the BT.709 rule for NV12.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "ui/platform/metal/metal_intern.h"
+
+namespace ostrel::plattform::metal {
+namespace {
+
+TexturDaten Bgra(std::int32_t b, std::int32_t h, std::uint32_t fuell = 0, std::uint64_t nutzung = NutzungLesen | NutzungZiel) {
+  TexturDaten t;
+  t.format = FormatBgra8, t.bpp = 4, t.breite = b, t.hoehe = h, t.nutzung = nutzung;
+  t.bytes.resize(std::size_t(b) * std::size_t(h) * 4);
+  for (std::size_t i = 0; i < t.bytes.size(); i += 4) std::memcpy(&t.bytes[i], &fuell, 4);
+  return t;
+}
+std::uint32_t Wort(const TexturDaten& t, int x, int y) {
+  std::uint32_t w;
+  std::memcpy(&w, &t.bytes[(std::size_t(y) * std::size_t(t.breite) + std::size_t(x)) * 4], 4);
+  return w;
+}
+void SetzeWort(TexturDaten& t, int x, int y, std::uint32_t w) {
+  std::memcpy(&t.bytes[(std::size_t(y) * std::size_t(t.breite) + std::size_t(x)) * 4], &w, 4);
+}
+
+// A draw as the presenter makes it: Gemeinsam's uniform block of source and target
+// rectangles in pixels.
+Zeichnung Quad(const TexturDaten& ziel, std::shared_ptr<TexturDaten> textur, std::array<float, 4> q,
+               std::array<float, 4> z, float deckkraft, bool nv12 = false, std::shared_ptr<TexturDaten> zweite = nullptr) {
+  Zeichnung d;
+  const float tb = float(textur->breite), th = float(textur->hoehe), zb = float(ziel.breite), zh = float(ziel.hoehe);
+  d.ecke = {z[0] / zb * 2 - 1, 1 - z[1] / zh * 2, (z[0] + z[2]) / zb * 2 - 1, 1 - (z[1] + z[3]) / zh * 2,
+            q[0] / tb, q[1] / th, (q[0] + q[2]) / tb, (q[1] + q[3]) / th,
+            std::min(deckkraft, 1.0f), nv12 ? 1.0f : 0.0f, 0, 0, 0, 0, 0, 0};
+  d.pixel = d.ecke;
+  d.textur0 = textur;
+  d.textur1 = zweite ? zweite : textur;
+  d.feld = {0, 0, double(ziel.breite), double(ziel.hoehe), 0, 1};
+  d.mischung = {FormatBgra8, true, 1, 5, 1, 5};
+  d.primitiv = DreiecksStreifen, d.anzahl = 4;
+  return d;
+}
+
+TEST(MetalStufen, OneToOneCopyEqualsTheFloatBlendOverEveryDestination) {
+  // Random premultiplied sources over random destinations: the copy path and the float
+  // path agree with the blend as the GPU's float unit computes it.
+  std::mt19937 zufall(7);
+  auto quelle = std::make_shared<TexturDaten>(Bgra(64, 16));
+  TexturDaten ziel = Bgra(64, 16), erwartet = Bgra(64, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) {
+      auto vormult = [&](std::uint32_t a) {
+        std::uint32_t r = zufall() % (a + 1), g = zufall() % (a + 1), b = zufall() % (a + 1);
+        return a << 24 | r << 16 | g << 8 | b;
+      };
+      // Opaque, transparent and partial sources and destinations, some zero.
+      const std::uint32_t a = (x % 4 == 0) ? 255 : (x % 4 == 1) ? 0 : zufall() % 256;
+      const std::uint32_t s = vormult(a), d = (y % 3 == 0) ? 0 : vormult(zufall() % 256);
+      SetzeWort(*quelle, x, y, s);
+      SetzeWort(ziel, x, y, d);
+      float sk[4], dk[4];
+      for (int k = 0; k < 4; ++k) sk[k] = float((s >> (8 * k)) & 0xFF) / 255.0f, dk[k] = float((d >> (8 * k)) & 0xFF) / 255.0f;
+      std::uint32_t w = 0;
+      for (int k = 0; k < 4; ++k) {
+        const float v = sk[k] * 1.0f + dk[k] * (1.0f - sk[3]);
+        w |= std::uint32_t(std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f)) << (8 * k);
+      }
+      SetzeWort(erwartet, x, y, w);
+    }
+  EXPECT_EQ(FuehreAus(ziel, Quad(ziel, quelle, {0, 0, 64, 16}, {0, 0, 64, 16}, 1)), "");
+  int verschieden = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) verschieden += Wort(ziel, x, y) != Wort(erwartet, x, y);
+  EXPECT_EQ(verschieden, 0);
+}
+
+// The row copy onto a target known to be cleared gives what the per-pixel path gives onto
+// the same zero bytes not known to be clear.
+TEST(MetalStufen, DrawingOntoAClearedTargetEqualsTheGeneralPath) {
+  std::mt19937 zufall(3);
+  auto quelle = std::make_shared<TexturDaten>(Bgra(40, 12));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const std::uint32_t a = zufall() % 256;
+      SetzeWort(*quelle, x, y, a << 24 | (zufall() % (a + 1)) << 16 | (zufall() % (a + 1)) << 8 | (zufall() % (a + 1)));
+    }
+  TexturDaten geloescht = Bgra(48, 16), allgemein = Bgra(48, 16);
+  Loesche(geloescht, {0, 0, 0, 0});
+  EXPECT_TRUE(geloescht.null);
+  EXPECT_FALSE(allgemein.null);
+  for (auto* ziel : {&geloescht, &allgemein})
+    ASSERT_EQ(FuehreAus(*ziel, Quad(*ziel, quelle, {0, 0, 40, 12}, {5, 3, 40, 12}, 1)), "");
+  EXPECT_EQ(geloescht.bytes, allgemein.bytes);
+  EXPECT_FALSE(geloescht.null);
+}
+
+TEST(MetalStufen, CoverageFilteringOpacityAndClipping) {
+  struct Fall {
+    const char* name;
+    std::array<float, 4> quelle, ziel;
+    float deckkraft;
+    // Expected words at (x, y) of a 4 × 2 target cleared to 0.
+    std::vector<std::tuple<int, int, std::uint32_t>> pixel;
+  };
+  // Source 2 × 1: red, blue (opaque).
+  auto q = std::make_shared<TexturDaten>(Bgra(2, 1));
+  SetzeWort(*q, 0, 0, 0xFFFF0000u);
+  SetzeWort(*q, 1, 0, 0xFF0000FFu);
+  const Fall faelle[] = {
+      {"copy at an offset", {0, 0, 2, 1}, {1, 1, 2, 1}, 1, {{1, 1, 0xFFFF0000u}, {2, 1, 0xFF0000FFu}, {0, 1, 0}, {1, 0, 0}}},
+      // Opacity 0.5 on opaque colour over transparent: half of every channel, rounded.
+      {"half opacity", {0, 0, 2, 1}, {0, 0, 2, 1}, 0.5f, {{0, 0, 0x80800000u}, {1, 0, 0x80000080u}}},
+      // Stretched to four pixels: the centres at 1/8, 3/8 … read clamped, 3/4-1/4 and 1/4-3/4 mixes.
+      {"stretched", {0, 0, 2, 1}, {0, 0, 4, 1}, 1, {{0, 0, 0xFFFF0000u}, {1, 0, 0xFFBF0040u}, {2, 0, 0xFF4000BFu}, {3, 0, 0xFF0000FFu}}},
+      // From 0.6 to 2.6: the centres 0.5 and 3.5 are outside; 1.5 reads u = 0.45, a weight
+      // of 102/256 towards blue.
+      {"centre rule", {0, 0, 2, 1}, {0.6f, 0, 2, 1}, 1, {{0, 0, 0}, {1, 0, 0xFF990066u}, {3, 0, 0}}},
+      // Outside the target: clipped, no fault.
+      {"clipped", {0, 0, 2, 1}, {3, 1, 2, 1}, 1, {{3, 1, 0xFFFF0000u}, {0, 0, 0}}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TexturDaten ziel = Bgra(4, 2);
+    ASSERT_EQ(FuehreAus(ziel, Quad(ziel, q, f.quelle, f.ziel, f.deckkraft)), "");
+    for (auto [x, y, w] : f.pixel) EXPECT_EQ(Wort(ziel, x, y), w) << x << "," << y;
+  }
+}
+
+TEST(MetalStufen, Nv12WhiteAndBlack) {
+  for (auto [luma, wort] : {std::pair{235, 0xFFFFFFFFu}, std::pair{16, 0xFF000000u}}) {
+    auto y = std::make_shared<TexturDaten>();
+    y->format = FormatR8, y->bpp = 1, y->breite = 2, y->hoehe = 2, y->bytes.assign(4, std::uint8_t(luma));
+    auto c = std::make_shared<TexturDaten>();
+    c->format = FormatRg8, c->bpp = 2, c->breite = 1, c->hoehe = 1, c->bytes = {128, 128};
+    TexturDaten ziel = Bgra(2, 2);
+    ASSERT_EQ(FuehreAus(ziel, Quad(ziel, y, {0, 0, 2, 2}, {0, 0, 2, 2}, 1, true, c)), "");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Wort(ziel, i % 2, i / 2), wort) << luma;
+  }
+}
+
+TEST(MetalStufen, RefusedDrawsSayWhy) {
+  auto q = std::make_shared<TexturDaten>(Bgra(2, 2));
+  TexturDaten ziel = Bgra(2, 2);
+  Zeichnung z = Quad(ziel, q, {0, 0, 2, 2}, {0, 0, 2, 2}, 1);
+  z.anzahl = 3;
+  EXPECT_EQ(FuehreAus(ziel, z), "Das Programm zeichnet einen Dreiecksstreifen aus vier Ecken.");
+  TexturDaten nurLesen = Bgra(2, 2, 0, NutzungLesen);
+  EXPECT_EQ(FuehreAus(nurLesen, Quad(nurLesen, q, {0, 0, 2, 2}, {0, 0, 2, 2}, 1)), "Die Textur ist kein Renderziel.");
+}
+
+TEST(MetalStufen, ClearWritesTheColourInTheTargetsByteOrder) {
+  TexturDaten ziel = Bgra(3, 1, 0x12345678u);
+  Loesche(ziel, {1.0, 0.5, 0.0, 1.0});
+  EXPECT_EQ(Wort(ziel, 2, 0), 0xFFFF8000u);
+}
+
+TEST(MetalStufen, FingerprintIgnoresCommentsAndSpacing) {
+  EXPECT_EQ(Fingerabdruck("a  b\n\tc // note\n"), Fingerabdruck("a b c"));
+  EXPECT_NE(Fingerabdruck("a b c"), Fingerabdruck("a bc"));
+  EXPECT_NE(Fingerabdruck("ecke"), Fingerabdruck("pixel"));
+}
+
+}  // namespace
+}  // namespace ostrel::plattform::metal

@@ -1,0 +1,89 @@
+#include "ui/hosts/macos/metal_objc_intern.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "base/fehler.h"
+#include "base/lader.h"
+
+namespace ostrel::ui::macos::metal {
+
+namespace {
+
+std::mutex sperre;
+std::unordered_map<std::string, Handle> selektoren;
+
+void* Eintrag(const char* pfad, const char* name) { return Lader::Symbol(pfad, name); }
+
+}  // namespace
+
+bool ObjC::Lade() {
+  std::lock_guard<std::mutex> l(sperre);
+  if (senden_) return true;
+  try {
+    void* s = Eintrag(PfadObjc, "objc_msgSend");
+    Lader::Lade(PfadMetal);
+    Lader::Lade(PfadFoundation);
+    Lader::Lade(PfadQuartzCore);
+    senden_ = s;
+    return true;
+  } catch (const Fehler&) {
+    return false;
+  }
+}
+
+Handle ObjC::Klasse(const char* name) {
+  static auto* f = reinterpret_cast<Handle (*)(const char*)>(Eintrag(PfadObjc, "objc_getClass"));
+  return f(name);
+}
+
+Handle ObjC::Sel(std::string_view name) {
+  static auto* f = reinterpret_cast<Handle (*)(const char*)>(Eintrag(PfadObjc, "sel_registerName"));
+  std::lock_guard<std::mutex> l(sperre);
+  auto it = selektoren.find(std::string(name));
+  if (it != selektoren.end()) return it->second;
+  const std::string n(name);
+  const Handle s = f(n.c_str());
+  selektoren.emplace(n, s);
+  return s;
+}
+
+Handle ObjC::PoolAuf() {
+  static auto* f = reinterpret_cast<Handle (*)()>(Eintrag(PfadObjc, "objc_autoreleasePoolPush"));
+  return f();
+}
+void ObjC::PoolZu(Handle token) {
+  static auto* f = reinterpret_cast<void (*)(Handle)>(Eintrag(PfadObjc, "objc_autoreleasePoolPop"));
+  f(token);
+}
+Handle ObjC::ErzeugeGeraet() {
+  static auto* f = reinterpret_cast<Handle (*)()>(Eintrag(PfadMetal, "MTLCreateSystemDefaultDevice"));
+  return f();
+}
+
+Handle ObjC::Text(std::string_view utf8) {
+  const std::string t(utf8);  // followed by one zero byte
+  return S<Handle>(Klasse("NSString"), "stringWithUTF8String:", t.c_str());
+}
+std::string ObjC::Lies(Handle text) {
+  if (!text) return {};
+  const char* p = S<const char*>(text, "UTF8String");
+  return p ? std::string(p) : std::string();
+}
+std::string ObjC::FehlerText(Handle fehler) { return fehler ? Lies(S<Handle>(fehler, "localizedDescription")) : ""; }
+
+std::pair<Handle, Handle> ObjC::SFehler(Handle empfaenger, std::string_view selektor, Handle a) {
+  Handle fehler = 0;
+  const Handle r = S<Handle>(empfaenger, selektor, a, &fehler);
+  return {r, fehler};
+}
+std::pair<Handle, Handle> ObjC::SFehler(Handle empfaenger, std::string_view selektor, Handle a, Handle b) {
+  Handle fehler = 0;
+  const Handle r = S<Handle>(empfaenger, selektor, a, b, &fehler);
+  return {r, fehler};
+}
+void ObjC::SErsetze(Handle textur, const Region& region, const void* bytes, std::uint64_t zeile) {
+  S<void>(textur, "replaceRegion:mipmapLevel:withBytes:bytesPerRow:", region, std::uint64_t{0}, bytes, zeile);
+}
+
+}  // namespace ostrel::ui::macos::metal
