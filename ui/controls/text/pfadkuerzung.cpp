@@ -1,5 +1,7 @@
 #include "ui/controls/text/pfadkuerzung.h"
 
+#include <algorithm>
+
 #include "base/fehler.h"
 
 namespace ostrel::ui {
@@ -56,8 +58,9 @@ Pfadkuerzung::Kandidatenfolge Pfadkuerzung::Kandidaten(std::u16string_view pfad)
   return Kandidatenfolge(std::u16string(pfad));
 }
 
-int Pfadkuerzung::LaengsterSchnitt(std::u16string_view text, const std::function<bool(int)>& passt, int runden) {
-  int lo = 0, hi = static_cast<int>(text.size());
+int Pfadkuerzung::LaengsterSchnitt(std::u16string_view text, const std::function<bool(int)>& passt, int runden,
+                                   int unten) {
+  int lo = std::clamp(unten, 0, static_cast<int>(text.size())), hi = static_cast<int>(text.size());
   for (int runde = 0; runde < runden && lo < hi; ++runde) {
     int mid = (lo + hi + 1) / 2;
     // Inside a surrogate pair, try the cut before the pair, or after it when the cut

@@ -72,8 +72,9 @@ class Pfadkuerzung {
   // The search both cuts share: the largest number of leading units, never inside a
   // surrogate pair, for which `passt` answers true (0 when none), asking `passt` with
   // growing precision at most `runden` times. `passt` must be monotonic.
+  // `unten` is a cut known to fit already (0: none).
   static int LaengsterSchnitt(std::u16string_view text, const std::function<bool(int)>& passt,
-                              int runden = std::numeric_limits<int>::max());
+                              int runden = std::numeric_limits<int>::max(), int unten = 0);
 };
 
 }  // namespace ostrel::ui

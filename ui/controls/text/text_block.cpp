@@ -305,32 +305,93 @@ std::u16string TextBlock::Inhalt() const {
   return text_;
 }
 
+namespace {
+// Whether a layout is one left-to-right line of the whole text, so that its carets
+// give the widths of the text's pieces.
+bool EineZeileLinks(const text::TextLayout* l, std::size_t laenge) {
+  return l && l->Zeilen.size() == 1 && !l->Zeilen[0].RechtsNachLinks && l->Textlaenge() == static_cast<int>(laenge) &&
+         std::none_of(l->RechtsNachLinksFlags.begin(), l->RechtsNachLinksFlags.end(), [](std::uint8_t f) { return f != 0; });
+}
+// Room for shaping at a cut: a piece's width from the carets is trusted to this much.
+constexpr double Spiel = 1;
+}  // namespace
+
 std::u16string TextBlock::Kuerze(std::u16string_view text, const text::SchriftPtr& schrift, double groesse, double w,
-                                 std::optional<text::TextLayout>* layout) {
+                                 std::optional<text::TextLayout>* layout, const text::TextLayout* ganz) {
   std::u16string ergebnis(1, Auslassung);
   std::optional<text::TextLayout> bestes;  // "…" alone is formatted only when nothing longer fits
   std::u16string kandidat;
-  Pfadkuerzung::LaengsterSchnitt(
-      text,
-      [&](int n) {
-        kandidat.assign(text.substr(0, OhneLeerraumAmEnde(text, static_cast<std::size_t>(n))));
-        kandidat += Auslassung;
-        auto l = Formatiere(kandidat, schrift, text::TextAusrichtung::Anfang, groesse, Unendlich);
-        if (!(w >= l.Breite)) return false;
-        ergebnis = kandidat;
-        bestes = std::move(l);
-        return true;
-      },
-      HoechsteKuerzungsrunden);
+  auto passt = [&](int n) {
+    kandidat.assign(text.substr(0, OhneLeerraumAmEnde(text, static_cast<std::size_t>(n))));
+    kandidat += Auslassung;
+    auto l = Formatiere(kandidat, schrift, text::TextAusrichtung::Anfang, groesse, Unendlich);
+    if (!(w >= l.Breite)) return false;
+    ergebnis = kandidat;
+    bestes = std::move(l);
+    return true;
+  };
+  std::u16string_view bereich = text;
+  int unten = 0;
+  if (EineZeileLinks(ganz, text.size())) {
+    // A candidate is at least as wide as its prefix; with a unit of room for shaping at
+    // the cut, no prefix wider than w + 1 can fit, and one that leaves room for the
+    // ellipsis and that unit probably does (it is checked before it counts).
+    const double x0 = ganz->Zeilen[0].X;
+    const auto breite = [&](int n) {
+      return ganz->Caret(static_cast<int>(OhneLeerraumAmEnde(text, static_cast<std::size_t>(n)))).X - x0;
+    };
+    const double e = Auslassungsbreite(schrift, groesse);
+    int oben = 0, sicher = 0;
+    for (int n = 1; n <= static_cast<int>(text.size()); ++n) {
+      if (n < static_cast<int>(text.size()) && text[static_cast<std::size_t>(n)] >= 0xDC00 &&
+          text[static_cast<std::size_t>(n)] <= 0xDFFF)
+        continue;
+      const double b = breite(n);
+      if (b > w + Spiel) break;
+      oben = n;
+      if (b + e + Spiel <= w) sicher = n;
+    }
+    bereich = text.substr(0, static_cast<std::size_t>(oben));
+    if (sicher > 0 && passt(sicher)) unten = sicher;
+  }
+  Pfadkuerzung::LaengsterSchnitt(bereich, passt, HoechsteKuerzungsrunden, unten);
   if (layout) *layout = bestes ? std::move(bestes) : Formatiere(ergebnis, schrift, text::TextAusrichtung::Anfang, groesse, Unendlich);
   return ergebnis;
 }
 
+double TextBlock::Auslassungsbreite(const text::SchriftPtr& schrift, double groesse) {
+  if (!auslassung_ || auslassungSchrift_ != schrift || auslassungGroesse_ != groesse) {
+    auslassung_ =
+        Formatiere(std::u16string_view(&Auslassung, 1), schrift, text::TextAusrichtung::Anfang, groesse, Unendlich).Breite;
+    auslassungSchrift_ = schrift;
+    auslassungGroesse_ = groesse;
+  }
+  return *auslassung_;
+}
+
 std::u16string TextBlock::KuerzePfad(std::u16string_view text, const text::SchriftPtr& schrift, double groesse,
-                                     double w, std::optional<text::TextLayout>* layout, double ganzeBreite) {
+                                     double w, std::optional<text::TextLayout>* layout, const text::TextLayout* ganz) {
   std::unordered_map<std::u16string, text::TextLayout> gemessen;
+  const bool schaetzbar = EineZeileLinks(ganz, text.size());
+  const double e = schaetzbar ? Auslassungsbreite(schrift, groesse) : 0;
+  const auto wurzel = static_cast<std::size_t>(Pfadkuerzung::WurzelLaenge(text, Pfadkuerzung::Trenner(text)));
+  auto stueck = [&](std::size_t a, std::size_t b) {
+    return ganz->Caret(static_cast<int>(b)).X - ganz->Caret(static_cast<int>(a)).X;
+  };
   auto breiteVon = [&](const std::u16string& s) {
-    if (!std::isnan(ganzeBreite) && s == text) return ganzeBreite;
+    if (ganz && s == text) return ganz->Breite;
+    // A candidate "root … separator tail" whose tail ends the text: when even its
+    // pieces' widths exceed the room, it is not formatted.
+    if (schaetzbar && s.size() > wurzel + 2 && s.compare(0, wurzel, text.substr(0, wurzel)) == 0 &&
+        s[wurzel] == Auslassung) {
+      const std::u16string_view rest(s.data() + wurzel + 1, s.size() - wurzel - 1);
+      if (rest.size() <= text.size() && text.substr(text.size() - rest.size()) == rest) {
+        // Trailing white space has no width in a layout.
+        const auto ende = std::max(OhneLeerraumAmEnde(text, text.size()), text.size() - rest.size());
+        const double schaetzung = stueck(0, wurzel) + e + stueck(text.size() - rest.size(), ende);
+        if (schaetzung > w + Spiel) return schaetzung;
+      }
+    }
     auto it = gemessen.find(s);
     if (it == gemessen.end())
       it = gemessen.emplace(s, Formatiere(s, schrift, text::TextAusrichtung::Anfang, groesse, Unendlich)).first;
@@ -375,8 +436,8 @@ const text::TextLayout* TextBlock::Setze(double w) {
     const bool ueber = std::isfinite(w) && w < layout.Breite;
     if (ueber && kuerzung != TextTrimming::None) {
       std::optional<text::TextLayout> kl;
-      kurz = kuerzung == TextTrimming::PathEllipsis ? KuerzePfad(text_, schrift, groesse, w, &kl, layout.Breite)
-                                                    : Kuerze(text_, schrift, groesse, w, &kl);
+      kurz = kuerzung == TextTrimming::PathEllipsis ? KuerzePfad(text_, schrift, groesse, w, &kl, &layout)
+                                                    : Kuerze(text_, schrift, groesse, w, &kl, &layout);
       layout = LinksBuendig(a) ? std::move(*kl) : Formatiere(kurz, schrift, a, groesse, w);
       gekuerzt = true;
     } else if (!ueber && !LinksBuendig(a) && std::isfinite(w)) {

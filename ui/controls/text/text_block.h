@@ -227,14 +227,16 @@ class TextBlock : public FrameworkElement {
 
   // The character method: the longest prefix (trailing spaces dropped) with "…" that
   // fits w, or "…" alone; a surrogate pair is never split.
+  // `ganz`, the text's own layout at infinite width, narrows the search: on one
+  // left-to-right line its carets bound which prefixes can fit, and only those are
+  // formatted (the result is the same).
   std::u16string Kuerze(std::u16string_view text, const text::SchriftPtr& schrift, double groesse, double w,
-                        std::optional<text::TextLayout>* layout);
-  // The path method, measuring each candidate once through a dictionary of this call;
-  // the whole text's width, when known from formatting it (at infinite width), is
-  // not measured again.
+                        std::optional<text::TextLayout>* layout, const text::TextLayout* ganz = nullptr);
+  // The path method, measuring each candidate once through a dictionary of this call.
+  // `ganz` as above: the whole text's width is taken from it, and a candidate whose
+  // pieces alone are too wide is not formatted.
   std::u16string KuerzePfad(std::u16string_view text, const text::SchriftPtr& schrift, double groesse, double w,
-                            std::optional<text::TextLayout>* layout,
-                            double ganzeBreite = std::numeric_limits<double>::quiet_NaN());
+                            std::optional<text::TextLayout>* layout, const text::TextLayout* ganz = nullptr);
 
   // Link areas (kept in step on every arrange).
   void AktualisiereVerweise(double breite, double hoehe);
@@ -271,6 +273,7 @@ class TextBlock : public FrameworkElement {
   text::TextLayout Formatiere(std::u16string_view text, const text::SchriftPtr& schrift, text::TextAusrichtung a,
                               double groesse, double w);
   void VerwirfLayout();
+  double Auslassungsbreite(const text::SchriftPtr& schrift, double groesse);
 
   std::u16string text_;  // kept by the change callback
   InlineCollection inlines_;
@@ -300,6 +303,9 @@ class TextBlock : public FrameworkElement {
   std::uint64_t inlineVersion_ = 0;
   std::int64_t layoutVersion_ = -1;
   std::vector<graphics::BrushPtr> pinsel_;  // reused by drawing, never shrunk
+  std::optional<double> auslassung_;       // width of "…" alone in the font and size below
+  text::SchriftPtr auslassungSchrift_;
+  double auslassungGroesse_ = 0;
   std::int32_t formatiert_ = 0;
 
   // Link areas.

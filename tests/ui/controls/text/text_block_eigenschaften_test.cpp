@@ -54,7 +54,22 @@ RC_GTEST_PROP(TextBlockEigenschaft, EllipsisKeepsTheLongestFittingPrefix, (const
     if (breite(k) <= w) erwartet = k;
   }
   RC_ASSERT(kurz == erwartet);
+  // Narrowed by the text's own layout, the same answer.
+  const auto ganz = f.Formatiere(text, schrift, text::TextAusrichtung::Anfang, 14, Unendlich);
+  RC_ASSERT(t->Kuerze(text, schrift, 14, w, nullptr, &ganz) == erwartet);
   RC_ASSERT(!(kurz.size() >= 2 && kurz[kurz.size() - 2] >= 0xD800 && kurz[kurz.size() - 2] <= 0xDBFF));
+}
+
+RC_GTEST_PROP(TextBlockEigenschaft, PathEllipsisNarrowedByTheLayoutGivesTheSameAnswer,
+              (const std::vector<int>& wahl, unsigned b)) {
+  static constexpr std::u16string_view teile[] = {u"/", u"\\", u"ordner", u"a", u"C:", u"~", u"datei.txt", u" "};
+  const auto pfad = Zufall(wahl, teile).substr(0, 80);
+  auto t = Block(u"");
+  const auto schrift = TextElement::LoeseSchrift(t.get());
+  const text::TextFormatierer f(TextElement::WirksameBibliothek(t.get()));
+  const auto ganz = f.Formatiere(pfad, schrift, text::TextAusrichtung::Anfang, 14, Unendlich);
+  const double w = static_cast<double>(b % 300);
+  RC_ASSERT(t->KuerzePfad(pfad, schrift, 14, w, nullptr, &ganz) == t->KuerzePfad(pfad, schrift, 14, w, nullptr));
 }
 
 RC_GTEST_PROP(TextBlockEigenschaft, SelectionEndsStayOnClusterBoundaries,
