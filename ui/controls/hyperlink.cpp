@@ -1,4 +1,4 @@
-#include "ui/controls/hyperlink.h"
+#include "ui/controls/text/text_block.h"
 
 #include <idn2.h>
 #include <uriparser/Uri.h>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "ui/controls/hyperlink.h"
+#include "ui/controls/text/text_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   using namespace ostrel;

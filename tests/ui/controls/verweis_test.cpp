@@ -5,7 +5,7 @@
 
 #include "idn_erwartet.h"
 #include "base/text.h"
-#include "ui/controls/hyperlink.h"
+#include "ui/controls/text/text_block.h"
 
 namespace ostrel::ui {
 namespace {

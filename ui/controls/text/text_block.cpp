@@ -818,7 +818,11 @@ void TextBlock::Verweisflaeche::Aktualisiere() {
   auto& d = AutomationDaten::Von(this);
   const std::u16string_view name(text.data() + a, static_cast<std::size_t>(e - a));
   if (d.get_Name() != name) d.set_Name(std::u16string(name));
-  if (link_) d.set_Hilfetext(link_->get_NavigateUri());
+  // The shown target is parsed only when it changed: a layout pass must not pay for it.
+  if (link_ && hilfeFuer_ != link_->get_NavigateUri()) {
+    hilfeFuer_ = link_->get_NavigateUri();
+    d.set_Hilfetext(Hyperlink::Zieladresse(*hilfeFuer_));
+  }
 }
 
 void TextBlock::Verweisflaeche::Ordne() {

@@ -94,6 +94,15 @@ class Hyperlink : public Inline {
  public:
   enum class Unterstreichung : std::uint8_t { Nie = 0, BeiZeiger = 1, Immer = 2 };
 
+  // Targets longer than this are shown as written.
+  static constexpr std::size_t HoechsteLaenge = 65536;
+  // The text shown for a link target (its help text): its absolute form with an
+  // international host in its punycode form, and, when a user part precedes the host
+  // (which can spell another host name), "Host " and the real host first. A text without
+  // a scheme names no host to disguise and is shown as written; so is a text that is no
+  // URI. Shared with the hyperlink button.
+  static std::u16string Zieladresse(std::u16string_view uri);
+
   Hyperlink() = default;
   explicit Hyperlink(std::u16string text, std::u16string ziel = {}) : text_(std::move(text)), ziel_(std::move(ziel)) {}
 
@@ -367,6 +376,7 @@ class TextBlock::Verweisflaeche : public FrameworkElement {
 
   TextBlock* besitzer_ = nullptr;
   std::shared_ptr<Hyperlink> link_;
+  std::optional<std::u16string> hilfeFuer_;  // the target the help text was made from
   std::int32_t anfang_ = 0, ende_ = 0;
   std::int64_t generation_ = -1;
   std::vector<graphics::Rect> treffer_, linien_;

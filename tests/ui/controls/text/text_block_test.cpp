@@ -279,6 +279,11 @@ TEST(Verweise, ATwoLineLinkHasTwoRectanglesAndTheGapBetweenDoesNotHit) {
   EXPECT_FALSE(v.Trifft({r1.X + r1.Width + 2, r1.Y + 1}).first);          // inside the bounds, outside both
   EXPECT_EQ(AutomationDaten::Von(&v).get_Name(), u"ein Verweis über zwei Zeilen");
   EXPECT_EQ(AutomationDaten::Von(&v).get_Felder().Rolle, AutomationRolle::Verweis);
+  // The help text is the shown target, with an international host as punycode.
+  EXPECT_EQ(AutomationDaten::Von(&v).get_Felder().Hilfetext, u"https://ostrel.de/");
+  b.link->set_NavigateUri(u"https://bücher.example/a b");
+  b.bank->Layout();
+  EXPECT_EQ(AutomationDaten::Von(&b.Flaeche()).get_Felder().Hilfetext, u"https://xn--bcher-kva.example/a%20b");
   // A rebuild reuses the area for the same link.
   const auto* vorher = &v;
   b.link->set_Text(u"ein Verweis über noch mehr als zwei Zeilen");
