@@ -20,27 +20,12 @@
 #include <zlib.h>
 
 #include "base/fehler.h"
+#include "bench/zuteilungen.h"
 #include "imaging/bayer_demosaic_intern.h"
 #include "imaging/dng_reader.h"
 #include "imaging/rasterbild.h"
 #include "imaging/tiff_verzeichnis.h"
 
-// GCC cannot see that the replaced new below pairs with these deletes.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-// The largest single allocation since the last reset, to show that a refused file
-// allocated nothing of what its header claims.
-static std::atomic<std::size_t> groessteAnforderung{0};
-void* operator new(std::size_t n) {
-  std::size_t alt = groessteAnforderung.load(std::memory_order_relaxed);
-  while (n > alt && !groessteAnforderung.compare_exchange_weak(alt, n)) {
-  }
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ostrel::imaging {
 namespace {
@@ -162,7 +147,7 @@ TEST(DngDateien, Failures) {
     const auto a = zeile.find('|'), b = zeile.find('|', a + 1);
     const std::string name = zeile.substr(0, a), art = zeile.substr(a + 1, b - a - 1), meldung = zeile.substr(b + 1);
     const std::vector<std::uint8_t> datei = Lies(Ordner / (name + ".dng"));
-    groessteAnforderung = 0;
+    groessteZuteilung = 0;
     try {
       Rasterbild::Dekodiere(Rasterformat::Dng, datei);
       ADD_FAILURE() << name << ": kein Fehler";
@@ -173,7 +158,7 @@ TEST(DngDateien, Failures) {
     if (name == "gross_8000x8000") {
       EXPECT_EQ(datei.size(), 300u);
       // Nothing near the 128 MB of samples the header claims was asked for.
-      EXPECT_LT(groessteAnforderung.load(), std::size_t{1} << 16);
+      EXPECT_LT(groessteZuteilung.load(), std::size_t{1} << 16);
     }
   }
   EXPECT_GE(faelle, 10);

@@ -1,5 +1,5 @@
 // Memory before data: a header claiming 16,384 components of 8000 x 8000 is refused
-// with less than 1 MB allocated. The bytes are counted by this binary's own operator new.
+// with less than 1 MB allocated. The bytes are counted by the shared counting operator new.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/fehler.h"
+#include "bench/zuteilungen.h"
 #include "imaging/jpeg2000_decoder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,21 +21,8 @@
 #define OSTREL_ZAEHLT 1
 #endif
 
-namespace {
-std::atomic<std::size_t> gezaehlt{0};
-}
-
 // AddressSanitizer brings its own operator new, which shared libraries then call: with
-// it, the bytes are not counted here.
-#if OSTREL_ZAEHLT
-void* operator new(std::size_t n) {
-  gezaehlt += n;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+// it, the bytes are not all counted.
 
 namespace ostrel::imaging {
 namespace {
@@ -56,7 +44,7 @@ TEST(Jpeg2000Speicher, VieleGrosseKomponentenScheiternVorDenEbenen) {
   d.insert(d.end(), {0xFF, 0x52, 0, 12, 0, 0, 0, 1, 0, 0, 4, 4, 0, 1, 0xFF, 0x5C, 0, 4, 0x20, 0x40});
   d.insert(d.end(), {0xFF, 0x90, 0, 10, 0, 0, 0, 0, 0, 0, 0, 1, 0xFF, 0x93, 0, 0xFF, 0xD9});
   EXPECT_GT(d.size(), 49'000u);
-  const std::size_t vorher = gezaehlt.load();
+  const std::size_t vorher = zuteilungsBytes.load();
   try {
     Jpeg2000ImageDecoder::Decode(d);
     ADD_FAILURE();
@@ -64,8 +52,8 @@ TEST(Jpeg2000Speicher, VieleGrosseKomponentenScheiternVorDenEbenen) {
     EXPECT_STREQ(e.what(), "JPEG 2000: Bilder mit mehr als 256000000 Abtastwerten werden nicht dekodiert.");
   }
   if (OSTREL_ZAEHLT) {
-    EXPECT_GT(gezaehlt.load() - vorher, 0u);  // the count works: the reader allocates a little
-    EXPECT_LT(gezaehlt.load() - vorher, std::size_t(1) << 20);
+    EXPECT_GT(zuteilungsBytes.load() - vorher, 0u);  // the count works: the reader allocates a little
+    EXPECT_LT(zuteilungsBytes.load() - vorher, std::size_t(1) << 20);
   }
 }
 

@@ -7,20 +7,10 @@
 #include <new>
 
 #include "base/fehler.h"
+#include "bench/zuteilungen.h"
 #include "imaging/jpegxl_decoder.h"
 #include "tests/imaging/jpegxl/codestrom.h"
 
-namespace {
-std::atomic<std::size_t> gezaehlt{0};
-}
-
-void* operator new(std::size_t n) {
-  gezaehlt += n;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ostrel::imaging {
 namespace {
@@ -31,9 +21,9 @@ TEST(JpegXlSpeicher, RiesigerAnspruchScheitertVorDemAnlegen) {
   jxltest::Rahmen(w, 0, true);
   const std::vector<std::uint8_t> d = w.Bytes();
   ASSERT_LT(d.size(), 2048u);
-  const std::size_t vorher = gezaehlt;
+  const std::size_t vorher = zuteilungsBytes.load();
   EXPECT_THROW(JpegXlDecoder::Decode(d, false), UngueltigeDaten);
-  EXPECT_LT(gezaehlt - vorher, 1u << 20);
+  EXPECT_LT(zuteilungsBytes.load() - vorher, 1u << 20);
 }
 
 }  // namespace

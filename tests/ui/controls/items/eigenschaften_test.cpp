@@ -24,6 +24,7 @@ namespace {
 // ----- the selection model
 
 struct Vorbild {
+  explicit Vorbild(std::int32_t anzahl) : n(anzahl) {}
   std::int32_t n;
   SelectionMode modus = SelectionMode::Single;
   std::int32_t aktuell = -1, anker = -1, zuletzt = -1;
@@ -124,7 +125,7 @@ struct Vorbild {
   void Modus(SelectionMode m) {
     modus = m;
     if (m == SelectionMode::Single && reihe.size() > 1) {
-      reihe.resize(1);
+      reihe.erase(reihe.begin() + 1, reihe.end());
       zuletzt = -1;
     }
   }
@@ -168,7 +169,7 @@ RC_GTEST_PROP(AuswahlEigenschaft, WieDasVorbild, ()) {
   test::Meldungen meldungen;  // injected throws are reported and handled
   const std::int32_t n = *rc::gen::inRange(0, 14);
   Pruefling p(n);
-  Vorbild v{n};
+  Vorbild v(n);
   const auto schritte = *rc::gen::inRange(1, 60);
   RC_CLASSIFY(schritte > 30, "lang");
   for (int s = 0; s < schritte; ++s) {
