@@ -4,16 +4,11 @@
 #include "base/fehler.h"
 #include "imaging/heif_decoder.h"
 #include "imaging/jpeg2000_decoder.h"
-#include "imaging/jpegxl_decoder.h"
 
 namespace ostrel::imaging {
 
 Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes) {
   throw NichtUnterstuetzt("JPEG 2000: der Dekoder fuer JPEG 2000 ist noch nicht eingebaut.");
-}
-
-JpegXlDecodedImage JpegXlDecoder::Decode(Bytes, bool) {
-  throw NichtUnterstuetzt("JPEG XL: der Dekoder fuer JPEG XL ist noch nicht eingebaut.");
 }
 
 HeifImageInfo HeifDecoder::Parse(Bytes) {

@@ -48,7 +48,7 @@ TEST(Rasterbild, EveryFormatValue) {
       {6, Faelle / "ani/rate.ani", 1, nullptr, nullptr},
       {7, Proben / "i16.png", 0, "NichtUnterstuetzt",
        "HEIF/HEIC nicht einbettbar: HEIF-, HEIC- und AVIF-Bilder werden noch nicht dekodiert."},
-      {8, Proben / "i16.png", 0, "NichtUnterstuetzt", "JPEG XL: der Dekoder fuer JPEG XL ist noch nicht eingebaut."},
+      {8, Proben / "i16.png", 0, "UngueltigeDaten", "JPEG XL: weder nackter Codestream noch Behaelter."},
       {9, Proben / "i16.png", 0, "NichtUnterstuetzt",
        "JPEG 2000: der Dekoder fuer JPEG 2000 ist noch nicht eingebaut."},
       {10, Faelle / "ico/groesstes.ico", -1, nullptr, nullptr},

@@ -20,10 +20,14 @@ enum class AutomationRolle : std::int32_t {
   Keine = 0,
   Gruppe = 2,
   Schaltflaeche = 4,
+  Kontrollkaestchen = 5,
+  Optionsfeld = 6,
   Menue = 13,
   Menueeintrag = 14,
   Bildlaufleiste = 15,
   Fortschritt = 17,
+  Umschaltflaeche = 21,
+  Schalter = 22,
   Trennlinie = 26,
 };
 
@@ -32,7 +36,7 @@ inline constexpr std::uint32_t Keine = 0, Ausloesen = 1, Umschalten = 2, AufZukl
                                Blaettern = 32;
 }
 namespace AutomationZustand {
-inline constexpr std::uint32_t Keiner = 0, Angekreuzt = 16, Aufgeklappt = 64;
+inline constexpr std::uint32_t Keiner = 0, Angekreuzt = 16, Unbestimmt = 32, Aufgeklappt = 64;
 }
 
 class AutomationDaten {

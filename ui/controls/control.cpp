@@ -1,6 +1,7 @@
 #include "ui/controls/control.h"
 
 #include "ui/controls/automation_daten.h"
+#include "ui/controls/visual_state_manager.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -186,7 +187,7 @@ bool Control::ApplyTemplate() {
   } catch (...) {
     if (!SignalArgs::MeldeEinmal(std::current_exception())) throw;
   }
-  // Visual states: none yet.
+  VisualStateManager::NachVorlage(*this);
   return true;
 }
 

@@ -4,7 +4,7 @@
 // "Template" changes, clean-up after a failed build, and the typed lookup of named
 // template parts; the appearance properties that templates bind to, the text
 // properties it publishes (the very objects of TextElement, inherited), and the
-// keyboard focus visual flag. Visual states are not built yet.
+// keyboard focus visual flag; after each build the visual states (VisualStateManager).
 
 #include <memory>
 #include <string>

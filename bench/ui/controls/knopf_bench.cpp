@@ -1,0 +1,246 @@
+// Buttons beside Qt 5 (offscreen) and GTK 3 (under a private Xvfb that the fixture
+// starts and stops by its pid), in the same run:
+// - 1,000 buttons with distinct captions created and laid out in a stack panel, against
+//   1,000 QPushButtons in a QVBoxLayout (adjustSize) and 1,000 GtkButtons in a
+//   vertical GtkBox (preferred size);
+// - one frame after a hover change in an 800 × 600 headless window of 100 buttons whose
+//   template colours the face while the pointer is over it, the pointer moving on to
+//   the next button each frame, against enter and leave events sent to two
+//   QPushButtons and grab() of their rectangles. The frame counts heap allocations.
+
+#include <benchmark/benchmark.h>
+
+// GTK first: Qt's keyword macros ("signals") would rewrite GTK's field names.
+#include <gtk/gtk.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/zuteilungen.h"
+#include "ui/controls/border.h"
+#include "ui/controls/button.h"
+#include "ui/hosts/darstellung.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/fensterwurzel.h"
+#include "ui/layout/stack_panel.h"
+#include "ui/layout/uniform_grid.h"
+#include "ui/platform/testing/xvfb.h"
+
+namespace {
+
+using namespace ostrel::ui;
+namespace graphics = ostrel::graphics;
+
+constexpr int Anzahl = 1000;
+
+graphics::BrushPtr Farbe(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, r, g, b});
+}
+
+// A button face as a theme draws it: a framed border around the content, lighter while
+// the pointer is over it.
+const ControlTemplatePtr& Knopfgesicht() {
+  static const ControlTemplatePtr vorlage =
+      ControlTemplate::Fuer<ButtonBase>([](ButtonBase&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+        static const auto rahmen = Farbe(120, 120, 120), flaeche = Farbe(230, 230, 230), hell = Farbe(200, 225, 250);
+        auto rand = std::make_shared<Border>();
+        rand->SetValue(Border::BorderBrushProperty, rahmen);
+        rand->SetValue(Border::BorderThicknessProperty, Thickness(1));
+        rand->SetValue(Border::CornerRadiusProperty, CornerRadius(4));
+        rand->SetValue(Border::PaddingProperty, Thickness(8, 4, 8, 4));
+        k.Binde<graphics::BrushPtr>(rand.get(), Border::BackgroundProperty, [](Control& c) {
+          return c.GetValue(UIElement::IsPointerOverPropertyKey->get_Property()) ? hell : flaeche;
+        }, nullptr, {UIElement::IsPointerOverPropertyKey->get_Property()});
+        rand->set_Child(ContentControl::Darsteller(&k));
+        return rand;
+      });
+  return vorlage;
+}
+
+std::vector<std::string> Beschriftungen() {
+  std::vector<std::string> t;
+  for (int i = 0; i < Anzahl; ++i) t.push_back("Knopf " + std::to_string(i));
+  return t;
+}
+
+void BM_Button_StackPanel(benchmark::State& state) {
+  std::vector<std::u16string> texte;
+  for (const auto& t : Beschriftungen()) texte.push_back(ostrel::Utf8ZuUtf16(t));
+  long zuteilungenImLauf = 0;
+  for (auto _ : state) {
+    const long vorher = zuteilungen.load();
+    auto panel = std::make_shared<StackPanel>();
+    std::vector<std::shared_ptr<Button>> knoepfe;
+    knoepfe.reserve(Anzahl);
+    for (int i = 0; i < Anzahl; ++i) {
+      auto b = std::make_shared<Button>();
+      b->SetValue(Control::TemplateProperty, Knopfgesicht());
+      b->set_Content(texte[static_cast<std::size_t>(i)]);
+      panel->get_Children().Add(b.get());
+      knoepfe.push_back(std::move(b));
+    }
+    panel->Measure(400, 1e9);
+    panel->Arrange(0, 0, 400, panel->get_Wunschgroesse().Height);
+    benchmark::DoNotOptimize(panel->get_Wunschgroesse());
+    zuteilungenImLauf += zuteilungen.load() - vorher;
+  }
+  state.SetItemsProcessed(state.iterations() * Anzahl);
+  state.counters["zuteilungen_je_knopf"] =
+      static_cast<double>(zuteilungenImLauf) / static_cast<double>(state.iterations() * Anzahl);
+}
+
+QApplication& Qt() {
+  static int argc = 1;
+  static char name[] = "knopf_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+void BM_QPushButton_QVBoxLayout(benchmark::State& state) {
+  Qt();
+  std::vector<QString> texte;
+  for (const auto& t : Beschriftungen()) texte.push_back(QString::fromStdString(t));
+  for (auto _ : state) {
+    QWidget fenster;
+    auto* layout = new QVBoxLayout(&fenster);
+    for (int i = 0; i < Anzahl; ++i) layout->addWidget(new QPushButton(texte[static_cast<std::size_t>(i)]));
+    fenster.adjustSize();
+    benchmark::DoNotOptimize(fenster.height());
+  }
+  state.SetItemsProcessed(state.iterations() * Anzahl);
+}
+
+// GTK needs a display: a private Xvfb for this run, stopped at the end by its pid.
+class GtkBank : public benchmark::Fixture {
+ public:
+  void SetUp(const benchmark::State&) override {
+    static ostrel::plattform::testing::Xvfb xvfb;
+    static bool bereit = [] {
+      const std::string fehler = xvfb.Starte(1024, 768);
+      if (!fehler.empty()) return false;
+      std::atexit([] { xvfb.Stoppe(); });
+      return static_cast<bool>(gtk_init_check(nullptr, nullptr));
+    }();
+    bereit_ = bereit;
+  }
+  bool bereit_ = false;
+};
+
+BENCHMARK_DEFINE_F(GtkBank, GtkButton_GtkBox)(benchmark::State& state) {
+  if (!bereit_) {
+    state.SkipWithError("Xvfb oder GTK nicht verfügbar");
+    return;
+  }
+  const auto texte = Beschriftungen();
+  for (auto _ : state) {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    g_object_ref_sink(box);
+    for (int i = 0; i < Anzahl; ++i)
+      gtk_box_pack_start(GTK_BOX(box), gtk_button_new_with_label(texte[static_cast<std::size_t>(i)].c_str()), FALSE,
+                         FALSE, 0);
+    GtkRequisition mindest, natuerlich;
+    gtk_widget_get_preferred_size(box, &mindest, &natuerlich);
+    benchmark::DoNotOptimize(natuerlich.height);
+    gtk_widget_destroy(box);
+    g_object_unref(box);
+  }
+  state.SetItemsProcessed(state.iterations() * Anzahl);
+}
+BENCHMARK_REGISTER_F(GtkBank, GtkButton_GtkBox)->Unit(benchmark::kMillisecond);
+
+// 100 buttons of 80 × 60 in a 10 × 10 grid of an 800 × 600 window.
+struct Schwebefenster {
+  std::shared_ptr<UniformGrid> gitter = std::make_shared<UniformGrid>();
+  std::vector<std::shared_ptr<Button>> knoepfe;
+  std::shared_ptr<Fensterwurzel> wurzel;
+  std::unique_ptr<EingabeVerwaltung> eingabe;
+  std::unique_ptr<Darstellung> darstellung;
+  std::int64_t zeit = 0;
+  Schwebefenster() {
+    gitter->SetValue(UniformGrid::RowsProperty, 10);
+    gitter->SetValue(UniformGrid::ColumnsProperty, 10);
+    for (int i = 0; i < 100; ++i) {
+      auto b = std::make_shared<Button>();
+      b->SetValue(Control::TemplateProperty, Knopfgesicht());
+      b->set_Content(ostrel::Utf8ZuUtf16("K" + std::to_string(i)));
+      gitter->get_Children().Add(b.get());
+      knoepfe.push_back(std::move(b));
+    }
+    wurzel = std::make_shared<Fensterwurzel>(gitter);
+    eingabe = std::make_unique<EingabeVerwaltung>(wurzel);
+    darstellung = std::make_unique<Darstellung>(wurzel);
+    Bild(0);
+  }
+  ~Schwebefenster() {
+    darstellung.reset();
+    eingabe.reset();
+    wurzel->LoeseInhalt();
+  }
+  // Moves the pointer over button i, lays out and draws the frame.
+  void Bild(int i) {
+    const double x = (i % 10) * 80 + 40, y = (i / 10) * 60 + 30;
+    eingabe->Verarbeite(EingabeEreignis::Zeiger(EingabeArt::ZeigerBewegt, 1, ZeigerArt::Maus, ZeigerTasten::Keine,
+                                                ZeigerTasten::Keine, ModifierKeys::None, ++zeit, x, y, 0.5f));
+    LayoutManager::Aktualisiere(wurzel.get(), 800, 600);
+    benchmark::DoNotOptimize(darstellung->Zeichne(800, 600, 1).size());
+  }
+};
+
+void BM_Button_SchwebeBild(benchmark::State& state) {
+  Schwebefenster f;
+  for (int i = 1; i < 10; ++i) f.Bild(i);  // warm: every button was hovered once
+  int i = 0;
+  long zuteilungenImLauf = 0;
+  for (auto _ : state) {
+    const long vorher = zuteilungen.load();
+    f.Bild(i);
+    zuteilungenImLauf += zuteilungen.load() - vorher;
+    i = (i + 1) % 100;
+  }
+  state.counters["zuteilungen_je_bild"] =
+      static_cast<double>(zuteilungenImLauf) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void BM_QPushButton_SchwebeGrab(benchmark::State& state) {
+  Qt();
+  QWidget fenster;
+  fenster.resize(800, 600);
+  auto* a = new QPushButton("K0", &fenster);
+  auto* b = new QPushButton("K1", &fenster);
+  a->setGeometry(0, 0, 80, 60);
+  b->setGeometry(80, 0, 80, 60);
+  fenster.show();
+  QPushButton* ueber = a;
+  QPushButton* weg = b;
+  for (auto _ : state) {
+    std::swap(ueber, weg);
+    QEvent verlassen(QEvent::Leave);
+    QApplication::sendEvent(weg, &verlassen);
+    QEnterEvent betreten(QPointF(40, 30), QPointF(40, 30), QPointF(40, 30));
+    QApplication::sendEvent(ueber, &betreten);
+    benchmark::DoNotOptimize(weg->grab(QRect(0, 0, 80, 60)).cacheKey());
+    benchmark::DoNotOptimize(ueber->grab(QRect(0, 0, 80, 60)).cacheKey());
+  }
+}
+
+BENCHMARK(BM_Button_StackPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPushButton_QVBoxLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Button_SchwebeBild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPushButton_SchwebeGrab)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+// JpegXlDecoder::Decode over arbitrary bytes, with and without dithering. A legitimate
+// 2047-deep tree over 64 megapixels takes far longer than the 10 s an input may take, so
+// images whose headers claim more than 4 megapixels are skipped here; the large claims
+// are table tests. Only the library's error kinds may escape, and a result must hold
+// exactly width x height x samples per pixel values within its bit depth.
+#include <vector>
+
+#include "fuzz/imaging/bild_fuzz.h"
+#include "imaging/jpegxl/jxl_kopf_intern.h"
+#include "imaging/jpegxl_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+  using namespace ostrel::imaging;
+  bool klein = false;
+  fuzz::Versuche(daten, groesse, [&](Bytes b) {
+    const std::vector<std::uint8_t> cs = JpegXlContainer::ExtractCodestream(b);
+    const JpegXlImageInfo info = JpegXlImageHeader::ReadHeaders(cs).first;
+    klein = static_cast<std::int64_t>(info.Width) * info.Height <= 4'000'000;
+  });
+  if (!klein) return 0;
+  for (bool dither : {false, true}) {
+    fuzz::Versuche(daten, groesse, [&](Bytes b) {
+      const JpegXlDecodedImage bild = JpegXlDecoder::Decode(b, dither);
+      fuzz::Pruefe(bild.Samples && bild.Samples->size() == static_cast<std::size_t>(bild.Width) * bild.Height *
+                                                               bild.SamplesPerPixel());
+      for (std::int32_t v : *bild.Samples) fuzz::Pruefe(v >= 0 && v < (std::int64_t{1} << bild.BitsPerSample));
+    });
+  }
+  return 0;
+}

@@ -1,0 +1,388 @@
+// JPEG XL decoding: refusals, the frame loop up to the first displayed frame, the
+// integer path of plain lossless images and the float path of everything else.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/fehler.h"
+#include "imaging/grenzen.h"
+#include "imaging/jpegxl/jxl_decoder_intern.h"
+
+namespace ostrel::imaging {
+namespace {
+
+[[noreturn]] void Kaputt(const std::string& text) { throw BeschaedigteDaten("JPEG XL: " + text); }
+[[noreturn]] void Nicht(const std::string& text) { throw NichtUnterstuetzt("JPEG XL: " + text); }
+
+using EbenenListe = std::vector<std::shared_ptr<const JpegXlEbene>>;
+
+std::int32_t AlphaIndex(const JpegXlImageInfo& info) {
+  for (std::int32_t i = 0; i < info.ExtraChannels(); ++i)
+    if (info.ExtraChannelList[i].Type == JpegXlExtraChannelType::Alpha) return i;
+  return -1;
+}
+
+JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std::int32_t zusatz,
+                            std::vector<std::int32_t> werte) {
+  JpegXlDecodedImage b;
+  b.Width = info.Width;
+  b.Height = info.Height;
+  b.ColourChannels = farbe;
+  b.ExtraChannels = zusatz;
+  b.BitsPerSample = info.BitsPerSample;
+  b.Samples = MacheListe(std::move(werte));
+  b.AlphaChannel = AlphaIndex(info);
+  return b;
+}
+
+}  // namespace
+
+void JpegXlRahmenschleife::PruefeGroesse(std::int64_t breite, std::int64_t hoehe, std::int64_t kanaele) {
+  const std::int64_t flaeche = breite * hoehe;
+  if (flaeche > HoechstensBildpunkte || flaeche * kanaele > 256000000) Kaputt("das Bild ist unbrauchbar gross.");
+}
+
+std::pair<std::int32_t, std::int32_t> JpegXlRahmenschleife::Rahmengroesse(const JpegXlImageInfo& info,
+                                                                          const JpegXlFrameHeader& h) {
+  if (h.FrameType == 1) {
+    const std::int64_t d = std::int64_t{1} << (3 * h.LfLevel);
+    return {static_cast<std::int32_t>((info.Width + d - 1) / d), static_cast<std::int32_t>((info.Height + d - 1) / d)};
+  }
+  if (h.HaveCrop) return {h.CropWidth, h.CropHeight};
+  return {info.Width, info.Height};
+}
+
+std::array<float, 3> JpegXlRahmenschleife::LiesDcQuant(JpegXlBitReader& r) {
+  std::array<float, 3> f = {1.0f / 4096, 1.0f / 512, 1.0f / 256};
+  if (!r.ReadBool()) {
+    for (float& v : f) {
+      v = r.ReadF16() * (1.0f / 128);
+      if (!(v >= 1e-8f)) Kaputt("ein Faktor des Gleichanteils ist ungueltig.");
+    }
+  }
+  return f;
+}
+
+std::shared_ptr<const JpegXlEbene> JpegXlRahmenschleife::Zuschneiden(std::shared_ptr<const JpegXlEbene> e,
+                                                                     std::int64_t schritt, std::int32_t b,
+                                                                     std::int32_t h) {
+  const std::size_t n = static_cast<std::size_t>(b) * static_cast<std::size_t>(h);
+  if (schritt == b && e->size() == n) return e;
+  if (schritt < b || (h > 0 && static_cast<std::size_t>((h - 1) * schritt + b) > e->size()))
+    Kaputt("ein Kanal ist kleiner als das Bild.");
+  auto aus = std::make_shared<JpegXlEbene>(n);
+  for (std::int32_t y = 0; y < h; ++y)
+    std::copy_n(e->data() + y * schritt, b, aus->data() + static_cast<std::size_t>(y) * b);
+  return aus;
+}
+
+JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
+                                                             const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                                                             std::int32_t fw, std::int32_t fh) {
+  JpegXlBitReader& global = s.Teil(0);
+  LiesDcQuant(global);
+  JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
+  const std::int32_t dd = d.NumDcGroups(), gg = d.NumGroups();
+  for (std::int32_t g = 0; g < dd; ++g)
+    JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
+  for (std::int32_t p = 0; p < h.NumPasses; ++p)
+    for (std::int32_t g = 0; g < gg; ++g)
+      JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
+  JpegXlModularFrame::Finish(f);
+  return f;
+}
+
+std::vector<JpegXlEbene> JpegXlRahmenschleife::ModularNachGleitwert(const JpegXlModularFrame& f,
+                                                                    const JpegXlFrameHeader& h,
+                                                                    const JpegXlImageInfo& info,
+                                                                    const std::array<float, 3>& faktoren,
+                                                                    const JpegXlFrameDimensions& d) {
+  const std::size_t n = static_cast<std::size_t>(d.Width) * d.Height;
+  const auto& kanaele = f.GlobalImage.Channels;
+  const std::int32_t k = static_cast<std::int32_t>(f.ColourChannelCount);
+  if (static_cast<std::int32_t>(kanaele.size()) < std::max(k, 1)) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
+  auto pruefe = [&](const JpegXlModularChannel& c) {
+    if (c.Width != d.Width || c.Height != d.Height) Kaputt("ein Kanal ist kleiner als das Bild.");
+  };
+  std::vector<JpegXlEbene> ebenen(3, JpegXlEbene(n));
+  if (h.ColourTransform != 0) {
+    const float s = 1.0f / static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const auto& c = kanaele[std::min(i, k - 1)];
+      pruefe(c);
+      for (std::size_t j = 0; j < n; ++j) ebenen[i][j] = static_cast<float>(c.Samples[j]) * s;
+    }
+  } else {
+    if (k < 3) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
+    for (int i = 0; i < 3; ++i) pruefe(kanaele[i]);
+    for (std::size_t j = 0; j < n; ++j) {
+      const float c0 = static_cast<float>(kanaele[0].Samples[j]), c1 = static_cast<float>(kanaele[1].Samples[j]),
+                  c2 = static_cast<float>(kanaele[2].Samples[j]);
+      ebenen[0][j] = c1 * faktoren[0];
+      ebenen[1][j] = c0 * faktoren[1];
+      ebenen[2][j] = (c0 + c2) * faktoren[2];
+    }
+  }
+  return ebenen;
+}
+
+RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
+                                                     const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                                                     std::int32_t fw, std::int32_t fh, std::array<JpegXlReferenz, 4>&,
+                                                     std::array<EbenenListe, 4>&, std::int32_t, std::int32_t) {
+  if (h.Flags & 0x10) Nicht("Kurven (splines) werden nicht dekodiert.");
+  JpegXlBitReader& global = s.Teil(0);
+  if (h.Flags & 0x2) JpegXlPatches::Read(global);
+  if (h.Flags & 0x1) JpegXlNoise::Read(global);
+  if (h.Encoding != 1) JpegXlVarDct::ReadGlobal(global);
+  const std::array<float, 3> faktoren = LiesDcQuant(global);
+  JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
+  const std::int32_t dd = d.NumDcGroups(), gg = d.NumGroups();
+  for (std::int32_t g = 0; g < dd; ++g)
+    JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
+  for (std::int32_t p = 0; p < h.NumPasses; ++p)
+    for (std::int32_t g = 0; g < gg; ++g)
+      JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
+  JpegXlModularFrame::Finish(f);
+  std::vector<JpegXlEbene> ebenen = ModularNachGleitwert(f, h, info, faktoren, d);
+  if (h.LoopFilter.Gab) JpegXlRestoration::Gaborish(ebenen, h.LoopFilter);
+  if (h.LoopFilter.EpfIters > 0) JpegXlRestoration::Epf(ebenen, h.LoopFilter);
+  RahmenErgebnis e;
+  e.Breite = fw;
+  e.Hoehe = fh;
+  for (auto& eb : ebenen) e.Farbe.push_back(std::make_shared<const JpegXlEbene>(std::move(eb)));
+  if (h.Upsampling > 1) JpegXlUpsampling::Upsample(*e.Farbe[0], h.Upsampling);
+  const auto& kanaele = f.GlobalImage.Channels;
+  for (std::int32_t i = 0; i < info.ExtraChannels(); ++i) {
+    const std::size_t index = f.ColourChannelCount + static_cast<std::size_t>(i);
+    if (index >= kanaele.size()) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
+    const JpegXlModularChannel& c = kanaele[index];
+    const std::int32_t bits = info.ExtraChannelList[i].BitsPerSample;
+    const float s = 1.0f / static_cast<float>((std::int64_t{1} << std::clamp(bits, 1, 31)) - 1);
+    auto eb = std::make_shared<JpegXlEbene>(c.Samples.size());
+    for (std::size_t j = 0; j < c.Samples.size(); ++j) (*eb)[j] = static_cast<float>(c.Samples[j]) * s;
+    const std::int32_t faktor = static_cast<std::size_t>(i) < h.EcUpsampling.size() ? h.EcUpsampling[i] : 1;
+    if (faktor >= 2) JpegXlUpsampling::Upsample(*eb, faktor);
+    if (c.Width < fw || c.Height < fh) Kaputt("ein Kanal ist kleiner als das Bild.");
+    e.Zusatz.push_back(Zuschneiden(std::move(eb), c.Width, fw, fh));
+  }
+  return e;
+}
+
+EbenenListe JpegXlRahmenschleife::FarbeNachAusgabe(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
+                                                   const JpegXlImageInfo& info) {
+  if (h.ColourTransform == 0) {
+    std::vector<JpegXlEbene> kopie;
+    for (const auto& p : e.Farbe) kopie.push_back(*p);
+    JpegXlFarbe::XybNachLinear(kopie, info);
+  }
+  if (h.ColourTransform == 1) {
+    const std::size_t n = static_cast<std::size_t>(e.Breite) * e.Hoehe;
+    auto r = std::make_shared<JpegXlEbene>(n), g = std::make_shared<JpegXlEbene>(n), b = std::make_shared<JpegXlEbene>(n);
+    const JpegXlEbene &cb = *e.Farbe[0], &y = *e.Farbe[1], &cr = *e.Farbe[2];
+    for (std::size_t i = 0; i < n; ++i) {
+      const float yy = y[i] + 0.5019608f;
+      (*r)[i] = yy + 1.402f * cr[i];
+      (*g)[i] = yy - 0.344136f * cb[i] - 0.714136f * cr[i];
+      (*b)[i] = yy + 1.772f * cb[i];
+    }
+    if (info.ColourChannels == 1) return {g};
+    return {r, g, b};
+  }
+  if (info.ColourChannels == 1) return {e.Farbe[0]};
+  return e.Farbe;
+}
+
+float JpegXlRahmenschleife::MischeWert(const JpegXlBlendInfo& b, float alt, float neu, float alpha) {
+  if (b.Clamp) alpha = std::clamp(alpha, 0.0f, 1.0f);
+  switch (b.Mode) {
+    case 0: return neu;
+    case 1: return alt + neu;
+    case 2: return neu * alpha + alt * (1 - alpha);
+    case 3: return alt + neu * alpha;
+    case 4: return alt * (b.Clamp ? std::clamp(neu, 0.0f, 1.0f) : neu);
+    default: return neu;
+  }
+}
+
+std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
+                                                                 const RahmenErgebnis& e, const EbenenListe& ausgabe,
+                                                                 const std::array<JpegXlReferenz, 4>& referenzen) {
+  const std::int32_t W = info.Width, H = info.Height;
+  const std::size_t n = static_cast<std::size_t>(W) * H;
+  const JpegXlReferenz& src = referenzen[static_cast<std::size_t>(h.Blending.Source) & 3];
+  const bool nutzbar = !src.Farbe.empty() && !src.VorFarbtransformation && src.Breite == W;
+  // A source of the image's width but another height (a reference-only frame) starts
+  // that plane from zeros rather than reading or writing past it.
+  auto start = [&](const EbenenListe& quelle, std::size_t i) {
+    if (nutzbar && i < quelle.size() && quelle[i]->size() == n) return std::make_shared<JpegXlEbene>(*quelle[i]);
+    return std::make_shared<JpegXlEbene>(n, 0.0f);
+  };
+  std::vector<std::shared_ptr<JpegXlEbene>> farbe, zusatz;
+  for (std::size_t i = 0; i < ausgabe.size(); ++i) farbe.push_back(start(src.Farbe, i));
+  for (std::int32_t i = 0; i < info.ExtraChannels(); ++i) zusatz.push_back(start(src.Zusatz, static_cast<std::size_t>(i)));
+  const std::int32_t a = h.Blending.AlphaChannel;
+  const bool rahmenAlpha = a >= 0 && static_cast<std::size_t>(a) < e.Zusatz.size();
+  const bool leinwandAlpha = a >= 0 && static_cast<std::size_t>(a) < zusatz.size();
+  for (std::int32_t y = 0; y < e.Hoehe; ++y) {
+    const std::int64_t cy = static_cast<std::int64_t>(y) + h.Y0;
+    if (cy < 0 || cy >= H) continue;
+    for (std::int32_t x = 0; x < e.Breite; ++x) {
+      const std::int64_t cx = static_cast<std::int64_t>(x) + h.X0;
+      if (cx < 0 || cx >= W) continue;
+      const std::size_t fi = static_cast<std::size_t>(y) * e.Breite + x;
+      const std::size_t ci = static_cast<std::size_t>(cy) * W + static_cast<std::size_t>(cx);
+      const float alpha = rahmenAlpha ? (*e.Zusatz[a])[fi] : 1.0f;
+      const float altAlpha = leinwandAlpha ? (*zusatz[a])[ci] : 1.0f;
+      for (std::size_t l = 0; l < farbe.size(); ++l)
+        (*farbe[l])[ci] = MischeWert(h.Blending, (*farbe[l])[ci], (*ausgabe[l])[fi], alpha);
+      for (std::size_t l = 0; l < zusatz.size(); ++l) {
+        const JpegXlBlendInfo& b = l < h.EcBlending.size() ? h.EcBlending[l] : h.Blending;
+        const float neu = l < e.Zusatz.size() ? (*e.Zusatz[l])[fi] : 0.0f;
+        if (static_cast<std::int32_t>(l) == a && b.Mode == 2) (*zusatz[l])[ci] = alpha + altAlpha * (1 - alpha);
+        else (*zusatz[l])[ci] = MischeWert(b, (*zusatz[l])[ci], neu, alpha);
+      }
+    }
+  }
+  return {EbenenListe(farbe.begin(), farbe.end()), EbenenListe(zusatz.begin(), zusatz.end())};
+}
+
+JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, const EbenenListe& zusatz,
+                                                     const JpegXlImageInfo& info, bool dither) {
+  const std::int64_t W = info.Width, H = info.Height;
+  const std::int32_t C = info.ColourChannels, E = static_cast<std::int32_t>(zusatz.size());
+  const std::int64_t spp = C + E;
+  if (W * H * spp > 0x7FFFFFFF) Kaputt("das Bild ist unbrauchbar gross.");
+  const float hoechst = static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
+  const std::size_t n = static_cast<std::size_t>(W * H);
+  for (const auto& p : farbe) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
+  for (const auto& p : zusatz) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
+  std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * spp));
+  const bool mitDither = dither && info.BitsPerSample == 8;
+  std::size_t o = 0;
+  for (std::int64_t y = 0; y < H; ++y) {
+    for (std::int64_t x = 0; x < W; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * W + x);
+      for (std::int32_t c = 0; c < C; ++c) {
+        const float v = (*farbe[std::min<std::size_t>(c, farbe.size() - 1)])[i];
+        if (mitDither) {
+          const float t = (kDither[(y % 8) * 8 + (x % 8)] + 0.5f) / 64 - 0.5f;
+          const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+          s[o++] = static_cast<std::int32_t>(std::clamp(std::floor(v01 * 255 + 0.5f + t), 0.0f, 255.0f));
+        } else if (!(v > 0)) {
+          s[o++] = 0;
+        } else if (v >= 1) {
+          s[o++] = static_cast<std::int32_t>(hoechst);
+        } else {
+          s[o++] = static_cast<std::int32_t>(v * hoechst + 0.5f);
+        }
+      }
+      for (std::int32_t e = 0; e < E; ++e) {
+        const float v = (*zusatz[e])[i];
+        const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+        s[o++] = static_cast<std::int32_t>(std::nearbyint(v01 * hoechst));
+      }
+    }
+  }
+  return Ergebnis(info, C, E, std::move(s));
+}
+
+JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info) {
+  const std::int32_t C = info.ColourChannels, E = info.ExtraChannels(), n = C + E;
+  const std::int64_t W = info.Width, H = info.Height;
+  if (static_cast<std::int32_t>(bild.Channels.size()) < n) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
+  if (W * H * n > 0x7FFFFFFF) Kaputt("das Bild ist unbrauchbar gross.");
+  const std::int32_t hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
+  std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const JpegXlModularChannel& k = bild.Channels[i];
+    if (k.Width < W || k.Height < H) Kaputt("ein Kanal ist kleiner als das Bild.");
+    for (std::int64_t y = 0; y < H; ++y) {
+      const std::int32_t* z = k.Zeile(static_cast<std::int32_t>(y));
+      std::int32_t* ziel = s.data() + static_cast<std::size_t>(y * W * n + i);
+      for (std::int64_t x = 0; x < W; ++x) ziel[x * n] = std::clamp(z[x], 0, hoechst);
+    }
+  }
+  return Ergebnis(info, C, E, std::move(s));
+}
+
+JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
+  using S = JpegXlRahmenschleife;
+  const std::vector<std::uint8_t> codestream = JpegXlContainer::ExtractCodestream(data);
+  const std::span<const std::uint8_t> cs(codestream);
+  auto [info, leser] = JpegXlImageHeader::ReadHeaders(cs);
+  if (info.ExponentBitsPerSample > 0) Nicht("Gleitkomma-Abtastwerte werden nicht dekodiert.");
+  if (info.BitsPerSample < 1 || info.BitsPerSample > 24)
+    Nicht(std::to_string(info.BitsPerSample) + " Bit je Abtastwert werden nicht dekodiert.");
+  if (info.HasPreview) Nicht("eine Vorschau wird nicht dekodiert.");
+  for (const auto& e : info.ExtraChannelList)
+    if (e.DimensionShift != 0) Nicht("verkleinerte Zusatzkanaele werden nicht dekodiert.");
+  S::PruefeGroesse(info.Width, info.Height, info.TotalChannels());
+
+  std::array<JpegXlReferenz, 4> referenzen;
+  std::array<EbenenListe, 4> lfRahmen;
+  EbenenListe leinwandFarbe, leinwandZusatz;
+  bool leinwand = false;
+  std::int32_t sichtbar = 0, unsichtbar = 0;
+  std::int64_t start = 0;
+  for (std::int32_t f = 0; f < 4096; ++f) {
+    const JpegXlFrameHeader kopf = JpegXlFrameReader::Read(leser, info);
+    const auto [fw, fh] = S::Rahmengroesse(info, kopf);
+    S::PruefeGroesse(fw, fh, info.TotalChannels());
+    const JpegXlFrameDimensions d = JpegXlFrameDimensions::From(fw, fh, kopf);
+    const std::int64_t anzahl = (d.NumGroups() == 1 && kopf.NumPasses == 1)
+                                    ? 1
+                                    : 2 + static_cast<std::int64_t>(d.NumDcGroups()) +
+                                          static_cast<std::int64_t>(d.NumGroups()) * kopf.NumPasses;
+    if (anzahl > 65536) Kaputt(std::to_string(anzahl) + " Verzeichniseintraege sind unbrauchbar.");
+    const JpegXlToc toc = JpegXlFrameReader::ReadToc(leser, static_cast<std::int32_t>(anzahl));
+    const std::int64_t basis = start + leser.Position() / 8;
+    std::int64_t rahmenEnde = basis;
+    JpegXlAbschnitte abschnitte;
+    for (std::size_t i = 0; i < toc.Offsets.size(); ++i) {
+      const std::int64_t s = basis + toc.Offsets[i], e = s + toc.Sizes[i];
+      if (s < 0 || e > static_cast<std::int64_t>(cs.size()) || e < s)
+        Kaputt("ein Abschnitt liegt ausserhalb des Codestreams.");
+      abschnitte.Leser.emplace_back(cs.subspan(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s)));
+      rahmenEnde = std::max(rahmenEnde, e);
+    }
+    bool ecGleich = true;
+    for (std::int32_t u : kopf.EcUpsampling) ecGleich = ecGleich && u == 1;
+    bool bitsGleich = true;
+    for (const auto& e : info.ExtraChannelList) bitsGleich = bitsGleich && e.BitsPerSample == info.BitsPerSample;
+    if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
+        kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
+        kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
+      return S::BaueBild(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage, info);
+    if (kopf.FrameType == 1 || kopf.FrameType == 2 || (!kopf.IsLast && kopf.Duration == 0)) ++unsichtbar;
+    else ++sichtbar;
+    RahmenErgebnis ergebnis =
+        S::DekodiereRahmen(abschnitte, info, kopf, d, fw, fh, referenzen, lfRahmen, sichtbar, unsichtbar);
+    if (kopf.FrameType == 1) {
+      lfRahmen[static_cast<std::size_t>(kopf.LfLevel - 1) & 3] = ergebnis.Farbe;
+    } else {
+      const bool referenzierbar = !kopf.IsLast && (kopf.Duration == 0 || kopf.SaveAsReference != 0);
+      JpegXlReferenz& slot = referenzen[static_cast<std::size_t>(kopf.SaveAsReference) & 3];
+      if (referenzierbar && kopf.SaveBeforeColourTransform)
+        slot = {ergebnis.Breite, ergebnis.Hoehe, ergebnis.Farbe, ergebnis.Zusatz, true};
+      const EbenenListe ausgabe = S::FarbeNachAusgabe(ergebnis, kopf, info);
+      if (kopf.FrameType == 0 || kopf.FrameType == 3) {
+        std::tie(leinwandFarbe, leinwandZusatz) = S::Mische(info, kopf, ergebnis, ausgabe, referenzen);
+        leinwand = true;
+        if (referenzierbar && !kopf.SaveBeforeColourTransform)
+          slot = {info.Width, info.Height, leinwandFarbe, leinwandZusatz, false};
+        if (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0))
+          return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
+      } else if (kopf.FrameType == 2 && referenzierbar && !kopf.SaveBeforeColourTransform) {
+        slot = {ergebnis.Breite, ergebnis.Hoehe, ausgabe, ergebnis.Zusatz, false};
+      }
+    }
+    if (kopf.IsLast) break;
+    start = rahmenEnde;
+    leser = JpegXlBitReader(cs.subspan(static_cast<std::size_t>(start)));
+  }
+  if (leinwand) return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
+  Kaputt("kein angezeigter Rahmen.");
+}
+
+}  // namespace ostrel::imaging

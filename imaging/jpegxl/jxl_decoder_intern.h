@@ -1,0 +1,67 @@
+#pragma once
+// The steps of JpegXlDecoder::Decode: the frame loop's helpers, the float path of a
+// frame and the conversion of planes into the result.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "imaging/jpegxl/jxl_modular_intern.h"
+#include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+#include "imaging/jpegxl_decoder.h"
+
+namespace ostrel::imaging {
+
+struct RahmenErgebnis {
+  std::int32_t Breite = 0, Hoehe = 0;
+  std::vector<std::shared_ptr<const JpegXlEbene>> Farbe;   // three planes
+  std::vector<std::shared_ptr<const JpegXlEbene>> Zusatz;  // one per extra channel, 0..1
+};
+
+// A frame's sections: one reader each, or one reader for every part.
+class JpegXlAbschnitte {
+ public:
+  std::vector<JpegXlBitReader> Leser;
+  JpegXlBitReader& Teil(std::size_t i) { return Leser.size() == 1 ? Leser[0] : Leser.at(i); }
+};
+
+class JpegXlRahmenschleife {
+ public:
+  JpegXlRahmenschleife() = delete;
+  static std::pair<std::int32_t, std::int32_t> Rahmengroesse(const JpegXlImageInfo& info, const JpegXlFrameHeader& h);
+  static RahmenErgebnis DekodiereRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
+                                        const JpegXlFrameDimensions& d, std::int32_t fw, std::int32_t fh,
+                                        std::array<JpegXlReferenz, 4>& referenzen,
+                                        std::array<std::vector<std::shared_ptr<const JpegXlEbene>>, 4>& lfRahmen,
+                                        std::int32_t sichtbar, std::int32_t unsichtbar);
+  static JpegXlModularFrame LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
+                                                const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                                                std::int32_t fw, std::int32_t fh);
+  static std::array<float, 3> LiesDcQuant(JpegXlBitReader& r);
+  static std::shared_ptr<const JpegXlEbene> Zuschneiden(std::shared_ptr<const JpegXlEbene> ebene, std::int64_t schritt,
+                                                        std::int32_t breite, std::int32_t hoehe);
+  static std::vector<JpegXlEbene> ModularNachGleitwert(const JpegXlModularFrame& f, const JpegXlFrameHeader& h,
+                                                       const JpegXlImageInfo& info, const std::array<float, 3>& faktoren,
+                                                       const JpegXlFrameDimensions& d);
+  static std::vector<std::shared_ptr<const JpegXlEbene>> FarbeNachAusgabe(const RahmenErgebnis& e,
+                                                                         const JpegXlFrameHeader& h,
+                                                                         const JpegXlImageInfo& info);
+  static std::pair<std::vector<std::shared_ptr<const JpegXlEbene>>, std::vector<std::shared_ptr<const JpegXlEbene>>>
+  Mische(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, const RahmenErgebnis& e,
+         const std::vector<std::shared_ptr<const JpegXlEbene>>& ausgabe, const std::array<JpegXlReferenz, 4>& referenzen);
+  static float MischeWert(const JpegXlBlendInfo& b, float alt, float neu, float alpha);
+  static JpegXlDecodedImage Quantisiere(const std::vector<std::shared_ptr<const JpegXlEbene>>& farbe,
+                                        const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
+                                        const JpegXlImageInfo& info, bool dither);
+  static JpegXlDecodedImage BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info);
+  // Refuses what no decode of this size could afford, before anything is allocated.
+  static void PruefeGroesse(std::int64_t breite, std::int64_t hoehe, std::int64_t kanaele);
+
+  static constexpr std::uint8_t kDither[64] = {
+      0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26, 12, 44, 4,  36, 14, 46,
+      6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
+      49, 17, 57, 25, 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+};
+
+}  // namespace ostrel::imaging
