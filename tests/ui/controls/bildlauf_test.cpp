@@ -149,3 +149,36 @@ TEST(ScrollBar, HandlerEntferntDieLeiste) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+#include "ui/controls/numeric_up_down.h"
+#include "ui/layout/stack_panel.h"
+
+namespace ostrel::ui {
+namespace {
+
+TEST(NumericUpDown, KnoepfeSchreiten) {
+  NumericUpDown n;
+  n.SetValue(Control::TemplateProperty,
+             ControlTemplate::Fuer<NumericUpDown>([](NumericUpDown&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+               auto tafel = std::make_shared<StackPanel>();
+               auto hoch = k.Teil(u"PART_Hoch", std::make_shared<RepeatButton>());
+               auto runter = k.Teil(u"PART_Runter", std::make_shared<RepeatButton>());
+               tafel->get_Children().Add(hoch.get());
+               tafel->get_Children().Add(runter.get());
+               return tafel;
+             }));
+  n.Measure(100, 100);
+  ASSERT_TRUE(n.get_Hoch() && n.get_Runter());
+  EXPECT_FALSE(n.get_Text());
+  n.SetValue(RangeBase::SmallChangeProperty, 0.25);
+  n.get_Hoch()->OnClick();
+  n.get_Hoch()->OnClick();
+  EXPECT_EQ(n.get_Value(), 0.5);
+  for (int i = 0; i < 5; ++i) n.get_Hoch()->OnClick();
+  EXPECT_EQ(n.get_Value(), 1);
+  n.get_Runter()->OnClick();
+  EXPECT_EQ(n.get_Value(), 0.75);
+}
+
+}  // namespace
+}  // namespace ostrel::ui
