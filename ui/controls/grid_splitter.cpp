@@ -111,13 +111,13 @@ GridSplitter::GridSplitter() {
     UIElement::FocusableProperty->OverrideMetadata(typ, true);
     FrameworkElement::HorizontalAlignmentProperty->OverrideMetadata(typ, HorizontalAlignment::Right);
     EventManager::RegisterClassHandler<ZiehArgs>(typ, Thumb::DragStartedEvent, [](UIElement& e, ZiehArgs& a) {
-      static_cast<GridSplitter&>(e).ZiehenBeginnt(a);
+      if (a.get_Source() == &e) static_cast<GridSplitter&>(e).ZiehenBeginnt(a);
     });
     EventManager::RegisterClassHandler<ZiehArgs>(typ, Thumb::DragDeltaEvent, [](UIElement& e, ZiehArgs& a) {
-      static_cast<GridSplitter&>(e).Gezogen(a);
+      if (a.get_Source() == &e) static_cast<GridSplitter&>(e).Gezogen(a);
     });
     EventManager::RegisterClassHandler<ZiehArgs>(typ, Thumb::DragCompletedEvent, [](UIElement& e, ZiehArgs& a) {
-      static_cast<GridSplitter&>(e).ZiehenEnde(a);
+      if (a.get_Source() == &e) static_cast<GridSplitter&>(e).ZiehenEnde(a);
     });
     EventManager::RegisterClassHandler<KeyEventArgs>(typ, UIElement::KeyDownEvent, [](UIElement& e, KeyEventArgs& a) {
       static_cast<GridSplitter&>(e).Taste(a);

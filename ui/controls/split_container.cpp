@@ -203,11 +203,17 @@ Splitter::Splitter() {
     const Typ* typ = &KlassenTyp();
     UIElement::FocusableProperty->OverrideMetadata(typ, true);
     EventManager::RegisterClassHandler<ZiehArgs>(
-        typ, Thumb::DragStartedEvent, [](UIElement& e, ZiehArgs& a) { static_cast<Splitter&>(e).ZiehenBeginnt(a); });
+        typ, Thumb::DragStartedEvent, [](UIElement& e, ZiehArgs& a) {
+          if (a.get_Source() == &e) static_cast<Splitter&>(e).ZiehenBeginnt(a);
+        });
     EventManager::RegisterClassHandler<ZiehArgs>(
-        typ, Thumb::DragDeltaEvent, [](UIElement& e, ZiehArgs& a) { static_cast<Splitter&>(e).Gezogen(a); });
+        typ, Thumb::DragDeltaEvent, [](UIElement& e, ZiehArgs& a) {
+          if (a.get_Source() == &e) static_cast<Splitter&>(e).Gezogen(a);
+        });
     EventManager::RegisterClassHandler<ZiehArgs>(
-        typ, Thumb::DragCompletedEvent, [](UIElement& e, ZiehArgs& a) { static_cast<Splitter&>(e).ZiehenEnde(a); });
+        typ, Thumb::DragCompletedEvent, [](UIElement& e, ZiehArgs& a) {
+          if (a.get_Source() == &e) static_cast<Splitter&>(e).ZiehenEnde(a);
+        });
     EventManager::RegisterClassHandler<KeyEventArgs>(
         typ, UIElement::KeyDownEvent, [](UIElement& e, KeyEventArgs& a) { static_cast<Splitter&>(e).Taste(a); });
     EventManager::RegisterClassHandler<PointerEventArgs>(typ, UIElement::PointerEnteredEvent,
