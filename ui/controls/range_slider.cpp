@@ -35,40 +35,20 @@ std::string BereichGeaendertArgs::ToString() const {
 // ----- properties ------------------------------------------------------------------
 
 OstrelProperty<double>* const RangeSlider::MinimumProperty = OstrelProperty<>::Register<RangeSlider, double>(
-    u"Minimum", {.Geaendert = [](OstrelObject& o, const double&, const double&) {
-                   auto& s = static_cast<RangeSlider&>(o);
-                   ++s.tiefe_;
-                   s.CoerceValue(MaximumProperty);
-                   s.CoerceValue(LowerValueProperty);
-                   s.CoerceValue(UpperValueProperty);
-                   s.CoerceValue(LowerValueProperty);
-                   --s.tiefe_;
-                   Geaendert(s);
-                 },
+    u"Minimum", {.Geaendert = [](OstrelObject& o, const double&, const double&) { Nachziehen(o, {MaximumProperty, LowerValueProperty, UpperValueProperty, LowerValueProperty}); },
                  .Pruefe = Endlich});
 OstrelProperty<double>* const RangeSlider::MaximumProperty = OstrelProperty<>::Register<RangeSlider, double>(
     u"Maximum", {.Standardwert = 100,
                  .Geaendert =
                      [](OstrelObject& o, const double&, const double&) {
-                       auto& s = static_cast<RangeSlider&>(o);
-                       ++s.tiefe_;
-                       s.CoerceValue(UpperValueProperty);
-                       s.CoerceValue(LowerValueProperty);
-                       --s.tiefe_;
-                       Geaendert(s);
+                       Nachziehen(o, {UpperValueProperty, LowerValueProperty});
                      },
                  .Begrenze = [](OstrelObject& o, const double& w) { return std::max(w, o.GetValue(MinimumProperty)); },
                  .Pruefe = Endlich});
 OstrelProperty<double>* const RangeSlider::LowerValueProperty = OstrelProperty<>::Register<RangeSlider, double>(
     u"LowerValue",
     {.Geaendert =
-         [](OstrelObject& o, const double&, const double&) {
-           auto& s = static_cast<RangeSlider&>(o);
-           ++s.tiefe_;
-           s.CoerceValue(UpperValueProperty);
-           --s.tiefe_;
-           Geaendert(s);
-         },
+         [](OstrelObject& o, const double&, const double&) { Nachziehen(o, {UpperValueProperty}); },
      .Begrenze =
          [](OstrelObject& o, const double& w) {
            return std::max(std::min(w, o.GetValue(UpperValueProperty) - Trennung(o)), o.GetValue(MinimumProperty));
@@ -78,13 +58,7 @@ OstrelProperty<double>* const RangeSlider::UpperValueProperty = OstrelProperty<>
     u"UpperValue",
     {.Standardwert = 100,
      .Geaendert =
-         [](OstrelObject& o, const double&, const double&) {
-           auto& s = static_cast<RangeSlider&>(o);
-           ++s.tiefe_;
-           s.CoerceValue(LowerValueProperty);
-           --s.tiefe_;
-           Geaendert(s);
-         },
+         [](OstrelObject& o, const double&, const double&) { Nachziehen(o, {LowerValueProperty}); },
      .Begrenze =
          [](OstrelObject& o, const double& w) {
            return std::min(std::max(w, o.GetValue(LowerValueProperty) + Trennung(o)), o.GetValue(MaximumProperty));
@@ -93,14 +67,7 @@ OstrelProperty<double>* const RangeSlider::UpperValueProperty = OstrelProperty<>
 OstrelProperty<double>* const RangeSlider::MinSeparationProperty = OstrelProperty<>::Register<RangeSlider, double>(
     u"MinSeparation",
     {.Geaendert =
-         [](OstrelObject& o, const double&, const double&) {
-           auto& s = static_cast<RangeSlider&>(o);
-           ++s.tiefe_;
-           s.CoerceValue(UpperValueProperty);
-           s.CoerceValue(LowerValueProperty);
-           --s.tiefe_;
-           Geaendert(s);
-         },
+         [](OstrelObject& o, const double&, const double&) { Nachziehen(o, {UpperValueProperty, LowerValueProperty}); },
      .Begrenze = [](OstrelObject&, const double& w) { return std::isfinite(w) && w > 0 ? w : 0.0; }});
 OstrelProperty<double>* const RangeSlider::SmallChangeProperty =
     OstrelProperty<>::Register<RangeSlider, double>(u"SmallChange", {.Standardwert = 1, .Pruefe = Schrittweite});
@@ -185,6 +152,15 @@ Abo RangeSlider::add_ValuesChanged(BereichHandler handler) {
   if (!handler) throw NullArgumentFehler("handler");
   if (!valuesChanged_) valuesChanged_ = std::make_unique<Ereignis<RangeSlider&, const BereichGeaendertArgs&>>();
   return valuesChanged_->Abonniere(std::move(handler));
+}
+
+void RangeSlider::Nachziehen(OstrelObject& o, std::initializer_list<const OstrelProperty<double>*> folgen) {
+  auto& s = static_cast<RangeSlider&>(o);
+  // Nested changes report nothing: the outermost reports the pair once.
+  ++s.tiefe_;
+  for (const auto* p : folgen) s.CoerceValue(p);
+  --s.tiefe_;
+  Geaendert(s);
 }
 
 void RangeSlider::Geaendert(RangeSlider& s) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,6 +147,8 @@ class RangeSlider : public Control, public IRichtungsgeber {
   bool get_AktivUnten() const noexcept { return aktivUnten_; }
 
  private:
+  // Coerces the given values again, then reports the change once.
+  static void Nachziehen(OstrelObject& o, std::initializer_list<const OstrelProperty<double>*> folgen);
   static void Geaendert(RangeSlider& s);
 
   std::shared_ptr<Doppelbahn> bahn_;
