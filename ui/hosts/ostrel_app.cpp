@@ -5,6 +5,7 @@
 
 #include "base/fehler.h"
 #include "base/text.h"
+#include "ui/controls/scroll_bar.h"
 #include "ui/core/anwendung.h"
 #include "ui/hosts/headless/headless_host.h"
 #include "ui/themes/fluent.h"
@@ -49,8 +50,10 @@ std::optional<HostArt> Hostwahl::Waehle(Plattformart plattform, std::optional<st
 
 int OstrelApp::Starte(OstrelAnwendung* anwendung, std::optional<HostArt> art) {
   if (!anwendung) throw NullArgumentFehler("anwendung");
-  // Before the application builds its first element.
+  // Before the application builds its first element: the theme's seams, and real scroll
+  // bars for every scroll viewer instead of the layout library's stand-in.
   Fluent::Installiere();
+  ScrollBar::Anmelden();
   HostArt kind;
   if (!anwendung->get_MitHauptfenster()) {
     kind = HostArt::Headless;
