@@ -88,7 +88,8 @@ class Doppelhost final : public IOstrelHost {
 };
 
 struct Fensterbank {
-  std::shared_ptr<Dispatcher> dispatcher = Dispatcher::Erzeuge();
+  std::shared_ptr<Dispatcher> dispatcher =
+      Dispatcher::get_Aktuell() ? Dispatcher::get_Aktuell()->get_Geteilt() : Dispatcher::Erzeuge();
   HeadlessHost host;
   ~Fensterbank() {
     for (int i = 0; i < 8 && dispatcher->get_Anzahl() > 0; ++i) dispatcher->Abarbeiten();
