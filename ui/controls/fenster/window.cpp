@@ -6,6 +6,7 @@
 #include "base/runden.h"
 #include "ui/controls/automation_daten.h"
 #include "ui/controls/border.h"
+#include "ui/controls/fenster/spaeter_intern.h"
 #include "ui/controls/fenster/zugriffstaste.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/dispatcher.h"
@@ -28,18 +29,6 @@ bool Dunkel(const Window& w) {
 }
 
 bool Gleich(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-// Completes a dialog's task from the dispatcher queue, so that whoever awaits it resumes
-// after the window has finished closing, never inside the completing call.
-void ErfuelleSpaeter(Zusage<std::optional<bool>> zusage, std::optional<bool> wert) {
-  if (Dispatcher* d = Dispatcher::get_Aktuell(); d && d->PostKontext([zusage, wert]() mutable { zusage.Erfuelle(wert); }))
-    return;
-  if (auto* k = Synchronisationskontext::Aktueller()) {
-    k->Post([zusage, wert]() mutable { zusage.Erfuelle(wert); });
-    return;
-  }
-  zusage.Erfuelle(wert);
-}
 
 }  // namespace
 
@@ -322,7 +311,7 @@ void Window::BeendeDialog() {
       owner_->verbindung_->get_Fenster().Aktiviere();
     }
   }
-  ErfuelleSpaeter(std::move(zusage), dialogResult_.value_or(false));
+  ErfuelleSpaeter<std::optional<bool>>(std::move(zusage), dialogResult_.value_or(false));
 }
 
 // ----- owners ------------------------------------------------------------------------
