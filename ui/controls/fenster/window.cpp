@@ -348,7 +348,8 @@ void Window::set_Owner(std::shared_ptr<Window> owner) {
   }
   if (owner_) owner_->EntferneBesessenes(this);
   owner_ = std::move(owner);
-  if (owner_) {
+  // An ended window keeps the reference but joins no list: the lists hold open windows.
+  if (owner_ && !geschlossen_) {
     if (!owner_->besessene_) owner_->besessene_ = std::make_unique<std::vector<std::weak_ptr<Window>>>();
     owner_->besessene_->push_back(std::static_pointer_cast<Window>(shared_from_this()));
   }
