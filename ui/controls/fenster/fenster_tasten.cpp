@@ -30,6 +30,61 @@ void FuelleKnopfnaht() {
 
 bool Sichtbar(const Visual& v) { return v.GetValue(Visual::VisibilityProperty) == Visibility::Visible; }
 
+// A tree holds few types: the answer per type is kept for the walk, so most elements
+// cost one virtual call instead of a failing dynamic_cast through the whole hierarchy.
+class Knopftest {
+ public:
+  Button* Als(Visual& v) {
+    const Typ* t = &v.get_Typ();
+    for (int i = 0; i < anzahl_; ++i)
+      if (typen_[i] == t) return knopf_[i] ? static_cast<Button*>(&v) : nullptr;
+    const bool ja = t->IstAbgeleitetVon(Button::KlassenTyp());
+    if (anzahl_ < Plaetze) {
+      typen_[anzahl_] = t;
+      knopf_[anzahl_++] = ja;
+    }
+    return ja ? static_cast<Button*>(&v) : nullptr;
+  }
+
+ private:
+  static constexpr int Plaetze = 16;
+  const Typ* typen_[Plaetze] = {};
+  bool knopf_[Plaetze] = {};
+  int anzahl_ = 0;
+};
+
+Button* SucheKnopf(Knopftest& test, Visual& element, bool abbruch, Button* beste, std::int32_t& budget, std::int32_t tiefe) {
+  if (Button* k = test.Als(element)) {
+    if (k->GetValue(abbruch ? Button::IsCancelProperty : Button::IsDefaultProperty) &&
+        k->GetValue(UIElement::IsEnabledProperty) &&
+        (!beste || k->GetValue(UIElement::TabIndexProperty) < beste->GetValue(UIElement::TabIndexProperty)))
+      beste = k;
+  }
+  if (tiefe >= Window::HoechsteKette) return beste;
+  const std::int32_t n = element.get_Kinderzahl();
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (--budget < 0) return beste;
+    Visual* kind = element.GetVisualChild(i);
+    if (kind && Sichtbar(*kind)) beste = SucheKnopf(test, *kind, abbruch, beste, budget, tiefe + 1);
+    if (budget < 0) return beste;
+  }
+  return beste;
+}
+
+void Setze(Knopftest& test, Visual& element, Button* beste, bool aktiv, std::int32_t& budget, std::int32_t tiefe) {
+  if (Button* k = test.Als(element)) {
+    if (k->GetValue(Button::IsDefaultProperty) || k->GetValue(Button::IsDefaultedProperty))
+      k->SetValue(Button::IsDefaultedPropertyKey, aktiv && k == beste);
+  }
+  if (tiefe >= Window::HoechsteKette) return;
+  const std::int32_t n = element.get_Kinderzahl();
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (--budget < 0) return;
+    if (Visual* kind = element.GetVisualChild(i)) Setze(test, *kind, beste, aktiv, budget, tiefe + 1);
+    if (budget < 0) return;
+  }
+}
+
 }  // namespace
 
 void RegistriereFensterTasten() {
@@ -70,35 +125,13 @@ bool Window::StandardTaste(Window& fenster, KeyEventArgs& e) {
 // Disabled buttons are never taken, so that Enter with only a disabled default button
 // goes on to whoever wants it, and the highlight never lands on a dead button.
 Button* Window::Besuche(Visual& element, bool abbruch, Button* beste, std::int32_t& budget, std::int32_t tiefe) {
-  if (auto* k = dynamic_cast<Button*>(&element)) {
-    if (k->GetValue(abbruch ? Button::IsCancelProperty : Button::IsDefaultProperty) &&
-        k->GetValue(UIElement::IsEnabledProperty) &&
-        (!beste || k->GetValue(UIElement::TabIndexProperty) < beste->GetValue(UIElement::TabIndexProperty)))
-      beste = k;
-  }
-  if (tiefe >= HoechsteKette) return beste;
-  const std::int32_t n = element.get_Kinderzahl();
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (--budget < 0) return beste;
-    Visual* kind = element.GetVisualChild(i);
-    if (kind && Sichtbar(*kind)) beste = Besuche(*kind, abbruch, beste, budget, tiefe + 1);
-    if (budget < 0) return beste;
-  }
-  return beste;
+  Knopftest test;
+  return SucheKnopf(test, element, abbruch, beste, budget, tiefe);
 }
 
 void Window::SetzeWirksam(Visual& element, Button* beste, bool aktiv, std::int32_t& budget, std::int32_t tiefe) {
-  if (auto* k = dynamic_cast<Button*>(&element)) {
-    if (k->GetValue(Button::IsDefaultProperty) || k->GetValue(Button::IsDefaultedProperty))
-      k->SetValue(Button::IsDefaultedPropertyKey, aktiv && k == beste);
-  }
-  if (tiefe >= HoechsteKette) return;
-  const std::int32_t n = element.get_Kinderzahl();
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (--budget < 0) return;
-    if (Visual* kind = element.GetVisualChild(i)) SetzeWirksam(*kind, beste, aktiv, budget, tiefe + 1);
-    if (budget < 0) return;
-  }
+  Knopftest test;
+  Setze(test, element, beste, aktiv, budget, tiefe);
 }
 
 bool Window::NimmtEnterSelbst(Visual* element) {
