@@ -12,6 +12,7 @@
 #include "ui/core/signal_args.h"
 #include "ui/core/anwendung.h"
 #include "ui/controls/border.h"
+#include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
 namespace {
@@ -268,6 +269,12 @@ TEST_F(WindowTest, SettingsReachTheHostWindow) {
   EXPECT_EQ(w->GetValue(Window::WindowStateProperty), WindowState::Minimized);
   n.Melde(FensterAenderungsArt::Aktiviert);
   EXPECT_TRUE(w->GetValue(Window::IsActiveProperty));
+  // The dark frame follows the theme's dark flag (the light Fluent theme without one).
+  EXPECT_FALSE(n.get_Dunkel());
+  w->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(true));
+  EXPECT_TRUE(n.get_Dunkel());
+  w->ClearValue(FrameworkElement::ThemeProperty);
+  EXPECT_FALSE(n.get_Dunkel());
   EXPECT_THROW(w->SetValue(Window::WindowStateProperty, static_cast<WindowState>(4)), Fehler);
   EXPECT_THROW(w->SetValue(Window::WindowStyleProperty, WindowStyle::ToolWindow), Fehler);
   w->Close();
