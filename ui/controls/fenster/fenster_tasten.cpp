@@ -36,18 +36,29 @@ class Knopftest {
  public:
   Button* Als(Visual& v) {
     const Typ* t = &v.get_Typ();
-    for (int i = 0; i < anzahl_; ++i)
-      if (typen_[i] == t) return knopf_[i] ? static_cast<Button*>(&v) : nullptr;
-    const bool ja = t->IstAbgeleitetVon(Button::KlassenTyp());
-    if (anzahl_ < Plaetze) {
-      typen_[anzahl_] = t;
-      knopf_[anzahl_++] = ja;
+    // Siblings mostly share their type.
+    if (t == letzter_) return letzterKnopf_ ? static_cast<Button*>(&v) : nullptr;
+    bool ja = false;
+    int i = 0;
+    while (i < anzahl_ && typen_[i] != t) ++i;
+    if (i < anzahl_) {
+      ja = knopf_[i];
+    } else {
+      ja = t->IstAbgeleitetVon(Button::KlassenTyp());
+      if (anzahl_ < Plaetze) {
+        typen_[anzahl_] = t;
+        knopf_[anzahl_++] = ja;
+      }
     }
+    letzter_ = t;
+    letzterKnopf_ = ja;
     return ja ? static_cast<Button*>(&v) : nullptr;
   }
 
  private:
   static constexpr int Plaetze = 16;
+  const Typ* letzter_ = nullptr;
+  bool letzterKnopf_ = false;
   const Typ* typen_[Plaetze] = {};
   bool knopf_[Plaetze] = {};
   int anzahl_ = 0;
