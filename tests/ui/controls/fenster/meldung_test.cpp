@@ -9,6 +9,7 @@
 #include "tests/ui/controls/fenster/fenster_bank.h"
 #include "tests/ui/hosts/gezeigt_sollbild.h"
 #include "ui/core/resource_dictionary.h"
+#include "ui/input/eingabe_verwaltung.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/theme_schluessel.h"
 
@@ -104,6 +105,8 @@ TEST_F(MeldungTest, YesNoDefaultsToYesAndCannotBeClosedWithoutAChoice) {
   EXPECT_EQ(m->get_Karte()->get_Standard(), R::Yes);
   ASSERT_NE(m->get_Karte()->get_Standardknopf(), nullptr);
   EXPECT_EQ(m->get_Karte()->get_Standardknopf()->get_Content(), Wert(u"Ja"));
+  EXPECT_EQ(EingabeVerwaltung::Von(m.get())->get_Fokus(), m->get_Karte()->get_Standardknopf());
+  EXPECT_TRUE(m->get_Karte()->get_Standardknopf()->GetValue(Button::IsDefaultedProperty));
   EXPECT_TRUE(Nativ(*owner).get_EingabeGesperrt());
   EXPECT_FALSE(Nativ(*m).FrageSchliessen());
   EXPECT_FALSE(m->get_IstGeschlossen());

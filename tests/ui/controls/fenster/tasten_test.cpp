@@ -244,6 +244,18 @@ TEST_F(TastenTest, AHostWithItsOwnMenuTakesAltSpace) {
   EXPECT_FALSE(Window::Systemmenue(*fenster).get_IsOpen());
 }
 
+TEST_F(TastenTest, KeysReachTheWindowWhenNothingHasFocus) {
+  // The window root passes them on: Enter clicks the default button, Alt+Space opens
+  // the menu through the real input route.
+  auto ok = Knopf(true);
+  Zeige();
+  ASSERT_EQ(EingabeVerwaltung::Von(fenster.get())->get_Fokus(), nullptr);
+  Taste(Key::Enter);
+  EXPECT_EQ(ok->Klicks, 1);
+  Taste(Key::Space, ModifierKeys::Alt);
+  EXPECT_TRUE(Window::Systemmenue(*fenster).get_IsOpen());
+}
+
 // ----- access keys -------------------------------------------------------------------
 
 TEST_F(TastenTest, AccessKeyClicksOnlyItsExactGesture) {

@@ -343,3 +343,25 @@ TEST_F(WindowTest, FensterVonAndTheWindowRoot) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+class Hauptanwendung final : public OstrelAnwendung {
+ public:
+  std::shared_ptr<Window> fenster = test::NeuesFenster();
+  bool get_MitHauptfenster() const override { return true; }
+  std::shared_ptr<IHauptfenster> ErzeugeHauptfenster() override { return fenster; }
+};
+
+TEST_F(WindowTest, TheStartSequenceShowsTheMainWindow) {
+  Hauptanwendung app;
+  OstrelApp::Zeige(host, app);
+  ASSERT_TRUE(app.fenster->get_IstVerbunden());
+  EXPECT_TRUE(Nativ(*app.fenster).get_Gezeigt());
+  EXPECT_TRUE(app.fenster->Close());
+  EXPECT_TRUE(host.get_Fenster().empty());
+}
+
+}  // namespace
+}  // namespace ostrel::ui
