@@ -30,6 +30,40 @@ bool Dunkel(const Window& w) {
 
 bool Gleich(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+// The window menu's entries as a native menu reads them.
+class Eintragspunkt final : public IMenuepunkt {
+ public:
+  explicit Eintragspunkt(Menueeintrag e) : e_(std::move(e)) {}
+  Menuepunktart get_Art() const override { return e_.Trenner ? Menuepunktart::Separator : Menuepunktart::MenuItem; }
+  bool get_Sichtbar() const override { return true; }
+  std::optional<std::u16string> get_Kopftext() const override {
+    if (e_.Trenner) return std::nullopt;
+    return e_.Text;
+  }
+  std::u16string get_Druckform() const override { return e_.Text; }
+  bool get_IsEnabled() const override { return e_.IsEnabled; }
+  void Betaetige() override {
+    if (e_.IsEnabled && e_.Aktion) e_.Aktion();
+  }
+
+ private:
+  Menueeintrag e_;
+};
+
+class Eintragsmenue final : public IMenue {
+ public:
+  explicit Eintragsmenue(const std::vector<Menueeintrag>& l) {
+    for (const auto& e : l) punkte_.push_back(std::make_shared<Eintragspunkt>(e));
+  }
+  std::int32_t get_Anzahl() const override { return static_cast<std::int32_t>(punkte_.size()); }
+  std::shared_ptr<IMenuepunkt> Punkt(std::int32_t i) const override {
+    return i >= 0 && i < get_Anzahl() ? punkte_[static_cast<std::size_t>(i)] : nullptr;
+  }
+
+ private:
+  std::vector<std::shared_ptr<IMenuepunkt>> punkte_;
+};
+
 }  // namespace
 
 OstrelProperty<std::u16string>* const Window::TitleProperty = OstrelProperty<>::Register<Window, std::u16string>(
@@ -126,6 +160,14 @@ void Window::Show(IOstrelHost* host) {
     abos_.push_back(vb.SchliessenAngefragt.Abonniere([this](SchliessenArgs& e) { VomHostSchliessen(e); }));
     abos_.push_back(vb.Geschlossen.Abonniere([this] { VomHostGeschlossen(); }));
     abos_.push_back(vb.LageGeaendert.Abonniere([this](double x, double y) { VomHostLage(x, y); }));
+    if (auto* eigenes = dynamic_cast<IHostSystemmenue*>(&vb.get_Fenster())) {
+      const std::weak_ptr<Visual> schwach = weak_from_this();
+      eigenes->SetzeSystemmenue([schwach]() -> std::shared_ptr<const IMenue> {
+        const auto w = schwach.lock();
+        if (!w) return nullptr;
+        return std::make_shared<Eintragsmenue>(Systemmenue(static_cast<Window&>(*w)).get_Eintraege());
+      });
+    }
     if (owner_ && owner_->verbindung_) vb.SetzeBesitzer(owner_->verbindung_.get());
     for (const auto& b : get_OwnedWindows())
       if (b->verbindung_) b->verbindung_->SetzeBesitzer(&vb);

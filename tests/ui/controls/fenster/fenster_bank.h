@@ -50,6 +50,7 @@ class Doppelfenster final : public IHostWindow, public IHostSystemmenue {
   std::string WirftBei;
   bool Entsorgt = false;
   int SystemmenueGesetzt = 0;
+  std::function<std::shared_ptr<const IMenue>()> BaueSystemmenue;
 
   void Ruf(const std::string& was) {
     Protokoll.push_back(was);
@@ -71,7 +72,10 @@ class Doppelfenster final : public IHostWindow, public IHostSystemmenue {
     Protokoll.push_back("Dispose");
     Geaendert.Ausloesen(FensterAenderung{FensterAenderungsArt::Geschlossen, {0, 0}, 1});
   }
-  void SetzeSystemmenue(std::function<std::shared_ptr<const IMenue>()>) override { ++SystemmenueGesetzt; }
+  void SetzeSystemmenue(std::function<std::shared_ptr<const IMenue>()> baue) override {
+    ++SystemmenueGesetzt;
+    BaueSystemmenue = std::move(baue);
+  }
 };
 
 class Doppelhost final : public IOstrelHost {

@@ -235,7 +235,14 @@ TEST_F(TastenTest, MenuEntriesActAndOwnItemsComeBack) {
 
 TEST_F(TastenTest, AHostWithItsOwnMenuTakesAltSpace) {
   test::Doppelhost doppel;
+  fenster->get_SystemMenuItems().push_back({u"Über Ostrel", false, true, nullptr});
   fenster->Show(&doppel);
+  // The host builds its own menu from the window's: only the window's own entries.
+  ASSERT_EQ(doppel.Fenster[0]->SystemmenueGesetzt, 1);
+  const auto nativ = doppel.Fenster[0]->BaueSystemmenue();
+  ASSERT_TRUE(nativ);
+  ASSERT_EQ(nativ->get_Anzahl(), 1);
+  EXPECT_EQ(nativ->Punkt(0)->get_Kopftext(), u"Über Ostrel");
   KeyEventArgs e(UIElement::KeyDownEvent);
   e.Key = Key::Space;
   e.Modifikatoren = ModifierKeys::Alt;
