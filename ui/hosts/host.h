@@ -208,6 +208,14 @@ class IHostZurueck {
   virtual void ZurueckUnbehandelt() = 0;
 };
 
+// A window that shows its own window menu (no host window does yet): the toolkit hands
+// it how to build the menu's entries, null detaches.
+class IHostSystemmenue {
+ public:
+  virtual ~IHostSystemmenue() = default;
+  virtual void SetzeSystemmenue(std::function<std::shared_ptr<const IMenue>()> baue) = 0;
+};
+
 // The host of an application run.
 class IOstrelHost {
  public:

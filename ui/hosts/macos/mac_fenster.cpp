@@ -68,7 +68,6 @@ MacFenster* AusDelegat(Handle self) { return MacKlassen::ZumDelegat(self); }
 bool Ja(Handle, Handle) { return true; }
 bool JaMit(Handle, Handle, Handle) { return true; }
 void AnsichtTakt(Handle self, Handle, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.Takt(); }); }
-void Nichts(Handle, Handle, Handle) {}
 
 void AnsichtMaus(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Maus(e); }); }
 void AnsichtRad(Handle self, Handle, Handle e) { Rufe(AusAnsicht(self), [e](MacFenster& f) { f.Rad(e); }); }
