@@ -369,7 +369,8 @@ class Decoder {
     for (int k = 0; k < n && x0 + k < w_; k += 4) kanteH_[G(x0 + k, y0)] = 1;
     const bool chromaHier = chroma_ != 0 && (log2 > 2 || chroma_ == 3);
     const bool chromaDanach = chroma_ != 0 && !chromaHier && blk == 3;
-    const bool cbfChroma = (chromaHier || chromaDanach) && (cb[0] || cr[0] || cb[1] || cr[1]);
+    // the four 4x4 luma blocks of a split 8x8 all see the chroma flags of their parent
+    const bool cbfChroma = chroma_ != 0 && (cb[0] || cr[0] || cb[1] || cr[1]);
     if ((cbfLuma || cbfChroma) && pps_.CuQpDeltaEnabled && !cuQpDeltaCoded_) {
       int abs = 0;
       while (abs < 5 && cabac_.DecodeDecision(ctx_.CuQpDelta[abs == 0 ? 0 : 1])) ++abs;
