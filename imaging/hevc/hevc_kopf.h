@@ -132,14 +132,14 @@ struct HevcSliceHeader {
   bool SaoLuma = false;
   bool SaoChroma = false;
   std::int32_t SliceQpY = 26;
+  std::int32_t CabacDataByteOffset = 0;  // in the emulation-free payload after the NAL header
+  std::vector<std::int32_t> EntryPointOffsets;
   std::int32_t SliceCbQpOffset = 0;
   std::int32_t SliceCrQpOffset = 0;
   // The deblocking controls in force: the slice's when it overrides them, else the PPS's.
   bool DeblockingDisabled = false;
   std::int32_t BetaOffsetDiv2 = 0;
   std::int32_t TcOffsetDiv2 = 0;
-  std::int32_t CabacDataByteOffset = 0;  // in the emulation-free payload after the NAL header
-  std::vector<std::int32_t> EntryPointOffsets;
 
   bool IsIntra() const noexcept { return SliceType == 2; }
 

@@ -118,13 +118,13 @@ std::string HevcSliceHeader::ToString() const {
       .Feld("SaoLuma", SaoLuma)
       .Feld("SaoChroma", SaoChroma)
       .Feld("SliceQpY", SliceQpY)
+      .Feld("CabacDataByteOffset", CabacDataByteOffset)
+      .Feld("EntryPointOffsets", EntryPointOffsets)
       .Feld("SliceCbQpOffset", SliceCbQpOffset)
       .Feld("SliceCrQpOffset", SliceCrQpOffset)
       .Feld("DeblockingDisabled", DeblockingDisabled)
       .Feld("BetaOffsetDiv2", BetaOffsetDiv2)
       .Feld("TcOffsetDiv2", TcOffsetDiv2)
-      .Feld("CabacDataByteOffset", CabacDataByteOffset)
-      .Feld("EntryPointOffsets", EntryPointOffsets)
       .Feld("IsIntra", IsIntra())
       .Fertig();
 }

@@ -237,16 +237,16 @@ TEST(HevcSliceHeader, Kopfarten) {
   const std::vector<Fall> faelle = {
       {"IDR ueberspringt Bildfolge und Bezugssatz", 19,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bit(1).Bit(0).Se(3).Bit(0).Bit(1); },
-       {2, true, true, false, 27, 2, {}}},
+       {2, true, true, false, 27, 2, {}, 0, 0, true}},
       {"CRA liest POC und Bezugssatz", 21,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bits(5, 8).Bit(1).Bit(0).Bit(0).Se(0).Bit(0).Bit(1); },
-       {2, true, false, false, 24, 3, {}}},
+       {2, true, false, false, 24, 3, {}, 0, 0, true}},
       {"Ueberschriebenes Deblocking liest loop_filter_across", 19,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bit(0).Bit(0).Se(0).Bit(1).Bit(0).Se(0).Se(0).Bit(1).Bit(1); },
        {2, true, false, false, 24, 2, {}}},
       {"Ende auf der Bytegrenze liest ein ganzes Byte", 19,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bit(0).Bit(0).Se(-4).Bit(0); w.Bits(0x80, 8); },
-       {2, true, false, false, 20, 3, {}}},
+       {2, true, false, false, 20, 3, {}, 0, 0, true}},
   };
   for (const Fall& f : faelle) {
     BitSchreiber w;

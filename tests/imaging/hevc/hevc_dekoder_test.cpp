@@ -1,0 +1,200 @@
+// The intra decoder against ffmpeg's HEVC decoder on x265 and heif-enc pictures, the
+// refusals, the conversions and the context initialisation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "base/fehler.h"
+#include "imaging/hevc/hevc_bilddekoder.h"
+#include "imaging/hevc/hevc_intra_intern.h"
+#include "tests/graphics/png_schreiben.h"
+#include "tests/imaging/hevc/annexb_intern.h"
+#include "tests/imaging/spur_intern.h"
+
+namespace ostrel::imaging {
+namespace {
+
+using Picture = HevcPictureDecoder::Picture;
+const std::string Ordner = std::string(OSTREL_HEVCDEKODIERPROBEN) + "/";
+
+struct Fall {
+  std::string Name;
+  std::int32_t Breite = 0, Hoehe = 0, Tiefe = 8, Chroma = 1;
+  bool Abgelehnt = false;
+};
+
+std::vector<Fall> Faelle() {
+  std::ifstream liste(Ordner + "faelle.txt");
+  std::vector<Fall> aus;
+  std::string zeile;
+  while (std::getline(liste, zeile)) {
+    std::istringstream z(zeile);
+    Fall f;
+    std::string rest;
+    z >> f.Name >> rest;
+    if (rest == "!") {
+      f.Abgelehnt = true;
+    } else {
+      f.Breite = std::stoi(rest);
+      z >> f.Hoehe >> f.Tiefe >> f.Chroma;
+    }
+    aus.push_back(f);
+  }
+  return aus;
+}
+
+Picture Dekodiere(const std::string& name) {
+  const hevctest::Einheiten e = hevctest::Zerlege(testspur::Datei(Ordner + name + ".hevc"));
+  return HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice);
+}
+
+// ffmpeg's planes, raw, little-endian above 8 bits.
+std::vector<std::uint16_t> Ebenen(const std::string& name, std::int32_t tiefe) {
+  const auto roh = testspur::Datei(Ordner + name + ".yuv");
+  std::vector<std::uint16_t> aus;
+  if (tiefe == 8) {
+    aus.assign(roh.begin(), roh.end());
+  } else {
+    for (std::size_t i = 0; i + 1 < roh.size(); i += 2) aus.push_back(static_cast<std::uint16_t>(roh[i] | (roh[i + 1] << 8)));
+  }
+  return aus;
+}
+
+void SchreibeBilder(const std::string& name, const Picture& p, const std::vector<std::uint16_t>* soll) {
+  graphics::test::SchreibeRgbaPng(Ordner + name + ".unser.png", p.Width, p.Height, p.ToRgba());
+  if (soll == nullptr) return;
+  Picture q = p;
+  const std::size_t ny = p.Y.size(), nc = p.Cb.size();
+  q.Y.assign(soll->begin(), soll->begin() + static_cast<std::ptrdiff_t>(std::min(ny, soll->size())));
+  if (nc > 0 && soll->size() >= ny + 2 * nc) {
+    q.Cb.assign(soll->begin() + static_cast<std::ptrdiff_t>(ny), soll->begin() + static_cast<std::ptrdiff_t>(ny + nc));
+    q.Cr.assign(soll->begin() + static_cast<std::ptrdiff_t>(ny + nc), soll->begin() + static_cast<std::ptrdiff_t>(ny + 2 * nc));
+  }
+  q.Y.resize(ny);
+  graphics::test::SchreibeRgbaPng(Ordner + name + ".ffmpeg.png", q.Width, q.Height, q.ToRgba());
+  Picture d = p;
+  for (std::size_t i = 0; i < ny; ++i) d.Y[i] = static_cast<std::uint16_t>(p.Y[i] == q.Y[i] ? 0 : (1 << p.BitDepth) - 1);
+  std::fill(d.Cb.begin(), d.Cb.end(), static_cast<std::uint16_t>(1 << (p.BitDepth - 1)));
+  std::fill(d.Cr.begin(), d.Cr.end(), static_cast<std::uint16_t>(1 << (p.BitDepth - 1)));
+  graphics::test::SchreibeRgbaPng(Ordner + name + ".unterschied.png", d.Width, d.Height, d.ToRgba());
+}
+
+TEST(HevcDekoder, BitGenauWieFfmpeg) {
+  int geprueft = 0;
+  for (const Fall& f : Faelle()) {
+    if (f.Abgelehnt) continue;
+    SCOPED_TRACE(f.Name);
+    const Picture p = Dekodiere(f.Name);
+    EXPECT_EQ(p.Width, f.Breite);
+    EXPECT_EQ(p.Height, f.Hoehe);
+    EXPECT_EQ(p.BitDepth, f.Tiefe);
+    EXPECT_EQ(p.ChromaFormatIdc, f.Chroma);
+    std::vector<std::uint16_t> unser = p.Y;
+    unser.insert(unser.end(), p.Cb.begin(), p.Cb.end());
+    unser.insert(unser.end(), p.Cr.begin(), p.Cr.end());
+    const std::vector<std::uint16_t> soll = Ebenen(f.Name, f.Tiefe);
+    const bool gleich = unser == soll;
+    EXPECT_TRUE(gleich) << "Ebenen weichen ab";
+    SchreibeBilder(f.Name, p, gleich ? nullptr : &soll);
+    ++geprueft;
+  }
+  EXPECT_GE(geprueft, 20);
+}
+
+TEST(HevcDekoder, AbgelehnteBilder) {
+  struct Zeile {
+    const char* Name;
+    const char* Text;
+  };
+  for (const Zeile& z : {Zeile{"zwei_slices", "HEVC: mehr als ein Slice wird nicht unterstuetzt."}}) {
+    SCOPED_TRACE(z.Name);
+    try {
+      Dekodiere(z.Name);
+      ADD_FAILURE() << "nicht abgelehnt";
+    } catch (const NichtUnterstuetzt& e) {
+      EXPECT_STREQ(e.what(), z.Text);
+    }
+  }
+}
+
+// A stream cut short reads zero bits past its end: it decodes, without error.
+TEST(HevcDekoder, GekuerzterSliceDekodiert) {
+  hevctest::Einheiten e = hevctest::Zerlege(testspur::Datei(Ordner + "ohnewpp.hevc"));
+  e.Slice.resize(e.Slice.size() / 3);
+  const Picture p = HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice);
+  EXPECT_EQ(p.Width, 320);
+  EXPECT_EQ(p.Y.size(), 320u * 240u);
+}
+
+TEST(HevcDekoder, VierFaedenZugleich) {
+  const Picture soll = Dekodiere("basis");
+  std::vector<std::thread> faeden;
+  bool gleich[4] = {false, false, false, false};
+  for (int t = 0; t < 4; ++t) {
+    faeden.emplace_back([&, t] { gleich[t] = Dekodiere("basis") == soll; });
+  }
+  for (auto& f : faeden) f.join();
+  for (bool g : gleich) EXPECT_TRUE(g);
+}
+
+TEST(HevcDekoder, Umwandlungen) {
+  EXPECT_EQ(HevcPictureDecoder::YuvToRgb(0, 0, 0), (std::array<std::uint8_t, 3>{0, 136, 0}));
+  EXPECT_EQ(HevcPictureDecoder::YuvToRgb(100, 128, 128), (std::array<std::uint8_t, 3>{100, 100, 100}));
+  Picture zehn;
+  zehn.BitDepth = 10;
+  EXPECT_EQ(zehn.Auf8(1023), 255);
+  EXPECT_EQ(zehn.Auf8(514), 129);  // (v + 2) >> 2
+  // 10 bits, 1 x 1 grey: 1023 -> 65535, mid-grey chroma 512 shifts nothing
+  zehn.Width = zehn.Height = 2;
+  zehn.ChromaFormatIdc = 1;
+  zehn.Y = {1023, 1023, 1023, 1023};
+  zehn.Cb = {512};
+  zehn.Cr = {512};
+  EXPECT_EQ(zehn.ToRgba64(), (std::vector<std::uint16_t>(16, 65535)));
+  // 4:2:2: the chroma column is x >> 1, the row y
+  Picture p;
+  p.Width = 4;
+  p.Height = 2;
+  p.ChromaFormatIdc = 2;
+  p.Y = {100, 100, 100, 100, 100, 100, 100, 100};
+  p.Cb = {128, 128, 128, 128};
+  p.Cr = {128, 228, 128, 28};
+  const auto rgba = p.ToRgba();
+  EXPECT_EQ(rgba[0], 100);          // (0, 0): Cr 128
+  EXPECT_EQ(rgba[4 * 2], 240);      // (2, 0): Cr 228, red up
+  EXPECT_EQ(rgba[4 * 6], 0);        // (2, 1): Cr 28, red down
+  // monochrome: grey
+  Picture g;
+  g.Width = g.Height = 1;
+  g.ChromaFormatIdc = 0;
+  g.Y = {77};
+  EXPECT_EQ(g.ToRgba(), (std::vector<std::uint8_t>{77, 77, 77, 255}));
+}
+
+TEST(HevcDekoder, KontextInitialisierung) {
+  using hevc_intern::HevcCabacContext;
+  EXPECT_EQ(HevcCabacContext::Initialize(154, 26), (HevcCabacContext{0, 1}));
+  EXPECT_EQ(HevcCabacContext::Initialize(63, 26), (HevcCabacContext{8, 0}));
+  EXPECT_EQ(HevcCabacContext::Initialize(63, -6), HevcCabacContext::Initialize(63, 0));
+  EXPECT_EQ(HevcCabacContext::Initialize(63, 60), HevcCabacContext::Initialize(63, 51));
+  // an LPS at state 0 flips the MPS; an MPS at 62 stays at 62
+  const std::vector<std::uint8_t> nullen(8, 0), einsen(8, 0xff);
+  hevc_intern::HevcCabacDecoder a(einsen.data(), einsen.size());
+  HevcCabacContext c{0, 0};
+  EXPECT_EQ(a.DecodeDecision(c), 1u);
+  EXPECT_EQ(c.Mps, 1);
+  hevc_intern::HevcCabacDecoder b(nullen.data(), nullen.size());
+  HevcCabacContext d{62, 1};
+  EXPECT_EQ(b.DecodeDecision(d), 1u);
+  EXPECT_EQ(d.State, 62);
+  // fewer than two bytes still construct; past the end the bits are 0
+  hevc_intern::HevcCabacDecoder leer(nullptr, 0);
+  EXPECT_EQ(leer.DecodeBypass(), 0u);
+  EXPECT_EQ(leer.DecodeTerminate(), 0u);
+}
+
+}  // namespace
+}  // namespace ostrel::imaging
