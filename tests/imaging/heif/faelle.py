@@ -332,5 +332,9 @@ for n in namen:
     info = subprocess.run(['heif-info', pfad], capture_output=True, text=True).stdout
     with open(pfad + '.info', 'w') as f:
         f.write(info)
+    # heif-convert's picture of each HEVC file, 8 bits, for the decoded pixels' comparison
+    if n.endswith('.heic') or '/x265_' in n:
+        subprocess.run(['heif-convert', pfad, pfad + '.referenz.png'], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
 with open(os.path.join(echt, 'faelle.txt'), 'w') as f:
     f.write('\n'.join(namen) + '\n')
