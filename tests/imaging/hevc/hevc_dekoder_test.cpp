@@ -12,6 +12,7 @@
 #include "imaging/hevc/hevc_intra_intern.h"
 #include "tests/graphics/png_schreiben.h"
 #include "tests/imaging/hevc/annexb_intern.h"
+#include "tests/imaging/hevc/bitschreiber_intern.h"
 #include "tests/imaging/spur_intern.h"
 
 namespace ostrel::imaging {
@@ -118,6 +119,80 @@ TEST(HevcDekoder, AbgelehnteBilder) {
       EXPECT_STREQ(e.what(), z.Text);
     }
   }
+}
+
+// Byte-built parameter sets: CTB 64, smallest block 8, smallest transform 4.
+struct SpsWahl {
+  std::uint32_t Chroma = 1, TiefeLuma = 8, TiefeChroma = 8, Log2MaxTb = 5;
+  bool Getrennt = false;
+};
+
+hevctest::Bytes BauSps(const SpsWahl& s) {
+  hevctest::BitSchreiber w;
+  w.Bits(0, 4).Bits(0, 3).Bit(1);
+  w.Bits(0, 32).Bits(0, 32).Bits(0, 24).Bits(0, 8);
+  w.Ue(0).Ue(s.Chroma);
+  if (s.Chroma == 3) w.Bit(s.Getrennt);
+  w.Ue(64).Ue(64).Bit(0);
+  w.Ue(s.TiefeLuma - 8).Ue(s.TiefeChroma - 8).Ue(4);
+  w.Bit(1).Ue(0).Ue(0).Ue(0);
+  w.Ue(0).Ue(3).Ue(0).Ue(s.Log2MaxTb - 2).Ue(0).Ue(1);
+  w.Bit(0).Bit(0).Bit(0).Bit(0);  // scaling lists, AMP, SAO, PCM off
+  w.Ue(0).Bit(0).Bit(0).Bit(1);   // no reference sets, no long-term, TMVP off, strong smoothing on
+  w.Bit(0).Bit(0);                // VUI, extensions
+  w.Bit(1);
+  return w.Nal(33);
+}
+
+hevctest::Bytes BauPps() {
+  hevctest::BitSchreiber w;
+  w.Ue(0).Ue(0).Bit(0).Bit(0).Bits(0, 3).Bit(0).Bit(0);
+  w.Ue(0).Ue(0).Se(0);
+  w.Bit(0).Bit(0).Bit(0);
+  w.Se(0).Se(0).Bit(0).Bit(0).Bit(0).Bit(0).Bit(0).Bit(0);
+  w.Bit(0).Bit(0);
+  w.Bit(0).Bit(0).Ue(0).Bit(0);
+  w.Bit(1);
+  return w.Nal(34);
+}
+
+hevctest::Bytes BauSlice(std::uint32_t typ) {
+  hevctest::BitSchreiber w;
+  w.Bit(1).Bit(0).Ue(0).Ue(typ).Se(0).Bit(1);
+  w.Bits(0, 32);
+  return w.Nal(19);
+}
+
+TEST(HevcDekoder, AbgelehnteParametersaetze) {
+  struct Zeile {
+    const char* Name;
+    SpsWahl Sps;
+    std::uint32_t SliceTyp;
+    const char* Art;
+    const char* Text;
+  };
+  const Zeile zeilen[] = {
+      {"getrennte Farbebenen", {3, 8, 8, 5, true}, 2, "UngueltigeDaten",
+       "HEVC mit getrennten Farbebenen (separate_colour_plane) wird nicht unterstuetzt."},
+      {"12/12 Bit", {1, 12, 12, 5, false}, 2, "UngueltigeDaten",
+       "HEVC mit 12/12 Bit wird nicht unterstuetzt (nur 8 oder 10 Bit, Helligkeit und Farbe gleich tief)."},
+      {"8/10 Bit mit Farbe", {1, 8, 10, 5, false}, 2, "UngueltigeDaten",
+       "HEVC mit 8/10 Bit wird nicht unterstuetzt (nur 8 oder 10 Bit, Helligkeit und Farbe gleich tief)."},
+      {"P-Slice", {1, 8, 8, 5, false}, 1, "UngueltigeDaten", "Nur I-Slices werden unterstuetzt."},
+      {"Transform 64", {1, 8, 8, 6, false}, 2, "ArgumentFehler", "Ungueltige Blockgroesse 64."},
+  };
+  for (const Zeile& z : zeilen) {
+    SCOPED_TRACE(z.Name);
+    EXPECT_EQ(testspur::MeldungVon([&] { HevcPictureDecoder::DecodePicture(BauSps(z.Sps), BauPps(), BauSlice(z.SliceTyp)); }),
+              std::string(z.Art) + ": " + z.Text);
+  }
+  // monochrome with luma 8 and chroma 10 is accepted; its picture is grey
+  const Picture grau = HevcPictureDecoder::DecodePicture(BauSps({0, 8, 10, 5, false}), BauPps(), BauSlice(2));
+  EXPECT_EQ(grau.Width, 64);
+  EXPECT_TRUE(grau.Cb.empty());
+  EXPECT_EQ(grau.ChromaWidth(), 0);
+  const auto rgba = grau.ToRgba();
+  EXPECT_TRUE(rgba[0] == rgba[1] && rgba[1] == rgba[2]);
 }
 
 // A stream cut short reads zero bits past its end: it decodes, without error.
