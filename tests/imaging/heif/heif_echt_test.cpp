@@ -11,6 +11,7 @@
 
 #include "imaging/heif/heif_intern.h"
 #include "imaging/heif_decoder.h"
+#include "imaging/hevc/hevc_bilddekoder.h"
 #include "imaging/png_decoder.h"
 #include "tests/graphics/png_schreiben.h"
 #include "tests/imaging/spur_intern.h"
@@ -57,6 +58,42 @@ bool HatHilfsbild(const Lesezeiger& z, const Container& c, bool alpha) {
     if (alpha ? istAlpha : istTiefe) return true;
   }
   return false;
+}
+
+// The writer's wraps of x265 streams: the image is exactly the conversion of ffmpeg's
+// planes of the stream, cropped to the image (colours only; alpha comes from its own item).
+TEST(HeifEcht, X265WieDieReferenzEbenen) {
+  const std::string ordner = std::string(OSTREL_HEIFFAELLE) + "/";
+  const std::pair<const char*, const char*> faelle[] = {{"x265_1000x1002", "x265_1000x1002"},
+                                                        {"x265_alpha_tiefe", "x265_haupt"}};
+  for (const auto& [datei, strom] : faelle) {
+    SCOPED_TRACE(datei);
+    const HeifImageInfo info = HeifDecoder::Parse(testspur::Datei(ordner + "bau/" + datei + ".heif"));
+    ASSERT_TRUE(info.Image);
+    ASSERT_TRUE(info.HevcSps);
+    HevcPictureDecoder::Picture p;
+    p.Width = info.HevcSps->PicWidthInLumaSamples;
+    p.Height = info.HevcSps->PicHeightInLumaSamples;
+    p.ChromaFormatIdc = 1;
+    const auto roh = testspur::Datei(ordner + "roh/" + strom + ".hevc.yuv");
+    const std::size_t ny = static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height), nc = ny / 4;
+    ASSERT_EQ(roh.size(), ny + 2 * nc);
+    p.Y.assign(roh.begin(), roh.begin() + static_cast<std::ptrdiff_t>(ny));
+    p.Cb.assign(roh.begin() + static_cast<std::ptrdiff_t>(ny), roh.begin() + static_cast<std::ptrdiff_t>(ny + nc));
+    p.Cr.assign(roh.begin() + static_cast<std::ptrdiff_t>(ny + nc), roh.end());
+    const auto soll = p.ToRgba();
+    const auto& ist = info.Image->get_Rgba();
+    const int w = info.Image->get_Width(), h = info.Image->get_Height();
+    int abweichend = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        for (int k = 0; k < 3; ++k) {
+          abweichend += ist[(static_cast<std::size_t>(y) * w + x) * 4 + k] != soll[(static_cast<std::size_t>(y) * p.Width + x) * 4 + k];
+        }
+      }
+    }
+    EXPECT_EQ(abweichend, 0);
+  }
 }
 
 TEST(HeifEcht, StatusUndHeifInfo) {
