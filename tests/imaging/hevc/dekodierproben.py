@@ -3,7 +3,8 @@
 ffmpeg's HEVC decoder writes the planes at the coded size (cropping off) as raw samples
 (<name>.yuv). Run by the tests' CMake into the build folder; faelle.txt lists
 "name width height bitdepth chroma_format_idc", or "name !" for a picture that must be
-refused."""
+refused. Beside it libde265's dec265 writes the conformance window (<name>.de265); the
+list's last two columns are that window's size."""
 import os
 import subprocess
 import sys
@@ -73,10 +74,12 @@ for name, groesse, csp, tiefe, optionen in FAELLE:
         continue
     lauf('ffmpeg', '-y', '-loglevel', 'error', '-apply_cropping', '0', '-i', aus, '-f', 'rawvideo', '-pix_fmt', pixfmt,
          os.path.join(ziel, name + '.yuv'))
+    lauf('libde265-dec265', '-q', '-o', os.path.join(ziel, name + '.de265'), aus)
     w, h = (int(v) for v in groesse.split('x'))
+    fw, fh = w, h
     cb = 16 if '--min-cu-size' in optionen and optionen[optionen.index('--min-cu-size') + 1] == '16' else 8
     w, h = (w + cb - 1) // cb * cb, (h + cb - 1) // cb * cb
-    zeilen.append(f'{name} {w} {h} {tiefe} {idc}')
+    zeilen.append(f'{name} {w} {h} {tiefe} {idc} {fw} {fh}')
 
 # heif-enc's own defaults, 8 and 10 bits, as Annex B from the item
 # (full range: the decoder's own sample format, no range conversion by ffmpeg)
@@ -91,7 +94,8 @@ for name, optionen, pixfmt, tiefe in (('heic_standard', ['-b', '8'], 'yuvj420p',
     os.remove(png)
     lauf('ffmpeg', '-y', '-loglevel', 'error', '-apply_cropping', '0', '-i', aus, '-f', 'rawvideo', '-pix_fmt', pixfmt,
          os.path.join(ziel, name + '.yuv'))
-    zeilen.append(f'{name} 640 480 {tiefe} 1')
+    lauf('libde265-dec265', '-q', '-o', os.path.join(ziel, name + '.de265'), aus)
+    zeilen.append(f'{name} 640 480 {tiefe} 1 640 480')
 
 with open(os.path.join(ziel, 'faelle.txt'), 'w') as f:
     f.write('\n'.join(zeilen) + '\n')

@@ -1,4 +1,4 @@
-// The intra decoder against ffmpeg's HEVC decoder on x265 and heif-enc pictures, the
+// The intra decoder against ffmpeg and libde265 (dec265) on x265 and heif-enc pictures, the
 // refusals, the conversions and the context initialisation.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ const std::string Ordner = std::string(OSTREL_HEVCDEKODIERPROBEN) + "/";
 
 struct Fall {
   std::string Name;
-  std::int32_t Breite = 0, Hoehe = 0, Tiefe = 8, Chroma = 1;
+  std::int32_t Breite = 0, Hoehe = 0, Tiefe = 8, Chroma = 1, FensterBreite = 0, FensterHoehe = 0;
   bool Abgelehnt = false;
 };
 
@@ -40,7 +40,7 @@ std::vector<Fall> Faelle() {
       f.Abgelehnt = true;
     } else {
       f.Breite = std::stoi(rest);
-      z >> f.Hoehe >> f.Tiefe >> f.Chroma;
+      z >> f.Hoehe >> f.Tiefe >> f.Chroma >> f.FensterBreite >> f.FensterHoehe;
     }
     aus.push_back(f);
   }
@@ -53,8 +53,8 @@ Picture Dekodiere(const std::string& name) {
 }
 
 // ffmpeg's planes, raw, little-endian above 8 bits.
-std::vector<std::uint16_t> Ebenen(const std::string& name, std::int32_t tiefe) {
-  const auto roh = testspur::Datei(Ordner + name + ".yuv");
+std::vector<std::uint16_t> Ebenen(const std::string& datei, std::int32_t tiefe) {
+  const auto roh = testspur::Datei(Ordner + datei);
   std::vector<std::uint16_t> aus;
   if (tiefe == 8) {
     aus.assign(roh.begin(), roh.end());
@@ -83,7 +83,7 @@ void SchreibeBilder(const std::string& name, const Picture& p, const std::vector
   graphics::test::SchreibeRgbaPng(Ordner + name + ".unterschied.png", d.Width, d.Height, d.ToRgba());
 }
 
-TEST(HevcDekoder, BitGenauWieFfmpeg) {
+TEST(HevcDekoder, BitGenauWieFfmpegUndLibde265) {
   int geprueft = 0;
   for (const Fall& f : Faelle()) {
     if (f.Abgelehnt) continue;
@@ -96,9 +96,23 @@ TEST(HevcDekoder, BitGenauWieFfmpeg) {
     std::vector<std::uint16_t> unser = p.Y;
     unser.insert(unser.end(), p.Cb.begin(), p.Cb.end());
     unser.insert(unser.end(), p.Cr.begin(), p.Cr.end());
-    const std::vector<std::uint16_t> soll = Ebenen(f.Name, f.Tiefe);
+    const std::vector<std::uint16_t> soll = Ebenen(f.Name + ".yuv", f.Tiefe);
     const bool gleich = unser == soll;
-    EXPECT_TRUE(gleich) << "Ebenen weichen ab";
+    EXPECT_TRUE(gleich) << "Ebenen weichen von ffmpeg ab";
+    // libde265: the conformance window of each plane
+    std::vector<std::uint16_t> fenster;
+    const int sw = f.Chroma == 1 || f.Chroma == 2 ? 2 : 1, sh = f.Chroma == 1 ? 2 : 1;
+    auto schneide = [&](const std::vector<std::uint16_t>& e, int bw, int w, int h) {
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) fenster.push_back(e[static_cast<std::size_t>(y) * bw + x]);
+      }
+    };
+    schneide(p.Y, p.Width, f.FensterBreite, f.FensterHoehe);
+    if (f.Chroma != 0) {
+      schneide(p.Cb, p.ChromaWidth(), f.FensterBreite / sw, f.FensterHoehe / sh);
+      schneide(p.Cr, p.ChromaWidth(), f.FensterBreite / sw, f.FensterHoehe / sh);
+    }
+    EXPECT_TRUE(fenster == Ebenen(f.Name + ".de265", f.Tiefe)) << "Ebenen weichen von libde265 ab";
     SchreibeBilder(f.Name, p, gleich ? nullptr : &soll);
     ++geprueft;
   }
