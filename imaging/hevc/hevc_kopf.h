@@ -115,6 +115,8 @@ struct HevcPictureParameterSet {
   bool LoopFilterAcrossSlices = false;
   bool DeblockingOverrideEnabled = false;
   bool DeblockingDisabled = false;
+  std::int32_t BetaOffsetDiv2 = 0;
+  std::int32_t TcOffsetDiv2 = 0;
   std::int32_t Log2ParallelMergeLevel = 2;
   bool SliceSegmentHeaderExtensionPresent = false;
 
@@ -132,6 +134,12 @@ struct HevcSliceHeader {
   std::int32_t SliceQpY = 26;
   std::int32_t CabacDataByteOffset = 0;  // in the emulation-free payload after the NAL header
   std::vector<std::int32_t> EntryPointOffsets;
+  std::int32_t SliceCbQpOffset = 0;
+  std::int32_t SliceCrQpOffset = 0;
+  // The deblocking controls in force: the slice's when it overrides them, else the PPS's.
+  bool DeblockingDisabled = false;
+  std::int32_t BetaOffsetDiv2 = 0;
+  std::int32_t TcOffsetDiv2 = 0;
 
   bool IsIntra() const noexcept { return SliceType == 2; }
 

@@ -231,8 +231,8 @@ HevcPictureParameterSet HevcPictureParameterSet::Parse(HevcBytes nal) {
     p.DeblockingOverrideEnabled = r.ReadBit();
     p.DeblockingDisabled = r.ReadBit();
     if (!p.DeblockingDisabled) {
-      r.ReadSe();
-      r.ReadSe();
+      p.BetaOffsetDiv2 = r.ReadSe();
+      p.TcOffsetDiv2 = r.ReadSe();
     }
   }
   if (r.ReadBit()) SkipScalingListData(r);
@@ -265,6 +265,8 @@ std::string HevcPictureParameterSet::ToString() const {
       .Feld("LoopFilterAcrossSlices", LoopFilterAcrossSlices)
       .Feld("DeblockingOverrideEnabled", DeblockingOverrideEnabled)
       .Feld("DeblockingDisabled", DeblockingDisabled)
+      .Feld("BetaOffsetDiv2", BetaOffsetDiv2)
+      .Feld("TcOffsetDiv2", TcOffsetDiv2)
       .Feld("Log2ParallelMergeLevel", Log2ParallelMergeLevel)
       .Feld("SliceSegmentHeaderExtensionPresent", SliceSegmentHeaderExtensionPresent)
       .Fertig();

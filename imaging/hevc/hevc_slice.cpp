@@ -73,17 +73,20 @@ HevcSliceHeader HevcSliceHeader::Parse(HevcBytes nal, const HevcSequenceParamete
     }
     h.SliceQpY = Summe(pps->InitQp, r.ReadSe());
     if (pps->SliceChromaQpOffsetsPresent) {
-      r.ReadSe();
-      r.ReadSe();
+      h.SliceCbQpOffset = r.ReadSe();
+      h.SliceCrQpOffset = r.ReadSe();
     }
     bool deblockingAus = pps->DeblockingDisabled;
+    h.BetaOffsetDiv2 = pps->BetaOffsetDiv2;
+    h.TcOffsetDiv2 = pps->TcOffsetDiv2;
     if (pps->DeblockingOverrideEnabled && r.ReadBit()) {
       deblockingAus = r.ReadBit();
       if (!deblockingAus) {
-        r.ReadSe();
-        r.ReadSe();
+        h.BetaOffsetDiv2 = r.ReadSe();
+        h.TcOffsetDiv2 = r.ReadSe();
       }
     }
+    h.DeblockingDisabled = deblockingAus;
     if (pps->LoopFilterAcrossSlices && (h.SaoLuma || h.SaoChroma || !deblockingAus)) r.ReadBit();
   } else {
     h.SliceType = 2;
@@ -117,6 +120,11 @@ std::string HevcSliceHeader::ToString() const {
       .Feld("SliceQpY", SliceQpY)
       .Feld("CabacDataByteOffset", CabacDataByteOffset)
       .Feld("EntryPointOffsets", EntryPointOffsets)
+      .Feld("SliceCbQpOffset", SliceCbQpOffset)
+      .Feld("SliceCrQpOffset", SliceCrQpOffset)
+      .Feld("DeblockingDisabled", DeblockingDisabled)
+      .Feld("BetaOffsetDiv2", BetaOffsetDiv2)
+      .Feld("TcOffsetDiv2", TcOffsetDiv2)
       .Feld("IsIntra", IsIntra())
       .Fertig();
 }

@@ -45,6 +45,9 @@ def x265(name, groesse, *optionen, pixfmt='yuv420p'):
     lauf('ffmpeg', '-y', '-loglevel', 'error', '-i', quelle, '-pix_fmt', pixfmt, '-strict', '-1', '-f', 'yuv4mpegpipe', y4m)
     aus = os.path.join(roh, name + '.hevc')
     lauf('x265', '--input', y4m, '--frames', '1', '--preset', 'ultrafast', '--log-level', 'error', *optionen, '-o', aus)
+    # the reference decoder's planes at the coded size, for the decoded pixels' comparison
+    lauf('ffmpeg', '-y', '-loglevel', 'error', '-apply_cropping', '0', '-i', aus, '-f', 'rawvideo', '-pix_fmt', pixfmt,
+         aus + '.yuv')
     return aus
 
 
@@ -332,5 +335,9 @@ for n in namen:
     info = subprocess.run(['heif-info', pfad], capture_output=True, text=True).stdout
     with open(pfad + '.info', 'w') as f:
         f.write(info)
+    # heif-convert's picture of each HEVC file, 8 bits, for the decoded pixels' comparison
+    if n.endswith('.heic') or '/x265_' in n:
+        subprocess.run(['heif-convert', pfad, pfad + '.referenz.png'], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
 with open(os.path.join(echt, 'faelle.txt'), 'w') as f:
     f.write('\n'.join(namen) + '\n')

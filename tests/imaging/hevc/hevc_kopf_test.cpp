@@ -10,6 +10,7 @@
 
 #include "base/fehler.h"
 #include "imaging/hevc/hevc_kopf.h"
+#include "tests/imaging/hevc/bitschreiber_intern.h"
 #include "tests/imaging/spur_intern.h"
 
 namespace ostrel::imaging {
@@ -18,41 +19,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 using testspur::MeldungVon;
-
-// Writes bits most significant first, with Exp-Golomb codes, for byte-built NAL units.
-class BitSchreiber {
- public:
-  BitSchreiber& Bits(std::uint32_t wert, int n) {
-    for (int i = n - 1; i >= 0; --i) Bit((wert >> i) & 1);
-    return *this;
-  }
-  BitSchreiber& Bit(int b) {
-    if (n_ % 8 == 0) bytes_.push_back(0);
-    if (b) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (n_ % 8));
-    ++n_;
-    return *this;
-  }
-  BitSchreiber& Ue(std::uint32_t k) {
-    const std::uint64_t v = std::uint64_t{k} + 1;
-    int laenge = 0;
-    while ((v >> laenge) > 1) ++laenge;
-    for (int i = 0; i < laenge; ++i) Bit(0);
-    for (int i = laenge; i >= 0; --i) Bit((v >> i) & 1);
-    return *this;
-  }
-  BitSchreiber& Se(std::int32_t v) { return Ue(v > 0 ? 2 * v - 1 : -2 * v); }
-  Bytes Nal(std::uint8_t typ) const {
-    Bytes nal(bytes_.size() + 2);
-    nal[0] = static_cast<std::uint8_t>(typ << 1);
-    nal[1] = 1;
-    std::copy(bytes_.begin(), bytes_.end(), nal.begin() + 2);
-    return nal;
-  }
-
- private:
-  Bytes bytes_;
-  int n_ = 0;
-};
+using hevctest::BitSchreiber;
 
 // A minimal SPS: one sub-layer, the given chroma format and size, CTB 16 and min CB 8.
 Bytes Sps(std::uint32_t chroma, std::uint32_t breite, std::uint32_t hoehe, bool sao = true) {
@@ -237,16 +204,16 @@ TEST(HevcSliceHeader, Kopfarten) {
   const std::vector<Fall> faelle = {
       {"IDR ueberspringt Bildfolge und Bezugssatz", 19,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bit(1).Bit(0).Se(3).Bit(0).Bit(1); },
-       {2, true, true, false, 27, 2, {}}},
+       {2, true, true, false, 27, 2, {}, 0, 0, true}},
       {"CRA liest POC und Bezugssatz", 21,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bits(5, 8).Bit(1).Bit(0).Bit(0).Se(0).Bit(0).Bit(1); },
-       {2, true, false, false, 24, 3, {}}},
+       {2, true, false, false, 24, 3, {}, 0, 0, true}},
       {"Ueberschriebenes Deblocking liest loop_filter_across", 19,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bit(0).Bit(0).Se(0).Bit(1).Bit(0).Se(0).Se(0).Bit(1).Bit(1); },
        {2, true, false, false, 24, 2, {}}},
       {"Ende auf der Bytegrenze liest ein ganzes Byte", 19,
        [](BitSchreiber& w) { w.Bit(1).Bit(0).Ue(0).Ue(2).Bit(0).Bit(0).Se(-4).Bit(0); w.Bits(0x80, 8); },
-       {2, true, false, false, 20, 3, {}}},
+       {2, true, false, false, 20, 3, {}, 0, 0, true}},
   };
   for (const Fall& f : faelle) {
     BitSchreiber w;

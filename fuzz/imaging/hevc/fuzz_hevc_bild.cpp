@@ -1,0 +1,40 @@
+// The intra decoder over arbitrary bytes: the input is three parts (SPS, PPS, slice),
+// each after a two-byte big-endian length, the rest of the input the slice. Pictures
+// above 4 megapixels are skipped, so that a run stays short. Only the failures the HEIF
+// reader turns into an undecoded picture may escape.
+#include <cstdint>
+#include <vector>
+
+#include "base/fehler.h"
+#include "imaging/hevc/hevc_bilddekoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+  using namespace ostrel;
+  using namespace ostrel::imaging;
+  std::size_t pos = 0;
+  auto teil = [&](bool rest) {
+    if (rest) {
+      const HevcBytes b(daten + pos, groesse - pos);
+      pos = groesse;
+      return b;
+    }
+    if (pos + 2 > groesse) return HevcBytes();
+    std::size_t n = static_cast<std::size_t>(daten[pos] << 8 | daten[pos + 1]);
+    pos += 2;
+    if (n > groesse - pos) n = groesse - pos;
+    const HevcBytes b(daten + pos, n);
+    pos += n;
+    return b;
+  };
+  const HevcBytes sps = teil(false), pps = teil(false), slice = teil(true);
+  try {
+    const HevcSequenceParameterSet s = HevcSequenceParameterSet::Parse(sps);
+    if (static_cast<std::int64_t>(s.PicWidthInLumaSamples) * s.PicHeightInLumaSamples > 4'000'000) return 0;
+    const HevcPictureDecoder::Picture p = HevcPictureDecoder::DecodePicture(sps, pps, slice);
+    if (p.Width <= 1024 && p.Height <= 1024) (void)p.ToRgba();
+  } catch (const UngueltigeDaten&) {
+  } catch (const NichtUnterstuetzt&) {
+  } catch (const ArgumentFehler&) {
+  }
+  return 0;
+}

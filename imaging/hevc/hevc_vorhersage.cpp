@@ -1,0 +1,133 @@
+// Intra prediction: reference samples with substitution and smoothing, planar, DC and
+// the angular modes.
+#include "imaging/hevc/hevc_dekoder_intern.h"
+
+namespace ostrel::imaging::hevc_intern {
+
+void Decoder::Predict(int c, int x0, int y0, int n, int modus) {
+  const int hoechst = (1 << tiefe_) - 1;
+  // ref[0] = p[-1][2n-1] ... ref[2n-1] = p[-1][0], ref[2n] = p[-1][-1], ref[2n+1+x] = p[x][-1]
+  int ref[129], gefiltert[129];
+  bool da[129];
+  const std::uint16_t* e = ebene_[c].data();
+  const int stride = pw_[c];
+  const int m = 4 * n + 1;
+  bool irgendeins = false;
+  for (int i = 0; i < m; ++i) {
+    int x, y;
+    if (i < 2 * n) {
+      x = x0 - 1;
+      y = y0 + 2 * n - 1 - i;
+    } else if (i == 2 * n) {
+      x = x0 - 1;
+      y = y0 - 1;
+    } else {
+      x = x0 + (i - 2 * n - 1);
+      y = y0 - 1;
+    }
+    da[i] = Verfuegbar(c, x, y);
+    if (da[i]) {
+      ref[i] = e[static_cast<std::size_t>(y) * stride + x];
+      irgendeins = true;
+    }
+  }
+  if (!irgendeins) {
+    for (int i = 0; i < m; ++i) ref[i] = 1 << (tiefe_ - 1);
+  } else {
+    if (!da[0]) {
+      int i = 1;
+      while (!da[i]) ++i;
+      ref[0] = ref[i];
+    }
+    for (int i = 1; i < m; ++i) {
+      if (!da[i]) ref[i] = ref[i - 1];
+    }
+  }
+  const int* p = ref;
+  if ((c == 0 || chroma_ == 3) && modus != 1 && n != 4) {
+    const int dist = std::min(std::abs(modus - 26), std::abs(modus - 10));
+    const int schwelle = n == 8 ? 7 : (n == 16 ? 1 : 0);
+    if (dist > schwelle) {
+      const int ecke = ref[2 * n], links = ref[0], oben = ref[m - 1];
+      if (sps_.StrongIntraSmoothingEnabled && c == 0 && n == 32 &&
+          std::abs(ecke + oben - 2 * ref[2 * n + 1 + 31]) < (1 << (tiefe_ - 5)) &&
+          std::abs(ecke + links - 2 * ref[2 * n - 1 - 31]) < (1 << (tiefe_ - 5))) {
+        gefiltert[2 * n] = ecke;
+        for (int k = 0; k < 63; ++k) {
+          gefiltert[2 * n + 1 + k] = ((63 - k) * ecke + (k + 1) * oben + 32) >> 6;
+          gefiltert[2 * n - 1 - k] = ((63 - k) * ecke + (k + 1) * links + 32) >> 6;
+        }
+        gefiltert[0] = links;
+        gefiltert[m - 1] = oben;
+      } else {
+        gefiltert[0] = ref[0];
+        gefiltert[m - 1] = ref[m - 1];
+        for (int i = 1; i < m - 1; ++i) gefiltert[i] = (ref[i - 1] + 2 * ref[i] + ref[i + 1] + 2) >> 2;
+      }
+      p = gefiltert;
+    }
+  }
+  auto L = [&](int y) { return p[2 * n - 1 - y]; };  // p[-1][y], y = -1 .. 2n-1
+  auto O = [&](int x) { return p[2 * n + 1 + x]; };  // p[x][-1], x = -1 .. 2n-1
+  std::uint16_t* a = ebene_[c].data();
+  auto setze = [&](int x, int y, int v) {
+    if (x0 + x < stride && y0 + y < ph_[c]) a[static_cast<std::size_t>(y0 + y) * stride + x0 + x] = static_cast<std::uint16_t>(v);
+  };
+  int log2n = 2;
+  while ((1 << log2n) < n) ++log2n;
+  if (modus == 0) {
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) {
+        setze(x, y, ((n - 1 - x) * L(y) + (x + 1) * O(n) + (n - 1 - y) * O(x) + (y + 1) * L(n) + n) >> (log2n + 1));
+      }
+    }
+    return;
+  }
+  if (modus == 1) {
+    int s = n;
+    for (int k = 0; k < n; ++k) s += L(k) + O(k);
+    const int dc = s >> (log2n + 1);
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) setze(x, y, dc);
+    }
+    if (c == 0 && n < 32) {
+      setze(0, 0, (L(0) + 2 * dc + O(0) + 2) >> 2);
+      for (int x = 1; x < n; ++x) setze(x, 0, (O(x) + 3 * dc + 2) >> 2);
+      for (int y = 1; y < n; ++y) setze(0, y, (L(y) + 3 * dc + 2) >> 2);
+    }
+    return;
+  }
+  const int winkel = T::IntraPredAngle[modus - 2];
+  int refBuf[3 * 64 + 1];
+  int* r = refBuf + 64;  // r[-n .. 2n]
+  const bool vertikal = modus >= 18;
+  auto haupt = [&](int k) { return vertikal ? O(k - 1) : L(k - 1); };   // k = 0 .. 2n
+  auto neben = [&](int k) { return vertikal ? L(k - 1) : O(k - 1); };
+  for (int k = 0; k <= n; ++k) r[k] = haupt(k);
+  if (winkel < 0) {
+    const int inv = T::InvAngle[modus - 11];
+    if ((n * winkel) >> 5 < -1) {
+      for (int k = (n * winkel) >> 5; k <= -1; ++k) r[k] = neben((k * inv + 128) >> 8);
+    }
+  } else {
+    for (int k = n + 1; k <= 2 * n; ++k) r[k] = haupt(k);
+  }
+  for (int j = 0; j < n; ++j) {          // j: y for vertical modes, x for horizontal
+    const int idx = ((j + 1) * winkel) >> 5;
+    const int fakt = ((j + 1) * winkel) & 31;
+    for (int i = 0; i < n; ++i) {
+      const int v = fakt ? ((32 - fakt) * r[i + idx + 1] + fakt * r[i + idx + 2] + 16) >> 5 : r[i + idx + 1];
+      if (vertikal) setze(i, j, v);
+      else setze(j, i, v);
+    }
+  }
+  if (c == 0 && n < 32) {
+    if (modus == 26) {
+      for (int y = 0; y < n; ++y) setze(0, y, Clip3(0, hoechst, O(0) + ((L(y) - L(-1)) >> 1)));
+    } else if (modus == 10) {
+      for (int x = 0; x < n; ++x) setze(x, 0, Clip3(0, hoechst, L(0) + ((O(x) - O(-1)) >> 1)));
+    }
+  }
+}
+
+}  // namespace ostrel::imaging::hevc_intern
