@@ -1127,7 +1127,8 @@ OstrelProperty<std::u16string>* const TextBox::TextProperty = OstrelProperty<>::
 TextBox::TextBox() = default;
 
 void TextBox::GleicheEigenschaftAb() {
-  if (PasstZumPuffer(get_Text())) return;
+  // Text was last seen equal to the buffer at gleichBei_: no copy to compare then.
+  if (gleichBei_ == puffer_.Version) return;
   const bool vorher = ausPuffer_;
   ausPuffer_ = true;
   try {
@@ -1137,10 +1138,15 @@ void TextBox::GleicheEigenschaftAb() {
     throw;
   }
   ausPuffer_ = vorher;
+  gleichBei_ = puffer_.Version;
 }
 
 void TextBox::TextGesetzt(const std::u16string& neu) {
-  if (PasstZumPuffer(neu)) return;
+  if (PasstZumPuffer(neu)) {
+    gleichBei_ = puffer_.Version;
+    return;
+  }
+  gleichBei_ = ~std::uint64_t{0};
   if (tiefe_ > HoechsteTiefe) return;
   const std::int32_t caret = puffer_.Caret;
   ++tiefe_;

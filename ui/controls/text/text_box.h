@@ -323,6 +323,7 @@ class TextBox : public TextBoxBase {
 
  private:
   std::int32_t tiefe_ = 0;
+  std::uint64_t gleichBei_ = ~std::uint64_t{0};
   bool ausPuffer_ = false;
   bool zurueck_ = false;
 };
