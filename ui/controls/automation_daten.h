@@ -23,6 +23,7 @@ enum class AutomationRolle : std::int32_t {
   Schaltflaeche = 4,
   Kontrollkaestchen = 5,
   Optionsfeld = 6,
+  Eingabefeld = 7,
   Menue = 13,
   Menueeintrag = 14,
   Bildlaufleiste = 15,
@@ -38,7 +39,8 @@ inline constexpr std::uint32_t Keine = 0, Ausloesen = 1, Umschalten = 2, AufZukl
                                Blaettern = 32;
 }
 namespace AutomationZustand {
-inline constexpr std::uint32_t Keiner = 0, Angekreuzt = 16, Unbestimmt = 32, Aufgeklappt = 64;
+inline constexpr std::uint32_t Keiner = 0, Angekreuzt = 16, Unbestimmt = 32, Aufgeklappt = 64,
+                               Schreibgeschuetzt = 128;
 }
 
 class AutomationDaten {

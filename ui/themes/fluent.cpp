@@ -7,6 +7,7 @@
 
 #include "base/fehler.h"
 #include "ui/controls/fluent_naht.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/themes/fluent_glyphe.h"
 #include "ui/themes/fluent_intern.h"
@@ -94,11 +95,17 @@ void Fluent::Befuelle(ResourceDictionary& ziel, bool dunkel, std::optional<graph
   ziel.Setze<const graphics::Brush>(farben.AkzentUeber, Pinsel(MitAlpha(a, 0xE6)));
   ziel.Setze<const graphics::Brush>(farben.AkzentGedrueckt, Pinsel(MitAlpha(a, 0xCC)));
 
-  // The text colour is the very primary text brush, so the two never drift apart. The
-  // text box's selection, selected-text and caret keys join here once the text box exists.
+  // The text colour and the text box's three brushes are the very palette brushes they
+  // follow, so they never drift apart (an empty value where the palette has none).
   graphics::BrushPtr text;
   ziel.TryGet(farben.TextPrimaer, text);
   ziel.Setze<const graphics::Brush>(Theme::Textfarbe(), text);
+  graphics::BrushPtr akzentPinsel, aufAkzent;
+  ziel.TryGet(farben.Akzent, akzentPinsel);
+  ziel.TryGet(farben.TextAufAkzent, aufAkzent);
+  ziel.Setze<const graphics::Brush>(TextBoxBase::AuswahlSchluessel(), akzentPinsel);
+  ziel.Setze<const graphics::Brush>(TextBoxBase::AuswahlTextSchluessel(), aufAkzent);
+  ziel.Setze<const graphics::Brush>(TextBoxBase::CaretSchluessel(), text);
 
   ziel.Setze<const std::u16string>(Theme::Schriftfamilie(), std::make_shared<const std::u16string>(schriftfamilie));
   ziel.Setze<double>(Theme::Schriftgroesse(), Schriftgroesse);

@@ -136,7 +136,9 @@ TEST(HeifEcht, StatusUndHeifInfo) {
         if (i % 4 == 3) continue;  // heif-convert's alpha of an alpha-less file is the same 255
         abstand = std::max(abstand, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
       }
-      if (const auto t = Toleranz.find(name); t != Toleranz.end()) EXPECT_LE(abstand, t->second) << "gegen heif-convert";
+      if (const auto t = Toleranz.find(name); t != Toleranz.end()) {
+        EXPECT_LE(abstand, t->second) << "gegen heif-convert";
+      }
     }
 
     std::ifstream ein(ordner + name + ".info");

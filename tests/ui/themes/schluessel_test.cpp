@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tests/ui/themes/erwartung.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/controls/border.h"
 #include "ui/controls/card.h"
 #include "ui/controls/symbole.h"
@@ -159,6 +160,17 @@ void PruefeVariante(bool dunkel) {
   double groesse = 0;
   ASSERT_TRUE(d.TryGet(Theme::Schriftgroesse(), groesse));
   EXPECT_EQ(groesse, 14.0);
+  // The text box's three brushes are the palette's own objects.
+  const std::pair<const std::shared_ptr<const RessourcenSchluessel<const graphics::Brush>>*, const PinselSchluessel*>
+      textfeld[] = {{&TextBoxBase::AuswahlSchluessel(), &Fluent::Farben::Alle().Akzent},
+                    {&TextBoxBase::AuswahlTextSchluessel(), &Fluent::Farben::Alle().TextAufAkzent},
+                    {&TextBoxBase::CaretSchluessel(), &Fluent::Farben::Alle().TextPrimaer}};
+  for (const auto& [schluessel, quelle] : textfeld) {
+    graphics::BrushPtr eigen, palette;
+    ASSERT_TRUE(d.TryGet(*schluessel, eigen));
+    ASSERT_TRUE(d.TryGet(*quelle, palette));
+    EXPECT_EQ(eigen.get(), palette.get());
+  }
 }
 
 TEST(FluentSchluessel, JederSchluesselBeiderVariantenWieVeroeffentlicht) {

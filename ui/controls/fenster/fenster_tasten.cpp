@@ -2,8 +2,11 @@
 // Alt+Space for the window menu, and the default button's highlight kept in step with
 // the keyboard focus.
 
+#include <typeinfo>
+
 #include "ui/controls/fenster/window.h"
 #include "ui/controls/fenster/zugriffstaste.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/core/routed_event.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/standardtexte.h"
@@ -148,7 +151,9 @@ void Window::SetzeWirksam(Visual& element, Button* beste, bool aktiv, std::int32
 bool Window::NimmtEnterSelbst(Visual* element) {
   if (!element) return false;
   if (dynamic_cast<ButtonBase*>(element)) return true;
-  return Textfeldnaht::NimmtEnter && Textfeldnaht::NimmtEnter(*element);
+  if (Textfeldnaht::NimmtEnter) return Textfeldnaht::NimmtEnter(*element);
+  // A text box of exactly that class that takes Enter itself (a derived box decides alone).
+  return typeid(*element) == typeid(TextBox) && element->GetValue(TextBoxBase::AcceptsReturnProperty);
 }
 
 void Window::AktualisiereStandard(Window& fenster) {

@@ -1,11 +1,13 @@
 #include "ui/controls/fenster/zugriffstaste.h"
 
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 #include "ui/controls/button.h"
 #include "ui/controls/control.h"
 #include "ui/controls/fenster/window.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/input/key_gesture.h"
 
 namespace ostrel::ui {
@@ -126,7 +128,11 @@ void Zugriffstaste::Loese(UIElement& element) {
     std::int32_t budget = Fokusbudget;
     if (UIElement* ziel = FokusHilfe::Suche(&element, budget)) ziel->Focus();
   }
-  if (Textfeldnaht::WaehleAlles) Textfeldnaht::WaehleAlles(element);
+  if (Textfeldnaht::WaehleAlles) {
+    Textfeldnaht::WaehleAlles(element);
+  } else if (typeid(element) == typeid(TextBox)) {
+    static_cast<TextBox&>(element).SelectAll();
+  }
 }
 
 }  // namespace ostrel::ui

@@ -20,7 +20,7 @@ class UIElement;
 class Visual;
 class Window;
 
-// What the text box gives the window before it exists (null: there is no text box).
+// A stand-in text box for tests; null (always, outside tests): the toolkit's `TextBox`.
 struct Textfeldnaht {
   // The element is a text box (exactly that class) whose AcceptsReturn is true.
   static inline bool (*NimmtEnter)(Visual& element) = nullptr;

@@ -9,6 +9,7 @@
 
 #include "tests/ui/controls/fenster/fenster_bank.h"
 #include "ui/controls/fenster/zugriffstaste.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/layout/stack_panel.h"
 
@@ -99,6 +100,25 @@ TEST_F(TastenTest, OneLineTextBoxHighlightsAndEnterClicks) {
   feld->AcceptsReturn = true;
   auto zweites = Neu<Textfeld>();
   zweites->AcceptsReturn = true;
+  ASSERT_TRUE(zweites->Focus());
+  EXPECT_FALSE(ok->GetValue(Button::IsDefaultedProperty));
+}
+
+// The toolkit's own text box, without the stand-in: a multi-line box keeps Enter for
+// itself, a one-line box lets it click the default button.
+TEST_F(TastenTest, TheRealTextBoxDecidesByAcceptsReturn) {
+  Textfeldnaht::NimmtEnter = nullptr;
+  Textfeldnaht::WaehleAlles = nullptr;
+  auto feld = Neu<TextBox>();
+  auto ok = Knopf(true);
+  Zeige();
+  ASSERT_TRUE(feld->Focus());
+  EXPECT_TRUE(ok->GetValue(Button::IsDefaultedProperty));
+  Taste(Key::Enter);
+  EXPECT_EQ(ok->Klicks, 1);
+  feld->SetValue(TextBoxBase::AcceptsReturnProperty, true);
+  auto zweites = Neu<TextBox>();
+  zweites->SetValue(TextBoxBase::AcceptsReturnProperty, true);
   ASSERT_TRUE(zweites->Focus());
   EXPECT_FALSE(ok->GetValue(Button::IsDefaultedProperty));
 }
