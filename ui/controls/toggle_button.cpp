@@ -374,7 +374,9 @@ void RadioButton::NachEntfernen(Visual& entfernt, Visual& eltern) {
     r->InvalidateArrange();
     const std::u16string& eigen = Text(*r, GroupNameProperty);
     if (!eigen.empty() || r == &entfernt) {
-      const Namensplatz platz(eigen);
+      // Unnamed, it belonged to the group its former place gave it: a group container's
+      // name (inherited, so gone from the button now), else the parent itself.
+      const Namensplatz platz(eigen.empty() && r == &entfernt ? Text(eltern, RadioButtonGroup::GroupNameProperty) : eigen);
       AktualisiereGruppe(&eltern, platz.name);
       r->AktualisiereTabHalte();
     }

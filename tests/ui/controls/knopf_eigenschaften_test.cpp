@@ -76,6 +76,19 @@ struct Welt {
   }
 };
 
+// The case the random operations found: the checked member of a group container is
+// removed; the others, now with none checked, are tab stops again.
+TEST(RadioGruppe, DieUebrigenEinesBehaeltersWerdenWiederTabhalte) {
+  Welt welt({3, 3}, {0, 0});
+  welt.r[0]->set_IsChecked(true);
+  welt.w->Layout();
+  EXPECT_FALSE(welt.r[1]->GetValue(UIElement::IsTabStopProperty));
+  welt.panels[3]->get_Children().Remove(welt.r[0].get());
+  welt.ort[0] = -1;
+  welt.w->Layout();
+  EXPECT_TRUE(welt.r[1]->GetValue(UIElement::IsTabStopProperty));
+}
+
 RC_GTEST_PROP(RadioEigenschaft, GruppenHalteUndWert, ()) {
   const int n = *rc::gen::inRange(2, 9);
   const auto orte = *rc::gen::container<std::vector<int>>(static_cast<std::size_t>(n), rc::gen::inRange(0, 4));
