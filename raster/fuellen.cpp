@@ -90,29 +90,40 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
                   static_cast<double>(y[q]) - b);
     }
     for (std::int32_t z = 0; z < h; ++z) {
-      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite);
+      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_);
       if (maske)
         SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske);
       else
-        Mische(b + z, r.X, deckung_.data(), r.Breite, abtaster);
+        Mische(b + z, r.X, deckung_.data(), r.Breite, abtaster, laeufe_);
     }
   }
 }
 
 void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
-                           const Abtaster& abtaster) {
+                                  const Abtaster& abtaster, std::span<const Akkumulator::Lauf> laeufe) {
   Materialisiere();
   std::uint32_t* ziel = Zeile(x, y);
   const std::uint8_t* mzeile = maske_ ? Maskenzeile(x, y) : nullptr;
+  // A mask varies per pixel, so runs of one coverage only help without one.
+  if (mzeile) laeufe = {};
   if (!abtaster.get_Einfarbig()) {
     const double py = y + 0.5;
-    for (std::int32_t i = 0; i < anzahl; ++i) {
-      float f = deckung[i];
-      if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
-      if (!(f >= KleinsteDeckung)) continue;
-      const Farbwert c = abtaster.Farbe(x + i + 0.5, py);
-      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+    auto stueck = [&](std::int32_t von, std::int32_t bis) {
+      for (std::int32_t i = von; i < bis; ++i) {
+        float f = deckung[i];
+        if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+        if (!(f >= KleinsteDeckung)) continue;
+        const Farbwert c = abtaster.Farbe(x + i + 0.5, py);
+        MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+      }
+    };
+    std::int32_t i = 0;
+    for (const Akkumulator::Lauf& l : laeufe) {
+      stueck(i, l.Anfang);
+      if (l.Wert >= KleinsteDeckung) stueck(l.Anfang, l.Ende);
+      i = l.Ende;
     }
+    stueck(i, anzahl);
     return;
   }
   // One colour: an opaque one at full weight gives the same word over any pixel, and
@@ -123,23 +134,35 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   const bool deckend = c.A == 1.0f;
   std::uint32_t vorher = 0, nachher = 0;
   float letztes = -1.0f;
-  for (std::int32_t i = 0; i < anzahl; ++i) {
-    float f = deckung[i];
-    if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
-    if (!(f >= KleinsteDeckung)) continue;
-    if (f == 1.0f && deckend) {
-      ziel[i] = voll;
-      continue;
+  auto stueck = [&](std::int32_t von, std::int32_t bis) {
+    for (std::int32_t i = von; i < bis; ++i) {
+      float f = deckung[i];
+      if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+      if (!(f >= KleinsteDeckung)) continue;
+      if (f == 1.0f && deckend) {
+        ziel[i] = voll;
+        continue;
+      }
+      if (f == letztes && ziel[i] == vorher) {
+        ziel[i] = nachher;
+        continue;
+      }
+      letztes = f;
+      vorher = ziel[i];
+      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+      nachher = ziel[i];
     }
-    if (f == letztes && ziel[i] == vorher) {
-      ziel[i] = nachher;
-      continue;
-    }
-    letztes = f;
-    vorher = ziel[i];
-    MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
-    nachher = ziel[i];
+  };
+  std::int32_t i = 0;
+  for (const Akkumulator::Lauf& l : laeufe) {
+    stueck(i, l.Anfang);
+    if (l.Wert == 1.0f && deckend)
+      std::fill(ziel + l.Anfang, ziel + l.Ende, voll);
+    else if (l.Wert >= KleinsteDeckung)
+      stueck(l.Anfang, l.Ende);
+    i = l.Ende;
   }
+  stueck(i, anzahl);
 }
 
 void Rasterisierer::Innen::SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,

@@ -123,7 +123,9 @@ struct Rasterisierer::Innen {
               std::vector<std::uint8_t>* maske);
   void Kantenpuffer(std::int32_t punkte);
   std::int32_t LegeKantenAn(const Konturen& k);
-  void Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl, const Abtaster& abtaster);
+  // laeufe: runs of one coverage within the row (Akkumulator::Deckung), or none.
+  void Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl, const Abtaster& abtaster,
+              std::span<const Akkumulator::Lauf> laeufe = {});
   void SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
                      std::vector<std::uint8_t>& maske);
   std::uint32_t* Zeile(std::int32_t x, std::int32_t y) noexcept {
@@ -140,6 +142,7 @@ struct Rasterisierer::Innen {
   Konturen strich_;
   Strichzieher strichzieher_;
   std::vector<float> deckung_;
+  std::vector<Akkumulator::Lauf> laeufe_;
   std::vector<graphics::Farbebene> ebenen_;
   std::vector<float> maskenwerte_;
 
