@@ -106,6 +106,35 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   const std::uint8_t* mzeile = maske_ ? Maskenzeile(x, y) : nullptr;
   // A mask varies per pixel, so runs of one coverage only help without one.
   if (mzeile) laeufe = {};
+  if (abtaster.get_Tabellarisch()) {
+    const double py = y + 0.5;
+    const Verlaufstabelle& t = *abtaster.Tabelle;
+    auto stueck = [&](std::int32_t von, std::int32_t bis) {
+      for (std::int32_t i = von; i < bis; ++i) {
+        float f = deckung[i];
+        if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+        if (!(f >= KleinsteDeckung)) continue;
+        const int p = abtaster.Platz(x + i + 0.5, py);
+        if (p < 0) continue;
+        if (f == 1.0f) {
+          if (const std::uint32_t wort = t.Deckwort(p)) {
+            ziel[i] = wort;
+            continue;
+          }
+        }
+        const Farbwert& c = t.Vormultipliziert(p);
+        MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+      }
+    };
+    std::int32_t i = 0;
+    for (const Akkumulator::Lauf& l : laeufe) {
+      stueck(i, l.Anfang);
+      if (l.Wert >= KleinsteDeckung) stueck(l.Anfang, l.Ende);
+      i = l.Ende;
+    }
+    stueck(i, anzahl);
+    return;
+  }
   if (!abtaster.get_Einfarbig()) {
     const double py = y + 0.5;
     auto stueck = [&](std::int32_t von, std::int32_t bis) {
