@@ -114,6 +114,7 @@ struct Rasterisierer::Innen {
   void ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel);
   bool ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const graphics::Matrix& g,
                     const Abtaster& abtaster);
+  void BlendeMaske(const GlyphMaske& maske, std::int32_t mx, std::int32_t my, PixelRechteck r, const Farbwert& c);
   void ZeichneFarbig(const graphics::Matrix& g, const graphics::Brush* pinsel);
   void ZeichneFarbbild(const graphics::Farbbild& bild, const graphics::Matrix& g);
 
@@ -143,6 +144,15 @@ struct Rasterisierer::Innen {
   Strichzieher strichzieher_;
   std::vector<float> deckung_;
   std::vector<Akkumulator::Lauf> laeufe_;
+  // Per coverage byte of a glyph mask: the last word it was composited over and the
+  // result, for the colour glyphfarbe_.
+  struct Glyphmerk {
+    std::uint32_t Vorher = 0, Nachher = 0;
+    bool Gueltig = false;
+  };
+  std::array<Glyphmerk, 256> glyphmerk_{};
+  Farbwert glyphfarbe_{};
+  bool glyphmerkGueltig_ = false;
   std::vector<graphics::Farbebene> ebenen_;
   std::vector<float> maskenwerte_;
 
