@@ -21,7 +21,7 @@ class Akkumulator {
 
   explicit Akkumulator(std::size_t zellen = 1024) : zellen_(zellen) {}
 
-  static constexpr std::int32_t Block = 16;
+  static constexpr std::int32_t Block = 8;
 
   // Pixels [Anfang, Ende) of a row that share the coverage Wert.
   struct Lauf {

@@ -15,6 +15,19 @@ namespace {
 constexpr std::size_t GrosseKantentabelle = 65'536;
 constexpr std::int32_t KleineFuellung = 16'384;
 constexpr std::size_t Rueckfall = 4096;
+// A coverage row in pieces: pixel by pixel between the runs of one coverage, each run
+// as a whole.
+template <class Stueck, class Lauf>
+void JeStueck(std::span<const Akkumulator::Lauf> laeufe, std::int32_t anzahl, Stueck&& stueck, Lauf&& lauf) {
+  std::int32_t i = 0;
+  for (const Akkumulator::Lauf& l : laeufe) {
+    stueck(i, l.Anfang);
+    lauf(l);
+    i = l.Ende;
+  }
+  stueck(i, anzahl);
+}
+
 }  // namespace
 
 void Rasterisierer::Innen::Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel,
@@ -126,13 +139,9 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
         MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
       }
     };
-    std::int32_t i = 0;
-    for (const Akkumulator::Lauf& l : laeufe) {
-      stueck(i, l.Anfang);
+    JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
       if (l.Wert >= KleinsteDeckung) stueck(l.Anfang, l.Ende);
-      i = l.Ende;
-    }
-    stueck(i, anzahl);
+    });
     return;
   }
   if (!abtaster.get_Einfarbig()) {
@@ -146,13 +155,9 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
         MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
       }
     };
-    std::int32_t i = 0;
-    for (const Akkumulator::Lauf& l : laeufe) {
-      stueck(i, l.Anfang);
+    JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
       if (l.Wert >= KleinsteDeckung) stueck(l.Anfang, l.Ende);
-      i = l.Ende;
-    }
-    stueck(i, anzahl);
+    });
     return;
   }
   // One colour: an opaque one at full weight gives the same word over any pixel, and
@@ -182,16 +187,12 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
       nachher = ziel[i];
     }
   };
-  std::int32_t i = 0;
-  for (const Akkumulator::Lauf& l : laeufe) {
-    stueck(i, l.Anfang);
+  JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
     if (l.Wert == 1.0f && deckend)
       std::fill(ziel + l.Anfang, ziel + l.Ende, voll);
     else if (l.Wert >= KleinsteDeckung)
       stueck(l.Anfang, l.Ende);
-    i = l.Ende;
-  }
-  stueck(i, anzahl);
+  });
 }
 
 void Rasterisierer::Innen::SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
