@@ -3,6 +3,7 @@
 // or into a new clip mask.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -68,11 +69,19 @@ std::int32_t Rasterisierer::Innen::LegeKantenAn(const Konturen& k) {
       kanteOben_[n] = std::min(y[a], y[b]);
       kanteUnten_[n] = std::max(y[a], y[b]);
       schluessel_[n] = kanteOben_[n];
-      reihenfolge_[n] = n;
       ++n;
     }
-  std::sort(reihenfolge_.begin(), reihenfolge_.begin() + n,
-            [this](std::int32_t a, std::int32_t b) { return schluessel_[a] < schluessel_[b]; });
+  // Sorted by top y as one word per edge, the float's bits made to order as unsigned
+  // integers with the edge number below; which edges a band takes in depends only on
+  // the order of the tops, and within a band they are put in edge order anyway.
+  sortierung_.resize(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::uint32_t b = std::bit_cast<std::uint32_t>(schluessel_[i]);
+    const std::uint32_t geordnet = (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+    sortierung_[i] = static_cast<std::uint64_t>(geordnet) << 32 | static_cast<std::uint32_t>(i);
+  }
+  std::sort(sortierung_.begin(), sortierung_.end());
+  for (std::int32_t i = 0; i < n; ++i) reihenfolge_[i] = static_cast<std::int32_t>(sortierung_[i] & 0xFFFFFFFFu);
   return n;
 }
 
@@ -81,6 +90,7 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
   if (r.get_IstLeer()) return;
   if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
   const std::int32_t kanten = LegeKantenAn(k);
+  aktivBits_.assign(static_cast<std::size_t>(kanten + 63) / 64, 0);
   const float* x = k.X();
   const float* y = k.Y();
   const std::int32_t regelwert = static_cast<std::int32_t>(regel);
@@ -90,12 +100,15 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
     akku_.Beginne(r.Breite, h);
     const float unten = static_cast<float>(b + h), oben = static_cast<float>(b);
     while (naechste < kanten && kanteOben_[reihenfolge_[naechste]] < unten) aktiv_[aktive++] = reihenfolge_[naechste++];
-    std::int32_t behalten = 0;
+    // Contour order within a band, so that float sums do not depend on the sort: the
+    // edges still reaching into the band are marked by number and read back in order.
+    std::fill(aktivBits_.begin(), aktivBits_.end(), 0);
     for (std::int32_t i = 0; i < aktive; ++i)
-      if (kanteUnten_[aktiv_[i]] > oben) aktiv_[behalten++] = aktiv_[i];
-    aktive = behalten;
-    // Contour order within a band, so that float sums do not depend on the sort.
-    std::sort(aktiv_.begin(), aktiv_.begin() + aktive);
+      if (kanteUnten_[aktiv_[i]] > oben) aktivBits_[aktiv_[i] >> 6] |= std::uint64_t{1} << (aktiv_[i] & 63);
+    aktive = 0;
+    for (std::size_t w = 0; w < aktivBits_.size(); ++w)
+      for (std::uint64_t bits = aktivBits_[w]; bits != 0; bits &= bits - 1)
+        aktiv_[aktive++] = static_cast<std::int32_t>(w * 64 + std::countr_zero(bits));
     for (std::int32_t i = 0; i < aktive; ++i) {
       const std::int32_t e = aktiv_[i];
       const std::int32_t p = kanteVon_[e], q = kanteBis_[e];

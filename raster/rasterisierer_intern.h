@@ -159,6 +159,8 @@ struct Rasterisierer::Innen {
   // The edge table of the fill.
   std::vector<std::int32_t> kanteVon_, kanteBis_, reihenfolge_, aktiv_;
   std::vector<float> kanteOben_, kanteUnten_, schluessel_;
+  // Scratch of the fill: the sort words of the edge order, the active edges' bits.
+  std::vector<std::uint64_t> sortierung_, aktivBits_;
 
   std::vector<Eintrag> stapel_;
   std::size_t tiefe_ = 0;
