@@ -1,10 +1,28 @@
 // The rasteriser beside cairo's image surface, drawing the same scene in the same run:
 // a 2560 × 1440 frame of 5,000 rectangles and rounded borders, 20,000 glyphs at 16 px
 // (DejaVu Sans: ours from its outlines through the glyph cache, cairo's through its
-// FreeType font face) and 100 gradients; then 100 dirty 30 × 30 rectangles of that
-// frame, cairo clipped to each. The goal is within 1.5 × cairo's time, and no heap
-// allocation per frame after the first (counter "Zuteilungen/Bild", counted by the
-// operator new of zuteilungen.cpp).
+// FreeType font face) and 100 gradients; the frame's rounded borders alone and its
+// gradients alone (argument 1 and 2, drawn over what the surface holds); a page of body
+// text (argument 3, about 11,700 glyphs over white); then 100 dirty 30 × 30 rectangles
+// of the frame, cairo clipped to each. Goals: the frame within 1.2 × cairo's time, its
+// borders, gradients and the text page within 1.0 ×, and no heap allocation per frame
+// after the first (counter "Zuteilungen/Bild", counted by the operator new of
+// zuteilungen.cpp). Run with --benchmark_enable_random_interleaving=true and
+// --benchmark_repetitions=5 so that ours and cairo alternate on a loaded machine, and
+// read the medians.
+//
+// Where the time went (perf record -g on the frame, before the span work): compositing
+// of coverage rows 31 % (every pixel of a fill's box went through the coverage test and
+// a channel-by-channel blend, also the empty inside of a stroke), the rectangle fill
+// 14 % (the gradient rectangles sampled the brush per pixel, with the table colour
+// premultiplied again each time), the accumulator's prefix sums 12 % and edge walk
+// 10 %, the gradient lookup 5 %, edge table and its two sorts 6 %, hypot in the stroker
+// 3 %. Now opaque runs are filled at once, untouched accumulator blocks are one run,
+// gradient spans look up premultiplied values and ready words, glyph masks composite
+// from their bytes. What remains in the borders is mostly the stroke (about two thirds
+// of their time measured alone): its union of convex pieces has ~50 contours per
+// rounded box, and each of their edges is walked row by row (the edge walk is a quarter
+// of it), where cairo strokes one polygon.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>
