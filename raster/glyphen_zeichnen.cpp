@@ -94,27 +94,32 @@ void Rasterisierer::Innen::BlendeMaske(const GlyphMaske& maske, std::int32_t mx,
       !glyphmerkGueltig_) {
     glyphfarbe_ = c;
     glyphmerkGueltig_ = true;
-    glyphmerk_.fill({0, 0, false});
+    std::uint32_t voll = 0;
+    MischePixel(voll, c.R, c.G, c.B, c.A);
+    const bool deckend = c.A == 1.0f;
+    for (int b = 0; b < 256; ++b) {
+      const float f = static_cast<float>(b) * Eins255;
+      Glyphmerk& m = glyphmerk_[b];
+      m = {0, 0, false, f >= KleinsteDeckung ? (f == 1.0f && deckend ? Glyphmerk::Voll : Glyphmerk::Mischen)
+                                             : Glyphmerk::Nichts, f};
+      if (m.Art == Glyphmerk::Voll) m.Nachher = voll;
+    }
   }
-  std::uint32_t voll = 0;
-  MischePixel(voll, c.R, c.G, c.B, c.A);
-  const bool deckend = c.A == 1.0f;
   for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
     const std::uint8_t* quelle = maske.Bytes.data() + static_cast<std::size_t>(y - my) * maske.Breite + (r.X - mx);
     std::uint32_t* ziel = Zeile(r.X, y);
     for (std::int32_t i = 0; i < r.Breite; ++i) {
-      const std::uint8_t b = quelle[i];
-      const float f = static_cast<float>(b) * Eins255;
-      if (!(f >= KleinsteDeckung)) continue;
-      if (f == 1.0f && deckend) {
-        ziel[i] = voll;
+      Glyphmerk& m = glyphmerk_[quelle[i]];
+      if (m.Art == Glyphmerk::Nichts) continue;
+      if (m.Art == Glyphmerk::Voll) {
+        ziel[i] = m.Nachher;
         continue;
       }
-      Glyphmerk& m = glyphmerk_[b];
       if (m.Gueltig && m.Vorher == ziel[i]) {
         ziel[i] = m.Nachher;
         continue;
       }
+      const float f = m.Gewicht;
       m.Vorher = ziel[i];
       MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
       m.Nachher = ziel[i];

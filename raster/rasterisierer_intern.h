@@ -146,9 +146,14 @@ struct Rasterisierer::Innen {
   std::vector<Akkumulator::Lauf> laeufe_;
   // Per coverage byte of a glyph mask: the last word it was composited over and the
   // result, for the colour glyphfarbe_.
+  // Per byte also what its weight asks for: nothing (below the smallest coverage), the
+  // colour's full word (opaque at full weight, kept in Nachher), or a blend.
   struct Glyphmerk {
+    enum : std::uint8_t { Nichts, Voll, Mischen };
     std::uint32_t Vorher = 0, Nachher = 0;
     bool Gueltig = false;
+    std::uint8_t Art = Nichts;
+    float Gewicht = 0;
   };
   std::array<Glyphmerk, 256> glyphmerk_{};
   Farbwert glyphfarbe_{};
