@@ -208,7 +208,10 @@ std::optional<std::string> LiesTextOderNull(const JsonWert& wert);
 // is written as U+FFFD. The caller keeps the calls well nested; writing never fails.
 class JsonSchreiber {
  public:
-  explicit JsonSchreiber(bool eingerueckt = true) : eingerueckt_(eingerueckt) {}
+  explicit JsonSchreiber(bool eingerueckt = true);
+  ~JsonSchreiber();
+  JsonSchreiber(const JsonSchreiber&) = default;
+  JsonSchreiber& operator=(const JsonSchreiber&) = default;
 
   void BeginneObjekt();
   void EndeObjekt();

@@ -2,7 +2,12 @@
 // nothing that an HTML or script context would take as markup, so state files and
 // manifests can be shown or embedded anywhere without a second encoding step.
 
+#include <charconv>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/json.h"
 #include "base/text.h"
@@ -28,6 +33,26 @@ void HaengeEscapeAn(std::string& aus, unsigned wert) {
   aus.append(e, 6);
 }
 
+// Where the run of bytes that stand for themselves, from i on, ends: sixteen at a time
+// while none of them needs escaping, then by the table.
+std::size_t EndeUnveraendert(std::string_view text, std::size_t i) noexcept {
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i leer = _mm_set1_epi8(0x20), entf = _mm_set1_epi8(0x7F);
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    // Signed bytes: below 0x20 takes the controls and everything from 0x80 up.
+    __m128i schlecht = _mm_or_si128(_mm_cmplt_epi8(v, leer), _mm_cmpeq_epi8(v, entf));
+    for (char c : {'"', '&', '\'', '+', '<', '>', '`', '\\'})
+      schlecht = _mm_or_si128(schlecht, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    if (_mm_movemask_epi8(schlecht) != 0) break;
+    i += 16;
+  }
+#endif
+  while (i < n && kUnveraendert.wert[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
+
 }  // namespace
 
 void HaengeJsonTextAn(std::string& aus, std::string_view text) {
@@ -36,7 +61,7 @@ void HaengeJsonTextAn(std::string& aus, std::string_view text) {
   const std::size_t n = text.size();
   while (i < n) {
     std::size_t anfang = i;
-    while (i < n && kUnveraendert.wert[static_cast<unsigned char>(text[i])]) ++i;
+    i = EndeUnveraendert(text, i);
     aus.append(text.data() + anfang, i - anfang);
     if (i == n) break;
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -65,6 +90,25 @@ void HaengeJsonTextAn(std::string& aus, std::string_view text) {
     }
   }
   aus += '"';
+}
+
+namespace {
+
+// The buffer a finished writer leaves to the next one on its thread: a long text then
+// grows in memory that is already mapped instead of being moved on every doubling, and
+// Fertig hands out one exact copy. Buffers above the limit are given back.
+constexpr std::size_t GroessterVorrat = 8u << 20;
+thread_local std::string vorrat;
+
+}  // namespace
+
+JsonSchreiber::JsonSchreiber(bool eingerueckt) : aus_(std::move(vorrat)), eingerueckt_(eingerueckt) {
+  vorrat = std::string();
+  aus_.clear();
+}
+
+JsonSchreiber::~JsonSchreiber() {
+  if (aus_.capacity() > vorrat.capacity() && aus_.capacity() <= GroessterVorrat) vorrat = std::move(aus_);
 }
 
 void JsonSchreiber::Zeilenumbruch() {
@@ -132,7 +176,9 @@ void JsonSchreiber::Wahrheitswert(bool wert) {
 
 void JsonSchreiber::Zahl(std::int64_t wert) {
   VorWert();
-  aus_ += std::to_string(wert);
+  char ziffern[24];
+  const auto ende = std::to_chars(ziffern, ziffern + sizeof ziffern, wert).ptr;
+  aus_.append(ziffern, ende);
 }
 
 void JsonSchreiber::Zahlentext(std::string_view zahlentext) {
@@ -175,7 +221,7 @@ void JsonSchreiber::Wert(const JsonWert& wert) {
 }
 
 std::string JsonSchreiber::Fertig() {
-  std::string aus = std::move(aus_);
+  std::string aus(aus_);
   aus_.clear();
   tiefe_ = 0;
   erstes_ = true;

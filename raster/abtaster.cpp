@@ -145,12 +145,8 @@ Farbwert Abtaster::VerlaufFarbe(double t) const noexcept {
 Farbwert Abtaster::Farbe(double x, double y) const noexcept {
   switch (Art_) {
     case Art::Einfarbig: return Farbe_;
-    case Art::Linear: return VerlaufFarbe(K0 * x + K1 * y + K2);
-    case Art::Radial: {
-      const Point p = Umkehr.Transform(x, y);
-      const double u = (p.X - K0) / K2, v = (p.Y - K1) / K3;
-      return VerlaufFarbe(std::sqrt(u * u + v * v));
-    }
+    case Art::Linear:
+    case Art::Radial: return VerlaufFarbe(Position(x, y));
     case Art::Kegel: {
       const Point p = Umkehr.Transform(x, y);
       return VerlaufFarbe(

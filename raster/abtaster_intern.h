@@ -3,6 +3,7 @@
 // Made once per fill and copied by value; it borrows the brush, bitmap levels, gradient
 // table and mesh index, which outlive the fill.
 
+#include <cmath>
 #include <cstdint>
 
 #include "graphics/bild.h"
@@ -43,8 +44,23 @@ struct Abtaster {
 
   Farbwert Farbe(double x, double y) const noexcept;
   bool get_Einfarbig() const noexcept { return Art_ == Art::Einfarbig; }
+  // A linear or radial gradient with a colour table: Farbe is then the table's value at
+  // Platz, or nothing where Platz is -1 (outside an end that does not extend).
+  bool get_Tabellarisch() const noexcept { return Tabelle && (Art_ == Art::Linear || Art_ == Art::Radial); }
+  int Platz(double x, double y) const noexcept {
+    const double t = Position(x, y);
+    if (t != t || (t < 0 && !ErweitereAnfang) || (t > 1 && !ErweitereEnde)) return -1;
+    return Tabelle->Platz(t);
+  }
 
  private:
+  // The gradient position of the linear and radial kinds.
+  double Position(double x, double y) const noexcept {
+    if (Art_ == Art::Linear) return K0 * x + K1 * y + K2;
+    const graphics::Point p = Umkehr.Transform(x, y);
+    const double u = (p.X - K0) / K2, v = (p.Y - K1) / K3;
+    return std::sqrt(u * u + v * v);
+  }
   Farbwert VerlaufFarbe(double t) const noexcept;
   Farbwert BildFarbe(double x, double y) const noexcept;
   Farbwert Taste(const Bildstufe& stufe, double u, double v) const noexcept;

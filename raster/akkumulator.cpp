@@ -1,16 +1,37 @@
 #include "raster/akkumulator_intern.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace ostrel::raster {
 
 void Akkumulator::Beginne(std::int32_t breite, std::int32_t hoehe) {
+  // Only the blocks the last band touched hold anything but zero.
+  const std::size_t alterSchritt = static_cast<std::size_t>(breite_) + 2;
+  for (std::int32_t r = 0; r < hoehe_; ++r) {
+    std::uint64_t* bits = belegt_.data() + static_cast<std::size_t>(r) * woerter_;
+    float* zeile = zellen_.data() + r * alterSchritt;
+    for (std::int32_t w = 0; w < woerter_; ++w) {
+      for (std::uint64_t b = bits[w]; b != 0; b &= b - 1) {
+        const std::size_t anfang = static_cast<std::size_t>(w * 64 + std::countr_zero(b)) * Block;
+        std::fill_n(zeile + anfang, std::min<std::size_t>(Block, alterSchritt - anfang), 0.0f);
+      }
+      bits[w] = 0;
+    }
+  }
   breite_ = std::max(breite, 0);
   hoehe_ = std::max(hoehe, 0);
   const std::size_t noetig = static_cast<std::size_t>(hoehe_) * (static_cast<std::size_t>(breite_) + 2);
   if (zellen_.size() < noetig) zellen_ = std::vector<float>(std::max(noetig, zellen_.size() * 2));
-  std::fill_n(zellen_.begin(), noetig, 0.0f);
+  woerter_ = (breite_ + 2 + Block * 64 - 1) / (Block * 64);
+  const std::size_t bitsNoetig = static_cast<std::size_t>(hoehe_) * woerter_;
+  if (belegt_.size() < bitsNoetig) belegt_.resize(std::max(bitsNoetig, belegt_.size() * 2));
+}
+
+void Akkumulator::Merke(std::int32_t zeile, std::int32_t von, std::int32_t bis) noexcept {
+  std::uint64_t* bits = belegt_.data() + static_cast<std::size_t>(zeile) * woerter_;
+  for (std::int32_t b = von / Block; b <= bis / Block; ++b) bits[b >> 6] |= std::uint64_t{1} << (b & 63);
 }
 
 void Akkumulator::Kante(double x0, double y0, double x1, double y1) {
@@ -76,6 +97,7 @@ void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
     const std::int32_t c0 = static_cast<std::int32_t>(std::floor(xa));
     const std::int32_t c1 = static_cast<std::int32_t>(std::ceil(xb));
     float* zeile = zellen_.data() + static_cast<std::size_t>(r) * schritt;
+    Merke(r, c0, std::max(c1, c0 + 1));
     if (c1 <= c0 + 1) {
       const float f = (x + xn) / 2.0f - static_cast<float>(c0);
       zeile[c0] += d * (1.0f - f);
@@ -97,6 +119,45 @@ void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
       zeile[c1] += d * a2;
     }
     x = xn;
+  }
+}
+
+namespace {
+
+inline float Wert(float s, std::int32_t regel) noexcept {
+  if (regel == 1) return std::min(std::fabs(s), 1.0f);
+  float c = std::fabs(s);
+  c = c - 2.0f * std::floor(c / 2.0f);
+  return c > 1.0f ? 2.0f - c : c;
+}
+
+}  // namespace
+
+void Akkumulator::Deckung(std::int32_t zeile, std::int32_t regel, float* werte, std::int32_t laenge,
+                          std::vector<Lauf>& laeufe) const {
+  laeufe.clear();
+  const float* z = zellen_.data() + static_cast<std::size_t>(zeile) * (breite_ + 2);
+  const std::uint64_t* bits = belegt_.data() + static_cast<std::size_t>(zeile) * woerter_;
+  const std::int32_t n = std::min(breite_, laenge);
+  float s = 0.0f;
+  std::int32_t i = 0;
+  while (i < n) {
+    std::int32_t block = i / Block;
+    if (Beruehrt(bits, block)) {
+      const std::int32_t ende = std::min(n, i + Block);
+      for (; i < ende; ++i) {
+        s += z[i];
+        werte[i] = Wert(s, regel);
+      }
+      continue;
+    }
+    // Adding the zeros of untouched blocks leaves the sum as it is.
+    while ((block + 1) * Block < n && !Beruehrt(bits, block + 1)) ++block;
+    const std::int32_t ende = std::min(n, (block + 1) * Block);
+    const float w = Wert(s, regel);
+    std::fill(werte + i, werte + ende, w);
+    laeufe.push_back({i, ende, w});
+    i = ende;
   }
 }
 

@@ -3,6 +3,7 @@
 // or into a new clip mask.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -15,6 +16,19 @@ namespace {
 constexpr std::size_t GrosseKantentabelle = 65'536;
 constexpr std::int32_t KleineFuellung = 16'384;
 constexpr std::size_t Rueckfall = 4096;
+// A coverage row in pieces: pixel by pixel between the runs of one coverage, each run
+// as a whole.
+template <class Stueck, class Lauf>
+void JeStueck(std::span<const Akkumulator::Lauf> laeufe, std::int32_t anzahl, Stueck&& stueck, Lauf&& lauf) {
+  std::int32_t i = 0;
+  for (const Akkumulator::Lauf& l : laeufe) {
+    stueck(i, l.Anfang);
+    lauf(l);
+    i = l.Ende;
+  }
+  stueck(i, anzahl);
+}
+
 }  // namespace
 
 void Rasterisierer::Innen::Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel,
@@ -55,11 +69,19 @@ std::int32_t Rasterisierer::Innen::LegeKantenAn(const Konturen& k) {
       kanteOben_[n] = std::min(y[a], y[b]);
       kanteUnten_[n] = std::max(y[a], y[b]);
       schluessel_[n] = kanteOben_[n];
-      reihenfolge_[n] = n;
       ++n;
     }
-  std::sort(reihenfolge_.begin(), reihenfolge_.begin() + n,
-            [this](std::int32_t a, std::int32_t b) { return schluessel_[a] < schluessel_[b]; });
+  // Sorted by top y as one word per edge, the float's bits made to order as unsigned
+  // integers with the edge number below; which edges a band takes in depends only on
+  // the order of the tops, and within a band they are put in edge order anyway.
+  sortierung_.resize(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::uint32_t b = std::bit_cast<std::uint32_t>(schluessel_[i]);
+    const std::uint32_t geordnet = (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+    sortierung_[i] = static_cast<std::uint64_t>(geordnet) << 32 | static_cast<std::uint32_t>(i);
+  }
+  std::sort(sortierung_.begin(), sortierung_.end());
+  for (std::int32_t i = 0; i < n; ++i) reihenfolge_[i] = static_cast<std::int32_t>(sortierung_[i] & 0xFFFFFFFFu);
   return n;
 }
 
@@ -68,6 +90,7 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
   if (r.get_IstLeer()) return;
   if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
   const std::int32_t kanten = LegeKantenAn(k);
+  aktivBits_.assign(static_cast<std::size_t>(kanten + 63) / 64, 0);
   const float* x = k.X();
   const float* y = k.Y();
   const std::int32_t regelwert = static_cast<std::int32_t>(regel);
@@ -77,12 +100,15 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
     akku_.Beginne(r.Breite, h);
     const float unten = static_cast<float>(b + h), oben = static_cast<float>(b);
     while (naechste < kanten && kanteOben_[reihenfolge_[naechste]] < unten) aktiv_[aktive++] = reihenfolge_[naechste++];
-    std::int32_t behalten = 0;
+    // Contour order within a band, so that float sums do not depend on the sort: the
+    // edges still reaching into the band are marked by number and read back in order.
+    std::fill(aktivBits_.begin(), aktivBits_.end(), 0);
     for (std::int32_t i = 0; i < aktive; ++i)
-      if (kanteUnten_[aktiv_[i]] > oben) aktiv_[behalten++] = aktiv_[i];
-    aktive = behalten;
-    // Contour order within a band, so that float sums do not depend on the sort.
-    std::sort(aktiv_.begin(), aktiv_.begin() + aktive);
+      if (kanteUnten_[aktiv_[i]] > oben) aktivBits_[aktiv_[i] >> 6] |= std::uint64_t{1} << (aktiv_[i] & 63);
+    aktive = 0;
+    for (std::size_t w = 0; w < aktivBits_.size(); ++w)
+      for (std::uint64_t bits = aktivBits_[w]; bits != 0; bits &= bits - 1)
+        aktiv_[aktive++] = static_cast<std::int32_t>(w * 64 + std::countr_zero(bits));
     for (std::int32_t i = 0; i < aktive; ++i) {
       const std::int32_t e = aktiv_[i];
       const std::int32_t p = kanteVon_[e], q = kanteBis_[e];
@@ -90,29 +116,61 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
                   static_cast<double>(y[q]) - b);
     }
     for (std::int32_t z = 0; z < h; ++z) {
-      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite);
+      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_);
       if (maske)
         SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske);
       else
-        Mische(b + z, r.X, deckung_.data(), r.Breite, abtaster);
+        Mische(b + z, r.X, deckung_.data(), r.Breite, abtaster, laeufe_);
     }
   }
 }
 
 void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
-                           const Abtaster& abtaster) {
+                                  const Abtaster& abtaster, std::span<const Akkumulator::Lauf> laeufe) {
   Materialisiere();
   std::uint32_t* ziel = Zeile(x, y);
   const std::uint8_t* mzeile = maske_ ? Maskenzeile(x, y) : nullptr;
+  // A mask varies per pixel, so runs of one coverage only help without one.
+  if (mzeile) laeufe = {};
+  if (abtaster.get_Tabellarisch()) {
+    const double py = y + 0.5;
+    const Verlaufstabelle& t = *abtaster.Tabelle;
+    auto stueck = [&](std::int32_t von, std::int32_t bis) {
+      for (std::int32_t i = von; i < bis; ++i) {
+        float f = deckung[i];
+        if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+        if (!(f >= KleinsteDeckung)) continue;
+        const int p = abtaster.Platz(x + i + 0.5, py);
+        if (p < 0) continue;
+        if (f == 1.0f) {
+          if (const std::uint32_t wort = t.Deckwort(p)) {
+            ziel[i] = wort;
+            continue;
+          }
+        }
+        const Farbwert& c = t.Vormultipliziert(p);
+        MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+      }
+    };
+    JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
+      if (l.Wert >= KleinsteDeckung) stueck(l.Anfang, l.Ende);
+    });
+    return;
+  }
   if (!abtaster.get_Einfarbig()) {
     const double py = y + 0.5;
-    for (std::int32_t i = 0; i < anzahl; ++i) {
-      float f = deckung[i];
-      if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
-      if (!(f >= KleinsteDeckung)) continue;
-      const Farbwert c = abtaster.Farbe(x + i + 0.5, py);
-      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
-    }
+    auto stueck = [&](std::int32_t von, std::int32_t bis) {
+      for (std::int32_t i = von; i < bis; ++i) {
+        float f = deckung[i];
+        if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+        if (!(f >= KleinsteDeckung)) continue;
+        const Farbwert c = abtaster.Farbe(x + i + 0.5, py);
+        MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+      }
+    };
+    JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
+      if (l.Wert >= KleinsteDeckung) stueck(l.Anfang, l.Ende);
+    });
     return;
   }
   // One colour: an opaque one at full weight gives the same word over any pixel, and
@@ -123,23 +181,31 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   const bool deckend = c.A == 1.0f;
   std::uint32_t vorher = 0, nachher = 0;
   float letztes = -1.0f;
-  for (std::int32_t i = 0; i < anzahl; ++i) {
-    float f = deckung[i];
-    if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
-    if (!(f >= KleinsteDeckung)) continue;
-    if (f == 1.0f && deckend) {
-      ziel[i] = voll;
-      continue;
+  auto stueck = [&](std::int32_t von, std::int32_t bis) {
+    for (std::int32_t i = von; i < bis; ++i) {
+      float f = deckung[i];
+      if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
+      if (!(f >= KleinsteDeckung)) continue;
+      if (f == 1.0f && deckend) {
+        ziel[i] = voll;
+        continue;
+      }
+      if (f == letztes && ziel[i] == vorher) {
+        ziel[i] = nachher;
+        continue;
+      }
+      letztes = f;
+      vorher = ziel[i];
+      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+      nachher = ziel[i];
     }
-    if (f == letztes && ziel[i] == vorher) {
-      ziel[i] = nachher;
-      continue;
-    }
-    letztes = f;
-    vorher = ziel[i];
-    MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
-    nachher = ziel[i];
-  }
+  };
+  JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
+    if (l.Wert == 1.0f && deckend)
+      std::fill(ziel + l.Anfang, ziel + l.Ende, voll);
+    else if (l.Wert >= KleinsteDeckung)
+      stueck(l.Anfang, l.Ende);
+  });
 }
 
 void Rasterisierer::Innen::SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,

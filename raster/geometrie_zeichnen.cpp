@@ -79,6 +79,25 @@ void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush
     for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) std::fill_n(Zeile(r.X, y), r.Breite, wort);
     return;
   }
+  if (!fest && !maske_ && abtaster.get_Tabellarisch()) {
+    // Full weight: an opaque entry is its word, a transparent place leaves the pixel.
+    const Verlaufstabelle& t = *abtaster.Tabelle;
+    for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+      std::uint32_t* ziel = Zeile(r.X, y);
+      const double py = y + 0.5;
+      for (std::int32_t i = 0; i < r.Breite; ++i) {
+        const int p = abtaster.Platz(r.X + i + 0.5, py);
+        if (p < 0) continue;
+        if (const std::uint32_t wort = t.Deckwort(p)) {
+          ziel[i] = wort;
+          continue;
+        }
+        const Farbwert& f = t.Vormultipliziert(p);
+        MischePixel(ziel[i], f.R, f.G, f.B, f.A);
+      }
+    }
+    return;
+  }
   if (!fest || maske_) {
     for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
       std::uint32_t* ziel = Zeile(r.X, y);

@@ -83,6 +83,51 @@ void Rasterisierer::Innen::ZeichneFarbbild(const graphics::Farbbild& bild, const
     Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
 }
 
+void Rasterisierer::Innen::BlendeMaske(const GlyphMaske& maske, std::int32_t mx, std::int32_t my, PixelRechteck r,
+                                       const Farbwert& c) {
+  Materialisiere();
+  // What Mische does with the coverage byte / 255, taken from the bytes directly. Text
+  // lies mostly over one background word, so each coverage byte's result over the last
+  // word it met is kept for the run: the same weight over the same word gives the same
+  // word.
+  if (c.R != glyphfarbe_.R || c.G != glyphfarbe_.G || c.B != glyphfarbe_.B || c.A != glyphfarbe_.A ||
+      !glyphmerkGueltig_) {
+    glyphfarbe_ = c;
+    glyphmerkGueltig_ = true;
+    std::uint32_t voll = 0;
+    MischePixel(voll, c.R, c.G, c.B, c.A);
+    const bool deckend = c.A == 1.0f;
+    for (int b = 0; b < 256; ++b) {
+      const float f = static_cast<float>(b) * Eins255;
+      Glyphmerk& m = glyphmerk_[b];
+      m = {0, 0, false, f >= KleinsteDeckung ? (f == 1.0f && deckend ? Glyphmerk::Voll : Glyphmerk::Mischen)
+                                             : Glyphmerk::Nichts, f};
+      if (m.Art == Glyphmerk::Voll) m.Nachher = voll;
+    }
+  }
+  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+    const std::uint8_t* quelle = maske.Bytes.data() + static_cast<std::size_t>(y - my) * maske.Breite + (r.X - mx);
+    std::uint32_t* ziel = Zeile(r.X, y);
+    for (std::int32_t i = 0; i < r.Breite; ++i) {
+      Glyphmerk& m = glyphmerk_[quelle[i]];
+      if (m.Art == Glyphmerk::Nichts) continue;
+      if (m.Art == Glyphmerk::Voll) {
+        ziel[i] = m.Nachher;
+        continue;
+      }
+      if (m.Gueltig && m.Vorher == ziel[i]) {
+        ziel[i] = m.Nachher;
+        continue;
+      }
+      const float f = m.Gewicht;
+      m.Vorher = ziel[i];
+      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
+      m.Nachher = ziel[i];
+      m.Gueltig = true;
+    }
+  }
+}
+
 bool Rasterisierer::Innen::ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const Matrix& g,
                                  const Abtaster& abtaster) {
   const double ox = g.OffsetX, oy = g.OffsetY;
@@ -97,6 +142,10 @@ bool Rasterisierer::Innen::ZeichneMaske(const graphics::TypefacePtr& schrift, st
   const std::int32_t mx = static_cast<std::int32_t>(ix) + maske->X, my = static_cast<std::int32_t>(iy) + maske->Y;
   const PixelRechteck r = PixelRechteck{mx, my, maske->Breite, maske->Hoehe}.Schnitt(grenze_);
   if (r.get_IstLeer()) return true;
+  if (abtaster.get_Einfarbig() && !maske_) {
+    BlendeMaske(*maske, mx, my, r, abtaster.Farbe_);
+    return true;
+  }
   if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
   for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
     const std::uint8_t* quelle = maske->Bytes.data() + static_cast<std::size_t>(y - my) * maske->Breite + (r.X - mx);

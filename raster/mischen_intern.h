@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "raster/farbwert_intern.h"
 
 namespace ostrel::raster {
@@ -17,11 +21,30 @@ inline std::uint32_t Kanal(float x) noexcept {
   return static_cast<std::uint32_t>(v);
 }
 
-inline void MischePixel(std::uint32_t& wort, float r, float g, float b, float a) noexcept {
+// The channel-by-channel form; the vector form below must give the same word.
+inline void MischePixelSkalar(std::uint32_t& wort, float r, float g, float b, float a) noexcept {
   const float k = 1.0f - a;
   auto neu = [k](std::uint32_t d, float s) { return Kanal(static_cast<float>(d) * k + s * 255.0f); };
   wort = neu(wort >> 24, a) << 24 | neu(wort >> 16 & 0xFF, r) << 16 | neu(wort >> 8 & 0xFF, g) << 8 |
          neu(wort & 0xFF, b);
+}
+
+inline void MischePixel(std::uint32_t& wort, float r, float g, float b, float a) noexcept {
+#if defined(__SSE2__)
+  // The same single-precision products and sums in one register, lanes B, G, R, A. The
+  // maximum with zero comes first and takes its second operand for NaN, as Kanal does;
+  // truncation of 0..255 equals the integer part.
+  const __m128i null = _mm_setzero_si128();
+  const __m128i d = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(wort)), null), null);
+  const __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(d), _mm_set1_ps(1.0f - a)),
+                                         _mm_mul_ps(_mm_set_ps(a, r, g, b), _mm_set1_ps(255.0f))),
+                              _mm_set1_ps(0.5f));
+  const __m128 k = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i w = _mm_cvttps_epi32(k);
+  wort = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(w, null), null)));
+#else
+  MischePixelSkalar(wort, r, g, b, a);
+#endif
 }
 
 }  // namespace ostrel::raster

@@ -114,6 +114,7 @@ struct Rasterisierer::Innen {
   void ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel);
   bool ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const graphics::Matrix& g,
                     const Abtaster& abtaster);
+  void BlendeMaske(const GlyphMaske& maske, std::int32_t mx, std::int32_t my, PixelRechteck r, const Farbwert& c);
   void ZeichneFarbig(const graphics::Matrix& g, const graphics::Brush* pinsel);
   void ZeichneFarbbild(const graphics::Farbbild& bild, const graphics::Matrix& g);
 
@@ -123,7 +124,9 @@ struct Rasterisierer::Innen {
               std::vector<std::uint8_t>* maske);
   void Kantenpuffer(std::int32_t punkte);
   std::int32_t LegeKantenAn(const Konturen& k);
-  void Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl, const Abtaster& abtaster);
+  // laeufe: runs of one coverage within the row (Akkumulator::Deckung), or none.
+  void Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl, const Abtaster& abtaster,
+              std::span<const Akkumulator::Lauf> laeufe = {});
   void SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
                      std::vector<std::uint8_t>& maske);
   std::uint32_t* Zeile(std::int32_t x, std::int32_t y) noexcept {
@@ -140,12 +143,29 @@ struct Rasterisierer::Innen {
   Konturen strich_;
   Strichzieher strichzieher_;
   std::vector<float> deckung_;
+  std::vector<Akkumulator::Lauf> laeufe_;
+  // Per coverage byte of a glyph mask: the last word it was composited over and the
+  // result, for the colour glyphfarbe_.
+  // Per byte also what its weight asks for: nothing (below the smallest coverage), the
+  // colour's full word (opaque at full weight, kept in Nachher), or a blend.
+  struct Glyphmerk {
+    enum : std::uint8_t { Nichts, Voll, Mischen };
+    std::uint32_t Vorher = 0, Nachher = 0;
+    bool Gueltig = false;
+    std::uint8_t Art = Nichts;
+    float Gewicht = 0;
+  };
+  std::array<Glyphmerk, 256> glyphmerk_{};
+  Farbwert glyphfarbe_{};
+  bool glyphmerkGueltig_ = false;
   std::vector<graphics::Farbebene> ebenen_;
   std::vector<float> maskenwerte_;
 
   // The edge table of the fill.
   std::vector<std::int32_t> kanteVon_, kanteBis_, reihenfolge_, aktiv_;
   std::vector<float> kanteOben_, kanteUnten_, schluessel_;
+  // Scratch of the fill: the sort words of the edge order, the active edges' bits.
+  std::vector<std::uint64_t> sortierung_, aktivBits_;
 
   std::vector<Eintrag> stapel_;
   std::size_t tiefe_ = 0;

@@ -27,8 +27,11 @@ Strichzieher::P Strichzieher::Richtung(P a, P b) noexcept {
 void Strichzieher::Entdopple(std::vector<P>& p) {
   if (p.empty()) return;
   std::size_t n = 1;
-  for (std::size_t i = 1; i < p.size(); ++i)
-    if (!(std::hypot(p[i].X - p[n - 1].X, p[i].Y - p[n - 1].Y) <= Doppelt)) p[n++] = p[i];
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    const double dx = p[i].X - p[n - 1].X, dy = p[i].Y - p[n - 1].Y;
+    // The length is never below the longer leg, so a long leg settles it unmeasured.
+    if (std::fabs(dx) > Doppelt || std::fabs(dy) > Doppelt || !(std::hypot(dx, dy) <= Doppelt)) p[n++] = p[i];
+  }
   p.resize(n);
 }
 
@@ -48,8 +51,9 @@ void Strichzieher::Polygon(const P* e, int k) {
   Voll();
 }
 
-void Strichzieher::Viereck(P a, P b) {
-  const P d = Richtung(a, b);
+void Strichzieher::Viereck(P a, P b) { Viereck(a, b, Richtung(a, b)); }
+
+void Strichzieher::Viereck(P a, P b, P d) {
   const P n{-d.Y * h_, d.X * h_};
   const P e[4] = {{a.X + n.X, a.Y + n.Y}, {b.X + n.X, b.Y + n.Y}, {b.X - n.X, b.Y - n.Y}, {a.X - n.X, a.Y - n.Y}};
   Polygon(e, 4);
@@ -67,8 +71,7 @@ void Strichzieher::Kreis(P c) {
   Polygon(kreis_.data(), n);
 }
 
-void Strichzieher::Verbindung(P a, P b, P c) {
-  const P e = Richtung(a, b), f = Richtung(b, c);
+void Strichzieher::Verbindung(P b, P e, P f) {
   const double kreuz = e.X * f.Y - e.Y * f.X, punkt = e.X * f.X + e.Y * f.Y;
   if (std::fabs(kreuz) < 1e-9 && punkt > 0) return;
   if (stift_->get_LineJoin() == PenLineJoin::Round) {
@@ -126,11 +129,15 @@ void Strichzieher::Polylinie(const std::vector<P>& quelle, bool geschlossen) {
     return;
   }
   const std::size_t strecken = geschlossen ? n : n - 1;
-  for (std::size_t i = 0; i < strecken && !voll_; ++i) Viereck(p[i], p[(i + 1) % n]);
+  // Each segment's direction once, for its piece and both joins at its ends.
+  richtungen_.resize(strecken);
+  for (std::size_t i = 0; i < strecken; ++i) richtungen_[i] = Richtung(p[i], p[(i + 1) % n]);
+  const std::vector<P>& d = richtungen_;
+  for (std::size_t i = 0; i < strecken && !voll_; ++i) Viereck(p[i], p[(i + 1) % n], d[i]);
   if (geschlossen) {
-    for (std::size_t j = 0; j < n && !voll_; ++j) Verbindung(p[(j + n - 1) % n], p[j], p[(j + 1) % n]);
+    for (std::size_t j = 0; j < n && !voll_; ++j) Verbindung(p[j], d[(j + n - 1) % n], d[j]);
   } else {
-    for (std::size_t j = 1; j + 1 < n && !voll_; ++j) Verbindung(p[j - 1], p[j], p[j + 1]);
+    for (std::size_t j = 1; j + 1 < n && !voll_; ++j) Verbindung(p[j], d[j - 1], d[j]);
     if (!voll_) Kappe(p[0], Richtung(p[1], p[0]));
     if (!voll_) Kappe(p[n - 1], Richtung(p[n - 2], p[n - 1]));
   }

@@ -31,7 +31,10 @@ class Strichzieher {
   void Polylinie(const std::vector<P>& p, bool geschlossen);
   void Stricheln(bool geschlossen, double w);
   void Viereck(P a, P b);
-  void Verbindung(P a, P b, P c);
+  // d: the unit direction from a to b.
+  void Viereck(P a, P b, P d);
+  // The join at b of the segments with unit directions e (into b) and f (out of b).
+  void Verbindung(P b, P e, P f);
   void Kappe(P p, P d);
   void Punktkappe(P p);
   void Kreis(P c);
@@ -44,6 +47,7 @@ class Strichzieher {
   std::vector<P> strich_;
   std::vector<P> kreis_;
   std::vector<P> kopie_;
+  std::vector<P> richtungen_;
   Konturen* aus_ = nullptr;
   const graphics::Pen* stift_ = nullptr;
   double h_ = 0;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "raster/abtaster_intern.h"
+#include "raster/mischen_intern.h"
+
 namespace ostrel::raster {
 
 const Verlaufstabelle& Verlaufstabelle::Fuer(const graphics::GradientBrush& pinsel) {
@@ -28,15 +31,23 @@ Verlaufstabelle::Verlaufstabelle(const graphics::GradientBrush& pinsel) {
   if (!Genau(pinsel, bereich / (Eintraege - 1))) return;
   erster_ = stops.front().Offset;
   massstab_ = (Eintraege - 1) / bereich;
-  tabelle_ = std::make_unique<std::array<graphics::Color, Eintraege>>();
-  for (int i = 0; i < Eintraege; ++i) (*tabelle_)[i] = pinsel.ColorAt(erster_ + i / massstab_);
+  tabelle_ = std::make_unique<Tabelle>();
+  for (int i = 0; i < Eintraege; ++i) {
+    const graphics::Color c = pinsel.ColorAt(erster_ + i / massstab_);
+    const Farbwert w = Abtaster::Vormultipliziert(c);
+    tabelle_->Farben[i] = c;
+    tabelle_->Werte[i] = w;
+    std::uint32_t wort = 0;
+    if (w.A == 1.0f) MischePixel(wort, w.R, w.G, w.B, w.A);
+    tabelle_->Woerter[i] = wort;
+  }
 }
 
-graphics::Color Verlaufstabelle::Farbe(double t) const noexcept {
+int Verlaufstabelle::Platz(double t) const noexcept {
   const double i = (t - erster_) * massstab_ + 0.5;
-  if (!(i > 0)) return (*tabelle_)[0];
-  if (i > Eintraege - 1) return (*tabelle_)[Eintraege - 1];
-  return (*tabelle_)[static_cast<int>(i)];
+  if (!(i > 0)) return 0;
+  if (i > Eintraege - 1) return Eintraege - 1;
+  return static_cast<int>(i);
 }
 
 }  // namespace ostrel::raster

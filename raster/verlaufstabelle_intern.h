@@ -2,13 +2,17 @@
 // The colour table of a gradient brush: 1024 straight-alpha colours over the range of
 // its stops, made only when neighbouring entries differ by at most one level per
 // channel, so a lookup never differs visibly from evaluating the stops. Lives inside
-// its brush (graphics::Anhang) and is immutable after construction.
+// its brush (graphics::Anhang) and is immutable after construction. Beside each colour
+// it keeps the premultiplied value a sampler gives for it and, for an opaque one, the
+// word that value composites to at full weight over any pixel, so a span of a gradient
+// costs one lookup per pixel.
 
 #include <array>
 #include <memory>
 
 #include "graphics/anhang.h"
 #include "graphics/pinsel.h"
+#include "raster/farbwert_intern.h"
 
 namespace ostrel::raster {
 
@@ -21,15 +25,24 @@ class Verlaufstabelle final : public graphics::Anhangsinhalt {
   static bool Genau(const graphics::GradientBrush& pinsel, double schritt) noexcept;
 
   bool get_HatTabelle() const noexcept { return tabelle_ != nullptr; }
-  // The nearest entry; only with a table.
-  graphics::Color Farbe(double t) const noexcept;
+  // The nearest entry's place and colour; only with a table.
+  int Platz(double t) const noexcept;
+  graphics::Color Farbe(double t) const noexcept { return tabelle_->Farben[Platz(t)]; }
+  const Farbwert& Vormultipliziert(int platz) const noexcept { return tabelle_->Werte[platz]; }
+  // The composited word of an opaque entry, 0 for a translucent one.
+  std::uint32_t Deckwort(int platz) const noexcept { return tabelle_->Woerter[platz]; }
 
   explicit Verlaufstabelle(const graphics::GradientBrush& pinsel);
 
  private:
   double erster_ = 0;
   double massstab_ = 0;
-  std::unique_ptr<std::array<graphics::Color, Eintraege>> tabelle_;
+  struct Tabelle {
+    std::array<graphics::Color, Eintraege> Farben;
+    std::array<Farbwert, Eintraege> Werte;
+    std::array<std::uint32_t, Eintraege> Woerter;
+  };
+  std::unique_ptr<Tabelle> tabelle_;
 };
 
 }  // namespace ostrel::raster

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <random>
+#include <memory>
 #include <vector>
 
 #include "imaging/png_decoder.h"
@@ -83,17 +84,17 @@ void NurInflate(benchmark::State& state) {
 
 void Spng(benchmark::State& state) {
   const auto& datei = Datei(static_cast<Art>(state.range(0)));
-  std::vector<std::uint8_t> aus;
   for (auto _ : state) {
     spng_ctx* ctx = spng_ctx_new(0);
     spng_set_png_buffer(ctx, datei.data(), datei.size());
     std::size_t groesse = 0;
     spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &groesse);
-    aus.resize(groesse);
-    if (spng_decode_image(ctx, aus.data(), groesse, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
+    // A fresh output per decode, as ours allocates its image.
+    auto aus = std::make_unique_for_overwrite<std::uint8_t[]>(groesse);
+    if (spng_decode_image(ctx, aus.get(), groesse, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
       state.SkipWithError("spng");
     spng_ctx_free(ctx);
-    benchmark::DoNotOptimize(aus.data());
+    benchmark::DoNotOptimize(aus.get());
   }
   state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
 }

@@ -1,10 +1,28 @@
 // The rasteriser beside cairo's image surface, drawing the same scene in the same run:
 // a 2560 × 1440 frame of 5,000 rectangles and rounded borders, 20,000 glyphs at 16 px
 // (DejaVu Sans: ours from its outlines through the glyph cache, cairo's through its
-// FreeType font face) and 100 gradients; then 100 dirty 30 × 30 rectangles of that
-// frame, cairo clipped to each. The goal is within 1.5 × cairo's time, and no heap
-// allocation per frame after the first (counter "Zuteilungen/Bild", counted by the
-// operator new of zuteilungen.cpp).
+// FreeType font face) and 100 gradients; the frame's rounded borders alone and its
+// gradients alone (argument 1 and 2, drawn over what the surface holds); a page of body
+// text (argument 3, about 11,700 glyphs over white); then 100 dirty 30 × 30 rectangles
+// of the frame, cairo clipped to each. Goals: the frame within 1.2 × cairo's time, its
+// borders, gradients and the text page within 1.0 ×, and no heap allocation per frame
+// after the first (counter "Zuteilungen/Bild", counted by the operator new of
+// zuteilungen.cpp). Run with --benchmark_enable_random_interleaving=true and
+// --benchmark_repetitions=5 so that ours and cairo alternate on a loaded machine, and
+// read the medians.
+//
+// Where the time went (perf record -g on the frame, before the span work): compositing
+// of coverage rows 31 % (every pixel of a fill's box went through the coverage test and
+// a channel-by-channel blend, also the empty inside of a stroke), the rectangle fill
+// 14 % (the gradient rectangles sampled the brush per pixel, with the table colour
+// premultiplied again each time), the accumulator's prefix sums 12 % and edge walk
+// 10 %, the gradient lookup 5 %, edge table and its two sorts 6 %, hypot in the stroker
+// 3 %. Now opaque runs are filled at once, untouched accumulator blocks are one run,
+// gradient spans look up premultiplied values and ready words, glyph masks composite
+// from their bytes. What remains in the borders is mostly the stroke (about two thirds
+// of their time measured alone): its union of convex pieces has ~50 contours per
+// rounded box, and each of their edges is walked row by row (the edge walk is a quarter
+// of it), where cairo strokes one polygon.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -90,12 +108,48 @@ const std::vector<GradientStop>& Stopps() {
   return s;
 }
 
-std::shared_ptr<const DrawingList> UnsereListe() {
+// The whole frame, or one of its parts alone (drawn over whatever the surface holds),
+// or a page of text.
+enum class Teil { Rahmen, Raender, Verlaeufe, Seite };
+
+constexpr int SeitenZeilen = 78, SeitenGlyphen = 150;
+
+// A page of body text: 78 lines of 150 glyphs at 16 px over white, about 11,700 glyphs.
+const std::vector<Szene::Zeile>& Seite() {
+  static const std::vector<Szene::Zeile> s = [] {
+    std::vector<Szene::Zeile> zeilen;
+    const std::u32string text =
+        U"Die Arbeitslast enthält Compiler, Debugger und Vorlagen; beim Aktualisieren prüft der Installer jede "
+        U"Signatur, lädt nur geänderte Pakete und hält die alte Version bereit, bis die neue vollständig ist. ";
+    for (int i = 0; i < SeitenZeilen; ++i) {
+      Szene::Zeile zeile;
+      std::u32string stueck = (text + text).substr((i * 37) % text.size(), SeitenGlyphen);
+      Schrift()->Setze(stueck, Em, zeile.ids, zeile.lagen);
+      zeile.x = 40 + 0.25 * (i % 4);
+      zeile.y = 24 + i * 18;
+      zeilen.push_back(std::move(zeile));
+    }
+    return zeilen;
+  }();
+  return s;
+}
+
+std::shared_ptr<const DrawingList> UnsereListe(Teil teil = Teil::Rahmen) {
   const Szene& s = Bauplan();
   DrawingContext dc;
-  dc.DrawRectangle(std::make_shared<const SolidColorBrush>(Color{255, 255, 255, 255}), nullptr, {0, 0, Breite, Hoehe});
+  const bool rahmen = teil == Teil::Rahmen;
+  if (rahmen || teil == Teil::Seite)
+    dc.DrawRectangle(std::make_shared<const SolidColorBrush>(Color{255, 255, 255, 255}), nullptr,
+                     {0, 0, Breite, Hoehe});
+  const BrushPtr schwarz = std::make_shared<const SolidColorBrush>(Color{255, 20, 20, 20});
+  if (teil == Teil::Seite) {
+    for (const auto& z : Seite())
+      dc.DrawGlyphRun(schwarz, std::make_shared<const GlyphRun>(Schrift(), z.ids, z.lagen, Em, z.x, z.y));
+    return dc.Close();
+  }
   const PenPtr rand = std::make_shared<const Pen>(std::make_shared<const SolidColorBrush>(Color{255, 0, 0, 0}), 1);
   for (const auto& k : s.kaesten) {
+    if (!rahmen && (teil != Teil::Raender || !k.rund)) continue;
     const auto pinsel = std::make_shared<const SolidColorBrush>(k.f);
     if (k.rund)
       dc.DrawRoundedRectangle(pinsel, rand, {k.r.X + 0.5, k.r.Y + 0.5, k.r.Width, k.r.Height}, 6, 6);
@@ -103,6 +157,7 @@ std::shared_ptr<const DrawingList> UnsereListe() {
       dc.DrawRectangle(pinsel, nullptr, k.r);
   }
   for (int i = 0; i < Verlaeufe; ++i) {
+    if (!rahmen && teil != Teil::Verlaeufe) break;
     const Rect& r = s.verlaeufe[i];
     BrushPtr p = i % 2 ? BrushPtr(std::make_shared<const LinearGradientBrush>(Stopps(), Point{r.X, r.Y},
                                                                              Point{r.Right(), r.Bottom()}))
@@ -110,17 +165,37 @@ std::shared_ptr<const DrawingList> UnsereListe() {
                              Stopps(), Point{r.X + 60, r.Y + 45}, Point{r.X + 60, r.Y + 45}, 60, 45));
     dc.DrawRectangle(p, nullptr, r);
   }
-  const BrushPtr schwarz = std::make_shared<const SolidColorBrush>(Color{255, 20, 20, 20});
+  if (!rahmen) return dc.Close();
   for (const auto& z : s.zeilen)
     dc.DrawGlyphRun(schwarz, std::make_shared<const GlyphRun>(Schrift(), z.ids, z.lagen, Em, z.x, z.y));
   return dc.Close();
 }
 
-void CairoSzene(cairo_t* c, cairo_font_face_t* face) {
+void CairoGlyphen(cairo_t* c, cairo_font_face_t* face, const std::vector<Szene::Zeile>& zeilen) {
+  cairo_set_font_face(c, face);
+  cairo_set_font_size(c, Em);
+  cairo_set_source_rgb(c, 20 / 255.0, 20 / 255.0, 20 / 255.0);
+  static std::vector<cairo_glyph_t> glyphen;
+  for (const auto& z : zeilen) {
+    glyphen.resize(z.ids.size());
+    for (std::size_t i = 0; i < z.ids.size(); ++i) glyphen[i] = {z.ids[i], z.x + z.lagen[i].X, z.y + z.lagen[i].Y};
+    cairo_show_glyphs(c, glyphen.data(), static_cast<int>(glyphen.size()));
+  }
+}
+
+void CairoSzene(cairo_t* c, cairo_font_face_t* face, Teil teil = Teil::Rahmen) {
   const Szene& s = Bauplan();
-  cairo_set_source_rgb(c, 1, 1, 1);
-  cairo_paint(c);
+  const bool rahmen = teil == Teil::Rahmen;
+  if (rahmen || teil == Teil::Seite) {
+    cairo_set_source_rgb(c, 1, 1, 1);
+    cairo_paint(c);
+  }
+  if (teil == Teil::Seite) {
+    CairoGlyphen(c, face, Seite());
+    return;
+  }
   for (const auto& k : s.kaesten) {
+    if (!rahmen && (teil != Teil::Raender || !k.rund)) continue;
     cairo_set_source_rgb(c, k.f.R / 255.0, k.f.G / 255.0, k.f.B / 255.0);
     if (k.rund) {
       const double x = k.r.X + 0.5, y = k.r.Y + 0.5, w = k.r.Width, h = k.r.Height, r = 6;
@@ -140,6 +215,7 @@ void CairoSzene(cairo_t* c, cairo_font_face_t* face) {
     }
   }
   for (int i = 0; i < Verlaeufe; ++i) {
+    if (!rahmen && teil != Teil::Verlaeufe) break;
     const Rect& r = s.verlaeufe[i];
     cairo_pattern_t* p = i % 2 ? cairo_pattern_create_linear(r.X, r.Y, r.Right(), r.Bottom())
                                : cairo_pattern_create_radial(r.X + 60, r.Y + 45, 0, r.X + 60, r.Y + 45, 60);
@@ -151,15 +227,7 @@ void CairoSzene(cairo_t* c, cairo_font_face_t* face) {
     cairo_fill(c);
     cairo_pattern_destroy(p);
   }
-  cairo_set_font_face(c, face);
-  cairo_set_font_size(c, Em);
-  cairo_set_source_rgb(c, 20 / 255.0, 20 / 255.0, 20 / 255.0);
-  static std::vector<cairo_glyph_t> glyphen;
-  for (const auto& z : s.zeilen) {
-    glyphen.resize(z.ids.size());
-    for (std::size_t i = 0; i < z.ids.size(); ++i) glyphen[i] = {z.ids[i], z.x + z.lagen[i].X, z.y + z.lagen[i].Y};
-    cairo_show_glyphs(c, glyphen.data(), static_cast<int>(glyphen.size()));
-  }
+  if (rahmen) CairoGlyphen(c, face, s.zeilen);
 }
 
 struct Cairo {
@@ -182,7 +250,7 @@ struct Cairo {
 };
 
 void BildOstrel(benchmark::State& state) {
-  const auto liste = UnsereListe();
+  const auto liste = UnsereListe(static_cast<Teil>(state.range(0)));
   PixelFlaeche f(Breite, Hoehe);
   Rasterisierer r;
   r.Zeichne(*liste, f, f.get_Gesamt(), 1);
@@ -200,7 +268,7 @@ void BildCairo(benchmark::State& state) {
   Cairo k;
   for (auto _ : state) {
     cairo_t* c = cairo_create(k.flaeche);
-    CairoSzene(c, k.cface);
+    CairoSzene(c, k.cface, static_cast<Teil>(state.range(0)));
     cairo_destroy(c);
     cairo_surface_flush(k.flaeche);
   }
@@ -237,8 +305,9 @@ void SchmutzCairo(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BildOstrel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BildCairo)->Unit(benchmark::kMillisecond);
+// Argument: 0 the frame, 1 its rounded borders alone, 2 its gradients alone, 3 a text page.
+BENCHMARK(BildOstrel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BildCairo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(SchmutzOstrel)->Unit(benchmark::kMillisecond);
 BENCHMARK(SchmutzCairo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

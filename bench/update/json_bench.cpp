@@ -1,5 +1,10 @@
 // Reading and writing a version manifest of 20,000 files (about 2 MB), beside
 // Boost.JSON's own DOM parse and serialisation of the same bytes in the same run.
+// Boost writes compact JSON only, so the writing cases it is set beside are compact
+// too: the tree, and the typed record through a compact writer (Boost's side gets the
+// equivalent tree already built, the cheaper task). The indented forms are measured on
+// their own. Run with --benchmark_enable_random_interleaving=true so that ours and
+// Boost alternate on the shared machine.
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +127,32 @@ void OstrelBaumSchreiben(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * groesse));
 }
 BENCHMARK(OstrelBaumSchreiben)->Unit(benchmark::kMillisecond);
+
+void OstrelBaumSchreibenKompakt(benchmark::State& state) {
+  const JsonWert baum = LiesJson(Text());
+  std::size_t groesse = 0;
+  for (auto _ : state) {
+    std::string t = SchreibeJson(baum, false);
+    groesse = t.size();
+    benchmark::DoNotOptimize(t);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * groesse));
+}
+BENCHMARK(OstrelBaumSchreibenKompakt)->Unit(benchmark::kMillisecond);
+
+void OstrelManifestSchreibenKompakt(benchmark::State& state) {
+  const Fassungsmanifest& m = Manifest();
+  std::size_t groesse = 0;
+  for (auto _ : state) {
+    JsonSchreiber s(false);
+    AktualisierungJson::get_Fassungsmanifest().Schreibe(s, m);
+    std::string t = s.Fertig();
+    groesse = t.size();
+    benchmark::DoNotOptimize(t);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * groesse));
+}
+BENCHMARK(OstrelManifestSchreibenKompakt)->Unit(benchmark::kMillisecond);
 
 void BoostSerialize(benchmark::State& state) {
   const boost::json::value v = boost::json::parse(Text());

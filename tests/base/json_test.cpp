@@ -340,6 +340,47 @@ TEST(JsonSchreiber, EscapesEverythingButPlainPrintableAscii) {
   }
 }
 
+// Long texts are scanned many bytes at a time: a byte that needs escaping is found at
+// every place of a run, before, across and after the first full stretch.
+TEST(JsonSchreiber, FindsEscapesAtEveryPlaceOfALongText) {
+  struct {
+    std::string zeichen;
+    const char* json;
+  } faelle[] = {
+      {"<", "\\u003C"}, {"\"", "\\u0022"}, {"\\", "\\\\"}, {"`", "\\u0060"},
+      {std::string(1, '\x1F'), "\\u001F"}, {"\x7F", "\\u007F"}, {"ü", "\\u00FC"},
+  };
+  for (const auto& f : faelle)
+    for (std::size_t platz = 0; platz <= 40; ++platz) {
+      const std::string vorn(platz, 'a'), hinten(40 - platz, 'z');
+      JsonSchreiber s(false);
+      s.Text(vorn + f.zeichen + hinten);
+      EXPECT_EQ(s.Fertig(), "\"" + vorn + f.json + hinten + "\"") << f.json << " at " << platz;
+    }
+}
+
+// A writer started while another is open, and writers one after the other on a thread,
+// each write only their own text.
+TEST(JsonSchreiber, WritersInsideAndAfterEachOtherKeepTheirOwnText) {
+  const std::string lang(100'000, 'x');
+  for (int runde = 0; runde < 3; ++runde) {
+    JsonSchreiber aussen(false);
+    aussen.BeginneListe();
+    aussen.Text(lang);
+    {
+      JsonSchreiber innen(false);
+      innen.Zahl(runde);
+      EXPECT_EQ(innen.Fertig(), std::to_string(runde));
+    }
+    aussen.Zahl(-7);
+    aussen.EndeListe();
+    EXPECT_EQ(aussen.Fertig(), "[\"" + lang + "\",-7]");
+    JsonSchreiber danach(false);
+    danach.Null();
+    EXPECT_EQ(danach.Fertig(), "null");
+  }
+}
+
 TEST(JsonSchreiber, IndentsByTwoBlanksWithoutFinalLineFeed) {
   JsonSchreiber s;
   s.BeginneObjekt();

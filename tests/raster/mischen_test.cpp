@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <random>
 
 #include "raster/mischen_intern.h"
 #include "raster/mischmodi_intern.h"
@@ -34,6 +36,25 @@ TEST(MischePixel, Faelle) {
   EXPECT_EQ(Kanal(254.5f), 255u);
   EXPECT_EQ(Kanal(1.49f), 1u);
   EXPECT_EQ(Kanal(NAN), 0u);
+}
+
+// The vector form against the channel-by-channel one, over weights a fill produces and
+// the odd ones it can be handed (NaN, beyond 0..1, negative).
+TEST(MischePixel, VektorGleichSkalar) {
+  std::mt19937 z(7);
+  const float besondere[] = {0.0f, 1.0f, -0.0f, -1.0f, 2.0f, NAN, INFINITY, -INFINITY, 1.0f / 512.0f, 0.99999994f};
+  auto wert = [&](std::uint32_t i) {
+    if (i % 7 == 0) return besondere[z() % std::size(besondere)];
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(z);
+  };
+  for (std::uint32_t i = 0; i < 200'000; ++i) {
+    const std::uint32_t ziel = i % 5 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(z());
+    const float a = wert(i), r = wert(i + 1) * a, g = wert(i + 2) * a, b = wert(i + 3) * a;
+    std::uint32_t v = ziel, s = ziel;
+    MischePixel(v, r, g, b, a);
+    MischePixelSkalar(s, r, g, b, a);
+    ASSERT_EQ(v, s) << std::hex << ziel << " " << r << " " << g << " " << b << " " << a;
+  }
 }
 
 TEST(Mischmodi, Faelle) {

@@ -1,12 +1,14 @@
 // 12-megapixel (4000x3000) 4:2:0 JPEGs from cjpeg -quality 90, baseline and
 // progressive, through JpegDecoder::Decode beside libjpeg-turbo in-process
-// (tjDecompress2, TJPF_RGB, accurate DCT) on the same bytes.
+// (tjDecompress2, TJPF_RGB, accurate DCT) on the same bytes, each decode into a fresh
+// output as ours makes one.
 
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,13 @@ void Unsere(benchmark::State& state, const char* name) {
 void Turbo(benchmark::State& state, const char* name) {
   auto daten = Lies(name);
   tjhandle h = tjInitDecompress();
-  std::vector<std::uint8_t> rgb(4000 * 3000 * 3);
   for (auto _ : state) {
-    if (tjDecompress2(h, daten.data(), static_cast<unsigned long>(daten.size()), rgb.data(), 4000, 0, 3000, TJPF_RGB,
+    // A fresh output per decode, as ours allocates its image.
+    auto rgb = std::make_unique_for_overwrite<std::uint8_t[]>(4000 * 3000 * 3);
+    if (tjDecompress2(h, daten.data(), static_cast<unsigned long>(daten.size()), rgb.get(), 4000, 0, 3000, TJPF_RGB,
                       TJFLAG_ACCURATEDCT) != 0)
       state.SkipWithError(tjGetErrorStr2(h));
-    benchmark::DoNotOptimize(rgb.data());
+    benchmark::DoNotOptimize(rgb.get());
   }
   tjDestroy(h);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4000 * 3000 * 3);
