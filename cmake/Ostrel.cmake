@@ -2,6 +2,12 @@
 # so warnings, floating-point rules and sanitizers are the same everywhere.
 
 set(OSTREL_WARNINGS -Wall -Wextra)
+# GCC 12 reports std::string concatenations ("a" + std::to_string(i) + "b") as
+# overlapping copies of 2^63 bytes whenever inlining lines them up (its known -Wrestrict
+# false positive in char_traits::copy); AddressSanitizer checks real overlaps in CI.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND OSTREL_WARNINGS -Wno-restrict)
+endif()
 # Contraction changes rounding; results must not depend on the compiler's mood.
 set(OSTREL_FP -ffp-contract=off)
 
