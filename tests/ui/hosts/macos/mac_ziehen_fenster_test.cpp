@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +145,63 @@ TEST(MacFensterZiehen, WhatADropsPasteboardGivesTheToolkit) {
       EXPECT_EQ(html.has_value() ? std::optional(std::any_cast<std::u16string>(html)) : std::nullopt, fall.html);
     }
   });
+}
+
+// What another X program reads of the clipboard: the window cuts a long text at 4 MiB of
+// UTF-8, between two characters.
+TEST(MacFensterZiehen, TheClipboardKeepsAtMostFourMebibytesAndNeverSplitsACharacter) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  const std::string ordner = testing::TempDir();
+  struct Fall {
+    const char* name;
+    std::u16string text;
+    std::size_t bytes;
+    std::string ende;
+  };
+  std::u16string lachen;
+  for (int i = 0; i < 1048577; ++i) lachen += u"\U0001F600";
+  const Fall faelle[] = {{"ascii", std::u16string(5000000, u'a'), 4194304, "aaaa"},
+                         {"vier Bytes", lachen, 4194304, "\xF0\x9F\x98\x80"}};
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    MacHost host;
+    wache::Wachhund wachhund(std::chrono::seconds(60));
+    std::shared_ptr<MacFenster> fenster;
+    std::vector<Abo> abos;
+    const std::string datei = ordner + "/ostrel_ablage_" + std::to_string(&fall - faelle) + ".txt";
+    const std::string fertig = datei + ".fertig";
+    std::remove(datei.c_str());
+    std::remove(fertig.c_str());
+    int takte = 0;
+    host.Starte([&] {
+      fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Ablage", 200, 100});
+      abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+        fenster->FordereBildAn();
+        if (++takte == 1) {
+          EXPECT_TRUE(fenster->SchreibeText(fall.text));
+          // xclip reads in the background while this run serves the selection.
+          testen::Befehl("(xclip -selection clipboard -o > '" + datei + "'; touch '" + fertig + "') > /dev/null 2>&1 &");
+          return;
+        }
+        if (FILE* f = std::fopen(fertig.c_str(), "r")) {
+          std::fclose(f);
+          fenster->Dispose();
+        }
+      }));
+      fenster->Zeige();
+    });
+    std::string gelesen;
+    if (FILE* f = std::fopen(datei.c_str(), "rb")) {
+      char puffer[65536];
+      std::size_t n;
+      while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) gelesen.append(puffer, n);
+      std::fclose(f);
+    }
+    EXPECT_EQ(gelesen.size(), fall.bytes);
+    EXPECT_EQ(gelesen.substr(gelesen.size() - std::min<std::size_t>(gelesen.size(), 4)), fall.ende);
+    std::remove(datei.c_str());
+    std::remove(fertig.c_str());
+  }
 }
 
 // A tree of two elements: a source on the left, a drop target on the right whose
