@@ -471,8 +471,9 @@ NSDragOperation MacFenster::Darueber(Handle info, bool mitDaten) {
   std::shared_ptr<DataObject> daten = mitDaten ? LiesZiehdaten(info) : nullptr;
   Gib(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, std::move(daten), erlaubt, Umschalter(), Millisekunden(), p.X,
                               p.Y));
+  // A window that took no input (closed, or blocked by a dialog) accepts nothing.
   DragDropEffects angenommen = DragDropEffects::None;
-  if (verwaltung_)
+  if (verwaltung_ && !geschlossen_ && !get_EingabeGesperrt())
     if (const auto& z = verwaltung_->get_HostAblage()) angenommen = z->get_Effekt();
   return MacZiehen::Operation(erlaubt & angenommen);
 }
@@ -482,7 +483,8 @@ bool MacFenster::LegeAb(Handle info) {
   const graphics::Point p = ZiehLage(info);
   Gib(EingabeEreignis::Ablage(EingabeArt::AblageAbgelegt, LiesZiehdaten(info), erlaubt, Umschalter(), Millisekunden(),
                               p.X, p.Y));
-  return verwaltung_ && verwaltung_->get_LetzterAblageeffekt() != DragDropEffects::None;
+  return verwaltung_ && !geschlossen_ && !get_EingabeGesperrt() &&
+         verwaltung_->get_LetzterAblageeffekt() != DragDropEffects::None;
 }
 
 void MacFenster::Verlassen() {

@@ -272,6 +272,11 @@ TEST(MacFensterZiehen, TheDropAnswersFollowTheTreesChoice) {
       EXPECT_EQ(f.Darueber(h, true), fall.antwort);
       EXPECT_EQ(f.Darueber(h, false), fall.antwort);
       EXPECT_EQ(f.LegeAb(h), fall.abgelegt);
+      // While a dialog blocks the window's input, a drop reaches nothing and is refused.
+      f.set_EingabeGesperrt(true);
+      EXPECT_EQ(f.Darueber(h, true), 0u);
+      EXPECT_FALSE(f.LegeAb(h));
+      f.set_EingabeGesperrt(false);
       ObjC::V(h, ObjC::SelRelease());
       info = nullptr;
       const std::vector<std::string> erwartet =
