@@ -320,7 +320,8 @@ TEST(MacFensterZiehen, ADragOutReadsBackThroughTheDropFormatsAndEscapeEndsItWith
       if (e.get_Art() == EingabeArt::ZeigerLosgelassen && e.get_GeaenderteTaste() == ZeigerTasten::Links) ++loslassen;
     }));
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
-      if (++takte != 1) return;
+      if (takte > 0) return;
+      ++takte;
       try {
         (void)fenster->ZieheHinausAsync(nullptr, DragDropEffects::Copy);
       } catch (const NullArgumentFehler& f) {
@@ -361,6 +362,12 @@ TEST(MacFensterZiehen, ADragOutReadsBackThroughTheDropFormatsAndEscapeEndsItWith
       adressen = Liste(gelesen->GetAdressen());
       text = gelesen->GetText();
       StarteFrei(warte(std::move(aufgabe)), [](std::exception_ptr) {});
+      // Over the window, so its keys reach it whether X focuses it or the pointer.
+      Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+      Window kind;
+      int wx, wy;
+      XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &wx, &wy, &kind);
+      XTestFakeMotionEvent(x, -1, wx + 100, wy + 45, CurrentTime);
       XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), True, CurrentTime);
       XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), False, CurrentTime);
       XFlush(x);
@@ -421,8 +428,8 @@ TEST_P(MacFensterZug, ThePointersDragBetweenTwoElements) {
     fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Zug", 240, 90});
     bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
-      ++takte;
       fenster->FordereBildAn();
+      ++takte;
       if (takte == 2) {
         Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
         Window kind;
