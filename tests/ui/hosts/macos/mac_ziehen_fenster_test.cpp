@@ -496,3 +496,79 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace ostrel::ui::macos
+
+namespace ostrel::ui::macos {
+namespace {
+
+// From one window of the application to another: the drop gets the dragged data itself,
+// with the formats only this process knows.
+TEST(MacFensterZiehen, ADragFromOneWindowToAnotherDropsTheDraggedDataItself) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> quelle, ziel;
+  Baum a, b;
+  std::unique_ptr<Fensterbindung> bindungA, bindungB;
+  std::vector<Abo> abos;
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  auto daten = std::make_shared<DataObject>();
+  daten->SetText(u"hinüber");
+  daten->SetData(u"Ostrel.Probe", std::u16string(u"nur hier"));
+  std::shared_ptr<ZiehVorgang> vorgang;
+  a.links->AddHandler(UIElement::PointerMovedEvent, [&](UIElement& e, PointerEventArgs& p) {
+    if (!vorgang && p.Tasten == ZeigerTasten::Links) vorgang = DragDrop::DoDragDrop(&e, daten, DragDropEffects::Copy);
+  });
+  auto wurzelLage = [&](MacFenster& f, int& wx, int& wy) {
+    Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow()));
+    Window kind;
+    XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &wx, &wy, &kind);
+  };
+  int takte = 0;
+  host.Starte([&] {
+    quelle = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Quelle", 240, 90});
+    ziel = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Ziel", 240, 90});
+    quelle->SetzeLage(20, 40);
+    ziel->SetzeLage(400, 40);
+    bindungA = std::make_unique<Fensterbindung>(*quelle, a.tafel);
+    bindungB = std::make_unique<Fensterbindung>(*ziel, b.tafel);
+    abos.push_back(quelle->BildTakt.Abonniere([&](std::int64_t) {
+      quelle->FordereBildAn();
+      if (++takte == 2) {
+        int ax, ay, bx, by;
+        wurzelLage(*quelle, ax, ay);
+        wurzelLage(*ziel, bx, by);
+        XTestFakeMotionEvent(x, -1, ax + 40, ay + 45, CurrentTime);
+        XTestFakeButtonEvent(x, 1, True, CurrentTime);
+        XTestFakeMotionEvent(x, -1, ax + 60, ay + 45, CurrentTime);
+        XTestFakeMotionEvent(x, -1, ax + 250, ay + 45, CurrentTime);  // out of the source window
+        XTestFakeMotionEvent(x, -1, bx + 180, by + 45, CurrentTime);
+        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        XFlush(x);
+        return;
+      }
+      if (vorgang && !vorgang->get_Laeuft() && quelle->get_KannZiehenHinaus()) {
+        bindungA.reset();
+        bindungB.reset();
+        quelle->Dispose();
+        ziel->Dispose();
+      }
+    }));
+    quelle->Zeige();
+    ziel->Zeige();
+  });
+  XCloseDisplay(x);
+  ASSERT_NE(vorgang, nullptr);
+  EXPECT_EQ(vorgang->get_Endeffekt(), DragDropEffects::Copy);
+  EXPECT_TRUE(a.gesehen.empty());
+  ASSERT_FALSE(b.gesehen.empty());
+  EXPECT_EQ(b.gesehen.back(), "Ablegen");
+  ASSERT_NE(b.abgelegt, nullptr);
+  EXPECT_EQ(b.abgelegt->GetText(), u"hinüber");
+  auto probe = b.abgelegt->GetData(u"Ostrel.Probe");
+  ASSERT_TRUE(probe.has_value());
+  EXPECT_EQ(std::any_cast<std::u16string>(probe), u"nur hier");
+}
+
+}  // namespace
+}  // namespace ostrel::ui::macos
