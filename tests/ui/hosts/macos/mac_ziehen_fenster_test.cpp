@@ -39,6 +39,13 @@ const bool server = (testen::Xvfb::Umgebung([] { plattform::appkit::SchliesseAnz
 Handle S(const char* n) { return ObjC::Sel(n); }
 Handle K(const char* n) { return ObjC::Klasse(n); }
 
+// Whether the server shows the window: input sent before could reach it ahead of the map.
+bool Gezeigt(Display* x, const MacFenster& f) {
+  XWindowAttributes at{};
+  XGetWindowAttributes(x, plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow())), &at);
+  return at.map_state == IsViewable;
+}
+
 // A dragging information as another application's drag gives it: its own pasteboard, no
 // source of ours.
 struct Info {
@@ -321,6 +328,10 @@ TEST(MacFensterZiehen, ADragOutReadsBackThroughTheDropFormatsAndEscapeEndsItWith
     }));
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
       if (takte > 0) return;
+      if (!Gezeigt(x, *fenster)) {
+        fenster->FordereBildAn();
+        return;
+      }
       ++takte;
       try {
         (void)fenster->ZieheHinausAsync(nullptr, DragDropEffects::Copy);
@@ -429,6 +440,7 @@ TEST_P(MacFensterZug, ThePointersDragBetweenTwoElements) {
     bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
       fenster->FordereBildAn();
+      if (takte == 0 && !Gezeigt(x, *fenster)) return;
       ++takte;
       if (takte == 2) {
         Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
@@ -534,6 +546,7 @@ TEST(MacFensterZiehen, ADragFromOneWindowToAnotherDropsTheDraggedDataItself) {
     bindungB = std::make_unique<Fensterbindung>(*ziel, b.tafel);
     abos.push_back(quelle->BildTakt.Abonniere([&](std::int64_t) {
       quelle->FordereBildAn();
+      if (takte == 0 && !(Gezeigt(x, *quelle) && Gezeigt(x, *ziel))) return;
       if (++takte == 2) {
         int ax, ay, bx, by;
         wurzelLage(*quelle, ax, ay);
