@@ -32,6 +32,7 @@ Fensterbindung::Fensterbindung(IHostWindow& fenster, std::shared_ptr<UIElement> 
       eingabe_->set_Zwischenablage(
           Zwischenablageverlauf::Umhuelle(std::shared_ptr<IZwischenablage>(std::shared_ptr<void>(), ablage)));
     if (auto* ziehen = dynamic_cast<IHostZiehen*>(&fenster_)) eingabe_->set_Ziehdienst(ziehen);
+    if (auto* v = dynamic_cast<IHostEingabeverwaltung*>(&fenster_)) v->SetzeEingabeverwaltung(eingabe_.get());
     if (auto* t = dynamic_cast<IHostTexteingabe*>(&fenster_)) {
       abos_.push_back(eingabe_->add_TexteingabeGeaendert([t](const TexteingabeZustand& z) { t->SetzeTexteingabe(z); }));
     }
@@ -81,6 +82,10 @@ void Fensterbindung::Loese() noexcept {
       eingabe_->set_Zwischenablage(nullptr);
     auto* ziehen = dynamic_cast<IHostZiehen*>(&fenster_);
     if (ziehen && eingabe_->get_Ziehdienst() == ziehen) eingabe_->set_Ziehdienst(nullptr);
+    try {
+      if (auto* v = dynamic_cast<IHostEingabeverwaltung*>(&fenster_)) v->SetzeEingabeverwaltung(nullptr);
+    } catch (...) {
+    }
   }
   if (auto alt = std::move(systemmenue_)) {
     try {

@@ -26,6 +26,15 @@ class Fensterwurzel;
 class ISystemmenue;
 class UIElement;
 
+// A window that answers the platform from its tree's decisions (a drop's accepted effect
+// is the input manager's): the binding hands it the manager while bound and takes it back
+// (null) when it unbinds.
+class IHostEingabeverwaltung {
+ public:
+  virtual ~IHostEingabeverwaltung() = default;
+  virtual void SetzeEingabeverwaltung(EingabeVerwaltung* verwaltung) = 0;
+};
+
 class Fensterbindung {
  public:
   static constexpr const char* MeldungStillstand =

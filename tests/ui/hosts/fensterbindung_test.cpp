@@ -517,6 +517,40 @@ TEST(FensterbindungTest, AFailingStepOfBindingUndoesWhatWasDone) {
   EXPECT_NE(inhalt->get_VisualParent(), nullptr);
 }
 
+// A window that answers the platform from the tree's input manager holds it exactly while
+// bound, also when a later step of binding fails.
+class VerwaltendesFenster : public NacktesFenster, public IHostEingabeverwaltung {
+ public:
+  EingabeVerwaltung* verwaltung = nullptr;
+  int gesetzt = 0;
+  void SetzeEingabeverwaltung(EingabeVerwaltung* v) override {
+    verwaltung = v;
+    ++gesetzt;
+  }
+};
+class VerwaltendesScheiterndesFenster final : public VerwaltendesFenster, public IHostBarriere {
+ public:
+  void SetzeBarriere(std::shared_ptr<Barrierebaum> baum) override {
+    if (baum) throw UngueltigeOperation("Kein Baum.");
+  }
+};
+
+TEST(FensterbindungTest, AWindowThatAnswersFromTheTreeHoldsTheInputManagerWhileBound) {
+  VerwaltendesFenster fenster;
+  auto inhalt = test::NeuesFeld("inhalt");
+  auto bindung = std::make_unique<Fensterbindung>(fenster, inhalt);
+  EXPECT_EQ(fenster.verwaltung, &bindung->get_Eingabe());
+  bindung->Dispose();
+  EXPECT_EQ(fenster.verwaltung, nullptr);
+  bindung.reset();  // a second unbinding does not touch the window again
+  EXPECT_EQ(fenster.gesetzt, 2);
+
+  VerwaltendesScheiterndesFenster scheitert;
+  EXPECT_THROW(Fensterbindung(scheitert, test::NeuesFeld("inhalt")), UngueltigeOperation);
+  EXPECT_EQ(scheitert.verwaltung, nullptr);
+  EXPECT_EQ(scheitert.gesetzt, 2);
+}
+
 TEST(FensterbindungTest, RefusesMissingContent) {
   HeadlessHost host;
   auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});

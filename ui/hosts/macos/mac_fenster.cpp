@@ -5,14 +5,19 @@
 #include <map>
 #include <mutex>
 
+#include "base/dateien.h"
 #include "base/fehler.h"
 #include "base/lader.h"
+#include "base/text.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/hosts/macos/mac_klassen.h"
 #include "ui/hosts/macos/mac_regeln.h"
 #include "ui/hosts/macos/objc_klasse.h"
+#include "ui/hosts/ziehformate.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/zieh_vorgang.h"
 
 namespace ostrel::ui::macos {
 
@@ -151,6 +156,54 @@ void DVollbild(Handle self, Handle, Handle) {
   Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(f.AktuellerZustand()); });
 }
 
+// Dragging: 0 or NO without a window or when the toolkit threw.
+std::uint64_t ZBetreten(Handle self, Handle, Handle info) {
+  std::uint64_t r = 0;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.Darueber(info, true); });
+  return r;
+}
+std::uint64_t ZAktualisiert(Handle self, Handle, Handle info) {
+  std::uint64_t r = 0;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.Darueber(info, false); });
+  return r;
+}
+void ZVerlassen(Handle self, Handle, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.Verlassen(); }); }
+bool ZVorbereiten(Handle, Handle, Handle) { return true; }
+bool ZAblegen(Handle self, Handle, Handle info) {
+  bool r = false;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.LegeAb(info); });
+  return r;
+}
+std::uint64_t ZQuellMaske(Handle self, Handle, Handle, std::int64_t) {
+  std::uint64_t r = 0;
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { r = f.QuellMaske(); });
+  return r;
+}
+void ZSitzungEnde(Handle self, Handle, Handle, MacPunkt, std::uint64_t operation) {
+  Rufe(AusAnsicht(self), [&](MacFenster& f) { f.ZiehenBeendet(operation); });
+}
+
+// A path as the absolute address of its file: made absolute, percent-encoded but for the
+// unreserved characters and "/".
+std::u16string DateiAdresse(const std::u16string& pfad) {
+  if (pfad.empty() || pfad.find(u'\0') != std::u16string::npos)
+    throw ArgumentFehler("Der Pfad „" + Utf16ZuUtf8(pfad) + "“ lässt sich nicht als Dateiadresse schreiben.", "daten");
+  const std::string voll = VollerPfad(Utf16ZuUtf8(pfad));
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string a = "file://";
+  for (unsigned char c : voll) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~' || c == '/') {
+      a += static_cast<char>(c);
+    } else {
+      a += '%';
+      a += Hex[c >> 4];
+      a += Hex[c & 15];
+    }
+  }
+  return Utf8ZuUtf16(a);
+}
+
 template <class F>
 ObjCMethode M(const char* sel, const char* typen, F* f) {
   return {sel, typen, reinterpret_cast<std::intptr_t>(f)};
@@ -160,9 +213,7 @@ ObjCMethode M(const char* sel, const char* typen, F* f) {
 
 std::pair<Handle, Handle> MacKlassen::Klassen() {
   static const std::pair<Handle, Handle> k = [] {
-    Handle ansicht = ObjCKlasse::Baue(
-        "OstrelAnsicht", "NSView",
-        {M("isFlipped", "B@:", &Ja), M("acceptsFirstResponder", "B@:", &Ja), M("acceptsFirstMouse:", "B@:@", &JaMit),
+    std::vector<ObjCMethode> methoden = {M("isFlipped", "B@:", &Ja), M("acceptsFirstResponder", "B@:", &Ja), M("acceptsFirstMouse:", "B@:@", &JaMit),
          M("ostrelTakt:", "v@:@", &AnsichtTakt), M("cursorUpdate:", "v@:@", &AnsichtZeiger),
          M("mouseDown:", "v@:@", &AnsichtMaus), M("mouseUp:", "v@:@", &AnsichtMaus),
          M("mouseDragged:", "v@:@", &AnsichtMaus), M("mouseMoved:", "v@:@", &AnsichtMaus),
@@ -181,8 +232,9 @@ std::pair<Handle, Handle> MacKlassen::Klassen() {
          M("characterIndexForPoint:", "Q@:{CGPoint=dd}", &TIndex),
          M("firstRectForCharacterRange:actualRange:",
            "{CGRect={CGPoint=dd}{CGSize=dd}}@:{_NSRange=QQ}^{_NSRange=QQ}", &TCaret),
-         M("doCommandBySelector:", "v@::", &TBefehl)},
-        {"NSTextInputClient", "NSDraggingSource"});
+         M("doCommandBySelector:", "v@::", &TBefehl)};
+    for (const ObjCMethode& m : MacFenster::ZiehMethoden()) methoden.push_back(m);
+    Handle ansicht = ObjCKlasse::Baue("OstrelAnsicht", "NSView", methoden, {"NSTextInputClient", "NSDraggingSource"});
     Handle delegat = ObjCKlasse::Baue(
         "OstrelFensterDelegat", "NSObject",
         {M("windowShouldClose:", "B@:@", &DSollSchliessen), M("windowWillClose:", "v@:@", &DGeschlossen),
@@ -244,6 +296,7 @@ MacFenster::MacFenster(MacHost* host, const FensterOptionen& optionen)
   skala_ = Plattformmass::Begrenze(ObjC::D(fenster_, S("backingScaleFactor")));
   ObjC::VDouble(ebene_, S("setContentsScale:"), skala_);
   SetzeTitel(optionen.Titel);
+  MeldeZiehtypenAn();
 }
 
 MacFenster::~MacFenster() {
@@ -383,6 +436,174 @@ bool MacFenster::SchreibeText(std::u16string text) {
   Handle tafel = ObjC::Id(K("NSPasteboard"), S("generalPasteboard"));
   ObjC::L(tafel, S("clearContents"));
   return ObjC::B(tafel, S("setString:forType:"), ObjC::Text(text), Texttyp());
+}
+
+std::vector<ObjCMethode> MacFenster::ZiehMethoden() {
+  return {M("draggingEntered:", "Q@:@", &ZBetreten),
+          M("draggingUpdated:", "Q@:@", &ZAktualisiert),
+          M("draggingExited:", "v@:@", &ZVerlassen),
+          M("prepareForDragOperation:", "B@:@", &ZVorbereiten),
+          M("performDragOperation:", "B@:@", &ZAblegen),
+          M("draggingSession:sourceOperationMaskForDraggingContext:", "Q@:@q", &ZQuellMaske),
+          M("draggingSession:endedAtPoint:operation:", "v@:@{CGPoint=dd}Q", &ZSitzungEnde)};
+}
+
+void MacFenster::MeldeZiehtypenAn() {
+  ObjC::Pool pool;
+  Handle typen = ObjC::Id(K("NSMutableArray"), S("array"));
+  for (std::string_view t : MacZiehen::Ziehtypen) ObjC::V(typen, S("addObject:"), ObjC::Text(Utf8ZuUtf16(t)));
+  ObjC::V(ansicht_, S("registerForDraggedTypes:"), typen);
+}
+
+graphics::Point MacFenster::ZiehLage(Handle info) const {
+  MacPunkt p = ObjC::Punkt(info, S("draggingLocation"));
+  MacPunkt v = ObjC::Punkt(ansicht_, S("convertPoint:fromView:"), p.X, p.Y, 0);
+  return {MacEingabe::Endlich(v.X), MacEingabe::Endlich(v.Y)};
+}
+
+ModifierKeys MacFenster::Umschalter() const {
+  return MacEingabe::Modifikatoren(ObjC::U(K("NSEvent"), S("modifierFlags")));
+}
+
+NSDragOperation MacFenster::Darueber(Handle info, bool mitDaten) {
+  const DragDropEffects erlaubt = MacZiehen::Wirkungen(ObjC::U(info, S("draggingSourceOperationMask")));
+  const graphics::Point p = ZiehLage(info);
+  std::shared_ptr<DataObject> daten = mitDaten ? LiesZiehdaten(info) : nullptr;
+  Gib(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, std::move(daten), erlaubt, Umschalter(), Millisekunden(), p.X,
+                              p.Y));
+  // A window that took no input (closed, or blocked by a dialog) accepts nothing.
+  DragDropEffects angenommen = DragDropEffects::None;
+  if (verwaltung_ && !geschlossen_ && !get_EingabeGesperrt())
+    if (const auto& z = verwaltung_->get_HostAblage()) angenommen = z->get_Effekt();
+  return MacZiehen::Operation(erlaubt & angenommen);
+}
+
+bool MacFenster::LegeAb(Handle info) {
+  const DragDropEffects erlaubt = MacZiehen::Wirkungen(ObjC::U(info, S("draggingSourceOperationMask")));
+  const graphics::Point p = ZiehLage(info);
+  Gib(EingabeEreignis::Ablage(EingabeArt::AblageAbgelegt, LiesZiehdaten(info), erlaubt, Umschalter(), Millisekunden(),
+                              p.X, p.Y));
+  return verwaltung_ && !geschlossen_ && !get_EingabeGesperrt() &&
+         verwaltung_->get_LetzterAblageeffekt() != DragDropEffects::None;
+}
+
+void MacFenster::Verlassen() {
+  Gib(EingabeEreignis::Ablage(EingabeArt::AblageVerlassen, nullptr, DragDropEffects::None, ModifierKeys::None,
+                              Millisekunden(), 0, 0));
+}
+
+std::shared_ptr<DataObject> MacFenster::LiesZiehdaten(Handle info) {
+  // A drag of this process's own window keeps every format of what it drags.
+  if (MacFenster* quelle = MacKlassen::ZurAnsicht(ObjC::Id(info, S("draggingSource"))))
+    if (quelle->ziehtHinaus_ && quelle->ziehdaten_) return quelle->ziehdaten_;
+  ObjC::Pool pool;
+  std::u16string adressen;
+  std::optional<std::u16string> text, html;
+  Handle tafel = ObjC::Id(info, S("draggingPasteboard"));
+  Handle eintraege = tafel ? ObjC::Id(tafel, S("pasteboardItems")) : 0;
+  const std::uint64_t n = eintraege ? std::min(ObjC::U(eintraege, S("count")), HoechstensEintraege) : 0;
+  auto lies = [](Handle eintrag, std::string_view typ) -> std::optional<std::u16string> {
+    Handle s = ObjC::Id(eintrag, S("stringForType:"), ObjC::Text(Utf8ZuUtf16(typ)));
+    if (!s) return std::nullopt;
+    return ObjC::LiesText(s, HoechstensZiehBytes);
+  };
+  for (std::uint64_t i = 0; i < n; ++i) {
+    Handle e = ObjC::Id(eintraege, S("objectAtIndex:"), static_cast<Handle>(i));
+    if (!e) continue;
+    auto adresse = lies(e, MacZiehen::Ziehtypen[0]);
+    if (!adresse) adresse = lies(e, MacZiehen::Ziehtypen[1]);
+    if (adresse) adressen += *adresse + u"\r\n";
+    if (!text) text = lies(e, MacZiehen::Ziehtypen[2]);
+    if (!html) html = lies(e, MacZiehen::Ziehtypen[3]);
+  }
+  std::map<std::string_view, std::string> nutzlast;
+  if (!adressen.empty()) nutzlast[Ziehformate::TypUriListe] = Utf16ZuUtf8(adressen);
+  if (text) nutzlast[Ziehformate::TextTypen[0]] = Utf16ZuUtf8(*text);
+  if (html) nutzlast[Ziehformate::TypHtml] = Utf16ZuUtf8(*html);
+  return Ziehformate::AusTypen([&](std::string_view typ, std::span<const std::uint8_t>& bytes) {
+    auto it = nutzlast.find(typ);
+    if (it == nutzlast.end()) return false;
+    bytes = {reinterpret_cast<const std::uint8_t*>(it->second.data()), it->second.size()};
+    return true;
+  });
+}
+
+Aufgabe<DragDropEffects> MacFenster::ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) {
+  if (!daten) throw NullArgumentFehler("daten");
+  PruefeThread();
+  if (ziehtHinaus_) throw UngueltigeOperation(ZiehtSchon);
+  if (geschlossen_) throw UngueltigeOperation(ZiehenUnmoeglich);
+  ObjC::Pool pool;
+  Handle objekte = ObjC::Id(K("NSMutableArray"), S("array"));
+  auto fuege = [&](const std::u16string& text, std::string_view typ) {
+    Handle eintrag = ObjC::Id(ObjC::Id(K("NSPasteboardItem"), S("alloc")), S("init"));
+    ObjC::B(eintrag, S("setString:forType:"), ObjC::Text(text), ObjC::Text(Utf8ZuUtf16(typ)));
+    Handle objekt = ObjC::Id(ObjC::Id(K("NSDraggingItem"), S("alloc")), S("initWithPasteboardWriter:"), eintrag);
+    ObjC::IdRechteckId(objekt, S("setDraggingFrame:contents:"), 0, 0, 32, 32, 0);
+    ObjC::V(objekte, S("addObject:"), objekt);
+    ObjC::V(objekt, ObjC::SelRelease());
+    ObjC::V(eintrag, ObjC::SelRelease());
+  };
+  // Addresses first, so a path that is no file address fails before anything is added.
+  // The lists are held here: a range over a temporary's pointee would outlive it.
+  const auto pfade = daten->AlleDateipfade();
+  const auto webadressen = daten->GetAdressen();
+  std::vector<std::u16string> dateien;
+  for (const auto& pfad : *pfade) dateien.push_back(DateiAdresse(pfad));
+  for (const auto& a : dateien) fuege(a, MacZiehen::Ziehtypen[0]);
+  for (const auto& a : *webadressen) fuege(a, MacZiehen::Ziehtypen[1]);
+  if (auto t = daten->GetText()) fuege(*t, MacZiehen::Ziehtypen[2]);
+  Handle ereignis = ObjC::Id(MacHost::Anwendung(), S("currentEvent"));
+  ziehende_.emplace();
+  ziehtHinaus_ = true;
+  ziehdaten_ = std::move(daten);
+  ziehErlaubt_ = Bereinigt(erlaubt);
+  Aufgabe<DragDropEffects> aufgabe = ziehende_->get_Aufgabe();
+  Handle sitzung = 0;
+  try {
+    sitzung = ObjC::Id(ansicht_, S("beginDraggingSessionWithItems:event:source:"), objekte, ereignis, ansicht_);
+  } catch (...) {
+    sitzung = 0;
+  }
+  // A session that never began would never end: nothing has started then.
+  if (!sitzung && ziehtHinaus_) {
+    ziehtHinaus_ = false;
+    ziehdaten_.reset();
+    ziehende_.reset();
+    ziehErlaubt_ = DragDropEffects::None;
+    throw UngueltigeOperation(ZiehenUnmoeglich);
+  }
+  return aufgabe;
+}
+
+NSDragOperation MacFenster::QuellMaske() const { return ziehtHinaus_ ? MacZiehen::Maske(ziehErlaubt_) : 0; }
+
+void MacFenster::ZiehenBeendet(NSDragOperation operation) {
+  if (!ziehtHinaus_) return;
+  const DragDropEffects erlaubt = ziehErlaubt_;
+  std::optional<Zusage<DragDropEffects>> ende = std::move(ziehende_);
+  ziehende_.reset();
+  ziehtHinaus_ = false;
+  ziehdaten_.reset();
+  ziehErlaubt_ = DragDropEffects::None;
+  // The system kept the release that ended the drag: the toolkit hears it here, before
+  // the task completes, so an awaiter that goes on at once (one without a context to post
+  // to) and closes the window cannot swallow it.
+  // A handler that throws still lets the drag end.
+  std::exception_ptr fehler;
+  try {
+    if (!geschlossen_) {
+      MacPunkt p = ObjC::Punkt(fenster_, S("mouseLocationOutsideOfEventStream"));
+      MacPunkt v = ObjC::Punkt(ansicht_, S("convertPoint:fromView:"), p.X, p.Y, 0);
+      Gib(EingabeEreignis::Zeiger(EingabeArt::ZeigerLosgelassen, 1, ZeigerArt::Maus, ZeigerTasten::Keine,
+                                  ZeigerTasten::Links, ModifierKeys::None, Millisekunden(), MacEingabe::Endlich(v.X),
+                                  MacEingabe::Endlich(v.Y), 0.5f));
+    }
+  } catch (...) {
+    fehler = std::current_exception();
+  }
+  if (ende) ende->Erfuelle(erlaubt & MacZiehen::Wirkungen(operation));
+  if (fehler) std::rethrow_exception(fehler);
 }
 
 void MacFenster::SetzeCursor(CursorPtr cursor) {
@@ -703,6 +924,12 @@ void MacFenster::Geschlossen() {
       ObjC::V(takt_, S("invalidate"));
       ObjC::V(takt_, ObjC::SelRelease());
       takt_ = 0;
+    }
+    // A drag out cannot end through a view that is forgotten: it ends here, with nothing.
+    if (ziehtHinaus_) {
+      ziehtHinaus_ = false;
+      ziehdaten_.reset();
+      if (auto ende = std::exchange(ziehende_, std::nullopt)) ende->Erfuelle(DragDropEffects::None);
     }
     gpu_.Dispose();
     zeiger_.GibBilderFrei();

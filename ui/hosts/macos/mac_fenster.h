@@ -13,11 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "base/zusage.h"
 #include "gpu/gpu_typen.h"
+#include "ui/hosts/fensterbindung.h"
 #include "ui/hosts/gpu_anschluss.h"
 #include "ui/hosts/host.h"
 #include "ui/hosts/kompositionsfolge.h"
 #include "ui/hosts/macos/mac_zeiger.h"
+#include "ui/hosts/macos/mac_ziehen.h"
+#include "ui/hosts/macos/objc_klasse.h"
 #include "ui/hosts/macos/objc.h"
 #include "ui/hosts/markierter_text.h"
 #include "ui/input/texteingabe_zustand.h"
@@ -33,7 +37,9 @@ class MacFenster final : public IHostWindow,
                          public IHostCursor,
                          public IHostLage,
                          public IHostRichtung,
-                         public IHostTexteingabe {
+                         public IHostTexteingabe,
+                         public IHostZiehen,
+                         public IHostEingabeverwaltung {
  public:
   // InvalidOperation "NSWindow ließ sich nicht anlegen." when AppKit gives no window.
   MacFenster(MacHost* host, const FensterOptionen& optionen);
@@ -66,6 +72,41 @@ class MacFenster final : public IHostWindow,
   void SetzeLage(double x, double y) override;
   void SetzeRichtung(bool rechtsNachLinks) override;
   void SetzeTexteingabe(const TexteingabeZustand& zustand) override;
+
+  // Drags out: the view is the dragging source, the task ends with the effect the drop
+  // target chose within the allowed ones (None when cancelled or refused).
+  bool get_KannZiehenHinaus() const override { return !ziehtHinaus_ && ansicht_ && !geschlossen_; }
+  // NullArgumentFehler "daten"; UngueltigeOperation ZiehtSchon while a drag runs,
+  // ZiehenUnmoeglich when the system starts no session; ArgumentFehler for a path that
+  // is no file address. Nothing has started when it throws.
+  Aufgabe<DragDropEffects> ZieheHinausAsync(std::shared_ptr<DataObject> daten, DragDropEffects erlaubt) override;
+  static constexpr const char* ZiehtSchon = "Es wird schon hinaus gezogen.";
+  static constexpr const char* ZiehenUnmoeglich = "Das System kann das Ziehen nicht beginnen.";
+  // The tree's input manager, whose drag decides the drop answers (the binding's).
+  void SetzeEingabeverwaltung(EingabeVerwaltung* verwaltung) override { verwaltung_ = verwaltung; }
+  EingabeVerwaltung* get_Eingabeverwaltung() const noexcept { return verwaltung_; }
+  bool get_ZiehtHinaus() const noexcept { return ziehtHinaus_; }
+  const std::shared_ptr<DataObject>& get_Ziehdaten() const noexcept { return ziehdaten_; }
+
+  // The view as a drop target of the accepted types (once, by the constructor).
+  void MeldeZiehtypenAn();
+  // The seven dragging methods of the view class.
+  static std::vector<ObjCMethode> ZiehMethoden();
+  // Drops, where info is AppKit's dragging information: the answered operation, the drop's
+  // outcome, the dragged data (a drag of this process's own window: its DataObject
+  // itself), the pointer in the view, the modifiers held now.
+  NSDragOperation Darueber(Handle info, bool mitDaten);
+  bool LegeAb(Handle info);
+  void Verlassen();
+  std::shared_ptr<DataObject> LiesZiehdaten(Handle info);
+  graphics::Point ZiehLage(Handle info) const;
+  ModifierKeys Umschalter() const;
+  // The drag source: the operations offered, and the end of the system's drag.
+  NSDragOperation QuellMaske() const;
+  void ZiehenBeendet(NSDragOperation operation);
+  // A drop reads at most this many pasteboard items and bytes per string.
+  static constexpr std::uint64_t HoechstensEintraege = 10000;
+  static constexpr std::int32_t HoechstensZiehBytes = 65536;
 
   Handle get_NSWindow() const noexcept { return fenster_; }
   Handle get_Ansicht() const noexcept { return ansicht_; }
@@ -144,6 +185,12 @@ class MacFenster final : public IHostWindow,
   TexteingabeZustand texteingabe_;
   bool eingabeMethode_ = true;
   std::set<std::uint16_t> unterdrueckt_;  // key downs an input method took
+  // The drag out, while it runs.
+  EingabeVerwaltung* verwaltung_ = nullptr;
+  bool ziehtHinaus_ = false;
+  std::shared_ptr<DataObject> ziehdaten_;
+  std::optional<Zusage<DragDropEffects>> ziehende_;
+  DragDropEffects ziehErlaubt_ = DragDropEffects::None;
 };
 
 }  // namespace ostrel::ui::macos

@@ -35,6 +35,8 @@ struct Eingabe {
 };
 // The buttons held as of the event being sent: X's events are read ahead of their sending.
 std::uint64_t gehalteneBeimSenden = 0;
+// The modifier flags as of the event being sent (+[NSEvent modifierFlags]: the keys held now).
+std::uint64_t flaggenBeimSenden = 0;
 
 Eingabe& E() {
   static auto* e = new Eingabe;
@@ -243,6 +245,7 @@ void FensterSende(id fenster, id ereignis) {
   const EreignisDaten* d = DatenVon(ereignis);
   if (!d) return;
   if (d->art != TasteRunter && d->art != TasteHoch && d->art != Flaggen) gehalteneBeimSenden = d->gehalten;
+  if (d->art != Betreten && d->art != Verlassen) flaggenBeimSenden = d->flaggen;
   if (ZiehEreignis(fenster, *d)) return;
   id inhalt = Sende<id>(fenster, "contentView");
   id erster = Sende<id>(fenster, "firstResponder");
@@ -285,10 +288,12 @@ void FensterSende(id fenster, id ereignis) {
 }
 
 static std::uint64_t GehalteneKnoepfe(id, SEL) { return gehalteneBeimSenden; }
+static std::uint64_t GehalteneFlaggen(id, SEL) { return flaggenBeimSenden; }
 
 void BaueEingabe() {
   Methode(Klasse("NSView"), "interpretKeyEvents:", &Interpretiere, "v@:@");
   Methode(Klasse("NSEvent"), "pressedMouseButtons", &GehalteneKnoepfe, "Q@:", true);
+  Methode(Klasse("NSEvent"), "modifierFlags", &GehalteneFlaggen, "Q@:", true);
 }
 
 }  // namespace ostrel::plattform::appkit

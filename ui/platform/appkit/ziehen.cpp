@@ -135,20 +135,15 @@ void Ende(bool abgebrochen) {
 // -[NSView beginDraggingSessionWithItems:event:source:]
 id Beginne(id self, SEL, id objekte, id, id quelle) {
   if (laufend || !quelle) return nullptr;
-  // The drag pasteboard holds every item's types.
+  // The drag pasteboard holds the items, each with its own types.
   id ablage = Sende<id>(Klasse("NSPasteboard"), "pasteboardWithName:",
                         Sende<id>(Klasse("NSString"), "stringWithUTF8String:", "Apple CFPasteboard drag"));
   Sende<std::int64_t>(ablage, "clearContents");
+  id schreiber = Sende<id>(Klasse("NSMutableArray"), "array");
   const std::uint64_t n = objekte ? Sende<std::uint64_t>(objekte, "count") : 0;
-  for (std::uint64_t i = 0; i < n; ++i) {
-    id schreiber = Sende<id>(Sende<id>(objekte, "objectAtIndex:", i), "item");
-    id typen = schreiber ? Sende<id>(schreiber, "types") : nullptr;
-    const std::uint64_t m = typen ? Sende<std::uint64_t>(typen, "count") : 0;
-    for (std::uint64_t j = 0; j < m; ++j) {
-      id typ = Sende<id>(typen, "objectAtIndex:", j);
-      if (id text = Sende<id>(schreiber, "stringForType:", typ)) Sende<BOOL>(ablage, "setString:forType:", text, typ);
-    }
-  }
+  for (std::uint64_t i = 0; i < n; ++i)
+    if (id s = Sende<id>(Sende<id>(objekte, "objectAtIndex:", i), "item")) Sende<void>(schreiber, "addObject:", s);
+  Sende<BOOL>(ablage, "writeObjects:", schreiber);
   auto* s = new Sitzung;
   s->quelle = Behalte(quelle);
   s->ablage = Behalte(ablage);

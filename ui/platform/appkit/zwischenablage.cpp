@@ -32,6 +32,15 @@ struct Ablage : objc::Zustand {
   std::int64_t zaehler = 0;
   bool allgemein = false;
   bool besitzt = false;  // we own CLIPBOARD with the text
+  std::vector<id> eintraege;  // items written with writeObjects: (retained), in order
+  void Leere() {
+    inhalt.clear();
+    for (id e : eintraege) Gib(e);
+    eintraege.clear();
+  }
+  ~Ablage() override {
+    for (id e : eintraege) Gib(e);
+  }
 };
 Ablage& P(id self) { return ZustandNeu<Ablage>(self); }
 
@@ -213,8 +222,21 @@ id Allgemein(id self, SEL) {
 id MitName(id self, SEL, id) { return Sende<id>(Sende<id>(Sende<id>(self, "alloc"), "init"), "autorelease"); }
 std::int64_t Leere(id self, SEL) {
   auto& p = P(self);
-  p.inhalt.clear();
+  p.Leere();
   return ++p.zaehler;
+}
+// Each item stays its own: a drag of two files keeps both.
+BOOL Schreibe(id self, SEL, id objekte) {
+  auto& p = P(self);
+  const std::uint64_t n = objekte ? Sende<std::uint64_t>(objekte, "count") : 0;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    id e = Sende<id>(objekte, "objectAtIndex:", i);
+    if (!e) continue;
+    p.eintraege.push_back(Behalte(e));
+    for (auto& [t, text] : P(e).inhalt) p.inhalt.emplace(t, text);  // the first item's text answers stringForType:
+  }
+  ++p.zaehler;
+  return true;
 }
 BOOL SetzeText(id self, SEL, id text, id typ) {
   if (!text || !typ) return false;
@@ -260,6 +282,10 @@ id Typen(id self, SEL) {
 id Eintraege(id self, SEL) {
   auto& p = P(self);
   id a = Sende<id>(Klasse("NSMutableArray"), "array");
+  if (!p.eintraege.empty()) {
+    for (id e : p.eintraege) Sende<void>(a, "addObject:", e);
+    return a;
+  }
   if (p.inhalt.empty()) return a;
   id e = Sende<id>(Sende<id>(Klasse("NSPasteboardItem"), "alloc"), "init");
   P(e).inhalt = p.inhalt;
@@ -308,6 +334,7 @@ void BaueZwischenablage() {
   Methode(k, "changeCount", &Zaehler, "q@:");
   Methode(k, "types", &Typen, "@@:");
   Methode(k, "pasteboardItems", &Eintraege, "@@:");
+  Methode(k, "writeObjects:", &Schreibe, "B@:@");
   Fertig(k);
   Class i = NeueKlasse("NSPasteboardItem", "NSObject", true);
   Methode(i, "setString:forType:", &SetzeText, "B@:@@");
