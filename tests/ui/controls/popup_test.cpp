@@ -6,7 +6,7 @@
 #include "tests/ui/input/fensterbank.h"
 #include "ui/controls/border.h"
 #include "ui/controls/popup.h"
-#include "ui/core/anwendung.h"
+#include "tests/ui/controls/items/meldungen.h"
 
 namespace ostrel::ui {
 namespace {
@@ -206,15 +206,8 @@ TEST(Popup, ZweihundertsiebenundfuenfzigstesGemeldet) {
     popups.back()->Haenge(NeuesFeld("k", 1, 1));
   }
   Fensterbank w(wurzel, 400, 300);
-  std::vector<std::string> gemeldet;
-  auto abo = Anwendung::add_UnhandledException([&](UnbehandelteAusnahmeEventArgs& a) {
-    try {
-      std::rethrow_exception(a.Exception);
-    } catch (const std::exception& e) {
-      gemeldet.push_back(e.what());
-    }
-    a.Handled = true;
-  });
+  Meldungen meldungen;
+  auto& gemeldet = meldungen.texte;
   for (auto& p : popups) p->set_IsOpen(true);
   EXPECT_TRUE(popups[255]->get_IsOpen());
   EXPECT_FALSE(popups[256]->get_IsOpen());
