@@ -979,9 +979,128 @@ void ContextMenuService::Oeffne(ContextMenu& menue, const std::shared_ptr<UIElem
   menue.set_IsOpen(true);
 }
 
+OstrelProperty<std::shared_ptr<ContextMenuService::Halten>>* const ContextMenuService::HaltenProperty =
+    OstrelProperty<>::RegisterAttached<ContextMenuService, std::shared_ptr<Halten>>(u"Halten");
+
+void ContextMenuService::Halten::Beginne(UIElement& wurzel, PointerEventArgs& e) {
+  if ((e.ZeigerArt != ZeigerArt::Touch && e.ZeigerArt != ZeigerArt::Stift) || e.GeaenderteTaste != ZeigerTasten::Links)
+    return;
+  std::shared_ptr<Halten> h = wurzel.GetValue(HaltenProperty);
+  if (h) {
+    if (h->zeiger_ == e.ZeigerId) h->schlucke_ = false;
+    if (h->aktiv_) {
+      h->Beende();
+      if (h->zeiger_ != e.ZeigerId) return;
+    }
+  }
+  auto fund = Finde(dynamic_cast<Visual*>(e.get_Source()));
+  EingabeVerwaltung* ev = EingabeVerwaltung::Von(&wurzel);
+  if (!fund || !ev) return;
+  if (!h) {
+    h = std::make_shared<Halten>();
+    wurzel.SetValue(HaltenProperty, h);
+  }
+  h->ev_ = ev;
+  h->ziel_ = fund->Element->weak_from_this();
+  h->menue_ = fund->Menue;
+  h->zeiger_ = e.ZeigerId;
+  h->lage_ = e.Position;
+  h->start_ = e.Zeit;
+  h->fang_.reset();
+  h->fangGemerkt_ = false;
+  h->aktiv_ = true;
+  if (!h->angemeldet_) {
+    h->angemeldet_ = true;
+    ev->MeldeAnimation(h);
+  }
+}
+
+void ContextMenuService::Halten::Bewegt(PointerEventArgs& e) {
+  if (!aktiv_ || e.ZeigerId != zeiger_) return;
+  const double dx = e.Position.X - lage_.X, dy = e.Position.Y - lage_.Y;
+  if (dx * dx + dy * dy > Spielraum * Spielraum) Beende();
+}
+
+void ContextMenuService::Halten::Losgelassen(PointerEventArgs& e) {
+  if (e.ZeigerId != zeiger_) return;
+  if (schlucke_) {
+    schlucke_ = false;
+    e.set_Handled(true);
+  }
+  Beende();
+}
+
+bool ContextMenuService::Halten::Takt(std::int64_t jetzt) {
+  if (!aktiv_) {
+    angemeldet_ = false;
+    return false;
+  }
+  if (!ev_ || !ev_->ZeigerUeber(zeiger_)) {
+    Beende();
+    angemeldet_ = false;
+    return false;
+  }
+  UIElement* fang = ev_->Fang(zeiger_);
+  if (!fangGemerkt_) {
+    fangGemerkt_ = true;
+    fang_ = fang ? fang->weak_from_this() : std::weak_ptr<Visual>();
+  } else if (fang != fang_.lock().get()) {
+    Beende();
+    angemeldet_ = false;
+    return false;
+  }
+  if (jetzt - start_ < HalteZeit) return true;
+  Oeffnen(*ev_);
+  angemeldet_ = aktiv_;
+  return aktiv_;
+}
+
+void ContextMenuService::Halten::Oeffnen(EingabeVerwaltung& ev) {
+  const auto ziel = std::static_pointer_cast<UIElement>(ziel_.lock());
+  const auto menue = std::static_pointer_cast<ContextMenu>(menue_.lock());
+  const graphics::Point lage = lage_;
+  const std::uint32_t zeiger = zeiger_;
+  Beende();
+  if (!ziel || !menue || EingabeVerwaltung::Von(ziel.get()) != &ev) return;
+  const Visual* v = ziel.get();
+  for (std::int32_t n = 0; v && n < HoechsteKette; ++n, v = v->get_VisualParent())
+    if (v->GetValue(Visual::VisibilityProperty) != Visibility::Visible) return;
+  auto fund = Finde(ziel.get());
+  if (!fund || fund->Menue != menue) return;
+  if (UIElement* f = ev.Fang(zeiger)) ev.GibFrei(f, zeiger);
+  if (aktiv_) return;
+  schlucke_ = true;
+  zeiger_ = zeiger;
+  Oeffne(*menue, ziel, PlacementMode::Absolute, lage.X, lage.Y);
+}
+
+void ContextMenuService::Halten::Beende() {
+  ev_ = nullptr;
+  ziel_.reset();
+  menue_.reset();
+  fang_.reset();
+  aktiv_ = false;
+  fangGemerkt_ = false;
+}
+
 void ContextMenuService::Registriere() {
   static const bool einmal = [] {
     const Typ* wurzel = &Fensterwurzel::KlassenTyp();
+    EventManager::RegisterClassHandler<PointerEventArgs>(
+        wurzel, UIElement::PreviewPointerPressedEvent, [](UIElement& s, PointerEventArgs& e) { Halten::Beginne(s, e); },
+        true);
+    EventManager::RegisterClassHandler<PointerEventArgs>(
+        wurzel, UIElement::PreviewPointerMovedEvent,
+        [](UIElement& s, PointerEventArgs& e) {
+          if (auto h = s.GetValue(HaltenProperty)) h->Bewegt(e);
+        },
+        true);
+    EventManager::RegisterClassHandler<PointerEventArgs>(
+        wurzel, UIElement::PreviewPointerReleasedEvent,
+        [](UIElement& s, PointerEventArgs& e) {
+          if (auto h = s.GetValue(HaltenProperty)) h->Losgelassen(e);
+        },
+        true);
     EventManager::RegisterClassHandler<PointerEventArgs>(
         wurzel, UIElement::PointerReleasedEvent,
         [](UIElement&, PointerEventArgs& e) {

@@ -15,9 +15,12 @@
 #include "ui/controls/border.h"
 #include "ui/controls/items/items_control.h"
 #include "ui/controls/popup.h"
+#include "ui/core/takt_teilnehmer.h"
 #include "ui/input/overlay_ebene.h"
 
 namespace ostrel::ui {
+
+class EingabeVerwaltung;
 
 class HeaderedItemsControl : public ItemsControl {
   OSTREL_KLASSE(HeaderedItemsControl, ItemsControl)
@@ -225,6 +228,37 @@ class ContextMenuService {
     UIElement* Element = nullptr;
     std::shared_ptr<ContextMenu> Menue;
   };
+
+  // Press and hold of a touch or pen contact on a window root: the menu opens after
+  // HalteZeit at the contact point, unless the contact moved more than 8 pixels, another
+  // contact came down or someone else took the capture. Elements are held weakly.
+  class Halten final : public ITaktTeilnehmer, public std::enable_shared_from_this<Halten> {
+   public:
+    static constexpr std::int64_t HalteZeit = 500;
+    static constexpr double Spielraum = 8;
+
+    static void Beginne(UIElement& wurzel, PointerEventArgs& e);
+    void Bewegt(PointerEventArgs& e);
+    void Losgelassen(PointerEventArgs& e);
+    bool Takt(std::int64_t jetzt) override;
+    void Beende();
+    bool get_Aktiv() const noexcept { return aktiv_; }
+
+   private:
+    void Oeffnen(EingabeVerwaltung& ev);
+    EingabeVerwaltung* ev_ = nullptr;
+    std::weak_ptr<Visual> ziel_;
+    std::weak_ptr<Visual> menue_;
+    std::weak_ptr<Visual> fang_;
+    std::int64_t start_ = 0;
+    std::uint32_t zeiger_ = 0;
+    bool aktiv_ = false;
+    bool schlucke_ = false;
+    bool fangGemerkt_ = false;
+    bool angemeldet_ = false;
+    graphics::Point lage_;
+  };
+  static OstrelProperty<std::shared_ptr<Halten>>* const HaltenProperty;
 
   virtual ~ContextMenuService() = default;
   // NullArgumentFehler "element".

@@ -302,3 +302,54 @@ TEST(MenuItem, UntermenuesEinesJeEbeneHoechstens32) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+using namespace test;
+
+TEST(ContextMenuService, DrueckenUndHalten) {
+  struct Fall {
+    const char* name;
+    std::int64_t halten;   // ms after the press of the last tick
+    double weg;            // how far the contact moved
+    bool zweiterFinger;
+    bool offen;
+  };
+  const Fall faelle[] = {
+      {"499 ms", 499, 0, false, false},
+      {"500 ms", 500, 0, false, true},
+      {"8 px", 600, 8, false, true},
+      {"9 px", 600, 9, false, false},
+      {"zweiter Finger", 600, 0, true, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Menuebank t;
+    Protokoll p;
+    p.Hoere(t.ziel, UIElement::PointerReleasedEvent, "los");
+    t.w->zeit = 999;
+    t.w->Druecke(60, 80, 7, ZeigerArt::Touch);  // at time 1000
+    if (f.weg > 0) {
+      t.w->zeit = 1009;
+      t.w->Maus(EingabeArt::ZeigerBewegt, 60 + f.weg, 80, ZeigerTasten::Links, ZeigerTasten::Keine, 7, ZeigerArt::Touch);
+    }
+    if (f.zweiterFinger) t.w->Druecke(200, 200, 8, ZeigerArt::Touch);
+    for (std::int64_t z = 1016; z < 1000 + f.halten; z += 16) t.w->Rahmen(z);
+    t.w->Rahmen(1000 + f.halten);
+    EXPECT_EQ(t.menue->get_IsOpen(), f.offen);
+    if (f.offen) {
+      EXPECT_EQ(t.menue->get_LokalZuWurzel().Transform(0, 0), (graphics::Point{60, 80}));
+    }
+    t.w->Lasse(60 + f.weg, 80, 7, ZeigerArt::Touch);
+    if (f.offen) {
+      EXPECT_EQ(p.Text(), "");  // the release after the opening reaches nobody
+      EXPECT_TRUE(t.klicks.empty());
+    }
+    if (f.zweiterFinger) t.w->Lasse(200, 200, 8, ZeigerArt::Touch);
+    t.menue->set_IsOpen(false);
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::ui
