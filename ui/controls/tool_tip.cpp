@@ -6,6 +6,8 @@
 
 #include "ui/controls/automation_daten.h"
 #include "ui/controls/border.h"
+#include "ui/controls/card.h"
+#include "ui/core/ressourcen_schluessel.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/fensterwurzel.h"
@@ -44,6 +46,13 @@ Tafel& DieTafel() {
   return t;
 }
 
+graphics::BrushPtr ThemePinsel(const Control& c, const OstrelProperty<graphics::BrushPtr>* eigen,
+                               const std::shared_ptr<const RessourcenSchluessel<const graphics::Brush>>& schluessel) {
+  if (auto b = c.GetValue(eigen)) return b;
+  RessourcenWert<const graphics::Brush> thema;
+  return c.TryFindResource(schluessel, thema) && thema ? graphics::BrushPtr(thema) : nullptr;
+}
+
 }  // namespace
 
 // ----- ToolTip -----------------------------------------------------------------------
@@ -54,6 +63,8 @@ ToolTip::ToolTip() {
     UIElement::FocusableProperty->OverrideMetadata(typ, false);
     Visual::IsHitTestVisibleProperty->OverrideMetadata(typ, false);
     Control::PaddingProperty->OverrideMetadata(typ, Thickness(8, 5, 8, 7));
+    Control::BorderThicknessProperty->OverrideMetadata(typ, Thickness(1));
+    Control::CornerRadiusProperty->OverrideMetadata(typ, CornerRadius(4));
     return true;
   }();
   (void)einmal;
@@ -63,8 +74,14 @@ ControlTemplatePtr ToolTip::get_StandardVorlage() const {
   static const ControlTemplatePtr vorlage =
       ControlTemplate::Fuer<ToolTip>([](ToolTip&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
         auto rand = std::make_shared<Border>();
-        k.Binde<graphics::BrushPtr>(rand.get(), Border::BackgroundProperty, Control::BackgroundProperty);
-        k.Binde<graphics::BrushPtr>(rand.get(), Border::BorderBrushProperty, Control::BorderBrushProperty);
+        // Until the theme styles tooltips, an unset surface and edge take the card's
+        // theme brushes, so a tooltip is never drawn as bare text.
+        k.Binde<graphics::BrushPtr>(rand.get(), Border::BackgroundProperty, [](Control& c) {
+          return ThemePinsel(c, Control::BackgroundProperty, Card::Flaeche());
+        }, nullptr, {Control::BackgroundProperty});
+        k.Binde<graphics::BrushPtr>(rand.get(), Border::BorderBrushProperty, [](Control& c) {
+          return ThemePinsel(c, Control::BorderBrushProperty, Card::Rand());
+        }, nullptr, {Control::BorderBrushProperty});
         k.Binde<Thickness>(rand.get(), Border::BorderThicknessProperty, Control::BorderThicknessProperty);
         k.Binde<CornerRadius>(rand.get(), Border::CornerRadiusProperty, Control::CornerRadiusProperty);
         rand->set_Child(Darsteller(&k));

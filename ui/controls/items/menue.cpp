@@ -9,6 +9,7 @@
 #include "ui/controls/fluent_naht.h"
 #include "ui/controls/path_icon.h"
 #include "ui/controls/text/text_block.h"
+#include "ui/core/ressourcen_schluessel.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/focus_manager.h"
@@ -51,6 +52,21 @@ const graphics::BrushPtr& Durchsichtig() {
   return p;
 }
 
+const std::shared_ptr<const RessourcenSchluessel<const graphics::Brush>>& TextPrimaer() {
+  static const auto k = RessourcenSchluessel<const graphics::Brush>::Neu(u"Fluent.TextPrimaer");
+  return k;
+}
+
+// The control's text colour, else the theme's, else black: glyphs and lines stay
+// visible in a template the theme does not style.
+graphics::BrushPtr Vordergrund(const Control& c) {
+  if (auto b = c.GetValue(Control::ForegroundProperty)) return b;
+  RessourcenWert<const graphics::Brush> thema;
+  if (c.TryFindResource(TextPrimaer(), thema) && thema) return thema;
+  static const graphics::BrushPtr schwarz = std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 0, 0, 0});
+  return schwarz;
+}
+
 bool Sichtbar(const UIElement& e) { return e.GetValue(Visual::VisibilityProperty) == Visibility::Visible; }
 
 }  // namespace
@@ -90,7 +106,7 @@ ControlTemplatePtr Separator::get_StandardVorlage() const {
         linie->SetValue(FrameworkElement::HeightProperty, 1.0);
         k.Binde<graphics::BrushPtr>(linie.get(), Border::BackgroundProperty, [](Control& c) {
           auto b = c.GetValue(Control::BackgroundProperty);
-          return b ? b : c.GetValue(Control::ForegroundProperty);
+          return b ? b : Vordergrund(c);
         }, nullptr, {Control::BackgroundProperty, Control::ForegroundProperty});
         k.Binde<Thickness>(linie.get(), FrameworkElement::MarginProperty, Control::PaddingProperty);
         return linie;
@@ -766,7 +782,8 @@ ControlTemplatePtr MenuItem::get_StandardVorlage() const {
           g->SetValue(FrameworkElement::WidthProperty, groesse);
           g->SetValue(FrameworkElement::HeightProperty, groesse);
           g->SetValue(FluentNaht::GlypheForm, form);
-          k.Binde<graphics::BrushPtr>(g.get(), FluentNaht::GlypheFuellung, Control::ForegroundProperty);
+          k.Binde<graphics::BrushPtr>(g.get(), FluentNaht::GlypheFuellung, [](Control& c) { return Vordergrund(c); },
+                                      nullptr, {Control::ForegroundProperty});
           return g;
         };
         Zeile(&k, zeile.get(), glyphe(GlyphenForm::Haken, 16), glyphe(GlyphenForm::PfeilRechts, 12));
