@@ -114,6 +114,42 @@ ControlTemplatePtr Separator::get_StandardVorlage() const {
   return vorlage;
 }
 
+bool Separator::get_Sichtbar() const { return GetValue(Visual::VisibilityProperty) == Visibility::Visible; }
+
+// ----- what native menus read --------------------------------------------------------
+
+namespace {
+// Any other item: read by its printable form.
+class AnderesPunkt final : public IMenuepunkt {
+ public:
+  explicit AnderesPunkt(Wert w) : wert_(std::move(w)) {}
+  Menuepunktart get_Art() const override { return Menuepunktart::Anderes; }
+  bool get_Sichtbar() const override { return true; }
+  std::optional<std::u16string> get_Kopftext() const override { return std::nullopt; }
+  std::u16string get_Druckform() const override { return wert_.get_Text().value_or(u""); }
+
+ private:
+  Wert wert_;
+};
+}  // namespace
+
+std::shared_ptr<IMenuepunkt> MenuBase::PunktVon(const ItemsControl& c, std::int32_t i) {
+  auto& ic = const_cast<ItemsControl&>(c);
+  if (i < 0 || i >= ic.get_Items().get_Count()) return nullptr;
+  UIElement* container = ic.get_ItemContainerGenerator().ContainerFromIndex(i);
+  Wert item = ic.get_Items().get_Item(i);
+  if (!container) {
+    if (auto o = item.get_Objekt()) container = dynamic_cast<UIElement*>(o.get());
+  }
+  if (auto* p = dynamic_cast<IMenuepunkt*>(container))
+    return std::shared_ptr<IMenuepunkt>(container->shared_from_this(), p);
+  if (!item) return nullptr;
+  return std::make_shared<AnderesPunkt>(std::move(item));
+}
+
+std::int32_t MenuBase::get_Anzahl() const { return get_Items().get_Count(); }
+std::shared_ptr<IMenuepunkt> MenuBase::Punkt(std::int32_t i) const { return PunktVon(*this, i); }
+
 // ----- MenuBase ----------------------------------------------------------------------
 
 MenuBase::MenuBase() {
@@ -217,6 +253,8 @@ bool MenuBase::IsItemItsOwnContainerOverride(const Wert& item) {
 std::shared_ptr<UIElement> MenuBase::GetContainerForItemOverride() { return std::make_shared<MenuItem>(); }
 
 void MenuBase::PrepareContainerForItemOverride(UIElement& c, const Wert& item) {
+  // The container may not know its control yet: a bar tells its items they are on top.
+  if (auto* m = dynamic_cast<MenuItem*>(&c)) m->obenInLeiste_ = dynamic_cast<Menu*>(this) != nullptr;
   MenuItem::Vorbereiten(c, item, GetValue(ItemTemplateProperty));
 }
 
@@ -503,8 +541,19 @@ MenuItem* MenuItem::Kopf(const Visual* element) {
   return nullptr;
 }
 
+bool MenuItem::get_Sichtbar() const { return GetValue(Visual::VisibilityProperty) == Visibility::Visible; }
+std::optional<std::u16string> MenuItem::get_Kopftext() const {
+  const Wert k = GetValue(HeaderProperty);
+  return k.get_Art() == Wert::Art::Text ? k.get_Text() : std::nullopt;
+}
+std::u16string MenuItem::get_Druckform() const { return GetValue(HeaderProperty).get_Text().value_or(u""); }
+std::int32_t MenuItem::get_Anzahl() const { return get_Items().get_Count(); }
+std::shared_ptr<IMenuepunkt> MenuItem::Punkt(std::int32_t i) const { return MenuBase::PunktVon(*this, i); }
+
 void MenuItem::AktualisiereRolle() {
-  SetValue(RolePropertyKey, get_HasItems() ? MenuItemRole::SubmenuHeader : MenuItemRole::SubmenuItem);
+  const bool oben = obenInLeiste_;
+  SetValue(RolePropertyKey, get_HasItems() ? (oben ? MenuItemRole::TopLevelHeader : MenuItemRole::SubmenuHeader)
+                                           : (oben ? MenuItemRole::TopLevelItem : MenuItemRole::SubmenuItem));
   AutomationNeu();
 }
 
@@ -955,6 +1004,68 @@ ControlTemplatePtr ContextMenu::get_StandardVorlage() const {
         k.Binde<graphics::BrushPtr>(rand.get(), Border::BorderBrushProperty, Control::BorderBrushProperty);
         k.Binde<Thickness>(rand.get(), Border::BorderThicknessProperty, Control::BorderThicknessProperty);
         k.Binde<CornerRadius>(rand.get(), Border::CornerRadiusProperty, Control::CornerRadiusProperty);
+        k.Binde<Thickness>(rand.get(), Border::PaddingProperty, Control::PaddingProperty);
+        rand->set_Child(ItemsControl::ElementPanel(&k));
+        return rand;
+      });
+  return vorlage;
+}
+
+// ----- Menu --------------------------------------------------------------------------
+
+OstrelProperty<bool>* const Menu::IsMainMenuProperty =
+    OstrelProperty<>::Register<Menu, bool>(u"IsMainMenu", {.Standardwert = true});
+OstrelProperty<bool>* const Menu::SystemleisteProperty = OstrelProperty<>::Register<Menu, bool>(
+    u"Systemleiste",
+    {.Standardwert = true, .Geaendert = [](OstrelObject& o, const bool&, const bool&) {
+       static_cast<Menu&>(o).InvalidateMeasure();
+     }});
+
+namespace {
+Menu* SucheLeiste(const Fensterwurzel& wurzel, const OstrelProperty<bool>* merkmal) {
+  std::vector<const Visual*> schlange;
+  if (UIElement* inhalt = wurzel.get_Inhalt()) schlange.push_back(inhalt);
+  for (std::size_t i = 0; i < schlange.size() && i < static_cast<std::size_t>(Menu::HoechsteSuche); ++i) {
+    const Visual* v = schlange[i];
+    if (v->GetValue(Visual::VisibilityProperty) != Visibility::Visible) continue;
+    if (auto* m = dynamic_cast<const Menu*>(v); m && m->GetValue(merkmal)) return const_cast<Menu*>(m);
+    for (std::int32_t k = 0; k < v->get_Kinderzahl(); ++k) schlange.push_back(v->GetVisualChild(k));
+  }
+  return nullptr;
+}
+}  // namespace
+
+Menu::Menu() {
+  static const bool einmal = [] {
+    ItemsControl::ItemsPanelProperty->OverrideMetadata(
+        &KlassenTyp(), std::make_shared<const ItemsPanelTemplate>([] {
+          auto p = std::make_shared<StackPanel>();
+          p->SetValue(StackPanel::OrientationProperty, Orientation::Horizontal);
+          return std::static_pointer_cast<Panel>(p);
+        }));
+    ::ostrel::ui::Systemmenue::set_Finder([](const Fensterwurzel& w) -> std::shared_ptr<ISystemmenue> {
+      Menu* m = Menu::Systemmenue(w);
+      return m ? std::shared_ptr<ISystemmenue>(m->shared_from_this(), static_cast<ISystemmenue*>(m)) : nullptr;
+    });
+    return true;
+  }();
+  (void)einmal;
+}
+
+Menu* Menu::Hauptmenue(const Fensterwurzel& wurzel) { return SucheLeiste(wurzel, IsMainMenuProperty); }
+Menu* Menu::Systemmenue(const Fensterwurzel& wurzel) { return SucheLeiste(wurzel, SystemleisteProperty); }
+
+void Menu::set_NativGezeigt(bool gezeigt) {
+  if (nativ_ == gezeigt) return;
+  nativ_ = gezeigt;
+  InvalidateMeasure();
+}
+
+ControlTemplatePtr Menu::get_StandardVorlage() const {
+  static const ControlTemplatePtr vorlage =
+      ControlTemplate::Fuer<Menu>([](Menu&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+        auto rand = std::make_shared<Border>();
+        k.Binde<graphics::BrushPtr>(rand.get(), Border::BackgroundProperty, Control::BackgroundProperty);
         k.Binde<Thickness>(rand.get(), Border::PaddingProperty, Control::PaddingProperty);
         rand->set_Child(ItemsControl::ElementPanel(&k));
         return rand;

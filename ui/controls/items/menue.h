@@ -16,7 +16,9 @@
 #include "ui/controls/items/items_control.h"
 #include "ui/controls/popup.h"
 #include "ui/core/takt_teilnehmer.h"
+#include "ui/input/menuequelle.h"
 #include "ui/input/overlay_ebene.h"
+#include "ui/input/systemmenue.h"
 
 namespace ostrel::ui {
 
@@ -36,12 +38,17 @@ class HeaderedItemsControl : public ItemsControl {
   virtual void OnHeaderChanged(const Wert& neu);
 };
 
-class Separator : public Control {
+class Separator : public Control, public IMenuepunkt {
   OSTREL_KLASSE(Separator, Control)
 
  public:
   Separator();
   ControlTemplatePtr get_StandardVorlage() const override;
+
+  Menuepunktart get_Art() const override { return Menuepunktart::Separator; }
+  bool get_Sichtbar() const override;
+  std::optional<std::u16string> get_Kopftext() const override { return std::nullopt; }
+  std::u16string get_Druckform() const override { return u"Separator"; }
 };
 
 enum class MenuItemRole : std::uint8_t { TopLevelItem = 0, TopLevelHeader = 1, SubmenuItem = 2, SubmenuHeader = 3 };
@@ -49,10 +56,15 @@ std::string_view NameVon(MenuItemRole r) noexcept;
 
 class MenuItem;
 
-class MenuBase : public ItemsControl {
+class MenuBase : public ItemsControl, public IMenue {
   OSTREL_KLASSE(MenuBase, ItemsControl)
 
  public:
+  // Read by native menus: the containers, or the items themselves.
+  std::int32_t get_Anzahl() const override;
+  std::shared_ptr<IMenuepunkt> Punkt(std::int32_t i) const override;
+  static std::shared_ptr<IMenuepunkt> PunktVon(const ItemsControl& c, std::int32_t i);
+
   static constexpr std::int32_t HoechsteKette = 1024;
 
   MenuBase();
@@ -78,10 +90,25 @@ class MenuBase : public ItemsControl {
 
 class ContextMenu;
 
-class MenuItem : public HeaderedItemsControl {
+class MenuItem : public HeaderedItemsControl, public IMenuepunkt, public IMenue {
   OSTREL_KLASSE(MenuItem, HeaderedItemsControl)
 
  public:
+  // ----- what native menus read
+  Menuepunktart get_Art() const override { return Menuepunktart::MenuItem; }
+  bool get_Sichtbar() const override;
+  std::optional<std::u16string> get_Kopftext() const override;
+  std::u16string get_Druckform() const override;
+  std::u16string get_InputGestureText() const override { return GetValue(InputGestureTextProperty); }
+  bool get_IsEnabled() const override { return GetValue(UIElement::IsEnabledProperty); }
+  bool get_IsCheckable() const override { return GetValue(IsCheckableProperty); }
+  bool get_IsChecked() const override { return GetValue(IsCheckedProperty); }
+  bool get_HasItems() const override { return ItemsControl::get_HasItems(); }
+  const IMenue* get_Untermenue() const override { return get_HasItems() ? this : nullptr; }
+  void Betaetige() override { OnClick(*this); }
+  std::int32_t get_Anzahl() const override;
+  std::shared_ptr<IMenuepunkt> Punkt(std::int32_t i) const override;
+
   static constexpr std::int32_t HoechsteTiefe = 32;
   static constexpr std::int32_t HoechsteKette = 1024;
   static constexpr const char* ZuTief = "Untermenüs sind höchstens 32 Ebenen tief.";
@@ -159,6 +186,7 @@ class MenuItem : public HeaderedItemsControl {
   static void ZeigerBewegt(UIElement& wurzel, PointerEventArgs& e);
 
   std::optional<char32_t> zugriff_;
+  bool obenInLeiste_ = false;
   std::shared_ptr<Popup> popup_;
   Abo popupZu_;
 };
@@ -215,6 +243,31 @@ class ContextMenu : public MenuBase {
   std::shared_ptr<KontextEintrag> eintrag_;
   Ereignis<ContextMenu&> opened_;
   Ereignis<ContextMenu&> closed_;
+};
+
+// A menu bar. Items directly in it take the roles TopLevelItem and TopLevelHeader;
+// the window's main menu and its system menu bar are the first visible bars under the
+// window's content (breadth first) with IsMainMenu and Systemleiste set.
+class Menu : public MenuBase, public ISystemmenue {
+  OSTREL_KLASSE(Menu, MenuBase)
+
+ public:
+  static constexpr std::int32_t HoechsteSuche = 100'000;
+  static OstrelProperty<bool>* const IsMainMenuProperty;
+  static OstrelProperty<bool>* const SystemleisteProperty;
+
+  Menu();
+  ControlTemplatePtr get_StandardVorlage() const override;
+  std::int32_t get_Anzahl() const override { return MenuBase::get_Anzahl(); }
+  std::shared_ptr<IMenuepunkt> Punkt(std::int32_t i) const override { return MenuBase::Punkt(i); }
+  void set_NativGezeigt(bool gezeigt) override;
+  bool get_NativGezeigt() const noexcept { return nativ_; }
+
+  static Menu* Hauptmenue(const Fensterwurzel& wurzel);
+  static Menu* Systemmenue(const Fensterwurzel& wurzel);
+
+ private:
+  bool nativ_ = false;
 };
 
 class ContextMenuService {

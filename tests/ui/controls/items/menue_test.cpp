@@ -353,3 +353,66 @@ TEST(ContextMenuService, DrueckenUndHalten) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+using namespace test;
+
+TEST(Menu, LeisteRollenSystemmenueUndLesart) {
+  auto wurzel = NeuesFeld("w");
+  auto leiste = std::make_shared<Menu>();
+  wurzel->lagen = {Rect{0, 0, 400, 30}};
+  wurzel->AddVisualChild(leiste.get());
+  auto datei = Punkt(u"_Datei"), bearbeiten = Punkt(u"_Bearbeiten"), hilfe = Punkt(u"_Hilfe");
+  auto neu = Punkt(u"_Neu");
+  neu->SetValue(MenuItem::InputGestureTextProperty, std::u16string(u"Strg+N"));
+  datei->get_Items().Add(Wert(neu));
+  datei->get_Items().Add(Wert(std::make_shared<Separator>()));
+  datei->get_Items().Add(Wert(u"Text"));
+  bearbeiten->get_Items().Add(Wert(Punkt(u"_Kopieren")));
+  for (auto& m : {datei, bearbeiten, hilfe}) leiste->get_Items().Add(Wert(m));
+  Fensterbank w(wurzel, 400, 300);
+  EXPECT_EQ(datei->get_Role(), MenuItemRole::TopLevelHeader);
+  EXPECT_EQ(hilfe->get_Role(), MenuItemRole::TopLevelItem);
+  EXPECT_EQ(Menu::Hauptmenue(*w.wurzel), leiste.get());
+  const auto sys = Systemmenue::Finde(*w.wurzel);
+  ASSERT_NE(sys, nullptr);
+  EXPECT_EQ(sys.get(), static_cast<ISystemmenue*>(leiste.get()));
+  ASSERT_EQ(sys->get_Anzahl(), 3);
+  const auto p0 = sys->Punkt(0);
+  ASSERT_NE(p0, nullptr);
+  EXPECT_EQ(p0->get_Kopftext(), std::optional<std::u16string>(u"_Datei"));
+  EXPECT_TRUE(p0->get_HasItems());
+  const IMenue* unter = p0->get_Untermenue();
+  ASSERT_NE(unter, nullptr);
+  ASSERT_EQ(unter->get_Anzahl(), 3);
+  EXPECT_EQ(unter->Punkt(0)->get_InputGestureText(), u"Strg+N");
+  EXPECT_EQ(unter->Punkt(1)->get_Art(), Menuepunktart::Separator);
+  // Closed, the submenu has no containers yet: a text item is read as itself.
+  EXPECT_EQ(unter->Punkt(2)->get_Art(), Menuepunktart::Anderes);
+  EXPECT_EQ(unter->Punkt(2)->get_Druckform(), u"Text");
+  leiste->SetValue(Menu::SystemleisteProperty, false);
+  EXPECT_EQ(Systemmenue::Finde(*w.wurzel), nullptr);
+
+  // A press on a top-level header toggles its submenu; Right moves along the bar and
+  // opens the neighbour's submenu as the first one was open.
+  const Rect d = Popup::Huelle(*datei);
+  w.Druecke(d.X + 5, d.Y + 5);
+  w.Lasse(d.X + 5, d.Y + 5);
+  w.Layout();
+  EXPECT_TRUE(datei->get_IsSubmenuOpen());
+  datei->Focus();
+  w.Taste(Key::Right);
+  w.Layout();
+  EXPECT_FALSE(datei->get_IsSubmenuOpen());
+  EXPECT_TRUE(bearbeiten->get_IsSubmenuOpen());
+  w.Taste(Key::Left);  // from the submenu's first item: back along the bar
+  w.Layout();
+  EXPECT_TRUE(datei->get_IsSubmenuOpen());
+  EXPECT_FALSE(bearbeiten->get_IsSubmenuOpen());
+  datei->set_IsSubmenuOpen(false);
+}
+
+}  // namespace
+}  // namespace ostrel::ui
