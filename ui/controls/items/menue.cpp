@@ -34,6 +34,7 @@ struct Druck {
   graphics::Point lage;
   bool bewegt = false;
   bool links = false;
+  std::weak_ptr<Visual> betreten;  // entered, waiting for its move
 };
 Druck& DerDruck() {
   thread_local Druck d;
@@ -307,6 +308,9 @@ MenuItem::MenuItem() {
         [](UIElement& s, PointerEventArgs& e) { Losgelassen(static_cast<MenuItem&>(s), e); });
     EventManager::RegisterClassHandler<PointerEventArgs>(
         typ, UIElement::PointerEnteredEvent, [](UIElement& s, PointerEventArgs& e) { Betreten(static_cast<MenuItem&>(s), e); });
+    EventManager::RegisterClassHandler<PointerEventArgs>(
+        typ, UIElement::PointerMovedEvent, [](UIElement& s, PointerEventArgs& e) { Bewegt(static_cast<MenuItem&>(s), e); },
+        true);
     EventManager::RegisterClassHandler<KeyEventArgs>(
         typ, UIElement::KeyDownEvent, [](UIElement& s, KeyEventArgs& e) { TasteRunter(static_cast<MenuItem&>(s), e); });
     EventManager::RegisterClassHandler<TextInputEventArgs>(
@@ -635,13 +639,27 @@ void MenuItem::Losgelassen(MenuItem& item, PointerEventArgs& e) {
   if (Kopf(dynamic_cast<Visual*>(e.get_Source())) != &item) return;
   Druck& d = DerDruck();
   const bool klick = d.item.lock().get() == &item || d.bewegt;
-  d = Druck{};
+  d.item.reset();
+  d.bewegt = false;
+  d.links = false;
   if (!klick) return;
   e.set_Handled(true);
   if (item.GetValue(UIElement::IsEnabledProperty)) OnClick(item);
 }
 
-void MenuItem::Betreten(MenuItem& item, PointerEventArgs&) {
+// Entering only notes the item: opening and closing submenus changes the tree, which
+// the input manager must not see while it raises a hover change. The move that
+// follows (bubbling after the hover change) acts.
+void MenuItem::Betreten(MenuItem& item, PointerEventArgs&) { DerDruck().betreten = item.weak_from_this(); }
+
+void MenuItem::Bewegt(MenuItem& item, PointerEventArgs&) {
+  Druck& d = DerDruck();
+  if (d.betreten.expired() || d.betreten.lock().get() != &item) return;
+  d.betreten.reset();
+  BetretenWirkt(item);
+}
+
+void MenuItem::BetretenWirkt(MenuItem& item) {
   if (!item.GetValue(UIElement::IsEnabledProperty)) return;
   ItemsControl* eltern = ItemsControl::ItemsControlFromItemContainer(&item);
   if (!eltern) return;

@@ -179,6 +179,8 @@ class MenuItem : public HeaderedItemsControl, public IMenuepunkt, public IMenue 
   static void Gedrueckt(MenuItem& item, PointerEventArgs& e);
   static void Losgelassen(MenuItem& item, PointerEventArgs& e);
   static void Betreten(MenuItem& item, PointerEventArgs& e);
+  static void Bewegt(MenuItem& item, PointerEventArgs& e);
+  static void BetretenWirkt(MenuItem& item);
   static void TasteRunter(MenuItem& item, KeyEventArgs& e);
   static void TextRunter(MenuItem& item, TextInputEventArgs& e);
   friend class MenuBase;
