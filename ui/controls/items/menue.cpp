@@ -823,8 +823,9 @@ void MenuItem::Klappe(VorlagenKontext* k, std::shared_ptr<Border> flaeche) {
   flaeche->set_Child(ItemsControl::ElementPanel(k));
   auto popup = k->Teil(u"PART_Popup", std::make_shared<Popup>());
   popup->Haenge(flaeche);
-  popup->SetValue(Popup::PlacementTargetProperty,
-                  std::static_pointer_cast<UIElement>(k->get_Control().shared_from_this()));
+  // No PlacementTarget: a strong reference to the item from its own template part would
+  // keep both alive forever. The popup's visual parent, the template's root, covers the
+  // item's box and is the target by default.
   popup->SetValue(Popup::BleibtNebenZielProperty, true);
   k->Binde<bool>(popup.get(), Popup::IsOpenProperty, IsSubmenuOpenProperty);
   k->Binde<PlacementMode>(popup.get(), Popup::PlacementProperty, [](Control& c) {
@@ -992,6 +993,9 @@ void ContextMenu::Verberge() {
   eintrag->menue_ = nullptr;
   if (OverlayEbene* e = eintrag->get_Ebene()) e->Schliesse(eintrag.get());
   eintrag->set_Child(nullptr);
+  // A target the service set is let go: the target holds its menu, so keeping it would
+  // keep both alive.
+  if (std::exchange(zielVomDienst_, false)) ClearValue(PlacementTargetProperty);
   closed_.Ausloesen(*this);
 }
 
@@ -1122,6 +1126,7 @@ void ContextMenuService::Oeffne(ContextMenu& menue, const std::shared_ptr<UIElem
   const bool absolut = lage == PlacementMode::Absolute;
   menue.SetValue(ContextMenu::HorizontalOffsetProperty, absolut ? x : 0.0);
   menue.SetValue(ContextMenu::VerticalOffsetProperty, absolut ? y : 0.0);
+  menue.zielVomDienst_ = true;
   menue.set_IsOpen(true);
 }
 

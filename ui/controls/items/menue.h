@@ -242,7 +242,9 @@ class ContextMenu : public MenuBase {
  private:
   void Zeige();
   void Verberge();
+  friend class ContextMenuService;
   std::shared_ptr<KontextEintrag> eintrag_;
+  bool zielVomDienst_ = false;
   Ereignis<ContextMenu&> opened_;
   Ereignis<ContextMenu&> closed_;
 };
