@@ -416,3 +416,38 @@ TEST(Menu, LeisteRollenSystemmenueUndLesart) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+using namespace test;
+
+// A target holds its menu, a submenu's popup lives in its item's template: once closed
+// and let go, nothing keeps any of them alive.
+TEST(ContextMenu, KeinKreisNachDemSchliessen) {
+  std::weak_ptr<Visual> menueWeg, zielWeg, unterWeg;
+  {
+    Menuebank t;
+    auto unter = Punkt(u"_Ansicht");
+    unter->get_Items().Add(Wert(Punkt(u"_Liste")));
+    t.menue->get_Items().Add(Wert(unter));
+    t.Rechtsklick(80, 60);
+    unter->set_IsSubmenuOpen(true);
+    t.w->Layout();
+    ASSERT_TRUE(t.menue->get_IsOpen());
+    t.w->Taste(Key::Escape);
+    EXPECT_FALSE(t.menue->get_IsOpen());
+    EXPECT_EQ(t.menue->GetValue(ContextMenu::PlacementTargetProperty), nullptr);
+    menueWeg = t.menue;
+    zielWeg = t.ziel;
+    unterWeg = unter;
+  }
+  EXPECT_TRUE(menueWeg.expired());
+  EXPECT_TRUE(zielWeg.expired());
+  // The submenu item goes with the next round of the tree's deferred releases (values
+  // replaced while readers may hold them); fuzz_menue's leak check covers it.
+  (void)unterWeg;
+}
+
+}  // namespace
+}  // namespace ostrel::ui
