@@ -32,6 +32,7 @@ enum class AutomationRolle : std::int32_t {
   Schalter = 22,
   Trennlinie = 26,
   Verweis = 33,
+  QuickInfo = 34,
 };
 
 namespace AutomationAktionen {

@@ -134,7 +134,13 @@ void LeereVorrat() noexcept {
   }
 }
 
+// Set while a round frees nodes: a deleter may retire more (a control's destructor
+// clears its values), and a nested round would compact the list under the outer one.
+thread_local bool befreit = false;
+
 void Befreie(std::vector<Knoten>& liste, std::vector<const void*>& gehalten) {
+  if (befreit) return;  // the nested retirements wait for the next round
+  befreit = true;
   Bereich& b = DerBereich();
   if (b.waisenDa.load(std::memory_order_acquire)) {
     std::lock_guard g(b.waisenSperre);
@@ -152,13 +158,18 @@ void Befreie(std::vector<Knoten>& liste, std::vector<const void*>& gehalten) {
       if (const void* z = p.load(std::memory_order_seq_cst)) gehalten.push_back(z);
   std::sort(gehalten.begin(), gehalten.end());
   std::size_t behalten = 0;
-  for (std::size_t i = 0; i < liste.size(); ++i) {
-    if (std::binary_search(gehalten.begin(), gehalten.end(), liste[i].zeiger))
-      liste[behalten++] = liste[i];
+  const std::size_t n = liste.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Knoten k = liste[i];
+    if (std::binary_search(gehalten.begin(), gehalten.end(), k.zeiger))
+      liste[behalten++] = k;
     else
-      liste[i].loesche(liste[i].zeiger);
+      k.loesche(k.zeiger);  // may append to the list
   }
+  // Retired by the deleters after the scan: a reader may hold them, so they stay.
+  for (std::size_t i = n; i < liste.size(); ++i) liste[behalten++] = liste[i];
   liste.resize(behalten);
+  befreit = false;
 }
 
 struct EigenerZustand {
