@@ -98,6 +98,8 @@ const ItemsPanelTemplatePtr& ListBox::Panelvorlage() {
 ListBox::ListBox() {
   static const bool einmal = [] {
     const Typ* typ = &KlassenTyp();
+    // A list takes drops from other lists even when it neither drags nor reorders.
+    UIElement::AllowDropProperty->OverrideMetadata(typ, true);
     EventManager::RegisterClassHandler<KeyEventArgs>(typ, UIElement::KeyDownEvent, [](UIElement& e, KeyEventArgs& a) {
       if (a.get_Handled()) return;
       auto& l = static_cast<ListBox&>(e);
