@@ -66,6 +66,10 @@ class ListBox : public Selector {
   void FokusWeiterreichen();
   void TasteRunter(KeyEventArgs& a);
 
+  // Places dragged items at the index as a drop does and selects them; false when the
+  // list cannot take them or placing failed (reported, the lists put back).
+  bool LegeAb(const ListenEintraege& eintraege, std::int32_t index, bool verschieben);
+
   std::int32_t get_AusstehenderFokus() const noexcept { return ausstehenderFokus_; }
   std::int32_t get_AufgeschobenerKlick() const noexcept { return aufgeschoben_; }
   Ziehbeginn& get_Ziehbeginn() noexcept { return ziehbeginn_; }

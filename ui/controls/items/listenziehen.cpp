@@ -340,17 +340,30 @@ void ListBox::Abgelegt(DragEventArgs& a) {
   marke_.Verberge();
   if (a.get_Handled()) return;
   auto eintraege = Listenziehen::Eintraege(a);
-  auto ziel = eintraege ? Listenziehen::Veraenderbar(this) : nullptr;
-  if (!ziel) return;
+  if (!eintraege || !Listenziehen::Veraenderbar(this)) return;
   const bool verschieben = eintraege->get_Quelle() == this || a.Effekt == DragDropEffects::Move;
-  const std::int32_t index = Listenziehen::Einfuegestelle(*this, a).second;
-  if (!Listenziehen::Lege(*ziel, index, *eintraege, verschieben)) return;
+  if (!LegeAb(*eintraege, Listenziehen::Einfuegestelle(*this, a).second, verschieben)) return;
   a.Effekt = verschieben ? DragDropEffects::Move : DragDropEffects::Copy;
   a.set_Handled(true);
+}
+
+bool ListBox::LegeAb(const ListenEintraege& eintraege, std::int32_t index, bool verschieben) {
+  auto ziel = Listenziehen::Veraenderbar(this);
+  if (!ziel) return false;
   auto& modell = get_Auswahl();
+  // Rows moved within this list are its selection: clear it first, or every removal of
+  // a selected row would clean up the whole selection; they are selected again below.
+  const bool eigene = verschieben && eintraege.get_Quelle() == this;
+  if (eigene) modell.Leere();
+  if (!Listenziehen::Lege(*ziel, index, eintraege, verschieben)) {
+    if (eigene)
+      for (const Wert& w : eintraege.get_Eintraege()) modell.Fuege(w);
+    return false;
+  }
   modell.Leere();
-  for (const Wert& w : eintraege->get_Eintraege()) modell.Fuege(w);
-  if (!eintraege->get_Eintraege().empty()) ScrollIntoView(eintraege->get_Eintraege().front());
+  for (const Wert& w : eintraege.get_Eintraege()) modell.Fuege(w);
+  if (!eintraege.get_Eintraege().empty()) ScrollIntoView(eintraege.get_Eintraege().front());
+  return true;
 }
 
 // ----- Listenmenue -----------------------------------------------------------------

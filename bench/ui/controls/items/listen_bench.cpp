@@ -174,6 +174,7 @@ BENCHMARK(BM_Qt_Reiterwechsel)->Unit(benchmark::kMicrosecond);
 // 100 selected rows from 100 to 5,000 and back, one drop and one frame each.
 void BM_Ablegen(benchmark::State& state) {
   static Liste& l = *new Liste(10'000);
+  for (std::int32_t i = 100; i < 200; ++i) l.liste->get_Auswahl().Fuege(l.quelle->get_Item(i));
   auto zugang = Listenziehen::Veraenderbar(l.liste.get());
   bool hin = true;
   for (auto _ : state) {
@@ -181,10 +182,7 @@ void BM_Ablegen(benchmark::State& state) {
     std::vector<Wert> gezogen;
     for (std::int32_t i = von; i < von + 100; ++i) gezogen.push_back(l.quelle->get_Item(i));
     auto e = std::make_shared<ListenEintraege>(l.liste.get(), std::move(gezogen), [&](const Wert&) { return zugang; });
-    Listenziehen::Lege(*zugang, hin ? 5'000 : 100, *e, true);
-    auto& m = l.liste->get_Auswahl();
-    m.Leere();
-    for (const Wert& w : e->get_Eintraege()) m.Fuege(w);
+    l.liste->LegeAb(*e, hin ? 5'000 : 100, true);
     l.fenster->Bild();
     hin = !hin;
   }
