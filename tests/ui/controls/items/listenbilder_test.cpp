@@ -8,7 +8,10 @@
 #include "raster/rasterisierer.h"
 #include "tests/graphics/sollbild.h"
 #include "ui/controls/border.h"
+#include "ui/controls/control_template.h"
+#include "ui/controls/items/auto_complete_box.h"
 #include "ui/controls/items/combo_box.h"
+#include "ui/controls/vorlagen_kontext.h"
 #include "ui/controls/items/list_box.h"
 #include "ui/controls/items/tab_control.h"
 #include "ui/controls/items/virtualizing_stack_panel.h"
@@ -169,6 +172,29 @@ TEST(Listenbilder, ComboBoxClosedAndOpen) {
     if (auto* z = dynamic_cast<ComboBoxItem*>(c->get_ItemContainerGenerator().ContainerFromIndex(i)))
       if (z->get_IsHighlighted()) z->SetValue(Control::BackgroundProperty, Farbe(220, 230, 250));
   EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/combo_offen", 200, 200, f.Bild()));
+}
+
+TEST(Listenbilder, SearchBoxesWithTheIconLeftAndRight) {
+  auto reihe = std::make_shared<StackPanel>();
+  for (const bool rechts : {false, true}) {
+    auto s = std::make_shared<SearchBox>();
+    s->SetValue(Control::TemplateProperty,
+                ControlTemplate::Fuer<SearchBox>([rechts](SearchBox&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+                  return SearchBox::Baue(
+                      &k, nullptr, [rechts](Control&) { return rechts; },
+                      [](Control&) { return Farbe(30, 60, 120); }, nullptr);
+                }));
+    s->SetValue(Control::BackgroundProperty, Farbe(248, 248, 248));
+    s->SetValue(Control::BorderBrushProperty, Farbe(150, 150, 150));
+    s->SetValue(Control::BorderThicknessProperty, Thickness(1));
+    s->SetValue(Control::CornerRadiusProperty, CornerRadius(4));
+    s->SetValue(FrameworkElement::HeightProperty, 30.0);
+    s->SetValue(FrameworkElement::MarginProperty, Thickness(8));
+    s->SetValue(AutoCompleteBox::TextProperty, std::u16string(u"x"));
+    reihe->get_Children().Add(s.get());
+  }
+  Fenster f(reihe, 220, 100);
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/suchfelder", 220, 100, f.Bild()));
 }
 
 }  // namespace
