@@ -40,6 +40,11 @@ struct Einblick;  // ui/core/ostrel_object_intern.h
 
 // ----- Objects ---------------------------------------------------------------------
 
+// Values replaced in an object's store stay with this thread until no reader can still
+// hold them, and are freed in amortised rounds; this runs a round now. For tests that
+// check when an element goes, which otherwise depends on how much else was replaced.
+void RaeumeZurueckgestelltesAuf();
+
 class OstrelObject {
   OSTREL_WURZELKLASSE(OstrelObject)
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/core/faden.h"
+#include "ui/core/ostrel_object.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSTREL_KNOTEN_ASAN 1
@@ -247,3 +248,9 @@ std::size_t BehalteneAnzahl() noexcept {
 std::size_t ZurueckgestellteAnzahl() { return zustand.abfall.size(); }
 
 }  // namespace ostrel::ui::detail
+
+namespace ostrel::ui {
+
+void RaeumeZurueckgestelltesAuf() { detail::RaeumeAuf(); }
+
+}  // namespace ostrel::ui

@@ -442,10 +442,13 @@ TEST(ContextMenu, KeinKreisNachDemSchliessen) {
     zielWeg = t.ziel;
     unterWeg = unter;
   }
+  // What the stores replaced while readers might hold it goes with the thread's next
+  // round of deferred releases; when that round comes depends on everything else.
+  RaeumeZurueckgestelltesAuf();
   EXPECT_TRUE(menueWeg.expired());
   EXPECT_TRUE(zielWeg.expired());
-  // The submenu item goes with the next round of the tree's deferred releases (values
-  // replaced while readers may hold them); fuzz_menue's leak check covers it.
+  // The submenu item may take a later round (its popup's values are retired as they
+  // are freed); fuzz_menue's leak check covers it.
   (void)unterWeg;
 }
 

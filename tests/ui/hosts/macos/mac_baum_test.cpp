@@ -153,7 +153,6 @@ TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
     XFlush(x);
   };
   int schritt = 0;
-  bool aktiv = false, gezeichnet = false, gesendet = false;
   std::vector<const UIElement*> fokus;
   host.Starte([&] {
     fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Fokus", B, H});
@@ -166,22 +165,11 @@ TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
         fenster->Dispose();
       }
     }));
-    // Keys go to the X focus: they are sent once, after the window has it and has drawn,
-    // or the server may deliver the first of them to the root window.
-    auto sende = [&] {
-      if (!aktiv || !gezeichnet || gesendet) return;
-      gesendet = true;
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (schritt != 0 || !fokus.empty()) return;
       taste(XK_Tab);
       taste(XK_Tab);
       taste(XK_Return);
-    };
-    abos.push_back(fenster->Geaendert.Abonniere([&, sende](const FensterAenderung& a) {
-      if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
-      sende();
-    }));
-    abos.push_back(fenster->BildTakt.Abonniere([&, sende](std::int64_t) {
-      gezeichnet = true;
-      sende();
     }));
     fenster->Zeige();
   });
