@@ -14,6 +14,11 @@
 #include "tests/imaging/hevc/cabac_kodierer_intern.h"
 #include "tests/imaging/spur_intern.h"
 
+// GCC cannot see that these replacements pair malloc with free and warns at each use.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 std::atomic<long> Zuteilungen{0};
 }  // namespace

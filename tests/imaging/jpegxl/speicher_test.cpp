@@ -7,10 +7,27 @@
 #include <new>
 
 #include "base/fehler.h"
-#include "bench/zuteilungen.h"
 #include "imaging/jpegxl_decoder.h"
 #include "tests/imaging/jpegxl/codestrom.h"
 
+// Its own counting operator new rather than the shared one (bench/zuteilungen.cpp):
+// with the standard one visible, GCC 12 takes the byte builder's inlined buffers for
+// misuse and warns. GCC cannot see that these replacements pair malloc with free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+std::atomic<std::size_t> gezaehlt{0};
+}
+
+void* operator new(std::size_t n) {
+  gezaehlt += n;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ostrel::imaging {
 namespace {
@@ -21,9 +38,9 @@ TEST(JpegXlSpeicher, RiesigerAnspruchScheitertVorDemAnlegen) {
   jxltest::Rahmen(w, 0, true);
   const std::vector<std::uint8_t> d = w.Bytes();
   ASSERT_LT(d.size(), 2048u);
-  const std::size_t vorher = zuteilungsBytes.load();
+  const std::size_t vorher = gezaehlt;
   EXPECT_THROW(JpegXlDecoder::Decode(d, false), UngueltigeDaten);
-  EXPECT_LT(zuteilungsBytes.load() - vorher, 1u << 20);
+  EXPECT_LT(gezaehlt - vorher, 1u << 20);
 }
 
 }  // namespace
