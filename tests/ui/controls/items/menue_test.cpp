@@ -148,6 +148,8 @@ TEST(ContextMenu, LageTabelle) {
   ohne.set_IsOpen(true);
   EXPECT_FALSE(ohne.get_IsOpen());
   EXPECT_EQ(gemeldet, std::vector<std::string>{"Das Kontextmenü braucht ein PlacementTarget in einem Fenster."});
+  // The target holds its menu; a target set by hand, not by opening, is let go by hand.
+  m.ClearValue(ContextMenu::PlacementTargetProperty);
 }
 
 TEST(ContextMenu, ZugriffstastenUndNachbarn) {
