@@ -23,13 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/gtk_bank.h"
+#include "bench/qt_offscreen.h"
 #include "bench/zuteilungen.h"
 #include "ui/controls/slider.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/fensterwurzel.h"
 #include "ui/layout/stack_panel.h"
-#include "ui/platform/testing/xvfb.h"
 
 namespace {
 
@@ -62,19 +63,8 @@ void BM_Slider_StackPanel(benchmark::State& state) {
       static_cast<double>(zuteilungenImLauf) / static_cast<double>(state.iterations() * Anzahl);
 }
 
-QApplication& Qt() {
-  static int argc = 1;
-  static char name[] = "bereich_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
-
 void BM_QSlider_QVBoxLayout(benchmark::State& state) {
-  Qt();
+  OffscreenQt();
   for (auto _ : state) {
     QWidget fenster;
     auto* layout = new QVBoxLayout(&fenster);
@@ -91,21 +81,6 @@ void BM_QSlider_QVBoxLayout(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * Anzahl);
 }
-
-class GtkBank : public benchmark::Fixture {
- public:
-  void SetUp(const benchmark::State&) override {
-    static ostrel::plattform::testing::Xvfb xvfb;
-    static bool bereit = [] {
-      const std::string fehler = xvfb.Starte(1024, 768);
-      if (!fehler.empty()) return false;
-      std::atexit([] { xvfb.Stoppe(); });
-      return static_cast<bool>(gtk_init_check(nullptr, nullptr));
-    }();
-    bereit_ = bereit;
-  }
-  bool bereit_ = false;
-};
 
 BENCHMARK_DEFINE_F(GtkBank, GtkScale_GtkBox)(benchmark::State& state) {
   if (!bereit_) {
@@ -186,7 +161,7 @@ void BM_Slider_ZiehBild(benchmark::State& state) {
 }
 
 void BM_QSlider_ZiehGrab(benchmark::State& state) {
-  Qt();
+  OffscreenQt();
   QSlider s(Qt::Horizontal);
   s.setRange(0, 100);
   s.setTickPosition(QSlider::TicksBothSides);

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/gtk_bank.h"
+#include "bench/qt_offscreen.h"
 #include "bench/zuteilungen.h"
 #include "ui/controls/border.h"
 #include "ui/controls/button.h"
@@ -33,7 +35,6 @@
 #include "ui/input/fensterwurzel.h"
 #include "ui/layout/stack_panel.h"
 #include "ui/layout/uniform_grid.h"
-#include "ui/platform/testing/xvfb.h"
 
 namespace {
 
@@ -98,19 +99,8 @@ void BM_Button_StackPanel(benchmark::State& state) {
       static_cast<double>(zuteilungenImLauf) / static_cast<double>(state.iterations() * Anzahl);
 }
 
-QApplication& Qt() {
-  static int argc = 1;
-  static char name[] = "knopf_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
-
 void BM_QPushButton_QVBoxLayout(benchmark::State& state) {
-  Qt();
+  OffscreenQt();
   std::vector<QString> texte;
   for (const auto& t : Beschriftungen()) texte.push_back(QString::fromStdString(t));
   for (auto _ : state) {
@@ -122,22 +112,6 @@ void BM_QPushButton_QVBoxLayout(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * Anzahl);
 }
-
-// GTK needs a display: a private Xvfb for this run, stopped at the end by its pid.
-class GtkBank : public benchmark::Fixture {
- public:
-  void SetUp(const benchmark::State&) override {
-    static ostrel::plattform::testing::Xvfb xvfb;
-    static bool bereit = [] {
-      const std::string fehler = xvfb.Starte(1024, 768);
-      if (!fehler.empty()) return false;
-      std::atexit([] { xvfb.Stoppe(); });
-      return static_cast<bool>(gtk_init_check(nullptr, nullptr));
-    }();
-    bereit_ = bereit;
-  }
-  bool bereit_ = false;
-};
 
 BENCHMARK_DEFINE_F(GtkBank, GtkButton_GtkBox)(benchmark::State& state) {
   if (!bereit_) {
@@ -215,7 +189,7 @@ void BM_Button_SchwebeBild(benchmark::State& state) {
 }
 
 void BM_QPushButton_SchwebeGrab(benchmark::State& state) {
-  Qt();
+  OffscreenQt();
   QWidget fenster;
   fenster.resize(800, 600);
   auto* a = new QPushButton("K0", &fenster);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/qt_offscreen.h"
 #include "base/text.h"
 #include "ui/controls/border.h"
 #include "ui/controls/items/menue.h"
@@ -114,17 +115,6 @@ void BM_ContextMenu_TasteRunter(benchmark::State& state) {
   menue->set_IsOpen(false);
 }
 
-QApplication& Qt() {
-  static int argc = 1;
-  static char name[] = "menue_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
-
 std::unique_ptr<QMenu> NeuesQMenu(std::vector<QAction*>& aktionen) {
   auto menue = std::make_unique<QMenu>();
   for (int i = 0; i < Anzahl; ++i) {
@@ -136,7 +126,7 @@ std::unique_ptr<QMenu> NeuesQMenu(std::vector<QAction*>& aktionen) {
 }
 
 void BM_QMenu_Wiederoeffnen(benchmark::State& state) {
-  Qt();
+  OffscreenQt();
   std::vector<QAction*> aktionen;
   auto menue = NeuesQMenu(aktionen);
   menue->popup(QPoint(20, 20));
@@ -152,7 +142,7 @@ void BM_QMenu_Wiederoeffnen(benchmark::State& state) {
 }
 
 void BM_QMenu_ErstesOeffnen(benchmark::State& state) {
-  Qt();
+  OffscreenQt();
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<QAction*> aktionen;
@@ -168,7 +158,7 @@ void BM_QMenu_ErstesOeffnen(benchmark::State& state) {
 }
 
 void BM_QMenu_SetActiveAction(benchmark::State& state) {
-  Qt();
+  OffscreenQt();
   std::vector<QAction*> aktionen;
   auto menue = NeuesQMenu(aktionen);
   menue->popup(QPoint(20, 20));
