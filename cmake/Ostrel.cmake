@@ -1,6 +1,17 @@
 # Shared build rules: every target of the project is made through these functions,
 # so warnings, floating-point rules and sanitizers are the same everywhere.
 
+# Linking a sanitizer test program takes gigabytes; as many links at once as there are
+# cores ran a 24 GB machine out of memory (the kernel killed the linker). Links get one
+# slot per 4 GB of memory; compiling keeps every core.
+cmake_host_system_information(RESULT ostrel_speicher_mib QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR ostrel_bindeplaetze "${ostrel_speicher_mib} / 4096")
+if(ostrel_bindeplaetze LESS 1)
+  set(ostrel_bindeplaetze 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS ostrel_binden=${ostrel_bindeplaetze})
+set(CMAKE_JOB_POOL_LINK ostrel_binden)
+
 set(OSTREL_WARNINGS -Wall -Wextra)
 # GCC 12 reports std::string concatenations ("a" + std::to_string(i) + "b") as
 # overlapping copies of 2^63 bytes whenever inlining lines them up (its known -Wrestrict
@@ -21,10 +32,26 @@ if(OSTREL_SANITIZE)
   endif()
 endif()
 
+# Debug information is most of every object file and is linked again into each of the
+# couple of hundred test programs; uncompressed, one sanitizer tree outgrew the disk of
+# a CI machine. It is stored compressed (debuggers and the sanitizers' symbolizers read
+# that), and sanitizer builds keep line tables only: their reports are read for function,
+# file and line, not for variables.
+set(OSTREL_DEBUG_FLAGS -gz)
+if(OSTREL_SANITIZE)
+  list(APPEND OSTREL_DEBUG_FLAGS -g1)
+endif()
+
 function(ostrel_flags target)
-  target_compile_options(${target} PRIVATE ${OSTREL_WARNINGS} ${OSTREL_FP} ${OSTREL_SANITIZE_FLAGS})
-  if(OSTREL_SANITIZE_FLAGS)
-    target_link_options(${target} PRIVATE ${OSTREL_SANITIZE_FLAGS})
+  target_compile_options(${target} PRIVATE ${OSTREL_WARNINGS} ${OSTREL_FP} ${OSTREL_SANITIZE_FLAGS}
+                                           ${OSTREL_DEBUG_FLAGS})
+  target_link_options(${target} PRIVATE ${OSTREL_SANITIZE_FLAGS} ${OSTREL_DEBUG_FLAGS})
+  # The undefined-behaviour checks leave a pointer-laden record per check site; a
+  # position-independent program carries a load-time relocation for each, over a third
+  # of every sanitizer test program. Resolved at link time instead, they take no room.
+  get_target_property(art ${target} TYPE)
+  if(OSTREL_SANITIZE AND art STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -no-pie)
   endif()
 endfunction()
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <exception>
-#include <iterator>
 #include <new>
 
 #include "base/fehler.h"
@@ -18,41 +17,6 @@ namespace {
 
 using graphics::BitmapPtr;
 using graphics::BitmapSource;
-
-// Pixel i of a conversion, as a random-access range: the pixel vector is built straight
-// from it, so its 4 bytes per pixel are written once instead of zeroed first.
-template <class Fn>
-class Erzeuger {
- public:
-  using iterator_category = std::random_access_iterator_tag;
-  using value_type = std::uint32_t;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const std::uint32_t*;
-  using reference = std::uint32_t;
-
-  Erzeuger(const Fn& fn, std::size_t i) : fn_(&fn), i_(i) {}
-  std::uint32_t operator*() const { return (*fn_)(i_); }
-  Erzeuger& operator++() {
-    ++i_;
-    return *this;
-  }
-  Erzeuger operator++(int) {
-    Erzeuger alt = *this;
-    ++i_;
-    return alt;
-  }
-  difference_type operator-(const Erzeuger& o) const { return static_cast<difference_type>(i_ - o.i_); }
-  bool operator==(const Erzeuger& o) const { return i_ == o.i_; }
-
- private:
-  const Fn* fn_;
-  std::size_t i_;
-};
-
-template <class Fn>
-std::vector<std::uint32_t> Baue(std::size_t n, const Fn& fn) {
-  return std::vector<std::uint32_t>(Erzeuger<Fn>(fn, 0), Erzeuger<Fn>(fn, n));
-}
 
 BitmapPtr AusPixeln(std::int32_t w, std::int32_t h, std::vector<std::uint32_t> pixel) {
   return std::make_shared<const BitmapSource>(w, h, std::make_shared<std::vector<std::uint32_t>>(std::move(pixel)),
@@ -70,7 +34,11 @@ BitmapPtr Erkenne(Bytes data) {
     const ApngAnimation a = ApngImage::DecodeAnimation(data, StandardBildfolgenBudget);
     return Bilddatei::AusFolge(a.Frames, a.LoopCount);
   }
-  if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) return Bilddatei::AusJpeg(JpegDecoder::Decode(data));
+  if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+    // Straight into the bitmap's pixels, without the decoder's image of samples.
+    JpegDecoder::BgraBild b = JpegDecoder::DecodeBgra(data);
+    return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
+  }
   if (data.size() >= 6 && Beginnt(data, 0, "GIF"))
     return Bilddatei::AusGif(GifDecoder::DecodeAnimation(data, StandardBildfolgenBudget));
   if (data.size() >= 12 && Beginnt(data, 0, "RIFF") && Beginnt(data, 8, "WEBP")) {
@@ -129,27 +97,8 @@ BitmapPtr Bilddatei::AusRgba(const RgbaImage& image) {
 }
 
 BitmapPtr Bilddatei::AusJpeg(const DecodedImage& image) {
-  const std::uint8_t* q = image.get_Pixels().data();
-  const std::size_t n = std::size_t(image.get_Width()) * std::size_t(image.get_Height());
-  std::vector<std::uint32_t> pixel;
-  switch (image.get_Components()) {
-    case 1:
-      pixel = Baue(n, [q](std::size_t i) { return 0xFF000000u | std::uint32_t{q[i]} * 0x010101u; });
-      break;
-    case 3:
-      pixel = Baue(n, [q](std::size_t i) {
-        const std::uint8_t* p = q + i * 3;
-        return 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-      });
-      break;
-    default:
-      pixel = Baue(n, [q](std::size_t i) {
-        const std::uint8_t* p = q + i * 4;
-        const std::uint32_t k = 255u - p[3];
-        const auto farbe = [k](std::uint32_t tinte) { return (255u - tinte) * k / 255u; };
-        return 0xFF000000u | farbe(p[0]) << 16 | farbe(p[1]) << 8 | farbe(p[2]);
-      });
-  }
+  std::vector<std::uint32_t> pixel(std::size_t(image.get_Width()) * std::size_t(image.get_Height()));
+  JpegDecoder::AlsBgra(image.get_Pixels().data(), image.get_Components(), pixel.size(), pixel.data());
   return AusPixeln(image.get_Width(), image.get_Height(), std::move(pixel));
 }
 

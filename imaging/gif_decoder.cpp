@@ -105,10 +105,13 @@ RgbaImage BuildRgba(const std::vector<std::uint8_t>& indizes, std::int32_t w, st
   } else {
     for (std::int32_t y = 0; y < h; ++y) zeilen.push_back(y);
   }
+  // Every index's finished pixel once, then one four-byte copy per pixel.
+  std::array<std::array<std::uint8_t, 4>, 256> farben;
+  for (int i = 0; i < 256; ++i) WritePixel(farben[i].data(), static_cast<std::uint8_t>(i), tafel, transparent);
   for (std::int32_t i = 0; i < h; ++i) {
     const std::uint8_t* q = indizes.data() + std::size_t(i) * w;
     std::uint8_t* o = rgba.data() + std::size_t(zeilen[i]) * w * 4;
-    for (std::int32_t x = 0; x < w; ++x, o += 4) WritePixel(o, q[x], tafel, transparent);
+    for (std::int32_t x = 0; x < w; ++x, o += 4) std::memcpy(o, farben[q[x]].data(), 4);
   }
   return RgbaImage(w, h, std::move(rgba));
 }
@@ -185,6 +188,9 @@ std::vector<std::uint8_t> GifDecoder::LzwDecode(Bytes bytes, int m, std::size_t 
     std::array<std::int32_t, Tabellengroesse> Praefix;
     std::array<std::uint8_t, Tabellengroesse> Letztes;
     std::array<std::uint8_t, Tabellengroesse> Erstes;
+    // A string's length follows from how it was made (its prefix's plus one), so a
+    // string is written in place from its end instead of through a stack.
+    std::array<std::uint16_t, Tabellengroesse> Laenge;
     std::array<std::uint8_t, Tabellengroesse> Stapel;
   };
   auto t = std::make_unique<Tafeln>();
@@ -192,6 +198,7 @@ std::vector<std::uint8_t> GifDecoder::LzwDecode(Bytes bytes, int m, std::size_t 
   for (int c = 0; c < klar; ++c) {
     t->Praefix[c] = -1;
     t->Letztes[c] = t->Erstes[c] = static_cast<std::uint8_t>(c);
+    t->Laenge[c] = 1;
   }
   int breite = m + 1, frei = klar + 2, vorher = -1;
   std::vector<std::uint8_t> aus;
@@ -201,10 +208,18 @@ std::vector<std::uint8_t> GifDecoder::LzwDecode(Bytes bytes, int m, std::size_t 
   std::uint64_t bitpos = 0;
   while (aus.size() < n) {
     if (bits - bitpos < static_cast<std::uint64_t>(breite)) break;
-    // ReadCode: least significant bit first.
+    // ReadCode: least significant bit first; three bytes hold any code at any offset.
     int code = 0;
-    for (int b = 0; b < breite; ++b, ++bitpos)
-      code |= ((bytes[static_cast<std::size_t>(bitpos >> 3)] >> (bitpos & 7)) & 1) << b;
+    const std::size_t byte = static_cast<std::size_t>(bitpos >> 3);
+    if (byte + 3 <= bytes.size()) {
+      const std::uint32_t fenster =
+          bytes[byte] | std::uint32_t{bytes[byte + 1]} << 8 | std::uint32_t{bytes[byte + 2]} << 16;
+      code = static_cast<int>((fenster >> (bitpos & 7)) & ((1u << breite) - 1));
+      bitpos += static_cast<std::uint64_t>(breite);
+    } else {
+      for (int b = 0; b < breite; ++b, ++bitpos)
+        code |= ((bytes[static_cast<std::size_t>(bitpos >> 3)] >> (bitpos & 7)) & 1) << b;
+    }
     if (code == klar) {
       breite = m + 1;
       frei = klar + 2;
@@ -218,31 +233,36 @@ std::vector<std::uint8_t> GifDecoder::LzwDecode(Bytes bytes, int m, std::size_t 
       vorher = code;
       continue;
     }
-    std::uint8_t erstes;
-    int tiefe = 0;
-    if (code < frei) {
-      for (int c = code; c >= 0; c = t->Praefix[c]) {
-        if (tiefe == Tabellengroesse) Ungueltig("GIF-LZW: beschaedigte Woerterbuchkette.");
-        t->Stapel[tiefe++] = t->Letztes[c];
+    if (code > frei) Ungueltig("GIF-LZW: Code ausserhalb des Woerterbuchs.");
+    // code == frei: the previous string followed by its own first byte.
+    const bool neu = code == frei;
+    const std::uint8_t erstes = t->Erstes[neu ? vorher : code];
+    const std::size_t laenge = neu ? t->Laenge[vorher] + 1u : t->Laenge[code];
+    const std::size_t basis = aus.size();
+    if (laenge <= n - basis) {
+      aus.resize(basis + laenge);
+      std::uint8_t* z = aus.data() + basis + laenge - 1;
+      int c = code;
+      std::size_t k = laenge;
+      if (neu) {
+        *z-- = erstes;
+        c = vorher;
+        --k;
       }
-      erstes = t->Erstes[code];
-    } else if (code == frei) {
-      // The previous string followed by its own first byte.
-      erstes = t->Erstes[vorher];
-      t->Stapel[tiefe++] = erstes;
-      for (int c = vorher; c >= 0; c = t->Praefix[c]) {
-        if (tiefe == Tabellengroesse) Ungueltig("GIF-LZW: beschaedigte Woerterbuchkette.");
-        t->Stapel[tiefe++] = t->Letztes[c];
-      }
+      for (; k > 0; --k, c = t->Praefix[c]) *z-- = t->Letztes[c];
     } else {
-      Ungueltig("GIF-LZW: Code ausserhalb des Woerterbuchs.");
+      // The image ends inside this string: only its first bytes are kept.
+      int tiefe = 0;
+      if (neu) t->Stapel[tiefe++] = erstes;
+      for (int c = neu ? vorher : code; c >= 0; c = t->Praefix[c]) t->Stapel[tiefe++] = t->Letztes[c];
+      const std::size_t platz = n - basis;
+      for (std::size_t i = 0; i < platz; ++i) aus.push_back(t->Stapel[tiefe - 1 - i]);
     }
-    const std::size_t platz = std::min<std::size_t>(static_cast<std::size_t>(tiefe), n - aus.size());
-    for (std::size_t i = 0; i < platz; ++i) aus.push_back(t->Stapel[tiefe - 1 - i]);
     if (frei < Tabellengroesse) {
       t->Praefix[frei] = vorher;
       t->Letztes[frei] = erstes;
       t->Erstes[frei] = t->Erstes[vorher];
+      t->Laenge[frei] = static_cast<std::uint16_t>(t->Laenge[vorher] + 1);
       ++frei;
       if (frei == (1 << breite) && breite < 12) ++breite;
     }

@@ -44,6 +44,55 @@ std::uint8_t PnmDecoder::Scale(std::uint64_t sample, std::int32_t maximum) noexc
   return static_cast<std::uint8_t>(std::min<std::uint64_t>(sample * 255 / static_cast<std::uint64_t>(maximum), 255));
 }
 
+// Grey and RGB rasters at memory speed: one pass from the samples into the finished
+// pixels, 8-bit samples through a table of the scaled values (the same as Scale).
+RgbaImage PnmDecoder::Roh(Bytes raster, std::int32_t w, std::int32_t h, bool farbig, std::int32_t maximum) {
+  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  std::vector<std::uint8_t> rgba(n * 4);
+  std::uint8_t* z = rgba.data();
+  const std::uint8_t* q = raster.data();
+  if (maximum < 256) {
+    std::uint8_t tafel[256];
+    for (int i = 0; i < 256; ++i) tafel[i] = Scale(static_cast<std::uint64_t>(i), maximum);
+    if (farbig && maximum == 255) {
+      for (std::size_t i = 0; i < n; ++i, q += 3, z += 4) {
+        z[0] = q[0];
+        z[1] = q[1];
+        z[2] = q[2];
+        z[3] = 255;
+      }
+    } else if (farbig) {
+      for (std::size_t i = 0; i < n; ++i, q += 3, z += 4) {
+        z[0] = tafel[q[0]];
+        z[1] = tafel[q[1]];
+        z[2] = tafel[q[2]];
+        z[3] = 255;
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i, ++q, z += 4) {
+        const std::uint8_t v = tafel[*q];
+        z[0] = z[1] = z[2] = v;
+        z[3] = 255;
+      }
+    }
+  } else {
+    auto probe = [&](std::size_t k) {
+      return Scale((std::uint32_t(q[2 * k]) << 8) | q[2 * k + 1], maximum);
+    };
+    for (std::size_t i = 0; i < n; ++i, z += 4) {
+      if (farbig) {
+        z[0] = probe(3 * i);
+        z[1] = probe(3 * i + 1);
+        z[2] = probe(3 * i + 2);
+      } else {
+        z[0] = z[1] = z[2] = probe(i);
+      }
+      z[3] = 255;
+    }
+  }
+  return RgbaImage(w, h, std::move(rgba));
+}
+
 RgbaImage PnmDecoder::Decode(Bytes data) {
   if (data.size() < 2 || data[0] != 'P') throw BeschaedigteDaten("Kein Netpbm-Bild: die Datei beginnt nicht mit 'P'.");
   const int art = data[1] - '0';
@@ -70,12 +119,13 @@ RgbaImage PnmDecoder::Decode(Bytes data) {
     const std::uint64_t bytes = art == 4 ? (std::uint64_t(w) + 7) / 8 * std::uint64_t(h)
                                          : n * proPixel * (maximum < 256 ? 1 : 2);
     if (!z.Enthaelt(pos, bytes)) z.Wirf();
-    rgba.reserve(n * 4);
+    if (art == 4) rgba.reserve(n * 4);
   } else {
     // Plain rasters: every sample takes a digit and a separator, so the image grows
     // with what the data can hold instead of what the header claims.
     rgba.reserve(std::min<std::uint64_t>(n, (data.size() - pos) / (2 * proPixel) + 1) * 4);
   }
+  if (art >= 5) return Roh(data.subspan(pos), w, h, art == 6, maximum);
   auto pixel = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) { rgba.insert(rgba.end(), {r, g, b, 255}); };
   const std::size_t rasterStart = pos;
   const std::size_t zeilenBytes = (static_cast<std::size_t>(w) + 7) / 8;

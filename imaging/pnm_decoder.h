@@ -17,6 +17,7 @@ class PnmDecoder {
   static std::int32_t ReadNumber(Bytes data, std::size_t& pos);
   static std::uint32_t ReadBinary(Bytes data, std::size_t& pos, std::int32_t maximum);
   static std::uint8_t Scale(std::uint64_t sample, std::int32_t maximum) noexcept;
+  static RgbaImage Roh(Bytes raster, std::int32_t w, std::int32_t h, bool farbig, std::int32_t maximum);
   static constexpr bool IsSpace(std::uint8_t b) noexcept { return (b >= 9 && b <= 13) || b == 32; }
 };
 

@@ -1,5 +1,6 @@
 #include "installer/app.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +48,17 @@ void App::BeimStart(ui::IOstrelHost&) {
   std::exit(code);
 }
 
+namespace {
+std::atomic<App::Fensterfabrik> fensterfabrik{nullptr};
+}  // namespace
+
+void App::SetzeFensterfabrik(Fensterfabrik fabrik) noexcept { fensterfabrik.store(fabrik); }
+
 std::shared_ptr<ui::IHauptfenster> App::ErzeugeHauptfenster() {
-  throw NichtUnterstuetzt("Das Hauptfenster gehört nicht zu diesem Build; ohne Fenster läuft der Installer mit --still.");
+  const Fensterfabrik fabrik = fensterfabrik.load();
+  if (!fabrik)
+    throw NichtUnterstuetzt("Das Hauptfenster gehört nicht zu diesem Build; ohne Fenster läuft der Installer mit --still.");
+  return fabrik(Umgebung::Eigene(auftrag_), auftrag_.Art == Art::Aendern);
 }
 
 }  // namespace ostrel::installer

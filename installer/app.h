@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "installer/auftrag.h"
+#include "installer/umgebung.h"
 #include "ui/hosts/ostrel_app.h"
 
 namespace ostrel::installer {
@@ -22,8 +23,15 @@ class App final : public ui::OstrelAnwendung {
   bool get_MitHauptfenster() const override;
   // Silent run: never returns, ends the process with the runner's exit code.
   void BeimStart(ui::IOstrelHost& host) override;
-  // The main window is not part of this build: refused with NichtUnterstuetzt.
+  // Builds the run environment and hands it, with change mode for `Aendern`, to the
+  // window factory; without one (a program that does not carry the pages) refused with
+  // NichtUnterstuetzt.
   std::shared_ptr<ui::IHauptfenster> ErzeugeHauptfenster() override;
+
+  // The pages live in a library above this one: the program that carries them sets how
+  // to make the main window, once, before the run starts. Null: refused as above.
+  using Fensterfabrik = std::shared_ptr<ui::IHauptfenster> (*)(const Umgebung& umgebung, bool aendern);
+  static void SetzeFensterfabrik(Fensterfabrik fabrik) noexcept;
 
   // The silent run up to its exit code, without ending the process.
   static int LaufeStill(const Auftrag& auftrag);

@@ -2,8 +2,10 @@
 // The mutable choice behind the selection page: chosen workloads, plugins added and
 // removed by hand, and the effective plugin set closed over dependencies.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/druckform.h"
 #include "base/ereignis.h"
@@ -60,6 +62,16 @@ class Komponentenwahl {
 
   Liste<PluginEintrag> katalog_;
   IdMenge ids_;
+  // The catalogue as a graph of entry positions, built once: the first entry of an id
+  // holds it, dependencies outside the catalogue are dropped. braucht_ is each entry's
+  // closure without itself, in id order; both only depend on the catalogue.
+  std::map<std::string, std::size_t, std::less<>> stelle_;
+  std::vector<std::vector<std::size_t>> direkt_;
+  std::vector<std::vector<std::size_t>> braucht_;
+  // Per recomputation: for each needed id the effective plugins that need it, sorted,
+  // so the page asking every plugin's state does not walk every closure again.
+  std::map<std::string, Liste<std::string>, std::less<>> gebrauchtVon_;
+  Liste<std::string> keiner_ = MacheListe<std::string>();
   Liste<Arbeitslast> lasten_;
   IdMenge gewaehlt_;
   IdMenge vonHandDazu_;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/imaging/libwebp_anker.h"
 #include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/webp/fotoersatz.h"
 
@@ -57,19 +58,9 @@ void Ostrel(benchmark::State& state, bool verlustfrei) {
 
 void Libwebp(benchmark::State& state, bool verlustfrei) {
   const auto& d = Datei(verlustfrei);
-  const std::size_t groesse = static_cast<std::size_t>(Breite) * Hoehe * 4;
   for (auto _ : state) {
-    // A fresh output per decode, as ours allocates its image.
-    auto puffer = std::make_unique_for_overwrite<std::uint8_t[]>(groesse);
-    WebPDecoderConfig cfg;
-    WebPInitDecoderConfig(&cfg);
-    cfg.options.no_fancy_upsampling = 1;
-    cfg.output.colorspace = MODE_RGBA;
-    cfg.output.is_external_memory = 1;
-    cfg.output.u.RGBA.rgba = puffer.get();
-    cfg.output.u.RGBA.stride = Breite * 4;
-    cfg.output.u.RGBA.size = groesse;
-    if (WebPDecode(d.data(), d.size(), &cfg) != VP8_STATUS_OK) state.SkipWithError("WebPDecode failed");
+    auto puffer = ostrel::bench::LibwebpDekodiere(d.data(), d.size());
+    if (!puffer) state.SkipWithError("WebPDecode failed");
     benchmark::DoNotOptimize(puffer.get());
   }
   state.SetItemsProcessed(state.iterations() * Breite * Hoehe);

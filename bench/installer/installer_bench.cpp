@@ -2,7 +2,8 @@
 // same run:
 //   StillInstallieren  a silent install of the demo's bigger version (every workload,
 //                      every file) by the executable from a folder source; the counter
-//                      "Spitze_MiB" is the installer process's peak resident memory.
+//                      "Spitze_MiB" is the installer process's own peak resident memory
+//                      (VmHWM as it exits, read under tracing).
 //                      Beside
 //   CpUndSha256        cp -r of the same version tree, then openssl dgst -sha256 over
 //                      every copied file on one process (what a user would type), and
@@ -27,8 +28,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <csignal>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -38,6 +41,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,8 +82,20 @@ Demo& DieDemo() {
 
 extern "C" char** environ;
 
-// Runs the installer itself (no shell between), so its own peak memory can be read.
-// The exit code, or -1 when it could not start; `spitzeKiB` receives the peak.
+// The installer's own peak resident memory: a child's rusage is no measure, because
+// Linux carries the maximum of the memory a process had before exec (here the whole
+// benchmark's, demo data included) into the program it execs. The child is traced
+// instead and stopped as it exits, while its memory still stands, and its VmHWM read.
+long SpitzeAusStatus(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string zeile;
+  while (std::getline(status, zeile))
+    if (zeile.rfind("VmHWM:", 0) == 0) return std::strtol(zeile.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// Runs the installer itself (no shell between). The exit code, or -1 when it could not
+// start; `spitzeKiB` receives the larger of its peak and what it held before.
 int FuehreInstaller(const std::vector<std::string>& argumente, const std::string& heim, long& spitzeKiB) {
   std::vector<std::string> umgebung{"HOME=" + heim};
   for (char** e = environ; *e; ++e)
@@ -89,17 +105,36 @@ int FuehreInstaller(const std::vector<std::string>& argumente, const std::string
   argv.push_back(nullptr);
   for (auto& e : umgebung) envp.push_back(e.data());
   envp.push_back(nullptr);
-  posix_spawn_file_actions_t aktionen;
-  posix_spawn_file_actions_init(&aktionen);
-  posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int r = posix_spawn(&pid, argv[0], &aktionen, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&aktionen);
-  if (r != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    // Only what may run between fork and exec.
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 1);
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
   int status = 0;
   rusage ru{};
-  if (::wait4(pid, &status, 0, &ru) != pid) return -1;
-  spitzeKiB = std::max(spitzeKiB, ru.ru_maxrss);
+  long gemessen = -1;
+  bool verfolgt = false;
+  while (::wait4(pid, &status, 0, &ru) == pid) {
+    if (!WIFSTOPPED(status)) break;
+    int signal = WSTOPSIG(status);
+    if (!verfolgt && signal == SIGTRAP) {
+      // Stopped after exec: from here on it stops once more as it exits.
+      verfolgt = true;
+      ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+      signal = 0;
+    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      gemessen = SpitzeAusStatus(pid);
+      signal = 0;
+    }
+    ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+  }
+  // Where tracing is not allowed, rusage is all there is (an upper bound).
+  spitzeKiB = std::max(spitzeKiB, gemessen >= 0 ? gemessen : ru.ru_maxrss);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

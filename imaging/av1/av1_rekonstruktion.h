@@ -6,6 +6,7 @@
 // library above this one, which wraps them.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +15,34 @@
 
 namespace ostrel::imaging {
 
+// One plane of samples, shared by reference between the reconstructor, the post filters
+// and the decoded frame. Reads clamp into the plane, writes outside it are dropped.
+class Av1FramePlane {
+ public:
+  Av1FramePlane(std::int32_t width, std::int32_t height);
+  std::int32_t Width() const noexcept { return width_; }
+  std::int32_t Height() const noexcept { return height_; }
+  std::vector<std::int32_t>& Samples() noexcept { return samples_; }
+  const std::vector<std::int32_t>& Samples() const noexcept { return samples_; }
+  std::int32_t At(std::int32_t x, std::int32_t y) const noexcept;
+  void Set(std::int32_t x, std::int32_t y, std::int32_t wert) noexcept;
+  bool operator==(const Av1FramePlane&) const = default;
+
+ private:
+  std::int32_t width_, height_;
+  std::vector<std::int32_t> samples_;
+};
+
 struct Av1DecodedFrame {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::int32_t BitDepth = 8;
+  std::vector<std::shared_ptr<Av1FramePlane>> Planes = {};
+  std::int32_t SubsamplingX = 1;
+  std::int32_t SubsamplingY = 1;
+  std::int32_t MatrixCoefficients = 2;
+  bool Monochrome = false;
+  bool FullRangeColor = false;
   bool operator==(const Av1DecodedFrame&) const = default;
 };
 

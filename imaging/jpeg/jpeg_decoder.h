@@ -8,7 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -19,6 +21,27 @@
 
 namespace ostrel::imaging {
 
+// Storage every decode overwrites whole before it is read (the sample planes): allocated
+// without the zero fill a std::vector<std::uint8_t> would write first.
+template <typename T>
+struct OhneNullung : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = OhneNullung<U>;
+  };
+  OhneNullung() = default;
+  template <typename U>
+  OhneNullung(const OhneNullung<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
 class JpegDecoder {
  public:
   // The whole file; raises UngueltigeDaten or NichtUnterstuetzt.
@@ -26,6 +49,17 @@ class JpegDecoder {
   // The same with the Huffman codes resolved strictly one bit at a time: the reference
   // the faster default path is compared with (same values, errors and failure points).
   static DecodedImage DecodeBitweise(Bytes data);
+
+  // The same picture as opaque 0xAARRGGBB pixels (grey, RGB, or CMYK inks applied), the
+  // form a bitmap keeps: 8-bit frames go row by row from the sample planes into them
+  // without an image of samples between.
+  struct BgraBild {
+    std::int32_t Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;
+  };
+  static BgraBild DecodeBgra(Bytes data);
+  // n pixels of `components` (1, 3 or 4) samples each into opaque 0xAARRGGBB values.
+  static void AlsBgra(const std::uint8_t* samples, std::int32_t components, std::size_t n, std::uint32_t* out);
 
   struct JpegComponent {
     std::int32_t Id = 0;
@@ -38,17 +72,24 @@ class JpegDecoder {
     std::int32_t BlocksPerLine = 0, BlocksPerColumn = 0;
     std::int32_t PaddedBlocksPerLine = 0, PaddedBlockRows = 0;
     std::int32_t Stride = 0;
-    // Block rows grow as the scans reach them (see EnsureBlockRow), so a header alone
-    // never allocates what its data cannot fill.
-    std::vector<std::int32_t> Coefficients;
+    // Block rows are made as the scans reach them (see Block), so a header alone never
+    // allocates what its data cannot fill: in zeroed pieces of doubling size that are
+    // never copied. `CoefficientRows` points at each row made so far.
+    std::vector<std::unique_ptr<std::int32_t[]>> Coefficients;
+    std::vector<std::int32_t*> CoefficientRows;
     std::int32_t AllocatedBlockRows = 0;
     bool Prepared = false;
-    std::vector<std::uint8_t> Plane;
+    std::vector<std::uint8_t, OhneNullung<std::uint8_t>> Plane;
     std::vector<std::uint16_t> Plane16;
     std::int32_t ScanCount = 0;
 
     // The 64 coefficients of a block; grows the buffer to cover its row.
-    std::int32_t* Block(std::int32_t column, std::int32_t row);
+    std::int32_t* Block(std::int32_t column, std::int32_t row) {
+      if (column >= 0 && row >= 0 && column < PaddedBlocksPerLine && row < AllocatedBlockRows) [[likely]]
+        return CoefficientRows[static_cast<std::size_t>(row)] + static_cast<std::size_t>(column) * 64;
+      return NeuerBlock(column, row);
+    }
+    std::int32_t* NeuerBlock(std::int32_t column, std::int32_t row);
   };
 
   // The decoder-wide tables of the marker walk; later segments replace entries.
@@ -102,6 +143,9 @@ class JpegDecoder {
     void PrepareComponent(JpegComponent& c);
     void Finish(const Tables& tables);
     DecodedImage ToImage();
+    BgraBild ToBgra();
+    template <class Ziel, class Fertig>
+    void Zeilenweise(Ziel ziel, Fertig fertig);
 
     // Huffman (jpeg_huffman.cpp).
     void DecodeInterleavedScan(JpegBitReader& r, const ScanHeader& scan, const Tables& t, int mcuColumns,
@@ -118,7 +162,6 @@ class JpegDecoder {
     void DecodeDcRefine(JpegBitReader& r, std::int32_t* k, int al);
     void DecodeAcFirst(JpegBitReader& r, std::int32_t* k, const JpegHuffmanTable& ac, int ss, int se, int al);
     void DecodeAcRefine(JpegBitReader& r, std::int32_t* k, const JpegHuffmanTable& ac, int ss, int se, int al);
-    static void RefineExisting(JpegBitReader& r, std::int32_t& coefficient, std::int32_t p1);
 
     // Arithmetic (jpeg_arithmetik.cpp).
     void DecodeInterleavedScanArithmetic(JpegArithmeticDecoder& d, const ScanHeader& scan, const Tables& t,

@@ -24,8 +24,16 @@ struct JpegFarbTafeln {
 
 // One row of 8-bit YCbCr to interleaved RGB: the same values as Tafeln(8).Wandle, the
 // table entries computed in place so the loop vectorises.
+// Vectorised where the processor allows (AVX2); the scalar form gives the same bytes.
 void YCbCrZeile8(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,
                  std::uint8_t* rgb);
+void YCbCrZeile8Skalar(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,
+                       std::uint8_t* rgb);
+
+// One row of interleaved RGB into opaque 0xAARRGGBB pixels, vectorised where the
+// processor allows (AVX2); the scalar form gives the same words.
+void RgbZeileNachBgra(const std::uint8_t* rgb, std::size_t n, std::uint32_t* out);
+void RgbZeileNachBgraSkalar(const std::uint8_t* rgb, std::size_t n, std::uint32_t* out);
 
 // The shared sets for 8 and 12 bits (built once, thread-safe); any other width a fresh set.
 const JpegFarbTafeln& Tafeln(int bits);

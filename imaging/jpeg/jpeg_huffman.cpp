@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/jpeg/jpeg_idct_intern.h"
@@ -222,8 +226,15 @@ void JpegDecoder::JpegFrame::DecodeBlock(JpegBitReader& r, JpegComponent& c, int
 
 namespace {
 
-std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
-  const int t = dc.Decode(r);
+// Code and value bits in one table step where they fit.
+[[gnu::always_inline]] inline std::int32_t DcDifferenz(JpegBitReader& r, const JpegHuffmanTable& dc) {
+  int t;
+  std::int32_t wert;
+  if (dc.DecodeMitWert(r, t, wert)) {
+    if (t > 15) throw BeschaedigteDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
+    return wert;
+  }
+  t = dc.Decode(r);
   if (t > 15) throw BeschaedigteDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
   return JpegBitReader::Extend(r.Receive(t), t);
 }
@@ -234,17 +245,64 @@ template <bool Natuerlich>
 [[gnu::always_inline]] inline void SequentiellerBlock(JpegBitReader& r, JpegDecoder::JpegComponent& c,
                                                       std::int32_t* k, const JpegHuffmanTable& dc,
                                                       const JpegHuffmanTable& ac) {
-  int t;
-  std::int32_t wert;
-  if (dc.DecodeMitWert(r, t, wert)) {
-    if (t > 15) throw BeschaedigteDaten("Ungueltige DC-Kategorie " + std::to_string(t) + ".");
-    c.Predictor = Plus(c.Predictor, wert);
-  } else {
-    c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
-  }
+  c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
   k[0] = c.Predictor;
-  for (int i = 1; i <= 63;) {
+  int i = 1;
+  if (r.Schnell) {
+    // The AC codes with the bit buffer in registers while 32 bits (the longest code and
+    // its value bits) lie in plain data ahead; the same table steps as DecodeMitWert. Where
+    // they do not, the loop below goes on from the same coefficient and bit.
+    std::uint64_t v;
+    int n;
+    r.Halte(v, n);
+    while (i <= 63) {
+      if (n < 32) {
+        r.Lege(v, n);
+        const bool genug = r.Bereit(32);
+        r.Halte(v, n);
+        if (!genug) break;
+      }
+      const JpegHuffmanTable::Vorschau& e = ac.Voraus[v >> (64 - JpegHuffmanTable::VorschauBits)];
+      int rs = 0;
+      std::int32_t wert = 0;
+      if (e.Voll != 0) {
+        rs = e.Symbol;
+        wert = e.Wert;
+        v <<= e.Voll;
+        n -= e.Voll;
+      } else if (e.Laenge != 0) {
+        rs = e.Symbol;
+        v <<= e.Laenge;
+        n -= e.Laenge;
+        const int s = rs & 15;
+        wert = s == 0 ? 0 : JpegBitReader::Extend(static_cast<std::uint32_t>(v >> (64 - s)), s);
+        v <<= s;
+        n -= s;
+      } else {
+        r.Lege(v, n);
+        ac.DecodeMitWert(r, rs, wert);
+        r.Halte(v, n);
+      }
+      const int s = rs & 15, lauf = rs >> 4;
+      if (s != 0) {
+        i += lauf;
+        if (i > 63) {
+          r.Lege(v, n);
+          throw BeschaedigteDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
+        }
+        k[Natuerlich ? JpegZickzack[i] : i] = wert;
+        ++i;
+      } else if (lauf == 15) {
+        i += 16;
+      } else {
+        i = 64;
+      }
+    }
+    r.Lege(v, n);
+  }
+  while (i <= 63) {
     int rs;
+    std::int32_t wert;
     const bool mitWert = ac.DecodeMitWert(r, rs, wert);
     if (!mitWert) rs = ac.Decode(r);
     const int s = rs & 15, lauf = rs >> 4;
@@ -259,6 +317,26 @@ template <bool Natuerlich>
       break;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The block's 64 coefficients back to zero in plain vector stores: a memset of this size
+// becomes `rep stos`, whose start-up cost was over a third of the block decode. The
+// empty asm makes the stored value opaque, so the compiler does not turn the loop back
+// into that memset.
+[[gnu::always_inline]] inline void Leere(std::int32_t* k) {
+#if defined(__SSE2__)
+  __m128i null = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 4) {
+    __asm__("" : "+x"(null));
+    _mm_store_si128(reinterpret_cast<__m128i*>(k + i), null);
+  }
+#else
+  std::memset(k, 0, 64 * sizeof *k);
+#endif
 }
 
 }  // namespace
@@ -281,7 +359,7 @@ void JpegDecoder::JpegFrame::DecodeScanDirekt(JpegBitReader& r, const ScanHeader
     JpegIdct::Rekonstruiere8Natuerlich(k, quant[c.Tq].data(),
                                        c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
                                        static_cast<std::size_t>(c.Stride));
-    std::memset(k, 0, sizeof k);
+    Leere(k);
   };
   if (scan.Components.size() > 1) {
     WalkInterleaved(scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); }, block);
@@ -314,12 +392,16 @@ void JpegDecoder::JpegFrame::DecodeAcFirst(JpegBitReader& r, std::int32_t* k, co
     return;
   }
   for (int i = ss; i <= se;) {
-    const int rs = ac.Decode(r);
+    // Code and value bits in one table step where they fit, as in sequential blocks.
+    int rs;
+    std::int32_t wert;
+    const bool mitWert = ac.DecodeMitWert(r, rs, wert);
+    if (!mitWert) rs = ac.Decode(r);
     const int s = rs & 15, lauf = rs >> 4;
     if (s != 0) {
       i += lauf;
       if (i > se) throw BeschaedigteDaten("AC-Koeffizient zeigt ueber den Spektralbereich hinaus.");
-      k[i] = Hoch(JpegBitReader::Extend(r.Receive(s), s), al);
+      k[i] = Hoch(mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s), al);
       ++i;
     } else if (lauf == 15) {
       i += 16;
@@ -331,61 +413,119 @@ void JpegDecoder::JpegFrame::DecodeAcFirst(JpegBitReader& r, std::int32_t* k, co
   }
 }
 
-void JpegDecoder::JpegFrame::RefineExisting(JpegBitReader& r, std::int32_t& coefficient, std::int32_t p1) {
-  if (r.ReadBit() && (coefficient & p1) == 0) coefficient = coefficient >= 0 ? coefficient + p1 : coefficient - p1;
+namespace {
+
+// Bit i set where coefficient i is non-zero.
+std::uint64_t NichtNull(const std::int32_t* k) noexcept {
+  std::uint64_t m = 0;
+#if defined(__SSE2__)
+  const __m128i null = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i a = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i)), null),
+                                      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 4)), null));
+    const __m128i b = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 8)), null),
+                                      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 12)), null));
+    m |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << i;
+  }
+#else
+  for (int i = 0; i < 64; ++i) m |= static_cast<std::uint64_t>(k[i] != 0) << i;
+#endif
+  return m;
 }
+
+// Bits von..bis (inclusive, both within 0..63).
+constexpr std::uint64_t Bereich(int von, int bis) noexcept { return (~std::uint64_t{0} << von) & (~std::uint64_t{0} >> (63 - bis)); }
+
+}  // namespace
 
 void JpegDecoder::JpegFrame::DecodeAcRefine(JpegBitReader& r, std::int32_t* k, const JpegHuffmanTable& ac, int ss,
                                             int se, int al) {
+  // The state machine of a refinement band, walked from one zero coefficient to the next
+  // through a mask of the non-zero ones, its state in locals; the bits are read in the
+  // same order as coefficient by coefficient, so values and failures are the same. A
+  // run, a pending value or an end-of-band run may carry past the band into the next
+  // block. Refining keeps a coefficient non-zero and the new one lands where the walk
+  // then passes, so the mask taken at the start stays true ahead of the walk.
   const std::int32_t p1 = std::int32_t{1} << al, m1 = -p1;
-  if (RefineState == 0 && EobRun > 0) {
-    RefineState = 4;
-    --EobRun;
+  int zustand = RefineState;
+  std::int32_t nullen = RefineZeroRun, wert = RefineValue, eob = EobRun;
+  if (zustand == 0 && eob > 0) {
+    zustand = 4;
+    --eob;
   }
-  for (int i = ss; i <= se;) {
-    std::int32_t& c = k[i];
-    switch (RefineState) {
-      case 0: {
-        const int rs = ac.Decode(r);
-        const int s = rs & 15, lauf = rs >> 4;
-        if (s != 0) {
-          if (s != 1) throw BeschaedigteDaten("Bei der Verfeinerung darf ein neuer Koeffizient nur ein Bit gross sein.");
-          RefineValue = r.ReadBit() ? p1 : m1;
-          RefineZeroRun = lauf;
-          RefineState = lauf > 0 ? 2 : 3;
-        } else if (lauf == 15) {
-          RefineZeroRun = 16;
-          RefineState = 1;
-        } else {
-          EobRun = (1 << lauf) - 1;
-          if (lauf > 0) EobRun += static_cast<std::int32_t>(r.Receive(lauf));
-          RefineState = 4;
+  const std::uint64_t nichtNull = NichtNull(k);
+  // One correction bit for each non-zero coefficient of the mask, in order; up to 32 bits
+  // at once where they lie in plain data ahead.
+  auto korrigiere = [&](std::uint64_t m) {
+    while (m != 0) {
+      const int n = std::min(__builtin_popcountll(m), 32);
+      if (r.Schnell && r.Bereit(n)) {
+        std::uint32_t bits = r.Nimm(n) << (32 - n);
+        for (int j = 0; j < n; ++j, bits <<= 1, m &= m - 1) {
+          std::int32_t& c = k[__builtin_ctzll(m)];
+          if ((bits >> 31) != 0 && (c & p1) == 0) c = c >= 0 ? c + p1 : c - p1;
         }
-        continue;  // the same coefficient, now in the new state
+        continue;
       }
-      case 1:
-      case 2:
-        if (c != 0) {
-          RefineExisting(r, c, p1);
-        } else if (--RefineZeroRun == 0) {
-          RefineState = RefineState == 1 ? 0 : 3;
-        }
-        break;
-      case 3:
-        if (c != 0) {
-          RefineExisting(r, c, p1);
-        } else {
-          c = RefineValue;
-          RefineState = 0;
-        }
-        break;
-      default:
-        if (c != 0) RefineExisting(r, c, p1);
-        break;
+      std::int32_t& c = k[__builtin_ctzll(m)];
+      if (r.ReadBit() && (c & p1) == 0) c = c >= 0 ? c + p1 : c - p1;
+      m &= m - 1;
     }
-    ++i;
+  };
+  int i = ss;
+  while (i <= se) {
+    if (zustand == 0) {
+      const int rs = ac.Decode(r);
+      const int s = rs & 15, lauf = rs >> 4;
+      if (s != 0) {
+        if (s != 1) throw BeschaedigteDaten("Bei der Verfeinerung darf ein neuer Koeffizient nur ein Bit gross sein.");
+        wert = r.ReadBit() ? p1 : m1;
+        nullen = lauf;
+        zustand = lauf > 0 ? 2 : 3;
+      } else if (lauf == 15) {
+        nullen = 16;
+        zustand = 1;
+      } else {
+        eob = (1 << lauf) - 1;
+        if (lauf > 0) eob += static_cast<std::int32_t>(r.Receive(lauf));
+        zustand = 4;
+      }
+      continue;
+    }
+    if (zustand == 4) {
+      korrigiere(nichtNull & Bereich(i, se));
+      break;
+    }
+    // States 1 and 2 pass `nullen` zero coefficients, state 3 the next one (where the new
+    // coefficient lands), refining the non-zero ones on the way.
+    std::uint64_t null = ~nichtNull & Bereich(i, se);
+    int ende = -1;
+    if (zustand == 3) {
+      if (null != 0) ende = __builtin_ctzll(null);
+    } else {
+      for (; null != 0; null &= null - 1)
+        if (--nullen == 0) {
+          ende = __builtin_ctzll(null);
+          break;
+        }
+    }
+    if (ende < 0) {
+      korrigiere(nichtNull & Bereich(i, se));
+      break;
+    }
+    if (ende > i) korrigiere(nichtNull & Bereich(i, ende - 1));
+    if (zustand == 3) {
+      k[ende] = wert;
+      zustand = 0;
+    } else {
+      zustand = zustand == 1 ? 0 : 3;
+    }
+    i = ende + 1;
   }
-  if (RefineState == 4) RefineState = 0;
+  RefineState = zustand == 4 ? 0 : zustand;
+  RefineZeroRun = nullen;
+  RefineValue = wert;
+  EobRun = eob;
 }
 
 }  // namespace ostrel::imaging

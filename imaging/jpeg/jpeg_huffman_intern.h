@@ -73,6 +73,17 @@ class JpegBitLeser {
     vorratBits_ -= n;
     return v;
   }
+  // The buffer in the caller's locals for a run of table steps (a block's codes), and back
+  // before anything else reads: the coefficients the run stores cannot then alias it.
+  [[gnu::always_inline]] void Halte(std::uint64_t& vorrat, int& bits) noexcept {
+    if (!gepuffert_) Lade();
+    vorrat = vorrat_;
+    bits = vorratBits_;
+  }
+  [[gnu::always_inline]] void Lege(std::uint64_t vorrat, int bits) noexcept {
+    vorrat_ = vorrat;
+    vorratBits_ = bits;
+  }
   // Back to the bit-serial state the same bits would have left. The unread bits are the
   // last whole bytes loaded and the low bits of the byte before them, which becomes
   // Current; Position lies after it, so behind the whole bytes and their stuffing.

@@ -25,6 +25,7 @@
 
 #include "imaging/jpeg/jpeg_idct_intern.h"
 #include "imaging/jpeg/jpeg_klone_intern.h"
+#include "imaging/jpeg/jpeg_simd_intern.h"
 
 // Every helper taking or giving a vector is always inlined (no lambdas): a real call
 // between an AVX2 clone and a helper built for the baseline would pass the vector by
@@ -253,11 +254,19 @@ void JpegIdct::TransformSchnell(const std::int32_t* k, std::int32_t* output, int
 
 void JpegIdct::Rekonstruiere8(const std::int32_t* zickzack, const std::int32_t* quant, std::uint8_t* ziel,
                               std::size_t stride) {
+  if (JpegSimd::Avx2()) {
+    std::int32_t block[64];
+    for (int i = 0; i < 64; ++i)
+      block[JpegZickzack[i]] =
+          static_cast<std::int32_t>(static_cast<u32>(zickzack[i]) * static_cast<u32>(quant[i]));
+    if (JpegSimd::Transformiere16(block, ziel, stride)) return;
+  }
   RekonstruiereKlon(zickzack, quant, ziel, stride);
 }
 
 void JpegIdct::Rekonstruiere8Natuerlich(const std::int32_t* k, const std::int32_t* quant, std::uint8_t* ziel,
                                         std::size_t stride) {
+  if (JpegSimd::Avx2() && JpegSimd::Rekonstruiere16(k, quant, ziel, stride)) return;
   RekonstruiereNatuerlichKlon(k, quant, ziel, stride);
 }
 

@@ -3,6 +3,7 @@
 // of each scan to the entropy decoders.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/fehler.h"
@@ -36,6 +37,18 @@ DecodedImage JpegDecoder::Decode(Bytes data) {
   if (auto hinweis = VerlustfreierRahmen(data)) return VerlustfreiAlsBild(data, *hinweis);
   JpegFrame rahmen = ParseFrame(data);
   return rahmen.ToImage();
+}
+
+JpegDecoder::BgraBild JpegDecoder::DecodeBgra(Bytes data) {
+  if (auto hinweis = VerlustfreierRahmen(data)) {
+    const DecodedImage bild = VerlustfreiAlsBild(data, *hinweis);
+    BgraBild aus{bild.get_Width(), bild.get_Height(), {}};
+    aus.Pixels.resize(static_cast<std::size_t>(aus.Width) * static_cast<std::size_t>(aus.Height));
+    AlsBgra(bild.get_Pixels().data(), bild.get_Components(), aus.Pixels.size(), aus.Pixels.data());
+    return aus;
+  }
+  JpegFrame rahmen = ParseFrame(data);
+  return rahmen.ToBgra();
 }
 
 DecodedImage JpegDecoder::DecodeBitweise(Bytes data) {
@@ -109,8 +122,12 @@ DecodedImage JpegDecoder::VerlustfreiAlsBild(Bytes data, const LosslessHint& hin
 }
 
 std::size_t JpegDecoder::FindNextMarker(Bytes data, std::size_t start) {
+  // From one 0xFF to the next by memchr: the scan's bytes lie between, and a byte-wise
+  // walk over them was a twentieth of a baseline decode.
   for (std::size_t p = start; p + 1 < data.size(); ++p) {
-    if (data[p] != 0xFF) continue;
+    const void* ff = std::memchr(data.data() + p, 0xFF, data.size() - 1 - p);
+    if (ff == nullptr) break;
+    p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - data.data());
     const int c = data[p + 1];
     if (c != 0x00 && c != 0xFF && !(c >= 0xD0 && c <= 0xD7)) return p;
   }
@@ -363,17 +380,24 @@ void JpegDecoder::JpegFrame::PrepareComponents() {
   for (auto& c : Components) PrepareComponent(c);
 }
 
-std::int32_t* JpegDecoder::JpegComponent::Block(std::int32_t column, std::int32_t row) {
+// Block's path for a row not made yet (and for blocks outside the grid).
+std::int32_t* JpegDecoder::JpegComponent::NeuerBlock(std::int32_t column, std::int32_t row) {
   if (column < 0 || row < 0 || column >= PaddedBlocksPerLine || row >= PaddedBlockRows)
     throw BeschaedigteDaten("Ein Block liegt ausserhalb des Koeffizientenpuffers.");
+  // A new piece as large as all before it together (at least the rows up to the one
+  // reached), so memory stays within twice what the scans reached; the rows already made
+  // stay where they are (one buffer grown by doubling copied them, and on large
+  // arithmetic-coded pictures the copies cost more than the decoding).
   if (row >= AllocatedBlockRows) {
-    // Grow by doubling, so the copies stay linear in the data actually decoded, but
-    // never beyond what the scans have reached by more than that factor.
-    const std::int32_t zeilen = std::min(PaddedBlockRows, std::max(row + 1, 2 * AllocatedBlockRows));
-    Coefficients.resize(static_cast<std::size_t>(zeilen) * PaddedBlocksPerLine * 64);
-    AllocatedBlockRows = zeilen;
+    const std::int32_t zeilen =
+        std::min(PaddedBlockRows, std::max(row + 1, 2 * AllocatedBlockRows)) - AllocatedBlockRows;
+    const std::size_t zeile = static_cast<std::size_t>(PaddedBlocksPerLine) * 64;
+    std::int32_t* stueck =
+        Coefficients.emplace_back(std::make_unique<std::int32_t[]>(static_cast<std::size_t>(zeilen) * zeile)).get();
+    for (std::int32_t i = 0; i < zeilen; ++i) CoefficientRows.push_back(stueck + static_cast<std::size_t>(i) * zeile);
+    AllocatedBlockRows += zeilen;
   }
-  return Coefficients.data() + (static_cast<std::size_t>(row) * PaddedBlocksPerLine + column) * 64;
+  return CoefficientRows[static_cast<std::size_t>(row)] + static_cast<std::size_t>(column) * 64;
 }
 
 void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataOffset, const Tables& tables,
@@ -415,7 +439,9 @@ void JpegDecoder::JpegFrame::DecodeScan(Bytes data, Bytes sos, std::size_t dataO
   }
   if (direkt) {
     Direkt = DirekterScan{data, sos, dataOffset, tables};
-    for (auto& c : Components) c.Plane.assign(static_cast<std::size_t>(c.Stride) * c.PaddedBlockRows * 8, 0);
+    // The walk reaches every block of the padded grid (one component's padding is
+    // written after it), so the planes need no zero fill.
+    for (auto& c : Components) c.Plane.resize(static_cast<std::size_t>(c.Stride) * c.PaddedBlockRows * 8);
     JpegBitReader r(data, dataOffset, schnell);
     DecodeScanDirekt(r, scan, tables, mcuSpalten, mcuZeilen);
     return;
@@ -444,7 +470,7 @@ void JpegDecoder::JpegFrame::DirektZurueck() {
   DirekterScan scan = std::move(*Direkt);
   Direkt.reset();
   for (auto& c : Components) {
-    std::vector<std::uint8_t>().swap(c.Plane);
+    decltype(c.Plane)().swap(c.Plane);
     c.ScanCount = 0;
   }
   // It decoded once with these tables, so it decodes again without an error.

@@ -5,10 +5,18 @@
 #include <array>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/jpeg/jpeg_farbe_intern.h"
 #include "imaging/jpeg/jpeg_idct_intern.h"
+#include "imaging/jpeg/jpeg_simd_intern.h"
 #include "imaging/jpeg/jpeg_upsampler_intern.h"
 
 namespace ostrel::imaging {
@@ -178,19 +186,135 @@ void JpegUpsampler::H2v2(const T* near, const T* far, int n, T* out) {
   out[2 * n - 1] = static_cast<T>((4 * c(n - 1) + 7) >> 4);
 }
 
+namespace {
+
+#if defined(__x86_64__)
+// Sixteen columns at a time in 16-bit lanes; the left and right outputs of a column are
+// one word (left in its low byte), so the 32 bytes go out in order without a shuffle.
+// Both return the first column left for the narrower steps.
+
+// The sixteen pairs (3 * vorher + jetzt + links) >> k and (3 * jetzt + vorher + rechts) >> k.
+__attribute__((target("avx2"), always_inline)) inline void Paare(__m256i vorher, __m256i jetzt, __m256i links,
+                                                                 __m256i rechts, int k, std::uint8_t* ziel) {
+  const __m256i l = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(vorher, _mm256_add_epi16(vorher, vorher)), _mm256_add_epi16(jetzt, links)), k);
+  const __m256i r = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(jetzt, _mm256_add_epi16(jetzt, jetzt)), _mm256_add_epi16(vorher, rechts)), k);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel), _mm256_or_si256(l, _mm256_slli_epi16(r, 8)));
+}
+
+__attribute__((target("avx2"))) int H2v1Avx2(const std::uint8_t* s, int n, std::uint8_t* out) {
+  const __m256i eins = _mm256_set1_epi16(1), zwei = _mm256_set1_epi16(2);
+  int j = 1;
+  for (; j + 16 <= n; j += 16)
+    Paare(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j - 1))),
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j))), zwei, eins, 2,
+          out + 2 * j - 1);
+  return j;
+}
+
+__attribute__((target("avx2"))) int H2v2Avx2(const std::uint8_t* near, const std::uint8_t* far, int n,
+                                             std::uint8_t* out) {
+  const __m256i sieben = _mm256_set1_epi16(7), acht = _mm256_set1_epi16(8);
+// A macro, not a lambda: a lambda would not carry the function's target.
+#define OSTREL_SPALTE(nah, weit)                                                                        \
+  _mm256_add_epi16(                                                                                     \
+      _mm256_mullo_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(nah))), \
+                         _mm256_set1_epi16(3)),                                                         \
+      _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weit))))
+  int j = 1;
+  for (; j + 16 <= n; j += 16)
+    Paare(OSTREL_SPALTE(near + j - 1, far + j - 1), OSTREL_SPALTE(near + j, far + j), sieben, acht, 4, out + 2 * j - 1);
+  return j;
+}
+#undef OSTREL_SPALTE
+#endif
+
+}  // namespace
+
+void JpegUpsampler::H2v1Vektor(const std::uint8_t* s, int n, std::uint8_t* out) {
+  out[0] = s[0];
+  int j = 1;
+#if defined(__x86_64__)
+  if (JpegSimd::Avx2()) j = H2v1Avx2(s, n, out);
+#endif
+#if defined(__SSE2__)
+  const __m128i null = _mm_setzero_si128(), eins = _mm_set1_epi16(1), zwei = _mm_set1_epi16(2);
+  for (; j + 8 <= n; j += 8) {
+    const __m128i jetzt = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j)), null);
+    const __m128i vorher = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j - 1)), null);
+    const __m128i links = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(vorher, _mm_add_epi16(vorher, vorher)), _mm_add_epi16(jetzt, zwei)), 2);
+    const __m128i rechts = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(jetzt, _mm_add_epi16(jetzt, jetzt)), _mm_add_epi16(vorher, eins)), 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j - 1),
+                     _mm_unpacklo_epi8(_mm_packus_epi16(links, links), _mm_packus_epi16(rechts, rechts)));
+  }
+#endif
+  for (; j < n; ++j) {
+    out[2 * j - 1] = static_cast<std::uint8_t>((3 * s[j - 1] + s[j] + 2) >> 2);
+    out[2 * j] = static_cast<std::uint8_t>((3 * s[j] + s[j - 1] + 1) >> 2);
+  }
+  out[2 * n - 1] = s[n - 1];
+}
+
+void JpegUpsampler::H2v2Vektor(const std::uint8_t* near, const std::uint8_t* far, int n, std::uint8_t* out) {
+  auto c = [&](int j) { return 3 * static_cast<std::int32_t>(near[j]) + far[j]; };
+  out[0] = static_cast<std::uint8_t>((4 * c(0) + 8) >> 4);
+  int j = 1;
+#if defined(__x86_64__)
+  if (JpegSimd::Avx2()) j = H2v2Avx2(near, far, n, out);
+#endif
+#if defined(__SSE2__)
+  // 3 * near + far is at most 1020, the sums at most 4088: sixteen bits hold them.
+  const __m128i null = _mm_setzero_si128(), sieben = _mm_set1_epi16(7), acht = _mm_set1_epi16(8);
+  auto spalte = [null](const std::uint8_t* nah, const std::uint8_t* weit) {
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(nah)), null);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weit)), null);
+    return _mm_add_epi16(_mm_add_epi16(a, _mm_add_epi16(a, a)), b);
+  };
+  for (; j + 8 <= n; j += 8) {
+    const __m128i jetzt = spalte(near + j, far + j), vorher = spalte(near + j - 1, far + j - 1);
+    const __m128i links = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(vorher, _mm_add_epi16(vorher, vorher)), _mm_add_epi16(jetzt, sieben)), 4);
+    const __m128i rechts = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(jetzt, _mm_add_epi16(jetzt, jetzt)), _mm_add_epi16(vorher, acht)), 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j - 1),
+                     _mm_unpacklo_epi8(_mm_packus_epi16(links, links), _mm_packus_epi16(rechts, rechts)));
+  }
+#endif
+  for (; j < n; ++j) {
+    const std::int32_t vorher = c(j - 1), jetzt = c(j);
+    out[2 * j - 1] = static_cast<std::uint8_t>((3 * vorher + jetzt + 7) >> 4);
+    out[2 * j] = static_cast<std::uint8_t>((3 * jetzt + vorher + 8) >> 4);
+  }
+  out[2 * n - 1] = static_cast<std::uint8_t>((4 * c(n - 1) + 7) >> 4);
+}
+
 template <typename T>
 const T* JpegUpsampler::Zeile(const T* plane, int stride, int n, int hoehe, int fh, int fv, int i, T* zeile) {
   auto reihe = [&](int r) { return plane + static_cast<std::size_t>(r < 0 ? 0 : r >= hoehe ? hoehe - 1 : r) * stride; };
   if (fh == 1 && fv == 1) return reihe(i);
+  [[maybe_unused]] const bool vektor = JpegSimd::An();
   if (fh == 2 && fv == 1 && n > 2) {
-    H2v1(reihe(i), n, zeile);
+    if constexpr (std::is_same_v<T, std::uint8_t>) {
+      if (vektor) H2v1Vektor(reihe(i), n, zeile);
+      else H2v1(reihe(i), n, zeile);
+    } else {
+      H2v1(reihe(i), n, zeile);
+    }
     return zeile;
   }
   if ((fh == 2 && fv == 2 && n > 2) || (fh == 1 && fv == 2)) {
     const T* nah = reihe(i / 2);
     const T* fern = reihe(i % 2 ? i / 2 + 1 : i / 2 - 1);
     if (fh == 2) {
-      H2v2(nah, fern, n, zeile);
+      if constexpr (std::is_same_v<T, std::uint8_t>) {
+        if (vektor) H2v2Vektor(nah, fern, n, zeile);
+        else H2v2(nah, fern, n, zeile);
+      } else {
+        H2v2(nah, fern, n, zeile);
+      }
     } else {
       const int b = i % 2 ? 2 : 1;
       for (int j = 0; j < n; ++j) zeile[j] = static_cast<T>((3 * nah[j] + fern[j] + b) >> 2);
@@ -216,6 +340,9 @@ std::vector<T> JpegUpsampler::Upsample(const T* plane, int stride, int n, int ho
 }
 
 template const std::uint8_t* JpegUpsampler::Zeile(const std::uint8_t*, int, int, int, int, int, int, std::uint8_t*);
+// The 8-bit scalar filters stay for comparison with their vector forms.
+template void JpegUpsampler::H2v1(const std::uint8_t*, int, std::uint8_t*);
+template void JpegUpsampler::H2v2(const std::uint8_t*, const std::uint8_t*, int, std::uint8_t*);
 template const std::uint16_t* JpegUpsampler::Zeile(const std::uint16_t*, int, int, int, int, int, int,
                                                    std::uint16_t*);
 template std::vector<std::uint8_t> JpegUpsampler::Upsample(const std::uint8_t*, int, int, int, int, int, int, int);
@@ -265,7 +392,7 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
     const auto& q = *tables.Quantization[c.Tq];
     const std::size_t groesse = static_cast<std::size_t>(c.Stride) * c.PaddedBlockRows * 8;
     if (Precision == 8)
-      c.Plane.assign(groesse, 0);
+      c.Plane.resize(groesse);  // every padded block is written below
     else
       c.Plane16.assign(groesse, 0);
     std::int32_t block[64];
@@ -276,7 +403,7 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
       for (int spalte = 0; spalte < c.PaddedBlocksPerLine; ++spalte) {
         // Rows no scan reached were never allocated; their coefficients are zero.
         const std::int32_t* k = zeile < c.AllocatedBlockRows
-                                    ? c.Coefficients.data() + (static_cast<std::size_t>(zeile) * c.PaddedBlocksPerLine + spalte) * 64
+                                    ? c.CoefficientRows[static_cast<std::size_t>(zeile)] + static_cast<std::size_t>(spalte) * 64
                                     : nullen;
         if (Precision == 8) {
           // The plane is the padded grid: every block fits whole.
@@ -291,7 +418,8 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
         WriteBlock16(c, spalte, zeile, proben16);
       }
     // The coefficients are not needed once the plane holds the samples.
-    std::vector<std::int32_t>().swap(c.Coefficients);
+    decltype(c.Coefficients)().swap(c.Coefficients);
+    decltype(c.CoefficientRows)().swap(c.CoefficientRows);
     c.AllocatedBlockRows = 0;
   }
 }
@@ -306,11 +434,12 @@ bool RgbKennungen(const std::vector<JpegDecoder::JpegComponent>& k) {
 
 }  // namespace
 
-DecodedImage JpegDecoder::JpegFrame::ToImage() {
-  if (Precision != 8) return ToImage12();
+// Every image row of an 8-bit frame, upsampled and converted into `ziel(i)`, then handed
+// to `fertig(i, row)`; the sample planes are let go of at the end.
+template <class Ziel, class Fertig>
+void JpegDecoder::JpegFrame::Zeilenweise(Ziel ziel, Fertig fertig) {
   const std::size_t nk = Components.size();
   const std::size_t breite = static_cast<std::size_t>(Width);
-  std::vector<std::uint8_t> aus(breite * Height * nk);
   std::vector<std::uint8_t> puffer[4];
   const std::uint8_t* zeilen[4];
   for (std::size_t k = 0; k < nk; ++k)
@@ -321,17 +450,64 @@ DecodedImage JpegDecoder::JpegFrame::ToImage() {
       zeilen[k] = JpegUpsampler::Zeile(c.Plane.data(), c.Stride, c.Width, c.Height, MaxH / c.H, MaxV / c.V, i,
                                        puffer[k].data());
     }
-    std::uint8_t* ziel = aus.data() + static_cast<std::size_t>(i) * breite * nk;
+    std::uint8_t* z = ziel(i);
     if (nk == 1)
-      std::copy(zeilen[0], zeilen[0] + breite, ziel);
+      std::copy(zeilen[0], zeilen[0] + breite, z);
     else if (nk == 3)
-      BuildThreeComponent(zeilen, breite, ziel);
+      BuildThreeComponent(zeilen, breite, z);
     else
-      BuildFourComponent(zeilen, breite, ziel);
+      BuildFourComponent(zeilen, breite, z);
+    fertig(i, z);
   }
-  for (auto& c : Components) std::vector<std::uint8_t>().swap(c.Plane);
+  for (auto& c : Components) decltype(c.Plane)().swap(c.Plane);
+}
+
+DecodedImage JpegDecoder::JpegFrame::ToImage() {
+  if (Precision != 8) return ToImage12();
+  const std::size_t nk = Components.size();
+  const std::size_t zeile = static_cast<std::size_t>(Width) * nk;
+  std::vector<std::uint8_t> aus(zeile * Height);
+  Zeilenweise([&](int i) { return aus.data() + static_cast<std::size_t>(i) * zeile; },
+              [](int, const std::uint8_t*) {});
   const JpegColorSpace raum = nk == 1 ? JpegColorSpace::Grey : nk == 3 ? JpegColorSpace::Rgb : JpegColorSpace::Cmyk;
   return DecodedImage(Width, Height, raum, std::move(aus));
+}
+
+JpegDecoder::BgraBild JpegDecoder::JpegFrame::ToBgra() {
+  BgraBild aus{Width, Height, {}};
+  const std::size_t breite = static_cast<std::size_t>(Width);
+  aus.Pixels.resize(breite * static_cast<std::size_t>(Height));
+  if (Precision != 8) {
+    const DecodedImage bild = ToImage12();
+    AlsBgra(bild.get_Pixels().data(), bild.get_Components(), aus.Pixels.size(), aus.Pixels.data());
+    return aus;
+  }
+  // One row of samples, still in cache when it is packed.
+  const std::int32_t nk = static_cast<std::int32_t>(Components.size());
+  std::vector<std::uint8_t> zeile(breite * static_cast<std::size_t>(nk));
+  Zeilenweise([&](int) { return zeile.data(); },
+              [&](int i, const std::uint8_t* z) {
+                AlsBgra(z, nk, breite, aus.Pixels.data() + static_cast<std::size_t>(i) * breite);
+              });
+  return aus;
+}
+
+void JpegDecoder::AlsBgra(const std::uint8_t* q, std::int32_t components, std::size_t n, std::uint32_t* o) {
+  switch (components) {
+    case 1:
+      for (std::size_t i = 0; i < n; ++i) o[i] = 0xFF000000u | std::uint32_t{q[i]} * 0x010101u;
+      return;
+    case 3:
+      RgbZeileNachBgra(q, n, o);
+      return;
+    default:
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* p = q + i * 4;
+        const std::uint32_t k = 255u - p[3];
+        const auto farbe = [k](std::uint32_t tinte) { return (255u - tinte) * k / 255u; };
+        o[i] = 0xFF000000u | farbe(p[0]) << 16 | farbe(p[1]) << 8 | farbe(p[2]);
+      }
+  }
 }
 
 void JpegDecoder::JpegFrame::BuildThreeComponent(const std::uint8_t* const* e, std::size_t n, std::uint8_t* aus) {

@@ -3,6 +3,7 @@
 // triangle filters for 2:1 horizontal, 1:2 vertical and 2:2 ratios.
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace ostrel::imaging {
@@ -25,8 +26,14 @@ class JpegUpsampler {
   static void H2v1(const T* s, int n, T* out);
   template <typename T>
   static void H2v2(const T* near, const T* far, int n, T* out);
+  // The same filters for 8-bit samples, eight columns at a time where SSE2 is there
+  // (every x86-64); equal to H2v1 and H2v2 byte for byte. n > 1.
+  static void H2v1Vektor(const std::uint8_t* s, int n, std::uint8_t* out);
+  static void H2v2Vektor(const std::uint8_t* near, const std::uint8_t* far, int n, std::uint8_t* out);
 };
 
+extern template void JpegUpsampler::H2v1(const std::uint8_t*, int, std::uint8_t*);
+extern template void JpegUpsampler::H2v2(const std::uint8_t*, const std::uint8_t*, int, std::uint8_t*);
 extern template const std::uint8_t* JpegUpsampler::Zeile(const std::uint8_t*, int, int, int, int, int, int,
                                                           std::uint8_t*);
 extern template const std::uint16_t* JpegUpsampler::Zeile(const std::uint16_t*, int, int, int, int, int, int,

@@ -12,19 +12,19 @@ namespace ostrel::imaging {
 template <typename Neustart, typename Block>
 void WalkInterleaved(const JpegDecoder::ScanHeader& scan, std::int32_t restartInterval, int mcuColumns, int mcuRows,
                      Neustart neustart, Block block) {
-  const std::int64_t gesamt = std::int64_t{mcuColumns} * mcuRows;
+  // Column and row counted along, not divided out of the MCU number for every MCU.
   std::int64_t seitNeustart = 0;
-  for (std::int64_t m = 0; m < gesamt; ++m) {
-    if (restartInterval > 0 && seitNeustart == restartInterval) {
-      neustart();
-      seitNeustart = 0;
+  for (int zeile = 0; zeile < mcuRows; ++zeile)
+    for (int spalte = 0; spalte < mcuColumns; ++spalte) {
+      if (restartInterval > 0 && seitNeustart == restartInterval) {
+        neustart();
+        seitNeustart = 0;
+      }
+      for (auto* c : scan.Components)
+        for (int v = 0; v < c->V; ++v)
+          for (int h = 0; h < c->H; ++h) block(*c, spalte * c->H + h, zeile * c->V + v);
+      ++seitNeustart;
     }
-    const int spalte = static_cast<int>(m % mcuColumns), zeile = static_cast<int>(m / mcuColumns);
-    for (auto* c : scan.Components)
-      for (int v = 0; v < c->V; ++v)
-        for (int h = 0; h < c->H; ++h) block(*c, spalte * c->H + h, zeile * c->V + v);
-    ++seitNeustart;
-  }
 }
 
 // The component's own block grid, not the padded one.

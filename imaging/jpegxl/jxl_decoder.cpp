@@ -2,6 +2,8 @@
 // integer path of plain lossless images and the float path of everything else.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <string>
 
 #include "base/fehler.h"
@@ -128,43 +130,125 @@ std::vector<JpegXlEbene> JpegXlRahmenschleife::ModularNachGleitwert(const JpegXl
 
 RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
                                                      const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
-                                                     std::int32_t fw, std::int32_t fh, std::array<JpegXlReferenz, 4>&,
-                                                     std::array<EbenenListe, 4>&, std::int32_t, std::int32_t) {
+                                                     std::int32_t fw, std::int32_t fh,
+                                                     std::array<JpegXlReferenz, 4>& referenzen,
+                                                     std::array<EbenenListe, 4>& lfRahmen, std::int32_t sichtbar,
+                                                     std::int32_t unsichtbar) {
   if (h.Flags & 0x10) Nicht("Kurven (splines) werden nicht dekodiert.");
   JpegXlBitReader& global = s.Teil(0);
-  if (h.Flags & 0x2) JpegXlPatches::Read(global);
-  if (h.Flags & 0x1) JpegXlNoise::Read(global);
-  if (h.Encoding != 1) JpegXlVarDct::ReadGlobal(global);
+  std::optional<JpegXlPatches> flicken;
+  std::optional<std::array<float, 8>> rauschen;
+  if (h.Flags & 0x2) flicken = JpegXlPatches::Read(global, d.Width, d.Height, info.ExtraChannels(), referenzen);
+  if (h.Flags & 0x1) rauschen = JpegXlNoise::Read(global);
   const std::array<float, 3> faktoren = LiesDcQuant(global);
-  JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
   const std::int32_t dd = d.NumDcGroups(), gg = d.NumGroups();
-  for (std::int32_t g = 0; g < dd; ++g)
-    JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
-  for (std::int32_t p = 0; p < h.NumPasses; ++p)
-    for (std::int32_t g = 0; g < gg; ++g)
-      JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
-  JpegXlModularFrame::Finish(f);
-  std::vector<JpegXlEbene> ebenen = ModularNachGleitwert(f, h, info, faktoren, d);
-  if (h.LoopFilter.Gab) JpegXlRestoration::Gaborish(ebenen, h.LoopFilter);
-  if (h.LoopFilter.EpfIters > 0) JpegXlRestoration::Epf(ebenen, h.LoopFilter);
-  RahmenErgebnis e;
-  e.Breite = fw;
-  e.Hoehe = fh;
-  for (auto& eb : ebenen) e.Farbe.push_back(std::make_shared<const JpegXlEbene>(std::move(eb)));
-  if (h.Upsampling > 1) JpegXlUpsampling::Upsample(*e.Farbe[0], h.Upsampling);
+  std::vector<JpegXlEbene> ebenen;
+  std::size_t schritt = static_cast<std::size_t>(d.Width);
+  JpegXlModularFrame f;
+  float xFaktor = 0, bFaktor = 1;
+  if (h.Encoding == 1) {
+    f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
+    for (std::int32_t g = 0; g < dd; ++g)
+      JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
+    for (std::int32_t p = 0; p < h.NumPasses; ++p)
+      for (std::int32_t g = 0; g < gg; ++g)
+        JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
+    JpegXlModularFrame::Finish(f);
+    ebenen = ModularNachGleitwert(f, h, info, faktoren, d);
+    const JpegXlLoopFilter& lf = h.LoopFilter;
+    if (lf.Gab) JpegXlRestoration::Gaborish(ebenen, d.Width, d.Height, schritt, lf.GabWeights);
+    if (lf.EpfIters > 0) {
+      const std::size_t sb = static_cast<std::size_t>((d.Width + 7) / 8), sh = static_cast<std::size_t>((d.Height + 7) / 8);
+      const std::vector<float> sigma(sb * sh, -1.1715729f / lf.EpfSigmaForModular);
+      for (std::int32_t stufe = 0; stufe < 3; ++stufe) {
+        if ((stufe == 0 && lf.EpfIters <= 2) || (stufe == 2 && lf.EpfIters <= 1)) continue;
+        JpegXlRestoration::Epf(ebenen, d.Width, d.Height, schritt, sigma, sb, lf, stufe);
+      }
+    }
+  } else {
+    const EbenenListe* lf = nullptr;
+    if (h.Flags & 0x20) {
+      const auto& eintrag = lfRahmen[static_cast<std::size_t>(h.LfLevel) & 3];
+      if (h.LfLevel > 3 || eintrag.empty()) Kaputt("der verlangte DC-Rahmen fehlt.");
+      lf = &eintrag;
+    }
+    auto modular = [&] { return JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh); };
+    std::unique_ptr<JpegXlVarDct> v = JpegXlVarDct::ReadGlobal(global, info, h, d, faktoren, modular, lf);
+    for (std::int32_t g = 0; g < dd; ++g) v->ReadDcGroup(s.Teil(1 + g), g);
+    v->ReadAcGlobal(s.Teil(1 + dd));
+    for (std::int32_t p = 0; p < h.NumPasses; ++p)
+      for (std::int32_t g = 0; g < gg; ++g)
+        v->ReadPassGroup(s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), p, g);
+    JpegXlModularFrame::Finish(v->ModularRahmen);
+    std::tie(ebenen, schritt) = v->Reconstruct();
+    xFaktor = v->BaseCorrelationX;
+    bFaktor = v->BaseCorrelationB;
+    f = std::move(v->ModularRahmen);
+  }
+  const std::size_t flaeche = static_cast<std::size_t>(d.Width) * d.Height;
+  for (auto& e : ebenen) {
+    if (schritt == static_cast<std::size_t>(d.Width) && e.size() == flaeche) continue;
+    if (schritt < static_cast<std::size_t>(d.Width) ||
+        (d.Height > 0 && (d.Height - 1) * schritt + d.Width > e.size()))
+      Kaputt("ein Kanal ist kleiner als das Bild.");
+    JpegXlEbene z(flaeche);
+    for (std::int32_t y = 0; y < d.Height; ++y)
+      std::copy_n(e.data() + y * schritt, d.Width, z.data() + static_cast<std::size_t>(y) * d.Width);
+    e = std::move(z);
+  }
   const auto& kanaele = f.GlobalImage.Channels;
+  std::vector<JpegXlEbene> zusatz;
+  std::vector<std::int32_t> zusatzBreite, zusatzHoehe;
   for (std::int32_t i = 0; i < info.ExtraChannels(); ++i) {
     const std::size_t index = f.ColourChannelCount + static_cast<std::size_t>(i);
     if (index >= kanaele.size()) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
     const JpegXlModularChannel& c = kanaele[index];
     const std::int32_t bits = info.ExtraChannelList[i].BitsPerSample;
-    const float s = 1.0f / static_cast<float>((std::int64_t{1} << std::clamp(bits, 1, 31)) - 1);
-    auto eb = std::make_shared<JpegXlEbene>(c.Samples.size());
-    for (std::size_t j = 0; j < c.Samples.size(); ++j) (*eb)[j] = static_cast<float>(c.Samples[j]) * s;
+    const float sk = 1.0f / static_cast<float>((std::int64_t{1} << std::clamp(bits, 1, 31)) - 1);
+    JpegXlEbene eb(c.Samples.size());
+    for (std::size_t j = 0; j < c.Samples.size(); ++j) eb[j] = static_cast<float>(c.Samples[j]) * sk;
+    zusatz.push_back(std::move(eb));
+    zusatzBreite.push_back(c.Width);
+    zusatzHoehe.push_back(c.Height);
+  }
+  if (flicken) {
+    // Patches address extra planes at the frame's stride: only planes of that size take part.
+    std::vector<JpegXlEbene> passend;
+    std::vector<std::size_t> woher;
+    for (std::size_t i = 0; i < zusatz.size(); ++i)
+      if (zusatzBreite[i] == d.Width && zusatzHoehe[i] == d.Height) {
+        passend.push_back(std::move(zusatz[i]));
+        woher.push_back(i);
+      } else {
+        for (const auto& fl : flicken->Liste)
+          if (fl.Mischungen.at(i + 1).Modus != 0) Nicht("Flicken auf hochgerechneten Zusatzkanaelen werden nicht dekodiert.");
+      }
+    if (passend.size() != zusatz.size() && !passend.empty()) Nicht("Flicken auf hochgerechneten Zusatzkanaelen werden nicht dekodiert.");
+    JpegXlPatches::Apply(*flicken, ebenen, passend, d.Width, referenzen);
+    for (std::size_t j = 0; j < woher.size(); ++j) zusatz[woher[j]] = std::move(passend[j]);
+  }
+  if (h.Upsampling > 1)
+    for (auto& e : ebenen)
+      e = JpegXlUpsampling::Upsample(e, d.Width, d.Height, static_cast<std::size_t>(d.Width), h.Upsampling, fw, fh,
+                                     info.UpsamplingWeights.get());
+  if (rauschen)
+    JpegXlNoise::Apply(ebenen, fw, fh, *rauschen, d.GroupDim, static_cast<std::uint32_t>(sichtbar),
+                       static_cast<std::uint32_t>(unsichtbar), xFaktor, bFaktor);
+  RahmenErgebnis e;
+  e.Breite = fw;
+  e.Hoehe = fh;
+  for (auto& eb : ebenen) e.Farbe.push_back(std::make_shared<const JpegXlEbene>(std::move(eb)));
+  for (std::int32_t i = 0; i < info.ExtraChannels(); ++i) {
     const std::int32_t faktor = static_cast<std::size_t>(i) < h.EcUpsampling.size() ? h.EcUpsampling[i] : 1;
-    if (faktor >= 2) JpegXlUpsampling::Upsample(*eb, faktor);
-    if (c.Width < fw || c.Height < fh) Kaputt("ein Kanal ist kleiner als das Bild.");
-    e.Zusatz.push_back(Zuschneiden(std::move(eb), c.Width, fw, fh));
+    const std::int32_t cw = zusatzBreite[i], ch = zusatzHoehe[i];
+    if (faktor >= 2) {
+      e.Zusatz.push_back(std::make_shared<const JpegXlEbene>(
+          JpegXlUpsampling::Upsample(zusatz[i], cw, ch, static_cast<std::size_t>(cw), faktor, fw, fh,
+                                     info.UpsamplingWeights.get())));
+    } else {
+      if (cw < fw || ch < fh) Kaputt("ein Kanal ist kleiner als das Bild.");
+      e.Zusatz.push_back(Zuschneiden(std::make_shared<const JpegXlEbene>(std::move(zusatz[i])), cw, fw, fh));
+    }
   }
   return e;
 }
@@ -172,9 +256,35 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
 EbenenListe JpegXlRahmenschleife::FarbeNachAusgabe(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
                                                    const JpegXlImageInfo& info) {
   if (h.ColourTransform == 0) {
+    const std::size_t n = static_cast<std::size_t>(e.Breite) * e.Hoehe;
     std::vector<JpegXlEbene> kopie;
     for (const auto& p : e.Farbe) kopie.push_back(*p);
-    JpegXlFarbe::XybNachLinear(kopie, info);
+    if (kopie.size() < 3) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
+    for (const auto& p : kopie)
+      if (p.size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
+    JpegXlFarbe::XybNachLinear(kopie, n, info);
+    EbenenListe aus;
+    if (info.IccProfileBytes) {
+      for (auto& p : JpegXlFarbe::LinearSrgbNachIcc(kopie, n, *info.IccProfileBytes, info.ColourChannels))
+        aus.push_back(std::make_shared<const JpegXlEbene>(std::move(p)));
+      if (aus.empty()) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
+      return aus;
+    }
+    const JpegXlFarbkodierung& k = info.ColourEncoding;
+    const float ziel = info.IntensityTarget;
+    if (info.ColourChannels >= 3) {
+      JpegXlFarbe::LinearSrgbNachZiel(kopie, n, k);
+      for (std::size_t c = 0; c < 3; ++c) {
+        JpegXlFarbe::KodiereEbene(k, kopie[c].data(), n, ziel);
+        aus.push_back(std::make_shared<const JpegXlEbene>(std::move(kopie[c])));
+      }
+      return aus;
+    }
+    const auto [wr, wg, wb] = JpegXlFarbe::Leuchtdichte(k);
+    auto grau = std::make_shared<JpegXlEbene>(n);
+    for (std::size_t i = 0; i < n; ++i)
+      (*grau)[i] = JpegXlFarbe::Kodiere(k, wr * kopie[0][i] + wg * kopie[1][i] + wb * kopie[2][i], ziel);
+    return {grau};
   }
   if (h.ColourTransform == 1) {
     const std::size_t n = static_cast<std::size_t>(e.Breite) * e.Hoehe;
@@ -210,6 +320,14 @@ std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlIma
                                                                  const std::array<JpegXlReferenz, 4>& referenzen) {
   const std::int32_t W = info.Width, H = info.Height;
   const std::size_t n = static_cast<std::size_t>(W) * H;
+  // A frame that replaces the whole canvas (the usual still image) is the canvas: its
+  // planes are shared instead of copied sample by sample onto a fresh one.
+  bool ersetzt = h.Blending.Mode == 0 && h.X0 == 0 && h.Y0 == 0 && e.Breite == W && e.Hoehe == H &&
+                 e.Zusatz.size() == static_cast<std::size_t>(info.ExtraChannels());
+  for (const auto& b : h.EcBlending) ersetzt = ersetzt && b.Mode == 0;
+  for (const auto& p : ausgabe) ersetzt = ersetzt && p->size() == n;
+  for (const auto& p : e.Zusatz) ersetzt = ersetzt && p->size() == n;
+  if (ersetzt) return {ausgabe, e.Zusatz};
   const JpegXlReferenz& src = referenzen[static_cast<std::size_t>(h.Blending.Source) & 3];
   const bool nutzbar = !src.Farbe.empty() && !src.VorFarbtransformation && src.Breite == W;
   // A source of the image's width but another height (a reference-only frame) starts
@@ -260,11 +378,14 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
   std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * spp));
   const bool mitDither = dither && info.BitsPerSample == 8;
   std::size_t o = 0;
+  if (farbe.empty() && C > 0) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
+  std::vector<const float*> ebene(static_cast<std::size_t>(std::max(C, 0)));
+  for (std::int32_t c = 0; c < C; ++c) ebene[c] = farbe[std::min<std::size_t>(c, farbe.size() - 1)]->data();
   for (std::int64_t y = 0; y < H; ++y) {
     for (std::int64_t x = 0; x < W; ++x) {
       const std::size_t i = static_cast<std::size_t>(y * W + x);
       for (std::int32_t c = 0; c < C; ++c) {
-        const float v = (*farbe[std::min<std::size_t>(c, farbe.size() - 1)])[i];
+        const float v = ebene[c][i];
         if (mitDither) {
           const float t = (kDither[(y % 8) * 8 + (x % 8)] + 0.5f) / 64 - 0.5f;
           const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);

@@ -5,6 +5,7 @@
 // lossy decoder.
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -199,5 +200,26 @@ struct Frame {
   std::vector<std::uint8_t> ObenY, ObenU, ObenV;  // unfiltered bottom rows, per column
   std::array<std::uint8_t, BPS * 26> Arbeit{};
 };
+
+// One pixel row of the 4:2:0 planes to opaque RGBA, chroma from the nearest sample (u and
+// v hold (n + 1) / 2 samples). With AVX2 where the processor has it, unless NurSkalar is
+// set (for tests that decode both ways); the plain form gives the same bytes.
+void ZeileRgba(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba);
+void ZeileRgbaSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba);
+extern std::atomic<bool> NurSkalar;
+
+// The normal loop filter's horizontal edges of one macroblock (the one above it when
+// `oben`, the three inner ones when `innen`) in AVX2 lanes; call only on a processor
+// with AVX2. The same bytes as the scalar edge loops.
+void FilterWaagrechtAvx2(std::uint8_t* y, std::uint8_t* u, std::uint8_t* v, int yStride, int uvStride, bool oben,
+                         bool innen, int grenze, int innenGrenze, int schwelle);
+void FilterWaagrechtSkalar(std::uint8_t* y, std::uint8_t* u, std::uint8_t* v, int yStride, int uvStride, bool oben,
+                           bool innen, int grenze, int innenGrenze, int schwelle);
+// The vertical edges likewise (the one left of the macroblock when `links`); its sixteen
+// rows are transposed into the lanes and back.
+void FilterSenkrechtAvx2(std::uint8_t* y, std::uint8_t* u, std::uint8_t* v, int yStride, int uvStride, bool links,
+                         bool innen, int grenze, int innenGrenze, int schwelle);
+void FilterSenkrechtSkalar(std::uint8_t* y, std::uint8_t* u, std::uint8_t* v, int yStride, int uvStride, bool links,
+                           bool innen, int grenze, int innenGrenze, int schwelle);
 
 }  // namespace ostrel::imaging::vp8

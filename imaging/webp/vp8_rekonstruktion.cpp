@@ -10,6 +10,10 @@
 
 #include "imaging/webp/vp8_frame_intern.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace ostrel::imaging::vp8 {
 namespace {
 
@@ -288,6 +292,151 @@ void FilterLoop24(std::uint8_t* p, int quer, int entlang, int n, int grenze, int
   }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// A horizontal edge (the rows above and below it) in 16-bit lanes: sixteen positions
+// along it, each the scalar loops' arithmetic on its own column, so the results are
+// theirs. `oben` and `unten` give the sixteen columns' rows: luma is one row of 16,
+// chroma the 8 of U beside the 8 of V. Every intermediate stays within 16 bits (the
+// largest, 27 times the clipped step plus 63, is below 3500); the final pack is Clip1.
+struct Kantenreihen {
+  __m256i r[8];  // p3 p2 p1 p0 q0 q1 q2 q3
+};
+
+__attribute__((target("avx2"))) inline __m256i Abst(__m256i a, __m256i b) { return _mm256_abs_epi16(_mm256_sub_epi16(a, b)); }
+__attribute__((target("avx2"))) inline __m256i Klemme16(__m256i v, int lo, int hi) {
+  return _mm256_min_epi16(_mm256_max_epi16(v, _mm256_set1_epi16(static_cast<short>(lo))), _mm256_set1_epi16(static_cast<short>(hi)));
+}
+
+// Filters rows r in place; `aussen` is the macroblock edge (filter 6), else filter 4.
+__attribute__((target("avx2"))) void FilterReihen(Kantenreihen& k, int grenze, int innen, int schwelle, bool aussen) {
+  const __m256i p3 = k.r[0], p2 = k.r[1], p1 = k.r[2], p0 = k.r[3], q0 = k.r[4], q1 = k.r[5], q2 = k.r[6], q3 = k.r[7];
+  const __m256i t2 = _mm256_set1_epi16(static_cast<short>(2 * grenze + 1));
+  const __m256i rand = _mm256_add_epi16(_mm256_slli_epi16(Abst(p0, q0), 2), Abst(p1, q1));
+  __m256i innenMax = _mm256_max_epi16(_mm256_max_epi16(Abst(p3, p2), Abst(p2, p1)), Abst(p1, p0));
+  innenMax = _mm256_max_epi16(innenMax, _mm256_max_epi16(_mm256_max_epi16(Abst(q3, q2), Abst(q2, q1)), Abst(q1, q0)));
+  const __m256i maske = _mm256_andnot_si256(
+      _mm256_or_si256(_mm256_cmpgt_epi16(rand, t2), _mm256_cmpgt_epi16(innenMax, _mm256_set1_epi16(static_cast<short>(innen)))),
+      _mm256_set1_epi16(-1));
+  const __m256i schw = _mm256_set1_epi16(static_cast<short>(schwelle));
+  const __m256i hev = _mm256_or_si256(_mm256_cmpgt_epi16(Abst(p1, p0), schw), _mm256_cmpgt_epi16(Abst(q1, q0), schw));
+  const __m256i drei = _mm256_mullo_epi16(_mm256_sub_epi16(q0, p0), _mm256_set1_epi16(3));
+  // Filter 2 (high edge variance): only p0 and q0.
+  const __m256i a = _mm256_add_epi16(drei, Klemme16(_mm256_sub_epi16(p1, q1), -128, 127));
+  const __m256i f1 = Klemme16(_mm256_srai_epi16(_mm256_add_epi16(a, _mm256_set1_epi16(4)), 3), -16, 15);
+  const __m256i f2 = Klemme16(_mm256_srai_epi16(_mm256_add_epi16(a, _mm256_set1_epi16(3)), 3), -16, 15);
+  __m256i np2 = p2, np1 = p1, nq1 = q1, nq2 = q2;
+  __m256i np0 = _mm256_add_epi16(p0, f2), nq0 = _mm256_sub_epi16(q0, f1);
+  if (aussen) {
+    const __m256i w = Klemme16(a, -128, 127);
+    const __m256i rund = _mm256_set1_epi16(63);
+    const __m256i a1 = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(w, _mm256_set1_epi16(27)), rund), 7);
+    const __m256i a2 = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(w, _mm256_set1_epi16(18)), rund), 7);
+    const __m256i a3 = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(w, _mm256_set1_epi16(9)), rund), 7);
+    np2 = _mm256_blendv_epi8(_mm256_add_epi16(p2, a3), p2, hev);
+    np1 = _mm256_blendv_epi8(_mm256_add_epi16(p1, a2), p1, hev);
+    np0 = _mm256_blendv_epi8(_mm256_add_epi16(p0, a1), np0, hev);
+    nq0 = _mm256_blendv_epi8(_mm256_sub_epi16(q0, a1), nq0, hev);
+    nq1 = _mm256_blendv_epi8(_mm256_sub_epi16(q1, a2), q1, hev);
+    nq2 = _mm256_blendv_epi8(_mm256_sub_epi16(q2, a3), q2, hev);
+  } else {
+    const __m256i g1 = Klemme16(_mm256_srai_epi16(_mm256_add_epi16(drei, _mm256_set1_epi16(4)), 3), -16, 15);
+    const __m256i g2 = Klemme16(_mm256_srai_epi16(_mm256_add_epi16(drei, _mm256_set1_epi16(3)), 3), -16, 15);
+    const __m256i g3 = _mm256_srai_epi16(_mm256_add_epi16(g1, _mm256_set1_epi16(1)), 1);
+    np1 = _mm256_blendv_epi8(_mm256_add_epi16(p1, g3), p1, hev);
+    np0 = _mm256_blendv_epi8(_mm256_add_epi16(p0, g2), np0, hev);
+    nq0 = _mm256_blendv_epi8(_mm256_sub_epi16(q0, g1), nq0, hev);
+    nq1 = _mm256_blendv_epi8(_mm256_sub_epi16(q1, g3), q1, hev);
+  }
+  // Clip1 first, as the scalar loops store clipped values.
+  k.r[1] = _mm256_blendv_epi8(p2, Klemme16(np2, 0, 255), maske);
+  k.r[2] = _mm256_blendv_epi8(p1, Klemme16(np1, 0, 255), maske);
+  k.r[3] = _mm256_blendv_epi8(p0, Klemme16(np0, 0, 255), maske);
+  k.r[4] = _mm256_blendv_epi8(q0, Klemme16(nq0, 0, 255), maske);
+  k.r[5] = _mm256_blendv_epi8(q1, Klemme16(nq1, 0, 255), maske);
+  k.r[6] = _mm256_blendv_epi8(q2, Klemme16(nq2, 0, 255), maske);
+}
+
+__attribute__((target("avx2"))) void KanteLuma16(std::uint8_t* q, int stride, int grenze, int innen, int schwelle,
+                                                bool aussen) {
+  Kantenreihen k;
+  for (int i = 0; i < 8; ++i)
+    k.r[i] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + (i - 4) * stride)));
+  FilterReihen(k, grenze, innen, schwelle, aussen);
+  for (int i = 1; i < 7; ++i)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + (i - 4) * stride),
+                     _mm_packus_epi16(_mm256_castsi256_si128(k.r[i]), _mm256_extracti128_si256(k.r[i], 1)));
+}
+
+__attribute__((target("avx2"))) void KanteChroma(std::uint8_t* u, std::uint8_t* v, int stride, int grenze, int innen,
+                                                int schwelle, bool aussen) {
+  Kantenreihen k;
+  for (int i = 0; i < 8; ++i) {
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + (i - 4) * stride));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (i - 4) * stride));
+    k.r[i] = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(a, b));
+  }
+  FilterReihen(k, grenze, innen, schwelle, aussen);
+  for (int i = 1; i < 7; ++i) {
+    const __m128i b = _mm_packus_epi16(_mm256_castsi256_si128(k.r[i]), _mm256_extracti128_si256(k.r[i], 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(u + (i - 4) * stride), b);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v + (i - 4) * stride), _mm_unpackhi_epi64(b, b));
+  }
+}
+
+// A vertical edge: sixteen rows (their bytes from four before the edge to four after),
+// transposed so the lanes are the rows, filtered as above and transposed back.
+__attribute__((target("avx2"))) void KanteSenkrecht(std::uint8_t* const* zeilen, int grenze, int innen, int schwelle,
+                                                   bool aussen) {
+  __m128i a[8];
+  for (int j = 0; j < 8; ++j)
+    a[j] = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeilen[2 * j])),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeilen[2 * j + 1])));
+  // Per four rows: columns 0-3 (dword per column) and 4-7.
+  __m128i bl[4], bh[4];
+  for (int j = 0; j < 4; ++j) {
+    bl[j] = _mm_unpacklo_epi16(a[2 * j], a[2 * j + 1]);
+    bh[j] = _mm_unpackhi_epi16(a[2 * j], a[2 * j + 1]);
+  }
+  // Per eight rows: two columns in each register, one per 64 bits.
+  const __m128i d[4] = {_mm_unpacklo_epi32(bl[0], bl[1]), _mm_unpackhi_epi32(bl[0], bl[1]),
+                        _mm_unpacklo_epi32(bh[0], bh[1]), _mm_unpackhi_epi32(bh[0], bh[1])};
+  const __m128i e[4] = {_mm_unpacklo_epi32(bl[2], bl[3]), _mm_unpackhi_epi32(bl[2], bl[3]),
+                        _mm_unpacklo_epi32(bh[2], bh[3]), _mm_unpackhi_epi32(bh[2], bh[3])};
+  Kantenreihen k;
+  for (int c = 0; c < 4; ++c) {
+    k.r[2 * c] = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(d[c], e[c]));
+    k.r[2 * c + 1] = _mm256_cvtepu8_epi16(_mm_unpackhi_epi64(d[c], e[c]));
+  }
+  FilterReihen(k, grenze, innen, schwelle, aussen);
+  __m128i spalte[8];
+  for (int c = 0; c < 8; ++c) spalte[c] = _mm_packus_epi16(_mm256_castsi256_si128(k.r[c]), _mm256_extracti128_si256(k.r[c], 1));
+  for (int haelfte = 0; haelfte < 2; ++haelfte) {
+    __m128i g[4];
+    for (int p = 0; p < 4; ++p)
+      g[p] = haelfte == 0 ? _mm_unpacklo_epi8(spalte[2 * p], spalte[2 * p + 1])
+                          : _mm_unpackhi_epi8(spalte[2 * p], spalte[2 * p + 1]);
+    const __m128i h0 = _mm_unpacklo_epi16(g[0], g[1]), h1 = _mm_unpackhi_epi16(g[0], g[1]);
+    const __m128i h2 = _mm_unpacklo_epi16(g[2], g[3]), h3 = _mm_unpackhi_epi16(g[2], g[3]);
+    const __m128i paare[4] = {_mm_unpacklo_epi32(h0, h2), _mm_unpackhi_epi32(h0, h2), _mm_unpacklo_epi32(h1, h3),
+                              _mm_unpackhi_epi32(h1, h3)};
+    for (int p = 0; p < 4; ++p) {
+      std::uint8_t* const* z = zeilen + 8 * haelfte + 2 * p;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(z[0]), paare[p]);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(z[1]), _mm_unpackhi_epi64(paare[p], paare[p]));
+    }
+  }
+}
+#endif
+
+bool KantenVektor() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 && !NurSkalar.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
 // ---- Colour conversion -------------------------------------------------------------
 
 inline int MultHi(int v, int k) { return (v * k) >> 8; }
@@ -481,17 +630,19 @@ void Frame::DoFilter(int x, int y) {
   std::uint8_t* up = &U[uvOff];
   std::uint8_t* vp = &V[uvOff];
   const int il = f.Innen, hev = f.Schwelle;
-  if (x > 0) {
-    FilterLoop26(yp, 1, ys, 16, grenze + 4, il, hev);
-    FilterLoop26(up, 1, uvs, 8, grenze + 4, il, hev);
-    FilterLoop26(vp, 1, uvs, 8, grenze + 4, il, hev);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (KantenVektor()) {
+    FilterSenkrechtAvx2(yp, up, vp, ys, uvs, x > 0, innen, grenze, il, hev);
+    return FilterWaagrechtAvx2(yp, up, vp, ys, uvs, y > 0, innen, grenze, il, hev);
   }
-  if (innen) {
-    for (int i = 4; i < 16; i += 4) FilterLoop24(yp + i, 1, ys, 16, grenze, il, hev);
-    FilterLoop24(up + 4, 1, uvs, 8, grenze, il, hev);
-    FilterLoop24(vp + 4, 1, uvs, 8, grenze, il, hev);
-  }
-  if (y > 0) {
+#endif
+  FilterSenkrechtSkalar(yp, up, vp, ys, uvs, x > 0, innen, grenze, il, hev);
+  FilterWaagrechtSkalar(yp, up, vp, ys, uvs, y > 0, innen, grenze, il, hev);
+}
+
+void FilterWaagrechtSkalar(std::uint8_t* yp, std::uint8_t* up, std::uint8_t* vp, int ys, int uvs, bool oben,
+                           bool innen, int grenze, int il, int hev) {
+  if (oben) {
     FilterLoop26(yp, ys, 1, 16, grenze + 4, il, hev);
     FilterLoop26(up, uvs, 1, 8, grenze + 4, il, hev);
     FilterLoop26(vp, uvs, 1, 8, grenze + 4, il, hev);
@@ -503,6 +654,60 @@ void Frame::DoFilter(int x, int y) {
   }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+void FilterSenkrechtAvx2(std::uint8_t* yp, std::uint8_t* up, std::uint8_t* vp, int ys, int uvs, bool links,
+                         bool innen, int grenze, int il, int hev) {
+  std::uint8_t* zeilen[16];
+  auto luma = [&](int spalte, int g, bool aussen) {
+    for (int i = 0; i < 16; ++i) zeilen[i] = yp + static_cast<std::ptrdiff_t>(i) * ys + spalte - 4;
+    KanteSenkrecht(zeilen, g, il, hev, aussen);
+  };
+  auto chroma = [&](int spalte, int g, bool aussen) {
+    for (int i = 0; i < 8; ++i) {
+      zeilen[i] = up + static_cast<std::ptrdiff_t>(i) * uvs + spalte - 4;
+      zeilen[8 + i] = vp + static_cast<std::ptrdiff_t>(i) * uvs + spalte - 4;
+    }
+    KanteSenkrecht(zeilen, g, il, hev, aussen);
+  };
+  if (links) {
+    luma(0, grenze + 4, true);
+    chroma(0, grenze + 4, true);
+  }
+  if (innen) {
+    for (int i = 4; i < 16; i += 4) luma(i, grenze, false);
+    chroma(4, grenze, false);
+  }
+}
+#endif
+
+void FilterSenkrechtSkalar(std::uint8_t* yp, std::uint8_t* up, std::uint8_t* vp, int ys, int uvs, bool links,
+                           bool innen, int grenze, int il, int hev) {
+  if (links) {
+    FilterLoop26(yp, 1, ys, 16, grenze + 4, il, hev);
+    FilterLoop26(up, 1, uvs, 8, grenze + 4, il, hev);
+    FilterLoop26(vp, 1, uvs, 8, grenze + 4, il, hev);
+  }
+  if (innen) {
+    for (int i = 4; i < 16; i += 4) FilterLoop24(yp + i, 1, ys, 16, grenze, il, hev);
+    FilterLoop24(up + 4, 1, uvs, 8, grenze, il, hev);
+    FilterLoop24(vp + 4, 1, uvs, 8, grenze, il, hev);
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+void FilterWaagrechtAvx2(std::uint8_t* yp, std::uint8_t* up, std::uint8_t* vp, int ys, int uvs, bool oben, bool innen,
+                         int grenze, int il, int hev) {
+  if (oben) {
+    KanteLuma16(yp, ys, grenze + 4, il, hev, true);
+    KanteChroma(up, vp, uvs, grenze + 4, il, hev, true);
+  }
+  if (innen) {
+    for (int i = 4; i < 16; i += 4) KanteLuma16(yp + i * ys, ys, grenze, il, hev, false);
+    KanteChroma(up + 4 * uvs, vp + 4 * uvs, uvs, grenze, il, hev, false);
+  }
+}
+#endif
+
 RgbaImage Frame::ToRgba() const {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
   for (int y = 0; y < MbRows; ++y) ToRgba(rgba, y);
@@ -512,20 +717,71 @@ RgbaImage Frame::ToRgba() const {
 void Frame::ToRgba(std::vector<std::uint8_t>& rgba, int mbZeile) const {
   const int bis = std::min(Height, 16 * (mbZeile + 1));
   for (int y = 16 * mbZeile; y < bis; ++y) {
-    std::uint8_t* o = &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) * 4];
-    const std::uint8_t* yz = &Y[static_cast<std::size_t>(y) * static_cast<std::size_t>(YStride)];
     const std::size_t uvz = static_cast<std::size_t>(y >> 1) * static_cast<std::size_t>(UvStride);
-    const std::uint8_t* uz = &U[uvz];
-    const std::uint8_t* vz = &V[uvz];
-    for (int x = 0; x < Width; ++x, o += 4) {
-      const int u = uz[x >> 1], v = vz[x >> 1];
-      const int yy = MultHi(yz[x], 19077);
-      o[0] = Clip8(yy + MultHi(v, 26149) - 14234);
-      o[1] = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
-      o[2] = Clip8(yy + MultHi(u, 33050) - 17685);
-      o[3] = 255;
-    }
+    ZeileRgba(&Y[static_cast<std::size_t>(y) * static_cast<std::size_t>(YStride)], &U[uvz], &V[uvz], Width,
+              &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) * 4]);
   }
 }
+
+void ZeileRgbaSkalar(const std::uint8_t* yz, const std::uint8_t* uz, const std::uint8_t* vz, int n,
+                     std::uint8_t* o) {
+  for (int x = 0; x < n; ++x, o += 4) {
+    const int u = uz[x >> 1], v = vz[x >> 1];
+    const int yy = MultHi(yz[x], 19077);
+    o[0] = Clip8(yy + MultHi(v, 26149) - 14234);
+    o[1] = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
+    o[2] = Clip8(yy + MultHi(u, 33050) - 17685);
+    o[3] = 255;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// Sixteen pixels at a time in 16-bit lanes. (v * k) >> 8 is the high half of (v << 8) * k;
+// red and green stay within +-2^15 before their shift, blue is formed unsigned and its
+// subtraction saturates at 0, where the clamp would give 0 anyway; the packs clamp to 255.
+__attribute__((target("avx2"))) void ZeileRgbaAvx2(const std::uint8_t* yz, const std::uint8_t* uz,
+                                                  const std::uint8_t* vz, int n, std::uint8_t* o) {
+  const __m256i ky = _mm256_set1_epi16(19077), kvr = _mm256_set1_epi16(26149), kug = _mm256_set1_epi16(6419),
+                kvg = _mm256_set1_epi16(13320), kub = _mm256_set1_epi16(static_cast<short>(33050));
+  const __m256i dr = _mm256_set1_epi16(14234), dg = _mm256_set1_epi16(8708), db = _mm256_set1_epi16(17685);
+  const __m256i deckend = _mm256_set1_epi16(255);
+  int x = 0;
+  for (; x + 16 <= n; x += 16, o += 64) {
+    const __m256i y8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(yz + x))), 8);
+    const __m128i u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(uz + x / 2));
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(vz + x / 2));
+    const __m256i u8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(u, u)), 8);
+    const __m256i v8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(v, v)), 8);
+    const __m256i yy = _mm256_mulhi_epu16(y8, ky);
+    const __m256i r = _mm256_srai_epi16(_mm256_sub_epi16(_mm256_add_epi16(yy, _mm256_mulhi_epu16(v8, kvr)), dr), 6);
+    const __m256i g = _mm256_srai_epi16(
+        _mm256_add_epi16(_mm256_sub_epi16(_mm256_sub_epi16(yy, _mm256_mulhi_epu16(u8, kug)), _mm256_mulhi_epu16(v8, kvg)), dg),
+        6);
+    const __m256i b = _mm256_srli_epi16(_mm256_subs_epu16(_mm256_add_epi16(yy, _mm256_mulhi_epu16(u8, kub)), db), 6);
+    // Bytes R0-7 G0-7 | R8-15 G8-15 and B A likewise, interleaved to R G B A per pixel.
+    const __m256i rg = _mm256_packus_epi16(r, g), ba = _mm256_packus_epi16(b, deckend);
+    const __m256i rgp = _mm256_unpacklo_epi8(rg, _mm256_bsrli_epi128(rg, 8));
+    const __m256i bap = _mm256_unpacklo_epi8(ba, _mm256_bsrli_epi128(ba, 8));
+    const __m256i p0 = _mm256_unpacklo_epi16(rgp, bap), p1 = _mm256_unpackhi_epi16(rgp, bap);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute2x128_si256(p0, p1, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), _mm256_permute2x128_si256(p0, p1, 0x31));
+  }
+  if (x < n) ZeileRgbaSkalar(yz + x, uz + x / 2, vz + x / 2, n - x, o);
+}
+
+}  // namespace
+#endif
+
+void ZeileRgba(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && !NurSkalar.load(std::memory_order_relaxed)) return ZeileRgbaAvx2(y, u, v, n, rgba);
+#endif
+  ZeileRgbaSkalar(y, u, v, n, rgba);
+}
+
+std::atomic<bool> NurSkalar{false};
 
 }  // namespace ostrel::imaging::vp8

@@ -38,7 +38,7 @@ constexpr int LaengenSymbole = 24;
 constexpr int DistanzSymbole = 40;
 constexpr int CodeLaengenSymbole = 19;
 constexpr int StartLaenge = 8;  // the previous non-zero length before any was read
-constexpr int TabellenBitsHoechstens = 8;  // lookup entries per code: at most 256
+constexpr int TabellenBitsHoechstens = 8;  // lookup entries per code: at most 2048
 
 [[noreturn]] void Kaputt(const std::string& meldung) { throw BeschaedigteDaten(meldung); }
 
@@ -318,14 +318,20 @@ std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int c
   auto merke = [&](std::uint32_t wort) {
     if (cacheBits > 0) cache[CacheIndex(wort, cacheBits)] = wort;
   };
+  // The group changes only where a pixel starts a new tile of the meta image (its
+  // column a multiple of the tile width, which a new row's first pixel is too) or where a
+  // copy lands; elsewhere the previous pixel's group holds.
+  const HuffmanGroup* g = &gruppen[0];
+  const std::int32_t kachel = meta ? (std::int32_t{1} << meta->Bits) - 1 : 0;
+  bool gelandet = true;
   while (p < gesamt) {
-    const HuffmanGroup* g = &gruppen[0];
-    if (meta) {
+    if (meta && (gelandet || (x & kachel) == 0)) {
       const std::uint32_t nummer =
           (meta->Pixel[static_cast<std::size_t>((x >> meta->Bits) + std::int64_t{meta->Breite} * (y >> meta->Bits))] >> 8) &
           0xFFFF;
       if (nummer >= gruppen.size()) Kaputt("VP8L: Meta-Huffman-Index ausserhalb der Gruppen.");
       g = &gruppen[nummer];
+      gelandet = false;
     }
     const int s = g->Green.Decode(r);
     if (s < LiteralSymbole) {
@@ -341,12 +347,17 @@ std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int c
       const int distanzCode = GetCopyValue(g->Distance.Decode(r), r);
       const std::int64_t distanz = PlaneCodeToDistance(w, distanzCode);
       if (distanz > p || distanz < 1 || laenge > gesamt - p) Kaputt("VP8L: ungueltige LZ77-Rueckwaertsreferenz.");
-      for (std::int64_t k = 0; k < laenge; ++k) {
-        const std::uint32_t wort = pixel[static_cast<std::size_t>(p - distanz)];
-        pixel[static_cast<std::size_t>(p)] = wort;
-        merke(wort);
-        rueckeVor();
-      }
+      // Forward, word by word: a distance below the length repeats what this copy wrote.
+      std::uint32_t* ziel = pixel.data() + p;
+      const std::uint32_t* quelle = ziel - distanz;
+      for (std::int64_t k = 0; k < laenge; ++k) ziel[k] = quelle[k];
+      if (cacheBits > 0)
+        for (std::int64_t k = 0; k < laenge; ++k) cache[CacheIndex(ziel[k], cacheBits)] = ziel[k];
+      p += laenge;
+      gelandet = true;
+      const std::int64_t neuX = x + laenge;
+      y += static_cast<std::int32_t>(neuX / w);
+      x = static_cast<std::int32_t>(neuX % w);
     } else {
       const int index = s - LiteralSymbole - LaengenSymbole;
       if (index >= cacheGroesse) Kaputt("VP8L: Farb-Cache-Index ohne Farb-Cache.");
@@ -491,6 +502,17 @@ inline std::uint32_t Predict(int modus, const std::uint32_t* px, std::int64_t i,
   }
 }
 
+// One mode over a run of pixels [von, bis) of a row: the mode chosen once per block, so
+// each loop is the one predictor (those without the left neighbour vectorise).
+template <int Modus>
+void Lauf(std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w) {
+  for (std::int64_t i = von; i < bis; ++i) p[i] = AddPixels(p[i], Predict(Modus, p, i, w));
+}
+
+using LaufFunktion = void (*)(std::uint32_t*, std::int64_t, std::int64_t, std::int32_t);
+constexpr LaufFunktion Laeufe[14] = {Lauf<0>, Lauf<1>, Lauf<2>,  Lauf<3>,  Lauf<4>,  Lauf<5>,  Lauf<6>,
+                                     Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, Lauf<11>, Lauf<12>, Lauf<13>};
+
 void InversePredictor(const Transform& t, std::vector<std::uint32_t>& px, std::int32_t w, std::int32_t h) {
   std::uint32_t* p = px.data();
   p[0] = AddPixels(p[0], 0xFF000000u);
@@ -499,10 +521,13 @@ void InversePredictor(const Transform& t, std::vector<std::uint32_t>& px, std::i
     const std::int64_t zeile = std::int64_t{y} * w;
     p[zeile] = AddPixels(p[zeile], p[zeile - w]);
     const std::uint32_t* modi = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
-    for (std::int32_t x = 1; x < w; ++x) {
-      const int modus = static_cast<int>((modi[x >> t.SizeBits] >> 8) & 0xFF);
-      const std::int64_t i = zeile + x;
-      p[i] = AddPixels(p[i], Predict(modus, p, i, w));
+    for (std::int32_t x = 1; x < w;) {
+      const std::int32_t block = x >> t.SizeBits;
+      const std::int32_t ende = static_cast<std::int32_t>(std::min<std::int64_t>(w, std::int64_t{block + 1} << t.SizeBits));
+      const int modus = static_cast<int>((modi[block] >> 8) & 0xFF);
+      // Modes beyond the defined ones predict from the left.
+      Laeufe[modus < 14 ? modus : 1](p, zeile + x, zeile + ende, w);
+      x = ende;
     }
   }
 }

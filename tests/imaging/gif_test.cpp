@@ -6,7 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 
+#include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "libpng_anker.h"
 
@@ -128,6 +131,122 @@ TEST(Gif, LzwCodesOfTheWorkedExample) {
   EXPECT_EQ(GifDecoder::LzwDecode(bytes, 2, 7), (std::vector<std::uint8_t>{0, 1, 0, 1, 0, 1, 0}));
   // Indices past the pixel count are dropped.
   EXPECT_EQ(GifDecoder::LzwDecode(bytes, 2, 4), (std::vector<std::uint8_t>{0, 1, 0, 1}));
+}
+
+// The dictionary as plain strings, for comparison: the same codes, widths and limits.
+// Without `ganz`, what the stream gives before it ends or breaks.
+std::optional<std::vector<std::uint8_t>> LzwModell(const std::vector<std::uint8_t>& bytes, int m, std::size_t n,
+                                                   bool ganz = true) {
+  const int klar = 1 << m, ende = klar + 1;
+  std::vector<std::vector<std::uint8_t>> woerter;
+  auto zuruecksetzen = [&] {
+    woerter.assign(klar + 2, {});
+    for (int c = 0; c < klar; ++c) woerter[c] = {static_cast<std::uint8_t>(c)};
+  };
+  zuruecksetzen();
+  int breite = m + 1, vorher = -1;
+  std::vector<std::uint8_t> aus;
+  std::size_t bitpos = 0;
+  while (aus.size() < n && bytes.size() * 8 - bitpos >= static_cast<std::size_t>(breite)) {
+    int code = 0;
+    for (int b = 0; b < breite; ++b, ++bitpos) code |= ((bytes[bitpos / 8] >> (bitpos % 8)) & 1) << b;
+    if (code == klar) {
+      zuruecksetzen();
+      breite = m + 1;
+      vorher = -1;
+      continue;
+    }
+    if (code == ende) break;
+    if (vorher < 0) {
+      if (code >= klar) return ganz ? std::nullopt : std::optional(aus);
+      aus.push_back(static_cast<std::uint8_t>(code));
+      vorher = code;
+      continue;
+    }
+    const int frei = static_cast<int>(woerter.size());
+    std::vector<std::uint8_t> wort;
+    if (code < frei) wort = woerter[code];
+    else if (code == frei) {
+      wort = woerter[vorher];
+      wort.push_back(wort[0]);
+    } else {
+      return ganz ? std::nullopt : std::optional(aus);
+    }
+    for (std::size_t i = 0; i < wort.size() && aus.size() < n; ++i) aus.push_back(wort[i]);
+    if (frei < 4096) {
+      auto neu = woerter[vorher];
+      neu.push_back(wort[0]);
+      woerter.push_back(std::move(neu));
+      if (static_cast<int>(woerter.size()) == (1 << breite) && breite < 12) ++breite;
+    }
+    vorher = code;
+  }
+  if (aus.size() < n) return std::nullopt;
+  return aus;
+}
+
+// Random code streams of small alphabets (long strings, clears, codes just past the
+// dictionary, images ending inside a string) decode as the plain model does.
+TEST(Gif, LzwEqualsThePlainDictionary) {
+  std::mt19937 zufall(7);
+  for (int runde = 0; runde < 3000; ++runde) {
+    const int m = 2 + static_cast<int>(zufall() % 7);
+    const int klar = 1 << m;
+    // Mostly codes that exist (so strings grow long), sometimes clear or one too far.
+    std::vector<int> codes{klar};
+    int frei = klar + 2, breite = m + 1;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t puffer = 0;
+    int imPuffer = 0;
+    auto schreibe = [&](int code) {
+      puffer |= std::uint64_t(code) << imPuffer;
+      imPuffer += breite;
+      while (imPuffer >= 8) {
+        bytes.push_back(static_cast<std::uint8_t>(puffer));
+        puffer >>= 8;
+        imPuffer -= 8;
+      }
+    };
+    schreibe(klar);
+    bool erster = true;
+    const int laenge = 1 + static_cast<int>(zufall() % 6000);
+    for (int i = 0; i < laenge; ++i) {
+      const unsigned w = zufall() % 1000;
+      int code;
+      if (erster) code = static_cast<int>(zufall() % klar);
+      else if (w < 3) code = klar;
+      else if (runde % 4 == 0 && w == 3 && zufall() % 4 == 0) code = frei + 1;  // damage in some rounds
+      else if (w < 300) code = frei;
+      else code = static_cast<int>(zufall() % std::min(frei, 4096));
+      if (code == klar + 1) code = 0;
+      schreibe(code);
+      if (code == klar) {
+        frei = klar + 2;
+        breite = m + 1;
+        erster = true;
+        continue;
+      }
+      if (!erster && frei < 4096) {
+        ++frei;
+        if (frei == (1 << breite) && breite < 12) ++breite;
+      }
+      erster = false;
+    }
+    if (imPuffer > 0) bytes.push_back(static_cast<std::uint8_t>(puffer));
+    // Pixel counts around what the stream holds: short, exact and inside a string.
+    std::size_t erzeugt = 0;
+    if (const auto alles = LzwModell(bytes, m, 1u << 30, false); alles) erzeugt = alles->size();
+    for (const std::size_t n : {erzeugt, erzeugt / 2 + 1, erzeugt > 3 ? erzeugt - 3 : 1, erzeugt + 1}) {
+      SCOPED_TRACE("Runde " + std::to_string(runde) + ", n " + std::to_string(n));
+      const auto erwartet = LzwModell(bytes, m, n);
+      std::optional<std::vector<std::uint8_t>> gelesen;
+      try {
+        gelesen = GifDecoder::LzwDecode(bytes, m, n);
+      } catch (const ostrel::Beschaedigung&) {
+      }
+      ASSERT_EQ(gelesen, erwartet);
+    }
+  }
 }
 
 }  // namespace

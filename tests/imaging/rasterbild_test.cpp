@@ -14,6 +14,7 @@
 #include "imaging/fremdbild_intern.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/jpeg/decoded_image.h"
+#include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/rasterbild.h"
 
 namespace ostrel::imaging {
@@ -185,6 +186,38 @@ TEST(Bilddatei, PixelConversions) {
   EXPECT_EQ(Bilddatei::AusJpeg(DecodedImage(1, 1, JpegColorSpace::Grey, {7}))->get_Pixels()[0], 0xFF070707u);
   EXPECT_EQ(Bilddatei::AusJpeg(DecodedImage(1, 1, JpegColorSpace::Rgb, {1, 2, 3}))->get_Pixels()[0], 0xFF010203u);
 }
+
+#ifdef OSTREL_JPEG_FIXTURES
+// The front end decodes JPEGs straight into bitmap pixels, row by row; every fixture
+// (grey, YCbCr at every sampling, RGB, CMYK, YCCK, 12-bit, lossless, damaged ones among
+// them) gives the pixels of the decoded image converted, or the same failure.
+TEST(Bilddatei, JpegStraightIntoPixelsEqualsTheDecodedImageConverted) {
+  int dateien = 0;
+  for (const auto& e : std::filesystem::directory_iterator(OSTREL_JPEG_FIXTURES)) {
+    if (e.path().extension() != ".jpg") continue;
+    ++dateien;
+    const std::vector<std::uint8_t> d = Lies(e.path());
+    std::optional<std::vector<std::uint32_t>> erwartet;
+    std::string fehler;
+    try {
+      const graphics::BitmapPtr a = Bilddatei::AusJpeg(JpegDecoder::Decode(d));
+      erwartet.emplace(a->get_Pixels().begin(), a->get_Pixels().end());
+    } catch (const std::exception& x) {
+      fehler = x.what();
+    }
+    try {
+      const graphics::BitmapPtr b = Bilddatei::Dekodiere(d);
+      ASSERT_TRUE(erwartet) << e.path() << ": " << fehler;
+      EXPECT_EQ(std::vector<std::uint32_t>(b->get_Pixels().begin(), b->get_Pixels().end()), *erwartet) << e.path();
+    } catch (const UngueltigeDaten& x) {
+      EXPECT_FALSE(erwartet) << e.path() << ": " << x.what();
+    } catch (const NichtUnterstuetzt& x) {
+      EXPECT_FALSE(erwartet) << e.path() << ": " << x.what();
+    }
+  }
+  EXPECT_GT(dateien, 100);
+}
+#endif
 
 TEST(Bilddatei, LoopCountsAndDelays) {
   const auto bild = std::make_shared<const RgbaImage>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 255});

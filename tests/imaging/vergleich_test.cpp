@@ -120,6 +120,28 @@ TEST(Vergleich, Tga) { Vergleiche("tga", [](Bytes b) { return TgaDecoder::Decode
 
 TEST(Vergleich, Pnm) { Vergleiche("pnm", [](Bytes b) { return PnmDecoder::Decode(b); }, 9); }
 
+// Raw rasters take a path of their own (a table per maximum); they must give exactly the
+// pixels of the same samples written as digits, also for samples above the maximum.
+TEST(Vergleich, PnmRawEqualsPlain) {
+  for (const int maximum : {1, 7, 100, 254, 255, 256, 1000, 65535}) {
+    for (const bool farbig : {false, true}) {
+      SCOPED_TRACE(std::to_string(maximum) + (farbig ? " P6" : " P5"));
+      const int w = 37, h = 5, kanaele = farbig ? 3 : 1;
+      const std::string kopf = std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(maximum) + "\n";
+      std::string klar = (farbig ? "P3 " : "P2 ") + kopf, roh = (farbig ? "P6 " : "P5 ") + kopf;
+      const int grenze = std::min(maximum < 256 ? 255 : 65535, maximum + maximum / 3 + 1);
+      for (int i = 0; i < w * h * kanaele; ++i) {
+        const int wert = (i * 7919) % (grenze + 1);
+        klar += std::to_string(wert) + (i % 16 == 15 ? "\n" : " ");
+        if (maximum >= 256) roh += static_cast<char>(wert >> 8);
+        roh += static_cast<char>(wert & 0xFF);
+      }
+      auto bytes = [](const std::string& t) { return Bytes(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()); };
+      EXPECT_EQ(PnmDecoder::Decode(bytes(roh)).get_Rgba(), PnmDecoder::Decode(bytes(klar)).get_Rgba());
+    }
+  }
+}
+
 TEST(Vergleich, PsdAndPsb) { Vergleiche("psd", [](Bytes b) { return PsdDecoder::Decode(b); }, 15, true); }
 
 }  // namespace

@@ -7,10 +7,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <map>
 #include <regex>
 #include <set>
@@ -68,6 +72,20 @@ class Laufend {
   Laufend& operator=(const Laufend&) = delete;
   ~Laufend() {
     if (pid_ > 0) Warte();
+  }
+  pid_t get_Pid() const { return pid_; }
+  // Waits for the end at most this long (through a process descriptor, no polling);
+  // absent when the program still runs.
+  std::optional<Lauf> WarteHoechstens(std::chrono::milliseconds frist) {
+    if (pid_ <= 0) return Warte();
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (fd >= 0) {
+      pollfd p{fd, POLLIN, 0};
+      const int r = ::poll(&p, 1, static_cast<int>(frist.count()));
+      ::close(fd);
+      if (r <= 0) return std::nullopt;
+    }
+    return Warte();
   }
   Lauf Warte() {
     Lauf l;
@@ -151,6 +169,16 @@ inline const std::string& DemoQuelle() {
 inline std::string KopiereQuelle(const std::string& nach) {
   std::filesystem::copy(DemoQuelle(), nach, std::filesystem::copy_options::recursive);
   return nach;
+}
+
+// Damages the source's largest content file, the host program (no manifest the load
+// reads), so installing it fails on its checksum.
+inline void BeschaedigeGroessteDatei(const std::string& quelle) {
+  std::string groesste;
+  std::uintmax_t bytes = 0;
+  for (const auto& e : std::filesystem::directory_iterator(quelle + "/dateien"))
+    if (e.file_size() > bytes) bytes = e.file_size(), groesste = e.path().string();
+  Schreibe(groesste, "kaputt");
 }
 
 inline void Freigabe(const std::string& quelle, const std::string& fassung) {

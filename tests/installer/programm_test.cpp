@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 
 #include "setup/installationsort.h"
@@ -48,22 +49,49 @@ TEST(Programm, PrintsTheUsageTextForEveryInvalidCommandLine) {
   }
 }
 
-TEST(Programm, AWindowRunEndsWithTheHostErrorOnThisPlatform) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--aendern"}, {"--quelle", "/q", "--desktop"}}) {
-    Heim h;
-    const Lauf l = h.Installer(args);
-    EXPECT_EQ(l.code, 1);
-    EXPECT_EQ(l.aus, "");
-    EXPECT_EQ(l.fehler,
-              "Der Host MacOS läuft nicht auf dieser Plattform (oder ist für diese RuntimeIdentifier abgeschaltet).\n");
-    EXPECT_FALSE(Da(h.Basis()));  // no log in a window run
+TEST(Programm, AWindowRunWithoutADisplayEndsWithTheLoadersMessageAndShowsTheWindowOnTheHeadlessHost) {
+  // No DISPLAY (the child's environment is HOME and PATH only) and one that names no
+  // server: AppKit is missing as on a system without one, and the run does not wait.
+  for (const std::vector<std::string>& zusatz : {std::vector<std::string>{}, {"DISPLAY=:987"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--aendern"}, {"--quelle", "/q", "--desktop"}}) {
+      Heim h;
+      const Lauf l = h.Installer(args, zusatz);
+      EXPECT_EQ(l.code, 1);
+      EXPECT_EQ(l.aus, "");
+      EXPECT_EQ(l.fehler, "Die Bibliothek „/System/Library/Frameworks/AppKit.framework/AppKit“ wurde nicht gefunden.\n");
+      EXPECT_FALSE(Da(h.Basis()));  // no log in a window run
+    }
   }
-  // Forced onto the window-less host, the window run reaches the main window, which
-  // this build does not have.
+  // Forced onto the window-less host, the window run shows the main window and ends
+  // when the host returns (it has no event loop); a window run writes nothing.
   Heim h;
-  const Lauf l = h.Installer({}, {"OSTREL_UI_HOST= HEADLESS "});
-  EXPECT_EQ(l.code, 1);
-  EXPECT_NE(l.fehler.find("Hauptfenster"), std::string::npos) << l.fehler;
+  TempOrdner leer;
+  const Lauf l = h.Installer({"--quelle", leer / "fehlt"}, {"OSTREL_UI_HOST= HEADLESS "});
+  EXPECT_EQ(l.code, 0) << l.fehler;
+  EXPECT_EQ(l.fehler, "");
+  EXPECT_TRUE(h.Unberuehrt());
+  EXPECT_FALSE(Da(h.Protokoll()));
+}
+
+// The headless host returns at once, while the window's first load still runs on the
+// pool: the process must end without tearing down what that load uses. Many runs at once
+// make the overlap likely (it crashed about one run in fifteen under load).
+TEST(Programm, AWindowRunEndingWhileItsLoadRunsEndsCleanly) {
+  TempOrdner leer;
+  std::vector<std::unique_ptr<Heim>> heime;
+  std::vector<std::unique_ptr<Laufend>> laeufe;
+  for (int i = 0; i < 24; ++i) {
+    heime.push_back(std::make_unique<Heim>());
+    laeufe.push_back(std::make_unique<Laufend>(Programm, std::vector<std::string>{"--quelle", leer / "fehlt"},
+                                               heime.back()->Pfad(),
+                                               std::vector<std::string>{"OSTREL_UI_HOST=headless"}));
+  }
+  for (auto& lauf : laeufe) {
+    const Lauf l = lauf->Warte();
+    EXPECT_EQ(l.code, 0) << l.fehler;
+    EXPECT_EQ(l.fehler, "");
+  }
 }
 
 TEST(Programm, ASourceWithoutContentEndsWithCodeOneAndOneLine) {

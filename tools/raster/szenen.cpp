@@ -1,6 +1,7 @@
 // Scenes for a person to look at, one PNG each: a user-interface panel with rounded
 // borders and text, every kind of gradient, joins, caps and dashes, all sixteen blend
-// modes, nested clips with an opacity mask, and a bitmap at each scaling mode.
+// modes, nested clips with an opacity mask, a bitmap at each scaling mode, and a whole
+// application screen.
 //
 //   raster_szenen <folder>
 
@@ -189,6 +190,46 @@ void Bilder() {
   Schreibe("bilder", *dc.Close(), 530, 240, 0xFFFFFFFF);
 }
 
+// A screen of an application at 1280 x 800: title bar, side bar, a list of text rows,
+// flat panels and buttons; the decoder benchmarks encode it as the screenshot a user has.
+void Bildschirm() {
+  DrawingContext dc;
+  dc.DrawRectangle(Farbe(255, 243, 243, 243), nullptr, {0, 0, 1280, 800});
+  dc.DrawRectangle(Farbe(255, 32, 32, 32), nullptr, {0, 0, 1280, 36});
+  Text(dc, Farbe(255, 240, 240, 240), U"Ostrel Studio Installer", 13, 16, 23);
+  dc.DrawRectangle(Farbe(255, 230, 230, 230), nullptr, {0, 36, 260, 764});
+  const char32_t* seiten[] = {U"Start", U"Arbeitslasten", U"Einzelne Komponenten", U"Sprachpakete",
+                              U"Installationsorte", U"Zusammenfassung"};
+  for (int i = 0; i < 6; ++i) {
+    if (i == 1) dc.DrawRoundedRectangle(Farbe(255, 255, 255, 255), nullptr, {8, 52 + i * 40.0, 244, 34}, 4, 4);
+    Text(dc, Farbe(255, 26, 26, 26), seiten[i], 14, 24, 74 + i * 40.0);
+  }
+  const auto rand = std::make_shared<const Pen>(Farbe(255, 210, 210, 210), 1);
+  dc.DrawRoundedRectangle(Farbe(255, 255, 255, 255), rand, {280.5, 56.5, 980, 660}, 8, 8);
+  Text(dc, Farbe(255, 26, 26, 26), U"Arbeitslasten wählen", 22, 304, 96);
+  Text(dc, Farbe(255, 96, 96, 96), U"Wählen Sie aus, was „Ostrel Studio“ für Sie installieren soll.", 13, 304, 122);
+  const char32_t* namen[] = {U"Desktop-Entwicklung mit C++", U"Webentwicklung", U"Spieleentwicklung",
+                             U"Mobile Entwicklung", U"Datenwissenschaft", U"Python-Entwicklung",
+                             U"Node.js-Entwicklung", U"Plugin-Entwicklung"};
+  const char32_t* groessen[] = {U"2,4 GB", U"1,1 GB", U"3,8 GB", U"5,2 GB", U"870 MB", U"640 MB", U"410 MB", U"95 MB"};
+  for (int i = 0; i < 24; ++i) {
+    const double y = 146 + i * 22;
+    if (i % 2) dc.DrawRectangle(Farbe(255, 248, 248, 248), nullptr, {296, y - 2, 948, 22});
+    dc.DrawRoundedRectangle(i % 3 == 0 ? Farbe(255, 0, 95, 184) : Farbe(255, 255, 255, 255),
+                            std::make_shared<const Pen>(Farbe(255, 130, 130, 130), 1), {304.5, y + 0.5, 14, 14}, 3, 3);
+    Text(dc, Farbe(255, 26, 26, 26), namen[i % 8], 13, 330, y + 12);
+    Text(dc, Farbe(255, 96, 96, 96), U"Werkzeuge, Vorlagen und Bibliotheken für dieses Gebiet", 12, 600, y + 12);
+    Text(dc, Farbe(255, 26, 26, 26), groessen[i % 8], 13, 1160, y + 12);
+  }
+  dc.DrawRectangle(Farbe(255, 251, 251, 251), nullptr, {0, 736, 1280, 64});
+  Text(dc, Farbe(255, 26, 26, 26), U"Benötigt: 12,6 GB", 14, 24, 772);
+  dc.DrawRoundedRectangle(Farbe(255, 255, 255, 255), rand, {1000.5, 752.5, 120, 32}, 4, 4);
+  Text(dc, Farbe(255, 26, 26, 26), U"Abbrechen", 14, 1026, 773);
+  dc.DrawRoundedRectangle(Farbe(255, 0, 95, 184), nullptr, {1136, 752, 128, 32}, 4, 4);
+  Text(dc, Farbe(255, 255, 255, 255), U"Installieren", 14, 1158, 773);
+  Schreibe("bildschirm", *dc.Close(), 1280, 800, 0xFFFFFFFF);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,5 +241,6 @@ int main(int argc, char** argv) {
   Mischmodi();
   Clips();
   Bilder();
+  Bildschirm();
   return 0;
 }

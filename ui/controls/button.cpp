@@ -16,6 +16,7 @@ OstrelProperty<bool>* const Button::IsCancelProperty = OstrelProperty<>::Registe
 OstrelProperty<FlyoutBasePtr>* const Button::FlyoutProperty = OstrelProperty<>::Register<Button, FlyoutBasePtr>(u"Flyout");
 
 void Button::OnClick() {
+  const std::shared_ptr<Visual> halt = weak_from_this().lock();  // see ButtonBase::OnClick
   ButtonBase::OnClick();
   if (const FlyoutBasePtr flyout = GetValue(FlyoutProperty); flyout && Fensternaht::ZeigeFlyout)
     Fensternaht::ZeigeFlyout(*flyout, *this);
@@ -69,6 +70,7 @@ RepeatButton::RepeatButton() {
 }
 
 void RepeatButton::OnClick() {
+  const std::shared_ptr<Visual> halt = weak_from_this().lock();  // see ButtonBase::OnClick
   const bool warWiederholt = wiederholt_;
   try {
     ButtonBase::OnClick();

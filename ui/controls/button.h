@@ -25,7 +25,7 @@ struct Fensternaht {
   static inline bool (*DialogOhneErgebnis)(Visual& fenster) = nullptr;
   // Sets DialogResult, which closes the dialog.
   static inline void (*SetzeDialogResult)(Visual& fenster, bool ergebnis) = nullptr;
-  // A flyout is asked to show itself for its button (no flyout kind shows yet).
+  // A flyout is asked to show itself for its button (filled by the menus).
   static inline void (*ZeigeFlyout)(FlyoutBase& flyout, UIElement& knopf) = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/controls/button_base.h"
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/input/eingabe_verwaltung.h"
 
 namespace ostrel::ui {
@@ -84,6 +84,9 @@ ButtonBase::~ButtonBase() {
 // ----- clicking --------------------------------------------------------------------
 
 void ButtonBase::OnClick() {
+  // A handler may drop the last reference (closing the window the button sits in); the
+  // rest of the click, the command included, still needs the button.
+  const std::shared_ptr<Visual> halt = weak_from_this().lock();
   std::unique_ptr<RoutedEventArgs> frisch;
   RoutedEventArgs* args;
   if (loestAus_) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/fluent_naht.h"
 #include "ui/input/eingabe_verwaltung.h"

@@ -1,7 +1,7 @@
 #include "ui/controls/content_control.h"
 
 #include "base/fehler.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/textformat.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/signal_args.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/control.h"
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/visual_state_manager.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/signal_args.h"
@@ -208,7 +208,7 @@ graphics::Size Control::ArrangeOverride(double width, double height) {
 
 bool Control::HitTestCore(double x, double y) { return wurzel_ ? false : FrameworkElement::HitTestCore(x, y); }
 
-std::shared_ptr<void> Control::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
+std::shared_ptr<AutomationPeer> Control::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
 
 UIElement* FokusHilfe::Suche(Visual* element, std::int32_t& budget) {
   if (!element) return nullptr;

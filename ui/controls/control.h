@@ -70,7 +70,7 @@ class Control : public FrameworkElement {
   bool HitTestCore(double x, double y) override;
   bool get_IstControl() const noexcept override { return true; }
   // The peer factory of the control's type (none until the accessibility peers exist).
-  std::shared_ptr<void> OnCreateAutomationPeer() override;
+  std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
 
   // The part of type T under the name, or null; a missing or mistyped required part
   // is reported (null when a handler marked it handled) and else raised.

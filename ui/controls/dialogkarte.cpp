@@ -61,6 +61,11 @@ Aufgabenkarte::Zeichen Aufgabenkarte::Symbol(std::int32_t art) {
   }
 }
 
+void IAufgabe::OptionGewaehlt(const Wert&, bool) {}
+void IAufgabe::Bestaetigt(bool) {}
+void IAufgabe::Geklickt(const Wert&, RoutedEventArgs&) {}
+void IAufgabe::DetailsOffen(const std::u16string&, bool) {}
+
 DetailsAnsicht::DetailsAnsicht()
     : expander_(std::make_shared<Expander>()), text_(std::make_shared<SelectableTextBlock>()) {
   text_->SetValue(UIElement::IsTabStopProperty, false);

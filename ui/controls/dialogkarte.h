@@ -6,12 +6,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/pfad.h"
 #include "ui/controls/control.h"
 #include "ui/controls/headered_content_control.h"
 #include "ui/controls/text/text_block.h"
+#include "ui/core/wert.h"
 #include "ui/input/standardtexte.h"
 #include "ui/layout/stack_panel.h"
 
@@ -30,6 +34,58 @@ class Dialogkarte : public Control {
   graphics::Size MeasureOverride(double width, double height) override;
 };
 
+class Button;
+class CheckBox;
+class DetailsAnsicht;
+class Grid;
+class PathIcon;
+class ProgressBar;
+class RadioButton;
+class RoutedEventArgs;
+
+// What a task card shows, as its template asks for it once per build. Options and
+// buttons come as enumerations: an enumerator is owned by whoever asked, so it goes on
+// every way out of the loop, an exception included. The reactions are told what the
+// user did; they do nothing unless a task overrides them.
+class IAufgabe {
+ public:
+  struct Eintrag {
+    std::u16string Text;
+    Wert Kennung;  // the task's own item, handed back with the element
+  };
+  class IAufzaehler {
+   public:
+    virtual ~IAufzaehler() = default;
+    // The next entry, or null at the end.
+    virtual const Eintrag* Naechster() = 0;
+  };
+  struct Details {
+    std::int32_t Lage = 0;  // 0 in the content, 1 in the footer
+    std::u16string Schluessel;
+  };
+  // Receives the grid its element lives in.
+  struct Fusszeile {
+    std::u16string Text;
+    std::shared_ptr<Grid> Gitter;
+  };
+
+  virtual ~IAufgabe() = default;
+  // Above 4: the banded layout.
+  virtual std::int32_t Art() const = 0;
+  virtual std::optional<Details> get_Details() const { return std::nullopt; }
+  virtual bool HatFortschritt() const { return false; }
+  virtual std::unique_ptr<IAufzaehler> Optionen() const = 0;
+  virtual std::unique_ptr<IAufzaehler> Knoepfe() const = 0;
+  virtual Wert Standardknopf() const { return {}; }
+  virtual std::optional<std::u16string> Bestaetigung() const { return std::nullopt; }
+  virtual std::shared_ptr<Fusszeile> get_Fusszeile() const { return nullptr; }
+
+  virtual void OptionGewaehlt(const Wert& kennung, bool an);
+  virtual void Bestaetigt(bool an);
+  virtual void Geklickt(const Wert& kennung, RoutedEventArgs& e);
+  virtual void DetailsOffen(const std::u16string& schluessel, bool offen);
+};
+
 class Aufgabenkarte : public Dialogkarte {
   OSTREL_KLASSE(Aufgabenkarte, Dialogkarte)
 
@@ -39,9 +95,39 @@ class Aufgabenkarte : public Dialogkarte {
     std::u16string_view Pinsel;    // the theme brush key
     Standardtext Text;
   };
+  // What a template handed back, replaced at every build.
+  struct Teile {
+    std::shared_ptr<SelectableTextBlock> Ueberschrift, Text;
+    std::vector<std::pair<std::shared_ptr<RadioButton>, Wert>> Optionen;
+    std::vector<std::pair<std::shared_ptr<Button>, Wert>> Knoepfe;
+    std::shared_ptr<Button> Standardknopf;
+    std::shared_ptr<ProgressBar> Fortschritt;
+    std::shared_ptr<CheckBox> Bestaetigung;
+    std::shared_ptr<PathIcon> Fusssymbol;
+    std::shared_ptr<SelectableTextBlock> Fusstext;
+    std::shared_ptr<Grid> Fussgitter;
+    std::u16string DetailsSchluessel;
+    std::shared_ptr<DetailsAnsicht> Details;
+    bool Fertig = false;
+  };
   Aufgabenkarte();
   // The symbol of a task-dialog kind (0 none, 1 information, 2 warning, 3 error, 4 shield).
   static Zeichen Symbol(std::int32_t art);
+
+  // The task shown; without one the card shows a plain empty card of kind 0.
+  const std::shared_ptr<IAufgabe>& get_Aufgabe() const noexcept { return aufgabe_; }
+  void set_Aufgabe(std::shared_ptr<IAufgabe> aufgabe) { aufgabe_ = std::move(aufgabe); }
+  Teile& get_Teile() noexcept { return teile_; }
+  // A template build starts: what the last one handed back goes.
+  void NeueTeile() { teile_ = Teile(); }
+  // From the details view: its expander opened (true) or closed.
+  void DetailsOffen(const std::u16string& schluessel, bool offen) {
+    if (aufgabe_) aufgabe_->DetailsOffen(schluessel, offen);
+  }
+
+ private:
+  std::shared_ptr<IAufgabe> aufgabe_;
+  Teile teile_;
 };
 
 class DetailsAnsicht : public StackPanel {
@@ -57,13 +143,13 @@ class DetailsAnsicht : public StackPanel {
   std::shared_ptr<SelectableTextBlock> text_;
 };
 
-enum class FlyoutPlacementMode : std::uint8_t { Top = 0, Bottom = 1, Left = 2, Right = 3, Full = 4, Auto = 5 };
+enum class FlyoutPlacementMode : std::uint8_t { Auto = 0, Top = 1, Bottom = 2, Left = 3, Right = 4, Full = 5 };
 std::string_view NameVon(FlyoutPlacementMode m) noexcept;
 
 class FlyoutBase;
 using FlyoutBasePtr = std::shared_ptr<FlyoutBase>;
 
-// The flyout's registrations; showing and hiding come with the flyouts.
+// The flyout's registrations; the kind that shows is the menus' MenuFlyout.
 class FlyoutBase : public OstrelObject {
   OSTREL_KLASSE(FlyoutBase, OstrelObject)
 

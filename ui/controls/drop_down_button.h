@@ -1,8 +1,8 @@
 #pragma once
 // The button that opens a flyout and shows a chevron after its content, the holder of
-// the attached owner that keeps one flyout on one button, and the split buttons. No
-// flyout kind shows itself yet: opening goes through Klappteil::Zeige, which the
-// flyouts fill (null: nothing opens); IsFlyoutOpen follows the flyout's IsOpen.
+// the attached owner that keeps one flyout on one button, and the split buttons.
+// Opening goes through Klappteil::Zeige, which the menus fill for the menu flyout
+// (null: nothing opens); IsFlyoutOpen follows the flyout's IsOpen.
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ui/controls/headered_content_control.h"
 
 #include "base/fehler.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/fluent_naht.h"
 #include "ui/layout/stack_panel.h"
@@ -123,7 +123,7 @@ bool Expander::ImKopf(const Visual* element) const {
 
 void Expander::Gewechselt(bool offen) {
   auto& daten = AutomationDaten::Von(this);
-  const std::uint32_t zustand = daten.get_Felder().Zustand;
+  const AutomationZustand zustand = daten.get_Zustand();
   daten.set_Zustand(offen ? zustand | AutomationZustand::Aufgeklappt : zustand & ~AutomationZustand::Aufgeklappt);
   RoutedEventArgs a(offen ? ExpandedEvent : CollapsedEvent);
   RaiseEvent(&a);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/druckform.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/text/text_element.h"
 #include "ui/input/eingabe_verwaltung.h"

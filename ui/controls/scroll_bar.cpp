@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/text/text_element.h"
 #include "ui/layout/bildlaufleiste.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <deque>
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/input/focus_manager.h"
 
@@ -49,7 +49,7 @@ void ToggleButton::OnToggle() {
 
 void ToggleButton::ZustandGeaendert(std::optional<bool> neu) {
   auto& d = AutomationDaten::Von(this);
-  std::uint32_t zustand = d.get_Felder().Zustand & ~(AutomationZustand::Angekreuzt | AutomationZustand::Unbestimmt);
+  AutomationZustand zustand = d.get_Zustand() & ~(AutomationZustand::Angekreuzt | AutomationZustand::Unbestimmt);
   if (neu == true) zustand |= AutomationZustand::Angekreuzt;
   if (!neu) zustand |= AutomationZustand::Unbestimmt;
   d.set_Zustand(zustand);

@@ -1,6 +1,6 @@
 #include "ui/controls/toggle_switch.h"
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/core/animation/interpolationen.h"
 #include "ui/layout/grid.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/card.h"
 #include "ui/core/ressourcen_schluessel.h"
@@ -115,7 +115,7 @@ void ToolTipService::Registriere() {
     EventManager::RegisterClassHandler<PointerEventArgs>(
         wurzel, UIElement::PreviewPointerMovedEvent,
         [](UIElement& s, PointerEventArgs& e) {
-          if (Dienst* d = Von(&s)) d->Bewegt(e);
+          if (Dienst* d = Von(&s)) d->Bewegt(s, e);
         },
         true);
     const auto verberge = [](UIElement& s) {
@@ -147,13 +147,18 @@ ToolTipService::Dienst* ToolTipService::Finde(const Visual* element) {
 }
 
 void ToolTipService::Verlassen(UIElement& element) {
-  if (!element.GetValue(ToolTipProperty)) return;
-  if (Dienst* d = Finde(&element)) d->Verlassen(element);
+  if (element.GetValue(ToolTipProperty)) {
+    if (Dienst* d = Finde(&element)) d->Verlassen(element);
+    return;
+  }
+  // The services are few (one per window of this thread); only one whose target is
+  // disabled looks further.
+  for (const auto& eintrag : DieTafel().eintraege) eintrag.second->VerlassenUeber(element);
 }
 
 void ToolTipService::HilfetextNachfuehren(UIElement& element, const Wert& alt, const Wert& neu) {
   const AutomationDaten* daten = AutomationDaten::Finde(element);
-  const std::u16string jetzt = daten ? daten->get_Felder().Hilfetext : std::u16string();
+  const std::u16string jetzt = daten ? daten->get_Hilfetext() : std::u16string();
   if (!jetzt.empty()) {
     const bool altText = alt.get_Art() == Wert::Art::Text;
     if (!altText || *alt.get_Text() != jetzt) return;
@@ -194,11 +199,31 @@ UIElement* ToolTipService::Dienst::Finde(OstrelObject* quelle) const {
   return nullptr;
 }
 
-void ToolTipService::Dienst::Bewegt(PointerEventArgs& e) {
+// Pointer input goes to the first enabled element under the pointer, so a disabled
+// element is never a move's source, and walking up from the source would never reach
+// its tooltip, the one place that tells why a choice is locked. The walk therefore
+// starts at the visual under the pointer: disabled elements between it and the source
+// count, then the walk goes on from the source as before. When the source does not lie
+// above the hit (a capture elsewhere, nothing hit), only the source counts.
+UIElement* ToolTipService::Dienst::FindeUnterZeiger(UIElement& wurzel, const PointerEventArgs& e) const {
+  auto* quelle = dynamic_cast<Visual*>(e.get_Source());
+  // Held for the walk: a self-test may have taken the hit out of the tree.
+  const std::shared_ptr<Visual> treffer = wurzel.HitTest(e.Position.X, e.Position.Y);
+  UIElement* gesperrt = nullptr;
+  std::int32_t n = 0;
+  Visual* v = treffer.get();
+  for (; v && v != quelle && n < HoechsteKette; v = v->get_VisualParent(), ++n)
+    if (!gesperrt && v->get_IstElement() && !v->GetValue(UIElement::IsEnabledProperty) && v->GetValue(ToolTipProperty))
+      gesperrt = static_cast<UIElement*>(v);
+  if (v == quelle && gesperrt) return gesperrt;
+  return Finde(quelle);
+}
+
+void ToolTipService::Dienst::Bewegt(UIElement& wurzel, PointerEventArgs& e) {
   if (e.ZeigerArt == ZeigerArt::Touch) return;
   zeiger_ = e.Position;
   zuletzt_ = e.Zeit;
-  UIElement* gefunden = Finde(e.get_Source());
+  UIElement* gefunden = FindeUnterZeiger(wurzel, e);
   if (gefunden == get_Ziel() && gefunden) return;
   Verberge();
   ziel_.reset();
@@ -275,6 +300,18 @@ void ToolTipService::Dienst::Verlassen(const UIElement& element) {
   if (get_Ziel() != &element) return;
   Verberge();
   ziel_.reset();
+}
+
+void ToolTipService::Dienst::VerlassenUeber(const UIElement& element) {
+  UIElement* ziel = get_Ziel();
+  if (!ziel || ziel->GetValue(UIElement::IsEnabledProperty)) return;
+  std::int32_t n = 0;
+  for (const Visual* v = ziel->get_VisualParent(); v && n < HoechsteKette; v = v->get_VisualParent(), ++n)
+    if (v == &element) {
+      Verberge();
+      ziel_.reset();
+      return;
+    }
 }
 
 }  // namespace ostrel::ui

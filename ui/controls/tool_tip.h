@@ -52,12 +52,16 @@ class ToolTipService {
   class Dienst final : public ITaktTeilnehmer, public std::enable_shared_from_this<Dienst> {
    public:
     explicit Dienst(OverlayEbene& ebene);
-    void Bewegt(PointerEventArgs& e);
+    // A pointer move seen at the window root `wurzel`.
+    void Bewegt(UIElement& wurzel, PointerEventArgs& e);
     void Verberge();
     bool Takt(std::int64_t zeit) override;
     void Zeige(UIElement& ziel, std::int64_t zeit);
     // Hides and forgets the target when it is `element`.
     void Verlassen(const UIElement& element);
+    // Hides and forgets a disabled target that lies below `element`: a disabled element
+    // sees no pointer exit of its own, its enabled ancestor does.
+    void VerlassenUeber(const UIElement& element);
 
     UIElement* get_Ziel() const noexcept;
     UIElement* get_Gezeigt() const noexcept;
@@ -68,6 +72,7 @@ class ToolTipService {
 
    private:
     UIElement* Finde(OstrelObject* quelle) const;
+    UIElement* FindeUnterZeiger(UIElement& wurzel, const PointerEventArgs& e) const;
     std::weak_ptr<Visual> ebene_;
     std::shared_ptr<ToolTip> eigener_;
     // Elements are held weakly: a target may leave the tree and go while it is shown.

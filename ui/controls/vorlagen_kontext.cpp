@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "ui/controls/control.h"
+#include "ui/core/erster_fehler.h"
 #include "ui/core/nahtstellen.h"
 
 namespace ostrel::ui {
@@ -90,17 +91,41 @@ void VorlagenKontext::PruefeBindung(const Visual* ziel, const OstrelProperty<>* 
 
 void VorlagenKontext::Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft,
                                   std::shared_ptr<const std::function<void()>> aktualisiere,
-                                  std::optional<Rechner> rechner,
-                                  std::initializer_list<const OstrelProperty<>*> eigenschaften) {
-  aktualisierungen_.push_back(aktualisiere);
+                                  std::optional<Rechner> rechner, Liste eigenschaften) {
+  for (const OstrelProperty<>* p : eigenschaften)
+    if (!p) throw NullArgumentFehler("eigenschaft");
+  const auto bindung = static_cast<std::uint32_t>(aktualisierungen_.size());
+  aktualisierungen_.push_back(std::move(aktualisiere));
   ziele_.push_back({ziel->weak_from_this(), eigenschaft, nullptr});
   if (rechner) rechner_.push_back(std::move(*rechner));
-  const auto rufe = [aktualisiere] { (*aktualisiere)(); };
-  abos_.push_back(FrameworkElement::ThemeProperty->Abonniere(control_, rufe));
-  for (const OstrelProperty<>* p : eigenschaften) {
-    if (!p) throw NullArgumentFehler("eigenschaft");
-    abos_.push_back(p->Abonniere(control_, rufe));
+  Haenge(FrameworkElement::ThemeProperty, bindung);
+  for (const OstrelProperty<>* p : eigenschaften) Haenge(p, bindung);
+}
+
+void VorlagenKontext::Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung) {
+  for (Abo& a : abhaengig_) {
+    if (a.eigenschaft != eigenschaft) continue;
+    if (a.bindungen.back() != bindung) a.bindungen.push_back(bindung);  // a property named twice runs once
+    return;
   }
+  abhaengig_.push_back({eigenschaft, {bindung}});
+  const std::size_t abo = abhaengig_.size() - 1;
+  abos_.push_back(eigenschaft->Abonniere(control_, [selbst = weak_from_this(), abo] {
+    if (const auto k = selbst.lock()) k->Benachrichtige(abo);
+  }));
+}
+
+void VorlagenKontext::Benachrichtige(std::size_t abo) {
+  // A binding made while this runs waits for the next change, as a subscription made
+  // during a notification does; one that releases the template stops the rest.
+  const std::size_t anzahl = abhaengig_[abo].bindungen.size();
+  ErsterFehler fehler;
+  for (std::size_t i = 0; i < anzahl && !geloest_; ++i) {
+    // Held: a binding may release the template, which drops the list.
+    const auto aktualisiere = aktualisierungen_[abhaengig_[abo].bindungen[i]];
+    fehler.GemeldeterSchritt([&] { (*aktualisiere)(); });
+  }
+  fehler.Wirf();
 }
 
 void VorlagenKontext::Loese() {
@@ -109,6 +134,7 @@ void VorlagenKontext::Loese() {
   abos_.clear();
   for (auto& a : abos) a.Dispose();
   aktualisierungen_.clear();
+  abhaengig_.clear();
 }
 
 }  // namespace ostrel::ui

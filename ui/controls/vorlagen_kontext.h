@@ -5,6 +5,11 @@
 // "Theme" or a named control property changes, and fall silent when the context is
 // released (the template was replaced or its build failed).
 //
+// The context, not each binding, subscribes to the control: once to "Theme" and once
+// to every other property some binding names, each subscription re-running the
+// bindings that depend on it in the order they were made. A template has about twenty
+// bindings that all follow the theme, and a control a property store of few watchers.
+//
 // Membership of a binding target: while the template is built only an element of a
 // tree that is attached nowhere (its top has no input manager) passes; once the build
 // function returned the root, every bound target must be the root or below it, and
@@ -17,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +36,9 @@
 namespace ostrel::ui {
 
 class Control;
+
+// A dependency list kept in a table and shared by many templates.
+using Eigenschaftsliste = std::vector<const OstrelProperty<>*>;
 
 class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
  public:
@@ -91,6 +100,13 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   void Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
              std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
              std::initializer_list<const OstrelProperty<>*> eigenschaften);
+  // The same two with a shared list.
+  template <class T>
+  void Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<T(Control&)> berechne,
+             UebergangPtr<T> uebergang, const Eigenschaftsliste& eigenschaften);
+  template <class T>
+  void Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
+             std::function<T(Control&)> berechne, UebergangPtr<T> uebergang, const Eigenschaftsliste& eigenschaften);
 
   // Whether an element may be bound (see the header comment); never the control.
   bool GehoertZurVorlage(const Visual* element) const;
@@ -104,17 +120,31 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
  private:
   template <class T>
   class Bindung;
+  using Liste = std::span<const OstrelProperty<>* const>;
+  template <class T>
+  void BindeListe(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
+                  std::function<T(Control&)> berechne, UebergangPtr<T> uebergang, Liste eigenschaften);
 
   explicit VorlagenKontext(Control& control) noexcept : control_(control) {}
   void MerkeTeil(std::u16string_view name, std::shared_ptr<Visual> element);
   void PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft) const;
   void Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft, std::shared_ptr<const std::function<void()>> aktualisiere,
-                   std::optional<Rechner> rechner, std::initializer_list<const OstrelProperty<>*> eigenschaften);
+                   std::optional<Rechner> rechner, Liste eigenschaften);
+  // The binding (its index in aktualisierungen_) follows the property.
+  void Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung);
+  // The property of subscription `abo` changed.
+  void Benachrichtige(std::size_t abo);
+
+  struct Abo {
+    const OstrelProperty<>* eigenschaft;
+    std::vector<std::uint32_t> bindungen;
+  };
 
   Control& control_;
   std::map<std::u16string, std::shared_ptr<Visual>, std::less<>> teile_;
   std::vector<Abmeldung> abos_;
   std::vector<std::shared_ptr<const std::function<void()>>> aktualisierungen_;
+  std::vector<Abo> abhaengig_;  // "Theme" first
   std::vector<GebundenesZiel> ziele_;
   std::vector<Rechner> rechner_;
   const Visual* wurzel_ = nullptr;
@@ -188,6 +218,29 @@ template <class T>
 void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
                             std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
                             std::initializer_list<const OstrelProperty<>*> eigenschaften) {
+  BindeListe<T>(ziel, zielEigenschaft, std::move(wenn), std::move(berechne), std::move(uebergang),
+                Liste(eigenschaften.begin(), eigenschaften.size()));
+}
+
+template <class T>
+void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
+                            std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
+                            const Eigenschaftsliste& eigenschaften) {
+  BindeListe<T>(ziel, zielEigenschaft, std::move(wenn), std::move(berechne), std::move(uebergang),
+                Liste(eigenschaften.data(), eigenschaften.size()));
+}
+
+template <class T>
+void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<T(Control&)> berechne,
+                            UebergangPtr<T> uebergang, const Eigenschaftsliste& eigenschaften) {
+  Binde<T>(ziel, zielEigenschaft, std::function<bool(Control&)>(), std::move(berechne), std::move(uebergang),
+           eigenschaften);
+}
+
+template <class T>
+void VorlagenKontext::BindeListe(Visual* ziel, const OstrelProperty<T>* zielEigenschaft,
+                                 std::function<bool(Control&)> wenn, std::function<T(Control&)> berechne,
+                                 UebergangPtr<T> uebergang, Liste eigenschaften) {
   if (!ziel) throw NullArgumentFehler("ziel");
   if (!zielEigenschaft) throw NullArgumentFehler("zielEigenschaft");
   if (!berechne) throw NullArgumentFehler("berechne");

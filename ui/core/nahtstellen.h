@@ -28,11 +28,13 @@ class Style;
 class Theme;
 class DataObject;
 class ITaktTeilnehmer;
+class AutomationPeer;
 
 // The animator's and the animated images' entries, which fill their seams below.
 namespace naht {
 void AnimationenAb(Visual& kind, EingabeVerwaltung* verwaltung);
 graphics::ImagePtr WaehleBild(Visual& v, const graphics::BitmapPtr& quelle);
+void AutomationGeaendert(UIElement& element);
 void BildfolgenBeginne(Visual& v);
 void BildfolgenBeende(Visual& v);
 }  // namespace naht
@@ -90,13 +92,17 @@ struct Nahtstellen {
   // The printable form of a drop event's data object.
   static inline std::string (*DatenDruckform)(const DataObject& daten) = nullptr;
 
-  // ----- animation, images, badge, automation (the first four are filled in ui/core)
+  // ----- animation, images, badge, automation (the first four and the change notice are
+  // filled in ui/core)
   static inline void (*AnimationenAb)(Visual& kind, EingabeVerwaltung* verwaltung) = &naht::AnimationenAb;
   static inline graphics::ImagePtr (*WaehleBild)(Visual& v, const graphics::BitmapPtr& quelle) = &naht::WaehleBild;
   static inline void (*BildfolgenBeginne)(Visual& v) = &naht::BildfolgenBeginne;
   static inline void (*BildfolgenBeende)(Visual& v) = &naht::BildfolgenBeende;
   static inline void (*BadgeAngeordnet)(UIElement& element) = nullptr;
-  static inline void (*AutomationGeaendert)(UIElement& element) = nullptr;
+  static inline void (*AutomationGeaendert)(UIElement& element) = &naht::AutomationGeaendert;
+  // An element with a peer is destroyed: the peer (ui/automation, which fills this
+  // when it makes its first peer) lets go of its owner.
+  static inline void (*PeerVerwaist)(AutomationPeer& peer) noexcept = nullptr;
 
   // ----- styling
   // The light default theme (the Fluent theme's provider): the theme of every element

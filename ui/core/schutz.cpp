@@ -214,10 +214,22 @@ void Zurueckstellen(const void* knoten, void (*loesche)(const void*)) {
 
 void RaeumeAuf() { Befreie(zustand.abfall, zustand.gehalten); }
 
+void RaeumeAufSolangeOffen() {
+  if (vorrat.zustand == Vorrat::Offen) Befreie(zustand.abfall, zustand.gehalten);
+}
+
 void* NimmKnoten(std::size_t groesse) {
   const std::size_t k = KlasseVon(groesse);
   if (k < KnotenKlassen) {
     if (void* p = NimmAus(k)) return p;
+    // Before the heap, what this thread retired: most of it is free by now. Otherwise a
+    // slot written every frame takes a new node whenever its class runs dry before the
+    // list reaches its threshold, and its stock grows until the rounds happen to line
+    // up with the writes; so it settles after one round on the nodes it already has.
+    if (vorrat.zustand == Vorrat::Offen && !befreit && !zustand.abfall.empty()) {
+      Befreie(zustand.abfall, zustand.gehalten);
+      if (void* p = NimmAus(k)) return p;
+    }
     groesse = (k + 1) * KnotenStufe;  // any node of the class fits the memory when it comes back
   }
   return ::operator new(groesse);

@@ -101,6 +101,9 @@ void ZurueckstellenAls(const K* knoten) {
 }
 
 // Frees every retired node of this thread that no reader holds (tests and shutdown).
+// The same round, only while the thread's reclamation state is alive (not before it was
+// made, not after it went): for destructors that run as the thread ends.
+void RaeumeAufSolangeOffen();
 void RaeumeAuf();
 // Nodes retired on this thread and not yet freed.
 std::size_t ZurueckgestellteAnzahl();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ui/core/animation/animator.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/framework_element.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/nahtstellen.h"
@@ -180,7 +181,17 @@ UIElement::UIElement() : besitzerKopie_(get_Besitzer()) {
   SetzeHandler(std::make_shared<const std::vector<InstanzHandler>>());
 }
 
-UIElement::~UIElement() = default;
+UIElement::~UIElement() {
+  if (peer_ && Nahtstellen::PeerVerwaist) Nahtstellen::PeerVerwaist(*peer_);
+}
+
+AutomationDaten& UIElement::get_AutomationDaten() {
+  if (!automation_) [[unlikely]]
+    automation_ = std::make_unique<AutomationDaten>(*this);
+  return *automation_;
+}
+
+void naht::AutomationGeaendert(UIElement& element) { AutomationBeobachtung::Geaendert(&element); }
 
 Animationslisten& UIElement::HoleAnimationen() {
   if (!animationen_) animationen_ = std::make_unique<Animationslisten>();

@@ -23,6 +23,9 @@ namespace ostrel::ui {
 
 class EingabeVerwaltung;
 struct Animationslisten;  // ui/core/animation/animator.h
+class AutomationDaten;
+class AutomationPeer;  // ui/automation
+class IAutomationsBeobachter;
 
 // Manipulation modes: only the lowest eight bits are defined. Without Maus only touch
 // and pen start manipulations.
@@ -209,13 +212,24 @@ class UIElement : public Visual {
   // ----- virtual slots
   void KindEntfernt(Visual& kind) override;
   void SichtbarkeitGeaendert(Visibility alt, Visibility neu) override;
-  virtual std::shared_ptr<void> OnCreateAutomationPeer() { return nullptr; }
+  virtual std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() { return nullptr; }
+  // The type test of the window root (in ui/input) and its accessibility tree.
+  virtual bool get_IstFensterwurzel() const noexcept { return false; }
+  virtual IAutomationsBeobachter* get_AutomationsBeobachter() const noexcept { return nullptr; }
   virtual CursorPtr get_StandardCursor() const { return nullptr; }
   virtual bool get_IsEnabledCore() const { return true; }
   virtual graphics::Size MeasureCore(double width, double height) = 0;
   virtual void ArrangeCore(double x, double y, double width, double height) = 0;
 
   EingabeVerwaltung* get_Eingabe() const;
+
+  // ----- automation: the data every element states (made on first use, never
+  // replaced) and the peer slot, filled once by the peer factory and kept; the
+  // element's destructor tells the peer its owner is gone.
+  AutomationDaten& get_AutomationDaten();
+  const AutomationDaten* FindeAutomationDaten() const noexcept { return automation_.get(); }
+  const std::shared_ptr<AutomationPeer>& get_AutomationPeer() const noexcept { return peer_; }
+  void SetzeAutomationPeer(std::shared_ptr<AutomationPeer> peer) noexcept { peer_ = std::move(peer); }
   // The input manager bound to this element as a window root; set and cleared by the
   // manager itself.
   EingabeVerwaltung* get_GebundeneEingabe() const noexcept { return gebunden_; }
@@ -327,6 +341,8 @@ class UIElement : public Visual {
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
   std::vector<std::shared_ptr<OstrelObject>> overlays_;
   std::unique_ptr<Animationslisten> animationen_;
+  std::unique_ptr<AutomationDaten> automation_;
+  std::shared_ptr<AutomationPeer> peer_;
   EingabeVerwaltung* gebunden_ = nullptr;
   std::uint16_t zeigerMaske_ = 0;
   bool fokussiert_ = false;

@@ -196,6 +196,14 @@ inline constinit thread_local Sammlung sammlung;
 }
 
 struct Visual::Zustand {
+  Zustand() = default;
+  Zustand(const Zustand&) = delete;
+  Zustand& operator=(const Zustand&) = delete;
+  // A thread's values freed late (the deferred-release round at thread end) may hold
+  // element trees whose removal walks extents through this state; when this state goes
+  // first, it frees them while it is still whole.
+  ~Zustand();
+
   std::unique_ptr<DrawingContext> kontext;
   std::int64_t durchgang = 0;
   std::int32_t tiefe = 0;

@@ -18,6 +18,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/datetime.h"
 #include "base/druckform.h"
 #include "base/typ.h"
 
@@ -84,5 +85,13 @@ std::string WertText(const T& wert) {
   WertArt<T>::Drucke(aus, wert);
   return aus;
 }
+
+// Date-times change by their ticks alone: a write that only changes the kind notifies
+// nobody. Days of the week take the enumeration default (by number, printed by name).
+template <>
+struct WertArt<DateTime> {
+  static bool Gleich(const DateTime& a, const DateTime& b) { return a.get_Ticks() == b.get_Ticks(); }
+  static void Drucke(std::string& aus, const DateTime& wert) { aus += wert.ToString(); }
+};
 
 }  // namespace ostrel::ui

@@ -7,10 +7,13 @@
 
 #include "base/fehler.h"
 #include "ui/core/nahtstellen.h"
+#include "ui/core/schutz_intern.h"
 #include "ui/core/visual.h"
 #include "ui/core/visual_intern.h"
 
 namespace ostrel::ui {
+
+Visual::Zustand::~Zustand() { detail::RaeumeAufSolangeOffen(); }
 
 Visual::Zustand& Visual::Faden() {
   thread_local Zustand zustand;

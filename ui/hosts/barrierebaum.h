@@ -1,86 +1,140 @@
 #pragma once
-// Stand-in for the accessibility tree of a window root, until the accessibility
-// subsystem brings the real one: the parts a host window and the window binding use
-// (the update request, the batches of change events, the rebuild mark, Aktiviere,
-// Aktualisiere and Deaktiviere). The real tree replaces this header and keeps these
-// members; its snapshot is here only a count of the snapshots built.
+// The accessibility tree of one window root: while a client is active it holds an
+// immutable snapshot of the window's automation peers, rebuilds it after changes,
+// compares old and new and hands each update's changes as one batch to its
+// subscribers (the platform's bridge), queues short announcements, and carries out the
+// actions clients ask for.
+//
+// The window binding makes the tree over its root and owns it; the root's observer slot
+// refers to it without owning it while it is active. Everything that touches elements
+// runs on the UI thread; other threads read only the published snapshot and `Aktiv`,
+// subscribe, and ask for actions, which are posted to the UI thread.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/ereignis.h"
+#include "ui/automation/barriere_stand.h"
+#include "ui/automation/provider.h"
+#include "ui/core/automation_daten.h"
 
 namespace ostrel::ui {
 
-// One change an assistive technology is told about (stand-in: a kind and an element id).
-struct BarriereEreignis {
-  std::int32_t Art = 0;
-  std::int64_t Element = 0;
-  friend bool operator==(const BarriereEreignis&, const BarriereEreignis&) noexcept = default;
+class AutomationPeer;
+class Fensterwurzel;
+class UIElement;
+
+// What the tree reads of the window element a root shows. `Window` sits above the
+// hosts and implements it.
+class IBarriereFenster {
+ public:
+  virtual ~IBarriereFenster() = default;
+  // Shown as a dialog whose result is still pending.
+  virtual bool get_IstOffenerDialog() const noexcept = 0;
+  // The message box's own window.
+  virtual bool get_IstMeldungsfenster() const noexcept = 0;
 };
 
-class Barrierebaum {
+class Barrierebaum final : public IAutomationsBeobachter, public std::enable_shared_from_this<Barrierebaum> {
  public:
-  virtual ~Barrierebaum() = default;
+  static constexpr std::int32_t HoechstensEreignisse = 64;
+  static constexpr std::int32_t HoechstensMeldungen = 16;
+  static constexpr std::int32_t MeldungenJeAktualisierung = 4;
+  static constexpr std::int32_t HoechstensWartendeAktionen = 64;
+  static constexpr std::int32_t HoechstensEbenen = 256;
+  static constexpr std::int32_t HoechstensSuchschritte = 256;
+  static constexpr std::int32_t HoechstensUmleitungen = 4;
+  static constexpr std::int32_t HoechstensGewaehlte = 10'000;
+  static constexpr std::size_t NamensLaenge = 4096;
+  static constexpr std::size_t WertLaenge = 65'536;
 
-  Ereignis<> AktualisierungAngefordert;
-  Ereignis<std::span<const BarriereEreignis>> Ereignisse;
+  static constexpr const char* MeldungGekuerzt =
+      "Der Barrierebaum wurde gekürzt (mehr als 10000 Knoten oder 256 Ebenen).";
+  static constexpr const char* MeldungUeberlauf =
+      "Mehr als 64 Aktionen warten auf das Fenster: weitere werden verworfen.";
+  static constexpr const char* MeldungNichtMehrAngeboten = "Das Element bietet diese Aktion nicht mehr an.";
 
-  // A tree starts inactive; the platform's accessibility bridge switches it on when a
-  // client first asks about the window. Activating builds the first snapshot at once.
-  void Aktiviere() {
-    if (aktiv_) return;
-    aktiv_ = true;
-    veraendert_ = true;
-    Aktualisiere();
-  }
-  // Drops the snapshot and every pending mark; the build count survives.
-  virtual void Deaktiviere() {
-    if (!aktiv_) return;
-    aktiv_ = false;
-    hatStand_ = false;
-    veraendert_ = false;
-    angefordert_ = false;
-  }
-  bool get_Aktiv() const noexcept { return aktiv_; }
+  // Null: NullArgumentFehler "wurzel". Starts inactive, without a snapshot.
+  explicit Barrierebaum(std::shared_ptr<Fensterwurzel> wurzel);
+  ~Barrierebaum() override;
+  Barrierebaum(const Barrierebaum&) = delete;
+  Barrierebaum& operator=(const Barrierebaum&) = delete;
 
-  // Marks the snapshot for a full rebuild by the next Aktualisiere.
+  Fensterwurzel& get_Wurzel() const noexcept { return *wurzel_; }
+
+  // ----- subscriptions (any thread; disposing the Abo unsubscribes)
+  [[nodiscard]] Abo add_AktualisierungAngefordert(std::function<void()> handler);
+  [[nodiscard]] Abo add_Ereignisse(BarriereEreignisse handler);
+
+  // ----- the cycle (UI thread: the root's owner; another thread gets the owner-thread
+  // error and nothing changes)
+  void Aktiviere();
+  void Deaktiviere();
+  // True when this call built a new snapshot.
+  bool Aktualisiere();
+  void FordereAn();
   void set_Veraendert(bool veraendert) noexcept { veraendert_ = veraendert; }
   bool get_Veraendert() const noexcept { return veraendert_; }
+  // Queues an announcement for the next update; the caller asks for the update.
+  void NimmMeldung(UIElement* element, std::u16string_view text, AutomationLiveSetting dringlichkeit);
 
-  // Raises AktualisierungAngefordert at most once until the next Aktualisiere.
-  void FordereAn() {
-    if (angefordert_) return;
-    angefordert_ = true;
-    AktualisierungAngefordert.Ausloesen();
-  }
+  // ----- any thread
+  BarriereStandPtr get_Stand() const noexcept;
+  bool get_Aktiv() const noexcept;
 
-  // Rebuilds the snapshot when marked (or when there is none) and raises the changes;
-  // true when this call built a snapshot. The stand-in finds no changes to raise.
-  virtual bool Aktualisiere() {
-    angefordert_ = false;
-    ++aktualisierungen_;
-    if (!aktiv_ || !veraendert_) return false;
-    veraendert_ = false;
-    hatStand_ = true;
-    ++aufbauten_;
-    return true;
-  }
+  // The node standing for an element: its own or its nearest ancestor's (256 elements
+  // at most), else the snapshot's root.
+  static std::int32_t KnotenVon(const BarriereStand& stand, const UIElement* element) noexcept;
 
-  // Stand-in state for tests: whether a snapshot exists, how many were built, how
-  // often Aktualisiere ran.
-  bool get_HatStand() const noexcept { return hatStand_; }
-  std::int64_t get_Aufbauten() const noexcept { return aufbauten_; }
-  std::int64_t get_Aktualisierungen() const noexcept { return aktualisierungen_; }
+  // The run of text attributes at an index (anfang and ende widened to it), or nothing;
+  // on the UI thread only, elsewhere nothing with both outs at the index.
+  std::optional<Textattribute> TextAttribute(std::int32_t id, std::int32_t index, std::int32_t& anfang,
+                                             std::int32_t& ende);
+  // The line holding an index: start and exclusive end, or nothing.
+  std::optional<std::pair<std::int32_t, std::int32_t>> TextZeile(std::int32_t id, std::int32_t index);
+
+  // ----- actions: any thread; carried out on the UI thread at once or posted there
+  bool FuehreAus(std::int32_t id, BarriereAktion aktion, std::u16string_view text, double erste, double zweite);
+  bool FuehreAusHier(std::int32_t id, BarriereAktion aktion, std::u16string_view text, double erste, double zweite);
+  static bool Passt(BarriereMuster muster, BarriereAktion aktion) noexcept;
+  static ScrollAmount Menge(double x) noexcept;
+  static std::int32_t Ganz(double x) noexcept;
+  std::int32_t get_WartendeAktionen() const noexcept;
+
+  // ----- the build (UI thread, inside an update)
+  BarriereStandPtr Baue();
+
+  // ----- shared value helpers
+  // At most max UTF-16 units; a cut keeps no half pair and ends with "…".
+  static std::u16string Begrenze(std::u16string_view text, std::size_t max);
+  static double Endlich(double x) noexcept { return x - x == 0 ? x : 0; }
+  static double Prozent(double x) noexcept;
+
+  // IAutomationsBeobachter
+  bool get_IstAktiv() const noexcept override { return get_Aktiv(); }
+  void MarkiereUndFordereAn() override;
+
+  // Builds finished over the tree's life (the build number) and updates run; for the
+  // binding's tests.
+  std::int64_t get_Aufbauten() const noexcept;
+  std::int64_t get_Aktualisierungen() const noexcept;
+
+  struct Innen;  // ui/hosts/barrierebaum_intern.h
+  static Innen& InnenVon(Barrierebaum& b) noexcept { return *b.innen_; }
 
  private:
-  bool aktiv_ = false;
+  void NachDemBau(const BarriereStandPtr& alt, const BarriereStandPtr& neu);
+  void Vergleiche(const BarriereStand& alt, const BarriereStand& neu);
+
+  std::shared_ptr<Fensterwurzel> wurzel_;
+  std::unique_ptr<Innen> innen_;
   bool veraendert_ = false;
   bool angefordert_ = false;
-  bool hatStand_ = false;
-  std::int64_t aufbauten_ = 0;
-  std::int64_t aktualisierungen_ = 0;
 };
 
 }  // namespace ostrel::ui

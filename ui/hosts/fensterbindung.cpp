@@ -60,8 +60,8 @@ Fensterbindung::~Fensterbindung() {
 
 const std::shared_ptr<Barrierebaum>& Fensterbindung::get_Barriere() {
   if (!barriere_) {
-    barriere_ = std::make_shared<Barrierebaum>();  // the stand-in; the real tree is made over the window root
-    barriereAbo_ = barriere_->AktualisierungAngefordert.Abonniere([this] { FordereBildAn(); });
+    barriere_ = std::make_shared<Barrierebaum>(wurzel_);
+    barriereAbo_ = barriere_->add_AktualisierungAngefordert([this] { FordereBildAn(); });
   }
   return barriere_;
 }

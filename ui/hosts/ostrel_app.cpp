@@ -5,10 +5,10 @@
 
 #include "base/fehler.h"
 #include "base/text.h"
+#include "ui/automation/automation_peer.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/core/anwendung.h"
 #include "ui/hosts/headless/headless_host.h"
-#include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
 
@@ -50,10 +50,11 @@ std::optional<HostArt> Hostwahl::Waehle(Plattformart plattform, std::optional<st
 
 int OstrelApp::Starte(OstrelAnwendung* anwendung, std::optional<HostArt> art) {
   if (!anwendung) throw NullArgumentFehler("anwendung");
-  // Before the application builds its first element: the theme's seams, and real scroll
-  // bars for every scroll viewer instead of the layout library's stand-in.
-  Fluent::Installiere();
+  // Before the application builds its first element: real scroll bars for every scroll
+  // viewer instead of the layout library's stand-in, and the controls' automation peers.
+  // The theme sits above the hosts, so the program's entry installs it before calling this.
   ScrollBar::Anmelden();
+  AutomationPeers::Installiere();
   HostArt kind;
   if (!anwendung->get_MitHauptfenster()) {
     kind = HostArt::Headless;

@@ -472,6 +472,10 @@ void EingabeVerwaltung::TeilbaumVerliertEingabe(UIElement& teilbaum, UIElement* 
     }
     i_->GibKetteZurueck();
   }
+  // A drop target that leaves the tree is no target any more: its owner may drop it at
+  // once, and the drag holds it by plain pointer. The next move finds the new one.
+  if (i_->ziehen)
+    if (UIElement* z = i_->ziehen->get_Ziel(); z && LiegtIn(z, &teilbaum)) i_->ziehen->set_Ziel(nullptr);
   f.Wirf();
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "ui/core/automation_daten.h"
 #include "ui/core/framework_element.h"
 #include "ui/core/werte.h"
 
@@ -46,8 +47,12 @@ class Fensterwurzel final : public FrameworkElement {
 
   UIElement* get_Inhalt() const noexcept { return inhalt_.get(); }
   OverlayEbene& get_Ebene() const noexcept { return *ebene_; }
-  const std::shared_ptr<void>& get_Beobachter() const noexcept { return beobachter_; }
-  void set_Beobachter(std::shared_ptr<void> b) { beobachter_ = std::move(b); }
+  // The window's accessibility tree, which sets itself here when it activates and
+  // clears the slot when it deactivates; the root does not own it.
+  IAutomationsBeobachter* get_Beobachter() const noexcept { return beobachter_; }
+  void set_Beobachter(IAutomationsBeobachter* b) noexcept { beobachter_ = b; }
+  bool get_IstFensterwurzel() const noexcept override { return true; }
+  IAutomationsBeobachter* get_AutomationsBeobachter() const noexcept override { return beobachter_; }
   const Thickness& get_Randeinzuege() const noexcept { return rand_; }
   const Thickness& get_Tastatureinzuege() const noexcept { return tastatur_; }
   double get_Verschiebung() const noexcept { return verschiebung_; }
@@ -68,7 +73,7 @@ class Fensterwurzel final : public FrameworkElement {
  private:
   std::shared_ptr<UIElement> inhalt_;
   std::shared_ptr<OverlayEbene> ebene_;
-  std::shared_ptr<void> beobachter_;
+  IAutomationsBeobachter* beobachter_ = nullptr;
   Thickness rand_;
   Thickness tastatur_;
   double verschiebung_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/fehler.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung_intern.h"
 #include "ui/input/fensterwurzel.h"
@@ -63,9 +64,10 @@ bool EingabeVerwaltung::Innen::WechsleFokus(UIElement* neu, Fehler& f) {
   }
   UIElement* ziel = v.FokusZiel(neu);
   fokus = ziel;
-  // The accessibility tree hears of focus changes through the root's observer, which
-  // no accessibility client has set yet.
   f.GemeldeterSchritt([&] { SetzeTexteingabe(TexteingabeZustand{}); });
+  // The accessibility tree of the window hears of it through the root (one load while
+  // no client listens).
+  AutomationBeobachtung::Geaendert(&wurzel);
   if (ziel) {
     auto halt = Halte(ziel);
     f.GemeldeterSchritt([&] { ziel->SetzeFokussiert(true); });

@@ -10,6 +10,7 @@
 
 #include "base/fehler.h"
 #include "graphics/pfad.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/nahtstellen.h"
 
 namespace ostrel::ui {
@@ -255,6 +256,8 @@ void ScrollViewer::MissLeisten(double width, double height) {
   for (auto& leiste : leisten_)
     if (leiste) leiste->Measure(width, height);
 }
+
+std::shared_ptr<AutomationPeer> ScrollViewer::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
 
 graphics::Size ScrollViewer::MeasureOverride(double width, double height) {
   MissLeisten(width, height);

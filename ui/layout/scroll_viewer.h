@@ -85,6 +85,8 @@ class ScrollViewer : public FrameworkElement, public ITaktTeilnehmer, public IFi
   void ScrollIntoView(double x, double y, double width, double height);
   graphics::Point Begrenze(double x, double y, double behalteX, double behalteY) const;
 
+  // The viewer's peer, through the per-type table the accessibility library fills.
+  std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
   graphics::Size MeasureOverride(double width, double height) override;
   graphics::Size ArrangeOverride(double width, double height) override;
 

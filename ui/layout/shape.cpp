@@ -3,12 +3,14 @@
 
 #include "ui/layout/shape.h"
 
+#include "ui/core/automation_daten.h"
 #include <cmath>
 #include <exception>
 #include <string>
 
 #include "base/fehler.h"
 #include "ui/core/anwendung.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/dispatcher.h"
 #include "ui/core/faden.h"
 
@@ -111,6 +113,7 @@ std::string Shape::ListeVoll() {
 Shape::Shape() : fremd_(std::make_shared<Fremd>()) {
   if (Dispatcher* d = Dispatcher::get_Aktuell()) fremd_->dispatcher = d->weak_from_this();
   fremd_->shape.store(this);
+  AutomationDaten::Von(this).set_Rolle(AutomationRolle::Bild);
 }
 
 Shape::~Shape() {

@@ -12,9 +12,10 @@
 #include "ui/themes/fluent_glyphe.h"
 #include "ui/themes/fluent_intern.h"
 #include "ui/themes/fluent_palette_intern.h"
+#include "ui/themes/fluent_eingabe.h"
 #include "ui/themes/fluent_vorlagen.h"
 #include "ui/themes/gestalt.h"
-#include "ui/themes/theme_schluessel.h"
+#include "ui/themes/basis/theme_schluessel.h"
 
 namespace ostrel::ui {
 

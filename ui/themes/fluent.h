@@ -19,9 +19,11 @@
 
 namespace ostrel::ui {
 
+struct FluentFarben;
+
 class Fluent {
  public:
-  struct Farben;  // the palette's keys, ui/themes/theme_schluessel.h
+  using Farben = FluentFarben;  // the palette's keys, ui/themes/basis/theme_schluessel.h
 
   static constexpr graphics::Color AkzentHell{0xFF, 0x00, 0x5F, 0xB8};
   static constexpr graphics::Color AkzentDunkel{0xFF, 0x60, 0xCD, 0xFF};

@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/themes/theme_schluessel.h"
+#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/themes/fluent.h"
 
 namespace ostrel::ui::fluent {
 

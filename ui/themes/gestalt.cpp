@@ -34,7 +34,7 @@ bool Gestalt::IstDunklerGrund(const ResourceDictionary& d) {
   return 0.2126 * c.R + 0.7152 * c.G + 0.0722 * c.B > 128;
 }
 
-void Gestalt::TrageFamilien(const Theme& theme, const Systemfarben* kontrast) {
+void Gestalt::TrageFamilien(Theme& theme, const Systemfarben* kontrast) {
   TrageEingabe(theme, kontrast);
   TrageListen(theme, kontrast);
   TrageBilder(theme, kontrast);

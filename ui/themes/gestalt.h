@@ -16,7 +16,7 @@
 
 #include "graphics/pinsel.h"
 #include "ui/core/theme.h"
-#include "ui/themes/plattform_merkmale.h"
+#include "ui/themes/basis/plattform_merkmale.h"
 
 namespace ostrel::ui {
 
@@ -38,14 +38,14 @@ class Gestalt {
   // All family writers in their fixed order (later ones copy earlier entries), the code
   // and semantic colours, the diagram colours, "Theme.AssistentKreise", then the change
   // markers.
-  static void TrageFamilien(const Theme& theme, const Systemfarben* kontrast = nullptr);
+  static void TrageFamilien(Theme& theme, const Systemfarben* kontrast = nullptr);
   // The 21 general sizes (corner radius, button height, focus widths, bars, quick info).
   static void TrageMasse(ResourceDictionary& d, std::uint8_t designart);
   // "Theme.Hinzugefuegt", "Theme.Geaendert", "Theme.Entfernt" from the success, accent
   // and critical brushes, each only when it has no entry yet.
   static void TrageAenderungen(ResourceDictionary& d);
 
-  static void TrageEingabe(const Theme& t, const Systemfarben* kontrast);
+  static void TrageEingabe(Theme& t, const Systemfarben* kontrast);
   static void TragePlatzhalter(const Theme& t, const Systemfarben* kontrast);
   static void TrageListen(const Theme& t, const Systemfarben* kontrast);
   static void TrageBilder(const Theme& t, const Systemfarben* kontrast);

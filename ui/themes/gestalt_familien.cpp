@@ -2,6 +2,7 @@
 // controls of one family look up. Colours are constants, the very brush of an entry
 // written before (palette or an earlier family), or an entry's colour with another alpha.
 #include "ui/controls/symbole.h"
+#include "ui/themes/fluent_eingabe.h"
 #include "ui/themes/fluent_vorlagen.h"
 #include "ui/themes/gestalt.h"
 #include "ui/themes/gestalt_intern.h"
@@ -17,7 +18,7 @@ void Gestalt::TragePlatzhalter(const Theme& t, [[maybe_unused]] const Systemfarb
   s.Konstante(F.PlatzhalterText, PlatzhalterText);
 }
 
-void Gestalt::TrageEingabe(const Theme& t, [[maybe_unused]] const Systemfarben* kontrast) {
+void Gestalt::TrageEingabe(Theme& t, [[maybe_unused]] const Systemfarben* kontrast) {
   // A theme of another design takes the input styles from here; Fluent registers them itself.
   if (t.get_Designart() != 1) FluentEingabe::Trage(t);
   Schreiber s(t);

@@ -22,26 +22,26 @@ namespace {
 using namespace heif_intern;
 
 const std::string HevcRest = " Bytes). Pixel nicht dekodiert (nicht unterstuetzter Merkmalssatz; v1-Grenze).";
-const std::string Av1Rest = " Bytes). Pixel nicht dekodiert: AV1: die Rekonstruktion ist noch nicht eingebaut.";
+const std::string Av1Segmente = " Bytes). Pixel nicht dekodiert: AV1: Segmentierung wird nicht ausgewertet.";
 
 // The status with {B} standing for BitstreamLength.
 const std::map<std::string, std::string> Erwartet = {
-    {"avif_aom_420.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:2:0, 8 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_rav1e_420.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:2:0, 8 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_400.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma monochrom, 8 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_422.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:2:2, 8 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_444.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:4:4, 8 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_10.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:4:4, 10 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_12.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:4:4, 12 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_alpha.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:4:4, 8 bit; Bitstrom {B}" + Av1Rest},
-    {"avif_verlustfrei.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:4:4, 8 bit; Bitstrom {B}" + Av1Rest},
+    {"avif_aom_420.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:2:0, 8 bit)."},
+    {"avif_rav1e_420.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:2:0, 8 bit; Bitstrom {B}" + Av1Segmente},
+    {"avif_400.avif", "AV1-Einzelbild dekodiert (160x120, Chroma monochrom, 8 bit)."},
+    {"avif_422.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:2:2, 8 bit)."},
+    {"avif_444.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 8 bit)."},
+    {"avif_10.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 10 bit)."},
+    {"avif_12.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 12 bit)."},
+    {"avif_alpha.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 8 bit)."},
+    {"avif_verlustfrei.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 8 bit)."},
     {"avif_gitter.avif", "Kachelgitter nicht zusammengesetzt: mindestens eine Kachel liess sich nicht dekodieren."},
     {"heic_standard.heic", "HEVC-Intra-Bild dekodiert (160x120, Chroma 4:2:0, 8 bit)."},
     {"heic_x265.heic", "HEVC-Intra-Bild dekodiert (160x120, Chroma 4:2:0, 8 bit)."},
     {"heic_alpha.heic", "HEVC-Intra-Bild dekodiert (160x120, Chroma 4:2:0, 8 bit)."},
     {"heic_10.heic", "HEVC-Intra-Bild dekodiert (160x120, Chroma 4:2:0, 10 bit)."},
-    {"../bau/aom_alpha.heif", "AV1-Container + Sequenzkopf geparst (kodiert 64x48, Chroma 4:2:0, 8 bit; Bitstrom {B}" + Av1Rest},
-    {"../bau/aom_klein.heif", "AV1-Container + Sequenzkopf geparst (kodiert 64x48, Chroma 4:2:0, 8 bit; Bitstrom {B}" + Av1Rest},
+    {"../bau/aom_alpha.heif", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit)."},
+    {"../bau/aom_klein.heif", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit)."},
     {"../bau/x265_1000x1002.heif", "HEVC-Intra-Bild dekodiert (1000x1002, Chroma 4:2:0, 8 bit)."},
     {"../bau/x265_alpha_tiefe.heif", "HEVC-Intra-Bild dekodiert (128x96, Chroma 4:2:0, 8 bit)."},
     {"../bau/x265_gitter.heif", "Kachelgitter zusammengesetzt (480x500)."},
@@ -115,7 +115,7 @@ TEST(HeifEcht, StatusUndHeifInfo) {
     }
     EXPECT_EQ(info.Status, status);
     const bool hevc = status.starts_with("HEVC-Intra-Bild dekodiert") || status.starts_with("Kachelgitter zusammengesetzt");
-    EXPECT_EQ(info.IsDecoded, hevc);
+    EXPECT_EQ(info.IsDecoded, hevc || status.starts_with("AV1-Einzelbild dekodiert"));
     // heif-enc's files are full range, as the conversion always assumes; x265's streams in
     // the writer's wraps are limited range, which heif-convert honours: those are not compared.
     const std::map<std::string, int> Toleranz = {

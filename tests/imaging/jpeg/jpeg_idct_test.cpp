@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "imaging/jpeg/jpeg_idct_intern.h"
+#include "imaging/jpeg/jpeg_simd_intern.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -151,6 +152,87 @@ TEST(JpegIdct32, RekonstruktionAusGespeichertenKoeffizienten) {
       }
     }
   }
+}
+
+// The 16-bit lanes against the 64-bit transform: where they take a block (AC terms, no
+// dequantised value above 1096) every sample must match; blocks without AC terms are
+// always theirs. The sign patterns drive one sample of each pass to its extreme right at
+// the bound and one past it.
+void Vergleiche16(const Block& k, Zaehler& z) {
+  std::uint8_t erwartet[64];
+  JpegIdct::Transform(k.data(), erwartet, 8);
+  constexpr std::size_t stride = 11;
+  std::vector<std::uint8_t> ebene(stride * 8, 0xAB);
+  if (!JpegSimd::Transformiere16(k.data(), ebene.data() + 1, stride)) {
+    for (std::uint8_t b : ebene) ASSERT_EQ(b, 0xAB) << "eine abgelehnte Probe wurde geschrieben";
+    ++z.abgelehnt;
+    return;
+  }
+  ++z.angenommen;
+  for (int y = 0; y < 8; ++y) {
+    ASSERT_EQ(ebene[y * stride], 0xAB);
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(ebene[y * stride + 1 + x], erwartet[8 * y + x]) << "Probe " << y << "," << x;
+    ASSERT_EQ(ebene[y * stride + 9], 0xAB);
+  }
+}
+
+TEST(JpegIdct16, GleichDer64BitTransformation) {
+  if (!JpegSimd::Avx2()) GTEST_SKIP() << "kein AVX2";
+  Zaehler z;
+  std::mt19937 zufall(1096);
+  for (std::int64_t g : {std::int64_t{1}, std::int64_t{16}, std::int64_t{128}, std::int64_t{512}, std::int64_t{1024},
+                         std::int64_t{1096}, std::int64_t{1097}, std::int64_t{2048}, std::int64_t{40000},
+                         std::int64_t{1} << 31})
+    for (int dichte : {64, 16, 4, 1})
+      for (int n = 0; n < 2000; ++n) {
+        Block k(64);
+        std::uniform_int_distribution<std::int64_t> wert(-g, g - 1);
+        std::uniform_int_distribution<int> stelle(0, 63);
+        for (int i = 0; i < dichte; ++i) k[dichte == 64 ? i : stelle(zufall)] = static_cast<std::int32_t>(wert(zufall));
+        Vergleiche16(k, z);
+      }
+  for (std::int32_t b : {1, 100, 1000, 1095, 1096, 1097, 1200, 30000})
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        for (bool negativ : {false, true}) {
+          Vergleiche16(Vorzeichenmuster(y, x, b, negativ), z);
+          // Only the DC term at the extreme: no transform at all.
+          Block k(64);
+          k[0] = negativ ? -b : b;
+          Vergleiche16(k, z);
+        }
+  for (std::int32_t e : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), -1097,
+                         -1096, 1096, 1 << 16})
+    for (int stelle = 0; stelle < 64; ++stelle) {
+      Block k(64);
+      k[stelle] = e;
+      k[stelle == 1 ? 2 : 1] = 1;
+      Vergleiche16(k, z);
+    }
+  EXPECT_GT(z.angenommen, 40000);
+  EXPECT_GT(z.abgelehnt, 10000);
+}
+
+TEST(JpegIdct16, RekonstruktionMitWickelndenProdukten) {
+  if (!JpegSimd::Avx2()) GTEST_SKIP() << "kein AVX2";
+  std::mt19937 zufall(16);
+  std::uniform_int_distribution<int> klein(-64, 63), gross(-32768, 32767), tafel(1, 255), breit(1, 65535);
+  int angenommen = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::int32_t k[64], quant[64], block[64];
+    const bool wild = n % 4 == 3;
+    for (int i = 0; i < 64; ++i) {
+      k[i] = n % 3 == 0 && i > 10 ? 0 : wild ? gross(zufall) : klein(zufall) / (1 + i / 8);
+      quant[i] = wild ? breit(zufall) : tafel(zufall) / 8 + 1;
+      block[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(k[i]) * static_cast<std::uint32_t>(quant[i]));
+    }
+    std::uint8_t erwartet[64], ebene[64];
+    JpegIdct::Transform(block, erwartet, 8);
+    if (!JpegSimd::Rekonstruiere16(k, quant, ebene, 8)) continue;
+    ++angenommen;
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(ebene[i], erwartet[i]) << n;
+  }
+  EXPECT_GT(angenommen, 4000);
 }
 
 }  // namespace

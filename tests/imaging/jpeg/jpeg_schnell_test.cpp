@@ -9,6 +9,7 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_simd_intern.h"
 #include "jpegbau.h"
 #include "testhilfe.h"
 
@@ -50,6 +51,37 @@ TEST(JpegSchnell, GleichDemBitweisenWeg) {
       const auto schnell = Ergebnis(&JpegDecoder::Decode, v);
       const auto bitweise = Ergebnis(&JpegDecoder::DecodeBitweise, v);
       if (schnell != bitweise && fehler++ < 5) ADD_FAILURE() << pfad << ": " << schnell << " | " << bitweise;
+    }
+  }
+  EXPECT_EQ(fehler, 0);
+}
+
+// The hand-vectorised paths (IDCT in 16-bit lanes, colour rows, upsampling) against the
+// plain forms: every fixture, fuzz seed and file of the benchmark's picture corpus (when
+// it was made) and damaged copies decode to the same bytes or the same error both ways.
+TEST(JpegSchnell, VektorGleichSkalar) {
+  std::vector<std::filesystem::path> dateien;
+  for (const char* ordner : {OSTREL_JPEG_FIXTURES, OSTREL_SOURCE_DIR "/fuzz/korpus/jpeg", OSTREL_JPEG_BILDKORPUS})
+    if (std::filesystem::is_directory(ordner))
+      for (const auto& e : std::filesystem::directory_iterator(ordner))
+        if (e.path().extension() == ".jpg") dateien.push_back(e.path());
+  ASSERT_GT(dateien.size(), 150u);
+  struct Zurueck {
+    ~Zurueck() { JpegSimd::NurSkalar(false); }
+  } zurueck;
+  int fehler = 0;
+  for (const auto& pfad : dateien) {
+    const auto d = jpegtest::LiesDatei(pfad.string());
+    std::vector<std::vector<std::uint8_t>> varianten = {d};
+    auto v = d;
+    v[v.size() * 2 / 3] ^= 0x24;
+    varianten.push_back(v);
+    for (const auto& w : varianten) {
+      JpegSimd::NurSkalar(false);
+      const auto vektor = Ergebnis(&JpegDecoder::Decode, w);
+      JpegSimd::NurSkalar(true);
+      const auto skalar = Ergebnis(&JpegDecoder::Decode, w);
+      if (vektor != skalar && fehler++ < 5) ADD_FAILURE() << pfad << ": " << vektor << " | " << skalar;
     }
   }
   EXPECT_EQ(fehler, 0);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <random>
+#include <vector>
 
 #include "base/fehler.h"
 #include "imaging/jpeg/jpeg_decoder.h"
@@ -380,23 +382,76 @@ TEST(JpegRekonstruktion, IdctGleichanteil) {
 }
 
 // The row conversion computes the table entries in place: equal to the tables for every
-// Y, Cb and Cr.
+// Y, Cb and Cr, on the vector path (where the processor has one) and the scalar one, with
+// row lengths that leave every tail the vector loop hands on.
 TEST(JpegRekonstruktion, YCbCrZeileGleichDenTafeln) {
   const JpegFarbTafeln& t = Tafeln(8);
-  std::uint8_t y[256], cb[256], cr[256], rgb[3 * 256];
-  for (int i = 0; i < 256; ++i) cr[i] = static_cast<std::uint8_t>(i);
-  for (int l = 0; l < 256; ++l)
-    for (int b = 0; b < 256; ++b) {
-      std::fill(std::begin(y), std::end(y), static_cast<std::uint8_t>(l));
-      std::fill(std::begin(cb), std::end(cb), static_cast<std::uint8_t>(b));
-      YCbCrZeile8(y, cb, cr, 256, rgb);
-      for (int i = 0; i < 256; ++i) {
-        int r, g, bl;
-        t.Wandle(l, b, i, r, g, bl);
-        ASSERT_EQ(rgb[3 * i], r) << l << " " << b << " " << i;
-        ASSERT_EQ(rgb[3 * i + 1], g) << l << " " << b << " " << i;
-        ASSERT_EQ(rgb[3 * i + 2], bl) << l << " " << b << " " << i;
+  using Zeile = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::size_t, std::uint8_t*);
+  for (const auto& [name, zeile] : {std::pair<const char*, Zeile>{"Vektor", YCbCrZeile8}, {"Skalar", YCbCrZeile8Skalar}}) {
+    SCOPED_TRACE(name);
+    std::uint8_t y[256], cb[256], cr[256], rgb[3 * 256 + 3];
+    for (int i = 0; i < 256; ++i) cr[i] = static_cast<std::uint8_t>(i);
+    for (int l = 0; l < 256; ++l)
+      for (int b = 0; b < 256; ++b) {
+        std::fill(std::begin(y), std::end(y), static_cast<std::uint8_t>(l));
+        std::fill(std::begin(cb), std::end(cb), static_cast<std::uint8_t>(b));
+        // 256 pixels, or fewer by up to seven so that the tail varies; the byte after the
+        // row stays untouched.
+        const std::size_t n = 256 - static_cast<std::size_t>((l + b) % 8);
+        rgb[3 * n] = 0xA5;
+        zeile(y, cb, cr, n, rgb);
+        ASSERT_EQ(rgb[3 * n], 0xA5) << l << " " << b << " " << n;
+        for (std::size_t i = 0; i < n; ++i) {
+          int r, g, bl;
+          t.Wandle(l, b, static_cast<int>(i), r, g, bl);
+          ASSERT_EQ(rgb[3 * i], r) << l << " " << b << " " << i;
+          ASSERT_EQ(rgb[3 * i + 1], g) << l << " " << b << " " << i;
+          ASSERT_EQ(rgb[3 * i + 2], bl) << l << " " << b << " " << i;
+        }
       }
+  }
+}
+
+// RGB rows into opaque pixels: both forms give every row length's words around the
+// eight-pixel steps, the word after the row untouched and nothing read past the row.
+TEST(JpegRekonstruktion, RgbZeileNachBgraVektorGleichSkalar) {
+  using Zeile = void (*)(const std::uint8_t*, std::size_t, std::uint32_t*);
+  std::uint32_t zustand = 65;
+  for (const auto& [name, zeile] : {std::pair<const char*, Zeile>{"Vektor", RgbZeileNachBgra}, {"Skalar", RgbZeileNachBgraSkalar}}) {
+    SCOPED_TRACE(name);
+    for (std::size_t n = 0; n <= 70; ++n) {
+      // The row exactly as long as its samples, so a read past it is AddressSanitizer's.
+      std::vector<std::uint8_t> rgb(3 * n);
+      for (auto& b : rgb) b = static_cast<std::uint8_t>((zustand = zustand * 1103515245u + 12345u) >> 23);
+      std::vector<std::uint32_t> aus(n + 1, 0xA5A5A5A5u);
+      zeile(rgb.data(), n, aus.data());
+      ASSERT_EQ(aus[n], 0xA5A5A5A5u) << n;
+      for (std::size_t i = 0; i < n; ++i)
+        ASSERT_EQ(aus[i], 0xFF000000u | std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2])
+            << n << " " << i;
+    }
+  }
+}
+
+// The 8-bit filters' vector forms give the template's bytes for every row length around
+// the eight-column steps and for random and extreme samples.
+TEST(JpegRekonstruktion, DreieckfilterVektorGleichSkalar) {
+  std::mt19937 zufall(3);
+  for (int n = 2; n < 70; ++n)
+    for (int runde = 0; runde < 40; ++runde) {
+      std::vector<std::uint8_t> nah(n), fern(n);
+      for (int j = 0; j < n; ++j) {
+        const unsigned w = zufall();
+        nah[j] = runde == 0 ? 255 : runde == 1 ? 0 : static_cast<std::uint8_t>(w);
+        fern[j] = runde == 0 ? 255 : runde == 1 ? 255 : static_cast<std::uint8_t>(w >> 8);
+      }
+      std::vector<std::uint8_t> a(2 * n + 2, 0x5A), b(2 * n + 2, 0x5A);
+      JpegUpsampler::H2v1(nah.data(), n, a.data());
+      JpegUpsampler::H2v1Vektor(nah.data(), n, b.data());
+      ASSERT_EQ(a, b) << "H2v1 n " << n;
+      JpegUpsampler::H2v2(nah.data(), fern.data(), n, a.data());
+      JpegUpsampler::H2v2Vektor(nah.data(), fern.data(), n, b.data());
+      ASSERT_EQ(a, b) << "H2v2 n " << n;
     }
 }
 

@@ -3,11 +3,13 @@
 // the boolean encoder of the VP8 format; libwebp decodes the same bytes as a check.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/fehler.h"
 #include "imaging/webp/vp8_decoder_intern.h"
+#include "imaging/webp/vp8_frame_intern.h"
 #include "imaging/webp/vp8_tabellen.h"
 #include "tests/imaging/webp/testhilfe.h"
 
@@ -196,6 +198,74 @@ TEST(Vp8, ShortPartitionsReadZeros) {
   auto kurz = Kopf(20, 20, 3);
   kurz.insert(kurz.end(), {0x00, 0x00, 0x00});
   EXPECT_EQ(Vp8LossyDecoder::Decode(kurz).get_Width(), 20);
+}
+
+// The vector row conversion against the plain one: every (Y, U, V) triple, and rows of
+// every length up to past two vector steps with random samples (the tail goes scalar).
+TEST(Vp8, ZeilenwandlungVektorGleichSkalar) {
+  std::vector<std::uint8_t> y(256), u(128), v(128), a(256 * 4), b(256 * 4);
+  for (int i = 0; i < 256; ++i) y[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  for (int cu = 0; cu < 256; ++cu)
+    for (int cv = 0; cv < 256; ++cv) {
+      std::fill(u.begin(), u.end(), static_cast<std::uint8_t>(cu));
+      std::fill(v.begin(), v.end(), static_cast<std::uint8_t>(cv));
+      vp8::ZeileRgba(y.data(), u.data(), v.data(), 256, a.data());
+      vp8::ZeileRgbaSkalar(y.data(), u.data(), v.data(), 256, b.data());
+      ASSERT_EQ(a, b) << cu << " " << cv;
+    }
+  std::mt19937 zufall(8);
+  for (int n = 1; n <= 40; ++n) {
+    std::vector<std::uint8_t> yz(static_cast<std::size_t>(n)), uz(static_cast<std::size_t>(n + 1) / 2),
+        vz(uz.size()), ra(4 * yz.size()), rb(ra.size());
+    for (auto* f : {&yz, &uz, &vz})
+      for (auto& x : *f) x = static_cast<std::uint8_t>(zufall());
+    vp8::ZeileRgba(yz.data(), uz.data(), vz.data(), n, ra.data());
+    vp8::ZeileRgbaSkalar(yz.data(), uz.data(), vz.data(), n, rb.data());
+    ASSERT_EQ(ra, rb) << n;
+  }
+}
+
+// The loop filter's edges in vector lanes against the scalar loops: planes of noise
+// around random levels with horizontal and vertical steps, every filter level, sharpness threshold and
+// high-variance threshold, with and without the top and inner edges.
+TEST(Vp8, FilterkantenVektorGleichSkalar) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "kein AVX2";
+  std::mt19937 zufall(26);
+  constexpr int ys = 48, uvs = 24;
+  int geaendert = 0;
+  for (int n = 0; n < 20000; ++n) {
+    // A macroblock at row 4 of luma and chroma, with four rows above.
+    std::vector<std::uint8_t> y(ys * 24), u(uvs * 16), v(uvs * 16);
+    const int stufe = static_cast<int>(zufall() % 256), streuung = 1 + static_cast<int>(zufall() % 40);
+    const int sprung = static_cast<int>(zufall() % 7) * 4;
+    for (auto* ebene : {&y, &u, &v})
+      for (std::size_t i = 0; i < ebene->size(); ++i) {
+        const int breite = ebene == &y ? ys : uvs;
+        const int zeile = static_cast<int>(i) / breite, spalte = static_cast<int>(i) % breite;
+        const int w = stufe + (zeile >= 4 + sprung % 8 ? 30 : 0) + (spalte >= 8 + sprung / 2 ? -25 : 0) +
+                      static_cast<int>(zufall() % streuung) - streuung / 2;
+        (*ebene)[i] = static_cast<std::uint8_t>(w < 0 ? 0 : w > 255 ? 255 : w);
+      }
+    auto y2 = y, u2 = u, v2 = v;
+    const auto vorher = y;
+    const int grenze = 1 + static_cast<int>(zufall() % 190), il = 1 + static_cast<int>(zufall() % 63);
+    const int hev = static_cast<int>(zufall() % 3);
+    const bool oben = zufall() % 4 != 0, innen = zufall() % 4 != 0;
+    // Both directions in the decoder's order, so the second sees the first's output.
+    vp8::FilterSenkrechtAvx2(&y[4 * ys + 8], &u[4 * uvs + 8], &v[4 * uvs + 8], ys, uvs, oben, innen, grenze, il, hev);
+    vp8::FilterWaagrechtAvx2(&y[4 * ys + 8], &u[4 * uvs + 8], &v[4 * uvs + 8], ys, uvs, oben, innen, grenze, il, hev);
+    vp8::FilterSenkrechtSkalar(&y2[4 * ys + 8], &u2[4 * uvs + 8], &v2[4 * uvs + 8], ys, uvs, oben, innen, grenze, il,
+                               hev);
+    vp8::FilterWaagrechtSkalar(&y2[4 * ys + 8], &u2[4 * uvs + 8], &v2[4 * uvs + 8], ys, uvs, oben, innen, grenze, il,
+                               hev);
+    ASSERT_EQ(y, y2) << n;
+    ASSERT_EQ(u, u2) << n;
+    ASSERT_EQ(v, v2) << n;
+    geaendert += y != vorher ? 1 : 0;
+  }
+  // Most edges filter something, some are left alone.
+  EXPECT_GT(geaendert, 5000);
+  EXPECT_LT(geaendert, 19900);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "base/fehler.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/layout/scroll_viewer.h"
 
@@ -112,7 +112,7 @@ TEST(ScrollBar, KlickBegrenztUndNamen) {
   EXPECT_EQ(s.get_Wunschgroesse().Height, 16);
   EXPECT_EQ(s.get_Zurueck()->get_Lage(), (Rect{0, 0, 16, 16}));
   EXPECT_EQ(s.get_Vor()->get_Lage(), (Rect{84, 0, 16, 16}));
-  EXPECT_EQ(AutomationDaten::Von(&s).get_Felder().Rolle, AutomationRolle::Bildlaufleiste);
+  EXPECT_EQ(AutomationDaten::Von(&s).get_Rolle(), AutomationRolle::Bildlaufleiste);
 }
 
 TEST(ScrollBar, PruefungUndVordergrund) {

@@ -80,7 +80,7 @@ TEST(DetailsAnsicht, ExpanderUndVerborgenerText) {
   EXPECT_EQ(d.get_Text()->GetValue(FrameworkElement::MarginProperty), Thickness(0, 4, 0, 0));
 
   auto f = std::make_shared<FlyoutBase>();
-  EXPECT_EQ(f->GetValue(FlyoutBase::PlacementProperty), FlyoutPlacementMode::Top);
+  EXPECT_EQ(f->GetValue(FlyoutBase::PlacementProperty), FlyoutPlacementMode::Auto);
   EXPECT_THROW(f->SetValue(FlyoutBase::PlacementProperty, static_cast<FlyoutPlacementMode>(6)), ArgumentFehler);
   EXPECT_FALSE(f->GetValue(FlyoutBase::IsOpenProperty));
   auto e = NeuesFeld("e");

@@ -9,7 +9,7 @@
 
 #include "tests/ui/core/hilfen.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/content_control.h"
 #include "ui/controls/textformat.h"
 #include "ui/core/implizite_ressourcen.h"
@@ -214,26 +214,25 @@ TEST(Inhalt, UserControlUndValidation) {
 }
 
 TEST(Automation, NurAenderungenMeldenLiveSettingGeprueft) {
-  static int meldungen = 0;
-  Nahtstellen::AutomationGeaendert = [](UIElement&) { ++meldungen; };
+  int meldungen = 0;
   auto e = NeuesFeld("e");
   auto& d = AutomationDaten::Von(e.get());
+  d.AddGeaendert([&](AutomationDaten&) { ++meldungen; });
   d.set_Name(u"a");
   d.set_Name(u"a");
   d.set_Rolle(AutomationRolle::Gruppe);
   EXPECT_EQ(meldungen, 2);
-  for (std::int32_t v : {-1, 3}) {
+  for (std::uint8_t v : {3, 255}) {
     try {
-      d.set_LiveSetting(v);
+      d.set_LiveSetting(static_cast<AutomationLiveSetting>(v));
       ADD_FAILURE();
     } catch (const ArgumentFehler& f) {
       EXPECT_EQ(f.Parameter(), "value");
     }
   }
-  d.set_LiveSetting(2);
-  EXPECT_EQ(d.get_Felder().LiveSetting, 2);
+  d.set_LiveSetting(AutomationLiveSetting::Assertive);
+  EXPECT_EQ(d.get_LiveSetting(), AutomationLiveSetting::Assertive);
   EXPECT_EQ(meldungen, 3);
-  Nahtstellen::AutomationGeaendert = nullptr;
   EXPECT_EQ(std::make_shared<Control>()->OnCreateAutomationPeer(), nullptr);
 }
 

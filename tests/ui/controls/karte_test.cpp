@@ -7,7 +7,7 @@
 #include "raster/rasterisierer.h"
 #include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/card.h"
 #include "ui/themes/fluent.h"
@@ -55,8 +55,8 @@ TEST(Card, StandardwerteSchattenUndPinsel) {
   c->set_Resources(d);
   c->SetValue(Card::IsClickableProperty, true);
   EXPECT_TRUE(c->GetValue(UIElement::FocusableProperty));
-  EXPECT_EQ(AutomationDaten::Von(c.get()).get_Felder().Rolle, AutomationRolle::Schaltflaeche);
-  EXPECT_EQ(AutomationDaten::Von(c.get()).get_Felder().Aktionen, AutomationAktionen::Ausloesen);
+  EXPECT_EQ(AutomationDaten::Von(c.get()).get_Rolle(), AutomationRolle::Schaltflaeche);
+  EXPECT_EQ(AutomationDaten::Von(c.get()).get_Aktionen(), AutomationAktionen::Ausloesen);
 }
 
 TEST(Card, KlickNurWennKlickbar) {

@@ -11,7 +11,7 @@
 #include "raster/rasterisierer.h"
 #include "tests/ui/hosts/gezeigt_sollbild.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/drop_down_button.h"
 #include "ui/controls/path_icon.h"
@@ -21,6 +21,7 @@
 #include "ui/hosts/darstellung.h"
 #include "ui/hosts/headless/headless_host.h"
 #include "ui/layout/stack_panel.h"
+#include "tests/ui/themes/textthema.h"
 #include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
@@ -51,7 +52,7 @@ struct Bildschirm {
 };
 
 TEST(DropDownButton, FlyoutGehoertEinemKnopf) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto a = std::make_shared<DropDownButton>();
   auto b = std::make_shared<DropDownButton>();
   auto f = std::make_shared<FlyoutBase>();
@@ -80,7 +81,7 @@ TEST(DropDownButton, FlyoutGehoertEinemKnopf) {
 }
 
 TEST(DropDownButton, OeffnetPerKlickUndTastenUndFolgtIsOpen) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   static int gezeigt = 0;
   gezeigt = 0;
   Klappteil::Zeige = [](FlyoutBase& f, Control&) {
@@ -115,7 +116,7 @@ TEST(DropDownButton, OeffnetPerKlickUndTastenUndFolgtIsOpen) {
 }
 
 TEST(DropDownButton, MitPfeilLaesstDemInhaltDenRest) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   EXPECT_THROW(DropDownButton::MitPfeil(nullptr), NullArgumentFehler);
   auto inhalt = std::make_shared<Feld>("inhalt", 50, 10);
   auto panel = DropDownButton::MitPfeil(inhalt);
@@ -129,7 +130,7 @@ TEST(DropDownButton, MitPfeilLaesstDemInhaltDenRest) {
 }
 
 TEST(SplitButton, TeileSindFreiwillig) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto mit = std::make_shared<SplitButton>();
   mit->SetValue(Control::TemplateProperty,
                 ControlTemplate::Fuer<SplitButton>([](SplitButton&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
@@ -150,7 +151,7 @@ TEST(SplitButton, TeileSindFreiwillig) {
 }
 
 TEST(ToggleSplitButton, EinEreignisJeAenderung) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto s = std::make_shared<ToggleSplitButton>();
   s->SetValue(ToggleSplitButton::IsCheckedProperty, true);  // no handler yet: nothing to raise
   int n = 0;
@@ -165,12 +166,12 @@ TEST(ToggleSplitButton, EinEreignisJeAenderung) {
 }
 
 TEST(ToggleSwitch, WerteUndBeschriftung) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto s = std::make_shared<ToggleSwitch>();
   EXPECT_EQ(ToggleSwitch::Uebergang()->get_Dauer().get_Ticks(), 1'670'000);
   EXPECT_EQ((*ToggleSwitch::Uebergang()->get_Beschleunigung())(0.5), 1 - 0.125);
   EXPECT_EQ(FarbeVon(ToggleSwitch::AusPinsel()), (graphics::Color{158, 96, 96, 96}));
-  EXPECT_EQ(AutomationDaten::Von(s.get()).get_Felder().Rolle, AutomationRolle::Schalter);
+  EXPECT_EQ(AutomationDaten::Von(s.get()).get_Rolle(), AutomationRolle::Schalter);
   s->set_Content(u"Inhalt");
   s->SetValue(ToggleSwitch::OnContentProperty, Wert(u"Ein"));
   struct Fall {
@@ -243,7 +244,7 @@ void KnopfWieKreis(const raster::PixelFlaeche& ist, double x, double y, double d
 }
 
 TEST(ToggleSwitch, BilderUndKnopfGleichKreis) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   Schalterbank b;
   Fensterbank w(b.panel, 160, 150);
   Bildschirm bs(w);
@@ -269,7 +270,7 @@ TEST(ToggleSwitch, BilderUndKnopfGleichKreis) {
 }
 
 TEST(ToggleSwitch, KnopfGleitetNachDemErstenMal) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto s = std::make_shared<ToggleSwitch>();
   Fensterbank w(s, 100, 30);
   auto knopf = s->GetTemplateChild<Border>(u"PART_Knopf", true);
@@ -289,7 +290,7 @@ TEST(ToggleSwitch, KnopfGleitetNachDemErstenMal) {
 }
 
 TEST(Schliessknopf, ZoneVorlageUndZiel) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto k = std::make_shared<Schliessknopf>();
   EXPECT_FALSE(k->GetValue(UIElement::FocusableProperty));
   EXPECT_FALSE(k->GetValue(UIElement::IsTabStopProperty));
@@ -329,7 +330,7 @@ TEST(Schliessknopf, ZoneVorlageUndZiel) {
 }
 
 TEST(Knoepfe, BilderVonKlappknopfUndSchliessknopf) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto panel = std::make_shared<StackPanel>();
   auto d = std::make_shared<DropDownButton>();
   d->set_Content(u"Optionen");

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/button.h"
 #include "ui/layout/stack_panel.h"
+#include "tests/ui/themes/textthema.h"
 #include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
@@ -56,7 +57,7 @@ struct Buehne {
     w.Layout();
   }
   std::shared_ptr<UIElement> Vorbereite() {
-    Fluent::Installiere();
+    ostrel::ui::test::InstalliereTextthema();
     knopf->log = &log;
     for (auto* b : {static_cast<Button*>(knopf.get()), anderer.get()}) {
       b->SetValue(Control::TemplateProperty, Flaeche());
@@ -155,7 +156,7 @@ TEST(ButtonBase, RandfaelleAlsTabelle) {
 }
 
 TEST(ButtonBase, WiederEintretenderKlickBekommtFrischeArgumente) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto b = std::make_shared<Button>();
   std::vector<RoutedEventArgs*> gesehen;
   bool zweitesMal = false;
@@ -184,7 +185,7 @@ TEST(ButtonBase, WiederEintretenderKlickBekommtFrischeArgumente) {
 }
 
 TEST(RepeatButton, GehaltenEineSekundeMitSpaetemBild) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto r = std::make_shared<RepeatButton>();
   r->SetValue(Control::TemplateProperty, Flaeche());
   EXPECT_EQ(r->GetValue(ButtonBase::ClickModeProperty), ClickMode::Press);
@@ -212,7 +213,7 @@ TEST(RepeatButton, GehaltenEineSekundeMitSpaetemBild) {
 }
 
 TEST(RepeatButton, GrenzenVonDelayUndInterval) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto r = std::make_shared<RepeatButton>();
   r->SetValue(Control::TemplateProperty, Flaeche());
   EXPECT_EQ(r->GetValue(RepeatButton::DelayProperty), 400);
@@ -229,7 +230,7 @@ TEST(RepeatButton, GrenzenVonDelayUndInterval) {
 }
 
 TEST(RepeatButton, FehlerEinesHandlersBeendetDieWiederholung) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto r = std::make_shared<RepeatButton>();
   r->SetValue(Control::TemplateProperty, Flaeche());
   Fensterbank w(r, 100, 40);
@@ -271,7 +272,7 @@ struct Fensterdouble {
 };
 
 TEST(Button, AbbrechenImDialogUndImFenster) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   for (bool dialog : {true, false}) {
     auto b = std::make_shared<Button>();
     b->SetValue(Button::IsCancelProperty, true);
@@ -315,8 +316,27 @@ class Schalterbefehl : public ICommand {
   }
 };
 
+// A click handler that drops the last reference (as closing the button's window does)
+// leaves the button whole until the click has ended: the command still runs, once, and
+// the button goes afterwards (ASan sees any touch of freed memory).
+TEST(ButtonBase, AHandlerDroppingTheButtonLetsTheClickFinish) {
+  ostrel::ui::test::InstalliereTextthema();
+  for (const bool abbrechen : {false, true}) {
+    auto befehl = std::make_shared<Schalterbefehl>();
+    auto b = std::make_shared<Button>();
+    b->SetValue(ButtonBase::CommandProperty, befehl);
+    b->SetValue(Button::IsCancelProperty, abbrechen);
+    std::weak_ptr<Button> schwach = b;
+    b->AddHandler(ButtonBase::ClickEvent, [&](UIElement&, RoutedEventArgs&) { b.reset(); });
+    Button* roh = b.get();
+    roh->OnClick();
+    EXPECT_EQ(befehl->ausgefuehrt, 1) << abbrechen;
+    EXPECT_TRUE(schwach.expired()) << abbrechen;
+  }
+}
+
 TEST(ButtonBase, Befehle) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   auto befehl = std::make_shared<Schalterbefehl>();
   befehl->kann = false;
   auto b = std::make_shared<Button>();
@@ -348,12 +368,12 @@ TEST(ButtonBase, Befehle) {
 }
 
 TEST(ButtonBase, AutomationsdatenUndStandard) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   for (const std::shared_ptr<ButtonBase>& b : std::vector<std::shared_ptr<ButtonBase>>{
            std::make_shared<Button>(), std::make_shared<RepeatButton>(), std::make_shared<HyperlinkButton>()}) {
-    const auto& f = AutomationDaten::Von(b.get()).get_Felder();
-    EXPECT_EQ(f.Rolle, AutomationRolle::Schaltflaeche) << b->get_Typ().Name();
-    EXPECT_EQ(f.Aktionen, AutomationAktionen::Ausloesen) << b->get_Typ().Name();
+    const auto& f = AutomationDaten::Von(b.get());
+    EXPECT_EQ(f.get_Rolle(), AutomationRolle::Schaltflaeche) << b->get_Typ().Name();
+    EXPECT_EQ(f.get_Aktionen(), AutomationAktionen::Ausloesen) << b->get_Typ().Name();
     EXPECT_TRUE(b->GetValue(UIElement::FocusableProperty));
   }
   auto h = std::make_shared<HyperlinkButton>();

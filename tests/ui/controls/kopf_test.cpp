@@ -6,8 +6,9 @@
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
 #include "tests/graphics/sollbild.h"
+#include "tests/ui/themes/textthema.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/headered_content_control.h"
 #include "ui/themes/fluent.h"
@@ -23,7 +24,7 @@ struct Expanderbank {
   std::shared_ptr<Feld> inhalt = NeuesFeld("inhalt", 100, 60);
   std::vector<std::string> ereignisse;
   Expanderbank() {
-    Fluent::Installiere();
+    test::InstalliereTextthema();
     e->set_Header(u"Mehr");
     e->set_Content(inhalt);
     e->AddHandler(Expander::ExpandedEvent, [this](UIElement&, RoutedEventArgs&) { ereignisse.push_back("auf"); });
@@ -103,15 +104,15 @@ TEST(Expander, RichtungenZeichenUndZustand) {
     EXPECT_EQ(t.e->GetTemplateChild<Border>(u"PART_Kopfzeile")->GetValue(DockPanel::DockProperty), f.seite);
     t.e->set_IsExpanded(true);
     EXPECT_EQ(static_cast<std::int32_t>(glyphe->GetValue(FluentGlyphe::FormProperty)), f.auf);
-    EXPECT_TRUE(AutomationDaten::Von(t.e.get()).get_Felder().Zustand & AutomationZustand::Aufgeklappt);
+    EXPECT_TRUE(Hat(AutomationDaten::Von(t.e.get()).get_Zustand(), AutomationZustand::Aufgeklappt));
     t.e->set_IsExpanded(false);
-    EXPECT_FALSE(AutomationDaten::Von(t.e.get()).get_Felder().Zustand & AutomationZustand::Aufgeklappt);
+    EXPECT_FALSE(Hat(AutomationDaten::Von(t.e.get()).get_Zustand(), AutomationZustand::Aufgeklappt));
     EXPECT_EQ(t.ereignisse, (std::vector<std::string>{"auf", "zu"}));
   }
   Expander e;
   EXPECT_THROW(e.SetValue(Expander::ExpandDirectionProperty, static_cast<ExpandDirection>(4)), ArgumentFehler);
-  EXPECT_EQ(AutomationDaten::Von(&e).get_Felder().Rolle, AutomationRolle::Gruppe);
-  EXPECT_EQ(AutomationDaten::Von(&e).get_Felder().Aktionen, AutomationAktionen::AufZuklappen);
+  EXPECT_EQ(AutomationDaten::Von(&e).get_Rolle(), AutomationRolle::Gruppe);
+  EXPECT_EQ(AutomationDaten::Von(&e).get_Aktionen(), AutomationAktionen::AufZuklappen);
 }
 
 TEST(HeaderedContentControl, KopfGibtDenNamen) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/tool_tip.h"
 
 namespace ostrel::ui {
@@ -130,12 +130,12 @@ TEST(ToolTip, UntenObenRechtsNachLinksBeruehrungVerzoegerungNull) {
 TEST(ToolTip, Hilfetext) {
   auto e = NeuesFeld("e");
   ToolTipService::SetToolTip(e.get(), u"Eins");
-  EXPECT_EQ(AutomationDaten::Von(e.get()).get_Felder().Hilfetext, u"Eins");
+  EXPECT_EQ(AutomationDaten::Von(e.get()).get_Hilfetext(), u"Eins");
   ToolTipService::SetToolTip(e.get(), u"Zwei");
-  EXPECT_EQ(AutomationDaten::Von(e.get()).get_Felder().Hilfetext, u"Zwei");
+  EXPECT_EQ(AutomationDaten::Von(e.get()).get_Hilfetext(), u"Zwei");
   AutomationDaten::Von(e.get()).set_Hilfetext(u"Eigen");
   ToolTipService::SetToolTip(e.get(), u"Drei");
-  EXPECT_EQ(AutomationDaten::Von(e.get()).get_Felder().Hilfetext, u"Eigen");
+  EXPECT_EQ(AutomationDaten::Von(e.get()).get_Hilfetext(), u"Eigen");
   EXPECT_THROW(ToolTipService::SetToolTip(nullptr, u"x"), NullArgumentFehler);
   EXPECT_THROW(e->SetValue(ToolTipService::ShowDurationProperty, 60001), std::exception);
   EXPECT_EQ(ToolTipService::Lies(e.get(), ToolTipService::InitialShowDelayProperty), 400);
@@ -158,6 +158,68 @@ TEST(ToolTip, ZielEntferntWaehrendGezeigt) {
   EXPECT_EQ(t.Dienst().get_Ziel(), nullptr);
   EXPECT_EQ(eigener->get_VisualParent(), nullptr);
   EXPECT_FALSE(t.w->Rahmen(1402));
+}
+
+// Pointer input goes to the first enabled element, so a disabled element is never a
+// move's source: its tooltip (why a choice is locked) is still found from what the
+// pointer is over, and an enabled ancestor's exit ends it.
+TEST(ToolTip, GesperrtesElement) {
+  struct Fall {
+    const char* name;
+    bool kindAktiv;
+    bool kindTipp;
+    const char16_t* erwartet;
+  };
+  for (const Fall f : {Fall{"gesperrt mit Tipp", false, true, u"Gesperrt"},
+                       Fall{"aktiv mit Tipp", true, true, u"Gesperrt"},
+                       Fall{"gesperrt ohne Tipp", false, false, u"Erster"}}) {
+    SCOPED_TRACE(f.name);
+    Tippbank t;
+    auto k = NeuesFeld("k", 20, 20);
+    t.a->lagen = {Rect{0, 0, 20, 20}};
+    t.a->AddVisualChild(k.get());
+    if (f.kindTipp) ToolTipService::SetToolTip(k.get(), u"Gesperrt");
+    k->SetValue(UIElement::IsEnabledProperty, f.kindAktiv);
+    t.a->InvalidateMeasure();
+    t.w->Layout();
+    ASSERT_EQ(k->get_Lage().Width, 20);
+    t.Bewege(1000, 105, 55);
+    t.w->Rahmen(1400);
+    ASSERT_TRUE(t.Offen());
+    EXPECT_EQ(t.Dienst().get_EigenerToolTip().get_Content(), Wert(f.erwartet));
+    EXPECT_EQ(t.Dienst().get_Ziel(), f.kindTipp ? k.get() : t.a.get());
+    // Over the rest of the parent: its own tooltip, at once (just closed).
+    t.Bewege(1500, 130, 55);
+    t.w->Rahmen(1501);
+    EXPECT_EQ(t.Dienst().get_Ziel(), t.a.get());
+    ASSERT_TRUE(t.Offen());
+    EXPECT_EQ(t.Dienst().get_EigenerToolTip().get_Content(), Wert(u"Erster"));
+    // Back onto the child, then the pointer leaves the window.
+    t.Bewege(1600, 105, 55);
+    t.w->Rahmen(1601);
+    EXPECT_TRUE(t.Offen());
+    t.w->zeit = 1700;
+    t.w->Maus(EingabeArt::ZeigerVerlassen, 105, 55);
+    EXPECT_FALSE(t.Offen());
+    EXPECT_EQ(t.Dienst().get_Ziel(), nullptr);
+    t.a->RemoveVisualChild(k.get());
+  }
+  // A disabled element inside a captured one: the capture's own walk.
+  Tippbank t;
+  auto k = NeuesFeld("k", 20, 20);
+  t.a->lagen = {Rect{0, 0, 20, 20}};
+  t.a->AddVisualChild(k.get());
+  ToolTipService::SetToolTip(k.get(), u"Gesperrt");
+  k->SetValue(UIElement::IsEnabledProperty, false);
+  t.a->InvalidateMeasure();
+  t.w->Layout();
+  t.w->zeit = 900;
+  t.w->Druecke(215, 55);
+  ASSERT_TRUE(t.w->eingabe.Fange(t.b.get(), 1));
+  t.Bewege(1000, 105, 55);
+  EXPECT_EQ(t.Dienst().get_Ziel(), t.b.get());
+  t.w->Lasse(105, 55);
+  t.a->RemoveVisualChild(k.get());
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/layout/stack_panel.h"
+#include "tests/ui/themes/textthema.h"
 #include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
@@ -38,7 +39,7 @@ struct Ereignisse {
 };
 
 TEST(ToggleButton, KreislaufEreignisseUndAutomation) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   struct Fall {
     bool dreiStufen;
     const char* folge;
@@ -63,20 +64,20 @@ TEST(ToggleButton, KreislaufEreignisseUndAutomation) {
   e.Hoere(*c, "");
   c->set_IsChecked(std::nullopt);
   EXPECT_EQ(e.Text(), "I");
-  const auto& d = AutomationDaten::Von(c.get()).get_Felder();
-  EXPECT_EQ(d.Zustand, AutomationZustand::Unbestimmt);
+  const auto& d = AutomationDaten::Von(c.get());
+  EXPECT_EQ(d.get_Zustand(), AutomationZustand::Unbestimmt);
   c->set_IsChecked(true);
-  EXPECT_EQ(d.Zustand, AutomationZustand::Angekreuzt);
+  EXPECT_EQ(d.get_Zustand(), AutomationZustand::Angekreuzt);
   c->set_IsChecked(false);
-  EXPECT_EQ(d.Zustand, AutomationZustand::Keiner);
-  EXPECT_EQ(d.Rolle, AutomationRolle::Kontrollkaestchen);
+  EXPECT_EQ(d.get_Zustand(), AutomationZustand::Keiner);
+  EXPECT_EQ(d.get_Rolle(), AutomationRolle::Kontrollkaestchen);
   auto t = std::make_shared<ToggleButton>();
-  EXPECT_EQ(AutomationDaten::Von(t.get()).get_Felder().Rolle, AutomationRolle::Umschaltflaeche);
-  EXPECT_EQ(AutomationDaten::Von(t.get()).get_Felder().Aktionen, AutomationAktionen::Umschalten);
+  EXPECT_EQ(AutomationDaten::Von(t.get()).get_Rolle(), AutomationRolle::Umschaltflaeche);
+  EXPECT_EQ(AutomationDaten::Von(t.get()).get_Aktionen(), AutomationAktionen::Umschalten);
 }
 
 TEST(ToggleButton, ErsterFehlerNachDemEreignis) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   struct Werfer : ToggleButton {
     void OnIsCheckedChanged(std::optional<bool>) override { throw std::runtime_error("eins"); }
   };
@@ -135,7 +136,7 @@ struct Radios {
 };
 
 TEST(RadioButton, GeschwisterGruppe) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   Radios r;
   for (int i = 0; i < 3; ++i) r.Neu(0);
   r.Zeige();
@@ -166,7 +167,7 @@ TEST(RadioButton, GeschwisterGruppe) {
 }
 
 TEST(RadioButton, NamenUeberPanelsUndAlleinstehend) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   Radios r;
   r.Neu(0, u"g");
   r.Neu(1, u"g");
@@ -196,7 +197,7 @@ TEST(RadioButton, NamenUeberPanelsUndAlleinstehend) {
 }
 
 TEST(RadioButton, Pfeiltasten) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   struct Fall {
     const char* name;
     std::size_t von;
@@ -245,7 +246,7 @@ TEST(RadioButton, Pfeiltasten) {
 }
 
 TEST(RadioButton, NamensWechselUndEntfernen) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   Radios r;
   for (int i = 0; i < 3; ++i) r.Neu(0, u"alt");
   r.Zeige();
@@ -270,7 +271,7 @@ TEST(RadioButton, NamensWechselUndEntfernen) {
 }
 
 TEST(RadioButton, ErsterFehlerBeimLeerenUndWeiter) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   Radios r;
   for (int i = 0; i < 3; ++i) r.Neu(0);
   r.Zeige();
@@ -283,7 +284,7 @@ TEST(RadioButton, ErsterFehlerBeimLeerenUndWeiter) {
 }
 
 TEST(RadioButtonGroup, AusgewaehlterWertInBeideRichtungen) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   Radios r;
   r.wurzel->SetValue(RadioButtonGroup::GroupNameProperty, std::u16string(u"wahl"));
   for (int i = 0; i < 3; ++i) r.Neu(0)->SetValue(RadioButton::ValueProperty, Wert(static_cast<std::int32_t>(10 + i)));

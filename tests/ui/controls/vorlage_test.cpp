@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "tests/ui/core/animation/fenster.h"
 #include "tests/ui/core/hilfen.h"
@@ -175,6 +177,115 @@ TEST(Vorlage, BindungFolgtDemControlUndBedingungLeertDieStufe) {
   EXPECT_EQ(teil->GetValue(FrameworkElement::WidthProperty), 7.0);
   EXPECT_EQ(FehlerText([&] { kontext->Binde<double>(teil.get(), FrameworkElement::WidthProperty, Probe::BreiteProperty); }),
             "Die Vorlage ist schon ersetzt.");
+}
+
+// The template, not each binding, watches the control: one subscription per property
+// that some binding names ("Theme" for all of them), and a change re-runs exactly the
+// bindings that name it, in the order they were made; a property named twice by one
+// binding runs it once; a binding that releases the template stops the ones after it.
+struct Wechsel {
+  const char* name;
+  std::function<void(Probe&)> aendere;
+  std::vector<int> laeufe;
+};
+
+TEST(Vorlage, EinAboJeEigenschaftInBindungsreihenfolge) {
+  const Wechsel faelle[] = {
+      {"Theme", [](Probe& p) { p.SetValue(FrameworkElement::ThemeProperty, std::make_shared<Theme>(u"Anderes")); },
+       {0, 1, 2, 3}},
+      {"An", [](Probe& p) { p.SetValue(Probe::AnProperty, !p.GetValue(Probe::AnProperty)); }, {1, 2}},
+      {"Breite", [](Probe& p) { p.SetValue(Probe::BreiteProperty, p.GetValue(Probe::BreiteProperty) + 1); }, {0, 2}},
+  };
+  const auto handler = [](const Probe& p, const OstrelProperty<>* e) -> std::uint32_t {
+    const WertspeicherBasis* s = p.Finde(e);
+    if (!s) return 0;
+    if (e == FrameworkElement::ThemeProperty) {
+      const auto* l = static_cast<const Wertspeicher<ThemePtr>*>(s)->Handler_();
+      return l ? l->Anzahl() : 0;
+    }
+    if (e == Probe::AnProperty) {
+      const auto* l = static_cast<const Wertspeicher<bool>*>(s)->Handler_();
+      return l ? l->Anzahl() : 0;
+    }
+    const auto* l = static_cast<const Wertspeicher<double>*>(s)->Handler_();
+    return l ? l->Anzahl() : 0;
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto p = std::make_shared<Probe>();
+    std::vector<int> laeufe;
+    const auto merke = [&laeufe](int i) { laeufe.push_back(i); };
+    p->SetValue(Control::TemplateProperty, Vorlage([merke](Probe&, VorlagenKontext& k, Element& teil) {
+      k.Binde<double>(&teil, FrameworkElement::WidthProperty, [merke](Control& c) {
+        merke(0);
+        return c.GetValue(Probe::BreiteProperty);
+      }, nullptr, {Probe::BreiteProperty});
+      k.Binde<double>(&teil, FrameworkElement::HeightProperty, [merke](Control&) {
+        merke(1);
+        return 1.0;
+      }, nullptr, {Probe::AnProperty});
+      k.Binde<double>(&teil, FrameworkElement::MinWidthProperty, [merke](Control&) {
+        merke(2);
+        return 2.0;
+      }, nullptr, {Probe::AnProperty, Probe::BreiteProperty, Probe::AnProperty});
+      k.Binde<double>(&teil, Visual::OpacityProperty, [merke](Control&) {
+        merke(3);
+        return 0.5;
+      }, nullptr, {});
+    }));
+    // The stores exist before the template subscribes, so the counts compare.
+    p->SetValue(Probe::AnProperty, false);
+    p->SetValue(Probe::BreiteProperty, 1.0);
+    p->SetValue(FrameworkElement::ThemeProperty, std::make_shared<Theme>(u"Erstes"));
+    const std::uint32_t vorher[] = {handler(*p, FrameworkElement::ThemeProperty), handler(*p, Probe::AnProperty),
+                                    handler(*p, Probe::BreiteProperty)};
+    p->ApplyTemplate();
+    EXPECT_EQ(laeufe, (std::vector<int>{0, 1, 2, 3}));  // the first values
+    EXPECT_EQ(handler(*p, FrameworkElement::ThemeProperty), vorher[0] + 1);
+    EXPECT_EQ(handler(*p, Probe::AnProperty), vorher[1] + 1);
+    EXPECT_EQ(handler(*p, Probe::BreiteProperty), vorher[2] + 1);
+    laeufe.clear();
+    f.aendere(*p);
+    EXPECT_EQ(laeufe, f.laeufe);
+    // Released: the subscriptions go with the template.
+    p->SetValue(Control::TemplateProperty, Vorlage());
+    p->ApplyTemplate();
+    EXPECT_EQ(handler(*p, FrameworkElement::ThemeProperty), vorher[0]);
+    EXPECT_EQ(handler(*p, Probe::AnProperty), vorher[1]);
+    laeufe.clear();
+    f.aendere(*p);
+    EXPECT_TRUE(laeufe.empty());
+  }
+}
+
+TEST(Vorlage, BindungDieDieVorlageLoestHaeltDieFolgendenAn) {
+  auto p = std::make_shared<Probe>();
+  std::vector<int> laeufe;
+  std::weak_ptr<VorlagenKontext> kontext;
+  p->SetValue(Control::TemplateProperty, Vorlage([&](Probe&, VorlagenKontext& k, Element& teil) {
+    kontext = k.shared_from_this();
+    k.Binde<double>(&teil, FrameworkElement::WidthProperty, [&](Control&) {
+      laeufe.push_back(0);
+      return 1.0;
+    });
+    k.Binde<double>(&teil, FrameworkElement::HeightProperty, [&](Control&) {
+      laeufe.push_back(1);
+      if (laeufe.size() > 2)
+        if (const auto k2 = kontext.lock()) k2->Loese();
+      return 1.0;
+    });
+    k.Binde<double>(&teil, FrameworkElement::MinWidthProperty, [&](Control&) {
+      laeufe.push_back(2);
+      return 1.0;
+    });
+  }));
+  p->ApplyTemplate();
+  laeufe.clear();
+  laeufe.push_back(-1);  // the second binding releases on this change
+  p->SetValue(FrameworkElement::ThemeProperty, std::make_shared<Theme>(u"Anderes"));
+  EXPECT_EQ(laeufe, (std::vector<int>{-1, 0, 1}));
+  p->SetValue(FrameworkElement::ThemeProperty, std::make_shared<Theme>(u"Drittes"));
+  EXPECT_EQ(laeufe, (std::vector<int>{-1, 0, 1}));
 }
 
 TEST(Vorlage, ErsterWertDirektDannAnimiert) {

@@ -12,6 +12,7 @@
 #include "ui/controls/border.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/controls/visual_state_manager.h"
+#include "tests/ui/themes/textthema.h"
 #include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
@@ -66,7 +67,7 @@ std::u16string Aktuell(Control& c, std::size_t gruppe = 0) {
 }
 
 TEST(VisualStateManager, NamensfolgenAlsTabelle) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   struct Fall {
     const char* name;
     std::function<std::shared_ptr<Control>()> mache;
@@ -118,7 +119,7 @@ TEST(VisualStateManager, NamensfolgenAlsTabelle) {
 }
 
 TEST(VisualStateManager, FokusZustaende) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   for (bool zeigerFokus : {true, false}) {
     auto c = std::make_shared<ButtonBase>();
     c->SetValue(Control::TemplateProperty, Vorlage({{u"Normal"}, {u"Unfocused", u"Focused", u"PointerFocused"}, {}, false}));
@@ -137,7 +138,7 @@ TEST(VisualStateManager, FokusZustaende) {
 }
 
 TEST(VisualStateManager, OhneGruppenUndZweimal) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   const std::size_t vorher = VisualStateManager::get_Beobachtete();
   auto ohne = std::make_shared<ButtonBase>();
   Fensterbank w(ohne, 100, 40);
@@ -172,7 +173,7 @@ TEST(VisualStateManager, OhneGruppenUndZweimal) {
 }
 
 TEST(VisualStateManager, UebergangVomAltenZumNeuenWert) {
-  Fluent::Installiere();
+  ostrel::ui::test::InstalliereTextthema();
   const VisualTransition u{u"", u"", Zeitspanne::AusMillisekunden(100), Beschleunigungen::Linear(), nullptr};
   {
     auto c = std::make_shared<ButtonBase>();

@@ -34,7 +34,6 @@ TEST(FensterbindungZuteilungen, WarmFramesAllocateNothing) {
   test::NacktesFenster fenster;
   auto kachel = std::make_shared<Kachel>();
   Fensterbindung bindung(fenster, kachel);
-  bindung.get_Barriere()->Aktiviere();
   std::int64_t zeit = 0;
   const auto bild = [&] {
     kachel->welcher ^= 1;
@@ -44,10 +43,17 @@ TEST(FensterbindungZuteilungen, WarmFramesAllocateNothing) {
   };
   for (int i = 0; i < 4; ++i) bild();
   const int gezeigt = fenster.gezeigt;
-  const long vorher = zuteilungen.load();
+  long vorher = zuteilungen.load();
   for (int i = 0; i < 50; ++i) bild();
   EXPECT_EQ(zuteilungen.load() - vorher, 0);
   EXPECT_EQ(fenster.gezeigt, gezeigt + 50);
+  // With a client listening, every frame that drew publishes a new immutable snapshot:
+  // its table, the root node, the snapshot and its holder, nothing per frame beyond them.
+  bindung.get_Barriere()->Aktiviere();
+  for (int i = 0; i < 4; ++i) bild();
+  vorher = zuteilungen.load();
+  for (int i = 0; i < 50; ++i) bild();
+  EXPECT_LE(zuteilungen.load() - vorher, 50 * 8);
   EXPECT_EQ(bindung.get_Barriere()->get_Aufbauten(), 1 + 54);
 }
 

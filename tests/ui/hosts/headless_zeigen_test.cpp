@@ -2,7 +2,9 @@
 
 #include "base/fehler.h"
 #include "tests/ui/hosts/gezeigt_sollbild.h"
+#include "tests/ui/input/fensterbank.h"
 #include "ui/hosts/headless/headless_host.h"
+#include "ui/input/fensterwurzel.h"
 
 namespace ostrel::ui {
 namespace {
@@ -60,20 +62,37 @@ TEST(HeadlessZeigen, MenuSwitchAndCounter) {
 TEST(HeadlessZeigen, RecordsTheEventsOfTheCurrentAccessibilityTreeOnly) {
   HeadlessHost host;
   auto fenster = host.ErzeugeHeadlessFenster(FensterOptionen{});
-  auto erster = std::make_shared<Barrierebaum>();
-  auto zweiter = std::make_shared<Barrierebaum>();
-  const BarriereEreignis a[] = {{1, 10}, {2, 11}};
-  const BarriereEreignis b[] = {{3, 12}};
+  auto erster = std::make_shared<Barrierebaum>(std::make_shared<Fensterwurzel>(test::NeuesFeld("erster")));
+  auto zweiter = std::make_shared<Barrierebaum>(std::make_shared<Fensterwurzel>(test::NeuesFeld("zweiter")));
+  // One announcement makes one batch of one event against the unchanged snapshot.
+  const auto sage = [](Barrierebaum& b, const char16_t* text) {
+    b.NimmMeldung(nullptr, text, AutomationLiveSetting::Polite);
+    b.Aktualisiere();
+  };
+  erster->Aktiviere();
+  zweiter->Aktiviere();
+  const auto meldung = [](const Barrierebaum& b, const char16_t* text) {
+    BarriereEreignis e{BarriereEreignisArt::Meldung, b.get_Stand()->get_Wurzel().Id};
+    e.Text = text;
+    e.Dringlichkeit = AutomationLiveSetting::Polite;
+    return e;
+  };
   fenster->SetzeBarriere(erster);
-  erster->Ereignisse.Ausloesen(a);
+  sage(*erster, u"a");
+  sage(*erster, u"b");
   fenster->SetzeBarriere(zweiter);
-  erster->Ereignisse.Ausloesen(a);  // no longer listened to
-  zweiter->Ereignisse.Ausloesen(b);
-  EXPECT_EQ(fenster->get_Barriereereignisse(), (std::vector<BarriereEreignis>{{1, 10}, {2, 11}, {3, 12}}));
+  sage(*erster, u"c");  // no longer listened to
+  sage(*zweiter, u"d");
+  EXPECT_EQ(fenster->get_Barriereereignisse(),
+            (std::vector<BarriereEreignis>{meldung(*erster, u"a"), meldung(*erster, u"b"), meldung(*zweiter, u"d")}));
+  ASSERT_EQ(fenster->get_Barrierestapel().size(), 3u);
+  EXPECT_EQ(fenster->get_Barrierestapel()[2].Stand, zweiter->get_Stand());
   fenster->SetzeBarriere(nullptr);
-  zweiter->Ereignisse.Ausloesen(b);
+  sage(*zweiter, u"e");
   EXPECT_EQ(fenster->get_Barriereereignisse().size(), 3u);
   EXPECT_EQ(fenster->get_Barriere(), nullptr);
+  erster->Deaktiviere();
+  zweiter->Deaktiviere();
 }
 
 TEST(HeadlessZeigen, TheSimulatedKeyboardSetsItsInsetWhenShown) {

@@ -4,14 +4,16 @@
 #include <limits>
 
 #include "ui/controls/text/text_element.h"
-#include "ui/themes/fluent.h"
+#include "ui/core/nahtstellen.h"
+#include "ui/core/theme.h"
 
 namespace ostrel::ui {
 
 namespace {
 ThemePtr ThemeVon(const FrameworkElement& e) {
   ThemePtr t = e.GetValue(FrameworkElement::ThemeProperty);
-  return t ? t : Fluent::get_Hell();
+  if (t || !Nahtstellen::HellesTheme) return t;
+  return Nahtstellen::HellesTheme();
 }
 }  // namespace
 

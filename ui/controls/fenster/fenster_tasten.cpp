@@ -99,6 +99,41 @@ void Setze(Knopftest& test, Visual& element, Button* beste, bool aktiv, std::int
   }
 }
 
+// One walk for a focus change: the best default button among the visible ones, and
+// every button whose IsDefaulted may need writing (those with IsDefault or IsDefaulted
+// set, usually one or two), held weakly, since writing runs handlers. More than fit
+// here: the caller walks again to write.
+struct Standardsuche {
+  static constexpr int Plaetze = 8;
+  Knopftest test;
+  Button* beste = nullptr;
+  std::weak_ptr<Visual> knoepfe[Plaetze];
+  int anzahl = 0;
+  bool voll = false;
+
+  void Gehe(Visual& element, bool sichtbar, std::int32_t& budget, std::int32_t tiefe) {
+    if (Button* k = test.Als(element)) {
+      const bool standard = k->GetValue(Button::IsDefaultProperty);
+      if (standard || k->GetValue(Button::IsDefaultedProperty)) {
+        if (anzahl < Plaetze)
+          knoepfe[anzahl++] = k->weak_from_this();
+        else
+          voll = true;
+      }
+      if (sichtbar && standard && k->GetValue(UIElement::IsEnabledProperty) &&
+          (!beste || k->GetValue(UIElement::TabIndexProperty) < beste->GetValue(UIElement::TabIndexProperty)))
+        beste = k;
+    }
+    if (tiefe >= Window::HoechsteKette) return;
+    const std::int32_t n = element.get_Kinderzahl();
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (--budget < 0) return;
+      if (Visual* kind = element.GetVisualChild(i)) Gehe(*kind, sichtbar && Sichtbar(*kind), budget, tiefe + 1);
+      if (budget < 0) return;
+    }
+  }
+};
+
 }  // namespace
 
 void RegistriereFensterTasten() {
@@ -158,13 +193,22 @@ bool Window::NimmtEnterSelbst(Visual* element) {
 
 void Window::AktualisiereStandard(Window& fenster) {
   std::int32_t budget = Suchbudget;
-  Button* beste = Besuche(fenster, false, nullptr, budget, 0);
+  Standardsuche suche;
+  suche.Gehe(fenster, true, budget, 0);
+  Button* beste = suche.beste;
   EingabeVerwaltung* v = EingabeVerwaltung::Von(&fenster);
   UIElement* fokus = v ? v->get_Fokus() : nullptr;
   const bool aktiv = fokus && (fokus == beste || !NimmtEnterSelbst(fokus));
   fenster.standardKnopf_.reset();
-  budget = Suchbudget;
-  SetzeWirksam(fenster, beste, aktiv, budget, 0);
+  const std::shared_ptr<Visual> halt = beste ? beste->weak_from_this().lock() : nullptr;
+  if (suche.voll) {
+    budget = Suchbudget;
+    SetzeWirksam(fenster, beste, aktiv, budget, 0);
+  } else {
+    for (int i = 0; i < suche.anzahl; ++i)
+      if (const auto k = std::static_pointer_cast<Button>(suche.knoepfe[i].lock()))
+        k->SetValue(Button::IsDefaultedPropertyKey, aktiv && k.get() == beste);
+  }
   if (aktiv && beste) fenster.standardKnopf_ = beste->weak_from_this();
 }
 
@@ -180,25 +224,34 @@ void Window::SystemTaste(Window& fenster, KeyEventArgs& e) {
   e.set_Handled(OeffneFenstermenue(fenster));
 }
 
-std::vector<Menueeintrag>& Window::get_SystemMenuItems() {
-  if (!systemMenuItems_) systemMenuItems_ = std::make_unique<std::vector<Menueeintrag>>();
+BeobachtbareListe& Window::get_SystemMenuItems() {
+  if (!systemMenuItems_) systemMenuItems_ = std::make_shared<BeobachtbareListe>();
   return *systemMenuItems_;
 }
 
-IKontextmenue& Window::Systemmenue(Window& fenster) {
+std::shared_ptr<MenuItem> Window::Eintrag(Standardtext text, bool aktiv, std::function<void()> aktion) {
+  return MenuItem::MitText(Standardtexte::Text(text), aktiv, std::move(aktion));
+}
+
+ContextMenu& Window::Systemmenue(Window& fenster) {
   if (!fenster.menue_) {
-    fenster.menue_ = Fenstermenuenaht::Erzeuge ? Fenstermenuenaht::Erzeuge() : nullptr;
-    if (!fenster.menue_) fenster.menue_ = std::make_unique<ErsatzKontextmenue>();
-    fenster.menue_->SetzeEintraege(fenster.get_SystemMenuItems());
-    fenster.menueAbo_ = fenster.menue_->Closed.Abonniere([w = &fenster] {
-      w->menue_->SetzeEintraege(w->get_SystemMenuItems());
-    });
+    auto menue = std::make_shared<ContextMenu>();
+    fenster.get_SystemMenuItems();
+    menue->set_ItemsSource(fenster.systemMenuItems_);
+    // Weak both ways: the window holds its menu, the menu names the window weakly.
+    menue->set_PlacementTarget(std::static_pointer_cast<UIElement>(fenster.shared_from_this()));
+    const std::weak_ptr<BeobachtbareListe> eigene = fenster.systemMenuItems_;
+    menue->add_Closed([eigene](ContextMenu& m) {
+          if (auto l = eigene.lock()) m.set_ItemsSource(std::move(l));
+        })
+        .Behalte();
+    fenster.menue_ = std::move(menue);
   }
   return *fenster.menue_;
 }
 
 bool Window::OeffneFenstermenue(Window& fenster) {
-  IKontextmenue& menue = Systemmenue(fenster);
+  ContextMenu& menue = Systemmenue(fenster);
   const WindowState zustand = fenster.GetValue(WindowStateProperty);
   const std::weak_ptr<Visual> schwach = fenster.weak_from_this();
   const auto zu = [schwach](WindowState s) {
@@ -206,23 +259,27 @@ bool Window::OeffneFenstermenue(Window& fenster) {
       if (auto w = schwach.lock()) w->SetValue(WindowStateProperty, s);
     };
   };
-  std::vector<Menueeintrag> liste;
-  liste.push_back({Standardtexte::Text(Standardtext::Wiederherstellen), false, zustand != WindowState::Normal,
-                   zu(WindowState::Normal)});
-  liste.push_back({Standardtexte::Text(Standardtext::Minimieren), false, zustand != WindowState::Minimized,
-                   zu(WindowState::Minimized)});
-  liste.push_back({Standardtexte::Text(Standardtext::Maximieren), false, zustand == WindowState::Normal,
-                   zu(WindowState::Maximized)});
-  liste.push_back(Menueeintrag::Trennlinie());
-  liste.push_back({Standardtexte::Text(Standardtext::Schliessen), false, true, [schwach] {
-                     if (auto w = schwach.lock()) static_cast<Window&>(*w).Close();
-                   }});
-  if (fenster.systemMenuItems_ && !fenster.systemMenuItems_->empty()) {
-    liste.push_back(Menueeintrag::Trennlinie());
-    for (const auto& e : *fenster.systemMenuItems_) liste.push_back(e);
+  std::vector<Wert> liste;
+  liste.push_back(Wert(Eintrag(Standardtext::Wiederherstellen, zustand != WindowState::Normal, zu(WindowState::Normal))));
+  liste.push_back(Wert(Eintrag(Standardtext::Minimieren, zustand != WindowState::Minimized, zu(WindowState::Minimized))));
+  liste.push_back(Wert(Eintrag(Standardtext::Maximieren, zustand == WindowState::Normal, zu(WindowState::Maximized))));
+  liste.push_back(Wert(std::make_shared<Separator>()));
+  liste.push_back(Wert(Eintrag(Standardtext::Schliessen, true, [schwach] {
+    if (auto w = schwach.lock()) static_cast<Window&>(*w).Close();
+  })));
+  if (fenster.systemMenuItems_ && fenster.systemMenuItems_->get_Count() > 0) {
+    liste.push_back(Wert(std::make_shared<Separator>()));
+    const std::int32_t n = fenster.systemMenuItems_->get_Count();
+    for (std::int32_t i = 0; i < n; ++i) liste.push_back(fenster.systemMenuItems_->get_Item(i));
   }
-  menue.SetzeEintraege(std::move(liste));
-  return menue.Oeffne(fenster, 0, 0);
+  if (menue.get_IsOpen()) menue.set_IsOpen(false);
+  menue.set_ItemsSource(std::make_shared<BeobachtbareListe>(std::move(liste)));
+  menue.set_PlacementTarget(std::static_pointer_cast<UIElement>(fenster.shared_from_this()));
+  menue.SetValue(ContextMenu::PlacementProperty, PlacementMode::Absolute);
+  menue.SetValue(ContextMenu::HorizontalOffsetProperty, 0.0);
+  menue.SetValue(ContextMenu::VerticalOffsetProperty, 0.0);
+  menue.set_IsOpen(true);
+  return menue.get_IsOpen();
 }
 
 }  // namespace ostrel::ui

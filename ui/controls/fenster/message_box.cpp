@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "base/unicode.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/path_icon.h"
 #include "ui/controls/symbole.h"
@@ -15,8 +15,10 @@
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/standardtexte.h"
 #include "ui/input/zwischenablage.h"
+#include "ui/layout/dock_panel.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
-#include "ui/themes/theme_schluessel.h"
+#include "ui/themes/basis/theme_schluessel.h"
 
 namespace ostrel::ui {
 
@@ -94,6 +96,16 @@ std::vector<MessageBoxResult> Meldungskarte::SichtbareFolge() const {
   return folge;
 }
 
+void Meldungskarte::VerbindeKnopf(Button& knopf, MessageBoxResult ergebnis) {
+  knopf.AddHandler<RoutedEventArgs>(
+      ButtonBase::ClickEvent, [schwach = weak_from_this(), ergebnis](UIElement&, RoutedEventArgs&) {
+        if (const auto karte = schwach.lock()) {
+          Visual::HalteBisNachDemAusloesen(karte);
+          static_cast<Meldungskarte&>(*karte).Waehle(ergebnis);
+        }
+      });
+}
+
 ControlTemplatePtr Meldungskarte::get_StandardVorlage() const {
   static const ControlTemplatePtr vorlage =
       ControlTemplate::Fuer<Meldungskarte>([](Meldungskarte& c, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
@@ -108,7 +120,9 @@ ControlTemplatePtr Meldungskarte::get_StandardVorlage() const {
         karte->SetValue(Border::BorderBrushProperty, pinsel(farben.DialogRand));
         karte->SetValue(Border::BorderThicknessProperty, Thickness(1, 1, 1, 1));
         karte->SetValue(Border::CornerRadiusProperty, CornerRadius(8, 8, 8, 8));
-        auto stapel = std::make_shared<StackPanel>();
+        // The footer keeps its height; the content takes the rest, so a long text
+        // scrolls inside a card no taller than its window.
+        auto stapel = std::make_shared<DockPanel>();
         karte->set_Child(stapel);
 
         auto inhaltsteil = k.Teil(u"PART_Inhalt", std::make_shared<Border>());
@@ -124,21 +138,26 @@ ControlTemplatePtr Meldungskarte::get_StandardVorlage() const {
           AutomationDaten::Von(symbol.get()).set_Name(z->Name);
           inhalt->get_Children().Add(symbol.get());
         }
-        auto texte = std::make_shared<StackPanel>();
+        auto texte = std::make_shared<DockPanel>();
         auto titel = k.Teil(u"PART_Titel", std::make_shared<TextBlock>());
         titel->SetValue(UIElement::IsTabStopProperty, false);
         titel->SetValue(TextElement::FontWeightProperty, 600);
         titel->SetValue(TextBlock::TextWrappingProperty, TextWrapping::Wrap);
         titel->SetValue(FrameworkElement::MarginProperty, Thickness(0, 0, 0, 8));
         titel->set_Text(c.get_Titel());
+        titel->SetValue(DockPanel::DockProperty, Dock::Top);
         const bool titelZeigen = !c.get_Titel().empty() && Flagge(c, ThemeMasse::Alle().DialogTitelImInhalt);
         titel->SetValue(Visual::VisibilityProperty, titelZeigen ? Visibility::Visible : Visibility::Collapsed);
         auto text = k.Teil(u"PART_Text", std::make_shared<TextBlock>());
         text->SetValue(UIElement::IsTabStopProperty, false);
         text->SetValue(TextBlock::TextWrappingProperty, TextWrapping::Wrap);
         text->set_Text(c.get_Text());
+        auto bildlauf = std::make_shared<ScrollViewer>();
+        bildlauf->SetValue(ScrollViewer::HorizontalScrollBarVisibilityProperty, ScrollBarVisibility::Disabled);
+        bildlauf->SetValue(ScrollViewer::VerticalScrollBarVisibilityProperty, ScrollBarVisibility::Auto);
+        bildlauf->set_Content(text.get());
         texte->get_Children().Add(titel.get());
-        texte->get_Children().Add(text.get());
+        texte->get_Children().Add(bildlauf.get());
         inhalt->get_Children().Add(texte.get());
         inhaltsteil->set_Child(inhalt);
 
@@ -146,7 +165,6 @@ ControlTemplatePtr Meldungskarte::get_StandardVorlage() const {
         fuss->SetValue(Border::PaddingProperty, Thickness(24, 24, 24, 24));
         fuss->SetValue(Border::BackgroundProperty, pinsel(farben.DialogFussFlaeche));
         auto reihe = std::make_shared<Knopfreihe>();
-        const std::weak_ptr<Visual> schwach = c.weak_from_this();
         c.set_Standardknopf(nullptr);
         for (const MessageBoxResult r : c.get_Knoepfe()) {
           auto knopf = std::make_shared<Button>();
@@ -154,15 +172,14 @@ ControlTemplatePtr Meldungskarte::get_StandardVorlage() const {
           knopf->SetValue(Button::IsDefaultProperty, r == c.get_Standard());
           knopf->SetValue(Button::IsCancelProperty, r == c.get_Abbruch() && r != MessageBoxResult::None);
           knopf->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Stretch);
-          knopf->AddHandler<RoutedEventArgs>(ButtonBase::ClickEvent, [schwach, r](UIElement&, RoutedEventArgs&) {
-            if (const auto karte = schwach.lock()) static_cast<Meldungskarte&>(*karte).Waehle(r);
-          });
+          c.VerbindeKnopf(*knopf, r);
           if (r == c.get_Standard()) c.set_Standardknopf(knopf.get());
           reihe->get_Children().Add(knopf.get());
         }
         fuss->set_Child(reihe);
-        stapel->get_Children().Add(inhaltsteil.get());
+        fuss->SetValue(DockPanel::DockProperty, Dock::Bottom);
         stapel->get_Children().Add(fuss.get());
+        stapel->get_Children().Add(inhaltsteil.get());
         return karte;
       });
   return vorlage;

@@ -52,6 +52,10 @@ class Meldungskarte : public Dialogkarte {
 
   [[nodiscard]] Abo add_Gewaehlt(std::function<void(MessageBoxResult)> h) { return gewaehlt_.Abonniere(std::move(h)); }
   void Waehle(MessageBoxResult ergebnis) { gewaehlt_.Ausloesen(ergebnis); }
+  // Makes a button of the card's template choose `ergebnis` when clicked. The choice may
+  // close the window and let go of the card while the click is still routed through the
+  // card's tree, so the card stays until the raise ends.
+  void VerbindeKnopf(Button& knopf, MessageBoxResult ergebnis);
 
   // STAND-IN until the Fluent theme's message card: exactly the parts the card needs.
   ControlTemplatePtr get_StandardVorlage() const override;

@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "base/runden.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/fenster/spaeter_intern.h"
 #include "ui/controls/fenster/zugriffstaste.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/dispatcher.h"
+#include "ui/core/nahtstellen.h"
+#include "ui/core/theme.h"
 #include "ui/core/signal_args.h"
-#include "ui/themes/fluent.h"
 
 namespace ostrel::ui {
 
@@ -21,48 +22,21 @@ bool IstLage(const double& v) { return std::isnan(v) || (std::isfinite(v) && std
 
 Window& Als(OstrelObject& o) { return static_cast<Window&>(o); }
 
-bool Dunkel(const Window& w) {
-  const ThemePtr eigenes = w.GetValue(FrameworkElement::ThemeProperty);
-  if (eigenes) return eigenes->get_IstDunkel();
-  const ThemePtr& hell = Fluent::get_Hell();
+// The default theme comes through the element tree's seam: the theme library sits above
+// the windows, and without it installed there is no default theme to be dark.
+bool HellesIstDunkel() {
+  if (!Nahtstellen::HellesTheme) return false;
+  const ThemePtr& hell = Nahtstellen::HellesTheme();
   return hell && hell->get_IstDunkel();
 }
 
+bool Dunkel(const Window& w) {
+  const ThemePtr eigenes = w.GetValue(FrameworkElement::ThemeProperty);
+  if (eigenes) return eigenes->get_IstDunkel();
+  return HellesIstDunkel();
+}
+
 bool Gleich(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-// The window menu's entries as a native menu reads them.
-class Eintragspunkt final : public IMenuepunkt {
- public:
-  explicit Eintragspunkt(Menueeintrag e) : e_(std::move(e)) {}
-  Menuepunktart get_Art() const override { return e_.Trenner ? Menuepunktart::Separator : Menuepunktart::MenuItem; }
-  bool get_Sichtbar() const override { return true; }
-  std::optional<std::u16string> get_Kopftext() const override {
-    if (e_.Trenner) return std::nullopt;
-    return e_.Text;
-  }
-  std::u16string get_Druckform() const override { return e_.Text; }
-  bool get_IsEnabled() const override { return e_.IsEnabled; }
-  void Betaetige() override {
-    if (e_.IsEnabled && e_.Aktion) e_.Aktion();
-  }
-
- private:
-  Menueeintrag e_;
-};
-
-class Eintragsmenue final : public IMenue {
- public:
-  explicit Eintragsmenue(const std::vector<Menueeintrag>& l) {
-    for (const auto& e : l) punkte_.push_back(std::make_shared<Eintragspunkt>(e));
-  }
-  std::int32_t get_Anzahl() const override { return static_cast<std::int32_t>(punkte_.size()); }
-  std::shared_ptr<IMenuepunkt> Punkt(std::int32_t i) const override {
-    return i >= 0 && i < get_Anzahl() ? punkte_[static_cast<std::size_t>(i)] : nullptr;
-  }
-
- private:
-  std::vector<std::shared_ptr<IMenuepunkt>> punkte_;
-};
 
 }  // namespace
 
@@ -98,6 +72,9 @@ Window::Window() {
   static const bool einmal = [] {
     UIElement::FocusableProperty->OverrideMetadata(&KlassenTyp(), false);
     RegistriereFensterTasten();
+    // The window-wide menu gestures, so a window of text boxes opens their text menus
+    // before any menu of its own was made.
+    MenuBase::RegistriereWurzel();
     return true;
   }();
   (void)einmal;
@@ -106,6 +83,7 @@ Window::Window() {
   eigeneAbos_.push_back(FrameworkElement::MinWidthProperty->Abonniere(*this, [this] { MindestgroesseGesetzt(); }));
   eigeneAbos_.push_back(FrameworkElement::MinHeightProperty->Abonniere(*this, [this] { MindestgroesseGesetzt(); }));
   AutomationDaten::Von(this).set_Name(u"");
+  AutomationDaten::Von(this).set_Rolle(AutomationRolle::Fenster);
 }
 
 Window::~Window() {
@@ -165,7 +143,8 @@ void Window::Show(IOstrelHost* host) {
       eigenes->SetzeSystemmenue([schwach]() -> std::shared_ptr<const IMenue> {
         const auto w = schwach.lock();
         if (!w) return nullptr;
-        return std::make_shared<Eintragsmenue>(Systemmenue(static_cast<Window&>(*w)).get_Eintraege());
+        ContextMenu& m = Systemmenue(static_cast<Window&>(*w));
+        return std::shared_ptr<const IMenue>(m.shared_from_this(), static_cast<const IMenue*>(&m));
       });
     }
     if (owner_ && owner_->verbindung_) vb.SetzeBesitzer(owner_->verbindung_.get());
@@ -493,8 +472,7 @@ void Window::OnThemeChanged(const Theme* alt, const Theme* neu) {
   ContentControl::OnThemeChanged(alt, neu);
   const auto dunkel = [](const Theme* t) {
     if (t) return t->get_IstDunkel();
-    const ThemePtr& hell = Fluent::get_Hell();
-    return hell && hell->get_IstDunkel();
+    return HellesIstDunkel();
   };
   if (dunkel(alt) != dunkel(neu) && verbindung_) verbindung_->SetzeDunkel(dunkel(neu));
 }

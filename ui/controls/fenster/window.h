@@ -17,9 +17,11 @@
 #include "ui/controls/button.h"
 #include "ui/controls/content_control.h"
 #include "ui/controls/fenster/fenstermenue.h"
+#include "ui/hosts/barrierebaum.h"
 #include "ui/hosts/fenster_verbindung.h"
 #include "ui/hosts/ostrel_app.h"
 #include "ui/input/fensterwurzel.h"
+#include "ui/input/standardtexte.h"
 
 namespace ostrel::ui {
 
@@ -27,7 +29,11 @@ struct CancelEventArgs {
   bool Cancel = false;
 };
 
-class Window : public ContentControl, public IFensterQuelle, public IFensterInhalt, public IHauptfenster {
+class Window : public ContentControl,
+               public IFensterQuelle,
+               public IFensterInhalt,
+               public IHauptfenster,
+               public IBarriereFenster {
   OSTREL_KLASSE(Window, ContentControl)
 
  public:
@@ -100,6 +106,10 @@ class Window : public ContentControl, public IFensterQuelle, public IFensterInha
   graphics::Size get_Wunschgroesse() const override;
   std::shared_ptr<UIElement> get_Element() override;
 
+  // IBarriereFenster: the accessibility tree shows an open dialog as one.
+  bool get_IstOffenerDialog() const noexcept override { return dialog_.has_value(); }
+  bool get_IstMeldungsfenster() const noexcept override { return istMeldung_; }
+
   // IFensterInhalt
   void PasseAnFlaeche() override;
   void StandardTaste(KeyEventArgs& e) override { StandardTaste(*this, e); }
@@ -116,8 +126,11 @@ class Window : public ContentControl, public IFensterQuelle, public IFensterInha
   static bool NimmtEnterSelbst(Visual* element);
   static void SystemTaste(Window& fenster, KeyEventArgs& e);
   static bool OeffneFenstermenue(Window& fenster);
-  static IKontextmenue& Systemmenue(Window& fenster);
-  std::vector<Menueeintrag>& get_SystemMenuItems();
+  static ContextMenu& Systemmenue(Window& fenster);
+  // A new item with the text as it is, enabled as given, whose Click runs the action.
+  static std::shared_ptr<MenuItem> Eintrag(Standardtext text, bool aktiv, std::function<void()> aktion);
+  // The window's own entries (any items a context menu shows), made empty on first read.
+  BeobachtbareListe& get_SystemMenuItems();
   Button* get_StandardKnopf() const noexcept { return static_cast<Button*>(standardKnopf_.lock().get()); }
 
   // ----- slots
@@ -177,9 +190,8 @@ class Window : public ContentControl, public IFensterQuelle, public IFensterInha
   double hostBreite_ = 0, hostHoehe_ = 0, hostX_ = 0, hostY_ = 0;
 
   std::weak_ptr<Visual> standardKnopf_;
-  std::unique_ptr<std::vector<Menueeintrag>> systemMenuItems_;
-  std::unique_ptr<IKontextmenue> menue_;
-  Abo menueAbo_;
+  std::shared_ptr<BeobachtbareListe> systemMenuItems_;
+  std::shared_ptr<ContextMenu> menue_;
 
   Ereignis<CancelEventArgs&> closing_;
   Ereignis<> closed_;

@@ -145,7 +145,7 @@ std::shared_ptr<Border> ComboBox::Box(VorlagenKontext* k) {
   return rand;
 }
 
-std::shared_ptr<Klappfenster> ComboBox::Klappe(VorlagenKontext* k, std::shared_ptr<Border> listenRand) {
+std::shared_ptr<ui::Popup> ComboBox::Klappe(VorlagenKontext* k, std::shared_ptr<Border> listenRand) {
   if (!k) throw NullArgumentFehler("k");
   auto viewer = std::make_shared<ScrollViewer>();
   viewer->set_Content(ItemsControl::ElementPanel(k).get());
@@ -158,10 +158,11 @@ std::shared_ptr<Klappfenster> ComboBox::Klappe(VorlagenKontext* k, std::shared_p
   }
   listenRand->set_Child(viewer);
   k->Teil(u"PART_Liste", listenRand);
-  auto popup = k->Teil(u"PART_Popup", std::make_shared<Klappfenster>());
-  popup->SetValue(Klappfenster::StaysOpenProperty, false);
-  popup->Haenge(listenRand);
-  popup->set_PlacementTarget(&k->get_Control());
+  auto popup = std::make_shared<Klappfenster>();
+  k->Teil(u"PART_Popup", std::static_pointer_cast<ui::Popup>(popup));
+  popup->SetValue(ui::Popup::StaysOpenProperty, false);
+  popup->Setze(listenRand);
+  popup->set_Durchlass(&k->get_Control());
   return popup;
 }
 
@@ -180,12 +181,12 @@ bool ComboBox::IsItemItsOwnContainerOverride(const Wert& item) { return item.Als
 
 std::shared_ptr<UIElement> ComboBox::GetContainerForItemOverride() { return std::make_shared<ComboBoxItem>(); }
 
-Klappfenster* ComboBox::Popup() const { return GetTemplateChild<Klappfenster>(u"PART_Popup").get(); }
+ui::Popup* ComboBox::Aufklapper() const { return GetTemplateChild<ui::Popup>(u"PART_Popup").get(); }
 
 void ComboBox::OnApplyTemplate() {
   popupAbo_ = {};
-  if (Klappfenster* p = Popup()) {
-    popupAbo_ = p->Abonniere(static_cast<const OstrelProperty<>*>(Klappfenster::IsOpenProperty), [this, p] {
+  if (ui::Popup* p = Aufklapper()) {
+    popupAbo_ = p->Abonniere(static_cast<const OstrelProperty<>*>(ui::Popup::IsOpenProperty), [this, p] {
       if (!p->get_IsOpen() && get_IsDropDownOpen()) set_IsDropDownOpen(false);
     });
     if (get_IsDropDownOpen()) p->set_IsOpen(true);
@@ -193,13 +194,13 @@ void ComboBox::OnApplyTemplate() {
 }
 
 void ComboBox::OffenGewechselt(bool offen) {
-  Klappfenster* p = Popup();
+  ui::Popup* p = Aufklapper();
   // A focus inside the drop-down goes back to the box when it closes.
   bool zurueck = false;
   if (!offen && p && p->get_Child())
     if (auto* v = EingabeVerwaltung::Von(this))
       for (const Visual* f = v->get_Fokus(); f && !zurueck; f = f->get_VisualParent())
-        zurueck = f == p->get_Child() || f == p->get_Eintrag();
+        zurueck = f == p->get_Child() || f == p->get_Eintrag().get();
   if (p) p->set_IsOpen(offen);
   if (offen) {
     Hebe(get_SelectedIndex());

@@ -56,7 +56,7 @@ class ComboBox : public Selector {
   static std::shared_ptr<Border> Box(VorlagenKontext* k);
   // The drop-down around the caller's list border (used unchanged) or a bound one of its
   // own; null context: NullArgumentFehler "k".
-  static std::shared_ptr<Klappfenster> Klappe(VorlagenKontext* k, std::shared_ptr<Border> listenRand);
+  static std::shared_ptr<ui::Popup> Klappe(VorlagenKontext* k, std::shared_ptr<Border> listenRand);
 
   bool get_IsDropDownOpen() const { return GetValue(IsDropDownOpenProperty); }
   void set_IsDropDownOpen(bool offen) { SetValue(IsDropDownOpenProperty, offen); }
@@ -81,7 +81,7 @@ class ComboBox : public Selector {
 
  private:
   void Anzeige();
-  Klappfenster* Popup() const;
+  ui::Popup* Aufklapper() const;
   Abmeldung popupAbo_;
   std::int32_t hervor_ = -1;
 };

@@ -1,50 +1,41 @@
 #pragma once
-// Stand-in for the popup of ui/controls until it lands: the least the drop-downs of
-// this library need. An invisible element that, while `IsOpen`, shows its child in an
-// overlay entry below its placement target (or itself); without `StaysOpen` a press
-// outside the child closes it, and closing always goes through `IsOpen` = false. The
-// combo box and the suggestion list build on it through `ComboBox::Klappe`; replacing
-// it by the popup changes only the type these builders create.
+// The drop-down of the combo box and the suggestion list: a `Popup` that, while closed,
+// keeps its child as its own visual child (never measured, so it covers nothing) and
+// hands it to the overlay entry while open. The template's bindings into the drop-down
+// then find their targets below the template root, which a popup's child, hanging in
+// its entry, would not be. It has no PlacementTarget: a strong reference from the
+// control's own template part to the control would keep both alive; its visual parent,
+// the template root, covers the control and is the target by default. Opened, the
+// child is at least as wide as that root (at the theme level, below styles).
 
 #include <memory>
 
-#include "ui/core/framework_element.h"
-#include "ui/input/overlay_ebene.h"
+#include "ui/controls/popup.h"
 
 namespace ostrel::ui {
 
-class Klappfenster : public FrameworkElement {
-  OSTREL_KLASSE(Klappfenster, FrameworkElement)
+class Klappfenster : public Popup {
+  OSTREL_KLASSE(Klappfenster, Popup)
 
  public:
-  static OstrelProperty<bool>* const IsOpenProperty;
-  static OstrelProperty<bool>* const StaysOpenProperty;
-
   Klappfenster();
   ~Klappfenster() override;
 
-  bool get_IsOpen() const { return GetValue(IsOpenProperty); }
-  void set_IsOpen(bool offen) { SetValue(IsOpenProperty, offen); }
-  UIElement* get_Child() const noexcept { return kind_.get(); }
-  void Haenge(std::shared_ptr<UIElement> kind);
-  OverlayEintrag* get_Eintrag() const noexcept;
-  // Held weakly: the target is usually the control whose template holds this element.
-  void set_PlacementTarget(UIElement* ziel);
-  UIElement* get_PlacementTarget() const noexcept { return ziel_.expired() ? nullptr : zielRoh_; }
+  // The child, parked or shown. HatEltern when it hangs elsewhere.
+  void Setze(std::shared_ptr<UIElement> kind);
+  UIElement* get_Inhalt() const noexcept { return inhalt_.get(); }
+  // The element whose presses pass while open (the control: a press on it toggles
+  // instead of closing and opening again). Held weakly.
+  void set_Durchlass(UIElement* element);
 
-  graphics::Size MeasureOverride(double, double) override;
-  graphics::Size ArrangeOverride(double breite, double hoehe) override { return {breite, hoehe}; }
-  bool HitTestCore(double, double) override { return false; }
-  Visual* get_PopupKind() const noexcept override { return kind_.get(); }
+  Visual* get_PopupKind() const noexcept override { return inhalt_.get(); }
 
  private:
-  class Eintrag;
-  void Gewechselt(bool offen);
   void Parke(bool parken);
-  std::shared_ptr<Eintrag> eintrag_;
-  std::shared_ptr<UIElement> kind_;
-  std::weak_ptr<Visual> ziel_;
-  UIElement* zielRoh_ = nullptr;
+  std::shared_ptr<UIElement> inhalt_;
+  std::weak_ptr<Visual> durchlass_;
+  bool geparkt_ = false;
+  Abo auf_, zu_;
 };
 
 }  // namespace ostrel::ui

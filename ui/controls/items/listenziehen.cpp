@@ -5,11 +5,12 @@
 #include <limits>
 
 #include "base/fehler.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/headered_content_control.h"
 #include "ui/controls/items/festhalten_intern.h"
 #include "ui/controls/items/list_box.h"
+#include "ui/controls/items/menue.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/ressourcen_schluessel.h"
 #include "ui/core/signal_args.h"
@@ -379,7 +380,8 @@ struct ZeigerHash {
 struct Menuetabelle {
   struct Eintrag {
     std::weak_ptr<ListBox> liste;
-    std::shared_ptr<OstrelObject> menue;
+    std::shared_ptr<ContextMenu> menue;
+    Abo geoeffnet;  // declared after the menu: ends before the menu goes
   };
   std::unordered_map<const void*, Eintrag, ZeigerHash> eintraege;
   void Raeume() {
@@ -395,17 +397,42 @@ Menuetabelle& Tabelle() {
 
 }  // namespace
 
-std::shared_ptr<OstrelObject> Listenmenue::Von(UIElement* element) {
+std::shared_ptr<ContextMenu> Listenmenue::Von(UIElement* element) {
   auto* liste = dynamic_cast<ListBox*>(element);
-  if (!liste || !Menuenaht::Erzeuge) return nullptr;
+  if (!liste) return nullptr;
   auto& t = Tabelle();
   auto it = t.eintraege.find(liste);
   if (it != t.eintraege.end() && !it->second.liste.expired()) return it->second.menue;
   t.Raeume();
   std::weak_ptr<ListBox> schwach = std::static_pointer_cast<ListBox>(liste->shared_from_this());
-  auto menue = Menuenaht::Erzeuge([schwach] { return Eintraege(schwach); });
-  t.eintraege[liste] = {schwach, menue};
+  auto menue = std::make_shared<ContextMenu>();
+  Fuelle(*menue, Eintraege(schwach));
+  // The menu holds its list only through this weak reference: the list (or its
+  // ContextMenu property) may hold the menu.
+  Abo abo = menue->add_Opened([schwach](ContextMenu& m) { Fuelle(m, Eintraege(schwach)); });
+  auto& e = t.eintraege[liste];
+  e.geoeffnet = {};
+  e.liste = schwach;
+  e.menue = menue;
+  e.geoeffnet = std::move(abo);
   return menue;
+}
+
+void Listenmenue::Fuelle(ContextMenu& menue, const std::vector<Menueeintrag>& eintraege) {
+  menue.get_Items().Clear();
+  for (const Menueeintrag& e : eintraege) {
+    if (e.Trenner) {
+      menue.get_Items().Add(Wert(std::make_shared<Separator>()));
+      continue;
+    }
+    auto punkt = std::make_shared<MenuItem>();
+    punkt->SetValue(HeaderedItemsControl::HeaderProperty, Wert(e.Text), Vorrang::Lokal);
+    punkt->SetValue(UIElement::IsEnabledProperty, e.Aktiv, Vorrang::Lokal);
+    punkt->SetValue(MenuItem::InputGestureTextProperty, std::u16string(), Vorrang::Lokal);
+    if (e.Aktion)
+      punkt->AddHandler(MenuItem::ClickEvent, [aktion = e.Aktion](UIElement&, RoutedEventArgs&) { aktion(); });
+    menue.get_Items().Add(Wert(punkt));
+  }
 }
 
 std::vector<Listenmenue::Menueeintrag> Listenmenue::Eintraege(const std::weak_ptr<ListBox>& liste) {
@@ -443,6 +470,8 @@ std::u16string Listenmenue::Kopiertext(ListBox& liste) {
       if (UIElement* c = i >= 0 ? liste.get_ItemContainerGenerator().ContainerFromIndex(i) : nullptr)
         if (const auto* d = AutomationDaten::Finde(*c)) text = d->get_Name();
     }
+    if (text.empty())
+      if (const auto* h = w.Als<HeaderedItemsControl>()) text = Listenziehen::Text(h->get_Header());
     if (text.empty()) text = Listenziehen::Text(w);
     if (!s.empty()) s += u'\n';
     s += text;

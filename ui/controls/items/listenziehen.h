@@ -132,9 +132,9 @@ struct Listenziehen {
 
 class ContextMenu;
 
-// The default context menu of a list box. The menu control lives above this library;
-// until then the menu is built through `Menuenaht` (empty: no menu) and the entries
-// are described by `Menueeintrag` records.
+// The default context menu of a list box: one `ContextMenu` per list box, made on the
+// first request and holding its list only weakly; its entries (`Menueeintrag`) are
+// rebuilt at every opening.
 struct Listenmenue {
   struct Menueeintrag {
     std::u16string Text;
@@ -142,14 +142,11 @@ struct Listenmenue {
     bool Trenner = false;
     std::function<void()> Aktion;
   };
-  // The menu for a list box, made once; given the list weakly and asked for the
-  // entries at every opening.
-  struct Menuenaht {
-    static inline std::shared_ptr<OstrelObject> (*Erzeuge)(std::function<std::vector<Menueeintrag>()> eintraege) = nullptr;
-  };
 
-  // Null for anything but a ListBox, and while no menu control fills the seam.
-  static std::shared_ptr<OstrelObject> Von(UIElement* element);
+  // Null for anything but a ListBox.
+  static std::shared_ptr<ContextMenu> Von(UIElement* element);
+  // Clears the menu's items and adds a menu item (or separator) for each entry.
+  static void Fuelle(ContextMenu& menue, const std::vector<Menueeintrag>& eintraege);
   // The entries a menu of this list shows now (empty when the list is gone).
   static std::vector<Menueeintrag> Eintraege(const std::weak_ptr<ListBox>& liste);
   static void Kopiere(ListBox& liste);

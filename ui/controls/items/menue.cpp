@@ -5,10 +5,16 @@
 
 #include "base/fehler.h"
 #include "base/unicode.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/controls/items/list_box.h"
+#include "ui/controls/items/listenziehen.h"
+#include "ui/controls/items/menu_flyout.h"
+#include "ui/controls/button.h"
+#include "ui/controls/drop_down_button.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/fluent_naht.h"
 #include "ui/controls/path_icon.h"
 #include "ui/controls/text/text_block.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/core/ressourcen_schluessel.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -16,6 +22,7 @@
 #include "ui/input/fensterwurzel.h"
 #include "ui/layout/dock_panel.h"
 #include "ui/layout/grid.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 
 namespace ostrel::ui {
@@ -301,6 +308,15 @@ MenuItem::MenuItem() {
   static const bool einmal = [] {
     const Typ* typ = &KlassenTyp();
     UIElement::IsTabStopProperty->OverrideMetadata(typ, false);
+    // A focused item of a submenu taller than the room scrolls into view.
+    EventManager::RegisterClassHandler<RoutedEventArgs>(
+        typ, UIElement::GotFocusEvent,
+        [](UIElement& s, RoutedEventArgs& e) {
+          if (e.get_Source() != &s) return;
+          auto& m = static_cast<MenuItem&>(s);
+          m.BringIntoView(0, 0, m.get_Lage().Width, m.get_Lage().Height);
+        },
+        true);
     EventManager::RegisterClassHandler<PointerEventArgs>(
         typ, UIElement::PointerPressedEvent, [](UIElement& s, PointerEventArgs& e) { Gedrueckt(static_cast<MenuItem&>(s), e); });
     EventManager::RegisterClassHandler<PointerEventArgs>(
@@ -418,6 +434,21 @@ void MenuItem::Betaetige(MenuItem& item, bool erstenFokussieren) {
   item.ApplyTemplate();
   item.set_IsSubmenuOpen(true);
   if (erstenFokussieren && item.get_IsSubmenuOpen()) FokussiereErsten(item);
+}
+
+std::shared_ptr<MenuItem> MenuItem::MitText(std::u16string_view text, bool aktiv, std::function<void()> aktion) {
+  std::u16string kopf;
+  kopf.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u'_') kopf.push_back(u'_');
+    kopf.push_back(c);
+  }
+  auto m = std::make_shared<MenuItem>();
+  m->set_Header(Wert(std::move(kopf)));
+  m->SetValue(UIElement::IsEnabledProperty, aktiv);
+  if (aktion)
+    m->AddHandler(ClickEvent, [a = std::move(aktion)](UIElement&, RoutedEventArgs&) { a(); });
+  return m;
 }
 
 void MenuItem::OnClick(MenuItem& item) {
@@ -563,7 +594,7 @@ void MenuItem::AktualisiereRolle() {
 
 void MenuItem::AutomationNeu() {
   auto& d = AutomationDaten::Von(this);
-  std::uint32_t z = d.get_Felder().Zustand & ~(AutomationZustand::Angekreuzt | AutomationZustand::Aufgeklappt);
+  AutomationZustand z = d.get_Zustand() & ~(AutomationZustand::Angekreuzt | AutomationZustand::Aufgeklappt);
   if (GetValue(IsCheckableProperty) && GetValue(IsCheckedProperty)) z |= AutomationZustand::Angekreuzt;
   if (get_IsSubmenuOpen()) z |= AutomationZustand::Aufgeklappt;
   d.set_Zustand(z);
@@ -707,6 +738,8 @@ void MenuItem::TasteRunter(MenuItem& item, KeyEventArgs& e) {
         elternItem->Focus();
       } else if (ContextMenu* w = Wurzel(item)) {
         w->SchliesseAlle(true);
+      } else if (auto* leiste = dynamic_cast<Menu*>(ItemsControl::ItemsControlFromItemContainer(&item))) {
+        leiste->SchliesseAlle(true);  // leaves menu mode, focus back where it was
       }
       return;
     case Key::Up:
@@ -820,7 +853,12 @@ void MenuItem::Zeile(VorlagenKontext* k, Border* flaeche, std::shared_ptr<Framew
 void MenuItem::Klappe(VorlagenKontext* k, std::shared_ptr<Border> flaeche) {
   if (!k) throw NullArgumentFehler("k");
   if (!flaeche) throw NullArgumentFehler("flaeche");
-  flaeche->set_Child(ItemsControl::ElementPanel(k));
+  // A submenu taller than the room scrolls; the focus walk brings its item into view.
+  auto viewer = std::make_shared<ScrollViewer>();
+  viewer->SetValue(ScrollViewer::HorizontalScrollBarVisibilityProperty, ScrollBarVisibility::Disabled);
+  viewer->SetValue(ScrollViewer::VerticalScrollBarVisibilityProperty, ScrollBarVisibility::Auto);
+  viewer->set_Content(ItemsControl::ElementPanel(k).get());
+  flaeche->set_Child(viewer);
   auto popup = k->Teil(u"PART_Popup", std::make_shared<Popup>());
   popup->Haenge(flaeche);
   // No PlacementTarget: a strong reference to the item from its own template part would
@@ -886,8 +924,13 @@ OstrelProperty<bool>* const ContextMenu::IsOpenProperty = OstrelProperty<>::Regi
       else
         m.Verberge();
     }});
-OstrelProperty<std::shared_ptr<UIElement>>* const ContextMenu::PlacementTargetProperty =
-    OstrelProperty<>::Register<ContextMenu, std::shared_ptr<UIElement>>(u"PlacementTarget");
+std::string Platzierungsziel::ToString() const {
+  const auto z = Ziel.lock();
+  return z ? z->get_Typ().Name() : std::string();
+}
+
+OstrelProperty<Platzierungsziel>* const ContextMenu::PlacementTargetProperty =
+    OstrelProperty<>::Register<ContextMenu, Platzierungsziel>(u"PlacementTarget");
 OstrelProperty<PlacementMode>* const ContextMenu::PlacementProperty = OstrelProperty<>::Register<ContextMenu, PlacementMode>(
     u"Placement", {.Standardwert = PlacementMode::Absolute,
                    .Pruefe = [](const PlacementMode& v) { return static_cast<std::uint8_t>(v) < 6; }});
@@ -955,7 +998,7 @@ ContextMenu::~ContextMenu() {
 
 void ContextMenu::Zeige() {
   if (eintrag_) return;
-  const auto ziel = GetValue(PlacementTargetProperty);
+  const auto ziel = get_PlacementTarget();
   OverlayEbene* ebene = ziel ? OverlayEbene::Von(ziel.get()) : nullptr;
   const auto melde = [this](std::exception_ptr f) {
     SetValue(IsOpenProperty, false);
@@ -1009,7 +1052,7 @@ void ContextMenu::SchliesseAlle(bool fokusZurueck) {
 graphics::Point ContextMenu::Lage(double, double hoehe, double w, double h) {
   const double ho = GetValue(HorizontalOffsetProperty), vo = GetValue(VerticalOffsetProperty);
   const bool rtl = GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft;
-  const auto ziel = GetValue(PlacementTargetProperty);
+  const auto ziel = get_PlacementTarget();
   if (GetValue(PlacementProperty) == PlacementMode::Absolute || !ziel)
     return {rtl && ho - w >= 0 ? ho - w : ho, vo};
   const Rect r = Popup::Huelle(*ziel);
@@ -1044,6 +1087,12 @@ OstrelProperty<bool>* const Menu::SystemleisteProperty = OstrelProperty<>::Regis
      }});
 
 namespace {
+// Alt went down with no other key, pointer press or repeat since (per thread).
+bool& AltAlleinFlag() noexcept {
+  thread_local bool flag = false;
+  return flag;
+}
+
 Menu* SucheLeiste(const Fensterwurzel& wurzel, const OstrelProperty<bool>* merkmal) {
   std::vector<const Visual*> schlange;
   if (UIElement* inhalt = wurzel.get_Inhalt()) schlange.push_back(inhalt);
@@ -1069,9 +1118,72 @@ Menu::Menu() {
       Menu* m = Menu::Systemmenue(w);
       return m ? std::shared_ptr<ISystemmenue>(m->shared_from_this(), static_cast<ISystemmenue*>(m)) : nullptr;
     });
+    const Typ* wurzel = &Fensterwurzel::KlassenTyp();
+    EventManager::RegisterClassHandler<KeyEventArgs>(wurzel, UIElement::PreviewKeyDownEvent, TasteImFenster, true);
+    EventManager::RegisterClassHandler<KeyEventArgs>(wurzel, UIElement::PreviewKeyUpEvent, TasteLosImFenster, true);
+    EventManager::RegisterClassHandler<PointerEventArgs>(
+        wurzel, UIElement::PreviewPointerPressedEvent, [](UIElement&, PointerEventArgs&) { AltAlleinFlag() = false; },
+        true);
+    EventManager::RegisterClassHandler<TextInputEventArgs>(wurzel, UIElement::PreviewTextInputEvent, TextImFenster);
     return true;
   }();
   (void)einmal;
+}
+
+bool Menu::get_AltAllein() noexcept { return AltAlleinFlag(); }
+
+bool Menu::BetrittMenuemodus() {
+  MenuItem* erstes = nullptr;
+  MenuItem::JedesKind(*this, [&](MenuItem& i) {
+    if (!erstes && i.GetValue(UIElement::IsEnabledProperty) && i.GetValue(Visual::VisibilityProperty) == Visibility::Visible)
+      erstes = &i;
+  });
+  return erstes && erstes->Focus();
+}
+
+bool Menu::UmschaltenMenuemodus(Fensterwurzel& wurzel) {
+  Menu* m = Hauptmenue(wurzel);
+  if (!m) return false;
+  if (m->get_HatFokus()) {
+    const auto halt = m->shared_from_this();
+    m->SchliesseAlle(true);
+    return true;
+  }
+  m->BetrittMenuemodus();
+  return false;
+}
+
+void Menu::TasteImFenster(UIElement& s, KeyEventArgs& e) {
+  auto* wurzel = dynamic_cast<Fensterwurzel*>(&s);
+  if (!wurzel) return;
+  if (e.Key == Key::LeftAlt || e.Key == Key::RightAlt) {
+    AltAlleinFlag() = !e.Wiederholung;
+    return;
+  }
+  AltAlleinFlag() = false;
+  if (e.Key == Key::F10 && e.Modifikatoren == ModifierKeys::None) {
+    if (UmschaltenMenuemodus(*wurzel)) e.set_Handled(true);
+    return;
+  }
+  if (e.Modifikatoren != ModifierKeys::Alt) return;
+  const auto z = MenuItem::Zeichen(e.Key);
+  Menu* m = z ? Hauptmenue(*wurzel) : nullptr;
+  if (m && MenuItem::ZugriffstasteDruecken(*m, *z)) e.set_Handled(true);
+}
+
+void Menu::TasteLosImFenster(UIElement& s, KeyEventArgs& e) {
+  auto* wurzel = dynamic_cast<Fensterwurzel*>(&s);
+  if (!wurzel || (e.Key != Key::LeftAlt && e.Key != Key::RightAlt) || !AltAlleinFlag()) return;
+  AltAlleinFlag() = false;
+  if (UmschaltenMenuemodus(*wurzel)) e.set_Handled(true);
+}
+
+void Menu::TextImFenster(UIElement& s, TextInputEventArgs& e) {
+  auto* wurzel = dynamic_cast<Fensterwurzel*>(&s);
+  if (!wurzel || e.get_Handled() || e.Modifikatoren != ModifierKeys::Alt) return;
+  const auto z = MenuItem::ZeichenAusText(e.Zeichen);
+  Menu* m = z ? Hauptmenue(*wurzel) : nullptr;
+  if (m && MenuItem::ZugriffstasteDruecken(*m, *z)) e.set_Handled(true);
 }
 
 Menu* Menu::Hauptmenue(const Fensterwurzel& wurzel) { return SucheLeiste(wurzel, IsMainMenuProperty); }
@@ -1105,23 +1217,118 @@ void ContextMenuService::SetContextMenu(UIElement* element, std::shared_ptr<Cont
   element->SetValue(ContextMenuProperty, std::move(menue));
 }
 
+namespace {
+std::shared_ptr<ContextMenu> Auswahlmenue(SelectableTextBlock& block);
+}  // namespace
+
 std::optional<ContextMenuService::Fund> ContextMenuService::Finde(const Visual* v) {
   for (std::int32_t n = 0; v && n < HoechsteKette; ++n, v = v->get_RoutenEltern()) {
     if (dynamic_cast<const ContextMenu*>(v)) return std::nullopt;
     if (!v->get_IstElement()) continue;
     auto* e = const_cast<UIElement*>(static_cast<const UIElement*>(v));
-    if (auto m = e->GetValue(ContextMenuProperty)) {
+    // A flyout that shows a menu comes first; a kind that shows nothing is passed over.
+    std::shared_ptr<ContextMenu> m;
+    if (const FlyoutBasePtr f = e->GetValue(FlyoutBase::ContextFlyoutProperty)) m = MenuFlyout::MenueVon(*f);
+    if (!m) m = e->GetValue(ContextMenuProperty);
+    if (m) {
       if (!e->GetValue(UIElement::IsEnabledProperty)) return std::nullopt;
       return Fund{e, std::move(m)};
+    }
+    // Only the plain box: a derived one (a search field, a date field) brings its own.
+    if (typeid(*e) == typeid(TextBox)) {
+      if (!e->GetValue(UIElement::IsEnabledProperty)) return std::nullopt;
+      return Fund{e, Textmenue(static_cast<TextBox&>(*e))};
+    }
+    if (auto* block = dynamic_cast<SelectableTextBlock*>(e)) {
+      if (!e->GetValue(UIElement::IsEnabledProperty)) return std::nullopt;
+      return Fund{e, Auswahlmenue(*block)};
+    }
+    // A list box without a menu of its own has the list menu (copy, select all).
+    if (dynamic_cast<const ListBox*>(e)) {
+      if (!e->GetValue(UIElement::IsEnabledProperty)) return std::nullopt;
+      return Fund{e, Listenmenue::Von(e)};
     }
   }
   return std::nullopt;
 }
 
+namespace {
+// Shows a box's entries: every opening asks the box anew and rebuilds the items; an
+// item runs its entry through the box, held weakly (the box owns this menu).
+void ZeigeTextmenue(TextBoxBase& box, ::ostrel::ui::Textmenue& t) {
+  auto menue = std::make_shared<ContextMenu>();
+  const std::weak_ptr<Visual> schwach = box.weak_from_this();
+  menue->add_Opened([schwach](ContextMenu& m) {
+        const auto b = std::static_pointer_cast<TextBoxBase>(schwach.lock());
+        if (!b) return;
+        auto& eintraege = ::ostrel::ui::Textmenue::Von(*b);
+        eintraege.Baue();
+        auto& items = m.get_Items();
+        items.Clear();
+        const auto& liste = eintraege.get_Eintraege();
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+          if (liste[i].Trenner) {
+            items.Add(Wert(std::make_shared<Separator>()));
+            continue;
+          }
+          items.Add(Wert(MenuItem::MitText(liste[i].Header, liste[i].IsEnabled, [schwach, i] {
+            if (const auto b = std::static_pointer_cast<TextBoxBase>(schwach.lock()))
+              ::ostrel::ui::Textmenue::Von(*b).Waehle(i);
+          })));
+        }
+      })
+      .Behalte();
+  t.set_Menue(std::move(menue));
+}
+}  // namespace
+
+namespace {
+// A selectable block's two entries as a real menu, made when the menu is first asked
+// for (not at the block's construction, where the block cannot be held weakly yet):
+// each opening lets the block settle its selection and enabled states first; the block
+// is held weakly (it holds the menu).
+std::shared_ptr<ContextMenu> Auswahlmenue(SelectableTextBlock& block) {
+  if (auto m = block.GetValue(ContextMenuService::ContextMenuProperty)) return m;
+  auto menue = std::make_shared<ContextMenu>();
+  const std::weak_ptr<Visual> schwach = block.weak_from_this();
+  auto eintrag = [schwach](bool kopieren) {
+    return [schwach, kopieren] {
+      if (const auto b = std::static_pointer_cast<SelectableTextBlock>(schwach.lock()))
+        (kopieren ? b->get_KopierenEintrag() : b->get_AllesEintrag()).Click();
+    };
+  };
+  menue->add_Opened([schwach, eintrag](ContextMenu& m) {
+        const auto b = std::static_pointer_cast<SelectableTextBlock>(schwach.lock());
+        if (!b) return;
+        b->MenueOffen();
+        b->set_MenueIstOffen(true);
+        auto& items = m.get_Items();
+        items.Clear();
+        items.Add(Wert(MenuItem::MitText(b->get_KopierenEintrag().Header, b->get_KopierenEintrag().IsEnabled, eintrag(true))));
+        items.Add(Wert(MenuItem::MitText(b->get_AllesEintrag().Header, b->get_AllesEintrag().IsEnabled, eintrag(false))));
+      })
+      .Behalte();
+  menue->add_Closed([schwach](ContextMenu&) {
+        if (const auto b = std::static_pointer_cast<SelectableTextBlock>(schwach.lock())) b->set_MenueIstOffen(false);
+      })
+      .Behalte();
+  block.SetValue(ContextMenuService::ContextMenuProperty, menue);
+  return menue;
+}
+}  // namespace
+
+std::shared_ptr<ContextMenu> ContextMenuService::Textmenue(TextBoxBase& box) {
+  if (!::ostrel::ui::Textmenue::MenueNaht) ::ostrel::ui::Textmenue::MenueNaht = ZeigeTextmenue;
+  auto& t = ::ostrel::ui::Textmenue::Von(box);
+  // A box whose entries were made before the seam was filled gets its menu now.
+  if (!t.get_Menue()) ZeigeTextmenue(box, t);
+  return std::dynamic_pointer_cast<ContextMenu>(t.get_Menue());
+}
+
 void ContextMenuService::Oeffne(ContextMenu& menue, const std::shared_ptr<UIElement>& ziel, PlacementMode lage,
                                 double x, double y) {
   if (menue.get_IsOpen()) menue.set_IsOpen(false);
-  menue.SetValue(ContextMenu::PlacementTargetProperty, ziel);
+  menue.set_PlacementTarget(ziel);
   menue.SetValue(ContextMenu::PlacementProperty, lage);
   const bool absolut = lage == PlacementMode::Absolute;
   menue.SetValue(ContextMenu::HorizontalOffsetProperty, absolut ? x : 0.0);
@@ -1236,6 +1443,16 @@ void ContextMenuService::Halten::Beende() {
 
 void ContextMenuService::Registriere() {
   static const bool einmal = [] {
+    if (!::ostrel::ui::Textmenue::MenueNaht) ::ostrel::ui::Textmenue::MenueNaht = ZeigeTextmenue;
+    // The buttons' flyouts: only the menu flyout shows; other kinds stay closed.
+    if (!Klappteil::Zeige)
+      Klappteil::Zeige = [](FlyoutBase& f, Control& knopf) {
+        if (auto* m = dynamic_cast<MenuFlyout*>(&f)) m->Zeige(knopf);
+      };
+    if (!Fensternaht::ZeigeFlyout)
+      Fensternaht::ZeigeFlyout = [](FlyoutBase& f, UIElement& knopf) {
+        if (auto* m = dynamic_cast<MenuFlyout*>(&f)) m->Zeige(knopf);
+      };
     const Typ* wurzel = &Fensterwurzel::KlassenTyp();
     EventManager::RegisterClassHandler<PointerEventArgs>(
         wurzel, UIElement::PreviewPointerPressedEvent, [](UIElement& s, PointerEventArgs& e) { Halten::Beginne(s, e); },

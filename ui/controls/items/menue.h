@@ -23,6 +23,7 @@
 namespace ostrel::ui {
 
 class EingabeVerwaltung;
+class TextBoxBase;
 
 class HeaderedItemsControl : public ItemsControl {
   OSTREL_KLASSE(HeaderedItemsControl, ItemsControl)
@@ -135,6 +136,9 @@ class MenuItem : public HeaderedItemsControl, public IMenuepunkt, public IMenue 
   static Kopfzeile ZerlegeKopf(std::u16string_view kopf);
 
   MenuItem();
+  // An item showing the text as it is (an underscore in it is no access-key marker),
+  // enabled as given, whose Click runs the action (nothing when it is empty).
+  static std::shared_ptr<MenuItem> MitText(std::u16string_view text, bool aktiv, std::function<void()> aktion);
 
   bool get_IsSubmenuOpen() const { return GetValue(IsSubmenuOpenProperty); }
   void set_IsSubmenuOpen(bool offen) { SetValue(IsSubmenuOpenProperty, offen); }
@@ -200,6 +204,17 @@ void MenuItem::JedesKind(ItemsControl& c, F&& f) {
     if (auto* m = dynamic_cast<MenuItem*>(c.get_ItemContainerGenerator().ContainerFromIndex(i))) f(*m);
 }
 
+// The element a context menu is placed at, held weakly: the target usually holds its
+// menu (attached, or as its text or window menu), so a strong reference both ways
+// would keep both alive for ever. Equal when both name the same element.
+struct Platzierungsziel {
+  std::weak_ptr<UIElement> Ziel;
+  friend bool operator==(const Platzierungsziel& a, const Platzierungsziel& b) noexcept {
+    return !a.Ziel.owner_before(b.Ziel) && !b.Ziel.owner_before(a.Ziel);
+  }
+  std::string ToString() const;
+};
+
 class ContextMenu : public MenuBase {
   OSTREL_KLASSE(ContextMenu, MenuBase)
 
@@ -207,7 +222,7 @@ class ContextMenu : public MenuBase {
   static constexpr const char* OhneZiel = "Das Kontextmenü braucht ein PlacementTarget in einem Fenster.";
 
   static OstrelProperty<bool>* const IsOpenProperty;
-  static OstrelProperty<std::shared_ptr<UIElement>>* const PlacementTargetProperty;
+  static OstrelProperty<Platzierungsziel>* const PlacementTargetProperty;
   static OstrelProperty<PlacementMode>* const PlacementProperty;
   static OstrelProperty<double>* const HorizontalOffsetProperty;
   static OstrelProperty<double>* const VerticalOffsetProperty;
@@ -231,12 +246,19 @@ class ContextMenu : public MenuBase {
 
   bool get_IsOpen() const { return GetValue(IsOpenProperty); }
   void set_IsOpen(bool offen) { SetValue(IsOpenProperty, offen); }
+  // The target while it lives; null once it is gone or never set.
+  std::shared_ptr<UIElement> get_PlacementTarget() const { return GetValue(PlacementTargetProperty).Ziel.lock(); }
+  void set_PlacementTarget(const std::shared_ptr<UIElement>& ziel) {
+    SetValue(PlacementTargetProperty, Platzierungsziel{ziel});
+  }
   const std::shared_ptr<KontextEintrag>& get_Eintrag() const noexcept { return eintrag_; }
   [[nodiscard]] Abo add_Opened(std::function<void(ContextMenu&)> h) { return opened_.Abonniere(std::move(h)); }
   [[nodiscard]] Abo add_Closed(std::function<void(ContextMenu&)> h) { return closed_.Abonniere(std::move(h)); }
 
   void SchliesseAlle(bool fokusZurueck) override;
-  graphics::Point Lage(double breite, double hoehe, double w, double h);
+  // Where the entry goes in a layer of breite × hoehe for a menu of w × h; a menu
+  // kind with placements of its own (the menu flyout's) overrides it.
+  virtual graphics::Point Lage(double breite, double hoehe, double w, double h);
   ControlTemplatePtr get_StandardVorlage() const override;
 
  private:
@@ -269,6 +291,19 @@ class Menu : public MenuBase, public ISystemmenue {
 
   static Menu* Hauptmenue(const Fensterwurzel& wurzel);
   static Menu* Systemmenue(const Fensterwurzel& wurzel);
+
+  // Alt released alone or F10: leaves menu mode when the main menu holds focus (true),
+  // else enters it (false; nothing to enter without a main menu).
+  static bool UmschaltenMenuemodus(Fensterwurzel& wurzel);
+  // Menu mode: the first enabled, visible top-level item takes focus; false when none.
+  bool BetrittMenuemodus();
+  // The window root's keys and text: the per-thread flag of Alt pressed alone, F10,
+  // Alt with a letter or digit as an access key of the main menu.
+  static void TasteImFenster(UIElement& wurzel, KeyEventArgs& e);
+  static void TasteLosImFenster(UIElement& wurzel, KeyEventArgs& e);
+  static void TextImFenster(UIElement& wurzel, TextInputEventArgs& e);
+  // The thread's flag (for the checks of tests).
+  static bool get_AltAllein() noexcept;
 
  private:
   bool nativ_ = false;
@@ -320,7 +355,10 @@ class ContextMenuService {
   virtual ~ContextMenuService() = default;
   // NullArgumentFehler "element".
   static void SetContextMenu(UIElement* element, std::shared_ptr<ContextMenu> menue);
+  // The element's own menu, else the text menu of a box of exactly the type TextBox.
   static std::optional<Fund> Finde(const Visual* element);
+  // The context menu that shows a box's text menu, made on first use.
+  static std::shared_ptr<ContextMenu> Textmenue(TextBoxBase& box);
   static void Oeffne(ContextMenu& menue, const std::shared_ptr<UIElement>& ziel, PlacementMode lage, double x, double y);
   // Installs the window-wide triggers (done by the first menu made; idempotent).
   static void Registriere();

@@ -6,6 +6,7 @@
 #include "ui/controls/border.h"
 #include "ui/controls/control_template.h"
 #include "ui/controls/items/festhalten_intern.h"
+#include "ui/controls/items/takt_intern.h"
 #include "ui/controls/vorlagen_kontext.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/focus_manager.h"
@@ -36,19 +37,6 @@ std::vector<std::shared_ptr<TabItem>> Koepfe(Panel* host) {
       z.push_back(std::static_pointer_cast<TabItem>(t->shared_from_this()));
   return z;
 }
-
-// Ticks the control while it lives; the input manager's list never keeps it alive.
-class Taktgeber final : public ITaktTeilnehmer {
- public:
-  explicit Taktgeber(TabControl& t) : t_(std::static_pointer_cast<TabControl>(t.shared_from_this())) {}
-  bool Takt(std::int64_t zeit) override {
-    auto t = t_.lock();
-    return t && t->Takt(zeit);
-  }
-
- private:
-  std::weak_ptr<TabControl> t_;
-};
 
 }  // namespace
 
@@ -299,7 +287,7 @@ void TabControl::ZiehUeberKopf(TabItem& kopf, DragEventArgs& a) {
   schwebendSchwach_ = std::static_pointer_cast<UIElement>(kopf.shared_from_this());
   schwebeBeginn_ = -1;
   if (EingabeVerwaltung* v = EingabeVerwaltung::Von(this)) {
-    if (!taktgeber_) taktgeber_ = std::make_shared<Taktgeber>(*this);
+    if (!taktgeber_) taktgeber_ = std::make_shared<SchwacherTakt<TabControl>>(*this);
     v->EntferneTaktTeilnehmer(taktgeber_);
     v->MeldeAnimation(taktgeber_);
   }

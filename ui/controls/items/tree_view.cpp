@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "base/fehler.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/control_template.h"
 #include "ui/controls/items/list_box.h"
 #include "ui/controls/items/virtualizing_stack_panel.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/controls/vorlagen_kontext.h"
 #include "ui/layout/stack_panel.h"
 
@@ -89,6 +90,10 @@ std::shared_ptr<Border> TreeViewItem::Kaestchen(VorlagenKontext* k, std::shared_
   k->Binde<Visibility>(
       rand.get(), Visual::VisibilityProperty, [](Control& c) { return KaestchenSichtbar(Z(c)); }, nullptr,
       {HatHakenPropertyKey->get_Property()});
+  // On the part, which stays enabled while its box is locked.
+  const auto* grund = SperrgrundPropertyKey->get_Property();
+  k->Binde<Wert>(rand.get(), ToolTipService::ToolTipProperty, [grund](Control& c) { return c.GetValue(grund); }, nullptr,
+                 {grund});
   return rand;
 }
 

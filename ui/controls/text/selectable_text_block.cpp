@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/wortgrenzen.h"
 #include "ui/core/cursor.h"
@@ -271,7 +271,7 @@ void SelectableTextBlock::OnRender(DrawingContext& kontext) {
   }
 }
 
-std::shared_ptr<void> SelectableTextBlock::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
+std::shared_ptr<AutomationPeer> SelectableTextBlock::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
 
 void SelectableTextBlock::BeschrifteMenue() {
   kopieren_.Header = Standardtexte::Text(Standardtext::Kopieren);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/fehler.h"
 #include "graphics/pfad.h"
 #include "graphics/pfadbauer.h"
 #include "graphics/zeichenkontext.h"
@@ -18,7 +19,204 @@ namespace {
 constexpr double Unendlich = std::numeric_limits<double>::infinity();
 
 bool GleichNaN(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool HarterUmbruch16(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+
+// How much of the free room an unwrapped line moves by: without a width every line is
+// aligned within the widest line of the whole text, which a paragraph alone cannot know.
+double Anteil(text::TextAusrichtung a, bool rnl) {
+  switch (a) {
+    case text::TextAusrichtung::Links: return 0;
+    case text::TextAusrichtung::Mitte: return 0.5;
+    case text::TextAusrichtung::Rechts: return 1;
+    case text::TextAusrichtung::Ende: return rnl ? 0 : 1;
+    case text::TextAusrichtung::Anfang:
+    case text::TextAusrichtung::Blocksatz: return rnl ? 1 : 0;
+  }
+  return 0;
+}
+
+template <class T>
+int Letzter(const std::vector<T>& anfaenge, T wert) {
+  // The last entry before the end sentinel that is not above wert; 0 below the first.
+  const auto ende = anfaenge.end() - 1;
+  const auto it = std::upper_bound(anfaenge.begin(), ende, wert);
+  return it == anfaenge.begin() ? 0 : static_cast<int>(it - anfaenge.begin()) - 1;
+}
 }  // namespace
+
+// ----- the layout per paragraph -------------------------------------------------------
+
+int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
+                        text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle) {
+  const int n = static_cast<int>(text.size());
+  std::size_t i0 = 0, i1 = absaetze_.size();
+  int von = 0, bis = n;
+  if (!alle && !absaetze_.empty()) {
+    const int alt = static_cast<int>(text_.size());
+    const int grenze = std::min(alt, n);
+    int p = 0;
+    while (p < grenze && text_[static_cast<std::size_t>(p)] == text[static_cast<std::size_t>(p)]) ++p;
+    if (p == alt && p == n) {
+      entfernt_ = eingefuegt_ = 0;
+      return 0;
+    }
+    int s = 0;
+    while (s < grenze - p && text_[static_cast<std::size_t>(alt - 1 - s)] == text[static_cast<std::size_t>(n - 1 - s)]) ++s;
+    // One paragraph earlier than the first change: a line feed typed after a carriage
+    // return joins the paragraph before.
+    i0 = static_cast<std::size_t>(AbsatzVon16(std::max(p - 1, 0)));
+    i1 = static_cast<std::size_t>(AbsatzVon16(alt - s)) + 1;
+    von = start16_[i0];
+    bis = start16_[i1] + (n - alt);
+  }
+  maxBreite_ = maxBreite;
+  ausrichtung_ = ausrichtung;
+
+  std::vector<Absatz> neu;
+  auto formatiere = [&](int m, int ende, bool letzter) {
+    Absatz a;
+    a.l = f.Formatiere(text.substr(static_cast<std::size_t>(m), static_cast<std::size_t>(ende - m)), schrift,
+                       ausrichtung, groesse, maxBreite);
+    a.zeilen = static_cast<int>(a.l.Zeilen.size());
+    a.hoehe = a.l.Hoehe;
+    if (!letzter && a.zeilen > 1) {
+      --a.zeilen;
+      a.hoehe -= a.l.Zeilen.back().Hoehe;
+    }
+    neu.push_back(std::move(a));
+  };
+  for (int m = von;;) {
+    int e = m;
+    while (e < bis && !HarterUmbruch16(text[static_cast<std::size_t>(e)])) ++e;
+    if (e >= bis) {
+      formatiere(m, bis, true);
+      break;
+    }
+    const int ende = text[static_cast<std::size_t>(e)] == u'\r' && e + 1 < n && text[static_cast<std::size_t>(e) + 1] == u'\n'
+                         ? e + 2
+                         : e + 1;
+    formatiere(m, ende, false);
+    m = ende;
+    // The paragraphs after the region stay; a region up to the end needs its last one.
+    if (m == bis && i1 < absaetze_.size()) break;
+  }
+  const int anzahl = static_cast<int>(neu.size());
+  if (i1 - i0 == neu.size()) {
+    std::move(neu.begin(), neu.end(), absaetze_.begin() + static_cast<std::ptrdiff_t>(i0));
+  } else {
+    absaetze_.erase(absaetze_.begin() + static_cast<std::ptrdiff_t>(i0), absaetze_.begin() + static_cast<std::ptrdiff_t>(i1));
+    absaetze_.insert(absaetze_.begin() + static_cast<std::ptrdiff_t>(i0), std::make_move_iterator(neu.begin()),
+                     std::make_move_iterator(neu.end()));
+  }
+  text_.assign(text);
+  Summen(i0);
+  geaendertAb_ = static_cast<int>(i0);
+  entfernt_ = static_cast<int>(i1 - i0);
+  eingefuegt_ = anzahl;
+  return anzahl;
+}
+
+void AbsatzLayout::Summen(std::size_t ab) {
+  const std::size_t n = absaetze_.size();
+  start16_.resize(n + 1);
+  startCp_.resize(n + 1);
+  startZeile_.resize(n + 1);
+  y_.resize(n + 1);
+  for (std::size_t i = ab; i < n; ++i) {
+    const Absatz& a = absaetze_[i];
+    start16_[i + 1] = start16_[i] + a.l.Textlaenge();
+    startCp_[i + 1] = startCp_[i] + a.l.Anzahl;
+    startZeile_[i + 1] = startZeile_[i] + a.zeilen;
+    y_[i + 1] = y_[i] + a.hoehe;
+  }
+  breite_ = 0;
+  for (const Absatz& a : absaetze_) breite_ = std::max(breite_, a.l.Breite);
+}
+
+int AbsatzLayout::AbsatzVon16(int index) const { return Letzter(start16_, index); }
+int AbsatzLayout::AbsatzVonCp(int cp) const { return Letzter(startCp_, cp); }
+int AbsatzLayout::AbsatzVonZeile(int k) const { return Letzter(startZeile_, k); }
+
+int AbsatzLayout::AbsatzVonY(double y) const {
+  if (absaetze_.empty()) return 0;
+  const auto it = std::upper_bound(y_.begin() + 1, y_.end(), y);
+  const int i = static_cast<int>(it - (y_.begin() + 1));
+  return std::min(i, AbsatzAnzahl() - 1);
+}
+
+double AbsatzLayout::VersatzX(int i) const {
+  if (std::isfinite(maxBreite_)) return 0;
+  const text::TextLayout& l = AbsatzBei(i);
+  const bool rnl = !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks;
+  return Anteil(ausrichtung_, rnl) * (breite_ - l.Breite);
+}
+
+AbsatzLayout::Zeile AbsatzLayout::ZeileBei(int k) const {
+  const int i = AbsatzVonZeile(k);
+  const text::TextZeile& z = AbsatzBei(i).Zeilen[static_cast<std::size_t>(k - startZeile_[static_cast<std::size_t>(i)])];
+  const double dx = VersatzX(i), dy = VersatzY(i);
+  return {z.X + dx, z.Y + dy, z.Grundlinie + dy, z.Hoehe, z.Breite,
+          z.Start + startCp_[static_cast<std::size_t>(i)], z.Laenge, z.RechtsNachLinks};
+}
+
+int AbsatzLayout::CodepunktVon(int index) const {
+  index = std::clamp(index, 0, Textlaenge());
+  const int i = AbsatzVon16(index);
+  const std::size_t a = static_cast<std::size_t>(i);
+  return startCp_[a] + AbsatzBei(i).CodepunktVon[static_cast<std::size_t>(index - start16_[a])];
+}
+
+int AbsatzLayout::ZeileVonCp(int cp) const {
+  if (absaetze_.empty()) return 0;
+  const int i = AbsatzVonCp(cp);
+  const Absatz& a = absaetze_[static_cast<std::size_t>(i)];
+  const int lokal = a.l.ZeileVonCp(cp - startCp_[static_cast<std::size_t>(i)]);
+  return startZeile_[static_cast<std::size_t>(i)] + std::min(lokal, a.zeilen - 1);
+}
+
+graphics::Rect AbsatzLayout::Caret(int index) const {
+  if (absaetze_.empty()) return {};
+  index = std::clamp(index, 0, Textlaenge());
+  const int i = AbsatzVon16(index);
+  const graphics::Rect c = AbsatzBei(i).Caret(index - start16_[static_cast<std::size_t>(i)]);
+  return {c.X + VersatzX(i), c.Y + VersatzY(i), 0, c.Height};
+}
+
+int AbsatzLayout::IndexBei(double x, double y) const {
+  if (absaetze_.empty()) return 0;
+  if (std::isnan(x)) x = 0;
+  if (std::isnan(y)) y = 0;
+  const int i = AbsatzVonY(y);
+  const Absatz& a = absaetze_[static_cast<std::size_t>(i)];
+  double yl = y - VersatzY(i);
+  // A point at the paragraph's bottom edge must not reach the empty line after its break,
+  // which belongs to the next paragraph.
+  if (a.zeilen < static_cast<int>(a.l.Zeilen.size())) {
+    const text::TextZeile& z = a.l.Zeilen[static_cast<std::size_t>(a.zeilen - 1)];
+    if (!(z.Y + z.Hoehe > yl)) yl = z.Y;
+  }
+  return start16_[static_cast<std::size_t>(i)] + a.l.IndexBei(x - VersatzX(i), yl);
+}
+
+void AbsatzLayout::Auswahl(int a, int b, std::vector<graphics::Rect>* ziel) const {
+  if (ziel == nullptr) throw NullArgumentFehler("ziel");
+  if (absaetze_.empty()) return;
+  a = std::clamp(a, 0, Textlaenge());
+  b = std::clamp(b, 0, Textlaenge());
+  const int s = std::min(a, b), e = std::max(a, b);
+  if (s >= e) return;
+  for (int i = AbsatzVon16(s); i < AbsatzAnzahl() && start16_[static_cast<std::size_t>(i)] < e; ++i) {
+    const int anfang = start16_[static_cast<std::size_t>(i)];
+    const std::size_t vorher = ziel->size();
+    AbsatzBei(i).Auswahl(std::max(s, anfang) - anfang, std::min(e, start16_[static_cast<std::size_t>(i) + 1]) - anfang, ziel);
+    const double dx = VersatzX(i), dy = VersatzY(i);
+    for (std::size_t k = vorher; k < ziel->size(); ++k) {
+      (*ziel)[k].X += dx;
+      (*ziel)[k].Y += dy;
+    }
+  }
+}
 
 void TextAnsicht::CaretStrich::OnRender(DrawingContext& kontext) {
   if (!pinsel_) return;
@@ -26,11 +224,76 @@ void TextAnsicht::CaretStrich::OnRender(DrawingContext& kontext) {
   kontext.DrawRectangle(pinsel_, nullptr, Rect{0, 0, r.Width, r.Height});
 }
 
-TextAnsicht::TextAnsicht(TextBoxBase& besitzer) : besitzer_(besitzer), caret_(std::make_shared<CaretStrich>()) {
+void TextAnsicht::Zeilenblock::OnRender(DrawingContext& kontext) {
+  const AbsatzLayout* l = ansicht_.get_Layout();
+  if (!l || Anfang >= l->AbsatzAnzahl()) return;
+  ansicht_.Zeichne(kontext, TextElement::WirksamerVordergrund(&ansicht_.besitzer_), Anfang, Anfang + Anzahl,
+                   l->VersatzY(Anfang));
+}
+
+TextAnsicht::TextAnsicht(TextBoxBase& besitzer)
+    : besitzer_(besitzer), caret_(std::make_shared<CaretStrich>()), auswahltext_(std::make_shared<Auswahltext>(*this)) {
+  AddVisualChild(auswahltext_.get());
   AddVisualChild(caret_.get());
 }
 
-TextAnsicht::~TextAnsicht() { RemoveVisualChild(caret_.get()); }
+TextAnsicht::~TextAnsicht() {
+  for (const auto& b : bloecke_) RemoveVisualChild(b.get());
+  RemoveVisualChild(auswahltext_.get());
+  RemoveVisualChild(caret_.get());
+}
+
+void TextAnsicht::AuswahlNeu() {
+  InvalidateVisual();
+  auswahltext_->InvalidateVisual();
+}
+
+void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
+  const int n = layout_->AbsatzAnzahl();
+  if (alle || bloecke_.empty()) {
+    for (const auto& b : bloecke_) RemoveVisualChild(b.get());
+    // The blocks go beneath the selected text and the caret.
+    RemoveVisualChild(auswahltext_.get());
+    RemoveVisualChild(caret_.get());
+    bloecke_.clear();
+    for (int a = 0; a < n; a += AbsaetzeJeBlock) {
+      auto b = std::make_shared<Zeilenblock>(*this);
+      b->Anfang = a;
+      b->Anzahl = std::min(AbsaetzeJeBlock, n - a);
+      AddVisualChild(b.get());
+      b->Measure(Unendlich, Unendlich);
+      bloecke_.push_back(std::move(b));
+    }
+    AddVisualChild(auswahltext_.get());
+    AddVisualChild(caret_.get());
+    return;
+  }
+  const int ab = layout_->get_GeaendertAb(), weg = layout_->get_Entfernt(), neu = layout_->get_Eingefuegt();
+  if (weg == 0 && neu == 0) return;
+  auto it = std::upper_bound(bloecke_.begin(), bloecke_.end(), ab,
+                             [](int a, const std::shared_ptr<Zeilenblock>& b) { return a < b->Anfang; });
+  const std::size_t k = it == bloecke_.begin() ? 0 : static_cast<std::size_t>(it - bloecke_.begin()) - 1;
+  // The replaced paragraphs may reach into later blocks: those join the first.
+  std::size_t j = k;
+  int summe = bloecke_[k]->Anzahl;
+  while (j + 1 < bloecke_.size() && bloecke_[j + 1]->Anfang < ab + weg) summe += bloecke_[++j]->Anzahl;
+  bloecke_[k]->Anzahl = summe - weg + neu;
+  for (std::size_t i = k + 1; i <= j; ++i) RemoveVisualChild(bloecke_[i].get());
+  bloecke_.erase(bloecke_.begin() + static_cast<std::ptrdiff_t>(k) + 1, bloecke_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+  for (std::size_t i = k + 1; i < bloecke_.size(); ++i) bloecke_[i]->Anfang += neu - weg;
+  bloecke_[k]->InvalidateVisual();
+  // Unwrapped lines align within the widest line: when it changed, every block moves.
+  if (std::isfinite(breite_) || layout_->get_Breite() == breiteVorher) return;
+  for (const auto& b : bloecke_) {
+    for (int i = b->Anfang; i < std::min(b->Anfang + b->Anzahl, n); ++i) {
+      const text::TextLayout& l = layout_->AbsatzBei(i);
+      if (Anteil(ausrichtung_, !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks) != 0) {
+        b->InvalidateVisual();
+        break;
+      }
+    }
+  }
+}
 
 bool TextAnsicht::LinksBuendig(text::TextAusrichtung a) const {
   return a == text::TextAusrichtung::Links ||
@@ -38,7 +301,7 @@ bool TextAnsicht::LinksBuendig(text::TextAusrichtung a) const {
           besitzer_.GetValue(FrameworkElement::FlowDirectionProperty) != FlowDirection::RightToLeft);
 }
 
-const text::TextLayout* TextAnsicht::Setze(double w) {
+const AbsatzLayout* TextAnsicht::Setze(double w) {
   text::SchriftPtr schrift = TextElement::LoeseSchrift(&besitzer_);
   if (!schrift) {
     layout_.reset();
@@ -49,11 +312,14 @@ const text::TextLayout* TextAnsicht::Setze(double w) {
   if (w < 0) w = 0;
   const bool rnl = besitzer_.GetValue(FrameworkElement::FlowDirectionProperty) == FlowDirection::RightToLeft;
   const std::uint64_t version = besitzer_.get_Puffer().Version;
-  if (layout_ && version == version_ && schrift == schrift_ && groesse == groesse_ && GleichNaN(w, breite_) &&
-      a == ausrichtung_ && rnl == rechtsNachLinks_)
-    return &*layout_;
+  const bool gleicheEingaben = layout_ && schrift == schrift_ && groesse == groesse_ && GleichNaN(w, breite_) &&
+                               a == ausrichtung_ && rnl == rechtsNachLinks_;
+  if (gleicheEingaben && version == version_) return &*layout_;
   text::TextFormatierer f(TextElement::WirksameBibliothek(&besitzer_), rnl);
-  layout_ = f.Formatiere(besitzer_.get_Puffer().get_Text(), schrift, a, groesse, w);
+  const bool neu = !layout_;
+  if (neu) layout_.emplace();
+  const double breiteVorher = layout_->get_Breite();
+  absaetzeFormatiert_ += layout_->Setze(f, besitzer_.get_Puffer().get_Text(), schrift, a, groesse, w, !gleicheEingaben);
   ++formatiert_;
   version_ = version;
   schrift_ = std::move(schrift);
@@ -61,11 +327,12 @@ const text::TextLayout* TextAnsicht::Setze(double w) {
   breite_ = w;
   ausrichtung_ = a;
   rechtsNachLinks_ = rnl;
-  InvalidateVisual();
+  Bloecke(neu || !gleicheEingaben, breiteVorher);
+  AuswahlNeu();
   return &*layout_;
 }
 
-const text::TextLayout* TextAnsicht::AktuellesLayout() {
+const AbsatzLayout* TextAnsicht::AktuellesLayout() {
   if (std::isnan(breite_) && !layout_) return nullptr;
   return Setze(breite_);
 }
@@ -80,8 +347,8 @@ void TextAnsicht::Verwirf() {
 }
 
 double TextAnsicht::get_ZeilenHoehe() const {
-  if (!layout_ || layout_->Zeilen.empty()) return 0;
-  return layout_->Zeilen.front().Hoehe;
+  if (!layout_ || layout_->ZeilenAnzahl() == 0) return 0;
+  return layout_->ZeileBei(0).Hoehe;
 }
 
 graphics::Rect TextAnsicht::CaretBei(std::int32_t index) const {
@@ -94,8 +361,10 @@ graphics::Size TextAnsicht::MeasureOverride(double width, double) {
   const bool wrap = besitzer_.GetValue(TextBoxBase::TextWrappingProperty) == TextWrapping::Wrap;
   const auto* l = Setze(wrap ? width - 1 : Unendlich);
   caret_->Measure(1, get_ZeilenHoehe());
+  for (const auto& b : bloecke_) b->Measure(Unendlich, Unendlich);
+  auswahltext_->Measure(Unendlich, Unendlich);
   if (!l) return {0, 0};
-  return {l->Breite + 1, l->Hoehe};
+  return {l->get_Breite() + 1, l->get_Hoehe()};
 }
 
 graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
@@ -104,6 +373,24 @@ graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
   Setze(breit ? width - 1 : Unendlich);
   const graphics::Rect c = CaretBei(besitzer_.get_Puffer().Caret);
   caret_->Arrange(c.X, c.Y, c.Width, c.Height);
+  if (layout_) {
+    const int n = layout_->AbsatzAnzahl();
+    for (const auto& b : bloecke_) {
+      const int von = std::min(b->Anfang, n), bis = std::min(b->Anfang + b->Anzahl, n);
+      const double y0 = layout_->VersatzY(von);
+      // As wide as its own lines: a block resized records anew, and the view's width
+      // follows the widest line of all.
+      // Its height summed from its own paragraphs: the difference of two tops would
+      // round differently each time the block moves.
+      double rechts = 0, hoehe = 0;
+      for (int i = von; i < bis; ++i) {
+        rechts = std::max(rechts, layout_->VersatzX(i) + layout_->AbsatzBei(i).Breite);
+        hoehe += layout_->HoeheVon(i);
+      }
+      b->Arrange(0, y0, rechts, hoehe);
+    }
+  }
+  auswahltext_->Arrange(0, 0, width, height);
   return {width, height};
 }
 
@@ -115,7 +402,7 @@ void TextAnsicht::SchreibrichtungGeaendert() {
 const std::shared_ptr<graphics::PathGeometry>& TextAnsicht::AuswahlFlaeche() {
   const std::int32_t anfang = besitzer_.get_SelectionStart();
   const std::int32_t ende = anfang + besitzer_.get_SelectionLength();
-  const text::TextLayout* l = layout_ ? &*layout_ : nullptr;
+  const AbsatzLayout* l = layout_ ? &*layout_ : nullptr;
   if (l == flaecheLayout_ && version_ == flaecheVersion_ && anfang == flaecheAnfang_ && ende == flaecheEnde_)
     return flaeche_;
   flaecheLayout_ = l;
@@ -154,6 +441,31 @@ void TextAnsicht::Rechtschreibung(DrawingContext& kontext) {
   }
 }
 
+void TextAnsicht::Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double y0) const {
+  if (!layout_) return;
+  bis = std::min(bis, layout_->AbsatzAnzahl());
+  for (int i = von; i < bis; ++i)
+    text::TextZeichner::DrawTextLayout(&kontext, pinsel, &layout_->AbsatzBei(i), layout_->VersatzX(i),
+                                       layout_->VersatzY(i) - y0);
+}
+
+void TextAnsicht::ZeichneAuswahltext(DrawingContext& kontext) {
+  if (!layout_ || !besitzer_.get_Fokussiert() || besitzer_.get_SelectionLength() <= 0) return;
+  const std::shared_ptr<graphics::PathGeometry> flaeche = AuswahlFlaeche();
+  if (!flaeche) return;
+  graphics::BrushPtr auswahlText;
+  {
+    RessourcenWert<const graphics::Brush> w;
+    if (besitzer_.TryFindResource(TextBoxBase::AuswahlTextSchluessel(), w) && w) auswahlText = w;
+  }
+  if (!auswahlText) auswahlText = TextBoxBase::get_StandardAuswahlText();
+  const std::int32_t anfang = besitzer_.get_SelectionStart();
+  kontext.PushClip(flaeche);
+  Zeichne(kontext, auswahlText, layout_->AbsatzVon16(anfang),
+          layout_->AbsatzVon16(anfang + besitzer_.get_SelectionLength()) + 1, 0);
+  kontext.Pop();
+}
+
 void TextAnsicht::OnRender(DrawingContext& kontext) {
   if (!layout_) return;
   const graphics::BrushPtr vordergrund = TextElement::WirksamerVordergrund(&besitzer_);
@@ -169,27 +481,15 @@ void TextAnsicht::OnRender(DrawingContext& kontext) {
   if (besitzer_.get_Fokussiert() && besitzer_.get_SelectionLength() > 0) flaeche = AuswahlFlaeche();
   Unterstreiche(kontext, vordergrund);
   Rechtschreibung(kontext);
-  if (!flaeche) {
-    text::TextZeichner::DrawTextLayout(&kontext, vordergrund, &*layout_, 0, 0);
-    return;
-  }
+  if (!flaeche) return;
   graphics::BrushPtr auswahl = besitzer_.GetValue(TextBoxBase::SelectionBrushProperty);
   if (!auswahl) {
     RessourcenWert<const graphics::Brush> w;
     if (besitzer_.TryFindResource(TextBoxBase::AuswahlSchluessel(), w) && w) auswahl = w;
   }
   if (!auswahl) auswahl = TextBoxBase::get_StandardAuswahl();
-  graphics::BrushPtr auswahlText;
-  {
-    RessourcenWert<const graphics::Brush> w;
-    if (besitzer_.TryFindResource(TextBoxBase::AuswahlTextSchluessel(), w) && w) auswahlText = w;
-  }
-  if (!auswahlText) auswahlText = TextBoxBase::get_StandardAuswahlText();
+  // The text itself lies in the blocks above this, the selected text again above them.
   kontext.DrawGeometry(auswahl, nullptr, flaeche);
-  text::TextZeichner::DrawTextLayout(&kontext, vordergrund, &*layout_, 0, 0);
-  kontext.PushClip(flaeche);
-  text::TextZeichner::DrawTextLayout(&kontext, auswahlText, &*layout_, 0, 0);
-  kontext.Pop();
 }
 
 }  // namespace ostrel::ui

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/geometrie.h"
@@ -24,6 +26,73 @@ class PathGeometry;
 namespace ostrel::ui {
 
 class TextBoxBase;
+
+// One layout of a whole text, kept per paragraph (split at hard breaks the way the
+// formatter splits them). Its answers equal those of one layout of the whole text; a
+// new text re-formats only the paragraphs that differ from the last one, so a keystroke
+// in a long text costs one paragraph, not the text.
+class AbsatzLayout {
+ public:
+  // A line in the coordinates and code point indices of the whole text.
+  struct Zeile {
+    double X = 0, Y = 0, Grundlinie = 0, Hoehe = 0, Breite = 0;
+    int Start = 0, Laenge = 0;
+    bool RechtsNachLinks = false;
+  };
+
+  // Formats text; with alle false only the paragraphs that differ from the last text
+  // given (the other inputs must be the last ones). Answers the paragraphs formatted.
+  int Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
+            text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle);
+
+  int Textlaenge() const noexcept { return start16_.back(); }
+  int Anzahl() const noexcept { return startCp_.back(); }
+  double get_Breite() const noexcept { return breite_; }
+  double get_Hoehe() const noexcept { return y_.back(); }
+  int ZeilenAnzahl() const noexcept { return startZeile_.back(); }
+  Zeile ZeileBei(int k) const;
+  int CodepunktVon(int index) const;
+  int ZeileVonCp(int cp) const;
+  graphics::Rect Caret(int index) const;
+  int IndexBei(double x, double y) const;
+  void Auswahl(int a, int b, std::vector<graphics::Rect>* ziel) const;
+
+  // For drawing: each paragraph's own layout and where it sits.
+  int AbsatzAnzahl() const noexcept { return static_cast<int>(absaetze_.size()); }
+  const text::TextLayout& AbsatzBei(int i) const { return absaetze_[static_cast<std::size_t>(i)].l; }
+  double VersatzX(int i) const;
+  double VersatzY(int i) const { return y_[static_cast<std::size_t>(i)]; }
+  // The height of a paragraph's lines (without the empty line after its break).
+  double HoeheVon(int i) const { return absaetze_[static_cast<std::size_t>(i)].hoehe; }
+  // The first paragraph whose bottom lies below y (the last one past the end).
+  int AbsatzVonY(double y) const;
+  // The paragraph holding a UTF-16 index (a break's index: the paragraph it ends).
+  int AbsatzVon16(int index) const;
+  // What the last Setze replaced: from which paragraph, how many went, how many came.
+  int get_GeaendertAb() const noexcept { return geaendertAb_; }
+  int get_Entfernt() const noexcept { return entfernt_; }
+  int get_Eingefuegt() const noexcept { return eingefuegt_; }
+
+ private:
+  struct Absatz {
+    text::TextLayout l;
+    int zeilen = 0;    // its lines in the whole text: a trailing break's empty line is the next paragraph's
+    double hoehe = 0;  // of those lines
+  };
+  int AbsatzVonCp(int cp) const;
+  int AbsatzVonZeile(int k) const;
+  void Summen(std::size_t ab);
+
+  std::u16string text_;
+  std::vector<Absatz> absaetze_;
+  // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
+  std::vector<int> start16_{0}, startCp_{0}, startZeile_{0};
+  std::vector<double> y_{0};
+  double breite_ = 0;
+  double maxBreite_ = 0;
+  text::TextAusrichtung ausrichtung_{};
+  int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0;
+};
 
 class TextAnsicht : public FrameworkElement {
   OSTREL_KLASSE(TextAnsicht, FrameworkElement)
@@ -46,21 +115,48 @@ class TextAnsicht : public FrameworkElement {
     graphics::BrushPtr pinsel_;
   };
 
+  // A run of paragraphs drawn as one child, so that a keystroke re-records one block
+  // and the drawing pass skips the blocks out of sight.
+  class Zeilenblock : public FrameworkElement {
+    OSTREL_KLASSE(Zeilenblock, FrameworkElement)
+
+   public:
+    // Unrounded: its lines sit where one layout of the whole text puts them, and a
+    // block moved by a line above keeps its size (and its recording).
+    explicit Zeilenblock(TextAnsicht& ansicht) : ansicht_(ansicht) { SetValue(UseLayoutRoundingProperty, false); }
+    void OnRender(DrawingContext& kontext) override;
+    bool HitTestCore(double, double) override { return false; }
+    bool get_BleibtUngespiegelt() const noexcept override { return true; }
+    int Anfang = 0, Anzahl = 0;  // paragraphs
+
+   private:
+    TextAnsicht& ansicht_;
+  };
+  // Paragraphs a block takes when the blocks are made anew.
+  static constexpr int AbsaetzeJeBlock = 8;
+
   explicit TextAnsicht(TextBoxBase& besitzer);
   ~TextAnsicht() override;
 
   TextBoxBase& get_Besitzer() const noexcept { return besitzer_; }
   CaretStrich& get_Caret() const noexcept { return *caret_; }
 
-  const text::TextLayout* AktuellesLayout();
-  const text::TextLayout* get_Layout() const noexcept { return layout_ ? &*layout_ : nullptr; }
+  const AbsatzLayout* AktuellesLayout();
+  const AbsatzLayout* get_Layout() const noexcept { return layout_ ? &*layout_ : nullptr; }
   double get_ZeilenHoehe() const;
   graphics::Rect CaretBei(std::int32_t index) const;
-  const text::TextLayout* Setze(double w);
+  const AbsatzLayout* Setze(double w);
   bool LinksBuendig(text::TextAusrichtung a) const;
   // Drops the layout and the selection geometry, so the next pass formats and draws anew.
   void Verwirf();
   std::int32_t get_Formatiert() const noexcept { return formatiert_; }
+  const std::vector<std::shared_ptr<Zeilenblock>>& get_Bloecke() const noexcept { return bloecke_; }
+  // The selection pass and the overlay over the blocks (text and focus changes).
+  void AuswahlNeu();
+  // The width the layout was made for (NaN before the first formatting).
+  double get_Formatbreite() const noexcept { return breite_; }
+  // Paragraphs formatted since the view was made (a whole text counts all of its own).
+  std::int64_t get_AbsaetzeFormatiert() const noexcept { return absaetzeFormatiert_; }
 
   graphics::Size MeasureOverride(double width, double height) override;
   graphics::Size ArrangeOverride(double width, double height) override;
@@ -74,10 +170,29 @@ class TextAnsicht : public FrameworkElement {
  private:
   void Unterstreiche(DrawingContext& kontext, const graphics::BrushPtr& vordergrund);
   void Rechtschreibung(DrawingContext& kontext);
+  void Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double y0) const;
+  void ZeichneAuswahltext(DrawingContext& kontext);
+  void Bloecke(bool alle, double breiteVorher);
+
+  // Draws the selected text again, clipped to the highlight, above the blocks.
+  class Auswahltext : public FrameworkElement {
+    OSTREL_KLASSE(Auswahltext, FrameworkElement)
+
+   public:
+    explicit Auswahltext(TextAnsicht& ansicht) : ansicht_(ansicht) {}
+    void OnRender(DrawingContext& kontext) override { ansicht_.ZeichneAuswahltext(kontext); }
+    bool HitTestCore(double, double) override { return false; }
+    bool get_BleibtUngespiegelt() const noexcept override { return true; }
+
+   private:
+    TextAnsicht& ansicht_;
+  };
 
   TextBoxBase& besitzer_;
   std::shared_ptr<CaretStrich> caret_;
-  std::optional<text::TextLayout> layout_;
+  std::shared_ptr<Auswahltext> auswahltext_;
+  std::vector<std::shared_ptr<Zeilenblock>> bloecke_;
+  std::optional<AbsatzLayout> layout_;
   // What the layout was made from; the text by the buffer's version.
   std::uint64_t version_ = 0;
   text::SchriftPtr schrift_;
@@ -86,8 +201,9 @@ class TextAnsicht : public FrameworkElement {
   text::TextAusrichtung ausrichtung_{};
   bool rechtsNachLinks_ = false;
   std::int32_t formatiert_ = 0;
+  std::int64_t absaetzeFormatiert_ = 0;
 
-  const text::TextLayout* flaecheLayout_ = nullptr;
+  const AbsatzLayout* flaecheLayout_ = nullptr;
   std::uint64_t flaecheVersion_ = 0;
   std::int32_t flaecheAnfang_ = -1, flaecheEnde_ = -1;
   std::shared_ptr<graphics::PathGeometry> flaeche_;

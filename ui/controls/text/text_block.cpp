@@ -9,7 +9,7 @@
 #include "base/fehler.h"
 #include "base/unicode.h"
 #include "text/text_zeichner.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/text/pfadkuerzung.h"
 #include "ui/core/ressourcen_schluessel.h"
 #include "ui/core/theme.h"

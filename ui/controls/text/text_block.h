@@ -450,7 +450,7 @@ class SelectableTextBlock : public TextBlock {
   graphics::Size MeasureOverride(double width, double height) override;
   graphics::Size ArrangeOverride(double width, double height) override;
   void OnRender(DrawingContext& kontext) override;
-  std::shared_ptr<void> OnCreateAutomationPeer() override;
+  std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
 
  protected:
   void InhaltGeaendert() override;

@@ -7,7 +7,7 @@
 #include "graphics/stift.h"
 #include "graphics/zeichenkontext.h"
 #include "text/textpruefung.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/controls/text/text_ansicht.h"
 #include "ui/controls/text/wortgrenzen.h"
@@ -255,13 +255,13 @@ void TextBoxBase::Melde(const Stand& vorher) {
   }
   if (text || auswahl) {
     ansicht_->InvalidateArrange();
-    ansicht_->InvalidateVisual();
+    ansicht_->AuswahlNeu();
     BelebeCaret();
   }
   if (auswahl) Loese(SelectionChangedEvent, auswahlArgs_, auswahlLaeuft_);
 }
 
-void TextBoxBase::NeuZeichnen() { ansicht_->InvalidateVisual(); }
+void TextBoxBase::NeuZeichnen() { ansicht_->AuswahlNeu(); }
 
 // ----- editing ------------------------------------------------------------------------
 
@@ -438,14 +438,14 @@ void TextBoxBase::SchreibschutzGeaendert() {
   puffer_.Fortsetzbar = false;
   MeldeEingabezustand();
   auto& d = AutomationDaten::Von(this);
-  const std::uint32_t z = d.get_Felder().Zustand;
+  const AutomationZustand z = d.get_Zustand();
   d.set_Zustand(GetValue(IsReadOnlyProperty) ? (z | AutomationZustand::Schreibgeschuetzt)
                                              : (z & ~AutomationZustand::Schreibgeschuetzt));
 }
 
 void TextBoxBase::FokusGewonnen(TextBoxBase& b) {
   b.MeldeEingabezustand();
-  b.ansicht_->InvalidateVisual();
+  b.ansicht_->AuswahlNeu();
   b.BelebeCaret();
 }
 
@@ -453,7 +453,7 @@ void TextBoxBase::FokusVerloren(TextBoxBase& b) {
   b.zieht_ = false;
   b.zeiger_ = 0;
   b.UebernimmKomposition();
-  b.ansicht_->InvalidateVisual();
+  b.ansicht_->AuswahlNeu();
   b.BelebeCaret();
   b.inSicht_ = false;
 }
@@ -624,20 +624,20 @@ void TextBoxBase::Taste(TextBoxBase& b, KeyEventArgs& e) {
 }
 
 bool TextBoxBase::ZeileVonRechts() const {
-  const text::TextLayout* l = ansicht_->get_Layout();
-  if (!l || l->Zeilen.empty()) return false;
+  const AbsatzLayout* l = ansicht_->get_Layout();
+  if (!l || l->ZeilenAnzahl() == 0) return false;
   const std::int32_t i = std::clamp(puffer_.Caret, 0, l->Textlaenge());
-  const int z = l->ZeileVonCp(l->CodepunktVon[static_cast<std::size_t>(i)]);
-  return l->Zeilen[static_cast<std::size_t>(std::clamp(z, 0, static_cast<int>(l->Zeilen.size()) - 1))].RechtsNachLinks;
+  const int z = l->ZeileVonCp(l->CodepunktVon(i));
+  return l->ZeileBei(std::clamp(z, 0, l->ZeilenAnzahl() - 1)).RechtsNachLinks;
 }
 
 std::int32_t TextBoxBase::ZeilenRand(std::int32_t caret, bool ende) const {
-  const text::TextLayout* l = ansicht_->AktuellesLayout();
-  if (l && !l->Zeilen.empty()) {
+  const AbsatzLayout* l = ansicht_->AktuellesLayout();
+  if (l && l->ZeilenAnzahl() > 0) {
     const std::int32_t i = std::clamp(caret, 0, l->Textlaenge());
-    const int z = std::clamp(l->ZeileVonCp(l->CodepunktVon[static_cast<std::size_t>(i)]), 0,
-                             static_cast<int>(l->Zeilen.size()) - 1);
-    const text::TextZeile& zeile = l->Zeilen[static_cast<std::size_t>(z)];
+    const int z = std::clamp(l->ZeileVonCp(l->CodepunktVon(i)), 0,
+                             l->ZeilenAnzahl() - 1);
+    const AbsatzLayout::Zeile zeile = l->ZeileBei(z);
     const double x = ende == zeile.RechtsNachLinks ? -Unendlich : Unendlich;
     return l->IndexBei(x, zeile.Y + zeile.Hoehe / 2);
   }
@@ -645,20 +645,20 @@ std::int32_t TextBoxBase::ZeilenRand(std::int32_t caret, bool ende) const {
 }
 
 void TextBoxBase::Zeilenwechsel(std::int32_t schritt, bool erweitern) {
-  const text::TextLayout* l = ansicht_->AktuellesLayout();
-  if (!l || l->Zeilen.empty()) return;
+  const AbsatzLayout* l = ansicht_->AktuellesLayout();
+  if (!l || l->ZeilenAnzahl() == 0) return;
   const std::int32_t i = std::clamp(puffer_.Caret, 0, l->Textlaenge());
-  const int z = l->ZeileVonCp(l->CodepunktVon[static_cast<std::size_t>(i)]) + schritt;
-  if (z < 0 || z >= static_cast<int>(l->Zeilen.size())) return;
+  const int z = l->ZeileVonCp(l->CodepunktVon(i)) + schritt;
+  if (z < 0 || z >= l->ZeilenAnzahl()) return;
   if (std::isnan(spalte_)) spalte_ = l->Caret(i).X;
-  const text::TextZeile& zeile = l->Zeilen[static_cast<std::size_t>(z)];
+  const AbsatzLayout::Zeile zeile = l->ZeileBei(z);
   const double behalte = spalte_;
   Bewege(l->IndexBei(spalte_, zeile.Y + zeile.Hoehe / 2), erweitern);
   spalte_ = behalte;
 }
 
 void TextBoxBase::Seitenwechsel(std::int32_t schritt, bool erweitern) {
-  const text::TextLayout* l = ansicht_->AktuellesLayout();
+  const AbsatzLayout* l = ansicht_->AktuellesLayout();
   if (!l) return;
   double seite = traeger_ ? traeger_->get_Lage().Height : 0;
   if (!(seite > 0)) seite = ansicht_->get_ZeilenHoehe();
@@ -782,7 +782,7 @@ bool TextBoxBase::Taste_2(Key taste, bool strg, bool umschalt) {
 // ----- pointer ------------------------------------------------------------------------
 
 std::int32_t TextBoxBase::IndexBei(const PointerEventArgs& e) const {
-  const text::TextLayout* l = ansicht_->AktuellesLayout();
+  const AbsatzLayout* l = ansicht_->AktuellesLayout();
   if (!l) return 0;
   const graphics::Point p = e.PositionIn(ansicht_.get());
   return l->IndexBei(p.X, p.Y);
@@ -1173,6 +1173,6 @@ void TextBox::TextGesetzt(const std::u16string& neu) {
   }
 }
 
-std::shared_ptr<void> TextBox::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
+std::shared_ptr<AutomationPeer> TextBox::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
 
 }  // namespace ostrel::ui

@@ -66,8 +66,9 @@ class ITextmenueZiel {
   virtual void SelectAll() = 0;
 };
 
-// The text menu of one box. Until the popup library fills MenueNaht, the entries are
-// built on every opening (Baue) but shown by nobody: the stand-in for its ContextMenu.
+// The text menu of one box: its entries, rebuilt on every opening (Baue), and the
+// context menu that shows them. That menu belongs to the menu library above this one,
+// which fills MenueNaht; without it the entries exist unshown.
 class Textmenue {
  public:
   static constexpr std::size_t HoechsteVorschlaege = 5;
@@ -78,8 +79,8 @@ class Textmenue {
     bool Trenner = false;
     std::function<void()> Click;
   };
-  // Set by the popup library: shows the entries as a real context menu of the box (it
-  // calls Baue whenever that menu opens).
+  // Set by the menu library: makes the context menu that shows the entries (it calls
+  // Baue whenever that menu opens) and hands it to set_Menue.
   static inline std::function<void(TextBoxBase&, Textmenue&)> MenueNaht;
 
   explicit Textmenue(TextBoxBase& ziel) : ziel_(ziel) {}
@@ -90,12 +91,16 @@ class Textmenue {
   const std::vector<Eintrag>& get_Eintraege() const noexcept { return eintraege_; }
   // Runs an entry's action when it is enabled; false otherwise.
   bool Waehle(std::size_t index);
+  // The context menu showing the entries (a ContextMenu), null until the seam made it.
+  const std::shared_ptr<Control>& get_Menue() const noexcept { return menue_; }
+  void set_Menue(std::shared_ptr<Control> menue) { menue_ = std::move(menue); }
 
  private:
   void Eintrag_(std::u16string header, bool an, std::function<void()> aktion);
   void Trenner();
   TextBoxBase& ziel_;
   std::vector<Eintrag> eintraege_;
+  std::shared_ptr<Control> menue_;
 };
 
 // The wavy underline of a misspelled word.
@@ -319,7 +324,7 @@ class TextBox : public TextBoxBase {
   bool PasstZumPuffer(const std::u16string& s) const noexcept { return puffer_.get_Text() == s; }
   void GleicheEigenschaftAb() override;
   void TextGesetzt(const std::u16string& neu);
-  std::shared_ptr<void> OnCreateAutomationPeer() override;
+  std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
 
  private:
   std::int32_t tiefe_ = 0;

@@ -5,7 +5,8 @@
 // element's root and writes the interpolated value at its level on every tick. At most
 // one run exists per element, property and level: a second request retargets the run
 // in place (from wherever it is now, with a fresh duration) or replaces it. Finished
-// runs are kept for reuse, at most 8 per element. UI thread only.
+// runs, and runs asked back to the value they still show, are kept for reuse, at most
+// 8 per element. UI thread only.
 //
 // Change handlers that a step fires may start, retarget or stop runs re-entrantly; the
 // run's generation (raised by every restart) and its ended flag tell the tick such a
@@ -336,8 +337,12 @@ void Animator::Starte(OstrelObject& ziel, const OstrelProperty<T>* eigenschaft, 
       kandidat->Beginne(verwaltung);
       return;
     }
+    // Asked back to where it still is (a fade reversed before its first visible step,
+    // as the pointer crosses a row in one frame): ended, and kept like a finished run,
+    // so the next fade of the property takes it instead of a new one.
     std::erase(listen.laufend, kandidat);
     kandidat->Beende(false);
+    kandidat->Lege();
   }
   if (!animierbar) return setze();
   if (Gleich(von, bis)) {

@@ -72,8 +72,10 @@ void HeadlessFenster::SetzeBarriere(std::shared_ptr<Barrierebaum> baum) {
   barriereAbo_.Dispose();
   barriere_ = std::move(baum);
   if (!barriere_) return;
-  barriereAbo_ = barriere_->Ereignisse.Abonniere([this](std::span<const BarriereEreignis> stapel) {
+  barriereAbo_ = barriere_->add_Ereignisse([this](const BarriereStandPtr& stand, std::span<const BarriereEreignis> stapel) {
+    // The batch is a view into the tree's reused buffer: copied here.
     barriereereignisse_.insert(barriereereignisse_.end(), stapel.begin(), stapel.end());
+    barrierestapel_.push_back({stand, std::vector<BarriereEreignis>(stapel.begin(), stapel.end())});
   });
 }
 

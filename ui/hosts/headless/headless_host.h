@@ -119,6 +119,12 @@ class HeadlessFenster final : public IHostWindow,
   const std::shared_ptr<Barrierebaum>& get_Barriere() const { return barriere_; }
   // Every accessibility event the window received from its tree, in order.
   const std::vector<BarriereEreignis>& get_Barriereereignisse() const { return barriereereignisse_; }
+  // Every batch as it arrived, with the snapshot it belongs to.
+  struct Barrierestapel {
+    BarriereStandPtr Stand;
+    std::vector<BarriereEreignis> Ereignisse;
+  };
+  const std::vector<Barrierestapel>& get_Barrierestapel() const { return barrierestapel_; }
   int get_AnzahlTexteingabe() const { return anzahlTexteingabe_; }
   int get_AnzahlCursor() const { return anzahlCursor_; }
   const CursorPtr& get_Cursor() const { return cursor_; }
@@ -158,6 +164,7 @@ class HeadlessFenster final : public IHostWindow,
   std::shared_ptr<Barrierebaum> barriere_;
   Abo barriereAbo_;
   std::vector<BarriereEreignis> barriereereignisse_;
+  std::vector<Barrierestapel> barrierestapel_;
   std::vector<raster::PixelRechteck> gezeigteBereiche_;
   std::shared_ptr<const raster::PixelFlaeche> gezeigteFlaeche_;
   int anzahlZeigeBereiche_ = 0;

@@ -10,6 +10,7 @@
 #include "base/lader.h"
 #include "base/text.h"
 #include "ui/hosts/darstellung.h"
+#include "ui/hosts/macos/mac_barriere.h"
 #include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/hosts/macos/mac_klassen.h"
@@ -233,6 +234,7 @@ std::pair<Handle, Handle> MacKlassen::Klassen() {
          M("firstRectForCharacterRange:actualRange:",
            "{CGRect={CGPoint=dd}{CGSize=dd}}@:{_NSRange=QQ}^{_NSRange=QQ}", &TCaret),
          M("doCommandBySelector:", "v@::", &TBefehl)};
+    for (const ObjCMethode& m : MacBarriere::AnsichtMethoden()) methoden.push_back(m);
     for (const ObjCMethode& m : MacFenster::ZiehMethoden()) methoden.push_back(m);
     Handle ansicht = ObjCKlasse::Baue("OstrelAnsicht", "NSView", methoden, {"NSTextInputClient", "NSDraggingSource"});
     Handle delegat = ObjCKlasse::Baue(
@@ -401,10 +403,9 @@ void MacFenster::Entmarkiere() { markiert_.Entmarkiere(Millisekunden()); }
 void MacFenster::FuegeEin(Handle text) { markiert_.Fuege(ObjC::LiesText(text, 16384), Millisekunden(), ModifierKeys::None); }
 
 MacRechteck MacFenster::CaretAufBildschirm() {
-  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
-  const MacRechteck i = ObjC::RechteckMitRechteckArm(fenster_, S("contentRectForFrameRect:"), f.X, f.Y, f.Breite, f.Hoehe);
+  const Inhaltslage i = InhaltAufBildschirm();
   const auto& c = texteingabe_.Caret;
-  return MacGeometrie::CaretAufBildschirm(i.X, i.Y, i.Hoehe, c.X, c.Y, c.Width, c.Height);
+  return MacGeometrie::CaretAufBildschirm(i.Links, i.Unten, i.Hoehe, c.X, c.Y, c.Width, c.Height);
 }
 
 void MacFenster::SetzeTexteingabe(const TexteingabeZustand& zustand) {
@@ -581,8 +582,7 @@ NSDragOperation MacFenster::QuellMaske() const { return ziehtHinaus_ ? MacZiehen
 void MacFenster::ZiehenBeendet(NSDragOperation operation) {
   if (!ziehtHinaus_) return;
   const DragDropEffects erlaubt = ziehErlaubt_;
-  std::optional<Zusage<DragDropEffects>> ende = std::move(ziehende_);
-  ziehende_.reset();
+  auto ende = std::exchange(ziehende_, std::nullopt);
   ziehtHinaus_ = false;
   ziehdaten_.reset();
   ziehErlaubt_ = DragDropEffects::None;
@@ -647,7 +647,7 @@ void MacFenster::LageGeaendert() {
   const graphics::Point p = get_Lage();
   auto gleich = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   if (gemeldeteLage_ && gleich(gemeldeteLage_->X, p.X) && gleich(gemeldeteLage_->Y, p.Y)) return;
-  gemeldeteLage_ = p;
+  gemeldeteLage_.emplace(p);
   Melde(FensterAenderungsArt::Lage);
 }
 
@@ -940,6 +940,9 @@ void MacFenster::Geschlossen() {
     raum_ = metallSchicht_ = 0;
     ObjC::V(fenster_, S("setDelegate:"), 0);
     MacKlassen::Vergiss(ansicht_, delegat_);
+    // A closed window hears no more batches, so no element is made for it afterwards.
+    barriereAbo_.Dispose();
+    MacBarriere::Vergiss(*this);
     if (host_) host_->FensterZu(*this);
     Melde(FensterAenderungsArt::Geschlossen);
   } catch (...) {
@@ -948,6 +951,47 @@ void MacFenster::Geschlossen() {
   // Freed when the current pool pops, not while AppKit is still inside the close.
   for (Handle h : {ebene_, ansicht_, delegat_, fenster_}) ObjC::Id(h, S("autorelease"));
   if (fehler) std::rethrow_exception(fehler);
+}
+
+void MacFenster::SetzeBarriere(std::shared_ptr<Barrierebaum> baum) {
+  barriereAbo_.Dispose();
+  barriere_ = std::move(baum);
+  if (!barriere_) {
+    rolle_.Vergiss();
+    MacBarriere::Vergiss(*this);
+    return;
+  }
+  if (geschlossen_) return;
+  barriereAbo_ = barriere_->add_Ereignisse(
+      [this](const BarriereStandPtr& stand, std::span<const BarriereEreignis> ereignisse) {
+        MeldeBarriere(stand, ereignisse);
+      });
+}
+
+void MacFenster::MeldeBarriere(const BarriereStandPtr& stand, std::span<const BarriereEreignis> ereignisse) {
+  MacBarriere::Melde(*this, stand, ereignisse);
+}
+
+void MacFenster::SetzeFensterrolle(const BarriereKnoten& wurzel) {
+  if (geschlossen_) return;
+  auto antwortet = [this](const char* selektor) {
+    return ObjC::B(fenster_, S("respondsToSelector:"), S(selektor));
+  };
+  rolle_.Gleiche(
+      wurzel.Rolle == AutomationRolle::Dialog,
+      [&](std::u16string_view unterrolle) {
+        if (antwortet("setAccessibilitySubrole:"))
+          ObjC::V(fenster_, S("setAccessibilitySubrole:"), ObjC::Text(unterrolle));
+      },
+      [&](bool modal) {
+        if (antwortet("setAccessibilityModal:")) ObjC::VBool(fenster_, S("setAccessibilityModal:"), modal);
+      });
+}
+
+MacFenster::Inhaltslage MacFenster::InhaltAufBildschirm() const {
+  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  const MacRechteck i = ObjC::RechteckMitRechteckArm(fenster_, S("contentRectForFrameRect:"), f.X, f.Y, f.Breite, f.Hoehe);
+  return {i.X, i.Y, groesse_.Height, i.Hoehe};
 }
 
 void MacFenster::Dispose() {

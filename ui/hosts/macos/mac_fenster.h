@@ -11,14 +11,17 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "base/zusage.h"
 #include "gpu/gpu_typen.h"
+#include "ui/hosts/barrierebaum.h"
 #include "ui/hosts/fensterbindung.h"
 #include "ui/hosts/gpu_anschluss.h"
 #include "ui/hosts/host.h"
 #include "ui/hosts/kompositionsfolge.h"
+#include "ui/hosts/macos/mac_regeln.h"
 #include "ui/hosts/macos/mac_zeiger.h"
 #include "ui/hosts/macos/mac_ziehen.h"
 #include "ui/hosts/macos/objc_klasse.h"
@@ -39,7 +42,8 @@ class MacFenster final : public IHostWindow,
                          public IHostRichtung,
                          public IHostTexteingabe,
                          public IHostZiehen,
-                         public IHostEingabeverwaltung {
+                         public IHostEingabeverwaltung,
+                         public IHostBarriere {
  public:
   // InvalidOperation "NSWindow ließ sich nicht anlegen." when AppKit gives no window.
   MacFenster(MacHost* host, const FensterOptionen& optionen);
@@ -107,6 +111,22 @@ class MacFenster final : public IHostWindow,
   // A drop reads at most this many pasteboard items and bytes per string.
   static constexpr std::uint64_t HoechstensEintraege = 10000;
   static constexpr std::int32_t HoechstensZiehBytes = 65536;
+
+  // The accessibility tree: the window posts each of its event batches through the
+  // bridge; absent, the window's elements are dropped and the dialog role forgotten.
+  void SetzeBarriere(std::shared_ptr<Barrierebaum> baum) override;
+  const std::shared_ptr<Barrierebaum>& get_Barriere() const noexcept { return barriere_; }
+  void MeldeBarriere(const BarriereStandPtr& stand, std::span<const BarriereEreignis> ereignisse);
+  // The window's accessibility subrole and modality from the snapshot's root.
+  void SetzeFensterrolle(const BarriereKnoten& wurzel);
+  struct Inhaltslage {
+    double Links = 0, Unten = 0;  // the content rectangle's corner on screen
+    double ClientHoehe = 0;       // the window's client height in points
+    double Hoehe = 0;             // the content rectangle's height
+  };
+  Inhaltslage InhaltAufBildschirm() const;
+  // Node id to element, filled and emptied only by the bridge.
+  std::unordered_map<std::int32_t, Handle>& Elemente() noexcept { return elemente_; }
 
   Handle get_NSWindow() const noexcept { return fenster_; }
   Handle get_Ansicht() const noexcept { return ansicht_; }
@@ -191,6 +211,11 @@ class MacFenster final : public IHostWindow,
   std::shared_ptr<DataObject> ziehdaten_;
   std::optional<Zusage<DragDropEffects>> ziehende_;
   DragDropEffects ziehErlaubt_ = DragDropEffects::None;
+  // Accessibility.
+  std::shared_ptr<Barrierebaum> barriere_;
+  Abo barriereAbo_;
+  MacFensterrolle rolle_;
+  std::unordered_map<std::int32_t, Handle> elemente_;
 };
 
 }  // namespace ostrel::ui::macos

@@ -47,7 +47,19 @@ Handle adressenDelegat = 0;
 }  // namespace
 
 MacHost::MacHost() = default;
-MacHost::~MacHost() = default;
+// Windows still open when the host goes (a run ended by shutdown) close while the host's
+// members are whole: their close reports back into the window list and the menu bar.
+MacHost::~MacHost() {
+  auto offen = std::move(fenster_);
+  fenster_.clear();
+  for (auto& f : offen) {
+    try {
+      f->Dispose();
+    } catch (...) {
+      // A destructor must not throw; the window is gone either way.
+    }
+  }
+}
 
 Handle MacHost::Anwendung() noexcept { return anwendung; }
 

@@ -338,6 +338,7 @@ void BaueAnsichten() {
   // No input method runs here beyond the dead keys of interpretKeyEvents:, so a view has
   // no text-input context to discard.
   Methode(v, "inputContext", &KeinKontext, "@@:");
+  BarriereMethoden(v);
   for (const char* s : {"mouseDown:", "mouseUp:", "mouseDragged:", "mouseMoved:", "mouseEntered:", "mouseExited:",
                         "rightMouseDown:", "rightMouseUp:", "rightMouseDragged:", "otherMouseDown:", "otherMouseUp:",
                         "otherMouseDragged:", "scrollWheel:", "cursorUpdate:", "keyDown:", "keyUp:", "flagsChanged:"})

@@ -81,14 +81,15 @@ void RegistrierePlattform() {
     appkit::BaueEreignisse();
     appkit::BaueFenster();
     appkit::BaueAnsichten();
+    appkit::BaueBarriere();
     appkit::BaueEingabe();
     appkit::BaueZwischenablage();
     appkit::BaueZiehen();
     for (auto [sel, typen] : Rueckrufe) objc::ErwarteKodierung(sel, typen);
     for (const char* p : {"NSTextInputClient", "NSDraggingSource", "NSWindowDelegate", "NSApplicationDelegate"})
       objc::Protokoll(p);
-    // Nothing of AppKit is called by name yet (the accessibility entry points come with
-    // the bridge); loading the framework by path must work.
+    // The accessibility entry points are AppKit's functions by name (BaueBarriere);
+    // loading the framework by path must work too.
     Lader::Registriere(PfadAppKit, "OBJC_CLASS_$_NSApplication",
                        reinterpret_cast<void*>(ostrel_objc_getClass("NSApplication")));
   });

@@ -46,9 +46,12 @@ struct FensterZustand : objc::Zustand {
   std::vector<id> kinder;  // weak
   id bild = nullptr;  // retained: the CGImage last put
   int richtung = 0;
+  id unterrolle = nullptr;  // retained copy; nil until the host sets one
+  bool modal = false;
   ~FensterZustand() override {
     Gib(inhalt);
     Gib(bild);
+    Gib(unterrolle);
   }
 };
 FensterZustand& F(id self) { return ZustandNeu<FensterZustand>(self); }
@@ -191,6 +194,25 @@ void Zentriere(id self, SEL) {
 }
 Rechteck Rahmen(id self, SEL) { return F(self).rahmen; }
 Rechteck InhaltFuerRahmen(id, SEL, Rechteck r) { return r; }
+
+// What a screen reader asks of the window itself; its content is the content view.
+void SetzeUnterrolle(id self, SEL, id unterrolle) {
+  id alt = F(self).unterrolle;
+  F(self).unterrolle = unterrolle ? Sende<id>(unterrolle, "copy") : nullptr;
+  Gib(alt);
+}
+id Unterrolle(id self, SEL) { return F(self).unterrolle; }
+void SetzeModal(id self, SEL, BOOL modal) { F(self).modal = modal; }
+BOOL IstModal(id self, SEL) { return F(self).modal; }
+id FensterRolle(id, SEL) {
+  static id r = Unsterblich(foundation::NeuerText(u"AXWindow"));
+  return r;
+}
+id FensterKinder(id self, SEL) {
+  Class a = ostrel_objc_getClass("NSArray");
+  return F(self).inhalt ? Sende<id>(a, "arrayWithObject:", F(self).inhalt) : Sende<id>(a, "array");
+}
+BOOL JaFenster(id, SEL) { return true; }
 Rechteck RahmenFuerInhalt(id, SEL, Rechteck r) { return r; }
 void ObenLinks(id self, SEL, Punkt p) {
   auto* v = V();
@@ -744,6 +766,13 @@ void BaueFenster() {
   Methode(w, "setWindowTitlebarLayoutDirection:", &Richtung, "v@:q");
   Methode(w, "sendEvent:", &WindowSende, "v@:@");
   Methode(w, "mouseLocationOutsideOfEventStream", &ZeigerOrt, "{CGPoint=dd}@:");
+  Methode(w, "setAccessibilitySubrole:", &SetzeUnterrolle, "v@:@");
+  Methode(w, "accessibilitySubrole", &Unterrolle, "@@:");
+  Methode(w, "setAccessibilityModal:", &SetzeModal, "v@:B");
+  Methode(w, "isAccessibilityModal", &IstModal, "B@:");
+  Methode(w, "accessibilityRole", &FensterRolle, "@@:");
+  Methode(w, "accessibilityChildren", &FensterKinder, "@@:");
+  Methode(w, "isAccessibilityElement", &JaFenster, "B@:");
   Fertig(w);
 }
 

@@ -89,6 +89,11 @@ void XWurzelVon(id fenster, Punkt imFenster, int& xWurzel, int& yWurzel);
 bool ZiehEreignis(id fenster, const EreignisDaten& ereignis);
 void BaueZiehen();
 
+// Accessibility: NSAccessibilityElement, the posting functions (after the views), and
+// the accessibility methods every view has (added by BaueAnsichten).
+void BaueBarriere();
+void BarriereMethoden(Class ansicht);
+
 // Views: the view's layer contents (a CGImage), put to the X window in a region.
 void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h);
 

@@ -119,8 +119,10 @@ void SetzeEintragTitel(id self, SEL, id t) { E(self).titel = foundation::TextVon
 id dieAnwendung = nullptr;
 Anwendung& A() { return ZustandNeu<Anwendung>(dieAnwendung); }
 id Geteilt(id self, SEL) {
-  if (!dieAnwendung) dieAnwendung = Unsterblich(Sende<id>(Sende<id>(self, "alloc"), "init"));
-  return dieAnwendung;
+  // Worker threads post events to the shared application while the main thread waits
+  // on it, so the first calls may come at once: it is made exactly once.
+  static const id einmal = dieAnwendung = Unsterblich(Sende<id>(Sende<id>(self, "alloc"), "init"));
+  return einmal;
 }
 void SetzeHauptmenue(id self, SEL, id m) {
   auto& a = ZustandNeu<Anwendung>(self);

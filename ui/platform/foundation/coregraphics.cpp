@@ -32,7 +32,7 @@ struct Farbraum : Gezaehlt {
   bool srgb = false;
 };
 struct Farbe : Gezaehlt {
-  double r = 0, g = 0, b = 0, a = 0;
+  double k[4] = {0, 0, 0, 0};  // red, green, blue, alpha, as CGColorGetComponents hands them out
 };
 using Speicher = std::shared_ptr<std::vector<std::uint32_t>>;
 struct Kontext : Gezaehlt {
@@ -80,10 +80,19 @@ void ostrel_CGColorSpaceRelease(id raum) { ostrel_objc_release(raum); }
 void* ostrel_CGColorCreateSRGB(double r, double g, double b, double a) {
   Farbe* z;
   id o = Neu(farbKlasse, z);
-  z->r = r, z->g = g, z->b = b, z->a = a;
+  z->k[0] = r, z->k[1] = g, z->k[2] = b, z->k[3] = a;
   return o;
 }
 void ostrel_CGColorRelease(id farbe) { ostrel_objc_release(farbe); }
+// An sRGB colour has four components, alpha last; anything that is no colour has none.
+std::size_t ostrel_CGColorGetNumberOfComponents(id farbe) {
+  return farbe && ostrel_object_getClass(farbe) == farbKlasse ? 4 : 0;
+}
+const double* ostrel_CGColorGetComponents(id farbe) {
+  if (!farbe || ostrel_object_getClass(farbe) != farbKlasse) return nullptr;
+  auto* z = Zustand<Farbe>(farbe);
+  return z ? z->k : nullptr;
+}
 
 void* ostrel_CGBitmapContextCreate(void* daten, std::size_t breite, std::size_t hoehe, std::size_t bitsJeKomponente,
                                    std::size_t zeile, id raum, std::uint32_t info) {

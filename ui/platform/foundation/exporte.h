@@ -18,6 +18,8 @@ void* ostrel_CGColorSpaceCreateWithName(id name);
 void ostrel_CGColorSpaceRelease(id raum);
 void* ostrel_CGColorCreateSRGB(double r, double g, double b, double a);
 void ostrel_CGColorRelease(id farbe);
+std::size_t ostrel_CGColorGetNumberOfComponents(id farbe);
+const double* ostrel_CGColorGetComponents(id farbe);
 void* ostrel_CGBitmapContextCreate(void* daten, std::size_t breite, std::size_t hoehe, std::size_t bitsJeKomponente,
                                    std::size_t zeile, id raum, std::uint32_t info);
 void* ostrel_CGBitmapContextGetData(id kontext);

@@ -47,6 +47,8 @@ void RegistriereFoundation() {
     reg(PfadCoreGraphics, "CGBitmapContextGetData", &ostrel_CGBitmapContextGetData);
     reg(PfadCoreGraphics, "CGColorCreateSRGB", &ostrel_CGColorCreateSRGB);
     reg(PfadCoreGraphics, "CGColorRelease", &ostrel_CGColorRelease);
+    reg(PfadCoreGraphics, "CGColorGetNumberOfComponents", &ostrel_CGColorGetNumberOfComponents);
+    reg(PfadCoreGraphics, "CGColorGetComponents", &ostrel_CGColorGetComponents);
     reg(PfadCoreGraphics, "CGColorSpaceCreateDeviceRGB", &ostrel_CGColorSpaceCreateDeviceRGB);
     reg(PfadCoreGraphics, "CGColorSpaceCreateWithName", &ostrel_CGColorSpaceCreateWithName);
     reg(PfadCoreGraphics, "CGColorSpaceRelease", &ostrel_CGColorSpaceRelease);

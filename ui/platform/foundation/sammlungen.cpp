@@ -113,6 +113,17 @@ id WbHole(id self, SEL, id schluessel) {
   return nullptr;
 }
 std::uint64_t WbAnzahl(id self, SEL) { return W(self).paare.size(); }
+// Pairs with a nil key or value are left out (Foundation raises on them).
+id WbMitPaaren(id self, SEL, const id* werte, const id* schluessel, std::uint64_t n) {
+  id d = Sende<id>(Sende<id>(self, "alloc"), "init");
+  for (std::uint64_t i = 0; werte && schluessel && i < n; ++i) WbSetze(d, nullptr, werte[i], schluessel[i]);
+  return Sende<id>(d, "autorelease");
+}
+id WbSchluessel(id self, SEL) {
+  std::vector<id> s;
+  for (auto& [k, w] : W(self).paare) s.push_back(k);
+  return ListeMitObjekten(reinterpret_cast<id>(ostrel_objc_getClass("NSArray")), nullptr, s.data(), s.size());
+}
 
 struct Zahl : objc::Zustand {
   double d = 0;
@@ -240,7 +251,9 @@ void BaueSammlungen() {
   Methode(d, "dictionary", &WbLeer, "@@:", true);
   Methode(d, "dictionaryWithObject:forKey:", &WbMit, "@@:@@", true);
   Methode(d, "init", &WbInit, "@@:");
+  Methode(d, "dictionaryWithObjects:forKeys:count:", &WbMitPaaren, "@@:r^@r^@Q", true);
   Methode(d, "objectForKey:", &WbHole, "@@:@");
+  Methode(d, "allKeys", &WbSchluessel, "@@:");
   Methode(d, "count", &WbAnzahl, "Q@:");
   Fertig(d);
   Class md = NeueKlasse("NSMutableDictionary", "NSDictionary", true);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "ui/platform/foundation/foundation_intern.h"
@@ -144,19 +146,96 @@ std::uint64_t Streuwert(id self, SEL) { return std::hash<std::u16string>{}(Text(
 // Immutable: a copy is the same object.
 id Kopie(id self, SEL) { return Behalte(self); }
 
+// Attributed strings keep their attributes as runs that cover the text without gaps, each
+// with its own (key, value) pairs; adding attributes splits the runs at the range's ends,
+// so a run's range is where its attributes were set together.
+struct Lauf {
+  std::uint64_t anfang = 0, ende = 0;
+  std::vector<std::pair<id, id>> paare;  // keys copied in, values retained
+};
+struct AttZustand : TextZustand {
+  std::vector<Lauf> laeufe;
+  ~AttZustand() override {
+    for (auto& l : laeufe)
+      for (auto& [s, w] : l.paare) Gib(s), Gib(w);
+  }
+};
+AttZustand& Att(id self) { return ZustandNeu<AttZustand>(self); }
+struct NsBereich {
+  std::uint64_t ort = 0, laenge = 0;
+};
+
 id AttInit(id self, SEL, id text) {
-  Text(self).Setze(TextVon(text));
+  auto& z = Att(self);
+  z.Setze(TextVon(text));
+  if (!z.text.empty()) z.laeufe.push_back(Lauf{0, z.text.size(), {}});
   return self;
 }
-id AttText(id self, SEL) {
-  return Sende<id>(NeuerText(Text(self).Text()), "autorelease");
+id AttText(id self, SEL) { return Sende<id>(NeuerText(Att(self).Text()), "autorelease"); }
+std::uint64_t AttLaenge(id self, SEL) { return Att(self).Text().size(); }
+
+// The run that begins at `stelle`, split off the one holding it when needed.
+std::size_t TeileBei(AttZustand& z, std::uint64_t stelle) {
+  for (std::size_t i = 0; i < z.laeufe.size(); ++i) {
+    Lauf& l = z.laeufe[i];
+    if (l.anfang == stelle) return i;
+    if (l.anfang < stelle && stelle < l.ende) {
+      Lauf rechts{stelle, l.ende, l.paare};
+      for (auto& [s, w] : rechts.paare) Behalte(s), Behalte(w);
+      l.ende = stelle;
+      z.laeufe.insert(z.laeufe.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(rechts));
+      return i + 1;
+    }
+  }
+  return z.laeufe.size();
+}
+
+void SetzePaar(Lauf& l, id schluessel, id wert) {
+  for (auto& [s, w] : l.paare)
+    if (Sende<bool>(s, "isEqual:", schluessel)) {
+      id alt = w;
+      w = Behalte(wert);
+      Gib(alt);
+      return;
+    }
+  l.paare.emplace_back(Sende<id>(schluessel, "copy"), Behalte(wert));
+}
+
+// A range outside the text is refused whole (Foundation raises), so nothing is half set.
+void AttFuegeHinzu(id self, SEL, id attribute, NsBereich r) {
+  auto& z = Att(self);
+  std::uint64_t n = z.Text().size();
+  if (!attribute || r.laenge == 0 || r.ort > n || r.laenge > n - r.ort) return;
+  id schluessel = Sende<id>(attribute, "allKeys");
+  std::uint64_t k = Sende<std::uint64_t>(schluessel, "count");
+  std::size_t von = TeileBei(z, r.ort);
+  std::size_t bis = TeileBei(z, r.ort + r.laenge);
+  for (std::size_t i = von; i < bis; ++i)
+    for (std::uint64_t j = 0; j < k; ++j) {
+      id s = Sende<id>(schluessel, "objectAtIndex:", j);
+      SetzePaar(z.laeufe[i], s, Sende<id>(attribute, "objectForKey:", s));
+    }
+}
+
+id AttAttributeBei(id self, SEL, std::uint64_t stelle, NsBereich* wirksam) {
+  auto& z = Att(self);
+  id d = Sende<id>(ostrel_objc_getClass("NSMutableDictionary"), "dictionary");
+  for (auto& l : z.laeufe)
+    if (l.anfang <= stelle && stelle < l.ende) {
+      for (auto& [s, w] : l.paare) Sende<void>(d, "setObject:forKey:", w, s);
+      if (wirksam) *wirksam = NsBereich{l.anfang, l.ende - l.anfang};
+      return d;
+    }
+  if (wirksam) *wirksam = NsBereich{stelle, 0};
+  return d;
 }
 
 }  // namespace
 
 bool IstText(id o) {
+  static const SEL istArt = Sel("isKindOfClass:");
   return o && textKlasse && ostrel_class_isMetaClass(ostrel_object_getClass(o)) == false &&
-         Sende<bool>(o, "isKindOfClass:", textKlasse);
+         Sende<bool>(o, istArt, textKlasse);
 }
 
 std::u16string TextVon(id o) {
@@ -196,8 +275,12 @@ void BaueTexte() {
   attributiertKlasse = NeueKlasse("NSAttributedString", "NSObject", true);
   Methode(attributiertKlasse, "initWithString:", &AttInit, "@@:@");
   Methode(attributiertKlasse, "string", &AttText, "@@:");
-  Methode(attributiertKlasse, "length", &Laenge, "Q@:");
+  Methode(attributiertKlasse, "length", &AttLaenge, "Q@:");
+  Methode(attributiertKlasse, "attributesAtIndex:effectiveRange:", &AttAttributeBei, "@@:Q^{_NSRange=QQ}");
   Fertig(attributiertKlasse);
+  Class veraenderlich = NeueKlasse("NSMutableAttributedString", "NSAttributedString", true);
+  Methode(veraenderlich, "addAttributes:range:", &AttFuegeHinzu, "v@:@{_NSRange=QQ}");
+  Fertig(veraenderlich);
 }
 
 }  // namespace ostrel::plattform::foundation

@@ -181,6 +181,24 @@ struct Pools {
 };
 thread_local Pools pools;
 
+SEL SelektorUnterSperre(const char* name) {
+  auto& t = T();
+  std::lock_guard lock(t.sperre);
+  if (auto it = t.selektoren.find(name); it != t.selektoren.end()) return it->second;
+  constexpr std::size_t Block = 256;
+  if (t.frei == 0) {
+    t.selektorBloecke.emplace_back(new ObjcSelektor[Block]);
+    t.frei = Block;
+  }
+  ObjcSelektor* s = &t.selektorBloecke.back()[Block - t.frei--];
+  std::size_t n = std::strlen(name);
+  char* kopie = new char[n + 1];
+  std::memcpy(kopie, name, n + 1);
+  s->name = kopie;
+  t.selektoren.emplace(std::string_view(kopie, n), s);
+  return s;
+}
+
 }  // namespace
 
 extern "C" {
@@ -199,22 +217,15 @@ Class ostrel_objc_getClass(const char* name) {
 
 SEL ostrel_sel_registerName(const char* name) {
   if (!name) return nullptr;
-  auto& t = T();
-  std::lock_guard lock(t.sperre);
-  if (auto it = t.selektoren.find(name); it != t.selektoren.end()) return it->second;
-  constexpr std::size_t Block = 256;
-  if (t.frei == 0) {
-    t.selektorBloecke.emplace_back(new ObjcSelektor[Block]);
-    t.frei = Block;
-  }
-  ObjcSelektor* s = &t.selektorBloecke.back()[Block - t.frei--];
-  std::size_t n = std::strlen(name);
-  char* kopie = new char[n + 1];
-  std::memcpy(kopie, name, n + 1);
-  s->name = kopie;
-  t.selektoren.emplace(std::string_view(kopie, n), s);
+  // Selectors live for ever: each thread remembers the ones it asked for, so the frameworks'
+  // sends by name take the shared table's lock only the first time.
+  thread_local std::unordered_map<std::string_view, SEL> gemerkt;
+  if (auto it = gemerkt.find(std::string_view(name)); it != gemerkt.end()) return it->second;
+  SEL s = SelektorUnterSperre(name);
+  gemerkt.emplace(std::string_view(s->name), s);
   return s;
 }
+
 
 const char* ostrel_sel_getName(SEL sel) { return sel ? sel->name : "<null selector>"; }
 

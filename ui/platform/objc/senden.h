@@ -59,7 +59,13 @@ inline T& ZustandNeu(id objekt) {
 }
 
 // Retains and releases by message, so subclasses may override them.
-inline id Behalte(id o) { return Sende<id>(o, "retain"); }
-inline void Gib(id o) { Sende<void>(o, "release"); }
+inline id Behalte(id o) {
+  static const SEL s = Sel("retain");
+  return Sende<id>(o, s);
+}
+inline void Gib(id o) {
+  static const SEL s = Sel("release");
+  Sende<void>(o, s);
+}
 
 }  // namespace ostrel::plattform::objc

@@ -78,10 +78,13 @@ struct QtFenster {
 
 void BM_TextBox_Tippen_Rahmen(benchmark::State& state) {
   Fenster f(static_cast<int>(state.range(0)));
+  std::int64_t flaeche = 0;
   for (auto _ : state) {
     f.Tippe();
-    benchmark::DoNotOptimize(f.darstellung->Zeichne(B, H, 1).size());
+    for (const auto& r : f.darstellung->Zeichne(B, H, 1)) flaeche += std::int64_t{r.Breite} * r.Hoehe;
   }
+  // How much of the window a keystroke repaints, per frame.
+  state.counters["Bildpunkte"] = benchmark::Counter(static_cast<double>(flaeche), benchmark::Counter::kAvgIterations);
 }
 
 void BM_QPlainTextEdit_Einfuegen_Repaint(benchmark::State& state) {

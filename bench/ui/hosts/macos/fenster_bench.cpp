@@ -25,6 +25,7 @@
 #include "ui/platform/appkit/appkit.h"
 #include "ui/platform/appkit/fenster.h"
 #include "bench/ui/platform/testing/xlib_anker.h"
+#include "bench/ui/platform/testing/xvfb_bank.h"
 #include "ui/platform/testing/xvfb.h"
 // Last: Xlib's macros would break the headers above.
 #include <X11/Xlib.h>
@@ -143,18 +144,4 @@ BENCHMARK(BM_XlibPutImageDesBereichs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  plattform::objc::SetzeStreng(true);
-  plattform::RegistrierePlattform();
-  plattform::testing::Xvfb server;
-  if (auto fehler = server.Starte(1280, 1024); !fehler.empty()) {
-    std::fprintf(stderr, "%s\n", fehler.c_str());
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  plattform::appkit::SchliesseAnzeige();
-  server.Stoppe();
-  return 0;
-}
+int main(int argc, char** argv) { return ostrel::bank::MitXvfb(argc, argv, true); }

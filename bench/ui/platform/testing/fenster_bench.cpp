@@ -21,6 +21,7 @@
 #include "ui/platform/foundation/foundation.h"
 #include "ui/platform/objc/senden.h"
 #include "bench/ui/platform/testing/xlib_anker.h"
+#include "bench/ui/platform/testing/xvfb_bank.h"
 #include "ui/platform/testing/xvfb.h"
 
 namespace {
@@ -148,17 +149,4 @@ BENCHMARK(BM_TasteBisKeyDown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RegistrierePlattform();
-  testing::Xvfb server;
-  if (auto fehler = server.Starte(1280, 1024); !fehler.empty()) {
-    std::fprintf(stderr, "%s\n", fehler.c_str());
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  appkit::SchliesseAnzeige();
-  server.Stoppe();
-  return 0;
-}
+int main(int argc, char** argv) { return ostrel::bank::MitXvfb(argc, argv, false); }

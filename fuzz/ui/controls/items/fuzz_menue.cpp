@@ -1,5 +1,7 @@
 // Host event sequences (pointer kinds and buttons, keys, text, frame ticks) into a
-// window with a context menu of three levels, a popup, tooltips and a menu bar. After
+// window with a context menu of three levels, a popup, tooltips, a menu bar (Alt and
+// F10 toggle its menu mode), a tool bar with an overflow and a text box with its text
+// menu. After
 // every step: at most one open submenu per level, every open submenu's parents open,
 // the thread's open menus exactly the open context menus (or those with an open
 // submenu), and no capture, hover or focus outside the tree; at the end, with all
@@ -12,7 +14,10 @@
 #include <vector>
 
 #include "tests/ui/input/fensterbank.h"
+#include "ui/controls/button.h"
+#include "ui/controls/items/leisten.h"
 #include "ui/controls/items/menue.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/controls/popup.h"
 #include "ui/controls/tool_tip.h"
 
@@ -33,6 +38,8 @@ struct Lauf {
   std::shared_ptr<Menu> leiste = std::make_shared<Menu>();
   std::shared_ptr<ContextMenu> menue = std::make_shared<ContextMenu>();
   std::shared_ptr<Popup> popup = std::make_shared<Popup>();
+  std::shared_ptr<ToolBar> werkzeuge = std::make_shared<ToolBar>();
+  std::shared_ptr<TextBox> box = std::make_shared<TextBox>();
   std::vector<std::shared_ptr<MenuItem>> alle;
   std::unique_ptr<test::Fensterbank> w;
 
@@ -43,10 +50,23 @@ struct Lauf {
   }
 
   Lauf() {
-    wurzel->lagen = {Rect{0, 0, 300, 24}, Rect{20, 60, 80, 30}, Rect{150, 60, 80, 30}};
+    wurzel->lagen = {Rect{0, 0, 300, 24}, Rect{20, 60, 80, 30}, Rect{150, 60, 80, 30}, Rect{0, 200, 120, 30},
+                     Rect{240, 100, 70, 30}};
     wurzel->AddVisualChild(leiste.get());
     wurzel->AddVisualChild(a.get());
     wurzel->AddVisualChild(b.get());
+    wurzel->AddVisualChild(werkzeuge.get());
+    wurzel->AddVisualChild(box.get());
+    werkzeuge->SetValue(FrameworkElement::WidthProperty, 120.0);
+    for (int i = 0; i < 4; ++i) {
+      auto k = std::make_shared<Button>();
+      k->set_Content(Wert(i ? u"Werkzeug" : u"Immer"));
+      k->SetValue(FrameworkElement::WidthProperty, 40.0);
+      if (i == 0) k->SetValue(ToolBar::OverflowModeProperty, OverflowMode::Always);
+      werkzeuge->get_Items().Add(Wert(k));
+      if (i == 1) werkzeuge->get_Items().Add(Wert(std::make_shared<Separator>()));
+    }
+    box->set_Text(u"Hallo Welt");
     a->SetValue(UIElement::FocusableProperty, true);
     b->SetValue(UIElement::FocusableProperty, true);
     ToolTipService::SetToolTip(a.get(), u"Erstes");
@@ -101,12 +121,15 @@ struct Lauf {
   void Pruefe() {
     PruefeEbene(*menue);
     PruefeEbene(*leiste);
+    const std::shared_ptr<ContextMenu> textmenue = ContextMenuService::Textmenue(*box);
+    if (textmenue->get_IsOpen() != (textmenue->get_Eintrag() != nullptr)) std::abort();
+    if (werkzeuge->get_IsOverflowOpen() && !werkzeuge->get_HasOverflowItems()) std::abort();
     bool untenOffen = false;
     MenuItem::JedesKind(*menue, [&](MenuItem& m) { untenOffen = untenOffen || m.get_IsSubmenuOpen(); });
     bool gelistet = false;
     for (MenuBase* m : MenuBase::Offene()) {
       if (m == menue.get()) gelistet = true;
-      else if (m != leiste.get()) std::abort();
+      else if (m != leiste.get() && m != textmenue.get()) std::abort();
     }
     if (menue->get_IsOpen() && !gelistet) std::abort();
     if (gelistet && !menue->get_IsOpen() && !untenOffen) std::abort();
@@ -124,7 +147,8 @@ struct Lauf {
 };
 
 const Key Tasten[] = {Key::Down, Key::Up, Key::Left, Key::Right, Key::Enter, Key::Escape, Key::Space,
-                      Key::A,    Key::B,  Key::D,    Key::E,     Key::Z,     Key::Apps,   Key::F10};
+                      Key::A,    Key::B,  Key::D,    Key::E,     Key::Z,     Key::Apps,   Key::F10,
+                      Key::LeftAlt, Key::Tab};
 
 }  // namespace
 
@@ -149,7 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       }
       case 4: l.w->Sende(EingabeEreignis::Text(0xC0 + lies() % 32, ModifierKeys::None, ++l.w->zeit)); break;
       case 5: l.w->zeit += lies() * 8; l.w->Rahmen(l.w->zeit); break;
-      case 6: l.popup->set_IsOpen(!l.popup->get_IsOpen()); break;
+      case 6:
+        if (op & 16)
+          l.werkzeuge->set_IsOverflowOpen(!l.werkzeuge->get_IsOverflowOpen());
+        else
+          l.popup->set_IsOpen(!l.popup->get_IsOpen());
+        break;
       default: l.w->Maus(EingabeArt::ZeigerBewegt, x, y, taste, ZeigerTasten::Keine, id, art); break;
     }
     l.w->Layout();
@@ -162,6 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   l.menue->SchliesseAlle(false);
   l.leiste->SchliesseAlle(false);
   l.popup->set_IsOpen(false);
+  l.werkzeuge->set_IsOverflowOpen(false);
+  ContextMenuService::Textmenue(*l.box)->set_IsOpen(false);
   for (int t = 0; t < 4; ++t) l.w->Rahmen(l.w->zeit += 10000);
   for (int s = 0; s < EingabeVerwaltung::AnzahlPlaetze; ++s)
     if (l.w->eingabe.get_Platz(s).Fang) std::abort();

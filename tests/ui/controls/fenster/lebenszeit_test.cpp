@@ -1,15 +1,19 @@
 // Lifetimes under handlers that close other windows, a host close raised while the
-// connection is reporting, and the dialog window's borrowed theme and fonts. Built
-// with the address sanitizer these catch use after free.
+// connection is reporting, a message card let go of by its own choice, and the dialog
+// window's borrowed theme and fonts. Built with the address sanitizer these catch use
+// after free.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/ui/controls/fenster/fenster_bank.h"
+#include "tests/ui/themes/textthema.h"
 #include "ui/controls/fenster/dialogfenster.h"
+#include "ui/controls/fenster/message_box.h"
 #include "ui/controls/text/text_element.h"
 #include "ui/layout/stack_panel.h"
 #include "ui/themes/fluent.h"
@@ -72,6 +76,39 @@ TEST_F(LebenszeitTest, HostCloseWhileTheConnectionRaisesGeschlossen) {
   nativ->Dispose();
   Laufe();
   EXPECT_TRUE(host.get_Fenster().empty());
+}
+
+// The choice lets go of the last reference to the card while the click is still
+// routed from the button up through the card's tree: with the card's own template (no
+// theme styles) and with the Fluent one. The button is held by its caller, as the Enter
+// key and automation do.
+TEST_F(LebenszeitTest, MessageCardLetGoOfByItsOwnChoice) {
+  using R = MessageBoxResult;
+  const auto vorher = Nahtstellen::HellesTheme;
+  for (const bool fluent : {false, true}) {
+    SCOPED_TRACE(fluent ? "Fluent" : "eigene Vorlage");
+    if (fluent)
+      Fluent::Installiere();
+    else
+      test::InstalliereTextthema();
+    auto karte = std::make_shared<Meldungskarte>(u"Entfernen?", u"Ostrel", MessageBoxImage::Question,
+                                                 std::vector<R>{R::Yes, R::No}, R::Yes, R::No);
+    karte->SetValue(FrameworkElement::ThemeProperty, Nahtstellen::HellesTheme());
+    ASSERT_TRUE(karte->ApplyTemplate());
+    EXPECT_EQ(karte->GetValue(Control::TemplateProperty) != nullptr, fluent);
+    ASSERT_NE(karte->get_Standardknopf(), nullptr);
+    const auto knopf = std::static_pointer_cast<Button>(karte->get_Standardknopf()->shared_from_this());
+    const std::weak_ptr<Visual> schwach = karte;
+    std::optional<R> gewaehlt;
+    const Abo abo = karte->add_Gewaehlt([&](R r) {
+      gewaehlt = r;
+      karte.reset();
+    });
+    knopf->OnClick();
+    EXPECT_EQ(gewaehlt, R::Yes);
+    EXPECT_TRUE(schwach.expired());
+  }
+  Nahtstellen::HellesTheme = vorher;
 }
 
 TEST_F(LebenszeitTest, DialogWindowFollowsTheOwnersThemeUntilClosed) {

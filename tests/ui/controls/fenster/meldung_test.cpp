@@ -8,10 +8,13 @@
 
 #include "tests/ui/controls/fenster/fenster_bank.h"
 #include "tests/ui/hosts/gezeigt_sollbild.h"
+#include "base/text.h"
+#include "ui/controls/popup.h"
 #include "ui/core/resource_dictionary.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/themes/fluent.h"
-#include "ui/themes/theme_schluessel.h"
+#include "ui/themes/basis/theme_schluessel.h"
 
 namespace ostrel::ui {
 namespace {
@@ -149,6 +152,38 @@ TEST_F(MeldungTest, LongTextsAreShortenedWithoutSplittingAPair) {
   EXPECT_EQ(Meldungsfenster::Kuerze(std::nullopt), u"");
 }
 
+// A text taller than the window: the window stops at 600, the buttons stay inside
+// it, and the text scrolls in its own viewer.
+TEST_F(MeldungTest, ALongTextScrollsAboveTheButtons) {
+  owner->Show(&host);
+  std::u16string text;
+  for (int i = 0; i < 200; ++i) text += u"Zeile " + Utf8ZuUtf16(std::to_string(i)) + u"\n";
+  auto e = Erwarte(MessageBox::ZeigeAsync(owner.get(), text, u"Ostrel Studio", MessageBoxButton::OK));
+  auto m = Offen();
+  ASSERT_TRUE(m);
+  auto nativ = Nativ(*m).shared_from_this();
+  for (int t = 1; t < 6 && nativ->Takte(t * 16); ++t) {
+  }
+  EXPECT_EQ(m->GetValue(FrameworkElement::HeightProperty), 600);
+  auto textteil = m->get_Karte()->GetTemplateChild<UIElement>(u"PART_Text");
+  ASSERT_NE(textteil, nullptr);
+  auto* viewer = dynamic_cast<ScrollViewer*>(textteil->get_VisualParent());
+  for (Visual* v = textteil.get(); v && !viewer; v = v->get_VisualParent()) viewer = dynamic_cast<ScrollViewer*>(v);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_GT(viewer->get_Extent().Height, viewer->get_Viewport().Height);
+  EXPECT_GT(viewer->get_Viewport().Height, 0);
+  viewer->ScrolleZu(0, 100000);
+  EXPECT_EQ(viewer->get_Offset().Y, viewer->get_Extent().Height - viewer->get_Viewport().Height);
+  Button& ok = KnopfMit(*m, R::OK);
+  const Rect k = Popup::Huelle(ok);
+  EXPECT_GT(k.Height, 0);
+  EXPECT_LE(k.Y + k.Height, 600);
+  ok.OnClick();
+  Laufe();
+  EXPECT_EQ(e->Wert, R::OK);
+  owner->Close();
+}
+
 TEST_F(MeldungTest, CtrlCCopiesTheSevenLineFrame) {
   for (const bool zuletzt : {false, true}) {
     auto o = test::NeuesFenster(640, 480);
@@ -197,6 +232,7 @@ TEST_F(MeldungTest, ButtonRowStacksThreeWhenTheThemeSaysTwoOnlyWhenNarrow) {
       k.push_back(std::make_shared<Button>());
       k.back()->SetValue(FrameworkElement::WidthProperty, 80.0);
       k.back()->SetValue(FrameworkElement::HeightProperty, 30.0);
+      k.back()->SetValue(FrameworkElement::MinHeightProperty, 0.0);  // the theme's button height would win
       reihe->get_Children().Add(k.back().get());
     }
     reihe->Measure(f.breite, 500);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pinsel.h"
 #include "tests/ui/controls/fenster/fenster_bank.h"
+#include "tests/ui/hosts/gezeigt_sollbild.h"
+#include "ui/controls/border.h"
+#include "ui/controls/popup.h"
+#include "ui/themes/fluent.h"
 #include "ui/controls/fenster/zugriffstaste.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -77,6 +82,13 @@ struct Baum : test::Fensterbank {
     fenster->Measure(400, 300);
     fenster->Arrange(0, 0, 400, 300);
   }
+  // Frames until the host asks for no more (layout, the menu's containers, drawing).
+  void Bild() {
+    const auto nativ = Nativ(*fenster).shared_from_this();
+    for (int i = 0; i < 6 && nativ->Takte(++zeit * 16); ++i) {
+    }
+  }
+  std::int64_t zeit = 0;
   void Taste(Key k, ModifierKeys m = ModifierKeys::None) {
     // The key may close the window; its host window stays for the release.
     const auto nativ = Nativ(*fenster).shared_from_this();
@@ -137,6 +149,24 @@ TEST_F(TastenTest, FocusOnAnotherButtonDropsTheHighlight) {
   // IsDefault switched off: the button drops its own highlight.
   ok->SetValue(Button::IsDefaultProperty, false);
   EXPECT_FALSE(ok->GetValue(Button::IsDefaultedProperty));
+}
+
+// More default buttons than one walk keeps in hand: the highlight still lands on the
+// one with the lowest TabIndex alone, and moves when that one is disabled.
+TEST_F(TastenTest, ManyDefaultButtonsOneHighlight) {
+  auto feld = Neu<Textfeld>();
+  std::vector<std::shared_ptr<Zaehlknopf>> k;
+  for (int i = 0; i < 12; ++i) {
+    k.push_back(Knopf(true));
+    k.back()->SetValue(UIElement::TabIndexProperty, 20 - i);
+  }
+  Zeige();
+  ASSERT_TRUE(feld->Focus());
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(k[i]->GetValue(Button::IsDefaultedProperty), i == 11) << i;
+  k[11]->SetValue(UIElement::IsEnabledProperty, false);
+  ASSERT_TRUE(k[0]->Focus());
+  ASSERT_TRUE(feld->Focus());
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(k[i]->GetValue(Button::IsDefaultedProperty), i == 10) << i;
 }
 
 TEST_F(TastenTest, WhichDefaultButtonEnterClicks) {
@@ -205,6 +235,30 @@ TEST_F(TastenTest, EscapeInADialogSetsFalseAndCloses) {
   EXPECT_EQ(e->Wert, std::optional<bool>(false));
 }
 
+// What the window menu shows: the text of each item, "-" for a separator, and which
+// items are enabled.
+struct Gezeigt {
+  std::vector<std::u16string> texte;
+  std::vector<bool> aktiv;
+};
+Gezeigt Inhalt(ContextMenu& m) {
+  Gezeigt g;
+  for (std::int32_t i = 0; i < m.get_Items().get_Count(); ++i) {
+    const Wert w = m.get_Items().get_Item(i);
+    if (auto* p = w.Als<MenuItem>()) {
+      g.texte.push_back(p->GetValue(MenuItem::AnzeigeKopfProperty).get_Text().value_or(u""));
+      g.aktiv.push_back(p->GetValue(UIElement::IsEnabledProperty));
+    } else {
+      g.texte.push_back(w.Als<Separator>() ? u"-" : u"?");
+      g.aktiv.push_back(false);
+    }
+  }
+  return g;
+}
+MenuItem& Punkt(ContextMenu& m, std::int32_t i) {
+  return *const_cast<MenuItem*>(m.get_Items().get_Item(i).Als<MenuItem>());
+}
+
 TEST_F(TastenTest, WindowMenuInTheThreeStates) {
   struct Fall {
     WindowState zustand;
@@ -219,43 +273,107 @@ TEST_F(TastenTest, WindowMenuInTheThreeStates) {
     e.Modifikatoren = ModifierKeys::Alt;
     Window::SystemTaste(*fenster, e);
     EXPECT_TRUE(e.get_Handled());
-    auto& menue = static_cast<ErsatzKontextmenue&>(Window::Systemmenue(*fenster));
+    ContextMenu& menue = Window::Systemmenue(*fenster);
     ASSERT_TRUE(menue.get_IsOpen());
-    const auto& l = menue.get_Eintraege();
-    ASSERT_EQ(l.size(), 5u);
-    EXPECT_EQ(l[0].Text, u"Wiederherstellen");
-    EXPECT_EQ(l[1].Text, u"Minimieren");
-    EXPECT_EQ(l[2].Text, u"Maximieren");
-    EXPECT_TRUE(l[3].Trenner);
-    EXPECT_EQ(l[4].Text, u"Schliessen");
-    EXPECT_EQ(l[0].IsEnabled, f.wiederherstellen);
-    EXPECT_EQ(l[1].IsEnabled, f.minimieren);
-    EXPECT_EQ(l[2].IsEnabled, f.maximieren);
-    EXPECT_TRUE(l[4].IsEnabled);
-    menue.Schliesse();
-    EXPECT_TRUE(menue.get_Eintraege().empty());
+    EXPECT_EQ(menue.get_PlacementTarget(), fenster);
+    const Gezeigt g = Inhalt(menue);
+    EXPECT_EQ(g.texte, (std::vector<std::u16string>{u"Wiederherstellen", u"Minimieren", u"Maximieren", u"-",
+                                                    u"Schliessen"}));
+    EXPECT_EQ(g.aktiv, (std::vector<bool>{f.wiederherstellen, f.minimieren, f.maximieren, false, true}));
+    menue.set_IsOpen(false);
+    EXPECT_EQ(menue.get_Items().get_Count(), 0);
   }
 }
 
 TEST_F(TastenTest, MenuEntriesActAndOwnItemsComeBack) {
-  fenster->get_SystemMenuItems().push_back({u"Über Ostrel", false, true, nullptr});
+  fenster->get_SystemMenuItems().Add(Wert(MenuItem::MitText(u"Über_Ostrel", true, nullptr)));
   Zeige();
   ASSERT_TRUE(Window::OeffneFenstermenue(*fenster));
-  auto& menue = static_cast<ErsatzKontextmenue&>(Window::Systemmenue(*fenster));
-  ASSERT_EQ(menue.get_Eintraege().size(), 7u);
-  EXPECT_EQ(menue.get_Eintraege()[6].Text, u"Über Ostrel");
-  menue.Waehle(2);
+  Bild();
+  ContextMenu& menue = Window::Systemmenue(*fenster);
+  Gezeigt g = Inhalt(menue);
+  ASSERT_EQ(g.texte.size(), 7u);
+  EXPECT_EQ(g.texte[5], u"-");
+  EXPECT_EQ(g.texte[6], u"Über_Ostrel");  // shown as written, no access key
+  MenuItem::OnClick(Punkt(menue, 2));
+  EXPECT_FALSE(menue.get_IsOpen());
   EXPECT_EQ(Nativ(*fenster).get_Zustand(), 2);
-  ASSERT_EQ(menue.get_Eintraege().size(), 1u);
-  EXPECT_EQ(menue.get_Eintraege()[0].Text, u"Über Ostrel");
+  EXPECT_EQ(Inhalt(menue).texte, std::vector<std::u16string>{u"Über_Ostrel"});
   ASSERT_TRUE(Window::OeffneFenstermenue(*fenster));
-  menue.Waehle(4);
+  Bild();
+  MenuItem::OnClick(Punkt(menue, 4));
   EXPECT_TRUE(fenster->get_IstGeschlossen());
+}
+
+// The window holds its menu and the menu names the window as its target: neither
+// keeps the other alive once the window is closed and let go.
+TEST_F(TastenTest, WindowAndItsMenuGoTogether) {
+  std::weak_ptr<Visual> fensterWeg, menueWeg;
+  {
+    auto eigenes = test::NeuesFenster();
+    eigenes->Show(&host);
+    ASSERT_TRUE(Window::OeffneFenstermenue(*eigenes));
+    menueWeg = Window::Systemmenue(*eigenes).shared_from_this();
+    Window::Systemmenue(*eigenes).set_IsOpen(false);
+    eigenes->Close();
+    fensterWeg = eigenes;
+  }
+  Laufe();
+  RaeumeZurueckgestelltesAuf();
+  EXPECT_TRUE(fensterWeg.expired());
+  EXPECT_TRUE(menueWeg.expired());
+}
+
+// The window menu drawn through the headless host: at the window's top left corner,
+// the three state entries, a separator, Close and the window's own entry; nothing
+// outside the menu changes.
+TEST_F(TastenTest, WindowMenuPicture) {
+  Fluent::Installiere();
+  const auto farbe = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, r, g, b});
+  };
+  stapel->SetValue(Panel::BackgroundProperty, graphics::BrushPtr(farbe(255, 255, 255)));
+  auto balken = Neu<Border>();
+  balken->SetValue(FrameworkElement::HeightProperty, 60.0);
+  balken->SetValue(Border::BackgroundProperty, graphics::BrushPtr(farbe(0, 120, 212)));
+  fenster->get_SystemMenuItems().Add(Wert(MenuItem::MitText(u"Über Ostrel Studio", true, nullptr)));
+  ContextMenu& menue = Window::Systemmenue(*fenster);
+  menue.SetValue(Control::BackgroundProperty, graphics::BrushPtr(farbe(249, 249, 249)));
+  menue.SetValue(Control::BorderBrushProperty, graphics::BrushPtr(farbe(200, 200, 200)));
+  menue.SetValue(Control::BorderThicknessProperty, Thickness(1));
+  menue.SetValue(Control::PaddingProperty, Thickness(4));
+  Zeige();
+  Bild();
+  const auto nativ = Nativ(*fenster).shared_from_this();
+  ASSERT_TRUE(nativ->get_GezeigteFlaeche());
+  const std::vector<std::uint32_t> vorher(nativ->get_GezeigteFlaeche()->get_Pixel().begin(),
+                                          nativ->get_GezeigteFlaeche()->get_Pixel().end());
+  Taste(Key::Space, ModifierKeys::Alt);
+  Bild();
+  ASSERT_TRUE(menue.get_IsOpen());
+  const Rect m = Popup::Huelle(menue);
+  EXPECT_EQ(m.X, 0);
+  EXPECT_EQ(m.Y, 0);
+  EXPECT_GT(m.Width, 0);
+  EXPECT_GT(m.Height, 0);
+  const auto& f = *nativ->get_GezeigteFlaeche();
+  const auto nachher = f.get_Pixel();
+  std::int32_t aussenAnders = 0;
+  for (std::int32_t y = 0; y < f.get_Hoehe(); ++y)
+    for (std::int32_t x = 0; x < f.get_Breite(); ++x) {
+      if (x < m.X + m.Width && y < m.Y + m.Height) continue;
+      const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(f.get_Breite()) + static_cast<std::size_t>(x);
+      if (vorher[i] != nachher[i]) ++aussenAnders;
+    }
+  EXPECT_EQ(aussenAnders, 0);
+  EXPECT_TRUE(test::GezeigtWieSollbild(*nativ, "ui/controls/fenster/fenstermenue"));
+  Taste(Key::Escape);
+  EXPECT_FALSE(menue.get_IsOpen());
 }
 
 TEST_F(TastenTest, AHostWithItsOwnMenuTakesAltSpace) {
   test::Doppelhost doppel;
-  fenster->get_SystemMenuItems().push_back({u"Über Ostrel", false, true, nullptr});
+  fenster->get_SystemMenuItems().Add(Wert(MenuItem::MitText(u"Über Ostrel", true, nullptr)));
   fenster->Show(&doppel);
   // The host builds its own menu from the window's: only the window's own entries.
   ASSERT_EQ(doppel.Fenster[0]->SystemmenueGesetzt, 1);

@@ -11,6 +11,7 @@
 #include "tests/ui/controls/fenster/fenster_bank.h"
 #include "ui/core/signal_args.h"
 #include "ui/core/anwendung.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/border.h"
 #include "ui/themes/fluent.h"
 
@@ -35,6 +36,16 @@ std::string Meldung(F&& f) {
 }
 
 class WindowTest : public ::testing::Test, public test::Fensterbank {};
+
+// What a screen reader is told of a window: its role, and its title as the name.
+TEST_F(WindowTest, AccessibleAsAWindowNamedByItsTitle) {
+  auto w = std::make_shared<Window>();
+  const auto& daten = AutomationDaten::Von(w.get());
+  EXPECT_EQ(daten.get_Rolle(), AutomationRolle::Fenster);
+  EXPECT_EQ(daten.get_Name(), u"");
+  w->SetValue(Window::TitleProperty, std::u16string(u"Ostrel Studio Installer"));
+  EXPECT_EQ(daten.get_Name(), u"Ostrel Studio Installer");
+}
 
 TEST_F(WindowTest, DesiredSizeAskedOfTheHost) {
   struct Fall {

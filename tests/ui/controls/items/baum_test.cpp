@@ -8,6 +8,7 @@
 #include "base/fehler.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/controls/control_template.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/controls/items/tree_view.h"
 #include "ui/controls/vorlagen_kontext.h"
 #include "ui/layout/stack_panel.h"
@@ -85,6 +86,12 @@ TEST(TreeView, RowValuesFollowTheRowsProperties) {
   EXPECT_EQ(TreeViewItem::Glyphe(*z), GlyphenForm::PfeilLinks);
   z->SetValue(TreeViewItem::IsExpandedProperty, true);
   EXPECT_EQ(TreeViewItem::Glyphe(*z), GlyphenForm::PfeilUnten);
+  EXPECT_FALSE(kaestchen->GetValue(ToolTipService::ToolTipProperty));
+  z->SetValue(TreeViewItem::SperrgrundPropertyKey, Wert(u"Gebraucht von Android"));
+  EXPECT_EQ(kaestchen->GetValue(ToolTipService::ToolTipProperty), Wert(u"Gebraucht von Android"));
+  EXPECT_TRUE(kaestchen->GetValue(UIElement::IsEnabledProperty));
+  z->ClearValue(TreeViewItem::SperrgrundPropertyKey);
+  EXPECT_FALSE(kaestchen->GetValue(ToolTipService::ToolTipProperty));
 }
 
 TEST(TreeView, DragLeaveHidesTheMarker) {

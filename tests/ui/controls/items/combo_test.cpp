@@ -66,8 +66,11 @@ TEST(ComboBox, GivenListBorderIsUsedUnchanged) {
   EXPECT_EQ(viewer->GetValue(FrameworkElement::MaxHeightProperty), 120);
   auto* popup = dynamic_cast<Klappfenster*>(kontext->FindeTeil(u"PART_Popup").get());
   ASSERT_NE(popup, nullptr);
-  EXPECT_FALSE(popup->GetValue(Klappfenster::StaysOpenProperty));
-  EXPECT_EQ(popup->get_PlacementTarget(), c.get());
+  EXPECT_FALSE(popup->GetValue(Popup::StaysOpenProperty));
+  // No target of its own (it would hold the control): its parent, the root, is it.
+  EXPECT_EQ(popup->GetValue(Popup::PlacementTargetProperty), nullptr);
+  EXPECT_EQ(popup->get_Inhalt(), eigener.get());
+  EXPECT_EQ(eigener->get_VisualParent(), popup);  // parked while closed
 }
 
 struct Combobank {
@@ -89,7 +92,7 @@ struct Combobank {
     wurzel->get_Children().Add(unten.get());
     bank = std::make_unique<test::Fensterbank>(wurzel, 300, 300);
   }
-  Klappfenster* Popup() { return c->GetTemplateChild<Klappfenster>(u"PART_Popup").get(); }
+  ui::Popup* Popup() { return c->GetTemplateChild<ui::Popup>(u"PART_Popup").get(); }
   void Klick(double x, double y) {
     bank->Druecke(x, y);
     bank->Lasse(x, y);
@@ -115,6 +118,9 @@ TEST(ComboBox, ClickOpensChoosingClosesAndFocusReturns) {
   EXPECT_TRUE(b.c->get_IsDropDownOpen());
   ASSERT_TRUE(b.Popup()->get_IsOpen());
   ASSERT_NE(b.Zeile(2), nullptr);
+  // Below the box, in the popup's entry of the overlay layer.
+  EXPECT_EQ(b.Popup()->get_Child()->get_VisualParent(), b.Popup()->get_Eintrag().get());
+  EXPECT_EQ(Popup::Huelle(*b.Zeile(0)).Y, 24);
   EXPECT_EQ(b.bank->eingabe.get_Fokus(), b.c.get());
   b.bank->Bewege(50, 24 + 2 * 20 + 10);
   EXPECT_TRUE(b.Zeile(2)->get_IsHighlighted());
@@ -124,6 +130,9 @@ TEST(ComboBox, ClickOpensChoosingClosesAndFocusReturns) {
   EXPECT_FALSE(b.c->get_IsDropDownOpen());
   EXPECT_FALSE(b.Popup()->get_IsOpen());
   EXPECT_EQ(b.bank->eingabe.get_Fokus(), b.c.get());
+  b.Klick(50, 24 + 3 * 20 + 10);  // where row 3 was: the parked list is not hit
+  EXPECT_EQ(b.c->get_SelectedIndex(), 2);
+  EXPECT_FALSE(b.c->get_IsDropDownOpen());
   b.Klick(50, 12);
   b.Klick(50, 12);  // a second click on the box closes
   EXPECT_FALSE(b.c->get_IsDropDownOpen());

@@ -267,3 +267,23 @@ TEST(ItemsControl, BringIndexIntoViewDurchDenViewer) {
 
 }  // namespace
 }  // namespace ostrel::ui
+
+#include "ui/controls/items/data_grid.h"
+
+namespace ostrel::ui {
+namespace {
+
+// The grid is only the theme's target type: an items control showing its items the
+// base way.
+TEST(DataGrid, AnItemsControlOfItsOwnType) {
+  auto g = std::make_shared<DataGrid>();
+  for (int i = 0; i < 3; ++i) g->get_Items().Add(Wert(std::int64_t{i}));
+  g->Measure(100, 100);
+  ASSERT_NE(g->get_ItemsHost(), nullptr);
+  EXPECT_EQ(g->get_ItemsHost()->get_Kinderzahl(), 3);
+  EXPECT_EQ(g->get_Typ().Name(), std::string("DataGrid"));
+  EXPECT_TRUE(g->get_Typ().IstAbgeleitetVon(ItemsControl::KlassenTyp()));
+}
+
+}  // namespace
+}  // namespace ostrel::ui

@@ -2,7 +2,8 @@
 // a bare selection model gives for the same gestures, with exactly one tab stop; random
 // moves of selected rows give the reference permutation with the dragged rows selected;
 // random tab additions, removals and disablings leave one header tab stop and the
-// selected content following the selected item.
+// selected content following the selected item; random typing and keys in a
+// suggestion box give the list and the choice that a plain filter gives.
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "tests/ui/controls/items/listenbank.h"
+#include "tests/ui/controls/items/suchbank.h"
 #include "ui/controls/items/tab_control.h"
 
 namespace ostrel::ui {
@@ -144,6 +146,102 @@ RC_GTEST_PROP(ListenEigenschaften, TabsKeepOneStopAndTheirContent, ()) {
     const Wert w = t->get_SelectedItem();
     const auto* tab = w.Als<TabItem>();
     RC_ASSERT(t->get_SelectedContent() == (tab ? tab->GetValue(ContentControl::ContentProperty) : Wert()));
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+// The filter written the plain way: every mode by its own comparison over the UTF-16
+// units, the case-insensitive ones through the case-folding equality of base/text.h.
+bool Vorbildfilter(AutoCompleteFilterMode modus, const std::u16string& e, const std::u16string& t) {
+  const std::uint8_t m = static_cast<std::uint8_t>(modus);
+  if (m == 0 || m == 13) return true;
+  const bool mitFall = ((m - 1) % 2) == 1;
+  const auto gleich = [&](std::u16string_view a, std::u16string_view b) { return mitFall ? a == b : GleichOhneFall(a, b); };
+  const std::u16string_view tv(t);
+  switch ((m - 1) / 4) {
+    case 0: return t.size() >= e.size() && gleich(tv.substr(0, e.size()), e);
+    case 1:
+      for (std::size_t i = 0; i + e.size() <= t.size(); ++i)
+        if (gleich(tv.substr(i, e.size()), e)) return true;
+      return false;
+    default: return gleich(t, e);
+  }
+}
+
+std::u16string Zufallstext(int hoechstens) {
+  static const std::u16string zeichen = u"aAbäÄß ";
+  const auto n = *rc::gen::inRange(0, hoechstens + 1);
+  std::u16string s;
+  for (int i = 0; i < n; ++i) s += zeichen[static_cast<std::size_t>(*rc::gen::inRange(0, 7))];
+  return s;
+}
+
+RC_GTEST_PROP(SuchEigenschaften, TypingAndKeysGiveTheModelsListAndChoice, ()) {
+  std::vector<Wert> elemente;
+  std::vector<std::u16string> texte;
+  const auto anzahl = *rc::gen::inRange(0, 10);
+  for (int i = 0; i < anzahl; ++i) {
+    texte.push_back(Zufallstext(4));
+    elemente.emplace_back(texte.back());
+  }
+  test::Suchbank<> b(elemente);
+  const auto modus = static_cast<AutoCompleteFilterMode>(*rc::gen::inRange(0, 14));
+  const auto mindestens = *rc::gen::inRange(-1, 3);
+  b.a->SetValue(AutoCompleteBox::FilterModeProperty, modus);
+  b.a->SetValue(AutoCompleteBox::MinimumPrefixLengthProperty, mindestens);
+  std::vector<std::u16string> vorbild;
+  std::int32_t zeile = -1;
+  const auto schritte = *rc::gen::inRange(1, 25);
+  for (int s = 0; s < schritte; ++s) {
+    const auto was = *rc::gen::inRange(0, 6);
+    if (was <= 1) {
+      const std::u16string t = Zufallstext(3);
+      const bool geaendert = t != b.a->get_Text();
+      b.Tippe(t);
+      if (geaendert) {
+        vorbild.clear();
+        if (mindestens >= 0 && t.size() >= static_cast<std::size_t>(mindestens))
+          for (const auto& x : texte)
+            if (Vorbildfilter(modus, t, x)) vorbild.push_back(x);
+        zeile = -1;
+      }
+    } else if (was == 2 || was == 3) {
+      const bool runter = was == 2;
+      const bool offen = b.a->get_IsDropDownOpen();
+      b.Taste(runter ? Key::Down : Key::Up);
+      if (offen) {
+        const auto n = static_cast<std::int32_t>(vorbild.size());
+        zeile = runter ? std::min(zeile + 1, n - 1) : std::max(zeile - 1, -1);
+      }
+    } else if (was == 4) {
+      const bool offen = b.a->get_IsDropDownOpen();
+      b.Taste(Key::Enter);
+      if (offen && zeile >= 0) {
+        const std::u16string genommen = vorbild[static_cast<std::size_t>(zeile)];
+        RC_ASSERT(b.a->get_Text() == genommen);
+        RC_ASSERT(b.a->get_SelectedItem() == Wert(genommen));
+        RC_ASSERT(b.a->get_Textfeld()->get_Text() == genommen);
+      }
+      if (offen) vorbild.clear(), zeile = -1;
+    } else {
+      const bool offen = b.a->get_IsDropDownOpen();
+      b.Taste(Key::Escape);
+      if (offen) vorbild.clear(), zeile = -1;
+    }
+    // A closed list keeps its rows but shows none; compare what is open.
+    RC_ASSERT(b.a->get_IsDropDownOpen() == !vorbild.empty());
+    if (b.a->get_IsDropDownOpen()) {
+      std::vector<std::string> erwartet;
+      for (const auto& x : vorbild) erwartet.push_back(Utf16ZuUtf8(x));
+      RC_ASSERT(b.Vorschlaege() == erwartet);
+      RC_ASSERT(b.a->get_Vorschlagsliste()->get_SelectedIndex() == zeile);
+    }
+    RC_ASSERT(b.a->get_Textfeld()->get_Text() == b.a->get_Text());
   }
 }
 

@@ -1,6 +1,6 @@
 // Pictures of the list controls drawn by the window renderer: a list with a selection
-// and the drop marker of a running drag, tab strips in the four placements, and a combo
-// box closed and open. Rows are coloured bars (no text), so the pictures do not depend
+// and the drop marker of a running drag, tab strips in the four placements, a combo
+// box closed and open, and tree rows with check boxes and expanders. Rows are coloured bars (no text), so the pictures do not depend
 // on fonts. The marker's pixels are checked against a 2-unit rectangle drawn straight
 // into a drawing list at the computed insertion point.
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include "ui/controls/vorlagen_kontext.h"
 #include "ui/controls/items/list_box.h"
 #include "ui/controls/items/tab_control.h"
+#include "ui/controls/items/tree_view.h"
+#include "ui/controls/toggle_button.h"
 #include "ui/controls/items/virtualizing_stack_panel.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/input/drag_drop.h"
@@ -172,6 +174,10 @@ TEST(Listenbilder, ComboBoxClosedAndOpen) {
     if (auto* z = dynamic_cast<ComboBoxItem*>(c->get_ItemContainerGenerator().ContainerFromIndex(i)))
       if (z->get_IsHighlighted()) z->SetValue(Control::BackgroundProperty, Farbe(220, 230, 250));
   EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/combo_offen", 200, 200, f.Bild()));
+  // Closed again, the parked list draws nothing where it was shown.
+  c->Hebe(-1);
+  c->set_IsDropDownOpen(false);
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/combo_zu", 200, 200, f.Bild()));
 }
 
 TEST(Listenbilder, SearchBoxesWithTheIconLeftAndRight) {
@@ -195,6 +201,116 @@ TEST(Listenbilder, SearchBoxesWithTheIconLeftAndRight) {
   }
   Fenster f(reihe, 220, 100);
   EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/suchfelder", 220, 100, f.Bild()));
+}
+
+// The suggestion list open under a search field: the integers whose string form starts
+// with "2", drawn as bars, the list limited to 120 units.
+TEST(Listenbilder, SearchBoxWithItsSuggestionsOpen) {
+  auto s = std::make_shared<SearchBox>();
+  s->SetValue(SearchBox::SearchDelayProperty, 0);
+  s->SetValue(Control::BackgroundProperty, Farbe(248, 248, 248));
+  s->SetValue(Control::BorderBrushProperty, Farbe(150, 150, 150));
+  s->SetValue(Control::BorderThicknessProperty, Thickness(1));
+  s->SetValue(FrameworkElement::HeightProperty, 30.0);
+  s->SetValue(FrameworkElement::WidthProperty, 180.0);
+  s->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Top);
+  s->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Left);
+  s->SetValue(FrameworkElement::MarginProperty, Thickness(10));
+  s->SetValue(AutoCompleteBox::ItemTemplateProperty, Balkenvorlage());
+  s->SetValue(AutoCompleteBox::MaxDropDownHeightProperty, 120.0);
+  std::vector<Wert> zahlen;
+  for (std::int64_t i = 0; i < 40; ++i) zahlen.emplace_back(i);
+  s->SetValue(AutoCompleteBox::ItemsSourceProperty, ElementQuellePtr(std::make_shared<BeobachtbareListe>(std::move(zahlen))));
+  Fenster f(s, 200, 200);
+  f.Bild();
+  s->set_Text(u"2");
+  ASSERT_TRUE(s->get_IsDropDownOpen());
+  ASSERT_EQ(s->get_Vorschlagsliste()->get_Items().get_Count(), 11);
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/suche_offen", 200, 200, f.Bild()));
+}
+
+// Tree rows through the real row builders, with stand-in parts that show their state
+// without a theme: the expander a tall bar while collapsed and a flat one while
+// expanded, the check box a square filled by its state (dark: checked, grey:
+// undetermined, white: clear; pale while locked), the content a bar.
+ControlTemplatePtr Kastenvorlage() {
+  static const ControlTemplatePtr v =
+      ControlTemplate::Fuer<ToggleButton>([](ToggleButton&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+        auto kasten = Balken(14, 14, nullptr);
+        kasten->SetValue(Border::BorderBrushProperty, Farbe(70, 70, 70));
+        kasten->SetValue(Border::BorderThicknessProperty, Thickness(1));
+        k.Binde<graphics::BrushPtr>(
+            kasten.get(), Border::BackgroundProperty,
+            [](Control& c) {
+              static const graphics::BrushPtr an = Farbe(30, 90, 60), halb = Farbe(150, 150, 150),
+                                              aus = Farbe(255, 255, 255), gesperrt = Farbe(170, 200, 185);
+              const std::optional<bool> z = static_cast<ToggleButton&>(c).get_IsChecked();
+              if (!c.GetValue(UIElement::IsEnabledProperty)) return gesperrt;
+              return !z ? halb : *z ? an : aus;
+            },
+            nullptr, {ToggleButton::IsCheckedProperty, UIElement::IsEnabledProperty});
+        return kasten;
+      });
+  return v;
+}
+
+ControlTemplatePtr Baumzeilenvorlage() {
+  static const ControlTemplatePtr v =
+      ControlTemplate::Fuer<TreeViewItem>([](TreeViewItem&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+        auto zeichen = Balken(4, 10, Farbe(60, 60, 60));
+        zeichen->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Center);
+        zeichen->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Center);
+        const auto offen = [](Control& c) { return c.GetValue(TreeViewItem::IsExpandedProperty); };
+        k.Binde<double>(zeichen.get(), FrameworkElement::WidthProperty, [offen](Control& c) { return offen(c) ? 10.0 : 4.0; },
+                        nullptr, {TreeViewItem::IsExpandedProperty});
+        k.Binde<double>(zeichen.get(), FrameworkElement::HeightProperty, [offen](Control& c) { return offen(c) ? 4.0 : 10.0; },
+                        nullptr, {TreeViewItem::IsExpandedProperty});
+        auto haken = std::make_shared<ToggleButton>();
+        haken->SetValue(Control::TemplateProperty, Kastenvorlage());
+        return TreeViewItem::Zeile(&k, zeichen, {TreeViewItem::Kaestchen(&k, haken)});
+      });
+  return v;
+}
+
+TEST(Listenbilder, TreeRowsWithChecksAndExpanders) {
+  struct Reihe {
+    double einzug;
+    bool kinder, offen, haken;
+    std::optional<bool> geprueft;
+    bool gesperrt;
+  };
+  const Reihe reihen[] = {
+      {0, true, true, true, std::nullopt, false},  // expanded, undetermined
+      {16, false, false, true, true, false},       // a leaf keeps the expander's room
+      {16, true, false, true, false, false},       // collapsed, clear
+      {32, false, false, true, true, true},        // checked and locked
+      {0, true, false, false, false, false},       // no check box: the content moves left
+  };
+  auto stapel = std::make_shared<StackPanel>();
+  std::vector<std::shared_ptr<TreeViewItem>> zeilen;
+  std::int64_t n = 0;
+  for (const Reihe& r : reihen) {
+    auto z = std::make_shared<TreeViewItem>();
+    z->SetValue(Control::TemplateProperty, Baumzeilenvorlage());
+    z->SetValue(ContentControl::ContentTemplateProperty, Balkenvorlage());
+    z->set_Content(Wert(n++));
+    z->SetValue(TreeViewItem::EinzugPropertyKey, r.einzug);
+    z->SetValue(TreeViewItem::HatKinderPropertyKey, r.kinder);
+    z->SetValue(TreeViewItem::IsExpandedProperty, r.offen);
+    z->SetValue(TreeViewItem::HatHakenPropertyKey, r.haken);
+    z->SetValue(TreeViewItem::IsCheckedPropertyKey, r.geprueft);
+    z->SetValue(TreeViewItem::IsLockedPropertyKey, r.gesperrt);
+    if (r.gesperrt) z->SetValue(TreeViewItem::SperrgrundPropertyKey, Wert(u"Gebraucht von 0"));
+    stapel->get_Children().Add(z.get());
+    zeilen.push_back(z);
+  }
+  zeilen[2]->SetValue(Control::BackgroundProperty, Farbe(190, 215, 245));  // the selected row
+  Fenster f(stapel, 200, 130);
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/baumzeilen", 200, 130, f.Bild()));
+  // Expanding the collapsed row and checking it changes only its parts.
+  zeilen[2]->SetValue(TreeViewItem::IsExpandedProperty, true);
+  zeilen[2]->SetValue(TreeViewItem::IsCheckedPropertyKey, std::optional<bool>(true));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/items/baumzeilen_offen", 200, 130, f.Bild()));
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include "tests/ui/input/fensterbank.h"
 #include "ui/controls/items/menue.h"
+#include "ui/controls/text/text_block.h"
+#include "ui/controls/text/text_box.h"
+#include "ui/layout/scroll_viewer.h"
+#include "ui/input/zwischenablage.h"
 #include "tests/ui/controls/items/meldungen.h"
 
 namespace ostrel::ui {
@@ -126,7 +130,7 @@ TEST(ContextMenu, DeaktivierterBesitzerUndUmschaltF10) {
 TEST(ContextMenu, LageTabelle) {
   Menuebank t;
   auto& m = *t.menue;
-  m.SetValue(ContextMenu::PlacementTargetProperty, std::static_pointer_cast<UIElement>(t.ziel));
+  m.set_PlacementTarget(t.ziel);
   m.SetValue(ContextMenu::HorizontalOffsetProperty, 10.0);
   EXPECT_EQ(m.Lage(400, 300, 200, 100), (graphics::Point{10, 0}));
   m.SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
@@ -148,8 +152,6 @@ TEST(ContextMenu, LageTabelle) {
   ohne.set_IsOpen(true);
   EXPECT_FALSE(ohne.get_IsOpen());
   EXPECT_EQ(gemeldet, std::vector<std::string>{"Das Kontextmenü braucht ein PlacementTarget in einem Fenster."});
-  // The target holds its menu; a target set by hand, not by opening, is let go by hand.
-  m.ClearValue(ContextMenu::PlacementTargetProperty);
 }
 
 TEST(ContextMenu, ZugriffstastenUndNachbarn) {
@@ -310,6 +312,44 @@ namespace {
 
 using namespace test;
 
+// A submenu taller than the window scrolls inside its surface, and the keyboard walk
+// brings the focused item into view.
+TEST(MenuItem, LangesUntermenueRolltMit) {
+  Menuebank t;
+  auto kopf = Punkt(u"_Viele");
+  for (int i = 0; i < 40; ++i) kopf->get_Items().Add(Wert(Punkt(u"Eintrag")));
+  t.menue->get_Items().Add(Wert(kopf));
+  t.Rechtsklick(80, 60);
+  ASSERT_TRUE(t.menue->get_IsOpen());
+  kopf->Focus();
+  t.w->Taste(Key::Right);
+  t.w->Layout();
+  ASSERT_TRUE(kopf->get_IsSubmenuOpen());
+  Popup* p = kopf->get_PopupTeil();
+  ASSERT_NE(p, nullptr);
+  auto* flaeche = p->get_Child();
+  ASSERT_NE(flaeche, nullptr);
+  const Rect r = Popup::Huelle(*flaeche);
+  EXPECT_GE(r.Y, 0);
+  EXPECT_LE(r.Y + r.Height, 300);
+  ScrollViewer* viewer = nullptr;
+  for (Visual* v = kopf->get_ItemContainerGenerator().ContainerFromIndex(0); v && !viewer; v = v->get_VisualParent())
+    viewer = dynamic_cast<ScrollViewer*>(v);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->get_Offset().Y, 0);
+  for (int i = 0; i < 39; ++i) {
+    t.w->Taste(Key::Down);
+    t.w->Layout();
+  }
+  auto* letztes = kopf->get_ItemContainerGenerator().ContainerFromIndex(39);
+  ASSERT_EQ(t.Fokus(), letztes);
+  EXPECT_GT(viewer->get_Offset().Y, 0);
+  const Rect l = Popup::Huelle(*letztes);
+  EXPECT_GE(l.Y, r.Y);
+  EXPECT_LE(l.Y + l.Height, r.Y + r.Height + 0.5);
+  t.menue->set_IsOpen(false);
+}
+
 TEST(ContextMenuService, DrueckenUndHalten) {
   struct Fall {
     const char* name;
@@ -416,6 +456,65 @@ TEST(Menu, LeisteRollenSystemmenueUndLesart) {
   datei->set_IsSubmenuOpen(false);
 }
 
+// Menu mode: Alt pressed and released alone, or F10, focuses the first enabled
+// top-level item and, pressed again, gives focus back; anything between Alt's press
+// and release (a key, a pointer press, a repeat) keeps the mode as it was. Alt with a
+// letter opens the item with that access key.
+TEST(Menu, MenuemodusMitAltUndF10) {
+  auto wurzel = NeuesFeld("w");
+  auto leiste = std::make_shared<Menu>();
+  auto feld = NeuesFeld("f", 100, 30);
+  feld->SetValue(UIElement::FocusableProperty, true);
+  wurzel->lagen = {Rect{0, 0, 400, 30}, Rect{0, 100, 100, 30}};
+  wurzel->AddVisualChild(leiste.get());
+  wurzel->AddVisualChild(feld.get());
+  auto aus = Punkt(u"_Aus"), datei = Punkt(u"_Datei"), hilfe = Punkt(u"_Hilfe");
+  aus->SetValue(UIElement::IsEnabledProperty, false);
+  datei->get_Items().Add(Wert(Punkt(u"_Neu")));
+  for (auto& m : {aus, datei, hilfe}) leiste->get_Items().Add(Wert(m));
+  Fensterbank w(wurzel, 400, 300);
+  ASSERT_TRUE(w.eingabe.Fokussiere(feld.get()));
+  const auto alt = [&](bool runter, bool wiederholt = false) {
+    w.Sende(EingabeEreignis::Taste(runter, Key::LeftAlt, runter ? ModifierKeys::Alt : ModifierKeys::None, wiederholt,
+                                   ++w.zeit, 0));
+    w.Layout();
+  };
+  alt(true);
+  EXPECT_TRUE(Menu::get_AltAllein());
+  alt(false);
+  EXPECT_EQ(w.eingabe.get_Fokus(), datei.get());
+  alt(true);
+  alt(false);
+  EXPECT_EQ(w.eingabe.get_Fokus(), feld.get());
+
+  alt(true);
+  alt(true, true);  // a repeat: no longer alone
+  alt(false);
+  EXPECT_EQ(w.eingabe.get_Fokus(), feld.get());
+  alt(true);
+  w.Druecke(300, 200);
+  w.Lasse(300, 200);
+  alt(false);
+  EXPECT_EQ(w.eingabe.get_Fokus(), feld.get());
+
+  w.Taste(Key::F10);
+  w.Layout();
+  EXPECT_EQ(w.eingabe.get_Fokus(), datei.get());
+  w.Taste(Key::Escape);  // on a top-level item: leaves menu mode
+  w.Layout();
+  EXPECT_EQ(w.eingabe.get_Fokus(), feld.get());
+  w.Taste(Key::F10, ModifierKeys::Shift);  // not menu mode (the context-menu key)
+  EXPECT_EQ(w.eingabe.get_Fokus(), feld.get());
+
+  w.Taste(Key::D, ModifierKeys::Alt);
+  w.Layout();
+  EXPECT_TRUE(datei->get_IsSubmenuOpen());
+  datei->set_IsSubmenuOpen(false);
+  leiste->SetValue(Menu::IsMainMenuProperty, false);
+  w.Taste(Key::F10);
+  EXPECT_EQ(Menu::Hauptmenue(*w.wurzel), nullptr);
+}
+
 }  // namespace
 }  // namespace ostrel::ui
 
@@ -439,7 +538,7 @@ TEST(ContextMenu, KeinKreisNachDemSchliessen) {
     ASSERT_TRUE(t.menue->get_IsOpen());
     t.w->Taste(Key::Escape);
     EXPECT_FALSE(t.menue->get_IsOpen());
-    EXPECT_EQ(t.menue->GetValue(ContextMenu::PlacementTargetProperty), nullptr);
+    EXPECT_EQ(t.menue->get_PlacementTarget(), nullptr);
     menueWeg = t.menue;
     zielWeg = t.ziel;
     unterWeg = unter;
@@ -452,6 +551,166 @@ TEST(ContextMenu, KeinKreisNachDemSchliessen) {
   // The submenu item may take a later round (its popup's values are retired as they
   // are freed); fuzz_menue's leak check covers it.
   (void)unterWeg;
+}
+
+// A target set by hand and never let go: the menu refers to it weakly, so a target
+// holding its menu still goes, and the menu reads the target as absent afterwards.
+TEST(ContextMenu, VonHandGesetztesZielMachtKeinenKreis) {
+  std::weak_ptr<Visual> menueWeg, zielWeg;
+  auto uebrig = std::make_shared<ContextMenu>();
+  {
+    auto ziel = NeuesFeld("z", 100, 40);
+    auto menue = std::make_shared<ContextMenu>();
+    ContextMenuService::SetContextMenu(ziel.get(), menue);
+    menue->set_PlacementTarget(ziel);
+    uebrig->set_PlacementTarget(ziel);
+    EXPECT_EQ(menue->get_PlacementTarget(), ziel);
+    EXPECT_EQ(uebrig->GetValue(ContextMenu::PlacementTargetProperty), (Platzierungsziel{ziel}));
+    menueWeg = menue;
+    zielWeg = ziel;
+  }
+  RaeumeZurueckgestelltesAuf();
+  EXPECT_TRUE(menueWeg.expired());
+  EXPECT_TRUE(zielWeg.expired());
+  EXPECT_EQ(uebrig->get_PlacementTarget(), nullptr);
+  Meldungen meldungen;
+  uebrig->set_IsOpen(true);  // a target gone is no target: refused, reported, closed
+  EXPECT_FALSE(uebrig->get_IsOpen());
+  EXPECT_EQ(meldungen.texte, std::vector<std::string>{ContextMenu::OhneZiel});
+}
+
+class Ablage : public IZwischenablage {
+ public:
+  std::optional<std::u16string> LeseText() override { return text; }
+  bool SchreibeText(std::u16string t) override {
+    text = std::move(t);
+    return true;
+  }
+  std::optional<std::u16string> text;
+};
+
+// A box derived from TextBox (a search field, a date field) brings its own menu.
+class EigeneBox final : public TextBox {
+  OSTREL_KLASSE(EigeneBox, TextBox)
+};
+
+// The text menu is a real context menu of the box: opened by a right-button release
+// and by the Apps key, rebuilt at every opening, its items acting on the box.
+TEST(Textmenue, OeffnetAlsKontextmenueUndBautNeu) {
+  ContextMenuService::Registriere();
+  auto stapel = NeuesFeld("w");
+  auto box = std::make_shared<TextBox>();
+  box->set_Text(u"Hallo Welt");
+  stapel->lagen = {Rect{20, 20, 200, 30}};
+  stapel->AddVisualChild(box.get());
+  Fensterbank w(stapel, 400, 300);
+  auto ablage = std::make_shared<Ablage>();
+  w.eingabe.set_Zwischenablage(ablage);
+  ASSERT_TRUE(box->Focus());
+  w.Layout();
+
+  const auto fund = ContextMenuService::Finde(box.get());
+  ASSERT_TRUE(fund);
+  EXPECT_EQ(fund->Element, box.get());
+  const std::shared_ptr<ContextMenu> menue = fund->Menue;
+  EXPECT_EQ(Textmenue::Von(*box).get_Menue(), menue);
+  const auto zeige = [&] {
+    std::vector<std::string> z;
+    for (std::int32_t i = 0; i < menue->get_Items().get_Count(); ++i) {
+      const Wert v = menue->get_Items().get_Item(i);
+      if (const auto* p = v.Als<MenuItem>()) {
+        const auto t = p->GetValue(MenuItem::AnzeigeKopfProperty).get_Text().value_or(u"");
+        z.push_back(Utf16ZuUtf8(t) + (p->GetValue(UIElement::IsEnabledProperty) ? "" : " (aus)"));
+      } else {
+        z.push_back("-");
+      }
+    }
+    return z;
+  };
+
+  w.Maus(EingabeArt::ZeigerGedrueckt, 60, 30, ZeigerTasten::Rechts, ZeigerTasten::Rechts);
+  w.Maus(EingabeArt::ZeigerLosgelassen, 60, 30, ZeigerTasten::Keine, ZeigerTasten::Rechts);
+  w.Layout();
+  ASSERT_TRUE(menue->get_IsOpen());
+  EXPECT_EQ(menue->get_PlacementTarget(), box);
+  EXPECT_EQ(zeige(), (std::vector<std::string>{"Ausschneiden (aus)", "Kopieren (aus)", "Einfügen", "-",
+                                                "Alles auswählen"}));
+  // Choosing an item closes the menu and acts on the box, focus back in the box.
+  auto* alles = const_cast<MenuItem*>(menue->get_Items().get_Item(4).Als<MenuItem>());
+  MenuItem::OnClick(*alles);
+  EXPECT_FALSE(menue->get_IsOpen());
+  EXPECT_EQ(w.eingabe.get_Fokus(), box.get());
+  EXPECT_EQ(box->get_Puffer().Anker, 0);
+  EXPECT_EQ(box->get_Puffer().Caret, 10);
+
+  // Reopened by the keyboard: the states are those of this moment.
+  box->SetValue(TextBoxBase::IsReadOnlyProperty, true);
+  w.Taste(Key::Apps);
+  w.Layout();
+  ASSERT_TRUE(menue->get_IsOpen());
+  EXPECT_EQ(zeige(), (std::vector<std::string>{"Ausschneiden (aus)", "Kopieren", "Einfügen (aus)", "-",
+                                                "Alles auswählen"}));
+  MenuItem::OnClick(*const_cast<MenuItem*>(menue->get_Items().get_Item(1).Als<MenuItem>()));
+  EXPECT_EQ(ablage->text, std::optional<std::u16string>(u"Hallo Welt"));
+
+  // Disabled: no menu; a derived box: not this menu.
+  box->SetValue(UIElement::IsEnabledProperty, false);
+  EXPECT_FALSE(ContextMenuService::Finde(box.get()));
+  auto eigene = std::make_shared<EigeneBox>();
+  EXPECT_FALSE(ContextMenuService::Finde(eigene.get()));
+  EXPECT_EQ(eigene->get_Textmenue(), nullptr);
+}
+
+// A selectable text block's two entries open as a real context menu: "Kopieren" only
+// with a selection, "Alles auswählen" selecting the whole text; the block marks its
+// selection as held while the menu is open.
+TEST(Textmenue, SelectableTextBlockAlsKontextmenue) {
+  ContextMenuService::Registriere();
+  auto stapel = NeuesFeld("w");
+  auto block = std::make_shared<SelectableTextBlock>();
+  block->SetValue(TextBlock::TextProperty, std::u16string(u"Hallo Welt"));
+  stapel->lagen = {Rect{20, 20, 200, 30}};
+  stapel->AddVisualChild(block.get());
+  Fensterbank w(stapel, 400, 300);
+  w.Layout();
+  const auto fund = ContextMenuService::Finde(block.get());
+  ASSERT_TRUE(fund);
+  const std::shared_ptr<ContextMenu> menue = fund->Menue;
+  ASSERT_TRUE(menue);
+  EXPECT_EQ(ContextMenuService::Finde(block.get())->Menue, menue);  // one menu per block
+  w.Maus(EingabeArt::ZeigerGedrueckt, 60, 30, ZeigerTasten::Rechts, ZeigerTasten::Rechts);
+  w.Maus(EingabeArt::ZeigerLosgelassen, 60, 30, ZeigerTasten::Keine, ZeigerTasten::Rechts);
+  w.Layout();
+  ASSERT_TRUE(menue->get_IsOpen());
+  EXPECT_TRUE(block->get_MenueIstOffen());
+  ASSERT_EQ(menue->get_Items().get_Count(), 2);
+  const auto* kopieren = menue->get_Items().get_Item(0).Als<MenuItem>();
+  ASSERT_TRUE(kopieren);
+  EXPECT_EQ(kopieren->GetValue(MenuItem::AnzeigeKopfProperty).get_Text().value_or(u""), u"Kopieren");
+  EXPECT_FALSE(kopieren->GetValue(UIElement::IsEnabledProperty));
+  MenuItem::OnClick(*const_cast<MenuItem*>(menue->get_Items().get_Item(1).Als<MenuItem>()));
+  EXPECT_FALSE(menue->get_IsOpen());
+  EXPECT_FALSE(block->get_MenueIstOffen());
+  EXPECT_EQ(block->get_SelectionStart(), 0);
+  EXPECT_EQ(block->get_SelectionEnd(), 10);
+  std::weak_ptr<ContextMenu> schwach = menue;
+  std::weak_ptr<SelectableTextBlock> blockSchwach = block;
+  stapel->RemoveVisualChild(block.get());
+  block.reset();
+  EXPECT_TRUE(blockSchwach.expired());  // the menu holds its block only weakly
+}
+
+// The box owns its menu and the menu names the box weakly: both go with the box.
+TEST(Textmenue, GehtMitDerBox) {
+  std::weak_ptr<Visual> boxWeg, menueWeg;
+  {
+    auto box = std::make_shared<TextBox>();
+    menueWeg = ContextMenuService::Textmenue(*box);
+    boxWeg = box;
+  }
+  RaeumeZurueckgestelltesAuf();
+  EXPECT_TRUE(boxWeg.expired());
+  EXPECT_TRUE(menueWeg.expired());
 }
 
 }  // namespace

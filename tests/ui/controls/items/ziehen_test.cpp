@@ -8,6 +8,7 @@
 
 #include "tests/ui/controls/items/listenbank.h"
 #include "tests/ui/controls/items/meldungen.h"
+#include "ui/controls/items/menue.h"
 #include "ui/input/drag_drop.h"
 #include "ui/input/overlay_ebene.h"
 #include "ui/input/zieh_vorgang.h"
@@ -329,7 +330,6 @@ TEST(Listenmenue, EntriesPerModeAndCopy) {
   auto e = Listenmenue::Eintraege(b.liste);
   e[0].Aktion();
   EXPECT_EQ(ablage->text, u"Zeile 0\nZeile 2");
-  EXPECT_EQ(Listenmenue::Von(b.liste.get()), nullptr);  // no menu control yet
   // A menu click whose clipboard write removes the list.
   ablage->dabei = [&] {
     b.bank->wurzel->LoeseInhalt();
@@ -339,6 +339,95 @@ TEST(Listenmenue, EntriesPerModeAndCopy) {
   EXPECT_EQ(b.liste, nullptr);
   e[0].Aktion();  // the list is gone: nothing
   EXPECT_TRUE(Listenmenue::Eintraege(std::weak_ptr<ListBox>()).empty());
+}
+
+// The context-menu service finds a list box's menu for the list and for its rows; a
+// menu set on the list wins, a disabled list has none.
+TEST(Listenmenue, TheServiceOffersItForTheListAndItsRows) {
+  test::Listenbank b(3);
+  auto fund = ContextMenuService::Finde(b.liste.get());
+  ASSERT_TRUE(fund);
+  EXPECT_EQ(fund->Element, b.liste.get());
+  EXPECT_EQ(fund->Menue, Listenmenue::Von(b.liste.get()));
+  auto zeile = ContextMenuService::Finde(b.Zeile(1));
+  ASSERT_TRUE(zeile);
+  EXPECT_EQ(zeile->Menue, fund->Menue);
+  auto eigenes = std::make_shared<ContextMenu>();
+  b.liste->SetValue(ContextMenuService::ContextMenuProperty, eigenes);
+  EXPECT_EQ(ContextMenuService::Finde(b.liste.get())->Menue, eigenes);
+  b.liste->ClearValue(ContextMenuService::ContextMenuProperty);
+  b.liste->SetValue(UIElement::IsEnabledProperty, false);
+  EXPECT_FALSE(ContextMenuService::Finde(b.liste.get()));
+}
+
+// What the menu shows: header, enabled state, separators, in order.
+std::vector<std::string> Zeilen(ContextMenu& m) {
+  std::vector<std::string> z;
+  for (std::int32_t i = 0; i < m.get_Items().get_Count(); ++i) {
+    const Wert w = m.get_Items().get_Item(i);
+    if (w.Als<Separator>()) {
+      z.push_back("-");
+    } else if (const auto* p = w.Als<MenuItem>()) {
+      z.push_back(Utf16ZuUtf8(p->get_Header().get_Text().value_or(u"")) +
+                  (p->GetValue(UIElement::IsEnabledProperty) ? "" : " (aus)"));
+    }
+  }
+  return z;
+}
+
+TEST(Listenmenue, OneContextMenuPerListRebuiltAtEveryOpening) {
+  using V = std::vector<std::string>;
+  test::Listenbank b(3);
+  auto ablage = std::make_shared<Ablage>();
+  b.bank->eingabe.set_Zwischenablage(ablage);
+  auto menue = Listenmenue::Von(b.liste.get());
+  ASSERT_NE(menue, nullptr);
+  EXPECT_EQ(Listenmenue::Von(b.liste.get()), menue);
+  EXPECT_EQ(Listenmenue::Von(b.bank->wurzel.get()), nullptr);
+  EXPECT_EQ(Listenmenue::Von(nullptr), nullptr);
+  EXPECT_EQ(Zeilen(*menue), (V{"Kopieren (aus)", "-", "Alles auswählen"}));
+  test::Listenbank einzeln(2, SelectionMode::Single);
+  auto anderes = Listenmenue::Von(einzeln.liste.get());
+  EXPECT_NE(anderes, menue);
+  EXPECT_EQ(Zeilen(*anderes), (V{"Kopieren (aus)"}));
+
+  b.Klicke(1);
+  ContextMenuService::Oeffne(*menue, b.liste, PlacementMode::Bottom, 0, 0);
+  b.bank->Layout();
+  ASSERT_TRUE(menue->get_IsOpen());
+  EXPECT_EQ(Zeilen(*menue), (V{"Kopieren", "-", "Alles auswählen"}));
+  auto* kopieren = const_cast<MenuItem*>(menue->get_Items().get_Item(0).Als<MenuItem>());
+  EXPECT_EQ(kopieren->GetValue(MenuItem::InputGestureTextProperty), u"");
+  MenuItem::OnClick(*kopieren);
+  EXPECT_EQ(ablage->text, u"Zeile 1");
+  EXPECT_FALSE(menue->get_IsOpen());
+  ContextMenuService::Oeffne(*menue, b.liste, PlacementMode::Bottom, 0, 0);
+  b.bank->Layout();
+  MenuItem::OnClick(*const_cast<MenuItem*>(menue->get_Items().get_Item(2).Als<MenuItem>()));
+  EXPECT_EQ(b.Gewaehlt(), (std::vector<std::int32_t>{0, 1, 2}));
+
+  // A click whose copy drops the list.
+  ContextMenuService::Oeffne(*menue, b.liste, PlacementMode::Bottom, 0, 0);
+  b.bank->Layout();
+  ablage->dabei = [&] {
+    b.bank->wurzel->LoeseInhalt();
+    b.liste.reset();
+  };
+  MenuItem::OnClick(*const_cast<MenuItem*>(menue->get_Items().get_Item(0).Als<MenuItem>()));
+  EXPECT_EQ(b.liste, nullptr);
+  // The menu holds its list weakly: opened after the list went, it stays empty.
+  std::shared_ptr<ContextMenu> verwaist;
+  {
+    test::Listenbank c(2);
+    verwaist = Listenmenue::Von(c.liste.get());
+  }
+  auto ziel = test::NeuesFeld("ziel", 50, 50);
+  test::Fensterbank fenster(ziel, 200, 200);
+  ContextMenuService::Oeffne(*verwaist, ziel, PlacementMode::Bottom, 0, 0);
+  fenster.Layout();
+  EXPECT_TRUE(verwaist->get_IsOpen());
+  EXPECT_TRUE(Zeilen(*verwaist).empty());
+  verwaist->set_IsOpen(false);
 }
 
 TEST(Listenziehen, ADropThatDropsItsSourceList) {

@@ -14,7 +14,7 @@
 #include "tests/ui/input/fensterbank.h"
 #include "text/schriftbibliothek.h"
 #include "text/text_formatierer.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/resource_dictionary.h"
 #include "ui/core/ressourcen_schluessel.h"
 #include "ui/input/zwischenablage.h"
@@ -59,7 +59,7 @@ TEST(TextBlock, PropertiesDefaultsAndRefusals) {
   EXPECT_THROW(t->SetValue(TextBlock::TextWrappingProperty, static_cast<TextWrapping>(2)), ArgumentFehler);
   EXPECT_THROW(t->SetValue(TextBlock::TextTrimmingProperty, static_cast<TextTrimming>(3)), ArgumentFehler);
   EXPECT_THROW(t->SetValue(TextBlock::TextAlignmentProperty, static_cast<text::TextAusrichtung>(6)), ArgumentFehler);
-  EXPECT_EQ(AutomationDaten::Von(t.get()).get_Felder().Rolle, AutomationRolle::Text);
+  EXPECT_EQ(AutomationDaten::Von(t.get()).get_Rolle(), AutomationRolle::Text);
   t->set_Text(u"Name");
   EXPECT_EQ(AutomationDaten::Von(t.get()).get_Name(), u"Name");
   EXPECT_TRUE(t->get_BleibtUngespiegelt());
@@ -278,12 +278,12 @@ TEST(Verweise, ATwoLineLinkHasTwoRectanglesAndTheGapBetweenDoesNotHit) {
   EXPECT_FALSE(v.Trifft({r0.X + r0.Width, r0.Y + 1}).first);              // the right edge excluded
   EXPECT_FALSE(v.Trifft({r1.X + r1.Width + 2, r1.Y + 1}).first);          // inside the bounds, outside both
   EXPECT_EQ(AutomationDaten::Von(&v).get_Name(), u"ein Verweis über zwei Zeilen");
-  EXPECT_EQ(AutomationDaten::Von(&v).get_Felder().Rolle, AutomationRolle::Verweis);
+  EXPECT_EQ(AutomationDaten::Von(&v).get_Rolle(), AutomationRolle::Verweis);
   // The help text is the shown target, with an international host as punycode.
-  EXPECT_EQ(AutomationDaten::Von(&v).get_Felder().Hilfetext, u"https://ostrel.de/");
+  EXPECT_EQ(AutomationDaten::Von(&v).get_Hilfetext(), u"https://ostrel.de/");
   b.link->set_NavigateUri(u"https://bücher.example/a b");
   b.bank->Layout();
-  EXPECT_EQ(AutomationDaten::Von(&b.Flaeche()).get_Felder().Hilfetext, u"https://xn--bcher-kva.example/a%20b");
+  EXPECT_EQ(AutomationDaten::Von(&b.Flaeche()).get_Hilfetext(), u"https://xn--bcher-kva.example/a%20b");
   // A rebuild reuses the area for the same link.
   const auto* vorher = &v;
   b.link->set_Text(u"ein Verweis über noch mehr als zwei Zeilen");

@@ -105,15 +105,21 @@ TEST(TextBoxBild, StatesInOneFrame) {
   Zeichne(*rahmen, bild);
   EXPECT_TRUE(graphics::test::GleichSollbild("ui/controls/text/textboxen", W, H, bild.get_Pixel()));
 
-  // The text of an unfocused box is exactly its layout as the text engine draws it.
+  // The text of an unfocused box is exactly one layout of its whole text as the text
+  // engine draws it.
   auto& ansicht = gerade->get_Ansicht();
+  const text::TextLayout ganz =
+      text::TextFormatierer(TextElement::WirksameBibliothek(gerade.get()), false)
+          .Formatiere(gerade->get_Puffer().get_Text(), TextElement::LoeseSchrift(gerade.get()),
+                      gerade->GetValue(TextBoxBase::TextAlignmentProperty), TextElement::WirksameGroesse(gerade.get()),
+                      ansicht.get_Formatbreite());
   raster::PixelFlaeche allein(W, H), straight(W, H);
   Zeichne(ansicht, allein);
   {
     graphics::DrawingContext dc;
     const graphics::Rect& o = ansicht.get_Lage();
     dc.PushTransform(graphics::Matrix::CreateTranslation(o.X, o.Y));
-    text::TextZeichner::DrawTextLayout(&dc, TextElement::WirksamerVordergrund(gerade.get()), ansicht.get_Layout(), 0, 0);
+    text::TextZeichner::DrawTextLayout(&dc, TextElement::WirksamerVordergrund(gerade.get()), &ganz, 0, 0);
     dc.Pop();
     raster::Rasterisierer().Zeichne(*dc.Close(), straight, straight.get_Gesamt(), 1.0);
   }

@@ -12,7 +12,7 @@
 
 #include "base/fehler.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/controls/automation_daten.h"
+#include "ui/core/automation_daten.h"
 #include "ui/controls/text/text_ansicht.h"
 #include "ui/input/zwischenablage.h"
 
@@ -115,9 +115,9 @@ TEST(TextBox, PropertiesDefaultsAndRefusals) {
   EXPECT_THROW(box.SetValue(TextBoxBase::MaxLengthProperty, 16'777'217), ArgumentFehler);
   EXPECT_THROW(box.SetValue(TextBoxBase::CaretBlinkzeitProperty, -1), ArgumentFehler);
   EXPECT_THROW(box.SetValue(TextBoxBase::TastaturProperty, static_cast<Tastaturart>(9)), ArgumentFehler);
-  EXPECT_EQ(AutomationDaten::Von(&box).get_Felder().Rolle, AutomationRolle::Eingabefeld);
+  EXPECT_EQ(AutomationDaten::Von(&box).get_Rolle(), AutomationRolle::Eingabefeld);
   box.SetValue(TextBoxBase::IsReadOnlyProperty, true);
-  EXPECT_TRUE(AutomationDaten::Von(&box).get_Felder().Zustand & AutomationZustand::Schreibgeschuetzt);
+  EXPECT_TRUE(Hat(AutomationDaten::Von(&box).get_Zustand(), AutomationZustand::Schreibgeschuetzt));
   ASSERT_NE(b.box->get_Inhaltstraeger(), nullptr);
   EXPECT_EQ(b.box->get_Inhaltstraeger()->get_Content(), &b.box->get_Ansicht());
   EXPECT_EQ(b.box->get_Inhaltstraeger()->GetValue(ScrollViewer::HorizontalScrollBarVisibilityProperty),
@@ -615,7 +615,7 @@ TEST(TextAnsicht, CaretRectangles) {
   EXPECT_EQ(a.CaretBei(0).X, 0);  // never left of the view
   const graphics::Rect ende = a.CaretBei(3);
   EXPECT_LE(ende.X + ende.Width, a.get_Wunschgroesse().Width);
-  EXPECT_EQ(a.get_Wunschgroesse().Width, l.Breite + 1);
+  EXPECT_EQ(a.get_Wunschgroesse().Width, l.get_Breite() + 1);
   EXPECT_GT(a.get_ZeilenHoehe(), 0);
 }
 
@@ -624,7 +624,7 @@ TEST(TextAnsicht, CentredFormatsAtTheWidthLessOne) {
   b.box->SetValue(TextBoxBase::TextAlignmentProperty, text::TextAusrichtung::Mitte);
   b.fenster->Layout();
   auto& a = b.box->get_Ansicht();
-  const auto& z = a.get_Layout()->Zeilen[0];
+  const auto z = a.get_Layout()->ZeileBei(0);
   EXPECT_NEAR(z.X + z.Breite / 2, (a.get_Lage().Width - 1) / 2, 1e-9);
 }
 

@@ -111,6 +111,91 @@ TEST(Zuteilungen, WerteSchreibenOhneAllokation) {
   EXPECT_EQ(f.GetValue(Flaeche::TextProperty), u"nein");
 }
 
+// A few warm rounds are enough: a slot written a few times per round (far fewer writes
+// than a reclamation round waits for) takes back what it retired instead of growing its
+// kept nodes round after round until the rounds line up (dozens of rounds). Brush and
+// text nodes fall in different size classes.
+struct Mischung {
+  const char* name;
+  int pinsel;  // brush writes per round
+  int texte;   // text writes per round
+};
+
+class WenigeWarmeRunden : public ::testing::TestWithParam<Mischung> {};
+
+TEST_P(WenigeWarmeRunden, GenuegenFuerNullZuteilungen) {
+  const Mischung& m = GetParam();
+  detail::RaeumeAuf();
+  Flaeche f;
+  const BrushPtr farben[2] = {std::make_shared<SolidColorBrush>(Color{255, 1, 2, 3}),
+                              std::make_shared<SolidColorBrush>(Color{255, 4, 5, 6})};
+  const std::u16string texte[2] = {u"ein", u"aus"};
+  int n = 0;
+  const auto runde = [&] {
+    for (int i = 0; i < m.pinsel; ++i) f.SetValue(Flaeche::FarbeProperty, farben[++n % 2]);
+    for (int i = 0; i < m.texte; ++i) f.SetValue(Flaeche::TextProperty, texte[++n % 2]);
+  };
+  for (int i = 0; i < 3; ++i) runde();
+  const long vorher = zuteilungen.load();
+  for (int i = 0; i < 50; ++i) runde();
+  EXPECT_EQ(zuteilungen.load() - vorher, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mischungen, WenigeWarmeRunden,
+                         ::testing::Values(Mischung{"EinPinsel", 1, 0}, Mischung{"SechsPinsel", 6, 0},
+                                           Mischung{"PinselUndText", 5, 3}, Mischung{"NurText", 0, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fade asked back to the value it still shows (reversed before its first visible
+// step, as when the pointer crosses a row within one frame) is kept for the next fade of
+// the property, as a finished one is; it used to be dropped and the next fade made anew.
+struct Umkehr {
+  const char* name;
+  Vorrang stufe;
+  int schritte;  // frames before the reversal (the first frame shows the start value)
+};
+
+class UmgekehrteBlende : public ::testing::TestWithParam<Umkehr> {};
+
+TEST_P(UmgekehrteBlende, BehaeltIhrenLauf) {
+  const Umkehr& u = GetParam();
+  test::Fenster fenster;
+  auto f = std::make_shared<Flaeche>();
+  fenster.wurzel->AddVisualChild(f.get());
+  const BrushPtr ruhe = std::make_shared<SolidColorBrush>(Color{255, 0, 0, 0});
+  const BrushPtr hell = std::make_shared<SolidColorBrush>(Color{255, 255, 255, 255});
+  f->SetValue(Flaeche::FarbeProperty, ruhe, u.stufe);
+  auto blende = std::make_shared<Uebergang<BrushPtr>>(Zeitspanne::AusMillisekunden(83), Interpolationen::Pinsel());
+  std::int64_t zeit = 0;
+  const auto runde = [&] {
+    Animator::Animiere(f.get(), Flaeche::FarbeProperty, hell, blende, u.stufe);
+    for (int i = 0; i < u.schritte; ++i) fenster.Takt(zeit += 16);
+    Animator::Animiere(f.get(), Flaeche::FarbeProperty, ruhe, blende, u.stufe);
+    for (int i = 0; i < 10; ++i) fenster.Takt(zeit += 16);
+  };
+  runde();
+  const Animator::Listen* listen = Animator::ListenVon(*f);
+  ASSERT_NE(listen, nullptr);
+  EXPECT_TRUE(listen->laufend.empty());
+  EXPECT_EQ(listen->behalten.size(), 1u);
+  // Two more to warm the thread's value nodes and lists (the case may run alone).
+  for (int i = 0; i < 2; ++i) runde();
+  const long vorher = zuteilungen.load();
+  for (int i = 0; i < 5; ++i) runde();
+  EXPECT_EQ(zuteilungen.load() - vorher, 0);
+  EXPECT_EQ(listen->behalten.size(), 1u);
+  // Settled where it was asked to go.
+  EXPECT_EQ(detail::AlsVollton(f->GetValue(Flaeche::FarbeProperty).get())->get_Color(), (Color{255, 0, 0, 0}));
+  fenster.wurzel->RemoveVisualChild(f.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stufen, UmgekehrteBlende,
+                         ::testing::Values(Umkehr{"LokalVorDemErstenBild", Vorrang::Lokal, 0},
+                                           Umkehr{"LokalNachDemErstenBild", Vorrang::Lokal, 1},
+                                           Umkehr{"StyleNachDemErstenBild", Vorrang::Style, 1},
+                                           Umkehr{"LokalMittendrin", Vorrang::Lokal, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A replaced value goes when reclamation finds its node free, not later: reused nodes
 // hold no value.
 TEST(Zuteilungen, ErsetzterWertWirdFreigegeben) {

@@ -80,6 +80,18 @@ const std::vector<Gesendet> Inventar = {
     {"NSPasteboard", false, {"clearContents", "setString:forType:", "stringForType:"}},
     {"NSView", false, {"interpretKeyEvents:", "inputContext"}},
     {"NSWindow", false, {"setFrameTopLeftPoint:", "setWindowTitlebarLayoutDirection:", "contentRectForFrameRect:"}},
+    // The accessibility bridge: its element class's superclass and the values it hands out.
+    {"NSAccessibilityElement", true, {"alloc"}},
+    {"NSAccessibilityElement", false, {"init", "autorelease"}},
+    {"NSArray", true, {"arrayWithObjects:count:"}},
+    {"NSNumber", true, {"numberWithDouble:", "numberWithInteger:"}},
+    {"NSNumber", false, {"doubleValue"}},
+    {"NSDictionary", true, {"dictionaryWithObjects:forKeys:count:"}},
+    {"NSMutableDictionary", true, {"dictionary"}},
+    {"NSMutableDictionary", false, {"setObject:forKey:"}},
+    {"NSMutableAttributedString", true, {"alloc"}},
+    {"NSMutableAttributedString", false, {"initWithString:", "addAttributes:range:", "autorelease"}},
+    {"NSWindow", false, {"setAccessibilitySubrole:", "setAccessibilityModal:", "frame"}},
 };
 
 TEST(Inventar, EveryClassAndSelectorTheHostSendsIsAnswered) {
@@ -111,7 +123,9 @@ TEST(Inventar, EveryEntryPointAndDataSymbolIsFoundUnderItsPath) {
       {ObjC::PfadSystem, {"dispatch_async_f", "pthread_main_np", "_dispatch_main_q"}},
       {"/System/Library/Frameworks/Foundation.framework/Foundation", {"NSDefaultRunLoopMode", "NSRunLoopCommonModes"}},
       {"/System/Library/Frameworks/Metal.framework/Metal", {"MTLCreateSystemDefaultDevice"}},
-      {ObjC::PfadAppKit, {"NSPasteboardTypeString"}},
+      {ObjC::PfadAppKit,
+       {"NSPasteboardTypeString", "NSAccessibilityPostNotification", "NSAccessibilityPostNotificationWithUserInfo",
+        "NSAccessibilityRoleDescription"}},
   };
   for (const auto& b : tabelle)
     for (const char* n : b.namen) EXPECT_NO_THROW(Lader::Symbol(b.pfad, n)) << b.pfad << " " << n;

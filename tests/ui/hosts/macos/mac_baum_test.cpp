@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -152,24 +153,37 @@ TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
     XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), False, CurrentTime);
     XFlush(x);
   };
+  // One key at a time, once the window is the key window and each after the previous one
+  // arrived: a key the server routed before our focus request was processed went to the
+  // root and is sent again; a key that arrived is never repeated.
+  const KeySym tasten[] = {XK_Tab, XK_Tab, XK_Return};
   int schritt = 0;
+  bool aktiv = false, gesendet = false;
+  auto zuletzt = std::chrono::steady_clock::now();
   std::vector<const UIElement*> fokus;
   host.Starte([&] {
     fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Fokus", B, H});
     bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
+    abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
+      if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
+    }));
     abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
       if (e.get_Art() != EingabeArt::TasteLosgelassen) return;
       fokus.push_back(bindung->get_Eingabe().get_Fokus());
+      gesendet = false;
       if (++schritt == 3) {
         bindung.reset();
         fenster->Dispose();
       }
     }));
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
-      if (schritt != 0 || !fokus.empty()) return;
-      taste(XK_Tab);
-      taste(XK_Tab);
-      taste(XK_Return);
+      if (schritt >= 3) return;
+      fenster->FordereBildAn();
+      const auto jetzt = std::chrono::steady_clock::now();
+      if (!aktiv || (gesendet && jetzt - zuletzt < std::chrono::seconds(3))) return;
+      taste(tasten[schritt]);
+      gesendet = true;
+      zuletzt = jetzt;
     }));
     fenster->Zeige();
   });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/graphics/png_schreiben.h"
+#include "ui/core/anwendung.h"
 #include "tests/ui/hosts/macos/wachhund.h"
 #include "tests/ui/platform/appkit/xvfb.h"
 #include "ui/hosts/macos/mac_fenster.h"
@@ -65,6 +66,12 @@ TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
         fenster->FordereBildAn();
         return;
       }
+      // The activation comes from the server's focus change, which a loaded machine may
+      // deliver a few ticks after the first frame.
+      if (!aktiviert) {
+        fenster->FordereBildAn();
+        return;
+      }
       // The frame was put before this tick: read it back from the server.
       auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
       Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
@@ -88,7 +95,7 @@ TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
   setenv("OSTREL_UI_GPU", "metal", 1);
   EXPECT_TRUE(gleich);
   EXPECT_TRUE(aktiviert);
-  EXPECT_EQ(takte, 2);
+  EXPECT_GE(takte, 2);
   EXPECT_EQ(host.get_AnzahlFenster(), 0u);
   EXPECT_TRUE(fenster->get_Geschlossen());
 }
@@ -119,6 +126,32 @@ TEST(MacHostFenster, CancelledCloseKeepsTheRunQuitClosesAll) {
   EXPECT_TRUE(fenster->get_Geschlossen());
 }
 
+// A run ended by shutdown leaves its window open; dropping the host closes it once and
+// leaves the window object safe to use (the dropped host used to be called back from its
+// own, half-destroyed window list).
+TEST(MacHostFenster, AHostDroppedWithAWindowOpenClosesIt) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  std::shared_ptr<MacFenster> fenster;
+  int geschlossen = 0;
+  std::vector<Abo> abos;
+  {
+    MacHost host;
+    host.Starte([&] {
+      fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel", 120, 80});
+      abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
+        geschlossen += a.Art == FensterAenderungsArt::Geschlossen;
+      }));
+      abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) { Anwendung::Shutdown(); }));
+      fenster->Zeige();
+    });
+    EXPECT_FALSE(fenster->get_Geschlossen());
+  }
+  EXPECT_TRUE(fenster->get_Geschlossen());
+  EXPECT_EQ(geschlossen, 1);
+  fenster->Dispose();
+  EXPECT_EQ(geschlossen, 1);
+}
+
 // Frames that change small regions, through both bitmaps by turns and the put of only the
 // named rectangles: after each, the server holds exactly the surface.
 TEST(MacHostFenster, PartialFramesPutOnlyTheirRectanglesAndStayExact) {
@@ -133,9 +166,19 @@ TEST(MacHostFenster, PartialFramesPutOnlyTheirRectanglesAndStayExact) {
     std::vector<Abo> abos;
     const raster::PixelRechteck schritte[] = {{10, 30, 20, 20}, {150, 90, 40, 25}, {10, 30, 20, 20}, {0, 0, 200, 1}};
     int takt = 0, verschieden = -1, geprueft = 0;
+    bool aktiviert = false;
     host.Starte([&] {
       fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Teile", 200, 120});
+      abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
+        if (a.Art == FensterAenderungsArt::Aktiviert) aktiviert = true;
+      }));
       abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+        // What is put before the server mapped the window is lost; on a loaded machine the
+        // activation, which follows the mapping, may come some ticks after the first one.
+        if (!aktiviert) {
+          fenster->FordereBildAn();
+          return;
+        }
         const int n = takt++;
         if (n > 0) {
           // The frame before this tick was put: compare it.

@@ -130,7 +130,7 @@ struct Anwendung : OstrelAnwendung {
 
 TEST(MacStart, StarteShowsTheTreeAndTheClosedWindowEndsWithZero) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
-  Fluent::Installiere();  // as Starte does, so the headless tree is styled alike
+  Fluent::Installiere();  // as the program's entry does before Starte
   const auto erwartet = Headless();
   ASSERT_EQ(erwartet.size(), std::size_t(B * H));
   MacHost::MeldeAn();

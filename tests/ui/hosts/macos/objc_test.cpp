@@ -338,7 +338,8 @@ TEST(ObjC, AppKitLoadsOnceAndAMissingEntryPointFailsOnlyItsCall) {
   EXPECT_NE(ObjC::Klasse("NSMenu"), 0);
   EXPECT_NE(ObjC::Klasse("CALayer"), 0);
   EXPECT_TRUE(ObjC::HauptThread());
-  EXPECT_THROW(Lader::Symbol(ObjC::PfadAppKit, "NSAccessibilityRoleDescription"), EinsprungNichtGefunden);
+  EXPECT_NE(Lader::Symbol(ObjC::PfadAppKit, "NSAccessibilityRoleDescription"), nullptr);
+  EXPECT_THROW(Lader::Symbol(ObjC::PfadAppKit, "NSAccessibilityGibtEsNicht"), EinsprungNichtGefunden);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/platform/appkit/nachricht_hilfen.h"
 #include "tests/ui/platform/appkit/xvfb.h"
 #include "base/lader.h"
 #include "ui/platform/appkit/appkit.h"
@@ -40,31 +41,13 @@ using testen::Befehl;
 const bool registriert = (SetzeStreng(true), RegistrierePlattform(),
                           testen::Xvfb::Umgebung([] { appkit::SchliesseAnzeige(); }), true);
 
-struct Pool {
-  void* t = ostrel_objc_autoreleasePoolPush();
-  ~Pool() { ostrel_objc_autoreleasePoolPop(t); }
-};
-struct R {
-  double x, y, b, h;
-};
-struct P {
-  double x, y;
-};
+using testen_nachricht::P;
+using testen_nachricht::Pool;
+using testen_nachricht::R;
+using testen_nachricht::Rechteck;
+using Bereich = testen_nachricht::NsBereich;
 struct G {
   double b, h;
-};
-// A rectangle comes back in memory on x86-64 (objc_msgSend_stret).
-R Rechteck(id o, const char* sel) {
-#if defined(__x86_64__)
-  R r{};
-  reinterpret_cast<void (*)(R*, id, SEL)>(&ostrel_objc_msgSend_stret)(&r, o, Sel(sel));
-  return r;
-#else
-  return Sende<R>(o, sel);
-#endif
-}
-struct Bereich {
-  std::uint64_t ort, laenge;
 };
 
 // What the test delegate and view saw, in order.

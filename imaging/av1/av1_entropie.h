@@ -1,0 +1,194 @@
+#pragma once
+// The entropy layer of the AV1 still decoder: the multi-symbol arithmetic decoder of a
+// tile, the default CDFs every tile starts from, and the coefficient reader with its
+// contexts and scans. Damaged tile bytes never raise here: missing bits read as zero and
+// every symbol stays inside its CDF, so a broken tile decodes to some picture.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "imaging/av1/av1_aufzaehlungen.h"
+
+namespace ostrel::imaging {
+
+// What the block, coefficient and restoration syntax read through.
+class IAv1SymbolCoder {
+ public:
+  virtual ~IAv1SymbolCoder() = default;
+  // `cdf` holds N cumulative values (the last 32768) and the counter; adapted in place.
+  virtual int ReadSymbol(std::span<std::uint16_t> cdf) = 0;
+  virtual bool ReadBool() = 0;
+  // n from 0 to 32, most significant bit first.
+  virtual std::uint32_t ReadLiteral(int n) = 0;
+};
+
+class Av1SymbolDecoder final : public IAv1SymbolCoder {
+ public:
+  // The decoder keeps a view: the bytes must outlive it.
+  Av1SymbolDecoder(std::span<const std::uint8_t> tile, bool disableCdfUpdate);
+  int ReadSymbol(std::span<std::uint16_t> cdf) override;
+  bool ReadBool() override;
+  std::uint32_t ReadLiteral(int n) override;
+
+  std::int64_t BitsRead() const noexcept { return pos_; }
+  std::int64_t SymbolMaxBits() const noexcept { return maxBits_; }
+  std::int64_t SymbolValue() const noexcept { return value_; }
+  std::int64_t SymbolRange() const noexcept { return range_; }
+  // The end of a tile as every conforming encoder leaves it: at most 14 bits borrowed,
+  // a one at the trailing position and only zeros after it to the end of the tile.
+  // False after a desynchronised walk (or a damaged tile).
+  bool EndsCleanly() const;
+  static int FloorLog2(std::int64_t x) noexcept;
+
+ private:
+  int Decode(std::span<std::uint16_t> cdf, int n, bool adapt);
+  static void UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept;
+  std::uint32_t ReadBits(int n);
+
+  std::span<const std::uint8_t> daten_;
+  std::int64_t pos_ = 0;
+  std::int64_t value_ = 0;
+  std::int64_t range_ = 0;
+  std::int64_t maxBits_ = 0;
+  bool disableCdfUpdate_ = false;
+};
+
+// A family of CDFs of one length, flat: entry i is `Laenge` values from i * Laenge.
+class Av1CdfSet {
+ public:
+  Av1CdfSet() = default;
+  Av1CdfSet(const std::uint16_t* werte, std::size_t anzahl, int laenge);
+  std::span<std::uint16_t> operator[](std::size_t i) noexcept {
+    return {werte_.data() + i * static_cast<std::size_t>(laenge_), static_cast<std::size_t>(laenge_)};
+  }
+  std::size_t Count() const noexcept { return laenge_ > 0 ? werte_.size() / static_cast<std::size_t>(laenge_) : 0; }
+  int Length() const noexcept { return laenge_; }
+  std::vector<std::uint16_t>& Values() noexcept { return werte_; }
+
+ private:
+  std::vector<std::uint16_t> werte_;
+  int laenge_ = 0;
+};
+
+// The block-level CDFs of one tile, fresh copies of the defaults.
+class Av1CdfContext {
+ public:
+  Av1CdfContext();
+  Av1CdfSet PartitionW8, PartitionW16, PartitionW32, PartitionW64, PartitionW128;
+  Av1CdfSet IntraFrameYMode;       // [above ctx * 5 + left ctx]
+  Av1CdfSet UvModeCflNotAllowed, UvModeCflAllowed;
+  Av1CdfSet AngleDelta;
+  Av1CdfSet IntraTxTypeSet1;       // [square size * 13 + intra direction]
+  Av1CdfSet IntraTxTypeSet2;
+  Av1CdfSet TxDepth[4];            // [class][ctx]
+  Av1CdfSet Skip, FilterIntra, FilterIntraMode, CflSign, CflAlpha;
+  Av1CdfSet UseWiener, UseSgrproj, RestorationType;
+  // Carried for completeness; the accepted frames never read them.
+  Av1CdfSet TxfmSplit, SegmentId, SegmentIdPredicted, DeltaQ, DeltaLf[5], Intrabc;
+  std::vector<Av1CdfSet*> All();
+};
+
+// The coefficient CDFs of one tile for one quantizer set; indices flattened in the
+// order the names give.
+class Av1CoefficientCdfs {
+ public:
+  explicit Av1CoefficientCdfs(int quantizerSet);
+  static int QuantizerSet(int baseQIdx) noexcept;
+  Av1CdfSet AllZero;        // [txSzCtx * 13 + ctx]
+  Av1CdfSet EobExtra;       // [(txSzCtx * 2 + ptype) * 9 + eobPt - 3]
+  Av1CdfSet EobPt16, EobPt32, EobPt64, EobPt128, EobPt256;  // [ptype * 2 + class ctx]
+  Av1CdfSet EobPt512, EobPt1024;                             // [ptype]
+  Av1CdfSet CoeffBaseEob;   // [(txSzCtx * 2 + ptype) * 4 + ctx]
+  Av1CdfSet CoeffBase;      // [(txSzCtx * 2 + ptype) * 42 + ctx]
+  Av1CdfSet DcSign;         // [ptype * 3 + ctx]
+  Av1CdfSet CoeffBr;        // [(min(txSzCtx, 3) * 2 + ptype) * 21 + ctx]
+  std::vector<Av1CdfSet*> All();
+};
+
+enum class Av1TransformClass : std::uint8_t { TwoD = 0, Horizontal = 1, Vertical = 2 };
+
+class Av1TransformSizeInfo {
+ public:
+  Av1TransformSizeInfo() = delete;
+  static int Width(Av1TransformSize t) noexcept;
+  static int Height(Av1TransformSize t) noexcept;
+  static int WidthLog2(Av1TransformSize t) noexcept;
+  static int HeightLog2(Av1TransformSize t) noexcept;
+  static int Square(Av1TransformSize t) noexcept;
+  static int SquareUp(Av1TransformSize t) noexcept;
+  static int SizeContext(Av1TransformSize t) noexcept;
+  static Av1TransformSize Adjusted(Av1TransformSize t) noexcept;
+  static int Log2(int n) noexcept;
+};
+
+class Av1ScanOrder {
+ public:
+  Av1ScanOrder() = delete;
+  static std::vector<std::int32_t> For(Av1TransformSize t, Av1TransformType type);
+  static std::vector<std::int32_t> Diagonal(int w, int h);
+  static std::vector<std::int32_t> ByRow(int w, int h);
+  static std::vector<std::int32_t> ByColumn(int w, int h);
+  // The scan of For, built once per size and class and kept for the process.
+  static std::span<const std::int32_t> Cached(Av1TransformSize t, Av1TransformType type);
+};
+
+struct Av1CoefficientBlock {
+  std::vector<std::int32_t> Coefficients;  // min(w,32) * min(h,32), row length min(w,32)
+  std::int32_t Eob = 0;
+  std::int32_t CulLevel = 0;
+  std::int32_t DcCategory = 0;
+  bool operator==(const Av1CoefficientBlock&) const = default;
+  std::string ToString() const;
+};
+
+// The above and left level and DC-sign contexts of one tile, per plane.
+class Av1CoefficientContext {
+ public:
+  Av1CoefficientContext(int planes, int miCols, int miRows, int subsamplingX, int subsamplingY);
+  void Reset();
+  int AllZeroContext(int plane, Av1TransformSize t, int x4, int y4, int blockWidth, int blockHeight) const;
+  int DcSignContext(int plane, Av1TransformSize t, int x4, int y4) const;
+  static int BaseContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels, int pos,
+                         int c, bool isEob);
+  static int BrContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels, int pos);
+  void Update(int plane, Av1TransformSize t, int x4, int y4, int culLevel, int dcCategory);
+  // Zeroes the entries a skipped block covers (plane 4x4 units, end exclusive).
+  void Clear(int plane, int x4Begin, int x4End, int y4Begin, int y4End);
+  static Av1TransformClass ClassOf(Av1TransformType type) noexcept;
+  int AboveLevel(int plane, int x4) const;
+  int AboveDc(int plane, int x4) const;
+  int LeftLevel(int plane, int y4) const;
+  int LeftDc(int plane, int y4) const;
+
+ private:
+  int Ebene(int plane) const noexcept;
+  int MaxX4(int plane) const noexcept;
+  int MaxY4(int plane) const noexcept;
+  int planes_, miCols_, miRows_, subX_, subY_;
+  std::vector<std::vector<std::int32_t>> aboveLevel_, aboveDc_, leftLevel_, leftDc_;
+};
+
+class Av1CoefficientReader {
+ public:
+  Av1CoefficientReader() = delete;
+  // `plane block` is Subsampled_Size of the coding block for the plane, in samples.
+  static Av1CoefficientBlock Read(IAv1SymbolCoder* reader, Av1CoefficientCdfs* cdfs, Av1CoefficientContext* context,
+                                  int plane, int x4, int y4, Av1TransformSize t, Av1TransformType defaultType,
+                                  int planeBlockWidth, int planeBlockHeight,
+                                  const std::function<Av1TransformType()>& transformType);
+  // The same into the caller's buffer (at least min(w,32) * min(h,32) entries, zeroed
+  // here); the result's Coefficients stay empty.
+  static Av1CoefficientBlock ReadInto(IAv1SymbolCoder* reader, Av1CoefficientCdfs* cdfs,
+                                      Av1CoefficientContext* context, int plane, int x4, int y4, Av1TransformSize t,
+                                      Av1TransformType defaultType, int planeBlockWidth, int planeBlockHeight,
+                                      const std::function<Av1TransformType()>& transformType,
+                                      std::span<std::int32_t> coefficients);
+  static int ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type,
+                     int txSzCtx, int ptype, int segEob);
+  static int Golomb(IAv1SymbolCoder& reader);
+  static int FloorLog2(std::int64_t x) noexcept { return Av1SymbolDecoder::FloorLog2(x); }
+};
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,401 @@
+// Coefficient reading of one transform block: all-zero flag, end of block, base levels
+// and range increments in reverse scan order, then signs and Golomb remainders.
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "base/fehler.h"
+#include "imaging/av1/av1_entropie.h"
+#include "imaging/av1/av1_tabellen_intern.h"
+
+namespace ostrel::imaging {
+
+namespace {
+int Idx(Av1TransformSize t) { return static_cast<int>(t); }
+}  // namespace
+
+int Av1TransformSizeInfo::Width(Av1TransformSize t) noexcept { return Av1TxWidth[Idx(t)]; }
+int Av1TransformSizeInfo::Height(Av1TransformSize t) noexcept { return Av1TxHeight[Idx(t)]; }
+int Av1TransformSizeInfo::WidthLog2(Av1TransformSize t) noexcept { return Av1TxWidthLog2[Idx(t)]; }
+int Av1TransformSizeInfo::HeightLog2(Av1TransformSize t) noexcept { return Av1TxHeightLog2[Idx(t)]; }
+int Av1TransformSizeInfo::Square(Av1TransformSize t) noexcept { return Av1TxSizeSqr[Idx(t)]; }
+int Av1TransformSizeInfo::SquareUp(Av1TransformSize t) noexcept { return Av1TxSizeSqrUp[Idx(t)]; }
+int Av1TransformSizeInfo::SizeContext(Av1TransformSize t) noexcept { return (Square(t) + SquareUp(t) + 1) >> 1; }
+Av1TransformSize Av1TransformSizeInfo::Adjusted(Av1TransformSize t) noexcept {
+  return static_cast<Av1TransformSize>(Av1AdjustedTxSize[Idx(t)]);
+}
+int Av1TransformSizeInfo::Log2(int n) noexcept {
+  int k = 0;
+  while (k < 31 && (1 << k) < n) ++k;
+  return k;
+}
+
+std::vector<std::int32_t> Av1ScanOrder::Diagonal(int w, int h) {
+  std::vector<std::int32_t> scan;
+  scan.reserve(static_cast<std::size_t>(w * h));
+  for (int d = 0; d <= w + h - 2; ++d) {
+    const int unten = std::max(0, d - w + 1);
+    const int oben = std::min(d, h - 1);
+    const bool abwaerts = h < w || (h == w && d % 2 == 0);
+    if (abwaerts) {
+      for (int row = oben; row >= unten; --row) scan.push_back(w * row + (d - row));
+    } else {
+      for (int row = unten; row <= oben; ++row) scan.push_back(w * row + (d - row));
+    }
+  }
+  return scan;
+}
+
+std::vector<std::int32_t> Av1ScanOrder::ByRow(int w, int h) {
+  std::vector<std::int32_t> scan(static_cast<std::size_t>(w * h));
+  for (int i = 0; i < w * h; ++i) scan[static_cast<std::size_t>(i)] = i;
+  return scan;
+}
+
+std::vector<std::int32_t> Av1ScanOrder::ByColumn(int w, int h) {
+  std::vector<std::int32_t> scan;
+  scan.reserve(static_cast<std::size_t>(w * h));
+  for (int col = 0; col < w; ++col)
+    for (int row = 0; row < h; ++row) scan.push_back(w * row + col);
+  return scan;
+}
+
+std::vector<std::int32_t> Av1ScanOrder::For(Av1TransformSize t, Av1TransformType type) {
+  if (t == Av1TransformSize::Tx16x64) return Diagonal(16, 32);
+  if (t == Av1TransformSize::Tx64x16) return Diagonal(32, 16);
+  if (Av1TransformSizeInfo::SquareUp(t) == static_cast<int>(Av1TransformSize::Tx64x64)) return Diagonal(32, 32);
+  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  switch (Av1CoefficientContext::ClassOf(type)) {
+    case Av1TransformClass::Vertical: return ByRow(w, h);
+    case Av1TransformClass::Horizontal: return ByColumn(w, h);
+    default: return Diagonal(w, h);
+  }
+}
+
+std::span<const std::int32_t> Av1ScanOrder::Cached(Av1TransformSize t, Av1TransformType type) {
+  constexpr int Groessen = 19, Klassen = 3;
+  static const std::vector<std::vector<std::int32_t>> tabellen = [] {
+    // One type per class, in the class's numbering: TwoD, Horizontal, Vertical.
+    const Av1TransformType vertreter[Klassen] = {Av1TransformType::DctDct, Av1TransformType::HDct,
+                                                 Av1TransformType::VDct};
+    std::vector<std::vector<std::int32_t>> t(Groessen * Klassen);
+    for (int g = 0; g < Groessen; ++g)
+      for (int k = 0; k < Klassen; ++k)
+        t[static_cast<std::size_t>(g * Klassen + k)] = For(static_cast<Av1TransformSize>(g), vertreter[k]);
+    return t;
+  }();
+  const int g = std::clamp(static_cast<int>(t), 0, Groessen - 1);
+  const int k = static_cast<int>(Av1CoefficientContext::ClassOf(type));
+  return tabellen[static_cast<std::size_t>(g * Klassen + k)];
+}
+
+std::string Av1CoefficientBlock::ToString() const {
+  std::ostringstream s;
+  s << "Av1CoefficientBlock { Eob = " << Eob << ", CulLevel = " << CulLevel << ", DcCategory = " << DcCategory
+    << ", Coefficients = " << Coefficients.size() << " }";
+  return s.str();
+}
+
+Av1CoefficientContext::Av1CoefficientContext(int planes, int miCols, int miRows, int subsamplingX, int subsamplingY)
+    : planes_(std::max(1, planes)), miCols_(std::max(1, miCols)), miRows_(std::max(1, miRows)),
+      subX_(subsamplingX), subY_(subsamplingY) {
+  const auto p = static_cast<std::size_t>(planes_);
+  aboveLevel_.assign(p, std::vector<std::int32_t>(static_cast<std::size_t>(miCols_), 0));
+  aboveDc_ = aboveLevel_;
+  leftLevel_.assign(p, std::vector<std::int32_t>(static_cast<std::size_t>(miRows_), 0));
+  leftDc_ = leftLevel_;
+}
+
+void Av1CoefficientContext::Reset() {
+  for (auto* feld : {&aboveLevel_, &aboveDc_, &leftLevel_, &leftDc_})
+    for (auto& ebene : *feld) std::fill(ebene.begin(), ebene.end(), 0);
+}
+
+int Av1CoefficientContext::Ebene(int plane) const noexcept { return std::clamp(plane, 0, planes_ - 1); }
+int Av1CoefficientContext::MaxX4(int plane) const noexcept { return plane > 0 ? miCols_ >> subX_ : miCols_; }
+int Av1CoefficientContext::MaxY4(int plane) const noexcept { return plane > 0 ? miRows_ >> subY_ : miRows_; }
+
+namespace {
+int Lies(const std::vector<std::vector<std::int32_t>>& feld, int ebene, int i) {
+  const auto& e = feld[static_cast<std::size_t>(ebene)];
+  return i >= 0 && i < static_cast<int>(e.size()) ? e[static_cast<std::size_t>(i)] : 0;
+}
+void Schreib(std::vector<std::vector<std::int32_t>>& feld, int ebene, int i, int wert) {
+  auto& e = feld[static_cast<std::size_t>(ebene)];
+  if (i >= 0 && i < static_cast<int>(e.size())) e[static_cast<std::size_t>(i)] = wert;
+}
+}  // namespace
+
+int Av1CoefficientContext::AboveLevel(int plane, int x4) const { return Lies(aboveLevel_, Ebene(plane), x4); }
+int Av1CoefficientContext::AboveDc(int plane, int x4) const { return Lies(aboveDc_, Ebene(plane), x4); }
+int Av1CoefficientContext::LeftLevel(int plane, int y4) const { return Lies(leftLevel_, Ebene(plane), y4); }
+int Av1CoefficientContext::LeftDc(int plane, int y4) const { return Lies(leftDc_, Ebene(plane), y4); }
+
+int Av1CoefficientContext::AllZeroContext(int plane, Av1TransformSize t, int x4, int y4, int blockWidth,
+                                          int blockHeight) const {
+  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w4 = w >> 2, h4 = h >> 2;
+  const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
+  if (plane == 0) {
+    int top = 0, left = 0;
+    for (int k = 0; k < w4; ++k)
+      if (x4 + k < maxX4) top = std::max(top, AboveLevel(plane, x4 + k));
+    for (int k = 0; k < h4; ++k)
+      if (y4 + k < maxY4) left = std::max(left, LeftLevel(plane, y4 + k));
+    top = std::min(top, 255);
+    left = std::min(left, 255);
+    if (blockWidth == w && blockHeight == h) return 0;
+    if (top == 0 && left == 0) return 1;
+    if (top == 0 || left == 0) return 2 + (std::max(top, left) > 3);
+    if (std::max(top, left) <= 3) return 4;
+    if (std::min(top, left) <= 3) return 5;
+    return 6;
+  }
+  int above = 0, left = 0;
+  for (int k = 0; k < w4; ++k)
+    if (x4 + k < maxX4) above |= AboveLevel(plane, x4 + k) | AboveDc(plane, x4 + k);
+  for (int k = 0; k < h4; ++k)
+    if (y4 + k < maxY4) left |= LeftLevel(plane, y4 + k) | LeftDc(plane, y4 + k);
+  int ctx = 7 + (above != 0) + (left != 0);
+  if (static_cast<std::int64_t>(blockWidth) * blockHeight > static_cast<std::int64_t>(w) * h) ctx += 3;
+  return ctx;
+}
+
+int Av1CoefficientContext::DcSignContext(int plane, Av1TransformSize t, int x4, int y4) const {
+  const int w4 = Av1TransformSizeInfo::Width(t) >> 2, h4 = Av1TransformSizeInfo::Height(t) >> 2;
+  const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
+  int s = 0;
+  for (int k = 0; k < w4; ++k)
+    if (x4 + k < maxX4) {
+      const int d = AboveDc(plane, x4 + k);
+      s += d == 1 ? -1 : d == 2 ? 1 : 0;
+    }
+  for (int k = 0; k < h4; ++k)
+    if (y4 + k < maxY4) {
+      const int d = LeftDc(plane, y4 + k);
+      s += d == 1 ? -1 : d == 2 ? 1 : 0;
+    }
+  return s < 0 ? 1 : s > 0 ? 2 : 0;
+}
+
+Av1TransformClass Av1CoefficientContext::ClassOf(Av1TransformType type) noexcept {
+  switch (type) {
+    case Av1TransformType::VDct:
+    case Av1TransformType::VAdst:
+    case Av1TransformType::VFlipadst: return Av1TransformClass::Vertical;
+    case Av1TransformType::HDct:
+    case Av1TransformType::HAdst:
+    case Av1TransformType::HFlipadst: return Av1TransformClass::Horizontal;
+    default: return Av1TransformClass::TwoD;
+  }
+}
+
+int Av1CoefficientContext::BaseContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels,
+                                       int pos, int c, bool isEob) {
+  const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
+  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
+  const int txh = Av1TransformSizeInfo::Height(adj);
+  if (isEob) {
+    if (c == 0) return 38;
+    if (c <= (txh << bwl) / 8) return 39;
+    if (c <= (txh << bwl) / 4) return 40;
+    return 41;
+  }
+  const int klasse = static_cast<int>(ClassOf(type));
+  const int row = pos >> bwl, col = pos - (row << bwl);
+  int mag = 0;
+  for (int i = 0; i < 5; ++i) {
+    const int r = row + Av1SigRefDiffOffset[klasse][i][0];
+    const int k = col + Av1SigRefDiffOffset[klasse][i][1];
+    if (r >= 0 && k >= 0 && r < txh && k < (1 << bwl)) {
+      const auto at = static_cast<std::size_t>((r << bwl) + k);
+      if (at < levels.size()) mag += std::min(std::abs(levels[at]), 3);
+    }
+  }
+  const int ctx = std::min((mag + 1) >> 1, 4);
+  if (klasse == 0) {
+    if (row == 0 && col == 0) return 0;
+    return ctx + Av1CoeffBaseCtxOffset[static_cast<int>(t)][std::min(row, 4)][std::min(col, 4)];
+  }
+  const int idx = klasse == static_cast<int>(Av1TransformClass::Vertical) ? row : col;
+  return ctx + Av1CoeffBasePosCtxOffset[std::min(idx, 2)];
+}
+
+int Av1CoefficientContext::BrContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels,
+                                     int pos) {
+  const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
+  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
+  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int row = pos >> bwl, col = pos - (row << bwl);
+  const int klasse = static_cast<int>(ClassOf(type));
+  int mag = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int r = row + Av1MagRefOffsetWithTxClass[klasse][i][0];
+    const int k = col + Av1MagRefOffsetWithTxClass[klasse][i][1];
+    if (r >= 0 && k >= 0 && r < txh && k < (1 << bwl)) {
+      const auto at = static_cast<std::size_t>((r << bwl) + k);
+      if (at < levels.size()) mag += std::min(levels[at], 15);
+    }
+  }
+  mag = std::min((mag + 1) >> 1, 6);
+  if (pos == 0) return mag;
+  if (klasse == 0) {
+    if (row < 2 && col < 2) return mag + 7;
+  } else if (klasse == static_cast<int>(Av1TransformClass::Horizontal)) {
+    if (col == 0) return mag + 7;
+  } else if (row == 0) {
+    return mag + 7;
+  }
+  return mag + 14;
+}
+
+void Av1CoefficientContext::Update(int plane, Av1TransformSize t, int x4, int y4, int culLevel, int dcCategory) {
+  const int e = Ebene(plane);
+  const int w4 = Av1TransformSizeInfo::Width(t) >> 2, h4 = Av1TransformSizeInfo::Height(t) >> 2;
+  for (int i = 0; i < w4; ++i) {
+    Schreib(aboveLevel_, e, x4 + i, culLevel);
+    Schreib(aboveDc_, e, x4 + i, dcCategory);
+  }
+  for (int i = 0; i < h4; ++i) {
+    Schreib(leftLevel_, e, y4 + i, culLevel);
+    Schreib(leftDc_, e, y4 + i, dcCategory);
+  }
+}
+
+void Av1CoefficientContext::Clear(int plane, int x4Begin, int x4End, int y4Begin, int y4End) {
+  const int e = Ebene(plane);
+  for (int i = x4Begin; i < x4End; ++i) {
+    Schreib(aboveLevel_, e, i, 0);
+    Schreib(aboveDc_, e, i, 0);
+  }
+  for (int i = y4Begin; i < y4End; ++i) {
+    Schreib(leftLevel_, e, i, 0);
+    Schreib(leftDc_, e, i, 0);
+  }
+}
+
+int Av1CoefficientReader::Golomb(IAv1SymbolCoder& reader) {
+  int nullen = 0;
+  while (nullen < 21 && !reader.ReadBool()) ++nullen;
+  std::int32_t x = 1;
+  for (int i = 0; i < nullen; ++i) x = (x << 1) | (reader.ReadBool() ? 1 : 0);
+  return x;
+}
+
+int Av1CoefficientReader::ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t,
+                                  Av1TransformType type, int txSzCtx, int ptype, int segEob) {
+  const int multi = std::min(Av1TransformSizeInfo::WidthLog2(t), 5) + std::min(Av1TransformSizeInfo::HeightLog2(t), 5) - 4;
+  const int klasse = Av1CoefficientContext::ClassOf(type) == Av1TransformClass::TwoD ? 0 : 1;
+  const auto zweifach = static_cast<std::size_t>(ptype * 2 + klasse);
+  const auto einfach = static_cast<std::size_t>(ptype);
+  int sym = 0;
+  switch (multi) {
+    case 0: sym = reader.ReadSymbol(cdfs.EobPt16[zweifach]); break;
+    case 1: sym = reader.ReadSymbol(cdfs.EobPt32[zweifach]); break;
+    case 2: sym = reader.ReadSymbol(cdfs.EobPt64[zweifach]); break;
+    case 3: sym = reader.ReadSymbol(cdfs.EobPt128[zweifach]); break;
+    case 4: sym = reader.ReadSymbol(cdfs.EobPt256[zweifach]); break;
+    case 5: sym = reader.ReadSymbol(cdfs.EobPt512[einfach]); break;
+    default: sym = reader.ReadSymbol(cdfs.EobPt1024[einfach]); break;
+  }
+  const int eobPt = sym + 1;
+  int eob = eobPt < 2 ? eobPt : (1 << (eobPt - 2)) + 1;
+  if (eobPt >= 3) {
+    const auto i = static_cast<std::size_t>((txSzCtx * 2 + ptype) * 9 + eobPt - 3);
+    if (reader.ReadSymbol(cdfs.EobExtra[i]) == 1) eob += 1 << (eobPt - 3);
+    for (int k = 1; k <= eobPt - 3; ++k)
+      if (reader.ReadBool()) eob += 1 << (eobPt - 3 - k);
+  }
+  return std::clamp(eob, 0, segEob);
+}
+
+Av1CoefficientBlock Av1CoefficientReader::Read(IAv1SymbolCoder* reader, Av1CoefficientCdfs* cdfs,
+                                               Av1CoefficientContext* context, int plane, int x4, int y4,
+                                               Av1TransformSize t, Av1TransformType defaultType, int planeBlockWidth,
+                                               int planeBlockHeight,
+                                               const std::function<Av1TransformType()>& transformType) {
+  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  std::vector<std::int32_t> q(static_cast<std::size_t>(std::min(w, 32) * std::min(h, 32)), 0);
+  Av1CoefficientBlock b = ReadInto(reader, cdfs, context, plane, x4, y4, t, defaultType, planeBlockWidth,
+                                   planeBlockHeight, transformType, q);
+  b.Coefficients = std::move(q);
+  return b;
+}
+
+Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1CoefficientCdfs* cdfs,
+                                                   Av1CoefficientContext* context, int plane, int x4, int y4,
+                                                   Av1TransformSize t, Av1TransformType defaultType,
+                                                   int planeBlockWidth, int planeBlockHeight,
+                                                   const std::function<Av1TransformType()>& transformType,
+                                                   std::span<std::int32_t> koeffizienten) {
+  if (reader == nullptr) throw NullArgumentFehler("reader");
+  if (cdfs == nullptr) throw NullArgumentFehler("cdfs");
+  if (context == nullptr) throw NullArgumentFehler("context");
+  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const auto groesse = static_cast<std::size_t>(std::min(w, 32) * std::min(h, 32));
+  if (koeffizienten.size() < groesse)
+    throw BereichsFehler("coefficients", std::to_string(koeffizienten.size()),
+                         "AV1: der Koeffizientenpuffer fasst " + std::to_string(groesse) + " Werte nicht.");
+  const std::span<std::int32_t> q = koeffizienten.first(groesse);
+  std::fill(q.begin(), q.end(), 0);
+  const int txSzCtx = Av1TransformSizeInfo::SizeContext(t);
+  const int ptype = plane > 0 ? 1 : 0;
+  const int segEob = (t == Av1TransformSize::Tx16x64 || t == Av1TransformSize::Tx64x16) ? 512 : std::min(1024, w * h);
+  Av1CoefficientBlock b;
+  const int az = context->AllZeroContext(plane, t, x4, y4, planeBlockWidth, planeBlockHeight);
+  if (reader->ReadSymbol(cdfs->AllZero[static_cast<std::size_t>(txSzCtx * 13 + az)]) == 1) {
+    context->Update(plane, t, x4, y4, 0, 0);
+    return b;
+  }
+  const Av1TransformType type = transformType ? transformType() : defaultType;
+  const std::span<const std::int32_t> scan = Av1ScanOrder::Cached(t, type);
+  const int eob = std::min(ReadEob(*reader, *cdfs, t, type, txSzCtx, ptype, segEob), static_cast<int>(scan.size()));
+  const auto basis = static_cast<std::size_t>((txSzCtx * 2 + ptype));
+  const auto br = static_cast<std::size_t>((std::min(txSzCtx, 3) * 2 + ptype) * 21);
+  for (int c = eob - 1; c >= 0; --c) {
+    const int pos = scan[static_cast<std::size_t>(c)];
+    int level;
+    if (c == eob - 1) {
+      const int ctx = Av1CoefficientContext::BaseContext(t, type, q, pos, c, true) - 38;
+      level = 1 + reader->ReadSymbol(cdfs->CoeffBaseEob[basis * 4 + static_cast<std::size_t>(ctx)]);
+    } else {
+      const int ctx = Av1CoefficientContext::BaseContext(t, type, q, pos, c, false);
+      level = reader->ReadSymbol(cdfs->CoeffBase[basis * 42 + static_cast<std::size_t>(ctx)]);
+    }
+    if (level > 2) {
+      const int ctx = Av1CoefficientContext::BrContext(t, type, q, pos);
+      for (int i = 0; i < 4; ++i) {
+        const int k = reader->ReadSymbol(cdfs->CoeffBr[br + static_cast<std::size_t>(ctx)]);
+        level += k;
+        if (k < 3) break;
+      }
+    }
+    if (pos >= 0 && static_cast<std::size_t>(pos) < q.size()) q[static_cast<std::size_t>(pos)] = level;
+  }
+  int cul = 0, dc = 0;
+  for (int c = 0; c < eob; ++c) {
+    const int pos = scan[static_cast<std::size_t>(c)];
+    if (pos < 0 || static_cast<std::size_t>(pos) >= q.size()) continue;
+    std::int32_t level = q[static_cast<std::size_t>(pos)];
+    if (level == 0) continue;
+    bool negativ;
+    if (c == 0) {
+      const int ctx = context->DcSignContext(plane, t, x4, y4);
+      negativ = reader->ReadSymbol(cdfs->DcSign[static_cast<std::size_t>(ptype * 3 + ctx)]) == 1;
+    } else {
+      negativ = reader->ReadBool();
+    }
+    if (level > 14) level = 14 + Golomb(*reader);
+    if (pos == 0) dc = negativ ? 1 : 2;
+    level &= 0xFFFFF;
+    cul = std::min(cul + level, 1 << 24);
+    q[static_cast<std::size_t>(pos)] = negativ ? -level : level;
+  }
+  b.Eob = eob;
+  b.CulLevel = std::min(63, cul);
+  b.DcCategory = dc;
+  context->Update(plane, t, x4, y4, b.CulLevel, dc);
+  return b;
+}
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,133 @@
+// The state of one intra frame: planes, per-4x4 maps, the block-decoded flags of the
+// current superblock, and the block size rules the syntax shares.
+#include <algorithm>
+#include <sstream>
+
+#include "imaging/av1/av1_rekonstruktor.h"
+#include "imaging/av1/av1_tabellen_intern.h"
+
+namespace ostrel::imaging {
+
+int Av1Partition::Width4(Av1BlockSize b) noexcept {
+  const auto i = static_cast<int>(b);
+  return i < 22 ? Av1Num4x4BlocksWide[i] : 0;
+}
+int Av1Partition::Height4(Av1BlockSize b) noexcept {
+  const auto i = static_cast<int>(b);
+  return i < 22 ? Av1Num4x4BlocksHigh[i] : 0;
+}
+int Av1Partition::Width(Av1BlockSize b) noexcept { return 4 * Width4(b); }
+int Av1Partition::Height(Av1BlockSize b) noexcept { return 4 * Height4(b); }
+
+std::optional<Av1BlockSize> Av1Partition::Find(int width, int height) noexcept {
+  for (int i = 0; i < 22; ++i)
+    if (Av1Num4x4BlocksWide[i] * 4 == width && Av1Num4x4BlocksHigh[i] * 4 == height)
+      return static_cast<Av1BlockSize>(i);
+  return std::nullopt;
+}
+
+// Only square blocks are partitioned; the A and B types need a block of at least
+// 16x16 (the 8x8 entries of the table are never reached: an 8x8 CDF has four symbols).
+Av1BlockSize Av1Partition::Subsize(Av1PartitionType partition, Av1BlockSize size) noexcept {
+  const int w = Width(size), h = Height(size);
+  if (w == 0 || w != h) return Av1BlockSize::BlockInvalid;
+  int sw = w, sh = h;
+  bool ab = false;
+  switch (partition) {
+    case Av1PartitionType::None: break;
+    case Av1PartitionType::HorzA:
+    case Av1PartitionType::HorzB: ab = true; [[fallthrough]];
+    case Av1PartitionType::Horz: sh = h / 2; break;
+    case Av1PartitionType::VertA:
+    case Av1PartitionType::VertB: ab = true; [[fallthrough]];
+    case Av1PartitionType::Vert: sw = w / 2; break;
+    case Av1PartitionType::Split: sw = w / 2; sh = h / 2; break;
+    case Av1PartitionType::Horz4: sh = h / 4; break;
+    case Av1PartitionType::Vert4: sw = w / 4; break;
+  }
+  if (sw < 4 || sh < 4) return Av1BlockSize::BlockInvalid;
+  if (ab && (w < 16 || !Find(w / 2, h / 2))) return Av1BlockSize::BlockInvalid;
+  const auto b = Find(sw, sh);
+  return b ? *b : Av1BlockSize::BlockInvalid;
+}
+
+std::string Av1FrameReconstructor::TxGeometry::ToString() const {
+  std::ostringstream s;
+  s << "TxGeometry { Inside = " << (Inside ? "true" : "false") << ", StartX = " << StartX << ", StartY = " << StartY
+    << ", Row = " << Row << ", Col = " << Col << ", SubBlockMiRow = " << SubBlockMiRow
+    << ", SubBlockMiCol = " << SubBlockMiCol << ", StepX = " << StepX << ", StepY = " << StepY << ", MaxX = " << MaxX
+    << ", MaxY = " << MaxY << " }";
+  return s.str();
+}
+
+Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, const Av1FrameHeader& header)
+    : Sequence(sequence), Header(header) {
+  NumPlanes = sequence.Monochrome ? 1 : 3;
+  SubsamplingX = sequence.Monochrome ? 1 : sequence.SubsamplingX;
+  SubsamplingY = sequence.Monochrome ? 1 : sequence.SubsamplingY;
+  BitDepth = sequence.BitDepth;
+  MiCols = std::max(1, header.MiCols);
+  MiRows = std::max(1, header.MiRows);
+  SuperblockSize = sequence.Use128x128Superblock ? Av1BlockSize::Block128x128 : Av1BlockSize::Block64x64;
+  SuperblockSize4 = sequence.Use128x128Superblock ? 32 : 16;
+  for (int p = 0; p < NumPlanes; ++p)
+    Planes.push_back(std::make_shared<Av1FramePlane>((MiCols * 4) >> SubX(p), (MiRows * 4) >> SubY(p)));
+  const auto n = static_cast<std::size_t>(MiCols) * static_cast<std::size_t>(MiRows);
+  YModes.assign(n, Av1IntraMode::DcPred);
+  UVModes.assign(n, Av1IntraMode::DcPred);
+  MiSizes.assign(n, Av1BlockSize::Block4x4);
+  Skips.assign(n, 0);
+  TxSizes.assign(n, Av1TransformSize::Tx4x4);
+  TxTypes.assign(n, Av1TransformType::DctDct);
+  for (int p = 0; p < NumPlanes; ++p) LoopfilterTxSizes[static_cast<std::size_t>(p)].assign(n, Av1TransformSize::Tx4x4);
+  CdefIdx.assign(n, -1);
+  AllocateRestoration();
+  // The per-transform-block buffers at their largest, so that no block allocates.
+  kanteOben_.reserve(128);
+  kanteLinks_.reserve(128);
+  cflAc_.reserve(32 * 32);
+  koeffizienten_.resize(32 * 32);
+  vorhersage_.resize(64 * 64);
+  kantenSpeicher_.resize(3 * (2 * 128 + 10 + 2 * 64));
+  dequantisiert_.resize(32 * 32);
+  rest_.reserve(64 * 64);
+}
+
+int Av1FrameReconstructor::Log2(int n) noexcept { return Av1TransformSizeInfo::Log2(n); }
+
+void Av1FrameReconstructor::ClearBlockDecodedFlags(int row, int col) {
+  for (int p = 0; p < NumPlanes; ++p) {
+    const int subX = SubX(p), subY = SubY(p);
+    const int zeilen = (SuperblockSize4 >> subY) + 2, spalten = (SuperblockSize4 >> subX) + 2;
+    auto& f = blockDecoded_[static_cast<std::size_t>(p)];
+    f.assign(static_cast<std::size_t>(zeilen * spalten), 0);
+    blockDecodedCols_[static_cast<std::size_t>(p)] = spalten;
+    const int breite4 = (MiColEnd - col) >> subX, hoehe4 = (MiRowEnd - row) >> subY;
+    for (int y = -1; y <= (SuperblockSize4 >> subY); ++y)
+      for (int x = -1; x <= (SuperblockSize4 >> subX); ++x) {
+        const bool an = (y < 0 && x < breite4) || (x < 0 && y < hoehe4);
+        f[static_cast<std::size_t>((y + 1) * spalten + x + 1)] = an ? 1 : 0;
+      }
+    f[static_cast<std::size_t>(((SuperblockSize4 >> subY) + 1) * spalten)] = 0;
+  }
+}
+
+bool Av1FrameReconstructor::BlockDecoded(int plane, int row, int col) const {
+  if (plane < 0 || plane >= NumPlanes) return false;
+  const auto& f = blockDecoded_[static_cast<std::size_t>(plane)];
+  const int spalten = blockDecodedCols_[static_cast<std::size_t>(plane)];
+  if (spalten == 0 || row < -1 || col < -1 || col + 1 >= spalten) return false;
+  const auto i = static_cast<std::size_t>((row + 1) * spalten + col + 1);
+  return i < f.size() && f[i] != 0;
+}
+
+void Av1FrameReconstructor::SetBlockDecoded(int plane, int row, int col) {
+  if (plane < 0 || plane >= NumPlanes) return;
+  auto& f = blockDecoded_[static_cast<std::size_t>(plane)];
+  const int spalten = blockDecodedCols_[static_cast<std::size_t>(plane)];
+  if (spalten == 0 || row < -1 || col < -1 || col + 1 >= spalten) return;
+  const auto i = static_cast<std::size_t>((row + 1) * spalten + col + 1);
+  if (i < f.size()) f[i] = 1;
+}
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,165 @@
+// The loop filters' side of the frame state: the transform size of every 4x4 unit per
+// plane, the drive of the three post filters, and the deblocking filter.
+#include <algorithm>
+#include <cstdlib>
+
+#include "imaging/av1/av1_rekonstruktor.h"
+#include "imaging/av1/av1_werkzeuge.h"
+
+namespace ostrel::imaging {
+
+void Av1FrameReconstructor::StoreLoopfilterTxSize(int plane, int row, int col, Av1TransformSize t) {
+  if (plane < 0 || plane >= NumPlanes) return;
+  Store(row, col, LoopfilterTxSizes[static_cast<std::size_t>(plane)], t);
+}
+
+Av1TransformSize Av1FrameReconstructor::LoopfilterTxSizeAt(int plane, int row, int col) const {
+  if (plane < 0 || plane >= NumPlanes) return Av1TransformSize::Tx4x4;
+  return Read(std::clamp(row, 0, MiRows - 1), std::clamp(col, 0, MiCols - 1),
+              LoopfilterTxSizes[static_cast<std::size_t>(plane)], Av1TransformSize::Tx4x4);
+}
+
+void Av1FrameReconstructor::ApplyPostFilters() {
+  if (Header.CodedLossless || Header.AllowIntrabc) return;
+  ApplyDeblocking();
+  const bool restauriert = std::any_of(Header.FrameRestorationType.begin(), Header.FrameRestorationType.end(),
+                                       [](Av1RestorationType t) { return t != Av1RestorationType::None; });
+  // Restoration reads the deblocked rows beyond each stripe, so they outlive CDEF.
+  std::vector<std::vector<std::int32_t>> entblockt;
+  if (restauriert)
+    for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Samples());
+  ApplyCdef();
+  if (restauriert) ApplyLoopRestoration(entblockt);
+}
+
+void Av1FrameReconstructor::ApplyDeblocking() {
+  if (Header.LoopFilterLevel[0] == 0 && Header.LoopFilterLevel[1] == 0) return;
+  for (int plane = 0; plane < NumPlanes; ++plane) {
+    if (plane == 1 && Header.LoopFilterLevel[2] == 0) continue;
+    if (plane == 2 && Header.LoopFilterLevel[3] == 0) continue;
+    const int stepR = plane ? 1 << SubsamplingY : 1, stepC = plane ? 1 << SubsamplingX : 1;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int row = 0; row < MiRows; row += stepR)
+        for (int col = 0; col < MiCols; col += stepC) FilterEdge(plane, pass, row, col);
+  }
+}
+
+int Av1FrameReconstructor::FilterLevel(int, int, int plane, int pass) const {
+  int lvl = std::clamp(Header.LoopFilterLevel[static_cast<std::size_t>(plane == 0 ? pass : plane + 1)], 0, 63);
+  if (Header.LoopFilterDeltaEnabled) lvl = std::clamp(lvl + (Header.LoopFilterRefDeltas[0] * (1 << (lvl >> 5))), 0, 63);
+  return lvl;
+}
+
+void Av1FrameReconstructor::FilterEdge(int plane, int pass, int row, int col) {
+  const int ssx = SubX(plane), ssy = SubY(plane);
+  const int x = col * 4, y = row * 4;
+  if (x >= Header.FrameWidth || y >= Header.FrameHeight || (pass == 0 && x == 0) || (pass == 1 && y == 0)) return;
+  row |= ssy;
+  col |= ssx;
+  const int xP = x >> ssx, yP = y >> ssy;
+  const int prevRow = row - (pass == 1 ? 1 << ssy : 0), prevCol = col - (pass == 0 ? 1 << ssx : 0);
+  const Av1TransformSize tx = LoopfilterTxSizeAt(plane, row >> ssy, col >> ssx);
+  const Av1TransformSize prev = LoopfilterTxSizeAt(plane, prevRow >> ssy, prevCol >> ssx);
+  using Info = Av1TransformSizeInfo;
+  if (pass == 0 ? xP % Info::Width(tx) != 0 : yP % Info::Height(tx) != 0) return;
+  const bool chroma = plane > 0;
+  const int size = pass == 0 ? Av1Deblocking::Filtergroesse(Info::Width(tx), Info::Width(prev), chroma)
+                             : Av1Deblocking::Filtergroesse(Info::Height(tx), Info::Height(prev), chroma);
+  int lvl = FilterLevel(row, col, plane, pass);
+  if (lvl == 0) lvl = FilterLevel(prevRow, prevCol, plane, pass);
+  if (lvl == 0) return;
+  const auto g = Av1Deblocking::Staerke(lvl, Header.LoopFilterSharpness);
+  Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
+  for (int i = 0; i < 4; ++i)
+    Av1Deblocking::FiltereKante(e.Samples(), e.Width(), e.Height(), pass == 0 ? xP : xP + i, pass == 0 ? yP + i : yP,
+                                pass == 0 ? 1 : 0, pass == 0 ? 0 : 1, size, chroma, g, BitDepth);
+}
+
+Av1Deblocking::Grenzen Av1Deblocking::Staerke(int level, int sharpness) noexcept {
+  const int lvl = std::clamp(level, 0, 63), sh = std::clamp(sharpness, 0, 7);
+  const int shift = sh > 4 ? 2 : sh > 0 ? 1 : 0;
+  Grenzen g;
+  g.Limit = sh > 0 ? std::clamp(lvl >> shift, 1, 9 - sh) : std::max(1, lvl >> shift);
+  g.Blimit = 2 * (lvl + 2) + g.Limit;
+  g.Thresh = lvl >> 4;
+  return g;
+}
+
+int Av1Deblocking::Filtergroesse(int a, int b, bool chroma) noexcept {
+  return std::min(std::max(0, std::min(a, b)), chroma ? 8 : 16);
+}
+
+int Av1Deblocking::Filterlaenge(int filterSize, bool chroma) noexcept {
+  if (filterSize == 4) return 4;
+  if (chroma) return 6;
+  return filterSize == 8 ? 8 : 16;
+}
+
+bool Av1Deblocking::FiltereKante(std::span<std::int32_t> s, int width, int height, int x, int y, int dx, int dy,
+                                 int filterSize, bool chroma, const Grenzen& grenzen, int bitDepth) {
+  const int len = Filterlaenge(filterSize, chroma);
+  const int reach = len == 4 ? 2 : len == 6 ? 3 : len == 8 ? 4 : 7;
+  if (x - reach * dx < 0 || y - reach * dy < 0 || x + (reach - 1) * dx >= width || y + (reach - 1) * dy >= height ||
+      x < 0 || y < 0)
+    return false;
+  // q0 and the step across the edge; the reach check above keeps every tap inside.
+  std::int32_t* const q0zeiger = s.data() + static_cast<std::ptrdiff_t>(y) * width + x;
+  const std::ptrdiff_t schritt = static_cast<std::ptrdiff_t>(dy) * width + dx;
+  auto at = [q0zeiger, schritt](int k) -> std::int32_t& { return q0zeiger[k * schritt]; };
+  auto P = [&](int k) { return at(-k - 1); };
+  auto Q = [&](int k) { return at(k); };
+  const int shift = std::clamp(bitDepth - 8, 0, 4);
+  const int limit = grenzen.Limit << shift, blimit = grenzen.Blimit << shift, thresh = grenzen.Thresh << shift;
+  const int p0 = P(0), p1 = P(1), q0 = Q(0), q1 = Q(1);
+  const bool hev = std::abs(p1 - p0) > thresh || std::abs(q1 - q0) > thresh;
+  bool maske = std::abs(p1 - p0) <= limit && std::abs(q1 - q0) <= limit &&
+               std::abs(p0 - q0) * 2 + std::abs(p1 - q1) / 2 <= blimit;
+  if (len >= 6) maske = maske && std::abs(P(2) - p1) <= limit && std::abs(Q(2) - q1) <= limit;
+  if (len >= 8) maske = maske && std::abs(P(3) - P(2)) <= limit && std::abs(Q(3) - Q(2)) <= limit;
+  if (!maske) return false;
+  const int t = 1 << shift;
+  bool flach = false, flach2 = false;
+  if (filterSize >= 8) {
+    flach = std::abs(p1 - p0) <= t && std::abs(q1 - q0) <= t && std::abs(P(2) - p0) <= t && std::abs(Q(2) - q0) <= t;
+    if (len >= 8) flach = flach && std::abs(P(3) - p0) <= t && std::abs(Q(3) - q0) <= t;
+  }
+  if (filterSize >= 16) {
+    flach2 = true;
+    for (int k = 4; k <= 6; ++k) flach2 = flach2 && std::abs(P(k) - p0) <= t && std::abs(Q(k) - q0) <= t;
+  }
+  if (filterSize == 4 || !flach) {
+    const int bd = std::clamp(bitDepth, 8, 12);
+    const int lo = -(1 << (bd - 1)), hi = (1 << (bd - 1)) - 1, off = 128 << (bd - 8);
+    auto c = [&](int v) { return std::clamp(v, lo, hi); };
+    const int ps1 = p1 - off, ps0 = p0 - off, qs0 = q0 - off, qs1 = q1 - off;
+    int filter = hev ? c(ps1 - qs1) : 0;
+    filter = c(filter + 3 * (qs0 - ps0));
+    const int filter1 = c(filter + 4) >> 3, filter2 = c(filter + 3) >> 3;
+    at(0) = c(qs0 - filter1) + off;
+    at(-1) = c(ps0 + filter2) + off;
+    if (!hev) {
+      const int filter3 = (filter1 + 1) >> 1;
+      at(1) = c(qs1 - filter3) + off;
+      at(-2) = c(ps1 + filter3) + off;
+    }
+    return true;
+  }
+  const int log2Size = (filterSize == 8 || !flach2) ? 3 : 4;
+  const int n = log2Size == 4 ? 6 : chroma ? 2 : 3;
+  const int innen = (log2Size == 3 && !chroma) ? 0 : 1;
+  std::int32_t alt[14];
+  for (int k = -(n + 1); k <= n; ++k) alt[k + n + 1] = at(k);
+  std::int32_t neu[14];
+  for (int i = -n; i <= n - 1; ++i) {
+    int summe = 0;
+    for (int k = -n; k <= n; ++k) {
+      const int w = std::abs(k) <= innen ? 2 : 1;
+      summe += w * alt[std::clamp(i + k, -(n + 1), n) + n + 1];
+    }
+    neu[i + n] = (summe + (1 << (log2Size - 1))) >> log2Size;
+  }
+  for (int i = -n; i <= n - 1; ++i) at(i) = neu[i + n];
+  return true;
+}
+
+}  // namespace ostrel::imaging

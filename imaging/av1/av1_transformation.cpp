@@ -1,0 +1,467 @@
+// Dequantisation and the inverse transforms: DCT 4..64 and ADST 4/8/16 as butterfly
+// stage lists, identity, Walsh-Hadamard, and the 2-D pass with its shifts and clamps.
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "base/fehler.h"
+#include "imaging/av1/av1_rekon_tabellen_intern.h"
+#include "imaging/av1/av1_entropie.h"
+#include "imaging/av1/av1_werkzeuge.h"
+
+namespace ostrel::imaging {
+
+namespace {
+
+std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+constexpr std::int64_t Round2(std::int64_t x, int n) { return n == 0 ? x : (x + (std::int64_t{1} << (n - 1))) >> n; }
+bool Zweierpotenz4bis64(int n) { return n == 4 || n == 8 || n == 16 || n == 32 || n == 64; }
+int Log2(int n) {
+  int r = 0;
+  while ((1 << r) < n) ++r;
+  return r;
+}
+
+constexpr std::int64_t Kosinus(int winkel) {
+  const int a = winkel & 255;
+  if (a <= 64) return Av1Cos128Lookup[a];
+  if (a <= 128) return -Av1Cos128Lookup[128 - a];
+  if (a <= 192) return -Av1Cos128Lookup[a - 128];
+  return Av1Cos128Lookup[256 - a];
+}
+
+// One butterfly or Hadamard step with its indices and cosines fixed at compile time, so
+// that a whole stage list becomes straight-line code.
+template <Av1ButterflyOp O>
+inline void Schritt(std::int64_t* T, std::int64_t lo, std::int64_t hi) {
+  if constexpr (O.Op == 0) {
+    constexpr std::int64_t c = Kosinus(O.Angle), s = Kosinus(O.Angle - 64);
+    const std::int64_t x = T[O.A] * c - T[O.B] * s, y = T[O.A] * s + T[O.B] * c;
+    const std::int64_t ra = Round2(x, 12), rb = Round2(y, 12);
+    T[O.A] = O.Flip ? rb : ra;
+    T[O.B] = O.Flip ? ra : rb;
+  } else {
+    constexpr int a = O.Flip ? O.B : O.A, b = O.Flip ? O.A : O.B;
+    const std::int64_t x = T[a], y = T[b];
+    T[a] = std::clamp(x + y, lo, hi);
+    T[b] = std::clamp(x - y, lo, hi);
+  }
+}
+
+template <const auto& Ops, std::size_t... I>
+inline void Stufen(std::int64_t* T, int r, std::index_sequence<I...>) {
+  const std::int64_t lo = -(std::int64_t{1} << (r - 1)), hi = (std::int64_t{1} << (r - 1)) - 1;
+  (Schritt<Ops[I]>(T, lo, hi), ...);
+}
+
+template <const auto& Perm, const auto& Ops>
+void Dct(std::int64_t* T, int r) {
+  constexpr std::size_t N = std::size(Perm);
+  std::int64_t kopie[N];
+  std::copy(T, T + N, kopie);
+  for (std::size_t i = 0; i < N; ++i) T[i] = kopie[Perm[i]];
+  Stufen<Ops>(T, r, std::make_index_sequence<std::size(Ops)>{});
+}
+
+template <const auto& Ein, const auto& Ops, const auto& Aus, const auto& Neg>
+void Adst(std::int64_t* T, int r) {
+  constexpr std::size_t N = std::size(Ein);
+  std::int64_t kopie[N];
+  std::copy(T, T + N, kopie);
+  for (std::size_t i = 0; i < N; ++i) T[i] = kopie[Ein[i]];
+  Stufen<Ops>(T, r, std::make_index_sequence<std::size(Ops)>{});
+  std::copy(T, T + N, kopie);
+  for (std::size_t i = 0; i < N; ++i) T[i] = Neg[i] ? -kopie[Aus[i]] : kopie[Aus[i]];
+}
+
+// The column pass over L columns at once in 32-bit lanes, for a column clamp of 16 bits
+// (8 and 10 bits): inputs within 16 bits, cosines within 2^12, so that no sum of two
+// products reaches 2^31 and every result equals the 64-bit pass.
+template <Av1ButterflyOp O, int L>
+inline void SchrittL(std::int32_t (*T)[L], std::int32_t lo, std::int32_t hi) {
+  if constexpr (O.Op == 0) {
+    constexpr std::int32_t c = static_cast<std::int32_t>(Kosinus(O.Angle));
+    constexpr std::int32_t s = static_cast<std::int32_t>(Kosinus(O.Angle - 64));
+    for (int l = 0; l < L; ++l) {
+      const std::int32_t a = T[O.A][l], b = T[O.B][l];
+      const std::int32_t x = (a * c - b * s + 2048) >> 12, y = (a * s + b * c + 2048) >> 12;
+      T[O.A][l] = O.Flip ? y : x;
+      T[O.B][l] = O.Flip ? x : y;
+    }
+  } else {
+    constexpr int ia = O.Flip ? O.B : O.A, ib = O.Flip ? O.A : O.B;
+    for (int l = 0; l < L; ++l) {
+      const std::int32_t x = T[ia][l], y = T[ib][l];
+      T[ia][l] = std::clamp(x + y, lo, hi);
+      T[ib][l] = std::clamp(x - y, lo, hi);
+    }
+  }
+}
+
+template <const auto& Ops, int L, std::size_t... I>
+inline void StufenL(std::int32_t (*T)[L], std::index_sequence<I...>) {
+  (SchrittL<Ops[I], L>(T, -32768, 32767), ...);
+}
+
+template <int L, std::size_t N>
+void PermutiereL(std::int32_t (*T)[L], const std::uint8_t (&perm)[N], const bool* neg = nullptr) {
+  std::int32_t kopie[N][L];
+  std::copy(&T[0][0], &T[0][0] + N * L, &kopie[0][0]);
+  for (std::size_t i = 0; i < N; ++i)
+    for (int l = 0; l < L; ++l) T[i][l] = neg && neg[i] ? -kopie[perm[i]][l] : kopie[perm[i]][l];
+}
+
+template <const auto& Perm, const auto& Ops, int L>
+void DctL(std::int32_t (*T)[L]) {
+  PermutiereL<L>(T, Perm);
+  StufenL<Ops, L>(T, std::make_index_sequence<std::size(Ops)>{});
+}
+
+template <const auto& Ein, const auto& Ops, const auto& Aus, const auto& Neg, int L>
+void AdstL(std::int32_t (*T)[L]) {
+  PermutiereL<L>(T, Ein);
+  StufenL<Ops, L>(T, std::make_index_sequence<std::size(Ops)>{});
+  PermutiereL<L>(T, Aus, Neg);
+}
+
+// For the DCTs and ADST 8 and 16 (the caller runs the 64-bit pass for the others).
+template <int L>
+bool SpaltenL(std::int32_t (*T)[L], int log2H, bool dct) {
+  if (dct) {
+    switch (log2H) {
+      case 2: DctL<Av1DctPermutation2, Av1DctOps2, L>(T); return true;
+      case 3: DctL<Av1DctPermutation3, Av1DctOps3, L>(T); return true;
+      case 4: DctL<Av1DctPermutation4, Av1DctOps4, L>(T); return true;
+      case 5: DctL<Av1DctPermutation5, Av1DctOps5, L>(T); return true;
+      default: DctL<Av1DctPermutation6, Av1DctOps6, L>(T); return true;
+    }
+  }
+  if (log2H == 3) {
+    AdstL<Av1AdstInPermutation3, Av1AdstOps3, Av1AdstOutPermutation3, Av1AdstOutNegate3, L>(T);
+    return true;
+  }
+  if (log2H == 4) {
+    AdstL<Av1AdstInPermutation4, Av1AdstOps4, Av1AdstOutPermutation4, Av1AdstOutNegate4, L>(T);
+    return true;
+  }
+  return false;
+}
+
+void Adst4(std::int64_t* T) {
+  std::int64_t s[7];
+  s[0] = 1321 * T[0];
+  s[1] = 2482 * T[0];
+  s[2] = 3344 * T[1];
+  s[3] = 3803 * T[2];
+  s[4] = 1321 * T[2];
+  s[5] = 2482 * T[3];
+  s[6] = 3803 * T[3];
+  const std::int64_t a7 = T[0] - T[2];
+  const std::int64_t b7 = a7 + T[3];
+  s[0] = s[0] + s[3];
+  s[1] = s[1] - s[4];
+  s[3] = s[2];
+  s[2] = 3344 * b7;
+  s[0] = s[0] + s[5];
+  s[1] = s[1] - s[6];
+  std::int64_t x[4];
+  x[0] = s[0] + s[3];
+  x[1] = s[1] + s[3];
+  x[2] = s[2];
+  x[3] = s[0] + s[1];
+  x[3] = x[3] - s[3];
+  for (int i = 0; i < 4; ++i) T[i] = Round2(x[i], 12);
+}
+
+}  // namespace
+
+int Av1Dequantization::DepthRow(int bitDepth) {
+  if (bitDepth == 8) return 0;
+  if (bitDepth == 10) return 1;
+  if (bitDepth == 12) return 2;
+  throw BereichsFehler("bitDepth", std::to_string(bitDepth), "AV1: nur 8, 10 oder 12 Bit.");
+}
+
+std::int32_t Av1Dequantization::DcQuant(int qindex, int bitDepth) {
+  return Av1DcQlookup[DepthRow(bitDepth)][std::clamp(qindex, 0, 255)];
+}
+
+std::int32_t Av1Dequantization::AcQuant(int qindex, int bitDepth) {
+  return Av1AcQlookup[DepthRow(bitDepth)][std::clamp(qindex, 0, 255)];
+}
+
+int Av1Dequantization::Denominator(int w, int h) noexcept {
+  const int flaeche = w * h;  // 32x64, 64x32, 64x64: 4; 16x32 up to 32x32, 16x64, 64x16: 2
+  return flaeche >= 2048 ? 4 : flaeche >= 512 ? 2 : 1;
+}
+
+std::vector<std::int32_t> Av1Dequantization::Dequantize(std::span<const std::int32_t> koeff, int w, int h,
+                                                        int dcIndex, int acIndex, int bitDepth) {
+  std::vector<std::int32_t> aus;
+  if (Zweierpotenz4bis64(w) && Zweierpotenz4bis64(h)) aus.resize(Z(std::min(w, 32) * std::min(h, 32)));
+  DequantizeInto(koeff, w, h, dcIndex, acIndex, bitDepth, aus);
+  return aus;
+}
+
+void Av1Dequantization::DequantizeInto(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
+                                       int bitDepth, std::span<std::int32_t> aus) {
+  if (!Zweierpotenz4bis64(w)) throw BereichsFehler("txWidth", std::to_string(w), "AV1: 4 bis 64 als Zweierpotenz.");
+  if (!Zweierpotenz4bis64(h)) throw BereichsFehler("txHeight", std::to_string(h), "AV1: 4 bis 64 als Zweierpotenz.");
+  const int bw = std::min(w, 32), bh = std::min(h, 32);
+  if (static_cast<int>(koeff.size()) < bw * bh)
+    throw BereichsFehler("coefficients", std::to_string(koeff.size()),
+                         "AV1: " + std::to_string(w) + "x" + std::to_string(h) + " braucht " +
+                             std::to_string(bw * bh) + " Koeffizienten.");
+  if (static_cast<int>(aus.size()) < bw * bh)
+    throw BereichsFehler("out", std::to_string(aus.size()),
+                         "AV1: der Ausgabepuffer fasst " + std::to_string(bw * bh) + " Werte nicht.");
+  const std::int64_t dcQ = DcQuant(dcIndex, bitDepth), acQ = AcQuant(acIndex, bitDepth);
+  // The denominator is 1, 2 or 4 and divides a non-negative value: a shift.
+  const int denomShift = Denominator(w, h) >> 1;
+  const std::int64_t hi = (std::int64_t{1} << (bitDepth + 7)) - 1, lo = -(std::int64_t{1} << (bitDepth + 7));
+  for (int k = 0; k < bw * bh; ++k) {
+    const std::int64_t c = koeff[Z(k)];
+    if (c == 0) {
+      aus[Z(k)] = 0;
+      continue;
+    }
+    const std::int64_t prod = c * (k == 0 ? dcQ : acQ);
+    std::int64_t betrag = ((prod < 0 ? -prod : prod) & 0xFFFFFF) >> denomShift;
+    if (prod < 0) betrag = -betrag;
+    aus[Z(k)] = static_cast<std::int32_t>(std::clamp(betrag, lo, hi));
+  }
+}
+
+std::int64_t Av1InverseTransform::Cos128(int angle) noexcept { return Kosinus(angle); }
+
+bool Av1InverseTransform::FlipUpDown(Av1TransformType t) noexcept {
+  using T = Av1TransformType;
+  return t == T::FlipadstDct || t == T::FlipadstFlipadst || t == T::FlipadstAdst || t == T::VFlipadst;
+}
+bool Av1InverseTransform::FlipLeftRight(Av1TransformType t) noexcept {
+  using T = Av1TransformType;
+  return t == T::DctFlipadst || t == T::FlipadstFlipadst || t == T::AdstFlipadst || t == T::HFlipadst;
+}
+bool Av1InverseTransform::RowIsDct(Av1TransformType t) noexcept {
+  using T = Av1TransformType;
+  return t == T::DctDct || t == T::AdstDct || t == T::FlipadstDct || t == T::HDct;
+}
+bool Av1InverseTransform::RowIsAdst(Av1TransformType t) noexcept {
+  using T = Av1TransformType;
+  return t == T::DctAdst || t == T::AdstAdst || t == T::DctFlipadst || t == T::FlipadstFlipadst ||
+         t == T::AdstFlipadst || t == T::FlipadstAdst || t == T::HAdst || t == T::HFlipadst;
+}
+bool Av1InverseTransform::ColumnIsDct(Av1TransformType t) noexcept {
+  using T = Av1TransformType;
+  return t == T::DctDct || t == T::DctAdst || t == T::DctFlipadst || t == T::VDct;
+}
+bool Av1InverseTransform::ColumnIsAdst(Av1TransformType t) noexcept {
+  using T = Av1TransformType;
+  return t == T::AdstDct || t == T::AdstAdst || t == T::FlipadstDct || t == T::FlipadstFlipadst ||
+         t == T::AdstFlipadst || t == T::FlipadstAdst || t == T::VAdst || t == T::VFlipadst;
+}
+
+void Av1InverseTransform::InverseDct(std::span<std::int64_t> line, int n, int r) {
+  std::int64_t* T = line.data();
+  switch (n) {
+    case 2: Dct<Av1DctPermutation2, Av1DctOps2>(T, r); break;
+    case 3: Dct<Av1DctPermutation3, Av1DctOps3>(T, r); break;
+    case 4: Dct<Av1DctPermutation4, Av1DctOps4>(T, r); break;
+    case 5: Dct<Av1DctPermutation5, Av1DctOps5>(T, r); break;
+    default: Dct<Av1DctPermutation6, Av1DctOps6>(T, r); break;
+  }
+}
+
+void Av1InverseTransform::InverseAdst(std::span<std::int64_t> line, int n, int r) {
+  std::int64_t* T = line.data();
+  if (n == 2)
+    Adst4(T);
+  else if (n == 3)
+    Adst<Av1AdstInPermutation3, Av1AdstOps3, Av1AdstOutPermutation3, Av1AdstOutNegate3>(T, r);
+  else
+    Adst<Av1AdstInPermutation4, Av1AdstOps4, Av1AdstOutPermutation4, Av1AdstOutNegate4>(T, r);
+}
+
+void Av1InverseTransform::InverseWalshHadamard(std::span<std::int64_t> T, int shift) {
+  std::int64_t a = T[0] >> shift, c = T[1] >> shift, d = T[2] >> shift, b = T[3] >> shift;
+  a += c;
+  d -= b;
+  const std::int64_t e = (a - d) >> 1;
+  b = e - b;
+  c = e - c;
+  a -= b;
+  d += c;
+  T[0] = a;
+  T[1] = b;
+  T[2] = c;
+  T[3] = d;
+}
+
+void Av1InverseTransform::InverseIdentity(std::span<std::int64_t> T, int n) {
+  const std::size_t len = std::size_t{1} << n;
+  for (std::size_t i = 0; i < len && i < T.size(); ++i) {
+    if (n == 2)
+      T[i] = Round2(T[i] * 5793, 12);
+    else if (n == 3)
+      T[i] = T[i] * 2;
+    else if (n == 4)
+      T[i] = Round2(T[i] * 11586, 12);
+    else
+      T[i] = T[i] * 4;
+  }
+}
+
+std::vector<std::int64_t> Av1InverseTransform::Inverse2D(std::span<const std::int64_t> dequant,
+                                                         Av1TransformSize txSize, Av1TransformType txType,
+                                                         int bitDepth, bool lossless) {
+  std::vector<std::int64_t> aus;
+  Inverse2DInto(dequant, txSize, txType, bitDepth, lossless, aus);
+  return aus;
+}
+
+namespace {
+
+// The 2-D pass over coefficients read through `koeff(i, j)` (row i, column j, both
+// below 32); the public forms differ only in how they hold them.
+template <bool Spuren, class Lies>
+void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
+                     bool lossless, std::vector<std::int64_t>& block) {
+  const int ts = static_cast<int>(txSize);
+  const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
+  const int log2W = Log2(w), log2H = Log2(h);
+  const int rowShift = lossless ? 0 : Av1TransformRowShift[ts];
+  const int colShift = lossless ? 0 : 4;
+  const int colClamp = std::max(bitDepth + 6, 16);
+  const std::int64_t lo = -(std::int64_t{1} << (colClamp - 1)), hi = (std::int64_t{1} << (colClamp - 1)) - 1;
+  block.assign(Z(w * h), 0);
+  std::int64_t line[64];
+  const std::span<std::int64_t> L(line, 64);
+  const bool rechteck = log2W - log2H == 1 || log2H - log2W == 1;
+  // Rows past 32 hold no coefficients; every transform maps zeros to zeros.
+  const int zeilen = std::min(h, 32);
+  int i0 = 0;
+  const bool zeileDct = Av1InverseTransform::RowIsDct(txType), zeileAdst = Av1InverseTransform::RowIsAdst(txType);
+  if (Spuren && !lossless && bitDepth == 8 && w >= 8 && (zeileDct || (zeileAdst && (log2W == 3 || log2W == 4)))) {
+    // At 8 bits the row pass clamps to 16 bits as the columns do: eight rows in 32-bit
+    // lanes, as long as their coefficients lie within 16 bits (the dequantiser's range).
+    constexpr int L = 8;
+    alignas(32) std::int32_t T[64][L];
+    for (; i0 + L <= zeilen; i0 += L) {
+      bool leer = true, passt = true;
+      for (int j = 0; j < w; ++j)
+        for (int l = 0; l < L; ++l) {
+          const std::int64_t v = j < 32 ? koeff(i0 + l, j) : 0;
+          leer = leer && v == 0;
+          passt = passt && v >= -32768 && v <= 32767;
+          T[j][l] = static_cast<std::int32_t>(v);
+        }
+      if (leer) continue;
+      if (!passt) break;  // the 64-bit pass below takes these rows on
+      if (rechteck)
+        for (int j = 0; j < w; ++j)
+          for (int l = 0; l < L; ++l) T[j][l] = (T[j][l] * 2896 + 2048) >> 12;
+      SpaltenL<L>(T, log2W, zeileDct);
+      for (int l = 0; l < L; ++l)
+        for (int j = 0; j < w; ++j) block[Z((i0 + l) * w + j)] = std::clamp(Round2(T[j][l], rowShift), lo, hi);
+    }
+  }
+  for (int i = i0; i < zeilen; ++i) {
+    bool leer = true;
+    for (int j = 0; j < w; ++j) {
+      line[j] = j < 32 ? koeff(i, j) : 0;
+      leer = leer && line[j] == 0;
+    }
+    if (leer) continue;
+    if (rechteck)
+      for (int j = 0; j < w; ++j) line[j] = Round2(line[j] * 2896, 12);
+    if (lossless)
+      Av1InverseTransform::InverseWalshHadamard(L, 2);
+    else if (Av1InverseTransform::RowIsDct(txType))
+      Av1InverseTransform::InverseDct(L, log2W, bitDepth + 8);
+    else if (Av1InverseTransform::RowIsAdst(txType))
+      Av1InverseTransform::InverseAdst(L, log2W, bitDepth + 8);
+    else
+      Av1InverseTransform::InverseIdentity(L, log2W);
+    for (int j = 0; j < w; ++j) block[Z(i * w + j)] = std::clamp(Round2(line[j], rowShift), lo, hi);
+  }
+  int j0 = 0;
+  const bool dct = Av1InverseTransform::ColumnIsDct(txType), adst = Av1InverseTransform::ColumnIsAdst(txType);
+  if (Spuren && !lossless && colClamp == 16 && (dct || (adst && (log2H == 3 || log2H == 4)))) {
+    constexpr int L = 8;
+    alignas(32) std::int32_t T[64][L];
+    for (; j0 + L <= w; j0 += L) {
+      for (int i = 0; i < h; ++i)
+        for (int l = 0; l < L; ++l) T[i][l] = static_cast<std::int32_t>(block[Z(i * w + j0 + l)]);
+      SpaltenL<L>(T, log2H, dct);
+      for (int i = 0; i < h; ++i)
+        for (int l = 0; l < L; ++l) block[Z(i * w + j0 + l)] = (T[i][l] + 8) >> 4;
+    }
+  }
+  for (int j = j0; j < w; ++j) {
+    for (int i = 0; i < h; ++i) line[i] = block[Z(i * w + j)];
+    if (lossless)
+      Av1InverseTransform::InverseWalshHadamard(L, 0);
+    else if (Av1InverseTransform::ColumnIsDct(txType))
+      Av1InverseTransform::InverseDct(L, log2H, colClamp);
+    else if (Av1InverseTransform::ColumnIsAdst(txType))
+      Av1InverseTransform::InverseAdst(L, log2H, colClamp);
+    else
+      Av1InverseTransform::InverseIdentity(L, log2H);
+    for (int i = 0; i < h; ++i) block[Z(i * w + j)] = Round2(line[i], colShift);
+  }
+}
+
+void PruefeGroesse(Av1TransformSize txSize) {
+  const int ts = static_cast<int>(txSize);
+  if (ts < 0 || ts > 18) throw BereichsFehler("txSize", std::to_string(ts), "AV1: die Transformationsgroesse gibt es nicht.");
+}
+
+}  // namespace
+
+void Av1InverseTransform::Inverse2DInto(std::span<const std::int64_t> dequant, Av1TransformSize txSize,
+                                        Av1TransformType txType, int bitDepth, bool lossless,
+                                        std::vector<std::int64_t>& block) {
+  if (dequant.data() == nullptr && dequant.empty())
+    throw NullArgumentFehler("dequant", "AV1: ohne Koeffizienten gibt es keine Ruecktransformation.");
+  PruefeGroesse(txSize);
+  const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
+  if (static_cast<int>(dequant.size()) < w * h)
+    throw UngueltigeDaten("AV1: der Koeffizientensatz ist mit " + std::to_string(dequant.size()) +
+                          " Werten zu klein fuer einen Block von " + std::to_string(w) + " mal " + std::to_string(h) +
+                          ".");
+  Zweidimensional<false>([&](int i, int j) { return dequant[Z(i * w + j)]; }, txSize, txType, bitDepth, lossless, block);
+}
+
+void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
+                                           Av1TransformType txType, int bitDepth, bool lossless,
+                                           std::vector<std::int64_t>& block) {
+  PruefeGroesse(txSize);
+  const int bw = std::min(Av1TransformSizeInfo::Width(txSize), 32);
+  const int bh = std::min(Av1TransformSizeInfo::Height(txSize), 32);
+  if (static_cast<int>(dequant.size()) < bw * bh)
+    throw UngueltigeDaten("AV1: der Koeffizientensatz ist mit " + std::to_string(dequant.size()) +
+                          " Werten zu klein fuer " + std::to_string(bw) + " mal " + std::to_string(bh) + ".");
+  // A block of its DC coefficient alone (the most frequent one in smooth pictures) under
+  // DCT both ways: each pass turns a lone first input into equal outputs, one rotation by
+  // a quarter and the clamps; the result is that constant everywhere.
+  if (!lossless && txType == Av1TransformType::DctDct &&
+      std::all_of(dequant.begin() + 1, dequant.begin() + bw * bh, [](std::int32_t v) { return v == 0; })) {
+    const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
+    const int log2W = Log2(w), log2H = Log2(h);
+    const int colClamp = std::max(bitDepth + 6, 16);
+    const std::int64_t lo = -(std::int64_t{1} << (colClamp - 1)), hi = (std::int64_t{1} << (colClamp - 1)) - 1;
+    const std::int64_t rlo = -(std::int64_t{1} << (bitDepth + 7)), rhi = (std::int64_t{1} << (bitDepth + 7)) - 1;
+    std::int64_t v = dequant[0];
+    if (log2W - log2H == 1 || log2H - log2W == 1) v = Round2(v * 2896, 12);
+    v = std::clamp(Round2(v * 2896, 12), rlo, rhi);
+    v = std::clamp(Round2(v, Av1TransformRowShift[static_cast<int>(txSize)]), lo, hi);
+    v = Round2(std::clamp(Round2(v * 2896, 12), lo, hi), 4);
+    block.assign(Z(w * h), v);
+    return;
+  }
+  Zweidimensional<true>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
+                  lossless, block);
+}
+
+}  // namespace ostrel::imaging

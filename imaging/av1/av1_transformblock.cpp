@@ -1,0 +1,336 @@
+// The walk over a block's transform blocks and the syntax of each: geometry,
+// neighbour availability, coefficients and transform type, then prediction from the
+// edges, chroma from luma and the residual added back.
+#include <algorithm>
+
+#include "imaging/av1/av1_rekonstruktor.h"
+#include "imaging/av1/av1_tabellen_intern.h"
+#include "imaging/av1/av1_werkzeuge.h"
+
+namespace ostrel::imaging {
+
+namespace {
+std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+using Info = Av1TransformSizeInfo;
+}  // namespace
+
+void Av1FrameReconstructor::Residual() {
+  ForEachTransformBlock(0, 2, [this](int plane, int baseX, int baseY, Av1TransformSize t, int x, int y, int) {
+    TransformBlock(plane, baseX, baseY, t, x, y);
+  });
+}
+
+void Av1FrameReconstructor::ForEachTransformBlock(int firstPlane, int lastPlane, const TransformAction& action) {
+  const int bw = Av1Partition::Width(MiSize), bh = Av1Partition::Height(MiSize);
+  const int widthChunks = bw == 128 ? 2 : 1, heightChunks = bh == 128 ? 2 : 1;
+  const Av1BlockSize chunk = (widthChunks == 2 || heightChunks == 2) ? Av1BlockSize::Block64x64 : MiSize;
+  const int letzte = std::min(lastPlane, HasChroma ? 2 : 0);
+  for (int chunkY = 0; chunkY < heightChunks; ++chunkY)
+    for (int chunkX = 0; chunkX < widthChunks; ++chunkX)
+      for (int plane = std::max(0, firstPlane); plane <= letzte; ++plane) {
+        const Av1TransformSize t = Header.CodedLossless ? Av1TransformSize::Tx4x4 : PlaneTxSize(plane);
+        const auto planeSz = PlaneResidualSize(chunk, plane);
+        if (!planeSz) continue;
+        const int subX = SubX(plane), subY = SubY(plane);
+        const int baseX = (MiCol >> subX) * 4, baseY = (MiRow >> subY) * 4;
+        const int stepX = Info::Width(t) >> 2, stepY = Info::Height(t) >> 2;
+        const int w4 = Av1Partition::Width4(*planeSz), h4 = Av1Partition::Height4(*planeSz);
+        for (int y = 0; y < h4; y += stepY)
+          for (int x = 0; x < w4; x += stepX)
+            action(plane, baseX, baseY, t, x + ((chunkX * 16) >> subX), y + ((chunkY * 16) >> subY), w4);
+      }
+}
+
+Av1TransformSize Av1FrameReconstructor::PlaneTxSize(int plane) const {
+  if (plane == 0) return TxSize;
+  const auto s = PlaneResidualSize(MiSize, plane);
+  if (!s) return Av1TransformSize::Tx4x4;
+  const auto t = static_cast<Av1TransformSize>(Av1MaxTxSizeRect[static_cast<int>(*s)]);
+  if (Info::Width(t) == 64 || Info::Height(t) == 64) {
+    if (Info::Width(t) == 16) return Av1TransformSize::Tx16x32;
+    if (Info::Height(t) == 16) return Av1TransformSize::Tx32x16;
+    return Av1TransformSize::Tx32x32;
+  }
+  return t;
+}
+
+std::optional<Av1BlockSize> Av1FrameReconstructor::PlaneResidualSize(Av1BlockSize size, int plane) const {
+  const int i = static_cast<int>(size);
+  if (i < 0 || i >= 22) return std::nullopt;
+  const int s = Av1SubsampledSize[i][SubX(plane)][SubY(plane)];
+  if (s >= 22) return std::nullopt;
+  return static_cast<Av1BlockSize>(s);
+}
+
+Av1FrameReconstructor::TxGeometry Av1FrameReconstructor::Geometry(int plane, int baseX, int baseY, Av1TransformSize t,
+                                                                  int x, int y) const {
+  const int subX = SubX(plane), subY = SubY(plane);
+  const int sbMask = SuperblockSize4 == 32 ? 31 : 15;
+  TxGeometry g;
+  g.StartX = baseX + 4 * x;
+  g.StartY = baseY + 4 * y;
+  g.Row = (g.StartY << subY) >> 2;
+  g.Col = (g.StartX << subX) >> 2;
+  g.SubBlockMiRow = g.Row & sbMask;
+  g.SubBlockMiCol = g.Col & sbMask;
+  g.StepX = Info::Width(t) >> 2;
+  g.StepY = Info::Height(t) >> 2;
+  g.MaxX = (MiCols * 4) >> subX;
+  g.MaxY = (MiRows * 4) >> subY;
+  g.Inside = g.StartX < g.MaxX && g.StartY < g.MaxY;
+  return g;
+}
+
+Av1FrameReconstructor::Neighbourhood Av1FrameReconstructor::Neighbours(int plane, const TxGeometry& g, int x,
+                                                                       int y) const {
+  const int subX = SubX(plane), subY = SubY(plane);
+  Neighbourhood n;
+  n.HaveLeft = (plane == 0 ? AvailL : AvailLChroma) || x > 0;
+  n.HaveAbove = (plane == 0 ? AvailU : AvailUChroma) || y > 0;
+  n.HaveAboveRight = BlockDecoded(plane, (g.SubBlockMiRow >> subY) - 1, (g.SubBlockMiCol >> subX) + g.StepX);
+  n.HaveBelowLeft = BlockDecoded(plane, (g.SubBlockMiRow >> subY) + g.StepY, (g.SubBlockMiCol >> subX) - 1);
+  return n;
+}
+
+void Av1FrameReconstructor::TransformBlock(int plane, int baseX, int baseY, Av1TransformSize t, int x, int y) {
+  const TxGeometry g = Geometry(plane, baseX, baseY, t, x, y);
+  if (!g.Inside) return;
+  const int subX = SubX(plane), subY = SubY(plane);
+  const Av1IntraMode mode = plane == 0 ? YMode : (IsCfl ? Av1IntraMode::DcPred : UVMode);
+  const Neighbourhood n = Neighbours(plane, g, x, y);
+  PredictIntra(plane, g.StartX, g.StartY, n.HaveLeft, n.HaveAbove, n.HaveAboveRight, n.HaveBelowLeft, mode, t,
+               g.MaxX - 1, g.MaxY - 1);
+  if (plane > 0 && IsCfl) PredictChromaFromLuma(plane, g.StartX, g.StartY, t);
+  if (plane == 0) {
+    MaxLumaW = g.StartX + 4 * g.StepX;
+    MaxLumaH = g.StartY + 4 * g.StepY;
+  }
+  if (!Skip) {
+    Av1TransformType typ = Av1TransformType::DctDct;
+    if (Coefficients(plane, g.StartX, g.StartY, t, koeffizienten_, typ) > 0)
+      Reconstruct(plane, g.StartX, g.StartY, t, koeffizienten_, typ);
+  }
+  for (int i = 0; i < g.StepY; ++i)
+    for (int j = 0; j < g.StepX; ++j) {
+      SetBlockDecoded(plane, (g.SubBlockMiRow >> subY) + i, (g.SubBlockMiCol >> subX) + j);
+      StoreLoopfilterTxSize(plane, (g.Row >> subY) + i, (g.Col >> subX) + j, t);
+    }
+}
+
+int Av1FrameReconstructor::Coefficients(int plane, int x, int y, Av1TransformSize t, std::vector<std::int32_t>& out,
+                                        Av1TransformType& type) {
+  const int x4 = x >> 2, y4 = y >> 2;
+  const auto planeSz = PlaneResidualSize(MiSize, plane);
+  const int bw = planeSz ? Av1Partition::Width(*planeSz) : 0, bh = planeSz ? Av1Partition::Height(*planeSz) : 0;
+  struct Auftrag {
+    int Plane, X4, Y4;
+    Av1TransformSize T;
+    Av1TransformType Gelesen = Av1TransformType::DctDct;
+  } auftrag{plane, x4, y4, t};
+  // Two pointers: small enough for std::function to keep without allocating.
+  const std::function<Av1TransformType()> typ = [this, a = &auftrag]() {
+    if (a->Plane == 0) ReadTransformType(a->X4, a->Y4, a->T);
+    a->Gelesen = ComputeTxType(a->Plane, a->T, a->X4, a->Y4);
+    return a->Gelesen;
+  };
+  if (out.size() < 1024) out.resize(1024);
+  const Av1CoefficientBlock b =
+      Av1CoefficientReader::ReadInto(SymbolDecoder, CoefficientCdfs.get(), CoefficientContext.get(), plane, x4, y4, t,
+                                     Av1TransformType::DctDct, bw, bh, typ, out);
+  type = auftrag.Gelesen;
+  return b.Eob;
+}
+
+int Av1FrameReconstructor::TxSet(Av1TransformSize t) const {
+  if (Info::SquareUp(t) >= static_cast<int>(Av1TransformSize::Tx32x32)) return 0;
+  if (Header.ReducedTxSet || Info::Square(t) == static_cast<int>(Av1TransformSize::Tx16x16)) return 2;
+  return 1;
+}
+
+bool Av1FrameReconstructor::LumaTxTypeIsSignalled(Av1TransformSize t) const {
+  return TxSet(t) > 0 && Header.BaseQIdx > 0;
+}
+
+void Av1FrameReconstructor::ReadTransformType(int x4, int y4, Av1TransformSize t) {
+  Av1TransformType typ = Av1TransformType::DctDct;
+  if (LumaTxTypeIsSignalled(t)) {
+    const int richtung =
+        UseFilterIntra ? Av1FilterIntraModeToIntraDir[std::clamp(FilterIntraMode, 0, 4)] : static_cast<int>(YMode);
+    const auto i = Z(Info::Square(t) * 13 + richtung);
+    if (TxSet(t) == 1)
+      typ = static_cast<Av1TransformType>(Av1TxTypeIntraInvSet1[SymbolDecoder->ReadSymbol(Cdfs->IntraTxTypeSet1[i])]);
+    else
+      typ = static_cast<Av1TransformType>(Av1TxTypeIntraInvSet2[SymbolDecoder->ReadSymbol(Cdfs->IntraTxTypeSet2[i])]);
+  }
+  for (int j = 0; j < (Info::Height(t) >> 2); ++j)
+    for (int i = 0; i < (Info::Width(t) >> 2); ++i) Store(y4 + j, x4 + i, TxTypes, typ);
+}
+
+Av1TransformType Av1FrameReconstructor::ComputeTxType(int plane, Av1TransformSize t, int x4, int y4) const {
+  if (Header.CodedLossless || Info::SquareUp(t) == static_cast<int>(Av1TransformSize::Tx64x64))
+    return Av1TransformType::DctDct;
+  if (plane == 0) return Read(y4, x4, TxTypes, Av1TransformType::DctDct);
+  const int modus = IsCfl ? static_cast<int>(Av1IntraMode::UvCflPred) : static_cast<int>(UVMode);
+  const int typ = Av1ModeToTxfm[modus];
+  if (!Av1TxTypeInSetIntra[TxSet(t)][typ]) return Av1TransformType::DctDct;
+  return static_cast<Av1TransformType>(typ);
+}
+
+bool Av1FrameReconstructor::IsSmooth(int row, int col, int plane) const {
+  const Av1IntraMode m = Read(row, col, plane == 0 ? YModes : UVModes, Av1IntraMode::DcPred);
+  return m == Av1IntraMode::SmoothPred || m == Av1IntraMode::SmoothVPred || m == Av1IntraMode::SmoothHPred;
+}
+
+int Av1FrameReconstructor::FilterType(int plane) const {
+  bool oben = false, links = false;
+  if (plane == 0 ? AvailU : AvailUChroma) {
+    int r = MiRow - 1, c = MiCol;
+    if (plane > 0) {
+      if (SubsamplingX && !(MiCol & 1)) ++c;
+      if (SubsamplingY && (MiRow & 1)) --r;
+    }
+    oben = IsSmooth(r, c, plane);
+  }
+  if (plane == 0 ? AvailL : AvailLChroma) {
+    int r = MiRow, c = MiCol - 1;
+    if (plane > 0) {
+      if (SubsamplingX && (MiCol & 1)) --c;
+      if (SubsamplingY && !(MiRow & 1)) ++r;
+    }
+    links = IsSmooth(r, c, plane);
+  }
+  return oben || links ? 1 : 0;
+}
+
+void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft, bool haveAbove, bool haveAboveRight,
+                                         bool haveBelowLeft, Av1IntraMode mode, Av1TransformSize t, int maxX,
+                                         int maxY) {
+  const Av1FramePlane& ebene = *Planes[Z(plane)];
+  const int w = Info::Width(t), h = Info::Height(t), n = w + h, base = 1 << (BitDepth - 1);
+  kanteOben_.resize(Z(n));
+  kanteLinks_.resize(Z(n));
+  if (!haveAbove && haveLeft) {
+    std::fill(kanteOben_.begin(), kanteOben_.end(), ebene.At(x - 1, y));
+  } else if (haveAbove) {
+    const int grenze = std::min(maxX, x + (haveAboveRight ? 2 * w : w) - 1);
+    if (y >= 1 && y - 1 < ebene.Height() && x >= 0 && grenze < ebene.Width() && grenze >= x) {
+      // The row above lies inside the plane: read through its pointer.
+      const std::int32_t* zeile = ebene.Samples().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
+      for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
+    } else {
+      for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
+    }
+  } else {
+    std::fill(kanteOben_.begin(), kanteOben_.end(), base - 1);
+  }
+  if (!haveLeft && haveAbove) {
+    std::fill(kanteLinks_.begin(), kanteLinks_.end(), ebene.At(x, y - 1));
+  } else if (haveLeft) {
+    const int grenze = std::min(maxY, y + (haveBelowLeft ? 2 * h : h) - 1);
+    if (x >= 1 && x - 1 < ebene.Width() && y >= 0 && grenze < ebene.Height() && grenze >= y) {
+      const std::int32_t* spalte = ebene.Samples().data() + (x - 1);
+      const int breite = ebene.Width();
+      for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = spalte[static_cast<std::ptrdiff_t>(std::min(y + i, grenze)) * breite];
+    } else {
+      for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = ebene.At(x - 1, std::min(y + i, grenze));
+    }
+  } else {
+    std::fill(kanteLinks_.begin(), kanteLinks_.end(), base + 1);
+  }
+  const std::int32_t ecke = haveAbove && haveLeft ? ebene.At(x - 1, y - 1)
+                            : haveAbove           ? ebene.At(x, y - 1)
+                            : haveLeft            ? ebene.At(x - 1, y)
+                                                  : base;
+  if (vorhersage_.size() < Z(w * h)) vorhersage_.resize(Z(w * h));
+  std::vector<std::int32_t>& pred = vorhersage_;
+  if (plane == 0 && UseFilterIntra)
+    Av1IntraPrediction::PredictFilterIntraInto(FilterIntraMode, w, h, kanteOben_, kanteLinks_, ecke, BitDepth, pred);
+  else
+    Av1IntraPrediction::PredictInto(mode, w, h, kanteOben_, kanteLinks_, ecke, haveAbove, haveLeft, BitDepth,
+                                    plane == 0 ? AngleDeltaY : AngleDeltaUV, Sequence.EnableIntraEdgeFilter,
+                                    FilterType(plane), maxX - x + 1, maxY - y + 1, pred, kantenSpeicher_);
+  Av1FramePlane& ziel = *Planes[Z(plane)];
+  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
+  for (int py = y; py < y1 && x < x1; ++py)
+    std::copy(pred.begin() + (py - y) * w, pred.begin() + (py - y) * w + (x1 - x),
+              ziel.Samples().begin() + static_cast<std::ptrdiff_t>(py) * breite + x);
+}
+
+void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1TransformSize t) {
+  const int w = Info::Width(t), h = Info::Height(t);
+  const int subX = SubsamplingX, subY = SubsamplingY;
+  const Av1FramePlane& luma = *Planes[0];
+  cflAc_.resize(Z(w * h));
+  std::int64_t summe = 0;
+  // Inside the plane (the usual case) the luma rows are read through their pointers.
+  const bool innen = MaxLumaW <= luma.Width() && MaxLumaH <= luma.Height() && MaxLumaW >= (1 << subX) &&
+                     MaxLumaH >= (1 << subY);
+  const std::int32_t* proben = luma.Samples().data();
+  const int lumaBreite = luma.Width();
+  for (int i = 0; i < h; ++i) {
+    const int lumaY = std::min((y + i) << subY, MaxLumaH - (1 << subY));
+    const std::int32_t* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
+    const std::int32_t* unten = innen && subY ? oben + lumaBreite : oben;
+    for (int j = 0; j < w; ++j) {
+      const int lumaX = std::min((x + j) << subX, MaxLumaW - (1 << subX));
+      int l = 0;
+      if (innen) {
+        l = oben[lumaX] + (subX ? oben[lumaX + 1] : 0);
+        if (subY) l += unten[lumaX] + (subX ? unten[lumaX + 1] : 0);
+      } else {
+        for (int dy = 0; dy <= subY; ++dy)
+          for (int dx = 0; dx <= subX; ++dx) l += luma.At(lumaX + dx, lumaY + dy);
+      }
+      l <<= 3 - subX - subY;
+      cflAc_[Z(i * w + j)] = l;
+      summe += l;
+    }
+  }
+  const int lg = Info::Log2(w) + Info::Log2(h);
+  const std::int64_t mittel = (summe + (std::int64_t{1} << (lg - 1))) >> lg;
+  const int alpha = plane == 1 ? CflAlphaU : CflAlphaV;
+  const int hoechst = (1 << BitDepth) - 1;
+  Av1FramePlane& ziel = *Planes[Z(plane)];
+  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
+  for (int py = y; py < y1; ++py) {
+    std::int32_t* zeile = ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite;
+    for (int px = x; px < x1; ++px) {
+      const std::int64_t v = alpha * (cflAc_[Z((py - y) * w + px - x)] - mittel);
+      const std::int64_t r = v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6);
+      zeile[px] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
+    }
+  }
+}
+
+std::pair<int, int> Av1FrameReconstructor::QuantIndices(int plane) const {
+  const int b = Header.BaseQIdx;
+  if (plane == 0) return {b + Header.DeltaQYDc, b};
+  if (plane == 1) return {b + Header.DeltaQUDc, b + Header.DeltaQUAc};
+  return {b + Header.DeltaQVDc, b + Header.DeltaQVAc};
+}
+
+void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSize t,
+                                        const std::vector<std::int32_t>& koeffizienten, Av1TransformType typ) {
+  const int w = Info::Width(t), h = Info::Height(t);
+  const auto [dc, ac] = QuantIndices(plane);
+  Av1Dequantization::DequantizeInto(koeffizienten, w, h, dc, ac, BitDepth, dequantisiert_);
+  Av1InverseTransform::Inverse2DCompact(dequantisiert_, t, typ, BitDepth, Header.CodedLossless, rest_);
+  const bool ud = Av1InverseTransform::FlipUpDown(typ), lr = Av1InverseTransform::FlipLeftRight(typ);
+  const std::int64_t hoechst = (1 << BitDepth) - 1;
+  Av1FramePlane& ziel = *Planes[Z(plane)];
+  std::int32_t* proben = ziel.Samples().data();
+  const int breite = ziel.Width();
+  // The part of the block inside the plane; residual rows and columns mirrored as the type says.
+  const int x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
+  for (int py = y; py < y1; ++py) {
+    const int i = ud ? h - 1 - (py - y) : py - y;
+    const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
+    std::int32_t* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite;
+    for (int px = x; px < x1; ++px) {
+      const int j = lr ? w - 1 - (px - x) : px - x;
+      zeile[px] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[px] + rest[j], 0, hoechst));
+    }
+  }
+}
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,189 @@
+// JPEG XL colour output: XYB to linear sRGB, on to the encoding's primaries and white,
+// the transfer functions, and the conversion into an embedded ICC profile.
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "base/fehler.h"
+#include "imaging/color/icc_profile.h"
+#include "imaging/color/icc_standard_profiles.h"
+#include "imaging/color/icc_transform.h"
+#include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+namespace ostrel::imaging {
+namespace {
+
+const std::array<std::pair<float, float>, 3> kSrgb = {
+    {{0.639998686f, 0.330010138f}, {0.300003784f, 0.600003357f}, {0.150002046f, 0.059997204f}}};
+
+float Bt709(float x) { return x < 0.018f ? 4.5f * x : 1.0992968f * std::pow(x, 0.45f) - 0.09929682f; }
+float Dci(float x) { return std::pow(x, 0.3846154f); }
+float Srgb(float x) { return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 0.41666666f) - 0.055f; }
+
+Vektor3 Xyz(double x, double y) { return {x / y, 1.0, (1 - x - y) / y}; }
+
+}  // namespace
+
+void JpegXlFarbe::XybNachLinear(std::vector<JpegXlEbene>& e, std::size_t n, const JpegXlImageInfo& info) {
+  const auto& b = info.OpsinBias;
+  const auto& m = info.OpsinInverseMatrix;
+  const float c0 = std::cbrt(b[0]), c1 = std::cbrt(b[1]), c2 = std::cbrt(b[2]);
+  const float s = 255.0f / info.IntensityTarget;
+  float* X = e.at(0).data();
+  float* Y = e.at(1).data();
+  float* B = e.at(2).data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float l0 = Y[i] + X[i] - c0, m0 = Y[i] - X[i] - c1, s0 = B[i] - c2;
+    const float L = l0 * l0 * l0 + b[0], M = m0 * m0 * m0 + b[1], S = s0 * s0 * s0 + b[2];
+    X[i] = (m[0] * L + m[1] * M + m[2] * S) * s;
+    Y[i] = (m[3] * L + m[4] * M + m[5] * S) * s;
+    B[i] = (m[6] * L + m[7] * M + m[8] * S) * s;
+  }
+}
+
+Matrix3 JpegXlFarbe::Mal(const Matrix3& a, const Matrix3& b) {
+  Matrix3 r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
+  return r;
+}
+
+Vektor3 JpegXlFarbe::Mal(const Matrix3& a, const Vektor3& v) {
+  return {a[0] * v[0] + a[1] * v[1] + a[2] * v[2], a[3] * v[0] + a[4] * v[1] + a[5] * v[2],
+          a[6] * v[0] + a[7] * v[1] + a[8] * v[2]};
+}
+
+Matrix3 JpegXlFarbe::Invertiere(const Matrix3& m) {
+  const double a = m[4] * m[8] - m[5] * m[7], b = m[5] * m[6] - m[3] * m[8], c = m[3] * m[7] - m[4] * m[6];
+  const double det = m[0] * a + m[1] * b + m[2] * c;
+  if (!(std::fabs(det) >= 1e-12)) throw BeschaedigteDaten("JPEG XL: die Primaerfarben sind entartet.");
+  const double k = 1 / det;
+  return {a * k,
+          (m[2] * m[7] - m[1] * m[8]) * k,
+          (m[1] * m[5] - m[2] * m[4]) * k,
+          b * k,
+          (m[0] * m[8] - m[2] * m[6]) * k,
+          (m[2] * m[3] - m[0] * m[5]) * k,
+          c * k,
+          (m[1] * m[6] - m[0] * m[7]) * k,
+          (m[0] * m[4] - m[1] * m[3]) * k};
+}
+
+Matrix3 JpegXlFarbe::RgbNachXyz(const std::array<std::pair<float, float>, 3>& p, double wx, double wy) {
+  Matrix3 P{};
+  for (int j = 0; j < 3; ++j) {
+    const Vektor3 v = Xyz(p[j].first, p[j].second);
+    for (int i = 0; i < 3; ++i) P[3 * i + j] = v[i];
+  }
+  const Vektor3 S = Mal(Invertiere(P), Xyz(wx, wy));
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) P[3 * i + j] *= S[j];
+  return P;
+}
+
+Matrix3 JpegXlFarbe::Bradford(double sx, double sy, double tx, double ty) {
+  const Matrix3 B = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135, 0.0367, 0.0389, -0.0685, 1.0296};
+  const Vektor3 rs = Mal(B, Xyz(sx, sy)), rt = Mal(B, Xyz(tx, ty));
+  const Matrix3 D = {rt[0] / rs[0], 0, 0, 0, rt[1] / rs[1], 0, 0, 0, rt[2] / rs[2]};
+  return Mal(Invertiere(B), Mal(D, B));
+}
+
+void JpegXlFarbe::LinearSrgbNachZiel(std::vector<JpegXlEbene>& e, std::size_t n, const JpegXlFarbkodierung& k) {
+  bool gleich = std::fabs(k.WeissX - 0.3127f) < 0.0001f && std::fabs(k.WeissY - 0.329f) < 0.0001f;
+  for (int i = 0; i < 3; ++i)
+    gleich = gleich && std::fabs(k.Primaerfarben[i].first - kSrgb[i].first) < 0.001f &&
+             std::fabs(k.Primaerfarben[i].second - kSrgb[i].second) < 0.001f;
+  if (gleich) return;
+  const Matrix3 T = Mal(Invertiere(RgbNachXyz(k.Primaerfarben, k.WeissX, k.WeissY)),
+                        Mal(Bradford(0.3127, 0.329, k.WeissX, k.WeissY), RgbNachXyz(kSrgb, 0.3127, 0.329)));
+  float* R = e.at(0).data();
+  float* G = e.at(1).data();
+  float* B = e.at(2).data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vektor3 v = Mal(T, Vektor3{R[i], G[i], B[i]});
+    R[i] = static_cast<float>(v[0]);
+    G[i] = static_cast<float>(v[1]);
+    B[i] = static_cast<float>(v[2]);
+  }
+}
+
+std::array<float, 3> JpegXlFarbe::Leuchtdichte(const JpegXlFarbkodierung&) {
+  static const Matrix3 m = RgbNachXyz(kSrgb, 0.3127, 0.329);
+  return {static_cast<float>(m[3]), static_cast<float>(m[4]), static_cast<float>(m[5])};
+}
+
+float JpegXlFarbe::MitVorzeichen(float (*f)(float), float v) { return v >= 0 ? f(v) : -f(-v); }
+
+float JpegXlFarbe::Pq(float x) {
+  if (!(x > 0)) return 0;
+  const float y = std::pow(x, 0.15930176f);
+  return std::pow((0.8359375f + 18.851563f * y) / (1 + 18.6875f * y), 78.84375f);
+}
+
+float JpegXlFarbe::Hlg(float x) {
+  if (!(x > 0)) return 0;
+  if (x <= 1.0f / 12) return std::sqrt(3 * x);
+  return 0.17883277f * std::log(12 * x - 0.28466892f) + 0.5599107f;
+}
+
+float JpegXlFarbe::Kodiere(const JpegXlFarbkodierung& k, float v, float ziel) {
+  if (k.Gamma > 0) {
+    const float g = k.Gamma;
+    return v >= 0 ? std::pow(v, g) : -std::pow(-v, g);
+  }
+  switch (k.Uebertragung) {
+    case 1: return MitVorzeichen(Bt709, v);
+    case 8: return v;
+    case 16: return Pq(v * ziel / 10000);
+    case 17: return MitVorzeichen(Dci, v);
+    case 18: return Hlg(v);
+    default: return MitVorzeichen(Srgb, v);
+  }
+}
+
+void JpegXlFarbe::KodiereEbene(const JpegXlFarbkodierung& k, float* w, std::size_t n, float ziel) {
+  auto alle = [&](auto f) {
+    for (std::size_t i = 0; i < n; ++i) w[i] = f(w[i]);
+  };
+  auto gespiegelt = [&](auto f) { alle([&](float v) { return v >= 0 ? f(v) : -f(-v); }); };
+  if (k.Gamma > 0) return gespiegelt([g = k.Gamma](float v) { return std::pow(v, g); });
+  switch (k.Uebertragung) {
+    case 1: return gespiegelt(Bt709);
+    case 8: return;
+    case 16: return alle([ziel](float v) { return Pq(v * ziel / 10000); });
+    case 17: return gespiegelt(Dci);
+    case 18: return alle(Hlg);
+    default: return gespiegelt(Srgb);
+  }
+}
+
+double JpegXlFarbe::SrgbKodierer::Kodiere(double x) {
+  const double v = std::clamp(x, 0.0, 1.0);
+  return std::pow(v, 256.0 / 563.0);
+}
+
+std::vector<JpegXlEbene> JpegXlFarbe::LinearSrgbNachIcc(const std::vector<JpegXlEbene>& e, std::size_t n,
+                                                        std::span<const std::uint8_t> profil, std::int32_t farbkanaele) {
+  std::optional<IccProfile> ziel;
+  if (!IccProfile::TryParse(profil, ziel) || !ziel)
+    throw NichtUnterstuetzt("JPEG XL: das eingebettete ICC-Profil ist nicht lesbar.");
+  const std::vector<std::uint8_t> srgbBytes = IccStandardProfiles::BuildMatrixTrcRgb();
+  const IccProfile quelle = IccProfile::Parse(srgbBytes);
+  const std::optional<IccColorConverter> wandler =
+      IccColorConverter::Create(quelle, *ziel, IccRenderingIntent::RelativeColorimetric);
+  if (!wandler) throw NichtUnterstuetzt("JPEG XL: in das eingebettete ICC-Profil laesst sich nicht umrechnen.");
+  const std::int32_t aus = wandler->get_Backward().get_Lut().get_OutputChannels();
+  const std::int32_t k = std::min(farbkanaele, aus);
+  std::vector<JpegXlEbene> ergebnis(static_cast<std::size_t>(std::max(k, 0)), JpegXlEbene(n));
+  std::vector<double> geraet(static_cast<std::size_t>(std::max(aus, 1)));
+  for (std::size_t i = 0; i < n; ++i) {
+    const double rgb[3] = {SrgbKodierer::Kodiere(e[0][i]), SrgbKodierer::Kodiere(e[1][i]),
+                           SrgbKodierer::Kodiere(e[2][i])};
+    const IccXyz pcs = wandler->get_Forward().ToConnectionSpace(rgb);
+    wandler->get_Backward().FromConnectionSpace(pcs.X, pcs.Y, pcs.Z, geraet);
+    for (std::int32_t j = 0; j < k; ++j) ergebnis[j][i] = static_cast<float>(geraet[j]);
+  }
+  return ergebnis;
+}
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,186 @@
+// JPEG XL restoration filters (Gaborish, edge-preserving filter) and upsampling. No
+// pixel reads a value already filtered in its pass: the edge-preserving filter writes
+// fresh planes, Gaborish keeps copies of the rows it still needs unfiltered.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/fehler.h"
+#include "imaging/jpegxl/jxl_tabellen_intern.h"
+#include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+namespace ostrel::imaging {
+namespace {
+
+constexpr std::int32_t kNachbarn0[12][2] = {{-2, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -2}, {0, -1},
+                                            {0, 1},  {0, 2},   {1, -1}, {1, 0},  {1, 1},  {2, 0}};
+constexpr std::int32_t kNachbarn12[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+constexpr std::int32_t kPlus[5][2] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+
+}  // namespace
+
+void JpegXlRestoration::Gaborish(std::vector<JpegXlEbene>& ebenen, std::int32_t breite, std::int32_t hoehe,
+                                 std::size_t schritt, const std::array<float, 6>& gewichte) {
+  // In place, a row at a time: copies of the unfiltered current and previous rows keep
+  // every output reading only unfiltered values, and no second frame-sized plane is
+  // made. Beyond the width and height the plane is zero afterwards.
+  const std::size_t b = static_cast<std::size_t>(std::max(breite, 0));
+  std::vector<float> vorige(b), aktuelle(b);
+  for (std::size_t c = 0; c < 3 && c < ebenen.size(); ++c) {
+    const float w1 = gewichte[2 * c], w2 = gewichte[2 * c + 1];
+    const float n = 1.0f / (w1 * 4 + 1 + w2 * 4);
+    const float a = w1 * n, bb = w2 * n;
+    JpegXlEbene& p = ebenen[c];
+    const std::size_t zeilen = schritt ? p.size() / schritt : 0;
+    if (breite <= 0 || hoehe <= 0 || zeilen < static_cast<std::size_t>(hoehe) || schritt < b) {
+      std::fill(p.begin(), p.end(), 0.0f);
+      continue;
+    }
+    std::copy_n(p.data(), b, aktuelle.data());
+    for (std::int32_t y = 0; y < hoehe; ++y) {
+      // Spiegel(y - 1) is row 0 at the top and Spiegel(y + 1) the last row at the bottom.
+      const float* zm = aktuelle.data();
+      const float* zo = y > 0 ? vorige.data() : zm;
+      const float* zu = y + 1 < hoehe ? p.data() + static_cast<std::size_t>(y + 1) * schritt : zm;
+      float* ziel = p.data() + static_cast<std::size_t>(y) * schritt;
+      for (std::int32_t x = 0; x < breite; ++x) {
+        const std::int64_t l = x > 0 ? x - 1 : Spiegel(x - 1, breite), r = x + 1 < breite ? x + 1 : Spiegel(x + 1, breite);
+        ziel[x] = zm[x] * n + a * (zo[x] + zu[x] + zm[l] + zm[r]) + bb * (zo[l] + zo[r] + zu[l] + zu[r]);
+      }
+      std::fill(ziel + b, ziel + schritt, 0.0f);
+      std::swap(vorige, aktuelle);
+      if (y + 1 < hoehe) std::copy_n(p.data() + static_cast<std::size_t>(y + 1) * schritt, b, aktuelle.data());
+    }
+    std::fill(p.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(hoehe) * schritt), p.end(), 0.0f);
+  }
+}
+
+std::vector<float> JpegXlRestoration::Sigma(const JpegXlLoopFilter& lf, std::int32_t bx, std::int32_t by,
+                                            const std::vector<std::int32_t>& hfMul,
+                                            const std::vector<std::int32_t>& anfang,
+                                            const std::vector<std::uint8_t>& schaerfe, std::int32_t globalScale) {
+  const std::size_t n = static_cast<std::size_t>(bx) * by;
+  std::vector<float> aus(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float h = static_cast<float>(hfMul.at(static_cast<std::size_t>(anfang.at(i))));
+    const float v = lf.EpfQuantMul / (static_cast<float>(globalScale) * (1.0f / 65536) * h * -1.1715729f) *
+                    lf.EpfSharpLut[schaerfe.at(i) & 7];
+    aus[i] = 1.0f / std::min(v, -0.0001f);
+  }
+  return aus;
+}
+
+void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breite, std::int32_t hoehe,
+                            std::size_t schritt, const std::vector<float>& sigma, std::size_t sigmaSchritt,
+                            const JpegXlLoopFilter& lf, std::int32_t stufe) {
+  const float skala = stufe == 0 ? lf.EpfPass0SigmaScale : stufe == 1 ? 1.0f : lf.EpfPass2SigmaScale;
+  const float f = skala * 1.65f;
+  const std::int32_t (*nachbarn)[2] = stufe == 0 ? kNachbarn0 : kNachbarn12;
+  const std::int32_t anzahl = stufe == 0 ? 12 : 4;
+  std::vector<JpegXlEbene> neu(3);
+  for (std::size_t c = 0; c < 3; ++c) neu[c].assign(ebenen[c].size(), 0.0f);
+  const float* p[3] = {ebenen[0].data(), ebenen[1].data(), ebenen[2].data()};
+  auto V = [&](std::int32_t c, std::int64_t y, std::int64_t x) {
+    if (y < 0 || y >= hoehe) y = Spiegel(y, hoehe);
+    if (x < 0 || x >= breite) x = Spiegel(x, breite);
+    return p[c][static_cast<std::size_t>(y) * schritt + static_cast<std::size_t>(x)];
+  };
+  for (std::int32_t y = 0; y < hoehe; ++y) {
+    for (std::int32_t x = 0; x < breite; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * schritt + x;
+      const float g = sigma.at(static_cast<std::size_t>(y >> 3) * sigmaSchritt + (x >> 3));
+      if (g < -3.90625f) {
+        for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = p[c][i];
+        continue;
+      }
+      const bool rand = (y % 8 == 0 || y % 8 == 7) || (x % 8 == 0 || x % 8 == 7);
+      const float b = rand ? lf.EpfBorderSadMul : 1.0f;
+      const float gbf = g * b * f;
+      float W = 1;
+      float S[3] = {V(0, y, x), V(1, y, x), V(2, y, x)};
+      for (std::int32_t k = 0; k < anzahl; ++k) {
+        const std::int32_t dy = nachbarn[k][0], dx = nachbarn[k][1];
+        float D = 0;
+        for (std::int32_t c = 0; c < 3; ++c) {
+          float d = 0;
+          if (stufe == 2) {
+            d = std::fabs(V(c, y, x) - V(c, y + dy, x + dx));
+          } else {
+            for (const auto& o : kPlus)
+              d += std::fabs(V(c, y + o[0], x + o[1]) - V(c, y + dy + o[0], x + dx + o[1]));
+          }
+          D += lf.EpfChannelScale[c] * d;
+        }
+        float w = D * gbf + 1;
+        if (w <= 0) w = 0;
+        W += w;
+        for (std::int32_t c = 0; c < 3; ++c) S[c] += V(c, y + dy, x + dx) * w;
+      }
+      const float kehr = 1 / W;
+      for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = S[c] * kehr;
+    }
+  }
+  for (std::size_t c = 0; c < 3; ++c) ebenen[c] = std::move(neu[c]);
+}
+
+std::vector<float> JpegXlUpsampling::BaueKern(const float* w, std::int32_t faktor) {
+  const std::int32_t N = faktor / 2, M5 = 5 * N;
+  auto W = [&](std::int32_t i, std::int32_t j) {
+    const std::int32_t m = std::min(i, j), M = std::max(i, j);
+    return w[M5 * m - m * (m - 1) / 2 + M - m];
+  };
+  std::vector<float> kern(static_cast<std::size_t>(N) * N * 25);
+  for (std::int32_t ky = 0; ky < N; ++ky)
+    for (std::int32_t kx = 0; kx < N; ++kx)
+      for (std::int32_t r = 0; r < 5; ++r)
+        for (std::int32_t c = 0; c < 5; ++c) kern[(kx + N * ky) * 25 + r * 5 + c] = W(5 * kx + c, 5 * ky + r);
+  return kern;
+}
+
+JpegXlEbene JpegXlUpsampling::Upsample(const JpegXlEbene& q, std::int32_t breite, std::int32_t hoehe,
+                                       std::size_t schritt, std::int32_t faktor, std::int32_t ausB, std::int32_t ausH,
+                                       const std::array<std::vector<float>, 3>* gewichte) {
+  const std::int32_t index = faktor == 2 ? 0 : faktor == 4 ? 1 : faktor == 8 ? 2 : -1;
+  if (index < 0) throw BeschaedigteDaten("JPEG XL: ungueltige Hochrechnung.");
+  static constexpr std::size_t kAnzahl[3] = {15, 55, 210};
+  const float* w = index == 0 ? jxl::Hochrechnung2 : index == 1 ? jxl::Hochrechnung4 : jxl::Hochrechnung8;
+  if (gewichte && (*gewichte)[index].size() >= kAnzahl[index]) w = (*gewichte)[index].data();
+  const std::vector<float> kern = BaueKern(w, faktor);
+  const std::int32_t N = faktor / 2;
+  if (breite > 0 && hoehe > 0 && static_cast<std::size_t>(hoehe - 1) * schritt + breite > q.size())
+    throw BeschaedigteDaten("JPEG XL: ein Kanal ist kleiner als das Bild.");
+  JpegXlEbene aus(static_cast<std::size_t>(ausB) * ausH, 0.0f);
+  for (std::int32_t y = 0; y < hoehe; ++y) {
+    for (std::int32_t x = 0; x < breite; ++x) {
+      float Q[5][5];
+      float lo = INFINITY, hi = -INFINITY;
+      for (std::int32_t r = 0; r < 5; ++r)
+        for (std::int32_t c = 0; c < 5; ++c) {
+          Q[r][c] = q[static_cast<std::size_t>(Spiegel(y + r - 2, hoehe)) * schritt +
+                      static_cast<std::size_t>(Spiegel(x + c - 2, breite))];
+          lo = std::min(lo, Q[r][c]);
+          hi = std::max(hi, Q[r][c]);
+        }
+      for (std::int32_t l = 0; l < faktor; ++l) {
+        const std::int64_t zeile = static_cast<std::int64_t>(faktor) * y + l;
+        if (zeile >= ausH) continue;
+        const std::int32_t ky = l < N ? l : faktor - 1 - l;
+        for (std::int32_t m = 0; m < faktor; ++m) {
+          const std::int64_t spalte = static_cast<std::int64_t>(faktor) * x + m;
+          if (spalte >= ausB) continue;
+          const std::int32_t kx = m < N ? m : faktor - 1 - m;
+          const float* k = kern.data() + (kx + N * ky) * 25;
+          float s = 0;
+          for (std::int32_t r = 0; r < 5; ++r) {
+            const std::int32_t rr = l < N ? r : 4 - r;
+            for (std::int32_t c = 0; c < 5; ++c) s += k[rr * 5 + (m < N ? c : 4 - c)] * Q[r][c];
+          }
+          aus[static_cast<std::size_t>(zeile) * ausB + static_cast<std::size_t>(spalte)] = std::clamp(s, lo, hi);
+        }
+      }
+    }
+  }
+  return aus;
+}
+
+}  // namespace ostrel::imaging

@@ -1,0 +1,385 @@
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "base/fehler.h"
+#include "installer/oberflaeche/bausteine.h"
+#include "installer/oberflaeche/kultur_intern.h"
+#include "installer/oberflaeche/seiten.h"
+#include "installer/oberflaeche/seiten_intern.h"
+#include "ui/controls/card.h"
+#include "ui/controls/items/tab_control.h"
+#include "ui/controls/tool_tip.h"
+#include "ui/layout/dock_panel.h"
+#include "ui/layout/grid.h"
+#include "ui/layout/scroll_viewer.h"
+#include "ui/layout/wrap_panel.h"
+
+namespace ostrel::installer {
+
+using seite::Haenge;
+using seite::Stapel;
+
+namespace {
+
+constexpr std::size_t OhneLast = 99;
+
+std::shared_ptr<ui::ColumnDefinition> Spalte(ui::GridLength laenge) {
+  auto s = std::make_shared<ui::ColumnDefinition>();
+  s->set_Length(laenge);
+  return s;
+}
+
+std::shared_ptr<ui::ScrollViewer> Rollbar(const std::shared_ptr<ui::UIElement>& inhalt) {
+  auto s = std::make_shared<ui::ScrollViewer>();
+  s->set_Content(inhalt.get());
+  return s;
+}
+
+std::shared_ptr<ui::TextBlock> Kopfzeile(std::u16string text) {
+  auto t = seite::Text(std::move(text));
+  t->SetValue(ui::TextBlock::FontWeightProperty, 600);
+  t->SetValue(ui::FrameworkElement::MarginProperty, ui::Thickness(0, 6, 0, 0));
+  return t;
+}
+
+}  // namespace
+
+AuswahlSeite::AuswahlSeite(Hauptfenster* f, std::shared_ptr<const setup::Quelleninhalt> inhalt,
+                           std::shared_ptr<setup::Komponentenwahl> wahl, bool aendern)
+    : details_(Stapel(2)), gesamt_(seite::Text(u"")), desktop_(std::make_shared<ui::CheckBox>()) {
+  gesamt_->SetValue(ui::TextBlock::FontWeightProperty, 600);
+  desktop_->set_Content(ui::Wert(std::u16string(TextDesktop)));
+  desktop_->set_IsChecked(true);
+  if (!f) throw NullArgumentFehler("f");
+  if (!inhalt) throw NullArgumentFehler("inhalt");
+  if (!wahl) throw NullArgumentFehler("wahl");
+  f_ = f;
+  inhalt_ = std::move(inhalt);
+  wahl_ = std::move(wahl);
+  aendern_ = aendern;
+  bedarf_ = setup::Platzbedarf::Je(inhalt_->Manifest, f_->get_Umgebung().Ort.Rid);
+
+  auto reiter = std::make_shared<ui::TabControl>();
+  auto lasten = std::make_shared<ui::TabItem>();
+  lasten->set_Header(ui::Wert(std::u16string(u"Arbeitslasten")));
+  lasten->set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(Rollbar(Kacheln()))));
+  auto einzeln = std::make_shared<ui::TabItem>();
+  einzeln->set_Header(ui::Wert(std::u16string(u"Einzelne Komponenten")));
+  einzeln->set_Content(ui::Wert(Komponenten()));
+  reiter->get_Items().Add(ui::Wert(lasten));
+  reiter->get_Items().Add(ui::Wert(einzeln));
+
+  auto seitenteil = Stapel(4);
+  seitenteil->SetValue(MarginProperty, ui::Thickness(16, 0, 0, 0));
+  seitenteil->SetValue(ui::Grid::ColumnProperty, 1);
+  Haenge(*seitenteil, Bausteine::Ueberschrift(u"Installationsdetails"));
+  auto detailsRolle = Rollbar(details_);
+  detailsRolle->SetValue(MaxHeightProperty, DetailsHoehe);
+  Haenge(*seitenteil, detailsRolle);
+
+  auto mitte = std::make_shared<ui::Grid>();
+  mitte->get_ColumnDefinitions().Add(Spalte(ui::GridLength::Star(1)));
+  mitte->get_ColumnDefinitions().Add(Spalte(ui::GridLength::Pixel(SeitenBreite)));
+  mitte->get_Children().Add(reiter.get());
+  mitte->get_Children().Add(seitenteil.get());
+
+  auto unten = std::make_shared<ui::Grid>();
+  unten->SetValue(MarginProperty, ui::Thickness(0, 12, 0, 0));
+  unten->get_ColumnDefinitions().Add(Spalte(ui::GridLength::Star(1)));
+  unten->get_ColumnDefinitions().Add(Spalte(ui::GridLength::Auto));
+  auto angaben = Stapel(4);
+  Haenge(*angaben, Bausteine::Hinweis(UiText("Ort: " + f_->get_Umgebung().Ort.get_Ort())));
+  if (!aendern_) Haenge(*angaben, desktop_);
+  Haenge(*angaben, gesamt_);
+  unten->get_Children().Add(angaben.get());
+  Hauptfenster* fenster = f_;
+  auto ausfuehren = [this] {
+    Hauptfenster::StarteFreiGemeldet(seite::Verwirf(AusfuehrenAsync()));
+  };
+  auto knoepfe = aendern_ ? Bausteine::Reihe({Bausteine::Knopf(u"Zurück", [fenster] { fenster->ZeigeStart(); }),
+                                              Bausteine::Knopf(u"Ändern", ausfuehren)})
+                          : Bausteine::Reihe({Bausteine::Knopf(u"Abbrechen", [fenster] { (void)fenster->Close(); }),
+                                              Bausteine::Knopf(u"Installieren", ausfuehren)});
+  knoepfe->SetValue(VerticalAlignmentProperty, ui::VerticalAlignment::Bottom);
+  knoepfe->SetValue(ui::Grid::ColumnProperty, 1);
+  unten->get_Children().Add(knoepfe.get());
+
+  auto titel = Bausteine::Titel(aendern_ ? u"Ändern – Ostrel Studio " + UiText(inhalt_->Fassung)
+                                         : u"Ostrel Studio " + UiText(inhalt_->Fassung) + u" installieren");
+  auto dock = std::make_shared<ui::DockPanel>();
+  dock->SetValue(MarginProperty, ui::Thickness(24));
+  ui::DockPanel::SetDock(titel.get(), ui::Dock::Top);
+  ui::DockPanel::SetDock(unten.get(), ui::Dock::Bottom);
+  dock->get_Children().Add(titel.get());
+  dock->get_Children().Add(unten.get());
+  dock->get_Children().Add(mitte.get());
+  set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(dock)));
+
+  abo_ = wahl_->add_Geaendert([this](const setup::Komponentenwahl&) { Zeige(); });
+  Zeige();
+}
+
+const setup::PluginEintrag* AuswahlSeite::Eintrag(const std::string& id) const {
+  for (const auto& p : *inhalt_->Katalog)
+    if (p.Id == id) return &p;
+  return nullptr;
+}
+
+std::int64_t AuswahlSeite::BytesVon(const std::string& id) const {
+  if (!bedarf_.JePlugin) return 0;
+  // Sorted by id in ordinal order.
+  const auto& je = *bedarf_.JePlugin;
+  const auto it = std::lower_bound(je.begin(), je.end(), id, [](const auto& paar, const std::string& gesucht) {
+    return OrdinalKleiner{}(paar.first, gesucht);
+  });
+  return it != je.end() && it->first == id ? it->second : 0;
+}
+
+std::string AuswahlSeite::PluginName(const std::string& id) const {
+  for (const auto& p : *wahl_->get_Katalog())
+    if (p.Id == id) return p.Name.empty() ? id : p.Name;
+  return id;
+}
+
+std::shared_ptr<ui::UIElement> AuswahlSeite::Kacheln() {
+  auto flaeche = std::make_shared<ui::WrapPanel>();
+  flaeche->SetValue(MarginProperty, ui::Thickness(0, 8, 0, 0));
+  for (const setup::Arbeitslast& last : *wahl_->get_Lasten()) {
+    const std::string id = last.Id;
+    auto kasten = std::make_shared<ui::CheckBox>();
+    kasten->SetValue(VerticalAlignmentProperty, ui::VerticalAlignment::Top);
+    kasten->SetValue(IsEnabledProperty, !wahl_->IstFest(id));
+    kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::CheckedEvent, [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
+      if (!aktualisiert_) wahl_->Waehle(id, true);
+    });
+    kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::UncheckedEvent,
+                                            [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
+                                              if (!aktualisiert_) wahl_->Waehle(id, false);
+                                            });
+
+    auto spalte = Stapel(2);
+    auto name = seite::Text(UiText(last.Name));
+    name->SetValue(ui::TextBlock::FontWeightProperty, 600);
+    auto beschreibung = seite::Text(UiText(last.Beschreibung));
+    beschreibung->SetValue(ui::TextBlock::TextWrappingProperty, ui::TextWrapping::Wrap);
+    beschreibung->SetValue(OpacityProperty, 0.8);
+    auto groesse = seite::Text(u"");
+    groesse->SetValue(OpacityProperty, 0.7);
+    groesse->SetValue(ui::TextBlock::FontSizeProperty, 12.0);
+    Haenge(*spalte, name);
+    Haenge(*spalte, beschreibung);
+    Haenge(*spalte, groesse);
+    spalte->SetValue(ui::Grid::ColumnProperty, 1);
+
+    auto raster = std::make_shared<ui::Grid>();
+    raster->get_ColumnDefinitions().Add(Spalte(ui::GridLength::Auto));
+    raster->get_ColumnDefinitions().Add(Spalte(ui::GridLength::Star(1)));
+    raster->get_Children().Add(kasten.get());
+    raster->get_Children().Add(spalte.get());
+
+    auto karte = std::make_shared<ui::Card>();
+    karte->SetValue(WidthProperty, KachelBreite);
+    karte->SetValue(MinHeightProperty, KachelMindesthoehe);
+    karte->SetValue(MarginProperty, ui::Thickness(0, 0, 10, 10));
+    karte->SetValue(ui::Control::PaddingProperty, ui::Thickness(12));
+    karte->SetValue(ui::Card::IsClickableProperty, true);
+    karte->set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(raster)));
+    std::weak_ptr<ui::CheckBox> schwach = kasten;
+    karte->AddHandler<ui::RoutedEventArgs>(ui::Card::ClickEvent, [schwach](ui::UIElement&, ui::RoutedEventArgs&) {
+      auto k = schwach.lock();
+      if (!k || !k->GetValue(IsEnabledProperty)) return;
+      k->set_IsChecked(!(k->get_IsChecked() == true));
+    });
+    flaeche->get_Children().Add(karte.get());
+
+    kachelKaesten_[id] = kasten;
+    kachelGroessen_[id] = groesse;
+    karten_[id] = karte;
+  }
+  return flaeche;
+}
+
+std::shared_ptr<ui::UIElement> AuswahlSeite::Komponenten() {
+  liste_ = Stapel(2);
+  liste_->SetValue(MarginProperty, ui::Thickness(0, 8, 0, 0));
+  const auto& lasten = *wahl_->get_Lasten();
+
+  struct Gruppe {
+    std::string name;
+    std::size_t rang;
+    std::vector<const setup::PluginEintrag*> eintraege;
+  };
+  std::vector<Gruppe> gruppen;
+  for (const setup::PluginEintrag& p : *wahl_->get_Katalog()) {
+    std::string name = GruppeWeitere;
+    for (const auto& l : lasten) {
+      if (std::find(l.Plugins->begin(), l.Plugins->end(), p.Id) != l.Plugins->end()) {
+        name = l.Name;
+        break;
+      }
+    }
+    auto it = std::find_if(gruppen.begin(), gruppen.end(), [&](const Gruppe& g) { return g.name == name; });
+    if (it == gruppen.end()) {
+      std::size_t rang = OhneLast;
+      for (std::size_t i = 0; i < lasten.size(); ++i) {
+        if (lasten[i].Name == name) {
+          rang = i;
+          break;
+        }
+      }
+      gruppen.push_back({name, rang, {}});
+      it = gruppen.end() - 1;
+    }
+    it->eintraege.push_back(&p);
+  }
+  std::stable_sort(gruppen.begin(), gruppen.end(), [](const Gruppe& a, const Gruppe& b) { return a.rang < b.rang; });
+
+  for (Gruppe& g : gruppen) {
+    Haenge(*liste_, Bausteine::Ueberschrift(UiText(g.name)));
+    std::vector<std::pair<std::u16string, const setup::PluginEintrag*>> sortiert;
+    for (const auto* p : g.eintraege) sortiert.emplace_back(UiText(p->Name), p);
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const auto& a, const auto& b) { return kultur::Vergleiche(a.first, b.first) < 0; });
+    for (const auto& [name, p] : sortiert) {
+      const std::string id = p->Id;
+      auto kasten = std::make_shared<ui::CheckBox>();
+      kasten->set_Content(ui::Wert(name + u"  (" + UiText(Umgebung::Groesse(BytesVon(id))) + u")"));
+      kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(p->Beschreibung)));
+      kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::CheckedEvent,
+                                              [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
+                                                if (!aktualisiert_) wahl_->SetzePlugin(id, true);
+                                              });
+      kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::UncheckedEvent,
+                                              [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
+                                                if (!aktualisiert_) wahl_->SetzePlugin(id, false);
+                                              });
+      Haenge(*liste_, kasten);
+      komponentenKaesten_[id] = kasten;
+      paare_.emplace_back(p, kasten);
+    }
+  }
+
+  suchfeld_ = std::make_shared<ui::TextBox>();
+  suchfeld_->SetValue(ui::TextBoxBase::PlaceholderTextProperty, std::optional<std::u16string>(TextSuche));
+  suchfeld_->SetValue(MarginProperty, ui::Thickness(0, 8, 0, 0));
+  std::weak_ptr<ui::TextBox> feld = suchfeld_;
+  suchfeld_->AddHandler<ui::RoutedEventArgs>(ui::TextBoxBase::TextChangedEvent,
+                                             [this, feld](ui::UIElement&, ui::RoutedEventArgs&) {
+                                               if (auto f = feld.lock()) Suche(f->get_Text());
+                                             });
+  auto dock = std::make_shared<ui::DockPanel>();
+  ui::DockPanel::SetDock(suchfeld_.get(), ui::Dock::Top);
+  dock->get_Children().Add(suchfeld_.get());
+  auto rolle = Rollbar(liste_);
+  dock->get_Children().Add(rolle.get());
+  return dock;
+}
+
+void AuswahlSeite::Suche(const std::u16string& text) {
+  const std::u16string gross = GrossInvariant(text);
+  for (const auto& [p, kasten] : paare_) {
+    const bool sichtbar = text.empty() || kultur::Enthaelt(UiText(p->Name), text) ||
+                          GrossInvariant(UiText(p->Id)).find(gross) != std::u16string::npos;
+    kasten->SetValue(VisibilityProperty, sichtbar ? ui::Visibility::Visible : ui::Visibility::Collapsed);
+  }
+}
+
+void AuswahlSeite::Zeige() {
+  const setup::Komponentenwahl& wahl = *wahl_;
+  const auto& lasten = *wahl.get_Lasten();
+  const setup::IdMenge& gewaehlt = wahl.get_GewaehlteLasten();
+  const setup::IdMenge& wirksam = wahl.get_Plugins();
+  auto namen = [this](const Liste<std::string>& ids) {
+    std::vector<std::string> n;
+    if (ids)
+      for (const auto& id : *ids) n.push_back(PluginName(id));
+    return Verkette(n, ", ");
+  };
+
+  aktualisiert_ = true;
+  try {
+    for (const auto& [id, kasten] : kachelKaesten_) {
+      kasten->set_IsChecked(gewaehlt.count(id) > 0);
+      // A structured binding is not captured by every compiler the project builds with.
+      const auto& kennung = id;
+      const auto last =
+          std::find_if(lasten.begin(), lasten.end(), [&](const setup::Arbeitslast& l) { return l.Id == kennung; });
+      if (last == lasten.end()) throw UngueltigeOperation("Die Kachel " + id + " nennt keine Arbeitslast der Wahl.");
+      std::int64_t bytes = 0;
+      for (const auto& p : *last->Plugins) bytes += BytesVon(p);
+      kachelGroessen_.at(id)->SetValue(ui::TextBlock::TextProperty, UiText(Umgebung::Groesse(bytes)));
+    }
+    for (const auto& [id, kasten] : komponentenKaesten_) {
+      const setup::PluginStand stand = wahl.Stand(id);
+      kasten->set_IsChecked(stand.Installiert);
+      kasten->SetValue(IsEnabledProperty, !stand.Gesperrt);
+      const setup::PluginEintrag* e = Eintrag(id);
+      const std::string tipp = stand.Gesperrt ? "Gebraucht von " + namen(stand.GebrauchtVon) : e ? e->Beschreibung : "";
+      kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(tipp)));
+    }
+  } catch (...) {
+    aktualisiert_ = false;
+    throw;
+  }
+  aktualisiert_ = false;
+
+  details_->get_Children().Clear();
+  setup::IdMenge vonLasten;
+  for (const auto& l : lasten) {
+    if (!gewaehlt.count(l.Id)) continue;
+    Haenge(*details_, Kopfzeile(u"▾ " + UiText(l.Name)));
+    for (const auto& p : *l.Plugins) {
+      vonLasten.insert(p);
+      if (wirksam.count(p)) Haenge(*details_, seite::Text(u"    ✓ " + UiText(PluginName(p))));
+    }
+  }
+  std::vector<std::string> einzelne;
+  for (const auto& p : wirksam)
+    if (!vonLasten.count(p)) einzelne.push_back(p);
+  std::sort(einzelne.begin(), einzelne.end(), OrdinalKleiner{});
+  if (!einzelne.empty()) {
+    Haenge(*details_, Kopfzeile(u"▾ Einzelne Komponenten"));
+    for (const auto& p : einzelne) {
+      std::string zeile = "    ✓ " + PluginName(p);
+      const setup::PluginStand stand = wahl.Stand(p);
+      if (stand.Gesperrt) zeile += " (für " + namen(stand.GebrauchtVon) + ")";
+      Haenge(*details_, seite::Text(UiText(zeile)));
+    }
+  }
+
+  const std::int64_t bedarf = bedarf_.Fuer(wirksam);
+  const std::optional<setup::Zustand>& zustand = f_->get_Zustand();
+  std::string text;
+  if (aendern_ && zustand) {
+    setup::IdMenge bisher;
+    for (const auto& p : *inhalt_->Katalog)
+      if (!zustand->Auswahl.Ausgeschlossen("erweiterungen/" + p.Id)) bisher.insert(p.Id);
+    const std::int64_t vorher = bedarf_.Fuer(bisher);
+    text = "Gesamt: " + Umgebung::Groesse(bedarf) + "  (" + (bedarf < vorher ? "\u2212" : "+") +
+           Umgebung::Groesse(bedarf < vorher ? vorher - bedarf : bedarf - vorher) + ")";
+  } else {
+    text = "Benötigt: " + Umgebung::Groesse(bedarf);
+  }
+  gesamt_->SetValue(ui::TextBlock::TextProperty, UiText(text));
+}
+
+Aufgabe<setup::Ergebnis> AuswahlSeite::AusfuehrenAsync() {
+  // The set as it is at the click; the page may be gone before the operation starts.
+  const setup::IdMenge plugins = wahl_->get_Plugins();
+  std::shared_ptr<const setup::Quelleninhalt> inhalt = inhalt_;
+  if (aendern_) {
+    return f_->FuehreAusAsync(
+        "Ändern", [inhalt, plugins](setup::Vorgaenge& v, IFortschritt<setup::Fortschritt>* p, std::stop_token t) {
+          return v.AnwendenAsync(inhalt, v.Plan(*inhalt, plugins), false, p, "geändert", std::move(t));
+        });
+  }
+  const bool desktop = desktop_->get_IsChecked() == true;
+  return f_->FuehreAusAsync(
+      "Ostrel Studio " + inhalt->Fassung + " installieren",
+      [inhalt, plugins, desktop](setup::Vorgaenge& v, IFortschritt<setup::Fortschritt>* p, std::stop_token t) {
+        return v.AnwendenAsync(inhalt, v.Plan(*inhalt, plugins), desktop, p, "installiert", std::move(t));
+      });
+}
+
+}  // namespace ostrel::installer

@@ -1,0 +1,405 @@
+// The installer's window as a user drives it: this thread runs App as the program's
+// entry does (the macOS host on a private X server), a driver beside it moves the
+// pointer, clicks and types through XTest on its own X connection, waits for what the
+// window shows and writes the window's pixels after every step. The source is the demo
+// source behind a loopback HTTP server of the test, which can hold a content file.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <regex>
+#include <thread>
+
+#include "installer/app.h"
+#include "installer/oberflaeche/bausteine.h"
+#include "installer/oberflaeche/seiten.h"
+#include "tests/installer/fenster/baumfinder.h"
+#include "tests/installer/fenster/lesefinder.h"
+#include "tests/installer/fenster/webdienst.h"
+#include "tests/installer/hilfen.h"
+#include "tests/ui/hosts/macos/wachhund.h"
+#include "ui/hosts/macos/mac_host.h"
+#include "ui/hosts/ostrel_app.h"
+#include "ui/platform/foundation/foundation.h"
+#include "ui/themes/fluent.h"
+
+namespace ostrel::installer::test {
+namespace {
+
+const std::string Bilder = std::string(OSTREL_BINARY_DIR) + "/installer_fenster";
+constexpr const char* Titel = "Ostrel Studio Installer";
+
+// What the window factory made for the run now under way.
+std::shared_ptr<Hauptfenster> gemacht;
+std::shared_ptr<ui::Dispatcher> uiDispatcher;
+
+std::shared_ptr<ui::IHauptfenster> Fabrik(const Umgebung& u, bool aendern) {
+  gemacht = Hauptfenster::Erzeuge(u, aendern);
+  uiDispatcher = ui::Dispatcher::get_Aktuell()->shared_from_this();
+  return gemacht;
+}
+
+// One walk: a scratch home, the demo source served over loopback HTTP, the run on this
+// thread and the driver's steps on another.
+class Gang : public ::testing::Test {
+ protected:
+  Gang() {
+    ::setenv("HOME", h.Pfad().c_str(), 1);
+    KopiereQuelle(web / "starter");
+    std::filesystem::create_directories(Bilder);
+  }
+  ~Gang() override { dienst.Stoppe(); }
+
+  // Runs App with these arguments (after the program path) while `schritte` drives it;
+  // the run's exit code. The driver closes the window when its steps end early.
+  int Laufe(const std::vector<std::string>& args, const std::function<void(Treiber&, IZielfinder&)>& schritte) {
+    ui::Fluent::Installiere();
+    ui::macos::MacHost::MeldeAn();
+    App::SetzeFensterfabrik(&Fabrik);
+    std::vector<std::string> argv = {"ostrel-studio-installer"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    App app(argv);
+    std::atomic<bool> fertig{false};
+    std::atomic<bool> treiberFertig{false};
+    std::thread treiber([&] {
+      Fahre(schritte, fertig);
+      treiberFertig = true;
+      plattform::foundation::laufschleife::Wecke();
+    });
+    int code = -1;
+    {
+      ui::macos::wache::Wachhund wachhund(std::chrono::seconds(120));
+      code = ui::OstrelApp::Starte(&app, ui::HostArt::MacOS);
+      fertig = true;
+      // The driver's last steps (the reader giving back what it holds) run on this
+      // thread's queue: it keeps running until the driver is done.
+      while (!treiberFertig)
+        plattform::foundation::laufschleife::Durchgang(u"kCFRunLoopDefaultMode",
+                                                      std::chrono::steady_clock::now() + std::chrono::milliseconds(50),
+                                                      [&] { return treiberFertig.load(); });
+    }
+    treiber.join();
+    gemacht.reset();
+    uiDispatcher.reset();
+    return code;
+  }
+
+  // The driver's side of a run: finds the window, runs the steps, closes what is left.
+  static void Fahre(const std::function<void(Treiber&, IZielfinder&)>& schritte, const std::atomic<bool>& fertig) {
+    Treiber t;
+    if (!t.get_Bereit() || !t.WarteAufFenster(Titel, std::chrono::seconds(30))) {
+      ADD_FAILURE() << "no window titled " << Titel;
+      ui::macos::ObjC::HauptAsync([] { ui::Anwendung::Shutdown(); });
+      return;
+    }
+    Baumfinder baum(gemacht, uiDispatcher);
+    // Targets through the screen reader, as a UI test robot finds them.
+    Lesefinder finder(baum.NSFenster(), baum);
+    schritte(t, finder);
+    // A step failed before the window closed: closed on the UI thread, since a page's
+    // own button may have closed it a moment ago (an X request to a window gone
+    // would end the program).
+    if (!fertig && !t.get_Geschlossen()) {
+      (void)baum.AufUi([] {
+        if (gemacht && !gemacht->get_IstGeschlossen()) (void)gemacht->Close();
+      });
+    }
+    // The finder's frame subscription goes on the UI thread before the run ends.
+    (void)baum.AufUi([] {});
+  }
+
+  // The window's pixels after a step, as <walk>_<nn>_<step>.png.
+  void Bild(Treiber& t, IZielfinder& f, const std::string& schritt, bool dialog = false) {
+    WarteAufRuhe(f);  // the step's frames
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    char nr[16];
+    std::snprintf(nr, sizeof nr, "%02d", ++schritte_);
+    EXPECT_FALSE(t.Bild(Bilder + "/" + name + "_" + nr + "_" + schritt + ".png", dialog).empty()) << schritt;
+  }
+  static void Klicke(Treiber& t, IZielfinder& f, Rolle r, const std::u16string& b) {
+    std::optional<Rechteck> z;
+    ASSERT_TRUE(Bis(f, [&] { return (z = f.Finde(r, b)).has_value(); })) << Utf16ZuUtf8(b);
+    // Between move, press and release: the frame that shows the hover or the press.
+    t.Klicke(*z, [&f] { f.WarteAufAenderung(500); });
+  }
+  // Waits for `text`; when it does not come, the failure lists what the window shows.
+  static ::testing::AssertionResult Warte(IZielfinder& f, const std::u16string& text, bool teil = false) {
+    if (Bis(f, [&] { return Zeigt(f.Texte(), text, teil); })) return ::testing::AssertionSuccess();
+    std::string alle;
+    for (const auto& t : f.Texte()) alle += "\n  " + Utf16ZuUtf8(t);
+    return ::testing::AssertionFailure() << "not shown: " << Utf16ZuUtf8(text) << "; shown:" << alle;
+  }
+
+  Heim h;
+  TempOrdner web;
+  Webdienst dienst{web.Pfad()};
+  int schritte_ = 0;
+};
+
+TEST_F(Gang, InstallWithAChangedChoice) {
+  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
+    Bild(t, f, "auswahl");
+    // Web development off: its three components go and the need shrinks.
+    const auto bedarf = [&] {
+      for (const auto& s : f.Texte())
+        if (s.starts_with(u"Benötigt: ")) return s;
+      return std::u16string();
+    };
+    const std::u16string vorher = bedarf();
+    ASSERT_FALSE(vorher.empty());
+    EXPECT_TRUE(Zeigt(f.Texte(), u"    ✓ Web-Werkzeuge"));
+    Klicke(t, f, Rolle::Karte, u"Webentwicklung");
+    ASSERT_TRUE(Bis(f, [&] { return !Zeigt(f.Texte(), u"    ✓ Web-Werkzeuge"); }));
+    EXPECT_FALSE(Zeigt(f.Texte(), u"    ✓ TypeScript und JavaScript"));
+    EXPECT_FALSE(Zeigt(f.Texte(), u"▾ Webentwicklung"));
+    // The small source's files are small: the need shrinks within its one decimal.
+    const auto megabytes = [](std::u16string s) {
+      s = s.substr(s.find(u": ") + 2);
+      std::string zahl = Utf16ZuUtf8(s.substr(0, s.find(u" ")));
+      if (const auto komma = zahl.find(','); komma != std::string::npos) zahl[komma] = '.';
+      return std::stod(zahl);
+    };
+    EXPECT_LE(megabytes(bedarf()), megabytes(vorher));
+    Bild(t, f, "ohne_web");
+    // A plugin no chosen workload brings, found by part of its id.
+    Klicke(t, f, Rolle::Text, u"Einzelne Komponenten");
+    Klicke(t, f, Rolle::Feld, u"Komponenten suchen");
+    t.Tippe("tabell");
+    ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Kasten, u"Tabellen") && !f.Finde(Rolle::Kasten, u"Git"); }));
+    Bild(t, f, "suche");
+    Klicke(t, f, Rolle::Kasten, u"Tabellen");
+    ASSERT_TRUE(Warte(f, u"    ✓ Tabellen"));
+    Klicke(t, f, Rolle::Kasten, u"Verknüpfung auf dem Desktop");
+    Bild(t, f, "gewaehlt");
+    // The load has fetched what it reads; a few content files on, the next is held.
+    dienst.Halte("/dateien/", 6);
+    Klicke(t, f, Rolle::Knopf, u"Installieren");
+    // The first content file is held: the bar stands with its figures.
+    ASSERT_TRUE(dienst.WarteAufGehalten(30000));
+    static const std::regex stand(R"(.* \d+,\d MB von \d+,\d MB)");
+    ASSERT_TRUE(Bis(f, [&] {
+      for (const auto& s : f.Texte())
+        if (std::regex_match(Utf16ZuUtf8(s), stand)) return true;
+      return false;
+    }));
+    Bild(t, f, "fortschritt");
+    dienst.Gib();
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 ist installiert."));
+    EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Starten", u"Zurück", u"Schliessen"}));
+    Bild(t, f, "installiert");
+    Klicke(t, f, Rolle::Knopf, u"Zurück");
+    ASSERT_TRUE(Warte(f, u"Installiert"));
+    EXPECT_TRUE(Zeigt(f.Texte(), u"Ostrel Studio 1.0.0.1"));
+    EXPECT_TRUE(Zeigt(f.Texte(), u"3 Plugins · ", true));
+    EXPECT_TRUE(Zeigt(f.Texte(), UiText(" · " + h.Basis() + "/produkte/studio"), true));
+    Bild(t, f, "start");
+    t.Schliesse();  // the start page has no close button: the window's own close
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(h.Plugins("1.0.0.1"), (std::set<std::string>{"ostrel.git", "ostrel.suche", "ostrel.tabellen"}));
+  EXPECT_TRUE(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"));
+  EXPECT_TRUE(Da(h.Basis() + "/installer/ostrel-studio-installer"));
+  EXPECT_FALSE(Da(h.Basis() + "/verknuepfungen/studio.desktop"));
+  EXPECT_FALSE(Da(h.Protokoll()));  // successes stay unlogged in the window run
+}
+
+TEST_F(Gang, CancelKeepsWhatWasThere) {
+  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
+    dienst.Halte("/dateien/");
+    Klicke(t, f, Rolle::Knopf, u"Installieren");
+    ASSERT_TRUE(dienst.WarteAufGehalten(30000));
+    ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Abbrechen").has_value(); }));
+    Bild(t, f, "gehalten");
+    Klicke(t, f, Rolle::Knopf, u"Abbrechen");
+    const std::u16string meldung =
+        u"Abgebrochen. Die bisherige Installation bleibt. (Protokoll: " + UiText(h.Protokoll()) + u")";
+    ASSERT_TRUE(Warte(f, meldung)) << Utf16ZuUtf8(f.Texte().empty() ? u"" : f.Texte().back());
+    EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Zurück", u"Schliessen"}));
+    Bild(t, f, "abgebrochen");
+    dienst.Gib();
+    Klicke(t, f, Rolle::Knopf, u"Zurück");
+    ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Installieren").has_value(); }));
+    EXPECT_TRUE(Zeigt(f.Texte(), u"Ostrel Studio 1.0.0.1 installieren"));
+    Bild(t, f, "zurueck");
+    t.Schliesse();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/fassungen/1.0.0.1"));
+  EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/stand.json"));
+  // No staging folder is left next to the versions.
+  if (Da(h.Basis() + "/produkte/studio/fassungen")) {
+    EXPECT_TRUE(std::filesystem::is_empty(h.Basis() + "/produkte/studio/fassungen"));
+  }
+  const auto texte = h.Protokolltexte();
+  ASSERT_EQ(texte.size(), 1u);
+  EXPECT_EQ(texte[0], "Abgebrochen. Die bisherige Installation bleibt.");
+}
+
+TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
+  const std::string quelle = web / "starter";
+  const Lauf still = h.Installer({"--still", "--quelle", quelle});
+  ASSERT_EQ(still.code, 0) << still.aus << still.fehler;
+  Freigabe(quelle, "1.1.0.1");
+  const std::string wirt = h.Fassung("1.1.0.1") + "/host/Ostrel.Studio.Host";
+  std::string heil;
+  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+    ASSERT_TRUE(Warte(f, u"Neu: Fassung 1.1.0.1 ist verfügbar."));
+    EXPECT_EQ(f.Knoepfe(),
+              (std::vector<std::u16string>{u"Aktualisieren", u"Ändern", u"Starten", u"Reparieren", u"Entfernen"}));
+    Bild(t, f, "neu");
+    Klicke(t, f, Rolle::Knopf, u"Aktualisieren");
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist aktualisiert."));
+    Bild(t, f, "aktualisiert");
+    Klicke(t, f, Rolle::Knopf, u"Zurück");
+
+    // Change: web development off, the total shows the difference with a minus sign.
+    Klicke(t, f, Rolle::Knopf, u"Ändern");
+    ASSERT_TRUE(Warte(f, u"Ändern – Ostrel Studio 1.1.0.1"));
+    Klicke(t, f, Rolle::Karte, u"Webentwicklung");
+    ASSERT_TRUE(Bis(f, [&] {
+      for (const auto& s : f.Texte())
+        if (s.starts_with(u"Gesamt: ") && s.find(u"  (\u2212") != std::u16string::npos) return true;
+      return false;
+    }));
+    Bild(t, f, "aendern");
+    Klicke(t, f, Rolle::Knopf, u"Ändern");
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist geändert."));
+    Bild(t, f, "geaendert");
+    EXPECT_FALSE(h.Plugins("1.1.0.1").count("ostrel.web-werkzeuge"));
+    Klicke(t, f, Rolle::Knopf, u"Zurück");
+
+    // Repair brings a damaged file back.
+    ASSERT_TRUE(Warte(f, u"Installiert"));
+    heil = Lies(wirt);
+    Schreibe(wirt, "kaputt");
+    Klicke(t, f, Rolle::Knopf, u"Reparieren");
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist repariert."));
+    EXPECT_EQ(Lies(wirt), heil);
+    Bild(t, f, "repariert");
+    Klicke(t, f, Rolle::Knopf, u"Zurück");
+
+    // Removal: No keeps the page, Yes removes.
+    ASSERT_TRUE(Warte(f, u"Installiert"));
+    Klicke(t, f, Rolle::Knopf, u"Entfernen");
+    ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Nein").has_value(); }));
+    EXPECT_TRUE(Zeigt(f.Texte(), StartSeite::FrageEntfernen));
+    Bild(t, f, "frage", true);
+    Klicke(t, f, Rolle::Knopf, u"Nein");
+    ASSERT_TRUE(Bis(f, [&] { return !f.Finde(Rolle::Knopf, u"Nein").has_value(); }));
+    EXPECT_TRUE(Zeigt(f.Texte(), u"Installiert"));
+    EXPECT_TRUE(Da(h.Fassung("1.1.0.1")));
+    Klicke(t, f, Rolle::Knopf, u"Entfernen");
+    ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Ja").has_value(); }));
+    Klicke(t, f, Rolle::Knopf, u"Ja");
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio ist entfernt."));
+    EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Zurück", u"Schliessen"}));
+    Bild(t, f, "entfernt");
+    Klicke(t, f, Rolle::Knopf, u"Zurück");
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 installieren"));
+    Bild(t, f, "installieren");
+    Klicke(t, f, Rolle::Knopf, u"Abbrechen");
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(Da(h.Basis() + "/produkte/studio"));
+}
+
+TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
+  struct Fall {
+    const char* name;
+    std::function<std::string()> quelle;  // the --quelle argument
+    std::u16string text;                  // the error text, or its start
+    bool nurAnfang = false;
+    std::function<void()> reparieren;     // mends the source for a retry; none: no retry
+  };
+  const std::string manifest = web / "starter/fassungen/1.0.0.1/manifest.zip";
+  const std::string heil = Lies(manifest);
+  const std::vector<Fall> faelle = {
+      {"kippt",
+       [&] {
+         std::string zip = heil;
+         zip[zip.size() / 2] ^= 0x01;
+         Schreibe(manifest, zip);
+         return dienst.Adresse("starter/");
+       },
+       u"Manifest 1.0.0.1: Prüfsumme stimmt nicht.", false, [&] { Schreibe(manifest, heil); }},
+      {"fremd",
+       [&] {
+         Baum b(web / "baum");
+         setup::test::BaueQuelle(b, web / "fremd", "1.0.0.1");
+         return dienst.Adresse("fremd/");
+       },
+       u"Manifest 1.0.0.1: Signatur ungültig (", true, {}},
+      {"http", [] { return std::string("http://beispiel.example/"); }, u"Nur https (http nur lokal).", false, {}},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    schritte_ = 0;
+    const std::string quelle = fall.quelle();
+    const int code = Laufe({"--quelle", quelle}, [&](Treiber& t, IZielfinder& f) {
+      ASSERT_TRUE(Warte(f, u"Ostrel Studio lässt sich gerade nicht laden"));
+      const auto texte = f.Texte();
+      ASSERT_GE(texte.size(), 3u);
+      if (fall.nurAnfang) {
+        EXPECT_TRUE(texte[1].starts_with(fall.text)) << Utf16ZuUtf8(texte[1]);
+      } else {
+        EXPECT_EQ(texte[1], fall.text);
+      }
+      EXPECT_EQ(texte[2], u"Der Installer braucht eine Verbindung zu " + Hauptfenster::Servername() + u".");
+      EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Erneut versuchen", u"Schliessen"}));
+      Bild(t, f, std::string("fehler_") + fall.name);
+      if (fall.reparieren) {
+        fall.reparieren();
+        Klicke(t, f, Rolle::Knopf, u"Erneut versuchen");
+        ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
+        Bild(t, f, std::string("erneut_") + fall.name);
+        Klicke(t, f, Rolle::Knopf, u"Abbrechen");  // the selection page's own close
+      } else {
+        Klicke(t, f, Rolle::Knopf, u"Schliessen");
+      }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(h.Unberuehrt());
+  }
+}
+
+TEST_F(Gang, ADamagedContentFileEndsTheProgressPageWithTheEnginesMessage) {
+  // Every content file but the JSON ones the load reads gets one flipped byte.
+  for (const auto& e : std::filesystem::directory_iterator(web / "starter/dateien")) {
+    std::string inhalt = Lies(e.path().string());
+    if (inhalt.empty() || inhalt.front() == '{') continue;
+    inhalt[inhalt.size() / 2] ^= 0x01;
+    Schreibe(e.path().string(), inhalt);
+  }
+  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+    Klicke(t, f, Rolle::Knopf, u"Installieren");
+    ASSERT_TRUE(Bis(f, [&] { return f.Knoepfe() == std::vector<std::u16string>{u"Zurück", u"Schliessen"}; }));
+    // The status is the engine's message as the log holds it, then the hint.
+    const auto zeilen = h.Protokolltexte();
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_TRUE(Warte(f, UiText(zeilen[0] + " (Protokoll: " + h.Protokoll() + ")")));
+    Bild(t, f, "beschaedigt");
+    Klicke(t, f, Rolle::Knopf, u"Schliessen");
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/stand.json"));
+}
+
+TEST_F(Gang, AnUnreachableSourceWithSomethingInstalledLeavesStartAndRemove) {
+  const Lauf still = h.Installer({"--still", "--quelle", web / "starter"});
+  ASSERT_EQ(still.code, 0) << still.aus << still.fehler;
+  const std::string adresse = dienst.Adresse("starter/");
+  dienst.Stoppe();
+  const int code = Laufe({"--quelle", adresse}, [&](Treiber& t, IZielfinder& f) {
+    ASSERT_TRUE(Warte(f, u"Installiert"));
+    EXPECT_TRUE(Zeigt(f.Texte(), u"Die Quelle ist nicht erreichbar: ", true));
+    EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Starten", u"Entfernen"}));
+    Bild(t, f, "unerreichbar");
+    t.Schliesse();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace ostrel::installer::test

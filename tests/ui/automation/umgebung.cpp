@@ -1,0 +1,19 @@
+// The test main's one start: the theme's seams and the peer table, as a host's start
+// fills them.
+#include <gtest/gtest.h>
+
+#include "ui/automation/automation_peer.h"
+#include "ui/themes/fluent.h"
+
+namespace {
+
+struct Umgebung : ::testing::Environment {
+  void SetUp() override {
+    ostrel::ui::Fluent::Installiere();
+    ostrel::ui::AutomationPeers::Installiere();
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const umgebung = ::testing::AddGlobalTestEnvironment(new Umgebung);
+
+}  // namespace

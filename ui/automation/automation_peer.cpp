@@ -1,0 +1,189 @@
+// The peer base, the default peer with its action adapter, the action guard and the
+// list helpers.
+
+#include "ui/automation/automation_peer.h"
+
+#include <string>
+
+#include "base/text.h"
+#include "ui/automation/scroll_viewer_peer.h"
+#include "ui/controls/items/selector.h"
+#include "ui/controls/text/text_block.h"
+#include "ui/controls/textformat.h"
+#include "ui/controls/tool_tip.h"
+#include "ui/core/anwendung.h"
+#include "ui/core/nahtstellen.h"
+#include "ui/layout/scroll_viewer.h"
+
+namespace ostrel::ui {
+
+struct PeerLoesen {
+  static void Los(AutomationPeer& peer) noexcept { peer.owner_ = nullptr; }
+};
+
+namespace {
+
+std::u16string TextVon(const Wert& w) {
+  if (w.get_Art() == Wert::Art::Text) return *w.get_Text();
+  if (const auto* t = w.Als<TextBlock>()) return t->get_Text();
+  return {};
+}
+
+}  // namespace
+
+// ----- the action guard ------------------------------------------------------------
+
+void ElementNotEnabledException::WennInaktiv(const UIElement* element, std::string_view verb) {
+  if (!element) throw NullArgumentFehler("element");
+  if (element->GetValue(UIElement::IsEnabledProperty)) return;
+  throw ElementNotEnabledException(std::string(verb) + Nachsatz);
+}
+
+// ----- AutomationPeer -----------------------------------------------------------------
+
+AutomationPeer::AutomationPeer(UIElement* owner)
+    : owner_(owner), id_(owner ? naechsteId_.fetch_add(1, std::memory_order_relaxed) : 0) {
+  if (!owner) throw NullArgumentFehler("owner");
+  // The first peer tells the tree how an element lets go of its peer: once, under the
+  // guard of a local static, so that peers made on several UI threads at once do not
+  // race on the seam, and every thread whose element has a peer has passed the guard.
+  [[maybe_unused]] static const bool gesetzt = (Nahtstellen::PeerVerwaist = &PeerLoesen::Los, true);
+}
+
+UIElement& AutomationPeer::LebenderOwner() const {
+  if (!owner_) throw ObjektEntsorgt("UIElement", OwnerWeg);
+  return *owner_;
+}
+
+AutomationLiveSetting AutomationPeer::GetLiveSetting() const noexcept {
+  const AutomationDaten* d = Daten();
+  return d ? d->get_LiveSetting() : AutomationLiveSetting::Off;
+}
+
+std::u16string AutomationPeer::QuickInfoText(const UIElement& element) {
+  const Wert tip = element.GetValue(ToolTipService::ToolTipProperty);
+  if (const auto* t = tip.Als<ToolTip>()) return TextVon(t->get_Content());
+  return TextVon(tip);
+}
+
+AutomationRolle AutomationPeer::GetRolle() const {
+  const AutomationDaten* d = Daten();
+  return d ? d->get_Rolle() : AutomationRolle::Keine;
+}
+
+std::u16string AutomationPeer::GetName() const {
+  const AutomationDaten* d = Daten();
+  return d ? d->get_Name() : std::u16string();
+}
+
+std::u16string AutomationPeer::GetHelpText() const {
+  if (!owner_) return {};
+  const AutomationDaten* d = Daten();
+  if (d && !d->get_Hilfetext().empty()) return d->get_Hilfetext();
+  return QuickInfoText(*owner_);
+}
+
+AutomationZustand AutomationPeer::GetZustand() const {
+  if (!owner_) return AutomationZustand::Keiner;
+  const AutomationDaten* d = Daten();
+  AutomationZustand z = d ? d->get_Zustand() : AutomationZustand::Keiner;
+  z &= ~(AutomationZustand::Aktiv | AutomationZustand::Fokussierbar | AutomationZustand::Fokussiert);
+  if (owner_->GetValue(UIElement::IsEnabledProperty)) z |= AutomationZustand::Aktiv;
+  if (owner_->GetValue(UIElement::FocusableProperty)) z |= AutomationZustand::Fokussierbar;
+  if (owner_->GetValue(UIElement::IsFocusedPropertyKey->get_Property())) z |= AutomationZustand::Fokussiert;
+  return z;
+}
+
+bool AutomationPeer::SetFocus() { return LebenderOwner().Focus(); }
+
+// ----- UIElementAutomationPeer --------------------------------------------------------
+
+std::shared_ptr<AutomationPeer> UIElementAutomationPeer::CreatePeerForElement(UIElement* element) {
+  if (!element) throw NullArgumentFehler("element");
+  element->PruefeZugriff();
+  if (const auto& da = element->get_AutomationPeer()) return da;
+  std::shared_ptr<AutomationPeer> neu = element->OnCreateAutomationPeer();
+  if (!neu) neu = std::make_shared<UIElementAutomationPeer>(element);
+  if (neu->get_Owner() != element) throw UngueltigeOperation(FremderPeer);
+  element->SetzeAutomationPeer(neu);
+  return neu;
+}
+
+IMuster* UIElementAutomationPeer::GetPattern(PatternInterface art) {
+  const AutomationDaten* d = Daten();
+  if (!d || !d->get_Aktion()) return nullptr;
+  AutomationAktionen noetig;
+  switch (art) {
+    case PatternInterface::Invoke: noetig = AutomationAktionen::Ausloesen; break;
+    case PatternInterface::ExpandCollapse: noetig = AutomationAktionen::AufZuklappen; break;
+    case PatternInterface::Toggle: noetig = AutomationAktionen::Umschalten; break;
+    default: return nullptr;
+  }
+  if (!Hat(d->get_Aktionen(), noetig)) return nullptr;
+  if (!muster_) muster_ = std::make_unique<DatenMuster>(*this);
+  return muster_.get();
+}
+
+ToggleState UIElementAutomationPeer::DatenMuster::get_ToggleState() const {
+  const AutomationDaten* d = peer_.Daten();
+  const AutomationZustand z = d ? d->get_Zustand() : AutomationZustand::Keiner;
+  if (Hat(z, AutomationZustand::Angekreuzt)) return ToggleState::On;
+  return Hat(z, AutomationZustand::Unbestimmt) ? ToggleState::Indeterminate : ToggleState::Off;
+}
+
+ExpandCollapseState UIElementAutomationPeer::DatenMuster::get_ExpandCollapseState() const {
+  const AutomationDaten* d = peer_.Daten();
+  return d && Hat(d->get_Zustand(), AutomationZustand::Aufgeklappt) ? ExpandCollapseState::Expanded
+                                                                      : ExpandCollapseState::Collapsed;
+}
+
+void UIElementAutomationPeer::DatenMuster::Invoke() { Fuehre(Aktionsverb::Ausloesen, AutomationAktionen::Ausloesen); }
+void UIElementAutomationPeer::DatenMuster::Toggle() { Fuehre(Aktionsverb::Umschalten, AutomationAktionen::Umschalten); }
+
+void UIElementAutomationPeer::DatenMuster::Expand() {
+  peer_.LebenderOwner();
+  if (get_ExpandCollapseState() != ExpandCollapseState::Expanded)
+    Fuehre(Aktionsverb::Aufklappen, AutomationAktionen::AufZuklappen);
+}
+
+void UIElementAutomationPeer::DatenMuster::Collapse() {
+  peer_.LebenderOwner();
+  if (get_ExpandCollapseState() == ExpandCollapseState::Expanded)
+    Fuehre(Aktionsverb::Zuklappen, AutomationAktionen::AufZuklappen);
+}
+
+void UIElementAutomationPeer::DatenMuster::Fuehre(std::string_view verb, AutomationAktionen aktion) {
+  UIElement& e = peer_.LebenderOwner();
+  ElementNotEnabledException::WennInaktiv(&e, verb);
+  const AutomationDaten* d = e.FindeAutomationDaten();
+  if (!d || !Hat(d->get_Aktionen(), aktion) || !d->get_Aktion()) throw UngueltigeOperation(NichtMehrAngeboten);
+  // The callback may remove and drop its element, and with it the stored callback.
+  const auto halt = e.weak_from_this().lock();
+  const AutomationDaten::Aktionsrueckruf rueckruf = d->get_Aktion();
+  rueckruf(aktion);
+}
+
+std::string ZahlImText(double wert) {
+  return Utf16ZuUtf8(Textformat::FormatiereWert(Anwendung::get_UiKultur(), Wert(wert), u""));
+}
+
+// ----- Listenhilfe --------------------------------------------------------------------
+
+std::u16string Listenhilfe::Kopfname(const Wert& kopf) {
+  if (kopf.get_Art() == Wert::Art::Text) return *kopf.get_Text();
+  if (const auto* e = kopf.Als<UIElement>())
+    return UIElementAutomationPeer::CreatePeerForElement(const_cast<UIElement*>(e))->GetName();
+  return {};
+}
+
+IScrollProvider* Listenhilfe::Bildlauf(const Selector& selector) {
+  Panel* host = selector.get_ItemsHost();
+  if (!host) return nullptr;
+  auto* viewer = dynamic_cast<ScrollViewer*>(host->get_VisualParent());
+  if (!viewer) return nullptr;
+  auto peer = UIElementAutomationPeer::CreatePeerForElement(viewer);
+  if (!dynamic_cast<ScrollViewerAutomationPeer*>(peer.get())) return nullptr;
+  return Muster<IScrollProvider>(peer->GetPattern(PatternInterface::Scroll));
+}
+
+}  // namespace ostrel::ui

@@ -1,0 +1,158 @@
+#pragma once
+// The accessibility view of one element: the peer base with its ten virtual slots, the
+// default peer that answers from the element's AutomationDaten and turns its actions
+// into providers, the action guard and the helpers several peer families share.
+//
+// The element owns its peer and the peer refers to its owner without owning it; when
+// the element goes, its destructor tells the peer, which from then on answers its
+// defaults and refuses every action ("Das Element gibt es nicht mehr."), since the
+// accessibility tree may keep peers and posted actions beyond an element's life.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/fehler.h"
+#include "base/typ.h"
+#include "ui/automation/provider.h"
+#include "ui/core/automation_daten.h"
+#include "ui/core/ui_element.h"
+#include "ui/core/wert.h"
+
+namespace ostrel::ui {
+
+class Selector;
+
+// An action on a disabled element.
+class ElementNotEnabledException : public UngueltigeOperation {
+ public:
+  static constexpr const char* Nachsatz = " ist nicht möglich: Das Element ist nicht aktiv.";
+  using UngueltigeOperation::UngueltigeOperation;
+  const char* Art() const noexcept override { return "ElementNotEnabledException"; }
+  // Returns when the element is enabled; null: "element".
+  static void WennInaktiv(const UIElement* element, std::string_view verb);
+};
+
+// The verbs of the actions; they also begin the peers' other refusals.
+namespace Aktionsverb {
+inline constexpr std::string_view Ausloesen = "Auslösen";
+inline constexpr std::string_view Umschalten = "Umschalten";
+inline constexpr std::string_view Aufklappen = "Aufklappen";
+inline constexpr std::string_view Zuklappen = "Zuklappen";
+inline constexpr std::string_view Waehlen = "Wählen";
+inline constexpr std::string_view Auswaehlen = "Auswählen";
+inline constexpr std::string_view Hinzufuegen = "Zur Auswahl hinzufügen";
+inline constexpr std::string_view Entfernen = "Aus der Auswahl entfernen";
+inline constexpr std::string_view WertSetzen = "Wert setzen";
+inline constexpr std::string_view Verschieben = "Verschieben";
+inline constexpr std::string_view Bildlauf = "Bildlauf";
+}  // namespace Aktionsverb
+
+class AutomationPeer : public std::enable_shared_from_this<AutomationPeer> {
+  OSTREL_WURZELKLASSE(AutomationPeer)
+
+ public:
+  static constexpr const char* OwnerWeg = "Das Element gibt es nicht mehr.";
+
+  // Null: "owner". Takes the next id (the first peer of the process gets 1).
+  explicit AutomationPeer(UIElement* owner);
+  virtual ~AutomationPeer() = default;
+  AutomationPeer(const AutomationPeer&) = delete;
+  AutomationPeer& operator=(const AutomationPeer&) = delete;
+
+  // Null once the element is gone.
+  UIElement* get_Owner() const noexcept { return owner_; }
+  std::int32_t get_Id() const noexcept { return id_; }
+  AutomationLiveSetting GetLiveSetting() const noexcept;
+  // The text of the element's tooltip ("" when it has none that is text).
+  static std::u16string QuickInfoText(const UIElement& element);
+
+  // ----- the ten slots, in order
+  virtual AutomationRolle GetRolle() const;
+  virtual std::u16string GetName() const;
+  virtual std::u16string GetHelpText() const;
+  virtual AutomationOrientation GetOrientation() const { return AutomationOrientation::None; }
+  virtual AutomationZustand GetZustand() const;
+  virtual std::int32_t GetPositionInSet() const { return 0; }
+  virtual std::int32_t GetSizeOfSet() const { return 0; }
+  virtual IMuster* GetPattern(PatternInterface art) = 0;
+  virtual bool SetFocus();
+  virtual AutomationPeer* GetFokusNachfahre() const { return nullptr; }
+
+ protected:
+  // The owner for an action: ObjektEntsorgt once it is gone.
+  UIElement& LebenderOwner() const;
+  // The owner as its control type (null once it is gone); another type is a
+  // programming error and fails the cast.
+  template <class T>
+  const T* OwnerAls() const {
+    return owner_ ? &dynamic_cast<const T&>(*owner_) : nullptr;
+  }
+  template <class T>
+  T& LebenderOwnerAls() const {
+    return dynamic_cast<T&>(LebenderOwner());
+  }
+  const AutomationDaten* Daten() const noexcept { return owner_ ? owner_->FindeAutomationDaten() : nullptr; }
+
+ private:
+  friend struct PeerLoesen;
+  UIElement* owner_;
+  const std::int32_t id_;
+  static inline std::atomic<std::int32_t> naechsteId_{1};
+};
+
+class UIElementAutomationPeer : public AutomationPeer {
+  OSTREL_KLASSE(UIElementAutomationPeer, AutomationPeer)
+
+ public:
+  static constexpr const char* FremderPeer = "OnCreateAutomationPeer hat einen Peer für ein anderes Element geliefert.";
+  static constexpr const char* NichtMehrAngeboten = "Das Element bietet diese Aktion nicht mehr an.";
+
+  // The turn of the element's stated actions into providers.
+  class DatenMuster final : public IInvokeProvider, public IToggleProvider, public IExpandCollapseProvider {
+   public:
+    explicit DatenMuster(UIElementAutomationPeer& peer) noexcept : peer_(peer) {}
+    ToggleState get_ToggleState() const override;
+    ExpandCollapseState get_ExpandCollapseState() const override;
+    void Invoke() override;
+    void Toggle() override;
+    void Expand() override;
+    void Collapse() override;
+
+   private:
+    void Fuehre(std::string_view verb, AutomationAktionen aktion);
+    UIElementAutomationPeer& peer_;
+  };
+
+  explicit UIElementAutomationPeer(UIElement* owner) : AutomationPeer(owner) {}
+
+  // The element's peer, made by its OnCreateAutomationPeer (or this class) once and
+  // kept by the element. Null: "element"; owner thread only.
+  static std::shared_ptr<AutomationPeer> CreatePeerForElement(UIElement* element);
+
+  IMuster* GetPattern(PatternInterface art) override;
+
+ private:
+  std::unique_ptr<DatenMuster> muster_;
+};
+
+// A number in a message, in the UI culture's default form.
+std::string ZahlImText(double wert);
+
+struct Listenhilfe {
+  // A string header names itself; an element header gives its peer's name; else "".
+  static std::u16string Kopfname(const Wert& kopf);
+  // The scroll provider of the scroll viewer around a list's items host, or null.
+  static IScrollProvider* Bildlauf(const Selector& selector);
+};
+
+// Fills the per-type peer table the controls' OnCreateAutomationPeer asks: called once
+// by the host's start and by test mains (a static library drops self-registering
+// objects). Later calls do nothing.
+struct AutomationPeers {
+  static void Installiere();
+};
+
+}  // namespace ostrel::ui

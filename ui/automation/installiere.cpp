@@ -1,0 +1,88 @@
+// The one fill of the per-type peer table.
+
+#include <mutex>
+
+#include "ui/automation/auswahl_peers.h"
+#include "ui/automation/automation_peer.h"
+#include "ui/automation/befehl_peers.h"
+#include "ui/automation/bereich_peers.h"
+#include "ui/automation/kalender_peers.h"
+#include "ui/automation/segment_peers.h"
+#include "ui/automation/gruppen_peers.h"
+#include "ui/automation/scroll_viewer_peer.h"
+#include "ui/automation/text_peers.h"
+#include "ui/controls/benachrichtigung.h"
+#include "ui/controls/button_base.h"
+#include "ui/controls/dates/calendar.h"
+#include "ui/controls/dates/segmentfeld.h"
+#include "ui/controls/chips.h"
+#include "ui/controls/grid_splitter.h"
+#include "ui/controls/headered_content_control.h"
+#include "ui/controls/items/auswahlgruppen.h"
+#include "ui/controls/items/leisten.h"
+#include "ui/controls/items/list_box.h"
+#include "ui/controls/items/menue.h"
+#include "ui/controls/items/tab_control.h"
+#include "ui/controls/range_base.h"
+#include "ui/controls/range_slider.h"
+#include "ui/controls/schliessknopf.h"
+#include "ui/controls/text/text_block.h"
+#include "ui/controls/text/text_box.h"
+#include "ui/controls/toggle_button.h"
+#include "ui/layout/scroll_viewer.h"
+
+namespace ostrel::ui {
+
+namespace {
+
+template <class TElement, class TPeer>
+void Trage() {
+  AutomationDaten::RegistriereFabrik(&TElement::KlassenTyp(), [](UIElement& e) -> std::shared_ptr<AutomationPeer> {
+    return std::make_shared<TPeer>(static_cast<TElement*>(&e));
+  });
+}
+
+}  // namespace
+
+void AutomationPeers::Installiere() {
+  static std::once_flag einmal;
+  std::call_once(einmal, [] {
+    Trage<ScrollViewer, ScrollViewerAutomationPeer>();
+    Trage<ButtonBase, ButtonBaseAutomationPeer>();
+    Trage<Schliessknopf, SchliessknopfAutomationPeer>();
+    Trage<ToggleButton, ToggleButtonAutomationPeer>();
+    Trage<RadioButton, RadioButtonAutomationPeer>();
+    Trage<MenuItem, MenuItemAutomationPeer>();
+    Trage<Expander, ExpanderAutomationPeer>();
+    Trage<RangeBase, RangeBaseAutomationPeer>();
+    Trage<ProgressBar, ProgressBarAutomationPeer>();
+    Trage<GridSplitter, GridSplitterAutomationPeer>();
+    Trage<BereichsGriff, BereichsGriffAutomationPeer>();
+    Trage<Selector, SelectorAutomationPeer>();
+    Trage<TabControl, TabControlAutomationPeer>();
+    Trage<ListBoxItem, SelectorItemAutomationPeer>();
+    Trage<TabItem, TabItemAutomationPeer>();
+    Trage<TextBox, TextBoxAutomationPeer>();
+    Trage<SelectableTextBlock, SelectableTextBlockAutomationPeer>();
+    Trage<Calendar, CalendarAutomationPeer>();
+    Trage<Kalendergitter, KalendergitterPeer>();
+    Trage<Kalenderraster, KalendergitterPeer>();
+    Trage<Kalenderzeile, KalenderzeilePeer>();
+    Trage<Kalenderkopf, KalenderkopfPeer>();
+    Trage<Kalenderknopf, KalenderknopfPeer>();
+    Trage<CalendarDayButton, CalendarDayButtonAutomationPeer>();
+    Trage<CalendarButton, CalendarButtonAutomationPeer>();
+    Trage<Segmentfeld, SegmentfeldPeer>();
+    Trage<Segmentzelle, SegmentzellePeer>();
+    Trage<ToolBar, ToolBarAutomationPeer>();
+    Trage<StatusBar, StatusBarAutomationPeer>();
+    Trage<NotificationCard, BenachrichtigungAutomationPeer>();
+    Trage<Snackbar, BenachrichtigungAutomationPeer>();
+    Trage<ChipGroup, AuswahlgruppeAutomationPeer>();
+    Trage<SegmentedControl, AuswahlgruppeAutomationPeer>();
+    Trage<Chip, ChipAutomationPeer>();
+    Trage<SegmentedControlItem, SegmentedControlItemAutomationPeer>();
+  });
+}
+
+}  // namespace ostrel::ui

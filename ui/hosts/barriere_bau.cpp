@@ -1,0 +1,517 @@
+// Building one snapshot from the window's automation peers: visible elements whose peer
+// names a role become nodes, the rest are transparent, overlay entries hang from the
+// node of the element that opened them, every peer read goes through one guard, and
+// the tree stops at 10,000 nodes or 256 levels.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "base/fehler.h"
+#include "ui/automation/automation_peer.h"
+#include "ui/automation/beschriftung.h"
+#include "ui/controls/text/text_block.h"
+#include "ui/controls/text/text_box.h"
+#include "ui/core/signal_args.h"
+#include "ui/hosts/barrierebaum.h"
+#include "ui/hosts/barrierebaum_intern.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/fensterwurzel.h"
+#include "ui/input/overlay_ebene.h"
+
+namespace ostrel::ui {
+
+namespace {
+
+using Innen = Barrierebaum::Innen;
+using KnotenTabelle = BarriereStand::Knotentabelle;
+
+constexpr std::int32_t HoechstensKnoten = BarriereStand::HoechstensKnoten;
+
+struct Bau {
+  Innen& i;
+  KnotenTabelle& tabelle;
+
+  // The guard: a failing read reports once per run of failing builds and yields the
+  // default; a report no handler took leaves the build.
+  template <class T, class F>
+  T Sicher(const AutomationPeer& p, F&& lies, T standard) {
+    try {
+      return lies();
+    } catch (...) {
+      const std::int32_t id = p.get_Id();
+      if (i.gescheitertVorher.contains(id) || i.gescheitertJetzt.contains(id) ||
+          SignalArgs::MeldeAusnahme(std::current_exception())) {
+        i.gescheitertJetzt.insert(id);
+        return standard;
+      }
+      throw;
+    }
+  }
+
+  std::shared_ptr<AutomationPeer> Peer(UIElement& element) {
+    if (const auto& p = element.get_AutomationPeer()) return p;
+    try {
+      return UIElementAutomationPeer::CreatePeerForElement(&element);
+    } catch (...) {
+      if (i.elementeVorher.contains(&element) || i.elementeJetzt.contains(&element) ||
+          SignalArgs::MeldeAusnahme(std::current_exception())) {
+        i.elementeJetzt.insert(&element);
+        return nullptr;
+      }
+      throw;
+    }
+  }
+
+  static const AutomationDaten* Daten(const UIElement& e) noexcept { return AutomationDaten::Finde(e); }
+  static std::u16string DatenName(const UIElement& e) {
+    const auto* d = Daten(e);
+    return d ? d->get_Name() : std::u16string();
+  }
+  static std::u16string DatenHilfe(const UIElement& e) {
+    const auto* d = Daten(e);
+    return d ? d->get_Hilfetext() : std::u16string();
+  }
+
+  AutomationRolle Rolle(AutomationPeer& p, const UIElement& e) {
+    const auto* d = Daten(e);
+    return Sicher(p, [&] { return p.GetRolle(); }, d ? d->get_Rolle() : AutomationRolle::Keine);
+  }
+
+  std::u16string Name(AutomationPeer& p, const UIElement& e) {
+    return Sicher(p, [&] { return p.GetName(); }, DatenName(e));
+  }
+
+  void SammleKinder(Visual& element, std::int32_t eltern, std::int32_t tiefe) {
+    // Read the count every time: a peer's read may remove children mid-build.
+    for (std::int32_t k = 0; k < element.get_Kinderzahl(); ++k) {
+      Visual* kind = element.GetVisualChild(k);
+      if (!kind) continue;
+      const std::shared_ptr<Visual> halt = kind->weak_from_this().lock();
+      Sammle(*kind, eltern, tiefe);
+    }
+  }
+
+  void Sammle(Visual& v, std::int32_t eltern, std::int32_t tiefe) {
+    if (v.GetValue(Visual::VisibilityProperty) != Visibility::Visible) return;
+    if (tiefe >= Barrierebaum::HoechstensEbenen || i.knotenzahl >= HoechstensKnoten) {
+      i.gekuerzt = true;
+      return;
+    }
+    if (v.get_IstElement()) {
+      auto& element = static_cast<UIElement&>(v);
+      std::shared_ptr<AutomationPeer> p = Peer(element);
+      const AutomationRolle rolle = p ? Rolle(*p, element) : AutomationRolle::Keine;
+      if (p && rolle != AutomationRolle::Keine) {
+        ++i.knotenzahl;
+        const std::size_t l = i.kinderliste.size();
+        SammleKinder(element, p->get_Id(), tiefe + 1);
+        BarriereKennungen kinder = LeereKennungen();
+        if (i.kinderliste.size() > l)
+          kinder = std::make_shared<const std::vector<std::int32_t>>(i.kinderliste.begin() + static_cast<std::ptrdiff_t>(l),
+                                                                     i.kinderliste.end());
+        std::optional<std::u16string> name;
+        if (rolle == AutomationRolle::Spaltenkopf) {
+          name = Barrierebaum::Begrenze(Name(*p, element), Barrierebaum::NamensLaenge);
+          if (!kinder->empty()) kinder = OhneKopftext(kinder, *name);
+        }
+        if (rolle == AutomationRolle::Tabelle || rolle == AutomationRolle::Tabellenzeile) kinder = OrdneNachLage(kinder);
+        i.kinderliste.resize(l);
+        if (rolle == AutomationRolle::Bild && kinder->empty() && Name(*p, element).empty()) {
+          --i.knotenzahl;
+          return;
+        }
+        auto knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name));
+        const std::int32_t id = p->get_Id();
+        tabelle[id] = std::move(knoten);
+        i.peersVorher[id] = std::move(p);
+        i.kinderliste.push_back(id);
+        return;
+      }
+    }
+    SammleKinder(v, eltern, tiefe + 1);
+  }
+
+  BarriereKennungen OhneKopftext(const BarriereKennungen& kinder, const std::u16string& name) {
+    std::vector<std::int32_t> behalten;
+    bool entfernt = false;
+    for (std::int32_t id : *kinder) {
+      const auto it = tabelle.find(id);
+      if (it != tabelle.end() && it->second->Rolle == AutomationRolle::Text && it->second->Kinder->empty() &&
+          it->second->Name == name) {
+        tabelle.erase(it);
+        i.peersVorher.erase(id);
+        --i.knotenzahl;
+        entfernt = true;
+        continue;
+      }
+      behalten.push_back(id);
+    }
+    if (!entfernt) return kinder;
+    if (behalten.empty()) return LeereKennungen();
+    return std::make_shared<const std::vector<std::int32_t>>(std::move(behalten));
+  }
+
+  // Sorts the children that have a key into the places the keyed children held.
+  template <class Schluessel>
+  void OrdneStellen(std::vector<std::int32_t>& kinder, Schluessel&& schluessel) {
+    std::vector<std::pair<std::size_t, std::int64_t>> stellen;
+    for (std::size_t n = 0; n < kinder.size(); ++n) {
+      const auto it = tabelle.find(kinder[n]);
+      if (it == tabelle.end()) continue;
+      const std::int64_t s = schluessel(*it->second);
+      if (s >= 0) stellen.emplace_back(n, s);
+    }
+    if (stellen.size() < 2) return;
+    bool geordnet = true;
+    for (std::size_t n = 1; n < stellen.size() && geordnet; ++n) geordnet = stellen[n - 1].second <= stellen[n].second;
+    if (geordnet) return;
+    std::vector<std::pair<std::int64_t, std::int32_t>> sortiert;
+    sortiert.reserve(stellen.size());
+    for (const auto& [n, s] : stellen) sortiert.emplace_back(s, kinder[n]);
+    std::stable_sort(sortiert.begin(), sortiert.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t n = 0; n < stellen.size(); ++n) kinder[stellen[n].first] = sortiert[n].second;
+  }
+
+  BarriereKennungen OrdneNachLage(const BarriereKennungen& kinder) {
+    if (kinder->size() < 2) return kinder;
+    auto neu = std::make_shared<std::vector<std::int32_t>>(*kinder);
+    OrdneStellen(*neu, [](const BarriereKnoten& k) -> std::int64_t {
+      if (k.Zeile < 0) return -1;
+      return (static_cast<std::int64_t>(k.Zeile) << 32) | static_cast<std::int64_t>(std::max(k.Spalte, 0));
+    });
+    OrdneStellen(*neu, [](const BarriereKnoten& k) -> std::int64_t {
+      return k.Rolle == AutomationRolle::Spaltenkopf ? k.PositionImSatz : -1;
+    });
+    OrdneStellen(*neu, [](const BarriereKnoten& k) -> std::int64_t {
+      return k.Rolle == AutomationRolle::Tabellenzeile ? k.PositionImSatz : -1;
+    });
+    if (*neu == *kinder) return kinder;
+    return neu;
+  }
+
+  static graphics::Rect ImFenster(const Visual& v, double x, double y, double w, double h) {
+    if (x == 0 && y == 0 && w == 0 && h == 0) return {};
+    const graphics::Rect r = Visual::Transformiere(v.get_LokalZuWurzel(), graphics::Rect{x, y, w, h});
+    if (std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height)) return r;
+    return {};
+  }
+
+  static BarriereText LiesText(UIElement& element, ITextProvider& t) {
+    BarriereText aus;
+    graphics::Rect zeichen;
+    if (auto* box = dynamic_cast<TextBoxBase*>(&element)) {
+      aus.Laenge = t.get_TextLength();
+      aus.AuswahlAnfang = box->get_Puffer().get_AuswahlAnfang();
+      aus.AuswahlLaenge = box->get_SelectionLength();
+      aus.Caret = box->get_Puffer().Caret;
+      zeichen = box->ZeichenRechteck(std::max(0, aus.Caret - 1));
+    } else if (auto* block = dynamic_cast<SelectableTextBlock*>(&element)) {
+      aus.Laenge = t.get_TextLength();
+      aus.AuswahlAnfang = t.get_SelectionStart();
+      aus.AuswahlLaenge = t.get_SelectionLength();
+      aus.Caret = block->get_SelectionEnd();
+      zeichen = block->ZeichenRechteck(std::max(0, aus.Caret - 1));
+    } else {
+      aus.Laenge = t.get_TextLength();
+      aus.AuswahlAnfang = t.get_SelectionStart();
+      aus.AuswahlLaenge = t.get_SelectionLength();
+      aus.Caret = aus.AuswahlAnfang + aus.AuswahlLaenge;
+    }
+    aus.CaretRechteck = ImFenster(element, zeichen.X, zeichen.Y, zeichen.Width, zeichen.Height);
+    return aus;
+  }
+
+  static std::int32_t KennungVon(const UIElement* e) noexcept {
+    if (!e) return 0;
+    const auto& p = e->get_AutomationPeer();
+    return p ? p->get_Id() : 0;
+  }
+
+  static BarriereKennungen Kennungen(const std::vector<UIElement*>& gewaehlt) {
+    const std::size_t n = std::min<std::size_t>(gewaehlt.size(), Barrierebaum::HoechstensGewaehlte);
+    std::vector<std::int32_t> ids;
+    ids.reserve(n);
+    for (std::size_t k = 0; k < n; ++k)
+      if (const std::int32_t id = KennungVon(gewaehlt[k])) ids.push_back(id);
+    if (ids.empty()) return LeereKennungen();
+    ids.shrink_to_fit();
+    return std::make_shared<const std::vector<std::int32_t>>(std::move(ids));
+  }
+
+  static bool Bedienbar(BarriereMuster m, AutomationZustand z) noexcept {
+    return (static_cast<std::uint16_t>(m) & 0x2FF) != 0 || Hat(z, AutomationZustand::Fokussierbar);
+  }
+
+  static bool BrauchtBeschriftung(AutomationRolle r) noexcept {
+    using R = AutomationRolle;
+    return r == R::Eingabefeld || r == R::Schieberegler || r == R::Kombinationsfeld || r == R::Drehfeld ||
+           r == R::Kennwortfeld || r == R::Datumsfeld || r == R::Suchfeld;
+  }
+
+  template <class T>
+  T* Muster(AutomationPeer& p, PatternInterface art) {
+    return Sicher<T*>(p, [&] { return ui::Muster<T>(p.GetPattern(art)); }, nullptr);
+  }
+
+  BarriereKnotenPtr Knoten(AutomationPeer& p, UIElement& element, AutomationRolle rolle, std::int32_t eltern,
+                           BarriereKennungen kinder, std::optional<std::u16string> gegeben) {
+    using P = PatternInterface;
+    using M = BarriereMuster;
+    const AutomationDaten* d = Daten(element);
+    auto k = std::make_shared<BarriereKnoten>();
+    k->Geschuetzt = false;  // no peer of this toolkit reports protected content
+    auto* umschalten = Muster<IToggleProvider>(p, P::Toggle);
+    auto* klappen = Muster<IExpandCollapseProvider>(p, P::ExpandCollapse);
+    auto* auswahl = Muster<ISelectionProvider>(p, P::Selection);
+    auto* waehlbar = Muster<ISelectionItemProvider>(p, P::SelectionItem);
+    auto* wert = Muster<IValueProvider>(p, P::Value);
+    auto* bereich = Muster<IRangeValueProvider>(p, P::RangeValue);
+    auto* text = Muster<ITextProvider>(p, P::Text);
+    auto* bildlauf = Muster<IScrollProvider>(p, P::Scroll);
+    auto* gitter = Muster<IGridProvider>(p, P::Grid);
+    auto* zelle = Muster<IGridItemProvider>(p, P::GridItem);
+    const bool tabelle_ = Muster<ITableProvider>(p, P::Table) != nullptr;
+    const bool tabellenzelle = Muster<ITableItemProvider>(p, P::TableItem) != nullptr;
+    const bool ausloesen = Muster<IInvokeProvider>(p, P::Invoke) != nullptr;
+    const bool sichtbar = Muster<IScrollItemProvider>(p, P::ScrollItem) != nullptr;
+    const bool verschieben = Muster<ITransformProvider>(p, P::Transform) != nullptr;
+    M m = M::Keine;
+    if (ausloesen) m |= M::Ausloesen;
+    if (umschalten) m |= M::Umschalten;
+    if (klappen) m |= M::Klappen;
+    if (auswahl) m |= M::Auswahl;
+    if (waehlbar) m |= M::Waehlbar;
+    if (wert) m |= M::Wert;
+    if (bereich) m |= M::Bereich;
+    if (text) m |= M::Text;
+    if (bildlauf) m |= M::Bildlauf;
+    if (gitter) m |= M::Gitter;
+    if (zelle) m |= M::Gitterzelle;
+    if (sichtbar) m |= M::Sichtbarmachen;
+    if (tabelle_) m |= M::Tabelle;
+    if (tabellenzelle) m |= M::Tabellenzelle;
+    if (verschieben) m |= M::Verschieben;
+    k->Muster = m;
+
+    std::u16string name = gegeben ? std::move(*gegeben) : Barrierebaum::Begrenze(Name(p, element), Barrierebaum::NamensLaenge);
+    std::u16string hilfe = Barrierebaum::Begrenze(Sicher(p, [&] { return p.GetHelpText(); }, DatenHilfe(element)),
+                                                  Barrierebaum::NamensLaenge);
+    k->Zustand = Sicher(p, [&] { return p.GetZustand(); }, d ? d->get_Zustand() : AutomationZustand::Keiner);
+    if (name.empty() && BrauchtBeschriftung(rolle))
+      name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
+    if (name.empty() && !hilfe.empty() && Bedienbar(m, k->Zustand)) std::swap(name, hilfe);
+    k->Live = Sicher(p, [&] { return p.GetLiveSetting(); }, d ? d->get_LiveSetting() : AutomationLiveSetting::Off);
+    k->Ausrichtung = rolle == AutomationRolle::Teiler
+                         ? Sicher(p, [&] { return p.GetOrientation(); }, AutomationOrientation::None)
+                         : AutomationOrientation::None;
+    if (wert) {
+      if (!k->Geschuetzt)
+        k->Wert = Barrierebaum::Begrenze(Sicher(p, [&] { return wert->get_Value(); }, std::u16string()),
+                                         Barrierebaum::WertLaenge);
+      k->WertNurLesen = Sicher(p, [&] { return wert->get_IsReadOnly(); }, true);
+    }
+    if (umschalten) k->Umschalten = Sicher(p, [&] { return umschalten->get_ToggleState(); }, ToggleState::Off);
+    k->Klappen = klappen ? Sicher(p, [&] { return klappen->get_ExpandCollapseState(); }, ExpandCollapseState::Collapsed)
+                         : ExpandCollapseState::LeafNode;
+    if (bereich)
+      k->Bereich = Sicher(
+          p,
+          [&] {
+            return BarriereBereich{Barrierebaum::Endlich(bereich->get_Value()),
+                                   Barrierebaum::Endlich(bereich->get_Minimum()),
+                                   Barrierebaum::Endlich(bereich->get_Maximum()),
+                                   Barrierebaum::Endlich(bereich->get_SmallChange()),
+                                   Barrierebaum::Endlich(bereich->get_LargeChange()), bereich->get_IsReadOnly()};
+          },
+          BarriereBereich{});
+    if (bildlauf)
+      k->Bildlauf = Sicher(
+          p,
+          [&] {
+            return BarriereBildlauf{Barrierebaum::Prozent(bildlauf->get_HorizontalScrollPercent()),
+                                    Barrierebaum::Prozent(bildlauf->get_VerticalScrollPercent()),
+                                    Barrierebaum::Prozent(bildlauf->get_HorizontalViewSize()),
+                                    Barrierebaum::Prozent(bildlauf->get_VerticalViewSize()),
+                                    bildlauf->get_HorizontallyScrollable(), bildlauf->get_VerticallyScrollable()};
+          },
+          BarriereBildlauf{});
+    if (text && !k->Geschuetzt) k->Text = Sicher(p, [&] { return LiesText(element, *text); }, BarriereText{});
+    k->Ebene = 0;  // no peer of this toolkit reports a level
+    k->PositionImSatz = std::max(0, Sicher(p, [&] { return p.GetPositionInSet(); }, 0));
+    k->GroesseDesSatzes = std::max(0, Sicher(p, [&] { return p.GetSizeOfSet(); }, 0));
+    if (zelle) {
+      k->Zeile = std::max(-1, Sicher(p, [&] { return zelle->get_Row(); }, -1));
+      k->Spalte = std::max(-1, Sicher(p, [&] { return zelle->get_Column(); }, -1));
+      k->Gitter = KennungVon(Sicher<UIElement*>(p, [&] { return zelle->get_ContainingGrid(); }, nullptr));
+    }
+    if (gitter) {
+      k->ZeilenAnzahl = std::max(0, Sicher(p, [&] { return gitter->get_RowCount(); }, 0));
+      k->SpaltenAnzahl = std::max(0, Sicher(p, [&] { return gitter->get_ColumnCount(); }, 0));
+    }
+    if (auswahl) {
+      k->KannMehrere = Sicher(p, [&] { return auswahl->get_CanSelectMultiple(); }, false);
+      k->AuswahlNoetig = Sicher(p, [&] { return auswahl->get_IsSelectionRequired(); }, false);
+    }
+    if (waehlbar)
+      k->Behaelter = KennungVon(Sicher<UIElement*>(p, [&] { return waehlbar->get_SelectionContainer(); }, nullptr));
+    if (auswahl) k->Auswahl = Sicher(p, [&] { return Kennungen(auswahl->GetSelection()); }, LeereKennungen());
+    k->Id = p.get_Id();
+    k->ElternId = eltern;
+    k->Kinder = std::move(kinder);
+    k->Rolle = rolle;
+    k->Name = std::move(name);
+    k->Hilfetext = std::move(hilfe);
+    k->Rechteck = ImFenster(element, 0, 0, element.get_Lage().Width, element.get_Lage().Height);
+    return k;
+  }
+
+  std::int32_t Anker(UIElement* besitzer, std::int32_t wurzelId) const noexcept {
+    const Visual* v = besitzer;
+    for (std::int32_t n = 0; v && n < Barrierebaum::HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
+      if (!v->get_IstElement()) continue;
+      const std::int32_t id = KennungVon(static_cast<const UIElement*>(v));
+      if (id && tabelle.contains(id)) return id;
+    }
+    return wurzelId;
+  }
+
+  static std::int32_t Tiefe(const Visual* v) noexcept {
+    std::int32_t n = 0;
+    for (const Visual* e = v ? v->get_VisualParent() : nullptr; e && n < Barrierebaum::HoechstensSuchschritte;
+         e = e->get_VisualParent())
+      ++n;
+    return n;
+  }
+};
+
+}  // namespace
+
+BarriereStandPtr Barrierebaum::Baue() {
+  Innen& i = *innen_;
+  const BarriereStandPtr vorher = get_Stand();
+  auto tabelle = std::make_unique<KnotenTabelle>();
+  tabelle->reserve(std::max<std::size_t>(16, vorher ? vorher->get_Knoten().size() : 0));
+  i.gekuerzt = false;
+  i.knotenzahl = 1;
+  i.kinderliste.clear();
+  i.ueberlagert.clear();
+  // A build that an exception left may have filled these half.
+  i.peersVorher.clear();
+  i.gescheitertJetzt.clear();
+  i.elementeJetzt.clear();
+  Bau bau{i, *tabelle};
+
+  Fensterwurzel& wurzel = *wurzel_;
+  std::shared_ptr<AutomationPeer> wurzelPeer = UIElementAutomationPeer::CreatePeerForElement(&wurzel);
+  const std::int32_t wurzelId = wurzelPeer->get_Id();
+  i.peersVorher[wurzelId] = wurzelPeer;
+  EingabeVerwaltung* eingabe = wurzel.get_GebundeneEingabe();
+  UIElement* fokusElement = eingabe ? eingabe->get_Fokus() : nullptr;
+  const std::shared_ptr<Visual> fokusHalt = fokusElement ? fokusElement->weak_from_this().lock() : nullptr;
+
+  AutomationRolle rolle = AutomationRolle::Fenster;
+  std::u16string name, hilfe;
+  bool meldung = false;
+  if (UIElement* inhalt = wurzel.get_Inhalt()) {
+    const AutomationDaten* d = AutomationDaten::Finde(*inhalt);
+    if (d && d->get_Rolle() == AutomationRolle::Fenster) {
+      std::shared_ptr<AutomationPeer> p = bau.Peer(*inhalt);
+      name = p ? bau.Name(*p, *inhalt) : d->get_Name();
+      const auto* fenster = dynamic_cast<const IBarriereFenster*>(inhalt);
+      if (fenster && fenster->get_IstOffenerDialog()) {
+        rolle = AutomationRolle::Dialog;
+        meldung = fenster->get_IstMeldungsfenster();
+        hilfe = p ? bau.Sicher(*p, [&] { return p->GetHelpText(); }, d->get_Hilfetext()) : d->get_Hilfetext();
+      }
+      bau.SammleKinder(*inhalt, wurzelId, 1);
+    } else {
+      bau.Sammle(*inhalt, wurzelId, 1);
+    }
+  }
+
+  OverlayEbene& ebene = wurzel.get_Ebene();
+  for (std::int32_t k = 0; k < ebene.get_Kinderzahl(); ++k) {
+    auto* eintrag = dynamic_cast<OverlayEintrag*>(ebene.GetVisualChild(k));
+    if (!eintrag) continue;
+    const std::shared_ptr<Visual> halt = eintrag->weak_from_this().lock();
+    UIElement* besitzer = eintrag->get_Besitzer();
+    const std::int32_t anker = bau.Anker(besitzer, wurzelId);
+    if (anker == wurzelId) {
+      bau.Sammle(*eintrag, wurzelId, 1);
+      continue;
+    }
+    const std::size_t l = i.kinderliste.size();
+    bau.Sammle(*eintrag, anker, Bau::Tiefe(besitzer) + 1);
+    auto& ziel = i.ueberlagert[anker];
+    ziel.insert(ziel.end(), i.kinderliste.begin() + static_cast<std::ptrdiff_t>(l), i.kinderliste.end());
+    i.kinderliste.resize(l);
+  }
+  for (auto& [anker, kinder] : i.ueberlagert) {
+    const auto it = tabelle->find(anker);
+    if (it == tabelle->end() || kinder.empty()) continue;
+    // The node is not published yet: the build may still change it.
+    auto knoten = std::const_pointer_cast<BarriereKnoten>(it->second);
+    auto neu = std::make_shared<std::vector<std::int32_t>>(*knoten->Kinder);
+    neu->insert(neu->end(), kinder.begin(), kinder.end());
+    knoten->Kinder = std::move(neu);
+  }
+  i.ueberlagert.clear();
+
+  std::int32_t fokus = 0;
+  {
+    const Visual* v = fokusElement;
+    for (std::int32_t n = 0; v && n < HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
+      if (!v->get_IstElement()) continue;
+      const std::int32_t id = Bau::KennungVon(static_cast<const UIElement*>(v));
+      if (id && tabelle->contains(id)) {
+        fokus = id;
+        break;
+      }
+    }
+    for (std::int32_t n = 0; fokus && n < HoechstensUmleitungen; ++n) {
+      const auto it = i.peersVorher.find(fokus);
+      if (it == i.peersVorher.end()) break;
+      AutomationPeer& p = *it->second;
+      AutomationPeer* nach = bau.Sicher<AutomationPeer*>(p, [&] { return p.GetFokusNachfahre(); }, nullptr);
+      if (!nach || nach->get_Id() == fokus || !tabelle->contains(nach->get_Id())) break;
+      fokus = nach->get_Id();
+    }
+  }
+
+  auto wurzelKnoten = std::make_shared<BarriereKnoten>();
+  wurzelKnoten->Id = wurzelId;
+  wurzelKnoten->Rolle = rolle;
+  wurzelKnoten->IstMeldung = meldung;
+  wurzelKnoten->Name = Begrenze(name, NamensLaenge);
+  wurzelKnoten->Hilfetext = Begrenze(hilfe, NamensLaenge);
+  wurzelKnoten->Zustand = AutomationZustand::Aktiv;
+  wurzelKnoten->Rechteck = {0, 0, Endlich(wurzel.get_Lage().Width), Endlich(wurzel.get_Lage().Height)};
+  if (!i.kinderliste.empty())
+    wurzelKnoten->Kinder = std::make_shared<const std::vector<std::int32_t>>(i.kinderliste.begin(), i.kinderliste.end());
+  i.kinderliste.clear();
+  (*tabelle)[wurzelId] = wurzelKnoten;
+
+  std::swap(i.peers, i.peersVorher);
+  i.peersVorher.clear();
+  std::swap(i.gescheitertVorher, i.gescheitertJetzt);
+  i.gescheitertJetzt.clear();
+  std::swap(i.elementeVorher, i.elementeJetzt);
+  i.elementeJetzt.clear();
+
+  const bool gekuerzt = i.gekuerzt;
+  if (!gekuerzt) i.kuerzungGemeldet = false;
+  if (gekuerzt && !i.kuerzungGemeldet) {
+    i.kuerzungGemeldet = true;
+    try {
+      throw UngueltigeOperation(MeldungGekuerzt);
+    } catch (...) {
+      if (!SignalArgs::MeldeAusnahme(std::current_exception())) throw;
+    }
+  }
+  ++i.nummer;
+  return std::make_shared<const BarriereStand>(std::move(*tabelle), std::move(wurzelKnoten), i.nummer, fokus, gekuerzt);
+}
+
+}  // namespace ostrel::ui

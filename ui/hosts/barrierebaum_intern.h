@@ -1,0 +1,169 @@
+#pragma once
+// The accessibility tree's machinery: the handler lists swapped whole by
+// compare-and-swap, the published snapshot, the builder's working state kept between
+// builds, the announcement queue and the action counter.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ui/hosts/barrierebaum.h"
+
+namespace ostrel::ui {
+
+class Dispatcher;
+
+// A shared value published across threads without locks: readers take a reference
+// from the current holder while they count themselves as readers; a replaced holder is
+// freed only when no reader is counted, so nothing a reader may still touch goes away
+// and a pointer compared by a compare-and-swap is never one that was freed and reused.
+// Replacing is a compare-and-swap from any thread.
+template <class T>
+class Veroeffentlicht {
+ public:
+  Veroeffentlicht() = default;
+  Veroeffentlicht(const Veroeffentlicht&) = delete;
+  Veroeffentlicht& operator=(const Veroeffentlicht&) = delete;
+  ~Veroeffentlicht() {
+    delete aktuell_.load(std::memory_order_acquire);
+    Befreie(ausgemustert_.exchange(nullptr, std::memory_order_acquire));
+  }
+
+  std::shared_ptr<T> Lies() const {
+    Lesend l(*this);
+    const Halter* h = aktuell_.load(std::memory_order_seq_cst);
+    return h ? h->wert : nullptr;
+  }
+  void Setze(std::shared_ptr<T> neu) {
+    Halter* h = neu ? new Halter{std::move(neu)} : nullptr;
+    Mustere(aktuell_.exchange(h, std::memory_order_seq_cst));
+    Raeume();
+  }
+  // Replaces the value by aendere(old) until no other thread replaced it meanwhile.
+  template <class F>
+  void Aendere(F&& aendere) {
+    {
+      Lesend l(*this);
+      Halter* alt = aktuell_.load(std::memory_order_seq_cst);
+      for (;;) {
+        std::shared_ptr<T> neu = aendere(alt ? alt->wert : std::shared_ptr<T>());
+        Halter* h = neu ? new Halter{std::move(neu)} : nullptr;
+        if (aktuell_.compare_exchange_weak(alt, h, std::memory_order_seq_cst)) {
+          Mustere(alt);
+          break;
+        }
+        delete h;
+      }
+    }
+    Raeume();
+  }
+
+ private:
+  struct Halter {
+    std::shared_ptr<T> wert;
+    Halter* naechster = nullptr;
+  };
+  struct Lesend {
+    explicit Lesend(const Veroeffentlicht& v) : v_(v) { v_.leser_.fetch_add(1, std::memory_order_seq_cst); }
+    ~Lesend() { v_.leser_.fetch_sub(1, std::memory_order_seq_cst); }
+    const Veroeffentlicht& v_;
+  };
+  void Mustere(Halter* h) {
+    if (!h) return;
+    h->naechster = ausgemustert_.load(std::memory_order_relaxed);
+    while (!ausgemustert_.compare_exchange_weak(h->naechster, h, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+  }
+  void Raeume() {
+    if (leser_.load(std::memory_order_seq_cst) != 0) return;
+    Befreie(ausgemustert_.exchange(nullptr, std::memory_order_acquire));
+  }
+  static void Befreie(Halter* h) {
+    while (h) delete std::exchange(h, h->naechster);
+  }
+
+  std::atomic<Halter*> aktuell_{nullptr};
+  mutable std::atomic<std::int32_t> leser_{0};
+  std::atomic<Halter*> ausgemustert_{nullptr};
+};
+
+// An immutable list of handlers, replaced whole on every change.
+template <class F>
+class Abonnentenliste {
+ public:
+  using Liste = std::vector<std::pair<std::uint64_t, F>>;
+
+  std::uint64_t Hinzu(F f) {
+    const std::uint64_t id = naechste_.fetch_add(1, std::memory_order_relaxed);
+    liste_.Aendere([&](const std::shared_ptr<const Liste>& alt) {
+      auto neu = std::make_shared<Liste>(alt ? *alt : Liste());
+      neu->emplace_back(id, f);
+      return std::shared_ptr<const Liste>(std::move(neu));
+    });
+    return id;
+  }
+  void Entferne(std::uint64_t id) {
+    liste_.Aendere([&](const std::shared_ptr<const Liste>& alt) -> std::shared_ptr<const Liste> {
+      if (!alt) return nullptr;
+      auto neu = std::make_shared<Liste>(*alt);
+      std::erase_if(*neu, [id](const auto& e) { return e.first == id; });
+      if (neu->empty()) return nullptr;
+      return neu;
+    });
+  }
+  // Null when nobody listens.
+  std::shared_ptr<const Liste> Stand() const { return liste_.Lies(); }
+
+ private:
+  Veroeffentlicht<const Liste> liste_;
+  std::atomic<std::uint64_t> naechste_{1};
+};
+
+struct Barrierebaum::Innen {
+  using Peertabelle = std::unordered_map<std::int32_t, std::shared_ptr<AutomationPeer>>;
+
+  struct Ansage {
+    std::shared_ptr<AutomationPeer> peer;  // the element's peer; it forgets the element when that goes
+    std::u16string text;
+    AutomationLiveSetting dringlichkeit;
+  };
+
+  Abonnentenliste<std::function<void()>> angefordert;
+  Abonnentenliste<BarriereEreignisse> ereignisse;
+
+  std::atomic<std::int32_t> aktiv{0};
+  std::atomic<std::int32_t> uiFaden{0};
+  Veroeffentlicht<Dispatcher> dispatcher;
+  Veroeffentlicht<const BarriereStand> stand;
+
+  // ----- builder state
+  Peertabelle peers;        // the current snapshot's peers (actions use them)
+  Peertabelle peersVorher;  // cleared and reused as the next build's table
+  std::unordered_set<std::int32_t> gescheitertVorher, gescheitertJetzt;
+  std::unordered_set<const UIElement*> elementeVorher, elementeJetzt;
+  BarriereStand::Knotentabelle* tabelle = nullptr;  // the table under construction
+  std::vector<std::int32_t> kinderliste;
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> ueberlagert;
+  std::int32_t knotenzahl = 0;
+  bool gekuerzt = false;
+  bool kuerzungGemeldet = false;
+  std::int64_t nummer = 0;
+  std::int64_t aktualisierungen = 0;
+
+  // ----- updates
+  std::vector<BarriereEreignis> puffer;
+  std::deque<Ansage> ansagen;
+  std::int32_t offeneAnsagen = 0;
+
+  // ----- actions
+  std::atomic<std::int32_t> wartend{0};
+  std::atomic<bool> ueberlaufGemeldet{false};
+};
+
+}  // namespace ostrel::ui
