@@ -59,7 +59,7 @@ def bild_daten(y4m_datei):
     return open(y4m_datei, 'rb').read().split(b'FRAME', 1)[1].split(b'\n', 1)[1]
 
 
-def referenzen(name, avif_datei=None, koernung=False):
+def referenzen(name, avif_datei=None, koernung=False, gav1=True):
     obu = os.path.join(ziel, name + '.obu')
     d = os.path.join(ziel, name + '.dav1d.y4m')
     a = os.path.join(ziel, name + '.aom.y4m')
@@ -72,8 +72,9 @@ def referenzen(name, avif_datei=None, koernung=False):
         if avif_datei and not koernung:
             lauf('avifdec', '-c', 'aom', avif_datei, a)
     andere = [a] if os.path.exists(a) else []
-    if avif_datei and not koernung:
-        # avifdec applies grain whenever the stream has it: libgav1 only on grain-free files.
+    if avif_datei and not koernung and gav1:
+        # avifdec applies grain whenever the stream has it: libgav1 only on grain-free files
+        # (and not on 12 bits, which it refuses).
         g = os.path.join(ziel, name + '.gav1.y4m')
         lauf('avifdec', '-c', 'libgav1', avif_datei, g)
         andere.append(g)
@@ -99,8 +100,8 @@ def avif(name, png, *optionen, entblocken=False, cdef=False):
     lauf('avifenc', '-s', '8', '-c', 'aom', '-a', f'enable-cdef={int(cdef)}', '-a', 'enable-restoration=0', *filter,
          '-a', 'deltaq-mode=0', *optionen, png, datei)
     aus_avif(datei, os.path.join(ziel, name + '.obu'))
-    referenzen(name, avif_datei=datei)
-    if '10' not in optionen:
+    referenzen(name, avif_datei=datei, gav1='12' not in optionen)
+    if '10' not in optionen and '12' not in optionen:
         # The RGBA oracle: avifdec's nearest-sample chroma, which ToRgba must meet within 1.
         lauf('avifdec', '-c', 'dav1d', '-u', 'nearest', '-d', '8', datei, os.path.join(ziel, name + '.avifdec.png'))
         rgba.append(name)
@@ -159,6 +160,11 @@ for name, bild, pix, extra in [('l_420', rau, 'yuv420p', []),
          '--end-usage=q', '--cq-level=40', *extra, '-o', os.path.join(ziel, name + '.obu'), quelle)
     referenzen(name)
 avif('l_avif_10', rau, '-d', '10', '-a', 'enable-restoration=1', entblocken=True, cdef=True)
+# 12 bits (profile 2): the clamps and rounding of the widest samples, every filter on in
+# the second.
+avif('r_avif_12', foto(131, 97, tiefe=16), '-d', '12')
+avif('l_avif_12', foto(512, 384, tiefe=16, saat=3, weich=False), '-d', '12', '-a', 'enable-restoration=1',
+     entblocken=True, cdef=True)
 avif('l_kacheln', foto(300, 260, weich=False), '--tilerowslog2', '1', '--tilecolslog2', '1', '-a', 'enable-restoration=1',
      entblocken=True, cdef=True)
 
@@ -254,7 +260,7 @@ def sequenzkopf(name):
 
 
 ORAKEL = ['r_420', 'r_444', 'r_422', 'r_400', 'r_avif_10', 'r_avif_420', 'r_avif_444', 'a_709', 'a_identitaet',
-          'a_begrenzt', 'g_10']
+          'a_begrenzt', 'g_10', 'r_avif_12']
 for n in ORAKEL:
     sequenzkopf(n)
     orakel(n)
