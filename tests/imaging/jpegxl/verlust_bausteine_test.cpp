@@ -336,6 +336,38 @@ TEST(JpegXlNoise, ZeileZiehtStapel) {
   }
 }
 
+// The two refusals decided for what the format leaves open: grain needs the three
+// colour planes it mixes, and a patch cannot blend an extra channel its reference lacks
+// (a rule of "none" for that channel is fine).
+TEST(JpegXlFlickenUndRauschen, Verweigerungen) {
+  std::vector<JpegXlEbene> grau(1, JpegXlEbene(4, 0.5f));
+  EXPECT_EQ(Meldung([&] { JpegXlNoise::Apply(grau, 2, 2, {}, 256, 1, 0, 0, 0); }),
+            "JPEG XL: Rauschen braucht drei Farbebenen.");
+  EXPECT_EQ(grau[0], JpegXlEbene(4, 0.5f));
+
+  std::array<JpegXlReferenz, 4> referenzen;
+  referenzen[0].Breite = 1;
+  referenzen[0].Hoehe = 1;
+  referenzen[0].Farbe = {std::make_shared<JpegXlEbene>(JpegXlEbene{0.8f})};
+  struct Fall {
+    std::int32_t ModusZusatz;
+    const char* Meldung;
+  };
+  for (const Fall f : {Fall{0, ""}, Fall{1, "JPEG XL: ein Flicken verweist auf einen fehlenden Zusatzkanal."},
+                       Fall{4, "JPEG XL: ein Flicken verweist auf einen fehlenden Zusatzkanal."}}) {
+    SCOPED_TRACE(f.ModusZusatz);
+    JpegXlPatches p;
+    JpegXlPatches::Flicken fl;
+    fl.Q = {0, 0, 0, 1, 1};
+    fl.Mischungen = {{1, 0, false}, {f.ModusZusatz, 0, false}};
+    p.Liste = {fl};
+    std::vector<JpegXlEbene> farbe(1, JpegXlEbene{0.25f});
+    std::vector<JpegXlEbene> zusatz(1, JpegXlEbene{0.5f});
+    EXPECT_EQ(Meldung([&] { JpegXlPatches::Apply(p, farbe, zusatz, 1, referenzen); }), f.Meldung);
+    EXPECT_EQ(zusatz[0], JpegXlEbene{0.5f});
+  }
+}
+
 TEST(JpegXlVarDct, Blockgrenze) {
   JpegXlImageInfo info;
   JpegXlFrameHeader h;
