@@ -4,8 +4,9 @@
 // QAccessibleInterface (offscreen) reading what a screen reader reads of each: role,
 // name, description, state, rectangle, value, and text with its attribute runs.
 //
-// The elements here answer from a table, as the bridge answers from its snapshot; the
-// bridge's own elements take their place once it is in.
+// The elements here answer from a table, so that this measures the client and the
+// platform layer alone; the bridge's walk over real snapshots is
+// bench/ui/hosts/macos/barriere_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
