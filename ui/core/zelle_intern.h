@@ -149,6 +149,13 @@ class Zelle<T> {
       if ((vorher & 1) == 0 && folge_.load(std::memory_order_relaxed) == vorher) return AusWorten(roh);
     }
   }
+// A disengaged optional's payload bytes are indeterminate: GCC 12 then sees the words
+// as uninitialised, though they only travel back into a T whose flag says to ignore them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   void Schreibe(const T& wert) noexcept {
     std::uint64_t roh[Worte] = {};
     std::memcpy(roh, &wert, sizeof(T));
@@ -158,6 +165,9 @@ class Zelle<T> {
     for (std::size_t i = 0; i < Worte; ++i) worte_[i].store(roh[i], std::memory_order_release);
     folge_.store(f + 2, std::memory_order_release);
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   void Leere() noexcept { Schreibe(T{}); }
   void Teile(const Zelle& quelle) noexcept { Schreibe(quelle.Lies()); }
 
