@@ -2,6 +2,7 @@
 
 #include "base/fehler.h"
 #include "ui/core/signal_args.h"
+#include "ui/core/ui_element.h"
 
 namespace ostrel::ui {
 
@@ -50,6 +51,14 @@ ZiehVorgang::ZiehVorgang(IZiehBegleiter* begleiter, UIElement* quelle, std::shar
                          DragDropEffects erlaubt, std::int64_t zeigerId)
     : begleiter_(begleiter), quelle_(quelle), daten_(std::move(daten)), erlaubt_(Bereinigt(erlaubt)), zeigerId_(zeigerId) {
   if (!daten_) throw NullArgumentFehler("daten");
+  if (quelle_) {
+    quelleHalt_ = quelle_->weak_from_this();
+    quelleGeteilt_ = !quelleHalt_.expired();
+  }
+}
+
+UIElement* ZiehVorgang::get_Quelle() const noexcept {
+  return quelleGeteilt_ && quelleHalt_.expired() ? nullptr : quelle_;
 }
 
 Ziehcursor ZiehVorgang::get_Zeiger() const noexcept {
@@ -112,7 +121,7 @@ void ZiehVorgang::Abbrechen() {
 }
 
 bool ZiehVorgang::Uebergib(IHostZiehen* host) {
-  if (!laeuft_ || uebergeben_ || !host || !host->get_KannZiehenHinaus() || !quelle_ || !daten_->get_HatSystemformat())
+  if (!laeuft_ || uebergeben_ || !host || !host->get_KannZiehenHinaus() || !get_Quelle() || !daten_->get_HatSystemformat())
     return false;
   auto selbst = shared_from_this();
   UIElement* alt = ziel_;

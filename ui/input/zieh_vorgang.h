@@ -56,7 +56,9 @@ class ZiehVorgang : public std::enable_shared_from_this<ZiehVorgang> {
   ZiehVorgang(IZiehBegleiter* begleiter, UIElement* quelle, std::shared_ptr<DataObject> daten,
               DragDropEffects erlaubt, std::int64_t zeigerId);
 
-  UIElement* get_Quelle() const noexcept { return quelle_; }
+  // Null once a source owned through a shared pointer is gone: a source removed from the
+  // tree mid-drag may be dropped by its owner at once.
+  UIElement* get_Quelle() const noexcept;
   const std::shared_ptr<DataObject>& get_Daten() const noexcept { return daten_; }
   void set_Daten(std::shared_ptr<DataObject> daten) { daten_ = std::move(daten); }
   DragDropEffects get_Erlaubt() const noexcept { return erlaubt_; }
@@ -108,6 +110,8 @@ class ZiehVorgang : public std::enable_shared_from_this<ZiehVorgang> {
 
   IZiehBegleiter* begleiter_;
   UIElement* quelle_;
+  std::weak_ptr<const void> quelleHalt_;
+  bool quelleGeteilt_ = false;
   std::shared_ptr<DataObject> daten_;
   DragDropEffects erlaubt_;
   std::int64_t zeigerId_;

@@ -3,7 +3,8 @@
 // first measure, arrange, drawn and rasterised; and the same
 // sheet switched to the dark theme and drawn again. Anchor in the same run: the same
 // Qt 5 widgets under an application style sheet, shown and grabbed offscreen, and
-// QApplication::setPalette (dark) plus a grab (Qt 5 has no switch: a check box stands in);
+// QApplication::setPalette (dark) plus a grab (Qt 5 has no switch: a check box stands in),
+// and the style sheet swapped for the same rules in dark colours plus a grab;
 // beside both, GTK 3 (under a private Xvfb): the same widgets in an offscreen window,
 // shown and drawn into an image surface, and the window switched by
 // "gtk-application-prefer-dark-theme" and drawn again.
@@ -142,6 +143,20 @@ const char* const Regeln =
     "QProgressBar { max-height: 3px; background: #868686; border: none; }"
     "QProgressBar::chunk { background: #005fb8; border-radius: 1px; }";
 
+// The same rules in the dark theme's colours.
+const char* const DunkleRegeln =
+    "QWidget { background: #202020; color: #ffffff; }"
+    "QPushButton { background: #2d2d2d; border: 1px solid #303030; border-radius: 4px; min-height: 32px; }"
+    "QPushButton:hover { background: #323232; }"
+    "QCheckBox::indicator, QRadioButton::indicator { width: 20px; height: 20px; }"
+    "QLineEdit { background: #2d2d2d; border: 1px solid #303030; border-bottom: 1px solid #9a9a9a;"
+    " border-radius: 4px; min-height: 32px; }"
+    "QSlider::groove:horizontal { height: 4px; background: #9a9a9a; border-radius: 2px; }"
+    "QSlider::handle:horizontal { width: 20px; margin: -8px 0; background: #454545; border: 1px solid #303030;"
+    " border-radius: 10px; }"
+    "QProgressBar { max-height: 3px; background: #9a9a9a; border: none; }"
+    "QProgressBar::chunk { background: #60cdff; border-radius: 1px; }";
+
 std::unique_ptr<QWidget> QtBogen() {
   auto w = std::make_unique<QWidget>();
   w->resize(Breite, Hoehe);
@@ -215,6 +230,24 @@ void BM_Qt_DunkelBild(benchmark::State& state) {
   QApplication::setPalette(hell);
 }
 BENCHMARK(BM_Qt_DunkelBild)->Unit(benchmark::kMillisecond);
+
+// The sheet under the light style sheet switched to the dark rules and grabbed, and back.
+void BM_Qt_DunkleRegelnBild(benchmark::State& state) {
+  QApplication& app = OffscreenQt();
+  app.setStyleSheet(Regeln);
+  auto w = QtBogen();
+  w->show();
+  (void)w->grab();
+  bool an = false;
+  for (auto _ : state) {
+    an = !an;
+    app.setStyleSheet(an ? DunkleRegeln : Regeln);
+    QPixmap p = w->grab();
+    benchmark::DoNotOptimize(p.cacheKey());
+  }
+  app.setStyleSheet("");
+}
+BENCHMARK(BM_Qt_DunkleRegelnBild)->Unit(benchmark::kMillisecond);
 
 GtkWidget* GtkBogen() {
   GtkWidget* fenster = gtk_offscreen_window_new();

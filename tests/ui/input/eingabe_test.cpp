@@ -241,6 +241,62 @@ TEST(Ziehen, ImFensterVomDruckBisZumAblegen) {
   EXPECT_EQ(f.eingabe.get_Cursor(), Cursors::Arrow());
 }
 
+// A source taken out of the tree mid-drag and dropped by its owner: the drag no longer
+// names it, does not hand itself to the system without it, and still ends as usual.
+TEST(Ziehen, EineQuelleDieMittenImZiehenGehtBleibtNichtHaengen) {
+  struct Host final : IHostZiehen {
+    int gestartet = 0;
+    bool get_KannZiehenHinaus() const override { return true; }
+    Aufgabe<DragDropEffects> ZieheHinausAsync(std::shared_ptr<DataObject>, DragDropEffects) override {
+      ++gestartet;
+      throw UngueltigeOperation("Kein Systemziehen im Test.");
+    }
+  };
+  for (const bool ablegen : {false, true}) {
+    SCOPED_TRACE(ablegen ? "abgelegt" : "verlassen");
+    Baum t;
+    Fensterbank f(t.p);
+    Host host;
+    f.eingabe.set_Ziehdienst(&host);
+    t.b->SetValue(UIElement::AllowDropProperty, true);
+    auto quelle = NeuesFeld("quelle");
+    t.a->AddVisualChild(quelle.get());
+    f.Layout();
+    f.Druecke(10, 10);
+    auto daten = std::make_shared<DataObject>();
+    daten->SetText(u"Eintrag");
+    auto z = DragDrop::DoDragDrop(quelle.get(), daten, DragDropEffects::Copy, NeuesFeld("bild", 20, 20));
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->get_Quelle(), quelle.get());
+    const std::weak_ptr<Feld> weg = quelle;
+    t.a->RemoveVisualChild(quelle.get());
+    quelle.reset();
+    ASSERT_TRUE(weg.expired());
+    // Anything that reads the source now would read freed memory.
+    if (UIElement* q = z->get_Quelle()) {
+      EXPECT_TRUE(q->GetValue(UIElement::IsEnabledProperty));
+    }
+    EXPECT_EQ(z->get_Quelle(), nullptr);
+    f.Bewege(150, 10, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+    EXPECT_EQ(z->get_Effekt(), DragDropEffects::Copy);
+    if (ablegen) {
+      f.Lasse(150, 10);
+      EXPECT_EQ(z->get_Endeffekt(), DragDropEffects::Copy);
+    } else {
+      // Outside the window: without its source the drag stays in the window, and
+      // leaving it cancels the drag.
+      f.Bewege(-5, 10, 1, ZeigerArt::Maus, ZeigerTasten::Links);
+      EXPECT_TRUE(z->get_Laeuft());
+      f.Maus(EingabeArt::ZeigerVerlassen, -5, 10, ZeigerTasten::Links);
+      EXPECT_EQ(z->get_Endeffekt(), DragDropEffects::None);
+    }
+    EXPECT_EQ(host.gestartet, 0);
+    EXPECT_FALSE(z->get_Laeuft());
+    EXPECT_EQ(f.eingabe.get_Ziehen(), nullptr);
+    EXPECT_EQ(f.wurzel->get_Ebene().get_Kinderzahl(), 0);
+  }
+}
+
 TEST(Ziehen, AblageVomHost) {
   Baum t;
   Fensterbank f(t.p);

@@ -8,15 +8,17 @@
 #include <thread>
 #include <vector>
 
+#include "ui/core/framework_element.h"
 #include "ui/input/zieh_vorgang.h"
 
 namespace ostrel::ui::test {
 
-// Elements of the tree are not part of these tests: addresses stand in for them and are
-// never followed.
+// Elements of the tree are not part of these tests: eight elements outside any tree
+// and outside shared ownership stand in for them, for the whole process (a drag asks its
+// source only whether it is shared-owned).
 inline UIElement* Element(int i) {
-  static int platz[8];
-  return reinterpret_cast<UIElement*>(&platz[i]);
+  static FrameworkElement* const platz = new FrameworkElement[8];
+  return &platz[i];
 }
 
 struct ZiehBegleiter final : IZiehBegleiter {
