@@ -183,6 +183,8 @@ class TextBoxBase : public Control, public ITextmenueZiel {
 
   // ----- what the other text parts use
   bool Ersetze(std::u16string_view text, TextPuffer::Schrittart art);
+  // The visuals' picture choice keeps its name beside the selection's.
+  using Visual::Waehle;
   void Waehle(std::int32_t anker, std::int32_t caret);
   bool Loesche(bool rueckwaerts, bool wort);
   void SetzeTextVonAussen(std::u16string_view text);
