@@ -331,8 +331,20 @@ ArgbWoerter DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
       ++y;
     }
   };
-  auto merke = [&](std::uint32_t wort) {
-    if (cacheBits > 0) cache[CacheIndex(wort, cacheBits)] = wort;
+  // The cache takes the pixels in raster order, but only its lookups read it: pixels are
+  // entered just before one, up to the current pixel, which leaves it as entering each
+  // at once would. A word equal to the one entered last is skipped, as it would land on
+  // its own value (the first entry starts from 0, where the zeroed cache holds 0): runs
+  // of one colour, which copies make, cost a comparison per pixel.
+  std::int64_t gemerkt = 0;
+  std::uint32_t zuletzt = 0;
+  auto holeNach = [&] {
+    for (; gemerkt < p; ++gemerkt) {
+      const std::uint32_t wort = pixel[static_cast<std::size_t>(gemerkt)];
+      if (wort == zuletzt) continue;
+      cache[CacheIndex(wort, cacheBits)] = wort;
+      zuletzt = wort;
+    }
   };
   // The group changes only where a pixel starts a new tile of the meta image (its
   // column a multiple of the tile width, which a new row's first pixel is too) or where a
@@ -362,7 +374,6 @@ ArgbWoerter DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
         wort = alpha << 24 | rot << 16 | static_cast<std::uint32_t>(s) << 8 | blau;
       }
       pixel[static_cast<std::size_t>(p)] = wort;
-      merke(wort);
       rueckeVor();
     } else if (s < LiteralSymbole + LaengenSymbole) {
       const std::int64_t laenge = GetCopyValue(s - LiteralSymbole, r);
@@ -373,8 +384,6 @@ ArgbWoerter DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
       std::uint32_t* ziel = pixel.data() + p;
       const std::uint32_t* quelle = ziel - distanz;
       for (std::int64_t k = 0; k < laenge; ++k) ziel[k] = quelle[k];
-      if (cacheBits > 0)
-        for (std::int64_t k = 0; k < laenge; ++k) cache[CacheIndex(ziel[k], cacheBits)] = ziel[k];
       p += laenge;
       gelandet = true;
       const std::int64_t neuX = x + laenge;
@@ -383,9 +392,9 @@ ArgbWoerter DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
     } else {
       const int index = s - LiteralSymbole - LaengenSymbole;
       if (index >= cacheGroesse) Kaputt("VP8L: Farb-Cache-Index ohne Farb-Cache.");
+      holeNach();
       const std::uint32_t wort = cache[static_cast<std::size_t>(index)];
       pixel[static_cast<std::size_t>(p)] = wort;
-      merke(wort);
       rueckeVor();
     }
   }
