@@ -18,29 +18,9 @@
 #include "imaging/jpeg/decoded_image.h"
 #include "imaging/jpeg/jpeg_arithmetik_intern.h"
 #include "imaging/jpeg/jpeg_huffman_intern.h"
+#include "imaging/jpeg/ohne_nullung.h"
 
 namespace ostrel::imaging {
-
-// Storage every decode overwrites whole before it is read (the sample planes): allocated
-// without the zero fill a std::vector<std::uint8_t> would write first.
-template <typename T>
-struct OhneNullung : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = OhneNullung<U>;
-  };
-  OhneNullung() = default;
-  template <typename U>
-  OhneNullung(const OhneNullung<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-};
 
 class JpegDecoder {
  public:

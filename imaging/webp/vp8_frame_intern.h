@@ -154,7 +154,6 @@ struct Frame {
   int ParseBMode(const std::uint8_t* p);
   void DecodeMb(int spalte, BoolDecoder& token);
   void ParseResiduals(int spalte, BoolDecoder& token);
-  int GetCoeffs(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n);
   int GetCoeffsMit(BoolDecoder& br, int typ, int kontext, int dc, int ac, std::int16_t* aus, int n);
   int GetLargeValue(BoolDecoder& br, const std::uint8_t* p);
 

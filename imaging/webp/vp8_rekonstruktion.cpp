@@ -5,6 +5,7 @@
 // which is why the loop filter can wait until the whole frame is built.
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -197,9 +198,12 @@ void TransformOne(const std::int16_t* k, std::uint8_t* d) {
 }
 
 void TransformBlock(const std::int16_t* k, std::uint8_t* d) {
-  int ac = 0;
-  for (int i = 1; i < 16; ++i) ac |= k[i];
-  if (ac != 0) {
+  // Coefficients 1 to 15 tested as words (the compiler left the loop over them scalar).
+  std::uint64_t w[4];
+  std::memcpy(w, k, sizeof w);
+  const std::uint64_t ohneDc =
+      std::endian::native == std::endian::little ? ~std::uint64_t{0xFFFF} : ~(std::uint64_t{0xFFFF} << 48);
+  if (((w[0] & ohneDc) | w[1] | w[2] | w[3]) != 0) {
     TransformOne(k, d);
   } else if (k[0] != 0) {
     // Only coefficient 0: the transform adds (d + 4) >> 3 to every pixel, exactly.

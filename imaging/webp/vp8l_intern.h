@@ -7,13 +7,18 @@
 
 #include "imaging/bild.h"
 #include "imaging/jpeg/bildbytes.h"
+#include "imaging/jpeg/ohne_nullung.h"
 
 namespace ostrel::imaging::vp8l {
+
+// ARGB words; every decode writes each of them before anything reads it, so they are
+// allocated without a zero fill (a failing decode throws the buffer away unread).
+using ArgbWoerter = std::vector<std::uint32_t, OhneNullung<std::uint32_t>>;
 
 // Transforms, main image and inverse transforms of `breite` x `hoehe` pixels, read from
 // `daten` from its first byte; ARGB words in raster order. The caller has checked the
 // pixel count.
-std::vector<std::uint32_t> DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe);
+ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe);
 
 // The whole "VP8L" payload; `tabellen` = false decodes every prefix code bit by bit
 // only, the reference against which the table lookup is checked.

@@ -56,7 +56,7 @@ std::vector<std::uint8_t> DekodiereAlpha(Bytes alph, std::int32_t breite, std::i
                             std::to_string(anzahl) + " Bytes).");
     a.assign(daten.begin(), daten.begin() + static_cast<std::ptrdiff_t>(anzahl));
   } else if (kompression == Verlustfrei) {
-    std::vector<std::uint32_t> argb;
+    vp8l::ArgbWoerter argb;
     try {
       argb = vp8l::DekodiereArgb(daten, breite, hoehe);
     } catch (const Fehler& f) {

@@ -152,19 +152,28 @@ struct HuffmanTree {
     }
   }
 
-  int Decode(BitReader& r) const {
+  // The table hit in line, where every pixel's four or five codes pass; the rest (two
+  // symbols, longer or free words, the end of the stream) out of line.
+  [[gnu::always_inline]] int Decode(BitReader& r) const {
     if (Kind == 1) return Symbol0;
+    if (Kind == 0 && TabellenBits > 0) {
+      if (r.Bits() < HoechstensCodelaenge) r.FuelleSoweitMoeglich(HoechstensCodelaenge);
+      if (r.Bits() >= TabellenBits) {
+        const std::uint32_t e = Tabelle[static_cast<std::size_t>(r.Puffer() & ((1u << TabellenBits) - 1))];
+        if (e != 0) {
+          r.Verbrauche(static_cast<int>(e >> 16));
+          return static_cast<int>(e & 0xFFFF);
+        }
+      }
+    }
+    return DecodeLangsam(r);
+  }
+
+  [[gnu::noinline]] int DecodeLangsam(BitReader& r) const {
     if (Kind == 2) return r.ReadBits(1) ? Symbol1 : Symbol0;
     r.FuelleSoweitMoeglich(HoechstensCodelaenge);
     const std::uint64_t bits = r.Puffer();
     const int verfuegbar = r.Bits();
-    if (!Tabelle.empty() && verfuegbar >= TabellenBits) {
-      const std::uint32_t e = Tabelle[static_cast<std::size_t>(bits & ((1u << TabellenBits) - 1))];
-      if (e != 0) {
-        r.Verbrauche(static_cast<int>(e >> 16));
-        return static_cast<int>(e & 0xFFFF);
-      }
-    }
     int code = 0, first = 0, index = 0;
     for (int laenge = 1; laenge <= HoechstensCodelaenge; ++laenge) {
       if (laenge > verfuegbar) BitReader::ZuEnde();
@@ -264,6 +273,8 @@ HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
 
 struct HuffmanGroup {
   HuffmanTree Green, Red, Blue, Alpha, Distance;
+  bool NurGruen = false;        // red, blue and alpha are single symbols
+  std::uint32_t OhneGruen = 0;  // their ARGB word then
 };
 
 HuffmanGroup ReadHuffmanGroup(int cacheGroesse, BitReader& r) {
@@ -273,6 +284,10 @@ HuffmanGroup ReadHuffmanGroup(int cacheGroesse, BitReader& r) {
   g.Blue = ReadHuffmanCode(LiteralSymbole, r);
   g.Alpha = ReadHuffmanCode(LiteralSymbole, r);
   g.Distance = ReadHuffmanCode(DistanzSymbole, r);
+  g.NurGruen = g.Red.Kind == 1 && g.Blue.Kind == 1 && g.Alpha.Kind == 1;
+  if (g.NurGruen)
+    g.OhneGruen = static_cast<std::uint32_t>(g.Alpha.Symbol0) << 24 | static_cast<std::uint32_t>(g.Red.Symbol0) << 16 |
+                  static_cast<std::uint32_t>(g.Blue.Symbol0);
   return g;
 }
 
@@ -294,16 +309,17 @@ inline std::uint32_t CacheIndex(std::uint32_t wort, int bits) {
 }
 
 struct MetaBild {
-  std::vector<std::uint32_t> Pixel;
+  ArgbWoerter Pixel;
   int Bits = 0;
   std::int32_t Breite = 0;
 };
 
-std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
+ArgbWoerter DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
                                            const std::vector<HuffmanGroup>& gruppen, const MetaBild* meta,
                                            BitReader& r) {
   const std::int64_t gesamt = std::int64_t{w} * h;
-  std::vector<std::uint32_t> pixel(static_cast<std::size_t>(gesamt));
+  // The loop below ends only once every pixel is written (a copy never passes the end).
+  ArgbWoerter pixel(static_cast<std::size_t>(gesamt));
   std::vector<std::uint32_t> cache(cacheBits > 0 ? std::size_t{1} << cacheBits : 0, 0);
   const int cacheGroesse = static_cast<int>(cache.size());
   std::int64_t p = 0;
@@ -315,8 +331,20 @@ std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int c
       ++y;
     }
   };
-  auto merke = [&](std::uint32_t wort) {
-    if (cacheBits > 0) cache[CacheIndex(wort, cacheBits)] = wort;
+  // The cache takes the pixels in raster order, but only its lookups read it: pixels are
+  // entered just before one, up to the current pixel, which leaves it as entering each
+  // at once would. A word equal to the one entered last is skipped, as it would land on
+  // its own value (the first entry starts from 0, where the zeroed cache holds 0): runs
+  // of one colour, which copies make, cost a comparison per pixel.
+  std::int64_t gemerkt = 0;
+  std::uint32_t zuletzt = 0;
+  auto holeNach = [&] {
+    for (; gemerkt < p; ++gemerkt) {
+      const std::uint32_t wort = pixel[static_cast<std::size_t>(gemerkt)];
+      if (wort == zuletzt) continue;
+      cache[CacheIndex(wort, cacheBits)] = wort;
+      zuletzt = wort;
+    }
   };
   // The group changes only where a pixel starts a new tile of the meta image (its
   // column a multiple of the tile width, which a new row's first pixel is too) or where a
@@ -335,12 +363,17 @@ std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int c
     }
     const int s = g->Green.Decode(r);
     if (s < LiteralSymbole) {
-      const std::uint32_t rot = static_cast<std::uint32_t>(g->Red.Decode(r));
-      const std::uint32_t blau = static_cast<std::uint32_t>(g->Blue.Decode(r));
-      const std::uint32_t alpha = static_cast<std::uint32_t>(g->Alpha.Decode(r));
-      const std::uint32_t wort = alpha << 24 | rot << 16 | static_cast<std::uint32_t>(s) << 8 | blau;
+      std::uint32_t wort;
+      if (g->NurGruen) {
+        // Red, blue and alpha of one symbol each read no bits: only green varies.
+        wort = g->OhneGruen | static_cast<std::uint32_t>(s) << 8;
+      } else {
+        const std::uint32_t rot = static_cast<std::uint32_t>(g->Red.Decode(r));
+        const std::uint32_t blau = static_cast<std::uint32_t>(g->Blue.Decode(r));
+        const std::uint32_t alpha = static_cast<std::uint32_t>(g->Alpha.Decode(r));
+        wort = alpha << 24 | rot << 16 | static_cast<std::uint32_t>(s) << 8 | blau;
+      }
       pixel[static_cast<std::size_t>(p)] = wort;
-      merke(wort);
       rueckeVor();
     } else if (s < LiteralSymbole + LaengenSymbole) {
       const std::int64_t laenge = GetCopyValue(s - LiteralSymbole, r);
@@ -351,8 +384,6 @@ std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int c
       std::uint32_t* ziel = pixel.data() + p;
       const std::uint32_t* quelle = ziel - distanz;
       for (std::int64_t k = 0; k < laenge; ++k) ziel[k] = quelle[k];
-      if (cacheBits > 0)
-        for (std::int64_t k = 0; k < laenge; ++k) cache[CacheIndex(ziel[k], cacheBits)] = ziel[k];
       p += laenge;
       gelandet = true;
       const std::int64_t neuX = x + laenge;
@@ -361,9 +392,9 @@ std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int c
     } else {
       const int index = s - LiteralSymbole - LaengenSymbole;
       if (index >= cacheGroesse) Kaputt("VP8L: Farb-Cache-Index ohne Farb-Cache.");
+      holeNach();
       const std::uint32_t wort = cache[static_cast<std::size_t>(index)];
       pixel[static_cast<std::size_t>(p)] = wort;
-      merke(wort);
       rueckeVor();
     }
   }
@@ -372,7 +403,7 @@ std::vector<std::uint32_t> DecodeImageData(std::int32_t w, std::int32_t h, int c
 
 inline std::int32_t Aufgerundet(std::int32_t w, int bits) { return (w + (1 << bits) - 1) >> bits; }
 
-std::vector<std::uint32_t> DecodeImageStream(std::int32_t w, std::int32_t h, bool hauptbild, BitReader& r) {
+ArgbWoerter DecodeImageStream(std::int32_t w, std::int32_t h, bool hauptbild, BitReader& r) {
   int cacheBits = 0;
   if (r.ReadBits(1) == 1) {
     cacheBits = static_cast<int>(r.ReadBits(4));
@@ -407,7 +438,7 @@ struct Transform {
   int Kind = 0;
   int SizeBits = 0;
   std::int32_t BlocksPerRow = 0;
-  std::vector<std::uint32_t> Data;
+  ArgbWoerter Data;
   int ColorCount = 0;
   int PackBits = 0;
   std::int32_t InputWidth = 0;
@@ -513,7 +544,7 @@ using LaufFunktion = void (*)(std::uint32_t*, std::int64_t, std::int64_t, std::i
 constexpr LaufFunktion Laeufe[14] = {Lauf<0>, Lauf<1>, Lauf<2>,  Lauf<3>,  Lauf<4>,  Lauf<5>,  Lauf<6>,
                                      Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, Lauf<11>, Lauf<12>, Lauf<13>};
 
-void InversePredictor(const Transform& t, std::vector<std::uint32_t>& px, std::int32_t w, std::int32_t h) {
+void InversePredictor(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
   std::uint32_t* p = px.data();
   p[0] = AddPixels(p[0], 0xFF000000u);
   for (std::int32_t x = 1; x < w; ++x) p[x] = AddPixels(p[x], p[x - 1]);
@@ -534,7 +565,7 @@ void InversePredictor(const Transform& t, std::vector<std::uint32_t>& px, std::i
 
 inline int AlsVorzeichen(std::uint32_t b) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(b)); }
 
-void InverseColorTransform(const Transform& t, std::vector<std::uint32_t>& px, std::int32_t w, std::int32_t h) {
+void InverseColorTransform(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
   for (std::int32_t y = 0; y < h; ++y) {
     const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
     std::uint32_t* zeile = px.data() + std::int64_t{y} * w;
@@ -552,15 +583,15 @@ void InverseColorTransform(const Transform& t, std::vector<std::uint32_t>& px, s
   }
 }
 
-void InverseSubtractGreen(std::vector<std::uint32_t>& px) {
+void InverseSubtractGreen(ArgbWoerter& px) {
   for (std::uint32_t& wort : px) {
     const std::uint32_t gruen = (wort >> 8) & 0xFF;
     wort = AddPixels(wort, gruen << 16 | gruen);
   }
 }
 
-std::vector<std::uint32_t> InverseColorIndex(const Transform& t, const std::vector<std::uint32_t>& px, std::int32_t h) {
-  std::vector<std::uint32_t> aus(static_cast<std::size_t>(std::int64_t{t.InputWidth} * h));
+ArgbWoerter InverseColorIndex(const Transform& t, const ArgbWoerter& px, std::int32_t h) {
+  ArgbWoerter aus(static_cast<std::size_t>(std::int64_t{t.InputWidth} * h));
   const int bitsJePixel = 8 >> t.PackBits;
   const std::uint32_t maske = (1u << bitsJePixel) - 1;
   const int proWort = (1 << t.PackBits) - 1;
@@ -578,7 +609,7 @@ std::vector<std::uint32_t> InverseColorIndex(const Transform& t, const std::vect
   return aus;
 }
 
-std::int32_t ApplyInverseTransform(const Transform& t, std::vector<std::uint32_t>& px, std::int32_t w, std::int32_t h) {
+std::int32_t ApplyInverseTransform(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
   switch (t.Kind) {
     case Praediktor: InversePredictor(t, px, w, h); return w;
     case Farbquer: InverseColorTransform(t, px, w, h); return w;
@@ -588,7 +619,7 @@ std::int32_t ApplyInverseTransform(const Transform& t, std::vector<std::uint32_t
   }
 }
 
-std::vector<std::uint32_t> DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t hoehe) {
+ArgbWoerter DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t hoehe) {
   std::vector<Transform> transforms;
   std::array<bool, 4> gelesen{};
   std::int32_t w = breite;
@@ -599,7 +630,7 @@ std::vector<std::uint32_t> DekodiereMitLeser(BitReader& r, std::int32_t breite, 
     transforms.push_back(ReadTransform(kind, w, hoehe, r));
     w = transforms.back().OutputWidth;
   }
-  std::vector<std::uint32_t> px = DecodeImageStream(w, hoehe, true, r);
+  ArgbWoerter px = DecodeImageStream(w, hoehe, true, r);
   for (auto it = transforms.rbegin(); it != transforms.rend(); ++it) w = ApplyInverseTransform(*it, px, w, hoehe);
   if (w != breite) Kaputt("VP8L: Breite nach den Transformationen inkonsistent.");
   return px;
@@ -607,7 +638,7 @@ std::vector<std::uint32_t> DekodiereMitLeser(BitReader& r, std::int32_t breite, 
 
 }  // namespace
 
-std::vector<std::uint32_t> DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) {
+ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) {
   BitReader r(daten);
   return DekodiereMitLeser(r, breite, hoehe);
 }
@@ -631,14 +662,24 @@ RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
   if (UeberBildpunktgrenze(breite, hoehe))
     throw BeschaedigteDaten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
                           " ueberschreitet die Grenze von " + std::to_string(HoechstensBildpunkte) + " Pixeln.");
-  const std::vector<std::uint32_t> px = vp8l::DekodiereMitLeser(r, breite, hoehe);
+  const vp8l::ArgbWoerter px = vp8l::DekodiereMitLeser(r, breite, hoehe);
   std::vector<std::uint8_t> rgba(px.size() * 4);
-  for (std::size_t i = 0; i < px.size(); ++i) {
-    const std::uint32_t w = px[i];
-    rgba[4 * i] = static_cast<std::uint8_t>(w >> 16);
-    rgba[4 * i + 1] = static_cast<std::uint8_t>(w >> 8);
-    rgba[4 * i + 2] = static_cast<std::uint8_t>(w);
-    rgba[4 * i + 3] = static_cast<std::uint8_t>(w >> 24);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Whole words: ARGB to the bytes R, G, B, A is red and blue swapped.
+    std::uint8_t* z = rgba.data();
+    for (std::size_t i = 0; i < px.size(); ++i, z += 4) {
+      const std::uint32_t w = px[i];
+      const std::uint32_t v = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+      std::memcpy(z, &v, 4);
+    }
+  } else {
+    for (std::size_t i = 0; i < px.size(); ++i) {
+      const std::uint32_t w = px[i];
+      rgba[4 * i] = static_cast<std::uint8_t>(w >> 16);
+      rgba[4 * i + 1] = static_cast<std::uint8_t>(w >> 8);
+      rgba[4 * i + 2] = static_cast<std::uint8_t>(w);
+      rgba[4 * i + 3] = static_cast<std::uint8_t>(w >> 24);
+    }
   }
   return RgbaImage(breite, hoehe, std::move(rgba));
 }

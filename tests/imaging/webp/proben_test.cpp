@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fehler.h"
 #include "imaging/webp/vp8_decoder_intern.h"
 #include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/webp/testhilfe.h"
@@ -98,6 +99,40 @@ TEST(WebPProben, LossyFrameCutAfterTheFirstPartitionShowsThePrediction) {
   const RgbaImage bild = Vp8LossyDecoder::Decode(kurz);
   kurz.resize(kurz.size() + 4096, 0);
   EXPECT_EQ(bild.get_Rgba(), testhilfe::Libwebp(kurz));
+}
+
+// The pixel words are allocated without a zero fill, so a stream cut short must never
+// show what the memory held before. Each real file's payload is cut at forty points,
+// with a block of the image's size filled with a pattern and freed just before (so the
+// decode is likely to get that memory back): a cut either fails or decodes as the
+// payload with zeros in place of the missing bytes.
+TEST(WebPProben, LosslessStreamCutShortShowsNoOldMemory) {
+  int erfolgreich = 0, gescheitert = 0;
+  for (const Fall& f : Faelle("still-lossless")) {
+    const auto datei = LiesDatei(f.Datei);
+    if (std::string(datei.begin() + 12, datei.begin() + 16) != "VP8L") continue;
+    const std::vector<std::uint8_t> nutz(datei.begin() + 20, datei.end());
+    const std::size_t pixel = static_cast<std::size_t>(WebPDecoder::DecodeVp8l(nutz).get_Rgba().size());
+    for (int fall = 0; fall < 40; ++fall) {
+      // Near the end (within the nine bytes a stream may lack) and throughout.
+      const std::size_t fehlend = fall < 12 ? static_cast<std::size_t>(fall + 1) : nutz.size() * static_cast<std::size_t>(fall - 11) / 29;
+      if (fehlend >= nutz.size()) continue;
+      std::vector<std::uint8_t> kurz(nutz.begin(), nutz.end() - static_cast<std::ptrdiff_t>(fehlend));
+      std::vector<std::uint8_t> aufgefuellt = kurz;
+      aufgefuellt.resize(nutz.size(), 0);
+      { std::vector<std::uint32_t> alt(pixel, 0xA5C3E1F7u); }
+      try {
+        const RgbaImage bild = WebPDecoder::DecodeVp8l(kurz);
+        EXPECT_EQ(bild.get_Rgba(), WebPDecoder::DecodeVp8l(aufgefuellt).get_Rgba()) << f.Name << " " << fehlend;
+        ++erfolgreich;
+      } catch (const Fehler&) {
+        ++gescheitert;
+      }
+    }
+  }
+  // Both outcomes occur: the last bytes are often padding, the rest is needed.
+  EXPECT_GT(erfolgreich, 0);
+  EXPECT_GT(gescheitert, 0);
 }
 
 struct RefFrame {
