@@ -1,8 +1,8 @@
 // The calendar family drawn: a month (today, a selection, a highlighted range, blocked
-// days, days of the neighbouring months), its year and decade views, and the date,
-// date-and-time and time fields with their drop-downs open, and task cards of kinds 2
-// (plain) and 6 (banded), a combo box with its drop-down open and a context menu with an open submenu, one sheet
-// per theme. And
+// days, days of the neighbouring months), its year and decade views, the date,
+// date-and-time and time fields with their drop-downs open, task cards of kinds 2
+// (plain) and 6 (banded), a combo box with its drop-down open and a context menu with
+// an open submenu; one sheet per theme and one under the contrast colours. And
 // text-free cells (day cells, the date drop-down frame) against the boxes the templates
 // describe, drawn straight into a drawing list.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "raster/rasterisierer.h"
 #include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
+#include "tests/ui/themes/kontrast.h"
 #include "ui/controls/border.h"
 #include "ui/controls/content_control.h"
 #include "ui/controls/dates/calendar.h"
@@ -197,7 +198,8 @@ std::vector<Zelle> Zellen() {
 constexpr int FeldB = 320;
 constexpr int FeldH = 420;
 
-std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe) {
+std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
+                                 const std::shared_ptr<ResourceDictionary>& wurzel = nullptr) {
   const auto zellen = Zellen();
   constexpr int spalten = 3;
   const int zeilen = static_cast<int>((zellen.size() + spalten - 1) / spalten);
@@ -205,13 +207,22 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe)
   hoehe = zeilen * FeldH;
   raster::PixelFlaeche bild(breite, hoehe);
   graphics::BrushPtr grund;
-  theme->get_Woerterbuch().TryGet(Fluent::Farben::Alle().FensterHintergrund, grund);
+  if (!wurzel || !wurzel->TryGet(Fluent::Farben::Alle().FensterHintergrund, grund))
+    theme->get_Woerterbuch().TryGet(Fluent::Farben::Alle().FensterHintergrund, grund);
   const auto farbe = static_cast<const graphics::SolidColorBrush&>(*grund).get_Color();
   for (auto& p : bild.get_Pixel()) p = raster::PixelFlaeche::Vormultipliziert(farbe);
   raster::Rasterisierer r;
   for (std::size_t i = 0; i < zellen.size(); ++i) {
     SCOPED_TRACE(zellen[i].was);
     auto c = zellen[i].mache();
+    if (wurzel) {
+      // Each cell is the root of its tree; a style set on it took its keyed values when
+      // it was set, so it is set again under the root's resources.
+      c->set_Resources(wurzel);
+      const StylePtr stil = c->GetValue(FrameworkElement::StyleProperty);
+      c->ClearValue(FrameworkElement::StyleProperty);
+      c->SetValue(FrameworkElement::StyleProperty, stil);
+    }
     c->SetValue(FrameworkElement::ThemeProperty, theme);
     c->SetValue(FrameworkElement::WidthProperty, zellen[i].w);
     c->SetValue(FrameworkElement::HeightProperty, zellen[i].h);
@@ -243,6 +254,16 @@ TEST_F(FluentKalenderGalerie, MonthViewsAndOpenFieldsOnALightAndADarkSheet) {
     const auto pixel = Bogen(Fluent::Standardtheme(dunkel), b, h);
     EXPECT_TRUE(graphics::test::GleichSollbild(dunkel ? "ui/themes/kalender_dunkel" : "ui/themes/kalender_hell", b, h, pixel));
   }
+}
+
+// The same sheet under the contrast colours: the calendar views, the open pickers, the
+// task cards, the open combo box and the context menu keep to the eight colours.
+TEST_F(FluentKalenderGalerie, ContrastSheetHoldsOnlyTheEightColours) {
+  const Systemfarben& s = test::Kontrastfarben();
+  int b = 0, h = 0;
+  const auto pixel = Bogen(Fluent::Standardtheme(false), b, h, test::Kontrastwoerterbuch(s));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/themes/kalender_kontrast", b, h, pixel));
+  EXPECT_EQ(test::FremdePixel(pixel, b, h, s), 0);
 }
 
 TEST_F(FluentKalenderGalerie, NoKeyTheSheetsReadIsMissing) {

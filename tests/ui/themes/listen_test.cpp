@@ -383,6 +383,32 @@ TEST_F(FluentListenTest, ComboBoxSurfaceChevronAndDropDown) {
   EXPECT_EQ(liste->GetValue(Border::BorderBrushProperty), P(*c, T().KlappRand));
 }
 
+// Open, the drop-down is at least as wide as its field, wider only for wider items; the
+// surface itself keeps its minimum width 0 (the popup holds the width).
+TEST_F(FluentListenTest, ComboBoxDropDownIsAtLeastAsWideAsItsField) {
+  for (const double breite : {200.0, 40.0}) {
+    auto c = Gestylt<ComboBox>(Tab().ComboBoxStil);
+    for (const char16_t* t : {u"Deutsch", u"English", u"Français"}) c->get_Items().Add(Wert(std::u16string(t)));
+    c->SetValue(FrameworkElement::WidthProperty, breite);
+    c->SetValue(FrameworkElement::MinWidthProperty, 0.0);
+    c->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Left);
+    c->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Top);
+    test::Fensterbank bank(c, 300, 240);
+    bank.Rahmen(1000);
+    c->set_IsDropDownOpen(true);
+    for (std::int64_t t = 1030; t < 1300; t += 30) bank.Rahmen(t);
+    auto liste = c->GetTemplateChild<Border>(u"PART_Liste");
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(c->get_Lage().Width, breite);
+    EXPECT_GE(liste->get_Lage().Width, breite) << breite;
+    if (breite < 100) {
+      EXPECT_GT(liste->get_Lage().Width, breite + 20);
+    }
+    EXPECT_EQ(liste->GetValue(FrameworkElement::MinWidthProperty), 0);
+    c->set_IsDropDownOpen(false);
+  }
+}
+
 struct Menuestand {
   bool an = true, offen = false, fokus = false, ueber = false;
   MenuItemRole rolle = MenuItemRole::TopLevelItem;

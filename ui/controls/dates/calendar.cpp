@@ -5,6 +5,8 @@
 
 #include "base/fehler.h"
 #include "base/text.h"
+#include "ui/controls/border.h"
+#include "ui/controls/content_control.h"
 #include "ui/controls/text/text_element.h"
 #include "ui/controls/text/zelltext.h"
 #include "ui/core/automation_daten.h"
@@ -12,7 +14,11 @@
 #include "ui/core/signal_args.h"
 #include "ui/core/theme.h"
 #include "ui/input/standardtexte.h"
+#include "ui/layout/dock_panel.h"
+#include "ui/layout/grid.h"
 #include "ui/layout/panel.h"
+#include "ui/layout/stack_panel.h"
+#include "ui/layout/uniform_grid.h"
 
 namespace ostrel::ui {
 
@@ -377,6 +383,57 @@ const Kalenderformat& Calendar::get_WirksamesFormat() const {
 std::shared_ptr<AutomationPeer> Calendar::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }
 
 // ---------------------------------------------------------------- the template
+
+ControlTemplatePtr Calendar::get_StandardVorlage() const {
+  static const ControlTemplatePtr vorlage =
+      ControlTemplate::Fuer<Calendar>([](Calendar&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+        const auto knopf = [&k](const char16_t* name, const char16_t* zeichen) {
+          auto b = k.Teil(name, std::make_shared<Kalenderknopf>());
+          if (zeichen) b->SetValue(ContentControl::ContentProperty, Wert(std::u16string(zeichen)));
+          b->SetValue(Control::HorizontalContentAlignmentProperty, HorizontalAlignment::Center);
+          b->SetValue(Control::VerticalContentAlignmentProperty, VerticalAlignment::Center);
+          b->SetValue(FrameworkElement::MinWidthProperty, 28.0);
+          b->SetValue(FrameworkElement::MinHeightProperty, 28.0);
+          return b;
+        };
+        auto zurueck = knopf(u"PART_Zurueck", u"\u2039");
+        auto vor = knopf(u"PART_Vor", u"\u203A");
+        auto titel = knopf(u"PART_Titel", nullptr);
+        zurueck->SetValue(DockPanel::DockProperty, Dock::Left);
+        vor->SetValue(DockPanel::DockProperty, Dock::Right);
+        auto kopf = std::make_shared<DockPanel>();
+        kopf->get_Children().Add(zurueck.get());
+        kopf->get_Children().Add(vor.get());
+        kopf->get_Children().Add(titel.get());
+
+        auto wochentage = k.Teil(u"PART_Wochentage", std::make_shared<UniformGrid>());
+        wochentage->SetValue(UniformGrid::RowsProperty, 1);
+        auto tage = k.Teil(u"PART_Tage", std::make_shared<StackPanel>());
+        auto gitter = k.Teil(u"PART_Gitter", std::make_shared<Kalendergitter>());
+        gitter->get_Children().Add(wochentage.get());
+        gitter->get_Children().Add(tage.get());
+        // The year and decade views share the month's place; the calendar shows one.
+        auto raster = k.Teil(u"PART_Raster", std::make_shared<Kalenderraster>());
+        raster->SetValue(UniformGrid::ColumnsProperty, 4);
+        raster->SetValue(UniformGrid::RowsProperty, 3);
+        raster->SetValue(Visual::VisibilityProperty, Visibility::Hidden);
+        auto flaeche = std::make_shared<Grid>();
+        flaeche->get_Children().Add(gitter.get());
+        flaeche->get_Children().Add(raster.get());
+
+        auto stapel = std::make_shared<StackPanel>();
+        stapel->get_Children().Add(kopf.get());
+        stapel->get_Children().Add(flaeche.get());
+        auto rahmen = std::make_shared<Border>();
+        k.Binde<graphics::BrushPtr>(rahmen.get(), Border::BackgroundProperty, Control::BackgroundProperty);
+        k.Binde<graphics::BrushPtr>(rahmen.get(), Border::BorderBrushProperty, Control::BorderBrushProperty);
+        k.Binde<Thickness>(rahmen.get(), Border::BorderThicknessProperty, Control::BorderThicknessProperty);
+        k.Binde<Thickness>(rahmen.get(), Border::PaddingProperty, Control::PaddingProperty);
+        rahmen->set_Child(stapel);
+        return rahmen;
+      });
+  return vorlage;
+}
 
 void Calendar::OnApplyTemplate() {
   LoeseTeile();

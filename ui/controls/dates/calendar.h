@@ -261,6 +261,9 @@ class Calendar : public Control, public ITageswechselZiel {
   static std::int32_t Titeltext(const Kalenderformat& format, const DateTime& datum, CalendarMode modus,
                                 std::span<char16_t> puffer) noexcept;
 
+  // Without a theme's template: one month with its navigation row and the year and
+  // decade grid, over the control's own background and border.
+  ControlTemplatePtr get_StandardVorlage() const override;
   void OnApplyTemplate() override;
   graphics::Size ArrangeOverride(double width, double height) override;
   void OnRender(DrawingContext& kontext) override;

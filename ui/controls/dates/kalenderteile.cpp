@@ -1,6 +1,7 @@
 #include "ui/controls/dates/kalenderteile.h"
 
 #include "ui/controls/dates/calendar.h"
+#include "ui/controls/content_control.h"
 #include "ui/controls/text/zelltext.h"
 #include "ui/core/automation_daten.h"
 
@@ -133,6 +134,32 @@ void CalendarDayButton::OnClick() {
   const std::shared_ptr<Visual> halt = shared_from_this();
   Button::OnClick();
   if (kalender_) kalender_->TagGeklickt(*this);
+}
+
+ControlTemplatePtr CalendarDayButton::get_StandardVorlage() const {
+  static const ControlTemplatePtr vorlage = ControlTemplate::Fuer<CalendarDayButton>(
+      [](CalendarDayButton&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
+        const auto tag = [](Control& c) -> CalendarDayButton& { return static_cast<CalendarDayButton&>(c); };
+        auto ring = std::make_shared<Border>();
+        ring->SetValue(Border::CornerRadiusProperty, CornerRadius(3));
+        k.Binde<graphics::BrushPtr>(
+            ring.get(), Border::BorderBrushProperty,
+            [tag](Control& c) {
+              return tag(c).get_IsSelected() || tag(c).get_IsToday() ? c.GetValue(Control::ForegroundProperty) : nullptr;
+            },
+            nullptr, {IsSelectedProperty, IsTodayProperty, Control::ForegroundProperty});
+        k.Binde<Thickness>(
+            ring.get(), Border::BorderThicknessProperty,
+            [tag](Control& c) { return Thickness(tag(c).get_IsSelected() ? 2 : tag(c).get_IsToday() ? 1 : 0); }, nullptr,
+            {IsSelectedProperty, IsTodayProperty});
+        auto darsteller = ContentControl::Darsteller(&k);
+        k.Binde<double>(
+            darsteller.get(), Visual::OpacityProperty,
+            [tag](Control& c) { return tag(c).get_IsInactive() ? 0.5 : 1.0; }, nullptr, {IsInactiveProperty});
+        ring->set_Child(darsteller);
+        return ring;
+      });
+  return vorlage;
 }
 
 std::shared_ptr<AutomationPeer> CalendarDayButton::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }

@@ -164,6 +164,9 @@ class CalendarDayButton : public Button {
 
   void OnClick() override;
   std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
+  // Without a theme's template: a ring in the text colour, 2 wide on a selected day and
+  // 1 on today, and the days of the neighbouring months at half strength.
+  ControlTemplatePtr get_StandardVorlage() const override;
 
  private:
   Calendar* kalender_;

@@ -49,7 +49,10 @@ const Segmentfeld::Pinselschluessel& Segmentfeld::PlatzhalterTextSchluessel() {
 // ---------------------------------------------------------------- the cell
 
 Segmentzelle::Segmentzelle(std::int32_t index, Segmentart art) : index_(index), art_(art) {
-  SetValue(Border::PaddingProperty, Thickness(2, 0, 2, 0));
+  // No padding: the cells stand edge to edge so that the parts read as the pattern
+  // prints them ("09:00", not "09 : 00"); padding around every part, literals too,
+  // added gaps a user sees as spaces that are not in the text.
+  SetValue(Border::PaddingProperty, Thickness(0));
   // Editable parts are spin fields for the accessibility peers; their role lives there.
   if (art == Segmentart::Literal) AutomationDaten::Von(this).set_Rolle(AutomationRolle::Keine);
   if (art == Segmentart::Wochentag) AutomationDaten::Von(this).set_Rolle(AutomationRolle::Text);
@@ -217,6 +220,11 @@ void Segmentfeld::Zeige() {
   for (std::int32_t i = 0; i < zellenAnzahl_; ++i) {
     char16_t puffer[Textpuffer];
     const std::int32_t n = Schreibe(i, puffer);
+    // A text cell leaves trailing spaces out of its width, which is right for a text
+    // alone but would swallow the space of ", " between two cells: shown as no-break
+    // spaces (the same advance), they keep their room.
+    if (teile_[static_cast<std::size_t>(i)].Art == Segmentart::Literal)
+      std::replace(puffer, puffer + n, u' ', u'\u00A0');
     zellen_[static_cast<std::size_t>(i)]->text_->SetzeText(puffer, n);
   }
 }

@@ -1,11 +1,24 @@
 #include "ui/controls/items/klappfenster.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/fehler.h"
 #include "graphics/pfad.h"
+#include "ui/controls/border.h"
 
 namespace ostrel::ui {
 
-Klappfenster::Klappfenster() {
+graphics::Size Klappenhalter::ArrangeOverride(double width, double height) {
+  const auto& kind = get_Child();
+  if (kind && std::isfinite(kind->GetValue(FrameworkElement::WidthProperty))) {
+    kind->Arrange(0, 0, std::min(width, kind->get_Wunschgroesse().Width), height);
+    return {width, height};
+  }
+  return Border::ArrangeOverride(width, height);
+}
+
+Klappfenster::Klappfenster() : halter_(std::make_shared<Klappenhalter>()) {
   // The parked child keeps the place it was last arranged at: an empty clip keeps it
   // from drawing and from being hit there. Only the parked child hangs below the
   // popup; the shown one hangs in the overlay entry.
@@ -16,11 +29,11 @@ Klappfenster::Klappfenster() {
   auf_ = add_Opened([](Popup& p) {
     auto& k = static_cast<Klappfenster&>(p);
     k.Parke(false);
-    // At least as wide as the box it drops from; a style may say otherwise.
-    if (k.inhalt_)
-      if (Visual* e = k.get_VisualParent(); e && e->get_IstElement())
-        k.inhalt_->SetValue(FrameworkElement::MinWidthProperty, static_cast<UIElement*>(e)->get_Lage().Width,
-                            Vorrang::Theme);
+    // At least as wide as the box it drops from. The holder takes the width, not the
+    // child: a theme's surface may set its own minimum locally (0 for a combo box),
+    // which would beat any value set on the child from here.
+    if (Visual* e = k.get_VisualParent(); e && e->get_IstElement())
+      k.halter_->SetValue(FrameworkElement::MinWidthProperty, static_cast<UIElement*>(e)->get_Lage().Width);
     const auto d = k.durchlass_.lock();
     k.get_Eintrag()->set_Durchlass(d && d->get_IstElement() ? static_cast<UIElement*>(d.get()) : nullptr);
   });
@@ -28,17 +41,17 @@ Klappfenster::Klappfenster() {
 }
 
 Klappfenster::~Klappfenster() {
-  if (geparkt_ && inhalt_) RemoveVisualChild(inhalt_.get());
+  if (geparkt_ && inhalt_) RemoveVisualChild(halter_.get());
 }
 
 void Klappfenster::Parke(bool parken) {
   if (!inhalt_ || geparkt_ == parken) return;
   if (parken) {
     Haenge(nullptr);
-    AddVisualChild(inhalt_.get());
+    AddVisualChild(halter_.get());
   } else {
-    RemoveVisualChild(inhalt_.get());
-    Haenge(inhalt_);
+    RemoveVisualChild(halter_.get());
+    Haenge(halter_);
   }
   geparkt_ = parken;
 }
@@ -52,17 +65,19 @@ void Klappfenster::Setze(std::shared_ptr<UIElement> kind) {
   if (kind && kind != inhalt_ && kind->get_VisualParent()) throw UngueltigeOperation(HatEltern);
   if (inhalt_) {
     if (geparkt_)
-      RemoveVisualChild(inhalt_.get());
+      RemoveVisualChild(halter_.get());
     else
       Haenge(nullptr);
+    halter_->set_Child(nullptr);
   }
   geparkt_ = false;
   inhalt_ = std::move(kind);
   if (!inhalt_) return;
+  halter_->set_Child(inhalt_);
   if (get_Eintrag()->get_Ebene()) {
-    Haenge(inhalt_);
+    Haenge(halter_);
   } else {
-    AddVisualChild(inhalt_.get());
+    AddVisualChild(halter_.get());
     geparkt_ = true;
   }
 }

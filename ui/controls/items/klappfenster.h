@@ -5,14 +5,26 @@
 // then find their targets below the template root, which a popup's child, hanging in
 // its entry, would not be. It has no PlacementTarget: a strong reference from the
 // control's own template part to the control would keep both alive; its visual parent,
-// the template root, covers the control and is the target by default. Opened, the
-// child is at least as wide as that root (at the theme level, below styles).
+// the template root, covers the control and is the target by default. The child hangs
+// in a plain holder of the popup's own, and opened, the holder is at least as wide as
+// that root; the child stretches over it unless it has a width of its own.
 
 #include <memory>
 
+#include "ui/controls/border.h"
 #include "ui/controls/popup.h"
 
 namespace ostrel::ui {
+
+// The plain holder of a drop-down's child. A child with a width of its own keeps it at
+// the holder's start edge (centred under the field it would look misplaced); any other
+// child stretches over the holder.
+class Klappenhalter : public Border {
+  OSTREL_KLASSE(Klappenhalter, Border)
+
+ public:
+  graphics::Size ArrangeOverride(double width, double height) override;
+};
 
 class Klappfenster : public Popup {
   OSTREL_KLASSE(Klappfenster, Popup)
@@ -32,6 +44,7 @@ class Klappfenster : public Popup {
 
  private:
   void Parke(bool parken);
+  std::shared_ptr<Klappenhalter> halter_;
   std::shared_ptr<UIElement> inhalt_;
   std::weak_ptr<Visual> durchlass_;
   bool geparkt_ = false;

@@ -2,6 +2,8 @@
 // Minimum … Maximum and every cell showing its part formatted alone.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
 
@@ -67,7 +69,10 @@ RC_GTEST_PROP(Segmentfeld, EingabenBleibenImBereichUndZeigenIhrenTeil, ()) {
     const auto teil = std::u16string_view(f->get_WirksamesMuster()).substr(t.Anfang, t.Ende - t.Anfang);
     const std::u16string soll = f->get_WirksamesFormat().Formatiere(f->get_Wert(), teil);
     RC_ASSERT(f->TextVon(i) == soll);
-    RC_ASSERT(f->Zelle(i)->get_Text()->get_Text() == soll);
+    // A literal's spaces show as no-break spaces, which keep their width in the cell.
+    std::u16string gezeigt = soll;
+    if (t.Art == Segmentart::Literal) std::replace(gezeigt.begin(), gezeigt.end(), u' ', u'\u00A0');
+    RC_ASSERT(f->Zelle(i)->get_Text()->get_Text() == gezeigt);
   }
 }
 

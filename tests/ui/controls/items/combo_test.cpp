@@ -70,7 +70,9 @@ TEST(ComboBox, GivenListBorderIsUsedUnchanged) {
   // No target of its own (it would hold the control): its parent, the root, is it.
   EXPECT_EQ(popup->GetValue(Popup::PlacementTargetProperty), nullptr);
   EXPECT_EQ(popup->get_Inhalt(), eigener.get());
-  EXPECT_EQ(eigener->get_VisualParent(), popup);  // parked while closed
+  // Parked while closed, in the holder that gives it its width once open.
+  ASSERT_NE(eigener->get_VisualParent(), nullptr);
+  EXPECT_EQ(eigener->get_VisualParent()->get_VisualParent(), popup);
 }
 
 struct Combobank {
@@ -120,6 +122,7 @@ TEST(ComboBox, ClickOpensChoosingClosesAndFocusReturns) {
   ASSERT_NE(b.Zeile(2), nullptr);
   // Below the box, in the popup's entry of the overlay layer.
   EXPECT_EQ(b.Popup()->get_Child()->get_VisualParent(), b.Popup()->get_Eintrag().get());
+  EXPECT_GE(b.Popup()->get_Child()->get_Lage().Width, 200);
   EXPECT_EQ(Popup::Huelle(*b.Zeile(0)).Y, 24);
   EXPECT_EQ(b.bank->eingabe.get_Fokus(), b.c.get());
   b.bank->Bewege(50, 24 + 2 * 20 + 10);
