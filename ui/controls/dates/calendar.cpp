@@ -1255,7 +1255,7 @@ bool Calendar::SperrtInAnsicht(const DateTime& datum) const {
 
 bool Calendar::WahlGesperrt(const DateTime& datum) const { return sperrtage_.Enthaelt(datum) || SperrtInAnsicht(datum); }
 
-void Calendar::Waehle(const DateTime& datum) {
+void Calendar::WaehleTag(const DateTime& datum) {
   if (get_SelectionMode() == CalendarSelectionMode::None || WahlGesperrt(datum)) return;
   auswahl_.WaehleBereich(datum, datum, true, sperrFunk_);
 }
@@ -1278,13 +1278,13 @@ void Calendar::TagGeklickt(CalendarDayButton& knopf) {
       if (strg)
         Umschalten(datum);
       else
-        Waehle(datum);
+        WaehleTag(datum);
       break;
     case CalendarSelectionMode::SingleRange:
       if (umschalt) {
         auswahl_.WaehleBereich(ankerGesetzt_ ? anker_ : fokusdatum_, datum, true, sperrFunk_);
       } else {
-        Waehle(datum);
+        WaehleTag(datum);
         ankerGesetzt_ = true;
         anker_ = datum;
       }
@@ -1295,7 +1295,7 @@ void Calendar::TagGeklickt(CalendarDayButton& knopf) {
       } else if (strg) {
         Umschalten(datum);
       } else {
-        Waehle(datum);
+        WaehleTag(datum);
         ankerGesetzt_ = true;
         anker_ = datum;
       }
@@ -1467,7 +1467,7 @@ void Calendar::SammleAuswahl(std::vector<CalendarDayButton*>& liste) const {
 void Calendar::PeerWaehle(const DateTime& datum) {
   const CalendarSelectionMode m = get_SelectionMode();
   if (m == CalendarSelectionMode::None) throw UngueltigeOperation(KeineAuswahl);
-  Waehle(datum);
+  WaehleTag(datum);
   if (m == CalendarSelectionMode::SingleRange || m == CalendarSelectionMode::MultipleRange) {
     ankerGesetzt_ = true;
     anker_ = datum.get_Date();

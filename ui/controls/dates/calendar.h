@@ -302,7 +302,7 @@ class Calendar : public Control, public ITageswechselZiel {
   DateTime InBereich(const DateTime& datum) const;
   bool WahlGesperrt(const DateTime& datum) const;
   bool SperrtInAnsicht(const DateTime& datum) const;
-  void Waehle(const DateTime& datum);
+  void WaehleTag(const DateTime& datum);
   void Umschalten(const DateTime& datum);
   void AmTagGeklickt(const DateTime& datum);
   void SetzeLokal(const DateTime& anzeige);
