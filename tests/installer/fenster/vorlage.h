@@ -30,6 +30,7 @@ class Vorlage {
   std::optional<Rechteck> Finde(Rolle r, const std::u16string& b);
   std::vector<std::u16string> Texte();
   const std::vector<std::uint32_t>& Pixel() const { return pixel_; }
+  Hauptfenster& get_Fenster() const noexcept { return *fenster_; }
 
  private:
   void Zeichne();
