@@ -18,6 +18,9 @@ FortschrittSeite::FortschrittSeite(std::string titel)
   balken_->SetValue(HeightProperty, 8.0);
   balken_->SetValue(ui::RangeBase::MaximumProperty, 1.0);
   balken_->SetValue(ui::ProgressBar::IsIndeterminateProperty, true);
+  // A failure names the log's full path, which may be longer than the window is wide;
+  // the whole path must stay readable, so the text wraps rather than being cut.
+  status_->SetValue(ui::TextBlock::TextWrappingProperty, ui::TextWrapping::Wrap);
   knoepfe_->SetValue(ui::StackPanel::OrientationProperty, ui::Orientation::Horizontal);
   knoepfe_->SetValue(ui::StackPanel::SpacingProperty, 8.0);
   seite::Haenge(*knoepfe_, Bausteine::Knopf(u"Abbrechen", [this] { abbruch_.request_stop(); }));

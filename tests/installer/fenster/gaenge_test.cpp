@@ -13,8 +13,10 @@
 #include "installer/app.h"
 #include "installer/oberflaeche/bausteine.h"
 #include "installer/oberflaeche/seiten.h"
+#include "tests/graphics/png_schreiben.h"
 #include "tests/installer/fenster/baumfinder.h"
 #include "tests/installer/fenster/lesefinder.h"
+#include "tests/installer/fenster/vorlage.h"
 #include "tests/installer/fenster/webdienst.h"
 #include "tests/installer/hilfen.h"
 #include "tests/ui/hosts/macos/wachhund.h"
@@ -114,7 +116,15 @@ class Gang : public ::testing::Test {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     char nr[16];
     std::snprintf(nr, sizeof nr, "%02d", ++schritte_);
-    EXPECT_FALSE(t.Bild(Bilder + "/" + name + "_" + nr + "_" + schritt + ".png", dialog).empty()) << schritt;
+    letztes_ = Bilder + "/" + name + "_" + nr + "_" + schritt;
+    EXPECT_FALSE(t.Bild(letztes_ + ".png", dialog).empty()) << schritt;
+  }
+  // The page of the last picture equals `soll`, the same page drawn on the headless host
+  // before the run from the same arguments and home; that rendering is written beside it.
+  void WieVorlage(Treiber& t, const std::vector<std::uint32_t>& soll) {
+    ASSERT_EQ(soll.size(), std::size_t(1100 * 720)) << letztes_;
+    graphics::test::SchreibePng(letztes_ + "_headless.png", 1100, 720, soll);
+    EXPECT_EQ(Verschieden(WarteAufBild(t, soll), soll), 0) << letztes_;
   }
   static void Klicke(Treiber& t, IZielfinder& f, Rolle r, const std::u16string& b) {
     std::optional<Rechteck> z;
@@ -134,12 +144,16 @@ class Gang : public ::testing::Test {
   TempOrdner web;
   Webdienst dienst{web.Pfad()};
   int schritte_ = 0;
+  std::string letztes_;
 };
 
 TEST_F(Gang, InstallWithAChangedChoice) {
-  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  const auto auswahl = Vorlagenbild(args);
+  const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
     Bild(t, f, "auswahl");
+    WieVorlage(t, auswahl);
     // Web development off: its three components go and the need shrinks.
     const auto bedarf = [&] {
       for (const auto& s : f.Texte())
@@ -205,7 +219,9 @@ TEST_F(Gang, InstallWithAChangedChoice) {
 }
 
 TEST_F(Gang, CancelKeepsWhatWasThere) {
-  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  const auto auswahl = Vorlagenbild(args);
+  const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
     dienst.Halte("/dateien/");
     Klicke(t, f, Rolle::Knopf, u"Installieren");
@@ -223,6 +239,7 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Installieren").has_value(); }));
     EXPECT_TRUE(Zeigt(f.Texte(), u"Ostrel Studio 1.0.0.1 installieren"));
     Bild(t, f, "zurueck");
+    WieVorlage(t, auswahl);  // nothing changed: the page of a fresh start
     t.Schliesse();
   });
   EXPECT_EQ(code, 0);
@@ -244,11 +261,14 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
   Freigabe(quelle, "1.1.0.1");
   const std::string wirt = h.Fassung("1.1.0.1") + "/host/Ostrel.Studio.Host";
   std::string heil;
-  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  const auto neu = Vorlagenbild(args);
+  const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Neu: Fassung 1.1.0.1 ist verfügbar."));
     EXPECT_EQ(f.Knoepfe(),
               (std::vector<std::u16string>{u"Aktualisieren", u"Ändern", u"Starten", u"Reparieren", u"Entfernen"}));
     Bild(t, f, "neu");
+    WieVorlage(t, neu);
     Klicke(t, f, Rolle::Knopf, u"Aktualisieren");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist aktualisiert."));
     Bild(t, f, "aktualisiert");
@@ -337,6 +357,7 @@ TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
     SCOPED_TRACE(fall.name);
     schritte_ = 0;
     const std::string quelle = fall.quelle();
+    const auto fehler = Vorlagenbild({"--quelle", quelle});
     const int code = Laufe({"--quelle", quelle}, [&](Treiber& t, IZielfinder& f) {
       ASSERT_TRUE(Warte(f, u"Ostrel Studio lässt sich gerade nicht laden"));
       const auto texte = f.Texte();
@@ -349,6 +370,7 @@ TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
       EXPECT_EQ(texte[2], u"Der Installer braucht eine Verbindung zu " + Hauptfenster::Servername() + u".");
       EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Erneut versuchen", u"Schliessen"}));
       Bild(t, f, std::string("fehler_") + fall.name);
+      WieVorlage(t, fehler);
       if (fall.reparieren) {
         fall.reparieren();
         Klicke(t, f, Rolle::Knopf, u"Erneut versuchen");
@@ -391,11 +413,13 @@ TEST_F(Gang, AnUnreachableSourceWithSomethingInstalledLeavesStartAndRemove) {
   ASSERT_EQ(still.code, 0) << still.aus << still.fehler;
   const std::string adresse = dienst.Adresse("starter/");
   dienst.Stoppe();
+  const auto start = Vorlagenbild({"--quelle", adresse});
   const int code = Laufe({"--quelle", adresse}, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Installiert"));
     EXPECT_TRUE(Zeigt(f.Texte(), u"Die Quelle ist nicht erreichbar: ", true));
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Starten", u"Entfernen"}));
     Bild(t, f, "unerreichbar");
+    WieVorlage(t, start);
     t.Schliesse();
   });
   EXPECT_EQ(code, 0);

@@ -51,6 +51,8 @@ Window Suche(Display* d, const std::string& titel, Window ausser = 0) {
 
 }  // namespace
 
+unsigned long FensterMitTitel(void* anzeige, const std::string& titel) { return Suche(D(anzeige), titel); }
+
 Treiber::Treiber() { anzeige_ = XOpenDisplay(nullptr); }
 
 Treiber::~Treiber() {

@@ -82,6 +82,10 @@ class Treiber {
   bool geschlossen_ = false;
 };
 
+// The mapped top-level window titled `titel` (_NET_WM_NAME) on this X connection (a
+// Display*), 0 when none: what a driver of its own X code looks for, too.
+unsigned long FensterMitTitel(void* anzeige, const std::string& titel);
+
 // Waits until `bedingung` holds, re-checking on each change the finder reports; false
 // after `frist`.
 bool Bis(IZielfinder& finder, const std::function<bool()>& bedingung,

@@ -144,16 +144,29 @@ TEST_F(Seitenbilder, StartPagesProgressAndTheRemovalQuestion) {
 
   // A running operation, then its success and a failure.
   std::atomic<bool> weiter{false};
-  auto vorgang = [&](bool gut) {
-    return [&weiter, gut](setup::Vorgaenge&, IFortschritt<Fortschritt>* p, std::stop_token) -> Aufgabe<setup::Ergebnis> {
-      return [](IFortschritt<Fortschritt>* p, std::atomic<bool>* w, bool g) -> Aufgabe<setup::Ergebnis> {
+  auto vorgang = [&](bool gut, std::string fehler = "Abgebrochen. Die bisherige Installation bleibt.") {
+    return [&weiter, gut, fehler](setup::Vorgaenge&, IFortschritt<Fortschritt>* p,
+                                  std::stop_token) -> Aufgabe<setup::Ergebnis> {
+      return [](IFortschritt<Fortschritt>* p, std::atomic<bool>* w, bool g,
+                std::string text) -> Aufgabe<setup::Ergebnis> {
         co_await AufPool();
         p->Melde(Fortschritt{3'355'443, 8'388'608, "Dateien laden und prüfen …"});
         while (!*w) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         co_return g ? setup::Ergebnis::Erfolg("Ostrel Studio 1.1.0.1 ist aktualisiert.")
-                    : setup::Ergebnis::Fehler("Abgebrochen. Die bisherige Installation bleibt.");
-      }(p, &weiter, gut);
+                    : setup::Ergebnis::Fehler(std::move(text));
+      }(p, &weiter, gut, fehler);
     };
+  };
+  const auto scheitere = [&](const std::string& fehler) {
+    weiter = false;
+    Hauptfenster::StarteFreiGemeldet(
+        seite::Verwirf(f->FuehreAusAsync("Aktualisieren auf 1.1.0.1", vorgang(false, fehler))));
+    ASSERT_TRUE(Bis([&] {
+      auto* p = Seite<FortschrittSeite>(*f);
+      return p && !p->get_Balken().GetValue(ui::ProgressBar::IsIndeterminateProperty);
+    }));
+    weiter = true;
+    ASSERT_TRUE(Ende(*f));
   };
   Hauptfenster::StarteFreiGemeldet(seite::Verwirf(f->FuehreAusAsync("Aktualisieren auf 1.1.0.1", vorgang(true))));
   ASSERT_TRUE(Bis([&] {
@@ -164,15 +177,15 @@ TEST_F(Seitenbilder, StartPagesProgressAndTheRemovalQuestion) {
   weiter = true;
   ASSERT_TRUE(Ende(*f));
   Vergleiche(*f, "fertig");
-  weiter = false;
-  Hauptfenster::StarteFreiGemeldet(seite::Verwirf(f->FuehreAusAsync("Aktualisieren auf 1.1.0.1", vorgang(false))));
-  ASSERT_TRUE(Bis([&] {
-    auto* p = Seite<FortschrittSeite>(*f);
-    return p && !p->get_Balken().GetValue(ui::ProgressBar::IsIndeterminateProperty);
-  }));
-  weiter = true;
-  ASSERT_TRUE(Ende(*f));
+  scheitere("Abgebrochen. Die bisherige Installation bleibt.");
+  if (HasFatalFailure()) return;
   Vergleiche(*f, "gescheitert");
+  // An engine message naming a deep file, then the log's path: wider than the window,
+  // so the status wraps inside the page's margin instead of running off its edge.
+  scheitere("plugins/ostrel.web-werkzeuge/sprachdienste/typescript/lib/ostrel-typescript-sprachdienst.wasm "
+            "hat die falsche Prüfsumme.");
+  if (HasFatalFailure()) return;
+  Vergleiche(*f, "gescheitert_lang");
 
   // The source gone: the start page with its error line.
   std::filesystem::remove_all(quelle);

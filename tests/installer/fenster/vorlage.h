@@ -1,0 +1,57 @@
+#pragma once
+// The page a window run shows, made beside it on the headless host from the same
+// arguments and the same home: the rendering a window's pixels are compared with, and
+// the rectangles a driver clicks when it cannot ask the window itself.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "installer/oberflaeche/hauptfenster.h"
+#include "tests/installer/fenster/treiber.h"
+#include "ui/core/dispatcher.h"
+#include "ui/hosts/headless/headless_host.h"
+
+namespace ostrel::installer::test {
+
+class Vorlage {
+ public:
+  // Loads as the run does and draws the first page that is not the question page.
+  explicit Vorlage(const std::vector<std::string>& args);
+  ~Vorlage();
+  Vorlage(const Vorlage&) = delete;
+  Vorlage& operator=(const Vorlage&) = delete;
+
+  // The done page of an operation that ended with this message, laid out and drawn.
+  void Ende(const std::string& titel, const std::string& meldung);
+  std::optional<Rechteck> Finde(Rolle r, const std::u16string& b);
+  std::vector<std::u16string> Texte();
+  const std::vector<std::uint32_t>& Pixel() const { return pixel_; }
+  Hauptfenster& get_Fenster() const noexcept { return *fenster_; }
+
+ private:
+  void Zeichne();
+  bool Fertig() const;
+
+  std::shared_ptr<ui::Dispatcher> dispatcher_ = ui::Dispatcher::Erzeuge();
+  ui::HeadlessHost host_;
+  std::shared_ptr<Hauptfenster> fenster_;
+  std::vector<std::uint32_t> pixel_;
+  std::int64_t zeit_ = 1000;
+};
+
+// The pixels of the page these arguments open in this home, drawn on the headless host.
+std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args);
+
+// Waits (at most `frist`) until the window shows exactly `soll`, the pointer off the
+// window, re-reading it on each event of the driver's connection; the pixels last read.
+std::vector<std::uint32_t> WarteAufBild(Treiber& t, const std::vector<std::uint32_t>& soll,
+                                        std::chrono::milliseconds frist = std::chrono::seconds(30));
+
+// How many pixels differ; -1 when the sizes do.
+int Verschieden(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+
+}  // namespace ostrel::installer::test
