@@ -49,10 +49,21 @@ aus = ['#pragma once',
        '#include <cstdint>', '', 'namespace ostrel::imaging {', '']
 
 
+def verschachtelt(werte, form):
+    """One brace level per dimension, so that no compiler has to guess the rows."""
+    if len(form) == 1:
+        return '{' + ', '.join(map(str, werte)) + '}' if len(werte) <= 16 else '{\n' + zeilen(werte) + '}'
+    k = len(werte) // form[0]
+    return '{' + ',\n    '.join(verschachtelt(werte[i * k:(i + 1) * k], form[1:]) for i in range(form[0])) + '}'
+
+
 def tabelle(name, typ='std::int32_t'):
     werte = geprueft(name)
     form = ''.join(f'[{n}]' for n in t[name]['shape'])
-    aus.append(f'inline constexpr {typ} {kamel(name)}{form} = {{\n{zeilen(werte)}}};')
+    if len(t[name]['shape']) == 1:
+        aus.append(f'inline constexpr {typ} {kamel(name)}{form} = {{\n{zeilen(werte)}}};')
+    else:
+        aus.append(f'inline constexpr {typ} {kamel(name)}{form} = {verschachtelt(werte, t[name]["shape"])};')
     aus.append('')
 
 

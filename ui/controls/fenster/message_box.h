@@ -51,6 +51,8 @@ class Meldungskarte : public Dialogkarte {
   void set_Standardknopf(Button* knopf) { standardknopf_ = knopf ? knopf->weak_from_this() : std::weak_ptr<Visual>(); }
 
   [[nodiscard]] Abo add_Gewaehlt(std::function<void(MessageBoxResult)> h) { return gewaehlt_.Abonniere(std::move(h)); }
+  // The visuals' picture choice keeps its name beside the card's.
+  using Visual::Waehle;
   void Waehle(MessageBoxResult ergebnis) { gewaehlt_.Ausloesen(ergebnis); }
   // Makes a button of the card's template choose `ergebnis` when clicked. The choice may
   // close the window and let go of the card while the click is still routed through the
@@ -135,6 +137,7 @@ class Meldungsfenster : public Dialogfenster {
   const std::u16string& get_Text() const noexcept { return text_; }
 
   void Gezeigt();
+  using Visual::Waehle;
   void Waehle(MessageBoxResult ergebnis);
   void OnClosing(CancelEventArgs& e) override;
   void OnSchliessenAbgelehnt() override { gewaehlt_ = MessageBoxResult::None; }
