@@ -51,8 +51,14 @@ StartSeite::StartSeite(Hauptfenster* f) : f_(f) {
   zeile += Umgebung::Groesse(zustand.Bytes) + " · " + f->get_Umgebung().Ort.get_Ort();
   Haenge(*angaben, Bausteine::Hinweis(UiText(zeile)));
   if (neuer_) Haenge(*angaben, seite::Text(u"Neu: Fassung " + UiText(*neuer_) + u" ist verfügbar."));
-  if (f->get_Ladefehler())
-    Haenge(*angaben, Bausteine::Hinweis(u"Die Quelle ist nicht erreichbar: " + UiText(*f->get_Ladefehler())));
+  if (f->get_Ladefehler()) {
+    // A source that did not answer at all already has this sentence as its load error;
+    // the prefix would only say it twice.
+    const std::u16string fehler = UiText(*f->get_Ladefehler());
+    Haenge(*angaben, Bausteine::Hinweis(fehler == UiText(Hauptfenster::QuelleFehlt)
+                                            ? fehler
+                                            : u"Die Quelle ist nicht erreichbar: " + fehler));
+  }
   raster->get_Children().Add(angaben.get());
 
   auto knoepfe = Stapel(6);

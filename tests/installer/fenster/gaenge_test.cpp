@@ -416,7 +416,9 @@ TEST_F(Gang, AnUnreachableSourceWithSomethingInstalledLeavesStartAndRemove) {
   const auto start = Vorlagenbild({"--quelle", adresse});
   const int code = Laufe({"--quelle", adresse}, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Installiert"));
-    EXPECT_TRUE(Zeigt(f.Texte(), u"Die Quelle ist nicht erreichbar: ", true));
+    // The server gone gives the load's own sentence, shown once.
+    EXPECT_TRUE(Zeigt(f.Texte(), u"Die Quelle ist nicht erreichbar."));
+    EXPECT_FALSE(Zeigt(f.Texte(), u"erreichbar: ", true));
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Starten", u"Entfernen"}));
     Bild(t, f, "unerreichbar");
     WieVorlage(t, start);

@@ -157,8 +157,9 @@ TEST_F(Seitenbank, ThePageChoiceFollowsInstallContentAndChangeMode) {
       // The source error line, and only the buttons that need no content.
       EXPECT_EQ(Knopftexte(*f->get_Seite()), (std::vector<std::u16string>{u"Starten", u"Entfernen"}));
       const auto texte = Texte(*f->get_Seite());
-      EXPECT_NE(std::find(texte.begin(), texte.end(), u"Die Quelle ist nicht erreichbar: Die Quelle ist nicht erreichbar."),
-                texte.end());
+      // The load's own sentence for a source that did not answer, not said twice.
+      EXPECT_NE(std::find(texte.begin(), texte.end(), u"Die Quelle ist nicht erreichbar."), texte.end());
+      for (const auto& t : texte) EXPECT_EQ(t.find(u"erreichbar: "), std::u16string::npos) << U8(t);
       ASSERT_GE(texte.size(), 3u);
       EXPECT_EQ(texte[1], u"Ostrel Studio 1.0.0.1");
       EXPECT_EQ(U8(texte[2]).find("Plugins"), std::string::npos);  // no count without content
