@@ -115,6 +115,9 @@ inline Lauf Starte(const std::string& programm, const std::vector<std::string>& 
 // A scratch home and the installer's paths below it.
 class Heim {
  public:
+  Heim() = default;
+  // At a fixed path below the temp folder (see TempOrdner).
+  explicit Heim(std::string_view name) : ordner_(name) {}
   const std::string& Pfad() const { return ordner_.Pfad(); }
   std::string Basis() const { return ordner_.Pfad() + "/Library/Application Support/Ostrel"; }
   std::string Protokoll() const { return Basis() + "/protokoll/installer.log"; }

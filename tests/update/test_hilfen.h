@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -110,6 +111,15 @@ class TempOrdner {
   TempOrdner() {
     std::string muster = (std::filesystem::temp_directory_path() / "ostrel-update-XXXXXX").string();
     pfad_ = ::mkdtemp(muster.data());
+  }
+  // A folder of this name in the temp folder, made empty: for output whose layout would
+  // follow the random letters of a made-up name (a wrapped line with the path in it).
+  explicit TempOrdner(std::string_view name) {
+    pfad_ = (std::filesystem::temp_directory_path() / std::string(name)).string();
+    std::error_code ec;
+    std::filesystem::remove_all(pfad_, ec);
+    std::filesystem::create_directories(pfad_);
+    std::filesystem::permissions(pfad_, std::filesystem::perms::owner_all);
   }
   ~TempOrdner() {
     std::error_code ec;

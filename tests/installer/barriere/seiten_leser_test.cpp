@@ -129,7 +129,9 @@ class InstallerLeser : public ::testing::Test {
     ui::AutomationPeers::Installiere();
   }
   static Umgebung Eigene(const std::vector<std::string>& args) { return Umgebung::Eigene(Befehlszeile::Lies(args)); }
-  Heim h;
+  // A home named after the case: the pages show paths below it, and a message holding the
+  // log path wraps or not by the widths of a random name's letters.
+  Heim h{std::string("ostrel-leser-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(InstallerLeser, SelectionProgressDoneAndStartThroughTheReader) {
