@@ -248,14 +248,7 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int spalten, int& breite
   for (std::size_t i = 0; i < zellen.size(); ++i) {
     auto c = zellen[i].mache();
     c->SetValue(FrameworkElement::ThemeProperty, theme);
-    if (wurzel) {
-      // Each cell is the root of its tree; its style's keyed setters took their values
-      // when the style was set, so it is set again under the root's resources.
-      c->set_Resources(wurzel);
-      const StylePtr stil = c->GetValue(FrameworkElement::StyleProperty);
-      c->ClearValue(FrameworkElement::StyleProperty);
-      c->SetValue(FrameworkElement::StyleProperty, stil);
-    }
+    if (wurzel) test::UnterWurzel(*c, wurzel);
     c->SetValue(FrameworkElement::WidthProperty, zellen[i].w);
     c->SetValue(FrameworkElement::HeightProperty, zellen[i].h);
     SCOPED_TRACE(zellen[i].was);

@@ -7,6 +7,7 @@
 // describe, drawn straight into a drawing list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -107,10 +108,17 @@ std::shared_ptr<Aufgabenkarte> Aufgabe(std::int32_t art) {
   k->set_Aufgabe(std::make_shared<Blattaufgabe>(art));
   k->SetValue(Dialogkarte::SchwebendProperty, true);
   k->SetValue(FrameworkElement::StyleProperty, FluentAufgabe::Tabelle().AufgabenkarteStil);
-  k->ApplyTemplate();
-  k->get_Teile().Ueberschrift->set_Text(art > 4 ? u"Ostrel Studio entfernen?" : u"Speicherplatz knapp");
-  k->get_Teile().Text->set_Text(u"Wählen Sie, für wen installiert wird.");
   return k;
+}
+
+// The card keeps no texts of its own: they go into the parts of the build in place, so
+// they are filled after the first frame (the contrast pass sets the style again, which
+// builds the card anew).
+void Betexte(Control& c) {
+  auto& k = static_cast<Aufgabenkarte&>(c);
+  const bool gebaendert = k.get_Aufgabe()->Art() > 4;
+  k.get_Teile().Ueberschrift->set_Text(gebaendert ? u"Ostrel Studio entfernen?" : u"Speicherplatz knapp");
+  k.get_Teile().Text->set_Text(u"Wählen Sie, für wen installiert wird.");
 }
 
 std::vector<Zelle> Zellen() {
@@ -145,7 +153,7 @@ std::vector<Zelle> Zellen() {
                  c.GetTemplateChild<ButtonBase>(u"PART_Knopf")->OnClick();
                }});
   for (const std::int32_t art : {2, 6})
-    z.push_back({"aufgabe", [art] { return Aufgabe(art); }, 300, 400});
+    z.push_back({"aufgabe", [art] { return Aufgabe(art); }, 300, 400, &Betexte});
   z.push_back({"klappfeld offen",
                [] {
                  auto c = Schrift(std::make_shared<ComboBox>());
@@ -198,8 +206,24 @@ std::vector<Zelle> Zellen() {
 constexpr int FeldB = 320;
 constexpr int FeldH = 420;
 
+// Today's day buttons under `v`, their boxes moved by (dx, dy).
+void SammleHeute(Visual& v, double dx, double dy, std::vector<graphics::Rect>& aus) {
+  if (const auto* t = dynamic_cast<const CalendarDayButton*>(&v); t && t->get_IsToday() && !t->get_IsInactive()) {
+    graphics::Rect r = Visual::Transformiere(v.get_LokalZuWurzel(), {0, 0, v.get_Lage().Width, v.get_Lage().Height});
+    aus.push_back({r.X + dx, r.Y + dy, r.Width, r.Height});
+  }
+  for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i)
+    if (Visual* k = v.GetVisualChild(i)) SammleHeute(*k, dx, dy, aus);
+}
+
+// What the sheet shows besides its pixels: every text block with its box, and today's cells.
+struct Inhalt {
+  std::vector<test::Textfeld> texte;
+  std::vector<graphics::Rect> heute;
+};
+
 std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
-                                 const std::shared_ptr<ResourceDictionary>& wurzel = nullptr) {
+                                 const std::shared_ptr<ResourceDictionary>& wurzel = nullptr, Inhalt* inhalt = nullptr) {
   const auto zellen = Zellen();
   constexpr int spalten = 3;
   const int zeilen = static_cast<int>((zellen.size() + spalten - 1) / spalten);
@@ -215,14 +239,7 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
   for (std::size_t i = 0; i < zellen.size(); ++i) {
     SCOPED_TRACE(zellen[i].was);
     auto c = zellen[i].mache();
-    if (wurzel) {
-      // Each cell is the root of its tree; a style set on it took its keyed values when
-      // it was set, so it is set again under the root's resources.
-      c->set_Resources(wurzel);
-      const StylePtr stil = c->GetValue(FrameworkElement::StyleProperty);
-      c->ClearValue(FrameworkElement::StyleProperty);
-      c->SetValue(FrameworkElement::StyleProperty, stil);
-    }
+    if (wurzel) test::UnterWurzel(*c, wurzel);
     c->SetValue(FrameworkElement::ThemeProperty, theme);
     c->SetValue(FrameworkElement::WidthProperty, zellen[i].w);
     c->SetValue(FrameworkElement::HeightProperty, zellen[i].h);
@@ -243,6 +260,11 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
                                                          static_cast<double>(i / spalten) * FeldH));
     bank.wurzel->Zeichne(&dc);
     dc.Pop();
+    if (inhalt) {
+      const double dx = static_cast<double>(i % spalten) * FeldB, dy = static_cast<double>(i / spalten) * FeldH;
+      test::SammleTexte(*bank.wurzel, dx, dy, inhalt->texte);
+      SammleHeute(*bank.wurzel, dx, dy, inhalt->heute);
+    }
     r.Zeichne(*dc.Close(), bild, bild.get_Gesamt(), 1.0);
   }
   return {bild.get_Pixel().begin(), bild.get_Pixel().end()};
@@ -261,9 +283,23 @@ TEST_F(FluentKalenderGalerie, MonthViewsAndOpenFieldsOnALightAndADarkSheet) {
 TEST_F(FluentKalenderGalerie, ContrastSheetHoldsOnlyTheEightColours) {
   const Systemfarben& s = test::Kontrastfarben();
   int b = 0, h = 0;
-  const auto pixel = Bogen(Fluent::Standardtheme(false), b, h, test::Kontrastwoerterbuch(s));
+  Inhalt inhalt;
+  const auto pixel = Bogen(Fluent::Standardtheme(false), b, h, test::Kontrastwoerterbuch(s), &inhalt);
   EXPECT_TRUE(graphics::test::GleichSollbild("ui/themes/kalender_kontrast", b, h, pixel));
   EXPECT_EQ(test::FremdePixel(pixel, b, h, s), 0);
+  // Every text stands out from its fill, and the texts the cards and views were given are there.
+  EXPECT_EQ(test::UnsichtbareTexte(pixel, b, h, inhalt.texte), std::vector<std::string>{});
+  for (const std::u16string_view soll : {u"Speicherplatz knapp", u"Ostrel Studio entfernen?",
+                                         u"Wählen Sie, für wen installiert wird.", u"Mär", u"2024", u"5", u"15"})
+    EXPECT_TRUE(std::any_of(inhalt.texte.begin(), inhalt.texte.end(),
+                            [soll](const test::Textfeld& t) { return t.text == soll; }))
+        << Utf16ZuUtf8(soll);
+  // Today carries a mark: its cell's commonest colour is not the calendar's surface.
+  const std::uint32_t flaeche = raster::PixelFlaeche::Vormultipliziert(test::Rolle(u"Theme.KalenderFlaeche", s));
+  ASSERT_EQ(inhalt.heute.size(), 3u);  // the month view and both picker calendars
+  for (const graphics::Rect& r : inhalt.heute)
+    EXPECT_NE(test::FlaecheUndAbweichung(pixel, b, h, r).first, flaeche)
+        << r.X << ", " << r.Y;
 }
 
 TEST_F(FluentKalenderGalerie, NoKeyTheSheetsReadIsMissing) {

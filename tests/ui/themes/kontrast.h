@@ -7,15 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "raster/pixel_flaeche.h"
 #include "raster/rasterisierer.h"
+#include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
+#include "ui/controls/text/zelltext.h"
+#include "ui/core/visual.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/core/resource_dictionary.h"
 #include "ui/themes/basis/plattform_merkmale.h"
 #include "ui/themes/basis/theme_schluessel.h"
@@ -33,12 +40,23 @@ inline const Systemfarben& Kontrastfarben() {
 inline graphics::Color Rolle(const std::u16string& n, const Systemfarben& s) {
   const auto hat = [&n](std::u16string_view t) { return n.find(t) != std::u16string::npos; };
   if (hat(u"Verweis")) return s.Verweis;
-  if (hat(u"Aus")) return s.TextAus;
+  // "Aus" as a suffix marks a disabled state; inside a name it is "Auswahl" or "Aussen".
+  if (n.ends_with(u"Aus")) return s.TextAus;
+  // Today's filled mark takes the window's colours swapped: it shows on the calendar's
+  // surface, its number stays readable, and it is not taken for the selection.
+  // The focus frame: a ring in the text colour around a gap in the window colour, seen
+  // on every fill (on a highlight too, where a highlight-coloured ring would merge).
+  if (hat(u"FokusAussen")) return s.FensterText;
+  if (hat(u"FokusInnen")) return s.Fenster;
+  if (hat(u"HeuteFlaeche")) return s.FensterText;
+  if (hat(u"HeuteText")) return s.Fenster;
   if (hat(u"AufAkzent") || (hat(u"Gewaehlt") && hat(u"Text")) || hat(u"AuswahlText")) return s.HervorhebungText;
   if (hat(u"Akzent") || hat(u"Gewaehlt") || hat(u"Fokus") || hat(u"Auswahl") || hat(u"Kritisch") ||
       hat(u"Caret") || hat(u"Spur"))
     return s.Hervorhebung;
   if (hat(u"Schaltflaeche") && hat(u"Text")) return s.SchaltflaecheText;
+  // A warning's or a success's mark is told apart by its symbol; it must show at all.
+  if (hat(u"Warnung") || hat(u"Erfolg")) return s.FensterText;
   if (hat(u"Text") || hat(u"Rand") || hat(u"Trenner") || hat(u"Linie") || hat(u"Griff") || hat(u"Strich") ||
       hat(u"Symbol") || hat(u"Icon") || hat(u"Punkt"))
     return s.FensterText;
@@ -63,6 +81,17 @@ inline std::shared_ptr<ResourceDictionary> Kontrastwoerterbuch(const Systemfarbe
                         TextBoxBase::AuswahlTextSchluessel().get(), TextBoxBase::CaretSchluessel().get()})
     trage(k);
   return d;
+}
+
+// Hangs `wurzel` over a sheet cell. The cell is the root of its tree, and a style set on
+// it took its keyed values when it was set, so the style is set again under the root's
+// resources (which builds the cell's template anew: what a test put into the parts of
+// the first build is gone).
+inline void UnterWurzel(Control& c, const std::shared_ptr<ResourceDictionary>& wurzel) {
+  c.set_Resources(wurzel);
+  const StylePtr stil = c.GetValue(FrameworkElement::StyleProperty);
+  c.ClearValue(FrameworkElement::StyleProperty);
+  c.SetValue(FrameworkElement::StyleProperty, stil);
 }
 
 // The pixels not among the eight (nor the text buttons' wash, the highlight at alpha 20
@@ -93,6 +122,73 @@ inline int FremdePixel(const std::vector<std::uint32_t>& pixel, int b, int h, co
         ADD_FAILURE() << "(" << x << ", " << y << ") " << std::hex << p;
     }
   return fremd;
+}
+
+// A text (a text block or a cell text) of a sheet with its box in sheet pixels.
+struct Textfeld {
+  std::u16string text;
+  graphics::Rect r;
+};
+
+// The text blocks under `v` that show a text, with their boxes moved by (dx, dy); a block
+// not wholly inside the clip of a scroll viewer or a clipping ancestor is left out (its
+// pixels may lie outside what is drawn).
+inline void SammleTexte(Visual& v, double dx, double dy, std::vector<Textfeld>& aus,
+                        graphics::Rect schnitt = {-1e9, -1e9, 2e9, 2e9}) {
+  const graphics::Rect& lage = v.get_Lage();
+  graphics::Rect r = Visual::Transformiere(v.get_LokalZuWurzel(), graphics::Rect{0, 0, lage.Width, lage.Height});
+  r.X += dx;
+  r.Y += dy;
+  if (lage.Width > 0 && lage.Height > 0 && (v.GetValue(Visual::ClipToBoundsProperty) || dynamic_cast<ScrollViewer*>(&v))) {
+    const double l = std::max(r.Left(), schnitt.Left()), o = std::max(r.Top(), schnitt.Top());
+    const double re = std::min(r.Right(), schnitt.Right()), u = std::min(r.Bottom(), schnitt.Bottom());
+    schnitt = {l, o, std::max(0.0, re - l), std::max(0.0, u - o)};
+  }
+  const std::u16string* text = nullptr;
+  if (const auto* t = dynamic_cast<const TextBlock*>(&v)) text = &t->get_Text();
+  if (const auto* t = dynamic_cast<const Zelltext*>(&v)) text = &t->get_Text();
+  // A text of spaces alone (a date field's literal cell) has no ink to see.
+  const bool tinte = text && std::any_of(text->begin(), text->end(), [](char16_t c) { return c != u' ' && c != u'\u00A0'; });
+  if (tinte && r.Width > 0 && r.Height > 0) {
+    if (r.Left() >= schnitt.Left() && r.Top() >= schnitt.Top() && r.Right() <= schnitt.Right() &&
+        r.Bottom() <= schnitt.Bottom())
+      aus.push_back({*text, r});
+  }
+  for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i)
+    if (Visual* k = v.GetVisualChild(i)) SammleTexte(*k, dx, dy, aus, schnitt);
+}
+
+// The commonest colour inside `r` and how many pixels there differ from it.
+inline std::pair<std::uint32_t, int> FlaecheUndAbweichung(const std::vector<std::uint32_t>& pixel, int b, int h,
+                                                        const graphics::Rect& r) {
+  const int x0 = std::max(0, static_cast<int>(std::ceil(r.Left()))), y0 = std::max(0, static_cast<int>(std::ceil(r.Top())));
+  const int x1 = std::min(b, static_cast<int>(r.Right())), y1 = std::min(h, static_cast<int>(r.Bottom()));
+  std::vector<std::uint32_t> werte;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) werte.push_back(pixel[static_cast<std::size_t>(y * b + x)]);
+  if (werte.empty()) return {0, 0};
+  std::vector<std::uint32_t> sortiert = werte;
+  std::sort(sortiert.begin(), sortiert.end());
+  std::uint32_t haeufig = sortiert[0];
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < sortiert.size();) {
+    std::size_t j = i;
+    while (j < sortiert.size() && sortiert[j] == sortiert[i]) ++j;
+    if (j - i > best) best = j - i, haeufig = sortiert[i];
+    i = j;
+  }
+  return {haeufig, static_cast<int>(werte.size() - best)};
+}
+
+// Text drawn in the colour of the fill under it vanishes, and the patch check cannot see
+// it: every text's box must hold some pixel that is not its commonest colour. The texts
+// that vanished are returned.
+inline std::vector<std::string> UnsichtbareTexte(const std::vector<std::uint32_t>& pixel, int b, int h,
+                                                 const std::vector<Textfeld>& texte) {
+  std::vector<std::string> weg;
+  for (const Textfeld& t : texte)
+    if (FlaecheUndAbweichung(pixel, b, h, t.r).second == 0) weg.push_back(Utf16ZuUtf8(t.text));
+  return weg;
 }
 
 }  // namespace ostrel::ui::test

@@ -15,6 +15,7 @@
 #include "raster/rasterisierer.h"
 #include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
+#include "tests/ui/themes/kontrast.h"
 #include "ui/controls/headered_content_control.h"
 #include "ui/controls/items/combo_box.h"
 #include "ui/controls/items/list_box.h"
@@ -263,19 +264,23 @@ std::vector<Zelle> Zellen() {
 
 constexpr int Feld = 120;
 
-std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int spalten, int& breite, int& hoehe) {
+// `wurzel`: resources over every cell (the contrast colours).
+std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int spalten, int& breite, int& hoehe,
+                                 const std::shared_ptr<ResourceDictionary>& wurzel = nullptr) {
   const auto zellen = Zellen();
   const int zeilen = static_cast<int>((zellen.size() + spalten - 1) / spalten);
   breite = spalten * Feld;
   hoehe = zeilen * Feld;
   raster::PixelFlaeche bild(breite, hoehe);
   graphics::BrushPtr grund;
-  theme->get_Woerterbuch().TryGet(Fluent::Farben::Alle().FensterHintergrund, grund);
+  if (!wurzel || !wurzel->TryGet(Fluent::Farben::Alle().FensterHintergrund, grund))
+    theme->get_Woerterbuch().TryGet(Fluent::Farben::Alle().FensterHintergrund, grund);
   const auto farbe = static_cast<const graphics::SolidColorBrush&>(*grund).get_Color();
   for (auto& p : bild.get_Pixel()) p = raster::PixelFlaeche::Vormultipliziert(farbe);
   raster::Rasterisierer r;
   for (std::size_t i = 0; i < zellen.size(); ++i) {
     auto c = zellen[i].mache();
+    if (wurzel) test::UnterWurzel(*c, wurzel);
     c->SetValue(FrameworkElement::ThemeProperty, theme);
     c->SetValue(FrameworkElement::WidthProperty, zellen[i].w);
     c->SetValue(FrameworkElement::HeightProperty, zellen[i].h);
@@ -383,6 +388,16 @@ TEST_F(FluentListenGalerie, EveryStateOnALightAndADarkSheet) {
     const auto pixel = Bogen(Fluent::Standardtheme(dunkel), 10, b, h);
     EXPECT_TRUE(graphics::test::GleichSollbild(dunkel ? "ui/themes/listen_dunkel" : "ui/themes/listen_hell", b, h, pixel));
   }
+}
+
+// The same sheet under the contrast colours keeps to the eight (its cells carry symbols,
+// no texts).
+TEST_F(FluentListenGalerie, ContrastSheetHoldsOnlyTheEightColours) {
+  const Systemfarben& s = test::Kontrastfarben();
+  int b = 0, h = 0;
+  const auto pixel = Bogen(Fluent::Standardtheme(false), 10, b, h, test::Kontrastwoerterbuch(s));
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/themes/listen_kontrast", b, h, pixel));
+  EXPECT_EQ(test::FremdePixel(pixel, b, h, s), 0);
 }
 
 TEST_F(FluentListenGalerie, NoKeyTheSheetsReadIsMissing) {
