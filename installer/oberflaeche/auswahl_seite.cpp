@@ -43,6 +43,14 @@ std::shared_ptr<ui::TextBlock> Kopfzeile(std::u16string text) {
   return t;
 }
 
+// A line of the details column: the column is 300 wide and does not scroll sideways, so
+// a long name ends in an ellipsis instead of being cut mid-letter.
+std::shared_ptr<ui::TextBlock> Detailzeile(std::u16string text) {
+  auto t = seite::Text(std::move(text));
+  t->SetValue(ui::TextBlock::TextTrimmingProperty, ui::TextTrimming::CharacterEllipsis);
+  return t;
+}
+
 }  // namespace
 
 AuswahlSeite::AuswahlSeite(Hauptfenster* f, std::shared_ptr<const setup::Quelleninhalt> inhalt,
@@ -331,7 +339,7 @@ void AuswahlSeite::Zeige() {
     Haenge(*details_, Kopfzeile(u"▾ " + UiText(l.Name)));
     for (const auto& p : *l.Plugins) {
       vonLasten.insert(p);
-      if (wirksam.count(p)) Haenge(*details_, seite::Text(u"    ✓ " + UiText(PluginName(p))));
+      if (wirksam.count(p)) Haenge(*details_, Detailzeile(u"    ✓ " + UiText(PluginName(p))));
     }
   }
   std::vector<std::string> einzelne;
@@ -344,7 +352,7 @@ void AuswahlSeite::Zeige() {
       std::string zeile = "    ✓ " + PluginName(p);
       const setup::PluginStand stand = wahl.Stand(p);
       if (stand.Gesperrt) zeile += " (für " + namen(stand.GebrauchtVon) + ")";
-      Haenge(*details_, seite::Text(UiText(zeile)));
+      Haenge(*details_, Detailzeile(UiText(zeile)));
     }
   }
 
