@@ -223,16 +223,25 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
   const auto auswahl = Vorlagenbild(args);
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
-    dienst.Halte("/dateien/");
+    // A few content files on, so the cancelled bar shows how far the install came.
+    dienst.Halte("/dateien/", 6);
     Klicke(t, f, Rolle::Knopf, u"Installieren");
     ASSERT_TRUE(dienst.WarteAufGehalten(30000));
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Abbrechen").has_value(); }));
+    std::optional<IZielfinder::Balkenstand> gehalten;
+    ASSERT_TRUE(Bis(f, [&] { return (gehalten = f.Balken()) && gehalten->Wert > 0; }));
     Bild(t, f, "gehalten");
     Klicke(t, f, Rolle::Knopf, u"Abbrechen");
     const std::u16string meldung =
         u"Abgebrochen. Die bisherige Installation bleibt. (Protokoll: " + UiText(h.Protokoll()) + u")";
     ASSERT_TRUE(Warte(f, meldung)) << Utf16ZuUtf8(f.Texte().empty() ? u"" : f.Texte().back());
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Zurück", u"Schliessen"}));
+    // The bar stands where the install stopped: part of the way, neither empty nor full.
+    const auto balken = f.Balken();
+    ASSERT_TRUE(balken);
+    EXPECT_GT(balken->Wert, 0);
+    EXPECT_LT(balken->Wert, balken->Maximum);
+    EXPECT_GE(balken->Wert, gehalten->Wert);
     Bild(t, f, "abgebrochen");
     dienst.Gib();
     Klicke(t, f, Rolle::Knopf, u"Zurück");

@@ -48,4 +48,11 @@ std::vector<std::u16string> Lesefinder::Knoepfe() {
   return t;
 }
 
+std::optional<IZielfinder::Balkenstand> Lesefinder::Balken() {
+  for (const auto& e : Gehe())
+    if (e.Rolle == u"AXProgressIndicator" && e.HatWert && e.WertIstZahl && e.Maximum)
+      return Balkenstand{e.Wert, *e.Maximum};
+  return std::nullopt;
+}
+
 }  // namespace ostrel::installer::test

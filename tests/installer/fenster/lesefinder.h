@@ -21,6 +21,7 @@ class Lesefinder final : public IZielfinder {
   std::vector<std::u16string> Texte() override;
   std::vector<std::u16string> Knoepfe() override;
   bool WarteAufAenderung(int ms) override { return baum_.WarteAufAenderung(ms); }
+  std::optional<Balkenstand> Balken() override;
 
  private:
   const std::vector<plattform::testing::Gelesen>& Gehe();

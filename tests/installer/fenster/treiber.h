@@ -36,6 +36,12 @@ class IZielfinder {
   // Blocks until something in the window may have changed (a frame), at most `ms`;
   // whether something did.
   virtual bool WarteAufAenderung(int ms) = 0;
+  // The progress bar shown now, as the screen reader reads it; none when no bar is
+  // shown or this finder cannot read one.
+  struct Balkenstand {
+    double Wert = 0, Maximum = 0;
+  };
+  virtual std::optional<Balkenstand> Balken() { return std::nullopt; }
 };
 
 class Treiber {

@@ -108,14 +108,20 @@ id BereichInit(id self, SEL, Rechteck r, std::uint64_t o, id besitzer, id) {
 }
 std::uint64_t BereichOptionen(id self, SEL) { return ZustandNeu<Bereich>(self).optionen; }
 
-// CADisplayLink: 60 Hz while added to the run loop and not paused, silent otherwise. The
-// beat is a repeating NSTimer that exists only while the link runs.
+// CADisplayLink. This machine's displays (Xvfb, an X server without a refresh it tells)
+// have no refresh to keep in step with, so the link picks its phase where a frame is asked
+// for: resumed, or told to run from outside its own beat (an input, queued work), it beats
+// on the next run-loop pass, which comes only once the events already read are handled;
+// from then on at 60 Hz while its target keeps asking from inside the beat (an animation),
+// silent once paused. The beat is a repeating NSTimer that exists only while the link runs,
+// the early beat a one-shot timer before it.
 struct Takt : objc::Zustand {
   id ziel = nullptr;  // retained, as CADisplayLink retains its target
   SEL sel = nullptr;
   id timer = nullptr;  // retained while running
+  id anstoss = nullptr;  // retained while an early beat is due
   id modus = nullptr;  // retained
-  bool pausiert = false, eingeplant = false, ungueltig = false;
+  bool pausiert = false, eingeplant = false, ungueltig = false, imSchlag = false;
   ~Takt() override {
     Gib(ziel);
     Gib(modus);
@@ -123,26 +129,52 @@ struct Takt : objc::Zustand {
 };
 Takt& T(id self) { return ZustandNeu<Takt>(self); }
 constexpr double Taktdauer = 1.0 / 60;
+void Stoppe(id& t) {
+  if (!t) return;
+  id alt = t;
+  t = nullptr;
+  Sende<void>(alt, "invalidate");
+  Gib(alt);
+}
 void Halte(id self) {
   auto& z = T(self);
-  if (!z.timer) return;
-  id t = z.timer;
-  z.timer = nullptr;
-  Sende<void>(t, "invalidate");
-  Gib(t);
+  Stoppe(z.timer);
+  Stoppe(z.anstoss);
+}
+void Plane(id self, id& feld, double dauer, bool wiederholt) {
+  auto& z = T(self);
+  feld = Behalte(Sende<id>(Klasse("NSTimer"), "timerWithTimeInterval:target:selector:userInfo:repeats:", dauer, self,
+                           Sel("ostrelSchlag:"), static_cast<id>(nullptr), wiederholt));
+  Sende<void>(Sende<id>(Klasse("NSRunLoop"), "mainRunLoop"), "addTimer:forMode:", feld, z.modus);
 }
 void Laufe(id self) {
   auto& z = T(self);
-  if (z.timer || z.pausiert || !z.eingeplant || z.ungueltig) return;
-  z.timer = Behalte(Sende<id>(Klasse("NSTimer"), "timerWithTimeInterval:target:selector:userInfo:repeats:", Taktdauer,
-                              self, Sel("ostrelSchlag:"), static_cast<id>(nullptr), true));
-  Sende<void>(Sende<id>(Klasse("NSRunLoop"), "mainRunLoop"), "addTimer:forMode:", z.timer, z.modus);
+  if (z.pausiert || !z.eingeplant || z.ungueltig || z.anstoss) return;
+  if (z.imSchlag) {
+    if (!z.timer) Plane(self, z.timer, Taktdauer, true);
+    return;
+  }
+  // The beat starts again from the early one, so the frames after it keep their spacing.
+  Stoppe(z.timer);
+  Plane(self, z.anstoss, 0, false);
 }
-void Schlag(id self, SEL, id) {
+void Schlag(id self, SEL, id timer) {
   auto& z = T(self);
   if (z.pausiert || z.ungueltig) return;
+  if (timer && timer == z.anstoss) {
+    Stoppe(z.anstoss);
+    Plane(self, z.timer, Taktdauer, true);
+  }
   id ziel = Behalte(z.ziel);
-  Sende<void>(ziel, z.sel, self);
+  z.imSchlag = true;
+  try {
+    Sende<void>(ziel, z.sel, self);
+  } catch (...) {
+    z.imSchlag = false;
+    Gib(ziel);
+    throw;
+  }
+  z.imSchlag = false;
   Gib(ziel);
 }
 id TaktMit(id self, SEL, id ziel, SEL sel) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/graphics/png_schreiben.h"
@@ -41,6 +43,15 @@ std::shared_ptr<raster::PixelFlaeche> Flaeche(int b, int h) {
       p[y * b + x] = farbe;
     }
   return f;
+}
+
+// The window's top-left corner on the root window, where XTest moves the pointer.
+std::pair<int, int> ImWurzel(Display* x, MacFenster& f) {
+  Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow()));
+  Window kind;
+  int wx = 0, wy = 0;
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &wx, &wy, &kind);
+  return {wx, wy};
 }
 
 TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
@@ -225,6 +236,72 @@ TEST(MacHostFenster, PartialFramesPutOnlyTheirRectanglesAndStayExact) {
   setenv("OSTREL_UI_GPU", "metal", 1);
 }
 
+// Frame pacing as a user meets it: an animation (frames asked for inside the beat) keeps
+// the beat's spacing, while a click on an idle window gets its frame on the click's own
+// run-loop pass instead of a beat later.
+TEST(MacHostFenster, AnAnimationKeepsTheBeatAClicksFrameComesOnItsPass) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  setenv("OSTREL_UI_GPU", "software", 1);
+  using Uhr = std::chrono::steady_clock;
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  auto flaeche = Flaeche(200, 120);
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  std::vector<Uhr::time_point> animiert;
+  bool geklickt = false, gezeichnet = false, losgelassen = false;
+  Uhr::time_point faellig{}, gefragt{};
+  std::vector<Abo> abos;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Takt", 200, 120});
+    abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
+      if (!geklickt && e.get_Art() == EingabeArt::ZeigerGedrueckt) {
+        geklickt = true;
+        fenster->FordereBildAn();
+        gefragt = Uhr::now();
+        faellig = plattform::foundation::laufschleife::NaechsterTimer(u"kCFRunLoopDefaultMode");
+        // Released while the window still sees it, so no button stays held for later.
+        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        XFlush(x);
+      } else if (geklickt && e.get_Art() == EingabeArt::ZeigerLosgelassen) {
+        losgelassen = true;
+        fenster->FordereBildAn();
+      }
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (geklickt) {
+        gezeichnet = true;
+        if (losgelassen) fenster->Dispose();
+        return;
+      }
+      if (animiert.size() < 6) {
+        animiert.push_back(Uhr::now());
+        const raster::PixelRechteck alles[] = {flaeche->get_Gesamt()};
+        fenster->ZeigeBereiche(alles, flaeche);
+        fenster->FordereBildAn();
+        return;
+      }
+      // The animation is over and the window idle: a click.
+      const auto [wx, wy] = ImWurzel(x, *fenster);
+      XTestFakeMotionEvent(x, -1, wx + 50, wy + 60, CurrentTime);
+      XTestFakeButtonEvent(x, 1, True, CurrentTime);
+      XFlush(x);
+    }));
+    fenster->Zeige();
+  });
+  XCloseDisplay(x);
+  setenv("OSTREL_UI_GPU", "metal", 1);
+  // Five beats apart at 60 Hz are 83 ms; a link beating on every request would give
+  // them in a few milliseconds. The margin takes a stalled first beat.
+  ASSERT_EQ(animiert.size(), 6u);
+  const auto ms = [](Uhr::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  EXPECT_GE(ms(animiert.back() - animiert.front()), 50);
+  // The click's frame is due at once (a tenth of a millisecond), not a beat on.
+  EXPECT_TRUE(gezeichnet);
+  EXPECT_LE(ms(faellig - gefragt), 1);
+}
+
 // XTest from another client, as the user's keyboard and mouse, reaches the toolkit as its
 // raw input events.
 TEST(MacHostFenster, XTestKeysClicksAndTheWheelBecomeToolkitInput) {
@@ -256,10 +333,7 @@ TEST(MacHostFenster, XTestKeysClicksAndTheWheelBecomeToolkitInput) {
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
       if (++takte != 1) return;
       // The window is shown and has the focus: type and click as a user would.
-      Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
-      Window kind;
-      int wx, wy;
-      XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &wx, &wy, &kind);
+      const auto [wx, wy] = ImWurzel(x, *fenster);
       auto taste = [&](KeySym s, bool runter) { XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), runter, CurrentTime); };
       taste(XK_Tab, true);
       taste(XK_Tab, false);
