@@ -109,6 +109,12 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
     for (std::size_t w = 0; w < aktivBits_.size(); ++w)
       for (std::uint64_t bits = aktivBits_[w]; bits != 0; bits &= bits - 1)
         aktiv_[aktive++] = static_cast<std::int32_t>(w * 64 + std::countr_zero(bits));
+    // The band's first and last column are where the target is read first; walking the
+    // edges below hides the wait for them.
+    if (!maske) {
+      Materialisiere();
+      VorholeSpalten(r.X, static_cast<std::int32_t>(r.get_Rechts() - 1), b, b + h);
+    }
     for (std::int32_t i = 0; i < aktive; ++i) {
       const std::int32_t e = aktiv_[i];
       const std::int32_t p = kanteVon_[e], q = kanteBis_[e];
@@ -202,7 +208,7 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   };
   JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
     if (l.Wert == 1.0f && deckend)
-      std::fill(ziel + l.Anfang, ziel + l.Ende, voll);
+      FuelleWorte(ziel + l.Anfang, static_cast<std::size_t>(l.Ende - l.Anfang), voll);
     else if (l.Wert >= KleinsteDeckung)
       stueck(l.Anfang, l.Ende);
   });
