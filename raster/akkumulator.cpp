@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace ostrel::raster {
 
 void Akkumulator::Beginne(std::int32_t breite, std::int32_t hoehe) {
@@ -124,6 +128,16 @@ void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
 
 namespace {
 
+// std::fill on floats stays one four-byte store per pixel; runs are most of a row.
+inline void Fuelle(float* ziel, std::size_t anzahl, float w) noexcept {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 v = _mm_set1_ps(w);
+  for (; i + 4 <= anzahl; i += 4) _mm_storeu_ps(ziel + i, v);
+#endif
+  for (; i < anzahl; ++i) ziel[i] = w;
+}
+
 inline float Wert(float s, std::int32_t regel) noexcept {
   if (regel == 1) return std::min(std::fabs(s), 1.0f);
   float c = std::fabs(s);
@@ -134,7 +148,7 @@ inline float Wert(float s, std::int32_t regel) noexcept {
 }  // namespace
 
 void Akkumulator::Deckung(std::int32_t zeile, std::int32_t regel, float* werte, std::int32_t laenge,
-                          std::vector<Lauf>& laeufe) const {
+                          std::vector<Lauf>& laeufe, float unbeschrieben) const {
   laeufe.clear();
   const float* z = zellen_.data() + static_cast<std::size_t>(zeile) * (breite_ + 2);
   const std::uint64_t* bits = belegt_.data() + static_cast<std::size_t>(zeile) * woerter_;
@@ -155,7 +169,7 @@ void Akkumulator::Deckung(std::int32_t zeile, std::int32_t regel, float* werte, 
     while ((block + 1) * Block < n && !Beruehrt(bits, block + 1)) ++block;
     const std::int32_t ende = std::min(n, (block + 1) * Block);
     const float w = Wert(s, regel);
-    std::fill(werte + i, werte + ende, w);
+    if (!(w < unbeschrieben)) Fuelle(werte + i, static_cast<std::size_t>(ende - i), w);
     laeufe.push_back({i, ende, w});
     i = ende;
   }

@@ -35,9 +35,12 @@ class Akkumulator {
   void Kante(double x0, double y0, double x1, double y1);
   // The first W coverages of the row, 0..1; regel 1 is nonzero, any other even-odd.
   void Deckung(std::int32_t zeile, std::int32_t regel, float* werte, std::int32_t laenge) const;
-  // The same row, and in laeufe the runs of pixels under untouched blocks, in order.
+  // The same row, and in laeufe the runs of pixels under untouched blocks, in order. A
+  // run whose coverage is below unbeschrieben leaves its part of werte as it was, for a
+  // caller that passes such runs over without reading them (the outside of a shape, the
+  // empty inside of a stroke).
   void Deckung(std::int32_t zeile, std::int32_t regel, float* werte, std::int32_t laenge,
-               std::vector<Lauf>& laeufe) const;
+               std::vector<Lauf>& laeufe, float unbeschrieben = 0.0f) const;
 
   std::int32_t get_Breite() const noexcept { return breite_; }
   std::int32_t get_Hoehe() const noexcept { return hoehe_; }

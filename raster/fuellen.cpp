@@ -109,6 +109,12 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
     for (std::size_t w = 0; w < aktivBits_.size(); ++w)
       for (std::uint64_t bits = aktivBits_[w]; bits != 0; bits &= bits - 1)
         aktiv_[aktive++] = static_cast<std::int32_t>(w * 64 + std::countr_zero(bits));
+    // The band's first and last column are where the target is read first; walking the
+    // edges below hides the wait for them.
+    if (!maske) {
+      Materialisiere();
+      VorholeSpalten(r.X, static_cast<std::int32_t>(r.get_Rechts() - 1), b, b + h);
+    }
     for (std::int32_t i = 0; i < aktive; ++i) {
       const std::int32_t e = aktiv_[i];
       const std::int32_t p = kanteVon_[e], q = kanteBis_[e];
@@ -116,7 +122,9 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
                   static_cast<double>(y[q]) - b);
     }
     for (std::int32_t z = 0; z < h; ++z) {
-      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_);
+      // Mische passes runs below the least coverage over unread, but not under a clip
+      // mask, and a new mask takes every value.
+      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, maske || maske_ ? 0.0f : KleinsteDeckung);
       if (maske)
         SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske);
       else
@@ -182,6 +190,10 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   std::uint32_t vorher = 0, nachher = 0;
   float letztes = -1.0f;
   auto stueck = [&](std::int32_t von, std::int32_t bis) {
+    // Kept in registers for the piece: as captured words they could alias the target,
+    // and every pixel reloaded them.
+    std::uint32_t v = vorher, n = nachher;
+    float l = letztes;
     for (std::int32_t i = von; i < bis; ++i) {
       float f = deckung[i];
       if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
@@ -190,19 +202,23 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
         ziel[i] = voll;
         continue;
       }
-      if (f == letztes && ziel[i] == vorher) {
-        ziel[i] = nachher;
+      const std::uint32_t alt = ziel[i];
+      if (f == l && alt == v) {
+        ziel[i] = n;
         continue;
       }
-      letztes = f;
-      vorher = ziel[i];
-      MischePixel(ziel[i], c.R * f, c.G * f, c.B * f, c.A * f);
-      nachher = ziel[i];
+      l = f;
+      v = alt;
+      std::uint32_t w = alt;
+      MischePixel(w, c.R * f, c.G * f, c.B * f, c.A * f);
+      ziel[i] = w;
+      n = w;
     }
+    vorher = v, nachher = n, letztes = l;
   };
   JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
     if (l.Wert == 1.0f && deckend)
-      std::fill(ziel + l.Anfang, ziel + l.Ende, voll);
+      FuelleWorte(ziel + l.Anfang, static_cast<std::size_t>(l.Ende - l.Anfang), voll);
     else if (l.Wert >= KleinsteDeckung)
       stueck(l.Anfang, l.Ende);
   });

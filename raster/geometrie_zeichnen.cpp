@@ -76,7 +76,18 @@ void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush
   if (fest && c.A == 1.0f && !maske_) {
     std::uint32_t wort = 0;
     MischePixel(wort, c.R, c.G, c.B, c.A);
-    for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) std::fill_n(Zeile(r.X, y), r.Breite, wort);
+    // Rows a few further down are asked for while this one is written: small boxes are
+    // scattered over the surface, so their rows are met cold, each one a surface width
+    // from the last.
+    constexpr std::int32_t Voraus = 6;
+    const std::int32_t spalten = std::min(r.Breite, 128);
+    for (std::int32_t y = r.Y; y < r.Y + Voraus && y < r.get_Unten(); ++y)
+      for (std::int32_t i = 0; i < spalten; i += 16) Vorhole(Zeile(r.X + i, y));
+    for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+      if (y + Voraus < r.get_Unten())
+        for (std::int32_t i = 0; i < spalten; i += 16) Vorhole(Zeile(r.X + i, y + Voraus));
+      FuelleWorte(Zeile(r.X, y), static_cast<std::size_t>(r.Breite), wort);
+    }
     return;
   }
   if (!fest && !maske_ && abtaster.get_Tabellarisch()) {

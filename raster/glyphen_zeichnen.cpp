@@ -1,6 +1,7 @@
 // Glyph runs: per glyph the first of colour layers, colour bitmap, cached coverage mask
 // and filled outline.
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/fehler.h"
@@ -105,6 +106,9 @@ void Rasterisierer::Innen::BlendeMaske(const GlyphMaske& maske, std::int32_t mx,
       if (m.Art == Glyphmerk::Voll) m.Nachher = voll;
     }
   }
+  // A run goes rightwards: the line a glyph or two further on is asked for now.
+  const auto voraus = static_cast<std::int32_t>(std::min(r.get_Rechts() + 16, grenze_.get_Rechts() - 1));
+  if (voraus >= r.get_Rechts()) VorholeSpalten(voraus, voraus, r.Y, r.get_Unten());
   for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
     const std::uint8_t* quelle = maske.Bytes.data() + static_cast<std::size_t>(y - my) * maske.Breite + (r.X - mx);
     std::uint32_t* ziel = Zeile(r.X, y);

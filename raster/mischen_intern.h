@@ -3,7 +3,9 @@
 // A << 24 | R << 16 | G << 8 | B: the one write of every fill, rectangle, image copy and
 // normal layer merge.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,6 +46,37 @@ inline void MischePixel(std::uint32_t& wort, float r, float g, float b, float a)
   wort = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(w, null), null)));
 #else
   MischePixelSkalar(wort, r, g, b, a);
+#endif
+}
+
+// A run of one word. The compiler keeps std::fill on words to one four-byte store per
+// pixel, which made the background and every opaque interior store-bound; a word of
+// four equal bytes (white, black) goes to memset, any other sixteen bytes at a time.
+inline void FuelleWorte(std::uint32_t* ziel, std::size_t anzahl, std::uint32_t wort) noexcept {
+  if ((wort & 0xFF) * 0x01010101u == wort) {
+    std::memset(ziel, static_cast<int>(wort & 0xFF), anzahl * sizeof(std::uint32_t));
+    return;
+  }
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(wort));
+  for (; i + 4 <= anzahl; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + i), v);
+#endif
+  for (; i < anzahl; ++i) ziel[i] = wort;
+}
+
+// Asks for the cache line of a target pixel ahead of its first read: rows lie a whole
+// surface width apart, further than the hardware's stride detection reaches, so the
+// first pixel a shape or glyph reads in each row otherwise waits for memory.
+// GCC 12 drops a __builtin_prefetch whose address feeds nothing else, so on x86 the
+// instruction is written out.
+inline void Vorhole(const std::uint32_t* p) noexcept {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p)));
+#elif defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
 #endif
 }
 

@@ -133,6 +133,13 @@ struct Rasterisierer::Innen {
     return ziel_.Flaeche->get_Pixel().data() +
            (static_cast<std::size_t>(y - ziel_.UrsprungY) * ziel_.Flaeche->get_Breite() + (x - ziel_.UrsprungX));
   }
+  // The target's lines at columns a and b of rows [von, bis), all inside the clip.
+  void VorholeSpalten(std::int32_t a, std::int32_t b, std::int32_t von, std::int32_t bis) noexcept {
+    for (std::int32_t y = von; y < bis; ++y) {
+      Vorhole(Zeile(a, y));
+      Vorhole(Zeile(b, y));
+    }
+  }
   const std::uint8_t* Maskenzeile(std::int32_t x, std::int32_t y) const noexcept {
     return maske_->data() + (static_cast<std::size_t>(y - region_.Y) * region_.Breite + (x - region_.X));
   }

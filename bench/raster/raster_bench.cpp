@@ -17,12 +17,26 @@
 // 14 % (the gradient rectangles sampled the brush per pixel, with the table colour
 // premultiplied again each time), the accumulator's prefix sums 12 % and edge walk
 // 10 %, the gradient lookup 5 %, edge table and its two sorts 6 %, hypot in the stroker
-// 3 %. Now opaque runs are filled at once, untouched accumulator blocks are one run,
+// 3 %. Opaque runs are now filled at once, untouched accumulator blocks are one run,
 // gradient spans look up premultiplied values and ready words, glyph masks composite
-// from their bytes. What remains in the borders is mostly the stroke (about two thirds
-// of their time measured alone): its union of convex pieces has ~50 contours per
-// rounded box, and each of their edges is walked row by row (the edge walk is a quarter
-// of it), where cairo strokes one polygon.
+// from their bytes.
+//
+// After that the hot spots were memory, not arithmetic. Two thirds of the border blend's
+// samples and half of the glyph blit's sat on the first read of a target pixel in each
+// row: rows lie a surface width apart, beyond the hardware's stride prefetch, and boxes
+// and glyphs are scattered, so every row of them was met cold. The page's background
+// fill was 40 % of the text page, and the run fill inside Akkumulator::Deckung 44 % of
+// the prefix sums: std::fill on words and floats stays one four-byte store per pixel.
+// Now the band's edge columns are asked for before its edges are walked, the line past
+// each glyph before it is blitted, rows of opaque rectangles a few rows ahead; runs are
+// stored sixteen bytes at a time, and coverage runs no caller reads are not written.
+//
+// What remains in the borders (perf on argument 1): edge walk 29 % (Linie, Kante,
+// Waagerecht), blending 22 % (half of it the interior run stores into cold lines;
+// asking for those lines too did not pay), prefix sums 15 %, band set-up 8 %, edge table
+// and sort 10 %, the stroker 7 %. The stroke is a union of convex pieces, ~50 contours
+// per rounded box whose edges are each walked row by row, where cairo strokes one
+// polygon; that, not tuning, is the rest of the gap.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>
