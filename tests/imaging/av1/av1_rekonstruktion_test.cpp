@@ -1,6 +1,7 @@
 // The AV1 reconstruction: prediction, dequantisation and transforms on their edge
 // cases, the RGBA conversion, and whole frames bit-exact against the planes dav1d and
-// aomdec write for encoder streams with the post filters off.
+// aomdec write for encoder streams with the post filters off, then deblocking, CDEF and
+// restoration on one by one, and film grain.
 #include <gtest/gtest.h>
 
 #include <algorithm>

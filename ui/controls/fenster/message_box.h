@@ -59,7 +59,8 @@ class Meldungskarte : public Dialogkarte {
   // card's tree, so the card stays until the raise ends.
   void VerbindeKnopf(Button& knopf, MessageBoxResult ergebnis);
 
-  // STAND-IN until the Fluent theme's message card: exactly the parts the card needs.
+  // The card's template where no theme brings one (the Fluent theme does): exactly the
+  // parts the card needs.
   ControlTemplatePtr get_StandardVorlage() const override;
 
  private:
