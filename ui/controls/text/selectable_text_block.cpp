@@ -114,7 +114,6 @@ SelectableTextBlock::SelectableTextBlock() {
   kopieren_.Click = [this] { Copy(); };
   alles_.Click = [this] { AlleWaehlen(); };
   BeschrifteMenue();
-  if (MenueNaht) MenueNaht(*this);
 }
 
 std::int32_t SelectableTextBlock::Begrenze(std::int32_t wert, bool ende) const {

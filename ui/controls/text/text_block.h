@@ -389,8 +389,8 @@ class TextBlock::Verweisflaeche : public FrameworkElement {
 // A text block whose shown text the user selects with mouse or keyboard and copies.
 // The selection is two properties over Inhalt(): SelectionStart the anchor,
 // SelectionEnd the moving end, both coerced onto cluster boundaries inside the
-// content. The menu ("Kopieren", "Alles auswählen") is two entries that the popup
-// library shows through MenueNaht; until it is installed the entries exist unshown.
+// content. The menu ("Kopieren", "Alles auswählen") is two entries that the
+// context-menu service turns into a real menu when one is first asked for.
 class SelectableTextBlock : public TextBlock {
   OSTREL_KLASSE(SelectableTextBlock, TextBlock)
 
@@ -417,10 +417,6 @@ class SelectableTextBlock : public TextBlock {
     bool IsEnabled = true;
     std::function<void()> Click;
   };
-  // Set by the popup library: attaches a real context menu to a new block (it calls
-  // MenueOffen when the menu opens and set_MenueIstOffen while it is open).
-  static inline std::function<void(SelectableTextBlock&)> MenueNaht;
-
   SelectableTextBlock();
 
   std::int32_t get_SelectionStart() const { return GetValue(SelectionStartProperty); }
