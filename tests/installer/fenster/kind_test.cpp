@@ -101,6 +101,49 @@ TEST_F(Programmfenster, ClosingDuringAHeldDownloadEndsAtOnceAndLeavesNoLock) {
   EXPECT_EQ(update::test::ZerlegeZeilen(still.aus).back(), "Ostrel Studio 1.0.0.1 ist installiert.");
 }
 
+TEST_F(Programmfenster, AnInstallFromAFolderShowsTheDonePageAndLeadsBackToTheStartPage) {
+  const std::vector<std::string> args = {"--quelle", web / "starter"};
+  std::vector<std::uint32_t> auswahl, fertig, start;
+  std::optional<Rechteck> installieren, zurueck;
+  {
+    Vorlage v(args);
+    auswahl = v.Pixel();
+    installieren = v.Finde(Rolle::Knopf, u"Installieren");
+  }
+  ASSERT_TRUE(installieren);
+  const std::string log = h.Basis() + "/protokoll/starter.log";
+  Laufend kind(Programm, args, h.Pfad(), Umgebung());
+  Treiber t;
+  ASSERT_TRUE(t.get_Bereit());
+  ASSERT_NE(t.WarteAufFenster("Ostrel Studio Installer", std::chrono::seconds(30)), 0u) << kind.Warte().fehler;
+  EXPECT_TRUE(WieVorlage(Stamm("ordner_auswahl"), WarteAufBild(t, auswahl), auswahl));
+  t.Klicke(*installieren);
+  // The install's last step is the starter's; once its line is written, the home is as
+  // the done page and the start page show it, and the same pages are drawn from it here.
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(Da(log) && Lies(log).find("--installiere studio") != std::string::npos) &&
+         std::chrono::steady_clock::now() < ende)
+    t.WarteAufEreignis(100);
+  ASSERT_TRUE(Da(h.Basis() + "/produkte/studio/stand.json")) << "the install did not end";
+  {
+    Vorlage v(args);
+    start = v.Pixel();
+    EXPECT_TRUE(Zeigt(v.Texte(), u"Installiert"));
+    v.Ende("Ostrel Studio 1.0.0.1 installieren", "Ostrel Studio 1.0.0.1 ist installiert.");
+    fertig = v.Pixel();
+    zurueck = v.Finde(Rolle::Knopf, u"Zurück");
+  }
+  ASSERT_TRUE(zurueck);
+  EXPECT_TRUE(WieVorlage(Stamm("ordner_installiert"), WarteAufBild(t, fertig), fertig));
+  t.Klicke(*zurueck);
+  EXPECT_TRUE(WieVorlage(Stamm("ordner_start"), WarteAufBild(t, start), start));
+  t.Schliesse();  // the start page has no close button: the window's own close
+  std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(10));
+  ASSERT_TRUE(l) << "the installer did not end after its window closed";
+  EXPECT_EQ(l->code, 0) << l->fehler;
+  EXPECT_TRUE(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"));
+}
+
 TEST_F(Programmfenster, ChangeModeOpensTheChangePageAndStartenOutlivesTheInstaller) {
   const std::string quelle = web / "starter";
   const Lauf still = h.Installer({"--still", "--quelle", quelle});
