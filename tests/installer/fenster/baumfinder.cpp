@@ -59,18 +59,22 @@ bool Passt(ui::Visual& v, Rolle rolle, const std::u16string& b) {
 
 }  // namespace
 
-std::optional<Rechteck> FindeIn(ui::Visual& wurzel, Rolle rolle, const std::u16string& b) {
-  std::optional<Rechteck> r;
+ui::UIElement* ElementIn(ui::Visual& wurzel, Rolle rolle, const std::u16string& b) {
+  ui::UIElement* gefunden = nullptr;
   Besuche(wurzel, [&](ui::Visual& v) {
-    if (r || !Passt(v, rolle, b)) return;
+    if (gefunden || !Passt(v, rolle, b)) return;
     auto* e = dynamic_cast<ui::UIElement*>(&v);
-    if (!e) return;
-    const auto& lage = e->get_Lage();
-    if (lage.Width <= 0 || lage.Height <= 0) return;
-    const graphics::Point p = e->get_LokalZuWurzel().Transform(0, 0);
-    r = Rechteck{p.X, p.Y, lage.Width, lage.Height};
+    if (e && e->get_Lage().Width > 0 && e->get_Lage().Height > 0) gefunden = e;
   });
-  return r;
+  return gefunden;
+}
+
+std::optional<Rechteck> FindeIn(ui::Visual& wurzel, Rolle rolle, const std::u16string& b) {
+  ui::UIElement* e = ElementIn(wurzel, rolle, b);
+  if (!e) return std::nullopt;
+  const auto& lage = e->get_Lage();
+  const graphics::Point p = e->get_LokalZuWurzel().Transform(0, 0);
+  return Rechteck{p.X, p.Y, lage.Width, lage.Height};
 }
 
 std::vector<std::u16string> TexteIn(ui::Visual& wurzel) {

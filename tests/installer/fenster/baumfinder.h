@@ -15,8 +15,10 @@
 
 namespace ostrel::installer::test {
 
-// On the thread that owns `wurzel`: the first shown target of this role and label, in
-// the window's pixels; every text shown; the labels of the buttons shown.
+// On the thread that owns `wurzel`: the first shown target of this role and label (the
+// element, or its rectangle in the window's pixels); every text shown; the labels of the
+// buttons shown.
+ui::UIElement* ElementIn(ui::Visual& wurzel, Rolle rolle, const std::u16string& beschriftung);
 std::optional<Rechteck> FindeIn(ui::Visual& wurzel, Rolle rolle, const std::u16string& beschriftung);
 std::vector<std::u16string> TexteIn(ui::Visual& wurzel);
 std::vector<std::u16string> KnoepfeIn(ui::Visual& wurzel);

@@ -13,7 +13,6 @@
 #include "installer/app.h"
 #include "installer/oberflaeche/bausteine.h"
 #include "installer/oberflaeche/seiten.h"
-#include "tests/graphics/png_schreiben.h"
 #include "tests/installer/fenster/baumfinder.h"
 #include "tests/installer/fenster/lesefinder.h"
 #include "tests/installer/fenster/vorlage.h"
@@ -120,11 +119,10 @@ class Gang : public ::testing::Test {
     EXPECT_FALSE(t.Bild(letztes_ + ".png", dialog).empty()) << schritt;
   }
   // The page of the last picture equals `soll`, the same page drawn on the headless host
-  // before the run from the same arguments and home; that rendering is written beside it.
+  // before the run from the same arguments and home; that rendering is written beside it
+  // (and the difference, when there is one).
   void WieVorlage(Treiber& t, const std::vector<std::uint32_t>& soll) {
-    ASSERT_EQ(soll.size(), std::size_t(1100 * 720)) << letztes_;
-    graphics::test::SchreibePng(letztes_ + "_headless.png", 1100, 720, soll);
-    EXPECT_EQ(Verschieden(WarteAufBild(t, soll), soll), 0) << letztes_;
+    EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, WarteAufBild(t, soll), soll));
   }
   static void Klicke(Treiber& t, IZielfinder& f, Rolle r, const std::u16string& b) {
     std::optional<Rechteck> z;

@@ -1,11 +1,12 @@
 // The built executable with DISPLAY set, as a user starts it: its window is found by its
-// title, clicked at rectangles taken from the same page laid out on the headless host in
-// this test, and each page's pixels are compared with that rendering.
+// title and driven with Tab, Space and clicks at rectangles taken from the same page laid
+// out on the headless host in this test, and each page it reaches is compared, pixel for
+// pixel, with that page drawn there in the same state.
 
 #include <gtest/gtest.h>
 
 #include "installer/oberflaeche/seiten.h"
-#include "tests/graphics/png_schreiben.h"
+#include "setup/vorgaenge.h"
 #include "tests/installer/fenster/vorlage.h"
 #include "tests/installer/fenster/webdienst.h"
 #include "tests/installer/hilfen.h"
@@ -23,8 +24,15 @@ class Programmfenster : public ::testing::Test {
     std::filesystem::create_directories(Bilder);
   }
   std::vector<std::string> Umgebung() const { return {std::string("DISPLAY=") + std::getenv("DISPLAY")}; }
-  void Bild(const std::vector<std::uint32_t>& p, const std::string& name) {
-    graphics::test::SchreibePng(Bilder + "/Programm_" + name + ".png", 1100, 720, p);
+  // Where a page's pictures go: Programm_<page>.png beside its headless rendering.
+  static std::string Stamm(const std::string& seite) { return Bilder + "/Programm_" + seite; }
+  // The name of the largest file in `ordner`.
+  static std::string GroessteDatei(const std::string& ordner) {
+    std::filesystem::path groesste;
+    std::uintmax_t bytes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ordner))
+      if (e.file_size() > bytes) bytes = e.file_size(), groesste = e.path();
+    return groesste.filename().string();
   }
 
   Heim h;
@@ -34,28 +42,52 @@ class Programmfenster : public ::testing::Test {
 
 TEST_F(Programmfenster, ClosingDuringAHeldDownloadEndsAtOnceAndLeavesNoLock) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
-  std::vector<std::uint32_t> soll;
+  // Only the host program, the largest content file, is held: every other file comes, so
+  // the bar rests at a figure the choice fixes, the same in both runs.
+  const std::string host = GroessteDatei(web / "starter/dateien");
+  std::vector<std::uint32_t> auswahl, fokus, ohneWeb, gehalten;
+  int tabs = 0;
   std::optional<Rechteck> installieren;
   {
     Vorlage v(args);
-    soll = v.Pixel();
+    auswahl = v.Pixel();
+    const std::optional<int> n = v.TabsBis(Rolle::Karte, u"Webentwicklung");
+    ASSERT_TRUE(n) << "Tab never reaches the web development tile";
+    tabs = *n;
+    fokus = v.Pixel();
+    v.Taste(ui::Key::Space);
+    ohneWeb = v.Pixel();
+    ASSERT_FALSE(Zeigt(v.Texte(), u"    ✓ Web-Werkzeuge"));
     installieren = v.Finde(Rolle::Knopf, u"Installieren");
+    // The engine counts a file when it is in place; the held one never is.
+    const Hauptfenster& f = v.get_Fenster();
+    const auto* seite = dynamic_cast<const AuswahlSeite*>(f.get_Seite().get());
+    ASSERT_NE(seite, nullptr);
+    const setup::Installationsplan plan =
+        f.get_Umgebung().Vorgaenge()->Plan(*f.get_Inhalt(), seite->get_Wahl().get_Plugins());
+    std::int64_t offen = 0;
+    if (const auto dateien = f.get_Inhalt()->Manifest.DateienFuer(f.get_Umgebung().Ort.Rid))
+      for (const auto& d : *dateien) offen += d.Sha256 == host ? d.Groesse : 0;
+    ASSERT_GT(offen, 0) << host << " is not among the version's files";
+    v.Laeuft("Ostrel Studio 1.0.0.1 installieren",
+             {plan.Bytes - offen, plan.Bytes, std::string(setup::Vorgaenge::TextLaden)});
+    gehalten = v.Pixel();
   }
-  ASSERT_EQ(soll.size(), std::size_t(1100 * 720));
   ASSERT_TRUE(installieren);
   Laufend kind(Programm, args, h.Pfad(), Umgebung());
   Treiber t;
   ASSERT_TRUE(t.get_Bereit());
   ASSERT_NE(t.WarteAufFenster("Ostrel Studio Installer", std::chrono::seconds(30)), 0u) << kind.Warte().fehler;
-  const auto ist = WarteAufBild(t, soll);
-  Bild(ist, "auswahl");
-  Bild(soll, "auswahl_headless");
-  EXPECT_EQ(Verschieden(ist, soll), 0);
-  dienst.Halte("/dateien/");  // the load is done; content files wait from now on
+  EXPECT_TRUE(WieVorlage(Stamm("auswahl"), WarteAufBild(t, auswahl), auswahl));
+  // The keyboard alone: as many Tabs as the headless page took to the tile, Space unticks it.
+  for (int i = 0; i < tabs; ++i) t.Taste("Tab");
+  EXPECT_TRUE(WieVorlage(Stamm("fokus"), WarteAufBild(t, fokus), fokus));
+  t.Taste("space");
+  EXPECT_TRUE(WieVorlage(Stamm("ohne_web"), WarteAufBild(t, ohneWeb), ohneWeb));
+  dienst.Halte("/dateien/" + host);  // the load is done; the host program waits from now on
   t.Klicke(*installieren);
   ASSERT_TRUE(dienst.WarteAufGehalten(30000));
-  int b = 0, hh = 0;
-  Bild(t.Pixel(b, hh), "gehalten");
+  EXPECT_TRUE(WieVorlage(Stamm("gehalten"), WarteAufBild(t, gehalten), gehalten));
   // Closed with the download held: the run ends at once, with exit code 0.
   t.Schliesse();
   std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(10));
@@ -67,6 +99,49 @@ TEST_F(Programmfenster, ClosingDuringAHeldDownloadEndsAtOnceAndLeavesNoLock) {
   const Lauf still = h.Installer({"--still", "--quelle", dienst.Adresse("starter/")});
   EXPECT_EQ(still.code, 0) << still.aus << still.fehler;
   EXPECT_EQ(update::test::ZerlegeZeilen(still.aus).back(), "Ostrel Studio 1.0.0.1 ist installiert.");
+}
+
+TEST_F(Programmfenster, AnInstallFromAFolderShowsTheDonePageAndLeadsBackToTheStartPage) {
+  const std::vector<std::string> args = {"--quelle", web / "starter"};
+  std::vector<std::uint32_t> auswahl, fertig, start;
+  std::optional<Rechteck> installieren, zurueck;
+  {
+    Vorlage v(args);
+    auswahl = v.Pixel();
+    installieren = v.Finde(Rolle::Knopf, u"Installieren");
+  }
+  ASSERT_TRUE(installieren);
+  const std::string log = h.Basis() + "/protokoll/starter.log";
+  Laufend kind(Programm, args, h.Pfad(), Umgebung());
+  Treiber t;
+  ASSERT_TRUE(t.get_Bereit());
+  ASSERT_NE(t.WarteAufFenster("Ostrel Studio Installer", std::chrono::seconds(30)), 0u) << kind.Warte().fehler;
+  EXPECT_TRUE(WieVorlage(Stamm("ordner_auswahl"), WarteAufBild(t, auswahl), auswahl));
+  t.Klicke(*installieren);
+  // The install's last step is the starter's; once its line is written, the home is as
+  // the done page and the start page show it, and the same pages are drawn from it here.
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(Da(log) && Lies(log).find("--installiere studio") != std::string::npos) &&
+         std::chrono::steady_clock::now() < ende)
+    t.WarteAufEreignis(100);
+  ASSERT_TRUE(Da(h.Basis() + "/produkte/studio/stand.json")) << "the install did not end";
+  {
+    Vorlage v(args);
+    start = v.Pixel();
+    EXPECT_TRUE(Zeigt(v.Texte(), u"Installiert"));
+    v.Ende("Ostrel Studio 1.0.0.1 installieren", "Ostrel Studio 1.0.0.1 ist installiert.");
+    fertig = v.Pixel();
+    zurueck = v.Finde(Rolle::Knopf, u"Zurück");
+  }
+  ASSERT_TRUE(zurueck);
+  EXPECT_TRUE(WieVorlage(Stamm("ordner_installiert"), WarteAufBild(t, fertig), fertig));
+  t.Klicke(*zurueck);
+  EXPECT_TRUE(WieVorlage(Stamm("ordner_start"), WarteAufBild(t, start), start));
+  t.Schliesse();  // the start page has no close button: the window's own close
+  std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(10));
+  ASSERT_TRUE(l) << "the installer did not end after its window closed";
+  EXPECT_EQ(l->code, 0) << l->fehler;
+  EXPECT_TRUE(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"));
 }
 
 TEST_F(Programmfenster, ChangeModeOpensTheChangePageAndStartenOutlivesTheInstaller) {
@@ -96,14 +171,9 @@ TEST_F(Programmfenster, ChangeModeOpensTheChangePageAndStartenOutlivesTheInstall
   Treiber t;
   ASSERT_TRUE(t.get_Bereit());
   ASSERT_NE(t.WarteAufFenster("Ostrel Studio Installer", std::chrono::seconds(30)), 0u) << kind.Warte().fehler;
-  auto ist = WarteAufBild(t, aendern);
-  Bild(ist, "aendern");
-  EXPECT_EQ(Verschieden(ist, aendern), 0);
+  EXPECT_TRUE(WieVorlage(Stamm("aendern"), WarteAufBild(t, aendern), aendern));
   t.Klicke(*knopf);
-  ist = WarteAufBild(t, fertig);
-  Bild(ist, "geaendert");
-  Bild(fertig, "geaendert_headless");
-  EXPECT_EQ(Verschieden(ist, fertig), 0);
+  EXPECT_TRUE(WieVorlage(Stamm("geaendert"), WarteAufBild(t, fertig), fertig));
   // The change's own starter calls have written their lines by now.
   const std::size_t vorher = zeilen().size();
   t.Klicke(*starten);

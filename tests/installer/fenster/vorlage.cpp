@@ -1,8 +1,14 @@
 #include "tests/installer/fenster/vorlage.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
 #include "installer/befehlszeile.h"
 #include "installer/oberflaeche/seiten.h"
+#include "tests/graphics/png_schreiben.h"
 #include "tests/installer/fenster/baumfinder.h"
+#include "ui/core/eingabe_ereignis.h"
 #include "ui/hosts/fenster_verbindung.h"
 #include "ui/themes/fluent.h"
 
@@ -22,6 +28,9 @@ Vorlage::Vorlage(const std::vector<std::string>& args) {
 }
 
 Vorlage::~Vorlage() {
+  if (laufEnde_.Erfuelle(true))
+    for (int i = 0; i < 16 && dispatcher_->Abarbeiten() > 0; ++i) {
+    }
   (void)fenster_->Close();
   for (int i = 0; i < 16 && dispatcher_->Abarbeiten() > 0; ++i) {
   }
@@ -41,6 +50,53 @@ void Vorlage::Ende(const std::string& titel, const std::string& meldung) {
     if (dispatcher_->Abarbeiten() == 0) dispatcher_->get_Wecksignal().Warte(std::chrono::milliseconds(50));
   }
   Zeichne();
+}
+
+void Vorlage::Laeuft(const std::string& titel, const setup::Fortschritt& stand) {
+  Zusage<bool> ende = laufEnde_;
+  Hauptfenster::Vorgang v = [stand, ende](setup::Vorgaenge&, IFortschritt<setup::Fortschritt>* p,
+                                          std::stop_token) -> Aufgabe<setup::Ergebnis> {
+    p->Melde(stand);
+    (void)co_await ende.get_Aufgabe();
+    co_return setup::Ergebnis::Erfolg("");
+  };
+  Hauptfenster::StarteFreiGemeldet([](Aufgabe<setup::Ergebnis> a) -> Aufgabe<void> { (void)co_await std::move(a); }(
+      fenster_->FuehreAusAsync(titel, v)));
+  // The report reaches the page through the UI thread's queue.
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!dynamic_cast<FortschrittSeite*>(fenster_->get_Seite().get()) && std::chrono::steady_clock::now() < frist)
+    if (dispatcher_->Abarbeiten() == 0) dispatcher_->get_Wecksignal().Warte(std::chrono::milliseconds(50));
+  while (dispatcher_->Abarbeiten() > 0) {
+  }
+  Zeichne();
+}
+
+void Vorlage::Taste(ui::Key taste) {
+  auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
+  n.SendeEingabe(ui::EingabeEreignis::Taste(true, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
+  n.SendeEingabe(ui::EingabeEreignis::Taste(false, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
+  Zeichne();
+}
+
+std::optional<int> Vorlage::TabsBis(Rolle r, const std::u16string& b) {
+  ui::UIElement* ziel = ElementIn(*fenster_, r, b);
+  if (!ziel) return std::nullopt;
+  const auto fokussiert = [](ui::Visual& v) {
+    bool da = false;
+    const std::function<void(ui::Visual&)> gehe = [&](ui::Visual& k) {
+      const auto* e = dynamic_cast<ui::UIElement*>(&k);
+      if (e && e->GetValue(ui::UIElement::IsFocusedPropertyKey->get_Property())) da = true;
+      for (std::int32_t i = 0; i < k.get_Kinderzahl() && !da; ++i)
+        if (ui::Visual* c = k.GetVisualChild(i)) gehe(*c);
+    };
+    gehe(v);
+    return da;
+  };
+  for (int n = 1; n <= 40; ++n) {
+    Taste(ui::Key::Tab);
+    if (fokussiert(*ziel)) return n;
+  }
+  return std::nullopt;
 }
 
 std::optional<Rechteck> Vorlage::Finde(Rolle r, const std::u16string& b) { return FindeIn(*fenster_, r, b); }
@@ -76,11 +132,40 @@ std::vector<std::uint32_t> WarteAufBild(Treiber& t, const std::vector<std::uint3
   return ist;
 }
 
-int Verschieden(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-  if (a.size() != b.size()) return -1;
-  int n = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-  return n;
+::testing::AssertionResult WieVorlage(const std::string& stamm, const std::vector<std::uint32_t>& ist,
+                                      const std::vector<std::uint32_t>& soll) {
+  const int b = static_cast<int>(Hauptfenster::Breite), h = static_cast<int>(Hauptfenster::Hoehe);
+  const std::size_t n = static_cast<std::size_t>(b) * static_cast<std::size_t>(h);
+  std::error_code f;
+  std::filesystem::remove(stamm + ".differenz.png", f);
+  if (soll.size() != n) return ::testing::AssertionFailure() << stamm << ": no headless page";
+  graphics::test::SchreibePng(stamm + "_headless.png", b, h, soll);
+  if (ist.size() != n)
+    return ::testing::AssertionFailure() << stamm << ": the window gave " << ist.size() << " pixels, not " << n;
+  graphics::test::SchreibePng(stamm + ".png", b, h, ist);
+  std::vector<std::uint32_t> differenz(n);
+  std::size_t abweichend = 0, erster = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (ist[i] != soll[i]) {
+      if (abweichend++ == 0) erster = i;
+      differenz[i] = 0xFFFF0000u;
+      continue;
+    }
+    // The same pixel faded towards white, so the page stays recognisable under the red.
+    const auto blass = [&](int verschiebung) {
+      const std::uint32_t k = (soll[i] >> verschiebung) & 0xFFu;
+      return (255u - (255u - k) / 4u) << verschiebung;
+    };
+    differenz[i] = 0xFF000000u | blass(16) | blass(8) | blass(0);
+  }
+  if (abweichend == 0) return ::testing::AssertionSuccess();
+  graphics::test::SchreibePng(stamm + ".differenz.png", b, h, differenz);
+  char stelle[96];
+  std::snprintf(stelle, sizeof stelle, "the first at (%zu, %zu): %08X instead of %08X", erster % b, erster / b,
+                ist[erster], soll[erster]);
+  return ::testing::AssertionFailure() << stamm << ".png: " << abweichend << " of " << n
+                                       << " pixels differ from the headless rendering, " << stelle
+                                       << "; difference: " << stamm << ".differenz.png";
 }
 
 }  // namespace ostrel::installer::test

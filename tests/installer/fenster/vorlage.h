@@ -1,7 +1,8 @@
 #pragma once
 // The page a window run shows, made beside it on the headless host from the same
-// arguments and the same home: the rendering a window's pixels are compared with, and
-// the rectangles a driver clicks when it cannot ask the window itself.
+// arguments and the same home and brought into the same state (the same keys, an
+// operation held at the same report): the rendering a window's pixels are compared with,
+// and the rectangles a driver clicks when it cannot ask the window itself.
 
 #include <chrono>
 #include <cstdint>
@@ -10,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "base/zusage.h"
 #include "installer/oberflaeche/hauptfenster.h"
 #include "tests/installer/fenster/treiber.h"
 #include "ui/core/dispatcher.h"
+#include "ui/core/eingabe_arten.h"
 #include "ui/hosts/headless/headless_host.h"
 
 namespace ostrel::installer::test {
@@ -27,6 +32,14 @@ class Vorlage {
 
   // The done page of an operation that ended with this message, laid out and drawn.
   void Ende(const std::string& titel, const std::string& meldung);
+  // The progress page of an operation still running whose last report was `stand`, laid
+  // out and drawn; the operation ends (well) when this ends.
+  void Laeuft(const std::string& titel, const setup::Fortschritt& stand);
+  // The key pressed and released in the window, as a keyboard sends it, and drawn.
+  void Taste(ui::Key taste);
+  // Tab after Tab until the target of this role and label (or an element inside it) holds
+  // the focus; how many it took, none after 40.
+  std::optional<int> TabsBis(Rolle r, const std::u16string& b);
   std::optional<Rechteck> Finde(Rolle r, const std::u16string& b);
   std::vector<std::u16string> Texte();
   const std::vector<std::uint32_t>& Pixel() const { return pixel_; }
@@ -41,6 +54,7 @@ class Vorlage {
   std::shared_ptr<Hauptfenster> fenster_;
   std::vector<std::uint32_t> pixel_;
   std::int64_t zeit_ = 1000;
+  Zusage<bool> laufEnde_;  // completes the operation Laeuft holds open
 };
 
 // The pixels of the page these arguments open in this home, drawn on the headless host.
@@ -51,7 +65,10 @@ std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args);
 std::vector<std::uint32_t> WarteAufBild(Treiber& t, const std::vector<std::uint32_t>& soll,
                                         std::chrono::milliseconds frist = std::chrono::seconds(30));
 
-// How many pixels differ; -1 when the sizes do.
-int Verschieden(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+// Whether the window's pixels `ist` equal `soll`, its page drawn on the headless host.
+// Both are written, as "<stamm>.png" and "<stamm>_headless.png"; on a difference also
+// "<stamm>.differenz.png", the differing pixels red over the faded headless rendering.
+::testing::AssertionResult WieVorlage(const std::string& stamm, const std::vector<std::uint32_t>& ist,
+                                      const std::vector<std::uint32_t>& soll);
 
 }  // namespace ostrel::installer::test
