@@ -18,6 +18,7 @@
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/core/automation_daten.h"
+#include "ui/input/eingabe_verwaltung.h"
 #include "ui/layout/dock_panel.h"
 #include "ui/layout/grid.h"
 
@@ -387,6 +388,12 @@ void DatePicker::OnApplyTemplate() {
   text_ = GetTemplateChild<TextBox>(u"PART_Text");
   kalender_ = GetTemplateChild<Calendar>(u"PART_Kalender");
   popup_ = GetTemplateChild<Popup>(u"PART_Popup");
+  // The popup closes itself on Escape and on a press outside; the property follows.
+  zu_ = {};
+  if (popup_)
+    zu_ = popup_->add_Closed([this](Popup&) {
+      if (GetValue(IsDropDownOpenProperty)) SetValue(IsDropDownOpenProperty, false);
+    });
   if (auto knopf = GetTemplateChild<Button>(u"PART_Knopf")) {
     knopf->AddHandler(ButtonBase::ClickEvent, [this](UIElement&, RoutedEventArgs&) {
       SetValue(IsDropDownOpenProperty, !GetValue(IsDropDownOpenProperty));
@@ -750,6 +757,38 @@ void TimePicker::FuelleListe() {
     const DateTime d(static_cast<std::int64_t>(m) * TicksProMinute);
     items.Add(Wert(f.Formatiere(d, muster)));
   }
+  if (popup_ && popup_->get_IsOpen()) Aufgeklappt();
+}
+
+std::int32_t TimePicker::ZeileDerZeit() const {
+  const auto t = get_SelectedTime();
+  if (!t) return -1;
+  return static_cast<std::int32_t>(t->get_Ticks() / TicksProMinute / GetValue(MinuteIncrementProperty));
+}
+
+void TimePicker::Aufgeklappt() {
+  if (!liste_) return;
+  const std::int32_t zeile = ZeileDerZeit();
+  // Marking the row is no choice: the list's selection only says where the time is.
+  liste_->set_SelectedIndex(zeile);
+  liste_->get_Auswahl().SetzeAktuell(zeile);
+  liste_->ApplyTemplate();
+  liste_->BringIndexIntoView(zeile >= 0 ? zeile : 0);
+  liste_->Focus();
+}
+
+void TimePicker::Zugeklappt() {
+  // The popup closes itself on Escape and on a press outside; the property follows.
+  if (GetValue(IsDropDownOpenProperty)) SetValue(IsDropDownOpenProperty, false);
+  // Without an earlier focus to go back to, the focus would stay in the parked list.
+  auto* ev = EingabeVerwaltung::Von(this);
+  if (ev && liste_ && feld_ && Popup::IstIn(ev->get_Fokus(), liste_.get())) feld_->Focus();
+}
+
+void TimePicker::Waehle(std::int32_t zeile) {
+  if (!liste_ || zeile < 0 || zeile >= liste_->get_Items().get_Count()) return;
+  set_SelectedTime(Zeitspanne::AusMinuten(static_cast<std::int64_t>(zeile) * GetValue(MinuteIncrementProperty)));
+  SetValue(IsDropDownOpenProperty, false);
 }
 
 std::shared_ptr<Popup> TimePicker::Klappe(VorlagenKontext* k, std::shared_ptr<Border> flaeche) {
@@ -757,14 +796,36 @@ std::shared_ptr<Popup> TimePicker::Klappe(VorlagenKontext* k, std::shared_ptr<Bo
   auto liste = k->Teil(u"PART_Zeiten", std::make_shared<ListBox>());
   liste->SetValue(FrameworkElement::MaxHeightProperty, 240.0);
   std::weak_ptr<Visual> schwach = p.weak_from_this();
-  liste->AddHandler(Selector::SelectionChangedEvent, [schwach](UIElement& s, SelectionChangedEventArgs&) {
+  // The row has taken the press (and selected itself) before it reaches the list; a
+  // press on the row already selected changes no selection, so the press chooses.
+  liste->AddHandler(
+      UIElement::PointerPressedEvent,
+      [schwach](UIElement& s, PointerEventArgs& a) {
+        if (a.GeaenderteTaste != ZeigerTasten::Links) return;
+        // Held for the choice: a handler of the new time may drop the picker.
+        const auto halt = schwach.lock();
+        if (!halt) return;
+        const auto listeHalt = s.shared_from_this();
+        auto& l = static_cast<ListBox&>(s);
+        std::int32_t zeile = -1;
+        for (auto* v = dynamic_cast<Visual*>(a.get_Source()); v && v != &l; v = v->get_VisualParent()) {
+          if (auto* z = dynamic_cast<ListBoxItem*>(v); z && z->get_ListBox() == &l) {
+            zeile = l.get_ItemContainerGenerator().IndexFromContainer(z);
+            break;
+          }
+        }
+        if (zeile < 0) return;
+        a.set_Handled(true);
+        static_cast<TimePicker&>(*halt).Waehle(zeile);
+      },
+      true);
+  liste->AddHandler(UIElement::KeyDownEvent, [schwach](UIElement& s, KeyEventArgs& a) {
+    if (a.get_Handled() || a.Key != Key::Enter || a.Modifikatoren != ModifierKeys::None) return;
     const auto halt = schwach.lock();
     if (!halt) return;
-    auto& picker = static_cast<TimePicker&>(*halt);
-    const std::int32_t i = static_cast<ListBox&>(s).get_SelectedIndex();
-    if (i < 0 || picker.schreibt_) return;
-    picker.set_SelectedTime(Zeitspanne::AusMinuten(static_cast<std::int64_t>(i) * picker.GetValue(MinuteIncrementProperty)));
-    picker.SetValue(IsDropDownOpenProperty, false);
+    const auto listeHalt = s.shared_from_this();
+    a.set_Handled(true);
+    static_cast<TimePicker&>(*halt).Waehle(static_cast<ListBox&>(s).FokusIndex());
   });
   return BaueKlappe(*k, std::move(flaeche), liste, IsDropDownOpenProperty);
 }
@@ -794,6 +855,12 @@ void TimePicker::OnApplyTemplate() {
   feld_ = GetTemplateChild<Segmentfeld>(u"PART_Segmente");
   liste_ = GetTemplateChild<ListBox>(u"PART_Zeiten");
   popup_ = GetTemplateChild<Popup>(u"PART_Popup");
+  auf_ = {};
+  zu_ = {};
+  if (popup_) {
+    auf_ = popup_->add_Opened([this](Popup&) { Aufgeklappt(); });
+    zu_ = popup_->add_Closed([this](Popup&) { Zugeklappt(); });
+  }
   if (feld_) {
     feld_->set_WertGeaendert([this](Segmentfeld& f) {
       if (schreibt_) return;

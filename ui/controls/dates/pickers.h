@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/datetime.h"
+#include "base/ereignis.h"
 #include "base/zeit.h"
 #include "ui/controls/control.h"
 #include "ui/controls/dates/calendar.h"
@@ -88,6 +89,7 @@ class DatePicker : public Control {
   std::shared_ptr<TextBox> text_;
   std::shared_ptr<Calendar> kalender_;
   std::shared_ptr<Popup> popup_;
+  Abo zu_;
   bool schreibt_ = false;
 };
 
@@ -162,7 +164,10 @@ class TimePicker : public Control {
   // "HH:mm", "H:mm:ss", "h:mm tt" … by the clock, the seconds and the format.
   std::u16string get_Muster() const;
 
-  // The drop-down: a ListBox "PART_Zeiten" of the times in MinuteIncrement steps.
+  // The drop-down: a ListBox "PART_Zeiten" of the times in MinuteIncrement steps. On
+  // opening, the row of SelectedTime (the step at or before it) is marked and shown and
+  // the list takes the focus; moving the mark chooses nothing. A click or Enter on a row,
+  // the marked one included, sets SelectedTime and closes; Escape closes unchanged.
   static std::shared_ptr<Popup> Klappe(VorlagenKontext* k, std::shared_ptr<Border> flaeche);
 
   ControlTemplatePtr get_StandardVorlage() const override;
@@ -174,10 +179,16 @@ class TimePicker : public Control {
  private:
   void Verbinde();
   void FuelleListe();
+  // The list row of SelectedTime: the step at or before it, -1 without a time.
+  std::int32_t ZeileDerZeit() const;
+  void Aufgeklappt();
+  void Zugeklappt();
+  void Waehle(std::int32_t zeile);
 
   std::shared_ptr<Segmentfeld> feld_;
   std::shared_ptr<ListBox> liste_;
   std::shared_ptr<Popup> popup_;
+  Abo auf_, zu_;
   bool schreibt_ = false;
 };
 

@@ -9,10 +9,13 @@
 #include "ui/controls/content_control.h"
 #include "ui/controls/dates/pickers.h"
 #include "ui/controls/dates/segmentfeld.h"
+#include "ui/controls/button.h"
 #include "ui/controls/items/list_box.h"
 #include "ui/controls/popup.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
+#include "ui/layout/scroll_viewer.h"
+#include "ui/layout/stack_panel.h"
 #include "base/text.h"
 
 namespace ostrel::ui {
@@ -208,6 +211,14 @@ TEST(DatePicker, KalenderWahlSetztUndSchliesst) {
   EXPECT_EQ(d.p->get_SelectedDate(), DateTime(2024, 3, 21));
   EXPECT_EQ(d.p->get_Text(), u"21.03.2024");
   EXPECT_FALSE(d.p->GetValue(DatePicker::IsDropDownOpenProperty));
+  // Escape closes the drop-down by itself; the property follows, so one click opens again.
+  d.p->SetValue(DatePicker::IsDropDownOpenProperty, true);
+  d.bank->Layout();
+  d.bank->Taste(Key::Escape);
+  EXPECT_FALSE(d.p->GetValue(DatePicker::IsDropDownOpenProperty));
+  EXPECT_FALSE(d.p->GetTemplateChild<Popup>(u"PART_Popup")->get_IsOpen());
+  d.p->GetTemplateChild<Button>(u"PART_Knopf")->OnClick();
+  EXPECT_TRUE(d.p->GetTemplateChild<Popup>(u"PART_Popup")->get_IsOpen());
 }
 
 TEST(DatePicker, PlatzhalterFolgtTextUndFokus) {
@@ -288,9 +299,186 @@ TEST(TimePicker, FeldUndListe) {
   auto& liste = *t->get_Liste();
   ASSERT_EQ(liste.get_Items().get_Count(), 48);
   t->SetValue(TimePicker::IsDropDownOpenProperty, true);
+  EXPECT_EQ(liste.get_SelectedIndex(), 43);
+  // Moving the mark chooses nothing; a click or Enter does (below).
   liste.set_SelectedIndex(3);
-  EXPECT_EQ(t->get_SelectedTime(), Zeitspanne::AusMinuten(90));
-  EXPECT_FALSE(t->GetValue(TimePicker::IsDropDownOpenProperty));
+  EXPECT_EQ(t->get_SelectedTime(), Zeitspanne::AusMinuten(21 * 60 + 30));
+  EXPECT_TRUE(t->GetValue(TimePicker::IsDropDownOpenProperty));
+}
+
+// A time picker at the top left of a panel, its drop-down opening below it.
+struct ZeitProbe : Zeit {
+  std::shared_ptr<StackPanel> rahmen = std::make_shared<StackPanel>();
+  std::shared_ptr<TimePicker> t = std::make_shared<TimePicker>();
+  std::unique_ptr<test::Fensterbank> bank;
+  explicit ZeitProbe(std::u16string_view sprache = u"de") {
+    t->SetValue(TimePicker::KalenderformatProperty, Kalenderformat::StandardFuer(sprache));
+    t->SetValue(FrameworkElement::WidthProperty, 160.0);
+    t->SetValue(FrameworkElement::HeightProperty, 32.0);
+    t->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Left);
+    rahmen->get_Children().Add(t.get());
+    bank = std::make_unique<test::Fensterbank>(rahmen, 240, 320);
+  }
+  ListBox& Liste() const { return *t->get_Liste(); }
+  bool Offen() const { return t->GetValue(TimePicker::IsDropDownOpenProperty); }
+  void Oeffne() {
+    t->SetValue(TimePicker::IsDropDownOpenProperty, true);
+    bank->Layout();
+    bank->Layout();
+  }
+  UIElement* Zeile(std::int32_t i) const { return Liste().get_ItemContainerGenerator().ContainerFromIndex(i); }
+  static Rect Huelle(const UIElement& e) {
+    return Visual::Transformiere(e.get_LokalZuWurzel(), {0, 0, e.get_Lage().Width, e.get_Lage().Height});
+  }
+  // The row is realised and lies wholly inside the list's viewport.
+  bool ImBild(std::int32_t i) const {
+    const UIElement* z = Zeile(i);
+    const auto sicht = Liste().GetTemplateChild<ScrollViewer>(u"PART_ScrollViewer");
+    if (!z || !sicht) return false;
+    const Rect r = Huelle(*z), v = Huelle(*sicht);
+    return r.Height > 0 && r.Y >= v.Y - 0.01 && r.Y + r.Height <= v.Y + v.Height + 0.01;
+  }
+  void Klicke(std::int32_t i) const {
+    const UIElement* z = Zeile(i);
+    ASSERT_NE(z, nullptr) << i;
+    const Rect r = Huelle(*z);
+    bank->Druecke(r.X + r.Width / 2, r.Y + r.Height / 2);
+    bank->Lasse(r.X + r.Width / 2, r.Y + r.Height / 2);
+    bank->Layout();
+  }
+  UIElement* Fokus() const { return bank->eingabe.get_Fokus(); }
+};
+
+// On opening, the row of the time (the step at or before it) is marked and in view, which
+// chooses nothing; a click on it, or on the top row without a time, chooses it and closes.
+TEST(TimePicker, KlappeZeigtUndWaehltDieZeit) {
+  struct Fall {
+    const char* name;
+    std::optional<Zeitspanne> zeit;
+    std::int32_t schritt;
+    const char16_t* uhr;
+    const char16_t* sprache;
+    std::int32_t zeile;
+    std::u16string text;
+  };
+  const auto um = [](int h, int m, int s = 0) { return Zeitspanne((h * 3600LL + m * 60 + s) * TicksProSekunde); };
+  const Fall faelle[] = {
+      {"auf einem Schritt", um(9, 30), 30, u"24HourClock", u"de", 19, u"09:30"},
+      {"zwischen Schritten", um(9, 44), 15, u"24HourClock", u"de", 38, u"09:30"},
+      {"ohne Zeit", std::nullopt, 15, u"24HourClock", u"de", -1, u"00:00"},
+      {"Schritt 1, Sekunden abgeschnitten", um(23, 59, 30), 1, u"24HourClock", u"de", 1439, u"23:59"},
+      {"Schritt 1, Mitternacht", um(0, 0), 1, u"24HourClock", u"de", 0, u"00:00"},
+      {"Schritt 7, letzter Schritt des Tages", um(23, 58), 7, u"24HourClock", u"de", 205, u"23:55"},
+      {"12 Stunden, Nachmittag", um(13, 5), 30, u"12HourClock", u"en-US", 26, u"1:00 PM"},
+      {"12 Stunden, Mitternacht", um(0, 20), 15, u"12HourClock", u"en-US", 1, u"12:15 AM"},
+      {"24 Stunden in en-US", um(18, 45), 30, u"24HourClock", u"en-US", 37, u"18:30"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ZeitProbe p(f.sprache);
+    p.t->SetValue(TimePicker::ClockIdentifierProperty, std::optional<std::u16string>(f.uhr));
+    p.t->SetValue(TimePicker::MinuteIncrementProperty, f.schritt);
+    p.t->set_SelectedTime(f.zeit);
+    p.Oeffne();
+    ASSERT_TRUE(p.Offen());
+    EXPECT_EQ(p.Liste().get_SelectedIndex(), f.zeile);
+    EXPECT_EQ(p.t->get_SelectedTime(), f.zeit);
+    const std::int32_t ziel = std::max(f.zeile, 0);
+    EXPECT_TRUE(p.ImBild(ziel));
+    EXPECT_EQ(p.Liste().get_Items().get_Item(ziel).get_Text(), std::optional(f.text));
+    // The list has the focus, on the marked row (the top one without a time).
+    EXPECT_EQ(p.Fokus(), p.Zeile(ziel));
+    p.Klicke(ziel);
+    EXPECT_EQ(p.t->get_SelectedTime(), Zeitspanne::AusMinuten(static_cast<std::int64_t>(ziel) * f.schritt));
+    EXPECT_FALSE(p.Offen());
+    EXPECT_FALSE(p.t->get_Feld()->get_Leer());
+  }
+}
+
+TEST(TimePicker, KlappeMitTasten) {
+  ZeitProbe p;
+  p.t->SetValue(TimePicker::MinuteIncrementProperty, 30);
+  p.t->set_SelectedTime(Zeitspanne::AusMinuten(10 * 60 + 10));
+  ASSERT_TRUE(p.t->get_Feld()->Focus());
+  // F4 opens on the row at or before the time; the arrows move the mark and choose nothing.
+  p.bank->Taste(Key::F4);
+  p.bank->Layout();
+  ASSERT_TRUE(p.Offen());
+  EXPECT_EQ(p.Liste().get_SelectedIndex(), 20);
+  EXPECT_EQ(p.Fokus(), p.Zeile(20));
+  p.bank->Taste(Key::Down);
+  p.bank->Taste(Key::Down);
+  p.bank->Layout();
+  EXPECT_EQ(p.Liste().get_SelectedIndex(), 22);
+  EXPECT_TRUE(p.Offen());
+  EXPECT_EQ(p.t->get_SelectedTime(), Zeitspanne::AusMinuten(10 * 60 + 10));
+  // Enter chooses the marked row; the focus goes back to the field.
+  p.bank->Taste(Key::Enter);
+  EXPECT_EQ(p.t->get_SelectedTime(), Zeitspanne::AusMinuten(11 * 60));
+  EXPECT_FALSE(p.Offen());
+  EXPECT_EQ(p.Fokus(), p.t->get_Feld().get());
+  // Enter on the row marked at opening chooses it too.
+  p.t->set_SelectedTime(Zeitspanne::AusMinuten(11 * 60 + 25));
+  p.bank->Taste(Key::Down, ModifierKeys::Alt);
+  p.bank->Layout();
+  ASSERT_TRUE(p.Offen());
+  EXPECT_EQ(p.Liste().get_SelectedIndex(), 22);
+  p.bank->Taste(Key::Enter);
+  EXPECT_EQ(p.t->get_SelectedTime(), Zeitspanne::AusMinuten(11 * 60));
+  EXPECT_FALSE(p.Offen());
+  // Escape closes without a change, even after moving the mark.
+  p.t->set_SelectedTime(Zeitspanne::AusMinuten(14 * 60 + 50));
+  p.bank->Taste(Key::F4);
+  p.bank->Layout();
+  ASSERT_TRUE(p.Offen());
+  p.bank->Taste(Key::Up);
+  p.bank->Taste(Key::Escape);
+  EXPECT_FALSE(p.Offen());
+  EXPECT_EQ(p.t->get_SelectedTime(), Zeitspanne::AusMinuten(14 * 60 + 50));
+  EXPECT_EQ(p.Fokus(), p.t->get_Feld().get());
+  // Closed by Escape, one click on the clock button opens again, on the time's row.
+  auto knopf = p.t->GetTemplateChild<Button>(u"PART_Knopf");
+  ASSERT_NE(knopf, nullptr);
+  knopf->OnClick();
+  p.bank->Layout();
+  EXPECT_TRUE(p.Offen());
+  EXPECT_EQ(p.Liste().get_SelectedIndex(), 29);
+  // A press outside closes unchanged as well.
+  p.bank->Druecke(230, 310);
+  p.bank->Lasse(230, 310);
+  EXPECT_FALSE(p.Offen());
+  EXPECT_EQ(p.t->get_SelectedTime(), Zeitspanne::AusMinuten(14 * 60 + 50));
+}
+
+// A handler of the new time removes the picker while its drop-down is open: the choice,
+// by pointer or by Enter, ends without touching the dropped picker.
+TEST(TimePicker, WahlEntferntDenPicker) {
+  for (const bool taste : {false, true}) {
+    SCOPED_TRACE(taste ? "Enter" : "Klick");
+    ZeitProbe p;
+    p.t->SetValue(TimePicker::MinuteIncrementProperty, 30);
+    p.t->set_SelectedTime(Zeitspanne::AusMinuten(8 * 60));
+    int gerufen = 0;
+    std::weak_ptr<TimePicker> schwach = p.t;
+    const auto abo = p.t->Abonniere(static_cast<const OstrelProperty<>*>(TimePicker::SelectedTimeProperty), [&] {
+      ++gerufen;
+      p.rahmen->get_Children().Remove(p.t.get());
+      p.t.reset();
+    });
+    p.Oeffne();
+    ASSERT_TRUE(p.t->GetValue(TimePicker::IsDropDownOpenProperty));
+    if (taste) {
+      p.bank->Taste(Key::Down);
+      p.bank->Taste(Key::Enter);
+    } else {
+      ASSERT_TRUE(p.ImBild(15));
+      p.Klicke(15);
+    }
+    EXPECT_EQ(gerufen, 1);
+    EXPECT_EQ(p.t, nullptr);
+    EXPECT_TRUE(schwach.expired());
+    p.bank->Layout();
+  }
 }
 
 }  // namespace
