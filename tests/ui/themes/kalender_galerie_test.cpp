@@ -103,22 +103,16 @@ struct Blattaufgabe : IAufgabe {
   std::optional<std::u16string> Bestaetigung() const override { return u"Nicht mehr fragen"; }
 };
 
+// The card's texts are its own, so the contrast pass, which sets the style again and
+// builds the card anew, shows them too.
 std::shared_ptr<Aufgabenkarte> Aufgabe(std::int32_t art) {
   auto k = Schrift(std::make_shared<Aufgabenkarte>());
   k->set_Aufgabe(std::make_shared<Blattaufgabe>(art));
   k->SetValue(Dialogkarte::SchwebendProperty, true);
   k->SetValue(FrameworkElement::StyleProperty, FluentAufgabe::Tabelle().AufgabenkarteStil);
+  k->set_Ueberschrift(art > 4 ? u"Ostrel Studio entfernen?" : u"Speicherplatz knapp");
+  k->set_Text(u"Wählen Sie, für wen installiert wird.");
   return k;
-}
-
-// The card keeps no texts of its own: they go into the parts of the build in place, so
-// they are filled after the first frame (the contrast pass sets the style again, which
-// builds the card anew).
-void Betexte(Control& c) {
-  auto& k = static_cast<Aufgabenkarte&>(c);
-  const bool gebaendert = k.get_Aufgabe()->Art() > 4;
-  k.get_Teile().Ueberschrift->set_Text(gebaendert ? u"Ostrel Studio entfernen?" : u"Speicherplatz knapp");
-  k.get_Teile().Text->set_Text(u"Wählen Sie, für wen installiert wird.");
 }
 
 std::vector<Zelle> Zellen() {
@@ -153,7 +147,7 @@ std::vector<Zelle> Zellen() {
                  c.GetTemplateChild<ButtonBase>(u"PART_Knopf")->OnClick();
                }});
   for (const std::int32_t art : {2, 6})
-    z.push_back({"aufgabe", [art] { return Aufgabe(art); }, 300, 400, &Betexte});
+    z.push_back({"aufgabe", [art] { return Aufgabe(art); }, 300, 400});
   z.push_back({"klappfeld offen",
                [] {
                  auto c = Schrift(std::make_shared<ComboBox>());

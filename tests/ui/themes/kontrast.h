@@ -85,8 +85,7 @@ inline std::shared_ptr<ResourceDictionary> Kontrastwoerterbuch(const Systemfarbe
 
 // Hangs `wurzel` over a sheet cell. The cell is the root of its tree, and a style set on
 // it took its keyed values when it was set, so the style is set again under the root's
-// resources (which builds the cell's template anew: what a test put into the parts of
-// the first build is gone).
+// resources, which builds the cell's template anew.
 inline void UnterWurzel(Control& c, const std::shared_ptr<ResourceDictionary>& wurzel) {
   c.set_Resources(wurzel);
   const StylePtr stil = c.GetValue(FrameworkElement::StyleProperty);
