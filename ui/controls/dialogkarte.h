@@ -140,7 +140,6 @@ class Aufgabenkarte : public Dialogkarte {
     if (aufgabe_) aufgabe_->DetailsOffen(schluessel, offen);
   }
 
- protected:
   // A template that handed nothing back (another look) leaves no parts of an earlier build.
   void OnApplyTemplate() override;
 
