@@ -310,7 +310,8 @@ TEST_F(FluentKalenderGalerie, ContrastSheetHoldsOnlyTheEightColours) {
 }
 
 // A theme that joins a range's days into a band: under the contrast colours the band
-// cells keep to the eight, stand out from the calendar, and their numbers from the band.
+// cells keep to the eight, stand out from the calendar, and their numbers from the band
+// (its own golden: the sheets of the themes draw no band).
 TEST_F(FluentKalenderGalerie, ARangeBandShowsUnderTheContrastColours) {
   const Systemfarben& s = test::Kontrastfarben();
   auto wurzel = test::Kontrastwoerterbuch(s);
@@ -326,6 +327,7 @@ TEST_F(FluentKalenderGalerie, ARangeBandShowsUnderTheContrastColours) {
   Inhalt inhalt;
   const auto pixel = Bogen(Fluent::Standardtheme(false), b, h, wurzel, &inhalt, monat);
   EXPECT_TRUE(band);
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/themes/kalender_band_kontrast", b, h, pixel));
   EXPECT_EQ(test::FremdePixel(pixel, b, h, s), 0);
   EXPECT_EQ(test::UnsichtbareTexte(pixel, b, h, inhalt.texte), std::vector<std::string>{});
   EXPECT_EQ(inhalt.bereich.size(), 4u);
