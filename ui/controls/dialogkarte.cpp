@@ -41,6 +41,18 @@ graphics::Size Dialogkarte::MeasureOverride(double width, double height) {
   return {breite, wurzel->get_Wunschgroesse().Height};
 }
 
+// A change shows in the text blocks of the build in place; the next build fills its own.
+OstrelProperty<std::u16string>* const Aufgabenkarte::UeberschriftProperty =
+    OstrelProperty<>::Register<Aufgabenkarte, std::u16string>(
+        u"Ueberschrift", {.Geaendert = [](OstrelObject& o, const std::u16string&, const std::u16string&) {
+          static_cast<Aufgabenkarte&>(o).Fuelle();
+        }});
+OstrelProperty<std::u16string>* const Aufgabenkarte::TextProperty =
+    OstrelProperty<>::Register<Aufgabenkarte, std::u16string>(
+        u"Text", {.Geaendert = [](OstrelObject& o, const std::u16string&, const std::u16string&) {
+          static_cast<Aufgabenkarte&>(o).Fuelle();
+        }});
+
 Aufgabenkarte::Aufgabenkarte() {
   static const bool einmal = [] {
     UIElement::FocusableProperty->OverrideMetadata(&KlassenTyp(), false);
@@ -48,6 +60,23 @@ Aufgabenkarte::Aufgabenkarte() {
     return true;
   }();
   (void)einmal;
+}
+
+void Aufgabenkarte::TeileFertig() {
+  teile_.Fertig = true;
+  Fuelle();
+}
+
+void Aufgabenkarte::Fuelle() {
+  if (!teile_.Fertig) return;
+  if (teile_.Ueberschrift) teile_.Ueberschrift->set_Text(get_Ueberschrift());
+  if (teile_.Text) teile_.Text->set_Text(get_Text());
+}
+
+void Aufgabenkarte::OnApplyTemplate() {
+  if (!gebaut_) teile_ = Teile();
+  gebaut_ = false;
+  Dialogkarte::OnApplyTemplate();
 }
 
 Aufgabenkarte::Zeichen Aufgabenkarte::Symbol(std::int32_t art) {

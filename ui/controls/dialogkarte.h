@@ -95,6 +95,11 @@ class Aufgabenkarte : public Dialogkarte {
     std::u16string_view Pinsel;    // the theme brush key
     Standardtext Text;
   };
+  // The heading and the text are the card's own: every build fills them into the text
+  // blocks it hands back, and a change shows in the blocks of the build in place.
+  static OstrelProperty<std::u16string>* const UeberschriftProperty;
+  static OstrelProperty<std::u16string>* const TextProperty;
+
   // What a template handed back, replaced at every build.
   struct Teile {
     std::shared_ptr<SelectableTextBlock> Ueberschrift, Text;
@@ -117,17 +122,32 @@ class Aufgabenkarte : public Dialogkarte {
   // The task shown; without one the card shows a plain empty card of kind 0.
   const std::shared_ptr<IAufgabe>& get_Aufgabe() const noexcept { return aufgabe_; }
   void set_Aufgabe(std::shared_ptr<IAufgabe> aufgabe) { aufgabe_ = std::move(aufgabe); }
+  std::u16string get_Ueberschrift() const { return GetValue(UeberschriftProperty); }
+  void set_Ueberschrift(std::u16string t) { SetValue(UeberschriftProperty, std::move(t)); }
+  std::u16string get_Text() const { return GetValue(TextProperty); }
+  void set_Text(std::u16string t) { SetValue(TextProperty, std::move(t)); }
+
   Teile& get_Teile() noexcept { return teile_; }
   // A template build starts: what the last one handed back goes.
-  void NeueTeile() { teile_ = Teile(); }
+  void NeueTeile() {
+    teile_ = Teile();
+    gebaut_ = true;
+  }
+  // The template's final notice: its tree is complete, the card fills its texts in.
+  void TeileFertig();
   // From the details view: its expander opened (true) or closed.
   void DetailsOffen(const std::u16string& schluessel, bool offen) {
     if (aufgabe_) aufgabe_->DetailsOffen(schluessel, offen);
   }
 
+  // A template that handed nothing back (another look) leaves no parts of an earlier build.
+  void OnApplyTemplate() override;
+
  private:
+  void Fuelle();
   std::shared_ptr<IAufgabe> aufgabe_;
   Teile teile_;
+  bool gebaut_ = false;  // this build asked for new parts
 };
 
 class DetailsAnsicht : public StackPanel {

@@ -1,7 +1,7 @@
 // The Fluent look of the task card: a banded or plain header, the scrolling content
 // (heading, text, details, progress, options) and the footer (confirmation, buttons,
 // footnote, footer details). The card's task is asked once per build; every element the
-// card reacts to is handed back to it.
+// card reacts to or fills is handed back to it, and the final notice lets it fill its texts.
 #include "ui/themes/fluent_aufgabe.h"
 
 #include <algorithm>
@@ -133,6 +133,13 @@ std::shared_ptr<DetailsAnsicht> FluentVorlagen::Details(Aufgabenkarte& besitzer,
 std::shared_ptr<FrameworkElement> FluentAufgabe::Karte(VorlagenKontext& k) {
   auto& karte = dynamic_cast<Aufgabenkarte&>(k.get_Control());
   karte.NeueTeile();
+  // A build that fails leaves the card none of its elements.
+  struct Abbruch {
+    Aufgabenkarte& karte;
+    ~Abbruch() {
+      if (!karte.get_Teile().Fertig) karte.NeueTeile();
+    }
+  } abbruch{karte};
   Bau b{karte, karte.get_Aufgabe(), nullptr, nullptr};
   const std::int32_t art = b.aufgabe ? b.aufgabe->Art() : 0;
   const bool gebaendert = art > 4;
@@ -285,7 +292,7 @@ std::shared_ptr<FrameworkElement> FluentAufgabe::Karte(VorlagenKontext& k) {
                  fussstapel->get_Children().get_Count() > 0 ? Visibility::Visible : Visibility::Collapsed);
   BindeFuss(k, *fuss);
   gitter->get_Children().Add(fuss.get());
-  karte.get_Teile().Fertig = true;
+  karte.TeileFertig();
   return rahmen;
 }
 

@@ -1,7 +1,8 @@
 // The Fluent task card: the plain and the banded layout, corners and footer padding,
 // the footer collapsing when it holds nothing, the elements handed back to the card
 // with their items, the task told of choices, checks and clicks, the details view
-// reporting its expander, and every enumeration released on every way out.
+// reporting its expander, every enumeration released on every way out, and the card's
+// own texts shown by every build of its template.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "raster/pixel_flaeche.h"
+#include "raster/rasterisierer.h"
+#include "tests/ui/input/fensterbank.h"
 #include "tests/ui/themes/listen_hilfe.h"
 #include "ui/controls/border.h"
 #include "ui/controls/button.h"
@@ -229,6 +233,11 @@ TEST_F(FluentAufgabeTest, AnEnumerationThatThrowsIsReleased) {
     EXPECT_ANY_THROW(k->ApplyTemplate()) << bei;
     EXPECT_EQ(a->lebend, 0) << bei;
     EXPECT_GE(a->erzeugt, 2) << bei;
+    // Nothing of the failed tree stays with the card.
+    EXPECT_TRUE(k->get_Teile().Ueberschrift == nullptr) << bei;
+    EXPECT_TRUE(k->get_Teile().Text == nullptr) << bei;
+    EXPECT_TRUE(k->get_Teile().Knoepfe.empty()) << bei;
+    EXPECT_FALSE(k->get_Teile().Fertig) << bei;
   }
 }
 
@@ -245,6 +254,94 @@ TEST_F(FluentAufgabeTest, AClickThatDropsTheCard) {
   knopf->OnClick();
   EXPECT_EQ(a->gehoert, std::vector<std::string>{"knopf 3"});
   EXPECT_TRUE(schwach.expired());
+}
+
+std::vector<std::uint32_t> Pixel(test::Fensterbank& bank, int w, int h) {
+  raster::PixelFlaeche bild(w, h);
+  for (auto& p : bild.get_Pixel()) p = 0xFFF3F3F3u;
+  graphics::DrawingContext dc;
+  bank.wurzel->Zeichne(&dc);
+  raster::Rasterisierer().Zeichne(*dc.Close(), bild, bild.get_Gesamt(), 1.0);
+  return {bild.get_Pixel().begin(), bild.get_Pixel().end()};
+}
+
+// Another look for the card: a plain border that hands nothing back.
+ControlTemplatePtr Fremdvorlage() {
+  return ControlTemplate::Fuer<Aufgabenkarte>(
+      [](Aufgabenkarte&, VorlagenKontext&) -> std::shared_ptr<FrameworkElement> { return std::make_shared<Border>(); });
+}
+
+// The heading and the text belong to the card, what a build hands back to that build: a
+// card switched to the dark theme and back, given another look, the task card's look
+// again and then a new template of the same look shows the texts and pixels of a fresh
+// card, and a text changed afterwards shows as a fresh card with that text shows it.
+TEST_F(FluentAufgabeTest, ARebuiltCardShowsWhatAFreshCardShows) {
+  constexpr int B = 360, H = 420;
+  for (const std::int32_t art : {2, 6}) {
+    SCOPED_TRACE(art);
+    const auto mache = [art](std::u16string text) {
+      auto a = std::make_shared<Probeaufgabe>();
+      a->art = art;
+      a->optionen = {{u"Für alle Benutzer", Wert(std::int32_t{1})}, {u"Nur für mich", Wert(std::int32_t{2})}};
+      a->knoepfe = {{u"Entfernen", Wert(std::int32_t{10})}, {u"Abbrechen", Wert(std::int32_t{11})}};
+      a->standard = Wert(std::int32_t{10});
+      a->frage = u"Nicht mehr fragen";
+      a->fuss = std::make_shared<IAufgabe::Fusszeile>();
+      a->fuss->Text = u"Die Einstellungen bleiben erhalten.";
+      auto k = std::make_shared<Aufgabenkarte>();
+      k->set_Aufgabe(a);
+      k->SetValue(Control::FontFamilyProperty, std::u16string(u"DejaVu Sans"));
+      k->SetValue(Control::FontSizeProperty, 13.0);
+      k->SetValue(Dialogkarte::SchwebendProperty, true);
+      k->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(false));
+      k->SetValue(FrameworkElement::StyleProperty, FluentAufgabe::Tabelle().AufgabenkarteStil);
+      k->set_Ueberschrift(u"Ostrel Studio entfernen?");
+      k->set_Text(std::move(text));
+      return k;
+    };
+    auto karte = mache(u"Die Anwendung wird von diesem Gerät entfernt.");
+    test::Fensterbank bank(karte, B, H);
+    bank.Rahmen(1000);
+    const auto ersteUeberschrift = karte->get_Teile().Ueberschrift;
+    const auto ersteFussgitter = karte->get_Teile().Fussgitter;
+    karte->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(true));
+    bank.Rahmen(1100);
+    karte->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(false));
+    bank.Rahmen(1200);
+    karte->SetValue(Control::TemplateProperty, Fremdvorlage());
+    bank.Rahmen(1300);
+    // The other look handed nothing back: nothing of the last build stays.
+    EXPECT_TRUE(karte->get_Teile().Ueberschrift == nullptr);
+    EXPECT_TRUE(karte->get_Teile().Knoepfe.empty());
+    EXPECT_FALSE(karte->get_Teile().Fertig);
+    karte->ClearValue(Control::TemplateProperty);
+    bank.Rahmen(1400);
+    karte->SetValue(Control::TemplateProperty, ControlTemplate::Fuer<Aufgabenkarte>([](Aufgabenkarte&, VorlagenKontext& k) {
+                      return FluentAufgabe::Karte(k);
+                    }));
+    bank.Rahmen(1500);
+    const auto& t = karte->get_Teile();
+    ASSERT_NE(t.Ueberschrift, nullptr);
+    EXPECT_NE(t.Ueberschrift, ersteUeberschrift);
+    EXPECT_NE(t.Fussgitter, ersteFussgitter);
+    EXPECT_EQ(t.Ueberschrift->get_Text(), u"Ostrel Studio entfernen?");
+    EXPECT_EQ(t.Text->get_Text(), u"Die Anwendung wird von diesem Gerät entfernt.");
+    EXPECT_EQ(t.Knoepfe.size(), 2u);
+
+    auto frisch = mache(u"Die Anwendung wird von diesem Gerät entfernt.");
+    test::Fensterbank frischeBank(frisch, B, H);
+    frischeBank.Rahmen(1000);
+    EXPECT_EQ(Pixel(bank, B, H), Pixel(frischeBank, B, H));
+
+    // A text set afterwards shows in the build in place.
+    karte->set_Text(u"Ihre Projekte bleiben erhalten.");
+    bank.Rahmen(1600);
+    EXPECT_EQ(t.Text->get_Text(), u"Ihre Projekte bleiben erhalten.");
+    auto spaeter = mache(u"Ihre Projekte bleiben erhalten.");
+    test::Fensterbank spaeteBank(spaeter, B, H);
+    spaeteBank.Rahmen(1000);
+    EXPECT_EQ(Pixel(bank, B, H), Pixel(spaeteBank, B, H));
+  }
 }
 
 TEST_F(FluentAufgabeTest, TheDialogGroupRegistersBothCards) {

@@ -2,9 +2,10 @@
 // days, days of the neighbouring months), its year and decade views, the date,
 // date-and-time and time fields with their drop-downs open, task cards of kinds 2
 // (plain) and 6 (banded), a combo box with its drop-down open and a context menu with
-// an open submenu; one sheet per theme and one under the contrast colours. And
-// text-free cells (day cells, the date drop-down frame) against the boxes the templates
-// describe, drawn straight into a drawing list.
+// an open submenu; one sheet per theme and one under the contrast colours, and a month
+// whose range is joined into a band under the contrast colours. And text-free cells (day
+// cells, the date drop-down frame) against the boxes the templates describe, drawn
+// straight into a drawing list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,22 +104,16 @@ struct Blattaufgabe : IAufgabe {
   std::optional<std::u16string> Bestaetigung() const override { return u"Nicht mehr fragen"; }
 };
 
+// The card's texts are its own, so the contrast pass, which sets the style again and
+// builds the card anew, shows them too.
 std::shared_ptr<Aufgabenkarte> Aufgabe(std::int32_t art) {
   auto k = Schrift(std::make_shared<Aufgabenkarte>());
   k->set_Aufgabe(std::make_shared<Blattaufgabe>(art));
   k->SetValue(Dialogkarte::SchwebendProperty, true);
   k->SetValue(FrameworkElement::StyleProperty, FluentAufgabe::Tabelle().AufgabenkarteStil);
+  k->set_Ueberschrift(art > 4 ? u"Ostrel Studio entfernen?" : u"Speicherplatz knapp");
+  k->set_Text(u"Wählen Sie, für wen installiert wird.");
   return k;
-}
-
-// The card keeps no texts of its own: they go into the parts of the build in place, so
-// they are filled after the first frame (the contrast pass sets the style again, which
-// builds the card anew).
-void Betexte(Control& c) {
-  auto& k = static_cast<Aufgabenkarte&>(c);
-  const bool gebaendert = k.get_Aufgabe()->Art() > 4;
-  k.get_Teile().Ueberschrift->set_Text(gebaendert ? u"Ostrel Studio entfernen?" : u"Speicherplatz knapp");
-  k.get_Teile().Text->set_Text(u"Wählen Sie, für wen installiert wird.");
 }
 
 std::vector<Zelle> Zellen() {
@@ -153,7 +148,7 @@ std::vector<Zelle> Zellen() {
                  c.GetTemplateChild<ButtonBase>(u"PART_Knopf")->OnClick();
                }});
   for (const std::int32_t art : {2, 6})
-    z.push_back({"aufgabe", [art] { return Aufgabe(art); }, 300, 400, &Betexte});
+    z.push_back({"aufgabe", [art] { return Aufgabe(art); }, 300, 400});
   z.push_back({"klappfeld offen",
                [] {
                  auto c = Schrift(std::make_shared<ComboBox>());
@@ -206,25 +201,34 @@ std::vector<Zelle> Zellen() {
 constexpr int FeldB = 320;
 constexpr int FeldH = 420;
 
-// Today's day buttons under `v`, their boxes moved by (dx, dy).
-void SammleHeute(Visual& v, double dx, double dy, std::vector<graphics::Rect>& aus) {
-  if (const auto* t = dynamic_cast<const CalendarDayButton*>(&v); t && t->get_IsToday() && !t->get_IsInactive()) {
-    graphics::Rect r = Visual::Transformiere(v.get_LokalZuWurzel(), {0, 0, v.get_Lage().Width, v.get_Lage().Height});
-    aus.push_back({r.X + dx, r.Y + dy, r.Width, r.Height});
-  }
-  for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i)
-    if (Visual* k = v.GetVisualChild(i)) SammleHeute(*k, dx, dy, aus);
+graphics::Rect Lage(const Visual& v, double dx, double dy) {
+  const graphics::Rect r = Visual::Transformiere(v.get_LokalZuWurzel(), {0, 0, v.get_Lage().Width, v.get_Lage().Height});
+  return {r.X + dx, r.Y + dy, r.Width, r.Height};
 }
 
-// What the sheet shows besides its pixels: every text block with its box, and today's cells.
+// What the sheet shows besides its pixels: every text block with its box, today's cells,
+// and the cells of a highlighted range, each with the box of its calendar.
 struct Inhalt {
   std::vector<test::Textfeld> texte;
   std::vector<graphics::Rect> heute;
+  std::vector<test::Markfeld> bereich;
 };
 
+// Today's day buttons and the highlighted ones under `v`, their boxes moved by (dx, dy).
+void SammleTage(Visual& v, double dx, double dy, Inhalt& aus, graphics::Rect kalender = {}) {
+  if (dynamic_cast<const Calendar*>(&v)) kalender = Lage(v, dx, dy);
+  if (const auto* t = dynamic_cast<const CalendarDayButton*>(&v)) {
+    if (t->get_IsToday() && !t->get_IsInactive()) aus.heute.push_back(Lage(v, dx, dy));
+    if (t->get_IsHighlighted() && t->get_InGebrauch() && t->GetValue(UIElement::IsEnabledProperty))
+      aus.bereich.push_back({std::to_string(t->get_Datum().get_Day()), Lage(v, dx, dy), kalender});
+  }
+  for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i)
+    if (Visual* k = v.GetVisualChild(i)) SammleTage(*k, dx, dy, aus, kalender);
+}
+
 std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
-                                 const std::shared_ptr<ResourceDictionary>& wurzel = nullptr, Inhalt* inhalt = nullptr) {
-  const auto zellen = Zellen();
+                                 const std::shared_ptr<ResourceDictionary>& wurzel = nullptr, Inhalt* inhalt = nullptr,
+                                 const std::vector<Zelle>& zellen = Zellen()) {
   constexpr int spalten = 3;
   const int zeilen = static_cast<int>((zellen.size() + spalten - 1) / spalten);
   breite = spalten * FeldB;
@@ -263,7 +267,7 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
     if (inhalt) {
       const double dx = static_cast<double>(i % spalten) * FeldB, dy = static_cast<double>(i / spalten) * FeldH;
       test::SammleTexte(*bank.wurzel, dx, dy, inhalt->texte);
-      SammleHeute(*bank.wurzel, dx, dy, inhalt->heute);
+      SammleTage(*bank.wurzel, dx, dy, *inhalt);
     }
     r.Zeichne(*dc.Close(), bild, bild.get_Gesamt(), 1.0);
   }
@@ -300,6 +304,34 @@ TEST_F(FluentKalenderGalerie, ContrastSheetHoldsOnlyTheEightColours) {
   for (const graphics::Rect& r : inhalt.heute)
     EXPECT_NE(test::FlaecheUndAbweichung(pixel, b, h, r).first, flaeche)
         << r.X << ", " << r.Y;
+  // The days of the range being chosen stand out from the calendar they lie on.
+  EXPECT_EQ(inhalt.bereich.size(), 4u);
+  EXPECT_EQ(test::UnsichtbareMarken(pixel, b, h, inhalt.bereich), std::vector<std::string>{});
+}
+
+// A theme that joins a range's days into a band: under the contrast colours the band
+// cells keep to the eight, stand out from the calendar, and their numbers from the band
+// (its own golden: the sheets of the themes draw no band).
+TEST_F(FluentKalenderGalerie, ARangeBandShowsUnderTheContrastColours) {
+  const Systemfarben& s = test::Kontrastfarben();
+  auto wurzel = test::Kontrastwoerterbuch(s);
+  wurzel->Setze(ThemeMasse::Alle().KalenderBereichAlsBand, true);
+  std::vector<Zelle> monat = Zellen();
+  monat.resize(1);
+  bool band = false;
+  monat[0].zuletzt = [&band](Control& c) {
+    for (const auto& t : static_cast<Calendar&>(c).get_Monatsbloecke()[0].Tage)
+      band = band || FluentVorlagen::BandZelle(*t);
+  };
+  int b = 0, h = 0;
+  Inhalt inhalt;
+  const auto pixel = Bogen(Fluent::Standardtheme(false), b, h, wurzel, &inhalt, monat);
+  EXPECT_TRUE(band);
+  EXPECT_TRUE(graphics::test::GleichSollbild("ui/themes/kalender_band_kontrast", b, h, pixel));
+  EXPECT_EQ(test::FremdePixel(pixel, b, h, s), 0);
+  EXPECT_EQ(test::UnsichtbareTexte(pixel, b, h, inhalt.texte), std::vector<std::string>{});
+  EXPECT_EQ(inhalt.bereich.size(), 4u);
+  EXPECT_EQ(test::UnsichtbareMarken(pixel, b, h, inhalt.bereich), std::vector<std::string>{});
 }
 
 TEST_F(FluentKalenderGalerie, NoKeyTheSheetsReadIsMissing) {

@@ -2,7 +2,8 @@
 // The contrast check of the gallery sheets: the light theme under a root whose resources
 // map every brush key by its role to one of the eight colours of a system colour record.
 // Every pixel inside a uniform 3 × 3 patch is then one of the eight (edges blend; the
-// text button's accent wash is its computed colour).
+// text button's accent wash is its computed colour), every text stands out from its
+// fill, and every mark drawn as a fill stands out from the view it lies on.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,10 @@ inline graphics::Color Rolle(const std::u16string& n, const Systemfarben& s) {
   if (hat(u"FokusInnen")) return s.Fenster;
   if (hat(u"HeuteFlaeche")) return s.FensterText;
   if (hat(u"HeuteText")) return s.Fenster;
+  // The days of a range being chosen are marked as the selection they become: the
+  // highlight shows on the calendar's surface, which the plain fill rule below would give
+  // the band too, and apart from the window and the day numbers on it.
+  if (hat(u"KalenderBereichFlaeche")) return s.Hervorhebung;
   if (hat(u"AufAkzent") || (hat(u"Gewaehlt") && hat(u"Text")) || hat(u"AuswahlText")) return s.HervorhebungText;
   if (hat(u"Akzent") || hat(u"Gewaehlt") || hat(u"Fokus") || hat(u"Auswahl") || hat(u"Kritisch") ||
       hat(u"Caret") || hat(u"Spur"))
@@ -85,8 +90,7 @@ inline std::shared_ptr<ResourceDictionary> Kontrastwoerterbuch(const Systemfarbe
 
 // Hangs `wurzel` over a sheet cell. The cell is the root of its tree, and a style set on
 // it took its keyed values when it was set, so the style is set again under the root's
-// resources (which builds the cell's template anew: what a test put into the parts of
-// the first build is gone).
+// resources, which builds the cell's template anew.
 inline void UnterWurzel(Control& c, const std::shared_ptr<ResourceDictionary>& wurzel) {
   c.set_Resources(wurzel);
   const StylePtr stil = c.GetValue(FrameworkElement::StyleProperty);
@@ -188,6 +192,25 @@ inline std::vector<std::string> UnsichtbareTexte(const std::vector<std::uint32_t
   std::vector<std::string> weg;
   for (const Textfeld& t : texte)
     if (FlaecheUndAbweichung(pixel, b, h, t.r).second == 0) weg.push_back(Utf16ZuUtf8(t.text));
+  return weg;
+}
+
+// A mark drawn as a fill (today's cell, a day of a range) with the box of the view it
+// lies on.
+struct Markfeld {
+  std::string was;
+  graphics::Rect r, umgebung;
+};
+
+// A mark whose commonest colour is the commonest colour of its view is not seen, however
+// the patch and text checks pass: a fill in the surface's colour is no mark. The marks
+// that vanished are returned.
+inline std::vector<std::string> UnsichtbareMarken(const std::vector<std::uint32_t>& pixel, int b, int h,
+                                                  const std::vector<Markfeld>& marken) {
+  std::vector<std::string> weg;
+  for (const Markfeld& m : marken)
+    if (FlaecheUndAbweichung(pixel, b, h, m.r).first == FlaecheUndAbweichung(pixel, b, h, m.umgebung).first)
+      weg.push_back(m.was);
   return weg;
 }
 
