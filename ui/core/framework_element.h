@@ -18,6 +18,7 @@
 namespace ostrel::ui {
 
 class StilZustand;
+class ErsterFehler;
 
 class FrameworkElement : public UIElement {
   OSTREL_KLASSE(FrameworkElement, UIElement)
@@ -56,6 +57,7 @@ class FrameworkElement : public UIElement {
   static bool get_LebenszyklusAn() noexcept;
 
   FrameworkElement();
+  ~FrameworkElement() override;
 
   // Final: UIElement calls them directly.
   graphics::Size MeasureCore(double width, double height) final;
@@ -71,9 +73,16 @@ class FrameworkElement : public UIElement {
   virtual void OnThemeChanged(const Theme* alt, const Theme* neu);
 
   // ----- resources
-  // The element's own dictionary (null unless filled).
+  // The element's own dictionary (null unless filled). Replacing it, a change of it or
+  // of a dictionary it merges, and attaching an element below one that has a dictionary
+  // write again the style values of the subtree that read resource keys; a key found
+  // no more clears their level, as when the style was first applied.
   const std::shared_ptr<ResourceDictionary>& get_Resources() const noexcept { return resources_; }
   void set_Resources(std::shared_ptr<ResourceDictionary> woerterbuch);
+  // Writes again those values over the subtree and its open overlays (elements of other
+  // threads are left alone). Once any element has had a dictionary of its own.
+  static void RessourcenGeaendert(Visual& wurzel);
+  static bool get_EigeneRessourcenInGebrauch() noexcept;
   // Up the chain (overlay entries lead to their owner) through every own dictionary,
   // at most 1024 nodes, then the element's theme (or the light default theme).
   template <class T>
@@ -139,6 +148,9 @@ class FrameworkElement : public UIElement {
   void StilGeaendert(const StylePtr& neu);
   void ThemeGewechselt(const Theme* alt, const Theme* neu);
   void WendeThemeStilAnFallsOffen();
+  bool get_LiestRessourcen() const noexcept;
+  void LiesRessourcenNeu(ErsterFehler& fehler);
+  static void RessourcenImTeilbaum(Visual& v, std::int32_t tiefe, ErsterFehler& fehler);
   friend void ImpliziteNachEinhaengen(Visual& kind);
   // The style states waiting for a condition property's store (framework_stile.cpp).
   std::uint32_t Wartende(std::int32_t index) const override;

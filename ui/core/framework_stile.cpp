@@ -1,6 +1,7 @@
 // FrameworkElement's connections to its surroundings: resources, names, the theme's
 // default style, the "Style" property's style and implicit styles.
 
+#include <atomic>
 #include <unordered_set>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "ui/core/erster_fehler.h"
+#include "ui/core/faden.h"
 #include "ui/core/framework_element.h"
 #include "ui/core/implizite_ressourcen.h"
 #include "ui/core/nahtstellen.h"
@@ -25,9 +27,72 @@ void FrameworkElement::OnThemeChanged(const Theme*, const Theme*) {
   InvalidateVisual();
 }
 
+namespace {
+
+// Set once any element has had a dictionary of its own; until then the resources an
+// element sees change only with its theme, which re-applies its styles by itself.
+std::atomic<bool> eigeneRessourcen{false};
+
+}  // namespace
+
+// Depth first, a child held while it is written (a handler may drop it); when a handler
+// took a child out or put one in before it, the walk looks at the same place again, so
+// no child is skipped (writing a value twice changes nothing the second time).
+void FrameworkElement::RessourcenImTeilbaum(Visual& v, std::int32_t tiefe, ErsterFehler& fehler) {
+  if (v.get_Besitzer() != ThreadKennung()) return;
+  if (v.get_IstRahmenelement()) {
+    auto& fe = static_cast<FrameworkElement&>(v);
+    if (fe.get_LiestRessourcen()) fe.LiesRessourcenNeu(fehler);
+  }
+  if (tiefe >= FrameworkElement::HoechsteKette) return;
+  for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i) {
+    Visual* k = v.GetVisualChild(i);
+    if (!k) continue;
+    const std::shared_ptr<Visual> halt = k->weak_from_this().lock();
+    RessourcenImTeilbaum(*k, tiefe + 1, fehler);
+    if (i < v.get_Kinderzahl() && v.GetVisualChild(i) != k) --i;
+  }
+  if (v.get_IstElement())  // a copy, empty without allocating when none is open
+    for (const auto& o : static_cast<UIElement&>(v).get_OffeneOverlays())
+      if (auto* ov = dynamic_cast<Visual*>(o.get())) RessourcenImTeilbaum(*ov, tiefe + 1, fehler);
+}
+
+FrameworkElement::~FrameworkElement() {
+  if (resources_) resources_->TrageNutzerAus(*this);
+}
+
 void FrameworkElement::set_Resources(std::shared_ptr<ResourceDictionary> woerterbuch) {
   PruefeZugriff();
+  if (woerterbuch == resources_) return;
+  if (woerterbuch) woerterbuch->TrageNutzerEin(*this);
+  if (resources_) resources_->TrageNutzerAus(*this);
   resources_ = std::move(woerterbuch);
+  if (resources_) eigeneRessourcen.store(true, std::memory_order_release);
+  if (get_EigeneRessourcenInGebrauch()) RessourcenGeaendert(*this);
+}
+
+bool FrameworkElement::get_EigeneRessourcenInGebrauch() noexcept {
+  return eigeneRessourcen.load(std::memory_order_acquire);
+}
+
+void FrameworkElement::RessourcenGeaendert(Visual& wurzel) {
+  const std::shared_ptr<Visual> halt = wurzel.weak_from_this().lock();
+  ErsterFehler fehler;
+  {
+    SignalArgs::Bereich bereich;
+    RessourcenImTeilbaum(wurzel, 0, fehler);
+  }
+  fehler.Wirf();
+}
+
+bool FrameworkElement::get_LiestRessourcen() const noexcept {
+  return (themeZustand_ && themeZustand_->get_LiestRessourcen()) || (stilZustand_ && stilZustand_->get_LiestRessourcen());
+}
+
+void FrameworkElement::LiesRessourcenNeu(ErsterFehler& fehler) {
+  // Held: a handler of a written value may replace the element's style.
+  if (const auto z = themeZustand_; z && z->get_LiestRessourcen()) fehler.GemeldeterSchritt([&] { z->LiesRessourcenNeu(); });
+  if (const auto z = stilZustand_; z && z->get_LiestRessourcen()) fehler.GemeldeterSchritt([&] { z->LiesRessourcenNeu(); });
 }
 
 const Theme* FrameworkElement::get_WirksamesTheme() const {
@@ -190,15 +255,20 @@ void ImpliziteImTeilbaum(Visual& v, std::int32_t tiefe, ErsterFehler& fehler) {
 
 }  // namespace
 
-// At every insertion: the child's pending theme style, then implicit resources over
-// the subtree while any implicit key was ever stored.
+// At every insertion: the child's pending theme style; once elements have dictionaries
+// of their own, the resource-bound style values of the subtree (its new ancestors may
+// hold other values); then implicit resources over the subtree while any implicit key
+// was ever stored.
 void ImpliziteNachEinhaengen(Visual& kind) {
   if (kind.get_IstRahmenelement()) static_cast<FrameworkElement&>(kind).WendeThemeStilAnFallsOffen();
-  if (!ImpliziteRessourcen::get_StileInGebrauch() && !ImpliziteRessourcen::get_VorlagenInGebrauch()) return;
+  const bool ressourcen = FrameworkElement::get_EigeneRessourcenInGebrauch();
+  const bool implizit = ImpliziteRessourcen::get_StileInGebrauch() || ImpliziteRessourcen::get_VorlagenInGebrauch();
+  if (!ressourcen && !implizit) return;
   ErsterFehler fehler;
   {
     SignalArgs::Bereich bereich;
-    ImpliziteImTeilbaum(kind, 0, fehler);
+    if (ressourcen) FrameworkElement::RessourcenImTeilbaum(kind, 0, fehler);
+    if (implizit) ImpliziteImTeilbaum(kind, 0, fehler);
   }
   fehler.Wirf();
 }

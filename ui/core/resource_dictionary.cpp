@@ -1,5 +1,6 @@
 #include "ui/core/resource_dictionary.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "base/text.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/faden.h"
+#include "ui/core/framework_element.h"
 #include "ui/core/implizite_ressourcen.h"
 
 namespace ostrel::ui {
@@ -55,6 +57,7 @@ struct ResourceDictionary::Innen {
   // Created once, never replaced; owned here.
   std::atomic<EingebundeneListe*> liste{nullptr};
   std::vector<std::weak_ptr<ResourceDictionary>> einbindende;  // under einbindendeSperre
+  std::vector<FrameworkElement*> nutzer;                        // under einbindendeSperre
   std::atomic<std::uint64_t> stempel{0};
   std::atomic<std::int32_t> besitzer{0};
   std::uint32_t anhaltungen = 0;
@@ -140,11 +143,29 @@ struct ResourceDictionary::Innen {
     MeldeJetzt(NeuerStempel());
   }
 
+  // The elements holding this dictionary, held for the delivery: one may drop another.
+  // One that nobody shares (a test's own) is taken as it is.
+  void NimmNutzer(std::vector<std::shared_ptr<Visual>>& halter, std::vector<FrameworkElement*>& roh) {
+    std::lock_guard sperre(einbindendeSperre);
+    for (FrameworkElement* e : nutzer) {
+      const std::weak_ptr<Visual> schwach = e->weak_from_this();
+      if (auto h = schwach.lock()) {
+        halter.push_back(std::move(h));
+        roh.push_back(e);
+      } else if (!schwach.owner_before(std::weak_ptr<Visual>{}) && !std::weak_ptr<Visual>{}.owner_before(schwach)) {
+        roh.push_back(e);  // never shared, so not going away under a shared owner
+      }
+    }
+  }
+
   // Breadth first over includers; callbacks reach 16 levels up, each dictionary once.
+  // The elements holding a visited dictionary hear of it after the last callback.
   std::uint32_t MeldeJetzt(std::uint64_t marke) {
     ErsterFehler fehler;
     std::uint32_t besucht = 0;
     std::vector<std::pair<std::shared_ptr<ResourceDictionary>, std::int32_t>> schlange;  // only when needed
+    std::vector<std::shared_ptr<Visual>> halter;
+    std::vector<FrameworkElement*> roh;
     std::size_t kopf = 0;
     Innen* d = this;
     std::int32_t stufe = 0;
@@ -155,6 +176,7 @@ struct ResourceDictionary::Innen {
         const auto rueckruf = d->aenderung;  // the callback may replace itself
         fehler.Schritt(rueckruf);
       }
+      d->NimmNutzer(halter, roh);
       if (stufe < HoechsteTiefe) {
         for (auto& e : d->HoleEinbindende()) {
           Innen& ei = *e->innen_;
@@ -171,6 +193,12 @@ struct ResourceDictionary::Innen {
       d = schlange[kopf].first->innen_.get();
       stufe = schlange[kopf].second;
       ++kopf;
+    }
+    for (std::size_t i = 0; i < roh.size(); ++i) {
+      FrameworkElement* e = roh[i];
+      if (std::find(roh.begin(), roh.begin() + static_cast<std::ptrdiff_t>(i), e) != roh.begin() + static_cast<std::ptrdiff_t>(i))
+        continue;  // holds two dictionaries of this change
+      fehler.Schritt([e] { FrameworkElement::RessourcenGeaendert(*e); });
     }
     fehler.Wirf();
     return besucht;
@@ -245,6 +273,22 @@ ResourceDictionary::EingebundeneListe& ResourceDictionary::get_Eingebunden() {
   EingebundeneListe* bisher = nullptr;
   if (innen_->liste.compare_exchange_strong(bisher, neu.get(), std::memory_order_acq_rel)) return *neu.release();
   return *bisher;
+}
+
+void ResourceDictionary::TrageNutzerEin(FrameworkElement& element) {
+  if (innen_->Eingefroren()) return;
+  std::lock_guard sperre(einbindendeSperre);
+  innen_->nutzer.push_back(&element);
+}
+
+void ResourceDictionary::TrageNutzerAus(const FrameworkElement& element) {
+  std::lock_guard sperre(einbindendeSperre);
+  auto& n = innen_->nutzer;
+  for (std::size_t i = n.size(); i-- > 0;)
+    if (n[i] == &element) {
+      n.erase(n.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
 }
 
 void ResourceDictionary::SetzeAenderung(std::function<void()> rueckruf) {

@@ -13,6 +13,10 @@
 // merges it (up to 16 levels up, each once per change). While a dictionary is held
 // (`HalteAn`), its changes and those arriving from below only mark it pending; the
 // last `SetzeFort` reports one change when any arrived.
+//
+// The elements that hold a dictionary as their own (`FrameworkElement::set_Resources`)
+// are told of every change that reaches it, after its callbacks, so the style values
+// that read resource keys below them follow the change.
 
 #include <any>
 #include <cstddef>
@@ -24,6 +28,8 @@
 #include "ui/core/ressourcen_schluessel.h"
 
 namespace ostrel::ui {
+
+class FrameworkElement;
 
 class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionary> {
   struct Innen;
@@ -103,7 +109,14 @@ class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionar
   bool get_IstAusstehend() const noexcept;
 
  private:
+  friend class FrameworkElement;
   using Gleichheit = bool (*)(const std::any&, const std::any&);
+
+  // The elements holding this dictionary (a frozen one never changes and keeps none).
+  // Any thread, under the lock of the includer lists: an element leaves the list in
+  // its destructor, wherever that runs.
+  void TrageNutzerEin(FrameworkElement& element);
+  void TrageNutzerAus(const FrameworkElement& element);
 
   ResourceDictionary();
   void SetzeWert(const std::shared_ptr<const RessourcenSchluesselBasis>& schluessel, std::any wert,

@@ -1,6 +1,7 @@
 #pragma once
 // Setters: one property value of a style or trigger, either a constant or read through
-// a resource key from the element's resources at the time the style is applied. The
+// a resource key from the element's resources when the style is applied, and again
+// whenever a resource the element can see changes (framework_element.h). The
 // style value (`Stilwert<T>`) is the merged form of all setters of one property in a
 // sealed style: the base setter and the trigger setters, written to an element at two
 // levels.
@@ -111,6 +112,8 @@ class Stilwert<void> {
   virtual bool get_HatTrigger() const noexcept = 0;
   // A constant base value: every application writes the property.
   virtual bool get_SchreibtImmer() const noexcept = 0;
+  // A base or trigger setter reads a resource key: the value follows the resources.
+  virtual bool get_LiestRessource() const noexcept = 0;
   virtual void Uebernimm(const std::shared_ptr<Setter<>>& setter) = 0;
   virtual void NimmTrigger(std::int32_t trigger, const std::shared_ptr<Setter<>>& setter) = 0;
   // `aktiv` is indexed by trigger index.
@@ -126,6 +129,12 @@ class Stilwert final : public Stilwert<void> {
   const OstrelProperty<>* get_Property() const noexcept override { return eigenschaft_; }
   bool get_HatTrigger() const noexcept override { return !trigger_.empty(); }
   bool get_SchreibtImmer() const noexcept override { return grund_ && !grund_->get_Ressource(); }
+  bool get_LiestRessource() const noexcept override {
+    if (grund_ && grund_->get_Ressource()) return true;
+    for (const auto& [setter, index] : trigger_)
+      if (setter->get_Ressource()) return true;
+    return false;
+  }
 
   // Another setter type is a programming error (std::bad_cast).
   void Uebernimm(const std::shared_ptr<Setter<>>& setter) override { grund_ = &Typisiert(setter); }

@@ -38,6 +38,12 @@ void StilZustand::Wende() {
   Schreibe(versiegelt_.Alle);
 }
 
+void StilZustand::LiesRessourcenNeu() {
+  if (versiegelt_.MitSchluessel.empty()) return;
+  element_.PruefeZugriff();
+  Schreibe(versiegelt_.MitSchluessel);
+}
+
 namespace {
 
 // The element announces new stores of the properties its states wait for.

@@ -42,6 +42,10 @@ class StilZustand : public std::enable_shared_from_this<StilZustand> {
 
   // Applies the style: subscribes and attaches once, writes every value each time.
   void Wende();
+  // A resource the element can see changed: writes again the values whose setters read
+  // a key (a key found no more clears its level, as at the first application).
+  void LiesRessourcenNeu();
+  bool get_LiestRessourcen() const noexcept { return !versiegelt_.MitSchluessel.empty(); }
   // Detaches; values of properties that `naechster` sets again stay in place.
   void Loese(const Style* naechster);
   // What trigger actions are handed: the element, and the style's named actions.

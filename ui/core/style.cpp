@@ -86,6 +86,7 @@ const Style& Style::Versiegle() const {
   for (const auto& w : neu->Werte) {
     neu->Alle.push_back(w.get());
     if (w->get_HatTrigger()) neu->MitTriggern.push_back(w.get());
+    if (w->get_LiestRessource()) neu->MitSchluessel.push_back(w.get());
     if (w->get_SchreibtImmer()) neu->Speicher.push_back(w->get_Property());
   }
   std::sort(neu->Speicher.begin(), neu->Speicher.end(),

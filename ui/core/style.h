@@ -28,6 +28,8 @@ class Style {
     std::vector<std::unique_ptr<Stilwert<>>> Werte;  // one per property, order of first appearance
     std::vector<const Stilwert<>*> Alle;  // the same, as a plain array
     std::vector<const Stilwert<>*> MitTriggern;
+    // Those whose setters read resource keys: what a resource change writes again.
+    std::vector<const Stilwert<>*> MitSchluessel;
     std::vector<std::shared_ptr<ui::Trigger>> Triggers;
     std::vector<std::shared_ptr<ui::EventTrigger>> EventTriggers;
     std::vector<std::shared_ptr<ui::EventSetter>> EventSetters;

@@ -14,6 +14,7 @@
 #include "bench/zuteilungen.h"
 #include "tests/ui/core/stile/stil_hilfen.h"
 #include "ui/core/schutz_intern.h"
+#include "ui/core/resource_dictionary.h"
 #include "ui/core/style.h"
 
 namespace ostrel::ui::test {
@@ -189,6 +190,35 @@ TEST(Stilspeicher, ApplyingASealedStyleCostsAsManyAllocationsAsSettingItsValues)
   EXPECT_EQ(feld->GetValue(FrameworkElement::WidthProperty), 40.0);
   feld->SetValue(Feld::SchalterProperty, true);
   EXPECT_EQ(feld->GetValue(FrameworkElement::WidthProperty), 80.0);
+}
+
+TEST(Stilspeicher, MovingAnElementWhoseResourceValuesStayAllocatesNothing) {
+  // Attaching writes the resource-bound values again once elements hold dictionaries;
+  // values that stay the same cost nothing. The element holds the brush itself, so it
+  // finds the same one wherever it hangs.
+  const auto schluessel = RessourcenSchluessel<const graphics::Brush>::Neu(u"Farbe");
+  auto stil = std::make_shared<Style>(&Feld::KlassenTyp());
+  stil->Setze(Feld::FarbeProperty, schluessel);
+  const auto feld = std::make_shared<Feld>();
+  auto eigen = ResourceDictionary::Neu();
+  eigen->Setze(schluessel, Pinsel(7));
+  feld->set_Resources(eigen);
+  feld->SetValue(FrameworkElement::StyleProperty, StylePtr(stil));
+  const auto links = std::make_shared<Feld>(), rechts = std::make_shared<Feld>();
+  links->set_Resources(ResourceDictionary::Neu());
+  const auto umhaengen = [&](Feld& von, Feld& nach) {
+    von.RemoveVisualChild(feld.get());
+    nach.AddVisualChild(feld.get());
+  };
+  links->AddVisualChild(feld.get());
+  umhaengen(*links, *rechts);
+  umhaengen(*rechts, *links);
+  Vorgewaermt();
+  const Zaehler z;
+  umhaengen(*links, *rechts);
+  umhaengen(*rechts, *links);
+  EXPECT_EQ(z.Anzahl(), 0);
+  // (That attaching writes them again at all: the move rows of ressourcen_folgen_test.cpp.)
 }
 
 }  // namespace
