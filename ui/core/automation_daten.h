@@ -122,7 +122,7 @@ class IAutomationsBeobachter {
   virtual void MarkiereUndFordereAn() = 0;
 };
 
-class AutomationDaten {
+class AutomationDaten final {
   OSTREL_WURZELKLASSE(AutomationDaten)
 
  public:
