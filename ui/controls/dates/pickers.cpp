@@ -785,7 +785,7 @@ void TimePicker::Zugeklappt() {
   if (ev && liste_ && feld_ && Popup::IstIn(ev->get_Fokus(), liste_.get())) feld_->Focus();
 }
 
-void TimePicker::Waehle(std::int32_t zeile) {
+void TimePicker::WaehleZeile(std::int32_t zeile) {
   if (!liste_ || zeile < 0 || zeile >= liste_->get_Items().get_Count()) return;
   set_SelectedTime(Zeitspanne::AusMinuten(static_cast<std::int64_t>(zeile) * GetValue(MinuteIncrementProperty)));
   SetValue(IsDropDownOpenProperty, false);
@@ -816,7 +816,7 @@ std::shared_ptr<Popup> TimePicker::Klappe(VorlagenKontext* k, std::shared_ptr<Bo
         }
         if (zeile < 0) return;
         a.set_Handled(true);
-        static_cast<TimePicker&>(*halt).Waehle(zeile);
+        static_cast<TimePicker&>(*halt).WaehleZeile(zeile);
       },
       true);
   liste->AddHandler(UIElement::KeyDownEvent, [schwach](UIElement& s, KeyEventArgs& a) {
@@ -825,7 +825,7 @@ std::shared_ptr<Popup> TimePicker::Klappe(VorlagenKontext* k, std::shared_ptr<Bo
     if (!halt) return;
     const auto listeHalt = s.shared_from_this();
     a.set_Handled(true);
-    static_cast<TimePicker&>(*halt).Waehle(static_cast<ListBox&>(s).FokusIndex());
+    static_cast<TimePicker&>(*halt).WaehleZeile(static_cast<ListBox&>(s).FokusIndex());
   });
   return BaueKlappe(*k, std::move(flaeche), liste, IsDropDownOpenProperty);
 }

@@ -183,7 +183,7 @@ class TimePicker : public Control {
   std::int32_t ZeileDerZeit() const;
   void Aufgeklappt();
   void Zugeklappt();
-  void Waehle(std::int32_t zeile);
+  void WaehleZeile(std::int32_t zeile);
 
   std::shared_ptr<Segmentfeld> feld_;
   std::shared_ptr<ListBox> liste_;
