@@ -73,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::int32_t s0 = p.get_AuswahlAnfang(), e0 = p.get_AuswahlEnde();
     const std::int32_t max = box.GetValue(TextBoxBase::MaxLengthProperty);
     std::optional<std::u16string> einfuegen;
+    // Undo and redo, and a composition ending (which gives back the text it covered), may
+    // bring back a text longer than MaxLength: the limit holds for insertions only.
+    bool umkehr = false;
+    const bool kompVorher = box.get_Komponiert();
     zeit += 1 + wert;
     switch (art) {
       case 0: {
@@ -86,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                                                 static_cast<ModifierKeys>((wert >> 4) & 6), false, zeit, 0));
         break;
       case 2:
+        umkehr = wert % 26 == static_cast<int>(Key::Z) - static_cast<int>(Key::A) ||
+                 wert % 26 == static_cast<int>(Key::Y) - static_cast<int>(Key::A);
         s.fenster->Sende(EingabeEreignis::Taste(true, static_cast<Key>(static_cast<int>(Key::A) + wert % 26),
                                                 ModifierKeys::Control, false, zeit, 0));
         break;
@@ -116,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const auto t = p.get_Text();
     Pruefe(box.PasstZumPuffer(box.get_Text()));
     Pruefe(!ImPaar(t, p.Anker) && !ImPaar(t, p.Caret));
-    if (max > 0 && static_cast<int>(vorher.size()) <= max) Pruefe(p.Laenge <= max || box.get_Komponiert());
+    if (!umkehr && !kompVorher && max > 0 && static_cast<int>(vorher.size()) <= max) Pruefe(p.Laenge <= max || box.get_Komponiert());
     auto schritte = TextPuffer::Innen::Schritte(p);
     const std::int32_t ende = schritte.empty() ? 0 : schritte.back().NeuAnfang + schritte.back().NeuLaenge;
     Pruefe(TextPuffer::Innen::Benutzt(p) == ende);
