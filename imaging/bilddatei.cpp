@@ -40,7 +40,10 @@ bool Beginnt(Bytes d, std::size_t at, const char* text) {
 
 BitmapPtr Erkenne(Bytes data) {
   if (PngDecoder::IsPng(data)) {
-    if (!ApngImage::IsAnimated(data)) return Bilddatei::AusRgba(PngDecoder::Decode(data));
+    if (!ApngImage::IsAnimated(data)) {
+      BgraBild b = PngDecoder::DecodeBgra(data);
+      return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
+    }
     const ApngAnimation a = ApngImage::DecodeAnimation(data, StandardBildfolgenBudget);
     return Bilddatei::AusFolge(a.Frames, a.LoopCount);
   }
