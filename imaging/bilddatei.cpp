@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "base/fehler.h"
 #include "imaging/apng.h"
@@ -62,8 +63,10 @@ BitmapPtr Erkenne(Bytes data) {
     return BitmapSource::CreateAnimated(MacheListe(std::move(bilder)), Schleifen(a.HasLoopExtension, a.LoopCount));
   }
   if (data.size() >= 12 && Beginnt(data, 0, "RIFF") && Beginnt(data, 8, "WEBP")) {
-    const WebPAnimation a = WebPDecoder::DecodeAnimation(data, StandardBildfolgenBudget);
-    return Bilddatei::AusFolge(a.Frames, a.LoopCount);
+    if (const std::optional<WebPAnimation> a = WebPDecoder::DecodeFrames(data, StandardBildfolgenBudget))
+      return Bilddatei::AusFolge(a->Frames, a->LoopCount);
+    BgraBild b = WebPDecoder::DecodeBgra(data);
+    return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
   }
   if (data.size() >= 26 && Beginnt(data, 0, "BM")) return Bilddatei::AusRgba(Rasterbild::Dekodiere(Rasterformat::Bmp, data));
   throw BeschaedigteDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");

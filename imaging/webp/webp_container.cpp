@@ -12,7 +12,9 @@
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/ueber_intern.h"
+#include "imaging/vormultipliziert_intern.h"
 #include "imaging/webp/vp8_decoder_intern.h"
+#include "imaging/webp/vp8l_intern.h"
 #include "imaging/webp/webp_alpha_intern.h"
 #include "imaging/webp/webp_decoder.h"
 
@@ -87,7 +89,37 @@ RgbaImage WebPDecoder::Decode(Bytes datei) {
   }
 }
 
+BgraBild WebPDecoder::DecodeBgra(Bytes datei) {
+  const Lesezeiger z = Datei(datei);
+  std::optional<Bytes> alph;
+  std::size_t pos = RiffKopf;
+  while (true) {
+    if (!z.Enthaelt(pos, ChunkKopf)) throw NichtUnterstuetzt("WebP ohne dekodierbares VP8L- oder VP8-Bild.");
+    const std::int32_t groesse = static_cast<std::int32_t>(z.U32LE(pos + 4));
+    if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw BeschaedigteDaten(Abgeschnitten);
+    const Bytes nutzdaten = z.Teil(pos + ChunkKopf, static_cast<std::uint32_t>(groesse));
+    if (IstName(z, pos, "VP8L")) return vp8l::DekodiereVp8lBgra(nutzdaten);
+    if (IstName(z, pos, "VP8 ")) {
+      if (!alph) return Vp8LossyDecoder::DecodeBgra(nutzdaten);
+      // With its alpha plane the image is premultiplied whole, as it comes rarely.
+      const RgbaImage bild = MitAlpha(Vp8LossyDecoder::Decode(nutzdaten), *alph);
+      BgraBild b{bild.get_Width(), bild.get_Height(), std::vector<std::uint32_t>(bild.get_Rgba().size() / 4)};
+      VormultipliziereZeile(bild.get_Rgba().data(), b.Pixels.size(), b.Pixels.data());
+      return b;
+    }
+    if (IstName(z, pos, "ALPH")) alph = nutzdaten;
+    pos = Naechster(pos, static_cast<std::uint32_t>(groesse));
+  }
+}
+
 WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
+  if (std::optional<WebPAnimation> a = DecodeFrames(datei, budget)) return std::move(*a);
+  auto bild = std::make_shared<const RgbaImage>(Decode(datei));
+  const std::int32_t bw = bild->get_Width(), bh = bild->get_Height();
+  return WebPAnimation{bw, bh, MacheListe(std::vector<AnimationFrame>{AnimationFrame{std::move(bild), 0}}), 0};
+}
+
+std::optional<WebPAnimation> WebPDecoder::DecodeFrames(Bytes datei, std::int64_t budget) {
   const Lesezeiger z = Datei(datei);
   std::int64_t W = 0, H = 0;
   std::int32_t schleifen = 0;
@@ -145,9 +177,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
   if (animGesehen && !frames.empty())
     return WebPAnimation{static_cast<std::int32_t>(W), static_cast<std::int32_t>(H), MacheListe(std::move(frames)),
                          schleifen};
-  auto bild = std::make_shared<const RgbaImage>(Decode(datei));
-  const std::int32_t bw = bild->get_Width(), bh = bild->get_Height();
-  return WebPAnimation{bw, bh, MacheListe(std::vector<AnimationFrame>{AnimationFrame{std::move(bild), 0}}), 0};
+  return std::nullopt;
 }
 
 void WebPDecoder::Male(std::uint8_t* leinwand, std::int32_t breite, std::int32_t hoehe, const RgbaImage& bild,

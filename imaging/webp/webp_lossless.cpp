@@ -16,6 +16,7 @@
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/vormultipliziert_intern.h"
 #include "imaging/webp/vp8l_intern.h"
 #include "imaging/webp/vp8l_tabellen.h"
 #include "imaging/webp/webp_decoder.h"
@@ -647,14 +648,17 @@ ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) 
 
 RgbaImage WebPDecoder::DecodeVp8l(Bytes nutzdaten) { return vp8l::DekodiereVp8l(nutzdaten, true); }
 
-RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
+namespace {
+
+// The payload's header and its ARGB words.
+vp8l::ArgbWoerter Vp8lWoerter(Bytes nutzdaten, bool tabellen, std::int32_t& breite, std::int32_t& hoehe) {
   // The reader works on its own copy, so a caller's buffer that changes under it cannot
   // change what was checked.
   const std::vector<std::uint8_t> kopie(nutzdaten.begin(), nutzdaten.end());
   vp8l::BitReader r(kopie, tabellen);
   if (r.ReadBits(8) != vp8l::Signatur) throw BeschaedigteDaten("VP8L-Signaturbyte fehlt.");
-  const std::int32_t breite = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
-  const std::int32_t hoehe = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
+  breite = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
+  hoehe = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
   r.ReadBits(1);  // the alpha hint: alpha always comes from the decoded pixels
   const std::uint32_t version = r.ReadBits(3);
   if (version != 0)
@@ -662,7 +666,14 @@ RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
   if (UeberBildpunktgrenze(breite, hoehe))
     throw BeschaedigteDaten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
                           " ueberschreitet die Grenze von " + std::to_string(HoechstensBildpunkte) + " Pixeln.");
-  const vp8l::ArgbWoerter px = vp8l::DekodiereMitLeser(r, breite, hoehe);
+  return vp8l::DekodiereMitLeser(r, breite, hoehe);
+}
+
+}  // namespace
+
+RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
+  std::int32_t breite = 0, hoehe = 0;
+  const vp8l::ArgbWoerter px = Vp8lWoerter(nutzdaten, tabellen, breite, hoehe);
   std::vector<std::uint8_t> rgba(px.size() * 4);
   if constexpr (std::endian::native == std::endian::little) {
     // Whole words: ARGB to the bytes R, G, B, A is red and blue swapped.
@@ -682,6 +693,25 @@ RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
     }
   }
   return RgbaImage(breite, hoehe, std::move(rgba));
+}
+
+BgraBild vp8l::DekodiereVp8lBgra(Bytes nutzdaten) {
+  std::int32_t breite = 0, hoehe = 0;
+  const vp8l::ArgbWoerter px = Vp8lWoerter(nutzdaten, true, breite, hoehe);
+  // ARGB words are the bitmap's words once premultiplied; opaque ones stay as they are.
+  BgraBild b{breite, hoehe, std::vector<std::uint32_t>(px.size())};
+  std::uint32_t* o = b.Pixels.data();
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    const std::uint32_t w = px[i], a = w >> 24;
+    if (a == 255) {
+      o[i] = w;
+    } else {
+      const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 8),
+                                    static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(a)};
+      VormultipliziereZeile(rgba, 1, o + i);
+    }
+  }
+  return b;
 }
 
 }  // namespace ostrel::imaging
