@@ -386,6 +386,27 @@ struct Zeilen {
   std::array<std::uint8_t, 3> Schluessel{};
   std::array<std::uint8_t, 256 * 4> Tafel{};  // palette entries as RGBA
 
+  // Row y as premultiplied words; opaque rows and palettes without a detour through
+  // RGBA, the others through `zeile` (w RGBA pixels).
+  void AlsBgra(std::size_t y, std::uint32_t* o, std::uint8_t* zeile, const std::array<std::uint32_t, 256>& woerter) const {
+    const std::size_t w = static_cast<std::size_t>(Kopf.Width);
+    const std::uint8_t* q = P.Werte.data() + y * w * Kanaele;
+    const bool deckend = !Schluessel8 && P.Maske.empty();
+    if (Kopf.ColorType == 3) {
+      for (std::size_t i = 0; i < w; ++i) o[i] = woerter[q[i]];
+    } else if (Kopf.ColorType == 2 && deckend) {
+      for (std::size_t i = 0; i < w; ++i, q += 3)
+        o[i] = 0xFF000000u | std::uint32_t{q[0]} << 16 | std::uint32_t{q[1]} << 8 | q[2];
+    } else if (Kopf.ColorType == 0 && deckend) {
+      for (std::size_t i = 0; i < w; ++i) o[i] = 0xFF000000u | std::uint32_t{q[i]} * 0x010101u;
+    } else if (Kopf.ColorType == 6) {
+      VormultipliziereZeile(q, w, o);
+    } else {
+      AlsRgba(y, zeile);
+      VormultipliziereZeile(zeile, w, o);
+    }
+  }
+
   // Row y of the image into w RGBA pixels at o.
   void AlsRgba(std::size_t y, std::uint8_t* o) const {
     const std::size_t w = static_cast<std::size_t>(Kopf.Width);
@@ -474,15 +495,10 @@ BgraBild PngDecoder::DecodeBgra(Bytes bytes) {
   const PngChunks& c = z.Kopf;
   const std::size_t w = static_cast<std::size_t>(c.Width), h = static_cast<std::size_t>(c.Height);
   BgraBild b{c.Width, c.Height, std::vector<std::uint32_t>(w * h)};
-  std::vector<std::uint8_t> zeile(c.ColorType == 6 ? 0 : w * 4);
-  for (std::size_t y = 0; y < h; ++y) {
-    const std::uint8_t* rgba = z.P.Werte.data() + y * w * 4;
-    if (c.ColorType != 6) {
-      z.AlsRgba(y, zeile.data());
-      rgba = zeile.data();
-    }
-    VormultipliziereZeile(rgba, w, b.Pixels.data() + y * w);
-  }
+  std::vector<std::uint8_t> zeile(w * 4);
+  std::array<std::uint32_t, 256> woerter{};
+  if (c.ColorType == 3) VormultipliziereZeile(z.Tafel.data(), 256, woerter.data());
+  for (std::size_t y = 0; y < h; ++y) z.AlsBgra(y, b.Pixels.data() + y * w, zeile.data(), woerter);
   return b;
 }
 
