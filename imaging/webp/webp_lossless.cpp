@@ -590,11 +590,19 @@ void InverseColorTransform(const Transform& t, ArgbWoerter& px, std::int32_t w, 
   for (std::int32_t y = 0; y < h; ++y) InverseColorZeile(t, px.data() + std::int64_t{y} * w, w, y);
 }
 
+// Loops of a fixed eight pixels: those the compiler vectorises at any optimisation
+// level that vectorises at all, where a loop of unknown length would stay scalar.
+constexpr std::int32_t Achter = 8;
+
 void InverseSubtractGreenZeile(std::uint32_t* zeile, std::int32_t w) {
-  for (std::int32_t x = 0; x < w; ++x) {
-    const std::uint32_t gruen = (zeile[x] >> 8) & 0xFF;
-    zeile[x] = AddPixels(zeile[x], gruen << 16 | gruen);
-  }
+  const auto eins = [](std::uint32_t& wort) {
+    const std::uint32_t gruen = (wort >> 8) & 0xFF;
+    wort = AddPixels(wort, gruen << 16 | gruen);
+  };
+  std::int32_t x = 0;
+  for (; x + Achter <= w; x += Achter)
+    for (std::int32_t k = 0; k < Achter; ++k) eins(zeile[x + k]);
+  for (; x < w; ++x) eins(zeile[x]);
 }
 
 void InverseSubtractGreen(ArgbWoerter& px) {
@@ -746,9 +754,16 @@ RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
     std::uint8_t* z = rgba.data() + static_cast<std::size_t>(y) * w * 4;
     if constexpr (std::endian::native == std::endian::little) {
       // Whole words: ARGB to the bytes R, G, B, A is red and blue swapped.
-      for (std::size_t i = 0; i < w; ++i, z += 4) {
-        const std::uint32_t v = (q[i] & 0xFF00FF00u) | ((q[i] >> 16) & 0xFFu) | ((q[i] & 0xFFu) << 16);
-        std::memcpy(z, &v, 4);
+      const auto tausche = [](std::uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); };
+      std::size_t i = 0;
+      for (; i + Achter <= w; i += Achter) {
+        std::uint32_t acht[Achter];
+        for (std::int32_t k = 0; k < Achter; ++k) acht[k] = tausche(q[i + std::size_t(k)]);
+        std::memcpy(z + i * 4, acht, sizeof acht);
+      }
+      for (; i < w; ++i) {
+        const std::uint32_t v = tausche(q[i]);
+        std::memcpy(z + i * 4, &v, 4);
       }
     } else {
       for (std::size_t i = 0; i < w; ++i, z += 4) {
@@ -769,7 +784,14 @@ BgraBild vp8l::DekodiereVp8lBgra(Bytes nutzdaten) {
     if (y == 0) b.Pixels.resize(w * static_cast<std::size_t>(b.Height));
     std::uint32_t* o = b.Pixels.data() + static_cast<std::size_t>(y) * w;
     // ARGB words are the bitmap's words once premultiplied; opaque ones stay as they are.
-    for (std::size_t i = 0; i < w; ++i) {
+    std::size_t i = 0;
+    for (; i + Achter <= w; i += Achter) {
+      std::uint32_t alle = 0xFF000000u;
+      for (std::int32_t k = 0; k < Achter; ++k) alle &= q[i + std::size_t(k)];
+      if (alle != 0xFF000000u) break;
+      std::memcpy(o + i, q + i, Achter * sizeof *q);
+    }
+    for (; i < w; ++i) {
       const std::uint32_t a = q[i] >> 24;
       if (a == 255) {
         o[i] = q[i];
