@@ -7,10 +7,10 @@
 
 #include "base/fehler.h"
 #include "imaging/apng.h"
+#include "imaging/bmp_decoder.h"
 #include "imaging/grenzen.h"
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/png_decoder.h"
-#include "imaging/rasterbild.h"
 #include "imaging/vormultipliziert_intern.h"
 #include "imaging/webp/webp_decoder.h"
 
@@ -68,7 +68,10 @@ BitmapPtr Erkenne(Bytes data) {
     BgraBild b = WebPDecoder::DecodeBgra(data);
     return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
   }
-  if (data.size() >= 26 && Beginnt(data, 0, "BM")) return Bilddatei::AusRgba(Rasterbild::Dekodiere(Rasterformat::Bmp, data));
+  if (data.size() >= 26 && Beginnt(data, 0, "BM")) {
+    BgraBild b = BmpDecoder::DecodeBgra(data);
+    return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
+  }
   throw BeschaedigteDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
 }
 
