@@ -43,6 +43,14 @@ class Rgba64Image {
   std::vector<std::uint16_t> rgba_;
 };
 
+// Premultiplied 0xAARRGGBB words (alpha in the top byte), rows top to bottom: the form a
+// bitmap keeps, which the front end takes from a decoder whose rows go straight into it.
+struct BgraBild {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::vector<std::uint32_t> Pixels;
+};
+
 // One full-canvas frame of an animation. Images are shared and compared by identity:
 // two frames over distinct images of equal pixels are different frames.
 struct AnimationFrame {

@@ -3,13 +3,15 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "base/fehler.h"
 #include "imaging/apng.h"
+#include "imaging/bmp_decoder.h"
 #include "imaging/grenzen.h"
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/png_decoder.h"
-#include "imaging/rasterbild.h"
+#include "imaging/vormultipliziert_intern.h"
 #include "imaging/webp/webp_decoder.h"
 
 namespace ostrel::imaging {
@@ -23,6 +25,15 @@ BitmapPtr AusPixeln(std::int32_t w, std::int32_t h, std::vector<std::uint32_t> p
                                               Bilddatei::Dpi, Bilddatei::Dpi);
 }
 
+Zeitspanne Anzeigedauer(std::int32_t ms) {
+  return Zeitspanne::AusMillisekunden(ms <= Bilddatei::KuerzesteVerzoegerung ? Bilddatei::StandardVerzoegerung : ms);
+}
+
+// GIF's extension counts repetitions after the first play.
+std::int32_t Schleifen(bool erweiterung, std::int32_t wiederholungen) {
+  return !erweiterung ? 1 : wiederholungen == 0 ? 0 : wiederholungen + 1;
+}
+
 bool Beginnt(Bytes d, std::size_t at, const char* text) {
   const std::size_t n = std::strlen(text);
   return d.size() >= at + n && std::memcmp(d.data() + at, text, n) == 0;
@@ -30,7 +41,10 @@ bool Beginnt(Bytes d, std::size_t at, const char* text) {
 
 BitmapPtr Erkenne(Bytes data) {
   if (PngDecoder::IsPng(data)) {
-    if (!ApngImage::IsAnimated(data)) return Bilddatei::AusRgba(PngDecoder::Decode(data));
+    if (!ApngImage::IsAnimated(data)) {
+      BgraBild b = PngDecoder::DecodeBgra(data);
+      return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
+    }
     const ApngAnimation a = ApngImage::DecodeAnimation(data, StandardBildfolgenBudget);
     return Bilddatei::AusFolge(a.Frames, a.LoopCount);
   }
@@ -39,13 +53,25 @@ BitmapPtr Erkenne(Bytes data) {
     JpegDecoder::BgraBild b = JpegDecoder::DecodeBgra(data);
     return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
   }
-  if (data.size() >= 6 && Beginnt(data, 0, "GIF"))
-    return Bilddatei::AusGif(GifDecoder::DecodeAnimation(data, StandardBildfolgenBudget));
-  if (data.size() >= 12 && Beginnt(data, 0, "RIFF") && Beginnt(data, 8, "WEBP")) {
-    const WebPAnimation a = WebPDecoder::DecodeAnimation(data, StandardBildfolgenBudget);
-    return Bilddatei::AusFolge(a.Frames, a.LoopCount);
+  if (data.size() >= 6 && Beginnt(data, 0, "GIF")) {
+    GifDecoder::BgraAnimation a = GifDecoder::DecodeAnimationBgra(data, StandardBildfolgenBudget);
+    if (a.Frames.size() == 1) return AusPixeln(a.Width, a.Height, std::move(a.Frames.front().Pixels));
+    std::vector<graphics::BitmapFrame> bilder;
+    bilder.reserve(a.Frames.size());
+    for (GifDecoder::BgraFrame& f : a.Frames)
+      bilder.push_back({AusPixeln(a.Width, a.Height, std::move(f.Pixels)), Anzeigedauer(f.DelayMilliseconds)});
+    return BitmapSource::CreateAnimated(MacheListe(std::move(bilder)), Schleifen(a.HasLoopExtension, a.LoopCount));
   }
-  if (data.size() >= 26 && Beginnt(data, 0, "BM")) return Bilddatei::AusRgba(Rasterbild::Dekodiere(Rasterformat::Bmp, data));
+  if (data.size() >= 12 && Beginnt(data, 0, "RIFF") && Beginnt(data, 8, "WEBP")) {
+    if (const std::optional<WebPAnimation> a = WebPDecoder::DecodeFrames(data, StandardBildfolgenBudget))
+      return Bilddatei::AusFolge(a->Frames, a->LoopCount);
+    BgraBild b = WebPDecoder::DecodeBgra(data);
+    return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
+  }
+  if (data.size() >= 26 && Beginnt(data, 0, "BM")) {
+    BgraBild b = BmpDecoder::DecodeBgra(data);
+    return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
+  }
   throw BeschaedigteDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
 }
 
@@ -73,26 +99,8 @@ BitmapPtr Bilddatei::Dekodiere(Bytes data) {
 }
 
 BitmapPtr Bilddatei::AusRgba(const RgbaImage& image) {
-  const std::uint8_t* q = image.get_Rgba().data();
-  const std::size_t n = image.get_Rgba().size() / 4;
-  std::vector<std::uint32_t> pixel(n);
-  std::uint32_t* o = pixel.data();
-  // (c * a + 127) / 255 for products up to 65,152 is (v + 1 + (v >> 8)) >> 8 with
-  // v = c * a + 127 (checked for all c and a), which the compiler can vectorise.
-  const auto mal = [](std::uint32_t c, std::uint32_t a) {
-    const std::uint32_t v = c * a + 127;
-    return (v + 1 + (v >> 8)) >> 8;
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t* p = q + i * 4;
-    const std::uint32_t a = p[3];
-    if (a == 255) {
-      // Opaque, the common case: only R and B change places.
-      o[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-    } else {
-      o[i] = a << 24 | mal(p[0], a) << 16 | mal(p[1], a) << 8 | mal(p[2], a);
-    }
-  }
+  std::vector<std::uint32_t> pixel(image.get_Rgba().size() / 4);
+  VormultipliziereZeile(image.get_Rgba().data(), pixel.size(), pixel.data());
   return AusPixeln(image.get_Width(), image.get_Height(), std::move(pixel));
 }
 
@@ -103,10 +111,7 @@ BitmapPtr Bilddatei::AusJpeg(const DecodedImage& image) {
 }
 
 BitmapPtr Bilddatei::AusGif(const GifAnimation& animation) {
-  // The extension counts repetitions after the first play.
-  const std::int32_t schleifen =
-      !animation.HasLoopExtension ? 1 : animation.LoopCount == 0 ? 0 : animation.LoopCount + 1;
-  return AusFolge(animation.Frames, schleifen);
+  return AusFolge(animation.Frames, Schleifen(animation.HasLoopExtension, animation.LoopCount));
 }
 
 BitmapPtr Bilddatei::AusFolge(const Liste<AnimationFrame>& frames, std::int32_t loopCount) {
@@ -114,10 +119,7 @@ BitmapPtr Bilddatei::AusFolge(const Liste<AnimationFrame>& frames, std::int32_t 
   if (frames->size() == 1) return AusRgba(*frames->front().Image);
   std::vector<graphics::BitmapFrame> bilder;
   bilder.reserve(frames->size());
-  for (const AnimationFrame& f : *frames) {
-    const std::int32_t ms = f.DelayMilliseconds <= KuerzesteVerzoegerung ? StandardVerzoegerung : f.DelayMilliseconds;
-    bilder.push_back({AusRgba(*f.Image), Zeitspanne::AusMillisekunden(ms)});
-  }
+  for (const AnimationFrame& f : *frames) bilder.push_back({AusRgba(*f.Image), Anzeigedauer(f.DelayMilliseconds)});
   return BitmapSource::CreateAnimated(MacheListe(std::move(bilder)), loopCount);
 }
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/vormultipliziert_intern.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -160,24 +162,44 @@ std::vector<std::uint8_t> BmpDecoder::UnpackRle(Bytes pixel, std::int32_t width,
   return zeilen;
 }
 
-RgbaImage BmpDecoder::Decode(Bytes data) {
+namespace {
+
+// What the rows need once the header is checked; `Zeilen` may lie in `Rle`.
+struct Quelle {
+  Kopf K;
+  BmpDecoder::ChannelMasks Masken;
+  Palette Farben;
+  std::vector<std::uint8_t> Rle;
+  Bytes Zeilen;
+  std::size_t Stride = 0;
+
+  // The image row that stream row i holds.
+  std::size_t Bildzeile(std::int32_t i) const { return static_cast<std::size_t>(K.ObenNachUnten ? i : K.Hoehe - 1 - i); }
+  // Stream row i into w RGBA pixels at o.
+  void Zeile(std::int32_t i, std::uint8_t* o) const {
+    DecodeRow(Zeilen.data() + std::size_t(i) * Stride, o, K.Breite, K.Bits, Farben, Masken);
+  }
+};
+
+std::unique_ptr<Quelle> Lies(Bytes data) {
   if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
     throw BeschaedigteDaten("Kein BMP: die Datei beginnt nicht mit 'BM' oder ist zu kurz.");
-  Kopf k;
-  k.Groesse = ReadU32(data, 14);
-  if (k.Groesse < 12 || k.Groesse > HoechstensKopfgroesse || std::uint64_t{k.Groesse} + 14 > data.size())
+  auto q = std::make_unique<Quelle>();
+  Kopf& k = q->K;
+  k.Groesse = BmpDecoder::ReadU32(data, 14);
+  if (k.Groesse < 12 || k.Groesse > BmpDecoder::HoechstensKopfgroesse || std::uint64_t{k.Groesse} + 14 > data.size())
     throw BeschaedigteDaten("BMP: unbrauchbare Kopfgroesse " + std::to_string(k.Groesse) + ".");
   std::int64_t hoehe;
   if (k.Groesse == 12) {
-    k.Breite = ReadU16(data, 18);
-    hoehe = ReadU16(data, 20);
-    k.Bits = ReadU16(data, 24);
+    k.Breite = BmpDecoder::ReadU16(data, 18);
+    hoehe = BmpDecoder::ReadU16(data, 20);
+    k.Bits = BmpDecoder::ReadU16(data, 24);
   } else {
-    k.Breite = static_cast<std::int32_t>(ReadU32(data, 18));
-    hoehe = static_cast<std::int32_t>(ReadU32(data, 22));
-    k.Bits = ReadU16(data, 28);
-    k.Kompression = ReadU32(data, 30);
-    if (k.Groesse >= 36) k.Benutzt = ReadU32(data, 46);
+    k.Breite = static_cast<std::int32_t>(BmpDecoder::ReadU32(data, 18));
+    hoehe = static_cast<std::int32_t>(BmpDecoder::ReadU32(data, 22));
+    k.Bits = BmpDecoder::ReadU16(data, 28);
+    k.Kompression = BmpDecoder::ReadU32(data, 30);
+    if (k.Groesse >= 36) k.Benutzt = BmpDecoder::ReadU32(data, 46);
   }
   if (hoehe == -2147483648LL) throw BeschaedigteDaten("BMP: unbrauchbare Hoehe.");
   k.ObenNachUnten = hoehe < 0;
@@ -194,35 +216,48 @@ RgbaImage BmpDecoder::Decode(Bytes data) {
   if (k.Kompression >= 6)
     throw NichtUnterstuetzt("BMP-Kompression " + std::to_string(k.Kompression) + " wird nicht unterstuetzt.");
 
-  const ChannelMasks masken = ReadMasks(data, k);
-  const Palette palette = ReadPalette(data, k);
+  q->Masken = ReadMasks(data, k);
+  q->Farben = ReadPalette(data, k);
   const std::uint64_t versatz = ComputeDataOffset(data, k);
   const std::size_t stride = static_cast<std::size_t>((std::uint64_t(k.Breite) * k.Bits + 31) / 32 * 4);
+  q->Stride = stride;
 
-  std::vector<std::uint8_t> rle;
-  Bytes zeilen;
   if (k.Kompression == 1 || k.Kompression == 2) {
     if ((k.Kompression == 1 && k.Bits != 8) || (k.Kompression == 2 && k.Bits != 4))
       throw BeschaedigteDaten("BMP: Kompression " + std::to_string(k.Kompression) + " passt nicht zu " +
                             std::to_string(k.Bits) + " Bit je Bildpunkt.");
     if (versatz > data.size()) throw BeschaedigteDaten("BMP: die Pixeldaten liegen ausserhalb der Datei.");
-    rle = UnpackRle(data.subspan(static_cast<std::size_t>(versatz)), k.Breite, k.Hoehe, k.Bits, stride);
-    zeilen = rle;
+    q->Rle = BmpDecoder::UnpackRle(data.subspan(static_cast<std::size_t>(versatz)), k.Breite, k.Hoehe, k.Bits, stride);
+    q->Zeilen = q->Rle;
   } else {
     const Lesezeiger z(data, BilddatenAbgeschnitten);
     if (!z.Enthaelt(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe)))
       throw BeschaedigteDaten("BMP: die Pixeldaten sind kuerzer als der Bildkopf angibt.");
-    zeilen = z.Teil(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe));
+    q->Zeilen = z.Teil(versatz, std::uint64_t{stride} * static_cast<std::uint64_t>(k.Hoehe));
   }
+  return q;
+}
 
-  const std::size_t breite = static_cast<std::size_t>(k.Breite);
-  std::vector<std::uint8_t> rgba(breite * static_cast<std::size_t>(k.Hoehe) * 4);
-  for (std::int32_t i = 0; i < k.Hoehe; ++i) {
-    const std::int32_t y = k.ObenNachUnten ? i : k.Hoehe - 1 - i;
-    DecodeRow(zeilen.data() + std::size_t(i) * stride, rgba.data() + std::size_t(y) * breite * 4, k.Breite, k.Bits,
-              palette, masken);
+}  // namespace
+
+RgbaImage BmpDecoder::Decode(Bytes data) {
+  const std::unique_ptr<Quelle> q = Lies(data);
+  const std::size_t breite = static_cast<std::size_t>(q->K.Breite);
+  std::vector<std::uint8_t> rgba(breite * static_cast<std::size_t>(q->K.Hoehe) * 4);
+  for (std::int32_t i = 0; i < q->K.Hoehe; ++i) q->Zeile(i, rgba.data() + q->Bildzeile(i) * breite * 4);
+  return RgbaImage(q->K.Breite, q->K.Hoehe, std::move(rgba));
+}
+
+BgraBild BmpDecoder::DecodeBgra(Bytes data) {
+  const std::unique_ptr<Quelle> q = Lies(data);
+  const std::size_t breite = static_cast<std::size_t>(q->K.Breite);
+  BgraBild b{q->K.Breite, q->K.Hoehe, std::vector<std::uint32_t>(breite * static_cast<std::size_t>(q->K.Hoehe))};
+  std::vector<std::uint8_t> zeile(breite * 4);
+  for (std::int32_t i = 0; i < q->K.Hoehe; ++i) {
+    q->Zeile(i, zeile.data());
+    VormultipliziereZeile(zeile.data(), breite, b.Pixels.data() + q->Bildzeile(i) * breite);
   }
-  return RgbaImage(k.Breite, k.Hoehe, std::move(rgba));
+  return b;
 }
 
 }  // namespace ostrel::imaging

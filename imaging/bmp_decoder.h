@@ -21,6 +21,8 @@ class BmpDecoder {
   };
 
   static RgbaImage Decode(Bytes data);
+  // The same pixels premultiplied, each row converted while in cache.
+  static BgraBild DecodeBgra(Bytes data);
 
   // Little-endian field reads; past the data they fail with a range error.
   static std::uint16_t ReadU16(Bytes data, std::uint64_t offset);

@@ -8,6 +8,7 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/vormultipliziert_intern.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -94,9 +95,8 @@ void WritePixel(std::uint8_t* o, std::uint8_t index, Farbtabelle tafel, std::int
   o[3] = index == transparent ? 0 : 255;
 }
 
-RgbaImage BuildRgba(const std::vector<std::uint8_t>& indizes, std::int32_t w, std::int32_t h, bool interlaced,
-                    Farbtabelle tafel, std::int32_t transparent) {
-  std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+// The stream's rows in image order (interlaced images send every eighth row first).
+std::vector<std::int32_t> Zeilenfolge(std::int32_t h, bool interlaced) {
   std::vector<std::int32_t> zeilen;  // stream row -> image row
   zeilen.reserve(static_cast<std::size_t>(h));
   if (interlaced) {
@@ -105,21 +105,32 @@ RgbaImage BuildRgba(const std::vector<std::uint8_t>& indizes, std::int32_t w, st
   } else {
     for (std::int32_t y = 0; y < h; ++y) zeilen.push_back(y);
   }
+  return zeilen;
+}
+
+// One image's colour indices, before they become pixels of either kind.
+struct Bildstueck {
+  std::vector<std::uint8_t> Indizes;  // in stream row order
+  std::int32_t Links, Oben, Breite, Hoehe;
+  bool Interlaced;
+  Farbtabelle Tafel;
+  std::int32_t Transparent;
+};
+
+RgbaImage BuildRgba(const Bildstueck& b) {
+  const std::int32_t w = b.Breite, h = b.Hoehe;
+  std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+  const std::vector<std::int32_t> zeilen = Zeilenfolge(h, b.Interlaced);
   // Every index's finished pixel once, then one four-byte copy per pixel.
   std::array<std::array<std::uint8_t, 4>, 256> farben;
-  for (int i = 0; i < 256; ++i) WritePixel(farben[i].data(), static_cast<std::uint8_t>(i), tafel, transparent);
+  for (int i = 0; i < 256; ++i) WritePixel(farben[i].data(), static_cast<std::uint8_t>(i), b.Tafel, b.Transparent);
   for (std::int32_t i = 0; i < h; ++i) {
-    const std::uint8_t* q = indizes.data() + std::size_t(i) * w;
+    const std::uint8_t* q = b.Indizes.data() + std::size_t(i) * w;
     std::uint8_t* o = rgba.data() + std::size_t(zeilen[i]) * w * 4;
     for (std::int32_t x = 0; x < w; ++x, o += 4) std::memcpy(o, farben[q[x]].data(), 4);
   }
   return RgbaImage(w, h, std::move(rgba));
 }
-
-struct Bildstueck {
-  RgbaImage Bild;
-  std::int32_t Links, Oben;
-};
 
 // Position after the 0x2C.
 Bildstueck DecodeImage(Lesezeiger& z, Farbtabelle global, std::int32_t transparent) {
@@ -138,8 +149,8 @@ Bildstueck DecodeImage(Lesezeiger& z, Farbtabelle global, std::int32_t transpare
   const int m = z.LiesU8();
   if (m < 2 || m > 8) throw BeschaedigteDaten("Ungueltige GIF-LZW-Mindestcodebreite " + std::to_string(m) + ".");
   const std::vector<std::uint8_t> daten = GatherImageSubBlocks(z);
-  const auto indizes = GifDecoder::LzwDecode(daten, m, std::size_t(w) * std::size_t(h));
-  return {BuildRgba(indizes, w, h, (flags & 0x40) != 0, tafel, transparent), links, oben};
+  return {GifDecoder::LzwDecode(daten, m, std::size_t(w) * std::size_t(h)), links, oben, w, h, (flags & 0x40) != 0,
+          tafel, transparent};
 }
 
 struct Kopf {
@@ -285,7 +296,7 @@ RgbaImage GifDecoder::Decode(Bytes data) {
       else
         SkipSubBlocks(z);
     } else if (b == 0x2C) {
-      return std::move(DecodeImage(z, kopf.Global, transparent).Bild);
+      return BuildRgba(DecodeImage(z, kopf.Global, transparent));
     } else if (b == 0x3B) {
       Ungueltig("GIF endet ohne Bilddaten.");
     } else {
@@ -294,15 +305,28 @@ RgbaImage GifDecoder::Decode(Bytes data) {
   }
 }
 
-GifAnimation GifDecoder::DecodeAnimation(Bytes data, std::int64_t budget) {
+namespace {
+
+// The frames composed on a canvas of four-byte words, whatever the words mean: `wort`
+// gives the 256 words of an image's indices (0 for the transparent one, which is never
+// painted; every other word is non-zero, as its alpha is 255). `bild(leinwand, letztes,
+// verzoegerung)` takes each finished frame; the last may take the canvas itself, so a
+// still is never copied. A frame that nothing changes after is handed over only when
+// the next image starts or the file ends.
+template <class Wort, class Bild>
+void Zusammensetzen(Bytes data, std::int64_t budget, Wort&& wort, Bild&& bild, std::int32_t& w, std::int32_t& h,
+                    std::int32_t& schleifen, bool& schleife) {
   Lesezeiger z(data, "GIF-Daten abgeschnitten.");
   const Kopf kopf = LiesKopf(z);
-  std::int32_t w = kopf.Breite, h = kopf.Hoehe;
-  std::int32_t schleifen = -1;
-  bool schleife = false;
+  w = kopf.Breite;
+  h = kopf.Hoehe;
+  schleifen = -1;
+  schleife = false;
   Steuerung s;
-  std::vector<AnimationFrame> frames;
-  std::vector<std::uint8_t> leinwand;
+  std::int64_t fertig = 0;
+  bool offen = false;  // the canvas holds a frame not yet handed over
+  std::int32_t offenVerzoegerung = 0;
+  std::vector<std::uint32_t> leinwand;
   while (z.Hat(1)) {
     const std::uint8_t b = z.LiesU8();
     if (b == 0x3B) break;
@@ -317,39 +341,103 @@ GifAnimation GifDecoder::DecodeAnimation(Bytes data, std::int64_t budget) {
       continue;
     }
     if (b != 0x2C) UnbekannterBlock(b);
-    if (!PasstInsBudget(budget, w, h, static_cast<std::int64_t>(frames.size()))) break;
+    if (!PasstInsBudget(budget, w, h, fertig + (offen ? 1 : 0))) break;
     if (!z.Hat(9)) Ungueltig("GIF Image Descriptor abgeschnitten.");
     const Bildstueck stueck = DecodeImage(z, kopf.Global, s.Transparent);
-    const RgbaImage& bild = stueck.Bild;
     if (w == 0 || h == 0) {
-      w = bild.get_Width();
-      h = bild.get_Height();
+      w = stueck.Breite;
+      h = stueck.Hoehe;
     }
     if (UeberBildpunktgrenze(w, h)) Ungueltig("GIF-Flaeche ueberschreitet den Pixel-Deckel.");
-    if (leinwand.empty()) leinwand.assign(std::size_t(w) * std::size_t(h) * 4, 0);
-    std::vector<std::uint8_t> schnappschuss;
-    if (s.Entsorgung == 3) schnappschuss = leinwand;
-    // The image's rectangle clipped to the canvas.
-    const std::int32_t bw = bild.get_Width();
-    const std::int32_t x0 = stueck.Links, y0 = stueck.Oben;
-    const std::int32_t x1 = std::min(w, x0 + bw), y1 = std::min(h, y0 + bild.get_Height());
-    for (std::int32_t y = y0; y < y1; ++y) {
-      const std::uint8_t* q = bild.get_Rgba().data() + (std::size_t(y - y0) * bw) * 4;
-      std::uint8_t* o = leinwand.data() + (std::size_t(y) * w + x0) * 4;
-      for (std::int32_t x = x0; x < x1; ++x, q += 4, o += 4)
-        if (q[3] != 0) std::memcpy(o, q, 4);
+    if (offen) {
+      bild(leinwand, false, offenVerzoegerung);
+      ++fertig;
+      offen = false;
     }
-    frames.push_back({std::make_shared<const RgbaImage>(w, h, leinwand), s.Verzoegerung});
-    if (s.Entsorgung == 2) {
-      for (std::int32_t y = y0; y < y1; ++y)
-        if (x1 > x0) std::memset(leinwand.data() + (std::size_t(y) * w + x0) * 4, 0, std::size_t(x1 - x0) * 4);
-    } else if (s.Entsorgung == 3) {
-      leinwand = std::move(schnappschuss);
+    if (leinwand.empty()) leinwand.assign(std::size_t(w) * std::size_t(h), 0);
+    std::vector<std::uint32_t> schnappschuss;
+    if (s.Entsorgung == 3) schnappschuss = leinwand;
+    const std::array<std::uint32_t, 256> woerter = wort(stueck.Tafel, stueck.Transparent);
+    const std::vector<std::int32_t> zeilen = Zeilenfolge(stueck.Hoehe, stueck.Interlaced);
+    // The image's rectangle clipped to the canvas.
+    const std::int32_t bw = stueck.Breite;
+    const std::int32_t x0 = stueck.Links, y0 = stueck.Oben;
+    const std::int32_t x1 = std::min(w, x0 + bw), y1 = std::min(h, y0 + stueck.Hoehe);
+    for (std::int32_t i = 0; i < stueck.Hoehe; ++i) {
+      const std::int32_t y = y0 + zeilen[std::size_t(i)];
+      if (y >= y1) continue;
+      const std::uint8_t* q = stueck.Indizes.data() + std::size_t(i) * bw;
+      std::uint32_t* o = leinwand.data() + std::size_t(y) * w;
+      for (std::int32_t x = x0; x < x1; ++x)
+        if (const std::uint32_t p = woerter[q[x - x0]]; p != 0) o[x] = p;
+    }
+    if (s.Entsorgung == 2 || s.Entsorgung == 3) {
+      bild(leinwand, false, s.Verzoegerung);
+      ++fertig;
+      if (s.Entsorgung == 2) {
+        for (std::int32_t y = y0; y < y1; ++y)
+          if (x1 > x0) std::fill_n(leinwand.data() + std::size_t(y) * w + x0, x1 - x0, 0u);
+      } else {
+        leinwand = std::move(schnappschuss);
+      }
+    } else {
+      offen = true;
+      offenVerzoegerung = s.Verzoegerung;
     }
     s = Steuerung{};
   }
-  if (frames.empty()) Ungueltig("GIF ohne Bildrahmen.");
+  if (offen) {
+    bild(leinwand, true, offenVerzoegerung);
+    ++fertig;
+  }
+  if (fertig == 0) Ungueltig("GIF ohne Bildrahmen.");
+}
+
+// An index's straight RGBA bytes as one word in memory order.
+std::array<std::uint32_t, 256> RgbaWoerter(Farbtabelle tafel, std::int32_t transparent) {
+  std::array<std::uint32_t, 256> w{};
+  for (int i = 0; i < 256; ++i) {
+    std::uint8_t p[4];
+    WritePixel(p, static_cast<std::uint8_t>(i), tafel, transparent);
+    if (p[3] != 0) std::memcpy(&w[std::size_t(i)], p, 4);
+  }
+  return w;
+}
+
+}  // namespace
+
+GifAnimation GifDecoder::DecodeAnimation(Bytes data, std::int64_t budget) {
+  std::vector<AnimationFrame> frames;
+  std::int32_t w = 0, h = 0, schleifen = 0;
+  bool schleife = false;
+  Zusammensetzen(
+      data, budget, RgbaWoerter,
+      [&](const std::vector<std::uint32_t>& leinwand, bool, std::int32_t verzoegerung) {
+        std::vector<std::uint8_t> rgba(leinwand.size() * 4);
+        std::memcpy(rgba.data(), leinwand.data(), rgba.size());
+        frames.push_back({std::make_shared<const RgbaImage>(w, h, std::move(rgba)), verzoegerung});
+      },
+      w, h, schleifen, schleife);
   return {w, h, MacheListe(std::move(frames)), schleife ? schleifen : 0, schleife};
+}
+
+GifDecoder::BgraAnimation GifDecoder::DecodeAnimationBgra(Bytes data, std::int64_t budget) {
+  BgraAnimation a;
+  std::int32_t schleifen = 0;
+  Zusammensetzen(
+      data, budget,
+      [](Farbtabelle tafel, std::int32_t transparent) {
+        const std::array<std::uint32_t, 256> rgba = RgbaWoerter(tafel, transparent);
+        std::array<std::uint32_t, 256> w;
+        VormultipliziereZeile(reinterpret_cast<const std::uint8_t*>(rgba.data()), 256, w.data());
+        return w;
+      },
+      [&](std::vector<std::uint32_t>& leinwand, bool letztes, std::int32_t verzoegerung) {
+        a.Frames.push_back({letztes ? std::move(leinwand) : leinwand, verzoegerung});
+      },
+      a.Width, a.Height, schleifen, a.HasLoopExtension);
+  a.LoopCount = a.HasLoopExtension ? schleifen : 0;
+  return a;
 }
 
 }  // namespace ostrel::imaging

@@ -10,6 +10,7 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/vormultipliziert_intern.h"
 #include "imaging/zlib_strom_intern.h"
 
 namespace ostrel::imaging {
@@ -374,8 +375,82 @@ std::vector<std::uint8_t> PngDecoder::DecodeRaw(const PngChunks& chunks) {
   return DecodeRawIntern(chunks, nullptr).Werte;
 }
 
-RgbaImage PngDecoder::Decode(Bytes bytes) {
-  const PngChunks c = ReadChunks(bytes);
+namespace {
+
+// The samples after unfiltering and how their rows become RGBA.
+struct Zeilen {
+  PngChunks Kopf;
+  Proben P;
+  std::size_t Kanaele = 0;
+  bool Schluessel8 = false;
+  std::array<std::uint8_t, 3> Schluessel{};
+  std::array<std::uint8_t, 256 * 4> Tafel{};  // palette entries as RGBA
+
+  // Row y as premultiplied words; opaque rows and palettes without a detour through
+  // RGBA, the others through `zeile` (w RGBA pixels).
+  void AlsBgra(std::size_t y, std::uint32_t* o, std::uint8_t* zeile, const std::array<std::uint32_t, 256>& woerter) const {
+    const std::size_t w = static_cast<std::size_t>(Kopf.Width);
+    const std::uint8_t* q = P.Werte.data() + y * w * Kanaele;
+    const bool deckend = !Schluessel8 && P.Maske.empty();
+    if (Kopf.ColorType == 3) {
+      for (std::size_t i = 0; i < w; ++i) o[i] = woerter[q[i]];
+    } else if (Kopf.ColorType == 2 && deckend) {
+      for (std::size_t i = 0; i < w; ++i, q += 3)
+        o[i] = 0xFF000000u | std::uint32_t{q[0]} << 16 | std::uint32_t{q[1]} << 8 | q[2];
+    } else if (Kopf.ColorType == 0 && deckend) {
+      for (std::size_t i = 0; i < w; ++i) o[i] = 0xFF000000u | std::uint32_t{q[i]} * 0x010101u;
+    } else if (Kopf.ColorType == 6) {
+      VormultipliziereZeile(q, w, o);
+    } else {
+      AlsRgba(y, zeile);
+      VormultipliziereZeile(zeile, w, o);
+    }
+  }
+
+  // Row y of the image into w RGBA pixels at o.
+  void AlsRgba(std::size_t y, std::uint8_t* o) const {
+    const std::size_t w = static_cast<std::size_t>(Kopf.Width);
+    const std::uint8_t* q = P.Werte.data() + y * w * Kanaele;
+    std::uint8_t* const anfang = o;
+    switch (Kopf.ColorType) {
+      case 0:
+        for (std::size_t i = 0; i < w; ++i, o += 4) {
+          o[0] = o[1] = o[2] = q[i];
+          o[3] = Schluessel8 && q[i] == Schluessel[0] ? 0 : 255;
+        }
+        break;
+      case 2:
+        for (std::size_t i = 0; i < w; ++i, o += 4, q += 3) {
+          o[0] = q[0];
+          o[1] = q[1];
+          o[2] = q[2];
+          o[3] = Schluessel8 && q[0] == Schluessel[0] && q[1] == Schluessel[1] && q[2] == Schluessel[2] ? 0 : 255;
+        }
+        break;
+      case 3:
+        for (std::size_t i = 0; i < w; ++i, o += 4) std::memcpy(o, &Tafel[q[i] * 4], 4);
+        break;
+      case 4:
+        for (std::size_t i = 0; i < w; ++i, o += 4, q += 2) {
+          o[0] = o[1] = o[2] = q[0];
+          o[3] = q[1];
+        }
+        break;
+      default:
+        std::memcpy(o, q, w * 4);
+        break;
+    }
+    if (!P.Maske.empty()) {
+      const std::uint8_t* m = P.Maske.data() + y * w;
+      for (std::size_t i = 0; i < w; ++i) anfang[i * 4 + 3] = m[i];
+    }
+  }
+};
+
+Zeilen Entfiltere(Bytes bytes) {
+  Zeilen z;
+  z.Kopf = PngDecoder::ReadChunks(bytes);
+  const PngChunks& c = z.Kopf;
   const std::int32_t typ = c.ColorType;
   const Liste<std::uint8_t>& t = c.Transparency;
   const bool schluesselTrns = t && ((typ == 0 && t->size() >= 2) || (typ == 2 && t->size() >= 6));
@@ -385,57 +460,46 @@ RgbaImage PngDecoder::Decode(Bytes bytes) {
     s16.Kanaele = typ == 0 ? 1 : 3;
     for (int n = 0; n < s16.Kanaele; ++n) s16.Wert[n] = Lesezeiger::Be16(t->data() + 2 * n);
   }
-  Proben p = DecodeRawIntern(c, schluesselTrns && c.BitDepth == 16 ? &s16 : nullptr);
-  std::vector<std::uint8_t>& v = p.Werte;
-  if (typ == 0 && c.BitDepth < 8) StretchGray(v, c.BitDepth);
-
-  const std::size_t pixel = static_cast<std::size_t>(c.Width) * static_cast<std::size_t>(c.Height);
-  if (typ == 6) return RgbaImage(c.Width, c.Height, std::move(v));
-
-  std::vector<std::uint8_t> rgba(pixel * 4);
-  std::uint8_t* o = rgba.data();
-  const std::uint8_t* q = v.data();
-  std::array<std::uint8_t, 3> schluessel{};
-  const bool schluessel8 = schluesselTrns && c.BitDepth != 16;
-  if (schluessel8)
-    for (int n = 0; n < s16.Kanaele; ++n) schluessel[n] = static_cast<std::uint8_t>(ScaleKey(s16.Wert[n], c.BitDepth));
-  switch (typ) {
-    case 0:
-      for (std::size_t i = 0; i < pixel; ++i, o += 4) {
-        o[0] = o[1] = o[2] = q[i];
-        o[3] = schluessel8 && q[i] == schluessel[0] ? 0 : 255;
-      }
-      break;
-    case 2:
-      for (std::size_t i = 0; i < pixel; ++i, o += 4, q += 3) {
-        o[0] = q[0];
-        o[1] = q[1];
-        o[2] = q[2];
-        o[3] = schluessel8 && q[0] == schluessel[0] && q[1] == schluessel[1] && q[2] == schluessel[2] ? 0 : 255;
-      }
-      break;
-    case 3: {
-      // Indices past the palette are black and opaque; tRNS reaches only palette entries.
-      std::array<std::uint8_t, 256 * 4> tafel{};
-      const std::size_t eintraege = c.Palette->size() / 3;
-      for (std::size_t i = 0; i < 256; ++i) {
-        if (i < eintraege)
-          std::memcpy(&tafel[i * 4], c.Palette->data() + i * 3, 3);
-        tafel[i * 4 + 3] = t && i < t->size() && i < eintraege ? (*t)[i] : 255;
-      }
-      for (std::size_t i = 0; i < pixel; ++i, o += 4) std::memcpy(o, &tafel[q[i] * 4], 4);
-      break;
+  z.P = DecodeRawIntern(c, schluesselTrns && c.BitDepth == 16 ? &s16 : nullptr);
+  if (typ == 0 && c.BitDepth < 8) PngDecoder::StretchGray(z.P.Werte, c.BitDepth);
+  z.Kanaele = static_cast<std::size_t>(c.Channels());
+  z.Schluessel8 = schluesselTrns && c.BitDepth != 16;
+  if (z.Schluessel8)
+    for (int n = 0; n < s16.Kanaele; ++n)
+      z.Schluessel[n] = static_cast<std::uint8_t>(PngDecoder::ScaleKey(s16.Wert[n], c.BitDepth));
+  if (typ == 3) {
+    // Indices past the palette are black and opaque; tRNS reaches only palette entries.
+    const std::size_t eintraege = c.Palette->size() / 3;
+    for (std::size_t i = 0; i < 256; ++i) {
+      if (i < eintraege) std::memcpy(&z.Tafel[i * 4], c.Palette->data() + i * 3, 3);
+      z.Tafel[i * 4 + 3] = t && i < t->size() && i < eintraege ? (*t)[i] : 255;
     }
-    case 4:
-      for (std::size_t i = 0; i < pixel; ++i, o += 4, q += 2) {
-        o[0] = o[1] = o[2] = q[0];
-        o[3] = q[1];
-      }
-      break;
   }
-  if (!p.Maske.empty())
-    for (std::size_t i = 0; i < pixel; ++i) rgba[i * 4 + 3] = p.Maske[i];
+  return z;
+}
+
+}  // namespace
+
+RgbaImage PngDecoder::Decode(Bytes bytes) {
+  Zeilen z = Entfiltere(bytes);
+  const PngChunks& c = z.Kopf;
+  if (c.ColorType == 6) return RgbaImage(c.Width, c.Height, std::move(z.P.Werte));
+  const std::size_t w = static_cast<std::size_t>(c.Width), h = static_cast<std::size_t>(c.Height);
+  std::vector<std::uint8_t> rgba(w * h * 4);
+  for (std::size_t y = 0; y < h; ++y) z.AlsRgba(y, rgba.data() + y * w * 4);
   return RgbaImage(c.Width, c.Height, std::move(rgba));
+}
+
+BgraBild PngDecoder::DecodeBgra(Bytes bytes) {
+  const Zeilen z = Entfiltere(bytes);
+  const PngChunks& c = z.Kopf;
+  const std::size_t w = static_cast<std::size_t>(c.Width), h = static_cast<std::size_t>(c.Height);
+  BgraBild b{c.Width, c.Height, std::vector<std::uint32_t>(w * h)};
+  std::vector<std::uint8_t> zeile(w * 4);
+  std::array<std::uint32_t, 256> woerter{};
+  if (c.ColorType == 3) VormultipliziereZeile(z.Tafel.data(), 256, woerter.data());
+  for (std::size_t y = 0; y < h; ++y) z.AlsBgra(y, b.Pixels.data() + y * w, zeile.data(), woerter);
+  return b;
 }
 
 }  // namespace ostrel::imaging

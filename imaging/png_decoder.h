@@ -40,6 +40,8 @@ class PngDecoder {
 
   static bool IsPng(Bytes bytes) noexcept;
   static RgbaImage Decode(Bytes bytes);
+  // The same pixels premultiplied, each row converted while it is in cache.
+  static BgraBild DecodeBgra(Bytes bytes);
   static PngChunks ReadChunks(Bytes bytes);
   static void PruefeKopf(std::int32_t width, std::int32_t height, std::int32_t bitDepth,
                          std::int32_t colorType, const Liste<std::uint8_t>& palette);

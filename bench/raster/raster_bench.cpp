@@ -37,6 +37,10 @@
 // and sort 10 %, the stroker 7 %. The stroke is a union of convex pieces, ~50 contours
 // per rounded box whose edges are each walked row by row, where cairo strokes one
 // polygon; that, not tuning, is the rest of the gap.
+//
+// Figures of 29 December 2026 (medians of 5 interleaved repetitions, 15 cores shared
+// with a CI run): the frame 220 ms against cairo's 198 ms (1.11x), the borders alone
+// 163 ms against 129 ms (1.26x), no allocation per frame.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "base/fehler.h"
 #include "imaging/bild.h"
+#include "imaging/jpeg/bildbytes.h"
 
 namespace ostrel::imaging::fuzz {
 
@@ -21,6 +24,17 @@ inline void PruefeBild(const RgbaImage& bild) {
   Pruefe(bild.get_Rgba().size() == std::size_t(bild.get_Width()) * std::size_t(bild.get_Height()) * 4);
 }
 
+// The bitmap words a decoder wrote straight are the image's RGBA premultiplied as
+// (c * a + 127) / 255.
+inline void PruefeGleich(const RgbaImage& bild, const std::vector<std::uint32_t>& woerter) {
+  Pruefe(woerter.size() * 4 == bild.get_Rgba().size());
+  for (std::size_t i = 0; i < woerter.size(); ++i) {
+    const std::uint8_t* p = bild.get_Rgba().data() + i * 4;
+    const auto mal = [&](int c) { return std::uint32_t((p[c] * p[3] + 127) / 255); };
+    Pruefe(woerter[i] == (std::uint32_t{p[3]} << 24 | mal(0) << 16 | mal(1) << 8 | mal(2)));
+  }
+}
+
 template <class Fn>
 void Versuche(const std::uint8_t* daten, std::size_t groesse, Fn&& dekodiere) {
   try {
@@ -30,6 +44,17 @@ void Versuche(const std::uint8_t* daten, std::size_t groesse, Fn&& dekodiere) {
   } catch (const ArgumentFehler&) {
   } catch (const Ueberlauf&) {
   }
+}
+
+// Both decodes fail, or both succeed and `vergleiche` their results.
+template <class A, class B, class V>
+void VersucheBeide(const std::uint8_t* daten, std::size_t groesse, A&& a, B&& b, V&& vergleiche) {
+  std::optional<decltype(a(Bytes{}))> ra;
+  std::optional<decltype(b(Bytes{}))> rb;
+  Versuche(daten, groesse, [&](Bytes d) { ra.emplace(a(d)); });
+  Versuche(daten, groesse, [&](Bytes d) { rb.emplace(b(d)); });
+  Pruefe(ra.has_value() == rb.has_value());
+  if (ra) vergleiche(*ra, *rb);
 }
 
 }  // namespace ostrel::imaging::fuzz

@@ -7,9 +7,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   using namespace ostrel::imaging;
   fuzz::Versuche(daten, groesse, [](Bytes b) { fuzz::PruefeBild(GifDecoder::Decode(b)); });
-  fuzz::Versuche(daten, groesse, [](Bytes b) {
-    const GifAnimation a = GifDecoder::DecodeAnimation(b, StandardBildfolgenBudget);
-    for (const AnimationFrame& f : *a.Frames) fuzz::PruefeBild(*f.Image);
-  });
+  fuzz::VersucheBeide(
+      daten, groesse, [](Bytes b) { return GifDecoder::DecodeAnimation(b, StandardBildfolgenBudget); },
+      [](Bytes b) { return GifDecoder::DecodeAnimationBgra(b, StandardBildfolgenBudget); },
+      [](const GifAnimation& a, const GifDecoder::BgraAnimation& bgra) {
+        fuzz::Pruefe(a.Frames->size() == bgra.Frames.size());
+        for (std::size_t i = 0; i < bgra.Frames.size(); ++i) {
+          fuzz::PruefeBild(*(*a.Frames)[i].Image);
+          fuzz::PruefeGleich(*(*a.Frames)[i].Image, bgra.Frames[i].Pixels);
+          fuzz::Pruefe((*a.Frames)[i].DelayMilliseconds == bgra.Frames[i].DelayMilliseconds);
+        }
+      });
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/fehler.h"
+#include "fuzz/imaging/bild_fuzz.h"
 #include "fuzz/imaging/fuzz_webp_grenze.h"
 #include "imaging/webp/vp8_decoder_intern.h"
 
@@ -18,5 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   } catch (const UngueltigeDaten&) {
   } catch (const NichtUnterstuetzt&) {
   }
+  fuzz::VersucheBeide(
+      daten, groesse, [](Bytes b) { return Vp8LossyDecoder::Decode(b); },
+      [](Bytes b) { return Vp8LossyDecoder::DecodeBgra(b); },
+      [](const RgbaImage& bild, const BgraBild& bgra) { fuzz::PruefeGleich(bild, bgra.Pixels); });
   return 0;
 }

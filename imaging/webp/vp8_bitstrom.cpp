@@ -28,10 +28,8 @@ inline int Clip(int v, int m) { return v < 0 ? 0 : v > m ? m : v; }
 
 Frame::Frame(std::vector<std::uint8_t> daten) : Daten(std::move(daten)) {}
 
-RgbaImage Frame::Run() {
-  ParseHeaders();
-  AllocatePlanes();
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
+template <class Zeilen>
+void Frame::Dekodiere(Zeilen&& zeilen) {
   for (int y = 0; y < MbRows; ++y) {
     ModiLinks.fill(B_DC);
     for (int x = 0; x < MbCols; ++x) ParseIntraMode(x);
@@ -45,10 +43,25 @@ RgbaImage Frame::Run() {
     // filtering the finished frame in raster order, while the rows are still in the
     // cache. A row is final once the row below has filtered across their edge.
     if (Filter.Typ != 0) FilterRow(y);
-    if (y > 0) ToRgba(rgba, y - 1);
+    if (y > 0) zeilen(y - 1);
   }
-  ToRgba(rgba, MbRows - 1);
+  zeilen(MbRows - 1);
+}
+
+RgbaImage Frame::Run() {
+  ParseHeaders();
+  AllocatePlanes();
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
+  Dekodiere([&](int zeile) { ToRgba(rgba, zeile); });
   return RgbaImage(Width, Height, std::move(rgba));
+}
+
+BgraBild Frame::RunBgra() {
+  ParseHeaders();
+  AllocatePlanes();
+  BgraBild b{Width, Height, std::vector<std::uint32_t>(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height))};
+  Dekodiere([&](int zeile) { ToBgra(b.Pixels, zeile); });
+  return b;
 }
 
 void Frame::ParseHeaders() {
@@ -350,6 +363,11 @@ void Frame::ParseResiduals(int spalte, BoolDecoder& token) {
 RgbaImage Vp8LossyDecoder::Decode(Bytes nutzdaten) {
   vp8::Frame frame(std::vector<std::uint8_t>(nutzdaten.begin(), nutzdaten.end()));
   return frame.Run();
+}
+
+BgraBild Vp8LossyDecoder::DecodeBgra(Bytes nutzdaten) {
+  vp8::Frame frame(std::vector<std::uint8_t>(nutzdaten.begin(), nutzdaten.end()));
+  return frame.RunBgra();
 }
 
 }  // namespace ostrel::imaging

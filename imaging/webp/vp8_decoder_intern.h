@@ -12,6 +12,8 @@ class Vp8LossyDecoder {
 
   // Opaque RGBA of the frame's size; chroma is taken from the nearest sample.
   static RgbaImage Decode(Bytes nutzdaten);
+  // The same pixels as the bitmap's opaque 0xAARRGGBB words.
+  static BgraBild DecodeBgra(Bytes nutzdaten);
 };
 
 }  // namespace ostrel::imaging

@@ -142,6 +142,10 @@ struct Frame {
   Frame(std::vector<std::uint8_t> daten);
 
   RgbaImage Run();
+  // The same frame as opaque 0xAARRGGBB words, each row converted from the planes.
+  BgraBild RunBgra();
+  template <class Zeilen>
+  void Dekodiere(Zeilen&& zeilen);  // zeilen(mbZeile) once a macroblock row is final
 
   // Parsing.
   void ParseHeaders();
@@ -166,6 +170,7 @@ struct Frame {
   void DoFilter(int spalte, int zeile);
   RgbaImage ToRgba() const;
   void ToRgba(std::vector<std::uint8_t>& rgba, int mbZeile) const;  // the pixel rows of one macroblock row
+  void ToBgra(std::vector<std::uint32_t>& bgra, int mbZeile) const;
 
   std::vector<std::uint8_t> Daten;
   BoolDecoder Erste;
@@ -205,6 +210,9 @@ struct Frame {
 // set (for tests that decode both ways); the plain form gives the same bytes.
 void ZeileRgba(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba);
 void ZeileRgbaSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba);
+// The same pixels as opaque 0xAARRGGBB words.
+void ZeileBgra(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra);
+void ZeileBgraSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra);
 extern std::atomic<bool> NurSkalar;
 
 // The normal loop filter's horizontal edges of one macroblock (the one above it when

@@ -727,6 +727,26 @@ void Frame::ToRgba(std::vector<std::uint8_t>& rgba, int mbZeile) const {
   }
 }
 
+void Frame::ToBgra(std::vector<std::uint32_t>& bgra, int mbZeile) const {
+  const int bis = std::min(Height, 16 * (mbZeile + 1));
+  for (int y = 16 * mbZeile; y < bis; ++y) {
+    const std::size_t uvz = static_cast<std::size_t>(y >> 1) * static_cast<std::size_t>(UvStride);
+    ZeileBgra(&Y[static_cast<std::size_t>(y) * static_cast<std::size_t>(YStride)], &U[uvz], &V[uvz], Width,
+              &bgra[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width)]);
+  }
+}
+
+void ZeileBgraSkalar(const std::uint8_t* yz, const std::uint8_t* uz, const std::uint8_t* vz, int n, std::uint32_t* o) {
+  for (int x = 0; x < n; ++x) {
+    const int u = uz[x >> 1], v = vz[x >> 1];
+    const int yy = MultHi(yz[x], 19077);
+    const std::uint32_t r = Clip8(yy + MultHi(v, 26149) - 14234);
+    const std::uint32_t g = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
+    const std::uint32_t b = Clip8(yy + MultHi(u, 33050) - 17685);
+    o[x] = 0xFF000000u | r << 16 | g << 8 | b;
+  }
+}
+
 void ZeileRgbaSkalar(const std::uint8_t* yz, const std::uint8_t* uz, const std::uint8_t* vz, int n,
                      std::uint8_t* o) {
   for (int x = 0; x < n; ++x, o += 4) {
@@ -745,8 +765,10 @@ namespace {
 // Sixteen pixels at a time in 16-bit lanes. (v * k) >> 8 is the high half of (v << 8) * k;
 // red and green stay within +-2^15 before their shift, blue is formed unsigned and its
 // subtraction saturates at 0, where the clamp would give 0 anyway; the packs clamp to 255.
-__attribute__((target("avx2"))) void ZeileRgbaAvx2(const std::uint8_t* yz, const std::uint8_t* uz,
-                                                  const std::uint8_t* vz, int n, std::uint8_t* o) {
+// `Bgra` orders the bytes B, G, R, A (the little-endian 0xAARRGGBB word) instead of R, G, B, A.
+template <bool Bgra>
+__attribute__((target("avx2"))) void ZeileAvx2(const std::uint8_t* yz, const std::uint8_t* uz,
+                                              const std::uint8_t* vz, int n, std::uint8_t* o) {
   const __m256i ky = _mm256_set1_epi16(19077), kvr = _mm256_set1_epi16(26149), kug = _mm256_set1_epi16(6419),
                 kvg = _mm256_set1_epi16(13320), kub = _mm256_set1_epi16(static_cast<short>(33050));
   const __m256i dr = _mm256_set1_epi16(14234), dg = _mm256_set1_epi16(8708), db = _mm256_set1_epi16(17685);
@@ -765,14 +787,19 @@ __attribute__((target("avx2"))) void ZeileRgbaAvx2(const std::uint8_t* yz, const
         6);
     const __m256i b = _mm256_srli_epi16(_mm256_subs_epu16(_mm256_add_epi16(yy, _mm256_mulhi_epu16(u8, kub)), db), 6);
     // Bytes R0-7 G0-7 | R8-15 G8-15 and B A likewise, interleaved to R G B A per pixel.
-    const __m256i rg = _mm256_packus_epi16(r, g), ba = _mm256_packus_epi16(b, deckend);
+    const __m256i rg = Bgra ? _mm256_packus_epi16(b, g) : _mm256_packus_epi16(r, g);
+    const __m256i ba = _mm256_packus_epi16(Bgra ? r : b, deckend);
     const __m256i rgp = _mm256_unpacklo_epi8(rg, _mm256_bsrli_epi128(rg, 8));
     const __m256i bap = _mm256_unpacklo_epi8(ba, _mm256_bsrli_epi128(ba, 8));
     const __m256i p0 = _mm256_unpacklo_epi16(rgp, bap), p1 = _mm256_unpackhi_epi16(rgp, bap);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute2x128_si256(p0, p1, 0x20));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), _mm256_permute2x128_si256(p0, p1, 0x31));
   }
-  if (x < n) ZeileRgbaSkalar(yz + x, uz + x / 2, vz + x / 2, n - x, o);
+  if (x >= n) return;
+  if constexpr (Bgra)
+    ZeileBgraSkalar(yz + x, uz + x / 2, vz + x / 2, n - x, reinterpret_cast<std::uint32_t*>(o));
+  else
+    ZeileRgbaSkalar(yz + x, uz + x / 2, vz + x / 2, n - x, o);
 }
 
 }  // namespace
@@ -781,9 +808,19 @@ __attribute__((target("avx2"))) void ZeileRgbaAvx2(const std::uint8_t* yz, const
 void ZeileRgba(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && !NurSkalar.load(std::memory_order_relaxed)) return ZeileRgbaAvx2(y, u, v, n, rgba);
+  if (avx2 && !NurSkalar.load(std::memory_order_relaxed)) return ZeileAvx2<false>(y, u, v, n, rgba);
 #endif
   ZeileRgbaSkalar(y, u, v, n, rgba);
+}
+
+void ZeileBgra(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // The vector form stores bytes, which are these words on this (little-endian) processor.
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && !NurSkalar.load(std::memory_order_relaxed))
+    return ZeileAvx2<true>(y, u, v, n, reinterpret_cast<std::uint8_t*>(bgra));
+#endif
+  ZeileBgraSkalar(y, u, v, n, bgra);
 }
 
 std::atomic<bool> NurSkalar{false};

@@ -23,5 +23,7 @@ ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe);
 // The whole "VP8L" payload; `tabellen` = false decodes every prefix code bit by bit
 // only, the reference against which the table lookup is checked.
 RgbaImage DekodiereVp8l(Bytes nutzdaten, bool tabellen);
+// The same pixels premultiplied, for the bitmap.
+BgraBild DekodiereVp8lBgra(Bytes nutzdaten);
 
 }  // namespace ostrel::imaging::vp8l

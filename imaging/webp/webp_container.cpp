@@ -12,7 +12,9 @@
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/ueber_intern.h"
+#include "imaging/vormultipliziert_intern.h"
 #include "imaging/webp/vp8_decoder_intern.h"
+#include "imaging/webp/vp8l_intern.h"
 #include "imaging/webp/webp_alpha_intern.h"
 #include "imaging/webp/webp_decoder.h"
 
@@ -68,7 +70,12 @@ std::string WebPAnimation::ToString() const {
       .Fertig();
 }
 
-RgbaImage WebPDecoder::Decode(Bytes datei) {
+namespace {
+
+// The first "VP8L" or "VP8 " chunk at the top level, handed to `verlustfrei(nutzdaten)`
+// or `verlustbehaftet(nutzdaten, alph)` with the alpha chunk before it, if any.
+template <class Verlustfrei, class Verlustbehaftet>
+auto ErstesBild(Bytes datei, Verlustfrei&& verlustfrei, Verlustbehaftet&& verlustbehaftet) {
   const Lesezeiger z = Datei(datei);
   std::optional<Bytes> alph;
   std::size_t pos = RiffKopf;
@@ -77,17 +84,41 @@ RgbaImage WebPDecoder::Decode(Bytes datei) {
     const std::int32_t groesse = static_cast<std::int32_t>(z.U32LE(pos + 4));
     if (groesse < 0 || !z.Enthaelt(pos + ChunkKopf, static_cast<std::uint32_t>(groesse))) throw BeschaedigteDaten(Abgeschnitten);
     const Bytes nutzdaten = z.Teil(pos + ChunkKopf, static_cast<std::uint32_t>(groesse));
-    if (IstName(z, pos, "VP8L")) return DecodeVp8l(nutzdaten);
-    if (IstName(z, pos, "VP8 ")) {
-      RgbaImage bild = Vp8LossyDecoder::Decode(nutzdaten);
-      return alph ? MitAlpha(std::move(bild), *alph) : std::move(bild);
-    }
+    if (IstName(z, pos, "VP8L")) return verlustfrei(nutzdaten);
+    if (IstName(z, pos, "VP8 ")) return verlustbehaftet(nutzdaten, alph);
     if (IstName(z, pos, "ALPH")) alph = nutzdaten;
     pos = Naechster(pos, static_cast<std::uint32_t>(groesse));
   }
 }
 
+}  // namespace
+
+RgbaImage WebPDecoder::Decode(Bytes datei) {
+  return ErstesBild(datei, DecodeVp8l, [](Bytes nutzdaten, const std::optional<Bytes>& alph) {
+    RgbaImage bild = Vp8LossyDecoder::Decode(nutzdaten);
+    return alph ? MitAlpha(std::move(bild), *alph) : bild;
+  });
+}
+
+BgraBild WebPDecoder::DecodeBgra(Bytes datei) {
+  return ErstesBild(datei, vp8l::DekodiereVp8lBgra, [](Bytes nutzdaten, const std::optional<Bytes>& alph) {
+    if (!alph) return Vp8LossyDecoder::DecodeBgra(nutzdaten);
+    // With its alpha plane the image is premultiplied whole, as it comes rarely.
+    const RgbaImage bild = MitAlpha(Vp8LossyDecoder::Decode(nutzdaten), *alph);
+    BgraBild b{bild.get_Width(), bild.get_Height(), std::vector<std::uint32_t>(bild.get_Rgba().size() / 4)};
+    VormultipliziereZeile(bild.get_Rgba().data(), b.Pixels.size(), b.Pixels.data());
+    return b;
+  });
+}
+
 WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
+  if (std::optional<WebPAnimation> a = DecodeFrames(datei, budget)) return std::move(*a);
+  auto bild = std::make_shared<const RgbaImage>(Decode(datei));
+  const std::int32_t bw = bild->get_Width(), bh = bild->get_Height();
+  return WebPAnimation{bw, bh, MacheListe(std::vector<AnimationFrame>{AnimationFrame{std::move(bild), 0}}), 0};
+}
+
+std::optional<WebPAnimation> WebPDecoder::DecodeFrames(Bytes datei, std::int64_t budget) {
   const Lesezeiger z = Datei(datei);
   std::int64_t W = 0, H = 0;
   std::int32_t schleifen = 0;
@@ -145,9 +176,7 @@ WebPAnimation WebPDecoder::DecodeAnimation(Bytes datei, std::int64_t budget) {
   if (animGesehen && !frames.empty())
     return WebPAnimation{static_cast<std::int32_t>(W), static_cast<std::int32_t>(H), MacheListe(std::move(frames)),
                          schleifen};
-  auto bild = std::make_shared<const RgbaImage>(Decode(datei));
-  const std::int32_t bw = bild->get_Width(), bh = bild->get_Height();
-  return WebPAnimation{bw, bh, MacheListe(std::vector<AnimationFrame>{AnimationFrame{std::move(bild), 0}}), 0};
+  return std::nullopt;
 }
 
 void WebPDecoder::Male(std::uint8_t* leinwand, std::int32_t breite, std::int32_t hoehe, const RgbaImage& bild,

@@ -4,6 +4,7 @@
 // through Decode and DecodeAnimation.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/liste.h"
@@ -31,10 +32,15 @@ class WebPDecoder {
   // The first "VP8L" or "VP8 " chunk at the top level (with a preceding ALPH chunk for
   // a lossy image).
   static RgbaImage Decode(Bytes datei);
+  // The same image as premultiplied 0xAARRGGBB words, the form a bitmap keeps; rows go
+  // from the decoder straight into them.
+  static BgraBild DecodeBgra(Bytes datei);
 
   // Frames beyond the pixel budget (all frames together) are dropped without an error;
   // the first frame is always decoded.
   static WebPAnimation DecodeAnimation(Bytes datei, std::int64_t budget);
+  // The animation's frames, nothing for a still (which DecodeAnimation gives as one frame).
+  static std::optional<WebPAnimation> DecodeFrames(Bytes datei, std::int64_t budget);
 
   // Paints `bild` onto the canvas at (x, y), blending with straight-alpha over unless
   // `ohneMischen`; pixels outside the canvas are skipped.

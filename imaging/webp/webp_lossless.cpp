@@ -16,6 +16,7 @@
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/vormultipliziert_intern.h"
 #include "imaging/webp/vp8l_intern.h"
 #include "imaging/webp/vp8l_tabellen.h"
 #include "imaging/webp/webp_decoder.h"
@@ -544,43 +545,64 @@ using LaufFunktion = void (*)(std::uint32_t*, std::int64_t, std::int64_t, std::i
 constexpr LaufFunktion Laeufe[14] = {Lauf<0>, Lauf<1>, Lauf<2>,  Lauf<3>,  Lauf<4>,  Lauf<5>,  Lauf<6>,
                                      Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, Lauf<11>, Lauf<12>, Lauf<13>};
 
-void InversePredictor(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
-  std::uint32_t* p = px.data();
-  p[0] = AddPixels(p[0], 0xFF000000u);
-  for (std::int32_t x = 1; x < w; ++x) p[x] = AddPixels(p[x], p[x - 1]);
-  for (std::int32_t y = 1; y < h; ++y) {
-    const std::int64_t zeile = std::int64_t{y} * w;
-    p[zeile] = AddPixels(p[zeile], p[zeile - w]);
-    const std::uint32_t* modi = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
-    for (std::int32_t x = 1; x < w;) {
-      const std::int32_t block = x >> t.SizeBits;
-      const std::int32_t ende = static_cast<std::int32_t>(std::min<std::int64_t>(w, std::int64_t{block + 1} << t.SizeBits));
-      const int modus = static_cast<int>((modi[block] >> 8) & 0xFF);
-      // Modes beyond the defined ones predict from the left.
-      Laeufe[modus < 14 ? modus : 1](p, zeile + x, zeile + ende, w);
-      x = ende;
-    }
+// Row y of the predictor; rows above hold the predictor's output already.
+void InversePredictorZeile(const Transform& t, std::uint32_t* p, std::int32_t w, std::int32_t y) {
+  if (y == 0) {
+    p[0] = AddPixels(p[0], 0xFF000000u);
+    for (std::int32_t x = 1; x < w; ++x) p[x] = AddPixels(p[x], p[x - 1]);
+    return;
   }
+  const std::int64_t zeile = std::int64_t{y} * w;
+  p[zeile] = AddPixels(p[zeile], p[zeile - w]);
+  const std::uint32_t* modi = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
+  for (std::int32_t x = 1; x < w;) {
+    const std::int32_t block = x >> t.SizeBits;
+    const std::int32_t ende = static_cast<std::int32_t>(std::min<std::int64_t>(w, std::int64_t{block + 1} << t.SizeBits));
+    const int modus = static_cast<int>((modi[block] >> 8) & 0xFF);
+    // Modes beyond the defined ones predict from the left.
+    Laeufe[modus < 14 ? modus : 1](p, zeile + x, zeile + ende, w);
+    x = ende;
+  }
+}
+
+void InversePredictor(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
+  for (std::int32_t y = 0; y < h; ++y) InversePredictorZeile(t, px.data(), w, y);
 }
 
 inline int AlsVorzeichen(std::uint32_t b) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(b)); }
 
-void InverseColorTransform(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
-  for (std::int32_t y = 0; y < h; ++y) {
-    const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
-    std::uint32_t* zeile = px.data() + std::int64_t{y} * w;
-    for (std::int32_t x = 0; x < w; ++x) {
-      const std::uint32_t b = bloecke[x >> t.SizeBits];
-      const int gruenZuRot = AlsVorzeichen(b);
-      const int gruenZuBlau = AlsVorzeichen(b >> 8);
-      const int rotZuBlau = AlsVorzeichen(b >> 16);
-      const std::uint32_t wort = zeile[x];
-      const int gruen = AlsVorzeichen(wort >> 8);
-      const int rot = (Kanal(wort, 16) + ((gruenZuRot * gruen) >> 5)) & 0xFF;
-      const int blau = (Kanal(wort, 0) + ((gruenZuBlau * gruen) >> 5) + ((rotZuBlau * AlsVorzeichen(static_cast<std::uint32_t>(rot))) >> 5)) & 0xFF;
-      zeile[x] = (wort & 0xFF00FF00u) | static_cast<std::uint32_t>(rot) << 16 | static_cast<std::uint32_t>(blau);
-    }
+void InverseColorZeile(const Transform& t, std::uint32_t* zeile, std::int32_t w, std::int32_t y) {
+  const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
+  for (std::int32_t x = 0; x < w; ++x) {
+    const std::uint32_t b = bloecke[x >> t.SizeBits];
+    const int gruenZuRot = AlsVorzeichen(b);
+    const int gruenZuBlau = AlsVorzeichen(b >> 8);
+    const int rotZuBlau = AlsVorzeichen(b >> 16);
+    const std::uint32_t wort = zeile[x];
+    const int gruen = AlsVorzeichen(wort >> 8);
+    const int rot = (Kanal(wort, 16) + ((gruenZuRot * gruen) >> 5)) & 0xFF;
+    const int blau = (Kanal(wort, 0) + ((gruenZuBlau * gruen) >> 5) + ((rotZuBlau * AlsVorzeichen(static_cast<std::uint32_t>(rot))) >> 5)) & 0xFF;
+    zeile[x] = (wort & 0xFF00FF00u) | static_cast<std::uint32_t>(rot) << 16 | static_cast<std::uint32_t>(blau);
   }
+}
+
+void InverseColorTransform(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
+  for (std::int32_t y = 0; y < h; ++y) InverseColorZeile(t, px.data() + std::int64_t{y} * w, w, y);
+}
+
+// Loops of a fixed eight pixels: those the compiler vectorises at any optimisation
+// level that vectorises at all, where a loop of unknown length would stay scalar.
+constexpr std::int32_t Achter = 8;
+
+void InverseSubtractGreenZeile(std::uint32_t* zeile, std::int32_t w) {
+  const auto eins = [](std::uint32_t& wort) {
+    const std::uint32_t gruen = (wort >> 8) & 0xFF;
+    wort = AddPixels(wort, gruen << 16 | gruen);
+  };
+  std::int32_t x = 0;
+  for (; x + Achter <= w; x += Achter)
+    for (std::int32_t k = 0; k < Achter; ++k) eins(zeile[x + k]);
+  for (; x < w; ++x) eins(zeile[x]);
 }
 
 void InverseSubtractGreen(ArgbWoerter& px) {
@@ -619,7 +641,13 @@ std::int32_t ApplyInverseTransform(const Transform& t, ArgbWoerter& px, std::int
   }
 }
 
-ArgbWoerter DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t hoehe) {
+// Transforms read, main image decoded, inverse transforms applied; `fertig(y, zeile)` gets
+// each row of `breite` final ARGB words in order. Without colour indexing (whose rows
+// change width) the transforms run row by row, each row through all of them and on to
+// `fertig` while in cache: those applied before the predictor on row y as it is reached,
+// those after it one row late, as the predictor of row y reads row y - 1 in its own output.
+template <class Fertig>
+void DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t hoehe, ArgbWoerter& px, Fertig&& fertig) {
   std::vector<Transform> transforms;
   std::array<bool, 4> gelesen{};
   std::int32_t w = breite;
@@ -630,9 +658,52 @@ ArgbWoerter DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t ho
     transforms.push_back(ReadTransform(kind, w, hoehe, r));
     w = transforms.back().OutputWidth;
   }
-  ArgbWoerter px = DecodeImageStream(w, hoehe, true, r);
-  for (auto it = transforms.rbegin(); it != transforms.rend(); ++it) w = ApplyInverseTransform(*it, px, w, hoehe);
-  if (w != breite) Kaputt("VP8L: Breite nach den Transformationen inkonsistent.");
+  px = DecodeImageStream(w, hoehe, true, r);
+  if (gelesen[Farbindex]) {
+    for (auto it = transforms.rbegin(); it != transforms.rend(); ++it) w = ApplyInverseTransform(*it, px, w, hoehe);
+    if (w != breite) Kaputt("VP8L: Breite nach den Transformationen inkonsistent.");
+    for (std::int32_t y = 0; y < hoehe; ++y) fertig(y, px.data() + std::int64_t{y} * w);
+    return;
+  }
+  // In the order they apply; the predictor splits them.
+  std::vector<const Transform*> vorher, nachher;
+  const Transform* praediktor = nullptr;
+  for (auto it = transforms.rbegin(); it != transforms.rend(); ++it) {
+    if (it->Kind == Praediktor)
+      praediktor = &*it;
+    else
+      (praediktor ? nachher : vorher).push_back(&*it);
+  }
+  const auto zeilenweise = [&](const std::vector<const Transform*>& liste, std::int32_t y) {
+    std::uint32_t* zeile = px.data() + std::int64_t{y} * w;
+    for (const Transform* t : liste) {
+      if (t->Kind == Farbquer)
+        InverseColorZeile(*t, zeile, w, y);
+      else
+        InverseSubtractGreenZeile(zeile, w);
+    }
+  };
+  for (std::int32_t y = 0; y < hoehe; ++y) {
+    zeilenweise(vorher, y);
+    if (!praediktor) {
+      fertig(y, px.data() + std::int64_t{y} * w);
+      continue;
+    }
+    InversePredictorZeile(*praediktor, px.data(), w, y);
+    if (y > 0) {
+      zeilenweise(nachher, y - 1);
+      fertig(y - 1, px.data() + std::int64_t{y - 1} * w);
+    }
+  }
+  if (praediktor) {
+    zeilenweise(nachher, hoehe - 1);
+    fertig(hoehe - 1, px.data() + std::int64_t{hoehe - 1} * w);
+  }
+}
+
+ArgbWoerter DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t hoehe) {
+  ArgbWoerter px;
+  DekodiereMitLeser(r, breite, hoehe, px, [](std::int32_t, const std::uint32_t*) {});
   return px;
 }
 
@@ -647,14 +718,20 @@ ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) 
 
 RgbaImage WebPDecoder::DecodeVp8l(Bytes nutzdaten) { return vp8l::DekodiereVp8l(nutzdaten, true); }
 
-RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
+namespace {
+
+// The payload's header and its ARGB words.
+// The payload's header, then each final row of ARGB words to `zeile(y, woerter)`; the
+// output is made only when the first row is ready, after the data held the image.
+template <class Zeile>
+void Vp8lZeilen(Bytes nutzdaten, bool tabellen, std::int32_t& breite, std::int32_t& hoehe, Zeile&& zeile) {
   // The reader works on its own copy, so a caller's buffer that changes under it cannot
   // change what was checked.
   const std::vector<std::uint8_t> kopie(nutzdaten.begin(), nutzdaten.end());
   vp8l::BitReader r(kopie, tabellen);
   if (r.ReadBits(8) != vp8l::Signatur) throw BeschaedigteDaten("VP8L-Signaturbyte fehlt.");
-  const std::int32_t breite = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
-  const std::int32_t hoehe = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
+  breite = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
+  hoehe = static_cast<std::int32_t>(r.ReadBits(14)) + 1;
   r.ReadBits(1);  // the alpha hint: alpha always comes from the decoded pixels
   const std::uint32_t version = r.ReadBits(3);
   if (version != 0)
@@ -662,26 +739,70 @@ RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
   if (UeberBildpunktgrenze(breite, hoehe))
     throw BeschaedigteDaten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
                           " ueberschreitet die Grenze von " + std::to_string(HoechstensBildpunkte) + " Pixeln.");
-  const vp8l::ArgbWoerter px = vp8l::DekodiereMitLeser(r, breite, hoehe);
-  std::vector<std::uint8_t> rgba(px.size() * 4);
-  if constexpr (std::endian::native == std::endian::little) {
-    // Whole words: ARGB to the bytes R, G, B, A is red and blue swapped.
-    std::uint8_t* z = rgba.data();
-    for (std::size_t i = 0; i < px.size(); ++i, z += 4) {
-      const std::uint32_t w = px[i];
-      const std::uint32_t v = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
-      std::memcpy(z, &v, 4);
+  vp8l::ArgbWoerter px;
+  vp8l::DekodiereMitLeser(r, breite, hoehe, px, zeile);
+}
+
+}  // namespace
+
+RgbaImage vp8l::DekodiereVp8l(Bytes nutzdaten, bool tabellen) {
+  std::int32_t breite = 0, hoehe = 0;
+  std::vector<std::uint8_t> rgba;
+  Vp8lZeilen(nutzdaten, tabellen, breite, hoehe, [&](std::int32_t y, const std::uint32_t* q) {
+    const std::size_t w = static_cast<std::size_t>(breite);
+    if (y == 0) rgba.resize(w * static_cast<std::size_t>(hoehe) * 4);
+    std::uint8_t* z = rgba.data() + static_cast<std::size_t>(y) * w * 4;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Whole words: ARGB to the bytes R, G, B, A is red and blue swapped.
+      const auto tausche = [](std::uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); };
+      std::size_t i = 0;
+      for (; i + Achter <= w; i += Achter) {
+        std::uint32_t acht[Achter];
+        for (std::int32_t k = 0; k < Achter; ++k) acht[k] = tausche(q[i + std::size_t(k)]);
+        std::memcpy(z + i * 4, acht, sizeof acht);
+      }
+      for (; i < w; ++i) {
+        const std::uint32_t v = tausche(q[i]);
+        std::memcpy(z + i * 4, &v, 4);
+      }
+    } else {
+      for (std::size_t i = 0; i < w; ++i, z += 4) {
+        z[0] = static_cast<std::uint8_t>(q[i] >> 16);
+        z[1] = static_cast<std::uint8_t>(q[i] >> 8);
+        z[2] = static_cast<std::uint8_t>(q[i]);
+        z[3] = static_cast<std::uint8_t>(q[i] >> 24);
+      }
     }
-  } else {
-    for (std::size_t i = 0; i < px.size(); ++i) {
-      const std::uint32_t w = px[i];
-      rgba[4 * i] = static_cast<std::uint8_t>(w >> 16);
-      rgba[4 * i + 1] = static_cast<std::uint8_t>(w >> 8);
-      rgba[4 * i + 2] = static_cast<std::uint8_t>(w);
-      rgba[4 * i + 3] = static_cast<std::uint8_t>(w >> 24);
-    }
-  }
+  });
   return RgbaImage(breite, hoehe, std::move(rgba));
+}
+
+BgraBild vp8l::DekodiereVp8lBgra(Bytes nutzdaten) {
+  BgraBild b;
+  Vp8lZeilen(nutzdaten, true, b.Width, b.Height, [&](std::int32_t y, const std::uint32_t* q) {
+    const std::size_t w = static_cast<std::size_t>(b.Width);
+    if (y == 0) b.Pixels.resize(w * static_cast<std::size_t>(b.Height));
+    std::uint32_t* o = b.Pixels.data() + static_cast<std::size_t>(y) * w;
+    // ARGB words are the bitmap's words once premultiplied; opaque ones stay as they are.
+    std::size_t i = 0;
+    for (; i + Achter <= w; i += Achter) {
+      std::uint32_t alle = 0xFF000000u;
+      for (std::int32_t k = 0; k < Achter; ++k) alle &= q[i + std::size_t(k)];
+      if (alle != 0xFF000000u) break;
+      std::memcpy(o + i, q + i, Achter * sizeof *q);
+    }
+    for (; i < w; ++i) {
+      const std::uint32_t a = q[i] >> 24;
+      if (a == 255) {
+        o[i] = q[i];
+      } else {
+        const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(q[i] >> 16), static_cast<std::uint8_t>(q[i] >> 8),
+                                      static_cast<std::uint8_t>(q[i]), static_cast<std::uint8_t>(a)};
+        VormultipliziereZeile(rgba, 1, o + i);
+      }
+    }
+  });
+  return b;
 }
 
 }  // namespace ostrel::imaging

@@ -5,14 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/fehler.h"
 #include "imaging/bilddatei.h"
 #include "imaging/fremdbild_intern.h"
+#include "imaging/apng.h"
 #include "imaging/gif_decoder.h"
+#include "imaging/grenzen.h"
+#include "imaging/png_decoder.h"
+#include "imaging/webp/vp8_frame_intern.h"
+#include "imaging/webp/webp_decoder.h"
 #include "imaging/jpeg/decoded_image.h"
 #include "imaging/jpeg/jpeg_decoder.h"
 #include "imaging/rasterbild.h"
@@ -218,6 +225,95 @@ TEST(Bilddatei, JpegStraightIntoPixelsEqualsTheDecodedImageConverted) {
   EXPECT_GT(dateien, 100);
 }
 #endif
+
+// What the front end gave when every decoder still handed it a straight RGBA image: the
+// decoders' own results converted, which the rows written straight into the bitmap must
+// equal.
+graphics::BitmapPtr UeberRgba(const std::vector<std::uint8_t>& d) {
+  const auto beginnt = [&](std::string_view text) {
+    return d.size() >= text.size() && std::string_view(reinterpret_cast<const char*>(d.data()), text.size()) == text;
+  };
+  if (PngDecoder::IsPng(d)) {
+    if (!ApngImage::IsAnimated(d)) return Bilddatei::AusRgba(PngDecoder::Decode(d));
+    const ApngAnimation a = ApngImage::DecodeAnimation(d, StandardBildfolgenBudget);
+    return Bilddatei::AusFolge(a.Frames, a.LoopCount);
+  }
+  if (beginnt("GIF")) return Bilddatei::AusGif(GifDecoder::DecodeAnimation(d, StandardBildfolgenBudget));
+  if (beginnt("RIFF")) {
+    const WebPAnimation a = WebPDecoder::DecodeAnimation(d, StandardBildfolgenBudget);
+    return Bilddatei::AusFolge(a.Frames, a.LoopCount);
+  }
+  return Bilddatei::AusRgba(Rasterbild::Dekodiere(Rasterformat::Bmp, d));
+}
+
+std::vector<std::uint32_t> Pixel(const graphics::BitmapPtr& b) { return {b->get_Pixels().begin(), b->get_Pixels().end()}; }
+
+// Every PNG, GIF, WebP and BMP file of the test folders (damaged ones among them): the
+// bitmap has the pixels, frames, delays and loop count of the decoder's RGBA result
+// premultiplied, or both fail with the same message.
+// The lossy WebP rows go through the vector conversion where the processor has it and
+// through the plain one with NurSkalar; both are compared.
+TEST(Bilddatei, RowsStraightIntoPixelsEqualTheDecodersImagesConverted) {
+  for (const bool skalar : {false, true}) {
+    vp8::NurSkalar = skalar;
+    std::map<std::string, int> dateien;
+    std::vector<std::filesystem::path> ordner{Faelle, Proben};
+  #ifdef OSTREL_GIFKORPUS
+    ordner.push_back(OSTREL_GIFKORPUS);
+    ordner.push_back(OSTREL_PNGKORPUS);
+  #endif
+  #ifdef OSTREL_WEBP_PROBEN
+    ordner.push_back(OSTREL_WEBP_PROBEN);
+  #endif
+    for (const std::filesystem::path& o : ordner)
+      for (const auto& e : std::filesystem::recursive_directory_iterator(o)) {
+        std::string endung = e.path().extension().string();
+        if (endung != ".png" && endung != ".gif" && endung != ".webp" && endung != ".bmp") continue;
+        const std::vector<std::uint8_t> d = Lies(e.path());
+        // Files the front end does not take for any format (a missing signature, a BMP
+        // shorter than its headers) are the sniffing test's.
+        const auto beginnt = [&](std::size_t bei, std::string_view text) {
+          return d.size() >= bei + text.size() &&
+                 std::string_view(reinterpret_cast<const char*>(d.data()) + bei, text.size()) == text;
+        };
+        if (!PngDecoder::IsPng(d) && !(d.size() >= 6 && beginnt(0, "GIF")) &&
+            !(d.size() >= 12 && beginnt(0, "RIFF") && beginnt(8, "WEBP")) && !(d.size() >= 26 && beginnt(0, "BM")))
+          continue;
+        ++dateien[endung];
+        graphics::BitmapPtr erwartet;
+        std::string fehler;
+        try {
+          erwartet = UeberRgba(d);
+        } catch (const std::exception& x) {
+          fehler = x.what();
+        }
+        try {
+          const graphics::BitmapPtr b = Bilddatei::Dekodiere(d);
+          ASSERT_TRUE(erwartet) << e.path() << ": " << fehler;
+          EXPECT_EQ(b->get_PixelWidth(), erwartet->get_PixelWidth()) << e.path();
+          EXPECT_EQ(b->get_PixelHeight(), erwartet->get_PixelHeight()) << e.path();
+          EXPECT_EQ(Pixel(b), Pixel(erwartet)) << e.path();
+          ASSERT_EQ(b->get_Frames().size(), erwartet->get_Frames().size()) << e.path();
+          for (std::size_t i = 0; i < b->get_Frames().size(); ++i) {
+            EXPECT_EQ(Pixel(b->get_Frames()[i].Image), Pixel(erwartet->get_Frames()[i].Image)) << e.path() << " " << i;
+            EXPECT_EQ(b->get_Frames()[i].Duration, erwartet->get_Frames()[i].Duration) << e.path() << " " << i;
+          }
+          if (!b->get_Frames().empty()) {
+            EXPECT_EQ(b->get_LoopCount(), erwartet->get_LoopCount()) << e.path();
+          }
+        } catch (const std::exception& x) {
+          EXPECT_FALSE(erwartet) << e.path() << ": " << x.what();
+          if (!erwartet) {
+            // The front end words other errors its own way; the decoder's reason is the same.
+            const std::string_view w = x.what();
+            EXPECT_TRUE(w == fehler || w.starts_with("Die Bilddaten sind besch")) << e.path() << ": " << w << " / " << fehler;
+          }
+        }
+      }
+    for (const char* endung : {".png", ".gif", ".webp", ".bmp"}) EXPECT_GT(dateien[endung], 5) << endung;
+  }
+  vp8::NurSkalar = false;
+}
 
 TEST(Bilddatei, LoopCountsAndDelays) {
   const auto bild = std::make_shared<const RgbaImage>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 255});

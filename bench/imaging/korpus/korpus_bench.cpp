@@ -12,6 +12,24 @@
 // The time shown is ours; "ratio" is ours over the reference for that run. After the runs
 // a table gives per format the median over files of each file's median ratio and the
 // worst file.
+//
+// Figures of 29 December 2026 (medians of 7 repetitions, ratio = ours / reference; 15
+// cores shared with a full CI run, load 9 to 38), per format the median over files of
+// each file's median ratio and the worst file; JPEG and PNM from the first run only:
+//   format      files  median  worst file
+//   jpeg           40   1.34x  wellen_1200_arithmetisch 2.17x
+//   webp           20   1.46x  wellen_1200_verlustbehaftet 2.34x (lossless alone:
+//                               median 1.47x, netzhaut 1.83x, the screen 1.47x)
+//   gif            10   0.78x  chelsea 0.87x
+//   png            10   0.88x  bildschirm 1.23x
+//   pnm            10   0.94x  netzhaut 1.34x
+//   front_jpeg     10   1.07x  wellen_1200_basis 1.22x
+//   front_png      10   1.00x  netzhaut 1.01x
+//   front_webp     10   0.95x  hubble_verlustbehaftet 0.98x
+//   front_gif      10   1.03x  chelsea 1.04x
+// Before PNG, GIF and WebP stills wrote the bitmap's rows directly (same day, same
+// load): front_png 1.08x (bildschirm 1.30x), front_webp 1.14x (1.54x), front_gif 1.39x
+// (wellen_1080 2.13x), lossless WebP median 1.50x (netzhaut 1.93x, the screen 1.75x).
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>

@@ -200,10 +200,20 @@ TEST(Vp8, ShortPartitionsReadZeros) {
   EXPECT_EQ(Vp8LossyDecoder::Decode(kurz).get_Width(), 20);
 }
 
+// The bitmap's words of R, G, B bytes: 0xFF, R, G, B from the top.
+std::vector<std::uint32_t> AlsWoerter(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint32_t> w(rgba.size() / 4);
+  for (std::size_t i = 0; i < w.size(); ++i)
+    w[i] = 0xFF000000u | std::uint32_t{rgba[4 * i]} << 16 | std::uint32_t{rgba[4 * i + 1]} << 8 | rgba[4 * i + 2];
+  return w;
+}
+
 // The vector row conversion against the plain one: every (Y, U, V) triple, and rows of
-// every length up to past two vector steps with random samples (the tail goes scalar).
+// every length up to past two vector steps with random samples (the tail goes scalar);
+// the words for the bitmap, both ways, hold the same pixels as the bytes.
 TEST(Vp8, ZeilenwandlungVektorGleichSkalar) {
   std::vector<std::uint8_t> y(256), u(128), v(128), a(256 * 4), b(256 * 4);
+  std::vector<std::uint32_t> wa(256), wb(256);
   for (int i = 0; i < 256; ++i) y[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   for (int cu = 0; cu < 256; ++cu)
     for (int cv = 0; cv < 256; ++cv) {
@@ -212,6 +222,10 @@ TEST(Vp8, ZeilenwandlungVektorGleichSkalar) {
       vp8::ZeileRgba(y.data(), u.data(), v.data(), 256, a.data());
       vp8::ZeileRgbaSkalar(y.data(), u.data(), v.data(), 256, b.data());
       ASSERT_EQ(a, b) << cu << " " << cv;
+      vp8::ZeileBgra(y.data(), u.data(), v.data(), 256, wa.data());
+      vp8::ZeileBgraSkalar(y.data(), u.data(), v.data(), 256, wb.data());
+      ASSERT_EQ(wa, AlsWoerter(b)) << cu << " " << cv;
+      ASSERT_EQ(wb, AlsWoerter(b)) << cu << " " << cv;
     }
   std::mt19937 zufall(8);
   for (int n = 1; n <= 40; ++n) {
@@ -222,6 +236,9 @@ TEST(Vp8, ZeilenwandlungVektorGleichSkalar) {
     vp8::ZeileRgba(yz.data(), uz.data(), vz.data(), n, ra.data());
     vp8::ZeileRgbaSkalar(yz.data(), uz.data(), vz.data(), n, rb.data());
     ASSERT_EQ(ra, rb) << n;
+    std::vector<std::uint32_t> w(yz.size());
+    vp8::ZeileBgra(yz.data(), uz.data(), vz.data(), n, w.data());
+    ASSERT_EQ(w, AlsWoerter(rb)) << n;
   }
 }
 
