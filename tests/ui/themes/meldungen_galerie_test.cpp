@@ -76,8 +76,7 @@ struct Zelle {
 // header row of the theme's column headers above rows of the theme's row style. The
 // rows' surface is the sheet's: the list rows' surfaces (selected, under the pointer)
 // and the grid's alternate surface, so the grid's selection can be looked at. The headers
-// carry no titles: a column header is no content control, so it holds no content for
-// its template to show.
+// carry their titles as content, the first sorted ascending.
 
 struct Gitterzeile {
   const char16_t* spalten[3];
@@ -144,10 +143,12 @@ std::shared_ptr<Control> Datengitter() {
                 Spalten(*kopfzeile);
                 const std::optional<ListSortDirection> sortierung[3] = {ListSortDirection::Ascending, std::nullopt,
                                                                          std::nullopt};
+                const char16_t* const titel[3] = {u"Name", u"Größe", u"Zustand"};
                 for (int i = 0; i < 3; ++i) {
                   auto h = Mit(std::make_shared<DataGridColumnHeader>(), FluentGitter::Tabelle().DataGridColumnHeaderStil);
                   h->SetValue(Control::PaddingProperty, Thickness(12, 0, 12, 0));
                   h->SetValue(DataGridColumnHeader::SortDirectionPropertyKey, sortierung[i]);
+                  h->set_Content(titel[i]);
                   h->SetValue(Grid::ColumnProperty, i);
                   kopfzeile->get_Children().Add(h.get());
                 }
