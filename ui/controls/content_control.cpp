@@ -25,7 +25,8 @@ std::shared_ptr<UIElement> DataTemplate::Baue(const Wert& inhalt) const {
 
 OstrelProperty<Wert>* const ContentControl::ContentProperty = OstrelProperty<>::Register<ContentControl, Wert>(
     u"Content", {.Geaendert = [](OstrelObject& o, const Wert&, const Wert& neu) {
-      ContentGewechselt(static_cast<ContentControl&>(o), neu);
+      // Any object may hold the value; only a content control shows it.
+      if (auto* c = dynamic_cast<ContentControl*>(&o)) ContentGewechselt(*c, neu);
     }});
 OstrelProperty<DataTemplatePtr>* const ContentControl::ContentTemplateProperty =
     OstrelProperty<>::Register<ContentControl, DataTemplatePtr>(u"ContentTemplate");
@@ -88,24 +89,27 @@ void ContentPresenter::Veraltet(bool vorlageVergessen) {
   InvalidateMeasure();
 }
 
+// The presenter's properties may be set on any object too; only a presenter rebuilds.
 OstrelProperty<Wert>* const ContentPresenter::ContentProperty = OstrelProperty<>::Register<ContentPresenter, Wert>(
-    u"Content", {.Geaendert = [](OstrelObject& o, const Wert&, const Wert&) { static_cast<ContentPresenter&>(o).Veraltet(false); }});
+    u"Content", {.Geaendert = [](OstrelObject& o, const Wert&, const Wert&) {
+      if (auto* p = dynamic_cast<ContentPresenter*>(&o)) p->Veraltet(false);
+    }});
 OstrelProperty<DataTemplatePtr>* const ContentPresenter::ContentTemplateProperty =
     OstrelProperty<>::Register<ContentPresenter, DataTemplatePtr>(
         u"ContentTemplate", {.Geaendert = [](OstrelObject& o, const DataTemplatePtr&, const DataTemplatePtr&) {
-          static_cast<ContentPresenter&>(o).Veraltet(true);
+          if (auto* p = dynamic_cast<ContentPresenter*>(&o)) p->Veraltet(true);
         }});
 OstrelProperty<DataTemplateSelectorPtr>* const ContentPresenter::ContentTemplateSelectorProperty =
     OstrelProperty<>::Register<ContentPresenter, DataTemplateSelectorPtr>(
         u"ContentTemplateSelector",
         {.Geaendert = [](OstrelObject& o, const DataTemplateSelectorPtr&, const DataTemplateSelectorPtr&) {
-          static_cast<ContentPresenter&>(o).Veraltet(true);
+          if (auto* p = dynamic_cast<ContentPresenter*>(&o)) p->Veraltet(true);
         }});
 OstrelProperty<std::optional<std::u16string>>* const ContentPresenter::ContentStringFormatProperty =
     OstrelProperty<>::Register<ContentPresenter, std::optional<std::u16string>>(
         u"ContentStringFormat",
         {.Geaendert = [](OstrelObject& o, const std::optional<std::u16string>&, const std::optional<std::u16string>&) {
-          static_cast<ContentPresenter&>(o).Veraltet(false);
+          if (auto* p = dynamic_cast<ContentPresenter*>(&o)) p->Veraltet(false);
         }});
 
 

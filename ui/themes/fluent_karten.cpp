@@ -259,6 +259,19 @@ std::shared_ptr<FrameworkElement> FluentKarten::Hinweisleiste(VorlagenKontext& k
   aktion->SetValue(Control::FontWeightProperty, 600);
   aktion->SetValue(Grid::ColumnProperty, 1);
   k.Binde<Pinselwert>(aktion.get(), Control::ForegroundProperty, hell);
+  // The action says what it does by the snackbar's action text; without one there is no
+  // action to offer, and an empty button would still take the keyboard focus.
+  k.Binde<Wert>(
+      aktion.get(), ContentControl::ContentProperty,
+      [](Control& c) {
+        std::u16string text = c.GetValue(Snackbar::ActionTextProperty);
+        return text.empty() ? Wert() : Wert(std::move(text));
+      },
+      nullptr, {Snackbar::ActionTextProperty});
+  k.Binde<Visibility>(
+      aktion.get(), Visual::VisibilityProperty,
+      [](Control& c) { return c.GetValue(Snackbar::ActionTextProperty).empty() ? Visibility::Collapsed : Visibility::Visible; },
+      nullptr, {Snackbar::ActionTextProperty});
   auto gitter = std::make_shared<Grid>();
   Spalten(*gitter, {GridLength::Star(1), GridLength::Auto});
   gitter->get_Children().Add(meldung.get());

@@ -86,7 +86,13 @@ std::shared_ptr<FrameworkElement> FluentVorschlag::Suchbox(VorlagenKontext& k) {
       [](Control& c) { return Pinsel(c, c.GetValue(SearchBox::FeldFokussiertProperty) ? F().Akzent : T().SuchfeldRand); },
       nullptr, {SearchBox::FeldFokussiertProperty});
   auto klappe = Klappe(k);
-  return SearchBox::Baue(&k, rahmen, &SymbolRechts, &SymbolFarbe, klappe);
+  auto wurzel = SearchBox::Baue(&k, rahmen, &SymbolRechts, &SymbolFarbe, klappe);
+  // With the symbol at the right nothing stands between the frame's left edge and the
+  // text, which would start on the frame: the field keeps the symbol's outer distance.
+  if (SymbolRechts(k.get_Control()))
+    if (auto feld = std::dynamic_pointer_cast<FrameworkElement>(k.FindeTeil(u"PART_TextBox")))
+      feld->SetValue(FrameworkElement::MarginProperty, Thickness(10, 0, 0, 0));
+  return wurzel;
 }
 
 }  // namespace ostrel::ui

@@ -1,16 +1,21 @@
 // Content controls and presenters: text, number and element content, string formats in
 // two cultures and the fall-back on a format error, an element in two presenters, an
 // element moving to a replaced template, data templates (explicit, selector, implicit
-// by type), the reuse of the text block, UserControl and Validation; and the composite
-// formatter's table.
+// by type), the reuse of the text block, UserControl and Validation, content set on
+// elements that show none; and the composite formatter's table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "tests/ui/core/hilfen.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/automation_daten.h"
+#include "ui/controls/border.h"
 #include "ui/controls/content_control.h"
+#include "ui/controls/text/text_block.h"
+#include "ui/controls/text/zelltext.h"
 #include "ui/controls/textformat.h"
 #include "ui/core/implizite_ressourcen.h"
 #include "ui/core/nahtstellen.h"
@@ -211,6 +216,41 @@ TEST(Inhalt, UserControlUndValidation) {
   Validation::SetzeFehler(*e, std::nullopt);
   EXPECT_FALSE(e->GetValue(Validation::HasErrorProperty));
   EXPECT_THROW(ContentControl::Darsteller(nullptr), NullArgumentFehler);
+}
+
+// The content properties may be set on any object; on one that shows no content they
+// are plain stored values. Each case runs in a child process, since a change handler
+// that takes any control for a content control crashes rather than fails.
+TEST(InhaltDeathTest, ContentOnAnElementThatIsNoContentControlIsAStoredValue) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Fall {
+    const char* name;
+    std::function<std::shared_ptr<FrameworkElement>()> neu;
+    OstrelProperty<Wert>* eigenschaft;
+  };
+  const Fall faelle[] = {
+      {"Control", [] { return std::make_shared<Control>(); }, ContentControl::ContentProperty},
+      {"TextBlock", [] { return std::make_shared<TextBlock>(); }, ContentControl::ContentProperty},
+      {"Border", [] { return std::make_shared<Border>(); }, ContentControl::ContentProperty},
+      {"DataGridRow", [] { return std::make_shared<DataGridRow>(); }, ContentControl::ContentProperty},
+      {"DataGridColumnHeader", [] { return std::make_shared<DataGridColumnHeader>(); }, ContentControl::ContentProperty},
+      {"Control/Presenter", [] { return std::make_shared<Control>(); }, ContentPresenter::ContentProperty},
+      {"Border/Presenter", [] { return std::make_shared<Border>(); }, ContentPresenter::ContentProperty},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EXIT(
+        {
+          auto e = f.neu();
+          e->SetValue(f.eigenschaft, Wert(u"Name"));
+          e->SetValue(f.eigenschaft, Wert(std::int32_t{7}));
+          const bool gespeichert = e->GetValue(f.eigenschaft) == Wert(std::int32_t{7});
+          e->ClearValue(f.eigenschaft);
+          e->Measure(100, 40);
+          std::exit(gespeichert && !e->GetValue(f.eigenschaft).get_IstDa() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST(Automation, NurAenderungenMeldenLiveSettingGeprueft) {

@@ -14,6 +14,7 @@
 #include "raster/rasterisierer.h"
 #include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
+#include "tests/ui/themes/bogen.h"
 #include "tests/ui/themes/kontrast.h"
 #include "ui/controls/button.h"
 #include "ui/controls/path_icon.h"
@@ -239,11 +240,7 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int spalten, int& breite
   breite = spalten * Feld;
   hoehe = zeilen * Feld;
   raster::PixelFlaeche bild(breite, hoehe);
-  graphics::BrushPtr grund;
-  if (!wurzel || !wurzel->TryGet(Fluent::Farben::Alle().FensterHintergrund, grund))
-    theme->get_Woerterbuch().TryGet(Fluent::Farben::Alle().FensterHintergrund, grund);
-  const auto farbe = static_cast<const graphics::SolidColorBrush&>(*grund).get_Color();
-  for (auto& p : bild.get_Pixel()) p = raster::PixelFlaeche::Vormultipliziert(farbe);
+  test::Grundiere(bild, theme, wurzel);
   raster::Rasterisierer r;
   for (std::size_t i = 0; i < zellen.size(); ++i) {
     auto c = zellen[i].mache();
@@ -427,20 +424,12 @@ TEST_F(FluentGalerie, EveryStateOnALightAndADarkSheet) {
 // Every key the sheet's templates read exists in both themes, but the two the theme
 // leaves out on purpose, whose readers fall back.
 TEST_F(FluentGalerie, OnlyTheKeysLeftOutOnPurposeAreMissed) {
-  auto& z = fluent::Fehlgriffe::Alle();
-  {
-    std::lock_guard lock(z.sperre);
-    z.je.clear();
-  }
-  z.zaehlen = true;
-  for (const bool dunkel : {false, true}) {
-    int b = 0, h = 0;
-    (void)Bogen(Fluent::Standardtheme(dunkel), 10, b, h);
-  }
-  z.zaehlen = false;
-  std::lock_guard lock(z.sperre);
-  std::vector<std::string> namen;
-  for (const auto& [name, n] : z.je) namen.push_back(Utf16ZuUtf8(name));
+  const auto namen = test::Fehlgriffe([] {
+    for (const bool dunkel : {false, true}) {
+      int b = 0, h = 0;
+      (void)Bogen(Fluent::Standardtheme(dunkel), 10, b, h);
+    }
+  });
   EXPECT_EQ(namen, (std::vector<std::string>{"Theme.GriffRand", "Theme.TextGedrueckt"}));
 }
 

@@ -1,5 +1,6 @@
 // The data grid's styles and column header: states, the sort chevron and its room, the
-// divider, the row's selection trigger, and the registration.
+// divider, the header's title and press, the row's selection trigger, and the
+// registration.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "ui/controls/items/list_box.h"
 #include "ui/controls/path_icon.h"
 #include "ui/controls/symbole.h"
+#include "ui/controls/text/text_block.h"
 #include "ui/controls/text/zelltext.h"
 #include "ui/layout/grid.h"
 #include "ui/themes/basis/theme_schluessel.h"
@@ -119,6 +121,40 @@ TEST_F(FluentGitterTest, HeaderStatesFadeAndADisabledHeaderKeepsItsOwnText) {
             ListBoxItem::Trefferpinsel());
   EXPECT_EQ(aus->GetTemplateChild<ContentPresenter>(u"PART_Inhalt")->GetValue(Control::ForegroundProperty),
             aus->GetValue(Control::ForegroundProperty));
+}
+
+TEST_F(FluentGitterTest, AHeaderShowsItsTitleAndAPressDrawsThePressedLookAndClicks) {
+  auto k = Kopf(ListSortDirection::Ascending, 12);
+  k->set_Content(u"Größe");
+  test::Fensterbank bank(k, 120, 32);
+  bank.Rahmen(1000);
+  EXPECT_TRUE(k->get_HasContent());
+  auto inhalt = k->GetTemplateChild<ContentPresenter>(u"PART_Inhalt");
+  ASSERT_TRUE(inhalt);
+  auto* titel = dynamic_cast<TextBlock*>(inhalt->get_Gezeigt().get());
+  ASSERT_TRUE(titel);
+  EXPECT_EQ(titel->get_Text(), u"Größe");
+  EXPECT_EQ(inhalt->GetValue(FrameworkElement::MarginProperty), Thickness(12, 0, 12, 0));
+  EXPECT_EQ(inhalt->GetValue(FrameworkElement::HorizontalAlignmentProperty), HorizontalAlignment::Left);
+
+  int klicks = 0;
+  k->AddHandler(ButtonBase::ClickEvent, [&](UIElement&, RoutedEventArgs&) { ++klicks; });
+  auto flaeche = k->GetTemplateChild<Border>(u"PART_Flaeche");
+  bank.Bewege(60, 16);
+  bank.Druecke(60, 16);
+  EXPECT_TRUE(k->get_IsPressed());
+  for (std::int64_t t = 1030; t < 1400; t += 30) bank.Rahmen(t);
+  EXPECT_EQ(Farbe(flaeche->GetValue(Border::BackgroundProperty)), Farbe(P(*k, T().GitterKopfGedrueckt)));
+  bank.Lasse(60, 16);
+  EXPECT_FALSE(k->get_IsPressed());
+  EXPECT_EQ(klicks, 1);
+  // The grid keeps the focus: the press leaves the header unfocused.
+  EXPECT_FALSE(k->GetValue(UIElement::IsFocusedPropertyKey->get_Property()));
+
+  k->set_Content(nullptr);
+  bank.Rahmen(1500);
+  EXPECT_FALSE(k->get_HasContent());
+  EXPECT_EQ(inhalt->get_Gezeigt(), nullptr);
 }
 
 TEST_F(FluentGitterTest, ASelectedRowTakesTheRowTextAndGivesItBack) {

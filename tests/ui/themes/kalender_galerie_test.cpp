@@ -20,6 +20,7 @@
 #include "raster/rasterisierer.h"
 #include "tests/graphics/sollbild.h"
 #include "tests/ui/input/fensterbank.h"
+#include "tests/ui/themes/bogen.h"
 #include "tests/ui/themes/kontrast.h"
 #include "ui/controls/border.h"
 #include "ui/controls/content_control.h"
@@ -234,12 +235,7 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
   breite = spalten * FeldB;
   hoehe = zeilen * FeldH;
   raster::PixelFlaeche bild(breite, hoehe);
-  graphics::BrushPtr grund;
-  if (!wurzel || !wurzel->TryGet(Fluent::Farben::Alle().FensterHintergrund, grund))
-    theme->get_Woerterbuch().TryGet(Fluent::Farben::Alle().FensterHintergrund, grund);
-  const auto farbe = static_cast<const graphics::SolidColorBrush&>(*grund).get_Color();
-  for (auto& p : bild.get_Pixel()) p = raster::PixelFlaeche::Vormultipliziert(farbe);
-  raster::Rasterisierer r;
+  test::Grundiere(bild, theme, wurzel);
   for (std::size_t i = 0; i < zellen.size(); ++i) {
     SCOPED_TRACE(zellen[i].was);
     auto c = zellen[i].mache();
@@ -259,17 +255,12 @@ std::vector<std::uint32_t> Bogen(const ThemePtr& theme, int& breite, int& hoehe,
       zellen[i].zuletzt(*c);
       for (std::int64_t t = 1400; t < 1800; t += 50) bank.Rahmen(t);
     }
-    graphics::DrawingContext dc;
-    dc.PushTransform(graphics::Matrix::CreateTranslation(static_cast<double>(i % spalten) * FeldB,
-                                                         static_cast<double>(i / spalten) * FeldH));
-    bank.wurzel->Zeichne(&dc);
-    dc.Pop();
+    const double dx = static_cast<double>(i % spalten) * FeldB, dy = static_cast<double>(i / spalten) * FeldH;
+    test::Lege(*bank.wurzel, dx, dy, bild);
     if (inhalt) {
-      const double dx = static_cast<double>(i % spalten) * FeldB, dy = static_cast<double>(i / spalten) * FeldH;
       test::SammleTexte(*bank.wurzel, dx, dy, inhalt->texte);
       SammleTage(*bank.wurzel, dx, dy, *inhalt);
     }
-    r.Zeichne(*dc.Close(), bild, bild.get_Gesamt(), 1.0);
   }
   return {bild.get_Pixel().begin(), bild.get_Pixel().end()};
 }
@@ -335,20 +326,12 @@ TEST_F(FluentKalenderGalerie, ARangeBandShowsUnderTheContrastColours) {
 }
 
 TEST_F(FluentKalenderGalerie, NoKeyTheSheetsReadIsMissing) {
-  auto& z = fluent::Fehlgriffe::Alle();
-  {
-    std::lock_guard lock(z.sperre);
-    z.je.clear();
-  }
-  z.zaehlen = true;
-  for (const bool dunkel : {false, true}) {
-    int b = 0, h = 0;
-    (void)Bogen(Fluent::Standardtheme(dunkel), b, h);
-  }
-  z.zaehlen = false;
-  std::lock_guard lock(z.sperre);
-  std::vector<std::string> namen;
-  for (const auto& [name, n] : z.je) namen.push_back(Utf16ZuUtf8(name));
+  const auto namen = test::Fehlgriffe([] {
+    for (const bool dunkel : {false, true}) {
+      int b = 0, h = 0;
+      (void)Bogen(Fluent::Standardtheme(dunkel), b, h);
+    }
+  });
   EXPECT_EQ(namen, std::vector<std::string>{});
 }
 

@@ -3,6 +3,7 @@
 // the card while its click runs, the message line, the accent bar and the edges.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ui/controls/benachrichtigung.h"
@@ -222,6 +223,28 @@ TEST_F(FluentKartenTest, SnackbarLightTextOnThePrimaryTextColour) {
   EXPECT_EQ(aktion->GetValue(Control::ForegroundProperty), P(*s, F().FensterHintergrund));
   EXPECT_EQ(aktion->GetValue(Control::FontWeightProperty), 600);
   EXPECT_EQ(s->GetValue(FrameworkElement::MaxWidthProperty), 568);
+}
+
+// The action shows the action text, follows its changes, and is gone without one.
+TEST_F(FluentKartenTest, SnackbarActionCarriesTheActionText) {
+  const struct {
+    std::u16string vorher, nachher;
+  } faelle[] = {{u"", u""}, {u"Rückgängig", u"Rückgängig"}, {u"", u"Wiederholen"}, {u"Rückgängig", u""}};
+  for (const auto& f : faelle) {
+    auto s = std::make_shared<Snackbar>();
+    s->SetValue(Snackbar::ActionTextProperty, f.vorher);
+    s->SetValue(FrameworkElement::StyleProperty, FluentKarten::Tabelle().SnackbarStil);
+    s->set_Message(u"Gelöscht");
+    Baue(*s, 400, 60);
+    s->SetValue(Snackbar::ActionTextProperty, f.nachher);
+    auto aktion = s->GetTemplateChild<Button>(u"PART_Aktion");
+    ASSERT_TRUE(aktion);
+    const Wert inhalt = aktion->get_Content();
+    const auto* text = inhalt.Als<std::u16string>();
+    EXPECT_EQ(text ? *text : std::u16string(u"(keiner)"), f.nachher.empty() ? u"(keiner)" : f.nachher);
+    EXPECT_EQ(aktion->GetValue(Visual::VisibilityProperty),
+              f.nachher.empty() ? Visibility::Collapsed : Visibility::Visible);
+  }
 }
 
 }  // namespace

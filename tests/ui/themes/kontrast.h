@@ -62,8 +62,10 @@ inline graphics::Color Rolle(const std::u16string& n, const Systemfarben& s) {
   if (hat(u"Schaltflaeche") && hat(u"Text")) return s.SchaltflaecheText;
   // A warning's or a success's mark is told apart by its symbol; it must show at all.
   if (hat(u"Warnung") || hat(u"Erfolg")) return s.FensterText;
-  if (hat(u"Text") || hat(u"Rand") || hat(u"Trenner") || hat(u"Linie") || hat(u"Griff") || hat(u"Strich") ||
-      hat(u"Symbol") || hat(u"Icon") || hat(u"Punkt"))
+  // Inside a compound the part is written small: a dividing line ("Trennlinie") frames
+  // lists and grids, the search symbol ("SuchsymbolFarbe") marks the search field.
+  if (hat(u"Text") || hat(u"Rand") || hat(u"Trenner") || hat(u"Linie") || hat(u"linie") || hat(u"Griff") ||
+      hat(u"Strich") || hat(u"Symbol") || hat(u"symbol") || hat(u"Icon") || hat(u"Punkt"))
     return s.FensterText;
   if (hat(u"Knopf") || (hat(u"Flaeche") && !hat(u"Fenster"))) return s.Schaltflaeche;
   return s.Fenster;

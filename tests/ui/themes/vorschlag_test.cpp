@@ -77,9 +77,10 @@ TEST_F(FluentVorschlagTest, SearchFrameCornersFocusAccentAndSymbolSide) {
     std::optional<bool> rechts;
     CornerRadius erwartet;
     Dock seite;
-  } faelle[] = {{std::nullopt, std::nullopt, CornerRadius(4), Dock::Left},
-                {CornerRadius(0), true, CornerRadius(0), Dock::Right},
-                {CornerRadius(2, 3, 4, 5), false, CornerRadius(2, 3, 4, 5), Dock::Left}};
+    Thickness feld;  // the text keeps off the frame on the side without the symbol
+  } faelle[] = {{std::nullopt, std::nullopt, CornerRadius(4), Dock::Left, Thickness(0)},
+                {CornerRadius(0), true, CornerRadius(0), Dock::Right, Thickness(10, 0, 0, 0)},
+                {CornerRadius(2, 3, 4, 5), false, CornerRadius(2, 3, 4, 5), Dock::Left, Thickness(0)}};
   for (const auto& f : faelle) {
     auto res = ResourceDictionary::Neu();
     if (f.ecken) res->Setze(M().SuchfeldEckenRadius, *f.ecken);
@@ -104,6 +105,9 @@ TEST_F(FluentVorschlagTest, SearchFrameCornersFocusAccentAndSymbolSide) {
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->GetValue(DockPanel::DockProperty), f.seite);
     EXPECT_EQ(symbol->GetValue(Control::ForegroundProperty), P(*c, T().SuchsymbolFarbe));
+    auto feld = c->GetTemplateChild<FrameworkElement>(u"PART_TextBox");
+    ASSERT_TRUE(feld);
+    EXPECT_EQ(feld->GetValue(FrameworkElement::MarginProperty), f.feld);
   }
 }
 

@@ -8,7 +8,7 @@
 // Shortens with a trailing "…", aligns horizontally and centres vertically.
 //
 // DataGridRow and DataGridColumnHeader hold only their registrations, so that the
-// theme's styles have a target.
+// theme's styles have a target; the column header is a button with content.
 
 #include <cstdint>
 #include <limits>
@@ -21,6 +21,7 @@
 #include "graphics/glyphen.h"
 #include "text/text_abschnitt.h"
 #include "text/text_layout.h"
+#include "ui/controls/button_base.h"
 #include "ui/controls/control.h"
 #include "ui/controls/text/text_element.h"
 #include "ui/core/framework_element.h"
@@ -117,8 +118,10 @@ class DataGridRow : public Control {
   DataGridRow();
 };
 
-class DataGridColumnHeader : public Control {
-  OSTREL_KLASSE(DataGridColumnHeader, Control)
+// A button, so that a template shows its title through the content presenter and
+// draws its pressed look from IsPressed; not a tab stop, as the grid keeps the focus.
+class DataGridColumnHeader : public ButtonBase {
+  OSTREL_KLASSE(DataGridColumnHeader, ButtonBase)
 
  public:
   static const OstrelPropertyKey<std::optional<ListSortDirection>>* const SortDirectionPropertyKey;

@@ -187,6 +187,8 @@ TEST(Zelltext, DataGridRegistrations) {
   EXPECT_FALSE(r.GetValue(UIElement::FocusableProperty));
   EXPECT_FALSE(r.GetValue(UIElement::IsTabStopProperty));
   DataGridColumnHeader k;
+  EXPECT_FALSE(k.GetValue(UIElement::FocusableProperty));
+  EXPECT_FALSE(k.GetValue(UIElement::IsTabStopProperty));
   EXPECT_FALSE(k.GetValue(DataGridColumnHeader::SortDirectionPropertyKey->get_Property()));
   k.SetValue(DataGridColumnHeader::SortDirectionPropertyKey, std::optional(ListSortDirection::Descending));
   EXPECT_EQ(k.GetValue(DataGridColumnHeader::SortDirectionPropertyKey->get_Property()), ListSortDirection::Descending);
