@@ -151,7 +151,9 @@ class TextAnsicht : public FrameworkElement {
   void Verwirf();
   std::int32_t get_Formatiert() const noexcept { return formatiert_; }
   const std::vector<std::shared_ptr<Zeilenblock>>& get_Bloecke() const noexcept { return bloecke_; }
-  // The selection pass and the overlay over the blocks (text and focus changes).
+  // The selection, composition or spelling marks may have changed (text, selection and
+  // focus changes): the next arrangement re-records the view and the selected text over
+  // the blocks where their marks differ from the ones drawn last.
   void AuswahlNeu();
   // The width the layout was made for (NaN before the first formatting).
   double get_Formatbreite() const noexcept { return breite_; }
@@ -170,9 +172,21 @@ class TextAnsicht : public FrameworkElement {
  private:
   void Unterstreiche(DrawingContext& kontext, const graphics::BrushPtr& vordergrund);
   void Rechtschreibung(DrawingContext& kontext);
-  void Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double y0) const;
+  void Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double x0, double y0) const;
+  // How far a block reaches past its lines on every side: marks and overhangs drawn
+  // outside the advances still lie within the area it reports.
+  double Rand() const noexcept { return groesse_; }
   void ZeichneAuswahltext(DrawingContext& kontext);
   void Bloecke(bool alle, double breiteVorher);
+  // What the view itself draws: the selection highlight's, the composition underline's
+  // and the spelling waves' rectangles into eigene, the highlight's alone into auswahl.
+  void Marken(std::vector<graphics::Rect>& eigene, std::vector<graphics::Rect>& auswahl);
+  struct Pinsel {
+    graphics::BrushPtr Auswahl, Vordergrund, Caret, AuswahlText;
+    bool operator==(const Pinsel&) const = default;
+  };
+  Pinsel WirksamePinsel() const;
+  void GleicheMarkenAb();
 
   // Draws the selected text again, clipped to the highlight, above the blocks.
   class Auswahltext : public FrameworkElement {
@@ -208,6 +222,16 @@ class TextAnsicht : public FrameworkElement {
   std::int32_t flaecheAnfang_ = -1, flaecheEnde_ = -1;
   std::shared_ptr<graphics::PathGeometry> flaeche_;
   std::vector<graphics::Rect> rechtecke_, weitere_;
+
+  // The marks in the recordings of the view and of the selected text, as they were
+  // drawn, so that a change reports only the rows it touched.
+  bool markenNeu_ = false;
+  bool ordnet_ = false;
+  bool eigeneGezeichnet_ = false, auswahlGezeichnet_ = false;
+  std::vector<graphics::Rect> eigeneMarken_, auswahlMarken_;
+  std::uint64_t auswahlVersion_ = 0;
+  Pinsel eigenePinsel_, auswahlPinsel_;
+  std::vector<graphics::Rect> neueEigene_, neueAuswahl_, bericht_;
 };
 
 }  // namespace ostrel::ui
