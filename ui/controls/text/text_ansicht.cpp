@@ -397,6 +397,7 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   bloecke_.erase(bloecke_.begin() + static_cast<std::ptrdiff_t>(k) + 1, bloecke_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
   for (std::size_t i = k + 1; i < bloecke_.size(); ++i) bloecke_[i]->Anfang += neu - weg;
   bloecke_[k]->InvalidateVisual();
+  bloecke_[k]->Vermessen = false;
   // Unwrapped lines align within the widest line: when it changed, every block moves.
   if (std::isfinite(breite_) || layout_->get_Breite() == breiteVorher) return;
   for (const auto& b : bloecke_) {
@@ -404,6 +405,7 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
       const text::TextLayout& l = layout_->AbsatzBei(i);
       if (Anteil(ausrichtung_, !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks) != 0) {
         b->InvalidateVisual();
+        b->Vermessen = false;
         break;
       }
     }
@@ -510,21 +512,26 @@ graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
     for (const auto& b : bloecke_) {
       const int von = std::min(b->Anfang, n), bis = std::min(b->Anfang + b->Anzahl, n);
       const double y0 = layout_->VersatzY(von);
-      // As wide as its own lines: a block resized records anew, and the view's width
-      // follows the widest line of all.
-      // Its height summed from its own paragraphs: the difference of two tops would
-      // round differently each time the block moves.
-      double rechts = 0, hoehe = 0;
-      for (int i = von; i < bis; ++i) {
-        // A line aligned within the wrapping width may end right of the widest line.
-        const text::TextLayout& l = layout_->AbsatzBei(i);
-        double ende = l.Breite;
-        for (const text::TextZeile& z : l.Zeilen) ende = std::max(ende, z.X + z.Breite);
-        rechts = std::max(rechts, layout_->VersatzX(i) + ende);
-        hoehe += layout_->HoeheVon(i);
+      if (!b->Vermessen) {
+        // As wide as its own lines: a block resized records anew, and the view's width
+        // follows the widest line of all.
+        // Its height summed from its own paragraphs: the difference of two tops would
+        // round differently each time the block moves.
+        double rechts = 0, hoehe = 0;
+        for (int i = von; i < bis; ++i) {
+          // A line aligned within the wrapping width may end right of the widest line.
+          const text::TextLayout& l = layout_->AbsatzBei(i);
+          double ende = l.Breite;
+          for (const text::TextZeile& z : l.Zeilen) ende = std::max(ende, z.X + z.Breite);
+          rechts = std::max(rechts, layout_->VersatzX(i) + ende);
+          hoehe += layout_->HoeheVon(i);
+        }
+        b->Rechts = rechts;
+        b->Hoehe = hoehe;
+        b->Vermessen = true;
       }
       const double rand = Rand();
-      b->Arrange(-rand, y0 - rand, rechts + 2 * rand, hoehe + 2 * rand);
+      b->Arrange(-rand, y0 - rand, b->Rechts + 2 * rand, b->Hoehe + 2 * rand);
     }
   }
   auswahltext_->Arrange(0, 0, width, height);

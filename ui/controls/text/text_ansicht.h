@@ -128,6 +128,10 @@ class TextAnsicht : public FrameworkElement {
     bool HitTestCore(double, double) override { return false; }
     bool get_BleibtUngespiegelt() const noexcept override { return true; }
     int Anfang = 0, Anzahl = 0;  // paragraphs
+    // Its lines' right end and height, kept until its paragraphs change: a keystroke
+    // arranges every block but measures one.
+    double Rechts = 0, Hoehe = 0;
+    bool Vermessen = false;
 
    private:
     TextAnsicht& ansicht_;

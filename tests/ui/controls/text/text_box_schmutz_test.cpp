@@ -39,12 +39,13 @@ struct Fenster {
   std::shared_ptr<TextBox> box = std::make_shared<TextBox>();
   std::shared_ptr<Fensterwurzel> wurzel;
   std::unique_ptr<EingabeVerwaltung> eingabe;
-  Fenster(bool umbruch, bool rechtschreibung, int zeilen) {
+  Fenster(bool umbruch, bool rechtschreibung, int zeilen, text::TextAusrichtung ausrichtung = text::TextAusrichtung::Anfang) {
     box->SetValue(TextBox::FontFamilyProperty, std::u16string(u"DejaVu Sans"));
     box->SetValue(TextBox::FontSizeProperty, 13.0);
     box->SetValue(TextBoxBase::AcceptsReturnProperty, true);
     box->SetValue(TextBoxBase::TextWrappingProperty, umbruch ? TextWrapping::Wrap : TextWrapping::NoWrap);
     box->SetValue(TextBoxBase::IsSpellCheckEnabledProperty, rechtschreibung);
+    box->SetValue(TextBoxBase::TextAlignmentProperty, ausrichtung);
     box->set_Text(Zeilen(zeilen));
     wurzel = std::make_shared<Fensterwurzel>(box);
     eingabe = std::make_unique<EingabeVerwaltung>(wurzel);
@@ -130,10 +131,12 @@ RC_GTEST_PROP(TextBoxSchmutz, NurDerSchmutzGleichtDemGanzenBild, ()) {
   const bool umbruch = *rc::gen::arbitrary<bool>();
   const bool rechtschreibung = *rc::gen::arbitrary<bool>();
   const int zeilen = *rc::gen::inRange(1, 40);
+  const auto ausrichtung = *rc::gen::element(text::TextAusrichtung::Anfang, text::TextAusrichtung::Links,
+                                             text::TextAusrichtung::Mitte, text::TextAusrichtung::Rechts);
   const auto schritte = *rc::gen::container<std::vector<Schritt>>(rc::gen::construct<Schritt>(
       rc::gen::inRange(0, 10), rc::gen::inRange(0, 60), rc::gen::map(rc::gen::inRange(0, 260), [](int v) { return v * 1.0; }),
       rc::gen::map(rc::gen::inRange(0, 150), [](int v) { return v * 1.0; })));
-  Fenster a(umbruch, rechtschreibung, zeilen), b(umbruch, rechtschreibung, zeilen);
+  Fenster a(umbruch, rechtschreibung, zeilen, ausrichtung), b(umbruch, rechtschreibung, zeilen, ausrichtung);
   Darstellung da(a.wurzel);
   da.Zeichne(B, H, 1);
   std::int64_t za = 0, zb = 0;
