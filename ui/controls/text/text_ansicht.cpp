@@ -48,21 +48,20 @@ int Letzter(const std::vector<T>& anfaenge, T wert) {
 // ----- the layout per paragraph -------------------------------------------------------
 
 int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
-                        text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle) {
+                        text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+                        int hinten) {
   const int n = static_cast<int>(text.size());
   std::size_t i0 = 0, i1 = absaetze_.size();
   int von = 0, bis = n;
   if (!alle && !absaetze_.empty()) {
-    const int alt = static_cast<int>(text_.size());
+    const int alt = Textlaenge();
     const int grenze = std::min(alt, n);
-    int p = 0;
-    while (p < grenze && text_[static_cast<std::size_t>(p)] == text[static_cast<std::size_t>(p)]) ++p;
+    const int p = std::clamp(vorne, 0, grenze);
     if (p == alt && p == n) {
       entfernt_ = eingefuegt_ = 0;
       return 0;
     }
-    int s = 0;
-    while (s < grenze - p && text_[static_cast<std::size_t>(alt - 1 - s)] == text[static_cast<std::size_t>(n - 1 - s)]) ++s;
+    const int s = std::clamp(hinten, 0, grenze - p);
     // One paragraph earlier than the first change: a line feed typed after a carriage
     // return joins the paragraph before.
     i0 = static_cast<std::size_t>(AbsatzVon16(std::max(p - 1, 0)));
@@ -115,7 +114,6 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
     absaetze_.insert(absaetze_.begin() + static_cast<std::ptrdiff_t>(i0), std::make_move_iterator(neu.begin()),
                      std::make_move_iterator(neu.end()));
   }
-  text_.assign(text);
   Summen(i0);
   breite_ = absuchen ? 0 : std::max(breite_, neuBreite);
   if (absuchen)
@@ -436,7 +434,12 @@ const AbsatzLayout* TextAnsicht::Setze(double w) {
   const bool neu = !layout_;
   if (neu) layout_.emplace();
   const double breiteVorher = layout_->get_Breite();
-  absaetzeFormatiert_ += layout_->Setze(f, besitzer_.get_Puffer().get_Text(), schrift, a, groesse, w, !gleicheEingaben);
+  const TextPuffer& puffer = besitzer_.get_Puffer();
+  const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
+  absaetzeFormatiert_ += layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
+                                        aenderungen.Vorne, aenderungen.Hinten);
+  // Only now: a formatting that threw leaves the changes to the next one.
+  besitzer_.get_PufferZumSchreiben().VergissAenderungen();
   ++formatiert_;
   version_ = version;
   schrift_ = std::move(schrift);

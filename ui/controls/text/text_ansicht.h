@@ -29,8 +29,8 @@ class TextBoxBase;
 
 // One layout of a whole text, kept per paragraph (split at hard breaks the way the
 // formatter splits them). Its answers equal those of one layout of the whole text; a
-// new text re-formats only the paragraphs that differ from the last one, so a keystroke
-// in a long text costs one paragraph, not the text.
+// new text re-formats only the paragraphs its editor says differ from the last one, so
+// a keystroke in a long text costs one paragraph, not the text (nor a copy of it).
 class AbsatzLayout {
  public:
   // A line in the coordinates and code point indices of the whole text.
@@ -40,10 +40,12 @@ class AbsatzLayout {
     bool RechtsNachLinks = false;
   };
 
-  // Formats text; with alle false only the paragraphs that differ from the last text
-  // given (the other inputs must be the last ones). Answers the paragraphs formatted.
+  // Formats text; with alle false only the paragraphs between its first vorne and its
+  // last hinten code units, which are those of the last text given (the other inputs
+  // must be the last ones). Answers the paragraphs formatted.
   int Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
-            text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle);
+            text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+            int hinten);
 
   int Textlaenge() const noexcept { return start16_.back(); }
   int Anzahl() const noexcept { return startCp_.back(); }
@@ -83,7 +85,6 @@ class AbsatzLayout {
   int AbsatzVonZeile(int k) const;
   void Summen(std::size_t ab);
 
-  std::u16string text_;
   std::vector<Absatz> absaetze_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
   std::vector<int> start16_{0}, startCp_{0}, startZeile_{0};
