@@ -117,6 +117,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
 
   // ----- drawing
   void InvalidateVisual();
+  // Records anew but reports only `teile` (in this visual's space): for a visual that
+  // knows its drawing changed nowhere else, so a small change does not repaint it whole.
+  void InvalidateVisualIn(std::span<const Rect> teile);
   // The bookkeeping of the animated images this visual draws; null before the first.
   Bildfolgen* get_Bildfolgen() const noexcept { return bildfolgen_.get(); }
   Bildfolgen& HoleBildfolgen();

@@ -53,6 +53,14 @@ void Visual::InvalidateVisual() {
   VerwirfAusdehnung();
 }
 
+void Visual::InvalidateVisualIn(std::span<const Rect> teile) {
+  PruefeZugriff();
+  gueltig_.reset();
+  const Matrix m = get_LokalZuEltern();
+  for (const Rect& r : teile) MeldeFlaeche(m, r);
+  VerwirfAusdehnung();
+}
+
 std::shared_ptr<const DrawingList> Visual::EigeneZeichnung(bool gespiegelt) {
   if (gueltig_ && gueltigGespiegelt_ == gespiegelt) return gueltig_;
   gueltig_.reset();

@@ -48,21 +48,20 @@ int Letzter(const std::vector<T>& anfaenge, T wert) {
 // ----- the layout per paragraph -------------------------------------------------------
 
 int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
-                        text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle) {
+                        text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+                        int hinten) {
   const int n = static_cast<int>(text.size());
   std::size_t i0 = 0, i1 = absaetze_.size();
   int von = 0, bis = n;
   if (!alle && !absaetze_.empty()) {
-    const int alt = static_cast<int>(text_.size());
+    const int alt = Textlaenge();
     const int grenze = std::min(alt, n);
-    int p = 0;
-    while (p < grenze && text_[static_cast<std::size_t>(p)] == text[static_cast<std::size_t>(p)]) ++p;
+    const int p = std::clamp(vorne, 0, grenze);
     if (p == alt && p == n) {
       entfernt_ = eingefuegt_ = 0;
       return 0;
     }
-    int s = 0;
-    while (s < grenze - p && text_[static_cast<std::size_t>(alt - 1 - s)] == text[static_cast<std::size_t>(n - 1 - s)]) ++s;
+    const int s = std::clamp(hinten, 0, grenze - p);
     // One paragraph earlier than the first change: a line feed typed after a carriage
     // return joins the paragraph before.
     i0 = static_cast<std::size_t>(AbsatzVon16(std::max(p - 1, 0)));
@@ -102,6 +101,12 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
     if (m == bis && i1 < absaetze_.size()) break;
   }
   const int anzahl = static_cast<int>(neu.size());
+  // The widest line stays known without a look at every paragraph, unless a replaced
+  // paragraph may have held it.
+  double wegBreite = 0, neuBreite = 0;
+  for (std::size_t i = i0; i < i1; ++i) wegBreite = std::max(wegBreite, absaetze_[i].l.Breite);
+  for (const Absatz& a : neu) neuBreite = std::max(neuBreite, a.l.Breite);
+  const bool absuchen = alle || i1 - i0 == absaetze_.size() || !(wegBreite < breite_);
   if (i1 - i0 == neu.size()) {
     std::move(neu.begin(), neu.end(), absaetze_.begin() + static_cast<std::ptrdiff_t>(i0));
   } else {
@@ -109,8 +114,10 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
     absaetze_.insert(absaetze_.begin() + static_cast<std::ptrdiff_t>(i0), std::make_move_iterator(neu.begin()),
                      std::make_move_iterator(neu.end()));
   }
-  text_.assign(text);
   Summen(i0);
+  breite_ = absuchen ? 0 : std::max(breite_, neuBreite);
+  if (absuchen)
+    for (const Absatz& a : absaetze_) breite_ = std::max(breite_, a.l.Breite);
   geaendertAb_ = static_cast<int>(i0);
   entfernt_ = static_cast<int>(i1 - i0);
   eingefuegt_ = anzahl;
@@ -130,8 +137,6 @@ void AbsatzLayout::Summen(std::size_t ab) {
     startZeile_[i + 1] = startZeile_[i] + a.zeilen;
     y_[i + 1] = y_[i] + a.hoehe;
   }
-  breite_ = 0;
-  for (const Absatz& a : absaetze_) breite_ = std::max(breite_, a.l.Breite);
 }
 
 int AbsatzLayout::AbsatzVon16(int index) const { return Letzter(start16_, index); }
@@ -227,8 +232,9 @@ void TextAnsicht::CaretStrich::OnRender(DrawingContext& kontext) {
 void TextAnsicht::Zeilenblock::OnRender(DrawingContext& kontext) {
   const AbsatzLayout* l = ansicht_.get_Layout();
   if (!l || Anfang >= l->AbsatzAnzahl()) return;
-  ansicht_.Zeichne(kontext, TextElement::WirksamerVordergrund(&ansicht_.besitzer_), Anfang, Anfang + Anzahl,
-                   l->VersatzY(Anfang));
+  const double rand = ansicht_.Rand();
+  ansicht_.Zeichne(kontext, TextElement::WirksamerVordergrund(&ansicht_.besitzer_), Anfang, Anfang + Anzahl, -rand,
+                   l->VersatzY(Anfang) - rand);
 }
 
 TextAnsicht::TextAnsicht(TextBoxBase& besitzer)
@@ -244,8 +250,115 @@ TextAnsicht::~TextAnsicht() {
 }
 
 void TextAnsicht::AuswahlNeu() {
-  InvalidateVisual();
-  auswahltext_->InvalidateVisual();
+  markenNeu_ = true;
+  // Within the layout pass the arrangement that compares the marks is still to come.
+  if (!ordnet_) InvalidateArrange();
+}
+
+TextAnsicht::Pinsel TextAnsicht::WirksamePinsel() const {
+  Pinsel p;
+  p.Vordergrund = TextElement::WirksamerVordergrund(&besitzer_);
+  p.Auswahl = besitzer_.GetValue(TextBoxBase::SelectionBrushProperty);
+  if (!p.Auswahl) {
+    RessourcenWert<const graphics::Brush> w;
+    if (besitzer_.TryFindResource(TextBoxBase::AuswahlSchluessel(), w) && w) p.Auswahl = w;
+  }
+  if (!p.Auswahl) p.Auswahl = TextBoxBase::get_StandardAuswahl();
+  p.Caret = besitzer_.GetValue(TextBoxBase::CaretBrushProperty);
+  if (!p.Caret) {
+    RessourcenWert<const graphics::Brush> w;
+    if (besitzer_.TryFindResource(TextBoxBase::CaretSchluessel(), w) && w) p.Caret = w;
+  }
+  if (!p.Caret) p.Caret = p.Vordergrund;
+  {
+    RessourcenWert<const graphics::Brush> w;
+    if (besitzer_.TryFindResource(TextBoxBase::AuswahlTextSchluessel(), w) && w) p.AuswahlText = w;
+  }
+  if (!p.AuswahlText) p.AuswahlText = TextBoxBase::get_StandardAuswahlText();
+  return p;
+}
+
+void TextAnsicht::Marken(std::vector<graphics::Rect>& eigene, std::vector<graphics::Rect>& auswahl) {
+  eigene.clear();
+  auswahl.clear();
+  if (!layout_) return;
+  if (besitzer_.get_Fokussiert() && besitzer_.get_SelectionLength() > 0 && AuswahlFlaeche()) {
+    auswahl.assign(rechtecke_.begin(), rechtecke_.end());
+    eigene.assign(rechtecke_.begin(), rechtecke_.end());
+  }
+  const auto [start, laenge] = besitzer_.get_KompositionsBereich();
+  if (laenge > 0) {
+    weitere_.clear();
+    layout_->Auswahl(start, start + laenge, &weitere_);
+    for (const graphics::Rect& r : weitere_) eigene.push_back({r.X, r.Y + r.Height - 1, r.Width, 1});
+  }
+  if (besitzer_.GetValue(TextBoxBase::IsSpellCheckEnabledProperty)) {
+    const std::int32_t n = layout_->Textlaenge();
+    for (const rechtschreibung::Rechtschreibfehler& f : besitzer_.PruefeAlles()) {
+      if (static_cast<std::int64_t>(f.Start) + f.Laenge > n) break;
+      layout_->Auswahl(f.Start, f.Start + f.Laenge, &eigene);
+    }
+  }
+}
+
+namespace {
+// Wide enough for the antialiased edges and the wave's pen.
+constexpr double Saum = 2;
+
+graphics::Rect Umrandet(const graphics::Rect& r) {
+  return {r.X - Saum, r.Y - Saum, r.Width + 2 * Saum, r.Height + 2 * Saum};
+}
+
+bool Vor(const graphics::Rect& a, const graphics::Rect& b) {
+  if (a.Y != b.Y) return a.Y < b.Y;
+  if (a.X != b.X) return a.X < b.X;
+  if (a.Height != b.Height) return a.Height < b.Height;
+  return a.Width < b.Width;
+}
+
+// The rectangles in only one of a and b (both are sorted), widened by the seam.
+void Unterschied(std::vector<graphics::Rect>& a, std::vector<graphics::Rect>& b, std::vector<graphics::Rect>& ziel) {
+  ziel.clear();
+  std::sort(a.begin(), a.end(), Vor);
+  std::sort(b.begin(), b.end(), Vor);
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && Vor(a[i], b[j]))) {
+      ziel.push_back(Umrandet(a[i++]));
+    } else if (i == a.size() || Vor(b[j], a[i])) {
+      ziel.push_back(Umrandet(b[j++]));
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+}
+}  // namespace
+
+void TextAnsicht::GleicheMarkenAb() {
+  if (!markenNeu_) return;
+  markenNeu_ = false;
+  Marken(neueEigene_, neueAuswahl_);
+  const Pinsel p = WirksamePinsel();
+  if (!eigeneGezeichnet_ || p.Auswahl != eigenePinsel_.Auswahl || p.Vordergrund != eigenePinsel_.Vordergrund ||
+      p.Caret != eigenePinsel_.Caret) {
+    InvalidateVisual();
+  } else {
+    Unterschied(eigeneMarken_, neueEigene_, bericht_);
+    if (!bericht_.empty()) InvalidateVisualIn(bericht_);
+  }
+  if (!auswahlGezeichnet_ || p.AuswahlText != auswahlPinsel_.AuswahlText) {
+    auswahltext_->InvalidateVisual();
+  } else if (auswahlVersion_ != version_) {
+    // The text beneath the highlight changed: all of it, before and after.
+    bericht_.clear();
+    for (const graphics::Rect& r : auswahlMarken_) bericht_.push_back(Umrandet(r));
+    for (const graphics::Rect& r : neueAuswahl_) bericht_.push_back(Umrandet(r));
+    if (!bericht_.empty()) auswahltext_->InvalidateVisualIn(bericht_);
+  } else {
+    Unterschied(auswahlMarken_, neueAuswahl_, bericht_);
+    if (!bericht_.empty()) auswahltext_->InvalidateVisualIn(bericht_);
+  }
 }
 
 void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
@@ -282,6 +395,7 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   bloecke_.erase(bloecke_.begin() + static_cast<std::ptrdiff_t>(k) + 1, bloecke_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
   for (std::size_t i = k + 1; i < bloecke_.size(); ++i) bloecke_[i]->Anfang += neu - weg;
   bloecke_[k]->InvalidateVisual();
+  bloecke_[k]->Vermessen = false;
   // Unwrapped lines align within the widest line: when it changed, every block moves.
   if (std::isfinite(breite_) || layout_->get_Breite() == breiteVorher) return;
   for (const auto& b : bloecke_) {
@@ -289,6 +403,7 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
       const text::TextLayout& l = layout_->AbsatzBei(i);
       if (Anteil(ausrichtung_, !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks) != 0) {
         b->InvalidateVisual();
+        b->Vermessen = false;
         break;
       }
     }
@@ -319,7 +434,12 @@ const AbsatzLayout* TextAnsicht::Setze(double w) {
   const bool neu = !layout_;
   if (neu) layout_.emplace();
   const double breiteVorher = layout_->get_Breite();
-  absaetzeFormatiert_ += layout_->Setze(f, besitzer_.get_Puffer().get_Text(), schrift, a, groesse, w, !gleicheEingaben);
+  const TextPuffer& puffer = besitzer_.get_Puffer();
+  const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
+  absaetzeFormatiert_ += layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
+                                        aenderungen.Vorne, aenderungen.Hinten);
+  // Only now: a formatting that threw leaves the changes to the next one.
+  besitzer_.get_PufferZumSchreiben().VergissAenderungen();
   ++formatiert_;
   version_ = version;
   schrift_ = std::move(schrift);
@@ -328,6 +448,8 @@ const AbsatzLayout* TextAnsicht::Setze(double w) {
   ausrichtung_ = a;
   rechtsNachLinks_ = rnl;
   Bloecke(neu || !gleicheEingaben, breiteVorher);
+  // Other glyphs beneath an unchanged highlight: the selected text is drawn anew whole.
+  if (neu || !gleicheEingaben) auswahlGezeichnet_ = false;
   AuswahlNeu();
   return &*layout_;
 }
@@ -344,6 +466,7 @@ void TextAnsicht::Verwirf() {
   flaecheAnfang_ = -1;
   InvalidateMeasure();
   InvalidateVisual();
+  auswahltext_->InvalidateVisual();
 }
 
 double TextAnsicht::get_ZeilenHoehe() const {
@@ -357,7 +480,20 @@ graphics::Rect TextAnsicht::CaretBei(std::int32_t index) const {
   return {std::max(0.0, c.X - 0.5), c.Y, 1, c.Height};
 }
 
+namespace {
+// Marks the view as within its own layout pass, also when an error leaves it.
+struct Ordnend {
+  bool& wert;
+  bool vorher;
+  explicit Ordnend(bool& w) : wert(w), vorher(w) { wert = true; }
+  ~Ordnend() { wert = vorher; }
+  Ordnend(const Ordnend&) = delete;
+  Ordnend& operator=(const Ordnend&) = delete;
+};
+}  // namespace
+
 graphics::Size TextAnsicht::MeasureOverride(double width, double) {
+  const Ordnend ordnend(ordnet_);
   const bool wrap = besitzer_.GetValue(TextBoxBase::TextWrappingProperty) == TextWrapping::Wrap;
   const auto* l = Setze(wrap ? width - 1 : Unendlich);
   caret_->Measure(1, get_ZeilenHoehe());
@@ -368,6 +504,7 @@ graphics::Size TextAnsicht::MeasureOverride(double width, double) {
 }
 
 graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
+  const Ordnend ordnend(ordnet_);
   const bool breit = besitzer_.GetValue(TextBoxBase::TextWrappingProperty) == TextWrapping::Wrap ||
                      !LinksBuendig(besitzer_.GetValue(TextBoxBase::TextAlignmentProperty));
   Setze(breit ? width - 1 : Unendlich);
@@ -378,19 +515,30 @@ graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
     for (const auto& b : bloecke_) {
       const int von = std::min(b->Anfang, n), bis = std::min(b->Anfang + b->Anzahl, n);
       const double y0 = layout_->VersatzY(von);
-      // As wide as its own lines: a block resized records anew, and the view's width
-      // follows the widest line of all.
-      // Its height summed from its own paragraphs: the difference of two tops would
-      // round differently each time the block moves.
-      double rechts = 0, hoehe = 0;
-      for (int i = von; i < bis; ++i) {
-        rechts = std::max(rechts, layout_->VersatzX(i) + layout_->AbsatzBei(i).Breite);
-        hoehe += layout_->HoeheVon(i);
+      if (!b->Vermessen) {
+        // As wide as its own lines: a block resized records anew, and the view's width
+        // follows the widest line of all.
+        // Its height summed from its own paragraphs: the difference of two tops would
+        // round differently each time the block moves.
+        double rechts = 0, hoehe = 0;
+        for (int i = von; i < bis; ++i) {
+          // A line aligned within the wrapping width may end right of the widest line.
+          const text::TextLayout& l = layout_->AbsatzBei(i);
+          double ende = l.Breite;
+          for (const text::TextZeile& z : l.Zeilen) ende = std::max(ende, z.X + z.Breite);
+          rechts = std::max(rechts, layout_->VersatzX(i) + ende);
+          hoehe += layout_->HoeheVon(i);
+        }
+        b->Rechts = rechts;
+        b->Hoehe = hoehe;
+        b->Vermessen = true;
       }
-      b->Arrange(0, y0, rechts, hoehe);
+      const double rand = Rand();
+      b->Arrange(-rand, y0 - rand, b->Rechts + 2 * rand, b->Hoehe + 2 * rand);
     }
   }
   auswahltext_->Arrange(0, 0, width, height);
+  GleicheMarkenAb();
   return {width, height};
 }
 
@@ -441,53 +589,46 @@ void TextAnsicht::Rechtschreibung(DrawingContext& kontext) {
   }
 }
 
-void TextAnsicht::Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double y0) const {
+void TextAnsicht::Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double x0,
+                          double y0) const {
   if (!layout_) return;
   bis = std::min(bis, layout_->AbsatzAnzahl());
   for (int i = von; i < bis; ++i)
-    text::TextZeichner::DrawTextLayout(&kontext, pinsel, &layout_->AbsatzBei(i), layout_->VersatzX(i),
+    text::TextZeichner::DrawTextLayout(&kontext, pinsel, &layout_->AbsatzBei(i), layout_->VersatzX(i) - x0,
                                        layout_->VersatzY(i) - y0);
 }
 
 void TextAnsicht::ZeichneAuswahltext(DrawingContext& kontext) {
+  auswahlPinsel_ = WirksamePinsel();
+  auswahlVersion_ = version_;
+  auswahlGezeichnet_ = true;
+  auswahlMarken_.clear();
   if (!layout_ || !besitzer_.get_Fokussiert() || besitzer_.get_SelectionLength() <= 0) return;
   const std::shared_ptr<graphics::PathGeometry> flaeche = AuswahlFlaeche();
   if (!flaeche) return;
-  graphics::BrushPtr auswahlText;
-  {
-    RessourcenWert<const graphics::Brush> w;
-    if (besitzer_.TryFindResource(TextBoxBase::AuswahlTextSchluessel(), w) && w) auswahlText = w;
-  }
-  if (!auswahlText) auswahlText = TextBoxBase::get_StandardAuswahlText();
+  auswahlMarken_.assign(rechtecke_.begin(), rechtecke_.end());
+  const graphics::BrushPtr& auswahlText = auswahlPinsel_.AuswahlText;
   const std::int32_t anfang = besitzer_.get_SelectionStart();
   kontext.PushClip(flaeche);
   Zeichne(kontext, auswahlText, layout_->AbsatzVon16(anfang),
-          layout_->AbsatzVon16(anfang + besitzer_.get_SelectionLength()) + 1, 0);
+          layout_->AbsatzVon16(anfang + besitzer_.get_SelectionLength()) + 1, 0, 0);
   kontext.Pop();
 }
 
 void TextAnsicht::OnRender(DrawingContext& kontext) {
+  eigenePinsel_ = WirksamePinsel();
+  eigeneGezeichnet_ = true;
+  Marken(eigeneMarken_, neueAuswahl_);
   if (!layout_) return;
-  const graphics::BrushPtr vordergrund = TextElement::WirksamerVordergrund(&besitzer_);
-  graphics::BrushPtr caretPinsel = besitzer_.GetValue(TextBoxBase::CaretBrushProperty);
-  if (!caretPinsel) {
-    RessourcenWert<const graphics::Brush> w;
-    if (besitzer_.TryFindResource(TextBoxBase::CaretSchluessel(), w) && w) caretPinsel = w;
-  }
-  if (!caretPinsel) caretPinsel = vordergrund;
-  if (caretPinsel != caret_->get_Pinsel()) caret_->set_Pinsel(caretPinsel);
+  const graphics::BrushPtr& vordergrund = eigenePinsel_.Vordergrund;
+  if (eigenePinsel_.Caret != caret_->get_Pinsel()) caret_->set_Pinsel(eigenePinsel_.Caret);
 
   std::shared_ptr<graphics::PathGeometry> flaeche;
   if (besitzer_.get_Fokussiert() && besitzer_.get_SelectionLength() > 0) flaeche = AuswahlFlaeche();
   Unterstreiche(kontext, vordergrund);
   Rechtschreibung(kontext);
   if (!flaeche) return;
-  graphics::BrushPtr auswahl = besitzer_.GetValue(TextBoxBase::SelectionBrushProperty);
-  if (!auswahl) {
-    RessourcenWert<const graphics::Brush> w;
-    if (besitzer_.TryFindResource(TextBoxBase::AuswahlSchluessel(), w) && w) auswahl = w;
-  }
-  if (!auswahl) auswahl = TextBoxBase::get_StandardAuswahl();
+  const graphics::BrushPtr& auswahl = eigenePinsel_.Auswahl;
   // The text itself lies in the blocks above this, the selected text again above them.
   kontext.DrawGeometry(auswahl, nullptr, flaeche);
 }

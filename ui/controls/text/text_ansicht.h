@@ -29,8 +29,8 @@ class TextBoxBase;
 
 // One layout of a whole text, kept per paragraph (split at hard breaks the way the
 // formatter splits them). Its answers equal those of one layout of the whole text; a
-// new text re-formats only the paragraphs that differ from the last one, so a keystroke
-// in a long text costs one paragraph, not the text.
+// new text re-formats only the paragraphs its editor says differ from the last one, so
+// a keystroke in a long text costs one paragraph, not the text (nor a copy of it).
 class AbsatzLayout {
  public:
   // A line in the coordinates and code point indices of the whole text.
@@ -40,10 +40,12 @@ class AbsatzLayout {
     bool RechtsNachLinks = false;
   };
 
-  // Formats text; with alle false only the paragraphs that differ from the last text
-  // given (the other inputs must be the last ones). Answers the paragraphs formatted.
+  // Formats text; with alle false only the paragraphs between its first vorne and its
+  // last hinten code units, which are those of the last text given (the other inputs
+  // must be the last ones). Answers the paragraphs formatted.
   int Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
-            text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle);
+            text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+            int hinten);
 
   int Textlaenge() const noexcept { return start16_.back(); }
   int Anzahl() const noexcept { return startCp_.back(); }
@@ -83,7 +85,6 @@ class AbsatzLayout {
   int AbsatzVonZeile(int k) const;
   void Summen(std::size_t ab);
 
-  std::u16string text_;
   std::vector<Absatz> absaetze_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
   std::vector<int> start16_{0}, startCp_{0}, startZeile_{0};
@@ -128,6 +129,10 @@ class TextAnsicht : public FrameworkElement {
     bool HitTestCore(double, double) override { return false; }
     bool get_BleibtUngespiegelt() const noexcept override { return true; }
     int Anfang = 0, Anzahl = 0;  // paragraphs
+    // Its lines' right end and height, kept until its paragraphs change: a keystroke
+    // arranges every block but measures one.
+    double Rechts = 0, Hoehe = 0;
+    bool Vermessen = false;
 
    private:
     TextAnsicht& ansicht_;
@@ -151,7 +156,9 @@ class TextAnsicht : public FrameworkElement {
   void Verwirf();
   std::int32_t get_Formatiert() const noexcept { return formatiert_; }
   const std::vector<std::shared_ptr<Zeilenblock>>& get_Bloecke() const noexcept { return bloecke_; }
-  // The selection pass and the overlay over the blocks (text and focus changes).
+  // The selection, composition or spelling marks may have changed (text, selection and
+  // focus changes): the next arrangement re-records the view and the selected text over
+  // the blocks where their marks differ from the ones drawn last.
   void AuswahlNeu();
   // The width the layout was made for (NaN before the first formatting).
   double get_Formatbreite() const noexcept { return breite_; }
@@ -170,9 +177,21 @@ class TextAnsicht : public FrameworkElement {
  private:
   void Unterstreiche(DrawingContext& kontext, const graphics::BrushPtr& vordergrund);
   void Rechtschreibung(DrawingContext& kontext);
-  void Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double y0) const;
+  void Zeichne(DrawingContext& kontext, const graphics::BrushPtr& pinsel, int von, int bis, double x0, double y0) const;
+  // How far a block reaches past its lines on every side: marks and overhangs drawn
+  // outside the advances still lie within the area it reports.
+  double Rand() const noexcept { return groesse_; }
   void ZeichneAuswahltext(DrawingContext& kontext);
   void Bloecke(bool alle, double breiteVorher);
+  // What the view itself draws: the selection highlight's, the composition underline's
+  // and the spelling waves' rectangles into eigene, the highlight's alone into auswahl.
+  void Marken(std::vector<graphics::Rect>& eigene, std::vector<graphics::Rect>& auswahl);
+  struct Pinsel {
+    graphics::BrushPtr Auswahl, Vordergrund, Caret, AuswahlText;
+    bool operator==(const Pinsel&) const = default;
+  };
+  Pinsel WirksamePinsel() const;
+  void GleicheMarkenAb();
 
   // Draws the selected text again, clipped to the highlight, above the blocks.
   class Auswahltext : public FrameworkElement {
@@ -208,6 +227,16 @@ class TextAnsicht : public FrameworkElement {
   std::int32_t flaecheAnfang_ = -1, flaecheEnde_ = -1;
   std::shared_ptr<graphics::PathGeometry> flaeche_;
   std::vector<graphics::Rect> rechtecke_, weitere_;
+
+  // The marks in the recordings of the view and of the selected text, as they were
+  // drawn, so that a change reports only the rows it touched.
+  bool markenNeu_ = false;
+  bool ordnet_ = false;
+  bool eigeneGezeichnet_ = false, auswahlGezeichnet_ = false;
+  std::vector<graphics::Rect> eigeneMarken_, auswahlMarken_;
+  std::uint64_t auswahlVersion_ = 0;
+  Pinsel eigenePinsel_, auswahlPinsel_;
+  std::vector<graphics::Rect> neueEigene_, neueAuswahl_, bericht_;
 };
 
 }  // namespace ostrel::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "graphics/stift.h"
 #include "graphics/zeichenkontext.h"
@@ -1131,18 +1132,24 @@ void TextBox::GleicheEigenschaftAb() {
   if (gleichBei_ == puffer_.Version) return;
   const bool vorher = ausPuffer_;
   ausPuffer_ = true;
+  // Text has no coercion and the class callback runs before any handler: the first
+  // callback of this write is the one for the buffer's text. An equal Text calls none.
+  vomPuffer_ = true;
   try {
     SetValue(TextProperty, puffer_.ToString());
   } catch (...) {
     ausPuffer_ = vorher;
+    vomPuffer_ = false;
     throw;
   }
   ausPuffer_ = vorher;
+  vomPuffer_ = false;
   gleichBei_ = puffer_.Version;
 }
 
 void TextBox::TextGesetzt(const std::u16string& neu) {
-  if (PasstZumPuffer(neu)) {
+  const bool vomPuffer = std::exchange(vomPuffer_, false);
+  if (vomPuffer || PasstZumPuffer(neu)) {
     gleichBei_ = puffer_.Version;
     return;
   }

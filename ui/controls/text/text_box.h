@@ -332,6 +332,9 @@ class TextBox : public TextBoxBase {
   std::int32_t tiefe_ = 0;
   std::uint64_t gleichBei_ = ~std::uint64_t{0};
   bool ausPuffer_ = false;
+  // Set while the buffer's own text is written into Text: the first change callback
+  // carries that very text and needs no comparison.
+  bool vomPuffer_ = false;
   bool zurueck_ = false;
 };
 

@@ -108,6 +108,8 @@ void TextPuffer::Tausche(std::int32_t anfang, std::int32_t ende, const char16_t*
   Kopiere(text_.get() + anfang + n, text_.get() + ende, Laenge - ende);
   Kopiere(text_.get() + anfang, text, n);
   if (neu < Laenge) Nullen(text_.get() + neu, Laenge - neu);
+  vorne_ = std::min(vorne_, anfang);
+  hinten_ = std::min(hinten_, Laenge - ende);
   Laenge = neu;
   ++Version;
 }
@@ -129,6 +131,7 @@ void TextPuffer::SetzeText(std::u16string_view text) {
   Laenge = n;
   Anker = Caret = 0;
   LeereProtokoll();
+  vorne_ = hinten_ = 0;
   ++Version;
 }
 

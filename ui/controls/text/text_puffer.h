@@ -79,6 +79,15 @@ class TextPuffer {
   // The largest sum of whole grapheme clusters from the start of `text` within `platz`.
   static std::int32_t Gekuerzt(std::u16string_view text, std::int32_t platz) noexcept;
 
+  // What the text changes since the last VergissAenderungen left alike: Vorne units at
+  // the start and Hinten at the end of the current text (both at least the length when
+  // nothing changed). Who keeps something made from the text re-reads only between.
+  struct Aenderungen {
+    std::int32_t Vorne = 0, Hinten = 0;
+  };
+  Aenderungen get_Aenderungen() const noexcept { return {vorne_, hinten_}; }
+  void VergissAenderungen() noexcept { vorne_ = hinten_ = MaxText; }
+
   // Read directly by the text box; MaxLaenge and Fortsetzbar are written by it too.
   std::int32_t Laenge = 0;
   std::int32_t Anker = 0;
@@ -115,6 +124,7 @@ class TextPuffer {
   std::int32_t grenze_ = 100;
   std::unique_ptr<char16_t[]> kopie_;
   std::int32_t kopieKapazitaet_ = 0;
+  std::int32_t vorne_ = 0, hinten_ = 0;
 };
 
 }  // namespace ostrel::ui

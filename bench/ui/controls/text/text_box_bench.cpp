@@ -3,6 +3,11 @@
 // (layout, recording, rasterising the dirty region) against insertPlainText and
 // viewport()->repaint(); the typing alone against insertPlainText alone; 100 × Down
 // against moveCursor(QTextCursor::Down).
+//
+// The typing benchmarks type a word into a line that still fits: after every Wort keys
+// the typed run is removed again with the clock stopped, so each keystroke meets the
+// same line at any iteration count (an ever longer line would scroll sideways and
+// repaint the whole viewport after about thirty characters).
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +30,9 @@ namespace {
 using namespace ostrel::ui;
 
 constexpr double B = 800, H = 600;
+constexpr int Wort = 16;
+
+std::int32_t Mitte(int zeilen) { return (zeilen / 2) * 81 + 40; }
 
 std::string Zeilen(int n) {
   std::string s;
@@ -44,7 +52,9 @@ struct Fenster {
   std::unique_ptr<EingabeVerwaltung> eingabe;
   std::unique_ptr<Darstellung> darstellung;
   std::int64_t zeit = 0;
-  explicit Fenster(int zeilen) {
+  std::int32_t mitte = 0;
+  int getippt = 0;
+  explicit Fenster(int zeilen) : mitte(Mitte(zeilen)) {
     box->SetValue(TextBox::FontFamilyProperty, std::u16string(u"DejaVu Sans"));
     box->SetValue(TextBox::FontSizeProperty, 13.0);
     box->SetValue(TextBoxBase::AcceptsReturnProperty, true);
@@ -55,24 +65,54 @@ struct Fenster {
     darstellung = std::make_unique<Darstellung>(wurzel);
     darstellung->Zeichne(B, H, 1);
     box->Focus();
-    const std::int32_t mitte = (zeilen / 2) * 81 + 40;
     box->Select(mitte, 0);
     darstellung->Zeichne(B, H, 1);
   }
-  void Tippe() { eingabe->Verarbeite(EingabeEreignis::Text(u'x', ModifierKeys::None, ++zeit)); }
+  void Tippe() {
+    eingabe->Verarbeite(EingabeEreignis::Text(u'x', ModifierKeys::None, ++zeit));
+    ++getippt;
+  }
+  // After a whole word: the word removed and, with frames, drawn away, all untimed.
+  void WortZurueck(benchmark::State& state, bool rahmen) {
+    if (getippt < Wort) return;
+    state.PauseTiming();
+    box->Select(mitte, getippt);
+    box->Taste_2(Key::Back, false, false);
+    if (rahmen) darstellung->Zeichne(B, H, 1);
+    getippt = 0;
+    state.ResumeTiming();
+  }
 };
 
 struct QtFenster {
   QPlainTextEdit edit;
-  explicit QtFenster(int zeilen) {
+  int mitte = 0;
+  int getippt = 0;
+  explicit QtFenster(int zeilen) : mitte(Mitte(zeilen)) {
     edit.resize(static_cast<int>(B), static_cast<int>(H));
     edit.setFont(QFont("DejaVu Sans", 10));
     edit.setPlainText(QString::fromStdString(Zeilen(zeilen)));
     edit.show();
     QTextCursor c = edit.textCursor();
-    c.setPosition((zeilen / 2) * 81 + 40);
+    c.setPosition(mitte);
     edit.setTextCursor(c);
     edit.viewport()->repaint();
+  }
+  void Tippe() {
+    edit.insertPlainText(QStringLiteral("x"));
+    ++getippt;
+  }
+  void WortZurueck(benchmark::State& state, bool rahmen) {
+    if (getippt < Wort) return;
+    state.PauseTiming();
+    QTextCursor c = edit.textCursor();
+    c.setPosition(mitte);
+    c.setPosition(mitte + getippt, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    edit.setTextCursor(c);
+    if (rahmen) edit.viewport()->repaint();
+    getippt = 0;
+    state.ResumeTiming();
   }
 };
 
@@ -82,6 +122,7 @@ void BM_TextBox_Tippen_Rahmen(benchmark::State& state) {
   for (auto _ : state) {
     f.Tippe();
     for (const auto& r : f.darstellung->Zeichne(B, H, 1)) flaeche += std::int64_t{r.Breite} * r.Hoehe;
+    f.WortZurueck(state, true);
   }
   // How much of the window a keystroke repaints, per frame.
   state.counters["Bildpunkte"] = benchmark::Counter(static_cast<double>(flaeche), benchmark::Counter::kAvgIterations);
@@ -90,19 +131,26 @@ void BM_TextBox_Tippen_Rahmen(benchmark::State& state) {
 void BM_QPlainTextEdit_Einfuegen_Repaint(benchmark::State& state) {
   QtFenster f(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    f.edit.insertPlainText(QStringLiteral("x"));
+    f.Tippe();
     f.edit.viewport()->repaint();
+    f.WortZurueck(state, true);
   }
 }
 
 void BM_TextBox_Tippen(benchmark::State& state) {
   Fenster f(static_cast<int>(state.range(0)));
-  for (auto _ : state) f.Tippe();
+  for (auto _ : state) {
+    f.Tippe();
+    f.WortZurueck(state, false);
+  }
 }
 
 void BM_QPlainTextEdit_Einfuegen(benchmark::State& state) {
   QtFenster f(static_cast<int>(state.range(0)));
-  for (auto _ : state) f.edit.insertPlainText(QStringLiteral("x"));
+  for (auto _ : state) {
+    f.Tippe();
+    f.WortZurueck(state, false);
+  }
 }
 
 void BM_TextBox_100xRunter(benchmark::State& state) {

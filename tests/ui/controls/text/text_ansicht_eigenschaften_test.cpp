@@ -18,6 +18,7 @@
 #include "ui/controls/text/text_ansicht.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/text/text_element.h"
+#include "ui/controls/text/text_puffer.h"
 
 namespace ostrel::ui {
 namespace {
@@ -154,8 +155,14 @@ RC_GTEST_PROP(AbsatzLayoutEigenschaft, EqualsOneLayoutOfTheWholeTextAfterEdits,
   const bool rnl = (form / 30) % 2 == 1;
   const text::TextFormatierer f = u.Formatierer(rnl);
 
-  AbsatzLayout a;
-  a.Setze(f, text, u.schrift, ausrichtung, 14, breite, true);
+  // The edits go through a buffer, which tells the layout what they changed; a second
+  // buffer and layout see three edits at a time, wherever they fell.
+  TextPuffer puffer(text), selten(text);
+  AbsatzLayout a, b;
+  a.Setze(f, puffer.get_Text(), u.schrift, ausrichtung, 14, breite, true, 0, 0);
+  b.Setze(f, selten.get_Text(), u.schrift, ausrichtung, 14, breite, true, 0, 0);
+  puffer.VergissAenderungen();
+  selten.VergissAenderungen();
   Gleich(a, f.Formatiere(text, u.schrift, ausrichtung, 14, breite), saat, true);
   int schritt = 0;
   for (const auto& [wo, weg, was] : bearbeitungen) {
@@ -163,8 +170,24 @@ RC_GTEST_PROP(AbsatzLayoutEigenschaft, EqualsOneLayoutOfTheWholeTextAfterEdits,
     const std::size_t von = Stelle(text, wo);
     const std::size_t bis = Stelle(text, static_cast<unsigned>(von + weg % 12));
     text.erase(von, bis > von ? bis - von : 0);
+    // Deleting and inserting as two changes: the layout sees what both together changed.
+    for (TextPuffer* p : {&puffer, &selten}) {
+      p->ErsetzeOhneProtokoll(static_cast<std::int32_t>(von), static_cast<std::int32_t>(std::max(bis, von)), u"");
+      if (was % 4 != 0)
+        p->ErsetzeOhneProtokoll(static_cast<std::int32_t>(von), static_cast<std::int32_t>(von),
+                                Teile[was % std::size(Teile)]);
+    }
     if (was % 4 != 0) text.insert(von, Teile[was % std::size(Teile)]);
-    a.Setze(f, text, u.schrift, ausrichtung, 14, breite, false);
+    RC_ASSERT(puffer.get_Text() == std::u16string_view(text));
+    if (schritt % 3 == 0) {
+      const TextPuffer::Aenderungen ae = selten.get_Aenderungen();
+      b.Setze(f, selten.get_Text(), u.schrift, ausrichtung, 14, breite, false, ae.Vorne, ae.Hinten);
+      selten.VergissAenderungen();
+      Gleich(b, f.Formatiere(text, u.schrift, ausrichtung, 14, breite), saat, false);
+    }
+    const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
+    a.Setze(f, puffer.get_Text(), u.schrift, ausrichtung, 14, breite, false, aenderungen.Vorne, aenderungen.Hinten);
+    puffer.VergissAenderungen();
     Gleich(a, f.Formatiere(text, u.schrift, ausrichtung, 14, breite), saat + static_cast<std::uint32_t>(schritt),
            schritt % 4 == 0);
   }
@@ -175,17 +198,43 @@ TEST(AbsatzLayout, AnUnchangedTextFormatsNothingAndAKeystrokeOneParagraph) {
   const text::TextFormatierer f = u.Formatierer(false);
   std::u16string text;
   for (int i = 0; i < 50; ++i) text += u"Zeile mit etwas Text\n";
+  TextPuffer p(text);
   AbsatzLayout a;
-  EXPECT_EQ(a.Setze(f, text, u.schrift, text::TextAusrichtung::Links, 14, Unendlich, true), 51);
-  EXPECT_EQ(a.Setze(f, text, u.schrift, text::TextAusrichtung::Links, 14, Unendlich, false), 0);
-  text.insert(10 * 21 + 4, u"x");
-  EXPECT_EQ(a.Setze(f, text, u.schrift, text::TextAusrichtung::Links, 14, Unendlich, false), 1);
+  auto setze = [&](bool alle) {
+    const TextPuffer::Aenderungen aenderungen = p.get_Aenderungen();
+    const int n = a.Setze(f, p.get_Text(), u.schrift, text::TextAusrichtung::Links, 14, Unendlich, alle,
+                          aenderungen.Vorne, aenderungen.Hinten);
+    p.VergissAenderungen();
+    return n;
+  };
+  EXPECT_EQ(setze(true), 51);
+  EXPECT_EQ(setze(false), 0);
+  p.ErsetzeOhneProtokoll(10 * 21 + 4, 10 * 21 + 4, u"x");
+  EXPECT_EQ(setze(false), 1);
+  // Two keystrokes before one formatting: the paragraphs from the first to the second.
+  p.ErsetzeOhneProtokoll(20 * 21 + 4, 20 * 21 + 4, u"x");
+  p.ErsetzeOhneProtokoll(22 * 21 + 5, 22 * 21 + 5, u"y");
+  EXPECT_EQ(setze(false), 3);
+  // The later one earlier in the text, the first at a paragraph's start: that paragraph
+  // is formatted again too, not left with the typed letter as a paragraph of its own.
+  p.ErsetzeOhneProtokoll(30 * 21 + 3, 30 * 21 + 3, u"x");
+  p.ErsetzeOhneProtokoll(28 * 21 + 7, 28 * 21 + 7, u"y");
+  EXPECT_EQ(setze(false), 3);
+  EXPECT_EQ(a.ZeilenAnzahl(), 51);
+  EXPECT_EQ(a.ZeileBei(30).Start, 30 * 21 + 4);
+  EXPECT_EQ(a.ZeileBei(31).Start, 31 * 21 + 5);
+  // A change back to the same text is still a change.
+  p.ErsetzeOhneProtokoll(4, 5, u"e");
+  EXPECT_EQ(setze(false), 1);
+  // A whole new text leaves nothing alike.
+  p.SetzeText(std::u16string(p.get_Text()));
+  EXPECT_EQ(setze(false), 51);
   // A line feed after a carriage return joins the paragraph before; the view must format
   // both again.
-  text = u"ab\rcd";
-  a.Setze(f, text, u.schrift, text::TextAusrichtung::Links, 14, Unendlich, true);
-  text.insert(3, u"\n");
-  a.Setze(f, text, u.schrift, text::TextAusrichtung::Links, 14, Unendlich, false);
+  p.SetzeText(u"ab\rcd");
+  setze(true);
+  p.ErsetzeOhneProtokoll(3, 3, u"\n");
+  setze(false);
   EXPECT_EQ(a.ZeilenAnzahl(), 2);
   EXPECT_EQ(a.ZeileBei(1).Start, 4);
 }
