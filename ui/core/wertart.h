@@ -55,6 +55,10 @@ struct WertArt {
       } else {
         return false;
       }
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+      // The library's generic string equality compares characters before lengths, so a
+      // typed character made every write of a long text read half of it.
+      return a.size() == b.size() && std::char_traits<char16_t>::compare(a.data(), b.data(), a.size()) == 0;
     } else {
       return a == b;
     }
