@@ -58,8 +58,13 @@ struct Zeichnung {
 // every covered pixel centre, blended into the target as the pipeline says. An empty text
 // is success; otherwise it says why nothing was drawn (it becomes the buffer's error).
 std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z);
-// Fills the texture with the clear colour (red, green, blue, alpha as unit floats).
-void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe);
+// Fills the texture with the clear colour (red, green, blue, alpha as unit floats). With
+// `ueberschrieben` (UeberschreibtGanz of the pass's first draw) a transparent clear only
+// marks the texture cleared, since that draw writes every byte of it.
+void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe, bool ueberschrieben = false);
+// Whether the draw, run on a cleared target, writes every byte of it with the source's
+// texels as they are (a copy of a texture of the target's size, not of the target itself).
+bool UeberschreibtGanz(const TexturDaten& ziel, const Zeichnung& z);
 
 // The fingerprint of a program text: comments and runs of white space do not count.
 std::uint64_t Fingerabdruck(std::string_view quelle);

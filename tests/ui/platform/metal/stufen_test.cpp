@@ -100,6 +100,60 @@ TEST(MetalStufen, DrawingOntoAClearedTargetEqualsTheGeneralPath) {
   EXPECT_FALSE(geloescht.null);
 }
 
+// A transparent clear is left out only before a draw that writes every byte: for each
+// draw, the pass with the clear left out (where the draw allows it) over stale bytes
+// gives exactly what the full clear and the same draw give.
+TEST(MetalStufen, AClearIsLeftOutOnlyBeforeADrawThatWritesEveryByte) {
+  std::mt19937 zufall(11);
+  auto quelle = std::make_shared<TexturDaten>(Bgra(32, 8));
+  auto groesser = std::make_shared<TexturDaten>(Bgra(40, 10));
+  for (auto* t : {quelle.get(), groesser.get()})
+    for (int y = 0; y < t->hoehe; ++y)
+      for (int x = 0; x < t->breite; ++x) {
+        const std::uint32_t a = (x % 3 == 0) ? 255 : zufall() % 256;
+        SetzeWort(*t, x, y, a << 24 | (zufall() % (a + 1)) << 16 | (zufall() % (a + 1)) << 8 | (zufall() % (a + 1)));
+      }
+  struct Fall {
+    const char* name;
+    std::shared_ptr<TexturDaten> textur;
+    std::array<float, 4> q, z;
+    float deckkraft;
+    bool mischen;
+    bool ganz;  // UeberschreibtGanz
+  };
+  const Fall faelle[] = {
+      {"ganze Kopie", quelle, {0, 0, 32, 8}, {0, 0, 32, 8}, 1, true, true},
+      {"ganze Kopie ohne Mischung", quelle, {0, 0, 32, 8}, {0, 0, 32, 8}, 1, false, true},
+      // 4/40 is no exact float: the texel centres miss the pixel centres, the general path.
+      {"Ausschnitt einer groesseren Textur", groesser, {4, 1, 32, 8}, {0, 0, 32, 8}, 1, true, false},
+      {"um ein Pixel verschoben", quelle, {0, 0, 32, 8}, {1, 0, 32, 8}, 1, true, false},
+      {"halb bedeckt", quelle, {0, 0, 16, 8}, {0, 0, 16, 8}, 1, true, false},
+      {"gestreckt", quelle, {0, 0, 16, 8}, {0, 0, 32, 8}, 1, true, false},
+      {"halb deckend", quelle, {0, 0, 32, 8}, {0, 0, 32, 8}, 0.5f, true, false},
+      {"ragt ueber jeden Rand", groesser, {0, 0, 40, 10}, {-4, -1, 40, 10}, 1, true, true},
+      {"ragt ueber einen Rand, laesst einen frei", groesser, {0, 0, 40, 10}, {-4, 1, 40, 10}, 1, true, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TexturDaten voll = Bgra(32, 8, 0x80402010u), ausgelassen = Bgra(32, 8, 0x80402010u);
+    Zeichnung z = Quad(voll, f.textur, f.q, f.z, f.deckkraft);
+    z.mischung.an = f.mischen;
+    EXPECT_EQ(UeberschreibtGanz(ausgelassen, z), f.ganz);
+    Loesche(voll, {0, 0, 0, 0});
+    Loesche(ausgelassen, {0, 0, 0, 0}, UeberschreibtGanz(ausgelassen, z));
+    ASSERT_EQ(FuehreAus(voll, z), "");
+    ASSERT_EQ(FuehreAus(ausgelassen, z), "");
+    EXPECT_EQ(ausgelassen.bytes, voll.bytes);
+  }
+  // The target drawn onto itself reads what the clear leaves: the clear stays.
+  auto selbst = std::make_shared<TexturDaten>(Bgra(32, 8, 0x80402010u));
+  EXPECT_FALSE(UeberschreibtGanz(*selbst, Quad(*selbst, selbst, {0, 0, 32, 8}, {0, 0, 32, 8}, 1)));
+  // A colour is always filled in.
+  TexturDaten farbig = Bgra(4, 2, 0x01020304u);
+  Loesche(farbig, {1, 0, 0, 1}, true);
+  EXPECT_EQ(Wort(farbig, 3, 1), 0xFFFF0000u);
+}
+
 TEST(MetalStufen, CoverageFilteringOpacityAndClipping) {
   struct Fall {
     const char* name;
