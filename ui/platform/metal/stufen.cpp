@@ -150,7 +150,18 @@ int BytesJePixel(std::uint64_t format) {
   }
 }
 
+void Vermerke(TexturDaten& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+  constexpr std::size_t Gemerkt = 32;  // a few frames of a window's rectangles
+  t.geschrieben.push_back({++t.stand, x0, y0, x1, y1});
+  if (t.geschrieben.size() > Gemerkt) {
+    t.vergessenBis = t.geschrieben.front().stand;
+    t.geschrieben.erase(t.geschrieben.begin());
+  }
+  t.kopieVon.reset();
+}
+
 void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe, bool ueberschrieben) {
+  Vermerke(ziel, 0, 0, ziel.breite, ziel.hoehe);
   const std::uint8_t r = Speichere(static_cast<float>(farbe[0])), g = Speichere(static_cast<float>(farbe[1])),
                      b = Speichere(static_cast<float>(farbe[2])), a = Speichere(static_cast<float>(farbe[3]));
   std::array<std::uint8_t, 4> px{};
@@ -225,10 +236,45 @@ bool UeberschreibtGanz(const TexturDaten& ziel, const Zeichnung& z) {
   return Deckungsgleich(ziel, z, l.ax, l.bx, l.ay, l.by) && (QuelleUeber(z.mischung) || !z.mischung.an);
 }
 
+std::string FuehrePassAus(TexturDaten& ziel, bool loeschen, const std::array<double, 4>& farbe,
+                          const std::vector<Zeichnung>& zeichnungen) {
+  const bool transparent = farbe[0] == 0 && farbe[1] == 0 && farbe[2] == 0 && farbe[3] == 0;
+  const bool ganz = !zeichnungen.empty() && UeberschreibtGanz(ziel, zeichnungen.front());
+  // The whole of a texture of the same size, once it is cleared: afterwards the target
+  // holds exactly the source's bytes.
+  const TexturDaten* quelle = ganz ? zeichnungen.front().textur0.get() : nullptr;
+  const bool kopie = loeschen && transparent && zeichnungen.size() == 1 && quelle && quelle->breite == ziel.breite &&
+                     quelle->hoehe == ziel.hoehe && quelle->bpp == ziel.bpp;
+  if (kopie && ziel.kopieVon.lock().get() == quelle && quelle->vergessenBis <= ziel.kopieStand) {
+    const auto zeile = static_cast<std::size_t>(ziel.breite) * 4;
+    std::vector<TexturDaten::Schreiben> neu;
+    for (const auto& s : quelle->geschrieben)
+      if (s.stand > ziel.kopieStand) neu.push_back(s);
+    for (const auto& s : neu) {
+      Vermerke(ziel, s.x0, s.y0, s.x1, s.y1);
+      for (std::int32_t y = s.y0; y < s.y1; ++y)
+        std::memcpy(&ziel.bytes[static_cast<std::size_t>(y) * zeile + static_cast<std::size_t>(s.x0) * 4],
+                    &quelle->bytes[static_cast<std::size_t>(y) * zeile + static_cast<std::size_t>(s.x0) * 4],
+                    static_cast<std::size_t>(s.x1 - s.x0) * 4);
+    }
+    ziel.null = quelle->null;
+  } else {
+    if (loeschen) Loesche(ziel, farbe, ganz);
+    for (const auto& z : zeichnungen)
+      if (std::string f = FuehreAus(ziel, z); !f.empty()) return f;
+  }
+  if (kopie) {
+    ziel.kopieVon = zeichnungen.front().textur0;
+    ziel.kopieStand = quelle->stand;
+  }
+  return {};
+}
+
 std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
   Lage l;
   if (std::string f = Pruefe(ziel, z, l); !f.empty()) return f;
   if (l.leer) return {};
+  Vermerke(ziel, l.x0, l.y0, l.x1, l.y1);
   const double ax = l.ax, bx = l.bx, ay = l.ay, by = l.by;
   const std::int32_t x0 = l.x0, x1 = l.x1, y0 = l.y0, y1 = l.y1;
   const float* q = z.ecke.data() + 4;

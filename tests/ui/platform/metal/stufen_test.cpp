@@ -154,6 +154,63 @@ TEST(MetalStufen, AClearIsLeftOutOnlyBeforeADrawThatWritesEveryByte) {
   EXPECT_EQ(Wort(farbig, 3, 1), 0xFFFF0000u);
 }
 
+// A window's frames as the presenter runs them: the surface's changed rectangles written
+// into a texture, that texture copied whole into the off-screen image, the image copied
+// whole into one of three drawables by turns. Each pass brings its target up to date with
+// the rectangles written since its last copy; after every frame the drawable holds what a
+// full clear and copy gives, also after more writes than the log keeps, a write into a
+// drawable of its own, and a copy of another texture in between.
+TEST(MetalStufen, CopiesBroughtUpToDateEqualFullCopies) {
+  std::mt19937 zufall(5);
+  constexpr int B = 24, H = 10;
+  auto flaeche = std::make_shared<TexturDaten>(Bgra(B, H));
+  auto anderes = std::make_shared<TexturDaten>(Bgra(B, H, 0xFF00FF00u));
+  auto bild = std::make_shared<TexturDaten>(Bgra(B, H));
+  std::shared_ptr<TexturDaten> drawables[3] = {std::make_shared<TexturDaten>(Bgra(B, H)),
+                                               std::make_shared<TexturDaten>(Bgra(B, H)),
+                                               std::make_shared<TexturDaten>(Bgra(B, H))};
+  auto schreibe = [&](int x, int y, int b, int h) {
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + b; ++xx) SetzeWort(*flaeche, xx, yy, 0xFF000000u | (zufall() & 0xFFFFFFu));
+    Vermerke(*flaeche, x, y, x + b, y + h);
+  };
+  auto ganz = [&](TexturDaten& ziel, std::shared_ptr<TexturDaten> quelle) {
+    return FuehrePassAus(ziel, true, {0, 0, 0, 0}, {Quad(ziel, std::move(quelle), {0, 0, B, H}, {0, 0, B, H}, 1)});
+  };
+  struct Schritt {
+    const char* name;
+    int schreibungen;  // rectangles written into the surface before the frame
+    bool fremdesBild = false;  // the image shows another texture for one frame first
+    bool indrawable = false;  // the next drawable is written outside the presenter
+  };
+  const Schritt schritte[] = {
+      {"erstes Bild", 1}, {"ein Rechteck", 1}, {"drei Rechtecke", 3}, {"nichts geaendert", 0},
+      {"mehr als der Vermerk haelt", 40}, {"danach wieder eines", 1}, {"ein fremdes Bild dazwischen", 2, true},
+      {"ein Drawable von aussen beschrieben", 1, false, true}, {"noch eines", 2}, {"und noch eines", 1},
+  };
+  int n = 0;
+  for (const auto& s : schritte) {
+    SCOPED_TRACE(s.name);
+    for (int i = 0; i < s.schreibungen; ++i) {
+      const int x = int(zufall() % B), y = int(zufall() % H);
+      schreibe(x, y, 1 + int(zufall() % (B - x)), 1 + int(zufall() % (H - y)));
+    }
+    if (s.fremdesBild) {
+      ASSERT_EQ(ganz(*bild, anderes), "");
+    }
+    auto& d = *drawables[n % 3];
+    if (s.indrawable) {
+      SetzeWort(d, 3, 3, 0x12345678u);
+      Vermerke(d, 3, 3, 4, 4);
+    }
+    ASSERT_EQ(ganz(*bild, flaeche), "");
+    ASSERT_EQ(ganz(d, bild), "");
+    EXPECT_EQ(bild->bytes, flaeche->bytes);
+    EXPECT_EQ(d.bytes, flaeche->bytes);
+    ++n;
+  }
+}
+
 TEST(MetalStufen, CoverageFilteringOpacityAndClipping) {
   struct Fall {
     const char* name;
