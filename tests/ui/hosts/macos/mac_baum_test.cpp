@@ -63,6 +63,17 @@ struct Baum {
 
 constexpr int B = 240, H = 90;
 
+// A window of the tree, bound; `aktiv` turns true once it is the key window, when input
+// sent through XTest reaches it.
+void OeffneBeobachtet(MacHost& host, const char16_t* titel, Baum& baum, std::shared_ptr<MacFenster>& fenster,
+                      std::unique_ptr<Fensterbindung>& bindung, std::vector<Abo>& abos, bool& aktiv) {
+  fenster = host.ErzeugeMacFenster(FensterOptionen{titel, B, H});
+  bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
+  abos.push_back(fenster->Geaendert.Abonniere([&aktiv](const FensterAenderung& a) {
+    if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
+  }));
+}
+
 // Once presented on the CPU and once through Metal (the platform's CPU device runs the
 // presenter): both give the headless pixels.
 class MacHostBaumWeg : public ::testing::TestWithParam<const char*> {
@@ -153,10 +164,10 @@ TEST_P(MacHostBaumWeg, FramesAfterClicksDrawnInTheirDirtyRegionEqualWholeRepaint
     return fl ? std::vector<std::uint32_t>(fl->get_Pixel().begin(), fl->get_Pixel().end())
               : std::vector<std::uint32_t>{};
   };
+  Baum baum;  // the window's tree, recoloured by the clicks
   MacHost host;
   wache::Wachhund wachhund;
   std::shared_ptr<MacFenster> fenster;
-  Baum baum;
   std::unique_ptr<Fensterbindung> bindung;
   std::vector<Abo> abos;
   Display* x = XOpenDisplay(nullptr);
@@ -177,11 +188,7 @@ TEST_P(MacHostBaumWeg, FramesAfterClicksDrawnInTheirDirtyRegionEqualWholeRepaint
     return p;
   };
   host.Starte([&] {
-    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Klicks", B, H});
-    bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
-    abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
-      if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
-    }));
+    OeffneBeobachtet(host, u"Ostrel Klicks", baum, fenster, bindung, abos, aktiv);
     abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
       if (e.get_Art() != EingabeArt::ZeigerLosgelassen || !gesendet || umgefaerbt) return;
       const int feld = std::clamp(static_cast<int>(e.get_Position().X) / 80, 0, 2);
@@ -273,11 +280,7 @@ TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
   auto zuletzt = std::chrono::steady_clock::now();
   std::vector<const UIElement*> fokus;
   host.Starte([&] {
-    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Fokus", B, H});
-    bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
-    abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
-      if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
-    }));
+    OeffneBeobachtet(host, u"Ostrel Fokus", baum, fenster, bindung, abos, aktiv);
     abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
       if (e.get_Art() != EingabeArt::TasteLosgelassen) return;
       fokus.push_back(bindung->get_Eingabe().get_Fokus());
