@@ -722,10 +722,17 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
   const std::int32_t w = flaeche->get_Breite(), h = flaeche->get_Hoehe();
   if (geschlossen_ || w <= 0 || h <= 0) return;
   const bool hatteGpu = gpu_.get_HatZusammensetzer();
+  // Each presented drawable holds the whole composition, so two in a row differ only in
+  // this frame's rectangles; named to the Metal layer, the window puts only those. A new
+  // compositor or size fills everything, and the window then compares.
+  if (hatteGpu && metallSchicht_ && gpuBreite_ == w && gpuHoehe_ == h) NenneBereiche(metallSchicht_, bereiche, *flaeche);
   if (gpu_.Zeige([this] { return MetallFenster(); }, bereiche, *flaeche)) {
     ObjC::VDouble(metallSchicht_, S("setContentsScale:"), skala_);
+    gpuBreite_ = w;
+    gpuHoehe_ = h;
     return;
   }
+  gpuBreite_ = gpuHoehe_ = 0;
   if (metallSchicht_) {
     ObjC::V(metallSchicht_, S("removeFromSuperlayer"));
     ObjC::V(metallSchicht_, ObjC::SelRelease());
@@ -767,16 +774,21 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
   if (ganz) {
     ObjC::VRechteck(ebene_, S("setNeedsDisplayInRect:"), 0, 0, w / skala_, h / skala_);
   } else {
-    for (const auto& r : bereiche) {
-      const raster::PixelRechteck t = r.Schnitt(flaeche->get_Gesamt());
-      if (t.get_IstLeer()) continue;
-      ObjC::VRechteck(ebene_, S("setNeedsDisplayInRect:"), t.X / skala_, t.Y / skala_, t.Breite / skala_,
-                      t.Hoehe / skala_);
-    }
+    NenneBereiche(ebene_, bereiche, *flaeche);
   }
   Handle bild = ObjC::BildAusKontext(k.kontext);
   ObjC::V(ebene_, S("setContents:"), bild);
   ObjC::BildFrei(bild);
+}
+
+void MacFenster::NenneBereiche(Handle ebene, std::span<const raster::PixelRechteck> bereiche,
+                               const raster::PixelFlaeche& flaeche) {
+  for (const auto& r : bereiche) {
+    const raster::PixelRechteck t = r.Schnitt(flaeche.get_Gesamt());
+    if (t.get_IstLeer()) continue;
+    ObjC::VRechteck(ebene, S("setNeedsDisplayInRect:"), t.X / skala_, t.Y / skala_, t.Breite / skala_,
+                    t.Hoehe / skala_);
+  }
 }
 
 void MacFenster::LeereKontexte() {

@@ -185,10 +185,13 @@ class MacFenster final : public IHostWindow,
     std::vector<raster::PixelRechteck> zuletzt;  // the rectangles of its last frame
   };
   void LeereKontexte();
+  // The rectangles, clipped to the surface, named to `ebene` for the window's next put.
+  void NenneBereiche(Handle ebene, std::span<const raster::PixelRechteck> bereiche, const raster::PixelFlaeche& flaeche);
   Kontext kontexte_[2];
   int naechster_ = 0;
   Handle raum_ = 0;
   Handle metallSchicht_ = 0;  // retained, only while the GPU presents
+  std::int32_t gpuBreite_ = 0, gpuHoehe_ = 0;  // the size of the GPU's last frame, 0 before one
   GpuAnschluss gpu_;
   graphics::Size groesse_;
   double skala_ = 1;

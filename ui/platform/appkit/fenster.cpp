@@ -45,6 +45,7 @@ struct FensterZustand : objc::Zustand {
   id eltern = nullptr;  // weak
   std::vector<id> kinder;  // weak
   id bild = nullptr;  // retained: the CGImage last put
+  id traeger = nullptr;  // the layer that showed it (not retained: compared only)
   int richtung = 0;
   id unterrolle = nullptr;  // retained copy; nil until the host sets one
   bool modal = false;
@@ -610,16 +611,20 @@ koordinaten::XRechteck Unterschied(id alt, id neu, koordinaten::XRechteck ganz) 
 }
 
 // What a view's layer shows: the contents of its last visible sublayer that has any (the
-// Metal layer covers the whole view), else its own. Nothing composes layers here; the
-// host keeps at most one sublayer with contents.
-id SichtbaresBild(id ebene) {
+// Metal layer covers the whole view), else its own; `traeger` is the layer that holds it.
+// Nothing composes layers here; the host keeps at most one sublayer with contents.
+id SichtbaresBild(id ebene, id& traeger) {
   id unter = Sende<id>(ebene, "sublayers");
   const std::uint64_t n = unter ? Sende<std::uint64_t>(unter, "count") : 0;
   for (std::uint64_t i = n; i-- > 0;) {
     id u = Sende<id>(unter, "objectAtIndex:", i);
     if (Sende<bool>(u, "isHidden")) continue;
-    if (id b = Sende<id>(u, "contents")) return b;
+    if (id b = Sende<id>(u, "contents")) {
+      traeger = u;
+      return b;
+    }
   }
+  traeger = ebene;
   return Sende<id>(ebene, "contents");
 }
 
@@ -632,14 +637,17 @@ void PutzeEbenen() {
     auto& z = F(f);
     if (!z.abgebildet || !z.inhalt) continue;
     id ebene = Sende<id>(z.inhalt, "layer");
-    id bild = ebene ? SichtbaresBild(ebene) : nullptr;
+    id traeger = nullptr;
+    id bild = ebene ? SichtbaresBild(ebene, traeger) : nullptr;
     if (!bild || bild == z.bild) continue;
     // Only what changed against the image put last goes to the server: the toolkit's
     // frames mostly change a small region of a large window. The host names those
-    // rectangles (setNeedsDisplayInRect:, in points from the flipped view's top left);
-    // without them the two images are compared.
+    // rectangles to the layer that shows the image (setNeedsDisplayInRect:, in points
+    // from the flipped view's top left); without them the two images are compared. The
+    // image put last must have come from the same layer, or its rectangles say nothing.
     std::vector<foundation::Schadensrechteck> schaden;
-    const bool angesagt = foundation::NimmSchaden(ebene, schaden) && bild == Sende<id>(ebene, "contents");
+    const bool angesagt = foundation::NimmSchaden(traeger, schaden) && traeger == z.traeger;
+    z.traeger = traeger;
     const auto bx = koordinaten::XSeite(z.rahmen.b, Skala()), bh = koordinaten::XSeite(z.rahmen.h, Skala());
     koordinaten::XRechteck r{0, 0, bx, bh};
     std::vector<koordinaten::XRechteck> teile;

@@ -45,6 +45,8 @@ struct Kontext : Gezaehlt {
 struct Bild : Gezaehlt {
   std::int32_t breite = 0, hoehe = 0;
   Speicher punkte;
+  std::shared_ptr<const void> halter;  // or another owner's pixels (BildGeteilt)
+  const std::uint32_t* fremde = nullptr;
 };
 
 Class raumKlasse, farbKlasse, kontextKlasse, bildKlasse;
@@ -166,7 +168,19 @@ const std::uint32_t* Bildpunkte(const void* bild, std::int32_t& breite, std::int
   auto* z = Zustand<Bild>(o);
   breite = z->breite;
   hoehe = z->hoehe;
-  return z->punkte->data();
+  return z->fremde ? z->fremde : z->punkte->data();
+}
+
+id BildGeteilt(std::shared_ptr<const void> halter, const std::uint32_t* punkte, std::int32_t breite,
+               std::int32_t hoehe) {
+  if (!halter || !punkte || breite <= 0 || hoehe <= 0) return nullptr;
+  Bild* z;
+  id o = Neu(bildKlasse, z);
+  z->breite = breite;
+  z->hoehe = hoehe;
+  z->halter = std::move(halter);
+  z->fremde = punkte;
+  return o;
 }
 
 std::int64_t Lebende() { return lebende.load(); }

@@ -79,6 +79,11 @@ namespace coregraphics {
 // The pixels of a CGImage made by CGBitmapContextCreateImage: premultiplied 32-bit
 // (A<<24 | R<<16 | G<<8 | B), row-major, `breite` per row; null for anything else.
 const std::uint32_t* Bildpunkte(const void* bild, std::int32_t& breite, std::int32_t& hoehe);
+// A CGImage (+1) of `breite` × `hoehe` such pixels that `halter` owns; the image keeps
+// `halter` alive and copies nothing, so the owner must not write them while it lives.
+// Null for an empty size or no pixels.
+id BildGeteilt(std::shared_ptr<const void> halter, const std::uint32_t* punkte, std::int32_t breite,
+               std::int32_t hoehe);
 // Objects of the four CoreGraphics kinds alive now (leak tests).
 std::int64_t Lebende();
 }  // namespace coregraphics

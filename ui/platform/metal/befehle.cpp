@@ -156,14 +156,8 @@ void Abschicken(id self, SEL) {
   if (p.abgeschickt) return;
   p.abgeschickt = true;
   for (auto& d : p.durchgaenge) {
-    if (d.laden == LadenLoeschen) Loesche(*d.ziel, d.farbe);
-    for (const auto& z : d.zeichnungen) {
-      const std::string f = FuehreAus(*d.ziel, z);
-      if (!f.empty()) {
-        Fehler(self, Utf8ZuUtf16(f));
-        break;
-      }
-    }
+    const std::string f = FuehrePassAus(*d.ziel, d.laden == LadenLoeschen, d.farbe, d.zeichnungen);
+    if (!f.empty()) Fehler(self, Utf8ZuUtf16(f));
   }
   // Presented only when the work ran.
   if (!p.fehler)

@@ -198,6 +198,9 @@ void KopiereRegion(id textur, const Region& r, std::uint64_t stufe, std::uint8_t
     std::fprintf(stderr, "Metal: Region ausserhalb der Textur\n");
     return;
   }
+  if (hinein && r.breite && r.hoehe)
+    Vermerke(d, static_cast<std::int32_t>(r.x), static_cast<std::int32_t>(r.y), static_cast<std::int32_t>(r.x + r.breite),
+             static_cast<std::int32_t>(r.y + r.hoehe));
   for (std::uint64_t y = 0; y < r.hoehe; ++y) {
     std::uint8_t* innen = &d.bytes[((r.y + y) * static_cast<std::uint64_t>(d.breite) + r.x) * bpp];
     std::uint8_t* aussen = bytes + y * zeile;

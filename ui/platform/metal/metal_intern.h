@@ -30,7 +30,21 @@ struct TexturDaten {
   int bpp = 0;
   std::vector<std::uint8_t> bytes;  // rows of breite × bpp, no padding
   bool null = false;  // every byte is 0 (cleared to transparent, nothing drawn or written since)
+  // The last writes (Vermerke), so a copy of this texture can be brought up to date with
+  // what changed since: a window's frame changes a small part of it. Writes up to
+  // `vergessenBis` are no longer listed.
+  struct Schreiben {
+    std::uint64_t stand;
+    std::int32_t x0, y0, x1, y1;
+  };
+  std::uint64_t stand = 0, vergessenBis = 0;
+  std::vector<Schreiben> geschrieben;
+  // This texture holds exactly the bytes of `kopieVon` at its stand `kopieStand`.
+  std::weak_ptr<const TexturDaten> kopieVon;
+  std::uint64_t kopieStand = 0;
 };
+// Notes a write of the pixels [x0, x1) × [y0, y1); the texture no longer holds a copy.
+void Vermerke(TexturDaten& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
 using TexturPtr = std::shared_ptr<TexturDaten>;
 
 struct Ansichtsfeld {
@@ -58,8 +72,18 @@ struct Zeichnung {
 // every covered pixel centre, blended into the target as the pipeline says. An empty text
 // is success; otherwise it says why nothing was drawn (it becomes the buffer's error).
 std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z);
-// Fills the texture with the clear colour (red, green, blue, alpha as unit floats).
-void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe);
+// Fills the texture with the clear colour (red, green, blue, alpha as unit floats). With
+// `ueberschrieben` (UeberschreibtGanz of the pass's first draw) a transparent clear only
+// marks the texture cleared, since that draw writes every byte of it.
+void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe, bool ueberschrieben = false);
+// Whether the draw, run on a cleared target, writes every byte of it with the source's
+// texels as they are (a copy of a texture of the target's size, not of the target itself).
+bool UeberschreibtGanz(const TexturDaten& ziel, const Zeichnung& z);
+// Runs a pass's clear (when `loeschen`) and draws. A transparent clear and one draw that
+// copies a texture of the target's size whole, onto a target holding an earlier copy of
+// it, copies only the rectangles written since: the same bytes as the clear and the draw.
+std::string FuehrePassAus(TexturDaten& ziel, bool loeschen, const std::array<double, 4>& farbe,
+                          const std::vector<Zeichnung>& zeichnungen);
 
 // The fingerprint of a program text: comments and runs of white space do not count.
 std::uint64_t Fingerabdruck(std::string_view quelle);

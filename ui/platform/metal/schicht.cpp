@@ -87,25 +87,19 @@ id NaechsteFlaeche(id self, SEL) {
 id FTextur(id self, SEL) { return ZustandNeu<Zeichenflaeche>(self).textur; }
 id FSchicht(id self, SEL) { return ZustandNeu<Zeichenflaeche>(self).schicht; }
 
-void* Farbraum() {
-  static void* raum = ostrel_CGColorSpaceCreateDeviceRGB();
-  return raum;
-}
-
 }  // namespace
 
 void ZeigeAn(id drawable) {
   auto& z = ZustandNeu<Zeichenflaeche>(drawable);
   TexturPtr t = TexturVon(z.textur);
   if (!t || !z.schicht) return;
-  void* k = ostrel_CGBitmapContextCreate(t->bytes.data(), static_cast<std::size_t>(t->breite),
-                                         static_cast<std::size_t>(t->hoehe), 8, static_cast<std::size_t>(t->breite) * 4,
-                                         static_cast<id>(Farbraum()), 8194);
-  if (!k) return;
-  void* bild = ostrel_CGBitmapContextCreateImage(static_cast<id>(k));
-  ostrel_CGContextRelease(static_cast<id>(k));
-  Sende<void>(z.schicht, "setContents:", static_cast<id>(bild));
-  ostrel_CGImageRelease(static_cast<id>(bild));
+  // The image shares the texture's bytes instead of copying a window's worth each frame:
+  // while it holds the texture, nextDrawable hands out another one, so nothing writes them.
+  const auto* punkte = reinterpret_cast<const std::uint32_t*>(t->bytes.data());
+  id bild = coregraphics::BildGeteilt(t, punkte, t->breite, t->hoehe);
+  if (!bild) return;
+  Sende<void>(z.schicht, "setContents:", bild);
+  ostrel_CGImageRelease(bild);
 }
 
 void BaueSchicht() {

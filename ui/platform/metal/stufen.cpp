@@ -150,7 +150,18 @@ int BytesJePixel(std::uint64_t format) {
   }
 }
 
-void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe) {
+void Vermerke(TexturDaten& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+  constexpr std::size_t Gemerkt = 32;  // a few frames of a window's rectangles
+  t.geschrieben.push_back({++t.stand, x0, y0, x1, y1});
+  if (t.geschrieben.size() > Gemerkt) {
+    t.vergessenBis = t.geschrieben.front().stand;
+    t.geschrieben.erase(t.geschrieben.begin());
+  }
+  t.kopieVon.reset();
+}
+
+void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe, bool ueberschrieben) {
+  Vermerke(ziel, 0, 0, ziel.breite, ziel.hoehe);
   const std::uint8_t r = Speichere(static_cast<float>(farbe[0])), g = Speichere(static_cast<float>(farbe[1])),
                      b = Speichere(static_cast<float>(farbe[2])), a = Speichere(static_cast<float>(farbe[3]));
   std::array<std::uint8_t, 4> px{};
@@ -161,7 +172,9 @@ void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe) {
   }
   ziel.null = std::all_of(px.begin(), px.begin() + ziel.bpp, [](std::uint8_t v) { return v == 0; });
   if (ziel.null) {
-    std::fill(ziel.bytes.begin(), ziel.bytes.end(), std::uint8_t{0});
+    // A draw that writes every byte over a cleared target follows: the bytes it replaces
+    // need not be zeroed first (a window's frame is a clear and one such copy).
+    if (!ueberschrieben) std::fill(ziel.bytes.begin(), ziel.bytes.end(), std::uint8_t{0});
     return;
   }
   // One row, then copies of it.
@@ -172,7 +185,18 @@ void Loesche(TexturDaten& ziel, const std::array<double, 4>& farbe) {
     std::memcpy(&ziel.bytes[y * zeile], ziel.bytes.data(), zeile);
 }
 
-std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
+namespace {
+
+// Where a draw lands: the rectangle's corners in target pixels and the covered pixel
+// centres [x0, x1) × [y0, y1), clipped to the viewport and the target.
+struct Lage {
+  double ax = 0, bx = 0, ay = 0, by = 0;
+  std::int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  bool leer = true;  // nothing covered
+};
+
+// Empty text and the place when the draw can run; otherwise why it cannot.
+std::string Pruefe(const TexturDaten& ziel, const Zeichnung& z, Lage& l) {
   if (z.primitiv != DreiecksStreifen || z.anfang != 0 || z.anzahl != 4)
     return "Das Programm zeichnet einen Dreiecksstreifen aus vier Ecken.";
   if (!z.textur0 || !z.textur1) return "Dem Pixelschritt fehlt eine Textur.";
@@ -182,18 +206,77 @@ std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
   // Vertex stage: corner e = (i & 1, i >> 1) between the rectangle's two corners.
   const float* werte = z.ecke.data();
   const auto& f = z.feld;
-  const double ax = (werte[0] + 1.0) * 0.5 * f.breite + f.x, bx = (werte[2] + 1.0) * 0.5 * f.breite + f.x;
-  const double ay = (1.0 - werte[1]) * 0.5 * f.hoehe + f.y, by = (1.0 - werte[3]) * 0.5 * f.hoehe + f.y;
-  if (!std::isfinite(ax) || !std::isfinite(bx) || !std::isfinite(ay) || !std::isfinite(by) || ax == bx || ay == by)
+  l.ax = (werte[0] + 1.0) * 0.5 * f.breite + f.x, l.bx = (werte[2] + 1.0) * 0.5 * f.breite + f.x;
+  l.ay = (1.0 - werte[1]) * 0.5 * f.hoehe + f.y, l.by = (1.0 - werte[3]) * 0.5 * f.hoehe + f.y;
+  l.leer = true;
+  if (!std::isfinite(l.ax) || !std::isfinite(l.bx) || !std::isfinite(l.ay) || !std::isfinite(l.by) || l.ax == l.bx ||
+      l.ay == l.by)
     return {};
-  // Covered centres, clipped to the viewport and the target.
-  const double links = std::max({std::min(ax, bx), f.x, 0.0});
-  const double rechts = std::min({std::max(ax, bx), f.x + f.breite, static_cast<double>(ziel.breite)});
-  const double oben = std::max({std::min(ay, by), f.y, 0.0});
-  const double unten = std::min({std::max(ay, by), f.y + f.hoehe, static_cast<double>(ziel.hoehe)});
+  const double links = std::max({std::min(l.ax, l.bx), f.x, 0.0});
+  const double rechts = std::min({std::max(l.ax, l.bx), f.x + f.breite, static_cast<double>(ziel.breite)});
+  const double oben = std::max({std::min(l.ay, l.by), f.y, 0.0});
+  const double unten = std::min({std::max(l.ay, l.by), f.y + f.hoehe, static_cast<double>(ziel.hoehe)});
   if (links >= rechts || oben >= unten) return {};
-  const auto x0 = static_cast<std::int32_t>(std::ceil(links - 0.5)), x1 = static_cast<std::int32_t>(std::ceil(rechts - 0.5));
-  const auto y0 = static_cast<std::int32_t>(std::ceil(oben - 0.5)), y1 = static_cast<std::int32_t>(std::ceil(unten - 0.5));
+  l.x0 = static_cast<std::int32_t>(std::ceil(links - 0.5)), l.x1 = static_cast<std::int32_t>(std::ceil(rechts - 0.5));
+  l.y0 = static_cast<std::int32_t>(std::ceil(oben - 0.5)), l.y1 = static_cast<std::int32_t>(std::ceil(unten - 0.5));
+  l.leer = false;
+  return {};
+}
+
+bool QuelleUeber(const Mischung& m) {
+  return m.an && m.quelleRgb == 1 && m.zielRgb == 5 && m.quelleAlpha == 1 && m.zielAlpha == 5;
+}
+
+}  // namespace
+
+bool UeberschreibtGanz(const TexturDaten& ziel, const Zeichnung& z) {
+  Lage l;
+  if (!Pruefe(ziel, z, l).empty() || l.leer || z.textur0.get() == &ziel) return false;
+  if (l.x0 != 0 || l.y0 != 0 || l.x1 != ziel.breite || l.y1 != ziel.hoehe) return false;
+  return Deckungsgleich(ziel, z, l.ax, l.bx, l.ay, l.by) && (QuelleUeber(z.mischung) || !z.mischung.an);
+}
+
+std::string FuehrePassAus(TexturDaten& ziel, bool loeschen, const std::array<double, 4>& farbe,
+                          const std::vector<Zeichnung>& zeichnungen) {
+  const bool transparent = farbe[0] == 0 && farbe[1] == 0 && farbe[2] == 0 && farbe[3] == 0;
+  const bool ganz = !zeichnungen.empty() && UeberschreibtGanz(ziel, zeichnungen.front());
+  // The whole of a texture of the same size, once it is cleared: afterwards the target
+  // holds exactly the source's bytes.
+  const TexturDaten* quelle = ganz ? zeichnungen.front().textur0.get() : nullptr;
+  const bool kopie = loeschen && transparent && zeichnungen.size() == 1 && quelle && quelle->breite == ziel.breite &&
+                     quelle->hoehe == ziel.hoehe && quelle->bpp == ziel.bpp;
+  if (kopie && ziel.kopieVon.lock().get() == quelle && quelle->vergessenBis <= ziel.kopieStand) {
+    const auto zeile = static_cast<std::size_t>(ziel.breite) * 4;
+    std::vector<TexturDaten::Schreiben> neu;
+    for (const auto& s : quelle->geschrieben)
+      if (s.stand > ziel.kopieStand) neu.push_back(s);
+    for (const auto& s : neu) {
+      Vermerke(ziel, s.x0, s.y0, s.x1, s.y1);
+      for (std::int32_t y = s.y0; y < s.y1; ++y)
+        std::memcpy(&ziel.bytes[static_cast<std::size_t>(y) * zeile + static_cast<std::size_t>(s.x0) * 4],
+                    &quelle->bytes[static_cast<std::size_t>(y) * zeile + static_cast<std::size_t>(s.x0) * 4],
+                    static_cast<std::size_t>(s.x1 - s.x0) * 4);
+    }
+    ziel.null = quelle->null;
+  } else {
+    if (loeschen) Loesche(ziel, farbe, ganz);
+    for (const auto& z : zeichnungen)
+      if (std::string f = FuehreAus(ziel, z); !f.empty()) return f;
+  }
+  if (kopie) {
+    ziel.kopieVon = zeichnungen.front().textur0;
+    ziel.kopieStand = quelle->stand;
+  }
+  return {};
+}
+
+std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
+  Lage l;
+  if (std::string f = Pruefe(ziel, z, l); !f.empty()) return f;
+  if (l.leer) return {};
+  Vermerke(ziel, l.x0, l.y0, l.x1, l.y1);
+  const double ax = l.ax, bx = l.bx, ay = l.ay, by = l.by;
+  const std::int32_t x0 = l.x0, x1 = l.x1, y0 = l.y0, y1 = l.y1;
   const float* q = z.ecke.data() + 4;
   const auto& m = z.mischung;
   if (Deckungsgleich(ziel, z, ax, bx, ay, by)) {
@@ -202,7 +285,7 @@ std::string FuehreAus(TexturDaten& ziel, const Zeichnung& z) {
     // source opaque; only the other pixels take the float path below.
     const auto dx = static_cast<std::int64_t>(std::lround(q[0] * z.textur0->breite - ax));
     const auto dy = static_cast<std::int64_t>(std::lround(q[1] * z.textur0->hoehe - ay));
-    const bool quelleUeber = m.an && m.quelleRgb == 1 && m.zielRgb == 5 && m.quelleAlpha == 1 && m.zielAlpha == 5;
+    const bool quelleUeber = QuelleUeber(m);
     const bool leer = ziel.null;
     ziel.null = false;
     if (leer && (quelleUeber || !m.an)) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -59,6 +62,17 @@ struct Baum {
 };
 
 constexpr int B = 240, H = 90;
+
+// A window of the tree, bound; `aktiv` turns true once it is the key window, when input
+// sent through XTest reaches it.
+void OeffneBeobachtet(MacHost& host, const char16_t* titel, Baum& baum, std::shared_ptr<MacFenster>& fenster,
+                      std::unique_ptr<Fensterbindung>& bindung, std::vector<Abo>& abos, bool& aktiv) {
+  fenster = host.ErzeugeMacFenster(FensterOptionen{titel, B, H});
+  bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
+  abos.push_back(fenster->Geaendert.Abonniere([&aktiv](const FensterAenderung& a) {
+    if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
+  }));
+}
 
 // Once presented on the CPU and once through Metal (the platform's CPU device runs the
 // presenter): both give the headless pixels.
@@ -128,6 +142,110 @@ TEST_P(MacHostBaumWeg, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
   EXPECT_EQ(gelesen[45 * B + 200], 0xFFDC3C28u);
 }
 
+// Clicks through XTest each recolour the panel under the pointer; the window then draws
+// only that panel's region, presents it (on the CPU or through Metal, whose device copies
+// only what changed) and puts only that rectangle. After every click the window's pixels
+// equal the same tree drawn whole in a new headless window.
+TEST_P(MacHostBaumWeg, FramesAfterClicksDrawnInTheirDirtyRegionEqualWholeRepaints) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  const graphics::Color farben[] = {{255, 250, 200, 30}, {255, 30, 120, 215}, {255, 90, 20, 160}};
+  // The panel clicked (0 left, 1 middle, 2 right) and the colour it takes.
+  const std::pair<int, int> klicks[] = {{0, 0}, {2, 2}, {1, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 0}};
+  auto ganz = [&](const Baum& stand) {
+    HeadlessHost h;
+    auto f = h.ErzeugeHeadlessFenster(FensterOptionen{u"Ostrel Klicks", B, H});
+    Baum baum;
+    baum.links->farbe = stand.links->farbe;
+    baum.mitte->farbe = stand.mitte->farbe;
+    baum.rechts->farbe = stand.rechts->farbe;
+    Fensterbindung bindung(*f, baum.tafel);
+    EXPECT_TRUE(f->Takte(16));
+    auto fl = f->get_GezeigteFlaeche();
+    return fl ? std::vector<std::uint32_t>(fl->get_Pixel().begin(), fl->get_Pixel().end())
+              : std::vector<std::uint32_t>{};
+  };
+  Baum baum;  // the window's tree, recoloured by the clicks
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  std::unique_ptr<Fensterbindung> bindung;
+  std::vector<Abo> abos;
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  std::vector<std::vector<std::uint32_t>> gelesen, erwartet;
+  std::size_t schritt = 0;
+  bool aktiv = false, gesendet = false, umgefaerbt = false;
+  int seitdem = 0;
+  auto zuletzt = std::chrono::steady_clock::now();
+  auto lies = [&] {
+    Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+    XImage* b = XGetImage(x, w, 0, 0, B, H, AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> p;
+    if (!b) return p;
+    for (int y = 0; y < H; ++y)
+      for (int xx = 0; xx < B; ++xx) p.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(b, xx, y)));
+    XDestroyImage(b);
+    return p;
+  };
+  host.Starte([&] {
+    OeffneBeobachtet(host, u"Ostrel Klicks", baum, fenster, bindung, abos, aktiv);
+    abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
+      if (e.get_Art() != EingabeArt::ZeigerLosgelassen || !gesendet || umgefaerbt) return;
+      const int feld = std::clamp(static_cast<int>(e.get_Position().X) / 80, 0, 2);
+      Flaeche* f = feld == 0 ? baum.links.get() : feld == 1 ? baum.mitte.get() : baum.rechts.get();
+      f->farbe = farben[klicks[schritt].second];
+      f->InvalidateVisual();
+      umgefaerbt = true;
+      seitdem = 0;
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      fenster->FordereBildAn();
+      if (umgefaerbt && ++seitdem == 2) {
+        // The recoloured frame was presented on the tick before and put since.
+        XSync(x, False);
+        gelesen.push_back(lies());
+        erwartet.push_back(ganz(baum));
+        umgefaerbt = gesendet = false;
+        if (++schritt == std::size(klicks)) {
+          bindung.reset();
+          fenster->Dispose();
+        }
+        return;
+      }
+      const auto jetzt = std::chrono::steady_clock::now();
+      if (!aktiv || umgefaerbt || (gesendet && jetzt - zuletzt < std::chrono::seconds(3))) return;
+      // A click at the panel's centre, sent again if it went astray.
+      int rx = 0, ry = 0;
+      Window kind = 0;
+      Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+      XTranslateCoordinates(x, w, DefaultRootWindow(x), klicks[schritt].first * 80 + 40, 45, &rx, &ry, &kind);
+      XTestFakeMotionEvent(x, -1, rx, ry, CurrentTime);
+      XTestFakeButtonEvent(x, 1, True, CurrentTime);
+      XTestFakeButtonEvent(x, 1, False, CurrentTime);
+      XFlush(x);
+      gesendet = true;
+      zuletzt = jetzt;
+    }));
+    fenster->Zeige();
+  });
+  XCloseDisplay(x);
+  ASSERT_EQ(gelesen.size(), std::size(klicks));
+  for (std::size_t i = 0; i < gelesen.size(); ++i) {
+    SCOPED_TRACE("Klick " + std::to_string(i + 1));
+    ASSERT_EQ(gelesen[i].size(), erwartet[i].size());
+    int verschieden = 0;
+    for (std::size_t k = 0; k < gelesen[i].size(); ++k) verschieden += gelesen[i][k] != erwartet[i][k];
+    EXPECT_EQ(verschieden, 0);
+    graphics::test::SchreibePng(std::string(OSTREL_BINARY_DIR) + "/mac_baum_klick_" + GetParam() + "_" +
+                                    std::to_string(i + 1) + ".png",
+                                B, H, gelesen[i]);
+  }
+  // The clicks really recoloured: the last state's panels.
+  ASSERT_FALSE(gelesen.empty());
+  EXPECT_EQ(gelesen.back()[45 * B + 40], 0xFF5A14A0u);
+  EXPECT_EQ(gelesen.back()[45 * B + 200], 0xFFFAC81Eu);
+}
+
 // The user's keys through X, AppKit and the host reach the toolkit's focus: Tab moves it
 // along the focusable elements, Enter reaches the focused one.
 TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
@@ -162,11 +280,7 @@ TEST(MacHostBaum, XTestTabMovesTheFocusAndEnterReachesIt) {
   auto zuletzt = std::chrono::steady_clock::now();
   std::vector<const UIElement*> fokus;
   host.Starte([&] {
-    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Fokus", B, H});
-    bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
-    abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
-      if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
-    }));
+    OeffneBeobachtet(host, u"Ostrel Fokus", baum, fenster, bindung, abos, aktiv);
     abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
       if (e.get_Art() != EingabeArt::TasteLosgelassen) return;
       fokus.push_back(bindung->get_Eingabe().get_Fokus());

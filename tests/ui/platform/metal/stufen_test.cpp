@@ -100,6 +100,117 @@ TEST(MetalStufen, DrawingOntoAClearedTargetEqualsTheGeneralPath) {
   EXPECT_FALSE(geloescht.null);
 }
 
+// A transparent clear is left out only before a draw that writes every byte: for each
+// draw, the pass with the clear left out (where the draw allows it) over stale bytes
+// gives exactly what the full clear and the same draw give.
+TEST(MetalStufen, AClearIsLeftOutOnlyBeforeADrawThatWritesEveryByte) {
+  std::mt19937 zufall(11);
+  auto quelle = std::make_shared<TexturDaten>(Bgra(32, 8));
+  auto groesser = std::make_shared<TexturDaten>(Bgra(40, 10));
+  for (auto* t : {quelle.get(), groesser.get()})
+    for (int y = 0; y < t->hoehe; ++y)
+      for (int x = 0; x < t->breite; ++x) {
+        const std::uint32_t a = (x % 3 == 0) ? 255 : zufall() % 256;
+        SetzeWort(*t, x, y, a << 24 | (zufall() % (a + 1)) << 16 | (zufall() % (a + 1)) << 8 | (zufall() % (a + 1)));
+      }
+  struct Fall {
+    const char* name;
+    std::shared_ptr<TexturDaten> textur;
+    std::array<float, 4> q, z;
+    float deckkraft;
+    bool mischen;
+    bool ganz;  // UeberschreibtGanz
+  };
+  const Fall faelle[] = {
+      {"ganze Kopie", quelle, {0, 0, 32, 8}, {0, 0, 32, 8}, 1, true, true},
+      {"ganze Kopie ohne Mischung", quelle, {0, 0, 32, 8}, {0, 0, 32, 8}, 1, false, true},
+      // 4/40 is no exact float: the texel centres miss the pixel centres, the general path.
+      {"Ausschnitt einer groesseren Textur", groesser, {4, 1, 32, 8}, {0, 0, 32, 8}, 1, true, false},
+      {"um ein Pixel verschoben", quelle, {0, 0, 32, 8}, {1, 0, 32, 8}, 1, true, false},
+      {"halb bedeckt", quelle, {0, 0, 16, 8}, {0, 0, 16, 8}, 1, true, false},
+      {"gestreckt", quelle, {0, 0, 16, 8}, {0, 0, 32, 8}, 1, true, false},
+      {"halb deckend", quelle, {0, 0, 32, 8}, {0, 0, 32, 8}, 0.5f, true, false},
+      {"ragt ueber jeden Rand", groesser, {0, 0, 40, 10}, {-4, -1, 40, 10}, 1, true, true},
+      {"ragt ueber einen Rand, laesst einen frei", groesser, {0, 0, 40, 10}, {-4, 1, 40, 10}, 1, true, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TexturDaten voll = Bgra(32, 8, 0x80402010u), ausgelassen = Bgra(32, 8, 0x80402010u);
+    Zeichnung z = Quad(voll, f.textur, f.q, f.z, f.deckkraft);
+    z.mischung.an = f.mischen;
+    EXPECT_EQ(UeberschreibtGanz(ausgelassen, z), f.ganz);
+    Loesche(voll, {0, 0, 0, 0});
+    Loesche(ausgelassen, {0, 0, 0, 0}, UeberschreibtGanz(ausgelassen, z));
+    ASSERT_EQ(FuehreAus(voll, z), "");
+    ASSERT_EQ(FuehreAus(ausgelassen, z), "");
+    EXPECT_EQ(ausgelassen.bytes, voll.bytes);
+  }
+  // The target drawn onto itself reads what the clear leaves: the clear stays.
+  auto selbst = std::make_shared<TexturDaten>(Bgra(32, 8, 0x80402010u));
+  EXPECT_FALSE(UeberschreibtGanz(*selbst, Quad(*selbst, selbst, {0, 0, 32, 8}, {0, 0, 32, 8}, 1)));
+  // A colour is always filled in.
+  TexturDaten farbig = Bgra(4, 2, 0x01020304u);
+  Loesche(farbig, {1, 0, 0, 1}, true);
+  EXPECT_EQ(Wort(farbig, 3, 1), 0xFFFF0000u);
+}
+
+// A window's frames as the presenter runs them: the surface's changed rectangles written
+// into a texture, that texture copied whole into the off-screen image, the image copied
+// whole into one of three drawables by turns. Each pass brings its target up to date with
+// the rectangles written since its last copy; after every frame the drawable holds what a
+// full clear and copy gives, also after more writes than the log keeps, a write into a
+// drawable of its own, and a copy of another texture in between.
+TEST(MetalStufen, CopiesBroughtUpToDateEqualFullCopies) {
+  std::mt19937 zufall(5);
+  constexpr int B = 24, H = 10;
+  auto flaeche = std::make_shared<TexturDaten>(Bgra(B, H));
+  auto anderes = std::make_shared<TexturDaten>(Bgra(B, H, 0xFF00FF00u));
+  auto bild = std::make_shared<TexturDaten>(Bgra(B, H));
+  std::shared_ptr<TexturDaten> drawables[3] = {std::make_shared<TexturDaten>(Bgra(B, H)),
+                                               std::make_shared<TexturDaten>(Bgra(B, H)),
+                                               std::make_shared<TexturDaten>(Bgra(B, H))};
+  auto schreibe = [&](int x, int y, int b, int h) {
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + b; ++xx) SetzeWort(*flaeche, xx, yy, 0xFF000000u | (zufall() & 0xFFFFFFu));
+    Vermerke(*flaeche, x, y, x + b, y + h);
+  };
+  auto ganz = [&](TexturDaten& ziel, std::shared_ptr<TexturDaten> quelle) {
+    return FuehrePassAus(ziel, true, {0, 0, 0, 0}, {Quad(ziel, std::move(quelle), {0, 0, B, H}, {0, 0, B, H}, 1)});
+  };
+  struct Schritt {
+    const char* name;
+    int schreibungen;  // rectangles written into the surface before the frame
+    bool fremdesBild = false;  // the image shows another texture for one frame first
+    bool indrawable = false;  // the next drawable is written outside the presenter
+  };
+  const Schritt schritte[] = {
+      {"erstes Bild", 1}, {"ein Rechteck", 1}, {"drei Rechtecke", 3}, {"nichts geaendert", 0},
+      {"mehr als der Vermerk haelt", 40}, {"danach wieder eines", 1}, {"ein fremdes Bild dazwischen", 2, true},
+      {"ein Drawable von aussen beschrieben", 1, false, true}, {"noch eines", 2}, {"und noch eines", 1},
+  };
+  int n = 0;
+  for (const auto& s : schritte) {
+    SCOPED_TRACE(s.name);
+    for (int i = 0; i < s.schreibungen; ++i) {
+      const int x = int(zufall() % B), y = int(zufall() % H);
+      schreibe(x, y, 1 + int(zufall() % (B - x)), 1 + int(zufall() % (H - y)));
+    }
+    if (s.fremdesBild) {
+      ASSERT_EQ(ganz(*bild, anderes), "");
+    }
+    auto& d = *drawables[n % 3];
+    if (s.indrawable) {
+      SetzeWort(d, 3, 3, 0x12345678u);
+      Vermerke(d, 3, 3, 4, 4);
+    }
+    ASSERT_EQ(ganz(*bild, flaeche), "");
+    ASSERT_EQ(ganz(d, bild), "");
+    EXPECT_EQ(bild->bytes, flaeche->bytes);
+    EXPECT_EQ(d.bytes, flaeche->bytes);
+    ++n;
+  }
+}
+
 TEST(MetalStufen, CoverageFilteringOpacityAndClipping) {
   struct Fall {
     const char* name;
