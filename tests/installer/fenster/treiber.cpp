@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "tests/graphics/png_schreiben.h"
@@ -49,14 +50,52 @@ Window Suche(Display* d, const std::string& titel, Window ausser = 0) {
   return gefunden;
 }
 
+// The windows the driver asks about belong to the installer and close when it likes (the
+// removal question between the tree walk and the query): such a request fails as one that
+// found nothing, where Xlib's own handler would end the test process. Errors of other
+// connections still reach the handler that was there before.
+std::mutex treiberSperre;
+std::vector<Display*> treiberAnzeigen;
+XErrorHandler vorigerBehandler = nullptr;
+
+int FehlerDesTreibers(Display* d, XErrorEvent* e) {
+  {
+    std::lock_guard g(treiberSperre);
+    if (std::find(treiberAnzeigen.begin(), treiberAnzeigen.end(), d) != treiberAnzeigen.end()) return 0;
+  }
+  return vorigerBehandler ? vorigerBehandler(d, e) : 0;
+}
+
+void MeldeAn(Display* d) {
+  if (!d) return;
+  std::lock_guard g(treiberSperre);
+  if (treiberAnzeigen.empty()) {
+    XErrorHandler vorher = XSetErrorHandler(&FehlerDesTreibers);
+    if (vorher != &FehlerDesTreibers) vorigerBehandler = vorher;
+  }
+  treiberAnzeigen.push_back(d);
+}
+
+void MeldeAb(Display* d) {
+  std::lock_guard g(treiberSperre);
+  treiberAnzeigen.erase(std::remove(treiberAnzeigen.begin(), treiberAnzeigen.end(), d), treiberAnzeigen.end());
+}
+
 }  // namespace
 
 unsigned long FensterMitTitel(void* anzeige, const std::string& titel) { return Suche(D(anzeige), titel); }
 
-Treiber::Treiber() { anzeige_ = XOpenDisplay(nullptr); }
+Treiber::Treiber() {
+  anzeige_ = XOpenDisplay(nullptr);
+  MeldeAn(D(anzeige_));
+}
 
 Treiber::~Treiber() {
-  if (anzeige_) XCloseDisplay(D(anzeige_));
+  if (anzeige_) {
+    XSync(D(anzeige_), False);  // errors of this connection still land in the driver's handler
+    MeldeAb(D(anzeige_));
+    XCloseDisplay(D(anzeige_));
+  }
 }
 
 unsigned long Treiber::WarteAufFenster(const std::string& titel, std::chrono::milliseconds frist) {
