@@ -206,6 +206,11 @@ graphics::Size Control::ArrangeOverride(double width, double height) {
   return {width, height};
 }
 
+void Control::OnRessourcenGeaendert() {
+  // Held: a binding's handler may replace the template, which drops the context.
+  if (const auto k = kontext_) k->AktualisiereAlle();
+}
+
 bool Control::HitTestCore(double x, double y) { return wurzel_ ? false : FrameworkElement::HitTestCore(x, y); }
 
 std::shared_ptr<AutomationPeer> Control::OnCreateAutomationPeer() { return AutomationDaten::ErzeugePeer(*this); }

@@ -69,6 +69,8 @@ class Control : public FrameworkElement {
   graphics::Size ArrangeOverride(double width, double height) override;
   bool HitTestCore(double x, double y) override;
   bool get_IstControl() const noexcept override { return true; }
+  // The template's bindings read their resources again.
+  void OnRessourcenGeaendert() override;
   // The peer factory of the control's type (none until the accessibility peers exist).
   std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
 

@@ -128,6 +128,11 @@ void VorlagenKontext::Benachrichtige(std::size_t abo) {
   fehler.Wirf();
 }
 
+void VorlagenKontext::AktualisiereAlle() {
+  // Every binding follows "Theme", the first subscription, so its list is all of them.
+  if (!geloest_ && !abhaengig_.empty()) Benachrichtige(0);
+}
+
 void VorlagenKontext::Loese() {
   geloest_ = true;
   auto abos = std::move(abos_);

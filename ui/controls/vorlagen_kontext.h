@@ -114,6 +114,10 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   // Refuses when a target bound so far does not.
   void SetzeWurzel(const Visual& wurzel);
 
+  // Re-runs every binding once, in the order they were made: the resources the control
+  // sees changed without a change of its theme or of a named property.
+  void AktualisiereAlle();
+
   // Releases: bindings fall silent, subscriptions end; parts and records stay.
   void Loese();
 

@@ -83,6 +83,10 @@ class FrameworkElement : public UIElement {
   // threads are left alone). Once any element has had a dictionary of its own.
   static void RessourcenGeaendert(Visual& wurzel);
   static bool get_EigeneRessourcenInGebrauch() noexcept;
+  // The same walk reaching this element, after its style values were written again:
+  // what else reads resources through lookups of its own (a control's template
+  // bindings) reads them again here.
+  virtual void OnRessourcenGeaendert() {}
   // Up the chain (overlay entries lead to their owner) through every own dictionary,
   // at most 1024 nodes, then the element's theme (or the light default theme).
   template <class T>

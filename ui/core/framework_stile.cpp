@@ -43,6 +43,7 @@ void FrameworkElement::RessourcenImTeilbaum(Visual& v, std::int32_t tiefe, Erste
   if (v.get_IstRahmenelement()) {
     auto& fe = static_cast<FrameworkElement&>(v);
     if (fe.get_LiestRessourcen()) fe.LiesRessourcenNeu(fehler);
+    fehler.GemeldeterSchritt([&] { fe.OnRessourcenGeaendert(); });
   }
   if (tiefe >= FrameworkElement::HoechsteKette) return;
   for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i) {
