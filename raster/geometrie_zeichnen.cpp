@@ -160,6 +160,41 @@ void Rasterisierer::Innen::ZeichneBild(const graphics::DrawingCommand& befehl) {
     Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
 }
 
+[[gnu::always_inline]] inline void Rasterisierer::Innen::KopiereWort(std::uint32_t& ziel, std::uint32_t p) noexcept {
+  // Text and edges in a layer repeat few words over one background: the result depends
+  // on nothing but the word and what it lands on, so the last pair seen per alpha byte
+  // answers again. The entries start as zero over zero, which is true as well.
+  const std::uint32_t a = p >> 24, vorher = ziel;
+  Bildmerk& merk = bildmerk_[a];
+  if ((a != 255) & (p != 0) & ((merk.Quelle != p) | (merk.Vorher != vorher))) {
+    const auto kanal = [](std::uint32_t c) { return static_cast<float>(c & 0xFF) * 255.0f * Eins255 * Eins255; };
+    MischePixel(ziel, kanal(p >> 16), kanal(p >> 8), kanal(p), kanal(p >> 24));
+    merk = {p, vorher, ziel};
+    return;
+  }
+  // Opaque, empty or known: chosen without a branch, as text mixes the three at random
+  // and a mispredicted jump per change cost more than the rest of the copy.
+  const std::uint32_t deckt = 0u - static_cast<std::uint32_t>(a == 255);
+  const std::uint32_t leer = 0u - static_cast<std::uint32_t>(p == 0);
+  ziel = (p & deckt) | (vorher & leer) | (merk.Nachher & ~(deckt | leer));
+}
+
+void Rasterisierer::Innen::KopiereZeile(std::uint32_t* ziel, const std::uint32_t* s, std::int32_t n) noexcept {
+  std::int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint32_t* q = s + i;
+    const std::uint32_t und = q[0] & q[1] & q[2] & q[3] & q[4] & q[5] & q[6] & q[7];
+    const std::uint32_t oder = q[0] | q[1] | q[2] | q[3] | q[4] | q[5] | q[6] | q[7];
+    if (und >> 24 == 255) {
+      std::memcpy(ziel + i, q, 8 * sizeof(std::uint32_t));
+      continue;
+    }
+    if (oder == 0) continue;
+    for (int k = 0; k < 8; ++k) KopiereWort(ziel[i + k], q[k]);
+  }
+  for (; i < n; ++i) KopiereWort(ziel[i], s[i]);
+}
+
 void Rasterisierer::Innen::KopiereBild(const graphics::BitmapSource& bild, std::int32_t tx, std::int32_t ty, PixelRechteck r) {
   r = r.Schnitt({tx, ty, bild.get_PixelWidth(), bild.get_PixelHeight()});
   if (r.get_IstLeer()) return;
@@ -183,6 +218,10 @@ void Rasterisierer::Innen::KopiereBild(const graphics::BitmapSource& bild, std::
     }
     const std::uint8_t* m = maske_ ? Maskenzeile(r.X, y) : nullptr;
     const bool zeugenzeile = y >= bezeugt.Y && y < bezeugt.get_Unten();
+    if (!m && !zeugenzeile) {
+      KopiereZeile(ziel, s, r.Breite);
+      continue;
+    }
     for (std::int32_t i = 0; i < r.Breite;) {
       if (!m) {
         // Unmasked opaque runs are copied as they are, in one go: a scrolled layer is
@@ -211,7 +250,12 @@ void Rasterisierer::Innen::KopiereBild(const graphics::BitmapSource& bild, std::
       // Unmasked, only a pixel that is not opaque gets here.
       if (zeugenzeile && r.X + i >= bezeugt.X && r.X + i < bezeugt.get_Rechts()) geblendet = true;
       const std::uint32_t p = s[i];
-      const std::uint32_t u = m ? m[i] : 255;
+      if (!m) {
+        KopiereWort(ziel[i], p);
+        ++i;
+        continue;
+      }
+      const std::uint32_t u = m[i];
       if (p != 0 && u != 0) {
         if (u == 255 && (p >> 24) == 255) {
           ziel[i] = p;

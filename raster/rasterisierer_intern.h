@@ -165,6 +165,15 @@ struct Rasterisierer::Innen {
   std::array<Glyphmerk, 256> glyphmerk_{};
   Farbwert glyphfarbe_{};
   bool glyphmerkGueltig_ = false;
+  // Per alpha byte of an unmasked image copy: the last translucent word, the target
+  // word it was composited over and the result.
+  struct Bildmerk {
+    std::uint32_t Quelle = 0, Vorher = 0, Nachher = 0;
+  };
+  std::array<Bildmerk, 256> bildmerk_{};
+  // One word and one row of an unmasked copy, through bildmerk_.
+  void KopiereWort(std::uint32_t& ziel, std::uint32_t p) noexcept;
+  void KopiereZeile(std::uint32_t* ziel, const std::uint32_t* s, std::int32_t n) noexcept;
   std::vector<graphics::Farbebene> ebenen_;
   std::vector<float> maskenwerte_;
 

@@ -262,6 +262,45 @@ TEST(Rasterisierer, BilderMitLangenDeckendenLaeufen) {
   }
 }
 
+// A translucent word met again is not composited again only when it lands on the same
+// word: the same few words of a layer's text over targets that change from pixel to
+// pixel, from row to row and between two draws by one rasteriser must each give what
+// compositing each pixel gives.
+TEST(Rasterisierer, WiederkehrendeDurchscheinendeWorteUeberWechselndemGrund) {
+  constexpr int B = 32, H = 6;
+  const std::uint32_t worte[] = {0x80402010u, 0x80402011u, 0x40201008u, 0x01000000u, 0x00102030u};
+  std::vector<std::uint32_t> px(B * H);
+  for (int i = 0; i < B * H; ++i) px[std::size_t(i)] = worte[(i / 3) % 5];
+  const auto bild = BitmapSource::Create(B, H, px, 96, 96);
+  using Grund = std::uint32_t (*)(int x, int y);
+  struct Fall {
+    const char* was;
+    Grund grund;
+  };
+  const Fall faelle[] = {
+      {"one word", [](int, int) { return 0xFFFFFFFFu; }},
+      {"every pixel another", [](int x, int y) { return 0xFF000000u | std::uint32_t(x * 8 + y) << 8 | 0x40; }},
+      {"every row another", [](int, int y) { return y % 2 ? 0xFFFFFFFFu : 0xFF202020u; }},
+      {"translucent and empty", [](int x, int) { return x % 2 ? 0x80808080u : 0u; }},
+  };
+  Rasterisierer r;  // one rasteriser for every case: what it kept must not leak over
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    PixelFlaeche f(B + 4, H + 2);
+    for (int y = 0; y < H + 2; ++y)
+      for (int x = 0; x < B + 4; ++x) f.get_Pixel()[std::size_t(y * (B + 4) + x)] = fall.grund(x, y);
+    r.Zeichne(*Liste({Bild(bild, {2, 1, B, H}, BitmapScalingMode::NearestNeighbor)}), f, f.get_Gesamt(), 1);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < B; ++x) {
+        const std::uint32_t q = px[std::size_t(y * B + x)];
+        std::uint32_t w = fall.grund(x + 2, y + 1);
+        auto kanal = [](std::uint32_t c) { return static_cast<float>(c & 0xFF) * 255.0f * Eins255 * Eins255; };
+        MischePixelSkalar(w, kanal(q >> 16), kanal(q >> 8), kanal(q), kanal(q >> 24));
+        ASSERT_EQ(Wort(f, x + 2, y + 1), w) << x << "," << y;
+      }
+  }
+}
+
 // Rows the caller knows opaque are copied without a look at their pixels: the result
 // is what the scan gives, and only unmasked copies of the very bitmap whose flags have
 // its row count take the rows so, until the flags are forgotten.
