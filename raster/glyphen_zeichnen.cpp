@@ -46,7 +46,7 @@ void Rasterisierer::Innen::ZeichneGlyphen(const graphics::GlyphRun& lauf, const 
       ZeichneFarbbild(bild, g);
       continue;
     }
-    if (cache && ZeichneMaske(schrift, glyphe, g, abtaster)) continue;
+    if (cache && ZeichneMaske(schrift, glyphe, g, upem, abtaster)) continue;
     if (ohne) continue;
     graphics::GeometryPtr umriss;
     if (!schrift->TryGetGlyphOutline(glyphe, umriss) || !umriss) continue;
@@ -133,14 +133,14 @@ void Rasterisierer::Innen::BlendeMaske(const GlyphMaske& maske, std::int32_t mx,
 }
 
 bool Rasterisierer::Innen::ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const Matrix& g,
-                                 const Abtaster& abtaster) {
+                                        double upem, const Abtaster& abtaster) {
   const double ox = g.OffsetX, oy = g.OffsetY;
   if (!(std::fabs(ox) <= GroessterVersatz) || !(std::fabs(oy) <= GroessterVersatz)) return false;
   const double q = std::floor(4 * ox + 0.5);
   const double ix = std::floor(q * 0.25);
   const std::int32_t stufe = static_cast<std::int32_t>(q - 4 * ix);
   const double iy = std::floor(oy + 0.5);
-  const GlyphMaske* maske = glyphen_->Hole(schrift, glyphe, stufe, g.M11, g.M22);
+  const GlyphMaske* maske = glyphen_->Hole(schrift, glyphe, stufe, g.M11, g.M22, upem);
   if (!maske) return false;
   if (maske->Breite <= 0 || maske->Hoehe <= 0) return true;
   const std::int32_t mx = static_cast<std::int32_t>(ix) + maske->X, my = static_cast<std::int32_t>(iy) + maske->Y;

@@ -1,6 +1,7 @@
 #include "raster/glyphencache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "raster/abflacher_intern.h"
@@ -27,15 +28,34 @@ void Glyphencache::Leere() {
   liste_.clear();
   ungespeichert_ = GlyphMaske{};
   belegt_ = 0;
+  ++laufgeneration_;
 }
 
 const GlyphMaske* Glyphencache::Hole(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, std::int32_t stufe,
                                      double sx, double sy) {
-  const double upem = EinheitenJeEm(*schrift);
+  return Hole(schrift, glyphe, stufe, sx, sy, EinheitenJeEm(*schrift));
+}
+
+const GlyphMaske* Glyphencache::Hole(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, std::int32_t stufe,
+                                     double sx, double sy, double upem) {
   if (!(std::fabs(sx) * upem <= GroessteEm) || !(std::fabs(sy) * upem <= GroessteEm)) return nullptr;
+  // Bit for bit, so that a scale the key would call equal only starts a new generation.
+  const auto bx = std::bit_cast<std::uint64_t>(sx), by = std::bit_cast<std::uint64_t>(sy);
+  if (schrift.get() != laufSchrift_ || bx != laufSx_ || by != laufSy_) {
+    laufSchrift_ = schrift.get();
+    laufSx_ = bx;
+    laufSy_ = by;
+    ++laufgeneration_;
+  }
+  Laufmerk& merk = laufmerk_[(glyphe * 4u + static_cast<std::uint32_t>(stufe)) % laufmerk_.size()];
+  if (merk.Generation == laufgeneration_ && merk.Glyphe == glyphe && merk.Stufe == stufe) {
+    liste_.splice(liste_.begin(), liste_, merk.Eintrag);
+    return merk.Eintrag->ZuGross ? nullptr : &*merk.Eintrag;
+  }
   GlyphSchluessel schluessel{schrift, glyphe, sx, sy, stufe};
   if (auto it = index_.find(schluessel); it != index_.end()) {
     liste_.splice(liste_.begin(), liste_, it->second);
+    merk = {laufgeneration_, glyphe, stufe, it->second};
     return it->second->ZuGross ? nullptr : &*it->second;
   }
   GlyphMaske neu;
@@ -47,6 +67,7 @@ const GlyphMaske* Glyphencache::Hole(const graphics::TypefacePtr& schrift, std::
     return ungespeichert_.ZuGross ? nullptr : &ungespeichert_;
   }
   while (!liste_.empty() && belegt_ + groesse > budget_) {
+    ++laufgeneration_;  // an evicted element may be one the entries name
     index_.erase(liste_.back().Schluessel);
     belegt_ -= static_cast<std::int64_t>(liste_.back().Bytes.size()) + Eintragskosten;
     liste_.pop_back();
@@ -54,6 +75,8 @@ const GlyphMaske* Glyphencache::Hole(const graphics::TypefacePtr& schrift, std::
   liste_.push_front(std::move(neu));
   index_.emplace(liste_.front().Schluessel, liste_.begin());
   belegt_ += groesse;
+  laufmerk_[(glyphe * 4u + static_cast<std::uint32_t>(stufe)) % laufmerk_.size()] = {laufgeneration_, glyphe, stufe,
+                                                                                     liste_.begin()};
   return liste_.front().ZuGross ? nullptr : &liste_.front();
 }
 

@@ -4,6 +4,7 @@
 // typeface by shared ownership until the entry leaves, so a freed typeface can never
 // alias a new one at the same address. Used only by the rendering thread; no locks.
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -58,6 +59,9 @@ class Glyphencache {
   // None: draw the glyph from its outline.
   const GlyphMaske* Hole(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, std::int32_t stufe, double sx,
                          double sy);
+  // The same with the typeface's units per em, which a run knows once for all glyphs.
+  const GlyphMaske* Hole(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, std::int32_t stufe, double sx,
+                         double sy, double upem);
   // Rasterises into the given mask (its key set).
   void Rastere(GlyphMaske& maske);
 
@@ -71,6 +75,21 @@ class Glyphencache {
   std::list<GlyphMaske> liste_;
   std::unordered_map<GlyphSchluessel, std::list<GlyphMaske>::iterator, GlyphSchluesselHash> index_;
   GlyphMaske ungespeichert_;
+  // The glyphs of one typeface and scale met last, by glyph and position: a run repeats
+  // its letters, and this answers them without hashing the whole key. An entry counts
+  // while its generation is the current one; a new typeface or scale and every eviction
+  // start a new generation, so no entry outlives the list element it names (whose key
+  // keeps the typeface alive, so the address below cannot belong to another one).
+  struct Laufmerk {
+    std::uint64_t Generation = 0;
+    std::uint32_t Glyphe = 0;
+    std::int32_t Stufe = 0;
+    std::list<GlyphMaske>::iterator Eintrag;
+  };
+  std::array<Laufmerk, 64> laufmerk_{};
+  std::uint64_t laufgeneration_ = 1;
+  const graphics::IGlyphTypeface* laufSchrift_ = nullptr;
+  std::uint64_t laufSx_ = 0, laufSy_ = 0;
   Akkumulator akku_;
   Konturen konturen_;
   std::vector<float> zeile_;

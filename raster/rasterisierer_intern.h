@@ -113,7 +113,7 @@ struct Rasterisierer::Innen {
 
   void ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel);
   bool ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const graphics::Matrix& g,
-                    const Abtaster& abtaster);
+                    double upem, const Abtaster& abtaster);
   void BlendeMaske(const GlyphMaske& maske, std::int32_t mx, std::int32_t my, PixelRechteck r, const Farbwert& c);
   void ZeichneFarbig(const graphics::Matrix& g, const graphics::Brush* pinsel);
   void ZeichneFarbbild(const graphics::Farbbild& bild, const graphics::Matrix& g);

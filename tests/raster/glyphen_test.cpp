@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "raster/glyphencache.h"
@@ -87,6 +88,72 @@ TEST(Glyphencache, BudgetSchluesselUndGrenzen) {
   const auto s2 = std::make_shared<const Testschrift>();
   EXPECT_NE(null.Hole(s2, Testschrift::Kasten, 0, 0.016, -0.016), nullptr);
   EXPECT_EQ(null.get_Anzahl(), 0u);
+}
+
+// Runs ask for the same few glyphs again and again, and between runs for another
+// typeface or scale: every answer is the mask of the very key asked for, also where two
+// glyphs share a slot of the run's short list (1 and 17), after a change of typeface at
+// the same scale, and while a small budget evicts entries between the questions.
+TEST(Glyphencache, WiederholteFragenBekommenDieMaskeIhresSchluessels) {
+  const auto a = std::make_shared<const Testschrift>();
+  const auto b = std::make_shared<const Testschrift>();
+  struct Frage {
+    std::shared_ptr<const Testschrift> schrift;
+    std::uint32_t glyphe;
+    std::int32_t stufe;
+    double s;
+  };
+  const std::vector<Frage> fragen = {
+      {a, Testschrift::Kasten, 0, 0.016}, {a, Testschrift::Kasten, 1, 0.016}, {a, 17, 0, 0.016},
+      {a, Testschrift::Kasten, 2, 0.016}, {a, Testschrift::Kasten, 3, 0.016}, {a, Testschrift::Kasten, 1, 0.016},
+      {a, Testschrift::Kasten, 0, 0.016}, {b, Testschrift::Kasten, 0, 0.016}, {a, Testschrift::Kasten, 0, 0.02},
+      {a, Testschrift::Leer, 3, 0.02},    {a, Testschrift::Kasten, 0, 0.016}, {a, Testschrift::Kasten, 3, 0.016},
+      {b, Testschrift::Kasten, 1, 0.016}, {b, 17, 0, 0.016},                  {a, Testschrift::Kasten, 1, 0.016},
+  };
+  for (const std::int64_t budget : {Glyphencache::Standardbudget, std::int64_t{500}}) {
+    SCOPED_TRACE(budget);
+    Glyphencache cache(budget);
+    // The least recently used order the cache must keep, front first, with each size.
+    std::vector<std::pair<std::size_t, std::int64_t>> modell;
+    std::int64_t belegt = 0;
+    for (int runde = 0; runde < 3; ++runde)
+      for (std::size_t i = 0; i < fragen.size(); ++i) {
+        const Frage& f = fragen[i];
+        SCOPED_TRACE(i);
+        const GlyphMaske* m = i % 2 ? cache.Hole(f.schrift, f.glyphe, f.stufe, f.s, -f.s)
+                                    : cache.Hole(f.schrift, f.glyphe, f.stufe, f.s, -f.s,
+                                                 Glyphencache::EinheitenJeEm(*f.schrift));
+        Glyphencache frisch;
+        const GlyphMaske* soll = frisch.Hole(f.schrift, f.glyphe, f.stufe, f.s, -f.s);
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(soll, nullptr);
+        EXPECT_EQ(m->Schluessel.Schrift, f.schrift);
+        EXPECT_EQ(m->Schluessel.Glyphe, f.glyphe);
+        EXPECT_EQ(m->Schluessel.StufeX, f.stufe);
+        EXPECT_EQ(m->Schluessel.Sx, f.s);
+        EXPECT_EQ(m->Bytes, soll->Bytes);
+        EXPECT_EQ(m->X, soll->X);
+        EXPECT_EQ(m->Breite, soll->Breite);
+        const std::int64_t groesse = std::int64_t(soll->Bytes.size()) + Glyphencache::Eintragskosten;
+        std::size_t k = 0;
+        while (k < modell.size() && !(fragen[modell[k].first].schrift == f.schrift &&
+                                      fragen[modell[k].first].glyphe == f.glyphe &&
+                                      fragen[modell[k].first].stufe == f.stufe && fragen[modell[k].first].s == f.s))
+          ++k;
+        if (k < modell.size()) {
+          std::rotate(modell.begin(), modell.begin() + std::ptrdiff_t(k), modell.begin() + std::ptrdiff_t(k) + 1);
+        } else {
+          while (!modell.empty() && belegt + groesse > budget) {
+            belegt -= modell.back().second;
+            modell.pop_back();
+          }
+          modell.insert(modell.begin(), {i, groesse});
+          belegt += groesse;
+        }
+        EXPECT_EQ(cache.get_Anzahl(), modell.size());
+        EXPECT_EQ(cache.get_Belegt(), belegt);
+      }
+  }
 }
 
 TEST(Glyphencache, FremdeSchriftZaehlt1000Einheiten) {
