@@ -263,13 +263,30 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
 
 TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
   const std::string quelle = web / "starter";
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  // The removal's done page is that of a home with nothing installed: no Starten.
+  std::vector<std::uint32_t> entfernt;
+  {
+    Vorlage v(args);
+    v.Ende("Entfernen", "Ostrel Studio ist entfernt.");
+    entfernt = v.Pixel();
+  }
   const Lauf still = h.Installer({"--still", "--quelle", quelle});
   ASSERT_EQ(still.code, 0) << still.aus << still.fehler;
   Freigabe(quelle, "1.1.0.1");
   const std::string wirt = h.Fassung("1.1.0.1") + "/host/Ostrel.Studio.Host";
   std::string heil;
-  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
-  const auto neu = Vorlagenbild(args);
+  std::vector<std::uint32_t> neu, aktualisiert, geaendert, repariert;
+  {
+    Vorlage v(args);
+    neu = v.Pixel();
+    v.Ende("Aktualisieren auf 1.1.0.1", "Ostrel Studio 1.1.0.1 ist aktualisiert.");
+    aktualisiert = v.Pixel();
+    v.Ende("Ändern", "Ostrel Studio 1.1.0.1 ist geändert.");
+    geaendert = v.Pixel();
+    v.Ende("Reparieren", "Ostrel Studio 1.1.0.1 ist repariert.");
+    repariert = v.Pixel();
+  }
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Neu: Fassung 1.1.0.1 ist verfügbar."));
     EXPECT_EQ(f.Knoepfe(),
@@ -279,6 +296,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     Klicke(t, f, Rolle::Knopf, u"Aktualisieren");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist aktualisiert."));
     Bild(t, f, "aktualisiert");
+    WieVorlage(t, aktualisiert);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
 
     // Change: web development off, the total shows the difference with a minus sign.
@@ -294,6 +312,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     Klicke(t, f, Rolle::Knopf, u"Ändern");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist geändert."));
     Bild(t, f, "geaendert");
+    WieVorlage(t, geaendert);
     EXPECT_FALSE(h.Plugins("1.1.0.1").count("ostrel.web-werkzeuge"));
     Klicke(t, f, Rolle::Knopf, u"Zurück");
 
@@ -305,6 +324,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist repariert."));
     EXPECT_EQ(Lies(wirt), heil);
     Bild(t, f, "repariert");
+    WieVorlage(t, repariert);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
 
     // Removal: No keeps the page, Yes removes.
@@ -323,6 +343,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio ist entfernt."));
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Zurück", u"Schliessen"}));
     Bild(t, f, "entfernt");
+    WieVorlage(t, entfernt);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 installieren"));
     Bild(t, f, "installieren");

@@ -41,12 +41,14 @@ void Vorlage::Ende(const std::string& titel, const std::string& meldung) {
                                       std::stop_token) -> Aufgabe<setup::Ergebnis> {
     co_return setup::Ergebnis::Erfolg(meldung);
   };
+  // After an earlier Ende the page shown is a done page already: only a new one counts.
+  const ui::UIElement* vorher = fenster_->get_Seite().get();
   Hauptfenster::StarteFreiGemeldet([](Aufgabe<setup::Ergebnis> a) -> Aufgabe<void> { (void)co_await std::move(a); }(
       fenster_->FuehreAusAsync(titel, v)));
   const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     auto* p = dynamic_cast<FortschrittSeite*>(fenster_->get_Seite().get());
-    if ((p && p->get_Beendet()) || std::chrono::steady_clock::now() > ende) break;
+    if ((p && p != vorher && p->get_Beendet()) || std::chrono::steady_clock::now() > ende) break;
     if (dispatcher_->Abarbeiten() == 0) dispatcher_->get_Wecksignal().Warte(std::chrono::milliseconds(50));
   }
   Zeichne();
