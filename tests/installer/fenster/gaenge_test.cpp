@@ -148,6 +148,21 @@ class Gang : public ::testing::Test {
 TEST_F(Gang, InstallWithAChangedChoice) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
   const auto auswahl = Vorlagenbild(args);
+  // The done page offers Starten once something is installed: drawn in a second home an
+  // install has filled (the page names no path).
+  std::vector<std::uint32_t> installiert;
+  {
+    Heim anderes;
+    const Lauf still = anderes.Installer({"--still", "--quelle", web / "starter"});
+    ASSERT_EQ(still.code, 0) << still.aus << still.fehler;
+    ::setenv("HOME", anderes.Pfad().c_str(), 1);
+    {
+      Vorlage v(args);
+      v.Ende("Ostrel Studio 1.0.0.1 installieren", "Ostrel Studio 1.0.0.1 ist installiert.");
+      installiert = v.Pixel();
+    }
+    ::setenv("HOME", h.Pfad().c_str(), 1);
+  }
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
     Bild(t, f, "auswahl");
@@ -200,6 +215,7 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 ist installiert."));
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Starten", u"Zurück", u"Schliessen"}));
     Bild(t, f, "installiert");
+    WieVorlage(t, installiert);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
     ASSERT_TRUE(Warte(f, u"Installiert"));
     EXPECT_TRUE(Zeigt(f.Texte(), u"Ostrel Studio 1.0.0.1"));
