@@ -234,17 +234,32 @@ TEST_F(Gang, InstallWithAChangedChoice) {
 
 TEST_F(Gang, CancelKeepsWhatWasThere) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
-  const auto auswahl = Vorlagenbild(args);
+  // Only the host program, the largest content file, is held: every other file comes, so
+  // the cancelled bar shows how far the install came, at a figure the choice fixes.
+  const std::string host = GroessteDatei(web / "starter/dateien");
+  std::vector<std::uint32_t> auswahl, laeuft, abgebrochen;
+  {
+    Vorlage v(args);
+    auswahl = v.Pixel();
+    const setup::Fortschritt stand = v.OhneDatei(host);
+    ASSERT_GT(stand.Gesamt, 0) << host << " is not among the version's files";
+    v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
+    laeuft = v.Pixel();
+    v.Beende(setup::Ergebnis::Fehler("Abgebrochen. Die bisherige Installation bleibt."));
+    abgebrochen = v.Pixel();
+  }
+  // The headless page logged its failure in this home; the walk's own line is checked.
+  std::filesystem::remove(h.Protokoll());
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
-    // A few content files on, so the cancelled bar shows how far the install came.
-    dienst.Halte("/dateien/", 6);
+    dienst.Halte("/dateien/" + host);
     Klicke(t, f, Rolle::Knopf, u"Installieren");
     ASSERT_TRUE(dienst.WarteAufGehalten(30000));
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Abbrechen").has_value(); }));
     std::optional<IZielfinder::Balkenstand> gehalten;
     ASSERT_TRUE(Bis(f, [&] { return (gehalten = f.Balken()) && gehalten->Wert > 0; }));
     Bild(t, f, "gehalten");
+    WieVorlage(t, laeuft);
     Klicke(t, f, Rolle::Knopf, u"Abbrechen");
     const std::u16string meldung =
         u"Abgebrochen. Die bisherige Installation bleibt. (Protokoll: " + UiText(h.Protokoll()) + u")";
@@ -257,6 +272,7 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
     EXPECT_LT(balken->Wert, balken->Maximum);
     EXPECT_GE(balken->Wert, gehalten->Wert);
     Bild(t, f, "abgebrochen");
+    WieVorlage(t, abgebrochen);
     dienst.Gib();
     Klicke(t, f, Rolle::Knopf, u"Zurück");
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Installieren").has_value(); }));

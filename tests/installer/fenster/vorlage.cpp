@@ -6,6 +6,7 @@
 
 #include "installer/befehlszeile.h"
 #include "installer/oberflaeche/seiten.h"
+#include "setup/vorgaenge.h"
 #include "tests/graphics/png_schreiben.h"
 #include "tests/installer/fenster/baumfinder.h"
 #include "ui/core/eingabe_ereignis.h"
@@ -28,7 +29,7 @@ Vorlage::Vorlage(const std::vector<std::string>& args) {
 }
 
 Vorlage::~Vorlage() {
-  if (laufEnde_.Erfuelle(true))
+  if (laufEnde_.Erfuelle(setup::Ergebnis::Erfolg("")))
     for (int i = 0; i < 16 && dispatcher_->Abarbeiten() > 0; ++i) {
     }
   (void)fenster_->Close();
@@ -55,12 +56,11 @@ void Vorlage::Ende(const std::string& titel, const std::string& meldung) {
 }
 
 void Vorlage::Laeuft(const std::string& titel, const setup::Fortschritt& stand) {
-  Zusage<bool> ende = laufEnde_;
+  Zusage<setup::Ergebnis> ende = laufEnde_;
   Hauptfenster::Vorgang v = [stand, ende](setup::Vorgaenge&, IFortschritt<setup::Fortschritt>* p,
                                           std::stop_token) -> Aufgabe<setup::Ergebnis> {
     p->Melde(stand);
-    (void)co_await ende.get_Aufgabe();
-    co_return setup::Ergebnis::Erfolg("");
+    co_return co_await ende.get_Aufgabe();
   };
   Hauptfenster::StarteFreiGemeldet([](Aufgabe<setup::Ergebnis> a) -> Aufgabe<void> { (void)co_await std::move(a); }(
       fenster_->FuehreAusAsync(titel, v)));
@@ -71,6 +71,30 @@ void Vorlage::Laeuft(const std::string& titel, const setup::Fortschritt& stand) 
   while (dispatcher_->Abarbeiten() > 0) {
   }
   Zeichne();
+}
+
+void Vorlage::Beende(const setup::Ergebnis& e) {
+  (void)laufEnde_.Erfuelle(e);
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    auto* p = dynamic_cast<FortschrittSeite*>(fenster_->get_Seite().get());
+    if ((p && p->get_Beendet()) || std::chrono::steady_clock::now() > ende) break;
+    if (dispatcher_->Abarbeiten() == 0) dispatcher_->get_Wecksignal().Warte(std::chrono::milliseconds(50));
+  }
+  Zeichne();
+}
+
+setup::Fortschritt Vorlage::OhneDatei(const std::string& datei) const {
+  const auto* seite = dynamic_cast<const AuswahlSeite*>(fenster_->get_Seite().get());
+  if (!seite) return {};
+  const setup::Installationsplan plan =
+      fenster_->get_Umgebung().Vorgaenge()->Plan(*fenster_->get_Inhalt(), seite->get_Wahl().get_Plugins());
+  // The engine counts a file when it is in place; the held one never is.
+  std::int64_t offen = 0;
+  if (const auto dateien = fenster_->get_Inhalt()->Manifest.DateienFuer(fenster_->get_Umgebung().Ort.Rid))
+    for (const auto& d : *dateien) offen += d.Sha256 == datei ? d.Groesse : 0;
+  if (offen == 0) return {};
+  return {plan.Bytes - offen, plan.Bytes, std::string(setup::Vorgaenge::TextLaden)};
 }
 
 void Vorlage::Taste(ui::Key taste) {
@@ -117,6 +141,14 @@ bool Vorlage::Fertig() const {
   const auto& s = fenster_->get_Seite();
   return s && (dynamic_cast<StartSeite*>(s.get()) || dynamic_cast<AuswahlSeite*>(s.get()) ||
                dynamic_cast<FehlerSeite*>(s.get()));
+}
+
+std::string GroessteDatei(const std::string& ordner) {
+  std::filesystem::path groesste;
+  std::uintmax_t bytes = 0;
+  for (const auto& e : std::filesystem::directory_iterator(ordner))
+    if (e.file_size() > bytes) bytes = e.file_size(), groesste = e.path();
+  return groesste.filename().string();
 }
 
 std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args) {

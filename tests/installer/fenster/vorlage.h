@@ -35,6 +35,12 @@ class Vorlage {
   // The progress page of an operation still running whose last report was `stand`, laid
   // out and drawn; the operation ends (well) when this ends.
   void Laeuft(const std::string& titel, const setup::Fortschritt& stand);
+  // The operation Laeuft holds ends with `e`: its done page, laid out and drawn. A failure
+  // is logged in this home, as the window's own is.
+  void Beende(const setup::Ergebnis& e);
+  // The last report of an install of the selection page's choice whose content files have
+  // all come but `datei` (a content file's name, its hash): where a bar held there rests.
+  setup::Fortschritt OhneDatei(const std::string& datei) const;
   // The key pressed and released in the window, as a keyboard sends it, and drawn.
   void Taste(ui::Key taste);
   // Tab after Tab until the target of this role and label (or an element inside it) holds
@@ -54,8 +60,11 @@ class Vorlage {
   std::shared_ptr<Hauptfenster> fenster_;
   std::vector<std::uint32_t> pixel_;
   std::int64_t zeit_ = 1000;
-  Zusage<bool> laufEnde_;  // completes the operation Laeuft holds open
+  Zusage<setup::Ergebnis> laufEnde_;  // completes the operation Laeuft holds open
 };
+
+// The name of the largest file in `ordner` (of a source's content files, the host program).
+std::string GroessteDatei(const std::string& ordner);
 
 // The pixels of the page these arguments open in this home, drawn on the headless host.
 std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args);
