@@ -13,6 +13,7 @@
 #include "installer/app.h"
 #include "installer/oberflaeche/bausteine.h"
 #include "installer/oberflaeche/seiten.h"
+#include "setup/vorgaenge.h"
 #include "tests/installer/fenster/baumfinder.h"
 #include "tests/installer/fenster/lesefinder.h"
 #include "tests/installer/fenster/vorlage.h"
@@ -454,18 +455,39 @@ TEST_F(Gang, ADamagedContentFileEndsTheProgressPageWithTheEnginesMessage) {
     inhalt[inhalt.size() / 2] ^= 0x01;
     Schreibe(e.path().string(), inhalt);
   }
-  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  std::string meldung;
+  std::vector<std::uint32_t> ist;
+  std::optional<IZielfinder::Balkenstand> balken;
+  const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     Klicke(t, f, Rolle::Knopf, u"Installieren");
     ASSERT_TRUE(Bis(f, [&] { return f.Knoepfe() == std::vector<std::u16string>{u"Zurück", u"Schliessen"}; }));
     // The status is the engine's message as the log holds it, then the hint.
     const auto zeilen = h.Protokolltexte();
     ASSERT_EQ(zeilen.size(), 1u);
+    meldung = zeilen[0];
     EXPECT_TRUE(Warte(f, UiText(zeilen[0] + " (Protokoll: " + h.Protokoll() + ")")));
+    balken = f.Balken();
+    t.ZeigerWeg();
     Bild(t, f, "beschaedigt");
+    int b = 0, hh = 0;
+    ist = t.Pixel(b, hh);
     Klicke(t, f, Rolle::Knopf, u"Schliessen");
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/stand.json"));
+  // Which file the engine names is known only once it has failed: the page is drawn
+  // headless after the run, from the home the failure left, and compared with the
+  // window's pixels kept from it. The files the load had read came in place before the
+  // first damaged one was found: the bar stands where the screen reader read it.
+  ASSERT_FALSE(meldung.empty());
+  ASSERT_TRUE(balken);
+  Vorlage v(args);
+  v.Laeuft("Ostrel Studio 1.0.0.1 installieren",
+           {static_cast<std::int64_t>(balken->Wert), static_cast<std::int64_t>(balken->Maximum),
+            std::string(setup::Vorgaenge::TextLaden)});
+  v.Beende(setup::Ergebnis::Fehler(meldung));
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, ist, v.Pixel()));
 }
 
 TEST_F(Gang, AnUnreachableSourceWithSomethingInstalledLeavesStartAndRemove) {

@@ -38,10 +38,12 @@ Vorlage::~Vorlage() {
 }
 
 void Vorlage::Ende(const std::string& titel, const std::string& meldung) {
-  Hauptfenster::Vorgang v = [meldung](setup::Vorgaenge&, IFortschritt<setup::Fortschritt>*,
-                                      std::stop_token) -> Aufgabe<setup::Ergebnis> {
-    co_return setup::Ergebnis::Erfolg(meldung);
-  };
+  Ende(titel, setup::Ergebnis::Erfolg(meldung));
+}
+
+void Vorlage::Ende(const std::string& titel, const setup::Ergebnis& e) {
+  Hauptfenster::Vorgang v = [e](setup::Vorgaenge&, IFortschritt<setup::Fortschritt>*,
+                                std::stop_token) -> Aufgabe<setup::Ergebnis> { co_return e; };
   // After an earlier Ende the page shown is a done page already: only a new one counts.
   const ui::UIElement* vorher = fenster_->get_Seite().get();
   Hauptfenster::StarteFreiGemeldet([](Aufgabe<setup::Ergebnis> a) -> Aufgabe<void> { (void)co_await std::move(a); }(

@@ -32,6 +32,8 @@ class Vorlage {
 
   // The done page of an operation that ended with this message, laid out and drawn.
   void Ende(const std::string& titel, const std::string& meldung);
+  // The same for an operation that ended with `e`; a failure is logged in this home.
+  void Ende(const std::string& titel, const setup::Ergebnis& e);
   // The progress page of an operation still running whose last report was `stand`, laid
   // out and drawn; the operation ends (well) when this ends.
   void Laeuft(const std::string& titel, const setup::Fortschritt& stand);
