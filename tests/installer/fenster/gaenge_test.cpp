@@ -164,6 +164,25 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     }
     ::setenv("HOME", h.Pfad().c_str(), 1);
   }
+  // The progress page held at the host program, for the choice the walk makes: web
+  // development off, the spreadsheet plugin on (the desktop shortcut moves no bytes).
+  const std::string host = GroessteDatei(web / "starter/dateien");
+  std::vector<std::uint32_t> fortschritt;
+  {
+    Vorlage v(args);
+    auto* seite = dynamic_cast<AuswahlSeite*>(v.get_Fenster().get_Seite().get());
+    ASSERT_NE(seite, nullptr);
+    setup::Komponentenwahl& wahl = seite->get_Wahl();
+    for (const auto& l : *wahl.get_Lasten())
+      if (l.Name == "Webentwicklung") wahl.Waehle(l.Id, false);
+    wahl.SetzePlugin("ostrel.tabellen", true);
+    ASSERT_FALSE(wahl.get_Plugins().contains("ostrel.web-werkzeuge"));
+    ASSERT_TRUE(wahl.get_Plugins().contains("ostrel.tabellen"));
+    const setup::Fortschritt stand = v.OhneDatei(host);
+    ASSERT_GT(stand.Gesamt, 0) << host << " is not among the version's files";
+    v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
+    fortschritt = v.Pixel();
+  }
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
     Bild(t, f, "auswahl");
@@ -200,10 +219,11 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     ASSERT_TRUE(Warte(f, u"    ✓ Tabellen"));
     Klicke(t, f, Rolle::Kasten, u"Verknüpfung auf dem Desktop");
     Bild(t, f, "gewaehlt");
-    // The load has fetched what it reads; a few content files on, the next is held.
-    dienst.Halte("/dateien/", 6);
+    // The load has fetched what it reads; only the host program is held, so every other
+    // file comes and the bar rests at a figure the choice fixes.
+    dienst.Halte("/dateien/" + host);
     Klicke(t, f, Rolle::Knopf, u"Installieren");
-    // The first content file is held: the bar stands with its figures.
+    // The host program is held: the bar stands with its figures.
     ASSERT_TRUE(dienst.WarteAufGehalten(30000));
     static const std::regex stand(R"(.* \d+,\d MB von \d+,\d MB)");
     ASSERT_TRUE(Bis(f, [&] {
@@ -212,6 +232,7 @@ TEST_F(Gang, InstallWithAChangedChoice) {
       return false;
     }));
     Bild(t, f, "fortschritt");
+    WieVorlage(t, fortschritt);
     dienst.Gib();
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 ist installiert."));
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Starten", u"Zurück", u"Schliessen"}));
