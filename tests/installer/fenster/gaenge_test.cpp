@@ -435,6 +435,8 @@ TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
        u"Manifest 1.0.0.1: Signatur ungültig (", true, {}},
       {"http", [] { return std::string("http://beispiel.example/"); }, u"Nur https (http nur lokal).", false, {}},
   };
+  // The page a retry reaches once the source is mended: that of the healthy source.
+  const auto auswahl = Vorlagenbild({"--quelle", dienst.Adresse("starter/")});
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.name);
     schritte_ = 0;
@@ -458,6 +460,7 @@ TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
         Klicke(t, f, Rolle::Knopf, u"Erneut versuchen");
         ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
         Bild(t, f, std::string("erneut_") + fall.name);
+        WieVorlage(t, auswahl);
         Klicke(t, f, Rolle::Knopf, u"Abbrechen");  // the selection page's own close
       } else {
         Klicke(t, f, Rolle::Knopf, u"Schliessen");
