@@ -183,6 +183,7 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
     fortschritt = v.Pixel();
   }
+  std::vector<std::uint32_t> start;
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
     Bild(t, f, "auswahl");
@@ -243,10 +244,16 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     EXPECT_TRUE(Zeigt(f.Texte(), u"Ostrel Studio 1.0.0.1"));
     EXPECT_TRUE(Zeigt(f.Texte(), u"3 Plugins · ", true));
     EXPECT_TRUE(Zeigt(f.Texte(), UiText(" · " + h.Basis() + "/produkte/studio"), true));
+    t.ZeigerWeg();
     Bild(t, f, "start");
+    int b = 0, hh = 0;
+    start = t.Pixel(b, hh);
     t.Schliesse();  // the start page has no close button: the window's own close
   });
   EXPECT_EQ(code, 0);
+  // The start page names this home's path and what the walk installed: drawn headless
+  // after the run, from the home it left, against the window's pixels kept from it.
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, start, Vorlagenbild(args)));
   EXPECT_EQ(h.Plugins("1.0.0.1"), (std::set<std::string>{"ostrel.git", "ostrel.suche", "ostrel.tabellen"}));
   EXPECT_TRUE(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"));
   EXPECT_TRUE(Da(h.Basis() + "/installer/ostrel-studio-installer"));
@@ -330,7 +337,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
   Freigabe(quelle, "1.1.0.1");
   const std::string wirt = h.Fassung("1.1.0.1") + "/host/Ostrel.Studio.Host";
   std::string heil;
-  std::vector<std::uint32_t> neu, aktualisiert, geaendert, repariert;
+  std::vector<std::uint32_t> neu, aktualisiert, geaendert, repariert, installieren;
   {
     Vorlage v(args);
     neu = v.Pixel();
@@ -400,11 +407,17 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     WieVorlage(t, entfernt);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 installieren"));
+    t.ZeigerWeg();
     Bild(t, f, "installieren");
+    int b = 0, hh = 0;
+    installieren = t.Pixel(b, hh);
     Klicke(t, f, Rolle::Knopf, u"Abbrechen");
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(Da(h.Basis() + "/produkte/studio"));
+  // The install page names this home's path and offers the newer version: drawn headless
+  // after the run, from the home the removal emptied.
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, installieren, Vorlagenbild(args)));
 }
 
 TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
