@@ -148,7 +148,22 @@ class Gang : public ::testing::Test {
 
 TEST_F(Gang, InstallWithAChangedChoice) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
-  const auto auswahl = Vorlagenbild(args);
+  // The selection page and what the walk's clicks and keys make of it, drawn headless
+  // from the same clicks and keys.
+  std::vector<std::uint32_t> auswahl, ohneWeb, suche, gewaehlt;
+  {
+    Vorlage v(args);
+    auswahl = v.Pixel();
+    ASSERT_TRUE(v.Klicke(Rolle::Karte, u"Webentwicklung"));
+    ohneWeb = v.Pixel();
+    ASSERT_TRUE(v.Klicke(Rolle::Text, u"Einzelne Komponenten"));
+    ASSERT_TRUE(v.Klicke(Rolle::Feld, u"Komponenten suchen"));
+    v.Tippe("tabell");
+    suche = v.Pixel();
+    ASSERT_TRUE(v.Klicke(Rolle::Kasten, u"Tabellen"));
+    ASSERT_TRUE(v.Klicke(Rolle::Kasten, u"Verknüpfung auf dem Desktop"));
+    gewaehlt = v.Pixel();
+  }
   // The done page offers Starten once something is installed: drawn in a second home an
   // install has filled (the page names no path).
   std::vector<std::uint32_t> installiert;
@@ -210,16 +225,19 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     };
     EXPECT_LE(megabytes(bedarf()), megabytes(vorher));
     Bild(t, f, "ohne_web");
+    WieVorlage(t, ohneWeb);
     // A plugin no chosen workload brings, found by part of its id.
     Klicke(t, f, Rolle::Text, u"Einzelne Komponenten");
     Klicke(t, f, Rolle::Feld, u"Komponenten suchen");
     t.Tippe("tabell");
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Kasten, u"Tabellen") && !f.Finde(Rolle::Kasten, u"Git"); }));
     Bild(t, f, "suche");
+    WieVorlage(t, suche);
     Klicke(t, f, Rolle::Kasten, u"Tabellen");
     ASSERT_TRUE(Warte(f, u"    ✓ Tabellen"));
     Klicke(t, f, Rolle::Kasten, u"Verknüpfung auf dem Desktop");
     Bild(t, f, "gewaehlt");
+    WieVorlage(t, gewaehlt);
     // The load has fetched what it reads; only the host program is held, so every other
     // file comes and the bar rests at a figure the choice fixes.
     dienst.Halte("/dateien/" + host);

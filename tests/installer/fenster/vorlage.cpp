@@ -1,5 +1,7 @@
 #include "tests/installer/fenster/vorlage.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -104,6 +106,38 @@ void Vorlage::Taste(ui::Key taste) {
   n.SendeEingabe(ui::EingabeEreignis::Taste(true, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
   n.SendeEingabe(ui::EingabeEreignis::Taste(false, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
   Zeichne();
+}
+
+bool Vorlage::Klicke(Rolle r, const std::u16string& b) {
+  const std::optional<Rechteck> z = Finde(r, b);
+  if (!z) return false;
+  auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
+  // The driver clicks at whole pixels, the middle rounded.
+  const double x = std::round(z->X + z->Breite / 2), y = std::round(z->Y + z->Hoehe / 2);
+  const auto zeiger = [&](ui::EingabeArt art, ui::ZeigerTasten gehalten, ui::ZeigerTasten geaendert) {
+    n.SendeEingabe(ui::EingabeEreignis::Zeiger(art, 1, ui::ZeigerArt::Maus, gehalten, geaendert,
+                                               ui::ModifierKeys::None, zeit_ += 16, x, y,
+                                               gehalten != ui::ZeigerTasten::Keine ? 0.5f : 0.0f));
+    Zeichne();
+  };
+  zeiger(ui::EingabeArt::ZeigerBewegt, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Keine);
+  zeiger(ui::EingabeArt::ZeigerGedrueckt, ui::ZeigerTasten::Links, ui::ZeigerTasten::Links);
+  zeiger(ui::EingabeArt::ZeigerLosgelassen, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Links);
+  zeiger(ui::EingabeArt::ZeigerVerlassen, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Keine);
+  return true;
+}
+
+void Vorlage::Tippe(const std::string& text) {
+  auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
+  for (const char c : text) {
+    const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (k < 'a' || k > 'z') continue;
+    const auto taste = static_cast<ui::Key>(static_cast<int>(ui::Key::A) + (k - 'a'));
+    n.SendeEingabe(ui::EingabeEreignis::Taste(true, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
+    n.SendeEingabe(ui::EingabeEreignis::Text(c, ui::ModifierKeys::None, zeit_));
+    n.SendeEingabe(ui::EingabeEreignis::Taste(false, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
+    Zeichne();
+  }
 }
 
 std::optional<int> Vorlage::TabsBis(Rolle r, const std::u16string& b) {

@@ -45,6 +45,12 @@ class Vorlage {
   setup::Fortschritt OhneDatei(const std::string& datei) const;
   // The key pressed and released in the window, as a keyboard sends it, and drawn.
   void Taste(ui::Key taste);
+  // A left click at the middle of the target of this role and label, as the window's
+  // host passes a mouse's on, then the pointer leaving the window (as a driver moves it
+  // off before it compares), and drawn; false when no such target is shown.
+  bool Klicke(Rolle r, const std::u16string& b);
+  // ASCII letters typed as a keyboard sends them: each key down, its character, key up.
+  void Tippe(const std::string& text);
   // Tab after Tab until the target of this role and label (or an element inside it) holds
   // the focus; how many it took, none after 40.
   std::optional<int> TabsBis(Rolle r, const std::u16string& b);
