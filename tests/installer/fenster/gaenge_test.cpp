@@ -356,6 +356,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
   const std::string wirt = h.Fassung("1.1.0.1") + "/host/Ostrel.Studio.Host";
   std::string heil;
   std::vector<std::uint32_t> neu, aktualisiert, geaendert, repariert, installieren;
+  std::pair<std::string, std::vector<std::uint32_t>> aendern;  // the picture's stem, its pixels
   {
     Vorlage v(args);
     neu = v.Pixel();
@@ -387,7 +388,12 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
         if (s.starts_with(u"Gesamt: ") && s.find(u"  (\u2212") != std::u16string::npos) return true;
       return false;
     }));
+    t.ZeigerWeg();
     Bild(t, f, "aendern");
+    aendern = {letztes_, [&] {
+                 int b = 0, hh = 0;
+                 return t.Pixel(b, hh);
+               }()};
     Klicke(t, f, Rolle::Knopf, u"Ändern");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist geändert."));
     Bild(t, f, "geaendert");
@@ -436,6 +442,14 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
   // The install page names this home's path and offers the newer version: drawn headless
   // after the run, from the home the removal emptied.
   EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, installieren, Vorlagenbild(args)));
+  // The change page names this home's path and the installed choice: the home refilled
+  // as the update left it (the newer version, the preset choice), the same clicks.
+  const Lauf wieder = h.Installer({"--still", "--quelle", quelle});
+  ASSERT_EQ(wieder.code, 0) << wieder.aus << wieder.fehler;
+  Vorlage v(args);
+  ASSERT_TRUE(v.Klicke(Rolle::Knopf, u"Ändern"));
+  ASSERT_TRUE(v.Klicke(Rolle::Karte, u"Webentwicklung"));
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(aendern.first, aendern.second, v.Pixel()));
 }
 
 TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
