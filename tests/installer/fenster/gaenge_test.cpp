@@ -357,6 +357,8 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
   std::string heil;
   std::vector<std::uint32_t> neu, aktualisiert, geaendert, repariert, installieren;
   std::pair<std::string, std::vector<std::uint32_t>> aendern;  // the picture's stem, its pixels
+  std::vector<std::uint32_t> frage;
+  int frageBreite = 0, frageHoehe = 0;
   {
     Vorlage v(args);
     neu = v.Pixel();
@@ -366,6 +368,14 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     geaendert = v.Pixel();
     v.Ende("Reparieren", "Ostrel Studio 1.1.0.1 ist repariert.");
     repariert = v.Pixel();
+  }
+  {
+    // The removal's question, in a window of its own, which shows nothing of the page
+    // behind it: asked from this start page.
+    Vorlage v(args);
+    ASSERT_TRUE(v.Klicke(Rolle::Knopf, u"Entfernen"));
+    frage = v.Dialogpixel(frageBreite, frageHoehe);
+    ASSERT_FALSE(frage.empty());
   }
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Neu: Fassung 1.1.0.1 ist verfügbar."));
@@ -418,6 +428,8 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Nein").has_value(); }));
     EXPECT_TRUE(Zeigt(f.Texte(), StartSeite::FrageEntfernen));
     Bild(t, f, "frage", true);
+    EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, WarteAufBild(t, frage, std::chrono::seconds(30), true),
+                                                      frage, frageBreite, frageHoehe));
     Klicke(t, f, Rolle::Knopf, u"Nein");
     ASSERT_TRUE(Bis(f, [&] { return !f.Finde(Rolle::Knopf, u"Nein").has_value(); }));
     EXPECT_TRUE(Zeigt(f.Texte(), u"Installiert"));

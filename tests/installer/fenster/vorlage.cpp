@@ -173,6 +173,23 @@ void Vorlage::Zeichne() {
   if (auto fl = n.get_GezeigteFlaeche()) pixel_.assign(fl->get_Pixel().begin(), fl->get_Pixel().end());
 }
 
+std::vector<std::uint32_t> Vorlage::Dialogpixel(int& breite, int& hoehe) {
+  breite = hoehe = 0;
+  const ui::IHostWindow* haupt = &fenster_->get_Verbindung()->get_Fenster();
+  std::shared_ptr<ui::HeadlessFenster> vorn;
+  for (const auto& f : host_.get_Fenster())
+    if (f.get() != haupt && f->get_Gezeigt() && !f->get_Entsorgt()) vorn = f;
+  if (!vorn) return {};
+  for (int i = 0; i < 16 && vorn->Takte(zeit_ += 16); ++i)
+    while (dispatcher_->Abarbeiten() > 0) {
+    }
+  const auto fl = vorn->get_GezeigteFlaeche();
+  if (!fl) return {};
+  breite = fl->get_Breite();
+  hoehe = fl->get_Hoehe();
+  return {fl->get_Pixel().begin(), fl->get_Pixel().end()};
+}
+
 bool Vorlage::Fertig() const {
   const auto& s = fenster_->get_Seite();
   return s && (dynamic_cast<StartSeite*>(s.get()) || dynamic_cast<AuswahlSeite*>(s.get()) ||
@@ -193,18 +210,17 @@ std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args) {
 }
 
 std::vector<std::uint32_t> WarteAufBild(Treiber& t, const std::vector<std::uint32_t>& soll,
-                                        std::chrono::milliseconds frist) {
+                                        std::chrono::milliseconds frist, bool dialog) {
   const auto ende = std::chrono::steady_clock::now() + frist;
   std::vector<std::uint32_t> ist;
   int b = 0, h = 0;
   t.ZeigerWeg();
-  while ((ist = t.Pixel(b, h)) != soll && std::chrono::steady_clock::now() < ende) t.WarteAufEreignis(100);
+  while ((ist = t.Pixel(b, h, dialog)) != soll && std::chrono::steady_clock::now() < ende) t.WarteAufEreignis(100);
   return ist;
 }
 
 ::testing::AssertionResult WieVorlage(const std::string& stamm, const std::vector<std::uint32_t>& ist,
-                                      const std::vector<std::uint32_t>& soll) {
-  const int b = static_cast<int>(Hauptfenster::Breite), h = static_cast<int>(Hauptfenster::Hoehe);
+                                      const std::vector<std::uint32_t>& soll, int b, int h) {
   const std::size_t n = static_cast<std::size_t>(b) * static_cast<std::size_t>(h);
   std::error_code f;
   std::filesystem::remove(stamm + ".differenz.png", f);

@@ -57,6 +57,9 @@ class Vorlage {
   std::optional<Rechteck> Finde(Rolle r, const std::u16string& b);
   std::vector<std::u16string> Texte();
   const std::vector<std::uint32_t>& Pixel() const { return pixel_; }
+  // The pixels of the window in front of the main one (a question), drawn, with its size;
+  // empty without one.
+  std::vector<std::uint32_t> Dialogpixel(int& breite, int& hoehe);
   Hauptfenster& get_Fenster() const noexcept { return *fenster_; }
 
  private:
@@ -79,13 +82,18 @@ std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args);
 
 // Waits (at most `frist`) until the window shows exactly `soll`, the pointer off the
 // window, re-reading it on each event of the driver's connection; the pixels last read.
+// With `dialog`, those of the window's question in front.
 std::vector<std::uint32_t> WarteAufBild(Treiber& t, const std::vector<std::uint32_t>& soll,
-                                        std::chrono::milliseconds frist = std::chrono::seconds(30));
+                                        std::chrono::milliseconds frist = std::chrono::seconds(30),
+                                        bool dialog = false);
 
-// Whether the window's pixels `ist` equal `soll`, its page drawn on the headless host.
-// Both are written, as "<stamm>.png" and "<stamm>_headless.png"; on a difference also
-// "<stamm>.differenz.png", the differing pixels red over the faded headless rendering.
+// Whether the window's pixels `ist` equal `soll`, its page drawn on the headless host,
+// both `breite` × `hoehe` (the main window's size unless given). Both are written, as
+// "<stamm>.png" and "<stamm>_headless.png"; on a difference also "<stamm>.differenz.png",
+// the differing pixels red over the faded headless rendering.
 ::testing::AssertionResult WieVorlage(const std::string& stamm, const std::vector<std::uint32_t>& ist,
-                                      const std::vector<std::uint32_t>& soll);
+                                      const std::vector<std::uint32_t>& soll,
+                                      int breite = static_cast<int>(Hauptfenster::Breite),
+                                      int hoehe = static_cast<int>(Hauptfenster::Hoehe));
 
 }  // namespace ostrel::installer::test
