@@ -98,6 +98,10 @@ class Gang : public ::testing::Test {
     // Targets through the screen reader, as a UI test robot finds them.
     Lesefinder finder(baum.NSFenster(), baum);
     schritte(t, finder);
+    // Steps that closed the window (a page's own button, the window's close) end the run
+    // a moment later. Once it has ended the UI thread serves no question any more: each
+    // below would only wait out the finder's ten seconds.
+    (void)Bis(baum, [&] { return fertig.load(); }, std::chrono::seconds(2));
     // A step failed before the window closed: closed on the UI thread, since a page's
     // own button may have closed it a moment ago (an X request to a window gone
     // would end the program).
@@ -107,7 +111,7 @@ class Gang : public ::testing::Test {
       });
     }
     // The finder's frame subscription goes on the UI thread before the run ends.
-    (void)baum.AufUi([] {});
+    if (!fertig) (void)baum.AufUi([] {});
   }
 
   // The window's pixels after a step, as <walk>_<nn>_<step>.png.
