@@ -13,6 +13,7 @@
 #include "installer/app.h"
 #include "installer/oberflaeche/bausteine.h"
 #include "installer/oberflaeche/seiten.h"
+#include "setup/vorgaenge.h"
 #include "tests/installer/fenster/baumfinder.h"
 #include "tests/installer/fenster/lesefinder.h"
 #include "tests/installer/fenster/vorlage.h"
@@ -97,6 +98,10 @@ class Gang : public ::testing::Test {
     // Targets through the screen reader, as a UI test robot finds them.
     Lesefinder finder(baum.NSFenster(), baum);
     schritte(t, finder);
+    // Steps that closed the window (a page's own button, the window's close) end the run
+    // a moment later. Once it has ended the UI thread serves no question any more: each
+    // below would only wait out the finder's ten seconds.
+    (void)Bis(baum, [&] { return fertig.load(); }, std::chrono::seconds(2));
     // A step failed before the window closed: closed on the UI thread, since a page's
     // own button may have closed it a moment ago (an X request to a window gone
     // would end the program).
@@ -106,7 +111,7 @@ class Gang : public ::testing::Test {
       });
     }
     // The finder's frame subscription goes on the UI thread before the run ends.
-    (void)baum.AufUi([] {});
+    if (!fertig) (void)baum.AufUi([] {});
   }
 
   // The window's pixels after a step, as <walk>_<nn>_<step>.png.
@@ -147,7 +152,57 @@ class Gang : public ::testing::Test {
 
 TEST_F(Gang, InstallWithAChangedChoice) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
-  const auto auswahl = Vorlagenbild(args);
+  // The selection page and what the walk's clicks and keys make of it, drawn headless
+  // from the same clicks and keys.
+  std::vector<std::uint32_t> auswahl, ohneWeb, suche, gewaehlt;
+  {
+    Vorlage v(args);
+    auswahl = v.Pixel();
+    ASSERT_TRUE(v.Klicke(Rolle::Karte, u"Webentwicklung"));
+    ohneWeb = v.Pixel();
+    ASSERT_TRUE(v.Klicke(Rolle::Text, u"Einzelne Komponenten"));
+    ASSERT_TRUE(v.Klicke(Rolle::Feld, u"Komponenten suchen"));
+    v.Tippe("tabell");
+    suche = v.Pixel();
+    ASSERT_TRUE(v.Klicke(Rolle::Kasten, u"Tabellen"));
+    ASSERT_TRUE(v.Klicke(Rolle::Kasten, u"Verknüpfung auf dem Desktop"));
+    gewaehlt = v.Pixel();
+  }
+  // The done page offers Starten once something is installed: drawn in a second home an
+  // install has filled (the page names no path).
+  std::vector<std::uint32_t> installiert;
+  {
+    Heim anderes;
+    const Lauf still = anderes.Installer({"--still", "--quelle", web / "starter"});
+    ASSERT_EQ(still.code, 0) << still.aus << still.fehler;
+    ::setenv("HOME", anderes.Pfad().c_str(), 1);
+    {
+      Vorlage v(args);
+      v.Ende("Ostrel Studio 1.0.0.1 installieren", "Ostrel Studio 1.0.0.1 ist installiert.");
+      installiert = v.Pixel();
+    }
+    ::setenv("HOME", h.Pfad().c_str(), 1);
+  }
+  // The progress page held at the host program, for the choice the walk makes: web
+  // development off, the spreadsheet plugin on (the desktop shortcut moves no bytes).
+  const std::string host = GroessteDatei(web / "starter/dateien");
+  std::vector<std::uint32_t> fortschritt;
+  {
+    Vorlage v(args);
+    auto* seite = dynamic_cast<AuswahlSeite*>(v.get_Fenster().get_Seite().get());
+    ASSERT_NE(seite, nullptr);
+    setup::Komponentenwahl& wahl = seite->get_Wahl();
+    for (const auto& l : *wahl.get_Lasten())
+      if (l.Name == "Webentwicklung") wahl.Waehle(l.Id, false);
+    wahl.SetzePlugin("ostrel.tabellen", true);
+    ASSERT_FALSE(wahl.get_Plugins().contains("ostrel.web-werkzeuge"));
+    ASSERT_TRUE(wahl.get_Plugins().contains("ostrel.tabellen"));
+    const setup::Fortschritt stand = v.OhneDatei(host);
+    ASSERT_GT(stand.Gesamt, 0) << host << " is not among the version's files";
+    v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
+    fortschritt = v.Pixel();
+  }
+  std::vector<std::uint32_t> start;
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
     Bild(t, f, "auswahl");
@@ -174,20 +229,24 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     };
     EXPECT_LE(megabytes(bedarf()), megabytes(vorher));
     Bild(t, f, "ohne_web");
+    WieVorlage(t, ohneWeb);
     // A plugin no chosen workload brings, found by part of its id.
     Klicke(t, f, Rolle::Text, u"Einzelne Komponenten");
     Klicke(t, f, Rolle::Feld, u"Komponenten suchen");
     t.Tippe("tabell");
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Kasten, u"Tabellen") && !f.Finde(Rolle::Kasten, u"Git"); }));
     Bild(t, f, "suche");
+    WieVorlage(t, suche);
     Klicke(t, f, Rolle::Kasten, u"Tabellen");
     ASSERT_TRUE(Warte(f, u"    ✓ Tabellen"));
     Klicke(t, f, Rolle::Kasten, u"Verknüpfung auf dem Desktop");
     Bild(t, f, "gewaehlt");
-    // The load has fetched what it reads; a few content files on, the next is held.
-    dienst.Halte("/dateien/", 6);
+    WieVorlage(t, gewaehlt);
+    // The load has fetched what it reads; only the host program is held, so every other
+    // file comes and the bar rests at a figure the choice fixes.
+    dienst.Halte("/dateien/" + host);
     Klicke(t, f, Rolle::Knopf, u"Installieren");
-    // The first content file is held: the bar stands with its figures.
+    // The host program is held: the bar stands with its figures.
     ASSERT_TRUE(dienst.WarteAufGehalten(30000));
     static const std::regex stand(R"(.* \d+,\d MB von \d+,\d MB)");
     ASSERT_TRUE(Bis(f, [&] {
@@ -196,19 +255,27 @@ TEST_F(Gang, InstallWithAChangedChoice) {
       return false;
     }));
     Bild(t, f, "fortschritt");
+    WieVorlage(t, fortschritt);
     dienst.Gib();
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 ist installiert."));
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Starten", u"Zurück", u"Schliessen"}));
     Bild(t, f, "installiert");
+    WieVorlage(t, installiert);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
     ASSERT_TRUE(Warte(f, u"Installiert"));
     EXPECT_TRUE(Zeigt(f.Texte(), u"Ostrel Studio 1.0.0.1"));
     EXPECT_TRUE(Zeigt(f.Texte(), u"3 Plugins · ", true));
     EXPECT_TRUE(Zeigt(f.Texte(), UiText(" · " + h.Basis() + "/produkte/studio"), true));
+    t.ZeigerWeg();
     Bild(t, f, "start");
+    int b = 0, hh = 0;
+    start = t.Pixel(b, hh);
     t.Schliesse();  // the start page has no close button: the window's own close
   });
   EXPECT_EQ(code, 0);
+  // The start page names this home's path and what the walk installed: drawn headless
+  // after the run, from the home it left, against the window's pixels kept from it.
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, start, Vorlagenbild(args)));
   EXPECT_EQ(h.Plugins("1.0.0.1"), (std::set<std::string>{"ostrel.git", "ostrel.suche", "ostrel.tabellen"}));
   EXPECT_TRUE(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"));
   EXPECT_TRUE(Da(h.Basis() + "/installer/ostrel-studio-installer"));
@@ -218,17 +285,32 @@ TEST_F(Gang, InstallWithAChangedChoice) {
 
 TEST_F(Gang, CancelKeepsWhatWasThere) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
-  const auto auswahl = Vorlagenbild(args);
+  // Only the host program, the largest content file, is held: every other file comes, so
+  // the cancelled bar shows how far the install came, at a figure the choice fixes.
+  const std::string host = GroessteDatei(web / "starter/dateien");
+  std::vector<std::uint32_t> auswahl, laeuft, abgebrochen;
+  {
+    Vorlage v(args);
+    auswahl = v.Pixel();
+    const setup::Fortschritt stand = v.OhneDatei(host);
+    ASSERT_GT(stand.Gesamt, 0) << host << " is not among the version's files";
+    v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
+    laeuft = v.Pixel();
+    v.Beende(setup::Ergebnis::Fehler("Abgebrochen. Die bisherige Installation bleibt."));
+    abgebrochen = v.Pixel();
+  }
+  // The headless page logged its failure in this home; the walk's own line is checked.
+  std::filesystem::remove(h.Protokoll());
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
-    // A few content files on, so the cancelled bar shows how far the install came.
-    dienst.Halte("/dateien/", 6);
+    dienst.Halte("/dateien/" + host);
     Klicke(t, f, Rolle::Knopf, u"Installieren");
     ASSERT_TRUE(dienst.WarteAufGehalten(30000));
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Abbrechen").has_value(); }));
     std::optional<IZielfinder::Balkenstand> gehalten;
     ASSERT_TRUE(Bis(f, [&] { return (gehalten = f.Balken()) && gehalten->Wert > 0; }));
     Bild(t, f, "gehalten");
+    WieVorlage(t, laeuft);
     Klicke(t, f, Rolle::Knopf, u"Abbrechen");
     const std::u16string meldung =
         u"Abgebrochen. Die bisherige Installation bleibt. (Protokoll: " + UiText(h.Protokoll()) + u")";
@@ -241,6 +323,7 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
     EXPECT_LT(balken->Wert, balken->Maximum);
     EXPECT_GE(balken->Wert, gehalten->Wert);
     Bild(t, f, "abgebrochen");
+    WieVorlage(t, abgebrochen);
     dienst.Gib();
     Klicke(t, f, Rolle::Knopf, u"Zurück");
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Installieren").has_value(); }));
@@ -263,13 +346,41 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
 
 TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
   const std::string quelle = web / "starter";
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  // The removal's done page is that of a home with nothing installed: no Starten.
+  std::vector<std::uint32_t> entfernt;
+  {
+    Vorlage v(args);
+    v.Ende("Entfernen", "Ostrel Studio ist entfernt.");
+    entfernt = v.Pixel();
+  }
   const Lauf still = h.Installer({"--still", "--quelle", quelle});
   ASSERT_EQ(still.code, 0) << still.aus << still.fehler;
   Freigabe(quelle, "1.1.0.1");
   const std::string wirt = h.Fassung("1.1.0.1") + "/host/Ostrel.Studio.Host";
   std::string heil;
-  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
-  const auto neu = Vorlagenbild(args);
+  std::vector<std::uint32_t> neu, aktualisiert, geaendert, repariert, installieren;
+  std::pair<std::string, std::vector<std::uint32_t>> aendern;  // the picture's stem, its pixels
+  std::vector<std::uint32_t> frage;
+  int frageBreite = 0, frageHoehe = 0;
+  {
+    Vorlage v(args);
+    neu = v.Pixel();
+    v.Ende("Aktualisieren auf 1.1.0.1", "Ostrel Studio 1.1.0.1 ist aktualisiert.");
+    aktualisiert = v.Pixel();
+    v.Ende("Ändern", "Ostrel Studio 1.1.0.1 ist geändert.");
+    geaendert = v.Pixel();
+    v.Ende("Reparieren", "Ostrel Studio 1.1.0.1 ist repariert.");
+    repariert = v.Pixel();
+  }
+  {
+    // The removal's question, in a window of its own, which shows nothing of the page
+    // behind it: asked from this start page.
+    Vorlage v(args);
+    ASSERT_TRUE(v.Klicke(Rolle::Knopf, u"Entfernen"));
+    frage = v.Dialogpixel(frageBreite, frageHoehe);
+    ASSERT_FALSE(frage.empty());
+  }
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Neu: Fassung 1.1.0.1 ist verfügbar."));
     EXPECT_EQ(f.Knoepfe(),
@@ -279,6 +390,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     Klicke(t, f, Rolle::Knopf, u"Aktualisieren");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist aktualisiert."));
     Bild(t, f, "aktualisiert");
+    WieVorlage(t, aktualisiert);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
 
     // Change: web development off, the total shows the difference with a minus sign.
@@ -290,10 +402,16 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
         if (s.starts_with(u"Gesamt: ") && s.find(u"  (\u2212") != std::u16string::npos) return true;
       return false;
     }));
+    t.ZeigerWeg();
     Bild(t, f, "aendern");
+    aendern = {letztes_, [&] {
+                 int b = 0, hh = 0;
+                 return t.Pixel(b, hh);
+               }()};
     Klicke(t, f, Rolle::Knopf, u"Ändern");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist geändert."));
     Bild(t, f, "geaendert");
+    WieVorlage(t, geaendert);
     EXPECT_FALSE(h.Plugins("1.1.0.1").count("ostrel.web-werkzeuge"));
     Klicke(t, f, Rolle::Knopf, u"Zurück");
 
@@ -305,6 +423,7 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 ist repariert."));
     EXPECT_EQ(Lies(wirt), heil);
     Bild(t, f, "repariert");
+    WieVorlage(t, repariert);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
 
     // Removal: No keeps the page, Yes removes.
@@ -313,6 +432,8 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     ASSERT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Knopf, u"Nein").has_value(); }));
     EXPECT_TRUE(Zeigt(f.Texte(), StartSeite::FrageEntfernen));
     Bild(t, f, "frage", true);
+    EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, WarteAufBild(t, frage, std::chrono::seconds(30), true),
+                                                      frage, frageBreite, frageHoehe));
     Klicke(t, f, Rolle::Knopf, u"Nein");
     ASSERT_TRUE(Bis(f, [&] { return !f.Finde(Rolle::Knopf, u"Nein").has_value(); }));
     EXPECT_TRUE(Zeigt(f.Texte(), u"Installiert"));
@@ -323,13 +444,28 @@ TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio ist entfernt."));
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Zurück", u"Schliessen"}));
     Bild(t, f, "entfernt");
+    WieVorlage(t, entfernt);
     Klicke(t, f, Rolle::Knopf, u"Zurück");
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.1.0.1 installieren"));
+    t.ZeigerWeg();
     Bild(t, f, "installieren");
+    int b = 0, hh = 0;
+    installieren = t.Pixel(b, hh);
     Klicke(t, f, Rolle::Knopf, u"Abbrechen");
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(Da(h.Basis() + "/produkte/studio"));
+  // The install page names this home's path and offers the newer version: drawn headless
+  // after the run, from the home the removal emptied.
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, installieren, Vorlagenbild(args)));
+  // The change page names this home's path and the installed choice: the home refilled
+  // as the update left it (the newer version, the preset choice), the same clicks.
+  const Lauf wieder = h.Installer({"--still", "--quelle", quelle});
+  ASSERT_EQ(wieder.code, 0) << wieder.aus << wieder.fehler;
+  Vorlage v(args);
+  ASSERT_TRUE(v.Klicke(Rolle::Knopf, u"Ändern"));
+  ASSERT_TRUE(v.Klicke(Rolle::Karte, u"Webentwicklung"));
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(aendern.first, aendern.second, v.Pixel()));
 }
 
 TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
@@ -360,6 +496,8 @@ TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
        u"Manifest 1.0.0.1: Signatur ungültig (", true, {}},
       {"http", [] { return std::string("http://beispiel.example/"); }, u"Nur https (http nur lokal).", false, {}},
   };
+  // The page a retry reaches once the source is mended: that of the healthy source.
+  const auto auswahl = Vorlagenbild({"--quelle", dienst.Adresse("starter/")});
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.name);
     schritte_ = 0;
@@ -383,6 +521,7 @@ TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
         Klicke(t, f, Rolle::Knopf, u"Erneut versuchen");
         ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
         Bild(t, f, std::string("erneut_") + fall.name);
+        WieVorlage(t, auswahl);
         Klicke(t, f, Rolle::Knopf, u"Abbrechen");  // the selection page's own close
       } else {
         Klicke(t, f, Rolle::Knopf, u"Schliessen");
@@ -401,18 +540,39 @@ TEST_F(Gang, ADamagedContentFileEndsTheProgressPageWithTheEnginesMessage) {
     inhalt[inhalt.size() / 2] ^= 0x01;
     Schreibe(e.path().string(), inhalt);
   }
-  const int code = Laufe({"--quelle", dienst.Adresse("starter/")}, [&](Treiber& t, IZielfinder& f) {
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  std::string meldung;
+  std::vector<std::uint32_t> ist;
+  std::optional<IZielfinder::Balkenstand> balken;
+  const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     Klicke(t, f, Rolle::Knopf, u"Installieren");
     ASSERT_TRUE(Bis(f, [&] { return f.Knoepfe() == std::vector<std::u16string>{u"Zurück", u"Schliessen"}; }));
     // The status is the engine's message as the log holds it, then the hint.
     const auto zeilen = h.Protokolltexte();
     ASSERT_EQ(zeilen.size(), 1u);
+    meldung = zeilen[0];
     EXPECT_TRUE(Warte(f, UiText(zeilen[0] + " (Protokoll: " + h.Protokoll() + ")")));
+    balken = f.Balken();
+    t.ZeigerWeg();
     Bild(t, f, "beschaedigt");
+    int b = 0, hh = 0;
+    ist = t.Pixel(b, hh);
     Klicke(t, f, Rolle::Knopf, u"Schliessen");
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/stand.json"));
+  // Which file the engine names is known only once it has failed: the page is drawn
+  // headless after the run, from the home the failure left, and compared with the
+  // window's pixels kept from it. The files the load had read came in place before the
+  // first damaged one was found: the bar stands where the screen reader read it.
+  ASSERT_FALSE(meldung.empty());
+  ASSERT_TRUE(balken);
+  Vorlage v(args);
+  v.Laeuft("Ostrel Studio 1.0.0.1 installieren",
+           {static_cast<std::int64_t>(balken->Wert), static_cast<std::int64_t>(balken->Maximum),
+            std::string(setup::Vorgaenge::TextLaden)});
+  v.Beende(setup::Ergebnis::Fehler(meldung));
+  EXPECT_TRUE(::ostrel::installer::test::WieVorlage(letztes_, ist, v.Pixel()));
 }
 
 TEST_F(Gang, AnUnreachableSourceWithSomethingInstalledLeavesStartAndRemove) {

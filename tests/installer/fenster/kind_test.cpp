@@ -26,14 +26,6 @@ class Programmfenster : public ::testing::Test {
   std::vector<std::string> Umgebung() const { return {std::string("DISPLAY=") + std::getenv("DISPLAY")}; }
   // Where a page's pictures go: Programm_<page>.png beside its headless rendering.
   static std::string Stamm(const std::string& seite) { return Bilder + "/Programm_" + seite; }
-  // The name of the largest file in `ordner`.
-  static std::string GroessteDatei(const std::string& ordner) {
-    std::filesystem::path groesste;
-    std::uintmax_t bytes = 0;
-    for (const auto& e : std::filesystem::directory_iterator(ordner))
-      if (e.file_size() > bytes) bytes = e.file_size(), groesste = e.path();
-    return groesste.filename().string();
-  }
 
   Heim h;
   TempOrdner web;
@@ -59,18 +51,9 @@ TEST_F(Programmfenster, ClosingDuringAHeldDownloadEndsAtOnceAndLeavesNoLock) {
     ohneWeb = v.Pixel();
     ASSERT_FALSE(Zeigt(v.Texte(), u"    ✓ Web-Werkzeuge"));
     installieren = v.Finde(Rolle::Knopf, u"Installieren");
-    // The engine counts a file when it is in place; the held one never is.
-    const Hauptfenster& f = v.get_Fenster();
-    const auto* seite = dynamic_cast<const AuswahlSeite*>(f.get_Seite().get());
-    ASSERT_NE(seite, nullptr);
-    const setup::Installationsplan plan =
-        f.get_Umgebung().Vorgaenge()->Plan(*f.get_Inhalt(), seite->get_Wahl().get_Plugins());
-    std::int64_t offen = 0;
-    if (const auto dateien = f.get_Inhalt()->Manifest.DateienFuer(f.get_Umgebung().Ort.Rid))
-      for (const auto& d : *dateien) offen += d.Sha256 == host ? d.Groesse : 0;
-    ASSERT_GT(offen, 0) << host << " is not among the version's files";
-    v.Laeuft("Ostrel Studio 1.0.0.1 installieren",
-             {plan.Bytes - offen, plan.Bytes, std::string(setup::Vorgaenge::TextLaden)});
+    const setup::Fortschritt stand = v.OhneDatei(host);
+    ASSERT_GT(stand.Gesamt, 0) << host << " is not among the version's files";
+    v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
     gehalten = v.Pixel();
   }
   ASSERT_TRUE(installieren);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <utility>
 
 #include "tests/graphics/png_schreiben.h"
@@ -13,6 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include "tests/ui/platform/appkit/x_fehler.h"
 
 namespace ostrel::installer::test {
 
@@ -50,50 +51,21 @@ Window Suche(Display* d, const std::string& titel, Window ausser = 0) {
   return gefunden;
 }
 
-// The windows the driver asks about belong to the installer and close when it likes (the
-// removal question between the tree walk and the query): such a request fails as one that
-// found nothing, where Xlib's own handler would end the test process. Errors of other
-// connections still reach the handler that was there before.
-std::mutex treiberSperre;
-std::vector<Display*> treiberAnzeigen;
-XErrorHandler vorigerBehandler = nullptr;
-
-int FehlerDesTreibers(Display* d, XErrorEvent* e) {
-  {
-    std::lock_guard g(treiberSperre);
-    if (std::find(treiberAnzeigen.begin(), treiberAnzeigen.end(), d) != treiberAnzeigen.end()) return 0;
-  }
-  return vorigerBehandler ? vorigerBehandler(d, e) : 0;
-}
-
-void MeldeAn(Display* d) {
-  if (!d) return;
-  std::lock_guard g(treiberSperre);
-  if (treiberAnzeigen.empty()) {
-    XErrorHandler vorher = XSetErrorHandler(&FehlerDesTreibers);
-    if (vorher != &FehlerDesTreibers) vorigerBehandler = vorher;
-  }
-  treiberAnzeigen.push_back(d);
-}
-
-void MeldeAb(Display* d) {
-  std::lock_guard g(treiberSperre);
-  treiberAnzeigen.erase(std::remove(treiberAnzeigen.begin(), treiberAnzeigen.end(), d), treiberAnzeigen.end());
-}
-
 }  // namespace
 
 unsigned long FensterMitTitel(void* anzeige, const std::string& titel) { return Suche(D(anzeige), titel); }
 
+// The windows the driver asks about belong to the installer and close when it likes (the
+// removal question between the tree walk and the query): such a request fails as one that
+// found nothing, where Xlib's own handler would end the test process.
 Treiber::Treiber() {
   anzeige_ = XOpenDisplay(nullptr);
-  MeldeAn(D(anzeige_));
+  if (anzeige_) fang_ = std::make_unique<testen::XFehlerFang>(D(anzeige_));
 }
 
 Treiber::~Treiber() {
   if (anzeige_) {
-    XSync(D(anzeige_), False);  // errors of this connection still land in the driver's handler
-    MeldeAb(D(anzeige_));
+    fang_.reset();  // after this connection's last errors
     XCloseDisplay(D(anzeige_));
   }
 }

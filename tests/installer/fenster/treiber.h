@@ -9,9 +9,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ostrel::testen {
+class XFehlerFang;
+}
 
 namespace ostrel::installer::test {
 
@@ -83,6 +88,7 @@ class Treiber {
 
  private:
   void* anzeige_ = nullptr;  // Display*
+  std::unique_ptr<testen::XFehlerFang> fang_;  // its errors
   unsigned long fenster_ = 0;
   std::string titel_;
   bool geschlossen_ = false;

@@ -1,11 +1,14 @@
 #include "tests/installer/fenster/vorlage.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "installer/befehlszeile.h"
 #include "installer/oberflaeche/seiten.h"
+#include "setup/vorgaenge.h"
 #include "tests/graphics/png_schreiben.h"
 #include "tests/installer/fenster/baumfinder.h"
 #include "ui/core/eingabe_ereignis.h"
@@ -28,7 +31,7 @@ Vorlage::Vorlage(const std::vector<std::string>& args) {
 }
 
 Vorlage::~Vorlage() {
-  if (laufEnde_.Erfuelle(true))
+  if (laufEnde_.Erfuelle(setup::Ergebnis::Erfolg("")))
     for (int i = 0; i < 16 && dispatcher_->Abarbeiten() > 0; ++i) {
     }
   (void)fenster_->Close();
@@ -37,28 +40,31 @@ Vorlage::~Vorlage() {
 }
 
 void Vorlage::Ende(const std::string& titel, const std::string& meldung) {
-  Hauptfenster::Vorgang v = [meldung](setup::Vorgaenge&, IFortschritt<setup::Fortschritt>*,
-                                      std::stop_token) -> Aufgabe<setup::Ergebnis> {
-    co_return setup::Ergebnis::Erfolg(meldung);
-  };
+  Ende(titel, setup::Ergebnis::Erfolg(meldung));
+}
+
+void Vorlage::Ende(const std::string& titel, const setup::Ergebnis& e) {
+  Hauptfenster::Vorgang v = [e](setup::Vorgaenge&, IFortschritt<setup::Fortschritt>*,
+                                std::stop_token) -> Aufgabe<setup::Ergebnis> { co_return e; };
+  // After an earlier Ende the page shown is a done page already: only a new one counts.
+  const ui::UIElement* vorher = fenster_->get_Seite().get();
   Hauptfenster::StarteFreiGemeldet([](Aufgabe<setup::Ergebnis> a) -> Aufgabe<void> { (void)co_await std::move(a); }(
       fenster_->FuehreAusAsync(titel, v)));
   const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     auto* p = dynamic_cast<FortschrittSeite*>(fenster_->get_Seite().get());
-    if ((p && p->get_Beendet()) || std::chrono::steady_clock::now() > ende) break;
+    if ((p && p != vorher && p->get_Beendet()) || std::chrono::steady_clock::now() > ende) break;
     if (dispatcher_->Abarbeiten() == 0) dispatcher_->get_Wecksignal().Warte(std::chrono::milliseconds(50));
   }
   Zeichne();
 }
 
 void Vorlage::Laeuft(const std::string& titel, const setup::Fortschritt& stand) {
-  Zusage<bool> ende = laufEnde_;
+  Zusage<setup::Ergebnis> ende = laufEnde_;
   Hauptfenster::Vorgang v = [stand, ende](setup::Vorgaenge&, IFortschritt<setup::Fortschritt>* p,
                                           std::stop_token) -> Aufgabe<setup::Ergebnis> {
     p->Melde(stand);
-    (void)co_await ende.get_Aufgabe();
-    co_return setup::Ergebnis::Erfolg("");
+    co_return co_await ende.get_Aufgabe();
   };
   Hauptfenster::StarteFreiGemeldet([](Aufgabe<setup::Ergebnis> a) -> Aufgabe<void> { (void)co_await std::move(a); }(
       fenster_->FuehreAusAsync(titel, v)));
@@ -71,11 +77,67 @@ void Vorlage::Laeuft(const std::string& titel, const setup::Fortschritt& stand) 
   Zeichne();
 }
 
+void Vorlage::Beende(const setup::Ergebnis& e) {
+  (void)laufEnde_.Erfuelle(e);
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    auto* p = dynamic_cast<FortschrittSeite*>(fenster_->get_Seite().get());
+    if ((p && p->get_Beendet()) || std::chrono::steady_clock::now() > ende) break;
+    if (dispatcher_->Abarbeiten() == 0) dispatcher_->get_Wecksignal().Warte(std::chrono::milliseconds(50));
+  }
+  Zeichne();
+}
+
+setup::Fortschritt Vorlage::OhneDatei(const std::string& datei) const {
+  const auto* seite = dynamic_cast<const AuswahlSeite*>(fenster_->get_Seite().get());
+  if (!seite) return {};
+  const setup::Installationsplan plan =
+      fenster_->get_Umgebung().Vorgaenge()->Plan(*fenster_->get_Inhalt(), seite->get_Wahl().get_Plugins());
+  // The engine counts a file when it is in place; the held one never is.
+  std::int64_t offen = 0;
+  if (const auto dateien = fenster_->get_Inhalt()->Manifest.DateienFuer(fenster_->get_Umgebung().Ort.Rid))
+    for (const auto& d : *dateien) offen += d.Sha256 == datei ? d.Groesse : 0;
+  if (offen == 0) return {};
+  return {plan.Bytes - offen, plan.Bytes, std::string(setup::Vorgaenge::TextLaden)};
+}
+
 void Vorlage::Taste(ui::Key taste) {
   auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
   n.SendeEingabe(ui::EingabeEreignis::Taste(true, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
   n.SendeEingabe(ui::EingabeEreignis::Taste(false, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
   Zeichne();
+}
+
+bool Vorlage::Klicke(Rolle r, const std::u16string& b) {
+  const std::optional<Rechteck> z = Finde(r, b);
+  if (!z) return false;
+  auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
+  // The driver clicks at whole pixels, the middle rounded.
+  const double x = std::round(z->X + z->Breite / 2), y = std::round(z->Y + z->Hoehe / 2);
+  const auto zeiger = [&](ui::EingabeArt art, ui::ZeigerTasten gehalten, ui::ZeigerTasten geaendert) {
+    n.SendeEingabe(ui::EingabeEreignis::Zeiger(art, 1, ui::ZeigerArt::Maus, gehalten, geaendert,
+                                               ui::ModifierKeys::None, zeit_ += 16, x, y,
+                                               gehalten != ui::ZeigerTasten::Keine ? 0.5f : 0.0f));
+    Zeichne();
+  };
+  zeiger(ui::EingabeArt::ZeigerBewegt, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Keine);
+  zeiger(ui::EingabeArt::ZeigerGedrueckt, ui::ZeigerTasten::Links, ui::ZeigerTasten::Links);
+  zeiger(ui::EingabeArt::ZeigerLosgelassen, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Links);
+  zeiger(ui::EingabeArt::ZeigerVerlassen, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Keine);
+  return true;
+}
+
+void Vorlage::Tippe(const std::string& text) {
+  auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
+  for (const char c : text) {
+    const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (k < 'a' || k > 'z') continue;
+    const auto taste = static_cast<ui::Key>(static_cast<int>(ui::Key::A) + (k - 'a'));
+    n.SendeEingabe(ui::EingabeEreignis::Taste(true, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
+    n.SendeEingabe(ui::EingabeEreignis::Text(c, ui::ModifierKeys::None, zeit_));
+    n.SendeEingabe(ui::EingabeEreignis::Taste(false, taste, ui::ModifierKeys::None, false, zeit_ += 16, 0));
+    Zeichne();
+  }
 }
 
 std::optional<int> Vorlage::TabsBis(Rolle r, const std::u16string& b) {
@@ -111,10 +173,35 @@ void Vorlage::Zeichne() {
   if (auto fl = n.get_GezeigteFlaeche()) pixel_.assign(fl->get_Pixel().begin(), fl->get_Pixel().end());
 }
 
+std::vector<std::uint32_t> Vorlage::Dialogpixel(int& breite, int& hoehe) {
+  breite = hoehe = 0;
+  const ui::IHostWindow* haupt = &fenster_->get_Verbindung()->get_Fenster();
+  std::shared_ptr<ui::HeadlessFenster> vorn;
+  for (const auto& f : host_.get_Fenster())
+    if (f.get() != haupt && f->get_Gezeigt() && !f->get_Entsorgt()) vorn = f;
+  if (!vorn) return {};
+  for (int i = 0; i < 16 && vorn->Takte(zeit_ += 16); ++i)
+    while (dispatcher_->Abarbeiten() > 0) {
+    }
+  const auto fl = vorn->get_GezeigteFlaeche();
+  if (!fl) return {};
+  breite = fl->get_Breite();
+  hoehe = fl->get_Hoehe();
+  return {fl->get_Pixel().begin(), fl->get_Pixel().end()};
+}
+
 bool Vorlage::Fertig() const {
   const auto& s = fenster_->get_Seite();
   return s && (dynamic_cast<StartSeite*>(s.get()) || dynamic_cast<AuswahlSeite*>(s.get()) ||
                dynamic_cast<FehlerSeite*>(s.get()));
+}
+
+std::string GroessteDatei(const std::string& ordner) {
+  std::filesystem::path groesste;
+  std::uintmax_t bytes = 0;
+  for (const auto& e : std::filesystem::directory_iterator(ordner))
+    if (e.file_size() > bytes) bytes = e.file_size(), groesste = e.path();
+  return groesste.filename().string();
 }
 
 std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args) {
@@ -123,18 +210,17 @@ std::vector<std::uint32_t> Vorlagenbild(const std::vector<std::string>& args) {
 }
 
 std::vector<std::uint32_t> WarteAufBild(Treiber& t, const std::vector<std::uint32_t>& soll,
-                                        std::chrono::milliseconds frist) {
+                                        std::chrono::milliseconds frist, bool dialog) {
   const auto ende = std::chrono::steady_clock::now() + frist;
   std::vector<std::uint32_t> ist;
   int b = 0, h = 0;
   t.ZeigerWeg();
-  while ((ist = t.Pixel(b, h)) != soll && std::chrono::steady_clock::now() < ende) t.WarteAufEreignis(100);
+  while ((ist = t.Pixel(b, h, dialog)) != soll && std::chrono::steady_clock::now() < ende) t.WarteAufEreignis(100);
   return ist;
 }
 
 ::testing::AssertionResult WieVorlage(const std::string& stamm, const std::vector<std::uint32_t>& ist,
-                                      const std::vector<std::uint32_t>& soll) {
-  const int b = static_cast<int>(Hauptfenster::Breite), h = static_cast<int>(Hauptfenster::Hoehe);
+                                      const std::vector<std::uint32_t>& soll, int b, int h) {
   const std::size_t n = static_cast<std::size_t>(b) * static_cast<std::size_t>(h);
   std::error_code f;
   std::filesystem::remove(stamm + ".differenz.png", f);

@@ -29,6 +29,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "tests/ui/platform/appkit/x_fehler.h"
 #undef None  // the effects' None below
 
 namespace ostrel::ui::macos {
@@ -41,27 +43,13 @@ Handle K(const char* n) { return ObjC::Klasse(n); }
 
 // Whether the server shows the window: input sent before could reach it ahead of the map.
 // The window is made over the application's own connection, so the server may not know it
-// yet when this one asks: that answer (BadWindow) means "not shown yet", where Xlib's own
-// handler would end the process.
-Display* fragende = nullptr;
-bool unbekannt = false;
-XErrorHandler vorigerBehandler = nullptr;
-int MerkeUnbekannt(Display* d, XErrorEvent* e) {
-  if (d != fragende) return vorigerBehandler ? vorigerBehandler(d, e) : 0;
-  unbekannt = true;
-  return 0;
-}
+// yet when this one asks: that answer (BadWindow) means "not shown yet".
 bool Gezeigt(Display* x, const MacFenster& f) {
   XWindowAttributes at{};
-  fragende = x;
-  unbekannt = false;
-  vorigerBehandler = XSetErrorHandler(&MerkeUnbekannt);
+  testen::XFehlerFang fang(x);
   const Status ok =
       XGetWindowAttributes(x, plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow())), &at);
-  XSync(x, False);
-  XSetErrorHandler(vorigerBehandler);
-  fragende = nullptr;
-  return ok && !unbekannt && at.map_state == IsViewable;
+  return ok && fang.Fehler() == 0 && at.map_state == IsViewable;
 }
 
 // A dragging information as another application's drag gives it: its own pasteboard, no

@@ -1,0 +1,86 @@
+#pragma once
+// Errors of one X connection of a test, kept from Xlib's handler, which would end the
+// test process: a test that asks the server about a window another connection owns (just
+// made and not yet known, or just closed) gets an error that means "not there". While a
+// catch lives, each error of its connection is counted on it; errors of every other
+// connection still reach the handler that was there before.
+//
+// Include it last, with Xlib's own headers: their macros (None, Bool, Status) would break
+// the headers after them.
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace ostrel::testen {
+
+class XFehlerFang {
+ public:
+  explicit XFehlerFang(Display* anzeige) : anzeige_(anzeige) {
+    if (!anzeige_) return;
+    Stand& s = Geteilt();
+    std::lock_guard g(s.sperre);
+    if (s.faenge.empty()) {
+      const XErrorHandler vorher = XSetErrorHandler(&Behandle);
+      if (vorher != &Behandle) s.vorher = vorher;
+    }
+    s.faenge.push_back(this);
+  }
+  // The requests sent before are answered first, so their errors still land here.
+  ~XFehlerFang() {
+    if (!anzeige_) return;
+    XSync(anzeige_, False);
+    Stand& s = Geteilt();
+    std::lock_guard g(s.sperre);
+    s.faenge.erase(std::remove(s.faenge.begin(), s.faenge.end(), this), s.faenge.end());
+    if (s.faenge.empty()) {
+      // Back to the handler before, unless someone has put another in place of this one.
+      const XErrorHandler jetzt = XSetErrorHandler(s.vorher);
+      if (jetzt != &Behandle) XSetErrorHandler(jetzt);
+      s.vorher = nullptr;
+    }
+  }
+  XFehlerFang(const XFehlerFang&) = delete;
+  XFehlerFang& operator=(const XFehlerFang&) = delete;
+
+  // The connection's errors since the catch began, the requests sent so far answered.
+  int Fehler() {
+    if (!anzeige_) return 0;
+    XSync(anzeige_, False);
+    std::lock_guard g(Geteilt().sperre);
+    return fehler_;
+  }
+
+ private:
+  struct Stand {
+    std::mutex sperre;
+    std::vector<XFehlerFang*> faenge;
+    XErrorHandler vorher = nullptr;
+  };
+  static Stand& Geteilt() {
+    static Stand s;
+    return s;
+  }
+  static int Behandle(Display* d, XErrorEvent* e) {
+    Stand& s = Geteilt();
+    XErrorHandler vorher = nullptr;
+    {
+      std::lock_guard g(s.sperre);
+      for (XFehlerFang* f : s.faenge)
+        if (f->anzeige_ == d) {
+          ++f->fehler_;
+          return 0;
+        }
+      vorher = s.vorher;
+    }
+    // Outside the lock: the handler before may end the process or ask the server.
+    return vorher ? vorher(d, e) : 0;
+  }
+
+  Display* anzeige_;
+  int fehler_ = 0;
+};
+
+}  // namespace ostrel::testen
