@@ -133,16 +133,8 @@ std::int32_t Schriftbibliothek::Registriere(const fonts::Schriftdaten& daten, co
   for (std::int32_t i = 0; i < anzahl; ++i) {
     try {
       auto schrift = Schrift::Laden(daten, i);
-      auto eintrag = std::make_shared<SchriftEintrag>(schrift, herkunft, quelle, i, behalten);
-      std::lock_guard sperre(sperre_);
-      if (eintraege_.size() >= static_cast<std::size_t>(std::max(schriftdeckel_, 0))) {
-        MeldeUnterSperre(quelle, Deckeltext(schriftdeckel_));
+      if (!Anhaengen(std::make_shared<SchriftEintrag>(schrift, herkunft, quelle, i, behalten), quelle))
         return registriert;
-      }
-      eintraege_.push_back(std::move(eintrag));
-      suchspeicher_.clear();
-      std::lock_guard zeiger(kettenzeiger_);
-      kettenspeicher_ = std::make_shared<Kettenspeicher>();
       ++registriert;
     } catch (const std::exception& e) {
       if (!GehoertZu(e, Gesichtsfehler)) throw;
@@ -150,6 +142,19 @@ std::int32_t Schriftbibliothek::Registriere(const fonts::Schriftdaten& daten, co
     }
   }
   return registriert;
+}
+
+bool Schriftbibliothek::Anhaengen(SchriftEintragPtr eintrag, const std::string& quelle) {
+  std::lock_guard sperre(sperre_);
+  if (eintraege_.size() >= static_cast<std::size_t>(std::max(schriftdeckel_, 0))) {
+    MeldeUnterSperre(quelle, Deckeltext(schriftdeckel_));
+    return false;
+  }
+  eintraege_.push_back(std::move(eintrag));
+  suchspeicher_.clear();
+  std::lock_guard zeiger(kettenzeiger_);
+  kettenspeicher_ = std::make_shared<Kettenspeicher>();
+  return true;
 }
 
 // ----- Look-ups --------------------------------------------------------------------------

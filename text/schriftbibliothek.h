@@ -87,6 +87,11 @@ class Schriftbibliothek : public std::enable_shared_from_this<Schriftbibliothek>
                                                 std::shared_ptr<AbgebildeteDatei>& besitzer);
   static bool IstSchriftdatei(std::string_view dateiname);
   static bool IstDateifehler(const std::exception& fehler) noexcept;
+  // Folder scans read only what names each face (the table directories, head, hhea, maxp,
+  // name, OS/2) and leave the rest, the character map above all, to the face's first load;
+  // a file that does not read so cleanly takes the whole read. True: every file whole, as
+  // the tests' reference.
+  void set_GanzLesen(bool ganz) noexcept { ganzLesen_.store(ganz, std::memory_order_relaxed); }
 
   std::int64_t get_Lesedeckel() const noexcept { return lesedeckel_; }
   std::int64_t get_Abbildschwelle() const noexcept { return abbildschwelle_; }
@@ -102,6 +107,8 @@ class Schriftbibliothek : public std::enable_shared_from_this<Schriftbibliothek>
   };
 
   void MeldeUnterSperre(const std::string& quelle, const std::string& text);
+  // The per-face append of a registration; false (and the cap message) when the face cap is reached.
+  bool Anhaengen(SchriftEintragPtr eintrag, const std::string& quelle);
   std::shared_ptr<Kettenspeicher> AktuelleKetten();
   static bool HatFarbglyphen(const Schrift& s);
 
@@ -118,6 +125,7 @@ class Schriftbibliothek : public std::enable_shared_from_this<Schriftbibliothek>
   const std::int32_t dateideckel_;
   const std::int32_t schriftdeckel_;
   std::atomic<std::int32_t> dateizahl_{0};
+  std::atomic<bool> ganzLesen_{false};
   bool unterdrueckt_ = false;
 };
 

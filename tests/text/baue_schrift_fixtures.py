@@ -42,10 +42,11 @@ def leer():
 
 
 def schrift(familie='Ostrel Probe', stil='Regular', gewicht=400, breite=5, auswahl=0x40, zeilenabstand=90,
-            mac_stil=0, einheiten=1000):
+            mac_stil=0, einheiten=1000, mehr=()):
+    """mehr: further code points, drawn with B's box."""
     fb = FontBuilder(einheiten, isTTF=True)
     fb.setupGlyphOrder(GLYPHEN)
-    fb.setupCharacterMap(ZEICHEN)
+    fb.setupCharacterMap({**ZEICHEN, **{c: 'B' for c in mehr}})
     fb.setupGlyf({'.notdef': leer(), 'space': leer(), 'A': kasten(50, 0, 550, 700), 'B': kasten(60, 0, 560, 700),
                   'C': kasten(70, 0, 570, 700), 'smile': kasten(0, 0, 900, 900)})
     fb.setupHorizontalMetrics({'.notdef': (600, 0), 'space': (250, 0), 'A': (600, 50), 'B': (610, 60),
@@ -168,3 +169,24 @@ gsub = DefaultTable('GSUB')
 gsub.data = struct.pack('>HHHHH', 1, 0, 0xFFF0, 0xFFF0, 0xFFF0)
 fb.font['GSUB'] = gsub
 speichere(fb, 'gsub_defekt.ttf')
+
+# --- faces named as the Linux fallback chain, in kette/: each later family maps a code point -----
+# the earlier ones lack (Δ from DejaVu Sans on, ก only in Noto Sans Thai, near the chain's end);
+# Hebrew and Arabic share a collection, so a face is told by its index; the emoji face has colour.
+os.makedirs(os.path.join(aus, 'kette'), exist_ok=True)
+speichere(schrift('Noto Sans'), 'kette/noto_sans.ttf')
+speichere(schrift('Noto Sans', 'Bold', 700, auswahl=0x20), 'kette/noto_sans_fett.ttf')
+speichere(schrift('Noto Sans', 'Condensed Italic', 400, 3, auswahl=0x01), 'kette/noto_sans_schmal_kursiv.ttf')
+speichere(schrift('DejaVu Sans', mehr=[0x394]), 'kette/dejavu.ttf')
+speichere(schrift('Noto Sans Thai', mehr=[0x394, 0xE01]), 'kette/thai.ttf')
+for familie, zeichen in (('Noto Sans Hebrew', 0x5D0), ('Noto Sans Arabic', 0x627)):
+    speichere(schrift(familie, mehr=[zeichen]), 'kette_%d.ttf' % zeichen)
+ttc = TTCollection()
+ttc.fonts = [TTFont(os.path.join(aus, 'kette_%d.ttf' % z)) for z in (0x5D0, 0x627)]
+ttc.save(os.path.join(aus, 'kette', 'schriften.ttc'))
+for z in (0x5D0, 0x627):
+    os.remove(os.path.join(aus, 'kette_%d.ttf' % z))
+fb = schrift('Noto Color Emoji')
+fb.setupCOLR({'smile': [('A', 0), ('B', 0)]})
+fb.setupCPAL([[(1, 0.8, 0, 1)]])
+speichere(fb, 'kette/emoji.ttf')

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/text/schrift_hilfen.h"
 #include "text/schriftbibliothek.h"
@@ -61,6 +63,54 @@ TEST(SchriftFaeden, FourThreadsUseOneFaceAndOneLibraryWhileAFifthRegisters) {
   EXPECT_EQ(fehler.load(), 0);
   EXPECT_EQ(bibliothek->get_Eintraege().size(), 3u + 1u + 20u);
   EXPECT_LE(variabel->AnzahlInstanzen(), Schrift::HoechstensInstanzen);
+}
+
+// A scan registers names only, so the first look-ups of a fresh library read and parse the
+// faces: four threads doing that at once, each in another order, get what one thread gets
+// from a library whose files were read whole.
+TEST(SchriftFaeden, FirstLookUpsOfAFreshScanAgreeAcrossThreads) {
+  const auto durchsucht = [](bool ganz) {
+    auto b = std::make_shared<Schriftbibliothek>(128 << 20, 10'000, 20'000, 8 << 20, 1 << 30);
+    b->set_GanzLesen(ganz);
+    b->DurchsucheOrdner(Fixture("kette"), 1);
+    return b;
+  };
+  const auto beschreibe = [](const SchriftPtr& s) {
+    return s ? s->get_Familie() + " | " + s->get_Stil() + " | " + std::to_string(s->get_Gewicht()) : "keine";
+  };
+  struct Frage {
+    std::string familie;
+    std::int32_t gewicht;
+    std::int32_t zeichen;  // 0: the face itself
+  };
+  std::vector<Frage> fragen;
+  for (const char* familie : {"Noto Sans", "DejaVu Sans", "Noto Sans Thai", "Noto Sans Arabic", "Fehlt"})
+    for (const std::int32_t gewicht : {400, 700})
+      for (const std::int32_t zeichen : {0, 0x41, 0x394, 0x5D0, 0x627, 0xE01, 0x1F600})
+        fragen.push_back({familie, gewicht, zeichen});
+  const auto antwort = [&](Schriftbibliothek& b, const Frage& f) {
+    auto s = b.Finde(f.familie, f.gewicht, 5, false);
+    if (!s) s = b.Rueckfall(f.gewicht, 5, false);
+    return beschreibe(f.zeichen && s ? b.FuerZeichen(f.zeichen, s) : s);
+  };
+  std::vector<std::string> soll;
+  {
+    const auto ganz = durchsucht(true);
+    for (const auto& f : fragen) soll.push_back(antwort(*ganz, f));
+  }
+  const auto bibliothek = durchsucht(false);
+  std::atomic<int> abweichungen{0};
+  std::vector<std::thread> faeden;
+  for (std::size_t t = 0; t < 4; ++t)
+    faeden.emplace_back([&, t] {
+      for (std::size_t k = 0; k < fragen.size(); ++k) {
+        const std::size_t n = fragen.size(), i = ((t % 2 ? n - 1 - k : k) + t * 17) % n;
+        if (antwort(*bibliothek, fragen[i]) != soll[i]) ++abweichungen;
+      }
+    });
+  for (auto& t : faeden) t.join();
+  EXPECT_EQ(abweichungen.load(), 0);
+  EXPECT_EQ(soll[0], "Noto Sans | Regular | 400");
 }
 
 }  // namespace

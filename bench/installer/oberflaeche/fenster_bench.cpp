@@ -251,6 +251,13 @@ std::vector<std::uint32_t> Ruhig(Anzeige& a, Window w, const Rechteck& r) {
 
 std::vector<std::string> Umgebung() { return {"HOME=" + DasUmfeld().heim}; }
 
+// Another build of the installer in the same run (OSTREL_BENCH_INSTALLER), so that two
+// builds are compared under one load instead of in runs minutes apart.
+std::string InstallerPfad() {
+  const char* anderes = std::getenv("OSTREL_BENCH_INSTALLER");
+  return anderes && *anderes ? anderes : OSTREL_INSTALLER_PFAD;
+}
+
 void BM_Installer_StartBisErstesBild(benchmark::State& state) {
   const Auswahl& auswahl = DieAuswahl();
   Anzeige& a = DieAnzeige();
@@ -258,7 +265,7 @@ void BM_Installer_StartBisErstesBild(benchmark::State& state) {
   std::vector<double> bisAuswahl;
   for (auto _ : state) {
     const auto start = Uhr::now();
-    Kind k({OSTREL_INSTALLER_PFAD, "--quelle", DasUmfeld().quelle}, Umgebung());
+    Kind k({InstallerPfad(), "--quelle", DasUmfeld().quelle}, Umgebung());
     const Window w = BisErstesBild(a, InstallerTitel, 1100, 720);
     const auto erstes = Uhr::now();
     if (!w) {
@@ -363,7 +370,7 @@ void BM_Installer_KachelKlickBisBild(benchmark::State& state) {
   const Auswahl& auswahl = DieAuswahl();
   Anzeige& a = DieAnzeige();
   a.Weg();
-  Kind k({OSTREL_INSTALLER_PFAD, "--quelle", DasUmfeld().quelle}, Umgebung());
+  Kind k({InstallerPfad(), "--quelle", DasUmfeld().quelle}, Umgebung());
   const Window w = BisErstesBild(a, InstallerTitel, 1100, 720);
   const auto ende = Uhr::now() + std::chrono::seconds(30);
   while (w && a.Pixel(w, 0, 0, 1100, 720) != auswahl.pixel && Uhr::now() < ende) {
