@@ -124,6 +124,8 @@ class JpegDecoder {
     void Finish(const Tables& tables);
     DecodedImage ToImage();
     BgraBild ToBgra();
+    template <class Zeile>
+    void ZeilenProben(Zeile zeile);
     template <class Ziel, class Fertig>
     void Zeilenweise(Ziel ziel, Fertig fertig);
 
