@@ -476,9 +476,13 @@ DecodedImage JpegDecoder::JpegFrame::ToImage() {
   if (Precision != 8) return ToImage12();
   const std::size_t nk = Components.size();
   const std::size_t zeile = static_cast<std::size_t>(Width) * nk;
-  std::vector<std::uint8_t> aus(zeile * Height);
-  Zeilenweise([&](int i) { return aus.data() + static_cast<std::size_t>(i) * zeile; },
-              [](int, const std::uint8_t*) {});
+  // Each row made in a buffer still in cache and appended, so the samples are written
+  // once, without the zero fill a sized vector would first give them.
+  std::vector<std::uint8_t> aus;
+  aus.reserve(zeile * static_cast<std::size_t>(Height));
+  std::vector<std::uint8_t> puffer(zeile);
+  Zeilenweise([&](int) { return puffer.data(); },
+              [&](int, const std::uint8_t* z) { aus.insert(aus.end(), z, z + zeile); });
   const JpegColorSpace raum = nk == 1 ? JpegColorSpace::Grey : nk == 3 ? JpegColorSpace::Rgb : JpegColorSpace::Cmyk;
   return DecodedImage(Width, Height, raum, std::move(aus));
 }
