@@ -33,14 +33,27 @@ std::uint8_t JpegArithmeticDecoder::NextByte() {
   return 0;
 }
 
-int JpegArithmeticDecoder::DecodeBit(std::uint8_t* bins, int index) {
-  while (A < 0x8000) {
-    if (--Ct < 0) {
-      C = (C << 8) | NextByte();
-      Ct += 8;
-      if (Ct < 0 && ++Ct == 0) A = 0x8000;
+namespace {
+
+// One decision, inlined into the models' loops. Renormalisation shifts A by as many bits at
+// once as it lacks while the bits in C last (Ct counts them); only where a byte is due
+// does it go bit by bit, as the decoder's rule reads.
+[[gnu::always_inline]] inline int Entscheide(JpegArithmeticDecoder& d, std::uint8_t* bins, int index) {
+  if (d.A < 0x8000) {
+    const int fehlend = d.A == 0 ? 64 : __builtin_clz(d.A) - 16;
+    if (fehlend <= d.Ct) [[likely]] {
+      d.Ct -= fehlend;
+      d.A <<= fehlend;
+    } else {
+      while (d.A < 0x8000) {
+        if (--d.Ct < 0) {
+          d.C = (d.C << 8) | d.NextByte();
+          d.Ct += 8;
+          if (d.Ct < 0 && ++d.Ct == 0) d.A = 0x8000;
+        }
+        d.A <<= 1;
+      }
     }
-    A <<= 1;
   }
   std::uint8_t& bin = bins[index];
   const int zustand = bin & 0x7F, mps = bin >> 7;
@@ -54,17 +67,21 @@ int JpegArithmeticDecoder::DecodeBit(std::uint8_t* bins, int index) {
     bin = static_cast<std::uint8_t>((mps << 7) | z.NaechsterMps);
     return mps;
   };
-  A -= z.Qe;
-  const std::uint32_t t = A << Ct;
-  if (C < t) {
-    if (A >= 0x8000) return mps;
-    return A < z.Qe ? nachLps() : nachMps();
+  d.A -= z.Qe;
+  const std::uint32_t t = d.A << d.Ct;
+  if (d.C < t) {
+    if (d.A >= 0x8000) return mps;
+    return d.A < z.Qe ? nachLps() : nachMps();
   }
-  C -= t;
-  const int ergebnis = A < z.Qe ? nachMps() : nachLps();
-  A = z.Qe;
+  d.C -= t;
+  const int ergebnis = d.A < z.Qe ? nachMps() : nachLps();
+  d.A = z.Qe;
   return ergebnis;
 }
+
+}  // namespace
+
+int JpegArithmeticDecoder::DecodeBit(std::uint8_t* bins, int index) { return Entscheide(*this, bins, index); }
 
 void JpegArithmeticDecoder::Restart() {
   std::size_t p = (MarkerSeen && MarkerPosition >= 0) ? static_cast<std::size_t>(MarkerPosition) : Position;
@@ -85,14 +102,14 @@ namespace {
 // Magnitude category and bits shared by the three models: m doubles while the
 // decisions at S[p], S[p+1], ... say 1; then the bits below m from S[p + 14].
 std::int32_t Betrag(JpegArithmeticDecoder& d, std::uint8_t* s, int p, std::int32_t m, const char* zuGross) {
-  while (d.DecodeBit(s, p)) {
+  while (Entscheide(d, s, p)) {
     m <<= 1;
     if (m == 0x8000) throw BeschaedigteDaten(zuGross);
     ++p;
   }
   std::int32_t v = m;
   for (std::int32_t bit = m >> 1; bit != 0; bit >>= 1)
-    if (d.DecodeBit(s, p + 14)) v |= bit;
+    if (Entscheide(d, s, p + 14)) v |= bit;
   return v;
 }
 
@@ -104,13 +121,13 @@ std::int32_t Hoch(std::int32_t a, int al) {
 
 std::int32_t JpegArithmeticDcModel::DecodeDiff(JpegArithmeticDecoder& d, std::int32_t& context) {
   std::uint8_t* s = Statistics.data();
-  if (!d.DecodeBit(s, context)) {
+  if (!Entscheide(d, s, context)) {
     context = 0;
     return 0;
   }
-  const int vorzeichen = d.DecodeBit(s, context + 1);
+  const int vorzeichen = Entscheide(d, s, context + 1);
   int p = context + 2 + vorzeichen;
-  std::int32_t m = d.DecodeBit(s, p);
+  std::int32_t m = Entscheide(d, s, p);
   std::int32_t v = m;
   if (m) {
     p = 20;
@@ -132,14 +149,14 @@ void JpegArithmeticAcModel::DecodeBand(JpegArithmeticDecoder& d, std::int32_t* k
   std::uint8_t* s = Statistics.data();
   for (int i = ss; i <= se; ++i) {
     int st = 3 * (i - 1);
-    if (d.DecodeBit(s, st)) break;
-    while (!d.DecodeBit(s, st + 1)) {
+    if (Entscheide(d, s, st)) break;
+    while (!Entscheide(d, s, st + 1)) {
       st += 3;
       if (++i > se) throw BeschaedigteDaten("Arithmetischer AC-Lauf laeuft ueber das Band hinaus.");
     }
-    const int vorzeichen = d.DecodeFixed();
-    std::int32_t v = d.DecodeBit(s, st + 2);
-    if (v && d.DecodeBit(s, st + 2))
+    const int vorzeichen = Entscheide(d, &d.FixedBin, 0);
+    std::int32_t v = Entscheide(d, s, st + 2);
+    if (v && Entscheide(d, s, st + 2))
       v = Betrag(d, s, i <= Kx ? 189 : 217, 2, "Arithmetische AC-Betragskategorie ist zu gross.");
     v += 1;
     k[i] = Hoch(vorzeichen ? -v : v, al);
@@ -153,15 +170,15 @@ void JpegArithmeticAcModel::DecodeBandRefine(JpegArithmeticDecoder& d, std::int3
   while (eobx > 0 && k[eobx] == 0) --eobx;
   for (int i = ss; i <= se; ++i) {
     int st = 3 * (i - 1);
-    if (i > eobx && d.DecodeBit(s, st)) break;
+    if (i > eobx && Entscheide(d, s, st)) break;
     for (;;) {
       std::int32_t& c = k[i];
       if (c != 0) {
-        if (d.DecodeBit(s, st + 2)) c += c < 0 ? m1 : p1;
+        if (Entscheide(d, s, st + 2)) c += c < 0 ? m1 : p1;
         break;
       }
-      if (d.DecodeBit(s, st + 1)) {
-        c = d.DecodeFixed() ? m1 : p1;
+      if (Entscheide(d, s, st + 1)) {
+        c = Entscheide(d, &d.FixedBin, 0) ? m1 : p1;
         break;
       }
       st += 3;
@@ -180,9 +197,9 @@ int JpegArithmeticLosslessModel::Classify(std::int32_t d) const noexcept {
 std::int32_t JpegArithmeticLosslessModel::DecodeDiff(JpegArithmeticDecoder& d, std::int32_t da, std::int32_t db) {
   std::uint8_t* s = Statistics.data();
   const int st = (5 * Classify(da) + Classify(db)) * 4;
-  if (!d.DecodeBit(s, st)) return 0;
-  const int vorzeichen = d.DecodeBit(s, st + 1);
-  std::int32_t v = d.DecodeBit(s, st + 2 + vorzeichen);
+  if (!Entscheide(d, s, st)) return 0;
+  const int vorzeichen = Entscheide(d, s, st + 1);
+  std::int32_t v = Entscheide(d, s, st + 2 + vorzeichen);
   if (v)
     v = Betrag(d, s, MagnitudeSetStart(db), 1,
                "Verlustfreies arithmetisches JPEG: die Betragskategorie ist zu gross.");
@@ -256,7 +273,7 @@ void JpegDecoder::JpegFrame::DecodeBlockArithmetic(JpegArithmeticDecoder& d, Jpe
   if (scan.Ss == 0) {
     if (scan.Ah == 0)
       DecodeDcArithmetic(d, c, k, t, scan.Al);
-    else if (d.DecodeFixed())
+    else if (Entscheide(d, &d.FixedBin, 0))
       k[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(k[0]) | (std::uint32_t{1} << scan.Al));
     return;
   }

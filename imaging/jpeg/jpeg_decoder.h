@@ -124,6 +124,8 @@ class JpegDecoder {
     void Finish(const Tables& tables);
     DecodedImage ToImage();
     BgraBild ToBgra();
+    template <class Zeile>
+    void ZeilenProben(Zeile zeile);
     template <class Ziel, class Fertig>
     void Zeilenweise(Ziel ziel, Fertig fertig);
 
@@ -134,8 +136,8 @@ class JpegDecoder {
     void Restart(JpegBitReader& r, const ScanHeader& scan);
     // The direct path: each block decoded, dequantised and transformed into its plane.
     void DecodeScanDirekt(JpegBitReader& r, const ScanHeader& scan, const Tables& t, int mcuColumns, int mcuRows);
-    void DecodeBlock(JpegBitReader& r, JpegComponent& c, int column, int row, const Tables& t,
-                     const ScanHeader& scan);
+    template <class Laufe>
+    void MitBlockDecoder(JpegBitReader& r, const ScanHeader& scan, const Tables& t, Laufe laufe);
     void DecodeBaselineBlock(JpegBitReader& r, JpegComponent& c, std::int32_t* k, const JpegHuffmanTable& dc,
                              const JpegHuffmanTable& ac);
     void DecodeDcFirst(JpegBitReader& r, JpegComponent& c, std::int32_t* k, const JpegHuffmanTable& dc, int al);

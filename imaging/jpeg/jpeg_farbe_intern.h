@@ -30,6 +30,13 @@ void YCbCrZeile8(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8
 void YCbCrZeile8Skalar(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,
                        std::uint8_t* rgb);
 
+// The same row straight into opaque 0xAARRGGBB pixels (the bitmap's words), vectorised
+// where the processor allows (AVX2); the scalar form gives the same words.
+void YCbCrZeileBgra(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,
+                    std::uint32_t* out);
+void YCbCrZeileBgraSkalar(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,
+                          std::uint32_t* out);
+
 // One row of interleaved RGB into opaque 0xAARRGGBB pixels, vectorised where the
 // processor allows (AVX2); the scalar form gives the same words.
 void RgbZeileNachBgra(const std::uint8_t* rgb, std::size_t n, std::uint32_t* out);

@@ -197,31 +197,43 @@ void JpegDecoder::JpegFrame::Restart(JpegBitReader& r, const ScanHeader& scan) {
   RefineState = 0;
 }
 
+// The walk `laufe(block)` with the block decoder of the scan's kind chosen once, not per
+// block. The scan header has checked that every table this dispatch reaches exists.
+template <class Laufe>
+void JpegDecoder::JpegFrame::MitBlockDecoder(JpegBitReader& r, const ScanHeader& scan, const Tables& t, Laufe laufe) {
+  const int ss = scan.Ss, se = scan.Se, al = scan.Al;
+  if (!Progressive)
+    return laufe([&](JpegComponent& c, int spalte, int zeile) {
+      DecodeBaselineBlock(r, c, c.Block(spalte, zeile), *t.Dc[c.Td], *t.Ac[c.Ta]);
+    });
+  if (ss == 0) {
+    if (scan.Ah == 0)
+      return laufe([&](JpegComponent& c, int spalte, int zeile) {
+        DecodeDcFirst(r, c, c.Block(spalte, zeile), *t.Dc[c.Td], al);
+      });
+    return laufe([&](JpegComponent& c, int spalte, int zeile) { DecodeDcRefine(r, c.Block(spalte, zeile), al); });
+  }
+  if (scan.Ah == 0)
+    return laufe([&](JpegComponent& c, int spalte, int zeile) {
+      DecodeAcFirst(r, c.Block(spalte, zeile), *t.Ac[c.Ta], ss, se, al);
+    });
+  laufe([&](JpegComponent& c, int spalte, int zeile) {
+    DecodeAcRefine(r, c.Block(spalte, zeile), *t.Ac[c.Ta], ss, se, al);
+  });
+}
+
 void JpegDecoder::JpegFrame::DecodeInterleavedScan(JpegBitReader& r, const ScanHeader& scan, const Tables& t,
                                                    int mcuColumns, int mcuRows) {
-  WalkInterleaved(
-      scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); },
-      [&](JpegComponent& c, int spalte, int zeile) { DecodeBlock(r, c, spalte, zeile, t, scan); });
+  MitBlockDecoder(r, scan, t, [&](auto block) {
+    WalkInterleaved(scan, t.RestartInterval, mcuColumns, mcuRows, [&] { Restart(r, scan); }, block);
+  });
 }
 
 void JpegDecoder::JpegFrame::DecodeSingleComponentScan(JpegBitReader& r, JpegComponent& c, const ScanHeader& scan,
                                                        const Tables& t) {
-  WalkSingleComponent(
-      c, t.RestartInterval, [&] { Restart(r, scan); },
-      [&](JpegComponent& k, int spalte, int zeile) { DecodeBlock(r, k, spalte, zeile, t, scan); });
-}
-
-void JpegDecoder::JpegFrame::DecodeBlock(JpegBitReader& r, JpegComponent& c, int column, int row, const Tables& t,
-                                         const ScanHeader& scan) {
-  std::int32_t* k = c.Block(column, row);
-  // The scan header has checked that every table this dispatch reaches exists.
-  if (!Progressive) return DecodeBaselineBlock(r, c, k, *t.Dc[c.Td], *t.Ac[c.Ta]);
-  if (scan.Ss == 0) {
-    if (scan.Ah == 0) return DecodeDcFirst(r, c, k, *t.Dc[c.Td], scan.Al);
-    return DecodeDcRefine(r, k, scan.Al);
-  }
-  if (scan.Ah == 0) return DecodeAcFirst(r, k, *t.Ac[c.Ta], scan.Ss, scan.Se, scan.Al);
-  DecodeAcRefine(r, k, *t.Ac[c.Ta], scan.Ss, scan.Se, scan.Al);
+  MitBlockDecoder(r, scan, t, [&](auto block) {
+    WalkSingleComponent(c, t.RestartInterval, [&] { Restart(r, scan); }, block);
+  });
 }
 
 namespace {
@@ -239,6 +251,91 @@ namespace {
   return JpegBitReader::Extend(r.Receive(t), t);
 }
 
+// One AC symbol and its value bits from the buffer the caller holds in registers (see
+// Halte), when 32 bits (the longest code and its value bits) lie in plain data ahead:
+// the same table steps as DecodeMitWert. False, with nothing consumed, where they do not.
+// After a symbol without value bits at least 16 bits remain, enough for an end-of-band
+// run's count.
+[[gnu::always_inline]] inline bool AcSymbol(JpegBitReader& r, const JpegHuffmanTable& ac, std::uint64_t& v, int& n,
+                                            int& rs, std::int32_t& wert) {
+  if (n < 32) {
+    r.Lege(v, n);
+    const bool genug = r.Bereit(32);
+    r.Halte(v, n);
+    if (!genug) return false;
+  }
+  const JpegHuffmanTable::Vorschau& e = ac.Voraus[v >> (64 - JpegHuffmanTable::VorschauBits)];
+  if (e.Voll != 0) {
+    rs = e.Symbol;
+    wert = e.Wert;
+    v <<= e.Voll;
+    n -= e.Voll;
+  } else if (e.Laenge != 0) {
+    rs = e.Symbol;
+    v <<= e.Laenge;
+    n -= e.Laenge;
+    const int s = rs & 15;
+    wert = s == 0 ? 0 : JpegBitReader::Extend(static_cast<std::uint32_t>(v >> (64 - s)), s);
+    v <<= s;
+    n -= s;
+  } else {
+    r.Lege(v, n);
+    ac.DecodeMitWert(r, rs, wert);
+    r.Halte(v, n);
+  }
+  return true;
+}
+
+// The next `bits` bits (0..14) of the held buffer, as an end-of-band run's count.
+[[gnu::always_inline]] inline std::int32_t Lauflaenge(std::uint64_t& v, int& n, int bits) {
+  std::int32_t lauf = (std::int32_t{1} << bits) - 1;
+  if (bits > 0) {
+    lauf += static_cast<std::int32_t>(v >> (64 - bits));
+    v <<= bits;
+    n -= bits;
+  }
+  return lauf;
+}
+
+// The AC codes of a block from coefficient i on with the bit buffer in registers while 32
+// bits lie in plain data ahead; returns the coefficient where the caller's bit-serial loop
+// goes on from the same bit (past `se` when the block is done). A band of a progressive
+// scan (Band) stores its values shifted by `al` and ends at an end-of-band code with its
+// run in `eobRun`, returning -1; a sequential block (row-major where Natuerlich) ends at
+// the end-of-block code.
+template <bool Natuerlich, bool Band>
+[[gnu::always_inline]] inline int AcSchnell(JpegBitReader& r, const JpegHuffmanTable& ac, std::int32_t* k, int i,
+                                            int se, int al, std::int32_t& eobRun) {
+  std::uint64_t v;
+  int n;
+  r.Halte(v, n);
+  int rs = 0;
+  std::int32_t wert = 0;
+  while (i <= se && AcSymbol(r, ac, v, n, rs, wert)) {
+    const int s = rs & 15, lauf = rs >> 4;
+    if (s != 0) {
+      i += lauf;
+      if (i > se) {
+        r.Lege(v, n);
+        throw BeschaedigteDaten(Band ? "AC-Koeffizient zeigt ueber den Spektralbereich hinaus."
+                                     : "AC-Koeffizient zeigt ueber das Blockende hinaus.");
+      }
+      k[Natuerlich ? JpegZickzack[i] : i] = Band ? Hoch(wert, al) : wert;
+      ++i;
+    } else if (lauf == 15) {
+      i += 16;
+    } else if (Band) {
+      eobRun = Lauflaenge(v, n, lauf);
+      i = -1;
+      break;
+    } else {
+      i = se + 1;
+    }
+  }
+  r.Lege(v, n);
+  return i;
+}
+
 // The 64 coefficients of a sequential block into k, in zigzag order or (Natuerlich)
 // row-major.
 template <bool Natuerlich>
@@ -249,56 +346,8 @@ template <bool Natuerlich>
   k[0] = c.Predictor;
   int i = 1;
   if (r.Schnell) {
-    // The AC codes with the bit buffer in registers while 32 bits (the longest code and
-    // its value bits) lie in plain data ahead; the same table steps as DecodeMitWert. Where
-    // they do not, the loop below goes on from the same coefficient and bit.
-    std::uint64_t v;
-    int n;
-    r.Halte(v, n);
-    while (i <= 63) {
-      if (n < 32) {
-        r.Lege(v, n);
-        const bool genug = r.Bereit(32);
-        r.Halte(v, n);
-        if (!genug) break;
-      }
-      const JpegHuffmanTable::Vorschau& e = ac.Voraus[v >> (64 - JpegHuffmanTable::VorschauBits)];
-      int rs = 0;
-      std::int32_t wert = 0;
-      if (e.Voll != 0) {
-        rs = e.Symbol;
-        wert = e.Wert;
-        v <<= e.Voll;
-        n -= e.Voll;
-      } else if (e.Laenge != 0) {
-        rs = e.Symbol;
-        v <<= e.Laenge;
-        n -= e.Laenge;
-        const int s = rs & 15;
-        wert = s == 0 ? 0 : JpegBitReader::Extend(static_cast<std::uint32_t>(v >> (64 - s)), s);
-        v <<= s;
-        n -= s;
-      } else {
-        r.Lege(v, n);
-        ac.DecodeMitWert(r, rs, wert);
-        r.Halte(v, n);
-      }
-      const int s = rs & 15, lauf = rs >> 4;
-      if (s != 0) {
-        i += lauf;
-        if (i > 63) {
-          r.Lege(v, n);
-          throw BeschaedigteDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
-        }
-        k[Natuerlich ? JpegZickzack[i] : i] = wert;
-        ++i;
-      } else if (lauf == 15) {
-        i += 16;
-      } else {
-        i = 64;
-      }
-    }
-    r.Lege(v, n);
+    std::int32_t eob = 0;
+    i = AcSchnell<Natuerlich, false>(r, ac, k, 1, 63, 0, eob);
   }
   while (i <= 63) {
     int rs;
@@ -391,7 +440,12 @@ void JpegDecoder::JpegFrame::DecodeAcFirst(JpegBitReader& r, std::int32_t* k, co
     --EobRun;
     return;
   }
-  for (int i = ss; i <= se;) {
+  int i = ss;
+  if (r.Schnell) {
+    i = AcSchnell<false, true>(r, ac, k, ss, se, al, EobRun);
+    if (i < 0) return;
+  }
+  while (i <= se) {
     // Code and value bits in one table step where they fit, as in sequential blocks.
     int rs;
     std::int32_t wert;
@@ -475,6 +529,35 @@ void JpegDecoder::JpegFrame::DecodeAcRefine(JpegBitReader& r, std::int32_t* k, c
   int i = ss;
   while (i <= se) {
     if (zustand == 0) {
+      // The code, its sign bit or its run's count from the held buffer where 32 bits lie
+      // ahead: a one-bit value v is +1 for bit 1 and -1 for bit 0, so its sign gives the
+      // new coefficient's. Larger values are refused below, with the same message.
+      if (r.Schnell) {
+        std::uint64_t v;
+        int n, rs = 0;
+        std::int32_t w = 0;
+        r.Halte(v, n);
+        if (AcSymbol(r, ac, v, n, rs, w)) {
+          const int s = rs & 15, lauf = rs >> 4;
+          if (s != 0) {
+            r.Lege(v, n);
+            if (s != 1) throw BeschaedigteDaten("Bei der Verfeinerung darf ein neuer Koeffizient nur ein Bit gross sein.");
+            wert = w > 0 ? p1 : m1;
+            nullen = lauf;
+            zustand = lauf > 0 ? 2 : 3;
+          } else if (lauf == 15) {
+            r.Lege(v, n);
+            nullen = 16;
+            zustand = 1;
+          } else {
+            eob = Lauflaenge(v, n, lauf);
+            r.Lege(v, n);
+            zustand = 4;
+          }
+          continue;
+        }
+        r.Lege(v, n);
+      }
       const int rs = ac.Decode(r);
       const int s = rs & 15, lauf = rs >> 4;
       if (s != 0) {

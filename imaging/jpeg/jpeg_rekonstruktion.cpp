@@ -434,12 +434,11 @@ bool RgbKennungen(const std::vector<JpegDecoder::JpegComponent>& k) {
 
 }  // namespace
 
-// Every image row of an 8-bit frame, upsampled and converted into `ziel(i)`, then handed
-// to `fertig(i, row)`; the sample planes are let go of at the end.
-template <class Ziel, class Fertig>
-void JpegDecoder::JpegFrame::Zeilenweise(Ziel ziel, Fertig fertig) {
+// Every image row of an 8-bit frame as its components' upsampled rows, handed to
+// `zeile(i, rows)`; the sample planes are let go of at the end.
+template <class Zeile>
+void JpegDecoder::JpegFrame::ZeilenProben(Zeile zeile) {
   const std::size_t nk = Components.size();
-  const std::size_t breite = static_cast<std::size_t>(Width);
   std::vector<std::uint8_t> puffer[4];
   const std::uint8_t* zeilen[4];
   for (std::size_t k = 0; k < nk; ++k)
@@ -450,6 +449,18 @@ void JpegDecoder::JpegFrame::Zeilenweise(Ziel ziel, Fertig fertig) {
       zeilen[k] = JpegUpsampler::Zeile(c.Plane.data(), c.Stride, c.Width, c.Height, MaxH / c.H, MaxV / c.V, i,
                                        puffer[k].data());
     }
+    zeile(i, zeilen);
+  }
+  for (auto& c : Components) decltype(c.Plane)().swap(c.Plane);
+}
+
+// Every image row of an 8-bit frame, upsampled and converted into `ziel(i)`, then handed
+// to `fertig(i, row)`.
+template <class Ziel, class Fertig>
+void JpegDecoder::JpegFrame::Zeilenweise(Ziel ziel, Fertig fertig) {
+  const std::size_t nk = Components.size();
+  const std::size_t breite = static_cast<std::size_t>(Width);
+  ZeilenProben([&](int i, const std::uint8_t* const* zeilen) {
     std::uint8_t* z = ziel(i);
     if (nk == 1)
       std::copy(zeilen[0], zeilen[0] + breite, z);
@@ -458,17 +469,20 @@ void JpegDecoder::JpegFrame::Zeilenweise(Ziel ziel, Fertig fertig) {
     else
       BuildFourComponent(zeilen, breite, z);
     fertig(i, z);
-  }
-  for (auto& c : Components) decltype(c.Plane)().swap(c.Plane);
+  });
 }
 
 DecodedImage JpegDecoder::JpegFrame::ToImage() {
   if (Precision != 8) return ToImage12();
   const std::size_t nk = Components.size();
   const std::size_t zeile = static_cast<std::size_t>(Width) * nk;
-  std::vector<std::uint8_t> aus(zeile * Height);
-  Zeilenweise([&](int i) { return aus.data() + static_cast<std::size_t>(i) * zeile; },
-              [](int, const std::uint8_t*) {});
+  // Each row made in a buffer still in cache and appended, so the samples are written
+  // once, without the zero fill a sized vector would first give them.
+  std::vector<std::uint8_t> aus;
+  aus.reserve(zeile * static_cast<std::size_t>(Height));
+  std::vector<std::uint8_t> puffer(zeile);
+  Zeilenweise([&](int) { return puffer.data(); },
+              [&](int, const std::uint8_t* z) { aus.insert(aus.end(), z, z + zeile); });
   const JpegColorSpace raum = nk == 1 ? JpegColorSpace::Grey : nk == 3 ? JpegColorSpace::Rgb : JpegColorSpace::Cmyk;
   return DecodedImage(Width, Height, raum, std::move(aus));
 }
@@ -476,18 +490,31 @@ DecodedImage JpegDecoder::JpegFrame::ToImage() {
 JpegDecoder::BgraBild JpegDecoder::JpegFrame::ToBgra() {
   BgraBild aus{Width, Height, {}};
   const std::size_t breite = static_cast<std::size_t>(Width);
-  aus.Pixels.resize(breite * static_cast<std::size_t>(Height));
   if (Precision != 8) {
+    aus.Pixels.resize(breite * static_cast<std::size_t>(Height));
     const DecodedImage bild = ToImage12();
     AlsBgra(bild.get_Pixels().data(), bild.get_Components(), aus.Pixels.size(), aus.Pixels.data());
     return aus;
   }
-  // One row of samples, still in cache when it is packed.
+  // Each row is made in a buffer still in cache and appended: the pixels are written once,
+  // without the zero fill a sized vector would first give them.
+  aus.Pixels.reserve(breite * static_cast<std::size_t>(Height));
+  std::vector<std::uint32_t> woerter(breite);
+  const auto anhaengen = [&] { aus.Pixels.insert(aus.Pixels.end(), woerter.begin(), woerter.end()); };
   const std::int32_t nk = static_cast<std::int32_t>(Components.size());
+  if (nk == 3 && !(AdobeTransform == 0 || (AdobeTransform == -1 && RgbKennungen(Components)))) {
+    // YCbCr straight into the words, in the colour conversion's own pass.
+    ZeilenProben([&](int, const std::uint8_t* const* e) {
+      YCbCrZeileBgra(e[0], e[1], e[2], breite, woerter.data());
+      anhaengen();
+    });
+    return aus;
+  }
   std::vector<std::uint8_t> zeile(breite * static_cast<std::size_t>(nk));
   Zeilenweise([&](int) { return zeile.data(); },
-              [&](int i, const std::uint8_t* z) {
-                AlsBgra(z, nk, breite, aus.Pixels.data() + static_cast<std::size_t>(i) * breite);
+              [&](int, const std::uint8_t* z) {
+                AlsBgra(z, nk, breite, woerter.data());
+                anhaengen();
               });
   return aus;
 }

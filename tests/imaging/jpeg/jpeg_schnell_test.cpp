@@ -56,19 +56,28 @@ TEST(JpegSchnell, GleichDemBitweisenWeg) {
   EXPECT_EQ(fehler, 0);
 }
 
-// The hand-vectorised paths (IDCT in 16-bit lanes, colour rows, upsampling) against the
-// plain forms: every fixture, fuzz seed and file of the benchmark's picture corpus (when
-// it was made) and damaged copies decode to the same bytes or the same error both ways.
-TEST(JpegSchnell, VektorGleichSkalar) {
+// Every fixture, fuzz seed and file of the benchmark's picture corpus (when it was made).
+std::vector<std::filesystem::path> AlleDateien() {
   std::vector<std::filesystem::path> dateien;
   for (const char* ordner : {OSTREL_JPEG_FIXTURES, OSTREL_SOURCE_DIR "/fuzz/korpus/jpeg", OSTREL_JPEG_BILDKORPUS})
     if (std::filesystem::is_directory(ordner))
       for (const auto& e : std::filesystem::directory_iterator(ordner))
         if (e.path().extension() == ".jpg") dateien.push_back(e.path());
+  return dateien;
+}
+
+// The vector paths back on when a test that turned them off ends.
+struct NachherVektor {
+  ~NachherVektor() { JpegSimd::NurSkalar(false); }
+};
+
+// The hand-vectorised paths (IDCT in 16-bit lanes, colour rows, upsampling) against the
+// plain forms: every fixture, fuzz seed and file of the benchmark's picture corpus (when
+// it was made) and damaged copies decode to the same bytes or the same error both ways.
+TEST(JpegSchnell, VektorGleichSkalar) {
+  const std::vector<std::filesystem::path> dateien = AlleDateien();
   ASSERT_GT(dateien.size(), 150u);
-  struct Zurueck {
-    ~Zurueck() { JpegSimd::NurSkalar(false); }
-  } zurueck;
+  const NachherVektor zurueck;
   int fehler = 0;
   for (const auto& pfad : dateien) {
     const auto d = jpegtest::LiesDatei(pfad.string());
@@ -82,6 +91,41 @@ TEST(JpegSchnell, VektorGleichSkalar) {
       JpegSimd::NurSkalar(true);
       const auto skalar = Ergebnis(&JpegDecoder::Decode, w);
       if (vektor != skalar && fehler++ < 5) ADD_FAILURE() << pfad << ": " << vektor << " | " << skalar;
+    }
+  }
+  EXPECT_EQ(fehler, 0);
+}
+
+// The bitmap's pixels made row by row (YCbCr straight into words) against the image of
+// samples packed afterwards: the same words or the same error for every fixture, fuzz seed
+// and corpus file, on the vector and the scalar paths.
+TEST(JpegSchnell, BgraGleichDenProben) {
+  const std::vector<std::filesystem::path> dateien = AlleDateien();
+  ASSERT_GT(dateien.size(), 150u);
+  const NachherVektor zurueck;
+  auto woerter = [](auto&& dekodiere) -> std::string {
+    try {
+      const std::vector<std::uint32_t> p = dekodiere();
+      std::uint64_t h = 1469598103934665603ull;
+      for (auto x : p) h = (h ^ x) * 1099511628211ull;
+      return std::to_string(p.size()) + " " + std::to_string(h);
+    } catch (const Fehler& e) {
+      return std::string(e.Art()) + ": " + e.what();
+    }
+  };
+  int fehler = 0;
+  for (const auto& pfad : dateien) {
+    const auto d = jpegtest::LiesDatei(pfad.string());
+    for (bool skalar : {false, true}) {
+      JpegSimd::NurSkalar(skalar);
+      const auto zeilen = woerter([&] { return JpegDecoder::DecodeBgra(d).Pixels; });
+      const auto proben = woerter([&] {
+        const DecodedImage b = JpegDecoder::Decode(d);
+        std::vector<std::uint32_t> p(static_cast<std::size_t>(b.get_Width()) * static_cast<std::size_t>(b.get_Height()));
+        JpegDecoder::AlsBgra(b.get_Pixels().data(), b.get_Components(), p.size(), p.data());
+        return p;
+      });
+      if (zeilen != proben && fehler++ < 5) ADD_FAILURE() << pfad << (skalar ? " skalar: " : ": ") << zeilen << " | " << proben;
     }
   }
   EXPECT_EQ(fehler, 0);

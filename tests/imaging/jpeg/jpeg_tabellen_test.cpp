@@ -412,6 +412,35 @@ TEST(JpegRekonstruktion, YCbCrZeileGleichDenTafeln) {
   }
 }
 
+// The conversion straight into opaque pixels gives the tables' R, G and B as words, on
+// both paths, for every Y, Cb and Cr and every tail the sixteen-pixel steps leave; the
+// word after the row stays untouched.
+TEST(JpegRekonstruktion, YCbCrZeileBgraGleichDenTafeln) {
+  const JpegFarbTafeln& t = Tafeln(8);
+  using Zeile = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::size_t, std::uint32_t*);
+  for (const auto& [name, zeile] : {std::pair<const char*, Zeile>{"Vektor", YCbCrZeileBgra}, {"Skalar", YCbCrZeileBgraSkalar}}) {
+    SCOPED_TRACE(name);
+    std::uint8_t y[256], cb[256], cr[256];
+    std::uint32_t aus[257];
+    for (int i = 0; i < 256; ++i) cr[i] = static_cast<std::uint8_t>(i);
+    for (int l = 0; l < 256; ++l)
+      for (int b = 0; b < 256; ++b) {
+        std::fill(std::begin(y), std::end(y), static_cast<std::uint8_t>(l));
+        std::fill(std::begin(cb), std::end(cb), static_cast<std::uint8_t>(b));
+        const std::size_t n = 256 - static_cast<std::size_t>((l + b) % 16);
+        aus[n] = 0xA5A5A5A5u;
+        zeile(y, cb, cr, n, aus);
+        ASSERT_EQ(aus[n], 0xA5A5A5A5u) << l << " " << b << " " << n;
+        for (std::size_t i = 0; i < n; ++i) {
+          int r, g, bl;
+          t.Wandle(l, b, static_cast<int>(i), r, g, bl);
+          ASSERT_EQ(aus[i], 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(bl))
+              << l << " " << b << " " << i;
+        }
+      }
+  }
+}
+
 // RGB rows into opaque pixels: both forms give every row length's words around the
 // eight-pixel steps, the word after the row untouched and nothing read past the row.
 TEST(JpegRekonstruktion, RgbZeileNachBgraVektorGleichSkalar) {
