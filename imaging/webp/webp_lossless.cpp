@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/vormultipliziert_intern.h"
@@ -541,9 +545,65 @@ void Lauf(std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w) 
   for (std::int64_t i = von; i < bis; ++i) p[i] = AddPixels(p[i], Predict(Modus, p, i, w));
 }
 
+#if defined(__SSE2__)
+// The three modes that clamp or compare per channel, in SSE2 (every x86-64 has it): each
+// pixel waits for its left neighbour, so the chain through it must be short. The left
+// pixel stays in a register; the byte-wise add of the residual is AddPixels, the
+// saturating pack the clamp to 0..255, and the sum of absolute differences over a word's
+// four bytes the comparison of Select.
+inline __m128i Wort(std::uint32_t w) { return _mm_cvtsi32_si128(static_cast<int>(w)); }
+inline std::uint32_t AlsWort(__m128i v) { return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)); }
+
+template <int Modus>
+void LaufSse2(std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w) {
+  const __m128i null = _mm_setzero_si128();
+  if constexpr (Modus == 11) {
+    std::uint32_t L = p[von - 1];
+    for (std::int64_t i = von; i < bis; ++i) {
+      const std::uint32_t T = p[i - w], TL = p[i - w - 1];
+      const __m128i tl = Wort(TL);
+      // Select(T, L, TL): T where L is no nearer to TL than T is, else L.
+      const int abstandT = _mm_cvtsi128_si32(_mm_sad_epu8(Wort(T), tl));
+      const int abstandL = _mm_cvtsi128_si32(_mm_sad_epu8(Wort(L), tl));
+      L = AddPixels(p[i], abstandL <= abstandT ? T : L);
+      p[i] = L;
+    }
+  } else if constexpr (Modus == 12) {
+    __m128i L = Wort(p[von - 1]);
+    for (std::int64_t i = von; i < bis; ++i) {
+      const __m128i d = _mm_sub_epi16(_mm_unpacklo_epi8(Wort(p[i - w]), null), _mm_unpacklo_epi8(Wort(p[i - w - 1]), null));
+      const __m128i vorhersage = _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(L, null), d), null);
+      L = _mm_add_epi8(vorhersage, Wort(p[i]));
+      p[i] = AlsWort(L);
+    }
+  } else {
+    static_assert(Modus == 13);
+    __m128i L = _mm_unpacklo_epi8(Wort(p[von - 1]), null);
+    for (std::int64_t i = von; i < bis; ++i) {
+      const __m128i t = _mm_unpacklo_epi8(Wort(p[i - w]), null);
+      const __m128i tl = _mm_unpacklo_epi8(Wort(p[i - w - 1]), null);
+      const __m128i mittel = _mm_srli_epi16(_mm_add_epi16(L, t), 1);
+      // (mittel - tl) / 2, rounded toward zero as the integer division is.
+      const __m128i d = _mm_sub_epi16(mittel, tl);
+      const __m128i halb = _mm_srai_epi16(_mm_add_epi16(d, _mm_srli_epi16(d, 15)), 1);
+      const __m128i vorhersage = _mm_packus_epi16(_mm_add_epi16(mittel, halb), null);
+      const __m128i wort = _mm_add_epi8(vorhersage, Wort(p[i]));
+      p[i] = AlsWort(wort);
+      L = _mm_unpacklo_epi8(wort, null);
+    }
+  }
+}
+#endif
+
 using LaufFunktion = void (*)(std::uint32_t*, std::int64_t, std::int64_t, std::int32_t);
+constexpr LaufFunktion LaeufeSkalar[14] = {Lauf<0>, Lauf<1>, Lauf<2>,  Lauf<3>,  Lauf<4>,  Lauf<5>,  Lauf<6>,
+                                           Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, Lauf<11>, Lauf<12>, Lauf<13>};
+#if defined(__SSE2__)
 constexpr LaufFunktion Laeufe[14] = {Lauf<0>, Lauf<1>, Lauf<2>,  Lauf<3>,  Lauf<4>,  Lauf<5>,  Lauf<6>,
-                                     Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, Lauf<11>, Lauf<12>, Lauf<13>};
+                                     Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, LaufSse2<11>, LaufSse2<12>, LaufSse2<13>};
+#else
+constexpr const LaufFunktion (&Laeufe)[14] = LaeufeSkalar;
+#endif
 
 // Row y of the predictor; rows above hold the predictor's output already.
 void InversePredictorZeile(const Transform& t, std::uint32_t* p, std::int32_t w, std::int32_t y) {
@@ -708,6 +768,10 @@ ArgbWoerter DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t ho
 }
 
 }  // namespace
+
+void PraediktorLauf(int modus, std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w, bool skalar) {
+  (skalar ? LaeufeSkalar : Laeufe)[modus](p, von, bis, w);
+}
 
 ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) {
   BitReader r(daten);

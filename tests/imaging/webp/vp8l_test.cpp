@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,40 @@ TEST(Vp8l, TableLookupDecodesAsTheBitSerialWalk) {
   }
   EXPECT_GE(dateien, 5);
   EXPECT_GT(fehler, 100);  // the damaged copies do reach the failures
+}
+
+// The predictor modes the decoder runs in vector registers give the plain per-channel
+// form's words: on rows of random words, and of words whose channels lie close together
+// (ties and near-ties of Select, clamps at both ends) or at the extremes.
+TEST(Vp8l, PraediktorVektorGleichSkalar) {
+  std::mt19937 zufall(65);
+  constexpr std::int32_t w = 67;
+  int verschieden = 0;
+  for (int fall = 0; fall < 3000; ++fall) {
+    const int art = fall % 3;
+    const int basis = static_cast<int>(zufall() % 256);
+    auto wort = [&] {
+      std::uint32_t v = 0;
+      for (int k = 0; k < 4; ++k) {
+        int c;
+        if (art == 0) c = static_cast<int>(zufall() % 256);
+        else if (art == 1) c = basis + static_cast<int>(zufall() % 7) - 3;
+        else c = zufall() % 2 ? static_cast<int>(zufall() % 4) : 252 + static_cast<int>(zufall() % 4);
+        v |= static_cast<std::uint32_t>(c & 0xFF) << (8 * k);
+      }
+      return v;
+    };
+    std::vector<std::uint32_t> zeilen(2 * w);
+    for (auto& v : zeilen) v = wort();
+    for (int modus = 0; modus < 14; ++modus) {
+      auto vektor = zeilen, skalar = zeilen;
+      vp8l::PraediktorLauf(modus, vektor.data(), w + 1, 2 * w, w, false);
+      vp8l::PraediktorLauf(modus, skalar.data(), w + 1, 2 * w, w, true);
+      ASSERT_EQ(vektor, skalar) << "mode " << modus << " case " << fall;
+      verschieden += vektor != zeilen;
+    }
+  }
+  EXPECT_GT(verschieden, 3000 * 13);  // only mode 0 on opaque residuals can leave a row as it was
 }
 
 }  // namespace
