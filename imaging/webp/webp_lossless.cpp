@@ -43,7 +43,7 @@ constexpr int LaengenSymbole = 24;
 constexpr int DistanzSymbole = 40;
 constexpr int CodeLaengenSymbole = 19;
 constexpr int StartLaenge = 8;  // the previous non-zero length before any was read
-constexpr int TabellenBitsHoechstens = 8;  // lookup entries per code: at most 2048
+constexpr int TabellenBitsHoechstens = 8;  // root entries per code; longer words go on to a second table
 
 [[noreturn]] void Kaputt(const std::string& meldung) { throw BeschaedigteDaten(meldung); }
 
@@ -131,40 +131,79 @@ struct HuffmanTree {
   }
 
   // Lookup of the next TabellenBits stream bits: the symbol in the low 16 bits and its
-  // code length above them, or 0 where the code word is longer or free, which the
-  // bit-serial walk then decides (and fails on) exactly as without the table.
+  // code length above them, or 0 where the word is free, which the bit-serial walk then
+  // refuses exactly as without the table. A word longer than the root's bits continues
+  // in a second table for its first TabellenBits bits: the root entry holds Verweis, the
+  // second table's bits at 16 and its start in the low 16 bits (at most 256 + 256 * 128
+  // entries); its entries are the root's kind with the word's full length.
+  static constexpr std::uint32_t Verweis = 0x80000000u;
   std::vector<std::uint32_t> Tabelle;
   int TabellenBits = 0;
+
+  static std::uint32_t Umgekehrt(std::uint32_t code, int l) {
+    std::uint32_t u = 0;
+    for (int b = 0; b < l; ++b) u |= ((code >> b) & 1) << (l - 1 - b);
+    return u;
+  }
 
   void BaueTabelle() {
     int laengste = 0;
     for (int l = 1; l <= HoechstensCodelaenge; ++l)
       if (Counts[static_cast<std::size_t>(l)]) laengste = l;
     TabellenBits = std::min(laengste, TabellenBitsHoechstens);
-    Tabelle.assign(std::size_t{1} << TabellenBits, 0);
-    // Canonical words in the order of Symbols: by length, then by symbol value.
-    std::uint32_t code = 0;
-    std::size_t index = 0;
-    for (int l = 1; l <= HoechstensCodelaenge; ++l, code <<= 1) {
-      for (int k = 0; k < Counts[static_cast<std::size_t>(l)]; ++k, ++code, ++index) {
-        if (l > TabellenBits) continue;
-        // The first bit read is the word's most significant bit: reverse it.
-        std::uint32_t umgekehrt = 0;
-        for (int b = 0; b < l; ++b) umgekehrt |= ((code >> b) & 1) << (l - 1 - b);
-        const std::uint32_t eintrag = static_cast<std::uint32_t>(l) << 16 | Symbols[index];
-        for (std::uint32_t i = umgekehrt; i < Tabelle.size(); i += 1u << l) Tabelle[i] = eintrag;
+    const std::size_t wurzel = std::size_t{1} << TabellenBits;
+    const std::uint32_t wurzelMaske = static_cast<std::uint32_t>(wurzel - 1);
+    // Canonical words in the order of Symbols: by length, then by symbol value. The
+    // first bit read is the word's most significant bit, so each word is reversed.
+    const auto jedesWort = [&](auto&& f) {
+      std::uint32_t code = 0;
+      std::size_t index = 0;
+      for (int l = 1; l <= HoechstensCodelaenge; ++l, code <<= 1)
+        for (int k = 0; k < Counts[static_cast<std::size_t>(l)]; ++k, ++code, ++index) f(l, Umgekehrt(code, l), index);
+    };
+    // The second tables' sizes: the longest word after each root prefix.
+    std::array<int, 1u << TabellenBitsHoechstens> zweiteBits{};
+    jedesWort([&](int l, std::uint32_t u, std::size_t) {
+      if (l > TabellenBits) zweiteBits[u & wurzelMaske] = std::max(zweiteBits[u & wurzelMaske], l - TabellenBits);
+    });
+    std::size_t groesse = wurzel;
+    for (std::size_t i = 0; i < wurzel; ++i)
+      if (zweiteBits[i]) groesse += std::size_t{1} << zweiteBits[i];
+    Tabelle.assign(groesse, 0);
+    std::size_t start = wurzel;
+    for (std::size_t i = 0; i < wurzel; ++i)
+      if (zweiteBits[i]) {
+        Tabelle[i] = Verweis | static_cast<std::uint32_t>(zweiteBits[i]) << 16 | static_cast<std::uint32_t>(start);
+        start += std::size_t{1} << zweiteBits[i];
       }
-    }
+    jedesWort([&](int l, std::uint32_t u, std::size_t index) {
+      const std::uint32_t eintrag = static_cast<std::uint32_t>(l) << 16 | Symbols[index];
+      if (l <= TabellenBits) {
+        for (std::uint32_t i = u; i < wurzel; i += 1u << l) Tabelle[i] = eintrag;
+        return;
+      }
+      const std::uint32_t verweis = Tabelle[u & wurzelMaske];
+      const std::uint32_t anfang = verweis & 0xFFFF, ende = 1u << ((verweis >> 16) & 0xF);
+      for (std::uint32_t i = u >> TabellenBits; i < ende; i += 1u << (l - TabellenBits)) Tabelle[anfang + i] = eintrag;
+    });
   }
 
   // The table hit in line, where every pixel's four or five codes pass; the rest (two
-  // symbols, longer or free words, the end of the stream) out of line.
+  // symbols, free words, the end of the stream) out of line.
   [[gnu::always_inline]] int Decode(BitReader& r) const {
     if (Kind == 1) return Symbol0;
     if (Kind == 0 && TabellenBits > 0) {
       if (r.Bits() < HoechstensCodelaenge) r.FuelleSoweitMoeglich(HoechstensCodelaenge);
       if (r.Bits() >= TabellenBits) {
-        const std::uint32_t e = Tabelle[static_cast<std::size_t>(r.Puffer() & ((1u << TabellenBits) - 1))];
+        const std::uint64_t bits = r.Puffer();
+        std::uint32_t e = Tabelle[static_cast<std::size_t>(bits & ((1u << TabellenBits) - 1))];
+        if (e & Verweis) [[unlikely]] {
+          // Bits past the buffered ones read as zeros here: a word longer than what is
+          // there is left to the walk, which fails on it.
+          const std::uint32_t zweite = static_cast<std::uint32_t>(bits >> TabellenBits) & ((1u << ((e >> 16) & 0xF)) - 1);
+          e = Tabelle[(e & 0xFFFF) + zweite];
+          if (static_cast<int>(e >> 16) > r.Bits()) e = 0;
+        }
         if (e != 0) {
           r.Verbrauche(static_cast<int>(e >> 16));
           return static_cast<int>(e & 0xFFFF);
