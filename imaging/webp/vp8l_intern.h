@@ -25,6 +25,10 @@ ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe);
 // one that the vector forms are checked against.
 void PraediktorLauf(int modus, std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w, bool skalar);
 
+// The inverse colour transform over `n` words with one block's factors word, in place;
+// with `skalar` the plain form.
+void FarbquerLauf(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n, bool skalar);
+
 // The whole "VP8L" payload; `tabellen` = false decodes every prefix code bit by bit
 // only, the reference against which the table lookup is checked.
 RgbaImage DekodiereVp8l(Bytes nutzdaten, bool tabellen);

@@ -670,28 +670,73 @@ void InversePredictor(const Transform& t, ArgbWoerter& px, std::int32_t w, std::
 
 inline int AlsVorzeichen(std::uint32_t b) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(b)); }
 
-void InverseColorZeile(const Transform& t, std::uint32_t* zeile, std::int32_t w, std::int32_t y) {
-  const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
-  for (std::int32_t x = 0; x < w; ++x) {
-    const std::uint32_t b = bloecke[x >> t.SizeBits];
-    const int gruenZuRot = AlsVorzeichen(b);
-    const int gruenZuBlau = AlsVorzeichen(b >> 8);
-    const int rotZuBlau = AlsVorzeichen(b >> 16);
-    const std::uint32_t wort = zeile[x];
+// Loops of a fixed eight pixels: those the compiler vectorises at any optimisation
+// level that vectorises at all, where a loop of unknown length would stay scalar.
+constexpr std::int32_t Achter = 8;
+
+// The colour transform over n pixels with one block's factors (green to red in the low
+// byte, green to blue, red to blue).
+void FarbquerSkalar(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n) {
+  const int gruenZuRot = AlsVorzeichen(faktoren), gruenZuBlau = AlsVorzeichen(faktoren >> 8),
+            rotZuBlau = AlsVorzeichen(faktoren >> 16);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::uint32_t wort = p[i];
     const int gruen = AlsVorzeichen(wort >> 8);
     const int rot = (Kanal(wort, 16) + ((gruenZuRot * gruen) >> 5)) & 0xFF;
     const int blau = (Kanal(wort, 0) + ((gruenZuBlau * gruen) >> 5) + ((rotZuBlau * AlsVorzeichen(static_cast<std::uint32_t>(rot))) >> 5)) & 0xFF;
-    zeile[x] = (wort & 0xFF00FF00u) | static_cast<std::uint32_t>(rot) << 16 | static_cast<std::uint32_t>(blau);
+    p[i] = (wort & 0xFF00FF00u) | static_cast<std::uint32_t>(rot) << 16 | static_cast<std::uint32_t>(blau);
+  }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes, two per pixel: the low one blue (green above
+// it), the high one red. A signed byte times a signed byte fits 16 bits, so each product
+// and its arithmetic shift are the scalar ones; the sums keep only their low bytes.
+void FarbquerSse2(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n) {
+  const std::int16_t gruenZuRot = static_cast<std::int16_t>(AlsVorzeichen(faktoren));
+  const std::int16_t gruenZuBlau = static_cast<std::int16_t>(AlsVorzeichen(faktoren >> 8));
+  const std::int16_t rotZuBlau = static_cast<std::int16_t>(AlsVorzeichen(faktoren >> 16));
+  const __m128i ausGruen = _mm_set_epi16(gruenZuRot, gruenZuBlau, gruenZuRot, gruenZuBlau, gruenZuRot, gruenZuBlau,
+                                         gruenZuRot, gruenZuBlau);
+  const __m128i ausRot = _mm_set1_epi32(static_cast<std::uint16_t>(rotZuBlau));
+  const __m128i agMaske = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  std::int64_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed green in both lanes of each pixel.
+    __m128i gruen = _mm_srai_epi16(x, 8);
+    gruen = _mm_shufflehi_epi16(_mm_shufflelo_epi16(gruen, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    __m128i summe = _mm_add_epi16(x, _mm_srai_epi16(_mm_mullo_epi16(gruen, ausGruen), 5));
+    // The new red, signed, down into the blue lane.
+    const __m128i rot = _mm_srli_epi32(_mm_srai_epi16(_mm_slli_epi16(summe, 8), 8), 16);
+    summe = _mm_add_epi16(summe, _mm_srai_epi16(_mm_mullo_epi16(rot, ausRot), 5));
+    const __m128i wort = _mm_or_si128(_mm_and_si128(x, agMaske), _mm_andnot_si128(agMaske, summe));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), wort);
+  }
+  FarbquerSkalar(faktoren, p + i, n - i);
+}
+#endif
+
+void FarbquerLaufen(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n) {
+#if defined(__SSE2__)
+  FarbquerSse2(faktoren, p, n);
+#else
+  FarbquerSkalar(faktoren, p, n);
+#endif
+}
+
+void InverseColorZeile(const Transform& t, std::uint32_t* zeile, std::int32_t w, std::int32_t y) {
+  const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
+  for (std::int32_t x = 0; x < w;) {
+    const std::int32_t ende = std::min(w, ((x >> t.SizeBits) + 1) << t.SizeBits);
+    FarbquerLaufen(bloecke[x >> t.SizeBits], zeile + x, ende - x);
+    x = ende;
   }
 }
 
 void InverseColorTransform(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
   for (std::int32_t y = 0; y < h; ++y) InverseColorZeile(t, px.data() + std::int64_t{y} * w, w, y);
 }
-
-// Loops of a fixed eight pixels: those the compiler vectorises at any optimisation
-// level that vectorises at all, where a loop of unknown length would stay scalar.
-constexpr std::int32_t Achter = 8;
 
 void InverseSubtractGreenZeile(std::uint32_t* zeile, std::int32_t w) {
   const auto eins = [](std::uint32_t& wort) {
@@ -810,6 +855,10 @@ ArgbWoerter DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t ho
 
 void PraediktorLauf(int modus, std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w, bool skalar) {
   (skalar ? LaeufeSkalar : Laeufe)[modus](p, von, bis, w);
+}
+
+void FarbquerLauf(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n, bool skalar) {
+  (skalar ? FarbquerSkalar : FarbquerLaufen)(faktoren, p, n);
 }
 
 ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) {

@@ -373,5 +373,34 @@ TEST(Vp8l, PraediktorVektorGleichSkalar) {
   EXPECT_GT(verschieden, 3000 * 13);  // only mode 0 on opaque residuals can leave a row as it was
 }
 
+// The colour transform's vector form gives the plain form's words for every factor and
+// green value (each signed byte against each), on runs of every length up to a few
+// vectors past four.
+TEST(Vp8l, FarbquerVektorGleichSkalar) {
+  std::mt19937 zufall(66);
+  for (std::uint32_t faktor = 0; faktor < 256; ++faktor) {
+    std::vector<std::uint32_t> woerter(256 + 7);
+    for (std::size_t i = 0; i < woerter.size(); ++i)
+      woerter[i] = (static_cast<std::uint32_t>(zufall()) & 0xFFFF00FFu) | static_cast<std::uint32_t>(i % 256) << 8;
+    const std::uint32_t faktoren[] = {faktor, faktor << 8, faktor << 16, faktor * 0x010101u,
+                                      static_cast<std::uint32_t>(zufall()) & 0xFFFFFFu};
+    for (const std::uint32_t f : faktoren) {
+      auto vektor = woerter, skalar = woerter;
+      vp8l::FarbquerLauf(f, vektor.data(), static_cast<std::int64_t>(vektor.size()), false);
+      vp8l::FarbquerLauf(f, skalar.data(), static_cast<std::int64_t>(skalar.size()), true);
+      ASSERT_EQ(vektor, skalar) << std::hex << f;
+    }
+  }
+  for (std::int64_t n = 0; n < 20; ++n) {
+    std::vector<std::uint32_t> woerter(static_cast<std::size_t>(n));
+    for (auto& v : woerter) v = static_cast<std::uint32_t>(zufall());
+    const std::uint32_t f = static_cast<std::uint32_t>(zufall());
+    auto vektor = woerter, skalar = woerter;
+    vp8l::FarbquerLauf(f, vektor.data(), n, false);
+    vp8l::FarbquerLauf(f, skalar.data(), n, true);
+    ASSERT_EQ(vektor, skalar) << n;
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::imaging
