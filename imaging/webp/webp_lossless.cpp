@@ -377,17 +377,13 @@ ArgbWoerter DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
   };
   // The cache takes the pixels in raster order, but only its lookups read it: pixels are
   // entered just before one, up to the current pixel, which leaves it as entering each
-  // at once would. A word equal to the one entered last is skipped, as it would land on
-  // its own value (the first entry starts from 0, where the zeroed cache holds 0): runs
-  // of one colour, which copies make, cost a comparison per pixel.
+  // at once would. Every word is stored, without a test: the stores are independent, where
+  // a test for a repeat of the last word mispredicted on photos.
   std::int64_t gemerkt = 0;
-  std::uint32_t zuletzt = 0;
   auto holeNach = [&] {
     for (; gemerkt < p; ++gemerkt) {
       const std::uint32_t wort = pixel[static_cast<std::size_t>(gemerkt)];
-      if (wort == zuletzt) continue;
       cache[CacheIndex(wort, cacheBits)] = wort;
-      zuletzt = wort;
     }
   };
   // The group changes only where a pixel starts a new tile of the meta image (its
