@@ -26,11 +26,15 @@ inline std::uint8_t Avg2(int a, int b) { return static_cast<std::uint8_t>((a + b
 
 // ---- Prediction ----------------------------------------------------------------------
 
-void Fill(std::uint8_t* d, int n, int wert) {
+// The block size is a template argument: with n fixed, the row copies and fills are
+// single moves and the true-motion rows vectorise.
+template <int n>
+void Fill(std::uint8_t* d, int wert) {
   for (int r = 0; r < n; ++r) std::memset(d + r * BPS, wert, static_cast<std::size_t>(n));
 }
 
-void TrueMotion(std::uint8_t* d, int n) {
+template <int n>
+void TrueMotion(std::uint8_t* d) {
   const std::uint8_t* oben = d - BPS;
   const int ecke = oben[-1];
   for (int r = 0; r < n; ++r) {
@@ -39,36 +43,41 @@ void TrueMotion(std::uint8_t* d, int n) {
   }
 }
 
-void Vertikal(std::uint8_t* d, int n) {
+template <int n>
+void Vertikal(std::uint8_t* d) {
   for (int r = 0; r < n; ++r) std::memcpy(d + r * BPS, d - BPS, static_cast<std::size_t>(n));
 }
 
-void Horizontal(std::uint8_t* d, int n) {
+template <int n>
+void Horizontal(std::uint8_t* d) {
   for (int r = 0; r < n; ++r) std::memset(d + r * BPS, d[r * BPS - 1], static_cast<std::size_t>(n));
 }
 
-int SummeOben(const std::uint8_t* d, int n) {
+template <int n>
+int SummeOben(const std::uint8_t* d) {
   int s = 0;
   for (int c = 0; c < n; ++c) s += d[c - BPS];
   return s;
 }
 
-int SummeLinks(const std::uint8_t* d, int n) {
+template <int n>
+int SummeLinks(const std::uint8_t* d) {
   int s = 0;
   for (int r = 0; r < n; ++r) s += d[r * BPS - 1];
   return s;
 }
 
 // 16 x 16 luma (n = 16, shift 5) and 8 x 8 chroma (n = 8, shift 4).
-void PredGross(int funktion, std::uint8_t* d, int n, int shift) {
+template <int n, int shift>
+void PredGross(int funktion, std::uint8_t* d) {
   switch (funktion) {
-    case DC_PRED: Fill(d, n, (SummeOben(d, n) + SummeLinks(d, n) + n) >> shift); break;
-    case TM_PRED: TrueMotion(d, n); break;
-    case V_PRED: Vertikal(d, n); break;
-    case H_PRED: Horizontal(d, n); break;
-    case DC_PRED_NOTOP: Fill(d, n, (SummeLinks(d, n) + n / 2) >> (shift - 1)); break;
-    case DC_PRED_NOLEFT: Fill(d, n, (SummeOben(d, n) + n / 2) >> (shift - 1)); break;
-    default: Fill(d, n, 128); break;
+    case DC_PRED: Fill<n>(d, (SummeOben<n>(d) + SummeLinks<n>(d) + n) >> shift); break;
+    case TM_PRED: TrueMotion<n>(d); break;
+    case V_PRED: Vertikal<n>(d); break;
+    case H_PRED: Horizontal<n>(d); break;
+    case DC_PRED_NOTOP: Fill<n>(d, (SummeLinks<n>(d) + n / 2) >> (shift - 1)); break;
+    case DC_PRED_NOLEFT: Fill<n>(d, (SummeOben<n>(d) + n / 2) >> (shift - 1)); break;
+    default: Fill<n>(d, 128); break;
   }
 }
 
@@ -78,8 +87,8 @@ void PredLuma4(int modus, std::uint8_t* d) {
   const int I = d[-1], J = d[BPS - 1], K = d[2 * BPS - 1], L = d[3 * BPS - 1];
   auto P = [d](int r, int c) -> std::uint8_t& { return d[r * BPS + c]; };
   switch (modus) {
-    case B_DC: Fill(d, 4, (A + B + C + D + I + J + K + L + 4) >> 3); break;
-    case B_TM: TrueMotion(d, 4); break;
+    case B_DC: Fill<4>(d, (A + B + C + D + I + J + K + L + 4) >> 3); break;
+    case B_TM: TrueMotion<4>(d); break;
     case B_VE: {
       const std::uint8_t w[4] = {Avg3(X, A, B), Avg3(A, B, C), Avg3(B, C, D), Avg3(C, D, E)};
       for (int r = 0; r < 4; ++r) std::memcpy(d + r * BPS, w, 4);
@@ -153,7 +162,7 @@ void PredLuma4(int modus, std::uint8_t* d) {
       P(1, 3) = P(2, 1) = Avg3(K, L, L);
       P(2, 2) = P(2, 3) = P(3, 0) = P(3, 1) = P(3, 2) = P(3, 3) = static_cast<std::uint8_t>(L);
       break;
-    default: Fill(d, 4, 128); break;
+    default: Fill<4>(d, 128); break;
   }
 }
 
@@ -579,12 +588,12 @@ void Frame::ReconstructRow(int y) {
         TransformBlock(k + 16 * b, d);
       }
     } else {
-      PredGross(CheckMode(x, y, mb.Modi[0]), yd, 16, 5);
+      PredGross<16, 5>(CheckMode(x, y, mb.Modi[0]), yd);
       for (int b = 0; b < 16; ++b) TransformBlock(k + 16 * b, yd + (b >> 2) * 4 * BPS + (b & 3) * 4);
     }
     const int uv = CheckMode(x, y, mb.UvModus);
-    PredGross(uv, ud, 8, 4);
-    PredGross(uv, vd, 8, 4);
+    PredGross<8, 4>(uv, ud);
+    PredGross<8, 4>(uv, vd);
     for (int b = 0; b < 4; ++b) {
       const int o = (b >> 1) * 4 * BPS + (b & 1) * 4;
       TransformBlock(k + 256 + 16 * b, ud + o);

@@ -96,7 +96,9 @@ auto ErstesBild(Bytes datei, Verlustfrei&& verlustfrei, Verlustbehaftet&& verlus
 RgbaImage WebPDecoder::Decode(Bytes datei) {
   return ErstesBild(datei, DecodeVp8l, [](Bytes nutzdaten, const std::optional<Bytes>& alph) {
     RgbaImage bild = Vp8LossyDecoder::Decode(nutzdaten);
-    return alph ? MitAlpha(std::move(bild), *alph) : bild;
+    // Two returns, not a conditional: its lvalue arm would copy the whole image.
+    if (alph) return MitAlpha(std::move(bild), *alph);
+    return bild;
   });
 }
 

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/vormultipliziert_intern.h"
@@ -39,7 +43,7 @@ constexpr int LaengenSymbole = 24;
 constexpr int DistanzSymbole = 40;
 constexpr int CodeLaengenSymbole = 19;
 constexpr int StartLaenge = 8;  // the previous non-zero length before any was read
-constexpr int TabellenBitsHoechstens = 8;  // lookup entries per code: at most 2048
+constexpr int TabellenBitsHoechstens = 8;  // root entries per code; longer words go on to a second table
 
 [[noreturn]] void Kaputt(const std::string& meldung) { throw BeschaedigteDaten(meldung); }
 
@@ -127,40 +131,79 @@ struct HuffmanTree {
   }
 
   // Lookup of the next TabellenBits stream bits: the symbol in the low 16 bits and its
-  // code length above them, or 0 where the code word is longer or free, which the
-  // bit-serial walk then decides (and fails on) exactly as without the table.
+  // code length above them, or 0 where the word is free, which the bit-serial walk then
+  // refuses exactly as without the table. A word longer than the root's bits continues
+  // in a second table for its first TabellenBits bits: the root entry holds Verweis, the
+  // second table's bits at 16 and its start in the low 16 bits (at most 256 + 256 * 128
+  // entries); its entries are the root's kind with the word's full length.
+  static constexpr std::uint32_t Verweis = 0x80000000u;
   std::vector<std::uint32_t> Tabelle;
   int TabellenBits = 0;
+
+  static std::uint32_t Umgekehrt(std::uint32_t code, int l) {
+    std::uint32_t u = 0;
+    for (int b = 0; b < l; ++b) u |= ((code >> b) & 1) << (l - 1 - b);
+    return u;
+  }
 
   void BaueTabelle() {
     int laengste = 0;
     for (int l = 1; l <= HoechstensCodelaenge; ++l)
       if (Counts[static_cast<std::size_t>(l)]) laengste = l;
     TabellenBits = std::min(laengste, TabellenBitsHoechstens);
-    Tabelle.assign(std::size_t{1} << TabellenBits, 0);
-    // Canonical words in the order of Symbols: by length, then by symbol value.
-    std::uint32_t code = 0;
-    std::size_t index = 0;
-    for (int l = 1; l <= HoechstensCodelaenge; ++l, code <<= 1) {
-      for (int k = 0; k < Counts[static_cast<std::size_t>(l)]; ++k, ++code, ++index) {
-        if (l > TabellenBits) continue;
-        // The first bit read is the word's most significant bit: reverse it.
-        std::uint32_t umgekehrt = 0;
-        for (int b = 0; b < l; ++b) umgekehrt |= ((code >> b) & 1) << (l - 1 - b);
-        const std::uint32_t eintrag = static_cast<std::uint32_t>(l) << 16 | Symbols[index];
-        for (std::uint32_t i = umgekehrt; i < Tabelle.size(); i += 1u << l) Tabelle[i] = eintrag;
+    const std::size_t wurzel = std::size_t{1} << TabellenBits;
+    const std::uint32_t wurzelMaske = static_cast<std::uint32_t>(wurzel - 1);
+    // Canonical words in the order of Symbols: by length, then by symbol value. The
+    // first bit read is the word's most significant bit, so each word is reversed.
+    const auto jedesWort = [&](auto&& f) {
+      std::uint32_t code = 0;
+      std::size_t index = 0;
+      for (int l = 1; l <= HoechstensCodelaenge; ++l, code <<= 1)
+        for (int k = 0; k < Counts[static_cast<std::size_t>(l)]; ++k, ++code, ++index) f(l, Umgekehrt(code, l), index);
+    };
+    // The second tables' sizes: the longest word after each root prefix.
+    std::array<int, 1u << TabellenBitsHoechstens> zweiteBits{};
+    jedesWort([&](int l, std::uint32_t u, std::size_t) {
+      if (l > TabellenBits) zweiteBits[u & wurzelMaske] = std::max(zweiteBits[u & wurzelMaske], l - TabellenBits);
+    });
+    std::size_t groesse = wurzel;
+    for (std::size_t i = 0; i < wurzel; ++i)
+      if (zweiteBits[i]) groesse += std::size_t{1} << zweiteBits[i];
+    Tabelle.assign(groesse, 0);
+    std::size_t start = wurzel;
+    for (std::size_t i = 0; i < wurzel; ++i)
+      if (zweiteBits[i]) {
+        Tabelle[i] = Verweis | static_cast<std::uint32_t>(zweiteBits[i]) << 16 | static_cast<std::uint32_t>(start);
+        start += std::size_t{1} << zweiteBits[i];
       }
-    }
+    jedesWort([&](int l, std::uint32_t u, std::size_t index) {
+      const std::uint32_t eintrag = static_cast<std::uint32_t>(l) << 16 | Symbols[index];
+      if (l <= TabellenBits) {
+        for (std::uint32_t i = u; i < wurzel; i += 1u << l) Tabelle[i] = eintrag;
+        return;
+      }
+      const std::uint32_t verweis = Tabelle[u & wurzelMaske];
+      const std::uint32_t anfang = verweis & 0xFFFF, ende = 1u << ((verweis >> 16) & 0xF);
+      for (std::uint32_t i = u >> TabellenBits; i < ende; i += 1u << (l - TabellenBits)) Tabelle[anfang + i] = eintrag;
+    });
   }
 
   // The table hit in line, where every pixel's four or five codes pass; the rest (two
-  // symbols, longer or free words, the end of the stream) out of line.
+  // symbols, free words, the end of the stream) out of line.
   [[gnu::always_inline]] int Decode(BitReader& r) const {
     if (Kind == 1) return Symbol0;
     if (Kind == 0 && TabellenBits > 0) {
       if (r.Bits() < HoechstensCodelaenge) r.FuelleSoweitMoeglich(HoechstensCodelaenge);
       if (r.Bits() >= TabellenBits) {
-        const std::uint32_t e = Tabelle[static_cast<std::size_t>(r.Puffer() & ((1u << TabellenBits) - 1))];
+        const std::uint64_t bits = r.Puffer();
+        std::uint32_t e = Tabelle[static_cast<std::size_t>(bits & ((1u << TabellenBits) - 1))];
+        if (e & Verweis) [[unlikely]] {
+          // Bits past the buffered ones read as zeros here: a word longer than what is
+          // there is left to the walk, which fails on it.
+          const std::uint32_t zweite = static_cast<std::uint32_t>(bits >> TabellenBits) & ((1u << ((e >> 16) & 0xF)) - 1);
+          e = Tabelle[(e & 0xFFFF) + zweite];
+          if (static_cast<int>(e >> 16) > r.Bits()) e = 0;
+        }
         if (e != 0) {
           r.Verbrauche(static_cast<int>(e >> 16));
           return static_cast<int>(e & 0xFFFF);
@@ -334,17 +377,13 @@ ArgbWoerter DecodeImageData(std::int32_t w, std::int32_t h, int cacheBits,
   };
   // The cache takes the pixels in raster order, but only its lookups read it: pixels are
   // entered just before one, up to the current pixel, which leaves it as entering each
-  // at once would. A word equal to the one entered last is skipped, as it would land on
-  // its own value (the first entry starts from 0, where the zeroed cache holds 0): runs
-  // of one colour, which copies make, cost a comparison per pixel.
+  // at once would. Every word is stored, without a test: the stores are independent, where
+  // a test for a repeat of the last word mispredicted on photos.
   std::int64_t gemerkt = 0;
-  std::uint32_t zuletzt = 0;
   auto holeNach = [&] {
     for (; gemerkt < p; ++gemerkt) {
       const std::uint32_t wort = pixel[static_cast<std::size_t>(gemerkt)];
-      if (wort == zuletzt) continue;
       cache[CacheIndex(wort, cacheBits)] = wort;
-      zuletzt = wort;
     }
   };
   // The group changes only where a pixel starts a new tile of the meta image (its
@@ -541,9 +580,65 @@ void Lauf(std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w) 
   for (std::int64_t i = von; i < bis; ++i) p[i] = AddPixels(p[i], Predict(Modus, p, i, w));
 }
 
+#if defined(__SSE2__)
+// The three modes that clamp or compare per channel, in SSE2 (every x86-64 has it): each
+// pixel waits for its left neighbour, so the chain through it must be short. The left
+// pixel stays in a register; the byte-wise add of the residual is AddPixels, the
+// saturating pack the clamp to 0..255, and the sum of absolute differences over a word's
+// four bytes the comparison of Select.
+inline __m128i Wort(std::uint32_t w) { return _mm_cvtsi32_si128(static_cast<int>(w)); }
+inline std::uint32_t AlsWort(__m128i v) { return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)); }
+
+template <int Modus>
+void LaufSse2(std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w) {
+  const __m128i null = _mm_setzero_si128();
+  if constexpr (Modus == 11) {
+    std::uint32_t L = p[von - 1];
+    for (std::int64_t i = von; i < bis; ++i) {
+      const std::uint32_t T = p[i - w], TL = p[i - w - 1];
+      const __m128i tl = Wort(TL);
+      // Select(T, L, TL): T where L is no nearer to TL than T is, else L.
+      const int abstandT = _mm_cvtsi128_si32(_mm_sad_epu8(Wort(T), tl));
+      const int abstandL = _mm_cvtsi128_si32(_mm_sad_epu8(Wort(L), tl));
+      L = AddPixels(p[i], abstandL <= abstandT ? T : L);
+      p[i] = L;
+    }
+  } else if constexpr (Modus == 12) {
+    __m128i L = Wort(p[von - 1]);
+    for (std::int64_t i = von; i < bis; ++i) {
+      const __m128i d = _mm_sub_epi16(_mm_unpacklo_epi8(Wort(p[i - w]), null), _mm_unpacklo_epi8(Wort(p[i - w - 1]), null));
+      const __m128i vorhersage = _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(L, null), d), null);
+      L = _mm_add_epi8(vorhersage, Wort(p[i]));
+      p[i] = AlsWort(L);
+    }
+  } else {
+    static_assert(Modus == 13);
+    __m128i L = _mm_unpacklo_epi8(Wort(p[von - 1]), null);
+    for (std::int64_t i = von; i < bis; ++i) {
+      const __m128i t = _mm_unpacklo_epi8(Wort(p[i - w]), null);
+      const __m128i tl = _mm_unpacklo_epi8(Wort(p[i - w - 1]), null);
+      const __m128i mittel = _mm_srli_epi16(_mm_add_epi16(L, t), 1);
+      // (mittel - tl) / 2, rounded toward zero as the integer division is.
+      const __m128i d = _mm_sub_epi16(mittel, tl);
+      const __m128i halb = _mm_srai_epi16(_mm_add_epi16(d, _mm_srli_epi16(d, 15)), 1);
+      const __m128i vorhersage = _mm_packus_epi16(_mm_add_epi16(mittel, halb), null);
+      const __m128i wort = _mm_add_epi8(vorhersage, Wort(p[i]));
+      p[i] = AlsWort(wort);
+      L = _mm_unpacklo_epi8(wort, null);
+    }
+  }
+}
+#endif
+
 using LaufFunktion = void (*)(std::uint32_t*, std::int64_t, std::int64_t, std::int32_t);
+constexpr LaufFunktion LaeufeSkalar[14] = {Lauf<0>, Lauf<1>, Lauf<2>,  Lauf<3>,  Lauf<4>,  Lauf<5>,  Lauf<6>,
+                                           Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, Lauf<11>, Lauf<12>, Lauf<13>};
+#if defined(__SSE2__)
 constexpr LaufFunktion Laeufe[14] = {Lauf<0>, Lauf<1>, Lauf<2>,  Lauf<3>,  Lauf<4>,  Lauf<5>,  Lauf<6>,
-                                     Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, Lauf<11>, Lauf<12>, Lauf<13>};
+                                     Lauf<7>, Lauf<8>, Lauf<9>, Lauf<10>, LaufSse2<11>, LaufSse2<12>, LaufSse2<13>};
+#else
+constexpr const LaufFunktion (&Laeufe)[14] = LaeufeSkalar;
+#endif
 
 // Row y of the predictor; rows above hold the predictor's output already.
 void InversePredictorZeile(const Transform& t, std::uint32_t* p, std::int32_t w, std::int32_t y) {
@@ -571,28 +666,73 @@ void InversePredictor(const Transform& t, ArgbWoerter& px, std::int32_t w, std::
 
 inline int AlsVorzeichen(std::uint32_t b) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(b)); }
 
-void InverseColorZeile(const Transform& t, std::uint32_t* zeile, std::int32_t w, std::int32_t y) {
-  const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
-  for (std::int32_t x = 0; x < w; ++x) {
-    const std::uint32_t b = bloecke[x >> t.SizeBits];
-    const int gruenZuRot = AlsVorzeichen(b);
-    const int gruenZuBlau = AlsVorzeichen(b >> 8);
-    const int rotZuBlau = AlsVorzeichen(b >> 16);
-    const std::uint32_t wort = zeile[x];
+// Loops of a fixed eight pixels: those the compiler vectorises at any optimisation
+// level that vectorises at all, where a loop of unknown length would stay scalar.
+constexpr std::int32_t Achter = 8;
+
+// The colour transform over n pixels with one block's factors (green to red in the low
+// byte, green to blue, red to blue).
+void FarbquerSkalar(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n) {
+  const int gruenZuRot = AlsVorzeichen(faktoren), gruenZuBlau = AlsVorzeichen(faktoren >> 8),
+            rotZuBlau = AlsVorzeichen(faktoren >> 16);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::uint32_t wort = p[i];
     const int gruen = AlsVorzeichen(wort >> 8);
     const int rot = (Kanal(wort, 16) + ((gruenZuRot * gruen) >> 5)) & 0xFF;
     const int blau = (Kanal(wort, 0) + ((gruenZuBlau * gruen) >> 5) + ((rotZuBlau * AlsVorzeichen(static_cast<std::uint32_t>(rot))) >> 5)) & 0xFF;
-    zeile[x] = (wort & 0xFF00FF00u) | static_cast<std::uint32_t>(rot) << 16 | static_cast<std::uint32_t>(blau);
+    p[i] = (wort & 0xFF00FF00u) | static_cast<std::uint32_t>(rot) << 16 | static_cast<std::uint32_t>(blau);
+  }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes, two per pixel: the low one blue (green above
+// it), the high one red. A signed byte times a signed byte fits 16 bits, so each product
+// and its arithmetic shift are the scalar ones; the sums keep only their low bytes.
+void FarbquerSse2(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n) {
+  const std::int16_t gruenZuRot = static_cast<std::int16_t>(AlsVorzeichen(faktoren));
+  const std::int16_t gruenZuBlau = static_cast<std::int16_t>(AlsVorzeichen(faktoren >> 8));
+  const std::int16_t rotZuBlau = static_cast<std::int16_t>(AlsVorzeichen(faktoren >> 16));
+  const __m128i ausGruen = _mm_set_epi16(gruenZuRot, gruenZuBlau, gruenZuRot, gruenZuBlau, gruenZuRot, gruenZuBlau,
+                                         gruenZuRot, gruenZuBlau);
+  const __m128i ausRot = _mm_set1_epi32(static_cast<std::uint16_t>(rotZuBlau));
+  const __m128i agMaske = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  std::int64_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed green in both lanes of each pixel.
+    __m128i gruen = _mm_srai_epi16(x, 8);
+    gruen = _mm_shufflehi_epi16(_mm_shufflelo_epi16(gruen, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 2, 0, 0));
+    __m128i summe = _mm_add_epi16(x, _mm_srai_epi16(_mm_mullo_epi16(gruen, ausGruen), 5));
+    // The new red, signed, down into the blue lane.
+    const __m128i rot = _mm_srli_epi32(_mm_srai_epi16(_mm_slli_epi16(summe, 8), 8), 16);
+    summe = _mm_add_epi16(summe, _mm_srai_epi16(_mm_mullo_epi16(rot, ausRot), 5));
+    const __m128i wort = _mm_or_si128(_mm_and_si128(x, agMaske), _mm_andnot_si128(agMaske, summe));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), wort);
+  }
+  FarbquerSkalar(faktoren, p + i, n - i);
+}
+#endif
+
+void FarbquerLaufen(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n) {
+#if defined(__SSE2__)
+  FarbquerSse2(faktoren, p, n);
+#else
+  FarbquerSkalar(faktoren, p, n);
+#endif
+}
+
+void InverseColorZeile(const Transform& t, std::uint32_t* zeile, std::int32_t w, std::int32_t y) {
+  const std::uint32_t* bloecke = t.Data.data() + std::int64_t{t.BlocksPerRow} * (y >> t.SizeBits);
+  for (std::int32_t x = 0; x < w;) {
+    const std::int32_t ende = std::min(w, ((x >> t.SizeBits) + 1) << t.SizeBits);
+    FarbquerLaufen(bloecke[x >> t.SizeBits], zeile + x, ende - x);
+    x = ende;
   }
 }
 
 void InverseColorTransform(const Transform& t, ArgbWoerter& px, std::int32_t w, std::int32_t h) {
   for (std::int32_t y = 0; y < h; ++y) InverseColorZeile(t, px.data() + std::int64_t{y} * w, w, y);
 }
-
-// Loops of a fixed eight pixels: those the compiler vectorises at any optimisation
-// level that vectorises at all, where a loop of unknown length would stay scalar.
-constexpr std::int32_t Achter = 8;
 
 void InverseSubtractGreenZeile(std::uint32_t* zeile, std::int32_t w) {
   const auto eins = [](std::uint32_t& wort) {
@@ -708,6 +848,14 @@ ArgbWoerter DekodiereMitLeser(BitReader& r, std::int32_t breite, std::int32_t ho
 }
 
 }  // namespace
+
+void PraediktorLauf(int modus, std::uint32_t* p, std::int64_t von, std::int64_t bis, std::int32_t w, bool skalar) {
+  (skalar ? LaeufeSkalar : Laeufe)[modus](p, von, bis, w);
+}
+
+void FarbquerLauf(std::uint32_t faktoren, std::uint32_t* p, std::int64_t n, bool skalar) {
+  (skalar ? FarbquerSkalar : FarbquerLaufen)(faktoren, p, n);
+}
 
 ArgbWoerter DekodiereArgb(Bytes daten, std::int32_t breite, std::int32_t hoehe) {
   BitReader r(daten);

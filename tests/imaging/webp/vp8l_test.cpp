@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,69 @@ TEST(Vp8l, TableLookupDecodesAsTheBitSerialWalk) {
   }
   EXPECT_GE(dateien, 5);
   EXPECT_GT(fehler, 100);  // the damaged copies do reach the failures
+}
+
+// The predictor modes the decoder runs in vector registers give the plain per-channel
+// form's words: on rows of random words, and of words whose channels lie close together
+// (ties and near-ties of Select, clamps at both ends) or at the extremes.
+TEST(Vp8l, PraediktorVektorGleichSkalar) {
+  std::mt19937 zufall(65);
+  constexpr std::int32_t w = 67;
+  int verschieden = 0;
+  for (int fall = 0; fall < 3000; ++fall) {
+    const int art = fall % 3;
+    const int basis = static_cast<int>(zufall() % 256);
+    auto wort = [&] {
+      std::uint32_t v = 0;
+      for (int k = 0; k < 4; ++k) {
+        int c;
+        if (art == 0) c = static_cast<int>(zufall() % 256);
+        else if (art == 1) c = basis + static_cast<int>(zufall() % 7) - 3;
+        else c = zufall() % 2 ? static_cast<int>(zufall() % 4) : 252 + static_cast<int>(zufall() % 4);
+        v |= static_cast<std::uint32_t>(c & 0xFF) << (8 * k);
+      }
+      return v;
+    };
+    std::vector<std::uint32_t> zeilen(2 * w);
+    for (auto& v : zeilen) v = wort();
+    for (int modus = 0; modus < 14; ++modus) {
+      auto vektor = zeilen, skalar = zeilen;
+      vp8l::PraediktorLauf(modus, vektor.data(), w + 1, 2 * w, w, false);
+      vp8l::PraediktorLauf(modus, skalar.data(), w + 1, 2 * w, w, true);
+      ASSERT_EQ(vektor, skalar) << "mode " << modus << " case " << fall;
+      verschieden += vektor != zeilen;
+    }
+  }
+  EXPECT_GT(verschieden, 3000 * 13);  // only mode 0 on opaque residuals can leave a row as it was
+}
+
+// The colour transform's vector form gives the plain form's words for every factor and
+// green value (each signed byte against each), on runs of every length up to a few
+// vectors past four.
+TEST(Vp8l, FarbquerVektorGleichSkalar) {
+  std::mt19937 zufall(66);
+  for (std::uint32_t faktor = 0; faktor < 256; ++faktor) {
+    std::vector<std::uint32_t> woerter(256 + 7);
+    for (std::size_t i = 0; i < woerter.size(); ++i)
+      woerter[i] = (static_cast<std::uint32_t>(zufall()) & 0xFFFF00FFu) | static_cast<std::uint32_t>(i % 256) << 8;
+    const std::uint32_t faktoren[] = {faktor, faktor << 8, faktor << 16, faktor * 0x010101u,
+                                      static_cast<std::uint32_t>(zufall()) & 0xFFFFFFu};
+    for (const std::uint32_t f : faktoren) {
+      auto vektor = woerter, skalar = woerter;
+      vp8l::FarbquerLauf(f, vektor.data(), static_cast<std::int64_t>(vektor.size()), false);
+      vp8l::FarbquerLauf(f, skalar.data(), static_cast<std::int64_t>(skalar.size()), true);
+      ASSERT_EQ(vektor, skalar) << std::hex << f;
+    }
+  }
+  for (std::int64_t n = 0; n < 20; ++n) {
+    std::vector<std::uint32_t> woerter(static_cast<std::size_t>(n));
+    for (auto& v : woerter) v = static_cast<std::uint32_t>(zufall());
+    const std::uint32_t f = static_cast<std::uint32_t>(zufall());
+    auto vektor = woerter, skalar = woerter;
+    vp8l::FarbquerLauf(f, vektor.data(), n, false);
+    vp8l::FarbquerLauf(f, skalar.data(), n, true);
+    ASSERT_EQ(vektor, skalar) << n;
+  }
 }
 
 }  // namespace
