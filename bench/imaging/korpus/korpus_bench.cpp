@@ -27,6 +27,15 @@
 //   front_png      10   1.00x  netzhaut 1.01x
 //   front_webp     10   0.95x  hubble_verlustbehaftet 0.98x
 //   front_gif      10   1.03x  chelsea 1.04x
+// Later the same day (old and new builds alternating, medians of 7, load 7.5 to 14):
+//   jpeg           40   1.25x  wellen_1200_arithmetisch 1.58x (progressive 1.20x,
+//                               arithmetic 1.14x, baseline 1.28x, 4:2:2 1.26x)
+//   webp           20   1.27x  wellen_1200_verlustbehaftet 1.43x (lossless alone:
+//                               median 1.02x, the screen 1.27x; lossy 1.35x)
+//   front_jpeg     10   1.00x  astronaut 1.005x
+// Progressive scans read with the bit buffer held, the arithmetic decision inlined, JPEG
+// rows converted straight into words; lossless WebP with two-level prefix tables and
+// vector predictor and colour transforms, lossy stills no longer copied on the way out.
 // Before PNG, GIF and WebP stills wrote the bitmap's rows directly (same day, same
 // load): front_png 1.08x (bildschirm 1.30x), front_webp 1.14x (1.54x), front_gif 1.39x
 // (wellen_1080 2.13x), lossless WebP median 1.50x (netzhaut 1.93x, the screen 1.75x).
