@@ -82,6 +82,8 @@ class OstrelObject {
   void ClearValue(const OstrelPropertyKey<T>* schluessel);
   template <class T>
   void SetzeGeprueft(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe);
+  template <class T>
+  void SetzeGeprueft(const OstrelProperty<T>* eigenschaft, std::type_identity_t<T>&& wert, std::uint8_t stufe);
   // The same on a store of this object found before (the animator writes one every frame).
   template <class T>
   void SetzeGeprueft(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe);
@@ -102,6 +104,12 @@ class OstrelObject {
   void SetzeStufe(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>
   void SetzeStufe(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe, std::int32_t tiefe);
+  // The same taking the value over: a long text moves into the store instead of being copied.
+  template <class T>
+  void SetzeStufe(const OstrelProperty<T>* eigenschaft, std::type_identity_t<T>&& wert, std::uint8_t stufe,
+                  std::int32_t tiefe);
+  template <class T>
+  void SetzeStufe(Wertspeicher<T>& speicher, std::type_identity_t<T>&& wert, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>
   void LoescheStufe(const OstrelProperty<T>* eigenschaft, std::uint8_t stufe, std::int32_t tiefe);
   template <class T>
@@ -164,6 +172,8 @@ class OstrelObject {
   friend struct detail::Einblick;
   bool IstBesitzer() const noexcept { return detail::aktuelleKennung == besitzer_; }
   [[noreturn]] void WirfFremderThread() const;
+  template <class T, class W>
+  void SetzeStufeAus(Wertspeicher<T>& speicher, W&& wert, std::uint8_t stufe, std::int32_t tiefe);
   WertspeicherBasis* FindeEigen(std::int32_t index) const noexcept;
   WertspeicherBasis* FindeFremd(std::int32_t index) const;
   void FuegeEin(WertspeicherBasis* speicher, std::int32_t position);

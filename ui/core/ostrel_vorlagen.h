@@ -105,14 +105,14 @@ void OstrelObject::SetValue(const OstrelProperty<T>* eigenschaft, std::type_iden
   PruefeZugriff();
   PruefeSetzbar(stufe);
   PruefeSchreibbar(eigenschaft);
-  SetzeGeprueft(eigenschaft, wert, static_cast<std::uint8_t>(stufe));
+  SetzeGeprueft(eigenschaft, std::move(wert), static_cast<std::uint8_t>(stufe));
 }
 
 template <class T>
 void OstrelObject::SetValue(const OstrelPropertyKey<T>* schluessel, std::type_identity_t<T> wert) {
   if (!schluessel) throw NullArgumentFehler("schluessel");
   PruefeZugriff();
-  SetzeGeprueft(schluessel->get_Property(), wert, HoechsteStufe);
+  SetzeGeprueft(schluessel->get_Property(), std::move(wert), HoechsteStufe);
 }
 
 template <class T>
@@ -137,6 +137,13 @@ void OstrelObject::SetzeGeprueft(const OstrelProperty<T>* eigenschaft, const T& 
 }
 
 template <class T>
+void OstrelObject::SetzeGeprueft(const OstrelProperty<T>* eigenschaft, std::type_identity_t<T>&& wert,
+                                 std::uint8_t stufe) {
+  detail::Pruefe(*eigenschaft, wert);
+  SetzeStufe(eigenschaft, std::move(wert), stufe, -1);
+}
+
+template <class T>
 void OstrelObject::SetzeGeprueft(Wertspeicher<T>& speicher, const T& wert, std::uint8_t stufe) {
   detail::Pruefe(*speicher.Eigenschaft(), wert);
   SetzeStufe(speicher, wert, stufe, -1);
@@ -148,10 +155,10 @@ void OstrelObject::CoerceValue(const OstrelProperty<T>* eigenschaft) {
   PruefeZugriff();
   auto* s = static_cast<Wertspeicher<T>*>(FindeEigen(eigenschaft->get_Index()));
   if (!s) return;
-  T alt;
+  typename Wertspeicher<T>::Gehalten alt;
   if (!s->BegrenzeNeu(*this, alt)) return;
   SignalArgs::Bereich bereich;
-  MeldeInnen(*s, alt, -1);
+  MeldeInnen(*s, alt.Wert(), -1);
 }
 
 template <class T>
@@ -180,22 +187,40 @@ Wertspeicher<T>& OstrelObject::Hole(const OstrelProperty<T>* eigenschaft) {
 template <class T>
 void OstrelObject::SetzeStufe(const OstrelProperty<T>* eigenschaft, const T& wert, std::uint8_t stufe,
                               std::int32_t tiefe) {
-  SetzeStufe(Hole(eigenschaft), wert, stufe, tiefe);
+  SetzeStufeAus(Hole(eigenschaft), wert, stufe, tiefe);
 }
 
 template <class T>
 void OstrelObject::SetzeStufe(Wertspeicher<T>& s, const T& wert, std::uint8_t stufe, std::int32_t tiefe) {
-  T alt;
+  SetzeStufeAus(s, wert, stufe, tiefe);
+}
+
+template <class T>
+void OstrelObject::SetzeStufe(const OstrelProperty<T>* eigenschaft, std::type_identity_t<T>&& wert,
+                              std::uint8_t stufe, std::int32_t tiefe) {
+  SetzeStufeAus(Hole(eigenschaft), std::move(wert), stufe, tiefe);
+}
+
+template <class T>
+void OstrelObject::SetzeStufe(Wertspeicher<T>& s, std::type_identity_t<T>&& wert, std::uint8_t stufe,
+                              std::int32_t tiefe) {
+  SetzeStufeAus(s, std::move(wert), stufe, tiefe);
+}
+
+template <class T, class W>
+void OstrelObject::SetzeStufeAus(Wertspeicher<T>& s, W&& wert, std::uint8_t stufe, std::int32_t tiefe) {
+  // The earlier value is held, not copied, until every callback has seen it.
+  typename Wertspeicher<T>::Gehalten alt;
   bool geaendert;
   try {
-    geaendert = s.Setze(*this, stufe, wert, alt);
+    geaendert = s.Setze(*this, stufe, std::forward<W>(wert), alt);
   } catch (...) {
     // Inheritance offers a failed coercion to the application; handled, this child
     // keeps its state and the walk goes on.
     if (tiefe >= 0 && Anwendung::Melde(std::current_exception())) return;
     throw;
   }
-  if (geaendert) Melde(s, alt, tiefe);
+  if (geaendert) Melde(s, alt.Wert(), tiefe);
 }
 
 template <class T>
@@ -207,7 +232,7 @@ void OstrelObject::LoescheStufe(const OstrelProperty<T>* eigenschaft, std::uint8
 template <class T>
 void OstrelObject::LoescheStufe(Wertspeicher<T>& s, std::uint8_t stufe, std::int32_t tiefe) {
   if (!s.Hat(stufe)) return;  // nothing changes, no callback runs
-  T alt;
+  typename Wertspeicher<T>::Gehalten alt;
   bool geaendert;
   try {
     geaendert = s.Loesche(*this, stufe, alt);
@@ -215,7 +240,7 @@ void OstrelObject::LoescheStufe(Wertspeicher<T>& s, std::uint8_t stufe, std::int
     if (tiefe >= 0 && Anwendung::Melde(std::current_exception())) return;
     throw;
   }
-  if (geaendert) Melde(s, alt, tiefe);
+  if (geaendert) Melde(s, alt.Wert(), tiefe);
 }
 
 template <class T>
@@ -227,8 +252,9 @@ void OstrelObject::Melde(Wertspeicher<T>& speicher, const T& alt, std::int32_t t
 template <class T>
 void OstrelObject::MeldeInnen(Wertspeicher<T>& speicher, const T& alt, std::int32_t tiefe) {
   const OstrelProperty<T>* eigenschaft = speicher.Eigenschaft();
-  // Read once: both callback steps get this value even if one of them writes again.
-  const T neu = speicher.Wirksam();
+  // Held once: both callback steps get this value even if one of them writes again.
+  const typename Wertspeicher<T>::Gehalten gehalten = speicher.HalteWirksam();
+  const T& neu = gehalten.Wert();
   std::exception_ptr ausstehend;
   try {
     if (const auto& geaendert = eigenschaft->get_Metadata().Geaendert) geaendert(*this, alt, neu);
@@ -256,8 +282,9 @@ void OstrelObject::MeldeInnen(Wertspeicher<T>& speicher, const T& alt, std::int3
       if (!kind || kind->eltern_.load(std::memory_order_relaxed) != this) continue;
       try {
         if (speicher.Maske() != 0) {
-          const T wert = speicher.Wirksam();  // read again: an earlier child may have changed it
-          kind->SetzeStufe(eigenschaft, wert, static_cast<std::uint8_t>(Vorrang::Geerbt), tiefe + 1);
+          // Read again: an earlier child may have changed it.
+          const typename Wertspeicher<T>::Gehalten wert = speicher.HalteWirksam();
+          kind->SetzeStufe(eigenschaft, wert.Wert(), static_cast<std::uint8_t>(Vorrang::Geerbt), tiefe + 1);
         } else {
           kind->LoescheStufe(eigenschaft, static_cast<std::uint8_t>(Vorrang::Geerbt), tiefe + 1);
         }

@@ -94,8 +94,13 @@ class Wertspeicher : public WertspeicherBasis {
   const OstrelProperty<T>* Eigenschaft() const noexcept { return eigenschaft_; }
   const T& Standard() const noexcept { return standard_; }
 
+  // An earlier value kept for a change notice (ui/core/zelle_intern.h): a text is held,
+  // not copied, and stays readable however often the store is written meanwhile.
+  using Gehalten = typename detail::Zelle<T>::Halter;
+
   // Owner thread.
   decltype(auto) Wirksam() const noexcept { return wirksam_.Lies(); }
+  Gehalten HalteWirksam() const noexcept { return wirksam_.Halte(); }
   // Any thread.
   T WirksamSicher() const { return wirksam_.LiesSicher(); }
   T LokalSicher() const { return lokal_.LiesSicher(); }
@@ -127,32 +132,24 @@ class Wertspeicher : public WertspeicherBasis {
     return standard_;
   }
 
-  // Coercion runs first, so a callback that fails leaves the store as it was.
+  // Coercion runs first, so a callback that fails leaves the store as it was. A value
+  // handed over as an rvalue moves into its slot.
+  bool Setze(OstrelObject& objekt, std::uint8_t stufe, const T& wert, Gehalten& alt) {
+    return SetzeAus(objekt, stufe, wert, alt);
+  }
+  bool Setze(OstrelObject& objekt, std::uint8_t stufe, T&& wert, Gehalten& alt) {
+    return SetzeAus(objekt, stufe, std::move(wert), alt);
+  }
   bool Setze(OstrelObject& objekt, std::uint8_t stufe, const T& wert, T& alt) {
-    if (stufe == 0 || stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
-    const auto maske = static_cast<std::uint8_t>(EigeneMaske() | 1u << stufe);
-    if (stufe == HoechsteStufe && !eigenschaft_->get_Metadata().Begrenze) {
-      // Lokal is the highest level: uncoerced, it is the effective value itself, and
-      // one node serves both slots.
-      lokal_.Schreibe(wert);
-      SetzeMaske(maske);
-      alt = wirksam_.Lies();
-      if (WertArt<T>::Gleich(alt, lokal_.Lies())) return false;
-      wirksam_.Teile(lokal_);
-      return true;
-    }
-    T neu = Berechne(objekt, maske, stufe, wert);
-    if (stufe == HoechsteStufe)
-      lokal_.Schreibe(wert);
-    else
-      stufen_[stufe - 1] = wert;
-    SetzeMaske(maske);
-    return Uebernimm(std::move(neu), alt);
+    Gehalten g;
+    const bool r = SetzeAus(objekt, stufe, wert, g);
+    alt = g.Wert();
+    return r;
   }
 
-  bool Loesche(OstrelObject& objekt, std::uint8_t stufe, T& alt) {
+  bool Loesche(OstrelObject& objekt, std::uint8_t stufe, Gehalten& alt) {
     if (stufe > HoechsteStufe || (EigeneMaske() >> stufe & 1) == 0) {
-      alt = wirksam_.Lies();
+      alt = wirksam_.Halte();
       return false;
     }
     const auto maske = static_cast<std::uint8_t>(EigeneMaske() & ~(1u << stufe));
@@ -164,23 +161,41 @@ class Wertspeicher : public WertspeicherBasis {
     SetzeMaske(maske);
     return Uebernimm(std::move(neu), alt);
   }
+  bool Loesche(OstrelObject& objekt, std::uint8_t stufe, T& alt) {
+    Gehalten g;
+    const bool r = Loesche(objekt, stufe, g);
+    alt = g.Wert();
+    return r;
+  }
 
   // Coerces the highest occupied level again; does nothing without one.
-  bool BegrenzeNeu(OstrelObject& objekt, T& alt) {
+  bool BegrenzeNeu(OstrelObject& objekt, Gehalten& alt) {
     if (EigeneMaske() == 0) {
-      alt = wirksam_.Lies();
+      alt = wirksam_.Halte();
       return false;
     }
     return Uebernimm(Berechne(objekt, EigeneMaske(), 0, standard_), alt);  // level 0 never wins
   }
+  bool BegrenzeNeu(OstrelObject& objekt, T& alt) {
+    Gehalten g;
+    const bool r = BegrenzeNeu(objekt, g);
+    alt = g.Wert();
+    return r;
+  }
 
   // An equal value (by the type's change test) is not taken over, so the effective
   // value keeps its earlier form (0 against -0, for example).
-  bool Uebernimm(T neu, T& alt) {
-    alt = wirksam_.Lies();
-    if (WertArt<T>::Gleich(alt, neu)) return false;
+  bool Uebernimm(T neu, Gehalten& alt) {
+    alt = wirksam_.Halte();
+    if (WertArt<T>::Gleich(alt.Wert(), neu)) return false;
     wirksam_.Schreibe(std::move(neu));
     return true;
+  }
+  bool Uebernimm(T neu, T& alt) {
+    Gehalten g;
+    const bool r = Uebernimm(std::move(neu), g);
+    alt = g.Wert();
+    return r;
   }
 
   // Handlers: owner thread only. A notification holds the list it runs over, and a
@@ -234,6 +249,29 @@ class Wertspeicher : public WertspeicherBasis {
   Liste* Handler_() const noexcept { return handler_; }
 
  private:
+  template <class W>
+  bool SetzeAus(OstrelObject& objekt, std::uint8_t stufe, W&& wert, Gehalten& alt) {
+    if (stufe == 0 || stufe > HoechsteStufe) WirfStufeUngueltig(stufe);
+    const auto maske = static_cast<std::uint8_t>(EigeneMaske() | 1u << stufe);
+    if (stufe == HoechsteStufe && !eigenschaft_->get_Metadata().Begrenze) {
+      // Lokal is the highest level: uncoerced, it is the effective value itself, and
+      // one node serves both slots.
+      lokal_.Schreibe(std::forward<W>(wert));
+      SetzeMaske(maske);
+      alt = wirksam_.Halte();
+      if (WertArt<T>::Gleich(alt.Wert(), lokal_.Lies())) return false;
+      wirksam_.Teile(lokal_);
+      return true;
+    }
+    T neu = Berechne(objekt, maske, stufe, wert);
+    if (stufe == HoechsteStufe)
+      lokal_.Schreibe(std::forward<W>(wert));
+    else
+      stufen_[stufe - 1] = std::forward<W>(wert);
+    SetzeMaske(maske);
+    return Uebernimm(std::move(neu), alt);
+  }
+
   Liste* Raum() const noexcept {
     return std::launder(reinterpret_cast<Liste*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + RaumVersatz()));
   }

@@ -13,7 +13,9 @@
 //   reclaimed once no reader holds them (ui/core/schutz_intern.h).
 //
 // `Lies` is the owner's read (no protection needed: only the owner replaces values);
-// `LiesSicher` is the read for any thread.
+// `LiesSicher` is the read for any thread. `Halte` keeps the value the slot holds now
+// for the owner while the slot is written again: a node stays published to the holder
+// (no copy of a long text), the word forms simply copy.
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +42,18 @@ concept WortZelle = std::is_trivially_copyable_v<T> && std::is_default_construct
 
 template <class T>
 concept FolgeZelle = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> && !WortZelle<T>;
+
+// What the word forms hold: a copy, as cheap as the word.
+template <class T>
+class Kopiehalter {
+ public:
+  Kopiehalter() noexcept = default;
+  explicit Kopiehalter(const T& w) noexcept : wert_(w) {}
+  const T& Wert() const noexcept { return wert_; }
+
+ private:
+  T wert_{};
+};
 
 template <class T>
 class Zelle {  // immutable nodes
@@ -71,6 +85,43 @@ class Zelle {  // immutable nodes
     const Kiste* k = kiste_.load(std::memory_order_relaxed);
     return k ? k->wert : Null();
   }
+
+  // Counts as one more slot publishing the node, so replacing the slot does not retire
+  // it; the node goes with the last of them. Owner thread, like the count itself.
+  class Halter {
+   public:
+    Halter() noexcept = default;
+    Halter(Halter&& o) noexcept : kiste_(std::exchange(o.kiste_, nullptr)) {}
+    Halter& operator=(Halter&& o) noexcept {
+      if (this != &o) {
+        Lass();
+        kiste_ = std::exchange(o.kiste_, nullptr);
+      }
+      return *this;
+    }
+    ~Halter() { Lass(); }
+    const T& Wert() const noexcept { return kiste_ ? kiste_->wert : Null(); }
+
+   private:
+    friend class Zelle;
+    explicit Halter(const Kiste* k) noexcept : kiste_(k) {}
+    void Lass() noexcept {
+      const Kiste* k = std::exchange(kiste_, nullptr);
+      if (!k || --k->teiler != 0) return;
+      try {
+        ZurueckstellenAls(k);
+      } catch (...) {
+        // No room to note it: a foreign reader may still hold the node, so it stays.
+      }
+    }
+    const Kiste* kiste_ = nullptr;
+  };
+  Halter Halte() const noexcept {
+    const Kiste* k = kiste_.load(std::memory_order_relaxed);
+    if (k) ++k->teiler;
+    return Halter(k);
+  }
+
   T LiesSicher() const {
     Geschuetzt schutz;
     const Kiste* k = schutz.Lade(kiste_);
@@ -109,6 +160,8 @@ class Zelle<T> {
 
   T Lies() const noexcept { return Aus(wort_.load(std::memory_order_relaxed)); }
   T LiesSicher() const noexcept { return Aus(wort_.load(std::memory_order_acquire)); }
+  using Halter = Kopiehalter<T>;
+  Halter Halte() const noexcept { return Halter(Lies()); }
   void Schreibe(const T& wert) noexcept {
     Wort w = 0;
     std::memcpy(&w, &wert, sizeof(T));
@@ -140,6 +193,8 @@ class Zelle<T> {
     for (std::size_t i = 0; i < Worte; ++i) roh[i] = worte_[i].load(std::memory_order_relaxed);
     return AusWorten(roh);
   }
+  using Halter = Kopiehalter<T>;
+  Halter Halte() const noexcept { return Halter(Lies()); }
   T LiesSicher() const noexcept {
     std::uint64_t roh[Worte];
     for (;;) {

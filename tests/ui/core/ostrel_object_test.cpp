@@ -399,6 +399,74 @@ TEST(OstrelObject, ReferenceValuesCompareByIdentityAndTextsByContent) {
   EXPECT_EQ(meldungen, 3);
 }
 
+// A text that counts how often it is copied.
+struct Gezaehlt {
+  static inline int kopien = 0;
+  std::u16string text;
+  Gezaehlt() = default;
+  explicit Gezaehlt(std::u16string t) : text(std::move(t)) {}
+  Gezaehlt(const Gezaehlt& o) : text(o.text) { ++kopien; }
+  Gezaehlt(Gezaehlt&&) noexcept = default;
+  Gezaehlt& operator=(const Gezaehlt& o) {
+    text = o.text;
+    ++kopien;
+    return *this;
+  }
+  Gezaehlt& operator=(Gezaehlt&&) noexcept = default;
+  bool operator==(const Gezaehlt&) const = default;
+  std::string ToString() const { return "Gezaehlt"; }
+};
+
+std::vector<std::u16string> gezaehltGesehen;
+OstrelProperty<Gezaehlt>* const Langtext = OstrelProperty<>::Register<Knoten, Gezaehlt>(
+    u"Langtext", {.Geaendert = [](OstrelObject&, const Gezaehlt& a, const Gezaehlt& n) {
+      gezaehltGesehen.push_back(a.text + u">" + n.text);
+    }});
+
+TEST(OstrelObject, AValueHandedOverIsNotCopiedOnItsWayToTheCallbacks) {
+  Knoten k;
+  std::vector<std::u16string> handler;
+  auto a = k.Abonniere(Langtext, [&](OstrelObject&, const Gezaehlt& alt, const Gezaehlt& neu) {
+    handler.push_back(alt.text + u">" + neu.text);
+  });
+  gezaehltGesehen.clear();
+  Gezaehlt::kopien = 0;
+  k.SetValue(Langtext, Gezaehlt(u"eins"));
+  k.SetValue(Langtext, Gezaehlt(u"zwei"));
+  k.SetValue(Langtext, Gezaehlt(u"zwei"));  // equal: nobody hears of it
+  EXPECT_EQ(Gezaehlt::kopien, 0);
+  EXPECT_EQ(gezaehltGesehen, (std::vector<std::u16string>{u">eins", u"eins>zwei"}));
+  EXPECT_EQ(handler, gezaehltGesehen);
+  // A value the caller keeps is copied once, into the store.
+  const Gezaehlt drei(u"drei");
+  k.SetValue(Langtext, drei);
+  EXPECT_EQ(Gezaehlt::kopien, 1);
+  EXPECT_EQ(k.GetValue(Langtext).text, u"drei");
+}
+
+TEST(OstrelObject, CallbacksKeepTheirOldAndNewValuesWhileTheyWriteTheSameProperty) {
+  // The values a callback gets are the store's own, held and not copied: writes inside
+  // the callback, and a round of freeing replaced values, must leave them as they were.
+  Knoten k;
+  std::vector<std::u16string> gesehen;
+  bool innen = false;
+  auto a = k.Abonniere(Titel, [&](OstrelObject& o, const std::u16string& alt, const std::u16string& neu) {
+    if (!innen) {
+      innen = true;
+      for (const char16_t* t : {u"innen eins", u"innen zwei"}) o.SetValue(Titel, std::u16string(t));
+      RaeumeZurueckgestelltesAuf();
+      o.SetValue(Titel, std::u16string(u"innen drei, lang genug für einen eigenen Speicherblock"));
+      innen = false;
+    }
+    gesehen.push_back(alt + u">" + neu);
+  });
+  k.SetValue(Titel, std::u16string(u"erster Text, lang genug für einen eigenen Speicherblock"));
+  ASSERT_EQ(gesehen.size(), 4u);
+  EXPECT_EQ(gesehen.back(), u">erster Text, lang genug für einen eigenen Speicherblock");
+  EXPECT_EQ(gesehen[0], u"erster Text, lang genug für einen eigenen Speicherblock>innen eins");
+  EXPECT_EQ(k.GetValue(Titel), u"innen drei, lang genug für einen eigenen Speicherblock");
+}
+
 TEST(OstrelObject, ThreadNumbersAreSmallSequentialAndDistinct) {
   const std::int32_t hier = ThreadKennung();
   std::int32_t dort = 0;

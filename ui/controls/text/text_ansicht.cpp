@@ -106,7 +106,9 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   double wegBreite = 0, neuBreite = 0;
   for (std::size_t i = i0; i < i1; ++i) wegBreite = std::max(wegBreite, absaetze_[i].l.Breite);
   for (const Absatz& a : neu) neuBreite = std::max(neuBreite, a.l.Breite);
-  const bool absuchen = alle || i1 - i0 == absaetze_.size() || !(wegBreite < breite_);
+  // Replaced paragraphs at least as wide as the widest one they may have held leave the
+  // new paragraphs the widest: typing at the end of the longest line looks at no other.
+  const bool absuchen = alle || i1 - i0 == absaetze_.size() || (!(wegBreite < breite_) && neuBreite < wegBreite);
   if (i1 - i0 == neu.size()) {
     std::move(neu.begin(), neu.end(), absaetze_.begin() + static_cast<std::ptrdiff_t>(i0));
   } else {
@@ -114,7 +116,7 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
     absaetze_.insert(absaetze_.begin() + static_cast<std::ptrdiff_t>(i0), std::make_move_iterator(neu.begin()),
                      std::make_move_iterator(neu.end()));
   }
-  Summen(i0);
+  Summen(i0, i1 - i0, neu.size());
   breite_ = absuchen ? 0 : std::max(breite_, neuBreite);
   if (absuchen)
     for (const Absatz& a : absaetze_) breite_ = std::max(breite_, a.l.Breite);
@@ -124,19 +126,42 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   return anzahl;
 }
 
-void AbsatzLayout::Summen(std::size_t ab) {
-  const std::size_t n = absaetze_.size();
-  start16_.resize(n + 1);
-  startCp_.resize(n + 1);
-  startZeile_.resize(n + 1);
-  y_.resize(n + 1);
-  for (std::size_t i = ab; i < n; ++i) {
+void AbsatzLayout::Summen(std::size_t ab, std::size_t weg, std::size_t neu) {
+  // Entries ab + 1 to ab + weg gave way to ab + 1 to ab + neu; the last of those starts
+  // the paragraphs that stayed, whose entries move by the difference alone instead of
+  // being summed again from paragraphs spread over the whole text.
+  const auto ersetze = [&](auto& v) {
+    using W = typename std::decay_t<decltype(v)>::value_type;
+    const W altEnde = v[ab + weg];
+    const auto p = v.begin() + static_cast<std::ptrdiff_t>(ab) + 1;
+    if (weg > neu) {
+      v.erase(p, p + static_cast<std::ptrdiff_t>(weg - neu));
+    } else if (neu > weg) {
+      v.insert(p, neu - weg, W{});
+    }
+    return altEnde;
+  };
+  const int alt16 = ersetze(start16_), altCp = ersetze(startCp_), altZeile = ersetze(startZeile_);
+  const double altY = ersetze(y_);
+  for (std::size_t i = ab; i < ab + neu; ++i) {
     const Absatz& a = absaetze_[i];
     start16_[i + 1] = start16_[i] + a.l.Textlaenge();
     startCp_[i + 1] = startCp_[i] + a.l.Anzahl;
     startZeile_[i + 1] = startZeile_[i] + a.zeilen;
     y_[i + 1] = y_[i] + a.hoehe;
   }
+  const std::size_t ende = ab + neu, n = absaetze_.size();
+  const auto verschiebe = [&](std::vector<int>& v, int alt) {
+    const int d = v[ende] - alt;
+    if (d != 0)
+      for (std::size_t i = ende + 1; i <= n; ++i) v[i] += d;
+  };
+  verschiebe(start16_, alt16);
+  verschiebe(startCp_, altCp);
+  verschiebe(startZeile_, altZeile);
+  // Tops are summed again only when they moved, so they stay the same sums as ever.
+  if (y_[ende] != altY)
+    for (std::size_t i = ende; i < n; ++i) y_[i + 1] = y_[i] + absaetze_[i].hoehe;
 }
 
 int AbsatzLayout::AbsatzVon16(int index) const { return Letzter(start16_, index); }
@@ -223,6 +248,49 @@ void AbsatzLayout::Auswahl(int a, int b, std::vector<graphics::Rect>* ziel) cons
   }
 }
 
+// Blocks of consecutive paragraphs, placed relative to the group's top, which is the
+// top of its first block.
+class TextAnsicht::Zeilengruppe : public FrameworkElement {
+  OSTREL_KLASSE(Zeilengruppe, FrameworkElement)
+
+ public:
+  Zeilengruppe() { SetValue(UseLayoutRoundingProperty, false); }
+  ~Zeilengruppe() override { Leere(); }
+  void Nimm(Zeilenblock& b) {
+    AddVisualChild(&b);
+    bloecke.push_back(&b);
+    b.Gruppe = this;
+  }
+  void Gib(Zeilenblock& b) {
+    RemoveVisualChild(&b);
+    bloecke.erase(std::find(bloecke.begin(), bloecke.end(), &b));
+    b.Gruppe = nullptr;
+    Neu = true;
+  }
+  void Leere() {
+    for (Zeilenblock* b : bloecke) {
+      RemoveVisualChild(b);
+      b->Gruppe = nullptr;
+    }
+    bloecke.clear();
+  }
+  graphics::Size MeasureOverride(double, double) override {
+    for (Zeilenblock* b : bloecke) b->Measure(Unendlich, Unendlich);
+    return {0, 0};
+  }
+  graphics::Size ArrangeOverride(double width, double height) override {
+    for (Zeilenblock* b : bloecke) b->Arrange(b->Platz.X, b->Platz.Y, b->Platz.Width, b->Platz.Height);
+    return {width, height};
+  }
+  bool HitTestCore(double, double) override { return false; }
+  bool get_BleibtUngespiegelt() const noexcept override { return true; }
+  void KindEntfernt(Visual&) override {}
+
+  std::vector<Zeilenblock*> bloecke;
+  // Its blocks' places are to be worked out again at the next arrangement.
+  bool Neu = true;
+};
+
 void TextAnsicht::CaretStrich::OnRender(DrawingContext& kontext) {
   if (!pinsel_) return;
   const Rect& r = get_Lage();
@@ -244,7 +312,7 @@ TextAnsicht::TextAnsicht(TextBoxBase& besitzer)
 }
 
 TextAnsicht::~TextAnsicht() {
-  for (const auto& b : bloecke_) RemoveVisualChild(b.get());
+  LeereGruppen();
   RemoveVisualChild(auswahltext_.get());
   RemoveVisualChild(caret_.get());
 }
@@ -361,22 +429,35 @@ void TextAnsicht::GleicheMarkenAb() {
   }
 }
 
+void TextAnsicht::LeereGruppen() {
+  for (const auto& g : gruppen_) {
+    g->Leere();
+    RemoveVisualChild(g.get());
+  }
+  gruppen_.clear();
+}
+
 void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   const int n = layout_->AbsatzAnzahl();
   if (alle || bloecke_.empty()) {
-    for (const auto& b : bloecke_) RemoveVisualChild(b.get());
+    LeereGruppen();
     // The blocks go beneath the selected text and the caret.
     RemoveVisualChild(auswahltext_.get());
     RemoveVisualChild(caret_.get());
     bloecke_.clear();
     for (int a = 0; a < n; a += AbsaetzeJeBlock) {
+      if (bloecke_.size() % BloeckeJeGruppe == 0) {
+        gruppen_.push_back(std::make_shared<Zeilengruppe>());
+        AddVisualChild(gruppen_.back().get());
+      }
       auto b = std::make_shared<Zeilenblock>(*this);
       b->Anfang = a;
       b->Anzahl = std::min(AbsaetzeJeBlock, n - a);
-      AddVisualChild(b.get());
+      gruppen_.back()->Nimm(*b);
       b->Measure(Unendlich, Unendlich);
       bloecke_.push_back(std::move(b));
     }
+    for (const auto& g : gruppen_) g->Measure(Unendlich, Unendlich);
     AddVisualChild(auswahltext_.get());
     AddVisualChild(caret_.get());
     return;
@@ -391,19 +472,31 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   int summe = bloecke_[k]->Anzahl;
   while (j + 1 < bloecke_.size() && bloecke_[j + 1]->Anfang < ab + weg) summe += bloecke_[++j]->Anzahl;
   bloecke_[k]->Anzahl = summe - weg + neu;
-  for (std::size_t i = k + 1; i <= j; ++i) RemoveVisualChild(bloecke_[i].get());
+  for (std::size_t i = k + 1; i <= j; ++i) {
+    Zeilengruppe* g = bloecke_[i]->Gruppe;
+    g->Gib(*bloecke_[i]);
+    if (!g->bloecke.empty()) continue;
+    RemoveVisualChild(g);
+    gruppen_.erase(std::find_if(gruppen_.begin(), gruppen_.end(), [g](const auto& p) { return p.get() == g; }));
+  }
   bloecke_.erase(bloecke_.begin() + static_cast<std::ptrdiff_t>(k) + 1, bloecke_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-  for (std::size_t i = k + 1; i < bloecke_.size(); ++i) bloecke_[i]->Anfang += neu - weg;
+  if (neu != weg)
+    for (std::size_t i = k + 1; i < bloecke_.size(); ++i) bloecke_[i]->Anfang += neu - weg;
   bloecke_[k]->InvalidateVisual();
   bloecke_[k]->Vermessen = false;
+  bloecke_[k]->Gruppe->Neu = true;
   // Unwrapped lines align within the widest line: when it changed, every block moves.
   if (std::isfinite(breite_) || layout_->get_Breite() == breiteVorher) return;
   for (const auto& b : bloecke_) {
+    // A measured block knows whether it moves: typing that widens the widest line of a
+    // long left-aligned text looks at no paragraph.
+    if (b->Vermessen && !b->FolgtBreite) continue;
     for (int i = b->Anfang; i < std::min(b->Anfang + b->Anzahl, n); ++i) {
       const text::TextLayout& l = layout_->AbsatzBei(i);
       if (Anteil(ausrichtung_, !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks) != 0) {
         b->InvalidateVisual();
         b->Vermessen = false;
+        b->Gruppe->Neu = true;
         break;
       }
     }
@@ -497,7 +590,7 @@ graphics::Size TextAnsicht::MeasureOverride(double width, double) {
   const bool wrap = besitzer_.GetValue(TextBoxBase::TextWrappingProperty) == TextWrapping::Wrap;
   const auto* l = Setze(wrap ? width - 1 : Unendlich);
   caret_->Measure(1, get_ZeilenHoehe());
-  for (const auto& b : bloecke_) b->Measure(Unendlich, Unendlich);
+  for (const auto& g : gruppen_) g->Measure(Unendlich, Unendlich);
   auswahltext_->Measure(Unendlich, Unendlich);
   if (!l) return {0, 0};
   return {l->get_Breite() + 1, l->get_Hoehe()};
@@ -512,29 +605,48 @@ graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
   caret_->Arrange(c.X, c.Y, c.Width, c.Height);
   if (layout_) {
     const int n = layout_->AbsatzAnzahl();
-    for (const auto& b : bloecke_) {
-      const int von = std::min(b->Anfang, n), bis = std::min(b->Anfang + b->Anzahl, n);
-      const double y0 = layout_->VersatzY(von);
-      if (!b->Vermessen) {
-        // As wide as its own lines: a block resized records anew, and the view's width
-        // follows the widest line of all.
-        // Its height summed from its own paragraphs: the difference of two tops would
-        // round differently each time the block moves.
-        double rechts = 0, hoehe = 0;
-        for (int i = von; i < bis; ++i) {
-          // A line aligned within the wrapping width may end right of the widest line.
-          const text::TextLayout& l = layout_->AbsatzBei(i);
-          double ende = l.Breite;
-          for (const text::TextZeile& z : l.Zeilen) ende = std::max(ende, z.X + z.Breite);
-          rechts = std::max(rechts, layout_->VersatzX(i) + ende);
-          hoehe += layout_->HoeheVon(i);
+    const double rand = Rand();
+    for (const auto& g : gruppen_) {
+      if (g->bloecke.empty()) continue;
+      const double oben = layout_->VersatzY(std::min(g->bloecke.front()->Anfang, n));
+      const bool neu = g->Neu;
+      if (neu) {
+        // Only a group whose blocks changed places them; the others keep their blocks
+        // where they are and move as a whole.
+        for (Zeilenblock* b : g->bloecke) {
+          const int von = std::min(b->Anfang, n), bis = std::min(b->Anfang + b->Anzahl, n);
+          if (!b->Vermessen) {
+            // As wide as its own lines: a block resized records anew, and the view's width
+            // follows the widest line of all.
+            // Its height summed from its own paragraphs: the difference of two tops would
+            // round differently each time the block moves.
+            double rechts = 0, summe = 0;
+            bool folgt = false;
+            for (int i = von; i < bis; ++i) {
+              // A line aligned within the wrapping width may end right of the widest line.
+              const text::TextLayout& l = layout_->AbsatzBei(i);
+              double ende = l.Breite;
+              for (const text::TextZeile& z : l.Zeilen) ende = std::max(ende, z.X + z.Breite);
+              rechts = std::max(rechts, layout_->VersatzX(i) + ende);
+              summe += layout_->HoeheVon(i);
+              folgt = folgt || Anteil(ausrichtung_, !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks) != 0;
+            }
+            b->Rechts = rechts;
+            b->Hoehe = summe;
+            b->FolgtBreite = folgt;
+            b->Vermessen = true;
+          }
+          b->Platz = {-rand, layout_->VersatzY(von) - oben - rand, b->Rechts + 2 * rand, b->Hoehe + 2 * rand};
         }
-        b->Rechts = rechts;
-        b->Hoehe = hoehe;
-        b->Vermessen = true;
+        g->Neu = false;
       }
-      const double rand = Rand();
-      b->Arrange(-rand, y0 - rand, b->Rechts + 2 * rand, b->Hoehe + 2 * rand);
+      // Without a size of its own: a block growing does not resize the group, which
+      // would report all of its blocks as changed.
+      g->Arrange(0, oben, 0, 0);
+      // A group that kept its place does not arrange its blocks again: they are placed
+      // here (what is in place already costs nothing).
+      if (neu)
+        for (Zeilenblock* b : g->bloecke) b->Arrange(b->Platz.X, b->Platz.Y, b->Platz.Width, b->Platz.Height);
     }
   }
   auswahltext_->Arrange(0, 0, width, height);

@@ -83,7 +83,7 @@ class AbsatzLayout {
   };
   int AbsatzVonCp(int cp) const;
   int AbsatzVonZeile(int k) const;
-  void Summen(std::size_t ab);
+  void Summen(std::size_t ab, std::size_t weg, std::size_t neu);
 
   std::vector<Absatz> absaetze_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
@@ -116,6 +116,8 @@ class TextAnsicht : public FrameworkElement {
     graphics::BrushPtr pinsel_;
   };
 
+  class Zeilengruppe;
+
   // A run of paragraphs drawn as one child, so that a keystroke re-records one block
   // and the drawing pass skips the blocks out of sight.
   class Zeilenblock : public FrameworkElement {
@@ -133,12 +135,22 @@ class TextAnsicht : public FrameworkElement {
     // arranges every block but measures one.
     double Rechts = 0, Hoehe = 0;
     bool Vermessen = false;
+    // Whether one of its paragraphs is aligned within the widest line (and so moves
+    // when that changes), known while Vermessen.
+    bool FolgtBreite = false;
+    // Where it sits in its group, the child of the view that shows it.
+    graphics::Rect Platz;
+    Zeilengruppe* Gruppe = nullptr;
 
    private:
     TextAnsicht& ansicht_;
   };
   // Paragraphs a block takes when the blocks are made anew.
   static constexpr int AbsaetzeJeBlock = 8;
+  // Blocks a group takes then: the drawing pass looks at the groups and into the few in
+  // sight instead of at every block of a long text, and a keystroke places the blocks
+  // of one group while the others only move as a whole.
+  static constexpr int BloeckeJeGruppe = 32;
 
   explicit TextAnsicht(TextBoxBase& besitzer);
   ~TextAnsicht() override;
@@ -183,6 +195,7 @@ class TextAnsicht : public FrameworkElement {
   double Rand() const noexcept { return groesse_; }
   void ZeichneAuswahltext(DrawingContext& kontext);
   void Bloecke(bool alle, double breiteVorher);
+  void LeereGruppen();
   // What the view itself draws: the selection highlight's, the composition underline's
   // and the spelling waves' rectangles into eigene, the highlight's alone into auswahl.
   void Marken(std::vector<graphics::Rect>& eigene, std::vector<graphics::Rect>& auswahl);
@@ -211,6 +224,7 @@ class TextAnsicht : public FrameworkElement {
   std::shared_ptr<CaretStrich> caret_;
   std::shared_ptr<Auswahltext> auswahltext_;
   std::vector<std::shared_ptr<Zeilenblock>> bloecke_;
+  std::vector<std::shared_ptr<Zeilengruppe>> gruppen_;  // each shows a run of bloecke_
   std::optional<AbsatzLayout> layout_;
   // What the layout was made from; the text by the buffer's version.
   std::uint64_t version_ = 0;
