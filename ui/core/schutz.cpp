@@ -32,6 +32,7 @@ namespace {
 struct Knoten {
   const void* zeiger;
   void (*loesche)(const void*);
+  std::size_t last;
 };
 
 // Process-wide and never destroyed: thread-exit handlers of the last threads still use it.
@@ -177,6 +178,8 @@ struct EigenerZustand {
   SchutzEintrag* eintrag = nullptr;
   std::vector<Knoten> abfall;
   std::vector<const void*> gehalten;  // kept between rounds, so a round allocates nothing
+  std::size_t bytes = 0;              // what `abfall` would give back
+  std::size_t bytesNachRunde = 0;     // the same after the last round: held nodes stay held
 
   EigenerZustand() noexcept { vorrat.zustand = Vorrat::Offen; }
   ~EigenerZustand() {
@@ -202,20 +205,36 @@ SchutzEintrag& EigenerSchutzEintrag() {
   return *zustand.eintrag;
 }
 
-void Zurueckstellen(const void* knoten, void (*loesche)(const void*)) {
-  auto& abfall = zustand.abfall;
-  abfall.push_back({knoten, loesche});
-  // Amortised: a round runs when the list has grown well past the number of slots
-  // that could hold nodes, so each round frees most of what it looks at.
-  const std::size_t schwelle =
-      64 + 2 * static_cast<std::size_t>(DerBereich().anzahl.load(std::memory_order_relaxed)) * SchutzEintrag::Plaetze;
-  if (abfall.size() >= schwelle) Befreie(abfall, zustand.gehalten);
+namespace {
+
+// A round over this thread's list; the byte figures follow what it kept (orphans taken
+// over from ended threads included).
+void BefreieEigene() {
+  Befreie(zustand.abfall, zustand.gehalten);
+  std::size_t n = 0;
+  for (const Knoten& k : zustand.abfall) n += k.last;
+  zustand.bytes = zustand.bytesNachRunde = n;
 }
 
-void RaeumeAuf() { Befreie(zustand.abfall, zustand.gehalten); }
+}  // namespace
+
+void Zurueckstellen(const void* knoten, void (*loesche)(const void*), std::size_t last) {
+  auto& abfall = zustand.abfall;
+  abfall.push_back({knoten, loesche, last});
+  zustand.bytes += last;
+  if (befreit) return;  // a deleter's retirement: the running round settles the figures
+  // Amortised: a round runs when the list has grown well past the number of slots
+  // that could hold nodes, so each round frees most of what it looks at; or when what
+  // it waits to give back has grown by the byte limit since the last round.
+  const std::size_t schwelle =
+      64 + 2 * static_cast<std::size_t>(DerBereich().anzahl.load(std::memory_order_relaxed)) * SchutzEintrag::Plaetze;
+  if (abfall.size() >= schwelle || zustand.bytes - zustand.bytesNachRunde >= GrenzeWartenderBytes) BefreieEigene();
+}
+
+void RaeumeAuf() { BefreieEigene(); }
 
 void RaeumeAufSolangeOffen() {
-  if (vorrat.zustand == Vorrat::Offen) Befreie(zustand.abfall, zustand.gehalten);
+  if (vorrat.zustand == Vorrat::Offen) BefreieEigene();
 }
 
 void* NimmKnoten(std::size_t groesse) {
@@ -227,7 +246,7 @@ void* NimmKnoten(std::size_t groesse) {
     // list reaches its threshold, and its stock grows until the rounds happen to line
     // up with the writes; so it settles after one round on the nodes it already has.
     if (vorrat.zustand == Vorrat::Offen && !befreit && !zustand.abfall.empty()) {
-      Befreie(zustand.abfall, zustand.gehalten);
+      BefreieEigene();
       if (void* p = NimmAus(k)) return p;
     }
     groesse = (k + 1) * KnotenStufe;  // any node of the class fits the memory when it comes back
@@ -258,6 +277,7 @@ std::size_t BehalteneAnzahl() noexcept {
 }
 
 std::size_t ZurueckgestellteAnzahl() { return zustand.abfall.size(); }
+std::size_t ZurueckgestellteBytes() { return zustand.bytes; }
 
 }  // namespace ostrel::ui::detail
 

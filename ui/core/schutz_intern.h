@@ -65,7 +65,12 @@ class Geschuetzt {
 };
 
 // Hands a node that is no longer published to the reclamation; `loesche` frees it.
-void Zurueckstellen(const void* knoten, void (*loesche)(const void*));
+// `last` is what freeing it gives back (the node and what its value owns): a round also
+// runs once the waiting nodes hold `GrenzeWartenderBytes` more than after the last
+// round, so a long text written at every keystroke does not pile up dozens of copies
+// while the count stays below its threshold.
+inline constexpr std::size_t GrenzeWartenderBytes = std::size_t{4} << 20;
+void Zurueckstellen(const void* knoten, void (*loesche)(const void*), std::size_t last = 0);
 
 // Memory for a value node of `groesse` bytes: a kept node of its size class when the
 // thread has one, otherwise from the heap. `GibKnoten` takes back such memory (its
@@ -94,10 +99,20 @@ void LoescheKnoten(const K* knoten) noexcept {
   GibKnoten(const_cast<K*>(knoten), sizeof(K));
 }
 
+// What a node gives back when freed: the node, and the heap block of a text or array
+// value it holds.
+template <class K>
+std::size_t LastVon(const K& knoten) noexcept {
+  std::size_t n = sizeof(K);
+  if constexpr (requires { knoten.wert.capacity(); typename decltype(knoten.wert)::value_type; })
+    n += knoten.wert.capacity() * sizeof(typename decltype(knoten.wert)::value_type);
+  return n;
+}
+
 // Retires a node made by NeuerKnoten.
 template <class K>
 void ZurueckstellenAls(const K* knoten) {
-  Zurueckstellen(knoten, [](const void* k) { LoescheKnoten(static_cast<const K*>(k)); });
+  Zurueckstellen(knoten, [](const void* k) { LoescheKnoten(static_cast<const K*>(k)); }, LastVon(*knoten));
 }
 
 // Frees every retired node of this thread that no reader holds (tests and shutdown).
@@ -105,8 +120,9 @@ void ZurueckstellenAls(const K* knoten) {
 // made, not after it went): for destructors that run as the thread ends.
 void RaeumeAufSolangeOffen();
 void RaeumeAuf();
-// Nodes retired on this thread and not yet freed.
+// Nodes retired on this thread and not yet freed, and what freeing them would give back.
 std::size_t ZurueckgestellteAnzahl();
+std::size_t ZurueckgestellteBytes();
 // Value nodes this thread keeps for reuse.
 std::size_t BehalteneAnzahl() noexcept;
 

@@ -2,6 +2,7 @@
 // Run under ThreadSanitizer (label tsan); every read must see a whole value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -93,6 +94,35 @@ TEST(Faeden, ReadersOnOtherThreadsSeeWholeValuesWhileTheOwnerWrites) {
   // Reclamation keeps up: what is still waiting is a bounded remainder.
   detail::RaeumeAuf();
   EXPECT_LT(detail::ZurueckgestellteAnzahl(), 64u);
+}
+
+// Typing into a long text replaces a text of megabytes at every keystroke; the count
+// threshold alone would let dozens of dead copies wait (over 100 MB at 10,000 lines).
+TEST(Faeden, LongTextsWrittenAgainAndAgainDoNotPileUp) {
+  constexpr std::size_t Einheiten = 800'000;  // 1.6 MB, a text of 10,000 lines of 80
+  const std::size_t eine = Einheiten * sizeof(char16_t);
+  // Many objects' texts freed at once leave the thread a stock of nodes, as a page of
+  // controls does; writes then take nodes from it without a round.
+  {
+    std::vector<std::unique_ptr<Knoten>> viele;
+    for (int i = 0; i < 200; ++i) {
+      viele.push_back(std::make_unique<Knoten>());
+      viele.back()->SetValue(Text, TextFuer(i));
+    }
+  }
+  detail::RaeumeAuf();
+  Knoten k;
+  k.SetValue(Text, std::u16string(Einheiten, u'a'));
+  std::size_t meiste = 0;
+  for (int i = 0; i < 100; ++i) {
+    k.SetValue(Text, std::u16string(Einheiten, static_cast<char16_t>(u'b' + i % 20)));
+    meiste = std::max(meiste, detail::ZurueckgestellteBytes());
+  }
+  EXPECT_LE(meiste, detail::GrenzeWartenderBytes + 2 * eine) << "waiting: " << detail::ZurueckgestellteAnzahl();
+  EXPECT_EQ(k.GetValue(Text), std::u16string(Einheiten, static_cast<char16_t>(u'b' + 99 % 20)));
+  detail::RaeumeAuf();
+  EXPECT_EQ(detail::ZurueckgestellteAnzahl(), 0u);
+  EXPECT_EQ(detail::ZurueckgestellteBytes(), 0u);
 }
 
 TEST(Faeden, ForeignThreadsAreRefusedEveryChangeWithTheThreadNumbers) {
