@@ -167,6 +167,9 @@ void VorlagenKontext::Angewendet() noexcept { MerkeTheme(); }
 void VorlagenKontext::Laufe(std::size_t abo) {
   // A binding made while this runs waits for the next change, as a subscription made
   // during a notification does; one that releases the template stops the rest.
+  // Released, the lists are gone; a subscription held by a running notification may
+  // still call in.
+  if (geloest_ || abo >= abhaengig_.size()) return;
   const std::size_t anzahl = abhaengig_[abo].bindungen.size();
   ErsterFehler fehler;
   for (std::size_t i = 0; i < anzahl && !geloest_; ++i) {
