@@ -182,6 +182,7 @@ bool Control::ApplyTemplate() {
   }
   wurzel_ = std::move(wurzel);
   kontext_ = kontext;
+  kontext->Angewendet();
   try {
     OnApplyTemplate();
   } catch (...) {
@@ -204,6 +205,13 @@ graphics::Size Control::MeasureOverride(double width, double height) {
 graphics::Size Control::ArrangeOverride(double width, double height) {
   if (wurzel_) wurzel_->Arrange(0, 0, width, height);
   return {width, height};
+}
+
+void Control::OnThemeChanged(const Theme* alt, const Theme* neu) {
+  FrameworkElement::OnThemeChanged(alt, neu);
+  // Held: a binding's handler may replace the template. Raises nothing: a class's own
+  // theme reaction after this call still runs, and the error leaves through "Theme".
+  if (const auto k = kontext_) k->Themewechsel();
 }
 
 void Control::OnRessourcenGeaendert() {

@@ -71,6 +71,9 @@ class Control : public FrameworkElement {
   bool get_IstControl() const noexcept override { return true; }
   // The template's bindings read their resources again.
   void OnRessourcenGeaendert() override;
+  // Last step of a theme switch: the template's bindings run once, after the theme
+  // style wrote its values (their own runs waited for this).
+  void OnThemeChanged(const Theme* alt, const Theme* neu) override;
   // The peer factory of the control's type (none until the accessibility peers exist).
   std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
 

@@ -181,6 +181,11 @@ void Tiefensuche(Visual* wurzel, std::int32_t grenze, F&& tue) {
 
 thread_local bool schreibtAuswahl = false;
 
+// Moves on with every change that can give a group other members or another checked
+// member: a check, a button's own name, a container's name reaching its descendants, a
+// removal. A button marked as settled at one stand is settled only at that stand.
+thread_local std::uint64_t gruppenStand = 1;
+
 }  // namespace
 
 template <class V>
@@ -235,6 +240,19 @@ bool RadioButton::HaltSetzer::Besuche(RadioButton& m) {
   m.SetValue(UIElement::IsTabStopProperty, EinerAngekreuzt ? m.get_IsChecked() == true : true, Vorrang::Theme);
   return true;
 }
+
+// The setter of a settling walk that also marks each member as settled under the root.
+struct RadioButton::Vormerker {
+  HaltSetzer Setzer;
+  const Visual* Wurzel;
+  std::uint64_t Stand;
+  bool Besuche(RadioButton& m) {
+    Setzer.Besuche(m);
+    m.vorgemerkt_ = Wurzel;
+    m.vorgemerktBei_ = Stand;
+    return true;
+  }
+};
 
 bool RadioButton::PfeilSucher::Besuche(RadioButton& m) {
   if (&m == Start) {
@@ -295,10 +313,13 @@ void RadioButton::LeereGruppe() {
 }
 
 void RadioButton::AktualisiereTabHalte() {
+  // Taken before the walks: a handler that changes a group while they run leaves marks
+  // that count for nothing.
+  const std::uint64_t stand = gruppenStand;
   Finder f;
   DurchlaufeGruppe(f);
-  HaltSetzer h{f.Gefunden};
-  DurchlaufeGruppe(h);
+  Vormerker v{HaltSetzer{f.Gefunden}, Wurzel(), stand};
+  DurchlaufeGruppe(v);
 }
 
 void RadioButton::AktualisiereGruppe(Visual* start, const std::u16string& name) {
@@ -310,6 +331,7 @@ void RadioButton::AktualisiereGruppe(Visual* start, const std::u16string& name) 
 }
 
 void RadioButton::NameGeaendert(const std::u16string& alt) {
+  ++gruppenStand;
   AktualisiereGruppe(alt.empty() ? get_VisualParent() : this, alt);
   AktualisiereTabHalte();
 }
@@ -317,6 +339,7 @@ void RadioButton::NameGeaendert(const std::u16string& alt) {
 void RadioButton::OnToggle() { SetValue(IsCheckedProperty, true); }
 
 void RadioButton::OnIsCheckedChanged(std::optional<bool> neu) {
+  ++gruppenStand;
   std::exception_ptr fehler;
   auto schritt = [&](auto&& f) {
     try {
@@ -337,7 +360,10 @@ graphics::Size RadioButton::ArrangeOverride(double width, double height) {
   const graphics::Size ergebnis = ToggleButton::ArrangeOverride(width, height);
   if (const Visual* wurzel = Wurzel(); wurzel != gesehen_) {
     gesehen_ = wurzel;
-    AktualisiereTabHalte();
+    // The first member of a group arranged under this root settles all of them; the
+    // others, arranged next, find that done (a hundred unnamed radios among a thousand
+    // siblings would otherwise walk the siblings two hundred times).
+    if (vorgemerkt_ != wurzel || vorgemerktBei_ != gruppenStand) AktualisiereTabHalte();
   }
   return ergebnis;
 }
@@ -364,6 +390,7 @@ void RadioButton::Pfeil(KeyEventArgs& e) {
 
 void RadioButton::NachEntfernen(Visual& entfernt, Visual& eltern) {
   if (!get_InGebrauch()) return;
+  ++gruppenStand;
   // The walk below runs application code; the former parent may go with it.
   const std::shared_ptr<Visual> haltEltern = eltern.weak_from_this().lock();
   Tiefensuche(&entfernt, HoechsterGang, [&](Visual& v) {
@@ -396,7 +423,10 @@ Visual* RadioButton::Wurzel() const { return Oben(const_cast<RadioButton*>(this)
 // ----- RadioButtonGroup ------------------------------------------------------------
 
 OstrelProperty<std::u16string>* const RadioButtonGroup::GroupNameProperty =
-    OstrelProperty<>::RegisterAttached<RadioButtonGroup, std::u16string>(u"GroupName", {.Erbt = true});
+    OstrelProperty<>::RegisterAttached<RadioButtonGroup, std::u16string>(
+        u"GroupName", {.Erbt = true, .Geaendert = [](OstrelObject&, const std::u16string&, const std::u16string&) {
+                         ++gruppenStand;
+                       }});
 OstrelProperty<Wert>* const RadioButtonGroup::SelectedValueProperty =
     OstrelProperty<>::RegisterAttached<RadioButtonGroup, Wert>(
         u"SelectedValue", {.Geaendert = [](OstrelObject& o, const Wert&, const Wert& neu) {

@@ -118,7 +118,13 @@ class RadioButton : public ToggleButton {
   Visual* Wurzel() const;
 
  private:
+  struct Vormerker;
+
   const Visual* gesehen_ = nullptr;  // the visual root at the last arrange; compared only
+  // Set when a walk of its group settled the tab stops under this root: its own first
+  // arrange there has nothing left to do while no group changed since (the stand).
+  const Visual* vorgemerkt_ = nullptr;
+  std::uint64_t vorgemerktBei_ = 0;
 };
 
 class RadioButtonGroup {

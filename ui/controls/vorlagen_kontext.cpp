@@ -39,7 +39,9 @@ std::string VorlagenKontext::Rechner::ToString() const {
 }
 
 std::shared_ptr<VorlagenKontext> VorlagenKontext::Neu(Control& control) {
-  return std::shared_ptr<VorlagenKontext>(new VorlagenKontext(control));
+  std::shared_ptr<VorlagenKontext> k(new VorlagenKontext(control));
+  k->MerkeTheme();
+  return k;
 }
 
 VorlagenKontext::~VorlagenKontext() = default;
@@ -110,14 +112,64 @@ void VorlagenKontext::Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t 
   }
   abhaengig_.push_back({eigenschaft, {bindung}});
   const std::size_t abo = abhaengig_.size() - 1;
+  if (eigenschaft == FrameworkElement::ThemeProperty) {
+    abos_.push_back(eigenschaft->Abonniere(control_, [selbst = weak_from_this()] {
+      if (const auto k = selbst.lock()) k->ThemeGeaendert();
+    }));
+    return;
+  }
   abos_.push_back(eigenschaft->Abonniere(control_, [selbst = weak_from_this(), abo] {
     if (const auto k = selbst.lock()) k->Benachrichtige(abo);
   }));
 }
 
+void VorlagenKontext::MerkeTheme() noexcept {
+  gelaufen_ = detail::AlsObjekt(control_).GetValue(FrameworkElement::ThemeProperty);
+}
+
+bool VorlagenKontext::get_ThemeOffen() const noexcept {
+  const ThemePtr jetzt = detail::AlsObjekt(control_).GetValue(FrameworkElement::ThemeProperty);
+  return gelaufen_.owner_before(jetzt) || jetzt.owner_before(gelaufen_);
+}
+
 void VorlagenKontext::Benachrichtige(std::size_t abo) {
+  // Inside a theme switch, before its last step: the full run follows.
+  if (get_ThemeOffen()) return;
+  Laufe(abo);
+}
+
+void VorlagenKontext::ThemeGeaendert() {
+  if (get_ThemeOffen()) {
+    // The control's switch did not reach the bindings (a class whose theme reaction
+    // leaves out its base's).
+    MerkeTheme();
+    ausstehend_ = nullptr;
+    Laufe(0);
+    return;
+  }
+  if (const std::exception_ptr e = std::exchange(ausstehend_, nullptr)) std::rethrow_exception(e);
+}
+
+void VorlagenKontext::Themewechsel() noexcept {
+  // Taken first: a binding that switches the theme again runs its own full pass, and the
+  // rest of this one computes under the newer theme.
+  MerkeTheme();
+  ausstehend_ = nullptr;
+  try {
+    if (!geloest_ && !abhaengig_.empty()) Laufe(0);
+  } catch (...) {
+    ausstehend_ = std::current_exception();
+  }
+}
+
+void VorlagenKontext::Angewendet() noexcept { MerkeTheme(); }
+
+void VorlagenKontext::Laufe(std::size_t abo) {
   // A binding made while this runs waits for the next change, as a subscription made
   // during a notification does; one that releases the template stops the rest.
+  // Released, the lists are gone; a subscription held by a running notification may
+  // still call in.
+  if (geloest_ || abo >= abhaengig_.size()) return;
   const std::size_t anzahl = abhaengig_[abo].bindungen.size();
   ErsterFehler fehler;
   for (std::size_t i = 0; i < anzahl && !geloest_; ++i) {
@@ -130,7 +182,7 @@ void VorlagenKontext::Benachrichtige(std::size_t abo) {
 
 void VorlagenKontext::AktualisiereAlle() {
   // Every binding follows "Theme", the first subscription, so its list is all of them.
-  if (!geloest_ && !abhaengig_.empty()) Benachrichtige(0);
+  if (!geloest_ && !abhaengig_.empty()) Laufe(0);
 }
 
 void VorlagenKontext::Loese() {
@@ -140,6 +192,7 @@ void VorlagenKontext::Loese() {
   for (auto& a : abos) a.Dispose();
   aktualisierungen_.clear();
   abhaengig_.clear();
+  ausstehend_ = nullptr;
 }
 
 }  // namespace ostrel::ui

@@ -10,6 +10,12 @@
 // bindings that depend on it in the order they were made. A template has about twenty
 // bindings that all follow the theme, and a control a property store of few watchers.
 //
+// A theme switch writes the control's theme style (its brushes, say) and then changes
+// "Theme": every binding would run once per written property it names and once more
+// for "Theme". While the control's theme is not the one the bindings last all ran for,
+// the runs of the other properties wait; the control runs all of them once as the last
+// step of its switch (Themewechsel), and the "Theme" subscription then finds that done.
+//
 // Membership of a binding target: while the template is built only an element of a
 // tree that is attached nowhere (its top has no input manager) passes; once the build
 // function returned the root, every bound target must be the root or below it, and
@@ -17,6 +23,7 @@
 
 #include <any>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -117,6 +124,14 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   // Re-runs every binding once, in the order they were made: the resources the control
   // sees changed without a change of its theme or of a named property.
   void AktualisiereAlle();
+  // The same for the control's current theme, from within its switch: raises nothing;
+  // the first error waits for the "Theme" subscription, so the steps of the switch
+  // after this one still run.
+  void Themewechsel() noexcept;
+  // The template was applied: its bindings were all made under the current theme.
+  void Angewendet() noexcept;
+  // The control's theme is not the one the bindings last all ran for.
+  bool get_ThemeOffen() const noexcept;
 
   // Releases: bindings fall silent, subscriptions end; parts and records stay.
   void Loese();
@@ -138,6 +153,9 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   void Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung);
   // The property of subscription `abo` changed.
   void Benachrichtige(std::size_t abo);
+  void ThemeGeaendert();
+  void Laufe(std::size_t abo);
+  void MerkeTheme() noexcept;
 
   struct Abo {
     const OstrelProperty<>* eigenschaft;
@@ -152,6 +170,8 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   std::vector<GebundenesZiel> ziele_;
   std::vector<Rechner> rechner_;
   const Visual* wurzel_ = nullptr;
+  std::weak_ptr<const Theme> gelaufen_;  // compared by owner only
+  std::exception_ptr ausstehend_;        // from Themewechsel, for the "Theme" subscription
   bool geloest_ = false;
 };
 

@@ -270,6 +270,132 @@ TEST(RadioButton, NamensWechselUndEntfernen) {
   EXPECT_EQ(s.Halte(), "TTT");
 }
 
+// The tab stops the group rule gives, worked out from the tree alone: a group is the
+// buttons of one effective name in the window, or the unnamed buttons of one parent; a
+// group with a checked member has it as its only tab stop, one without has them all.
+std::string NachRegel(const std::vector<std::shared_ptr<RadioButton>>& alle) {
+  std::string s;
+  for (const auto& k : alle) {
+    const std::u16string name = k->get_WirksamerName();
+    bool einer = false;
+    for (const auto& m : alle) {
+      const bool gleich = name.empty()
+                              ? m->get_WirksamerName().empty() && m->get_VisualParent() == k->get_VisualParent()
+                              : m->get_WirksamerName() == name;
+      if (gleich && m->get_IsChecked() == true) einer = true;
+    }
+    s += !einer || k->get_IsChecked() == true ? "T" : "-";
+  }
+  return s;
+}
+
+// The first layout of many buttons settles each group once; whatever the members, the
+// tab stops afterwards are those of the rule, also for a button added or renamed after
+// it, and for one that was out of sight while its container's name changed.
+TEST(RadioButton, TabHalteNachDemErstenLayout) {
+  ostrel::ui::test::InstalliereTextthema();
+  struct Fall {
+    const char* name;
+    std::function<void(Radios&)> baue;    // before the first layout
+    std::function<void(Radios&)> danach;  // between it and a second one
+    const char* erst;
+    const char* zuletzt;
+  };
+  // A container with an inherited group name, holding a panel of `n` unnamed buttons.
+  const auto behaelter = [](Radios& r, std::u16string name, int n) {
+    auto b = std::make_shared<StackPanel>();
+    b->SetValue(RadioButtonGroup::GroupNameProperty, std::move(name));
+    auto innen = std::make_shared<StackPanel>();
+    b->get_Children().Add(innen.get());
+    for (int i = 0; i < n; ++i) {
+      auto k = std::make_shared<RadioButton>();
+      k->SetValue(FrameworkElement::HeightProperty, 20.0);
+      innen->get_Children().Add(k.get());
+      r.knoepfe.push_back(k);
+    }
+    r.wurzel->get_Children().Add(b.get());
+    r.panels.push_back(b);
+    r.panels.push_back(innen);
+    return b;
+  };
+  const std::vector<Fall> faelle = {
+      {"unbenannt, keiner", [](Radios& r) { for (int i = 0; i < 4; ++i) r.Neu(0); }, nullptr, "TTTT", "TTTT"},
+      {"unbenannt, einer",
+       [](Radios& r) {
+         for (int i = 0; i < 4; ++i) r.Neu(0);
+         r.knoepfe[2]->set_IsChecked(true);
+       },
+       nullptr, "--T-", "--T-"},
+      {"zwei vor dem Einhaengen angekreuzt",
+       [](Radios& r) {
+         for (int i = 0; i < 4; ++i) {
+           auto k = std::make_shared<RadioButton>();
+           k->set_IsChecked(i == 0 || i == 3);
+           r.wurzel->get_Children().Add(k.get());
+           r.knoepfe.push_back(k);
+         }
+       },
+       nullptr, "T--T", "T--T"},
+      {"benannt ueber Panels, unbenannte daneben",
+       [](Radios& r) {
+         r.Neu(0, u"g");
+         r.Neu(1, u"g")->set_IsChecked(true);
+         r.Neu(0);
+         r.Neu(1);
+         r.Neu(1)->set_IsChecked(true);
+       },
+       nullptr, "-TT-T", "-TT-T"},
+      {"verschachtelter Behaelter mit Namen",
+       [&](Radios& r) {
+         r.Neu(0, u"h");
+         behaelter(r, u"h", 2);
+         r.knoepfe[2]->set_IsChecked(true);
+         r.Neu(0);
+       },
+       nullptr, "--TT", "--TT"},
+      {"spaeter einer angekreuzt dazu",
+       [](Radios& r) { for (int i = 0; i < 3; ++i) r.Neu(0); },
+       [](Radios& r) {
+         auto k = std::make_shared<RadioButton>();
+         k->set_IsChecked(true);
+         r.panels[0]->get_Children().Add(k.get());
+         r.knoepfe.push_back(k);
+       },
+       "TTT", "---T"},
+      {"spaeter umbenannt",
+       [](Radios& r) {
+         r.Neu(0, u"a");
+         r.Neu(0, u"a");
+         r.Neu(1, u"b")->set_IsChecked(true);
+       },
+       [](Radios& r) { r.knoepfe[0]->SetValue(RadioButton::GroupNameProperty, std::u16string(u"b")); }, "TTT", "-TT"},
+      {"eingeklappt, dann der Name des Behaelters geaendert",
+       [&](Radios& r) {
+         r.Neu(0, u"a");
+         r.Neu(0, u"b")->set_IsChecked(true);
+         behaelter(r, u"a", 1)->SetValue(Visual::VisibilityProperty, Visibility::Collapsed);
+       },
+       [](Radios& r) {
+         r.panels[1]->SetValue(RadioButtonGroup::GroupNameProperty, std::u16string(u"b"));
+         r.panels[1]->SetValue(Visual::VisibilityProperty, Visibility::Visible);
+       },
+       "TTT", "TT-"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Radios r;
+    f.baue(r);
+    r.Zeige();
+    EXPECT_EQ(r.Halte(), f.erst);
+    EXPECT_EQ(r.Halte(), NachRegel(r.knoepfe));
+    if (!f.danach) continue;
+    f.danach(r);
+    r.w->Layout();
+    EXPECT_EQ(r.Halte(), f.zuletzt);
+    EXPECT_EQ(r.Halte(), NachRegel(r.knoepfe));
+  }
+}
+
 TEST(RadioButton, ErsterFehlerBeimLeerenUndWeiter) {
   ostrel::ui::test::InstalliereTextthema();
   Radios r;

@@ -12,6 +12,7 @@
 #include "tests/ui/core/hilfen.h"
 #include "ui/controls/control.h"
 #include "ui/core/animation/interpolationen.h"
+#include "ui/core/style.h"
 #include "ui/core/theme.h"
 
 namespace ostrel::ui {
@@ -30,7 +31,19 @@ class Probe : public Control {
   static inline OstrelProperty<std::optional<bool>>* const GeprueftProperty =
       OstrelProperty<>::Register<Probe, std::optional<bool>>(u"Geprueft");
   int angewendet = 0;
+  int reaktionen = 0;  // the class's own theme reaction, after the control's
   void OnApplyTemplate() override { ++angewendet; }
+  void OnThemeChanged(const Theme* alt, const Theme* neu) override {
+    Control::OnThemeChanged(alt, neu);
+    ++reaktionen;
+  }
+};
+// A theme reaction that leaves out the control's.
+class ProbeOhneBasis : public Probe {
+  OSTREL_KLASSE(ProbeOhneBasis, Probe)
+
+ public:
+  void OnThemeChanged(const Theme*, const Theme*) override { ++reaktionen; }
 };
 class Anders : public Control {
   OSTREL_KLASSE(Anders, Control)
@@ -413,6 +426,119 @@ TEST(Vorlage, WerfendeBerechnungBehandeltLaesstDenAltenWert) {
   EXPECT_EQ(teil->GetValue(FrameworkElement::WidthProperty), 2.0);
   ASSERT_EQ(m.gesehen.size(), 1u);
   EXPECT_EQ(MeldungVon(m.gesehen[0]), "zu breit");
+}
+
+// A theme switch writes the theme style's brushes and then changes "Theme": each binding
+// runs once, after the writes, and sees the written values. Neither a throwing step of
+// the switch nor a throwing binding leaves a binding muted: later changes reach them all.
+TEST(Vorlage, ThemenwechselLaesstJedeBindungEinmalLaufen) {
+  std::vector<graphics::BrushPtr> pinsel;
+  for (std::uint8_t i = 1; i <= 7; ++i)
+    pinsel.push_back(std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, i, 0, 0}));
+  const auto kennung = [pinsel](const graphics::BrushPtr& b) {
+    for (std::size_t i = 0; i < pinsel.size(); ++i)
+      if (pinsel[i] == b) return static_cast<double>(i + 1);
+    return 0.0;
+  };
+  const auto thema = [](const char16_t* name, graphics::BrushPtr hinten, graphics::BrushPtr vorn, graphics::BrushPtr rand) {
+    auto stil = std::make_shared<Style>(&Probe::KlassenTyp());
+    stil->Setze<graphics::BrushPtr>(Control::BackgroundProperty, std::move(hinten))
+        .Setze<graphics::BrushPtr>(Control::ForegroundProperty, std::move(vorn))
+        .Setze<graphics::BrushPtr>(Control::BorderBrushProperty, std::move(rand));
+    auto t = std::make_shared<Theme>(name);
+    t->SetzeStil(&Probe::KlassenTyp(), stil);
+    return ThemePtr(t);
+  };
+  const ThemePtr hell = thema(u"Hell", pinsel[0], pinsel[1], pinsel[2]);
+  const ThemePtr dunkel = thema(u"Dunkel", pinsel[3], pinsel[4], pinsel[5]);
+
+  struct Fall {
+    const char* name;
+    bool ohneBasis;
+    bool bindungWirft;
+    bool handlerWirft;  // a handler of the control's Background, during the style step
+    bool behandelt;     // an unhandled-exception handler marks it handled
+    bool wirft;
+  };
+  const Fall faelle[] = {
+      {"ruhig", false, false, false, false, false},
+      {"Bindung wirft", false, true, false, false, true},
+      {"Bindung wirft, behandelt", false, true, false, true, false},
+      {"Handler des Hintergrunds wirft", false, false, true, false, true},
+      {"Handler wirft, behandelt", false, false, true, true, false},
+      {"Klasse ohne die Reaktion der Basis", true, false, false, false, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::shared_ptr<Probe> p = f.ohneBasis ? std::make_shared<ProbeOhneBasis>() : std::make_shared<Probe>();
+    p->SetValue(FrameworkElement::ThemeProperty, hell);
+    std::vector<int> laeufe;
+    bool bindungWirft = false;
+    p->SetValue(Control::TemplateProperty, Vorlage([&](Probe&, VorlagenKontext& k, Element& teil) {
+      k.Binde<double>(&teil, FrameworkElement::WidthProperty, [&](Control& c) {
+        laeufe.push_back(0);
+        return kennung(c.GetValue(Control::BackgroundProperty));
+      }, nullptr, {Control::BackgroundProperty});
+      k.Binde<double>(&teil, FrameworkElement::HeightProperty, [&](Control& c) {
+        laeufe.push_back(1);
+        if (std::exchange(bindungWirft, false)) throw UngueltigeOperation("Bindung");
+        return kennung(c.GetValue(Control::ForegroundProperty));
+      }, nullptr, {Control::ForegroundProperty});
+      k.Binde<double>(&teil, FrameworkElement::MinWidthProperty, [&](Control& c) {
+        laeufe.push_back(2);
+        return kennung(c.GetValue(Control::BorderBrushProperty));
+      }, nullptr, {Control::BorderBrushProperty, Control::BackgroundProperty});
+      k.Binde<double>(&teil, Visual::OpacityProperty, [&](Control& c) {
+        laeufe.push_back(3);
+        return c.GetValue(FrameworkElement::ThemeProperty) == dunkel ? 0.5 : 1.0;
+      });
+    }));
+    p->ApplyTemplate();
+    auto teil = p->GetTemplateChild<Element>(u"PART_Inhalt", true);
+    const auto stimmt = [&] {
+      EXPECT_EQ(teil->GetValue(FrameworkElement::WidthProperty), kennung(p->GetValue(Control::BackgroundProperty)));
+      EXPECT_EQ(teil->GetValue(FrameworkElement::HeightProperty), kennung(p->GetValue(Control::ForegroundProperty)));
+      EXPECT_EQ(teil->GetValue(FrameworkElement::MinWidthProperty), kennung(p->GetValue(Control::BorderBrushProperty)));
+      EXPECT_EQ(teil->GetValue(Visual::OpacityProperty), p->GetValue(FrameworkElement::ThemeProperty) == dunkel ? 0.5 : 1.0);
+    };
+    EXPECT_EQ(teil->GetValue(FrameworkElement::WidthProperty), 1.0);
+    stimmt();
+
+    Meldungen m;
+    m.markiere = f.behandelt;
+    bool handlerWirft = f.handlerWirft;
+    const Abmeldung abo = Control::BackgroundProperty->Abonniere(*p, [&] {
+      if (std::exchange(handlerWirft, false)) throw UngueltigeOperation("Handler");
+    });
+    bindungWirft = f.bindungWirft;
+    laeufe.clear();
+    const int reaktionen = p->reaktionen;
+    bool geworfen = false;
+    try {
+      p->SetValue(FrameworkElement::ThemeProperty, dunkel);
+    } catch (const UngueltigeOperation&) {
+      geworfen = true;
+    }
+    EXPECT_EQ(geworfen, f.wirft);
+    EXPECT_EQ(laeufe, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(p->reaktionen, reaktionen + 1);  // the class's reaction after the control's still ran
+    EXPECT_EQ(teil->GetValue(FrameworkElement::WidthProperty), kennung(p->GetValue(Control::BackgroundProperty)));
+    EXPECT_EQ(teil->GetValue(Visual::OpacityProperty), 0.5);
+    if (!f.bindungWirft) stimmt();
+
+    // Nothing waits any more: each property reaches its bindings, a switch runs each once.
+    laeufe.clear();
+    p->SetValue(Control::ForegroundProperty, pinsel[6]);
+    EXPECT_EQ(laeufe, (std::vector<int>{1}));
+    p->SetValue(Control::BackgroundProperty, pinsel[6]);
+    EXPECT_EQ(laeufe, (std::vector<int>{1, 0, 2}));
+    stimmt();
+    laeufe.clear();
+    p->SetValue(FrameworkElement::ThemeProperty, hell);
+    EXPECT_EQ(laeufe, (std::vector<int>{0, 1, 2, 3}));
+    stimmt();
+    EXPECT_EQ(teil->GetValue(FrameworkElement::MinWidthProperty), 3.0);
+  }
 }
 
 TEST(Vorlage, TeileRegistrieren) {
