@@ -215,6 +215,16 @@ void ZeileBgra(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t*
 void ZeileBgraSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra);
 extern std::atomic<bool> NurSkalar;
 
+// The inverse transform of one sub-block's coefficients (k, in raster order) added to its
+// predicted pixels at d (rows BPS apart), and of two side by side (k and k + 16, at d and
+// d + 4). The SSE2 forms give the scalar forms' bytes for any coefficients.
+void TransformEinsSkalar(const std::int16_t* k, std::uint8_t* d);
+void TransformZweiSkalar(const std::int16_t* k, std::uint8_t* d);
+#if defined(__SSE2__)
+void TransformEinsSse2(const std::int16_t* k, std::uint8_t* d);
+void TransformZweiSse2(const std::int16_t* k, std::uint8_t* d);
+#endif
+
 // The normal loop filter's horizontal edges of one macroblock (the one above it when
 // `oben`, the three inner ones when `innen`) in AVX2 lanes; call only on a processor
 // with AVX2. The same bytes as the scalar edge loops.

@@ -222,6 +222,136 @@ void TransformBlock(const std::int16_t* k, std::uint8_t* d) {
   }
 }
 
+}  // namespace
+
+void TransformZweiSkalar(const std::int16_t* k, std::uint8_t* d) {
+  TransformBlock(k, d);
+  TransformBlock(k + 16, d + 4);
+}
+
+void TransformEinsSkalar(const std::int16_t* k, std::uint8_t* d) { TransformBlock(k, d); }
+
+#if defined(__SSE2__)
+namespace {
+
+// The transform in 16-bit lanes, block A in lanes 0-3 and block B in 4-7, each lane one
+// column (first pass) or one row (second pass) of the scalar form. The high half of
+// v * 20091 is Mul1's product; 35468 does not fit a signed lane, so Mul2 multiplies by
+// 35468 - 65536 and adds v back, the same floor. The products and sums equal the scalar
+// ones while no value leaves 16 bits: with every coefficient within -2048 to 2047 the
+// largest, a + f of the second pass, stays below 14.8 x 2048 + 12 < 32768. Blocks outside
+// that range (only damaged streams make them) take the scalar path.
+inline __m128i Mul1V(__m128i v) { return _mm_add_epi16(v, _mm_mulhi_epi16(v, _mm_set1_epi16(20091))); }
+inline __m128i Mul2V(__m128i v) { return _mm_add_epi16(v, _mm_mulhi_epi16(v, _mm_set1_epi16(35468 - 65536))); }
+
+// Rows r0 to r3 of both 4 x 4 halves become their columns.
+inline void Transponiere(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
+  const __m128i t0 = _mm_unpacklo_epi16(r0, r1), t1 = _mm_unpackhi_epi16(r0, r1);
+  const __m128i t2 = _mm_unpacklo_epi16(r2, r3), t3 = _mm_unpackhi_epi16(r2, r3);
+  const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+  const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+  r0 = _mm_unpacklo_epi64(u0, u2);
+  r1 = _mm_unpackhi_epi64(u0, u2);
+  r2 = _mm_unpacklo_epi64(u1, u3);
+  r3 = _mm_unpackhi_epi64(u1, u3);
+}
+
+// In: coefficient rows 0 to 3 of both blocks. Out: the residual rows to add.
+inline void TransformLanes(__m128i& z0, __m128i& z1, __m128i& z2, __m128i& z3) {
+  {
+    const __m128i a = _mm_add_epi16(z0, z2), b = _mm_sub_epi16(z0, z2);
+    const __m128i e = _mm_sub_epi16(Mul2V(z1), Mul1V(z3)), f = _mm_add_epi16(Mul1V(z1), Mul2V(z3));
+    z0 = _mm_add_epi16(a, f);
+    z1 = _mm_add_epi16(b, e);
+    z2 = _mm_sub_epi16(b, e);
+    z3 = _mm_sub_epi16(a, f);
+  }
+  Transponiere(z0, z1, z2, z3);
+  const __m128i t = _mm_add_epi16(z0, _mm_set1_epi16(4));
+  const __m128i a = _mm_add_epi16(t, z2), b = _mm_sub_epi16(t, z2);
+  const __m128i e = _mm_sub_epi16(Mul2V(z1), Mul1V(z3)), f = _mm_add_epi16(Mul1V(z1), Mul2V(z3));
+  z0 = _mm_srai_epi16(_mm_add_epi16(a, f), 3);
+  z1 = _mm_srai_epi16(_mm_add_epi16(b, e), 3);
+  z2 = _mm_srai_epi16(_mm_sub_epi16(b, e), 3);
+  z3 = _mm_srai_epi16(_mm_sub_epi16(a, f), 3);
+  Transponiere(z0, z1, z2, z3);
+}
+
+// True when every lane of the registers lies within -2048 to 2047.
+inline bool ImBereich(__m128i a, __m128i b, __m128i c, __m128i d) {
+  const __m128i versatz = _mm_set1_epi16(2048);
+  const __m128i alle = _mm_or_si128(_mm_or_si128(_mm_add_epi16(a, versatz), _mm_add_epi16(b, versatz)),
+                                    _mm_or_si128(_mm_add_epi16(c, versatz), _mm_add_epi16(d, versatz)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(alle, _mm_set1_epi16(static_cast<short>(0xF000))),
+                                           _mm_setzero_si128())) == 0xFFFF;
+}
+
+inline __m128i Lade(const std::int16_t* k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(k)); }
+
+// Adds the rows' residuals (8 lanes, or the low 4) to the pixels, Clip1 as the saturating pack.
+template <int breite>
+inline void Addiere(std::uint8_t* d, const __m128i (&r)[4]) {
+  const __m128i null = _mm_setzero_si128();
+  for (int j = 0; j < 4; ++j) {
+    std::uint8_t* p = d + j * BPS;
+    if constexpr (breite == 8) {
+      const __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), null);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(_mm_add_epi16(px, r[j]), null));
+    } else {
+      std::int32_t w;
+      std::memcpy(&w, p, 4);
+      const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(w), null);
+      w = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(px, r[j]), null));
+      std::memcpy(p, &w, 4);
+    }
+  }
+}
+
+// Lanes 1 to 7 of a register of coefficients 0 to 7 and all of 8 to 15.
+inline __m128i OhneDc(__m128i k01, __m128i k23) {
+  return _mm_or_si128(_mm_and_si128(k01, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0)), k23);
+}
+
+inline bool Null(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) == 0xFFFF; }
+
+}  // namespace
+
+void TransformZweiSse2(const std::int16_t* k, std::uint8_t* d) {
+  const __m128i a01 = Lade(k), a23 = Lade(k + 8), b01 = Lade(k + 16), b23 = Lade(k + 24);
+  if (Null(_mm_or_si128(OhneDc(a01, a23), OhneDc(b01, b23)))) {
+    if ((k[0] | k[16]) == 0) return;
+    // Only coefficient 0 in each: (dc + 4) >> 3 on every pixel, taken in int as the
+    // scalar form does (k[0] + 4 may pass 16 bits).
+    const short da = static_cast<short>((k[0] + 4) >> 3), db = static_cast<short>((k[16] + 4) >> 3);
+    const __m128i dc = _mm_set_epi16(db, db, db, db, da, da, da, da);
+    const __m128i r[4] = {dc, dc, dc, dc};
+    return Addiere<8>(d, r);
+  }
+  if (!ImBereich(a01, a23, b01, b23)) return TransformZweiSkalar(k, d);
+  __m128i z[4] = {_mm_unpacklo_epi64(a01, b01), _mm_unpackhi_epi64(a01, b01), _mm_unpacklo_epi64(a23, b23),
+                  _mm_unpackhi_epi64(a23, b23)};
+  TransformLanes(z[0], z[1], z[2], z[3]);
+  Addiere<8>(d, z);
+}
+
+void TransformEinsSse2(const std::int16_t* k, std::uint8_t* d) {
+  const __m128i a01 = Lade(k), a23 = Lade(k + 8);
+  if (Null(OhneDc(a01, a23))) {
+    if (k[0] == 0) return;
+    const __m128i dc = _mm_set1_epi16(static_cast<short>((k[0] + 4) >> 3));
+    const __m128i r[4] = {dc, dc, dc, dc};
+    return Addiere<4>(d, r);
+  }
+  if (!ImBereich(a01, a23, a01, a23)) return TransformBlock(k, d);
+  // Lanes 4 to 7 repeat the block's own rows; they are computed and dropped.
+  __m128i z[4] = {a01, _mm_unpackhi_epi64(a01, a01), a23, _mm_unpackhi_epi64(a23, a23)};
+  TransformLanes(z[0], z[1], z[2], z[3]);
+  Addiere<4>(d, z);
+}
+#endif
+
+namespace {
+
 // ---- Loop filter -------------------------------------------------------------------
 
 // `p` points at q0; `s` steps across the edge.
@@ -537,6 +667,14 @@ void Frame::PrecomputeFilterStrengths() {
 }
 
 void Frame::ReconstructRow(int y) {
+  auto* eins = &TransformEinsSkalar;
+  auto* zwei = &TransformZweiSkalar;
+#if defined(__SSE2__)
+  if (!NurSkalar.load(std::memory_order_relaxed)) {
+    eins = &TransformEinsSse2;
+    zwei = &TransformZweiSse2;
+  }
+#endif
   std::uint8_t* a = Arbeit.data();
   std::uint8_t* yd = a + ArbeitY;
   std::uint8_t* ud = a + ArbeitU;
@@ -582,22 +720,23 @@ void Frame::ReconstructRow(int y) {
       }
       // The right-hand sub-blocks below the first row use the macroblock's above-right pixels.
       for (int r = 1; r < 4; ++r) std::memcpy(obenRechts + 4 * r * BPS, obenRechts, 4);
+      // Each sub-block predicts from the one before it, so they go one at a time.
       for (int b = 0; b < 16; ++b) {
         std::uint8_t* d = yd + (b >> 2) * 4 * BPS + (b & 3) * 4;
         PredLuma4(mb.Modi[static_cast<std::size_t>(b)], d);
-        TransformBlock(k + 16 * b, d);
+        eins(k + 16 * b, d);
       }
     } else {
       PredGross<16, 5>(CheckMode(x, y, mb.Modi[0]), yd);
-      for (int b = 0; b < 16; ++b) TransformBlock(k + 16 * b, yd + (b >> 2) * 4 * BPS + (b & 3) * 4);
+      for (int b = 0; b < 16; b += 2) zwei(k + 16 * b, yd + (b >> 2) * 4 * BPS + (b & 3) * 4);
     }
     const int uv = CheckMode(x, y, mb.UvModus);
     PredGross<8, 4>(uv, ud);
     PredGross<8, 4>(uv, vd);
-    for (int b = 0; b < 4; ++b) {
-      const int o = (b >> 1) * 4 * BPS + (b & 1) * 4;
-      TransformBlock(k + 256 + 16 * b, ud + o);
-      TransformBlock(k + 320 + 16 * b, vd + o);
+    for (int b = 0; b < 4; b += 2) {
+      const int o = (b >> 1) * 4 * BPS;
+      zwei(k + 256 + 16 * b, ud + o);
+      zwei(k + 320 + 16 * b, vd + o);
     }
     if (y < MbRows - 1) {
       std::memcpy(&ObenY[16 * sx], yd + 15 * BPS, 16);
