@@ -620,9 +620,9 @@ void Frame::AllocatePlanes() {
   UvStride = MbCols * 8;
   const std::size_t cols = static_cast<std::size_t>(MbCols);
   const std::size_t mbs = cols * static_cast<std::size_t>(MbRows);
-  Y.assign(static_cast<std::size_t>(YStride) * static_cast<std::size_t>(MbRows) * 16, 0);
-  U.assign(static_cast<std::size_t>(UvStride) * static_cast<std::size_t>(MbRows) * 8, 0);
-  V.assign(U.size(), 0);
+  Y.resize(static_cast<std::size_t>(YStride) * static_cast<std::size_t>(MbRows) * 16);
+  U.resize(static_cast<std::size_t>(UvStride) * static_cast<std::size_t>(MbRows) * 8);
+  V.resize(U.size());
   ObenY.assign(cols * 16, 0);
   ObenU.assign(cols * 8, 0);
   ObenV.assign(cols * 8, 0);
@@ -691,7 +691,7 @@ void Frame::ReconstructRow(int y) {
     std::memset(vd - BPS - 1, 127, 8 + 1);
   }
   for (int x = 0; x < MbCols; ++x) {
-    const Makroblock& mb = Zeile[static_cast<std::size_t>(x)];
+    Makroblock& mb = Zeile[static_cast<std::size_t>(x)];
     const std::size_t idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(MbCols) + static_cast<std::size_t>(x);
     MbSegment[idx] = mb.Segment;
     MbIst4x4[idx] = mb.Ist4x4;
@@ -709,7 +709,7 @@ void Frame::ReconstructRow(int y) {
       std::memcpy(ud - BPS, &ObenU[8 * sx], 8);
       std::memcpy(vd - BPS, &ObenV[8 * sx], 8);
     }
-    const std::int16_t* k = mb.Koeffizienten.data();
+    std::int16_t* k = mb.Koeffizienten.data();
     if (mb.Ist4x4) {
       std::uint8_t* obenRechts = yd - BPS + 16;
       if (y > 0) {
@@ -738,6 +738,9 @@ void Frame::ReconstructRow(int y) {
       zwei(k + 256 + 16 * b, ud + o);
       zwei(k + 320 + 16 * b, vd + o);
     }
+    for (std::uint32_t belegt = mb.Belegt; belegt != 0; belegt &= belegt - 1)
+      std::memset(k + 16 * std::countr_zero(belegt), 0, 16 * sizeof(std::int16_t));
+    mb.Belegt = 0;
     if (y < MbRows - 1) {
       std::memcpy(&ObenY[16 * sx], yd + 15 * BPS, 16);
       std::memcpy(&ObenU[8 * sx], ud + 7 * BPS, 8);
