@@ -451,7 +451,7 @@ __attribute__((target("avx2"))) inline __m256i Klemme16(__m256i v, int lo, int h
 }
 
 // Filters rows r in place; `aussen` is the macroblock edge (filter 6), else filter 4.
-__attribute__((target("avx2"))) void FilterReihen(Kantenreihen& k, int grenze, int innen, int schwelle, bool aussen) {
+__attribute__((target("avx2"), always_inline)) inline void FilterReihen(Kantenreihen& k, int grenze, int innen, int schwelle, bool aussen) {
   const __m256i p3 = k.r[0], p2 = k.r[1], p1 = k.r[2], p0 = k.r[3], q0 = k.r[4], q1 = k.r[5], q2 = k.r[6], q3 = k.r[7];
   const __m256i t2 = _mm256_set1_epi16(static_cast<short>(2 * grenze + 1));
   const __m256i rand = _mm256_add_epi16(_mm256_slli_epi16(Abst(p0, q0), 2), Abst(p1, q1));
