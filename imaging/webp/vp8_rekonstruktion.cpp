@@ -571,6 +571,81 @@ __attribute__((target("avx2"))) void KanteSenkrecht(std::uint8_t* const* zeilen,
 }
 #endif
 
+// Sixteen rows of sixteen bytes become the sixteen columns (lane i of column c is row i,
+// byte c): pairs of rows interleaved byte-wise, then pairs of those 16-bit, 32-bit and
+// 64-bit-wise. Applied twice it gives the rows back.
+__attribute__((target("avx2"))) inline void Transponiere16(__m128i* x) {
+  __m128i a[16], b[16], c[16];
+  for (int j = 0; j < 8; ++j) {
+    a[j] = _mm_unpacklo_epi8(x[2 * j], x[2 * j + 1]);      // rows 2j, 2j + 1; columns 0-7
+    a[8 + j] = _mm_unpackhi_epi8(x[2 * j], x[2 * j + 1]);  // columns 8-15
+  }
+  for (int h = 0; h < 2; ++h)
+    for (int g = 0; g < 4; ++g) {  // rows 4g to 4g + 3, four columns per register
+      b[8 * h + g] = _mm_unpacklo_epi16(a[8 * h + 2 * g], a[8 * h + 2 * g + 1]);
+      b[8 * h + 4 + g] = _mm_unpackhi_epi16(a[8 * h + 2 * g], a[8 * h + 2 * g + 1]);
+    }
+  for (int q = 0; q < 4; ++q)
+    for (int o = 0; o < 2; ++o) {  // rows 8o to 8o + 7, two columns per register
+      c[4 * q + o] = _mm_unpacklo_epi32(b[4 * q + 2 * o], b[4 * q + 2 * o + 1]);
+      c[4 * q + 2 + o] = _mm_unpackhi_epi32(b[4 * q + 2 * o], b[4 * q + 2 * o + 1]);
+    }
+  for (int q = 0; q < 4; ++q)
+    for (int p = 0; p < 2; ++p) {
+      x[4 * q + 2 * p] = _mm_unpacklo_epi64(c[4 * q + 2 * p], c[4 * q + 2 * p + 1]);
+      x[4 * q + 2 * p + 1] = _mm_unpackhi_epi64(c[4 * q + 2 * p], c[4 * q + 2 * p + 1]);
+    }
+}
+
+// The edge before column 4 of s (columns s[0] to s[7], a row per lane), filtered in place.
+__attribute__((target("avx2"))) inline void KanteSpalten(__m128i* s, int grenze, int innen, int schwelle, bool aussen) {
+  Kantenreihen k;
+  for (int i = 0; i < 8; ++i) k.r[i] = _mm256_cvtepu8_epi16(s[i]);
+  FilterReihen(k, grenze, innen, schwelle, aussen);
+  for (int i = 1; i < 7; ++i) s[i] = _mm_packus_epi16(_mm256_castsi256_si128(k.r[i]), _mm256_extracti128_si256(k.r[i], 1));
+}
+
+// All vertical luma edges of a macroblock with inner edges: its sixteen rows transposed
+// once (and the four columns before it, when the left edge is filtered), the edges filtered
+// left to right on the columns, and transposed back.
+__attribute__((target("avx2"))) void LumaSenkrecht(std::uint8_t* yp, int ys, bool links, int grenze, int innen,
+                                                  int schwelle) {
+  __m128i s[20];  // columns -4 to 15
+  for (int i = 0; i < 16; ++i) s[4 + i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(yp + static_cast<std::ptrdiff_t>(i) * ys));
+  Transponiere16(s + 4);
+  alignas(16) std::uint32_t vorne[16];
+  if (links) {
+    for (int i = 0; i < 16; ++i) std::memcpy(&vorne[i], yp + static_cast<std::ptrdiff_t>(i) * ys - 4, 4);
+    // Four rows of four bytes per register: bytes of pairs of rows, then of the four.
+    __m128i r[4], a[4];
+    for (int g = 0; g < 4; ++g) r[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(vorne + 4 * g));
+    for (int g = 0; g < 4; ++g) {
+      const __m128i t = _mm_unpacklo_epi8(r[g], _mm_srli_si128(r[g], 4));                 // rows 4g, 4g + 1
+      const __m128i u = _mm_unpacklo_epi8(_mm_srli_si128(r[g], 8), _mm_srli_si128(r[g], 12));  // 4g + 2, 4g + 3
+      a[g] = _mm_unpacklo_epi16(t, u);  // columns 0-3, rows 4g to 4g + 3 each
+    }
+    const __m128i c0 = _mm_unpacklo_epi32(a[0], a[1]), c1 = _mm_unpackhi_epi32(a[0], a[1]);
+    const __m128i d0 = _mm_unpacklo_epi32(a[2], a[3]), d1 = _mm_unpackhi_epi32(a[2], a[3]);
+    s[0] = _mm_unpacklo_epi64(c0, d0);
+    s[1] = _mm_unpackhi_epi64(c0, d0);
+    s[2] = _mm_unpacklo_epi64(c1, d1);
+    s[3] = _mm_unpackhi_epi64(c1, d1);
+    KanteSpalten(s, grenze + 4, innen, schwelle, true);
+  }
+  for (int c = 4; c < 16; c += 4) KanteSpalten(s + c, grenze, innen, schwelle, false);
+  if (links) {
+    const __m128i e0 = _mm_unpacklo_epi8(s[0], s[1]), e1 = _mm_unpackhi_epi8(s[0], s[1]);
+    const __m128i f0 = _mm_unpacklo_epi8(s[2], s[3]), f1 = _mm_unpackhi_epi8(s[2], s[3]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne), _mm_unpacklo_epi16(e0, f0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne + 4), _mm_unpackhi_epi16(e0, f0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne + 8), _mm_unpacklo_epi16(e1, f1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne + 12), _mm_unpackhi_epi16(e1, f1));
+    for (int i = 0; i < 16; ++i) std::memcpy(yp + static_cast<std::ptrdiff_t>(i) * ys - 4, &vorne[i], 4);
+  }
+  Transponiere16(s + 4);
+  for (int i = 0; i < 16; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(yp + static_cast<std::ptrdiff_t>(i) * ys), s[4 + i]);
+}
+
 bool KantenVektor() {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -824,14 +899,12 @@ void FilterSenkrechtAvx2(std::uint8_t* yp, std::uint8_t* up, std::uint8_t* vp, i
     }
     KanteSenkrecht(zeilen, g, il, hev, aussen);
   };
-  if (links) {
+  if (innen)
+    LumaSenkrecht(yp, ys, links, grenze, il, hev);
+  else if (links)
     luma(0, grenze + 4, true);
-    chroma(0, grenze + 4, true);
-  }
-  if (innen) {
-    for (int i = 4; i < 16; i += 4) luma(i, grenze, false);
-    chroma(4, grenze, false);
-  }
+  if (links) chroma(0, grenze + 4, true);
+  if (innen) chroma(4, grenze, false);
 }
 #endif
 
