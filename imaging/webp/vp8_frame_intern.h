@@ -238,6 +238,12 @@ void ZeileBgra(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t*
 void ZeileBgraSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra);
 extern std::atomic<bool> NurSkalar;
 
+// True-motion prediction of an n x n block (n = 4, 8 or 16) at d in the work area, from
+// the row above, the column before and their corner; the vector form (SSE2 where the
+// processor is x86-64) gives the plain form's bytes.
+void TrueMotionSkalar(int n, std::uint8_t* d);
+void TrueMotionVektor(int n, std::uint8_t* d);
+
 // The inverse transform of one sub-block's coefficients (k, in raster order) added to its
 // predicted pixels at d (rows BPS apart), and of two side by side (k and k + 16, at d and
 // d + 4). The SSE2 forms give the scalar forms' bytes for any coefficients.

@@ -34,13 +34,51 @@ void Fill(std::uint8_t* d, int wert) {
 }
 
 template <int n>
-void TrueMotion(std::uint8_t* d) {
+void TrueMotionSkalarN(std::uint8_t* d) {
   const std::uint8_t* oben = d - BPS;
   const int ecke = oben[-1];
   for (int r = 0; r < n; ++r) {
     const int links = d[r * BPS - 1];
     for (int c = 0; c < n; ++c) d[r * BPS + c] = Clip1(links + oben[c] - ecke);
   }
+}
+
+// The compiler left the loops above scalar (it cannot tell the rows from the border
+// above). In 16-bit lanes: the row above minus the corner once, plus each row's left
+// pixel, the saturating pack as Clip1 (the sums lie within -255 to 510).
+template <int n>
+void TrueMotion(std::uint8_t* d) {
+#if defined(__SSE2__)
+  const __m128i null = _mm_setzero_si128();
+  const __m128i ecke = _mm_set1_epi16(d[-BPS - 1]);
+  __m128i oben;
+  if constexpr (n == 16) {
+    oben = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d - BPS));
+  } else if constexpr (n == 8) {
+    oben = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d - BPS));
+  } else {
+    std::int32_t w;
+    std::memcpy(&w, d - BPS, 4);
+    oben = _mm_cvtsi32_si128(w);
+  }
+  const __m128i lo = _mm_sub_epi16(_mm_unpacklo_epi8(oben, null), ecke);
+  const __m128i hi = _mm_sub_epi16(_mm_unpackhi_epi8(oben, null), ecke);
+  for (int r = 0; r < n; ++r) {
+    std::uint8_t* z = d + r * BPS;
+    const __m128i links = _mm_set1_epi16(z[-1]);
+    const __m128i px = _mm_packus_epi16(_mm_add_epi16(lo, links), _mm_add_epi16(hi, links));
+    if constexpr (n == 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(z), px);
+    } else if constexpr (n == 8) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(z), px);
+    } else {
+      const std::int32_t w = _mm_cvtsi128_si32(px);
+      std::memcpy(z, &w, 4);
+    }
+  }
+#else
+  TrueMotionSkalarN<n>(d);
+#endif
 }
 
 template <int n>
@@ -223,6 +261,12 @@ void TransformBlock(const std::int16_t* k, std::uint8_t* d) {
 }
 
 }  // namespace
+
+void TrueMotionSkalar(int n, std::uint8_t* d) {
+  n == 16 ? TrueMotionSkalarN<16>(d) : n == 8 ? TrueMotionSkalarN<8>(d) : TrueMotionSkalarN<4>(d);
+}
+
+void TrueMotionVektor(int n, std::uint8_t* d) { n == 16 ? TrueMotion<16>(d) : n == 8 ? TrueMotion<8>(d) : TrueMotion<4>(d); }
 
 void TransformZweiSkalar(const std::int16_t* k, std::uint8_t* d) {
   TransformBlock(k, d);

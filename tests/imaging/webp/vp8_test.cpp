@@ -286,6 +286,23 @@ TEST(Vp8, FilterkantenVektorGleichSkalar) {
   EXPECT_LT(geaendert, 19900);
 }
 
+// True-motion prediction in vector lanes against the plain loops, for every block size:
+// borders of random pixels and of pixels at 0 and 255 (sums past both ends of the clamp),
+// the whole work area compared.
+TEST(Vp8, TrueMotionVektorGleichSkalar) {
+  std::mt19937 zufall(4);
+  for (int n = 0; n < 30000; ++n) {
+    std::vector<std::uint8_t> a(vp8::BPS * 20);
+    const bool extrem = n % 2 == 1;
+    for (auto& p : a) p = static_cast<std::uint8_t>(extrem ? (zufall() % 2) * 255 : zufall());
+    auto b = a;
+    const int groesse = 4 << (n % 3);
+    vp8::TrueMotionVektor(groesse, &a[vp8::BPS + 8]);
+    vp8::TrueMotionSkalar(groesse, &b[vp8::BPS + 8]);
+    ASSERT_EQ(a, b) << n << " size " << groesse;
+  }
+}
+
 // The inverse transform in vector lanes against the scalar form, one sub-block and two
 // side by side: coefficients of every kind a stream gives (none, only the first, sparse,
 // dense within the range the lanes take exactly, either side of its edge, the extremes of
