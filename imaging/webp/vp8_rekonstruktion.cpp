@@ -27,7 +27,7 @@ inline std::uint8_t Avg2(int a, int b) { return static_cast<std::uint8_t>((a + b
 // ---- Prediction ----------------------------------------------------------------------
 
 // The block size is a template argument: with n fixed, the row copies and fills are
-// single moves and the true-motion rows vectorise.
+// single moves.
 template <int n>
 void Fill(std::uint8_t* d, int wert) {
   for (int r = 0; r < n; ++r) std::memset(d + r * BPS, wert, static_cast<std::size_t>(n));
