@@ -262,8 +262,7 @@ void Frame::ParseIntraMode(int spalte) {
       v = GetLargeValue(br, p);
       naechster = 2;
     }
-    const int negativ = br.GetBit(128);
-    v = (v ^ -negativ) + negativ;
+    v = br.GetSigned(v);
     // Stored as 16-bit values: the largest magnitudes times the largest factors wrap.
     aus[Zickzack[n]] = static_cast<std::int16_t>(v * (n > 0 ? ac : dc));
     ++n;
@@ -280,7 +279,6 @@ void TransformWht(const std::int16_t* ein, std::int16_t* aus);
 
 void Frame::DecodeMb(int spalte, BoolDecoder& token) {
   Makroblock& mb = Zeile[static_cast<std::size_t>(spalte)];
-  mb.Koeffizienten.fill(0);
   if (mb.Skip) {
     NzOben[static_cast<std::size_t>(spalte)] = 0;
     NzLinks = 0;
@@ -304,6 +302,7 @@ void Frame::ParseResiduals(int spalte, BoolDecoder& token) {
   std::int16_t* k = mb.Koeffizienten.data();
   int typ = 3, erste = 0;
   bool irgendeinCode = false;
+  std::uint32_t belegt = 0;
   if (!mb.Ist4x4) {
     std::int16_t dc[16] = {};
     std::uint8_t& oben = NzDcOben[static_cast<std::size_t>(spalte)];
@@ -317,6 +316,7 @@ void Frame::ParseResiduals(int spalte, BoolDecoder& token) {
     }
     typ = 0;
     erste = 1;
+    belegt = 0xFFFF;  // every luma block has its coefficient 0 written
   }
   std::uint8_t nzOben = NzOben[static_cast<std::size_t>(spalte)];
   std::uint8_t nzLinks = NzLinks;
@@ -329,6 +329,7 @@ void Frame::ParseResiduals(int spalte, BoolDecoder& token) {
       std::int16_t* block = k + 16 * (4 * r + c);
       const int n = GetCoeffsMit(br, typ, l + t, q.Y1[0], q.Y1[1], block, erste);
       l = n > erste;
+      belegt |= static_cast<std::uint32_t>(l) << (4 * r + c);
       nzOben = static_cast<std::uint8_t>((nzOben & ~(1 << c)) | (l << c));
       irgendeinCode |= NzCodeBits(n, block[0] != 0) != 0;
     }
@@ -345,6 +346,7 @@ void Frame::ParseResiduals(int spalte, BoolDecoder& token) {
         std::int16_t* block = k + 256 + 64 * ebene + 16 * (2 * r + c);
         const int n = GetCoeffsMit(br, 2, l + t, q.UV[0], q.UV[1], block, 0);
         l = n > 0;
+        belegt |= static_cast<std::uint32_t>(l) << (16 + 4 * ebene + 2 * r + c);
         nzOben = static_cast<std::uint8_t>((nzOben & ~(1 << (bit + c))) | (l << (bit + c)));
         irgendeinCode |= NzCodeBits(n, block[0] != 0) != 0;
       }
@@ -355,6 +357,7 @@ void Frame::ParseResiduals(int spalte, BoolDecoder& token) {
   NzOben[static_cast<std::size_t>(spalte)] = obenNeu;
   NzLinks = linksNeu;
   mb.InnenFiltern = mb.Ist4x4 || irgendeinCode;
+  mb.Belegt = belegt;
   token = br;
 }
 

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "imaging/bild.h"
@@ -35,20 +36,13 @@ class BoolDecoder {
   BoolDecoder(Bytes daten, std::size_t start, std::size_t groesse) noexcept
       : daten_(daten.data()), position_(start), ende_(start + groesse) {}
 
-  int GetBit(int p) noexcept {
-    if (bits_ < 0) Lade();
-    const std::uint32_t split = 1 + (((range_ - 1) * static_cast<std::uint32_t>(p)) >> 8);
-    const std::uint64_t gross = std::uint64_t{split} << bits_;
-    // Without branches: the decisions are close to random, so a branch would mispredict.
-    const int bit = value_ >= gross;
-    const std::uint64_t maske = 0 - static_cast<std::uint64_t>(bit);
-    value_ -= gross & maske;
-    range_ = split + ((range_ - 2 * split) & static_cast<std::uint32_t>(maske));  // 1 to 255
-    // Renormalise to 128 or more (a shift of 0 when it already is).
-    const int schieben = __builtin_clz(range_) - 24;
-    range_ <<= schieben;
-    bits_ -= schieben;
-    return bit;
+  int GetBit(int p) noexcept { return Entscheide(1 + (((range_ - 1) * static_cast<std::uint32_t>(p)) >> 8)); }
+
+  // v or -v as a bit of probability 128 decides: that split is (range_ + 1) / 2 (range_
+  // is 128 to 255), with no multiply.
+  int GetSigned(int v) noexcept {
+    const int bit = Entscheide((range_ + 1) >> 1);
+    return (v ^ -bit) + bit;
   }
 
   std::uint32_t GetValue(int n) noexcept {
@@ -63,6 +57,21 @@ class BoolDecoder {
   }
 
  private:
+  [[gnu::always_inline]] int Entscheide(std::uint32_t split) noexcept {
+    if (bits_ < 0) Lade();
+    const std::uint64_t gross = std::uint64_t{split} << bits_;
+    // Without branches: the decisions are close to random, so a branch would mispredict.
+    const int bit = value_ >= gross;
+    const std::uint64_t maske = 0 - static_cast<std::uint64_t>(bit);
+    value_ -= gross & maske;
+    range_ = split + ((range_ - 2 * split) & static_cast<std::uint32_t>(maske));  // 1 to 255
+    // Renormalise to 128 or more (a shift of 0 when it already is).
+    const int schieben = __builtin_clz(range_) - 24;
+    range_ <<= schieben;
+    bits_ -= schieben;
+    return bit;
+  }
+
   std::uint8_t NextByte() noexcept {
     const std::uint8_t b = position_ < ende_ ? daten_[position_] : 0;
     ++position_;
@@ -128,7 +137,21 @@ struct Makroblock {
   std::array<std::uint8_t, 16> Modi{};  // sub-block modes, or the 16 x 16 mode in [0]
   std::uint8_t UvModus = 0;
   bool InnenFiltern = false;
+  // The blocks ParseResiduals wrote to (luma bits 0-15, U 16-19, V 20-23). ReconstructRow
+  // clears just these after use, so the coefficients are all zeros between macroblocks
+  // and a skipped or smooth macroblock costs no fill.
+  std::uint32_t Belegt = 0;
   std::array<std::int16_t, 384> Koeffizienten{};
+};
+
+// Leaves new elements uninitialised: the planes are written in full, row by row, before
+// anything reads them, so a zero fill would only cost a pass over them.
+template <class T>
+struct OhneNullung : std::allocator<T> {
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
 };
 
 // Work area: 26 rows of 32 bytes. Luma at row 1, column 8; U at row 18, column 8; V
@@ -200,7 +223,7 @@ struct Frame {
   FilterStaerke Staerken[4][2]{};
 
   int YStride = 0, UvStride = 0;
-  std::vector<std::uint8_t> Y, U, V;
+  std::vector<std::uint8_t, OhneNullung<std::uint8_t>> Y, U, V;
   std::vector<std::uint8_t> ObenY, ObenU, ObenV;  // unfiltered bottom rows, per column
   std::array<std::uint8_t, BPS * 26> Arbeit{};
 };
@@ -214,6 +237,22 @@ void ZeileRgbaSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::ui
 void ZeileBgra(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra);
 void ZeileBgraSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra);
 extern std::atomic<bool> NurSkalar;
+
+// True-motion prediction of an n x n block (n = 4, 8 or 16) at d in the work area, from
+// the row above, the column before and their corner; the vector form (SSE2 where the
+// processor is x86-64) gives the plain form's bytes.
+void TrueMotionSkalar(int n, std::uint8_t* d);
+void TrueMotionVektor(int n, std::uint8_t* d);
+
+// The inverse transform of one sub-block's coefficients (k, in raster order) added to its
+// predicted pixels at d (rows BPS apart), and of two side by side (k and k + 16, at d and
+// d + 4). The SSE2 forms give the scalar forms' bytes for any coefficients.
+void TransformEinsSkalar(const std::int16_t* k, std::uint8_t* d);
+void TransformZweiSkalar(const std::int16_t* k, std::uint8_t* d);
+#if defined(__SSE2__)
+void TransformEinsSse2(const std::int16_t* k, std::uint8_t* d);
+void TransformZweiSse2(const std::int16_t* k, std::uint8_t* d);
+#endif
 
 // The normal loop filter's horizontal edges of one macroblock (the one above it when
 // `oben`, the three inner ones when `innen`) in AVX2 lanes; call only on a processor

@@ -27,20 +27,58 @@ inline std::uint8_t Avg2(int a, int b) { return static_cast<std::uint8_t>((a + b
 // ---- Prediction ----------------------------------------------------------------------
 
 // The block size is a template argument: with n fixed, the row copies and fills are
-// single moves and the true-motion rows vectorise.
+// single moves.
 template <int n>
 void Fill(std::uint8_t* d, int wert) {
   for (int r = 0; r < n; ++r) std::memset(d + r * BPS, wert, static_cast<std::size_t>(n));
 }
 
 template <int n>
-void TrueMotion(std::uint8_t* d) {
+void TrueMotionSkalarN(std::uint8_t* d) {
   const std::uint8_t* oben = d - BPS;
   const int ecke = oben[-1];
   for (int r = 0; r < n; ++r) {
     const int links = d[r * BPS - 1];
     for (int c = 0; c < n; ++c) d[r * BPS + c] = Clip1(links + oben[c] - ecke);
   }
+}
+
+// The compiler left the loops above scalar (it cannot tell the rows from the border
+// above). In 16-bit lanes: the row above minus the corner once, plus each row's left
+// pixel, the saturating pack as Clip1 (the sums lie within -255 to 510).
+template <int n>
+void TrueMotion(std::uint8_t* d) {
+#if defined(__SSE2__)
+  const __m128i null = _mm_setzero_si128();
+  const __m128i ecke = _mm_set1_epi16(d[-BPS - 1]);
+  __m128i oben;
+  if constexpr (n == 16) {
+    oben = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d - BPS));
+  } else if constexpr (n == 8) {
+    oben = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d - BPS));
+  } else {
+    std::int32_t w;
+    std::memcpy(&w, d - BPS, 4);
+    oben = _mm_cvtsi32_si128(w);
+  }
+  const __m128i lo = _mm_sub_epi16(_mm_unpacklo_epi8(oben, null), ecke);
+  const __m128i hi = _mm_sub_epi16(_mm_unpackhi_epi8(oben, null), ecke);
+  for (int r = 0; r < n; ++r) {
+    std::uint8_t* z = d + r * BPS;
+    const __m128i links = _mm_set1_epi16(z[-1]);
+    const __m128i px = _mm_packus_epi16(_mm_add_epi16(lo, links), _mm_add_epi16(hi, links));
+    if constexpr (n == 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(z), px);
+    } else if constexpr (n == 8) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(z), px);
+    } else {
+      const std::int32_t w = _mm_cvtsi128_si32(px);
+      std::memcpy(z, &w, 4);
+    }
+  }
+#else
+  TrueMotionSkalarN<n>(d);
+#endif
 }
 
 template <int n>
@@ -222,6 +260,142 @@ void TransformBlock(const std::int16_t* k, std::uint8_t* d) {
   }
 }
 
+}  // namespace
+
+void TrueMotionSkalar(int n, std::uint8_t* d) {
+  n == 16 ? TrueMotionSkalarN<16>(d) : n == 8 ? TrueMotionSkalarN<8>(d) : TrueMotionSkalarN<4>(d);
+}
+
+void TrueMotionVektor(int n, std::uint8_t* d) { n == 16 ? TrueMotion<16>(d) : n == 8 ? TrueMotion<8>(d) : TrueMotion<4>(d); }
+
+void TransformZweiSkalar(const std::int16_t* k, std::uint8_t* d) {
+  TransformBlock(k, d);
+  TransformBlock(k + 16, d + 4);
+}
+
+void TransformEinsSkalar(const std::int16_t* k, std::uint8_t* d) { TransformBlock(k, d); }
+
+#if defined(__SSE2__)
+namespace {
+
+// The transform in 16-bit lanes, block A in lanes 0-3 and block B in 4-7, each lane one
+// column (first pass) or one row (second pass) of the scalar form. The high half of
+// v * 20091 is Mul1's product; 35468 does not fit a signed lane, so Mul2 multiplies by
+// 35468 - 65536 and adds v back, the same floor. The products and sums equal the scalar
+// ones while no value leaves 16 bits: with every coefficient within -2048 to 2047 the
+// largest, a + f of the second pass, stays below 14.8 x 2048 + 12 < 32768. Blocks outside
+// that range (only damaged streams make them) take the scalar path.
+inline __m128i Mul1V(__m128i v) { return _mm_add_epi16(v, _mm_mulhi_epi16(v, _mm_set1_epi16(20091))); }
+inline __m128i Mul2V(__m128i v) { return _mm_add_epi16(v, _mm_mulhi_epi16(v, _mm_set1_epi16(35468 - 65536))); }
+
+// Rows r0 to r3 of both 4 x 4 halves become their columns.
+inline void Transponiere(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
+  const __m128i t0 = _mm_unpacklo_epi16(r0, r1), t1 = _mm_unpackhi_epi16(r0, r1);
+  const __m128i t2 = _mm_unpacklo_epi16(r2, r3), t3 = _mm_unpackhi_epi16(r2, r3);
+  const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+  const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+  r0 = _mm_unpacklo_epi64(u0, u2);
+  r1 = _mm_unpackhi_epi64(u0, u2);
+  r2 = _mm_unpacklo_epi64(u1, u3);
+  r3 = _mm_unpackhi_epi64(u1, u3);
+}
+
+// In: coefficient rows 0 to 3 of both blocks. Out: the residual rows to add.
+inline void TransformLanes(__m128i& z0, __m128i& z1, __m128i& z2, __m128i& z3) {
+  {
+    const __m128i a = _mm_add_epi16(z0, z2), b = _mm_sub_epi16(z0, z2);
+    const __m128i e = _mm_sub_epi16(Mul2V(z1), Mul1V(z3)), f = _mm_add_epi16(Mul1V(z1), Mul2V(z3));
+    z0 = _mm_add_epi16(a, f);
+    z1 = _mm_add_epi16(b, e);
+    z2 = _mm_sub_epi16(b, e);
+    z3 = _mm_sub_epi16(a, f);
+  }
+  Transponiere(z0, z1, z2, z3);
+  const __m128i t = _mm_add_epi16(z0, _mm_set1_epi16(4));
+  const __m128i a = _mm_add_epi16(t, z2), b = _mm_sub_epi16(t, z2);
+  const __m128i e = _mm_sub_epi16(Mul2V(z1), Mul1V(z3)), f = _mm_add_epi16(Mul1V(z1), Mul2V(z3));
+  z0 = _mm_srai_epi16(_mm_add_epi16(a, f), 3);
+  z1 = _mm_srai_epi16(_mm_add_epi16(b, e), 3);
+  z2 = _mm_srai_epi16(_mm_sub_epi16(b, e), 3);
+  z3 = _mm_srai_epi16(_mm_sub_epi16(a, f), 3);
+  Transponiere(z0, z1, z2, z3);
+}
+
+// True when every lane of the registers lies within -2048 to 2047.
+inline bool ImBereich(__m128i a, __m128i b, __m128i c, __m128i d) {
+  const __m128i versatz = _mm_set1_epi16(2048);
+  const __m128i alle = _mm_or_si128(_mm_or_si128(_mm_add_epi16(a, versatz), _mm_add_epi16(b, versatz)),
+                                    _mm_or_si128(_mm_add_epi16(c, versatz), _mm_add_epi16(d, versatz)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(alle, _mm_set1_epi16(static_cast<short>(0xF000))),
+                                           _mm_setzero_si128())) == 0xFFFF;
+}
+
+inline __m128i Lade(const std::int16_t* k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(k)); }
+
+// Adds the rows' residuals (8 lanes, or the low 4) to the pixels, Clip1 as the saturating pack.
+template <int breite>
+inline void Addiere(std::uint8_t* d, const __m128i (&r)[4]) {
+  const __m128i null = _mm_setzero_si128();
+  for (int j = 0; j < 4; ++j) {
+    std::uint8_t* p = d + j * BPS;
+    if constexpr (breite == 8) {
+      const __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), null);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(_mm_add_epi16(px, r[j]), null));
+    } else {
+      std::int32_t w;
+      std::memcpy(&w, p, 4);
+      const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(w), null);
+      w = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(px, r[j]), null));
+      std::memcpy(p, &w, 4);
+    }
+  }
+}
+
+// Lanes 1 to 7 of a register of coefficients 0 to 7 and all of 8 to 15.
+inline __m128i OhneDc(__m128i k01, __m128i k23) {
+  return _mm_or_si128(_mm_and_si128(k01, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0)), k23);
+}
+
+inline bool Null(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) == 0xFFFF; }
+
+}  // namespace
+
+void TransformZweiSse2(const std::int16_t* k, std::uint8_t* d) {
+  const __m128i a01 = Lade(k), a23 = Lade(k + 8), b01 = Lade(k + 16), b23 = Lade(k + 24);
+  if (Null(_mm_or_si128(OhneDc(a01, a23), OhneDc(b01, b23)))) {
+    if ((k[0] | k[16]) == 0) return;
+    // Only coefficient 0 in each: (dc + 4) >> 3 on every pixel, taken in int as the
+    // scalar form does (k[0] + 4 may pass 16 bits).
+    const short da = static_cast<short>((k[0] + 4) >> 3), db = static_cast<short>((k[16] + 4) >> 3);
+    const __m128i dc = _mm_set_epi16(db, db, db, db, da, da, da, da);
+    const __m128i r[4] = {dc, dc, dc, dc};
+    return Addiere<8>(d, r);
+  }
+  if (!ImBereich(a01, a23, b01, b23)) return TransformZweiSkalar(k, d);
+  __m128i z[4] = {_mm_unpacklo_epi64(a01, b01), _mm_unpackhi_epi64(a01, b01), _mm_unpacklo_epi64(a23, b23),
+                  _mm_unpackhi_epi64(a23, b23)};
+  TransformLanes(z[0], z[1], z[2], z[3]);
+  Addiere<8>(d, z);
+}
+
+void TransformEinsSse2(const std::int16_t* k, std::uint8_t* d) {
+  const __m128i a01 = Lade(k), a23 = Lade(k + 8);
+  if (Null(OhneDc(a01, a23))) {
+    if (k[0] == 0) return;
+    const __m128i dc = _mm_set1_epi16(static_cast<short>((k[0] + 4) >> 3));
+    const __m128i r[4] = {dc, dc, dc, dc};
+    return Addiere<4>(d, r);
+  }
+  if (!ImBereich(a01, a23, a01, a23)) return TransformBlock(k, d);
+  // Lanes 4 to 7 repeat the block's own rows; they are computed and dropped.
+  __m128i z[4] = {a01, _mm_unpackhi_epi64(a01, a01), a23, _mm_unpackhi_epi64(a23, a23)};
+  TransformLanes(z[0], z[1], z[2], z[3]);
+  Addiere<4>(d, z);
+}
+#endif
+
+namespace {
+
 // ---- Loop filter -------------------------------------------------------------------
 
 // `p` points at q0; `s` steps across the edge.
@@ -321,7 +495,7 @@ __attribute__((target("avx2"))) inline __m256i Klemme16(__m256i v, int lo, int h
 }
 
 // Filters rows r in place; `aussen` is the macroblock edge (filter 6), else filter 4.
-__attribute__((target("avx2"))) void FilterReihen(Kantenreihen& k, int grenze, int innen, int schwelle, bool aussen) {
+__attribute__((target("avx2"), always_inline)) inline void FilterReihen(Kantenreihen& k, int grenze, int innen, int schwelle, bool aussen) {
   const __m256i p3 = k.r[0], p2 = k.r[1], p1 = k.r[2], p0 = k.r[3], q0 = k.r[4], q1 = k.r[5], q2 = k.r[6], q3 = k.r[7];
   const __m256i t2 = _mm256_set1_epi16(static_cast<short>(2 * grenze + 1));
   const __m256i rand = _mm256_add_epi16(_mm256_slli_epi16(Abst(p0, q0), 2), Abst(p1, q1));
@@ -441,6 +615,81 @@ __attribute__((target("avx2"))) void KanteSenkrecht(std::uint8_t* const* zeilen,
 }
 #endif
 
+// Sixteen rows of sixteen bytes become the sixteen columns (lane i of column c is row i,
+// byte c): pairs of rows interleaved byte-wise, then pairs of those 16-bit, 32-bit and
+// 64-bit-wise. Applied twice it gives the rows back.
+__attribute__((target("avx2"))) inline void Transponiere16(__m128i* x) {
+  __m128i a[16], b[16], c[16];
+  for (int j = 0; j < 8; ++j) {
+    a[j] = _mm_unpacklo_epi8(x[2 * j], x[2 * j + 1]);      // rows 2j, 2j + 1; columns 0-7
+    a[8 + j] = _mm_unpackhi_epi8(x[2 * j], x[2 * j + 1]);  // columns 8-15
+  }
+  for (int h = 0; h < 2; ++h)
+    for (int g = 0; g < 4; ++g) {  // rows 4g to 4g + 3, four columns per register
+      b[8 * h + g] = _mm_unpacklo_epi16(a[8 * h + 2 * g], a[8 * h + 2 * g + 1]);
+      b[8 * h + 4 + g] = _mm_unpackhi_epi16(a[8 * h + 2 * g], a[8 * h + 2 * g + 1]);
+    }
+  for (int q = 0; q < 4; ++q)
+    for (int o = 0; o < 2; ++o) {  // rows 8o to 8o + 7, two columns per register
+      c[4 * q + o] = _mm_unpacklo_epi32(b[4 * q + 2 * o], b[4 * q + 2 * o + 1]);
+      c[4 * q + 2 + o] = _mm_unpackhi_epi32(b[4 * q + 2 * o], b[4 * q + 2 * o + 1]);
+    }
+  for (int q = 0; q < 4; ++q)
+    for (int p = 0; p < 2; ++p) {
+      x[4 * q + 2 * p] = _mm_unpacklo_epi64(c[4 * q + 2 * p], c[4 * q + 2 * p + 1]);
+      x[4 * q + 2 * p + 1] = _mm_unpackhi_epi64(c[4 * q + 2 * p], c[4 * q + 2 * p + 1]);
+    }
+}
+
+// The edge before column 4 of s (columns s[0] to s[7], a row per lane), filtered in place.
+__attribute__((target("avx2"))) inline void KanteSpalten(__m128i* s, int grenze, int innen, int schwelle, bool aussen) {
+  Kantenreihen k;
+  for (int i = 0; i < 8; ++i) k.r[i] = _mm256_cvtepu8_epi16(s[i]);
+  FilterReihen(k, grenze, innen, schwelle, aussen);
+  for (int i = 1; i < 7; ++i) s[i] = _mm_packus_epi16(_mm256_castsi256_si128(k.r[i]), _mm256_extracti128_si256(k.r[i], 1));
+}
+
+// All vertical luma edges of a macroblock with inner edges: its sixteen rows transposed
+// once (and the four columns before it, when the left edge is filtered), the edges filtered
+// left to right on the columns, and transposed back.
+__attribute__((target("avx2"))) void LumaSenkrecht(std::uint8_t* yp, int ys, bool links, int grenze, int innen,
+                                                  int schwelle) {
+  __m128i s[20];  // columns -4 to 15
+  for (int i = 0; i < 16; ++i) s[4 + i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(yp + static_cast<std::ptrdiff_t>(i) * ys));
+  Transponiere16(s + 4);
+  alignas(16) std::uint32_t vorne[16];
+  if (links) {
+    for (int i = 0; i < 16; ++i) std::memcpy(&vorne[i], yp + static_cast<std::ptrdiff_t>(i) * ys - 4, 4);
+    // Four rows of four bytes per register: bytes of pairs of rows, then of the four.
+    __m128i r[4], a[4];
+    for (int g = 0; g < 4; ++g) r[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(vorne + 4 * g));
+    for (int g = 0; g < 4; ++g) {
+      const __m128i t = _mm_unpacklo_epi8(r[g], _mm_srli_si128(r[g], 4));                 // rows 4g, 4g + 1
+      const __m128i u = _mm_unpacklo_epi8(_mm_srli_si128(r[g], 8), _mm_srli_si128(r[g], 12));  // 4g + 2, 4g + 3
+      a[g] = _mm_unpacklo_epi16(t, u);  // columns 0-3, rows 4g to 4g + 3 each
+    }
+    const __m128i c0 = _mm_unpacklo_epi32(a[0], a[1]), c1 = _mm_unpackhi_epi32(a[0], a[1]);
+    const __m128i d0 = _mm_unpacklo_epi32(a[2], a[3]), d1 = _mm_unpackhi_epi32(a[2], a[3]);
+    s[0] = _mm_unpacklo_epi64(c0, d0);
+    s[1] = _mm_unpackhi_epi64(c0, d0);
+    s[2] = _mm_unpacklo_epi64(c1, d1);
+    s[3] = _mm_unpackhi_epi64(c1, d1);
+    KanteSpalten(s, grenze + 4, innen, schwelle, true);
+  }
+  for (int c = 4; c < 16; c += 4) KanteSpalten(s + c, grenze, innen, schwelle, false);
+  if (links) {
+    const __m128i e0 = _mm_unpacklo_epi8(s[0], s[1]), e1 = _mm_unpackhi_epi8(s[0], s[1]);
+    const __m128i f0 = _mm_unpacklo_epi8(s[2], s[3]), f1 = _mm_unpackhi_epi8(s[2], s[3]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne), _mm_unpacklo_epi16(e0, f0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne + 4), _mm_unpackhi_epi16(e0, f0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne + 8), _mm_unpacklo_epi16(e1, f1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(vorne + 12), _mm_unpackhi_epi16(e1, f1));
+    for (int i = 0; i < 16; ++i) std::memcpy(yp + static_cast<std::ptrdiff_t>(i) * ys - 4, &vorne[i], 4);
+  }
+  Transponiere16(s + 4);
+  for (int i = 0; i < 16; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(yp + static_cast<std::ptrdiff_t>(i) * ys), s[4 + i]);
+}
+
 bool KantenVektor() {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -490,9 +739,9 @@ void Frame::AllocatePlanes() {
   UvStride = MbCols * 8;
   const std::size_t cols = static_cast<std::size_t>(MbCols);
   const std::size_t mbs = cols * static_cast<std::size_t>(MbRows);
-  Y.assign(static_cast<std::size_t>(YStride) * static_cast<std::size_t>(MbRows) * 16, 0);
-  U.assign(static_cast<std::size_t>(UvStride) * static_cast<std::size_t>(MbRows) * 8, 0);
-  V.assign(U.size(), 0);
+  Y.resize(static_cast<std::size_t>(YStride) * static_cast<std::size_t>(MbRows) * 16);
+  U.resize(static_cast<std::size_t>(UvStride) * static_cast<std::size_t>(MbRows) * 8);
+  V.resize(U.size());
   ObenY.assign(cols * 16, 0);
   ObenU.assign(cols * 8, 0);
   ObenV.assign(cols * 8, 0);
@@ -537,6 +786,14 @@ void Frame::PrecomputeFilterStrengths() {
 }
 
 void Frame::ReconstructRow(int y) {
+  auto* eins = &TransformEinsSkalar;
+  auto* zwei = &TransformZweiSkalar;
+#if defined(__SSE2__)
+  if (!NurSkalar.load(std::memory_order_relaxed)) {
+    eins = &TransformEinsSse2;
+    zwei = &TransformZweiSse2;
+  }
+#endif
   std::uint8_t* a = Arbeit.data();
   std::uint8_t* yd = a + ArbeitY;
   std::uint8_t* ud = a + ArbeitU;
@@ -553,7 +810,7 @@ void Frame::ReconstructRow(int y) {
     std::memset(vd - BPS - 1, 127, 8 + 1);
   }
   for (int x = 0; x < MbCols; ++x) {
-    const Makroblock& mb = Zeile[static_cast<std::size_t>(x)];
+    Makroblock& mb = Zeile[static_cast<std::size_t>(x)];
     const std::size_t idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(MbCols) + static_cast<std::size_t>(x);
     MbSegment[idx] = mb.Segment;
     MbIst4x4[idx] = mb.Ist4x4;
@@ -571,7 +828,7 @@ void Frame::ReconstructRow(int y) {
       std::memcpy(ud - BPS, &ObenU[8 * sx], 8);
       std::memcpy(vd - BPS, &ObenV[8 * sx], 8);
     }
-    const std::int16_t* k = mb.Koeffizienten.data();
+    std::int16_t* k = mb.Koeffizienten.data();
     if (mb.Ist4x4) {
       std::uint8_t* obenRechts = yd - BPS + 16;
       if (y > 0) {
@@ -582,23 +839,27 @@ void Frame::ReconstructRow(int y) {
       }
       // The right-hand sub-blocks below the first row use the macroblock's above-right pixels.
       for (int r = 1; r < 4; ++r) std::memcpy(obenRechts + 4 * r * BPS, obenRechts, 4);
+      // Each sub-block predicts from the one before it, so they go one at a time.
       for (int b = 0; b < 16; ++b) {
         std::uint8_t* d = yd + (b >> 2) * 4 * BPS + (b & 3) * 4;
         PredLuma4(mb.Modi[static_cast<std::size_t>(b)], d);
-        TransformBlock(k + 16 * b, d);
+        eins(k + 16 * b, d);
       }
     } else {
       PredGross<16, 5>(CheckMode(x, y, mb.Modi[0]), yd);
-      for (int b = 0; b < 16; ++b) TransformBlock(k + 16 * b, yd + (b >> 2) * 4 * BPS + (b & 3) * 4);
+      for (int b = 0; b < 16; b += 2) zwei(k + 16 * b, yd + (b >> 2) * 4 * BPS + (b & 3) * 4);
     }
     const int uv = CheckMode(x, y, mb.UvModus);
     PredGross<8, 4>(uv, ud);
     PredGross<8, 4>(uv, vd);
-    for (int b = 0; b < 4; ++b) {
-      const int o = (b >> 1) * 4 * BPS + (b & 1) * 4;
-      TransformBlock(k + 256 + 16 * b, ud + o);
-      TransformBlock(k + 320 + 16 * b, vd + o);
+    for (int b = 0; b < 4; b += 2) {
+      const int o = (b >> 1) * 4 * BPS;
+      zwei(k + 256 + 16 * b, ud + o);
+      zwei(k + 320 + 16 * b, vd + o);
     }
+    for (std::uint32_t belegt = mb.Belegt; belegt != 0; belegt &= belegt - 1)
+      std::memset(k + 16 * std::countr_zero(belegt), 0, 16 * sizeof(std::int16_t));
+    mb.Belegt = 0;
     if (y < MbRows - 1) {
       std::memcpy(&ObenY[16 * sx], yd + 15 * BPS, 16);
       std::memcpy(&ObenU[8 * sx], ud + 7 * BPS, 8);
@@ -682,14 +943,12 @@ void FilterSenkrechtAvx2(std::uint8_t* yp, std::uint8_t* up, std::uint8_t* vp, i
     }
     KanteSenkrecht(zeilen, g, il, hev, aussen);
   };
-  if (links) {
+  if (innen)
+    LumaSenkrecht(yp, ys, links, grenze, il, hev);
+  else if (links)
     luma(0, grenze + 4, true);
-    chroma(0, grenze + 4, true);
-  }
-  if (innen) {
-    for (int i = 4; i < 16; i += 4) luma(i, grenze, false);
-    chroma(4, grenze, false);
-  }
+  if (links) chroma(0, grenze + 4, true);
+  if (innen) chroma(4, grenze, false);
 }
 #endif
 

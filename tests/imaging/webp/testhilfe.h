@@ -155,6 +155,25 @@ inline std::vector<std::uint8_t> Vp8lEinfarbig(int breite, int hoehe, std::uint8
   return w.Daten();
 }
 
+// Damaged copy `fall` of `faelle` of a file, the same in every run (`zufall` carries the
+// generator from case to case): case 0 as it is, every third cut to fall / faelle of its
+// length, the others with 1 + fall % kippen bits flipped at bit `ab` or later.
+inline std::vector<std::uint8_t> BeschaedigteKopie(const std::vector<std::uint8_t>& datei, int fall, int faelle,
+                                                   int kippen, std::size_t ab, std::uint32_t& zufall) {
+  std::vector<std::uint8_t> d = datei;
+  zufall = zufall * 1103515245u + 12345u;
+  if (fall % 3 == 0) {
+    d.resize(d.size() * static_cast<std::size_t>(fall) / static_cast<std::size_t>(faelle));
+  } else if (fall > 0) {
+    for (int k = 0; k < 1 + fall % kippen; ++k) {
+      zufall = zufall * 1103515245u + 12345u;
+      const std::size_t bit = ab + (zufall >> 4) % (d.size() * 8 - ab);
+      d[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+    }
+  }
+  return d;
+}
+
 // A RIFF/WEBP file around the given chunks (name, payload), with pad bytes.
 inline std::vector<std::uint8_t> Riff(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks) {
   std::vector<std::uint8_t> d = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};

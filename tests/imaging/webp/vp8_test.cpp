@@ -3,6 +3,7 @@
 // the boolean encoder of the VP8 format; libwebp decodes the same bytes as a check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,6 +284,115 @@ TEST(Vp8, FilterkantenVektorGleichSkalar) {
   // Most edges filter something, some are left alone.
   EXPECT_GT(geaendert, 5000);
   EXPECT_LT(geaendert, 19900);
+}
+
+// True-motion prediction in vector lanes against the plain loops, for every block size:
+// borders of random pixels and of pixels at 0 and 255 (sums past both ends of the clamp),
+// the whole work area compared.
+TEST(Vp8, TrueMotionVektorGleichSkalar) {
+  std::mt19937 zufall(4);
+  for (int n = 0; n < 30000; ++n) {
+    std::vector<std::uint8_t> a(vp8::BPS * 20);
+    const bool extrem = n % 2 == 1;
+    for (auto& p : a) p = static_cast<std::uint8_t>(extrem ? (zufall() % 2) * 255 : zufall());
+    auto b = a;
+    const int groesse = 4 << (n % 3);
+    vp8::TrueMotionVektor(groesse, &a[vp8::BPS + 8]);
+    vp8::TrueMotionSkalar(groesse, &b[vp8::BPS + 8]);
+    ASSERT_EQ(a, b) << n << " size " << groesse;
+  }
+}
+
+// The inverse transform in vector lanes against the scalar form, one sub-block and two
+// side by side: coefficients of every kind a stream gives (none, only the first, sparse,
+// dense within the range the lanes take exactly, either side of its edge, the extremes of
+// 16 bits, one value throughout) over random pixels and pixels at 0 and 255, so that the
+// clamp bites. The whole work area is compared, so a write beside the blocks counts too.
+TEST(Vp8, RuecktransformationVektorGleichSkalar) {
+#if defined(__SSE2__)
+  std::mt19937 zufall(65);
+  std::int16_t gleich = 0;
+  const auto wert = [&](int art) -> std::int16_t {
+    const auto z = [&](int lo, int hi) { return static_cast<std::int16_t>(lo + static_cast<int>(zufall() % static_cast<unsigned>(hi - lo + 1))); };
+    switch (art) {
+      case 0: return z(-40, 40);
+      case 1: return z(-2048, 2047);
+      case 2: return zufall() % 2 ? z(2040, 2060) : z(-2060, -2040);
+      case 3: return z(-32768, 32767);
+      case 4: {
+        constexpr std::int16_t rand[] = {-32768, 32767, -2049, -2048, 2047, 2048, 0, 1, -1};
+        return rand[zufall() % 9];
+      }
+      default: return gleich;
+    }
+  };
+  int vollGerechnet = 0;
+  for (int n = 0; n < 200000; ++n) {
+    std::int16_t k[32] = {};
+    // Art 5 fills with one value, whose signs all add up: the largest sums for a magnitude.
+    gleich = static_cast<std::int16_t>(static_cast<int>(zufall() % 8401) - 4200);
+    const int art = static_cast<int>(zufall() % 6), muster = static_cast<int>(zufall() % 4);
+    for (int b = 0; b < 2; ++b)
+      for (int i = 0; i < 16; ++i) {
+        // muster 0: nothing, 1: only the first, 2: a few, 3: all; per block.
+        const int m = (muster + b) % 4;
+        if (m == 3 || (m == 1 && i == 0) || (m == 2 && zufall() % 4 == 0)) k[16 * b + i] = wert(art);
+      }
+    vollGerechnet += art < 2 && muster >= 2 ? 1 : 0;
+    std::vector<std::uint8_t> bild(vp8::BPS * 6);
+    const int pixel = static_cast<int>(zufall() % 3);
+    for (auto& p : bild) p = static_cast<std::uint8_t>(pixel == 0 ? zufall() : pixel == 1 ? (zufall() % 2) * 255 : 250 + zufall() % 6);
+    for (const bool paar : {false, true}) {
+      auto a = bild, b = bild;
+      std::uint8_t* da = &a[vp8::BPS + 8];
+      std::uint8_t* db = &b[vp8::BPS + 8];
+      if (paar) {
+        vp8::TransformZweiSse2(k, da);
+        vp8::TransformZweiSkalar(k, db);
+      } else {
+        vp8::TransformEinsSse2(k, da);
+        vp8::TransformEinsSkalar(k, db);
+      }
+      ASSERT_EQ(a, b) << n << (paar ? " zwei" : " eins") << " art " << art << " muster " << muster;
+    }
+  }
+  EXPECT_GT(vollGerechnet, 10000);
+#else
+  GTEST_SKIP() << "kein SSE2";
+#endif
+}
+
+// The vector paths (transform, loop filter, row conversion) against the plain ones on
+// whole frames: the fuzz seeds and damaged copies of them (cut short, bits flipped, which
+// makes coefficients far outside what an encoder writes) give the same pixels and the
+// same message both ways.
+TEST(Vp8, VektorGleichSkalarAufGanzenFrames) {
+  auto ergebnis = [](const std::vector<std::uint8_t>& d, bool skalar) -> std::pair<std::string, std::vector<std::uint8_t>> {
+    vp8::NurSkalar = skalar;
+    try {
+      auto bild = Vp8LossyDecoder::Decode(d).get_Rgba();
+      vp8::NurSkalar = false;
+      return {"", bild};
+    } catch (const Fehler& f) {
+      vp8::NurSkalar = false;
+      return {std::string(f.Art()) + ": " + f.Meldung(), {}};
+    }
+  };
+  int dateien = 0, bilder = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/fuzz/korpus/webp_vp8")) {
+    const auto datei = testhilfe::LiesDatei(e.path().string());
+    ++dateien;
+    std::uint32_t zufall = 6565;
+    for (int fall = 0; fall < 60; ++fall) {
+      // Bits flipped past the frame header only, so that most copies decode.
+      const auto d = testhilfe::BeschaedigteKopie(datei, fall, 60, 8, 80, zufall);
+      const auto skalar = ergebnis(d, true);
+      ASSERT_EQ(ergebnis(d, false), skalar) << e.path() << " case " << fall;
+      bilder += skalar.first.empty();
+    }
+  }
+  EXPECT_GE(dateien, 5);
+  EXPECT_GT(bilder, 5 * 40);
 }
 
 }  // namespace

@@ -319,17 +319,7 @@ TEST(Vp8l, TableLookupDecodesAsTheBitSerialWalk) {
     ++dateien;
     std::uint32_t zufall = 12345;
     for (int fall = 0; fall < 120; ++fall) {
-      std::vector<std::uint8_t> d = datei;
-      zufall = zufall * 1103515245u + 12345u;
-      if (fall % 3 == 0) {
-        d.resize(d.size() * static_cast<std::size_t>(fall) / 120);
-      } else if (fall > 0) {
-        for (int k = 0; k < 1 + fall % 4; ++k) {
-          zufall = zufall * 1103515245u + 12345u;
-          const std::size_t bit = (zufall >> 4) % (d.size() * 8);
-          d[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
-        }
-      }
+      const auto d = testhilfe::BeschaedigteKopie(datei, fall, 120, 4, 0, zufall);
       const auto bitweise = ergebnis(d, false);
       ASSERT_EQ(ergebnis(d, true), bitweise) << e.path() << " case " << fall;
       fehler += !bitweise.first.empty();
