@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/fehler.h"
 #include "graphics/zeichenkontext.h"
+#include "graphics/deckmaske_intern.h"
+#include "graphics/stift.h"
 #include "raster/rasterisierer_intern.h"
+#include "tests/graphics/sollbild.h"
+#include "tests/graphics/testschrift.h"
 #include "tests/raster/hilfe.h"
 
 namespace ostrel::raster {
@@ -386,6 +391,109 @@ TEST(Rasterisierer, KulissenDerBefehleAendernNichts) {
   e.Kind = DrawingCommandKind::VerweisEnde;
   r.Zeichne(*Liste({a, e}), f, f.get_Gesamt(), 1);
   for (auto p : f.get_Pixel()) EXPECT_EQ(p, 0u);
+}
+
+// Clip masks inside clip masks, under transforms, at and beyond the drawn region, around
+// layers and soft masks, read by every kind of drawing. A mask is only ever read inside
+// the current clip's bounds; the same commands drawn after a rasteriser's pooled masks
+// were left full of 255 must give the same pixels, so nothing outside those bounds may
+// leak through. The sheet is the golden of these cases as first drawn.
+TEST(Rasterisierer, VerschachtelteClipmaskenAufDemBogen) {
+  constexpr int B = 40, H = 32;
+  const auto rund = [](double x, double y, double w, double h, double r) -> GeometryPtr {
+    return PathGeometry::RoundedRectangle({x, y, w, h}, r, r);
+  };
+  const auto ellipse = [](double cx, double cy, double rx, double ry) -> GeometryPtr {
+    return PathGeometry::Ellipse(cx, cy, rx, ry);
+  };
+  const GradientStop stops[] = {{0, {255, 30, 90, 200}}, {0.5, {200, 250, 200, 40}}, {1, {255, 200, 20, 60}}};
+  const BrushPtr verlauf = std::make_shared<const LinearGradientBrush>(stops, Point{0, 0}, Point{B, H});
+  const BrushPtr blau = Farbe(255, 20, 60, 230), halb = Farbe(140, 0, 160, 40), gruen = Farbe(255, 0, 170, 60);
+  const auto stift = std::make_shared<const Pen>(blau, 3.0);
+  std::vector<std::uint32_t> px(64);
+  for (int i = 0; i < 64; ++i) px[i] = i % 5 == 0 ? 0x90603010u : 0xFF000000u | (i * 4) << 16 | (255 - i * 3) << 8 | 40;
+  const auto bild = BitmapSource::Create(8, 8, px, 96, 96);
+  const auto schrift = std::make_shared<const graphics::test::Testschrift>();
+  const auto text = [&](double em, double x, double y) {
+    const std::uint32_t ids[] = {graphics::test::Testschrift::Kasten, graphics::test::Testschrift::Kasten};
+    const Point lagen[] = {{0, 0}, {em * 0.75, 0}};
+    DrawingCommand c;
+    c.Kind = DrawingCommandKind::DrawGlyphRun;
+    c.GlyphRun = std::make_shared<const GlyphRun>(schrift, ids, lagen, em, x, y);
+    c.Brush = gruen;
+    return c;
+  };
+  DrawingContext weich;
+  weich.DrawRectangle(Farbe(255, 255, 255, 255), nullptr, {0, 0, B / 2.0, H});
+  weich.DrawRectangle(Farbe(90, 0, 0, 0), nullptr, {B / 2.0, 0, B / 2.0, H});
+  const auto weichInhalt = weich.Close();
+  struct Fall {
+    const char* name;
+    std::vector<DrawingCommand> befehle;
+    PixelRechteck region{0, 0, B, H};
+  };
+  const Fall faelle[] = {
+      {"runde Ecken in runden Ecken",
+       {Clip(rund(2, 2, 30, 26, 7)), Clip(rund(12, 6, 26, 24, 9)), Fuellung(verlauf, Kasten(0, 0, B, H)), Pop(),
+        Fuellung(halb, Kasten(0, 20, B, H)), Pop()}},
+      {"Ellipse im verschobenen Clip",
+       {Clip(rund(1, 1, 38, 30, 10)), Verschiebe(Matrix{0.8, 0.6, -0.6, 0.8, 22, -4}), Clip(ellipse(8, 14, 14, 7)),
+        Fuellung(blau, Kasten(-40, -40, 80, 80)), Pop(), Pop(), Fuellung(halb, Kasten(0, 0, 14, H)), Pop()}},
+      {"am Rand und ausserhalb",
+       {Clip(ellipse(38, 4, 14, 12)), Fuellung(verlauf, Kasten(0, 0, B, H)), Clip(ellipse(70, 60, 8, 8)),
+        Fuellung(blau, Kasten(0, 0, B, H)), Pop(), Fuellung(halb, Kasten(20, 0, B, 10)), Pop(),
+        Clip(ellipse(-30, -30, 6, 6)), Fuellung(blau, Kasten(0, 0, B, H)), Pop()}},
+      {"Clip, Ebene, Clip",
+       {Clip(ellipse(20, 16, 18, 14)), Schiebe(DrawingCommandKind::PushOpacity, 0.6),
+        Fuellung(verlauf, Kasten(0, 0, B, H)), Clip(rund(14, 4, 24, 22, 6)), Fuellung(blau, Kasten(0, 0, B, H)),
+        Pop(), Fuellung(gruen, Kasten(0, 24, B, H)), Pop(), Pop()}},
+      {"Bilder unter der Maske",
+       {Clip(ellipse(20, 16, 17, 13)), Bild(bild, {2, 2, 8, 8}, BitmapScalingMode::NearestNeighbor),
+        Bild(bild, {12, 4, 24, 24}, BitmapScalingMode::Linear), Pop()}},
+      {"Text unter der Maske",
+       {Clip(rund(3, 3, 30, 24, 8)), text(12, 2, 16), Clip(ellipse(26, 20, 12, 8)), text(30, 4, 31), Pop(), Pop()}},
+      {"weiche Maske im Clip",
+       {Clip(ellipse(20, 16, 19, 15)), Schiebe(DrawingCommandKind::PushOpacityMask, 1, BlendMode::Normal,
+                                              std::make_shared<const OpacityMask>(weichInhalt, false)),
+        Fuellung(verlauf, Kasten(0, 0, B, H)), Clip(rund(4, 8, 20, 16, 5)), Fuellung(blau, Kasten(0, 0, B, H)),
+        Pop(), Pop(), Pop()}},
+      {"Strich und Kasten unter der Maske",
+       {Clip(rund(2, 2, 36, 28, 12)), Fuellung(halb, Kasten(0, 0, 24, 20)), Fuellung(gruen, Kasten(18, 12, 40, 32)),
+        Fuellung(nullptr, ellipse(20, 16, 14, 10), stift), Pop()}},
+      {"versetzte Region",
+       {Clip(rund(1, 1, 36, 28, 9)), Clip(ellipse(24, 18, 16, 12)), Fuellung(verlauf, Kasten(0, 0, B, H)), Pop(),
+        Fuellung(halb, Kasten(0, 0, 12, H)), Pop()},
+       {5, 3, 30, 26}},
+  };
+  // Nested full-region masks of 255, left in the pool by the drawing before.
+  const auto voll = Polygon({{-1, -1}, {B + 1, -1}, {B + 1, H + 1}, {-1, H + 1.5}});
+  const auto verschmutze = [&](Rasterisierer& r) {
+    PixelFlaeche f(B, H);
+    r.Zeichne(*Liste({Clip(voll), Clip(voll), Clip(voll), Fuellung(blau, Kasten(0, 0, B, H)), Pop(), Pop(), Pop()}),
+              f, f.get_Gesamt(), 1);
+  };
+  constexpr int Spalten = 3;
+  const int zeilen = static_cast<int>((std::size(faelle) + Spalten - 1) / Spalten);
+  PixelFlaeche bogen(Spalten * (B + 2), zeilen * (H + 2));
+  Fuelle(bogen, 0xFF808080u);
+  Rasterisierer benutzt;
+  for (std::size_t i = 0; i < std::size(faelle); ++i) {
+    const Fall& fall = faelle[i];
+    PixelFlaeche frisch(B, H), schmutzig(B, H);
+    Fuelle(frisch, 0xFFFFFFFFu);
+    Fuelle(schmutzig, 0xFFFFFFFFu);
+    Rasterisierer r;
+    r.Zeichne(*Liste(fall.befehle), frisch, fall.region, 1);
+    verschmutze(benutzt);
+    benutzt.Zeichne(*Liste(fall.befehle), schmutzig, fall.region, 1);
+    EXPECT_TRUE(std::ranges::equal(frisch.get_Pixel(), schmutzig.get_Pixel())) << fall.name;
+    const int ox = static_cast<int>(i % Spalten) * (B + 2) + 1, oy = static_cast<int>(i / Spalten) * (H + 2) + 1;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < B; ++x)
+        bogen.get_Pixel()[(oy + y) * bogen.get_Breite() + ox + x] = frisch.get_Pixel()[y * B + x];
+  }
+  EXPECT_TRUE(graphics::test::GleichSollbild("raster/clipschachtelung", bogen.get_Breite(), bogen.get_Hoehe(),
+                                             bogen.get_Pixel()));
 }
 
 }  // namespace
