@@ -294,12 +294,13 @@ void Rasterisierer::Innen::Beschneide(const graphics::PathGeometry& geometrie) {
     grenze_ = r.Schnitt(grenze_);
     return;
   }
-  const std::size_t laenge = static_cast<std::size_t>(region_.Breite) * region_.Hoehe;
-  Maskenfeld neu = HoleMaske(laenge);
-  std::fill_n(neu->begin(), laenge, std::uint8_t{0});
+  // The mask keeps the region's layout but is written, and read, only inside the new
+  // bounds: the fill below sets every byte of them, and every reader stays within
+  // grenze_. Clearing the whole region per clip cost more than the drawing under it.
+  Maskenfeld neu = HoleMaske(static_cast<std::size_t>(region_.Breite) * region_.Hoehe);
   if (flach && Grenzen(pfad_, r)) {
-    Fuelle(pfad_, geometrie.get_FillRule(), nullptr, neu.get(), nullptr);
     grenze_ = r.Schnitt(grenze_);
+    Fuelle(pfad_, grenze_, geometrie.get_FillRule(), Abtaster{}, neu.get());
   } else {
     grenze_ = {};
   }
