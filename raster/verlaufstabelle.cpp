@@ -1,8 +1,11 @@
 #include "raster/verlaufstabelle_intern.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include "raster/abtaster_intern.h"
 #include "raster/mischen_intern.h"
@@ -31,16 +34,65 @@ Verlaufstabelle::Verlaufstabelle(const graphics::GradientBrush& pinsel) {
   if (!Genau(pinsel, bereich / (Eintraege - 1))) return;
   erster_ = stops.front().Offset;
   massstab_ = (Eintraege - 1) / bereich;
-  tabelle_ = std::make_unique<Tabelle>();
+  tabelle_ = Gemeinsam(pinsel, erster_, massstab_);
+}
+
+std::shared_ptr<const Verlaufstabelle::Tabelle> Verlaufstabelle::Baue(const graphics::GradientBrush& pinsel,
+                                                                      double erster, double massstab) {
+  auto t = std::make_shared<Tabelle>();
   for (int i = 0; i < Eintraege; ++i) {
-    const graphics::Color c = pinsel.ColorAt(erster_ + i / massstab_);
+    const graphics::Color c = pinsel.ColorAt(erster + i / massstab);
     const Farbwert w = Abtaster::Vormultipliziert(c);
-    tabelle_->Farben[i] = c;
-    tabelle_->Werte[i] = w;
+    t->Farben[i] = c;
+    t->Werte[i] = w;
     std::uint32_t wort = 0;
     if (w.A == 1.0f) MischePixel(wort, w.R, w.G, w.B, w.A);
-    tabelle_->Woerter[i] = wort;
+    t->Woerter[i] = wort;
   }
+  return t;
+}
+
+namespace {
+
+// Stops as the table sees them: equal only with the same offsets to the bit.
+bool GleicheStops(const std::vector<graphics::GradientStop>& a, const std::vector<graphics::GradientStop>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const graphics::GradientStop& x, const graphics::GradientStop& y) {
+    return std::bit_cast<std::uint64_t>(x.Offset) == std::bit_cast<std::uint64_t>(y.Offset) && x.Color == y.Color;
+  });
+}
+
+// How many tables of recent stops are kept for new brushes, about 24 KiB each.
+constexpr std::size_t Gemerkte = 32;
+
+}  // namespace
+
+std::shared_ptr<const Verlaufstabelle::Tabelle> Verlaufstabelle::Gemeinsam(const graphics::GradientBrush& pinsel,
+                                                                           double erster, double massstab) {
+  struct Eintrag {
+    std::vector<graphics::GradientStop> Stops;
+    std::shared_ptr<const Tabelle> Werte;
+  };
+  struct Merker {
+    std::mutex Sperre;
+    std::array<Eintrag, Gemerkte> Eintraege;
+    std::size_t Naechster = 0;
+  };
+  static Merker merker;
+  const auto& stops = pinsel.get_Stops();
+  {
+    std::lock_guard<std::mutex> sperre(merker.Sperre);
+    for (const Eintrag& e : merker.Eintraege)
+      if (e.Werte && GleicheStops(e.Stops, stops)) return e.Werte;
+  }
+  // Built outside the lock; two threads with the same new stops may both build, and
+  // both tables are the same.
+  std::shared_ptr<const Tabelle> neu = Baue(pinsel, erster, massstab);
+  std::lock_guard<std::mutex> sperre(merker.Sperre);
+  Eintrag& e = merker.Eintraege[merker.Naechster];
+  merker.Naechster = (merker.Naechster + 1) % Gemerkte;
+  e.Stops = stops;
+  e.Werte = neu;
+  return neu;
 }
 
 int Verlaufstabelle::Platz(double t) const noexcept {

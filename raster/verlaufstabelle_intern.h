@@ -5,10 +5,12 @@
 // its brush (graphics::Anhang) and is immutable after construction. Beside each colour
 // it keeps the premultiplied value a sampler gives for it and, for an opaque one, the
 // word that value composites to at full weight over any pixel, so a span of a gradient
-// costs one lookup per pixel.
+// costs one lookup per pixel. Brushes with the same stops share one table: the table is
+// a function of the stops alone, and a theme makes many brushes over a few colour pairs.
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "graphics/anhang.h"
 #include "graphics/pinsel.h"
@@ -34,6 +36,9 @@ class Verlaufstabelle final : public graphics::Anhangsinhalt {
 
   explicit Verlaufstabelle(const graphics::GradientBrush& pinsel);
 
+  // For the tests: whether two tables share their entries.
+  bool TeiltMit(const Verlaufstabelle& andere) const noexcept { return tabelle_ && tabelle_ == andere.tabelle_; }
+
  private:
   double erster_ = 0;
   double massstab_ = 0;
@@ -42,7 +47,12 @@ class Verlaufstabelle final : public graphics::Anhangsinhalt {
     std::array<Farbwert, Eintraege> Werte;
     std::array<std::uint32_t, Eintraege> Woerter;
   };
-  std::unique_ptr<Tabelle> tabelle_;
+  std::shared_ptr<const Tabelle> tabelle_;
+
+  static std::shared_ptr<const Tabelle> Baue(const graphics::GradientBrush& pinsel, double erster, double massstab);
+  // The table of these stops from the recently built ones, or a new one kept there.
+  static std::shared_ptr<const Tabelle> Gemeinsam(const graphics::GradientBrush& pinsel, double erster,
+                                                  double massstab);
 };
 
 }  // namespace ostrel::raster

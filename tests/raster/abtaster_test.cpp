@@ -66,6 +66,69 @@ TEST(Verlaufstabelle, Genauigkeitstest) {
   EXPECT_EQ(t.Farbe(0.5), glatt.ColorAt(512 / 1023.0));
 }
 
+// Brushes of the same stops share one table, whatever their kind and geometry, and it
+// stays whole when the brush that built it is gone; any other stops get their own. Every
+// entry and every lookup is the brush's colour at the entry's place.
+TEST(Verlaufstabelle, GleicheStopsTeilenEineTabelle) {
+  struct Fall {
+    const char* name;
+    std::vector<GradientStop> stops;
+    bool tabelle;
+  };
+  const Fall faelle[] = {
+      {"zwei Stopps", {{0, {255, 10, 20, 30}}, {1, {255, 200, 180, 160}}}, true},
+      {"durchscheinend", {{0, {0, 255, 255, 255}}, {0.4, {120, 30, 60, 90}}, {1, {255, 0, 0, 0}}}, true},
+      {"gleiche Lage, gleiche Farbe",
+       {{0, {255, 0, 0, 0}}, {0.5, {255, 90, 90, 90}}, {0.5, {255, 90, 90, 90}}, {1, {255, 160, 60, 0}}}, true},
+      {"gleiche Lage, andere Farbe", {{0, {255, 0, 0, 0}}, {0.5, {255, 90, 90, 90}}, {0.5, {255, 0, 0, 0}}}, false},
+      {"ein Stopp", {{0.3, {255, 40, 50, 60}}}, false},
+      {"ausserhalb 0 bis 1", {{-0.5, {255, 255, 0, 0}}, {0.25, {200, 0, 255, 0}}, {1.75, {255, 0, 0, 255}}}, true},
+      {"rundum negativ", {{-3, {255, 1, 2, 3}}, {-2, {255, 250, 240, 230}}}, true},
+  };
+  std::uint64_t zustand = 0x9E3779B97F4A7C15u;
+  const auto zufall = [&] {
+    zustand = zustand * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<double>(zustand >> 11) / 9007199254740992.0;
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto erster = std::make_unique<LinearGradientBrush>(f.stops, Point{0, 0}, Point{30, 0});
+    const Verlaufstabelle* eins = &Verlaufstabelle::Fuer(*erster);
+    EXPECT_EQ(eins->get_HatTabelle(), f.tabelle);
+    erster.reset();
+    RadialGradientBrush zweiter(f.stops, {5, 5}, {5, 5}, 8, 3);
+    const Verlaufstabelle& t = Verlaufstabelle::Fuer(zweiter);
+    if (!f.tabelle) {
+      EXPECT_FALSE(t.get_HatTabelle());
+      continue;
+    }
+    ASSERT_TRUE(t.get_HatTabelle());
+    const double von = f.stops.front().Offset, bereich = f.stops.back().Offset - von;
+    const double massstab = (Verlaufstabelle::Eintraege - 1) / bereich;
+    for (int i = 0; i < Verlaufstabelle::Eintraege; ++i) {
+      const double p = von + i / massstab;
+      ASSERT_EQ(t.Platz(p), i);
+      ASSERT_EQ(t.Farbe(p), zweiter.ColorAt(p)) << i;
+    }
+    for (int k = 0; k < 2000; ++k) {
+      const double p = von - 0.25 * bereich + 1.5 * bereich * zufall();
+      ASSERT_EQ(t.Farbe(p), zweiter.ColorAt(von + t.Platz(p) / massstab)) << p;
+    }
+    // One colour byte or one offset apart is another table.
+    std::vector<GradientStop> anders = f.stops;
+    anders.back().Color.G ^= 1;
+    const LinearGradientBrush farbe(anders, {0, 0}, {1, 0});
+    anders = f.stops;
+    anders.back().Offset = std::nextafter(anders.back().Offset, 10.0);
+    const LinearGradientBrush lage(anders, {0, 0}, {1, 0});
+    EXPECT_FALSE(Verlaufstabelle::Fuer(farbe).TeiltMit(t));
+    EXPECT_FALSE(Verlaufstabelle::Fuer(lage).TeiltMit(t));
+    EXPECT_NE(Verlaufstabelle::Fuer(farbe).Farbe(f.stops.back().Offset), t.Farbe(f.stops.back().Offset));
+    const LinearGradientBrush gleich(f.stops, {3, 4}, {9, -2});
+    EXPECT_TRUE(Verlaufstabelle::Fuer(gleich).TeiltMit(t));
+  }
+}
+
 TEST(Bildstufen, GroessenUndMittel) {
   std::vector<std::uint32_t> px(15, 0xFF000000);
   px[0] = 0xFFFF0000;

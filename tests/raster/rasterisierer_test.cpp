@@ -8,7 +8,6 @@
 
 #include "base/fehler.h"
 #include "graphics/zeichenkontext.h"
-#include "graphics/deckmaske_intern.h"
 #include "graphics/stift.h"
 #include "raster/rasterisierer_intern.h"
 #include "tests/graphics/sollbild.h"
