@@ -4,7 +4,9 @@
 // FreeType font face) and 100 gradients; the frame's rounded borders alone and its
 // gradients alone (argument 1 and 2, drawn over what the surface holds); a page of body
 // text (argument 3, about 11,700 glyphs over white); then 100 dirty 30 × 30 rectangles
-// of the frame, cairo clipped to each. Goals: the frame within 1.2 × cairo's time, its
+// of the frame, cairo clipped to each; and (argument 4) the frame's 2,500 rounded boxes
+// each filled under its own rounded clip, as controls cut their background to their
+// corners. Goals: the frame within 1.2 × cairo's time, its
 // borders, gradients and the text page within 1.0 ×, and no heap allocation per frame
 // after the first (counter "Zuteilungen/Bild", counted by the operator new of
 // zuteilungen.cpp). Run with --benchmark_enable_random_interleaving=true and
@@ -41,6 +43,14 @@
 // Figures of 29 December 2026 (medians of 5 interleaved repetitions, 15 cores shared
 // with a CI run): the frame 220 ms against cairo's 198 ms (1.11x), the borders alone
 // 163 ms against 129 ms (1.26x), no allocation per frame.
+//
+// Clips (argument 4, same day, medians of 7 interleaved repetitions, load 8-19): every
+// mask used to be cleared over the whole region before its clip was filled in, 3.7 MB
+// per clip here, 629 and 685 ms against cairo's 40.5 and 48.9 ms. Written and read only
+// inside the clip's bounds now: 86.8 and 83.2 ms against 42.1 and 39.8 ms (about 2x).
+// What remains: the clip goes through the accumulator into a mask, then the box is
+// blended pixel by pixel under it, two passes over every box (a rectangle under a
+// single clip could take the clip's coverage rows directly).
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -127,8 +137,8 @@ const std::vector<GradientStop>& Stopps() {
 }
 
 // The whole frame, or one of its parts alone (drawn over whatever the surface holds),
-// or a page of text.
-enum class Teil { Rahmen, Raender, Verlaeufe, Seite };
+// or a page of text, or the rounded boxes each filled under its own rounded clip.
+enum class Teil { Rahmen, Raender, Verlaeufe, Seite, Clips };
 
 constexpr int SeitenZeilen = 78, SeitenGlyphen = 150;
 
@@ -163,6 +173,16 @@ std::shared_ptr<const DrawingList> UnsereListe(Teil teil = Teil::Rahmen) {
   if (teil == Teil::Seite) {
     for (const auto& z : Seite())
       dc.DrawGlyphRun(schwarz, std::make_shared<const GlyphRun>(Schrift(), z.ids, z.lagen, Em, z.x, z.y));
+    return dc.Close();
+  }
+  if (teil == Teil::Clips) {
+    // A control's look: its background cut to the rounded corners, drawn past them.
+    for (const auto& k : s.kaesten) {
+      if (!k.rund) continue;
+      dc.PushClip(PathGeometry::RoundedRectangle({k.r.X + 0.5, k.r.Y + 0.5, k.r.Width, k.r.Height}, 6, 6));
+      dc.DrawRectangle(std::make_shared<const SolidColorBrush>(k.f), nullptr, {k.r.X, k.r.Y, k.r.Width + 1, k.r.Height + 1});
+      dc.Pop();
+    }
     return dc.Close();
   }
   const PenPtr rand = std::make_shared<const Pen>(std::make_shared<const SolidColorBrush>(Color{255, 0, 0, 0}), 1);
@@ -201,6 +221,17 @@ void CairoGlyphen(cairo_t* c, cairo_font_face_t* face, const std::vector<Szene::
   }
 }
 
+// The rounded box of a scene rectangle, half a pixel in, corners of 6.
+void CairoRund(cairo_t* c, const Rect& k) {
+  const double x = k.X + 0.5, y = k.Y + 0.5, w = k.Width, h = k.Height, r = 6;
+  cairo_new_sub_path(c);
+  cairo_arc(c, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(c, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(c, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(c, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(c);
+}
+
 void CairoSzene(cairo_t* c, cairo_font_face_t* face, Teil teil = Teil::Rahmen) {
   const Szene& s = Bauplan();
   const bool rahmen = teil == Teil::Rahmen;
@@ -212,17 +243,24 @@ void CairoSzene(cairo_t* c, cairo_font_face_t* face, Teil teil = Teil::Rahmen) {
     CairoGlyphen(c, face, Seite());
     return;
   }
+  if (teil == Teil::Clips) {
+    for (const auto& k : s.kaesten) {
+      if (!k.rund) continue;
+      cairo_save(c);
+      CairoRund(c, k.r);
+      cairo_clip(c);
+      cairo_set_source_rgb(c, k.f.R / 255.0, k.f.G / 255.0, k.f.B / 255.0);
+      cairo_rectangle(c, k.r.X, k.r.Y, k.r.Width + 1, k.r.Height + 1);
+      cairo_fill(c);
+      cairo_restore(c);
+    }
+    return;
+  }
   for (const auto& k : s.kaesten) {
     if (!rahmen && (teil != Teil::Raender || !k.rund)) continue;
     cairo_set_source_rgb(c, k.f.R / 255.0, k.f.G / 255.0, k.f.B / 255.0);
     if (k.rund) {
-      const double x = k.r.X + 0.5, y = k.r.Y + 0.5, w = k.r.Width, h = k.r.Height, r = 6;
-      cairo_new_sub_path(c);
-      cairo_arc(c, x + w - r, y + r, r, -M_PI / 2, 0);
-      cairo_arc(c, x + w - r, y + h - r, r, 0, M_PI / 2);
-      cairo_arc(c, x + r, y + h - r, r, M_PI / 2, M_PI);
-      cairo_arc(c, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-      cairo_close_path(c);
+      CairoRund(c, k.r);
       cairo_fill_preserve(c);
       cairo_set_source_rgb(c, 0, 0, 0);
       cairo_set_line_width(c, 1);
@@ -323,9 +361,10 @@ void SchmutzCairo(benchmark::State& state) {
 
 }  // namespace
 
-// Argument: 0 the frame, 1 its rounded borders alone, 2 its gradients alone, 3 a text page.
-BENCHMARK(BildOstrel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BildCairo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Argument: 0 the frame, 1 its rounded borders alone, 2 its gradients alone, 3 a text page,
+// 4 the rounded boxes each filled under its rounded clip.
+BENCHMARK(BildOstrel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BildCairo)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(SchmutzOstrel)->Unit(benchmark::kMillisecond);
 BENCHMARK(SchmutzCairo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
