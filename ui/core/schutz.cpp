@@ -150,9 +150,11 @@ void Befreie(std::vector<Knoten>& liste, std::vector<const void*>& gehalten) {
     b.waisen.clear();
     b.waisenDa.store(false, std::memory_order_release);
   }
-  // Pairs with the readers' seq_cst announce-then-reload: a reader that is not seen
-  // here re-loads the source after the node was unpublished and never touches it.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  // No fence: the store that unpublished each node, the readers' announce-then-reload
+  // and the slot loads below are all seq_cst, and the unpublishing store happens before
+  // this round (same thread, or an orphan list handed over under its lock). So a slot
+  // read here as empty was announced after the unpublishing in the single order of
+  // seq_cst operations, and that reader's re-load sees the new pointer and lets go.
   gehalten.clear();
   gehalten.reserve(static_cast<std::size_t>(b.anzahl.load(std::memory_order_relaxed)) * SchutzEintrag::Plaetze);
   for (SchutzEintrag* e = b.eintraege.load(std::memory_order_acquire); e; e = e->naechster)

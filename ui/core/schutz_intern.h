@@ -65,6 +65,7 @@ class Geschuetzt {
 };
 
 // Hands a node that is no longer published to the reclamation; `loesche` frees it.
+// The store or exchange that unpublished it must be seq_cst (the rounds rely on it).
 // `last` is what freeing it gives back (the node and what its value owns): a round also
 // runs once the waiting nodes hold `GrenzeWartenderBytes` more than after the last
 // round, so a long text written at every keystroke does not pile up dozens of copies

@@ -352,12 +352,17 @@ Netzzustand NetzzustandVon(const FensterZustand& z) { return {z.gezoomt, (z.stil
 void SchreibeNetzzustand(FensterZustand& z) {
   auto* v = V();
   if (!v || v->fensterverwalter || !z.x) return;
-  std::vector<unsigned long> a;
-  if (z.gezoomt) a.insert(a.end(), {v->atome.netMaximiertH, v->atome.netMaximiertV});
-  if (z.stil & StilVollbild) a.push_back(v->atome.netVollbild);
-  if (z.miniaturisiert) a.push_back(v->atome.netVersteckt);
+  // At most four states; a fixed array, as GCC 12 misreads an insert into an empty vector here.
+  unsigned long a[4];
+  int n = 0;
+  if (z.gezoomt) {
+    a[n++] = v->atome.netMaximiertH;
+    a[n++] = v->atome.netMaximiertV;
+  }
+  if (z.stil & StilVollbild) a[n++] = v->atome.netVollbild;
+  if (z.miniaturisiert) a[n++] = v->atome.netVersteckt;
   XChangeProperty(v->anzeige, z.x, v->atome.netWmState, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(a.data()), static_cast<int>(a.size()));
+                  reinterpret_cast<const unsigned char*>(a), n);
 }
 
 void Emuliere(id self, bool mini) {
