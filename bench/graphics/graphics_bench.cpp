@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cairo_rund.h"
 #include "bench/zuteilungen.h"
 #include "graphics/pfad.h"
 #include "graphics/pfadleser.h"
@@ -99,14 +100,7 @@ void AufnahmeCairo(benchmark::State& state) {
       cairo_set_source_rgba(cr, 240 / 255.0, 240 / 255.0, 240 / 255.0, 1);
       cairo_rectangle(cr, 0, 0, 18, 22);
       cairo_fill(cr);
-      // The rounded border: four quarter arcs, as our rounded rectangle.
-      const double x = 0.5, y = 0.5, w = 17, h = 21, r = 4;
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-      cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-      cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-      cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-      cairo_close_path(cr);
+      CairoRundesRechteck(cr, 0.5, 0.5, 17, 21, 4);
       cairo_set_source_rgba(cr, 0, 120 / 255.0, 212 / 255.0, 1);
       cairo_stroke(cr);
       cairo_move_to(cr, 2, 20);

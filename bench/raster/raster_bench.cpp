@@ -63,6 +63,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cairo_rund.h"
 #include "bench/zuteilungen.h"
 #include "graphics/zeichenkontext.h"
 #include "raster/rasterisierer.h"
@@ -222,15 +223,7 @@ void CairoGlyphen(cairo_t* c, cairo_font_face_t* face, const std::vector<Szene::
 }
 
 // The rounded box of a scene rectangle, half a pixel in, corners of 6.
-void CairoRund(cairo_t* c, const Rect& k) {
-  const double x = k.X + 0.5, y = k.Y + 0.5, w = k.Width, h = k.Height, r = 6;
-  cairo_new_sub_path(c);
-  cairo_arc(c, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(c, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(c, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(c, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(c);
-}
+void CairoRund(cairo_t* c, const Rect& k) { CairoRundesRechteck(c, k.X + 0.5, k.Y + 0.5, k.Width, k.Height, 6); }
 
 void CairoSzene(cairo_t* c, cairo_font_face_t* face, Teil teil = Teil::Rahmen) {
   const Szene& s = Bauplan();
