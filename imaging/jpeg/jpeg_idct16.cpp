@@ -108,11 +108,14 @@ template <int Shift>
   return _mm256_and_si256(_mm256_min_epu16(u, _mm256_set1_epi16(255)), hell);
 }
 
-// Dequantised rows r[y] (lane x: row y, column x) into the plane.
-__attribute__((target("avx2"))) void Idct16(const __m256i* r, std::uint8_t* ziel, std::size_t stride) {
+// The dequantised block as its row pairs (0, 4), (2, 6), (1, 3), (5, 7), lane x of a pair
+// holding column x of both rows, into the plane.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void Idct16Paare(__m256i p04, __m256i p26, __m256i p13,
+                                                                              __m256i p57, std::uint8_t* ziel,
+                                                                              std::size_t stride) {
   // First pass down the columns: lanes are columns, outputs rows.
   __m256i w[8];
-  Pass16<11>(Paar(r[0], r[4]), Paar(r[2], r[6]), Paar(r[1], r[3]), Paar(r[5], r[7]), w);
+  Pass16<11>(p04, p26, p13, p57, w);
   // Each row y in 16 bits, two rows (y, y + 4) per register, its words reordered so the
   // 32-bit lanes are the second pass's pairs (0, 4), (2, 6), (1, 3), (5, 7); then the
   // 4 x 4 transposes of those lanes give, per pair, one register with lane y of row y.
@@ -143,6 +146,11 @@ __attribute__((target("avx2"))) void Idct16(const __m256i* r, std::uint8_t* ziel
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), zeilen[i]);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(zeilen[i], zeilen[i]));
   }
+}
+
+// Dequantised rows r[y] (lane x: row y, column x) into the plane.
+__attribute__((target("avx2"))) void Idct16(const __m256i* r, std::uint8_t* ziel, std::size_t stride) {
+  Idct16Paare(Paar(r[0], r[4]), Paar(r[2], r[6]), Paar(r[1], r[3]), Paar(r[5], r[7]), ziel, stride);
 }
 
 // All 64 samples of a block without AC terms, as the 64-bit transform gives them.
@@ -190,12 +198,42 @@ __attribute__((target("avx2"))) bool JpegSimd::Transformiere16(const std::int32_
   return Block16(r, ziel, stride);
 }
 
+// Products in 16 bits: mulhi gives each product's upper word, which for a product that
+// fits is its lower word's sign. So the dequantised words are exact exactly where the
+// check passes, and the block then takes the same route as Block16 with the same values.
+__attribute__((target("avx2"))) bool JpegSimd::RekonstruierePaare(const std::int16_t* k, const std::int16_t* quant,
+                                                                 std::uint8_t* ziel, std::size_t stride) {
+  __m256i p[4];
+  __m256i falsch = _mm256_setzero_si256(), groesst = _mm256_setzero_si256(), ac = _mm256_setzero_si256();
+  // Word 0 of the first pair is the DC term; the other pairs' words 0 are AC terms.
+  const __m256i ohneDc = _mm256_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  for (int i = 0; i < 4; ++i) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + 16 * i));
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quant + 16 * i));
+    p[i] = _mm256_mullo_epi16(a, q);
+    falsch = _mm256_or_si256(falsch, _mm256_xor_si256(_mm256_mulhi_epi16(a, q), _mm256_srai_epi16(p[i], 15)));
+    // The magnitude as unsigned: that of -32768 stays the largest.
+    groesst = _mm256_max_epu16(groesst, _mm256_abs_epi16(p[i]));
+    ac = _mm256_or_si256(ac, i == 0 ? _mm256_and_si256(p[0], ohneDc) : p[i]);
+  }
+  if (!_mm256_testz_si256(falsch, falsch)) return false;
+  if (_mm256_testz_si256(ac, ac)) {
+    NurDc(static_cast<std::int16_t>(_mm_extract_epi16(_mm256_castsi256_si128(p[0]), 0)), ziel, stride);
+    return true;
+  }
+  const __m256i grenze = _mm256_set1_epi16(kGrenze16);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(groesst, grenze), grenze)) != -1) return false;
+  Idct16Paare(p[0], p[1], p[2], p[3], ziel, stride);
+  return true;
+}
+
 #undef OSTREL_PAAR
 
 #else
 
 bool JpegSimd::Rekonstruiere16(const std::int32_t*, const std::int32_t*, std::uint8_t*, std::size_t) { return false; }
 bool JpegSimd::Transformiere16(const std::int32_t*, std::uint8_t*, std::size_t) { return false; }
+bool JpegSimd::RekonstruierePaare(const std::int16_t*, const std::int16_t*, std::uint8_t*, std::size_t) { return false; }
 
 #endif
 
