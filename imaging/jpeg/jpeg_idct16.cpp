@@ -12,7 +12,11 @@
 //   - The second pass takes any 16-bit inputs: 61214 * 32768 + 2^17 < 2^31. Its
 //     outputs after the shift by 18 lie within +-8192, so the range table's rule (the
 //     value plus 128 modulo 1024: below 256 itself, up to 640 white, above black) is
-//     computed in 16-bit lanes.
+//     computed in 16-bit lanes. With t = (value + 512) modulo 1024, t - 384 is the
+//     value plus 128 where that lies below 640 and negative above, so the saturating
+//     pack to bytes gives the table's sample. The 512 rides in the rounding term as
+//     2^27 (a multiple of 2^18 passes the shift whole): 61214 * 32768 + 2^17 + 2^27 is
+//     still below 2^31, and the shifted values, within -7680 .. 8704, fit 16 bits.
 // A block with a larger coefficient, and every block on a processor without AVX2, takes
 // the 32-bit lanes or the 64-bit transform instead. A block without AC terms needs no
 // transform at all: all 64 samples are the DC term's.
@@ -64,10 +68,11 @@ constexpr int kGrenze16 = 1096;
 
 // One pass over eight lanes, from the input pairs (0, 4), (2, 6), (1, 3) and (5, 7) of
 // every lane; out[i] is output i.
-template <int Shift>
+// `Versatz` is added to every output after the shift.
+template <int Shift, int Versatz = 0>
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline void Pass16(__m256i p04, __m256i p26, __m256i p13,
                                                                          __m256i p57, __m256i* out) {
-  const __m256i rund = _mm256_set1_epi32(1 << (Shift - 1));
+  const __m256i rund = _mm256_set1_epi32((1 << (Shift - 1)) + (Versatz << Shift));
   const __m256i t0 = _mm256_madd_epi16(p04, OSTREL_PAAR(8192, 8192));
   const __m256i t1 = _mm256_madd_epi16(p04, OSTREL_PAAR(8192, -8192));
   // z1 = (c2 + c6) * 4433; t2 = z1 - 15137 c6, t3 = z1 + 6270 c2.
@@ -101,11 +106,10 @@ template <int Shift>
   return _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
 }
 
-// The range table's rule in 16-bit lanes.
+// The range table's rule in 16-bit lanes, for values that carry 512 more, up to the
+// saturating pack to bytes that follows: -384 .. 639.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i Begrenze(__m256i v) {
-  const __m256i u = _mm256_and_si256(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(1023));
-  const __m256i hell = _mm256_cmpgt_epi16(_mm256_set1_epi16(640), u);
-  return _mm256_and_si256(_mm256_min_epu16(u, _mm256_set1_epi16(255)), hell);
+  return _mm256_sub_epi16(_mm256_and_si256(v, _mm256_set1_epi16(1023)), _mm256_set1_epi16(384));
 }
 
 // The dequantised block as its row pairs (0, 4), (2, 6), (1, 3), (5, 7), lane x of a pair
@@ -128,7 +132,7 @@ template <int Shift>
   const __m256i a2 = _mm256_unpackhi_epi32(z[0], z[1]), a3 = _mm256_unpackhi_epi32(z[2], z[3]);
   // Second pass along the rows: lanes are rows, outputs columns.
   __m256i v[8];
-  Pass16<18>(_mm256_unpacklo_epi64(a0, a1), _mm256_unpackhi_epi64(a0, a1), _mm256_unpacklo_epi64(a2, a3),
+  Pass16<18, 512>(_mm256_unpacklo_epi64(a0, a1), _mm256_unpackhi_epi64(a0, a1), _mm256_unpacklo_epi64(a2, a3),
              _mm256_unpackhi_epi64(a2, a3), v);
   // Samples as bytes: b0 holds columns 0-3 (byte 4x + y of rows 0-3, the upper lane rows
   // 4-7), b1 columns 4-7; a byte shuffle transposes each 4 x 4 so dword y is a row.
@@ -137,14 +141,15 @@ template <int Shift>
   const __m256i quer = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
                                         13, 2, 6, 10, 14, 3, 7, 11, 15);
   const __m256i c0 = _mm256_shuffle_epi8(b0, quer), c1 = _mm256_shuffle_epi8(b1, quer);
-  // Rows 0, 1 | 4, 5 and 2, 3 | 6, 7, one per 64 bits.
+  // Rows 0, 1 | 4, 5 and 2, 3 | 6, 7, one per 64 bits; each half stored as it lies (the
+  // upper one by movhps), with no shuffle to bring it down first.
   const __m256i unten = _mm256_unpacklo_epi32(c0, c1), oben = _mm256_unpackhi_epi32(c0, c1);
   const __m128i zeilen[4] = {_mm256_castsi256_si128(unten), _mm256_castsi256_si128(oben),
                              _mm256_extracti128_si256(unten, 1), _mm256_extracti128_si256(oben, 1)};
   for (int i = 0; i < 4; ++i) {
     std::uint8_t* p = ziel + static_cast<std::size_t>(2 * i) * stride;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), zeilen[i]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(zeilen[i], zeilen[i]));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + stride), _mm_castsi128_ps(zeilen[i]));
   }
 }
 
