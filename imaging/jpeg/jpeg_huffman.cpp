@@ -301,11 +301,11 @@ namespace {
 // bits lie in plain data ahead; returns the coefficient where the caller's bit-serial loop
 // goes on from the same bit (past `se` when the block is done). A band of a progressive
 // scan (Band) stores its values shifted by `al` and ends at an end-of-band code with its
-// run in `eobRun`, returning -1; a sequential block (row-major where Natuerlich) ends at
-// the end-of-block code.
-template <bool Natuerlich, bool Band>
-[[gnu::always_inline]] inline int AcSchnell(JpegBitReader& r, const JpegHuffmanTable& ac, std::int32_t* k, int i,
-                                            int se, int al, std::int32_t& eobRun) {
+// run in `eobRun`, returning -1; a sequential block (in the 16-bit lanes' pair order
+// where Paare) ends at the end-of-block code.
+template <bool Paare, bool Band, typename K>
+[[gnu::always_inline]] inline int AcSchnell(JpegBitReader& r, const JpegHuffmanTable& ac, K* k, int i, int se, int al,
+                                            std::int32_t& eobRun) {
   std::uint64_t v;
   int n;
   r.Halte(v, n);
@@ -320,7 +320,7 @@ template <bool Natuerlich, bool Band>
         throw BeschaedigteDaten(Band ? "AC-Koeffizient zeigt ueber den Spektralbereich hinaus."
                                      : "AC-Koeffizient zeigt ueber das Blockende hinaus.");
       }
-      k[Natuerlich ? JpegZickzack[i] : i] = Band ? Hoch(wert, al) : wert;
+      k[Paare ? JpegPaarFolge[i] : i] = static_cast<K>(Band ? Hoch(wert, al) : wert);
       ++i;
     } else if (lauf == 15) {
       i += 16;
@@ -336,18 +336,18 @@ template <bool Natuerlich, bool Band>
   return i;
 }
 
-// The 64 coefficients of a sequential block into k, in zigzag order or (Natuerlich)
-// row-major.
-template <bool Natuerlich>
-[[gnu::always_inline]] inline void SequentiellerBlock(JpegBitReader& r, JpegDecoder::JpegComponent& c,
-                                                      std::int32_t* k, const JpegHuffmanTable& dc,
-                                                      const JpegHuffmanTable& ac) {
+// The 64 coefficients of a sequential block into k, in zigzag order, or (Paare) as 16-bit
+// words in the pair order of the 16-bit lanes. AC values have at most 15 bits and a sign,
+// so they fit; of the DC term the word keeps the low 16 bits (the predictor holds it whole).
+template <bool Paare, typename K>
+[[gnu::always_inline]] inline void SequentiellerBlock(JpegBitReader& r, JpegDecoder::JpegComponent& c, K* k,
+                                                      const JpegHuffmanTable& dc, const JpegHuffmanTable& ac) {
   c.Predictor = Plus(c.Predictor, DcDifferenz(r, dc));
-  k[0] = c.Predictor;
+  k[0] = static_cast<K>(c.Predictor);
   int i = 1;
   if (r.Schnell) {
     std::int32_t eob = 0;
-    i = AcSchnell<Natuerlich, false>(r, ac, k, 1, 63, 0, eob);
+    i = AcSchnell<Paare, false>(r, ac, k, 1, 63, 0, eob);
   }
   while (i <= 63) {
     int rs;
@@ -358,7 +358,7 @@ template <bool Natuerlich>
     if (s != 0) {
       i += lauf;
       if (i > 63) throw BeschaedigteDaten("AC-Koeffizient zeigt ueber das Blockende hinaus.");
-      k[Natuerlich ? JpegZickzack[i] : i] = mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s);
+      k[Paare ? JpegPaarFolge[i] : i] = static_cast<K>(mitWert ? wert : JpegBitReader::Extend(r.Receive(s), s));
       ++i;
     } else if (lauf == 15) {
       i += 16;
@@ -376,10 +376,10 @@ namespace {
 // becomes `rep stos`, whose start-up cost was over a third of the block decode. The
 // empty asm makes the stored value opaque, so the compiler does not turn the loop back
 // into that memset.
-[[gnu::always_inline]] inline void Leere(std::int32_t* k) {
+[[gnu::always_inline]] inline void Leere(std::int16_t* k) {
 #if defined(__SSE2__)
   __m128i null = _mm_setzero_si128();
-  for (int i = 0; i < 64; i += 4) {
+  for (int i = 0; i < 64; i += 8) {
     __asm__("" : "+x"(null));
     _mm_store_si128(reinterpret_cast<__m128i*>(k + i), null);
   }
@@ -397,17 +397,29 @@ void JpegDecoder::JpegFrame::DecodeBaselineBlock(JpegBitReader& r, JpegComponent
 
 void JpegDecoder::JpegFrame::DecodeScanDirekt(JpegBitReader& r, const ScanHeader& scan, const Tables& t,
                                               int mcuColumns, int mcuRows) {
-  // Coefficients and tables in row-major order, so dequantisation is one elementwise step.
+  // Coefficients as 16-bit words and tables in the 16-bit lanes' pair order, so
+  // dequantisation is one elementwise step; the tables also row-major for blocks that
+  // leave the lanes, and a table with an entry beyond int16 has no pair form.
   std::array<std::array<std::int32_t, 64>, 4> quant{};
+  std::array<std::array<std::int16_t, 64>, 4> quant16{};
+  std::array<const std::int16_t*, 4> paare{};
   for (std::size_t i = 0; i < quant.size(); ++i)
-    if (t.Quantization[i])
-      for (int z = 0; z < 64; ++z) quant[i][JpegZickzack[z]] = (*t.Quantization[i])[z];
-  alignas(64) std::int32_t k[64] = {};
+    if (t.Quantization[i]) {
+      bool passt = true;
+      for (int z = 0; z < 64; ++z) {
+        const std::int32_t q = (*t.Quantization[i])[z];
+        quant[i][JpegZickzack[z]] = q;
+        quant16[i][JpegPaarFolge[z]] = static_cast<std::int16_t>(q);
+        passt = passt && q >= -32768 && q <= 32767;
+      }
+      paare[i] = passt ? quant16[i].data() : nullptr;
+    }
+  alignas(64) std::int16_t k[64] = {};
   auto block = [&](JpegComponent& c, int spalte, int zeile) {
     SequentiellerBlock<true>(r, c, k, *t.Dc[c.Td], *t.Ac[c.Ta]);
-    JpegIdct::Rekonstruiere8Natuerlich(k, quant[c.Tq].data(),
-                                       c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
-                                       static_cast<std::size_t>(c.Stride));
+    JpegIdct::Rekonstruiere8Paare(k, c.Predictor, paare[c.Tq], quant[c.Tq].data(),
+                                  c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                                  static_cast<std::size_t>(c.Stride));
     Leere(k);
   };
   if (scan.Components.size() > 1) {
@@ -419,9 +431,9 @@ void JpegDecoder::JpegFrame::DecodeScanDirekt(JpegBitReader& r, const ScanHeader
   // The padded blocks no scan of one component reaches hold zero coefficients.
   for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
     for (int spalte = zeile < c.BlocksPerColumn ? c.BlocksPerLine : 0; spalte < c.PaddedBlocksPerLine; ++spalte)
-      JpegIdct::Rekonstruiere8Natuerlich(k, quant[c.Tq].data(),
-                                         c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
-                                         static_cast<std::size_t>(c.Stride));
+      JpegIdct::Rekonstruiere8Paare(k, 0, paare[c.Tq], quant[c.Tq].data(),
+                                    c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * c.Stride + spalte * 8,
+                                    static_cast<std::size_t>(c.Stride));
 }
 
 void JpegDecoder::JpegFrame::DecodeDcFirst(JpegBitReader& r, JpegComponent& c, std::int32_t* k,

@@ -12,7 +12,11 @@
 //   - The second pass takes any 16-bit inputs: 61214 * 32768 + 2^17 < 2^31. Its
 //     outputs after the shift by 18 lie within +-8192, so the range table's rule (the
 //     value plus 128 modulo 1024: below 256 itself, up to 640 white, above black) is
-//     computed in 16-bit lanes.
+//     computed in 16-bit lanes. With t = (value + 512) modulo 1024, t - 384 is the
+//     value plus 128 where that lies below 640 and negative above, so the saturating
+//     pack to bytes gives the table's sample. The 512 rides in the rounding term as
+//     2^27 (a multiple of 2^18 passes the shift whole): 61214 * 32768 + 2^17 + 2^27 is
+//     still below 2^31, and the shifted values, within -7680 .. 8704, fit 16 bits.
 // A block with a larger coefficient, and every block on a processor without AVX2, takes
 // the 32-bit lanes or the 64-bit transform instead. A block without AC terms needs no
 // transform at all: all 64 samples are the DC term's.
@@ -64,10 +68,11 @@ constexpr int kGrenze16 = 1096;
 
 // One pass over eight lanes, from the input pairs (0, 4), (2, 6), (1, 3) and (5, 7) of
 // every lane; out[i] is output i.
-template <int Shift>
+// `Versatz` is added to every output after the shift.
+template <int Shift, int Versatz = 0>
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline void Pass16(__m256i p04, __m256i p26, __m256i p13,
                                                                          __m256i p57, __m256i* out) {
-  const __m256i rund = _mm256_set1_epi32(1 << (Shift - 1));
+  const __m256i rund = _mm256_set1_epi32((1 << (Shift - 1)) + (Versatz << Shift));
   const __m256i t0 = _mm256_madd_epi16(p04, OSTREL_PAAR(8192, 8192));
   const __m256i t1 = _mm256_madd_epi16(p04, OSTREL_PAAR(8192, -8192));
   // z1 = (c2 + c6) * 4433; t2 = z1 - 15137 c6, t3 = z1 + 6270 c2.
@@ -101,18 +106,20 @@ template <int Shift>
   return _mm256_blend_epi16(a, _mm256_slli_epi32(b, 16), 0xAA);
 }
 
-// The range table's rule in 16-bit lanes.
+// The range table's rule in 16-bit lanes, for values that carry 512 more, up to the
+// saturating pack to bytes that follows: -384 .. 639.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i Begrenze(__m256i v) {
-  const __m256i u = _mm256_and_si256(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(1023));
-  const __m256i hell = _mm256_cmpgt_epi16(_mm256_set1_epi16(640), u);
-  return _mm256_and_si256(_mm256_min_epu16(u, _mm256_set1_epi16(255)), hell);
+  return _mm256_sub_epi16(_mm256_and_si256(v, _mm256_set1_epi16(1023)), _mm256_set1_epi16(384));
 }
 
-// Dequantised rows r[y] (lane x: row y, column x) into the plane.
-__attribute__((target("avx2"))) void Idct16(const __m256i* r, std::uint8_t* ziel, std::size_t stride) {
+// The dequantised block as its row pairs (0, 4), (2, 6), (1, 3), (5, 7), lane x of a pair
+// holding column x of both rows, into the plane.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void Idct16Paare(__m256i p04, __m256i p26, __m256i p13,
+                                                                              __m256i p57, std::uint8_t* ziel,
+                                                                              std::size_t stride) {
   // First pass down the columns: lanes are columns, outputs rows.
   __m256i w[8];
-  Pass16<11>(Paar(r[0], r[4]), Paar(r[2], r[6]), Paar(r[1], r[3]), Paar(r[5], r[7]), w);
+  Pass16<11>(p04, p26, p13, p57, w);
   // Each row y in 16 bits, two rows (y, y + 4) per register, its words reordered so the
   // 32-bit lanes are the second pass's pairs (0, 4), (2, 6), (1, 3), (5, 7); then the
   // 4 x 4 transposes of those lanes give, per pair, one register with lane y of row y.
@@ -125,7 +132,7 @@ __attribute__((target("avx2"))) void Idct16(const __m256i* r, std::uint8_t* ziel
   const __m256i a2 = _mm256_unpackhi_epi32(z[0], z[1]), a3 = _mm256_unpackhi_epi32(z[2], z[3]);
   // Second pass along the rows: lanes are rows, outputs columns.
   __m256i v[8];
-  Pass16<18>(_mm256_unpacklo_epi64(a0, a1), _mm256_unpackhi_epi64(a0, a1), _mm256_unpacklo_epi64(a2, a3),
+  Pass16<18, 512>(_mm256_unpacklo_epi64(a0, a1), _mm256_unpackhi_epi64(a0, a1), _mm256_unpacklo_epi64(a2, a3),
              _mm256_unpackhi_epi64(a2, a3), v);
   // Samples as bytes: b0 holds columns 0-3 (byte 4x + y of rows 0-3, the upper lane rows
   // 4-7), b1 columns 4-7; a byte shuffle transposes each 4 x 4 so dword y is a row.
@@ -134,15 +141,21 @@ __attribute__((target("avx2"))) void Idct16(const __m256i* r, std::uint8_t* ziel
   const __m256i quer = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
                                         13, 2, 6, 10, 14, 3, 7, 11, 15);
   const __m256i c0 = _mm256_shuffle_epi8(b0, quer), c1 = _mm256_shuffle_epi8(b1, quer);
-  // Rows 0, 1 | 4, 5 and 2, 3 | 6, 7, one per 64 bits.
+  // Rows 0, 1 | 4, 5 and 2, 3 | 6, 7, one per 64 bits; each half stored as it lies (the
+  // upper one by movhps), with no shuffle to bring it down first.
   const __m256i unten = _mm256_unpacklo_epi32(c0, c1), oben = _mm256_unpackhi_epi32(c0, c1);
   const __m128i zeilen[4] = {_mm256_castsi256_si128(unten), _mm256_castsi256_si128(oben),
                              _mm256_extracti128_si256(unten, 1), _mm256_extracti128_si256(oben, 1)};
   for (int i = 0; i < 4; ++i) {
     std::uint8_t* p = ziel + static_cast<std::size_t>(2 * i) * stride;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), zeilen[i]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(zeilen[i], zeilen[i]));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + stride), _mm_castsi128_ps(zeilen[i]));
   }
+}
+
+// Dequantised rows r[y] (lane x: row y, column x) into the plane.
+__attribute__((target("avx2"))) void Idct16(const __m256i* r, std::uint8_t* ziel, std::size_t stride) {
+  Idct16Paare(Paar(r[0], r[4]), Paar(r[2], r[6]), Paar(r[1], r[3]), Paar(r[5], r[7]), ziel, stride);
 }
 
 // All 64 samples of a block without AC terms, as the 64-bit transform gives them.
@@ -190,12 +203,42 @@ __attribute__((target("avx2"))) bool JpegSimd::Transformiere16(const std::int32_
   return Block16(r, ziel, stride);
 }
 
+// Products in 16 bits: mulhi gives each product's upper word, which for a product that
+// fits is its lower word's sign. So the dequantised words are exact exactly where the
+// check passes, and the block then takes the same route as Block16 with the same values.
+__attribute__((target("avx2"))) bool JpegSimd::RekonstruierePaare(const std::int16_t* k, const std::int16_t* quant,
+                                                                 std::uint8_t* ziel, std::size_t stride) {
+  __m256i p[4];
+  __m256i falsch = _mm256_setzero_si256(), groesst = _mm256_setzero_si256(), ac = _mm256_setzero_si256();
+  // Word 0 of the first pair is the DC term; the other pairs' words 0 are AC terms.
+  const __m256i ohneDc = _mm256_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  for (int i = 0; i < 4; ++i) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + 16 * i));
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quant + 16 * i));
+    p[i] = _mm256_mullo_epi16(a, q);
+    falsch = _mm256_or_si256(falsch, _mm256_xor_si256(_mm256_mulhi_epi16(a, q), _mm256_srai_epi16(p[i], 15)));
+    // The magnitude as unsigned: that of -32768 stays the largest.
+    groesst = _mm256_max_epu16(groesst, _mm256_abs_epi16(p[i]));
+    ac = _mm256_or_si256(ac, i == 0 ? _mm256_and_si256(p[0], ohneDc) : p[i]);
+  }
+  if (!_mm256_testz_si256(falsch, falsch)) return false;
+  if (_mm256_testz_si256(ac, ac)) {
+    NurDc(static_cast<std::int16_t>(_mm_extract_epi16(_mm256_castsi256_si128(p[0]), 0)), ziel, stride);
+    return true;
+  }
+  const __m256i grenze = _mm256_set1_epi16(kGrenze16);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(groesst, grenze), grenze)) != -1) return false;
+  Idct16Paare(p[0], p[1], p[2], p[3], ziel, stride);
+  return true;
+}
+
 #undef OSTREL_PAAR
 
 #else
 
 bool JpegSimd::Rekonstruiere16(const std::int32_t*, const std::int32_t*, std::uint8_t*, std::size_t) { return false; }
 bool JpegSimd::Transformiere16(const std::int32_t*, std::uint8_t*, std::size_t) { return false; }
+bool JpegSimd::RekonstruierePaare(const std::int16_t*, const std::int16_t*, std::uint8_t*, std::size_t) { return false; }
 
 #endif
 

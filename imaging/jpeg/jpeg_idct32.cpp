@@ -270,4 +270,15 @@ void JpegIdct::Rekonstruiere8Natuerlich(const std::int32_t* k, const std::int32_
   RekonstruiereNatuerlichKlon(k, quant, ziel, stride);
 }
 
+void JpegIdct::Rekonstruiere8Paare(const std::int16_t* k, std::int32_t dc, const std::int16_t* quant16,
+                                   const std::int32_t* quant, std::uint8_t* ziel, std::size_t stride) {
+  if (quant16 != nullptr && dc == static_cast<std::int16_t>(dc) && JpegSimd::Avx2() &&
+      JpegSimd::RekonstruierePaare(k, quant16, ziel, stride))
+    return;
+  std::int32_t block[64];
+  for (int i = 0; i < 64; ++i) block[i] = k[JpegPaarStelle(i)];
+  block[0] = dc;
+  RekonstruiereNatuerlichKlon(block, quant, ziel, stride);
+}
+
 }  // namespace ostrel::imaging

@@ -26,6 +26,12 @@ const std::uint8_t JpegZickzack[64] = {
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
+const std::array<std::uint8_t, 64> JpegPaarFolge = [] {
+  std::array<std::uint8_t, 64> f{};
+  for (int k = 0; k < 64; ++k) f[k] = static_cast<std::uint8_t>(JpegPaarStelle(JpegZickzack[k]));
+  return f;
+}();
+
 namespace {
 
 std::vector<std::int32_t> BaueBegrenzung(int bits) {

@@ -22,6 +22,10 @@ struct JpegSimd {
   static bool Rekonstruiere16(const std::int32_t* koeffizienten, const std::int32_t* quant, std::uint8_t* ziel,
                               std::size_t stride);
   static bool Transformiere16(const std::int32_t* block, std::uint8_t* ziel, std::size_t stride);
+  // The same from 16-bit coefficients and table, both in the pair order (JpegPaarFolge):
+  // false, with nothing written, also where a product does not fit 16 bits.
+  static bool RekonstruierePaare(const std::int16_t* koeffizienten, const std::int16_t* quant, std::uint8_t* ziel,
+                                 std::size_t stride);
 };
 
 }  // namespace ostrel::imaging

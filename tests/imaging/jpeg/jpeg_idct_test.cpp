@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -233,6 +234,88 @@ TEST(JpegIdct16, RekonstruktionMitWickelndenProdukten) {
     for (int i = 0; i < 64; ++i) ASSERT_EQ(ebene[i], erwartet[i]) << n;
   }
   EXPECT_GT(angenommen, 4000);
+}
+
+// The direct scan's 16-bit blocks in the lanes' pair order against the same block in
+// 32 bits row-major: every class of coefficient and table (small, the 16-bit products'
+// edge, wrapping 32-bit products, a DC term beyond 16 bits, table entries beyond int16)
+// must give the samples of Rekonstruiere8Natuerlich, on the vector path and without it;
+// the lanes themselves must take the ordinary blocks.
+TEST(JpegIdct16, PaarfolgeWieZeilenfolge) {
+  // The order is a permutation of the block.
+  std::array<bool, 64> belegt{};
+  for (int i = 0; i < 64; ++i) {
+    ASSERT_LT(JpegPaarFolge[i], 64);
+    ASSERT_FALSE(belegt[JpegPaarFolge[i]]) << i;
+    belegt[JpegPaarFolge[i]] = true;
+  }
+  struct Fall {
+    const char* name;
+    int koeffizient, dcVon, dcBis, tafelVon, tafelBis, dichte;
+    // AC terms of exactly the magnitude `koeffizient`, either sign.
+    bool betragFest = false;
+  };
+  const Fall faelle[] = {
+      {"gewoehnlich", 64, -1024, 1023, 1, 255, 64},
+      {"kleine Tafel", 64, -1024, 1023, 1, 8, 64},
+      {"ein AC-Term", 40, -1024, 1023, 1, 16, 1},
+      {"wenige AC-Terme", 100, -1024, 1023, 1, 10, 3},
+      {"duenn", 300, -2047, 2047, 1, 255, 6},
+      {"nur DC", 0, -2047, 2047, 1, 255, 0},
+      {"nur DC weit", 0, -40000, 40000, 1, 65535, 0},
+      {"an der 16-Bit-Grenze", 1096, -1096, 1096, 1, 1, 64},
+      {"Produkte ueber 16 Bit", 182, -182, 182, 180, 185, 64},
+      {"volle Koeffizienten", 32767, -32768, 32767, 1, 65535, 64},
+      {"DC jenseits 16 Bit", 8, -2147483647, 2147483647, 1, 255, 8},
+      {"Tafel jenseits int16", 4, -4, 4, 32760, 65535, 8},
+      // Products a little off 2^16, whose low words would pass the lanes' bound.
+      {"Produkte um 2^16", 256, -256, 256, 255, 257, 8, true},
+      {"nur DC um 2^16", 0, -256, 256, 255, 257, 0},
+  };
+  std::mt19937 zufall(65);
+  int angenommen = 0;
+  for (bool vektor : {true, false}) {
+    JpegSimd::NurSkalar(!vektor);
+    for (const Fall& f : faelle)
+      for (int n = 0; n < 3000; ++n) {
+        std::uniform_int_distribution<int> ac(-f.koeffizient, f.koeffizient), stelle(1, 63),
+            tafel(f.tafelVon, f.tafelBis);
+        std::uniform_int_distribution<std::int64_t> dcWert(f.dcVon, f.dcBis);
+        std::int32_t natuerlich[64] = {}, quant[64];
+        alignas(32) std::int16_t paare[64] = {}, quant16[64];
+        bool passt = true;
+        for (int z = 0; z < 64; ++z) {
+          quant[JpegZickzack[z]] = tafel(zufall);
+          quant16[JpegPaarFolge[z]] = static_cast<std::int16_t>(quant[JpegZickzack[z]]);
+          passt = passt && quant[JpegZickzack[z]] <= 32767;
+        }
+        for (int i = 0; i < f.dichte; ++i) {
+          const int z = f.dichte == 64 ? i : stelle(zufall);
+          if (z == 0) continue;
+          natuerlich[JpegZickzack[z]] = f.betragFest ? (zufall() % 2 ? f.koeffizient : -f.koeffizient) : ac(zufall);
+          paare[JpegPaarFolge[z]] = static_cast<std::int16_t>(natuerlich[JpegZickzack[z]]);
+        }
+        const std::int32_t dc = static_cast<std::int32_t>(dcWert(zufall));
+        natuerlich[0] = dc;
+        paare[0] = static_cast<std::int16_t>(dc);
+        constexpr std::size_t stride = 10;
+        std::vector<std::uint8_t> erwartet(stride * 8, 0xAB), ebene(stride * 8, 0xAB);
+        JpegIdct::Rekonstruiere8Natuerlich(natuerlich, quant, erwartet.data() + 1, stride);
+        JpegIdct::Rekonstruiere8Paare(paare, dc, passt ? quant16 : nullptr, quant, ebene.data() + 1, stride);
+        ASSERT_EQ(ebene, erwartet) << f.name << " " << n << (vektor ? " Vektor" : " skalar");
+        if (vektor && passt && dc == paare[0] && JpegSimd::Avx2()) {
+          std::vector<std::uint8_t> lanes(stride * 8, 0xAB);
+          if (JpegSimd::RekonstruierePaare(paare, quant16, lanes.data() + 1, stride)) {
+            ++angenommen;
+            ASSERT_EQ(lanes, erwartet) << f.name << " " << n;
+          } else {
+            ASSERT_EQ(lanes, std::vector<std::uint8_t>(stride * 8, 0xAB)) << "abgelehnt, aber geschrieben";
+          }
+        }
+      }
+  }
+  JpegSimd::NurSkalar(false);
+  if (JpegSimd::Avx2()) EXPECT_GT(angenommen, 6000);
 }
 
 }  // namespace
