@@ -164,8 +164,9 @@ class OstrelObject {
 
   // The store array, stores ascending by property index (its layout: ostrel_vorlagen.h).
   struct Speicherfeld;
-  // Position of the store, or the bitwise complement of the insertion position.
-  static std::int32_t Suche(std::span<WertspeicherBasis* const> feld, std::int32_t index) noexcept;
+  // Position of the store of property `index` in the array, or the bitwise complement
+  // of the insertion position.
+  static std::int32_t Suche(const Speicherfeld& feld, std::int32_t index) noexcept;
 
  private:
   friend class ui::Abmeldung;

@@ -5,6 +5,7 @@
 // its end, and nothing else includes it.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -25,17 +26,51 @@
 
 namespace ostrel::ui {
 
-// The store array: a header and its entries in one allocation.
+// The store array: a header, the stores' property indices and the stores in one
+// allocation. A lookup reads only the indices, which lie together behind the header,
+// and touches a store's pointer only on a hit: reading each probed store's own index
+// cost a cache miss per probe. The indices fill whole groups of `Gruppe`, the rest of
+// the last group `KeinIndex`, so a search counts a whole group without a bound check
+// (ostrel_object.cpp). Both arrays are filled before the block is published and never
+// change after, so readers on other threads see them in step.
 struct OstrelObject::Speicherfeld {
-  std::size_t anzahl;  // the entries follow the header in the same allocation
+  static constexpr std::size_t Gruppe = 8;
+  static constexpr std::int32_t KeinIndex = INT32_MAX;  // above every property's index
 
+  std::size_t anzahl;  // the indices, then the entries, follow the header in the same allocation
+
+  static constexpr std::size_t IndexPlaetze(std::size_t anzahl) noexcept {
+    return (anzahl + Gruppe - 1) / Gruppe * Gruppe;
+  }
+  // Makes an array of `anzahl` entries with its indices' padding filled; the caller sets
+  // every entry (`Setze`) before it publishes the array.
   static Speicherfeld* Neu(std::size_t anzahl);
   static void Loesche(const Speicherfeld* feld) noexcept;
-  WertspeicherBasis** Daten() noexcept { return reinterpret_cast<WertspeicherBasis**>(this + 1); }
+  std::int32_t* Schluessel() noexcept { return reinterpret_cast<std::int32_t*>(this + 1); }
+  WertspeicherBasis** Daten() noexcept {
+    return reinterpret_cast<WertspeicherBasis**>(Schluessel() + IndexPlaetze(anzahl));
+  }
+  std::span<const std::int32_t> Indizes() const noexcept {
+    return {reinterpret_cast<const std::int32_t*>(this + 1), anzahl};
+  }
   std::span<WertspeicherBasis* const> Eintraege() const noexcept {
-    return {reinterpret_cast<WertspeicherBasis* const*>(this + 1), anzahl};
+    return {reinterpret_cast<WertspeicherBasis* const*>(reinterpret_cast<const std::int32_t*>(this + 1) +
+                                                        IndexPlaetze(anzahl)),
+            anzahl};
+  }
+  // Entry `i` with its index: the arrays are written together, a new store's index read
+  // from it, a copied entry's from the array it comes from.
+  void Setze(std::size_t i, std::int32_t index, WertspeicherBasis* speicher) noexcept {
+    Schluessel()[i] = index;
+    Daten()[i] = speicher;
+  }
+  void Setze(std::size_t i, WertspeicherBasis* speicher) noexcept { Setze(i, speicher->Index(), speicher); }
+  WertspeicherBasis* Bei(std::int32_t position) const noexcept {
+    return position >= 0 ? Eintraege()[static_cast<std::size_t>(position)] : nullptr;
   }
 };
+static_assert(OstrelObject::Speicherfeld::Gruppe * sizeof(std::int32_t) % alignof(WertspeicherBasis*) == 0,
+              "the entries after whole groups of indices are aligned");
 
 namespace detail {
 [[noreturn]] void WirfUngueltigerWert(const std::string& wert, const OstrelProperty<>& eigenschaft);
@@ -48,8 +83,7 @@ namespace detail {
 
 inline WertspeicherBasis* OstrelObject::FindeEigen(std::int32_t index) const noexcept {
   const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
-  const std::int32_t i = Suche(f->Eintraege(), index);
-  return i >= 0 ? f->Eintraege()[static_cast<std::size_t>(i)] : nullptr;
+  return f->Bei(Suche(*f, index));
 }
 
 inline WertspeicherBasis* OstrelObject::Finde(const OstrelProperty<>* eigenschaft) const {
@@ -175,8 +209,8 @@ Abmeldung OstrelObject::Abonniere(const OstrelProperty<T>* eigenschaft,
 template <class T>
 Wertspeicher<T>& OstrelObject::Hole(const OstrelProperty<T>* eigenschaft) {
   const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
-  const std::int32_t i = Suche(f->Eintraege(), eigenschaft->get_Index());
-  if (i >= 0) return *static_cast<Wertspeicher<T>*>(f->Eintraege()[static_cast<std::size_t>(i)]);
+  const std::int32_t i = Suche(*f, eigenschaft->get_Index());
+  if (i >= 0) return *static_cast<Wertspeicher<T>*>(f->Bei(i));
   if (meldeMaske_ & Meldebit(eigenschaft->get_Index())) [[unlikely]]
     return *static_cast<Wertspeicher<T>*>(LegeGemeldetAn(eigenschaft, ~i));
   auto neu = std::make_unique<Wertspeicher<T>>(eigenschaft, eigenschaft->StandardFuer(*this));

@@ -1,7 +1,8 @@
 // The property system against GObject's property machinery on equivalent properties:
-// reading a locally set value, writing a value that notifies one subscriber, and an
-// inherited value changed at the root of a 10,000-object tree. Each pair runs in the
-// same process so that the ratio is what one reads.
+// reading a locally set value, reading one of many properties across 1,000 objects,
+// writing a value that notifies one subscriber, and an inherited value changed at the
+// root of a 10,000-object tree. Each pair runs in the same process so that the ratio
+// is what one reads.
 #include <benchmark/benchmark.h>
 #include <glib-object.h>
 
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <numeric>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,6 +115,112 @@ void BM_Lesen_GObject(benchmark::State& state) {
   g_object_unref(o);
 }
 BENCHMARK(BM_Lesen_GObject);
+
+// ----- reading one of many properties on one of 1,000 objects --------------------------
+// A sheet of controls: each object holds `n` of 64 properties, and the reads go to a
+// random object and property, seven in ten to a stored one, the rest to a default. The
+// cost is the search of the object's store array, cold in cache as on a full sheet.
+
+constexpr int Vielzahl = 64, Objekte = 1000, Fragen = 4096;
+
+std::vector<OstrelProperty<std::int32_t>*> RegistriereViele() {
+  std::vector<OstrelProperty<std::int32_t>*> v;
+  for (int i = 0; i < Vielzahl; ++i) {
+    const std::string name = "V" + std::to_string(i);
+    v.push_back(OstrelProperty<>::Register<BenchKnoten, std::int32_t>(std::u16string(name.begin(), name.end())));
+  }
+  return v;
+}
+const std::vector<OstrelProperty<std::int32_t>*> viele = RegistriereViele();
+
+struct Frage {
+  std::uint32_t objekt, eigenschaft;
+};
+// Which properties each object holds, and the reads; the same for both sides.
+struct Blatt {
+  std::vector<std::vector<std::uint32_t>> gehalten;
+  std::vector<Frage> fragen;
+  explicit Blatt(int n) {
+    std::mt19937 zufall(51);
+    for (int o = 0; o < Objekte; ++o) {
+      std::vector<std::uint32_t> alle(Vielzahl);
+      std::iota(alle.begin(), alle.end(), 0u);
+      std::shuffle(alle.begin(), alle.end(), zufall);
+      alle.resize(static_cast<std::size_t>(n));
+      gehalten.push_back(alle);
+    }
+    for (int q = 0; q < Fragen; ++q) {
+      const auto o = static_cast<std::uint32_t>(zufall() % Objekte);
+      const auto& g = gehalten[o];
+      const bool gespeichert = zufall() % 10 < 7;
+      const auto e = static_cast<std::uint32_t>(gespeichert ? g[zufall() % g.size()] : zufall() % Vielzahl);
+      fragen.push_back({o, e});
+    }
+  }
+};
+
+void BM_Suche_Ostrel(benchmark::State& state) {
+  const Blatt blatt(static_cast<int>(state.range(0)));
+  std::vector<std::unique_ptr<BenchKnoten>> objekte;
+  for (const auto& g : blatt.gehalten) {
+    objekte.push_back(std::make_unique<BenchKnoten>());
+    for (std::uint32_t e : g) objekte.back()->SetValue(viele[e], static_cast<std::int32_t>(e));
+  }
+  std::size_t q = 0;
+  for (auto _ : state) {
+    const Frage f = blatt.fragen[q++ % Fragen];
+    benchmark::DoNotOptimize(objekte[f.objekt]->GetValue(viele[f.eigenschaft]));
+  }
+}
+BENCHMARK(BM_Suche_Ostrel)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+
+// GObject's equivalent: a class with 64 int properties, read by their specs on 1,000 objects.
+struct GViel {
+  GObject parent;
+  gint werte[Vielzahl];
+};
+struct GVielClass {
+  GObjectClass parent_class;
+};
+G_DEFINE_TYPE(GViel, g_viel, G_TYPE_OBJECT)
+GParamSpec* vielSpecs[Vielzahl];
+
+void GVielSet(GObject* o, guint id, const GValue* v, GParamSpec*) {
+  reinterpret_cast<GViel*>(o)->werte[id - 1] = g_value_get_int(v);
+}
+void GVielGet(GObject* o, guint id, GValue* v, GParamSpec*) { g_value_set_int(v, reinterpret_cast<GViel*>(o)->werte[id - 1]); }
+void g_viel_class_init(GVielClass* k) {
+  GObjectClass* o = G_OBJECT_CLASS(k);
+  o->set_property = GVielSet;
+  o->get_property = GVielGet;
+  for (int i = 0; i < Vielzahl; ++i) {
+    const std::string name = "v" + std::to_string(i);
+    vielSpecs[i] = g_param_spec_int(g_intern_string(name.c_str()), nullptr, nullptr, G_MININT, G_MAXINT, 0,
+                                    static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+    g_object_class_install_property(o, static_cast<guint>(i + 1), vielSpecs[i]);
+  }
+}
+void g_viel_init(GViel*) {}
+
+void BM_Suche_GObject(benchmark::State& state) {
+  const Blatt blatt(static_cast<int>(state.range(0)));
+  std::vector<GObject*> objekte;
+  for (const auto& g : blatt.gehalten) {
+    objekte.push_back(G_OBJECT(g_object_new(g_viel_get_type(), nullptr)));
+    for (std::uint32_t e : g) g_object_set(objekte.back(), vielSpecs[e]->name, static_cast<gint>(e), nullptr);
+  }
+  std::size_t q = 0;
+  GValue wert = G_VALUE_INIT;
+  g_value_init(&wert, G_TYPE_INT);
+  for (auto _ : state) {
+    const Frage f = blatt.fragen[q++ % Fragen];
+    g_object_get_property(objekte[f.objekt], vielSpecs[f.eigenschaft]->name, &wert);
+    benchmark::DoNotOptimize(g_value_get_int(&wert));
+  }
+  g_value_unset(&wert);
+  for (GObject* o : objekte) g_object_unref(o);
+}
+BENCHMARK(BM_Suche_GObject)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 
 // ----- writing a value that notifies one subscriber -----------------------------------
 

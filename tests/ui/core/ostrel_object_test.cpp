@@ -78,19 +78,36 @@ TEST(OstrelObject, AFreshObjectHasNoStoresAndReadsDefaultsWithoutCreatingOne) {
   EXPECT_EQ(lokal, 0);
 }
 
+// An array of these indices (no stores behind them: the search reads indices only).
+std::unique_ptr<OstrelObject::Speicherfeld, void (*)(const OstrelObject::Speicherfeld*)> Feld(
+    const std::vector<std::int32_t>& indizes) {
+  auto* f = OstrelObject::Speicherfeld::Neu(indizes.size());
+  for (std::size_t i = 0; i < indizes.size(); ++i) f->Setze(i, indizes[i], nullptr);
+  return {f, &OstrelObject::Speicherfeld::Loesche};
+}
+
 TEST(OstrelObject, SearchReturnsThePositionOrTheComplementOfTheInsertionPoint) {
-  EXPECT_EQ(OstrelObject::Suche({}, 5), -1);
-  struct S : WertspeicherBasis {
-    using WertspeicherBasis::WertspeicherBasis;
-    void EntferneHandler(std::uint64_t) override {}
-  };
-  S a(3), b(7), c(9);
-  WertspeicherBasis* feld[] = {&a, &b, &c};
+  EXPECT_EQ(OstrelObject::Suche(*Feld({}), 5), -1);
+  const auto feld = Feld({3, 7, 9});
   struct Fall {
     std::int32_t gesucht, ergebnis;
   };
   for (const Fall& f : {Fall{8, ~2}, Fall{3, 0}, Fall{7, 1}, Fall{9, 2}, Fall{1, ~0}, Fall{10, ~3}})
-    EXPECT_EQ(OstrelObject::Suche(feld, f.gesucht), f.ergebnis) << f.gesucht;
+    EXPECT_EQ(OstrelObject::Suche(*feld, f.gesucht), f.ergebnis) << f.gesucht;
+  // Sizes around the search's groups of indices, each probed from below its first index to
+  // above its last and at the largest index, against the standard library's search.
+  for (std::size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 33u, 64u, 65u, 100u}) {
+    std::vector<std::int32_t> indizes;
+    for (std::size_t i = 0; i < n; ++i) indizes.push_back(static_cast<std::int32_t>(3 * i + i % 2));
+    const auto f = Feld(indizes);
+    std::vector<std::int32_t> proben = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    for (std::int32_t p = -2; p <= indizes.back() + 2; ++p) proben.push_back(p);
+    for (std::int32_t p : proben) {
+      const auto it = std::lower_bound(indizes.begin(), indizes.end(), p);
+      const auto pos = static_cast<std::int32_t>(it - indizes.begin());
+      EXPECT_EQ(OstrelObject::Suche(*f, p), it != indizes.end() && *it == p ? pos : ~pos) << n << " " << p;
+    }
+  }
 }
 
 // Stores made together (a style applying its values) join the array in index order in
