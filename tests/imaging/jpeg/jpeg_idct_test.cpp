@@ -315,7 +315,9 @@ TEST(JpegIdct16, PaarfolgeWieZeilenfolge) {
       }
   }
   JpegSimd::NurSkalar(false);
-  if (JpegSimd::Avx2()) EXPECT_GT(angenommen, 6000);
+  if (JpegSimd::Avx2()) {
+    EXPECT_GT(angenommen, 6000);
+  }
 }
 
 }  // namespace
