@@ -234,11 +234,56 @@ __attribute__((target("avx2"))) bool JpegSimd::RekonstruierePaare(const std::int
 
 #undef OSTREL_PAAR
 
+namespace {
+
+// Word j of the pair order is coefficient Quelle[j] of the zigzag sequence.
+struct PaarQuelle {
+  alignas(64) std::int16_t Quelle[64];
+};
+
+__attribute__((target("avx2,avx512f,avx512bw"))) bool ZickzackPaare512(const std::int32_t* z, std::int16_t* paare) {
+  static const PaarQuelle folge = [] {
+    PaarQuelle q{};
+    for (int k = 0; k < 64; ++k) {
+      const int m = k & 15;
+      const int gepackt = (k & 32) | (8 * (m >> 2) + (m & 3)) | (k & 16 ? 4 : 0);
+      q.Quelle[JpegPaarFolge[k]] = static_cast<std::int16_t>(gepackt);
+    }
+    return q;
+  }();
+  __m512i w[4];
+  __mmask16 falsch = 0;
+  // v fits int16 exactly where v + 2^15, taken unsigned, is below 2^16; the sum wraps
+  // for values near the ends of int32, which then compare large as well.
+  const __m512i halb = _mm512_set1_epi32(32768), grenze = _mm512_set1_epi32(65535);
+  for (int i = 0; i < 4; ++i) {
+    w[i] = _mm512_loadu_si512(z + 16 * i);
+    falsch = static_cast<__mmask16>(falsch | _mm512_cmpgt_epu32_mask(_mm512_add_epi32(w[i], halb), grenze));
+  }
+  if (falsch != 0) return false;
+  // Packed in pairs of registers: per 128-bit lane four words of the first, then four of
+  // the second, so value m (0 .. 15) of a register lies at word 8 * (m / 4) + m mod 4,
+  // plus 4 for the second of the pair; the index table folds that order in.
+  const __m512i a = _mm512_packs_epi32(w[0], w[1]), b = _mm512_packs_epi32(w[2], w[3]);
+  // Index bit 5 picks b, the zigzag sequence's second half.
+  _mm512_storeu_si512(paare, _mm512_permutex2var_epi16(a, _mm512_load_si512(folge.Quelle), b));
+  _mm512_storeu_si512(paare + 32, _mm512_permutex2var_epi16(a, _mm512_load_si512(folge.Quelle + 32), b));
+  return true;
+}
+
+}  // namespace
+
+bool JpegSimd::ZickzackPaare(const std::int32_t* zickzack, std::int16_t* paare) {
+  static const bool da = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return da && An() && ZickzackPaare512(zickzack, paare);
+}
+
 #else
 
 bool JpegSimd::Rekonstruiere16(const std::int32_t*, const std::int32_t*, std::uint8_t*, std::size_t) { return false; }
 bool JpegSimd::Transformiere16(const std::int32_t*, std::uint8_t*, std::size_t) { return false; }
 bool JpegSimd::RekonstruierePaare(const std::int16_t*, const std::int16_t*, std::uint8_t*, std::size_t) { return false; }
+bool JpegSimd::ZickzackPaare(const std::int32_t*, std::int16_t*) { return false; }
 
 #endif
 

@@ -405,6 +405,18 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
     std::int32_t proben16[64];
     const std::int32_t nullen[64] = {};
     const std::size_t stride = static_cast<std::size_t>(c.Stride);
+    // The table also row-major and in the pair order (where every entry fits int16), so
+    // a block whose stored values fit 16 bits takes the direct path's 16-bit route; the
+    // others, and every block without the word permutes, keep the 32-bit one.
+    std::int32_t quantNatuerlich[64];
+    alignas(64) std::int16_t quant16[64];
+    alignas(64) std::int16_t worte[64];
+    bool paare = Precision == 8;
+    for (int z = 0; z < 64; ++z) {
+      quantNatuerlich[JpegZickzack[z]] = q[z];
+      quant16[JpegPaarFolge[z]] = static_cast<std::int16_t>(q[z]);
+      paare = paare && q[z] >= -32768 && q[z] <= 32767;
+    }
     for (int zeile = 0; zeile < c.PaddedBlockRows; ++zeile)
       for (int spalte = 0; spalte < c.PaddedBlocksPerLine; ++spalte) {
         // Rows no scan reached were never allocated; their coefficients are zero.
@@ -414,7 +426,10 @@ void JpegDecoder::JpegFrame::Finish(const Tables& tables) {
         if (Precision == 8) {
           // The plane is the padded grid: every block fits whole.
           std::uint8_t* ziel = c.Plane.data() + static_cast<std::size_t>(zeile) * 8 * stride + spalte * 8;
-          JpegIdct::Rekonstruiere8(k, q.data(), ziel, stride);
+          if (paare && JpegSimd::ZickzackPaare(k, worte))
+            JpegIdct::Rekonstruiere8Paare(worte, k[0], quant16, quantNatuerlich, ziel, stride);
+          else
+            JpegIdct::Rekonstruiere8(k, q.data(), ziel, stride);
           continue;
         }
         for (int i = 0; i < 64; ++i)

@@ -26,6 +26,10 @@ struct JpegSimd {
   // false, with nothing written, also where a product does not fit 16 bits.
   static bool RekonstruierePaare(const std::int16_t* koeffizienten, const std::int16_t* quant, std::uint8_t* ziel,
                                  std::size_t stride);
+  // Stored coefficients (zigzag order) as 16-bit words in the pair order, two word
+  // permutes on processors with AVX-512BW. False, with nothing written, where a value
+  // does not fit int16 or the processor (or the switch) rules the path out.
+  static bool ZickzackPaare(const std::int32_t* zickzack, std::int16_t* paare);
 };
 
 }  // namespace ostrel::imaging

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -318,6 +319,59 @@ TEST(JpegIdct16, PaarfolgeWieZeilenfolge) {
   if (JpegSimd::Avx2()) {
     EXPECT_GT(angenommen, 6000);
   }
+}
+
+// Stored coefficients into the pair order: a block is taken exactly where all 64 values
+// fit int16, and then every word is its coefficient; at the edges of int16 and beyond,
+// on each position in turn, and where the sum of the fit check wraps.
+TEST(JpegIdct16, ZickzackInPaarfolge) {
+  struct Fall {
+    const char* name;
+    std::int32_t wert;
+    bool passt;
+  };
+  const Fall faelle[] = {
+      {"null", 0, true},
+      {"groesster int16", 32767, true},
+      {"kleinster int16", -32768, true},
+      {"eins ueber int16", 32768, false},
+      {"eins unter int16", -32769, false},
+      {"2^16", 65536, false},
+      {"-2^16", -65536, false},
+      {"2^16 - 1", 65535, false},
+      {"groesster int32", std::numeric_limits<std::int32_t>::max(), false},
+      {"kleinster int32", std::numeric_limits<std::int32_t>::min(), false},
+      {"wrap der Pruefsumme", std::numeric_limits<std::int32_t>::max() - 32767, false},
+  };
+  std::mt19937 zufall(6565);
+  std::uniform_int_distribution<std::int32_t> klein(-32768, 32767);
+  // Whether this processor has the path at all (AVX-512BW): a block of zeros always fits.
+  JpegSimd::NurSkalar(false);
+  std::array<std::int16_t, 64> probe{};
+  const bool da = JpegSimd::ZickzackPaare(std::array<std::int32_t, 64>{}.data(), probe.data());
+  int angenommen = 0;
+  for (bool vektor : {true, false}) {
+    JpegSimd::NurSkalar(!vektor);
+    for (const Fall& f : faelle)
+      for (int stelle = 0; stelle < 64; ++stelle) {
+        std::int32_t zickzack[64];
+        for (auto& v : zickzack) v = klein(zufall);
+        zickzack[stelle] = f.wert;
+        alignas(64) std::int16_t paare[64];
+        std::fill(std::begin(paare), std::end(paare), std::int16_t{0x5A5A});
+        const bool genommen = JpegSimd::ZickzackPaare(zickzack, paare);
+        if (!genommen) {
+          EXPECT_TRUE(!f.passt || !vektor || !da) << f.name << " an " << stelle;
+          for (std::int16_t w : paare) ASSERT_EQ(w, 0x5A5A) << "abgelehnt, aber geschrieben: " << f.name;
+          continue;
+        }
+        ++angenommen;
+        ASSERT_TRUE(vektor && f.passt) << f.name << " an " << stelle;
+        for (int k = 0; k < 64; ++k) ASSERT_EQ(paare[JpegPaarFolge[k]], zickzack[k]) << f.name << " an " << stelle;
+      }
+  }
+  JpegSimd::NurSkalar(false);
+  EXPECT_EQ(angenommen, da ? 3 * 64 : 0);
 }
 
 }  // namespace

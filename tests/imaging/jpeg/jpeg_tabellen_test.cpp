@@ -14,6 +14,7 @@
 #include "imaging/jpeg/jpeg_farbe_intern.h"
 #include "imaging/jpeg/jpeg_huffman_intern.h"
 #include "imaging/jpeg/jpeg_idct_intern.h"
+#include "imaging/jpeg/jpeg_simd_intern.h"
 #include "imaging/jpeg/jpeg_upsampler_intern.h"
 #include "imaging/jpeg/verlustfrei.h"
 #include "jpegbau.h"
@@ -368,6 +369,69 @@ TEST(JpegHuffman, SiebzehnMalSiebzehnMitZweiMalZweiLuma) {
   EXPECT_THROW(JpegDecoder::Decode(bau(false, 8)), UngueltigeDaten);
   EXPECT_NO_THROW(JpegDecoder::Decode(bau(true, 24)));  // 4 MCUs of 4 + 1 + 1 blocks
   EXPECT_THROW(JpegDecoder::Decode(bau(true, 20)), UngueltigeDaten);
+}
+
+// Progressive blocks whose stored values reach the ends of int16 and beyond, by
+// successive approximation and by refinement of such values: the reconstruction takes
+// the 16-bit route only where every value fits, so the vector decode must give the bytes
+// of the plain one. Quantisation 1, so the stored value is the dequantised one.
+TEST(JpegRekonstruktion, ProgressivAnDenGrenzenVon16Bit) {
+  struct Fall {
+    const char* name;
+    int dcS, dcBits, dcAl;
+    bool dcVerfeinert;
+    int stelle, acS, acBits, acAl;
+    bool acVerfeinert;
+  };
+  const Fall faelle[] = {
+      {"AC 68 in den Lanes", 4, 9, 0, false, 5, 5, 17, 2, false},
+      {"AC 32767", 0, 0, 0, false, 1, 15, 0x7FFF, 0, false},
+      {"AC -32767 am Ende", 0, 0, 0, false, 63, 15, 0, 0, false},
+      {"AC -32768 durch Al 13", 0, 0, 0, false, 2, 3, 0b011, 13, false},
+      {"AC 32768 durch Al 1", 0, 0, 0, false, 8, 15, 0x4000, 1, false},
+      {"AC weit jenseits", 0, 0, 0, false, 20, 10, 0x3FF, 13, false},
+      {"AC 32766 verfeinert zu 32767", 0, 0, 0, false, 3, 14, 0x3FFF, 1, true},
+      {"AC 32768 verfeinert zu 32769", 0, 0, 0, false, 3, 15, 0x4000, 1, true},
+      {"AC -32768 verfeinert", 0, 0, 0, false, 9, 3, 0b011, 13, true},
+      {"DC 32766 verfeinert zu 32767", 14, 0x3FFF, 1, true, 1, 1, 1, 0, false},
+      {"DC -32768 durch Al 1", 15, 16383, 1, false, 1, 1, 0, 0, false},
+      {"DC 32768 durch Al 1", 15, 0x4000, 1, false, 1, 1, 1, 0, false},
+      {"DC weit jenseits verfeinert", 15, 0x7FFF, 13, true, 4, 2, 3, 0, false},
+  };
+  for (const Fall& f : faelle) {
+    JpegBau b;
+    b.Soi().Dqt(0, 1).Sof(0xC2, 8, 8, 8, {{1, 0x11, 0}}).Dht(0x00, {1}, {f.dcS});
+    Bits dc;
+    dc.Schreibe(0, 1);
+    if (f.dcS > 0) dc.Schreibe(static_cast<std::uint32_t>(f.dcBits), f.dcS);
+    b.Sos({{1, 0x00}}, 0, 0, f.dcAl).Roh(dc.Fertig());
+    if (f.dcVerfeinert) {
+      Bits bit;
+      bit.Schreibe(1, 1);
+      b.Sos({{1, 0x00}}, 0, 0, (f.dcAl << 4) | (f.dcAl - 1)).Roh(bit.Fertig());
+    }
+    // "00" the value's symbol (run 0), "01" the end of the band.
+    b.Dht(0x10, {0, 2}, {f.acS, 0x00});
+    Bits ac;
+    ac.Schreibe(0, 2);
+    ac.Schreibe(static_cast<std::uint32_t>(f.acBits), f.acS);
+    b.Sos({{1, 0x00}}, f.stelle, f.stelle, f.acAl).Roh(ac.Fertig());
+    if (f.acVerfeinert) {
+      Bits bit;
+      bit.Schreibe(0b01, 2);
+      bit.Schreibe(1, 1);
+      b.Sos({{1, 0x00}}, f.stelle, f.stelle, (f.acAl << 4) | (f.acAl - 1)).Roh(bit.Fertig());
+    }
+    b.Eoi();
+    std::vector<std::uint8_t> pixel[2];
+    for (int skalar = 0; skalar < 2; ++skalar) {
+      JpegSimd::NurSkalar(skalar == 1);
+      ASSERT_NO_THROW(pixel[skalar] = JpegDecoder::Decode(b.d).get_Pixels()) << f.name;
+    }
+    JpegSimd::NurSkalar(false);
+    EXPECT_EQ(pixel[0], pixel[1]) << f.name;
+    EXPECT_EQ(pixel[0].size(), 64u) << f.name;
+  }
 }
 
 TEST(JpegRekonstruktion, IdctGleichanteil) {
