@@ -149,7 +149,9 @@ TEST_F(Programmfenster, ChangeModeOpensTheChangePageAndStartenOutlivesTheInstall
   const auto zeilen = [&] { return Da(log) ? setup::test::Zeilen(log) : std::vector<std::string>{}; };
 
   std::vector<std::string> umgebung = Umgebung();
-  umgebung.push_back("OSTREL_STARTER_WARTE_MS=1500");
+  // Long enough that the installer has surely ended before the starter writes, also under
+  // the sanitizers on a loaded machine (1.5 s was once too short there).
+  umgebung.push_back("OSTREL_STARTER_WARTE_MS=4000");
   Laufend kind(Programm, args, h.Pfad(), umgebung);
   Treiber t;
   ASSERT_TRUE(t.get_Bereit());

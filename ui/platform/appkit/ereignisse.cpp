@@ -153,7 +153,9 @@ id Naechstes(id, SEL, std::uint64_t maske, id datum, id modus, BOOL heraus) {
     }
     if (Uhr::now() >= bis) return nullptr;
     if (auto* v = x11::Offen()) XFlush(v->anzeige);
-    foundation::laufschleife::Durchgang(m, bis, [&] { return x11::Bereit() || Hat(maske); });
+    // Presenting the layers above may have read events into Xlib's queue after LiesX;
+    // waiting on the watcher alone would leave them there until some later wake.
+    foundation::laufschleife::Durchgang(m, bis, [&] { return x11::Bereit() || x11::Wartet() || Hat(maske); });
   }
 }
 

@@ -146,6 +146,8 @@ bool Bereit() {
   return waechter->bereit;
 }
 
+bool Wartet() { return verbindung && XEventsQueued(verbindung->anzeige, QueuedAlready) > 0; }
+
 void Gelesen() {
   if (!waechter) return;
   {

@@ -57,6 +57,10 @@ void Schliesse();
 
 // Whether the watcher saw the descriptor readable since the last Gelesen.
 bool Bereit();
+// Whether events wait in Xlib's own queue, read off the socket by a call that wanted a
+// reply (an XSync before a shared-memory segment is reused, say): the watcher cannot see
+// those. Main thread only.
+bool Wartet();
 // The main thread has read everything the server sent: the watcher polls again.
 void Gelesen();
 
