@@ -39,6 +39,11 @@
 // Lossy WebP after its vector transform and true-motion prediction, coefficients cleared
 // only where written and planes without a fill (old and new builds alternating, medians
 // of 7, load 13 to 21): median 1.18x, worst bildschirm 1.23x (1.35x and 1.41x before).
+// Progressive JPEG after its blocks took the 16-bit IDCT lanes where every stored value
+// fits (30 December 2026, old and new builds alternating, 3 rounds of 7 repetitions, load
+// 4 to 18): median 1.15x -> 1.01x, worst hubble 1.21x -> 1.08x; all 40 JPEG files 1.14x ->
+// 1.13x over 2 rounds of 5 (arithmetic 1.09x -> 1.03x; baseline, unchanged, 1.20x to 1.24x
+// in both builds).
 // Before PNG, GIF and WebP stills wrote the bitmap's rows directly (same day, same
 // load): front_png 1.08x (bildschirm 1.30x), front_webp 1.14x (1.54x), front_gif 1.39x
 // (wellen_1080 2.13x), lossless WebP median 1.50x (netzhaut 1.93x, the screen 1.75x).
