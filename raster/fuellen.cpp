@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "raster/rasterisierer_intern.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr std::size_t GrosseKantentabelle = 65'536;
 constexpr std::int32_t KleineFuellung = 16'384;
 constexpr std::size_t Rueckfall = 4096;
+// Above every coverage: Deckung then writes no run into the row.
+constexpr float Ungeschrieben = 2.0f;
 // A coverage row in pieces: pixel by pixel between the runs of one coverage, each run
 // as a whole.
 template <class Stueck, class Lauf>
@@ -123,12 +126,17 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
     }
     for (std::int32_t z = 0; z < h; ++z) {
       // Mische passes runs below the least coverage over unread, but not under a clip
-      // mask, and a new mask takes every value.
-      akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, maske || maske_ ? 0.0f : KleinsteDeckung);
-      if (maske)
+      // mask; a new mask takes its runs from laeufe_ and no run from deckung_.
+      if (maske && einzeln_) {
+        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, 0.0f);
         SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske);
-      else
+      } else if (maske) {
+        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, Ungeschrieben);
+        SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske, laeufe_);
+      } else {
+        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, maske_ ? 0.0f : KleinsteDeckung);
         Mische(b + z, r.X, deckung_.data(), r.Breite, abtaster, laeufe_);
+      }
     }
   }
 }
@@ -225,14 +233,26 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
 }
 
 void Rasterisierer::Innen::SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
-                                  std::vector<std::uint8_t>& maske) {
+                                  std::vector<std::uint8_t>& maske, std::span<const Akkumulator::Lauf> laeufe) {
   std::uint8_t* ziel = maske.data() + (static_cast<std::size_t>(y - region_.Y) * region_.Breite + (x - region_.X));
   const std::uint8_t* alt = maske_ ? Maskenzeile(x, y) : nullptr;
-  for (std::int32_t i = 0; i < anzahl; ++i) {
-    float v = deckung[i];
+  auto byte = [&](std::int32_t i, float v) {
     if (alt) v = v * (static_cast<float>(alt[i]) / 255.0f);
     ziel[i] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
-  }
+  };
+  auto stueck = [&](std::int32_t von, std::int32_t bis) {
+    for (std::int32_t i = von; i < bis; ++i) byte(i, deckung[i]);
+  };
+  // A clip's inside and the rest of its bounds are runs: without an outer mask each is
+  // one byte, stored at once.
+  JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
+    if (alt) {
+      for (std::int32_t i = l.Anfang; i < l.Ende; ++i) byte(i, l.Wert);
+      return;
+    }
+    std::memset(ziel + l.Anfang, static_cast<std::uint8_t>(l.Wert * 255.0f + 0.5f),
+                static_cast<std::size_t>(l.Ende - l.Anfang));
+  });
 }
 
 }  // namespace ostrel::raster

@@ -76,16 +76,8 @@ void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush
   if (fest && c.A == 1.0f && !maske_) {
     std::uint32_t wort = 0;
     MischePixel(wort, c.R, c.G, c.B, c.A);
-    // Rows a few further down are asked for while this one is written: small boxes are
-    // scattered over the surface, so their rows are met cold, each one a surface width
-    // from the last.
-    constexpr std::int32_t Voraus = 6;
-    const std::int32_t spalten = std::min(r.Breite, 128);
-    for (std::int32_t y = r.Y; y < r.Y + Voraus && y < r.get_Unten(); ++y)
-      for (std::int32_t i = 0; i < spalten; i += 16) Vorhole(Zeile(r.X + i, y));
     for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
-      if (y + Voraus < r.get_Unten())
-        for (std::int32_t i = 0; i < spalten; i += 16) Vorhole(Zeile(r.X + i, y + Voraus));
+      VorholeVoraus(r, y);
       FuelleWorte(Zeile(r.X, y), static_cast<std::size_t>(r.Breite), wort);
     }
     return;
@@ -107,6 +99,10 @@ void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush
         MischePixel(ziel[i], f.R, f.G, f.B, f.A);
       }
     }
+    return;
+  }
+  if (fest && maske_ && !einzeln_) {
+    FuelleUnterMaske(r, c);
     return;
   }
   if (!fest || maske_) {
@@ -136,6 +132,63 @@ void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush
       MischePixel(ziel[i], c.R, c.G, c.B, c.A);
       nachher = ziel[i];
       gueltig = true;
+    }
+  }
+}
+
+void Rasterisierer::Innen::FuelleUnterMaske(PixelRechteck r, const Farbwert& c) {
+  // The same weight per byte and the same blend as pixel by pixel. A colour opaque at a
+  // full byte's weight leaves nothing of the pixel below, so that word is one for all;
+  // a control's background under its rounded clip is mostly such bytes and empty ones,
+  // eight of which are met at a time.
+  const float ganz = 255.0f * Eins255;
+  const bool deckt = c.A * ganz == 1.0f;
+  std::uint32_t voll = 0;
+  if (deckt) MischePixel(voll, c.R * ganz, c.G * ganz, c.B * ganz, c.A * ganz);
+  auto acht = [](const std::uint8_t* m) {
+    std::uint64_t w;
+    std::memcpy(&w, m, sizeof w);
+    return w;
+  };
+  for (std::int32_t y = r.Y; y < r.get_Unten(); ++y) {
+    VorholeVoraus(r, y);
+    std::uint32_t* ziel = Zeile(r.X, y);
+    const std::uint8_t* m = Maskenzeile(r.X, y);
+    // The last blend of the row: equal byte over an equal word gives the equal word.
+    std::uint32_t letztesByte = 256, vorher = 0, nachher = 0;
+    for (std::int32_t i = 0; i < r.Breite;) {
+      if (i + 8 <= r.Breite) {
+        const std::uint64_t w = acht(m + i);
+        if (w == 0) {
+          i += 8;
+          continue;
+        }
+        if (deckt && w == ~std::uint64_t{0}) {
+          std::int32_t ende = i + 8;
+          while (ende + 8 <= r.Breite && acht(m + ende) == ~std::uint64_t{0}) ende += 8;
+          FuelleWorte(ziel + i, static_cast<std::size_t>(ende - i), voll);
+          i = ende;
+          continue;
+        }
+      }
+      const std::uint32_t u = m[i];
+      const float w = static_cast<float>(u) * Eins255;
+      if (w < KleinsteDeckung) {
+        ++i;
+        continue;
+      }
+      if (deckt && u == 255) {
+        ziel[i++] = voll;
+        continue;
+      }
+      if (u == letztesByte && ziel[i] == vorher) {
+        ziel[i++] = nachher;
+        continue;
+      }
+      letztesByte = u;
+      vorher = ziel[i];
+      MischePixel(ziel[i], c.R * w, c.G * w, c.B * w, c.A * w);
+      nachher = ziel[i++];
     }
   }
 }

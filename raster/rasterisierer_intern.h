@@ -5,6 +5,7 @@
 // were told. Shared by the rasteriser's source files and its tests; callers see only
 // raster/rasterisierer.h.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,9 @@ struct Rasterisierer::Innen {
   // For the tests: what pools and stack hold between calls.
   std::size_t get_Ebenenpool() const noexcept { return ebenenpool_.size(); }
   std::size_t get_Maskenpool() const noexcept { return maskenpool_.size(); }
+  // For the tests: masks written and solid rectangles blended under them pixel by pixel,
+  // the form the run paths must equal byte for byte.
+  bool einzeln_ = false;
 
   void Schiebe(graphics::DrawingCommandKind art);
   void Nimm();
@@ -127,8 +131,11 @@ struct Rasterisierer::Innen {
   // laeufe: runs of one coverage within the row (Akkumulator::Deckung), or none.
   void Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl, const Abtaster& abtaster,
               std::span<const Akkumulator::Lauf> laeufe = {});
+  // laeufe as for Mische; with them the row's runs need not be in deckung.
   void SchreibeMaske(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
-                     std::vector<std::uint8_t>& maske);
+                     std::vector<std::uint8_t>& maske, std::span<const Akkumulator::Lauf> laeufe = {});
+  // A solid colour over r under the clip mask.
+  void FuelleUnterMaske(PixelRechteck r, const Farbwert& c);
   std::uint32_t* Zeile(std::int32_t x, std::int32_t y) noexcept {
     return ziel_.Flaeche->get_Pixel().data() +
            (static_cast<std::size_t>(y - ziel_.UrsprungY) * ziel_.Flaeche->get_Breite() + (x - ziel_.UrsprungX));
@@ -139,6 +146,19 @@ struct Rasterisierer::Innen {
       Vorhole(Zeile(a, y));
       Vorhole(Zeile(b, y));
     }
+  }
+  // Rows a few further down than the one a rectangle fill writes: small boxes are
+  // scattered over the surface, so their rows are met cold, each one a surface width from
+  // the last. At row y of r the row Voraus below, at its first row all up to there.
+  static constexpr std::int32_t Voraus = 6;
+  void VorholeVoraus(const PixelRechteck& r, std::int32_t y) noexcept {
+    const std::int32_t spalten = std::min(r.Breite, 128);
+    auto zeile = [&](std::int32_t z) {
+      for (std::int32_t i = 0; i < spalten; i += 16) Vorhole(Zeile(r.X + i, z));
+    };
+    if (y == r.Y)
+      for (std::int32_t z = y; z < y + Voraus && z < r.get_Unten(); ++z) zeile(z);
+    if (y + Voraus < r.get_Unten()) zeile(y + Voraus);
   }
   const std::uint8_t* Maskenzeile(std::int32_t x, std::int32_t y) const noexcept {
     return maske_->data() + (static_cast<std::size_t>(y - region_.Y) * region_.Breite + (x - region_.X));

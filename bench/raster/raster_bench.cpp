@@ -48,9 +48,25 @@
 // mask used to be cleared over the whole region before its clip was filled in, 3.7 MB
 // per clip here, 629 and 685 ms against cairo's 40.5 and 48.9 ms. Written and read only
 // inside the clip's bounds now: 86.8 and 83.2 ms against 42.1 and 39.8 ms (about 2x).
-// What remains: the clip goes through the accumulator into a mask, then the box is
-// blended pixel by pixel under it, two passes over every box (a rectangle under a
-// single clip could take the clip's coverage rows directly).
+// Then (perf on argument 4) the blend under the mask was 54 %, every pixel through the
+// weight test and a channel blend, the mask's byte-wise write 13 %, the prefix sums 11 %.
+//
+// Clips, 30 December 2026 (medians of 5 interleaved repetitions, old and new builds
+// alternating, four runs, load 15-16 for the first two and 4-5 for the last two, 15
+// cores shared with a CI run): a solid rectangle under a mask now goes eight mask bytes
+// at a time, empty ones skipped and full ones one word when the colour is opaque, the
+// rest blended with the row's last result kept, its rows asked for ahead as unmasked;
+// the mask takes the accumulator's runs as one byte each. Before 74.0, 51.2, 79.8 and
+// 72.3 ms against cairo's 37.4, 25.1, 36.7 and 33.2 ms (1.98 to 2.18x), now 30.6, 30.5,
+// 36.1 and 30.3 ms against 28.7, 25.7, 38.1 and 34.2 ms (0.89 to 1.19x), every pixel as
+// before. The frame has no clip and stays as it was: before 128, 83.4, 132 and 117 ms
+// against 105, 71.1, 99.6 and 101 ms, now 93.0, 118, 129 and 120 ms against 86.1,
+// 95.0, 104 and 93.4 ms (1.16 to 1.33x on both sides: the load, not the change).
+// What remains (perf on argument 4 before the rows were asked for ahead): the blend
+// under the mask 37 %, half of it the first read of each target row, the clip's prefix
+// sums 18 % and edge walk 14 %, the mask's write 7 %. Taking the clip's coverage rows
+// directly for a rectangle under a single clip would save only that write and the
+// mask's read, so it was left.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "base/fehler.h"
 #include "graphics/zeichenkontext.h"
@@ -493,6 +495,111 @@ TEST(Rasterisierer, VerschachtelteClipmaskenAufDemBogen) {
   }
   EXPECT_TRUE(graphics::test::GleichSollbild("raster/clipschachtelung", bogen.get_Breite(), bogen.get_Hoehe(),
                                              bogen.get_Pixel()));
+}
+
+// Masks are written from the accumulator's runs and solid rectangles blended under them
+// by runs of empty and full bytes; random scenes of every kind of drawing under one,
+// two and nested rounded or turned clips, in layers and not, in regions at and off the
+// origin, must come out byte for byte as pixel by pixel. The first scenes go to a PNG.
+TEST(Rasterisierer, ClipLaeufeGleichEinzelnenPixeln) {
+  constexpr int B = 72, H = 56;
+  std::mt19937 zufall(51);
+  const auto zahl = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(zufall); };
+  const auto ganz = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(zufall); };
+  const auto farbe = [&](bool deckend) {
+    const auto a = static_cast<std::uint8_t>(deckend ? 255 : ganz(20, 254));
+    return Farbe(a, static_cast<std::uint8_t>(ganz(0, a)), static_cast<std::uint8_t>(ganz(0, a)),
+                 static_cast<std::uint8_t>(ganz(0, a)));
+  };
+  const GradientStop stops[] = {{0, {255, 30, 90, 200}}, {0.6, {120, 250, 200, 40}}, {1, {255, 200, 20, 60}}};
+  const BrushPtr verlauf = std::make_shared<const LinearGradientBrush>(stops, Point{0, 0}, Point{B, H});
+  std::vector<std::uint32_t> px(100);
+  for (int i = 0; i < 100; ++i) px[i] = i % 7 == 0 ? 0x80402010u : 0xFF000000u | (i * 2) << 16 | (255 - i) << 8 | 90;
+  const auto bild = BitmapSource::Create(10, 10, px, 96, 96);
+  const auto schrift = std::make_shared<const graphics::test::Testschrift>();
+  const auto clip = [&]() -> DrawingCommand {
+    const double x = zahl(-8, B - 10), y = zahl(-8, H - 10), w = zahl(6, B), h = zahl(6, H);
+    switch (ganz(0, 3)) {
+      case 0: return Clip(PathGeometry::Ellipse(x + w / 2, y + h / 2, w / 2, h / 2));
+      case 1: return Clip(Kasten(std::floor(x), std::floor(y), std::floor(x + w), std::floor(y + h)));
+      default: return Clip(PathGeometry::RoundedRectangle({x, y, w, h}, zahl(0, 14), zahl(0, 14)));
+    }
+  };
+  const auto zeichnung = [&]() -> DrawingCommand {
+    const double x = zahl(-10, B), y = zahl(-10, H), w = zahl(1, B), h = zahl(1, H);
+    switch (ganz(0, 7)) {
+      case 0:
+      case 1: {
+        // Whole pixels, the controls' backgrounds: opaque more often than not.
+        const int l = ganz(-6, B), o = ganz(-6, H);
+        return Fuellung(farbe(ganz(0, 2) != 0), Kasten(l, o, l + ganz(1, B * 2 / 3), o + ganz(1, H * 2 / 3)));
+      }
+      case 2: return Fuellung(ganz(0, 1) ? verlauf : farbe(false), Kasten(x, y, x + w, y + h));
+      case 3: return Fuellung(farbe(true), PathGeometry::RoundedRectangle({x, y, w, h}, 5, 5));
+      case 4:
+        return Fuellung(nullptr, PathGeometry::Ellipse(x, y, w / 2, h / 2),
+                        std::make_shared<const Pen>(farbe(ganz(0, 1) != 0), zahl(0.5, 4)));
+      case 5: {
+        const std::uint32_t ids[] = {graphics::test::Testschrift::Kasten, graphics::test::Testschrift::Kasten};
+        const double em = zahl(8, 24);
+        const Point lagen[] = {{0, 0}, {em * 0.8, 0}};
+        DrawingCommand c;
+        c.Kind = DrawingCommandKind::DrawGlyphRun;
+        c.GlyphRun = std::make_shared<const GlyphRun>(schrift, ids, lagen, em, x, y);
+        c.Brush = farbe(ganz(0, 1) != 0);
+        return c;
+      }
+      case 6: return Bild(bild, {std::floor(x), std::floor(y), 10, 10}, BitmapScalingMode::NearestNeighbor);
+      default: return Bild(bild, {x, y, w, h}, BitmapScalingMode::Linear);
+    }
+  };
+  // Up to three levels of clips, turns and layers, a few drawings on each.
+  const auto szene = [&]() {
+    std::vector<DrawingCommand> befehle{Fuellung(farbe(true), Kasten(0, 0, B, H))};
+    std::function<void(int)> ebene = [&](int tiefe) {
+      for (int n = ganz(1, 4); n > 0; --n) {
+        const int art = tiefe < 3 ? ganz(0, 5) : 5;
+        if (art == 5) {
+          befehle.push_back(zeichnung());
+          continue;
+        }
+        if (art == 3) {
+          const double winkel = zahl(-1, 1);
+          befehle.push_back(Verschiebe(Matrix{std::cos(winkel), std::sin(winkel), -std::sin(winkel), std::cos(winkel),
+                                              zahl(-10, 30), zahl(-10, 20)}));
+        } else if (art == 4) {
+          befehle.push_back(Schiebe(DrawingCommandKind::PushOpacity, zahl(0.2, 0.9)));
+        } else {
+          befehle.push_back(clip());
+        }
+        ebene(tiefe + 1);
+        befehle.push_back(Pop());
+      }
+    };
+    ebene(0);
+    return befehle;
+  };
+  constexpr int Szenen = 300, Gezeigt = 12, Spalten = 4;
+  PixelFlaeche bogen(Spalten * (B + 2), Gezeigt / Spalten * (H + 2));
+  Fuelle(bogen, 0xFF808080u);
+  Rasterisierer laeufe, einzeln;
+  Rasterisierer::Innen::Von(einzeln).einzeln_ = true;
+  for (int i = 0; i < Szenen; ++i) {
+    const auto liste = Liste(szene());
+    const PixelRechteck region =
+        i % 3 == 0 ? PixelRechteck{ganz(0, 20), ganz(0, 16), ganz(20, B), ganz(20, H)} : PixelRechteck{0, 0, B, H};
+    PixelFlaeche a(B, H), b(B, H);
+    Fuelle(a, 0xFF204060u);
+    Fuelle(b, 0xFF204060u);
+    laeufe.Zeichne(*liste, a, region, 1);
+    einzeln.Zeichne(*liste, b, region, 1);
+    ASSERT_TRUE(std::ranges::equal(a.get_Pixel(), b.get_Pixel())) << "Szene " << i;
+    if (i >= Gezeigt) continue;
+    const int ox = i % Spalten * (B + 2) + 1, oy = i / Spalten * (H + 2) + 1;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < B; ++x) bogen.get_Pixel()[(oy + y) * bogen.get_Breite() + ox + x] = Wort(a, x, y);
+  }
+  Png("clip_laeufe", bogen);
 }
 
 }  // namespace
