@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       if (i > 0) eingabe = b.subspan(static_cast<std::size_t>(i));
     }
     const Jpeg2000Codestream cs = Jpeg2000Codestream::Parse(eingabe);
-    if (std::int64_t(cs.Width) * cs.Height * std::int64_t(cs.ComponentList.size()) > 4'000'000) return;
+    // In 128 bits: the SIZ numbers are raw (negative too), and their product with the
+    // component count can pass 64.
+    if (static_cast<__int128>(cs.Width) * cs.Height * static_cast<__int128>(cs.ComponentList.size()) > 4'000'000)
+      return;
     const Jpeg2000Image bild = Jpeg2000ImageDecoder::Decode(b);
     fuzz::Pruefe(bild.Samples && bild.Samples->size() == std::size_t(bild.Components));
     for (const auto& e : *bild.Samples) fuzz::Pruefe(e.size() == std::size_t(bild.Width) * std::size_t(bild.Height));
