@@ -65,6 +65,11 @@ constexpr C AsciiGross(C c) noexcept {
 // Bytes as lower-case hexadecimal digits, two per byte.
 std::string HexKlein(std::span<const std::uint8_t> bytes);
 
+// Bytes of a file's four-character code (a box type, a tag, a signature) for a message:
+// printable ASCII as it is, every other byte as \xNN (two upper-case digits), so a NUL
+// cannot cut the message short and no control byte reaches a log.
+std::string DruckbareKennung(std::string_view bytes);
+
 // Exactly 64 lower-case hexadecimal digits: a SHA-256 value as the system writes and
 // accepts it (upper-case digits are refused).
 bool IstSha256Hex(std::string_view text) noexcept;

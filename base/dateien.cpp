@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -18,6 +17,7 @@
 #include "base/dateien_intern.h"
 #include "base/fehler.h"
 #include "base/sicher_schreiben.h"
+#include "base/systemtext.h"
 
 namespace ostrel {
 
@@ -27,7 +27,7 @@ using detail::OeffneLesen;
 using detail::SchreibeAlles;
 
 [[noreturn]] void WirfEA(const std::string& was, int fehlernummer) {
-  std::string text = was + ": " + std::strerror(fehlernummer) + ".";
+  std::string text = was + ": " + Systemtext(fehlernummer) + ".";
   if (fehlernummer == EACCES || fehlernummer == EPERM || fehlernummer == EROFS) throw ZugriffVerweigert(text);
   throw EAFehler(text);
 }
@@ -194,7 +194,9 @@ void ErzeugeOrdnerPrivat(const std::string& pfad) {
   fs::path teil;
   for (const auto& stueck : fs::absolute(pfad)) {
     teil /= stueck;
-    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) WirfEA(teil.string(), errno);
+    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) {
+      WirfEA("Ordner „" + teil.string() + "“ lässt sich nicht anlegen", errno);
+    }
   }
 }
 

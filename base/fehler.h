@@ -94,6 +94,20 @@ OSTREL_FEHLERART(FormatFehler, UngueltigeDaten);
 OSTREL_FEHLERART(NichtUnterstuetzt, Fehler);
 OSTREL_FEHLERART(Zeitueberschreitung, Fehler);
 
+// Well-formed outside data that one of our limits refuses (a picture above the pixel
+// limit): not supported rather than damaged, so no damage guard absorbs it as a broken
+// file, and the message names the limit. Callers catching NichtUnterstuetzt see it as
+// that kind (`Art()` stays "NichtUnterstuetzt"); readers that swallow their decoders'
+// refusals let it pass to keep the limit apart from a missing feature.
+class GrenzeUeberschritten : public NichtUnterstuetzt {
+ public:
+  using NichtUnterstuetzt::NichtUnterstuetzt;
+  // "<format>: das Bild ist mit <breite>x<hoehe> Bildpunkten zu gross (hoechstens <grenze>).",
+  // the one form every image decoder gives its pixel limit.
+  static GrenzeUeberschritten Bildpunkte(const std::string& format, std::int64_t breite, std::int64_t hoehe,
+                                         std::int64_t grenze);
+};
+
 // A number that does not fit its type (a decimal field of a file that runs past 32 bits):
 // the arithmetic overflow of the standard kinds, apart from damaged-data errors because
 // the data may be well formed and only too large.

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "base/fehler.h"
+#include "base/systemtext.h"
 
 namespace ostrel {
 
@@ -19,7 +19,7 @@ std::string NeueKennung() {
     ssize_t n = getrandom(bytes + gelesen, sizeof bytes - gelesen, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw EAFehler(std::string("Der Zufallsgenerator des Systems ist nicht verfügbar: ") + std::strerror(errno) + ".");
+      throw EAFehler(std::string("Der Zufallsgenerator des Systems ist nicht verfügbar: ") + Systemtext(errno) + ".");
     }
     gelesen += static_cast<std::size_t>(n);
   }

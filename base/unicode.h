@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/unicode_tabellen_intern.h"
+#include "base/unicode_tabellen.h"
 
 namespace ostrel::unicode {
 
@@ -59,7 +59,7 @@ inline char32_t Klein(char32_t c) {
 }
 
 // ----- Properties of the text engine (bidi, shaping, line and cluster breaks) ----------
-// The enumerations and their NameVon come from base/unicode_tabellen_intern.h.
+// The enumerations and their NameVon come from base/unicode_tabellen.h.
 
 inline Bidiklasse BidiklasseVon(char32_t c) {
   return static_cast<Bidiklasse>(tabellen::Bidi(detail::Begrenzt(c)));

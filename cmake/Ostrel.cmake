@@ -41,11 +41,25 @@ set(OSTREL_DEBUG_FLAGS -gz)
 if(OSTREL_SANITIZE)
   list(APPEND OSTREL_DEBUG_FLAGS -g1)
 endif()
+# Test and benchmark programs are debugged from their failure's file and line, so they
+# keep line tables only in every build: full debug information made their objects four
+# times larger and took a quarter of their compile time. The libraries keep theirs (the
+# installer's debug information is built from them).
+set(OSTREL_PROGRAMM_DEBUG_FLAGS -g1)
+
+# Programs are linked by lld where it is installed (tools/setup installs it): GNU ld took
+# 23 s for one test program with its compressed debug information, lld 2 s, and the
+# links had cost the release tree as much time as compiling every library.
+find_program(OSTREL_LLD ld.lld)
+set(OSTREL_BINDER "")
+if(OSTREL_LLD)
+  set(OSTREL_BINDER -fuse-ld=lld)
+endif()
 
 function(ostrel_flags target)
   target_compile_options(${target} PRIVATE ${OSTREL_WARNINGS} ${OSTREL_FP} ${OSTREL_SANITIZE_FLAGS}
                                            ${OSTREL_DEBUG_FLAGS})
-  target_link_options(${target} PRIVATE ${OSTREL_SANITIZE_FLAGS} ${OSTREL_DEBUG_FLAGS})
+  target_link_options(${target} PRIVATE ${OSTREL_SANITIZE_FLAGS} ${OSTREL_DEBUG_FLAGS} ${OSTREL_BINDER})
   # The undefined-behaviour checks leave a pointer-laden record per check site; a
   # position-independent program carries a load-time relocation for each, over a third
   # of every sanitizer test program. Resolved at link time instead, they take no room.
@@ -59,7 +73,11 @@ endfunction()
 # One static library per subsystem folder; its headers are included as "folder/file.h".
 function(ostrel_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  if(OSTREL_GETEILT)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   ostrel_flags(${name})
@@ -106,8 +124,19 @@ function(ostrel_test name)
   target_compile_definitions(${name} PRIVATE OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   ostrel_flags(${name})
+  target_compile_options(${name} PRIVATE ${OSTREL_PROGRAMM_DEBUG_FLAGS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "${A_LABELS}")
+  if("tsan" IN_LIST A_LABELS)
+    ostrel_tsan_programm(${name})
+  endif()
+endfunction()
+
+# ostrel_tsan_programm(target): the program runs tests labelled tsan. The ThreadSanitizer
+# tree builds only these (the target ostrel_tsan_programme) and what they need, since it
+# runs nothing else.
+function(ostrel_tsan_programm name)
+  set_property(GLOBAL APPEND PROPERTY OSTREL_TSAN_PROGRAMME ${name})
 endfunction()
 
 # Benchmarks and fuzz targets are registered where they are declared: each call adds a
@@ -142,6 +171,16 @@ function(ostrel_ziellisten_schreiben)
     get_property(zeilen GLOBAL PROPERTY OSTREL_FUZZ_ZIELE)
     file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz_ziele.txt CONTENT "${zeilen}")
   endif()
+  # What a tree that runs only the fuzz targets, or only the tests labelled tsan, builds:
+  # those programs and what they need, not every library and program.
+  foreach(gruppe FUZZ TSAN)
+    string(TOLOWER ${gruppe} klein)
+    get_property(programme GLOBAL PROPERTY OSTREL_${gruppe}_PROGRAMME)
+    add_custom_target(ostrel_${klein}_programme)
+    if(programme)
+      add_dependencies(ostrel_${klein}_programme ${programme})
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ostrel_ziellisten_schreiben)
 
@@ -174,6 +213,7 @@ function(ostrel_bench name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   ostrel_flags(${name})
+  target_compile_options(${name} PRIVATE ${OSTREL_PROGRAMM_DEBUG_FLAGS})
   ostrel_ziel_melden(OSTREL_BENCH_ZIELE ${name} "$<TARGET_FILE:${name}>")
 endfunction()
 
@@ -204,6 +244,9 @@ function(ostrel_fuzz name)
     ostrel_flags(${name})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(datei "$<TARGET_FILE:${name}>")
+  endif()
+  if(datei)
+    set_property(GLOBAL APPEND PROPERTY OSTREL_FUZZ_PROGRAMME ${name})
   endif()
   ostrel_ziel_melden(OSTREL_FUZZ_ZIELE ${name} "${datei}" ${A_ZEIT}
                      ${PROJECT_SOURCE_DIR}/fuzz/korpus/${kurz} "${optionen}")

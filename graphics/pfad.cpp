@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/fehler.h"
+#include "graphics/atomares_rechteck_intern.h"
 #include "graphics/pfadgang.h"
 
 namespace ostrel::graphics {
@@ -357,7 +358,7 @@ bool PathGeometry::Contains(double x, double y) const {
 
 Rect PathGeometry::EngeGrenzen() const {
   if (engeGueltig_.load(std::memory_order_acquire))
-    return enge_.Lies();
+    return LiesAtomar(enge_);
   Huelle h;
   Point aktuell{}, start{};
   GeheDurch(*verbs_, punkte_, [&](PathVerb verb, const Point* p) {
@@ -416,7 +417,7 @@ Rect PathGeometry::EngeGrenzen() const {
     return true;
   });
   const Rect r = h.Ergebnis();
-  enge_.Schreibe(r);
+  SchreibeAtomar(enge_, r);
   engeGueltig_.store(true, std::memory_order_release);
   return r;
 }

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/atomares_rechteck_intern.h"
 #include "graphics/geometrie.h"
 
 namespace ostrel::graphics {
@@ -118,7 +117,7 @@ class PathGeometry {
   // Immutable geometries are measured from several threads; each would compute the
   // same value, published by the flag.
   mutable std::atomic<bool> engeGueltig_{false};
-  mutable AtomaresRechteck enge_;
+  mutable std::atomic<double> enge_[4]{};  // x, y, width, height (atomares_rechteck_intern.h)
 };
 
 }  // namespace ostrel::graphics

@@ -5,6 +5,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
+#include "graphics/atomares_rechteck_intern.h"
 
 namespace ostrel::graphics {
 
@@ -102,9 +103,9 @@ void DrawingList::Uebernimm(std::span<DrawingCommand> befehle) {
 
 Rect DrawingList::Grenzen() const {
   if (grenzenVersion_.load(std::memory_order_acquire) == version_)
-    return grenzen_.Lies();
+    return LiesAtomar(grenzen_);
   const Rect r = Berechne(get_Commands());
-  grenzen_.Schreibe(r);
+  SchreibeAtomar(grenzen_, r);
   grenzenVersion_.store(version_, std::memory_order_release);
   return r;
 }

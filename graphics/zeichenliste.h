@@ -13,9 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/atomares_rechteck_intern.h"
 #include "graphics/bild.h"
-#include "graphics/deckmaske_intern.h"
+#include "graphics/deckmaske.h"
 #include "graphics/geometrie.h"
 #include "graphics/glyphen.h"
 #include "graphics/mischmodus.h"
@@ -123,7 +122,7 @@ class DrawingList final {
   // A closed immutable list is measured from any thread: every thread computes the same
   // value, published by the cached version.
   mutable std::atomic<std::int64_t> grenzenVersion_{-1};
-  mutable AtomaresRechteck grenzen_;
+  mutable std::atomic<double> grenzen_[4]{};  // x, y, width, height (atomares_rechteck_intern.h)
 };
 
 }  // namespace ostrel::graphics

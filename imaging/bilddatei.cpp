@@ -72,7 +72,9 @@ BitmapPtr Erkenne(Bytes data) {
     BgraBild b = BmpDecoder::DecodeBgra(data);
     return AusPixeln(b.Width, b.Height, std::move(b.Pixels));
   }
-  throw BeschaedigteDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
+  // Not damage: a sound JPEG 2000, JPEG XL or HEIF file lands here too, and no guard may
+  // take it for a broken one.
+  throw UngueltigeDaten("Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP).");
 }
 
 }  // namespace

@@ -13,7 +13,16 @@
 
 namespace ostrel::installer {
 
+namespace {
+std::atomic<int> fenstercode{0};
+}  // namespace
+
+void App::SetzeFenstercode(int code) noexcept { fenstercode.store(code); }
+
+int App::Fenstercode(int hostcode) noexcept { return hostcode != 0 ? hostcode : fenstercode.load(); }
+
 App::App(const std::vector<std::string>& argumente) {
+  fenstercode.store(0);
   const std::vector<std::string> ohneProgramm(argumente.empty() ? argumente.end() : argumente.begin() + 1,
                                               argumente.end());
   auftrag_ = Befehlszeile::Lies(ohneProgramm);

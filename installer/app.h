@@ -36,6 +36,14 @@ class App final : public ui::OstrelAnwendung {
   // The silent run up to its exit code, without ending the process.
   static int LaufeStill(const Auftrag& auftrag);
 
+  // The window run's exit code is 0 unless the window was closed during an operation:
+  // it then ends once the operation has ended and sets that operation's code (1 for a
+  // cancelled one), so a script tells a cancelled run from a finished one. A new App
+  // starts at 0.
+  static void SetzeFenstercode(int code) noexcept;
+  // `hostcode` (the toolkit's start's result) when it is not 0, else the code set above.
+  static int Fenstercode(int hostcode) noexcept;
+
  private:
   Auftrag auftrag_;
 };

@@ -37,7 +37,7 @@ int OstrelEinstieg::Main(int argc, char** argv) {
     // The theme's seams before the first element exists; the hosts below cannot do it.
     ui::Fluent::Installiere();
     const int code = ui::OstrelApp::Starte(&app, ui::Hostwahl::get_Aktuell());
-    if (fensterlauf) BeendeFensterlauf(code);
+    if (fensterlauf) BeendeFensterlauf(App::Fenstercode(code));
     return code;
   } catch (...) {
     const std::string text = MeldungVon(std::current_exception()) + "\n";

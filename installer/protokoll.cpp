@@ -14,13 +14,14 @@ namespace {
 // Lines of several threads must not interleave, in the file or on the terminal.
 std::mutex sperre;
 
-void SchreibeGanz(int fd, std::string_view daten) {
+bool SchreibeGanz(int fd, std::string_view daten) {
   while (!daten.empty()) {
     const ssize_t n = ::write(fd, daten.data(), daten.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     daten.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ std::string Protokoll::Zeile(std::string_view text, std::time_t zeit) {
   return zeile;
 }
 
-void Protokoll::Protokolliere(const std::string& datei, std::string_view text) {
+bool Protokoll::Protokolliere(const std::string& datei, std::string_view text) {
   const std::string zeile = Zeile(text, std::time(nullptr));
   std::lock_guard g(sperre);
   // One write of the whole line with O_APPEND: two installers appending at once do not
@@ -45,15 +46,17 @@ void Protokoll::Protokolliere(const std::string& datei, std::string_view text) {
   // is opened through a link on purpose (no O_NOFOLLOW): an administrator may point it
   // elsewhere, and it is only ever appended to, never truncated or replaced.
   const int fd = ::open(datei.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  bool geschrieben = false;
   if (fd >= 0) {
-    SchreibeGanz(fd, zeile);
-    ::close(fd);
+    geschrieben = SchreibeGanz(fd, zeile);
+    geschrieben = ::close(fd) == 0 && geschrieben;
   }
   if (::fcntl(STDOUT_FILENO, F_GETFD) != -1) {
     std::string aus(text);
     aus += '\n';
-    SchreibeGanz(STDOUT_FILENO, aus);
+    (void)SchreibeGanz(STDOUT_FILENO, aus);
   }
+  return geschrieben;
 }
 
 }  // namespace ostrel::installer

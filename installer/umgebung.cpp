@@ -1,5 +1,6 @@
 #include "installer/umgebung.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <streambuf>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -16,6 +18,7 @@
 
 #include "base/fehler.h"
 #include "base/ressourcen.h"
+#include "base/systemtext.h"
 #include "base/text.h"
 
 #ifndef OSTREL_UPDATE_ADRESSE
@@ -49,6 +52,11 @@ class Bereichsstrom final : public std::istream {
 
 bool BeginntOhneFall(std::string_view text, std::string_view anfang) {
   return text.size() >= anfang.size() && GleichOhneFall(text.substr(0, anfang.size()), anfang);
+}
+
+// A --quelle value that names an address rather than a folder.
+bool IstAdresse(std::string_view q) {
+  return (q.size() >= 8 && BeginntOhneFall(q, "https://")) || (q.size() >= 7 && BeginntOhneFall(q, "http://"));
 }
 
 std::mutex einstellungenSperre;
@@ -157,8 +165,7 @@ Umgebung Umgebung::Eigene(const Auftrag* a) {
   u.Ort = setup::Installationsort::Eigener();
   if (!a->Quelle) {
     u.Quelle = StandardFabrik();
-  } else if (const std::string& q = *a->Quelle;
-             (q.size() >= 8 && BeginntOhneFall(q, "https://")) || (q.size() >= 7 && BeginntOhneFall(q, "http://"))) {
+  } else if (const std::string& q = *a->Quelle; IstAdresse(q)) {
     // The source itself refuses what is no absolute https address (or http to loopback).
     u.Quelle = std::make_shared<const Quellenfabrik>(
         [q]() -> std::shared_ptr<update::IQuelle> { return NeueHttpsQuelle(q); });
@@ -170,7 +177,28 @@ Umgebung Umgebung::Eigene(const Auftrag* a) {
   u.Starter = std::make_shared<setup::StarterAufruf>(u.Ort.get_StarterPfad());
   u.StarterInhalt = EingebauterStarter();
   u.EigenerPfad = EigenerProgrammpfad();
+  u.Quellangabe = a->Quelle;
   return u;
+}
+
+std::optional<std::string> Umgebung::Adresse() const {
+  if (!Quellangabe) return StandardAdresse();
+  if (IstAdresse(*Quellangabe)) return *Quellangabe;
+  return std::nullopt;
+}
+
+std::optional<std::string> Umgebung::Zwischenordnerfehler() const {
+  std::string ordner;
+  try {
+    ordner = setup::Quelleninhalt::NeuerZwischenordner();
+  } catch (const EAFehler& e) {
+    return e.Meldung();
+  }
+  if (::mkdir(ordner.c_str(), 0700) != 0) {
+    return "Der Zwischenordner „" + ordner + "“ lässt sich nicht anlegen: " + Systemtext(errno) + ".";
+  }
+  ::rmdir(ordner.c_str());
+  return std::nullopt;
 }
 
 std::unique_ptr<setup::Vorgaenge> Umgebung::Vorgaenge() const {
@@ -232,6 +260,7 @@ std::string Umgebung::ToString() const {
       .Feld("Starter", Starter ? std::optional<std::string>("StarterAufruf") : std::nullopt)
       .Feld("StarterInhalt", callable(StarterInhalt != nullptr))
       .Feld("EigenerPfad", EigenerPfad)
+      .Feld("Quellangabe", Quellangabe)
       .Fertig();
 }
 

@@ -42,11 +42,25 @@ struct Umgebung {
   std::shared_ptr<setup::IStarterAufruf> Starter;
   std::shared_ptr<const setup::StarterInhalt> StarterInhalt;  // null: no embedded starter
   std::string EigenerPfad;
+  // The --quelle value as given; absent for the update server. The pages name the
+  // source in use by it.
+  std::optional<std::string> Quellangabe;
 
   // Touches neither network nor files beyond the home folder and the resource table; a
   // bad --quelle address is noticed when the factory is first called. Null: "a".
   static Umgebung Eigene(const Auftrag* a);
   static Umgebung Eigene(const Auftrag& a) { return Eigene(&a); }
+
+  // The address every source of this environment talks to: the update server's, or the
+  // --quelle address; absent when --quelle names a folder.
+  std::optional<std::string> Adresse() const;
+
+  // Whether this machine can hold a load's cache folder: its parent is made private to
+  // the user and a folder is made in it and removed again. The file system's German
+  // error when not (a file where the home or the cache should be, a cache folder that
+  // is not writable or not private), so that a local cause is not taken for a source
+  // that did not answer.
+  std::optional<std::string> Zwischenordnerfehler() const;
 
   // A fresh engine object over a new source.
   std::unique_ptr<setup::Vorgaenge> Vorgaenge() const;

@@ -14,11 +14,9 @@
 #include "base/fehler.h"
 #include "base/lesezeiger.h"
 #include "base/zeit.h"
+#include "packages/bytefolge.h"
 
 namespace ostrel::packages {
-
-using Bytes = std::vector<std::uint8_t>;
-using ByteSpan = std::span<const std::uint8_t>;
 
 namespace tag {
 inline constexpr std::uint8_t Ganzzahl = 0x02;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "packages/der_intern.h"
+#include "packages/bytefolge.h"
 
 namespace ostrel::packages {
 

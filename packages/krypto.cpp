@@ -1,6 +1,7 @@
 #include "packages/krypto.h"
 
 #include "base/ascii.h"
+#include "base/fehler.h"
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>

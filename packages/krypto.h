@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
-#include "packages/der_intern.h"
+#include "packages/bytefolge.h"
 #include "packages/zertifikat.h"
 
 namespace ostrel::packages {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packages/der_intern.h"
+#include "packages/bytefolge.h"
 #include "packages/zip_archiv.h"
 
 namespace ostrel::packages {

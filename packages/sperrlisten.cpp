@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "packages/der_intern.h"
 #include "packages/krypto.h"
 
 namespace ostrel::packages {
@@ -26,6 +27,9 @@ ByteSpan Sperrliste::Kurz(ByteSpan z) noexcept {
 }
 
 namespace {
+
+bool IstZeit(std::uint8_t tag) noexcept { return tag == tag::UtcZeit || tag == tag::AllgemeineZeit; }
+Zeitpunkt Zeit(DerLeser& leser) { return leser.LiesZeit(); }
 
 bool BeginntOhneFall(std::string_view text, std::string_view anfang) {
   return text.size() >= anfang.size() && GleichOhneFall(text.substr(0, anfang.size()), anfang);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/zeit.h"
-#include "packages/der_intern.h"
+#include "packages/bytefolge.h"
 #include "packages/http_klient.h"
 #include "packages/zertifikat.h"
 
@@ -37,8 +37,6 @@ struct Sperrliste {
                            std::optional<Zeitpunkt>& naechste);
   static bool SignaturStimmt(std::string_view algorithmus, ByteSpan signiert, ByteSpan signatur,
                              const Zertifikat& aussteller) noexcept;
-  static bool IstZeit(std::uint8_t tag) noexcept { return tag == tag::UtcZeit || tag == tag::AllgemeineZeit; }
-  static Zeitpunkt Zeit(DerLeser& leser) { return leser.LiesZeit(); }
   // A big-endian integer without leading zero bytes, at least one byte kept.
   static ByteSpan Kurz(ByteSpan ganzzahl) noexcept;
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "base/fehler.h"
 #include "base/ressourcen.h"
 #include "packages/ostrel_root_fingerabdruck.h"  // generated from the root the build embeds
 

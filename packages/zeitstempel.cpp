@@ -5,6 +5,7 @@
 
 #include "base/druckform.h"
 #include "base/liste.h"
+#include "packages/der_intern.h"
 
 namespace ostrel::packages {
 
@@ -46,7 +47,6 @@ bool Zeitstempel::FuerZeitstempel(const Zertifikat& z) {
   }
 }
 
-std::string Zeitstempel::LiesAlgorithmus(DerLeser& leser) { return packages::LiesAlgorithmus(leser); }
 
 std::optional<Hashart> Zeitstempel::HashName(std::string_view oid) {
   if (oid == "2.16.840.1.101.3.4.2.1") return Hashart::Sha256;

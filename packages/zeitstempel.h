@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/zeit.h"
-#include "packages/der_intern.h"
+#include "packages/bytefolge.h"
 #include "packages/krypto.h"
 #include "packages/zertifikat.h"
 
@@ -37,8 +37,6 @@ struct Zeitstempel {
 
   // The first extended-key-usage extension is critical and lists time stamping alone.
   static bool FuerZeitstempel(const Zertifikat& z);
-  // The AlgorithmIdentifier's object identifier; parameters are skipped.
-  static std::string LiesAlgorithmus(DerLeser& leser);
   static std::optional<Hashart> HashName(std::string_view oid);
   static Bytes HashDaten(Hashart art, ByteSpan daten) { return HashVon(art, daten); }
 };

@@ -6,6 +6,7 @@
 #include <openssl/x509.h>
 
 #include "base/fehler.h"
+#include "packages/der_intern.h"
 
 namespace ostrel::packages {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packages/der_intern.h"
+#include "packages/bytefolge.h"
 
 typedef struct x509_st X509;
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "base/fehler.h"
-#include "packages/der_intern.h"
+#include "packages/bytefolge.h"
 
 typedef struct zip zip_t;
 typedef struct zip_file zip_file_t;

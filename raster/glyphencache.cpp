@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "raster/abflacher_intern.h"
+#include "raster/akkumulator_intern.h"
+#include "raster/konturen_intern.h"
 
 namespace ostrel::raster {
 
@@ -16,7 +18,18 @@ std::size_t GlyphSchluessel::Hash() const noexcept {
   return graphics::MischeHash(h, std::hash<std::int32_t>{}(StufeX));
 }
 
-Glyphencache::Glyphencache(std::int64_t budget) : budget_(std::max<std::int64_t>(budget, 0)), zeile_(64) {}
+// The outline's points, the coverage accumulator and one row of coverage: grown buffers
+// that every miss reuses.
+struct Glyphencache::Innen {
+  Akkumulator akku;
+  Konturen konturen;
+  std::vector<float> zeile = std::vector<float>(64);
+};
+
+Glyphencache::Glyphencache(std::int64_t budget)
+    : budget_(std::max<std::int64_t>(budget, 0)), innen_(std::make_unique<Innen>()) {}
+
+Glyphencache::~Glyphencache() = default;
 
 double Glyphencache::EinheitenJeEm(const graphics::IGlyphTypeface& schrift) noexcept {
   if (const auto* echt = dynamic_cast<const graphics::Schriftbild*>(&schrift)) return echt->get_EinheitenJeEm();
@@ -87,10 +100,13 @@ void Glyphencache::Rastere(GlyphMaske& maske) {
       !umriss)
     return;
   const graphics::Matrix m{s.Sx, 0, 0, s.Sy, s.StufeX * 0.25, 0};
-  if (!Abflacher::Flache(*umriss, m, konturen_)) return;
-  const std::int32_t n = konturen_.get_Punktzahl();
-  const float* x = konturen_.X();
-  const float* y = konturen_.Y();
+  Akkumulator& akku = innen_->akku;
+  Konturen& konturen = innen_->konturen;
+  std::vector<float>& zeile = innen_->zeile;
+  if (!Abflacher::Flache(*umriss, m, konturen)) return;
+  const std::int32_t n = konturen.get_Punktzahl();
+  const float* x = konturen.X();
+  const float* y = konturen.Y();
   float x0 = x[0], x1 = x[0], y0 = y[0], y1 = y[0];
   for (std::int32_t i = 1; i < n; ++i) {
     x0 = std::min(x0, x[i]), x1 = std::max(x1, x[i]), y0 = std::min(y0, y[i]), y1 = std::max(y1, y[i]);
@@ -106,18 +122,18 @@ void Glyphencache::Rastere(GlyphMaske& maske) {
   maske.Y = static_cast<std::int32_t>(by);
   maske.Breite = static_cast<std::int32_t>(bw);
   maske.Hoehe = static_cast<std::int32_t>(bh);
-  akku_.Beginne(maske.Breite, maske.Hoehe);
-  for (const Konturen::Kontur& k : konturen_.get_Konturen())
+  akku.Beginne(maske.Breite, maske.Hoehe);
+  for (const Konturen::Kontur& k : konturen.get_Konturen())
     for (std::int32_t j = 0; j < k.Anzahl; ++j) {
       const std::int32_t a = k.Erster + j, b = k.Erster + (j + 1) % k.Anzahl;
-      akku_.Kante(x[a] - bx, y[a] - by, x[b] - bx, y[b] - by);
+      akku.Kante(x[a] - bx, y[a] - by, x[b] - bx, y[b] - by);
     }
-  if (static_cast<std::int32_t>(zeile_.size()) < maske.Breite) zeile_.resize(maske.Breite);
+  if (static_cast<std::int32_t>(zeile.size()) < maske.Breite) zeile.resize(maske.Breite);
   maske.Bytes.resize(static_cast<std::size_t>(maske.Breite) * maske.Hoehe);
   for (std::int32_t r = 0; r < maske.Hoehe; ++r) {
-    akku_.Deckung(r, 1, zeile_.data(), maske.Breite);
+    akku.Deckung(r, 1, zeile.data(), maske.Breite);
     std::uint8_t* ziel = maske.Bytes.data() + static_cast<std::size_t>(r) * maske.Breite;
-    for (std::int32_t i = 0; i < maske.Breite; ++i) ziel[i] = static_cast<std::uint8_t>(zeile_[i] * 255.0f + 0.5f);
+    for (std::int32_t i = 0; i < maske.Breite; ++i) ziel[i] = static_cast<std::uint8_t>(zeile[i] * 255.0f + 0.5f);
   }
 }
 

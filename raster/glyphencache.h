@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "graphics/glyphen.h"
-#include "raster/akkumulator_intern.h"
-#include "raster/konturen_intern.h"
 
 namespace ostrel::raster {
 
@@ -52,6 +50,7 @@ class Glyphencache {
   static constexpr std::int32_t GroessteSeite = 512;
 
   explicit Glyphencache(std::int64_t budget = Standardbudget);
+  ~Glyphencache();
   Glyphencache(const Glyphencache&) = delete;
   Glyphencache& operator=(const Glyphencache&) = delete;
 
@@ -90,9 +89,9 @@ class Glyphencache {
   std::uint64_t laufgeneration_ = 1;
   const graphics::IGlyphTypeface* laufSchrift_ = nullptr;
   std::uint64_t laufSx_ = 0, laufSy_ = 0;
-  Akkumulator akku_;
-  Konturen konturen_;
-  std::vector<float> zeile_;
+  // What Rastere draws with, kept between glyphs (glyphencache.cpp).
+  struct Innen;
+  std::unique_ptr<Innen> innen_;
 };
 
 }  // namespace ostrel::raster

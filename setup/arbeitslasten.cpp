@@ -1,7 +1,6 @@
 #include "setup/arbeitslasten.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "base/paketkopf.h"
+#include "base/systemtext.h"
 
 namespace ostrel::setup {
 
@@ -133,7 +133,7 @@ ArbeitslastenErgebnis Arbeitslasten::LiesDatei(const std::string& pfad) {
   struct stat st {};
   if (::stat(pfad.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Nur(pfad + ": Datei fehlt.");
-    return Nur(pfad + ": " + std::strerror(errno) + ".");
+    return Nur(pfad + ": " + Systemtext(errno) + ".");
   }
   if (!S_ISREG(st.st_mode)) return Nur(pfad + ": Datei fehlt.");
   if (st.st_size > static_cast<off_t>(HoechstensBytes)) {
@@ -146,7 +146,7 @@ ArbeitslastenErgebnis Arbeitslasten::LiesDatei(const std::string& pfad) {
     ein.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(ein.gcount()));
   }
-  if (!ein && !ein.eof()) return Nur(pfad + ": " + std::strerror(errno) + ".");
+  if (!ein && !ein.eof()) return Nur(pfad + ": " + Systemtext(errno) + ".");
   return LiesInhalt(pfad, bytes);
 }
 

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -24,6 +23,7 @@
 #include "setup/installationsplan.h"
 #include "base/dateien.h"
 #include "base/sha256.h"
+#include "base/systemtext.h"
 
 namespace ostrel::setup {
 
@@ -35,7 +35,7 @@ constexpr std::string_view ZwischenName = "ostrel-studio-installer";
 constexpr std::size_t Lesestueck = 64 * 1024;
 
 [[noreturn]] void WirfEA(const std::string& was, int nummer) {
-  std::string text = "„" + was + "“: " + std::strerror(nummer) + ".";
+  std::string text = "„" + was + "“: " + Systemtext(nummer) + ".";
   if (nummer == EACCES || nummer == EPERM) throw ZugriffVerweigert(text);
   throw EAFehler(text);
 }

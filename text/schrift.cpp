@@ -11,6 +11,7 @@
 #include "base/unicode.h"
 #include "fonts/leseverstoss.h"
 #include "graphics/pfadbauer.h"
+#include "text/formungsspeicher_intern.h"
 #include "text/text_shaper.h"
 #include "text/umriss_sammler.h"
 
@@ -46,6 +47,7 @@ std::int32_t Breitenklasse(std::span<const std::uint8_t> os2) {
 Schrift::Schrift(std::shared_ptr<const fonts::TrueTypeFont> font, SchriftPtr basis,
                  std::shared_ptr<const Achsenwerte> achswerte)
     : font_(font ? std::move(font) : throw NullArgumentFehler("font")),
+      formungsspeicher_(std::make_unique<Formungsspeicher>()),
       achswerte_(LeereAchswerte()) {
   familie_ = font_->get_FamilyName().value_or("");
   stil_ = font_->get_SubfamilyName().value_or("");
@@ -139,12 +141,12 @@ bool Schrift::KannZeichnen(std::int32_t codepoint) const {
   return HatFarbbild(static_cast<std::uint32_t>(g));
 }
 
-Formungsspeicher::GlyphenPtr Schrift::Forme(std::span<const int> codepoints, std::int32_t direction) const {
+std::shared_ptr<const std::vector<ShapedGlyph>> Schrift::Forme(std::span<const int> codepoints, std::int32_t direction) const {
   Formungsspeicher::GlyphenPtr glyphen;
-  if (formungsspeicher_.Versuche(codepoints, direction, glyphen)) return glyphen;
+  if (formungsspeicher_->Versuche(codepoints, direction, glyphen)) return glyphen;
   glyphen = std::make_shared<const std::vector<ShapedGlyph>>(FormeNeu(codepoints, direction));
   // The cache leaves runs above its length out by itself.
-  formungsspeicher_.Merke(codepoints, direction, glyphen);
+  formungsspeicher_->Merke(codepoints, direction, glyphen);
   return glyphen;
 }
 

@@ -30,11 +30,11 @@
 #include "fonts/variable_font.h"
 #include "graphics/glyphen.h"
 #include "graphics/pinsel.h"
-#include "text/formungsspeicher_intern.h"
 #include "text/shaped_glyph.h"
 
 namespace ostrel::text {
 
+class Formungsspeicher;
 class Schrift;
 using SchriftPtr = std::shared_ptr<const Schrift>;
 
@@ -80,7 +80,7 @@ class Schrift final : public graphics::Schriftbild, public std::enable_shared_fr
 
   // Cached shaping; the result may be the cache's own array (read-only). direction:
   // 0 left-to-right, 1 right-to-left.
-  Formungsspeicher::GlyphenPtr Forme(std::span<const int> codepoints, std::int32_t direction) const;
+  std::shared_ptr<const std::vector<ShapedGlyph>> Forme(std::span<const int> codepoints, std::int32_t direction) const;
   // Shaping without the cache; a shaping error gives one nominal glyph per code point.
   std::vector<ShapedGlyph> FormeNeu(std::span<const int> codepoints, std::int32_t direction) const;
   // The fallback of FormeNeu: one glyph per code point from the character map, its
@@ -140,7 +140,7 @@ class Schrift final : public graphics::Schriftbild, public std::enable_shared_fr
   // CFF set-up of a large face costs more than all the rest of its parse.
   mutable std::optional<fonts::GlyphBoundsReader> umrissleser_;
   mutable std::mutex umrisssperre_;
-  mutable Formungsspeicher formungsspeicher_;
+  std::unique_ptr<Formungsspeicher> formungsspeicher_;  // its own lock; shared by const calls
   mutable std::atomic<std::atomic<Umrissplatz*>*> umrissspeicher_{nullptr};
 
   mutable std::shared_mutex farbbildsperre_;

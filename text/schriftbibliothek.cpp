@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "text/abgebildete_datei_intern.h"
 #include "text/fehlerarten_intern.h"
 #include "text/projektschriften.h"
 #include "text/schriftabgleich_intern.h"

@@ -26,11 +26,12 @@
 
 #include "base/text.h"
 #include "fonts/schriftdaten.h"
-#include "text/abgebildete_datei_intern.h"
 #include "text/schrift.h"
 #include "text/schrift_eintrag.h"
 
 namespace ostrel::text {
+
+class AbgebildeteDatei;
 
 class Schriftbibliothek : public std::enable_shared_from_this<Schriftbibliothek> {
  public:

@@ -16,6 +16,7 @@
 #include "base/fehler.h"
 #include "base/text.h"
 #include "fonts/sfnt_writer.h"
+#include "text/abgebildete_datei_intern.h"
 #include "text/fehlerarten_intern.h"
 #include "text/schriftbibliothek.h"
 #include "text/systemschriftordner.h"

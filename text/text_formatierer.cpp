@@ -9,6 +9,7 @@
 #include "base/graphem.h"
 #include "base/text.h"
 #include "text/bidi_algorithm.h"
+#include "text/formungsspeicher_intern.h"
 #include "text/schrift.h"
 #include "text/schriftbibliothek.h"
 #include "text/zeilenumbruch.h"

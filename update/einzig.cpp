@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "base/benutzerordner.h"
 #include "base/dateien.h"
 #include "base/fehler.h"
+#include "base/systemtext.h"
 
 namespace ostrel::update {
 
@@ -46,7 +46,7 @@ class Signal {
 };
 
 [[noreturn]] void WirfSystemfehler(const std::string& was, int fehler) {
-  std::string text = was + ": " + std::strerror(fehler) + ".";
+  std::string text = was + ": " + Systemtext(fehler) + ".";
   if (fehler == EACCES || fehler == EPERM) throw ZugriffVerweigert(text);
   throw EAFehler(text);
 }

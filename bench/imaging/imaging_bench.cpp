@@ -1,15 +1,31 @@
-// PNG decoding of 12-megapixel pictures beside libspng and libpng on the same bytes.
-// The pictures are written by libpng at zlib's default level: a smooth gradient with
-// noise, so deflate and the filters both have real work.
+// PNG decoding of 12-megapixel pictures beside libspng and libpng on the same bytes, into
+// 8-bit RGBA, each pair alternating call by call (bench/paarung.h). The pictures are
+// written by libpng at zlib's default level: a smooth gradient with noise, so deflate and
+// the filters both have real work. The checks are the same on both sides
+// (bench/imaging/png_pruefung.h):
+//   Png_MitPruefsummen   ours with the chunk CRCs checked before the decode, beside
+//                        libspng's default (chunk CRCs and Adler-32 on both sides)
+//   Png_Libpng           the same beside libpng with the transforms that give our RGBA
+//                        (it checks the CRCs of critical chunks and the Adler-32)
+//   Png_OhneChunkCrc     ours alone beside libspng with SPNG_CRC_USE (no chunk CRCs on
+//                        either side; libspng then skips the Adler-32 too, ours not)
+// PngDecoder_Inflate is the inflate step alone, to show how much of a decode is zlib's.
+// Figures of 30 December 2026 (7 repetitions, 15 to 22 rounds a pair, load 36 to 39;
+// rgb / rgba / adam7): Png_MitPruefsummen 1.08x / 0.95x / 1.04x, Png_Libpng 1.08x /
+// 0.98x / 0.99x, Png_OhneChunkCrc 1.12x / 1.06x / 1.10x.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spng.h>
+
+#include <string>
 
 #include <map>
 #include <random>
 #include <memory>
 #include <vector>
 
+#include "bench/imaging/png_pruefung.h"
+#include "bench/paarung.h"
 #include "imaging/png_decoder.h"
 #include "tests/imaging/libpng_anker.h"
 
@@ -55,16 +71,35 @@ const std::vector<std::uint8_t>& Datei(Art art) {
   return d;
 }
 
-void Ostrel(benchmark::State& state) {
-  const auto& datei = Datei(static_cast<Art>(state.range(0)));
-  for (auto _ : state) {
-    auto bild = PngDecoder::Decode(datei);
-    benchmark::DoNotOptimize(bild.get_Rgba().data());
-  }
-  state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
+const char* const ArtName[] = {"rgb", "rgba", "adam7"};
+
+void Unser(const std::vector<std::uint8_t>& datei, bool pruefen) {
+  if (pruefen) ostrel::bank::PruefeChunkCrcs(datei);
+  auto bild = PngDecoder::Decode(datei);
+  benchmark::DoNotOptimize(bild.get_Rgba().data());
 }
 
-// The inflate step alone, to show how much of a decode is zlib's.
+void MitPruefsummen(benchmark::State& state) {
+  const auto& datei = Datei(static_cast<Art>(state.range(0)));
+  ostrel::bank::Paarweise(
+      state, std::string("Png_MitPruefsummen/") + ArtName[state.range(0)], [&] { Unser(datei, true); },
+      [&] { benchmark::DoNotOptimize(ostrel::bank::SpngRgba8(datei, true).get()); });
+}
+
+void Libpng(benchmark::State& state) {
+  const auto& datei = Datei(static_cast<Art>(state.range(0)));
+  ostrel::bank::Paarweise(
+      state, std::string("Png_Libpng/") + ArtName[state.range(0)], [&] { Unser(datei, true); },
+      [&] { benchmark::DoNotOptimize(ostrel::imaging::test::LibpngDekodiere(datei).Rgba.data()); });
+}
+
+void OhneChunkCrc(benchmark::State& state) {
+  const auto& datei = Datei(static_cast<Art>(state.range(0)));
+  ostrel::bank::Paarweise(
+      state, std::string("Png_OhneChunkCrc/") + ArtName[state.range(0)], [&] { Unser(datei, false); },
+      [&] { benchmark::DoNotOptimize(ostrel::bank::SpngRgba8(datei, false).get()); });
+}
+
 void NurInflate(benchmark::State& state) {
   const auto& datei = Datei(static_cast<Art>(state.range(0)));
   const auto chunks = PngDecoder::ReadChunks(datei);
@@ -82,42 +117,16 @@ void NurInflate(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
 }
 
-void Spng(benchmark::State& state) {
-  const auto& datei = Datei(static_cast<Art>(state.range(0)));
-  for (auto _ : state) {
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_buffer(ctx, datei.data(), datei.size());
-    std::size_t groesse = 0;
-    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &groesse);
-    // A fresh output per decode, as ours allocates its image.
-    auto aus = std::make_unique_for_overwrite<std::uint8_t[]>(groesse);
-    if (spng_decode_image(ctx, aus.get(), groesse, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-      state.SkipWithError("spng");
-    spng_ctx_free(ctx);
-    benchmark::DoNotOptimize(aus.get());
-  }
-  state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
-}
-
-// libpng with the transforms that give our decoder's RGBA (the test oracle's reader).
-void Libpng(benchmark::State& state) {
-  const auto& datei = Datei(static_cast<Art>(state.range(0)));
-  for (auto _ : state) {
-    auto bild = ostrel::imaging::test::LibpngDekodiere(datei);
-    benchmark::DoNotOptimize(bild.Rgba.data());
-  }
-  state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 4);
-}
-
 void Arten(benchmark::internal::Benchmark* b) {
   b->ArgName("art")->Arg(Rgb)->Arg(Rgba)->Arg(Adam7)->Unit(benchmark::kMillisecond);
 }
+void Gepaart(benchmark::internal::Benchmark* b) { Arten(b->UseManualTime()); }
 
-BENCHMARK(Ostrel)->Name("PngDecoder_Decode")->Apply(Arten);
+BENCHMARK(MitPruefsummen)->Name("Png_MitPruefsummen")->Apply(Gepaart);
+BENCHMARK(Libpng)->Name("Png_Libpng")->Apply(Gepaart);
+BENCHMARK(OhneChunkCrc)->Name("Png_OhneChunkCrc")->Apply(Gepaart);
 BENCHMARK(NurInflate)->Name("PngDecoder_Inflate")->Apply(Arten);
-BENCHMARK(Spng)->Name("Anker_libspng_RGBA8")->Apply(Arten);
-BENCHMARK(Libpng)->Name("Anker_libpng")->Apply(Arten);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN()

@@ -2,6 +2,7 @@
 // plus the BER walk of the ASN.1 cursor over the same bytes.
 #include <cstdint>
 
+#include "packages/der_intern.h"
 #include "packages/sperrlisten.h"
 #include "packages/vertrauen.h"
 

@@ -2,13 +2,15 @@
 // index and transform size. Every neighbour read is bounded by the tile.
 #include <algorithm>
 
+#include "base/fehler.h"
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 
 namespace ostrel::imaging {
 
 namespace {
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+using av1_hilfen::Z;
 int B(Av1BlockSize b) { return static_cast<int>(b); }
 bool Directional(Av1IntraMode m) {
   const int i = static_cast<int>(m);
@@ -32,9 +34,12 @@ void Av1FrameReconstructor::DecodeTile(IAv1SymbolCoder& decoder, const Av1TileDa
   ResetRestorationReferences();
   for (int r = MiRowStart; r < MiRowEnd; r += SuperblockSize4)
     for (int c = MiColStart; c < MiColEnd; c += SuperblockSize4) {
+      BackRows(r + SuperblockSize4);
       ClearBlockDecodedFlags(r, c);
       ReadLoopRestoration(r, c, SuperblockSize);
       DecodePartition(r, c, SuperblockSize);
+      // Checked per superblock, so a few bytes claiming a large frame stop at once.
+      if (decoder.Erschoepft()) throw BeschaedigteDaten("AV1: die Kacheldaten enden vor der Kachel.");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekon_tabellen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_werkzeuge.h"
@@ -10,7 +11,7 @@
 namespace ostrel::imaging {
 
 namespace {
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+using av1_hilfen::Z;
 }  // namespace
 
 int Av1Cdef::GanzzahligerLogarithmus(int v) noexcept {

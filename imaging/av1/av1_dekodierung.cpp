@@ -1,5 +1,5 @@
 // The decode of one item: OBU walk, both headers, the refusals, the tiles and the
-// frame. Damage and unsupported tools come back as the reason text.
+// frame. Unsupported tools come back as the reason text; damaged bytes are raised.
 #include <algorithm>
 #include <string>
 
@@ -62,8 +62,13 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
     }
   }
   // 2.
-  if (!sequenz || !rahmen) {
+  if (!sequenz && !rahmen) {
     grund = "AV1: der Strom enthaelt keinen Sequenzkopf und keinen Rahmen.";
+    return std::nullopt;
+  }
+  if (!sequenz || !rahmen) {
+    grund = !sequenz ? "AV1: der Strom enthaelt keinen Sequenzkopf vor dem Rahmen."
+                     : "AV1: der Strom enthaelt einen Sequenzkopf, aber keinen Rahmen.";
     return std::nullopt;
   }
   // 3. and 4.
@@ -73,8 +78,8 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
     return std::nullopt;
   }
   if (std::int64_t{kopf.UpscaledWidth} * kopf.FrameHeight > Av1FrameReconstructor::HoechstensBildpunkte)
-    throw NichtUnterstuetzt("AV1: das Bild ist mit " + std::to_string(kopf.UpscaledWidth) + "x" +
-                            std::to_string(kopf.FrameHeight) + " Bildpunkten zu gross (hoechstens 64000000).");
+    throw GrenzeUeberschritten::Bildpunkte("AV1", kopf.UpscaledWidth, kopf.FrameHeight,
+                                           Av1FrameReconstructor::HoechstensBildpunkte);
   // 6. before anything is allocated.
   const std::int64_t kopfBytes = (std::int64_t{kopf.HeaderBits} + 7) / 8;
   if (kopfBytes < 0 || kopfBytes > static_cast<std::int64_t>(nutzlast.size())) {
@@ -107,8 +112,10 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
     grund = "AV1: die Kachelgruppe liess sich nicht zerlegen.";
     return std::nullopt;
   }
-  // 5.
-  Av1FrameReconstructor r(*sequenz, kopf);
+  // 5. The maps at once, the planes as the tiles reach their rows: a few bytes of
+  // tile data claiming a large frame run out in its first superblocks (an observer
+  // looks at whole planes).
+  Av1FrameReconstructor r(*sequenz, kopf, !observer);
   // 8.
   for (const Stueck& s : stuecke)
     for (const Av1TileData& t : s.Kacheln) {
@@ -118,6 +125,7 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
       if (observer) observer(t, decoder, r);
     }
   // 9. and 10.
+  r.BackRows(r.MiRows);
   r.ApplyPostFilters();
   Av1DecodedFrame f;
   f.Width = kopf.FrameWidth;
@@ -139,6 +147,9 @@ std::optional<Av1DecodedFrame> Av1FrameReconstructor::Run(Av1Bytes bytes, std::s
   grund.clear();
   try {
     return Lauf(bytes, grund, observer);
+  } catch (const Beschaedigung&) {
+    // Damaged bytes are an error of their own, apart from the tools not supported here.
+    throw;
   } catch (const UngueltigeDaten& e) {
     grund = e.what();
   } catch (const NichtUnterstuetzt& e) {

@@ -9,15 +9,31 @@ Av1FramePlane::Av1FramePlane(std::int32_t width, std::int32_t height)
     : width_(std::max(1, width)), height_(std::max(1, height)),
       samples_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
+Av1FramePlane::Av1FramePlane(std::int32_t width, std::int32_t height, std::int32_t backedRows)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+  Back(backedRows);
+}
+
+void Av1FramePlane::Back(std::int32_t rows) {
+  rows = std::clamp(rows, 0, height_);
+  const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows);
+  if (n <= samples_.size()) return;
+  // Exactly the rows asked for: the caller grows in few large steps.
+  samples_.reserve(n);
+  samples_.resize(n, 0);
+}
+
 std::int32_t Av1FramePlane::At(std::int32_t x, std::int32_t y) const noexcept {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  return samples_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  return i < samples_.size() ? samples_[i] : 0;
 }
 
 void Av1FramePlane::Set(std::int32_t x, std::int32_t y, std::int32_t wert) noexcept {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  samples_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = wert;
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  if (i < samples_.size()) samples_[i] = wert;
 }
 
 }  // namespace ostrel::imaging

@@ -22,6 +22,9 @@ class IAv1SymbolCoder {
   virtual bool ReadBool() = 0;
   // n from 0 to 32, most significant bit first.
   virtual std::uint32_t ReadLiteral(int n) = 0;
+  // True once the coder has read further past its data than a tile's padding allows:
+  // the tile claims more than its bytes hold, which is damage, not a picture.
+  virtual bool Erschoepft() const noexcept { return false; }
 };
 
 class Av1SymbolDecoder final : public IAv1SymbolCoder {
@@ -31,6 +34,8 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
   int ReadSymbol(std::span<std::uint16_t> cdf) override;
   bool ReadBool() override;
   std::uint32_t ReadLiteral(int n) override;
+  // SymbolMaxBits only falls, so below the -14 a tile's end may reach it is past saving.
+  bool Erschoepft() const noexcept override { return maxBits_ < -14; }
 
   std::int64_t BitsRead() const noexcept { return pos_; }
   std::int64_t SymbolMaxBits() const noexcept { return maxBits_; }

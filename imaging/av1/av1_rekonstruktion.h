@@ -1,9 +1,9 @@
 #pragma once
-// The seam of the AV1 pixel decoder. STAND-IN: the reconstruction is not built yet, so
-// `Decode` returns no frame and says so; the entropy decoding and reconstruction
-// replace av1_rekonstruktion.cpp. The RGBA conversions give the pixel bytes of the
-// frame's size (R, G, B, A; straight alpha): the image types live in the imaging
-// library above this one, which wraps them.
+// The seam of the AV1 pixel decoder: one item's OBUs to a decoded frame (entropy
+// decoding, reconstruction and the post filters behind it), and the frame to RGBA. The
+// RGBA conversions give the pixel bytes of the frame's size (R, G, B, A; straight
+// alpha): the image types live in the imaging library above this one, which wraps them.
+// The seam sits alone in its object, so a test can link a decoder of its own instead.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,12 @@ namespace ostrel::imaging {
 class Av1FramePlane {
  public:
   Av1FramePlane(std::int32_t width, std::int32_t height);
+  // A plane of the given size whose samples are backed only for its first `backedRows`
+  // rows; `Back` extends them. Rows not backed read as 0 (as a fresh plane's do) and
+  // drop writes, so a decode that stops early never pays for rows it did not reach.
+  Av1FramePlane(std::int32_t width, std::int32_t height, std::int32_t backedRows);
+  void Back(std::int32_t rows);
+  std::int32_t BackedRows() const noexcept { return static_cast<std::int32_t>(samples_.size() / static_cast<std::size_t>(width_)); }
   std::int32_t Width() const noexcept { return width_; }
   std::int32_t Height() const noexcept { return height_; }
   std::vector<std::int32_t>& Samples() noexcept { return samples_; }

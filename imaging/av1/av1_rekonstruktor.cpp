@@ -60,7 +60,8 @@ std::string Av1FrameReconstructor::TxGeometry::ToString() const {
   return s.str();
 }
 
-Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, const Av1FrameHeader& header)
+Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, const Av1FrameHeader& header,
+                                             bool backOnDemand)
     : Sequence(sequence), Header(header) {
   NumPlanes = sequence.Monochrome ? 1 : 3;
   SubsamplingX = sequence.Monochrome ? 1 : sequence.SubsamplingX;
@@ -70,8 +71,11 @@ Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, 
   MiRows = std::max(1, header.MiRows);
   SuperblockSize = sequence.Use128x128Superblock ? Av1BlockSize::Block128x128 : Av1BlockSize::Block64x64;
   SuperblockSize4 = sequence.Use128x128Superblock ? 32 : 16;
-  for (int p = 0; p < NumPlanes; ++p)
-    Planes.push_back(std::make_shared<Av1FramePlane>((MiCols * 4) >> SubX(p), (MiRows * 4) >> SubY(p)));
+  for (int p = 0; p < NumPlanes; ++p) {
+    const int breite = (MiCols * 4) >> SubX(p), hoehe = (MiRows * 4) >> SubY(p);
+    Planes.push_back(backOnDemand ? std::make_shared<Av1FramePlane>(breite, hoehe, 0)
+                                  : std::make_shared<Av1FramePlane>(breite, hoehe));
+  }
   const auto n = static_cast<std::size_t>(MiCols) * static_cast<std::size_t>(MiRows);
   YModes.assign(n, Av1IntraMode::DcPred);
   UVModes.assign(n, Av1IntraMode::DcPred);
@@ -91,6 +95,19 @@ Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, 
   kantenSpeicher_.resize(3 * (2 * 128 + 10 + 2 * 64));
   dequantisiert_.resize(32 * 32);
   rest_.reserve(64 * 64);
+}
+
+void Av1FrameReconstructor::BackRows(int miRowEnd) {
+  miRowEnd = std::clamp(miRowEnd, 0, MiRows);
+  for (int p = 0; p < NumPlanes; ++p) {
+    Av1FramePlane& e = *Planes[static_cast<std::size_t>(p)];
+    const int noetig = std::min(e.Height(), (miRowEnd * 4) >> SubY(p));
+    const int belegt = e.BackedRows();
+    if (noetig <= belegt) continue;
+    // Few steps (a legal frame reallocates each plane at most three times) whose size
+    // stays within eight times what the tiles have reached.
+    e.Back(std::min(e.Height(), std::max(noetig, 8 * belegt)));
+  }
 }
 
 int Av1FrameReconstructor::Log2(int n) noexcept { return Av1TransformSizeInfo::Log2(n); }

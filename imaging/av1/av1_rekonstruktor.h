@@ -52,7 +52,11 @@ class Av1FrameReconstructor {
   // maps with it.
   using TileObserver = std::function<void(const Av1TileData&, const Av1SymbolDecoder&, const Av1FrameReconstructor&)>;
 
-  Av1FrameReconstructor(const Av1SequenceHeader& sequence, const Av1FrameHeader& header);
+  // With `backOnDemand` the planes are backed superblock row by superblock row as the
+  // tiles reach them (`BackRows`), growing eightfold at most per step; otherwise at once.
+  Av1FrameReconstructor(const Av1SequenceHeader& sequence, const Av1FrameHeader& header, bool backOnDemand = false);
+  // Backs the planes' samples down to the 4x4 row `miRowEnd` (the frame's end for MiRows).
+  void BackRows(int miRowEnd);
 
   static std::optional<Av1DecodedFrame> Run(Av1Bytes bytes, std::string& grund, const TileObserver& observer = {});
   static std::optional<std::string> Unsupported(const Av1SequenceHeader& sequence, const Av1FrameHeader& header);
@@ -120,6 +124,9 @@ class Av1FrameReconstructor {
   bool IsSmooth(int row, int col, int plane) const;
   void PredictChromaFromLuma(int plane, int x, int y, Av1TransformSize t);
   std::pair<int, int> QuantIndices(int plane) const;
+  // Luma samples of transform blocks reaching past the plane's right or bottom edge.
+  std::int32_t* LumaOverhang(int x, int y);
+  std::int32_t LumaAt(int x, int y) const;
 
   // Loop filter transform sizes.
   void StoreLoopfilterTxSize(int plane, int row, int col, Av1TransformSize t);
@@ -200,6 +207,15 @@ class Av1FrameReconstructor {
       dequantisiert_;
   std::vector<std::int64_t> rest_;
   std::array<int, 3> blockDecodedCols_{};
+  // A luma transform block that starts inside the plane is predicted and reconstructed
+  // whole, and chroma from luma averages the part past the edge too (the last luma
+  // transform block sets MaxLumaW and MaxLumaH). The plane ends at the 4x4 grid, so that
+  // part lives here: a strip of `kUeberhang` rows below the plane (its width plus the
+  // strip's) and one of `kUeberhang` columns right of it, made when a block first reaches
+  // them. A chroma-from-luma block is at most 32 x 32 luma and starts inside, so 32 is
+  // enough; samples further out are never read and are dropped.
+  static constexpr int kUeberhang = 32;
+  std::vector<std::int32_t> ueberhang_;
 };
 
 }  // namespace ostrel::imaging

@@ -3,14 +3,15 @@
 // themselves run with the post filters.
 #include <algorithm>
 
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 
 namespace ostrel::imaging {
 
 namespace {
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
-int Round2(int x, int n) { return n == 0 ? x : (x + (1 << (n - 1))) >> n; }
+using av1_hilfen::Z;
+using av1_hilfen::bits32::Round2;
 int Einheiten(int unitSize, int groesse) { return std::max((groesse + (unitSize >> 1)) / unitSize, 1); }
 int InverseRecenter(int r, int v) {
   if (v > 2 * r) return v;

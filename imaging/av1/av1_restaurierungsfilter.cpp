@@ -3,6 +3,7 @@
 // planes for the two rows beyond it.
 #include <algorithm>
 
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekon_tabellen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 
@@ -10,9 +11,10 @@ namespace ostrel::imaging {
 
 namespace {
 
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
-std::int64_t Round2(std::int64_t x, int n) { return n == 0 ? x : (x + (std::int64_t{1} << (n - 1))) >> n; }
-int Rund2(int x, int n) { return n == 0 ? x : (x + (1 << (n - 1))) >> n; }
+using av1_hilfen::Z;
+using av1_hilfen::bits64::Round2;
+// The 32-bit Round2 where the filters compute in int.
+constexpr int (&Rund2)(int, int) = av1_hilfen::bits32::Round2;
 
 struct Quelle {
   const std::vector<std::int32_t>& Entblockt;

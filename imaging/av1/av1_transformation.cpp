@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/fehler.h"
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekon_tabellen_intern.h"
 #include "imaging/av1/av1_entropie.h"
 #include "imaging/av1/av1_werkzeuge.h"
@@ -14,8 +15,8 @@ namespace ostrel::imaging {
 
 namespace {
 
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
-constexpr std::int64_t Round2(std::int64_t x, int n) { return n == 0 ? x : (x + (std::int64_t{1} << (n - 1))) >> n; }
+using av1_hilfen::Z;
+using av1_hilfen::bits64::Round2;
 bool Zweierpotenz4bis64(int n) { return n == 4 || n == 8 || n == 16 || n == 32 || n == 64; }
 int Log2(int n) {
   int r = 0;

@@ -3,6 +3,7 @@
 // edges, chroma from luma and the residual added back.
 #include <algorithm>
 
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 #include "imaging/av1/av1_werkzeuge.h"
@@ -10,7 +11,7 @@
 namespace ostrel::imaging {
 
 namespace {
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+using av1_hilfen::Z;
 using Info = Av1TransformSizeInfo;
 }  // namespace
 
@@ -254,6 +255,28 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   for (int py = y; py < y1 && x < x1; ++py)
     std::copy(pred.begin() + (py - y) * w, pred.begin() + (py - y) * w + (x1 - x),
               ziel.Samples().begin() + static_cast<std::ptrdiff_t>(py) * breite + x);
+  if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
+    for (int py = y; py < y + h; ++py)
+      for (int px = x; px < x + w; ++px)
+        if (std::int32_t* u = LumaOverhang(px, py)) *u = pred[Z((py - y) * w + px - x)];
+}
+
+std::int32_t* Av1FrameReconstructor::LumaOverhang(int x, int y) {
+  const int w = Planes[0]->Width(), h = Planes[0]->Height();
+  if (x < 0 || y < 0 || x >= w + kUeberhang || y >= h + kUeberhang || (x < w && y < h)) return nullptr;
+  if (ueberhang_.empty()) ueberhang_.assign(Z((w + kUeberhang) * kUeberhang + kUeberhang * h), 0);
+  if (y >= h) return ueberhang_.data() + static_cast<std::ptrdiff_t>(y - h) * (w + kUeberhang) + x;
+  return ueberhang_.data() + static_cast<std::ptrdiff_t>(w + kUeberhang) * kUeberhang +
+         static_cast<std::ptrdiff_t>(y) * kUeberhang + (x - w);
+}
+
+std::int32_t Av1FrameReconstructor::LumaAt(int x, int y) const {
+  const Av1FramePlane& luma = *Planes[0];
+  const int w = luma.Width(), h = luma.Height();
+  if (ueberhang_.empty() || x < 0 || y < 0 || x >= w + kUeberhang || y >= h + kUeberhang || (x < w && y < h))
+    return luma.At(x, y);
+  if (y >= h) return ueberhang_[Z((y - h) * (w + kUeberhang) + x)];
+  return ueberhang_[Z((w + kUeberhang) * kUeberhang + y * kUeberhang + (x - w))];
 }
 
 void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1TransformSize t) {
@@ -279,7 +302,7 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
         if (subY) l += unten[lumaX] + (subX ? unten[lumaX + 1] : 0);
       } else {
         for (int dy = 0; dy <= subY; ++dy)
-          for (int dx = 0; dx <= subX; ++dx) l += luma.At(lumaX + dx, lumaY + dy);
+          for (int dx = 0; dx <= subX; ++dx) l += LumaAt(lumaX + dx, lumaY + dy);
       }
       l <<= 3 - subX - subY;
       cflAc_[Z(i * w + j)] = l;
@@ -331,6 +354,13 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
       zeile[px] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[px] + rest[j], 0, hoechst));
     }
   }
+  if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
+    for (int py = y; py < y + h; ++py)
+      for (int px = x; px < x + w; ++px)
+        if (std::int32_t* u = LumaOverhang(px, py)) {
+          const int i = ud ? h - 1 - (py - y) : py - y, j = lr ? w - 1 - (px - x) : px - x;
+          *u = static_cast<std::int32_t>(std::clamp<std::int64_t>(*u + rest_[Z(i * w + j)], 0, hoechst));
+        }
 }
 
 }  // namespace ostrel::imaging

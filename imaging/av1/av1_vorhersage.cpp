@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/fehler.h"
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekon_tabellen_intern.h"
 #include "imaging/av1/av1_werkzeuge.h"
 
@@ -12,8 +13,8 @@ namespace ostrel::imaging {
 
 namespace {
 
-std::size_t Z(int i) { return static_cast<std::size_t>(i); }
-int Round2(int x, int n) { return n == 0 ? x : (x + (1 << (n - 1))) >> n; }
+using av1_hilfen::Z;
+using av1_hilfen::bits32::Round2;
 int FloorLog2(int x) {
   int r = 0;
   while (x > 1) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/heif/heif_intern.h"
@@ -26,6 +27,13 @@ std::string Typ(const Lesezeiger& z, std::int64_t pos) {
     typ += b > 127 ? '?' : static_cast<char>(b);
   }
   return typ;
+}
+
+// The four bytes as a message prints them: a NUL or a control byte must not reach it raw.
+std::string TypFuerMeldung(const Lesezeiger& z, std::int64_t pos) {
+  std::string roh;
+  for (int i = 0; i < 4; ++i) roh += static_cast<char>(z.U8(pos + i));
+  return DruckbareKennung(roh);
 }
 
 std::uint32_t Feld(const Lesezeiger& z, std::int64_t& pos, std::int32_t n, std::int64_t ende) {
@@ -64,7 +72,7 @@ BoxListe ReadBoxes(const Lesezeiger& z, std::int64_t start, std::int64_t ende) {
       groesse = ende - start;
     }
     if (groesse < 8 || groesse > ende - start || groesse < kopf || start + groesse > Hoechstens32) {
-      throw BeschaedigteDaten("HEIF-Box '" + typ + "' hat eine ungueltige Groesse.");
+      throw BeschaedigteDaten("HEIF-Box '" + TypFuerMeldung(z, start + 4) + "' hat eine ungueltige Groesse.");
     }
     liste.push_back({typ, static_cast<std::int32_t>(start + kopf), static_cast<std::int32_t>(start + groesse)});
     start += groesse;
@@ -326,6 +334,22 @@ Container LiesContainer(const Lesezeiger& z) {
   c.Primaer = ReadPrimaryItemId(z, c.Meta);
   c.Typen = ReadItemTypes(z, c.Meta);
   c.Eig = ReadItemProperties(z, c.Meta);
+  // An association past the property list and an item that is its own auxiliary picture
+  // are written by no encoder; the reference readers refuse both, and reading on would
+  // show a damaged file as a picture.
+  for (const auto& [item, indizes] : c.Eig.Zuordnungen) {
+    for (const std::int32_t index : indizes) {
+      if (index > static_cast<std::int64_t>(c.Eig.Liste.size())) {
+        throw BeschaedigteDaten("HEIF: Item " + std::to_string(item) + " verweist auf die Eigenschaft " +
+                                std::to_string(index) + ", die Liste hat nur " + std::to_string(c.Eig.Liste.size()) +
+                                ".");
+      }
+    }
+  }
+  JedeReferenz(z, c.Meta, [](const std::string& t, std::uint32_t von, std::uint32_t zu) {
+    if (t == "auxl" && von == zu)
+      throw BeschaedigteDaten("HEIF: Item " + std::to_string(von) + " ist sein eigenes Hilfsbild.");
+  });
   const auto typ = c.Typen.find(c.Primaer);
   if (typ == c.Typen.end()) throw BeschaedigteDaten("HEIF: primaeres Item hat keinen Typ (iinf fehlt).");
   c.Typ = typ->second;

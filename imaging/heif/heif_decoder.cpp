@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/fehler.h"
 #include "imaging/av1/av1_rekonstruktion.h"
 #include "imaging/heif/heif_bild_intern.h"
@@ -57,10 +58,16 @@ class Lauf {
   Container c_;
 };
 
+// Damaged item bytes and a picture over a limit leave Parse as the errors they are: a
+// damaged picture must not read as a missing feature ("v1-Grenze"), nor a limit as either.
 template <class F>
 auto Geschuetzt(F&& f) -> decltype(f()) {
   try {
     return f();
+  } catch (const Beschaedigung&) {
+    throw;
+  } catch (const GrenzeUeberschritten&) {
+    throw;
   } catch (const UngueltigeDaten&) {
   } catch (const NichtUnterstuetzt&) {
   } catch (const ArgumentFehler&) {  // every argument kind, index errors (BereichsFehler) included
@@ -177,7 +184,9 @@ bool Lauf::TryComposeGrid(HeifImageInfo& info) const {
     if (kacheln.empty() || static_cast<std::int64_t>(kacheln.size()) != std::int64_t{g.Zeilen} * g.Spalten) return false;
     if (UeberBildpunktgrenze(g.Breite, g.Hoehe)) return false;
     const std::size_t W = static_cast<std::size_t>(g.Breite), H = static_cast<std::size_t>(g.Hoehe);
-    std::vector<std::uint8_t> bild(W * H * 4, 0);
+    // The canvas is made once the first tile has decoded: a grid whose tiles fail
+    // costs no canvas.
+    std::vector<std::uint8_t> bild;
     std::vector<std::uint16_t> bild64;
     std::int32_t tw = 0, th = 0;
     for (std::size_t i = 0; i < kacheln.size(); ++i) {
@@ -193,6 +202,7 @@ bool Lauf::TryComposeGrid(HeifImageInfo& info) const {
         // Tiles wholly outside the output would only cost time: a few bytes can name
         // 65,536 of them.
         if (std::int64_t{g.Spalten - 1} * tw >= g.Breite || std::int64_t{g.Zeilen - 1} * th >= g.Hoehe) return false;
+        bild.assign(W * H * 4, 0);
       } else if (kw != tw || kh != th) {
         return false;
       }
@@ -368,7 +378,7 @@ HeifImageInfo Lauf::Ergebnis() {
   } else if (c_.Typ == "av01") {
     Av1(info);
   } else {
-    info.Status = "Item-Typ '" + c_.Typ + "' nicht dekodiert (v1-Grenze; Container geparst).";
+    info.Status = "Item-Typ '" + DruckbareKennung(c_.Typ) + "' nicht dekodiert (v1-Grenze; Container geparst).";
   }
   info.IsDecoded = info.Image != nullptr;
   return info;

@@ -130,7 +130,7 @@ void Decoder::DecodeTransformTree(int x0, int y0, int xB, int yB, int log2, int 
   }
   bool cb[2] = {false, false}, cr[2] = {false, false};
   if ((log2 > 2 && chroma_ != 0) || chroma_ == 3) {
-    if (tiefe >= 5) throw BereichsFehler("trafoDepth", std::to_string(tiefe), "");
+    if (tiefe >= 5) throw BeschaedigterBereich("trafoDepth", std::to_string(tiefe), "");
     if (tiefe == 0 || elternCb[0]) {
       cb[0] = cabac_.DecodeDecision(ctx_.CbfChroma[tiefe]) != 0;
       if (chroma_ == 2 && (!split || log2 == 3)) cb[1] = cabac_.DecodeDecision(ctx_.CbfChroma[tiefe]) != 0;

@@ -30,11 +30,13 @@ HevcPictureDecoder::Picture DecodeIntraPicture(HevcBytes spsNal, HevcBytes ppsNa
   const HevcSequenceParameterSet sps = HevcSequenceParameterSet::Parse(spsNal);
   const HevcPictureParameterSet pps = HevcPictureParameterSet::Parse(ppsNal);
   const HevcSliceHeader sh = HevcSliceHeader::Parse(sliceNal, &sps, &pps);
-  if (!sh.IsIntra()) throw BeschaedigteDaten("Nur I-Slices werden unterstuetzt.");
+  if (!sh.IsIntra()) throw NichtUnterstuetzt("Nur I-Slices werden unterstuetzt.");
   // The limits come before any plane or map is made.
   const std::int64_t punkte = static_cast<std::int64_t>(sps.PicWidthInLumaSamples) * sps.PicHeightInLumaSamples;
-  if (sps.PicWidthInLumaSamples <= 0 || sps.PicHeightInLumaSamples <= 0 || punkte > HoechstensBildpunkte) {
-    throw BeschaedigteDaten("HEVC: ungueltige Bildgroesse.");
+  if (sps.PicWidthInLumaSamples <= 0 || sps.PicHeightInLumaSamples <= 0) throw BeschaedigteDaten("HEVC: ungueltige Bildgroesse.");
+  if (punkte > HoechstensBildpunkte) {
+    throw GrenzeUeberschritten::Bildpunkte("HEVC", sps.PicWidthInLumaSamples, sps.PicHeightInLumaSamples,
+                                           HoechstensBildpunkte);
   }
   if (sps.Log2MinCbSize < 3 || sps.Log2MinCbSize > 6 || sps.Log2CtbSize < 4 || sps.Log2CtbSize > 6 ||
       sps.Log2CtbSize < sps.Log2MinCbSize || sps.PicWidthInLumaSamples % (1 << sps.Log2MinCbSize) != 0 ||
@@ -42,13 +44,13 @@ HevcPictureDecoder::Picture DecodeIntraPicture(HevcBytes spsNal, HevcBytes ppsNa
     throw BeschaedigteDaten("HEVC: ungueltige Blockgroessen.");
   }
   if (sps.SeparateColourPlane) {
-    throw BeschaedigteDaten("HEVC mit getrennten Farbebenen (separate_colour_plane) wird nicht unterstuetzt.");
+    throw NichtUnterstuetzt("HEVC mit getrennten Farbebenen (separate_colour_plane) wird nicht unterstuetzt.");
   }
   if ((sps.BitDepthLuma != 8 && sps.BitDepthLuma != 10) || (sps.ChromaFormatIdc != 0 && sps.BitDepthChroma != sps.BitDepthLuma)) {
-    throw BeschaedigteDaten("HEVC mit " + std::to_string(sps.BitDepthLuma) + "/" + std::to_string(sps.BitDepthChroma) +
+    throw NichtUnterstuetzt("HEVC mit " + std::to_string(sps.BitDepthLuma) + "/" + std::to_string(sps.BitDepthChroma) +
                             " Bit wird nicht unterstuetzt (nur 8 oder 10 Bit, Helligkeit und Farbe gleich tief).");
   }
-  if (sps.Log2MaxTbSize > 5) throw ArgumentFehler("Ungueltige Blockgroesse " + std::to_string(1 << std::min(sps.Log2MaxTbSize, 30)) + ".");
+  if (sps.Log2MaxTbSize > 5) throw BeschaedigteDaten("Ungueltige Blockgroesse " + std::to_string(1 << std::min(sps.Log2MaxTbSize, 30)) + ".");
   if (sps.Log2MinTbSize < 2 || sps.Log2MinTbSize > sps.Log2MaxTbSize || sps.Log2MinTbSize >= sps.Log2MinCbSize ||
       sps.Log2MaxTbSize > sps.Log2CtbSize) {
     throw BeschaedigteDaten("HEVC: ungueltige Transformgroessen.");
@@ -72,7 +74,7 @@ HevcPictureDecoder::Picture DecodeIntraPicture(HevcBytes spsNal, HevcBytes ppsNa
   if (sliceNal.size() < 2) throw BeschaedigteDaten("Slice: zu kurz.");
   HevcNal::Rbsp rbsp = HevcNal::RemoveEmulationPrevention(sliceNal.subspan(2));
   if (static_cast<std::size_t>(sh.CabacDataByteOffset) > rbsp.Bytes.size()) {
-    throw BereichsFehler("CabacDataByteOffset", std::to_string(sh.CabacDataByteOffset), "");
+    throw BeschaedigterBereich("CabacDataByteOffset", std::to_string(sh.CabacDataByteOffset), "");
   }
   // Row starts: the entry points count stored bytes, emulation prevention included.
   const auto& entfernt = rbsp.RemovedPositions;

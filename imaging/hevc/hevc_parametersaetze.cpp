@@ -68,6 +68,8 @@ using namespace hevc_intern;
 
 namespace {
 
+[[noreturn]] void Kaputt(const std::string& text) { throw BeschaedigteDaten(text); }
+
 std::int32_t Ue(HevcBitReader& r) { return static_cast<std::int32_t>(r.ReadUe()); }
 std::int32_t Bits(HevcBitReader& r, int n) { return static_cast<std::int32_t>(r.ReadBits(n)); }
 
@@ -107,8 +109,12 @@ HevcSequenceParameterSet HevcSequenceParameterSet::Parse(HevcBytes nal) {
   s.MaxSubLayersMinus1 = Bits(r, 3);
   r.ReadBit();  // sps_temporal_id_nesting_flag
   SkipProfileTierLevel(r, s.MaxSubLayersMinus1);
+  // Ids and chroma formats past the standard's ranges are damage: reading on would
+  // decode a set no encoder wrote.
   s.SeqParameterSetId = Ue(r);
+  if (s.SeqParameterSetId > 15) Kaputt("SPS: ungueltige sps_seq_parameter_set_id " + std::to_string(s.SeqParameterSetId) + ".");
   s.ChromaFormatIdc = Ue(r);
+  if (s.ChromaFormatIdc > 3) Kaputt("SPS: ungueltiges chroma_format_idc " + std::to_string(s.ChromaFormatIdc) + ".");
   if (s.ChromaFormatIdc == 3) s.SeparateColourPlane = r.ReadBit();
   s.PicWidthInLumaSamples = Ue(r);
   s.PicHeightInLumaSamples = Ue(r);
@@ -196,7 +202,9 @@ HevcPictureParameterSet HevcPictureParameterSet::Parse(HevcBytes nal) {
   HevcBitReader r(&rbsp);
   HevcPictureParameterSet p;
   p.PicParameterSetId = Ue(r);
+  if (p.PicParameterSetId > 63) Kaputt("PPS: ungueltige pps_pic_parameter_set_id " + std::to_string(p.PicParameterSetId) + ".");
   p.SeqParameterSetId = Ue(r);
+  if (p.SeqParameterSetId > 15) Kaputt("PPS: ungueltige pps_seq_parameter_set_id " + std::to_string(p.SeqParameterSetId) + ".");
   p.DependentSliceSegmentsEnabled = r.ReadBit();
   p.OutputFlagPresent = r.ReadBit();
   p.NumExtraSliceHeaderBits = Bits(r, 3);

@@ -30,10 +30,22 @@ HevcSliceHeader HevcSliceHeader::Parse(HevcBytes nal, const HevcSequenceParamete
   HevcSliceHeader h;
   h.FirstSliceSegmentInPic = r.ReadBit();
   if (nalTyp >= 16 && nalTyp <= 23) r.ReadBit();  // no_output_of_prior_pics_flag
-  r.ReadUe();                                     // slice_pic_parameter_set_id
+  // A slice naming another picture parameter set, or a set naming another sequence
+  // set, has lost the sets it was coded with; so has a dependent segment given without
+  // the segment whose header it continues.
+  const std::uint32_t ppsId = r.ReadUe();
+  if (ppsId != static_cast<std::uint32_t>(pps->PicParameterSetId)) {
+    throw BeschaedigteDaten("Slice: der Slice nennt den PPS " + std::to_string(ppsId) + ", vorhanden ist " +
+                            std::to_string(pps->PicParameterSetId) + ".");
+  }
+  if (pps->SeqParameterSetId != sps->SeqParameterSetId) {
+    throw BeschaedigteDaten("PPS: der PPS nennt den SPS " + std::to_string(pps->SeqParameterSetId) + ", vorhanden ist " +
+                            std::to_string(sps->SeqParameterSetId) + ".");
+  }
   bool abhaengig = false;
   if (!h.FirstSliceSegmentInPic) {
     if (pps->DependentSliceSegmentsEnabled) abhaengig = r.ReadBit();
+    if (abhaengig) throw BeschaedigteDaten("Slice: abhaengiges Segment ohne sein erstes Segment.");
     const std::int64_t ctb = std::int64_t{1} << std::clamp(sps->Log2CtbSize, 0, 30);
     const std::int64_t ctbs = ((std::int64_t{sps->PicWidthInLumaSamples} + ctb - 1) / ctb) *
                               ((std::int64_t{sps->PicHeightInLumaSamples} + ctb - 1) / ctb);

@@ -2,7 +2,7 @@
 // AC and lossless statistics models, and the arithmetic MCU walks.
 
 #include "base/fehler.h"
-#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_decoder_intern.h"
 #include "imaging/jpeg/jpeg_walk_intern.h"
 #include "imaging/jpeg/qm_tabelle_intern.h"
 

@@ -11,7 +11,7 @@
 #endif
 
 #include "base/fehler.h"
-#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_decoder_intern.h"
 #include "imaging/jpeg/jpeg_idct_intern.h"
 #include "imaging/jpeg/jpeg_walk_intern.h"
 

@@ -8,7 +8,7 @@
 
 #include "base/fehler.h"
 #include "imaging/jpeg/bildgrenze.h"
-#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_decoder_intern.h"
 #include "imaging/jpeg/jpeg_segment_intern.h"
 #include "imaging/jpeg/verlustfrei.h"
 
@@ -34,30 +34,30 @@ std::int32_t Aufgerundet(std::int64_t a, std::int64_t b) { return static_cast<st
 }  // namespace
 
 DecodedImage JpegDecoder::Decode(Bytes data) {
-  if (auto hinweis = VerlustfreierRahmen(data)) return VerlustfreiAlsBild(data, *hinweis);
-  JpegFrame rahmen = ParseFrame(data);
+  if (auto hinweis = Innen::VerlustfreierRahmen(data)) return Innen::VerlustfreiAlsBild(data, *hinweis);
+  JpegFrame rahmen = Innen::ParseFrame(data);
   return rahmen.ToImage();
 }
 
 JpegDecoder::BgraBild JpegDecoder::DecodeBgra(Bytes data) {
-  if (auto hinweis = VerlustfreierRahmen(data)) {
-    const DecodedImage bild = VerlustfreiAlsBild(data, *hinweis);
+  if (auto hinweis = Innen::VerlustfreierRahmen(data)) {
+    const DecodedImage bild = Innen::VerlustfreiAlsBild(data, *hinweis);
     BgraBild aus{bild.get_Width(), bild.get_Height(), {}};
     aus.Pixels.resize(static_cast<std::size_t>(aus.Width) * static_cast<std::size_t>(aus.Height));
     AlsBgra(bild.get_Pixels().data(), bild.get_Components(), aus.Pixels.size(), aus.Pixels.data());
     return aus;
   }
-  JpegFrame rahmen = ParseFrame(data);
+  JpegFrame rahmen = Innen::ParseFrame(data);
   return rahmen.ToBgra();
 }
 
 DecodedImage JpegDecoder::DecodeBitweise(Bytes data) {
-  if (auto hinweis = VerlustfreierRahmen(data)) return VerlustfreiAlsBild(data, *hinweis);
-  JpegFrame rahmen = ParseFrame(data, false);
+  if (auto hinweis = Innen::VerlustfreierRahmen(data)) return Innen::VerlustfreiAlsBild(data, *hinweis);
+  JpegFrame rahmen = Innen::ParseFrame(data, false);
   return rahmen.ToImage();
 }
 
-std::optional<JpegDecoder::LosslessHint> JpegDecoder::VerlustfreierRahmen(Bytes data) {
+std::optional<JpegDecoder::LosslessHint> JpegDecoder::Innen::VerlustfreierRahmen(Bytes data) {
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   std::int32_t adobe = -1;
   std::size_t p = 2;
@@ -88,7 +88,7 @@ std::optional<JpegDecoder::LosslessHint> JpegDecoder::VerlustfreierRahmen(Bytes 
   return std::nullopt;
 }
 
-DecodedImage JpegDecoder::VerlustfreiAlsBild(Bytes data, const LosslessHint& hint) {
+DecodedImage JpegDecoder::Innen::VerlustfreiAlsBild(Bytes data, const LosslessHint& hint) {
   const LosslessJpegImage roh = LosslessJpegDecoder::Decode(data);
   const int n = roh.Components;
   if (n != 1 && n != 3 && n != 4)
@@ -121,7 +121,7 @@ DecodedImage JpegDecoder::VerlustfreiAlsBild(Bytes data, const LosslessHint& hin
   return DecodedImage(roh.Width, roh.Height, raum, std::move(pixel));
 }
 
-std::size_t JpegDecoder::FindNextMarker(Bytes data, std::size_t start) {
+std::size_t JpegDecoder::Innen::FindNextMarker(Bytes data, std::size_t start) {
   // From one 0xFF to the next by memchr: the scan's bytes lie between, and a byte-wise
   // walk over them was a twentieth of a baseline decode.
   for (std::size_t p = start; p + 1 < data.size(); ++p) {
@@ -134,7 +134,7 @@ std::size_t JpegDecoder::FindNextMarker(Bytes data, std::size_t start) {
   return data.size();
 }
 
-JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
+JpegDecoder::JpegFrame JpegDecoder::Innen::ParseFrame(Bytes data, bool schnell) {
   if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) throw BeschaedigteDaten("Kein JPEG (SOI-Marker fehlt).");
   const Lesezeiger z(data, BilddatenAbgeschnitten);
   Tables t;
@@ -213,7 +213,7 @@ JpegDecoder::JpegFrame JpegDecoder::ParseFrame(Bytes data, bool schnell) {
   }
 }
 
-JpegDecoder::JpegFrame JpegDecoder::ReadFrameHeader(Bytes payload, std::int32_t adobeTransform, bool progressive,
+JpegDecoder::JpegFrame JpegDecoder::Innen::ReadFrameHeader(Bytes payload, std::int32_t adobeTransform, bool progressive,
                                                     bool arithmetic) {
   if (payload.size() < 6) throw BeschaedigteDaten("SOF-Segment ist zu kurz.");
   const int p = payload[0];
@@ -246,7 +246,7 @@ JpegDecoder::JpegFrame JpegDecoder::ReadFrameHeader(Bytes payload, std::int32_t 
   return JpegFrame(x, y, std::move(komponenten), adobeTransform, progressive, arithmetic, p);
 }
 
-void JpegDecoder::EnsureSupportedSampling(const std::vector<JpegComponent>& components) {
+void JpegDecoder::Innen::EnsureSupportedSampling(const std::vector<JpegComponent>& components) {
   int maxH = 1, maxV = 1;
   for (const auto& c : components) {
     maxH = std::max(maxH, c.H);
@@ -259,7 +259,7 @@ void JpegDecoder::EnsureSupportedSampling(const std::vector<JpegComponent>& comp
                               " der Datei. Das Bild muss unveraendert weiterverwendet werden.");
 }
 
-void JpegDecoder::ReadQuantizationTables(Bytes payload, Tables& t) {
+void JpegDecoder::Innen::ReadQuantizationTables(Bytes payload, Tables& t) {
   std::size_t p = 0;
   while (p < payload.size()) {
     const int kopf = payload[p];
@@ -276,7 +276,7 @@ void JpegDecoder::ReadQuantizationTables(Bytes payload, Tables& t) {
   }
 }
 
-void JpegDecoder::ReadHuffmanTables(Bytes payload, Tables& t) {
+void JpegDecoder::Innen::ReadHuffmanTables(Bytes payload, Tables& t) {
   std::size_t p = 0;
   while (p < payload.size()) {
     const int kopf = payload[p];
@@ -295,7 +295,7 @@ void JpegDecoder::ReadHuffmanTables(Bytes payload, Tables& t) {
   }
 }
 
-void JpegDecoder::ReadArithmeticConditioning(Bytes payload, Tables& t) {
+void JpegDecoder::Innen::ReadArithmeticConditioning(Bytes payload, Tables& t) {
   if (payload.size() % 2 != 0) throw BeschaedigteDaten("DAC-Segment ist ungueltig oder abgeschnitten.");
   for (std::size_t p = 0; p < payload.size(); p += 2) {
     const int kopf = payload[p], cs = payload[p + 1];

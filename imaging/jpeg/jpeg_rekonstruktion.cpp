@@ -13,7 +13,7 @@
 #endif
 
 #include "base/fehler.h"
-#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_decoder_intern.h"
 #include "imaging/jpeg/jpeg_farbe_intern.h"
 #include "imaging/jpeg/jpeg_idct_intern.h"
 #include "imaging/jpeg/jpeg_simd_intern.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_decoder_intern.h"
 
 namespace ostrel::imaging {
 

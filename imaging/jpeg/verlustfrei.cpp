@@ -1,7 +1,7 @@
 // Lossless JPEG: its own marker walk and tables; the bit reader (in its zero-bit mode),
 // the arithmetic decoder and the lossless statistics model are shared with the DCT decoder.
 
-#include "imaging/jpeg/verlustfrei.h"
+#include "imaging/jpeg/verlustfrei_intern.h"
 
 #include "base/fehler.h"
 #include "imaging/jpeg/bildgrenze.h"
@@ -85,19 +85,19 @@ LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
     switch (code) {
       case 0xC3:
       case 0xCB:
-        s.Rahmen = ReadFrame(nutz);
+        s.Rahmen = Innen::ReadFrame(nutz);
         s.Arithmetic = code == 0xCB;
         break;
       case 0xC0: case 0xC1: case 0xC2: case 0xC5: case 0xC6: case 0xC7:
       case 0xC9: case 0xCA: case 0xCD: case 0xCE: case 0xCF:
         throw NichtUnterstuetzt("JPEG-Rahmentyp SOF" + Zahl(code - 0xC0) +
                                 ": dieser Decoder liest nur die verlustfreien SOF3 und SOF11.");
-      case 0xC4: ReadHuffmanTables(nutz, s); break;
-      case 0xCC: ReadConditioning(nutz, s); break;
+      case 0xC4: Innen::ReadHuffmanTables(nutz, s); break;
+      case 0xCC: Innen::ReadConditioning(nutz, s); break;
       case 0xDD: s.RestartInterval = nutz.size() >= 2 ? (nutz[0] << 8) | nutz[1] : 0; break;
       case 0xDA:
         if (!s.Rahmen) throw BeschaedigteDaten("Verlustfreies JPEG: Scan ohne Rahmen-Kopf.");
-        return s.Arithmetic ? DecodeScanArithmetic(data, weiter, nutz, s) : DecodeScan(data, weiter, nutz, s);
+        return s.Arithmetic ? Innen::DecodeScanArithmetic(data, weiter, nutz, s) : Innen::DecodeScan(data, weiter, nutz, s);
       default: break;
     }
     p = weiter;
@@ -105,7 +105,7 @@ LosslessJpegImage LosslessJpegDecoder::Decode(Bytes data) {
   throw BeschaedigteDaten("Verlustfreies JPEG: kein Scan gefunden.");
 }
 
-LosslessJpegDecoder::Frame LosslessJpegDecoder::ReadFrame(Bytes payload) {
+LosslessJpegDecoder::Frame LosslessJpegDecoder::Innen::ReadFrame(Bytes payload) {
   if (payload.size() < 6) throw BeschaedigteDaten("Verlustfreies JPEG: der Rahmen-Kopf ist zu kurz.");
   Frame f;
   f.Precision = payload[0];
@@ -128,7 +128,7 @@ LosslessJpegDecoder::Frame LosslessJpegDecoder::ReadFrame(Bytes payload) {
   return f;
 }
 
-void LosslessJpegDecoder::ReadHuffmanTables(Bytes payload, State& s) {
+void LosslessJpegDecoder::Innen::ReadHuffmanTables(Bytes payload, State& s) {
   std::size_t p = 0;
   while (p < payload.size()) {
     const int kopf = payload[p];
@@ -144,7 +144,7 @@ void LosslessJpegDecoder::ReadHuffmanTables(Bytes payload, State& s) {
   }
 }
 
-void LosslessJpegDecoder::ReadConditioning(Bytes payload, State& s) {
+void LosslessJpegDecoder::Innen::ReadConditioning(Bytes payload, State& s) {
   for (std::size_t p = 0; p + 1 < payload.size(); p += 2) {
     if (payload[p] >= 16) continue;
     const int u = payload[p + 1] >> 4, l = payload[p + 1] & 15;
@@ -166,7 +166,7 @@ std::int32_t LosslessJpegDecoder::Predict(int ps, std::int32_t ra, std::int32_t 
   }
 }
 
-std::int32_t LosslessJpegDecoder::PredictAfterRestart(const Frame& f, int pt, int ps,
+std::int32_t LosslessJpegDecoder::Innen::PredictAfterRestart(const Frame& f, int pt, int ps,
                                                       const std::vector<std::uint16_t>& s, int x, int y, int k,
                                                       std::int64_t e) {
   const std::size_t nk = static_cast<std::size_t>(f.Components);
@@ -178,7 +178,7 @@ std::int32_t LosslessJpegDecoder::PredictAfterRestart(const Frame& f, int pt, in
   return Predict(ps, s[hier - nk], s[hier - zeile], s[hier - zeile - nk]);
 }
 
-std::int32_t LosslessJpegDecoder::ReadDifference(JpegNullbitReader& r, const HuffmanTable& t) {
+std::int32_t LosslessJpegDecoder::Innen::ReadDifference(JpegNullbitReader& r, const HuffmanTable& t) {
   const int kategorie = t.Decode(r);
   if (kategorie == 0) return 0;
   if (kategorie == 16) return 32768;
@@ -209,7 +209,7 @@ LosslessJpegImage Bild(const LosslessJpegDecoder::Frame& f, std::vector<std::uin
 
 }  // namespace
 
-LosslessJpegImage LosslessJpegDecoder::DecodeScan(Bytes data, std::size_t offset, Bytes sos, const State& st) {
+LosslessJpegImage LosslessJpegDecoder::Innen::DecodeScan(Bytes data, std::size_t offset, Bytes sos, const State& st) {
   const Frame& f = *st.Rahmen;
   if (sos.empty()) throw BeschaedigteDaten("Verlustfreies JPEG: der Scan-Kopf ist leer.");
   const int ns = sos[0];
@@ -243,7 +243,7 @@ LosslessJpegImage LosslessJpegDecoder::DecodeScan(Bytes data, std::size_t offset
   return Bild(f, std::move(s), pt);
 }
 
-LosslessJpegImage LosslessJpegDecoder::DecodeScanArithmetic(Bytes data, std::size_t offset, Bytes sos,
+LosslessJpegImage LosslessJpegDecoder::Innen::DecodeScanArithmetic(Bytes data, std::size_t offset, Bytes sos,
                                                             const State& st) {
   const Frame& f = *st.Rahmen;
   if (sos.empty()) throw BeschaedigteDaten("Verlustfreies arithmetisches JPEG: der Scan-Kopf ist leer.");

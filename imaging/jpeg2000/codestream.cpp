@@ -194,7 +194,14 @@ std::int64_t Jpeg2000Codestream::ParseTilePart(Bytes d, std::int64_t p, Jpeg2000
   if (!sod) Kaputt("SOD-Marker fehlt.");
   const std::int64_t s = o + 2;
   const std::int64_t rest = Groesse(d) - s;
-  std::int64_t laenge = psot == 0 ? rest : std::max<std::int64_t>(0, psot - (s - (p - 2)));
+  // A Psot shorter than the tile-part's own header contradicts the bytes before its data;
+  // taking it as an empty part would read a damaged stream as a picture. A Psot past the
+  // data stays a cut, as a truncated file is.
+  if (psot != 0 && psot < s - (p - 2)) {
+    Kaputt("der Kachelteil ist mit " + std::to_string(psot) + " Bytes kuerzer als sein Kopf (" +
+           std::to_string(s - (p - 2)) + " Bytes).");
+  }
+  std::int64_t laenge = psot == 0 ? rest : psot - (s - (p - 2));
   if (s + laenge > Groesse(d)) laenge = rest;
   cs.TileParts.push_back({isot, tpsot, s, laenge});
   return s + laenge;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "base/fehler.h"
+#include "imaging/jpeg/bildgrenze.h"
 #include "imaging/jpeg2000/jpeg2000_intern.h"
 
 namespace ostrel::imaging {
@@ -236,7 +237,8 @@ Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes data) {
                               std::to_string(k.BitDepth) + ").");
   }
   const std::int64_t bw = cs.Width, bh = cs.Height;
-  if (bw < 1 || bh < 1 || bw * bh > 64'000'000) Kaputt("unsinnige Bildmasse.");
+  if (bw < 1 || bh < 1) Kaputt("unsinnige Bildmasse.");
+  if (bw * bh > HoechstensBildpunkte) throw GrenzeUeberschritten::Bildpunkte("JPEG 2000", bw, bh, HoechstensBildpunkte);
   if (cs.TileWidth < 1 || cs.TileHeight < 1) Kaputt("unsinnige Kachelmasse.");
   if (bw * bh * static_cast<std::int64_t>(komps.size()) > HoechstensAbtastwerte)
     throw NichtUnterstuetzt("JPEG 2000: Bilder mit mehr als 256000000 Abtastwerten werden nicht dekodiert.");

@@ -220,7 +220,10 @@ class Block {
           constexpr std::uint32_t stoert = 0xFF | Sig | Besucht;
           if (!((f_[k0] | f_[k0 + s_] | f_[k0 + 2 * s_] | f_[k0 + 3 * s_]) & stoert)) {
             if (!Bit(17)) continue;
-            const int i = (Bit(18) << 1) | Bit(18);
+            // The uniform context gives the row's high bit first; one statement each,
+            // since the operands of | may be evaluated in either order.
+            const int hoch = Bit(18);
+            const int i = (hoch << 1) | Bit(18);
             y = y0 + i;
             WirdSignifikant(mq, x, y, Stelle(x, y), b);
             ++y;

@@ -40,8 +40,14 @@ JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std
 }  // namespace
 
 void JpegXlRahmenschleife::PruefeGroesse(std::int64_t breite, std::int64_t hoehe, std::int64_t kanaele) {
+  // A sound picture over our limits is refused as the limit, not as damage.
   const std::int64_t flaeche = breite * hoehe;
-  if (flaeche > HoechstensBildpunkte || flaeche * kanaele > 256000000) Kaputt("das Bild ist unbrauchbar gross.");
+  if (flaeche > HoechstensBildpunkte) throw GrenzeUeberschritten::Bildpunkte("JPEG XL", breite, hoehe, HoechstensBildpunkte);
+  if (flaeche * kanaele > HoechstensWerte) {
+    throw GrenzeUeberschritten("JPEG XL: das Bild ist mit " + std::to_string(breite) + "x" + std::to_string(hoehe) +
+                               " Bildpunkten und " + std::to_string(kanaele) + " Kanaelen zu gross (hoechstens " +
+                               std::to_string(HoechstensWerte) + " Werte).");
+  }
 }
 
 std::pair<std::int32_t, std::int32_t> JpegXlRahmenschleife::Rahmengroesse(const JpegXlImageInfo& info,

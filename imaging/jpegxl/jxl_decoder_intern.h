@@ -55,6 +55,8 @@ class JpegXlRahmenschleife {
                                         const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
                                         const JpegXlImageInfo& info, bool dither);
   static JpegXlDecodedImage BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info);
+  // Most samples of all channels of one picture or frame.
+  static constexpr std::int64_t HoechstensWerte = 256'000'000;
   // Refuses what no decode of this size could afford, before anything is allocated.
   static void PruefeGroesse(std::int64_t breite, std::int64_t hoehe, std::int64_t kanaele);
 

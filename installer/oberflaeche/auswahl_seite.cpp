@@ -10,6 +10,9 @@
 #include "ui/controls/card.h"
 #include "ui/controls/items/tab_control.h"
 #include "ui/controls/tool_tip.h"
+#include "ui/core/automation_daten.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/focus_manager.h"
 #include "ui/layout/dock_panel.h"
 #include "ui/layout/grid.h"
 #include "ui/layout/scroll_viewer.h"
@@ -115,14 +118,35 @@ AuswahlSeite::AuswahlSeite(Hauptfenster* f, std::shared_ptr<const setup::Quellen
 
   auto titel = Bausteine::Titel(aendern_ ? u"Ändern – Ostrel Studio " + UiText(inhalt_->Fassung)
                                          : u"Ostrel Studio " + UiText(inhalt_->Fassung) + u" installieren");
-  auto dock = std::make_shared<ui::DockPanel>();
-  dock->SetValue(MarginProperty, ui::Thickness(24));
-  ui::DockPanel::SetDock(titel.get(), ui::Dock::Top);
-  ui::DockPanel::SetDock(unten.get(), ui::Dock::Bottom);
-  dock->get_Children().Add(titel.get());
-  dock->get_Children().Add(unten.get());
-  dock->get_Children().Add(mitte.get());
-  set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(dock)));
+  // Rows in the order the eye reads them, since the tab order and a reader's walk follow
+  // the children: title, the choice, then the bottom bar.
+  auto seite = std::make_shared<ui::Grid>();
+  seite->SetValue(MarginProperty, ui::Thickness(24));
+  for (const ui::GridLength hoehe : {ui::GridLength::Auto, ui::GridLength::Star(1), ui::GridLength::Auto}) {
+    auto z = std::make_shared<ui::RowDefinition>();
+    z->set_Length(hoehe);
+    seite->get_RowDefinitions().Add(z);
+  }
+  mitte->SetValue(ui::Grid::RowProperty, 1);
+  unten->SetValue(ui::Grid::RowProperty, 2);
+  seite->get_Children().Add(titel.get());
+  seite->get_Children().Add(mitte.get());
+  seite->get_Children().Add(unten.get());
+  set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(seite)));
+
+  // A tab changed by a reader or a click leaves its old content, and the focus in it,
+  // behind: the focus moves to the header of the tab now shown.
+  std::weak_ptr<ui::TabControl> reiterSchwach = reiter;
+  reiter->AddHandler<ui::SelectionChangedEventArgs>(
+      ui::Selector::SelectionChangedEvent, [reiterSchwach](ui::UIElement&, ui::SelectionChangedEventArgs&) {
+        auto r = reiterSchwach.lock();
+        ui::EingabeVerwaltung* v = r ? ui::EingabeVerwaltung::Von(r.get()) : nullptr;
+        if (!v) return;
+        ui::UIElement* fokus = v->get_Fokus();
+        if (fokus && (!ui::FocusManager::LiegtUnter(fokus, r.get()) || dynamic_cast<ui::TabItem*>(fokus))) return;
+        const std::int32_t i = r->get_SelectedIndex();
+        if (ui::UIElement* kopf = i >= 0 ? r->get_ItemContainerGenerator().ContainerFromIndex(i) : nullptr) (void)v->Fokussiere(kopf);
+      });
 
   abo_ = wahl_->add_Geaendert([this](const setup::Komponentenwahl&) { Zeige(); });
   Zeige();
@@ -200,6 +224,13 @@ std::shared_ptr<ui::UIElement> AuswahlSeite::Kacheln() {
       k->set_IsChecked(!(k->get_IsChecked() == true));
     });
     flaeche->get_Children().Add(karte.get());
+    // The tile and its box both answer a reader by the workload's name with the
+    // description as help; without them the reader said only "Schaltfläche".
+    for (ui::UIElement* e : {static_cast<ui::UIElement*>(karte.get()), static_cast<ui::UIElement*>(kasten.get())}) {
+      auto& d = ui::AutomationDaten::Von(e);
+      d.set_Name(UiText(last.Name));
+      d.set_Hilfetext(UiText(last.Beschreibung));
+    }
 
     kachelKaesten_[id] = kasten;
     kachelGroessen_[id] = groesse;
@@ -289,6 +320,8 @@ void AuswahlSeite::Suche(const std::u16string& text) {
   for (const auto& [p, kasten] : paare_) {
     const bool sichtbar = text.empty() || kultur::Enthaelt(UiText(p->Name), text) ||
                           GrossInvariant(UiText(p->Id)).find(gross) != std::u16string::npos;
+    // A box that disappears keeps no focus: the search field, above the list, takes it.
+    if (!sichtbar && kasten->GetValue(IsFocusedPropertyKey->get_Property()) && suchfeld_) (void)suchfeld_->Focus();
     kasten->SetValue(VisibilityProperty, sichtbar ? ui::Visibility::Visible : ui::Visibility::Collapsed);
   }
 }

@@ -11,8 +11,7 @@ FehlerSeite::FehlerSeite(Hauptfenster* f, std::string text) {
   panel->SetValue(MarginProperty, ui::Thickness(24));
   seite::Haenge(*panel, Bausteine::Titel(TitelText));
   seite::Haenge(*panel, Bausteine::Hinweis(UiText(text)));
-  seite::Haenge(*panel,
-                Bausteine::Hinweis(u"Der Installer braucht eine Verbindung zu " + Hauptfenster::Servername() + u"."));
+  if (const auto hinweis = f->Quellhinweis()) seite::Haenge(*panel, Bausteine::Hinweis(*hinweis));
   seite::Haenge(*panel,
                 Bausteine::Reihe({Bausteine::Knopf(u"Erneut versuchen",
                                                    [f] { Hauptfenster::StarteFreiGemeldet(f->LadeAsync()); }),

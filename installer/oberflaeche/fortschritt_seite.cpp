@@ -6,6 +6,7 @@
 #include "installer/oberflaeche/seiten.h"
 #include "installer/oberflaeche/seiten_intern.h"
 #include "installer/protokoll.h"
+#include "ui/core/automation_daten.h"
 
 namespace ostrel::installer {
 
@@ -18,12 +19,14 @@ FortschrittSeite::FortschrittSeite(std::string titel)
   balken_->SetValue(HeightProperty, 8.0);
   balken_->SetValue(ui::RangeBase::MaximumProperty, 1.0);
   balken_->SetValue(ui::ProgressBar::IsIndeterminateProperty, true);
+  // A reader names the bar after what it measures: the operation the title names.
+  ui::AutomationDaten::Von(balken_.get()).set_Name(UiText(titel));
   // A failure names the log's full path, which may be longer than the window is wide;
   // the whole path must stay readable, so the text wraps rather than being cut.
   status_->SetValue(ui::TextBlock::TextWrappingProperty, ui::TextWrapping::Wrap);
   knoepfe_->SetValue(ui::StackPanel::OrientationProperty, ui::Orientation::Horizontal);
   knoepfe_->SetValue(ui::StackPanel::SpacingProperty, 8.0);
-  seite::Haenge(*knoepfe_, Bausteine::Knopf(u"Abbrechen", [this] { abbruch_.request_stop(); }));
+  seite::Haenge(*knoepfe_, Bausteine::Knopf(u"Abbrechen", [this] { BrichAb(); }));
   seite::Haenge(*panel_, Bausteine::Titel(UiText(titel)));
   seite::Haenge(*panel_, balken_);
   seite::Haenge(*panel_, status_);
@@ -60,17 +63,17 @@ void FortschrittSeite::Ende(Hauptfenster* fenster, const setup::Ergebnis* e) {
   if (!e) throw NullArgumentFehler("e");
   beendet_ = true;
   balken_->SetValue(ui::ProgressBar::IsIndeterminateProperty, false);
+  const std::string datei = fenster->get_Umgebung().Ort.get_Protokoll();
+  std::error_code f;
+  std::filesystem::create_directories(std::filesystem::path(datei).parent_path(), f);
+  const bool protokolliert = Protokoll::Protokolliere(datei, e->Meldung);
   if (e->Gut) {
     balken_->SetValue(ui::RangeBase::ValueProperty, balken_->GetValue(ui::RangeBase::MaximumProperty));
     status_->SetValue(ui::TextBlock::TextProperty, UiText(e->Meldung));
   } else {
-    // Only the silent run writes the log by itself; the hint must name a file that
-    // holds the reason.
-    const std::string datei = fenster->get_Umgebung().Ort.get_Protokoll();
-    std::error_code f;
-    std::filesystem::create_directories(std::filesystem::path(datei).parent_path(), f);
-    Protokoll::Protokolliere(datei, e->Meldung);
-    status_->SetValue(ui::TextBlock::TextProperty, UiText(e->Meldung + " (Protokoll: " + datei + ")"));
+    // The hint sends the reader to the log: only to a file that holds the reason.
+    status_->SetValue(ui::TextBlock::TextProperty,
+                      UiText(protokolliert ? e->Meldung + " (Protokoll: " + datei + ")" : e->Meldung));
   }
   knoepfe_->get_Children().Clear();
   if (e->Gut && fenster->get_Installiert()) {
@@ -81,6 +84,9 @@ void FortschrittSeite::Ende(Hauptfenster* fenster, const setup::Ergebnis* e) {
   }
   seite::Haenge(*knoepfe_, Bausteine::Knopf(u"Zurück", [fenster] { fenster->ZeigeStart(); }));
   seite::Haenge(*knoepfe_, Bausteine::Knopf(u"Schliessen", [fenster] { (void)fenster->Close(); }));
+  // "Abbrechen" held the focus and went with the old buttons; the result's first button
+  // takes it, as a new page's first control does.
+  (void)Hauptfenster::FokussiereErstes(*knoepfe_);
 }
 
 }  // namespace ostrel::installer

@@ -10,6 +10,8 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/core/dispatcher.h"
 #include "ui/core/signal_args.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/focus_manager.h"
 
 namespace ostrel::installer {
 
@@ -37,6 +39,12 @@ Hauptfenster::Hauptfenster(Umgebung umgebung, bool aendern)
   SetValue(TitleProperty, std::u16string(Titel));
   SetValue(WidthProperty, Breite);
   SetValue(HeightProperty, Hoehe);
+  SetValue(MinWidthProperty, Mindestbreite);
+  SetValue(MinHeightProperty, Mindesthoehe);
+  // Only a frame around the pages: as a tab stop it was a stop nobody sees, and the focus
+  // that fell back to it left a reader at the window's root group.
+  wirt_->SetValue(FocusableProperty, false);
+  wirt_->SetValue(IsTabStopProperty, false);
   wirt_->set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(Zeile(TextLade))));
   set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(wirt_)));
 }
@@ -59,8 +67,15 @@ void Hauptfenster::StarteFreiGemeldet(Aufgabe<void> aufgabe) {
   StarteFrei(std::move(aufgabe), [](std::exception_ptr e) { (void)ui::SignalArgs::MeldeAusnahme(e); });
 }
 
-std::u16string Hauptfenster::Servername() {
-  const std::string& adresse = Umgebung::StandardAdresse();
+std::string Hauptfenster::OhneAnzeige(const char* display) {
+  const std::string rat = " DISPLAY setzen oder mit --still ohne Fenster laufen.";
+  if (!display || !*display) return "Keine X-Anzeige: DISPLAY ist nicht gesetzt." + rat;
+  return std::string("Keine X-Anzeige: „") + display + "“ antwortet nicht." + rat;
+}
+
+std::u16string Hauptfenster::Servername() { return Hostname(Umgebung::StandardAdresse()); }
+
+std::u16string Hauptfenster::Hostname(const std::string& adresse) {
   std::size_t anfang = adresse.find("://");
   anfang = anfang == std::string::npos ? 0 : anfang + 3;
   const std::size_t ende = adresse.find_first_of("/?#", anfang);
@@ -72,20 +87,58 @@ std::u16string Hauptfenster::Servername() {
   return UiText(host);
 }
 
+std::u16string Hauptfenster::Frage() const {
+  if (const auto adresse = umgebung_.Adresse()) return u"Frage " + Hostname(*adresse) + u" nach der neuesten Fassung …";
+  return u"Suche die neueste Fassung im Ordner „" + UiText(*umgebung_.Quellangabe) + u"“ …";
+}
+
+std::optional<std::u16string> Hauptfenster::Quellhinweis() const {
+  if (oertlich_) return std::nullopt;
+  if (const auto adresse = umgebung_.Adresse()) return u"Der Installer braucht eine Verbindung zu " + Hostname(*adresse) + u".";
+  return u"Der Installer sucht die Fassungen im Ordner „" + UiText(*umgebung_.Quellangabe) + u"“.";
+}
+
 std::shared_ptr<ui::UIElement> Hauptfenster::get_Seite() const {
   const ui::Wert inhalt = wirt_->get_Content();
   return std::dynamic_pointer_cast<ui::UIElement>(inhalt.get_Objekt());
 }
 
-void Hauptfenster::Zeige(std::shared_ptr<ui::UIElement> seite) { wirt_->set_Content(ui::Wert(std::move(seite))); }
+bool Hauptfenster::FokussiereErstes(ui::UIElement& bereich) {
+  ui::EingabeVerwaltung* v = ui::EingabeVerwaltung::Von(&bereich);
+  if (!v) return false;
+  for (const ui::EingabeVerwaltung::TabStopp& s : v->SammleTabStopps())
+    if (ui::FocusManager::LiegtUnter(s.Element, &bereich)) return v->Fokussiere(s.Element);
+  return false;
+}
+
+void Hauptfenster::Zeige(std::shared_ptr<ui::UIElement> seite) {
+  // The old page's focus went with it; the new page's elements exist once it is laid
+  // out, which Loaded follows. The handler is added before the page enters the tree, or
+  // its Loaded would not be queued.
+  if (seite)
+    seite->AddHandler<ui::RoutedEventArgs>(ui::FrameworkElement::LoadedEvent, [](ui::UIElement& e, ui::RoutedEventArgs&) {
+      (void)FokussiereErstes(e);
+    });
+  wirt_->set_Content(ui::Wert(std::move(seite)));
+}
 
 Aufgabe<void> Hauptfenster::LadeAsync() {
   // The window stays alive for the whole load, also when it is closed meanwhile.
   auto selbst = std::static_pointer_cast<Hauptfenster>(shared_from_this());
-  Zeige(Zeile(u"Frage " + Servername() + u" nach der neuesten Fassung …"));
+  Zeige(Zeile(Frage()));
   std::exception_ptr entkommen;
+  oertlich_ = false;
   try {
     zustand_ = setup::Zustand::Lies(umgebung_.Ort, *umgebung_.Pruefung);
+    // A cache folder this machine cannot make would fail the load too, but read as a
+    // source that did not answer.
+    if (std::optional<std::string> fehler = umgebung_.Zwischenordnerfehler()) {
+      inhalt_.reset();
+      ladefehler_ = std::move(fehler);
+      oertlich_ = true;
+      ZeigeStart();
+      co_return;
+    }
     Aufgabe<setup::LadeErgebnis> laden = umgebung_.LadeInhaltAsync(std::stop_token{});
     setup::LadeErgebnis geladen = co_await std::move(laden);
     if (geladen) {
@@ -134,7 +187,9 @@ Aufgabe<setup::Ergebnis> Hauptfenster::FuehreAusAsync(std::string titel, Vorgang
 Aufgabe<setup::Ergebnis> Hauptfenster::Fuehre(std::string titel, Vorgang vorgang) {
   auto selbst = std::static_pointer_cast<Hauptfenster>(shared_from_this());
   auto seite = std::make_shared<FortschrittSeite>(std::move(titel));
+  const bool warInstalliert = get_Installiert();
   Zeige(seite);
+  laufend_ = seite;
   std::optional<setup::Ergebnis> ergebnis;
   std::exception_ptr entkommen;
   try {
@@ -145,10 +200,27 @@ Aufgabe<setup::Ergebnis> Hauptfenster::Fuehre(std::string titel, Vorgang vorgang
     entkommen = std::current_exception();
     ergebnis = setup::Ergebnis::Fehler(MeldungVon(entkommen));
   }
+  laufend_.reset();
   zustand_ = setup::Zustand::Lies(umgebung_.Ort, *umgebung_.Pruefung);
+  if (!ergebnis->Gut && !warInstalliert && ergebnis->Meldung == setup::Vorgaenge::TextAbgebrochen)
+    ergebnis->Meldung = TextAbgebrochenOhneBisher;
   seite->Ende(this, &*ergebnis);
   if (entkommen) (void)ui::SignalArgs::MeldeAusnahme(entkommen);
+  if (schliessenNachEnde_) {
+    App::SetzeFenstercode(ergebnis->Code);
+    (void)Close();
+  }
   co_return std::move(*ergebnis);
+}
+
+void Hauptfenster::OnClosing(ui::CancelEventArgs& e) {
+  Window::OnClosing(e);
+  if (e.Cancel) return;
+  const std::shared_ptr<FortschrittSeite> seite = laufend_.lock();
+  if (!seite) return;
+  e.Cancel = true;
+  schliessenNachEnde_ = true;
+  seite->BrichAb();
 }
 
 void Hauptfenster::StarteStudio() {

@@ -77,12 +77,14 @@ class FortschrittSeite : public ui::UserControl {
   // and reaches the page only while the page still exists.
   IFortschritt<setup::Fortschritt>* get_Fortschritt();
   std::stop_token get_Abbruch() const { return abbruch_.get_token(); }
+  // What "Abbrechen" does: asks the operation to stop; it ends with its own result.
+  void BrichAb() { abbruch_.request_stop(); }
 
   // NullArgumentFehler "f".
   void Zeige(const setup::Fortschritt* f);
   void Zeige(const setup::Fortschritt& f) { Zeige(&f); }
-  // NullArgumentFehler "fenster" or "e". A failure is written to the installer log first,
-  // since the hint names that log.
+  // NullArgumentFehler "fenster" or "e". The result is written to the installer log
+  // first, as a silent run does; a failure names the log only when its line is there.
   void Ende(Hauptfenster* fenster, const setup::Ergebnis* e);
 
   ui::ProgressBar& get_Balken() const noexcept { return *balken_; }

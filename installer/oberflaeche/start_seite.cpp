@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "base/fehler.h"
@@ -21,9 +23,14 @@ StartSeite::StartSeite(Hauptfenster* f) : f_(f) {
   const std::string aktiv = zustand.Aktiv.value_or("");
   if (inhalt && update::Fassungsnummer::Vergleiche(inhalt->Fassung, aktiv) > 0) neuer_ = inhalt->Fassung;
   if (inhalt) {
+    // The plugins of the installed version, one folder each: the source's catalogue
+    // may be a newer version's, with plugins that are not installed.
+    const std::filesystem::path ordner =
+        std::filesystem::path(f->get_Umgebung().Ort.get_Ort()) / "fassungen" / aktiv / "erweiterungen";
+    std::error_code fehler;
     std::int64_t n = 0;
-    for (const auto& p : *inhalt->Katalog)
-      if (!zustand.Auswahl.Ausgeschlossen("erweiterungen/" + p.Id)) ++n;
+    for (std::filesystem::directory_iterator it(ordner, fehler), ende; !fehler && it != ende; it.increment(fehler))
+      if (it->is_directory(fehler)) ++n;
     plugins_ = n;
   }
 
@@ -54,9 +61,11 @@ StartSeite::StartSeite(Hauptfenster* f) : f_(f) {
   if (f->get_Ladefehler()) {
     // A source that did not answer at all already has this sentence as its load error;
     // the prefix would only say it twice.
+    // A cause on this machine is no unreachable source.
     const std::u16string fehler = UiText(*f->get_Ladefehler());
-    Haenge(*angaben, Bausteine::Hinweis(fehler == UiText(Hauptfenster::QuelleFehlt)
-                                            ? fehler
+    Haenge(*angaben, Bausteine::Hinweis(fehler == UiText(Hauptfenster::QuelleFehlt) ? fehler
+                                        : f->get_LadefehlerOertlich()
+                                            ? u"Die neueste Fassung lässt sich nicht laden: " + fehler
                                             : u"Die Quelle ist nicht erreichbar: " + fehler));
   }
   raster->get_Children().Add(angaben.get());
@@ -97,9 +106,10 @@ Aufgabe<void> StartSeite::EntfernenAsync() {
   // progress page.
   auto selbst = shared_from_this();
   auto fenster = std::static_pointer_cast<Hauptfenster>(f_->shared_from_this());
-  Aufgabe<ui::MessageBoxResult> frage =
-      ui::MessageBox::ZeigeAsync(fenster.get(), std::u16string(FrageEntfernen), std::u16string(Hauptfenster::Titel),
-                                 ui::MessageBoxButton::YesNo, ui::MessageBoxImage::None);
+  // "Nein" is the default: Enter alone must not remove the whole installation.
+  Aufgabe<ui::MessageBoxResult> frage = ui::MessageBox::ZeigeAsync(
+      fenster.get(), std::u16string(FrageEntfernen), std::u16string(Hauptfenster::Titel), ui::MessageBoxButton::YesNo,
+      ui::MessageBoxImage::None, ui::MessageBoxResult::No);
   const ui::MessageBoxResult antwort = co_await std::move(frage);
   if (antwort != ui::MessageBoxResult::Yes) co_return;
   Aufgabe<setup::Ergebnis> lauf = fenster->FuehreAusAsync(

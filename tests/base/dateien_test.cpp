@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
+#include "base/dateien_intern.h"
 #include "base/fehler.h"
+#include "base/systemtext.h"
 
 namespace ostrel {
 namespace {
@@ -63,6 +71,70 @@ std::string LiesAlles(const std::string& pfad) {
 
 void SchreibeAlles(const std::string& pfad, const std::string& inhalt) {
   std::ofstream(pfad, std::ios::binary | std::ios::trunc) << inhalt;
+}
+
+// The C library's texts follow the locale, English on most machines, and stood inside
+// German messages; the file primitives and MeldungVon speak German for the common
+// failures, each as it really happens here (rights and read-only file systems cannot be
+// provoked for root, so those read from the table alone).
+TEST(Dateien, SystemFailuresReadInGerman) {
+  std::string muster = (fs::temp_directory_path() / "ostrel-systemtext-XXXXXX").string();
+  const std::string w = ::mkdtemp(muster.data());
+  std::ofstream(w + "/datei") << "x";
+  fs::create_directories(w + "/ordner");
+  struct Fall {
+    const char* name;
+    std::function<void()> tue;
+    std::string meldung;
+  };
+  const std::vector<Fall> faelle = {
+      {"fehlt", [&] { (void)LiesTextDatei(w + "/fehlt", 10); },
+       "Datei „" + w + "/fehlt“ lässt sich nicht öffnen: Datei oder Ordner nicht gefunden."},
+      {"kein Ordner", [&] { ErzeugeOrdner(w + "/datei/neu"); },
+       "Ordner „" + w + "/datei/neu“ lässt sich nicht anlegen: Ein Teil des Pfads ist kein Ordner."},
+      {"besteht", [&] { Benenne(w + "/datei", w + "/ordner", true); },
+       "„" + w + "/datei“ lässt sich nicht nach „" + w + "/ordner“ verschieben: Datei oder Ordner besteht schon."},
+      {"voll", [&] {
+         const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+         ASSERT_GE(fd, 0);
+         struct Zu { int fd; ~Zu() { ::close(fd); } } zu{fd};
+         detail::SchreibeAlles(fd, "x", 1, "/dev/full");
+       },
+       "Datei „/dev/full“ lässt sich nicht schreiben: Kein Platz mehr auf dem Datenträger."},
+      // What the standard library raises carries its English in what(); the paths and
+      // the number are enough for the German sentence.
+      {"Bibliothek", [&] { fs::create_directories(w + "/datei/neu"); },
+       "„" + w + "/datei/neu“: Ein Teil des Pfads ist kein Ordner."},
+      {"Bibliothek, zwei Pfade", [&] { fs::copy_file(w + "/datei", w + "/datei"); },
+       "„" + w + "/datei“, „" + w + "/datei“: Datei oder Ordner besteht schon."},
+      {"Systemaufruf", [] { throw std::system_error(EMFILE, std::generic_category(), "open"); },
+       "Zu viele offene Dateien."},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::exception_ptr e;
+    try {
+      f.tue();
+    } catch (...) {
+      e = std::current_exception();
+    }
+    ASSERT_TRUE(e);
+    EXPECT_EQ(MeldungVon(e), f.meldung);
+  }
+  const std::vector<std::pair<int, std::string>> tabelle = {
+      {EACCES, "Zugriff verweigert"},
+      {EPERM, "Vorgang nicht erlaubt"},
+      {EROFS, "Das Dateisystem ist nur lesbar"},
+      {EISDIR, "Das ist ein Ordner"},
+      {ENFILE, "Zu viele offene Dateien im System"},
+      {0x7fff, "Systemfehler 32767"},
+      {-3, "Systemfehler -3"},
+  };
+  for (const auto& [nummer, text] : tabelle) EXPECT_EQ(Systemtext(nummer), text) << nummer;
+  // A refused right stays its own kind.
+  EXPECT_THROW(WirfEA("x", EACCES), ZugriffVerweigert);
+  EXPECT_THROW(WirfEA("x", EROFS), ZugriffVerweigert);
+  fs::remove_all(w);
 }
 
 TEST(Dateien, WritersReplaceWhatStandsAtTheTargetAndNeverWriteThroughIt) {

@@ -39,10 +39,9 @@ bool SchreibePng(const std::string& pfad, std::int32_t breite, std::int32_t hoeh
   return SchreibeRgbaPng(pfad, breite, hoehe, GeradeRgba(pixel));
 }
 
-bool SchreibeRgbaPng(const std::string& pfad, std::int32_t breite, std::int32_t hoehe,
-                     std::span<const std::uint8_t> rgba) {
+std::vector<std::uint8_t> RgbaPng(std::int32_t breite, std::int32_t hoehe, std::span<const std::uint8_t> rgba) {
   const std::size_t zeile = 4 * static_cast<std::size_t>(breite);
-  if (rgba.size() < zeile * static_cast<std::size_t>(hoehe)) return false;
+  if (rgba.size() < zeile * static_cast<std::size_t>(hoehe)) return {};
   std::vector<unsigned char> zeilen;
   zeilen.reserve(static_cast<std::size_t>(hoehe) * (1 + zeile));
   for (std::int32_t y = 0; y < hoehe; ++y) {
@@ -52,7 +51,7 @@ bool SchreibeRgbaPng(const std::string& pfad, std::int32_t breite, std::int32_t 
   }
   uLongf laenge = compressBound(static_cast<uLong>(zeilen.size()));
   std::vector<unsigned char> gepackt(laenge);
-  if (compress2(gepackt.data(), &laenge, zeilen.data(), static_cast<uLong>(zeilen.size()), 9) != Z_OK) return false;
+  if (compress2(gepackt.data(), &laenge, zeilen.data(), static_cast<uLong>(zeilen.size()), 9) != Z_OK) return {};
   gepackt.resize(laenge);
 
   std::vector<unsigned char> datei = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -63,6 +62,13 @@ bool SchreibeRgbaPng(const std::string& pfad, std::int32_t breite, std::int32_t 
   Block(datei, "IHDR", kopf);
   Block(datei, "IDAT", gepackt);
   Block(datei, "IEND", {});
+  return datei;
+}
+
+bool SchreibeRgbaPng(const std::string& pfad, std::int32_t breite, std::int32_t hoehe,
+                     std::span<const std::uint8_t> rgba) {
+  const std::vector<std::uint8_t> datei = RgbaPng(breite, hoehe, rgba);
+  if (datei.empty()) return false;
   std::ofstream aus(pfad, std::ios::binary);
   aus.write(reinterpret_cast<const char*>(datei.data()), static_cast<std::streamsize>(datei.size()));
   return static_cast<bool>(aus);

@@ -1,6 +1,7 @@
 #pragma once
 // Writes premultiplied pixel words (A << 24 | R << 16 | G << 8 | B) as an RGBA PNG, so
-// that what a test draws can be looked at. Test support only; zlib does the deflating.
+// that what a test draws can be looked at. Test support, and the program icon's build
+// tool (tools/symbolbau), which packs the same PNG into the ICNS; zlib does the deflating.
 
 #include <cstdint>
 #include <span>
@@ -16,6 +17,8 @@ std::vector<std::uint8_t> GeradeRgba(std::span<const std::uint32_t> pixel);
 // False when the file cannot be written.
 bool SchreibePng(const std::string& pfad, std::int32_t breite, std::int32_t hoehe,
                  std::span<const std::uint32_t> pixel);
+// The PNG file of straight RGBA as bytes; empty when `rgba` is short or deflating fails.
+std::vector<std::uint8_t> RgbaPng(std::int32_t breite, std::int32_t hoehe, std::span<const std::uint8_t> rgba);
 bool SchreibeRgbaPng(const std::string& pfad, std::int32_t breite, std::int32_t hoehe,
                      std::span<const std::uint8_t> rgba);
 

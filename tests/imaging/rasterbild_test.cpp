@@ -55,7 +55,7 @@ TEST(Rasterbild, EveryFormatValue) {
       {5, Proben / "i16.webp", 16, nullptr, nullptr},
       {6, Faelle / "ani/rate.ani", 1, nullptr, nullptr},
       // A PNG read as boxes: its signature is a box of 2,303,741,511 bytes.
-      {7, Proben / "i16.png", 0, "UngueltigeDaten", "HEIF-Box '\r\n\x1A\n' hat eine ungueltige Groesse."},
+      {7, Proben / "i16.png", 0, "UngueltigeDaten", "HEIF-Box '\\x0D\\x0A\\x1A\\x0A' hat eine ungueltige Groesse."},
       {8, Proben / "i16.png", 0, "UngueltigeDaten", "JPEG XL: weder nackter Codestream noch Behaelter."},
       {9, Proben / "i16.png", 0, "UngueltigeDaten", "JPEG 2000: SOC-Marker (FF4F) fehlt."},
       {10, Faelle / "ico/groesstes.ico", -1, nullptr, nullptr},

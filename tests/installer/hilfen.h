@@ -155,9 +155,14 @@ class Heim {
 
 inline std::string DemoWurzel() { return std::string(OSTREL_BINARY_DIR) + "/ostrel-demo-root"; }
 
-// The small demo source, generated once per test process; tests that change a source
-// work on a copy.
+// The small demo source: made once per build tree by the build (tests/installer's
+// CMakeLists.txt), otherwise once per test process; tests only read it, those that
+// change a source work on a copy.
 inline const std::string& DemoQuelle() {
+#ifdef OSTREL_DEMOQUELLE_KLEIN
+  static const std::string gebaut = OSTREL_DEMOQUELLE_KLEIN;
+  if (std::filesystem::exists(gebaut + "/ziel.json")) return gebaut;
+#endif
   static TempOrdner ordner;
   static const std::string quelle = [] {
     const std::string q = ordner / "quelle";

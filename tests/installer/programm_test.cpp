@@ -49,17 +49,23 @@ TEST(Programm, PrintsTheUsageTextForEveryInvalidCommandLine) {
   }
 }
 
-TEST(Programm, AWindowRunWithoutADisplayEndsWithTheLoadersMessageAndShowsTheWindowOnTheHeadlessHost) {
+TEST(Programm, AWindowRunWithoutADisplaySaysSoInGermanAndShowsTheWindowOnTheHeadlessHost) {
   // No DISPLAY (the child's environment is HOME and PATH only) and one that names no
-  // server: AppKit is missing as on a system without one, and the run does not wait.
-  for (const std::vector<std::string>& zusatz : {std::vector<std::string>{}, {"DISPLAY=:987"}}) {
+  // server: the run does not wait, and says what to do rather than naming the macOS
+  // library the platform layer could not load.
+  const std::string rat = " DISPLAY setzen oder mit --still ohne Fenster laufen.\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> faelle = {
+      {{}, "Keine X-Anzeige: DISPLAY ist nicht gesetzt." + rat},
+      {{"DISPLAY=:987"}, "Keine X-Anzeige: „:987“ antwortet nicht." + rat},
+  };
+  for (const auto& [zusatz, meldung] : faelle) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"--aendern"}, {"--quelle", "/q", "--desktop"}}) {
       Heim h;
       const Lauf l = h.Installer(args, zusatz);
       EXPECT_EQ(l.code, 1);
       EXPECT_EQ(l.aus, "");
-      EXPECT_EQ(l.fehler, "Die Bibliothek „/System/Library/Frameworks/AppKit.framework/AppKit“ wurde nicht gefunden.\n");
+      EXPECT_EQ(l.fehler, meldung);
       EXPECT_FALSE(Da(h.Basis()));  // no log in a window run
     }
   }
@@ -217,6 +223,54 @@ TEST(Programm, RemovalNeedsTheStarterAndAClosedProduct) {
     EXPECT_EQ(l.Zeilen().back(), "Ostrel Studio läuft. Bitte zuerst schliessen.");
   }
   EXPECT_TRUE(Da(h.Fassung("1.0.0.1")));
+}
+
+// Everything below a folder, as paths relative to it, sorted.
+std::set<std::string> Baumliste(const std::string& ordner) {
+  std::set<std::string> s;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(ordner))
+    s.insert(std::filesystem::relative(e.path(), ordner).string());
+  return s;
+}
+
+TEST(Programm, RemovalLeavesNothingOfTheProductButTheLogs) {
+  struct Fall {
+    const char* name;
+    bool vonDerKopie;  // removal run by the installer copy that the install left, as a user would
+  };
+  for (const Fall& fall : {Fall{"vom Build", false}, Fall{"von der Kopie", true}}) {
+    SCOPED_TRACE(fall.name);
+    Heim h;
+    ASSERT_EQ(h.Installer({"--still", "--desktop", "--quelle", DemoQuelle()}).code, 0);
+    const std::string kopie = h.Basis() + "/installer/ostrel-studio-installer";
+    ASSERT_TRUE(Da(kopie));
+    ASSERT_TRUE(Da(h.Basis() + "/ostrel"));
+    ASSERT_TRUE(Da(h.Basis() + "/verknuepfungen/studio.desktop"));
+    // What replacing a program in use leaves beside it goes with it.
+    Schreibe(h.Basis() + "/ostrel.alt-0a1b2c3d", "alt");
+    Schreibe(kopie + ".neu", "halb");
+
+    const Lauf l = fall.vonDerKopie ? Starte(kopie, {"--still", "--entfernen"}, h.Pfad())
+                                    : h.Installer({"--still", "--entfernen"});
+    ASSERT_EQ(l.code, 0) << l.aus << l.fehler;
+    EXPECT_EQ(l.aus, "Ostrel Studio ist entfernt.\n");
+    EXPECT_EQ(Baumliste(h.Basis()),
+              (std::set<std::string>{"protokoll", "protokoll/installer.log", "protokoll/starter.log"}));
+    // Both logs keep the removal's lines.
+    EXPECT_EQ(h.Protokolltexte().back(), "Ostrel Studio ist entfernt.");
+    const auto starter = Zeilen(h.Basis() + "/protokoll/starter.log");
+    ASSERT_FALSE(starter.empty());
+    EXPECT_TRUE(starter.back().ends_with(" --entferne studio: Code 0")) << starter.back();
+  }
+  // What is not the product's stays, and so does the folder that holds it.
+  Heim h;
+  ASSERT_EQ(h.Installer({"--still", "--quelle", DemoQuelle()}).code, 0);
+  Schreibe(h.Basis() + "/verknuepfungen/eigene.desktop", "von Hand");
+  Schreibe(h.Basis() + "/installer/notizen.txt", "von Hand");
+  ASSERT_EQ(h.Installer({"--still", "--entfernen"}).code, 0);
+  EXPECT_EQ(Baumliste(h.Basis()),
+            (std::set<std::string>{"installer", "installer/notizen.txt", "protokoll", "protokoll/installer.log",
+                                   "protokoll/starter.log", "verknuepfungen", "verknuepfungen/eigene.desktop"}));
 }
 
 TEST(Programm, PassesTheStarterFailureOnWithItsLog) {

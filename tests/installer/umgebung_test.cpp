@@ -80,8 +80,12 @@ TEST_F(UmgebungTest, ChoosesTheKindOfSourceByTheTextOfQuelle) {
     auto q = (*u.Quelle)();
     EXPECT_EQ(dynamic_cast<update::HttpsQuelle*>(q.get()) != nullptr, f.https) << f.quelle;
     EXPECT_EQ(dynamic_cast<update::OrdnerQuelle*>(q.get()) != nullptr, !f.https) << f.quelle;
+    // The pages name the source by the same choice.
+    EXPECT_EQ(u.Quellangabe, f.quelle);
+    EXPECT_EQ(u.Adresse(), f.https ? std::optional(f.quelle) : std::nullopt) << f.quelle;
     q->Dispose();
   }
+  EXPECT_EQ(Mit({"--still"}).Adresse(), Umgebung::StandardAdresse());
 }
 
 TEST_F(UmgebungTest, ABadAddressFailsOnlyWhenTheFactoryIsCalled) {

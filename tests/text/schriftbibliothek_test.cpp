@@ -9,6 +9,7 @@
 
 #include "base/fehler.h"
 #include "tests/text/schrift_hilfen.h"
+#include "text/abgebildete_datei_intern.h"
 #include "text/projektschriften.h"
 
 namespace ostrel::text {

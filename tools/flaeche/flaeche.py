@@ -16,6 +16,10 @@ Reported, each with file and line:
 - an include from one library of another that its DEPS (and PRIVATE_DEPS), followed
   through the libraries they name, do not reach: the link would work by accident;
 - a library named in DEPS or PRIVATE_DEPS that none of the library's files includes;
+- an entry header that includes a header of its own library not on the entry list
+  (`*_intern.h` or unlisted): every includer would compile the internal one and could
+  come to depend on it; an entry header's internal include from another library is
+  already the first finding;
 - a library without an entry list, or a list naming a header that does not exist or
   one named `*_intern.h`.
 
@@ -208,8 +212,12 @@ def pruefe(wurzel):
         if datei.split("/")[0] in AUSSEN:
             von = None
         getestet = test_von(datei, ordner_liste)
+        eingang = von is not None and datei in listen.get(von, ())
         for nummer, kopf in includes(wurzel, datei, bekannt):
             nach = besitzer(kopf, ordner_liste)
+            if eingang and nach == von and kopf not in listen[von]:
+                befunde.append(f"{datei}:{nummer}: an entry header of {von} includes {kopf}, which is internal "
+                               f"(an entry header includes only entry headers; see {von}/README.md)")
             if nach is None or kopf.split("/")[0] in AUSSEN or nach == von:
                 continue
             if von is not None:

@@ -169,7 +169,8 @@ fall('tiefe32.j2k', einfach(comps=((32, False),)),
      fehler(N, 'JPEG 2000: Bittiefen ueber 31 Bit sind nicht unterstuetzt (hier 32).'))
 fall('signiert.j2k', einfach(comps=((8, True),)), ok(4, 4, 1, 0))
 fall('64_millionen.j2k', einfach(8000, 8000), ok(8000, 8000))
-fall('64_millionen_und_eins.j2k', einfach(64000001, 1), fehler(D, 'JPEG 2000: unsinnige Bildmasse.'))
+fall('64_millionen_und_eins.j2k', einfach(64000001, 1),
+     fehler(N, 'JPEG 2000: das Bild ist mit 64000001x1 Bildpunkten zu gross (hoechstens 64000000).'))
 # 16,384 components of 8000 x 8000 in a 49 KB header: refused before any plane exists.
 fall('viele_komponenten.j2k', einfach(8000, 8000, ((8, False),) * 16384),
      fehler(N, 'JPEG 2000: Bilder mit mehr als 256000000 Abtastwerten werden nicht dekodiert.'))

@@ -8,6 +8,10 @@
 //   ostrel --entferne studio
 //   ostrel --starte studio
 //
+// "--entferne studio" takes everything of the product from the base folder (versions,
+// shortcuts, the installer copy, the starter itself, the folders left empty) and keeps
+// the log folder.
+//
 // The base folder is the folder the program lies in (it is installed as <Basis>/ostrel);
 // OSTREL_STARTER_BASIS overrides it. Exit code 0, or the code a test chose through
 // OSTREL_STARTER_CODE (every call) or OSTREL_STARTER_CODE_<BEFEHL> (EINRICHTEN,
@@ -87,6 +91,47 @@ void SchreibeVerknuepfung(const fs::path& datei, const ostrel::setup::Installati
   aus << (fs::path(ort.get_Ort()) / "stand.json").string() << '\n';
 }
 
+// A program file and what replacing it may have left beside it: "<name>.neu" of an
+// interrupted write, "<name>.alt-<id>" of a file that was in use when it was replaced.
+void EntferneProgramm(const fs::path& datei) {
+  fs::remove(datei);
+  fs::remove(fs::path(datei) += ".neu");
+  const fs::path ordner = datei.parent_path();
+  std::error_code f;
+  if (!fs::is_directory(ordner, f)) return;
+  const std::string beiseite = datei.filename().string() + ".alt-";
+  std::vector<fs::path> reste;
+  for (const auto& e : fs::directory_iterator(ordner))
+    if (e.path().filename().string().starts_with(beiseite)) reste.push_back(e.path());
+  for (const auto& r : reste) fs::remove(r);
+}
+
+// Only a folder that nothing else lives in goes: what the user or another product put
+// there stays, and so does the folder.
+void EntferneWennLeer(const fs::path& ordner) {
+  std::error_code f;
+  if (fs::is_directory(ordner, f) && fs::is_empty(ordner, f) && !f) fs::remove(ordner);
+}
+
+// Everything of the product below the base folder, files before folders: the versions
+// and the shortcuts, the installer copy (the installer that asked may be that copy and
+// still running: its file can be unlinked, as can this program's own), this program,
+// and last the folders that are empty by then. The log folder stays: it holds the lines of this removal
+// and the installer's own line after it.
+void Entferne(const ostrel::setup::Installationsort& ort) {
+  const fs::path basis = ort.Basis;
+  const fs::path verknuepfungen = basis / "verknuepfungen";
+  fs::remove_all(ort.get_Ort());
+  fs::remove(verknuepfungen / "studio.menue");
+  fs::remove(verknuepfungen / "studio.desktop");
+  EntferneProgramm(ort.get_InstallerPfad());
+  EntferneProgramm(ort.get_StarterPfad());
+  EntferneWennLeer(verknuepfungen);
+  EntferneWennLeer(fs::path(ort.get_Ort()).parent_path());
+  EntferneWennLeer(fs::path(ort.get_InstallerPfad()).parent_path());
+  EntferneWennLeer(basis);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,9 +171,7 @@ int main(int argc, char** argv) {
       SchreibeVerknuepfung(verknuepfungen / "studio.menue", ort);
       if (desktop) SchreibeVerknuepfung(verknuepfungen / "studio.desktop", ort);
     } else if (code == 0 && befehl == "ENTFERNE") {
-      fs::remove_all(ort.get_Ort());
-      fs::remove(verknuepfungen / "studio.menue");
-      fs::remove(verknuepfungen / "studio.desktop");
+      Entferne(ort);
     }
   } catch (const fs::filesystem_error& e) {
     Protokolliere(ort, zeile + ": " + e.what());

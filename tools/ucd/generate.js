@@ -7,7 +7,7 @@
 // per-value code point ranges, the derived defaults of unassigned code points
 // included), pinned with its integrity hash in package-lock.json. Output (all
 // committed; the build never runs this):
-//   base/unicode_tabellen_intern.h        enumerations, table declarations, raw lookups
+//   base/unicode_tabellen.h        enumerations, table declarations, raw lookups
 //   base/unicode_tabellen.cpp      the tables
 //   tests/base/unicode_stichproben.inc  values read straight from the package for a
 //                                  sample of code points, which the tests compare with
@@ -426,7 +426,7 @@ function schreibe(datei, text) {
   console.log(`${datei}: ${text.length} bytes`);
 }
 
-schreibe('base/unicode_tabellen_intern.h', `#pragma once
+schreibe('base/unicode_tabellen.h', `#pragma once
 ${herkunft}
 
 #include <cstddef>
@@ -447,7 +447,7 @@ ${kopf.join('\n')}
 
 schreibe('base/unicode_tabellen.cpp', `${herkunft}
 
-#include "base/unicode_tabellen_intern.h"
+#include "base/unicode_tabellen.h"
 
 namespace ostrel::unicode::tabellen {
 

@@ -111,6 +111,12 @@ OstrelProperty<std::optional<std::u16string>>* const ContentPresenter::ContentSt
         {.Geaendert = [](OstrelObject& o, const std::optional<std::u16string>&, const std::optional<std::u16string>&) {
           if (auto* p = dynamic_cast<ContentPresenter*>(&o)) p->Veraltet(false);
         }});
+OstrelProperty<TextWrapping>* const ContentPresenter::TextWrappingProperty =
+    OstrelProperty<>::Register<ContentPresenter, TextWrapping>(
+        u"TextWrapping", {.Geaendert = [](OstrelObject& o, const TextWrapping&, const TextWrapping&) {
+                            if (auto* p = dynamic_cast<ContentPresenter*>(&o)) p->Veraltet(false);
+                          },
+                          .Pruefe = [](const TextWrapping& w) { return static_cast<std::uint8_t>(w) <= 1; }});
 
 
 graphics::Size ContentPresenter::MeasureOverride(double width, double height) {
@@ -213,6 +219,7 @@ std::shared_ptr<UIElement> ContentPresenter::Bestimme(const Wert& inhalt) {
     textBlock_->MarkiereVorlagenTeil(get_IstVorlagenTeil());
   }
   textBlock_->SetValue(TextBlock::TextProperty, Text(inhalt));
+  textBlock_->SetValue(TextBlock::TextWrappingProperty, GetValue(TextWrappingProperty));
   return textBlock_;
 }
 

@@ -85,6 +85,9 @@ class ContentPresenter : public FrameworkElement {
   static OstrelProperty<DataTemplatePtr>* const ContentTemplateProperty;
   static OstrelProperty<DataTemplateSelectorPtr>* const ContentTemplateSelectorProperty;
   static OstrelProperty<std::optional<std::u16string>>* const ContentStringFormatProperty;
+  // How the text block that shows text content breaks its lines; a template whose
+  // control has a maximum width (a tooltip) wraps, so its text is never cut.
+  static OstrelProperty<TextWrapping>* const TextWrappingProperty;
 
   ContentPresenter() = default;
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/controls/range_base.h"
 #include "ui/controls/symbole.h"
+#include "ui/controls/toggle_button.h"
 
 namespace ostrel::ui {
 
@@ -62,9 +64,58 @@ Aufgabenkarte::Aufgabenkarte() {
   (void)einmal;
 }
 
+void Aufgabenkarte::NeueTeile() {
+  Merke();
+  teile_ = Teile();
+  gebaut_ = true;
+}
+
 void Aufgabenkarte::TeileFertig() {
   teile_.Fertig = true;
   Fuelle();
+  FuelleStand();
+}
+
+// Only a complete build's elements count: those of a failed one never showed, and with
+// none (another look) the state taken before stays for the next build.
+void Aufgabenkarte::Merke() {
+  if (!teile_.Fertig) return;
+  Stand s;
+  if (teile_.Fortschritt) {
+    s.Fortschritt = teile_.Fortschritt->get_Value();
+    s.Unbestimmt = teile_.Fortschritt->GetValue(ProgressBar::IsIndeterminateProperty);
+  }
+  if (teile_.Details) s.Details = teile_.Details->get_Text()->get_Text();
+  for (const auto& [knopf, kennung] : teile_.Optionen)
+    if (knopf->get_IsChecked() == true) s.Option = kennung;
+  if (teile_.Bestaetigung) s.Bestaetigt = teile_.Bestaetigung->get_IsChecked() == true;
+  stand_ = std::move(s);
+}
+
+void Aufgabenkarte::FuelleStand() {
+  struct Flagge {
+    bool& f;
+    explicit Flagge(bool& f) : f(f) { f = true; }
+    ~Flagge() { f = false; }
+  } flagge(fuellt_);
+  // Values the build set itself (a range, a kind) stay unless a value was kept.
+  if (teile_.Fortschritt && stand_.Fortschritt) {
+    teile_.Fortschritt->SetValue(ProgressBar::IsIndeterminateProperty, stand_.Unbestimmt);
+    teile_.Fortschritt->SetValue(RangeBase::ValueProperty, *stand_.Fortschritt);
+  }
+  if (teile_.Details && stand_.Details) teile_.Details->get_Text()->set_Text(*stand_.Details);
+  if (stand_.Option)
+    for (const auto& [knopf, kennung] : teile_.Optionen)
+      if (kennung == *stand_.Option) knopf->set_IsChecked(true);
+  if (teile_.Bestaetigung && stand_.Bestaetigt) teile_.Bestaetigung->set_IsChecked(*stand_.Bestaetigt);
+}
+
+void Aufgabenkarte::OptionGeaendert(const Wert& kennung, bool an) {
+  if (!fuellt_ && aufgabe_) aufgabe_->OptionGewaehlt(kennung, an);
+}
+
+void Aufgabenkarte::BestaetigungGeaendert(bool an) {
+  if (!fuellt_ && aufgabe_) aufgabe_->Bestaetigt(an);
 }
 
 void Aufgabenkarte::Fuelle() {
@@ -74,7 +125,10 @@ void Aufgabenkarte::Fuelle() {
 }
 
 void Aufgabenkarte::OnApplyTemplate() {
-  if (!gebaut_) teile_ = Teile();
+  if (!gebaut_) {
+    Merke();
+    teile_ = Teile();
+  }
   gebaut_ = false;
   Dialogkarte::OnApplyTemplate();
 }

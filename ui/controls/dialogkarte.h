@@ -127,27 +127,44 @@ class Aufgabenkarte : public Dialogkarte {
   std::u16string get_Text() const { return GetValue(TextProperty); }
   void set_Text(std::u16string t) { SetValue(TextProperty, std::move(t)); }
 
+  // What the user and the caller left in a complete build's elements, taken when the
+  // card lets them go and filled into the next complete build.
+  struct Stand {
+    std::optional<double> Fortschritt;
+    bool Unbestimmt = false;
+    std::optional<std::u16string> Details;
+    std::optional<Wert> Option;  // the item of the checked option
+    std::optional<bool> Bestaetigt;
+  };
+
   Teile& get_Teile() noexcept { return teile_; }
-  // A template build starts: what the last one handed back goes.
-  void NeueTeile() {
-    teile_ = Teile();
-    gebaut_ = true;
-  }
-  // The template's final notice: its tree is complete, the card fills its texts in.
+  const Stand& get_Stand() const noexcept { return stand_; }
+  // A template build starts: what the last one handed back goes, its state kept.
+  void NeueTeile();
+  // The template's final notice: its tree is complete, the card fills its texts and the
+  // kept state in (telling the task nothing: it heard each choice when it was made).
   void TeileFertig();
   // From the details view: its expander opened (true) or closed.
   void DetailsOffen(const std::u16string& schluessel, bool offen) {
     if (aufgabe_) aufgabe_->DetailsOffen(schluessel, offen);
   }
+  // From the build's option buttons and confirmation box: the task is told, except while
+  // the card fills a build in.
+  void OptionGeaendert(const Wert& kennung, bool an);
+  void BestaetigungGeaendert(bool an);
 
   // A template that handed nothing back (another look) leaves no parts of an earlier build.
   void OnApplyTemplate() override;
 
  private:
   void Fuelle();
+  void Merke();
+  void FuelleStand();
   std::shared_ptr<IAufgabe> aufgabe_;
   Teile teile_;
+  Stand stand_;
   bool gebaut_ = false;  // this build asked for new parts
+  bool fuellt_ = false;  // the kept state goes into a build
 };
 
 class DetailsAnsicht : public StackPanel {

@@ -232,7 +232,7 @@ bool RadioButton::Entkreuzer::Besuche(RadioButton& m) {
 }
 
 bool RadioButton::Finder::Besuche(RadioButton& m) {
-  if (m.get_IsChecked() == true) Gefunden = true;
+  if (&m != Ausser && m.get_IsChecked() == true) Gefunden = true;
   return true;
 }
 
@@ -284,6 +284,7 @@ namespace {
 // The removal hook; one flag test until a radio button exists.
 const bool eingehaengt = [] {
   Nahtstellen::RadioNachEntfernen = [](Visual& kind, Visual& eltern) { RadioButton::NachEntfernen(kind, eltern); };
+  Nahtstellen::RadioNachEinfuegen = [](Visual& kind) { RadioButton::NachEinfuegen(kind); };
   return true;
 }();
 }  // namespace
@@ -409,6 +410,30 @@ void RadioButton::NachEntfernen(Visual& entfernt, Visual& eltern) {
     }
     return true;
   });
+}
+
+void RadioButton::NachEinfuegen(Visual& eingefuegt) {
+  if (!get_InGebrauch()) return;
+  // The group keeps the check it has: the user may have made that choice while the
+  // arriving button was away, and a container's selected value names it. Buttons of the
+  // arriving subtree are asked in pre-order, so of several that meet in one group only
+  // the last keeps its check when the group had none.
+  const std::shared_ptr<Visual> halt = eingefuegt.weak_from_this().lock();
+  std::exception_ptr fehler;
+  Tiefensuche(&eingefuegt, HoechsterGang, [&](Visual& v) {
+    RadioButton* r = AlsRadio(&v);
+    if (!r || r->get_IsChecked() != true) return true;
+    try {
+      Finder f;
+      f.Ausser = r;
+      r->DurchlaufeGruppe(f);
+      if (f.Gefunden) r->SetValue(IsCheckedProperty, false);
+    } catch (...) {
+      if (!fehler) fehler = std::current_exception();
+    }
+    return true;
+  });
+  if (fehler) std::rethrow_exception(fehler);
 }
 
 bool RadioButton::SichtbarMitVorfahren(const Visual* element) {

@@ -71,6 +71,7 @@ class RadioButton : public ToggleButton {
     bool Besuche(RadioButton& mitglied);
   };
   struct Finder {
+    const RadioButton* Ausser = nullptr;  // not counted
     bool Gefunden = false;
     bool Besuche(RadioButton& mitglied);
   };
@@ -114,6 +115,9 @@ class RadioButton : public ToggleButton {
 
   // Called for every visual child removed from its parent.
   static void NachEntfernen(Visual& entfernt, Visual& eltern);
+  // Called for every visual child attached to a parent: a checked button arriving in a
+  // group that has a checked member gives its check up, so a group keeps at most one.
+  static void NachEinfuegen(Visual& eingefuegt);
   static bool SichtbarMitVorfahren(const Visual* element);
   Visual* Wurzel() const;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/core/automation_daten.h"
+#include "ui/core/nahtstellen.h"
 #include "ui/controls/border.h"
 #include "ui/controls/card.h"
 #include "ui/core/ressourcen_schluessel.h"
@@ -70,6 +71,14 @@ ToolTip::ToolTip() {
   (void)einmal;
 }
 
+std::shared_ptr<ContentPresenter> ToolTip::Textdarsteller(VorlagenKontext& k) {
+  auto darsteller = Darsteller(&k);
+  // A tooltip is held to its MaxWidth; a long text must break its lines within it
+  // instead of being clipped in the middle of a word.
+  darsteller->SetValue(ContentPresenter::TextWrappingProperty, TextWrapping::Wrap);
+  return darsteller;
+}
+
 ControlTemplatePtr ToolTip::get_StandardVorlage() const {
   static const ControlTemplatePtr vorlage =
       ControlTemplate::Fuer<ToolTip>([](ToolTip&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> {
@@ -84,7 +93,7 @@ ControlTemplatePtr ToolTip::get_StandardVorlage() const {
         }, nullptr, {Control::BorderBrushProperty});
         k.Binde<Thickness>(rand.get(), Border::BorderThicknessProperty, Control::BorderThicknessProperty);
         k.Binde<CornerRadius>(rand.get(), Border::CornerRadiusProperty, Control::CornerRadiusProperty);
-        rand->set_Child(Darsteller(&k));
+        rand->set_Child(Textdarsteller(k));
         return rand;
       });
   return vorlage;
@@ -92,11 +101,14 @@ ControlTemplatePtr ToolTip::get_StandardVorlage() const {
 
 // ----- attached properties -----------------------------------------------------------
 
-OstrelProperty<Wert>* const ToolTipService::ToolTipProperty = OstrelProperty<>::RegisterAttached<ToolTipService, Wert>(
-    u"ToolTip", {.Geaendert = [](OstrelObject& o, const Wert& alt, const Wert& neu) {
-      Registriere();
-      if (auto* e = dynamic_cast<UIElement*>(&o)) HilfetextNachfuehren(*e, alt, neu);
-    }});
+OstrelProperty<Wert>* const ToolTipService::ToolTipProperty = FrameworkElement::ToolTipEigenschaft();
+// Filled statically: a tooltip set before anything of this service ran still installs
+// the handlers and the help text.
+[[maybe_unused]] static const bool tippNaht = (Nahtstellen::ToolTipGeaendert = [](OstrelObject& o, const Wert& alt,
+                                                                                  const Wert& neu) {
+  ToolTipService::Registriere();
+  if (auto* e = dynamic_cast<UIElement*>(&o)) ToolTipService::HilfetextNachfuehren(*e, alt, neu);
+}, true);
 OstrelProperty<std::int32_t>* const ToolTipService::InitialShowDelayProperty =
     OstrelProperty<>::RegisterAttached<ToolTipService, std::int32_t>(u"InitialShowDelay", Verzoegerung(400));
 OstrelProperty<std::int32_t>* const ToolTipService::ShowDurationProperty =

@@ -23,17 +23,24 @@ class ToolTip : public ContentControl {
  public:
   ToolTip();
   ControlTemplatePtr get_StandardVorlage() const override;
+  // The content presenter of every tooltip template: text content wraps within the
+  // tooltip's width.
+  static std::shared_ptr<ContentPresenter> Textdarsteller(VorlagenKontext& k);
 };
 
 class ToolTipService {
-  OSTREL_WURZELKLASSE(ToolTipService)
-
  public:
+  // The type the element tree registers "ToolTip" under, so this service's properties
+  // share one owner.
+  static const Typ& KlassenTyp() { return ToolTipBesitzer::KlassenTyp(); }
+  virtual const Typ& get_Typ() const { return KlassenTyp(); }
+
   static constexpr std::int32_t HoechsteKette = 1024;
   static constexpr std::int32_t HoechsteVerzoegerung = 60000;
   // "Far in the past": differences to any event time stay far from overflow.
   static constexpr std::int64_t LangeHer = std::numeric_limits<std::int64_t>::min() / 4;
 
+  // FrameworkElement::ToolTipProperty, registered by the tree below.
   static OstrelProperty<Wert>* const ToolTipProperty;
   static OstrelProperty<std::int32_t>* const InitialShowDelayProperty;
   static OstrelProperty<std::int32_t>* const ShowDurationProperty;

@@ -10,7 +10,8 @@
 
 #include "ui/core/nahtstellen.h"
 #include "ui/core/visual_intern.h"
-#include "ui/core/zahlenpaar_intern.h"
+#include "ui/core/wert.h"
+#include "ui/core/zahlenpaar.h"
 
 namespace ostrel::ui {
 
@@ -125,6 +126,15 @@ OstrelProperty<ThemePtr>* const FrameworkElement::ThemeProperty = OstrelProperty
       // Null stands for the light default theme.
       static_cast<FrameworkElement&>(o).ThemeGewechselt(alt.get(), neu.get());
     }});
+
+OstrelProperty<Wert>* FrameworkElement::ToolTipEigenschaft() {
+  static OstrelProperty<Wert>* const p = OstrelProperty<>::RegisterAttached<ToolTipBesitzer, Wert>(
+      u"ToolTip", {.Geaendert = [](OstrelObject& o, const Wert& alt, const Wert& neu) {
+        if (Nahtstellen::ToolTipGeaendert) Nahtstellen::ToolTipGeaendert(o, alt, neu);
+      }});
+  return p;
+}
+OstrelProperty<Wert>* const FrameworkElement::ToolTipProperty = ToolTipEigenschaft();
 
 RoutedEvent<RoutedEventArgs>* const FrameworkElement::LoadedEvent = [] {
   auto* e = EventManager::Register<RoutedEventArgs>(u"Loaded", RoutingStrategy::Direct, &KlassenTyp());

@@ -19,6 +19,17 @@ namespace ostrel::ui {
 
 class StilZustand;
 class ErsterFehler;
+class Wert;
+
+// The owner type of "ToolTip": the tooltip service above the tree (`ToolTipService`
+// returns this type as its own), so the property keeps its owner's name while the tree
+// registers it.
+struct ToolTipBesitzer {
+  static const Typ& KlassenTyp() {
+    static const Typ typ("ToolTipService", nullptr);
+    return typ;
+  }
+};
 
 class FrameworkElement : public UIElement {
   OSTREL_KLASSE(FrameworkElement, UIElement)
@@ -39,6 +50,13 @@ class FrameworkElement : public UIElement {
   static OstrelProperty<FlowDirection>* const FlowDirectionProperty;
   static OstrelProperty<StylePtr>* const StyleProperty;
   static OstrelProperty<ThemePtr>* const ThemeProperty;
+  // The tooltip service's attached "ToolTip" (any value), every element's own: the same
+  // property as ToolTipService::ToolTipProperty. A change reaches the service through
+  // Nahtstellen::ToolTipGeaendert.
+  static OstrelProperty<Wert>* const ToolTipProperty;
+  // Registers "ToolTip" on first use; the service's constant reads it the same way, so
+  // neither depends on the other's static initialisation.
+  static OstrelProperty<Wert>* ToolTipEigenschaft();
 
   static RoutedEvent<RoutedEventArgs>* const LoadedEvent;
   static RoutedEvent<RoutedEventArgs>* const UnloadedEvent;

@@ -29,6 +29,8 @@ class Theme;
 class DataObject;
 class ITaktTeilnehmer;
 class AutomationPeer;
+class OstrelObject;
+class Wert;
 
 // The animator's and the animated images' entries, which fill their seams below.
 namespace naht {
@@ -80,6 +82,8 @@ struct Nahtstellen {
   static inline bool (*Fang)(EingabeVerwaltung* v, UIElement& element, std::int32_t zeiger) = nullptr;
   static inline void (*FokusVergiss)(Visual& kind, Visual& eltern) = nullptr;
   static inline void (*RadioNachEntfernen)(Visual& kind, Visual& eltern) = nullptr;
+  // A child was attached (after the implicit styles, before the loading bookkeeping).
+  static inline void (*RadioNachEinfuegen)(Visual& kind) = nullptr;
   // The frame-tick participants of an input manager: register once and request frame
   // ticks, remove, and count.
   static inline void (*MeldeAnimation)(EingabeVerwaltung* v, std::shared_ptr<ITaktTeilnehmer> teilnehmer) = nullptr;
@@ -103,6 +107,10 @@ struct Nahtstellen {
   // An element with a peer is destroyed: the peer (ui/automation, which fills this
   // when it makes its first peer) lets go of its owner.
   static inline void (*PeerVerwaist)(AutomationPeer& peer) noexcept = nullptr;
+
+  // "ToolTip" changed on an object (the tooltip service, which fills this statically,
+  // installs its handlers and carries the text into the help text).
+  static inline void (*ToolTipGeaendert)(OstrelObject& objekt, const Wert& alt, const Wert& neu) = nullptr;
 
   // ----- styling
   // The light default theme (the Fluent theme's provider): the theme of every element

@@ -4,7 +4,7 @@
 // any other thread; any thread may read. Values are kept per property in value stores
 // (ui/core/wertspeicher.h) in an array sorted by the property's global index. The array
 // is never changed in place: adding a store publishes a new array, and readers on other
-// threads hold the array they search with a hazard slot (ui/core/schutz_intern.h), so the
+// threads hold the array they search with a hazard slot (ui/core/schutz.h), so the
 // owner thread never waits for them. Stores are never removed while the object lives.
 //
 // Inheritance: an object may have an inheritance parent; inheriting properties carry

@@ -1,4 +1,4 @@
-#include "ui/core/schutz_intern.h"
+#include "ui/core/schutz.h"
 
 #include <algorithm>
 #include <mutex>

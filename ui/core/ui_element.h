@@ -17,7 +17,7 @@
 #include "ui/core/routed_event.h"
 #include "ui/core/visual.h"
 #include "ui/core/werte.h"
-#include "ui/core/zahlenpaar_intern.h"
+#include "ui/core/zahlenpaar.h"
 
 namespace ostrel::ui {
 

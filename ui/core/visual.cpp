@@ -216,6 +216,7 @@ void Visual::FuegeEin(std::int32_t index, Visual* kind) {
   if (Nahtstellen::ImpliziteNachEinhaengen) fehler.Schritt([&] { Nahtstellen::ImpliziteNachEinhaengen(*kind); });
   kind->LeereWurzelzustand();
   kind->MeldeTeilbaum();
+  if (Nahtstellen::RadioNachEinfuegen) fehler.Schritt([&] { Nahtstellen::RadioNachEinfuegen(*kind); });
   if (Nahtstellen::NachEinhaengen) fehler.Schritt([&] { Nahtstellen::NachEinhaengen(*kind); });
   fehler.Wirf();
 }

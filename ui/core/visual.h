@@ -24,7 +24,7 @@
 #include "graphics/pfad.h"
 #include "graphics/zeichenkontext.h"
 #include "graphics/zeichenliste.h"
-#include "ui/core/kinderspiegel_intern.h"
+#include "ui/core/kinderspiegel.h"
 #include "ui/core/ostrel_object.h"
 
 namespace ostrel::ui {
@@ -80,7 +80,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // Counts every insertion and removal of a child, so a panel's per-child table can
   // tell when it no longer matches the children.
   std::uint64_t get_KinderWechsel() const noexcept { return kinderWechsel_; }
-  // The mirror of the children for measure passes (ui/core/kinderspiegel_intern.h): one entry
+  // The mirror of the children for measure passes (ui/core/kinderspiegel.h): one entry
   // per child in child order, rebuilt here when the children changed since it was
   // last taken; it matches the children while get_KinderWechsel() stays the same.
   const Spiegeleintrag* NimmKinderspiegel() {

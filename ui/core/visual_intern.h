@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/core/visual.h"
-#include "ui/core/zahlenpaar_intern.h"
+#include "ui/core/zahlenpaar.h"
 
 namespace ostrel::ui {
 

@@ -2,7 +2,7 @@
 // Value stores: what one object keeps for one property. Each store holds one value per
 // level (ui/core/vorrang.h), the default that applies when no level is occupied, the
 // effective value and the object's own change handlers. The effective value, the level
-// mask and the Lokal value are published for readers on any thread (ui/core/zelle_intern.h);
+// mask and the Lokal value are published for readers on any thread (ui/core/zelle.h);
 // everything else belongs to the owner thread. Objects keep their stores in an array
 // sorted by the property's index (ui/core/ostrel_object.h).
 
@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "ui/core/handlerliste_intern.h"
+#include "ui/core/handlerliste.h"
 #include "ui/core/ostrel_property.h"
 #include "ui/core/ostrel_vorwaerts.h"
 #include "ui/core/vorrang.h"
 #include "ui/core/wertart.h"
-#include "ui/core/zelle_intern.h"
+#include "ui/core/zelle.h"
 
 namespace ostrel::ui {
 
@@ -94,7 +94,7 @@ class Wertspeicher : public WertspeicherBasis {
   const OstrelProperty<T>* Eigenschaft() const noexcept { return eigenschaft_; }
   const T& Standard() const noexcept { return standard_; }
 
-  // An earlier value kept for a change notice (ui/core/zelle_intern.h): a text is held,
+  // An earlier value kept for a change notice (ui/core/zelle.h): a text is held,
   // not copied, and stays readable however often the store is written meanwhile.
   using Gehalten = typename detail::Zelle<T>::Halter;
 
@@ -199,7 +199,7 @@ class Wertspeicher : public WertspeicherBasis {
   }
 
   // Handlers: owner thread only. A notification holds the list it runs over, and a
-  // change while it does makes a changed copy (ui/core/handlerliste_intern.h).
+  // change while it does makes a changed copy (ui/core/handlerliste.h).
   std::uint64_t FuegeHinzu(Handler h) {
     const std::uint64_t k = naechsteKennung_;
     if (handler_ && handler_->NurVomSpeicher() && handler_->HatPlatz()) {

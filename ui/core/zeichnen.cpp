@@ -7,7 +7,7 @@
 
 #include "base/fehler.h"
 #include "ui/core/nahtstellen.h"
-#include "ui/core/schutz_intern.h"
+#include "ui/core/schutz.h"
 #include "ui/core/visual.h"
 #include "ui/core/visual_intern.h"
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "ui/core/animation/bewegung.h"
+#include "ui/input/fensterwurzel.h"
+
 namespace ostrel::ui {
 
 namespace {
@@ -27,7 +30,9 @@ FensterOptionen FensterVerbindung::Optionen(const IFensterQuelle& fenster) {
 std::unique_ptr<FensterVerbindung> FensterVerbindung::Oeffne(IOstrelHost& host, IFensterQuelle& fenster) {
   auto nativ = host.ErzeugeFenster(Optionen(fenster));
   try {
-    return std::make_unique<FensterVerbindung>(nativ, fenster);
+    auto v = std::make_unique<FensterVerbindung>(nativ, fenster);
+    if (auto* d = dynamic_cast<IHostDarstellung*>(&host)) v->FolgeDarstellung(*d);
+    return v;
   } catch (...) {
     nativ->Dispose();
     throw;
@@ -44,6 +49,7 @@ FensterVerbindung::FensterVerbindung(std::shared_ptr<IHostWindow> nativ, IFenste
 }
 
 FensterVerbindung::~FensterVerbindung() {
+  darstellung_.Dispose();
   geschlossen_.Dispose();
   aenderung_.Dispose();
   anfrage_.Dispose();
@@ -80,6 +86,7 @@ void FensterVerbindung::BeiAenderung(const FensterAenderung& a) {
 }
 
 void FensterVerbindung::BeiGeschlossen() {
+  darstellung_.Dispose();
   geschlossen_.Dispose();
   aenderung_.Dispose();
   anfrage_.Dispose();
@@ -112,6 +119,17 @@ void FensterVerbindung::SetzeRichtung(FlowDirection richtung) {
 
 void FensterVerbindung::SetzeDunkel(bool dunkel) {
   if (auto* d = dynamic_cast<IHostDunklerRahmen*>(nativ_.get())) d->SetzeDunkel(dunkel);
+}
+
+void FensterVerbindung::FolgeDarstellung(IHostDarstellung& host) {
+  UebernimmDarstellung(host.get_SystemDarstellung());
+  darstellung_ = host.DarstellungGewechselt.Abonniere([this](const SystemDarstellung& s) { UebernimmDarstellung(s); });
+}
+
+void FensterVerbindung::UebernimmDarstellung(const SystemDarstellung& s) {
+  if (bindung_->get_Entsorgt()) return;
+  Fensterwurzel& wurzel = bindung_->get_Fensterwurzel();
+  if (Bewegung::GetReduziert(&wurzel) != s.BewegungReduziert) Bewegung::SetReduziert(&wurzel, s.BewegungReduziert);
 }
 
 }  // namespace ostrel::ui

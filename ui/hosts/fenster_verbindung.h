@@ -21,8 +21,8 @@ namespace ostrel::ui {
 enum class WindowState : std::uint8_t { Normal = 0, Minimized = 1, Maximized = 2, FullScreen = 3 };
 enum class WindowStyle : std::uint8_t { None = 0, SingleBorderWindow = 1, ThreeDBorderWindow = 2, ToolWindow = 3 };
 
-// STAND-IN for what the controls' Window offers the connection, until the controls
-// bring Window: it implements this interface and is the content of the window root.
+// What a toolkit window offers the connection: the controls' `Window`
+// (ui/controls/fenster) implements it and is the content of the window root.
 class IFensterQuelle {
  public:
   virtual ~IFensterQuelle() = default;
@@ -65,14 +65,18 @@ class FensterVerbindung {
   void SetzeBesitzer(const FensterVerbindung* besitzer);
   void SetzeRichtung(FlowDirection richtung);
   void SetzeDunkel(bool dunkel);
+  // The window root takes the appearance's reduced motion (inherited by the whole tree),
+  // now and at every change the host reports, until the window closes.
+  void FolgeDarstellung(IHostDarstellung& host);
 
  private:
   void BeiAenderung(const FensterAenderung& a);
   void BeiGeschlossen();
+  void UebernimmDarstellung(const SystemDarstellung& s);
 
   std::shared_ptr<IHostWindow> nativ_;
   std::unique_ptr<Fensterbindung> bindung_;
-  Abo aenderung_, anfrage_, geschlossen_;
+  Abo aenderung_, anfrage_, geschlossen_, darstellung_;
 };
 
 }  // namespace ostrel::ui

@@ -1,10 +1,17 @@
 #include "ui/hosts/gpu_anschluss.h"
 
 #include "base/fehler.h"
+#include "ui/hosts/gpu_wahl_intern.h"
+#include "ui/hosts/gpu_zusammensetzer_intern.h"
 
 namespace ostrel::ui {
 
 GpuAnschluss::GpuAnschluss() : GpuAnschluss(GpuWahl::AusProzess(), GpuZusammensetzer::get_RechnerMerker()) {}
+
+GpuAnschluss::GpuAnschluss(GpuWahlPtr wahl, IMerkspeicher* speicher) noexcept
+    : wahl_(std::move(wahl)), speicher_(speicher) {}
+
+GpuAnschluss::~GpuAnschluss() { Dispose(); }
 
 bool GpuAnschluss::Zeige(const Fensterquelle& fenster, std::span<const raster::PixelRechteck> rechtecke,
                          const raster::PixelFlaeche& flaeche) {

@@ -8,11 +8,16 @@
 #include <memory>
 #include <span>
 
+#include "gpu/gpu_typen.h"
 #include "raster/pixel_flaeche.h"
-#include "ui/hosts/gpu_wahl_intern.h"
-#include "ui/hosts/gpu_zusammensetzer_intern.h"
 
 namespace ostrel::ui {
+
+// The choice of interfaces and the compositor: gpu_wahl_intern.h, gpu_zusammensetzer_intern.h.
+struct GpuWahl;
+using GpuWahlPtr = std::shared_ptr<const GpuWahl>;
+class GpuZusammensetzer;
+class IMerkspeicher;
 
 class GpuAnschluss {
  public:
@@ -21,8 +26,8 @@ class GpuAnschluss {
   // The choice from OSTREL_UI_GPU, the per-user store.
   GpuAnschluss();
   // A null choice turns the GPU off; a null store remembers nothing.
-  GpuAnschluss(GpuWahlPtr wahl, IMerkspeicher* speicher) noexcept : wahl_(std::move(wahl)), speicher_(speicher) {}
-  ~GpuAnschluss() { Dispose(); }
+  GpuAnschluss(GpuWahlPtr wahl, IMerkspeicher* speicher) noexcept;
+  ~GpuAnschluss();
   GpuAnschluss(const GpuAnschluss&) = delete;
   GpuAnschluss& operator=(const GpuAnschluss&) = delete;
 

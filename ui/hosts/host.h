@@ -216,6 +216,15 @@ class IHostSystemmenue {
   virtual void SetzeSystemmenue(std::function<std::shared_ptr<const IMenue>()> baue) = 0;
 };
 
+// A host that reports the system's appearance: the one read last, and each re-read that
+// differs. The connection of every window follows it (reduced motion on its root).
+class IHostDarstellung {
+ public:
+  virtual ~IHostDarstellung() = default;
+  virtual SystemDarstellung get_SystemDarstellung() = 0;
+  Ereignis<const SystemDarstellung&> DarstellungGewechselt;
+};
+
 // The host of an application run.
 class IOstrelHost {
  public:

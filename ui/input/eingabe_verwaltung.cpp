@@ -155,18 +155,30 @@ std::vector<UIElement*>& EingabeVerwaltung::Innen::LeiheKette() {
 
 bool EingabeVerwaltung::Verarbeite(const EingabeEreignis& ereignis) {
   wurzel_->PruefeZugriff();
-  if (static_cast<std::uint8_t>(ereignis.get_Art()) >= 16) return false;
+  if (ereignis.get_Art() > EingabeArt::AblageAbgelegt) return false;
   SignalArgs::Bereich bereich;
   return i_->Verarbeite(ereignis);
 }
 
 bool EingabeVerwaltung::Innen::Verarbeite(const EingabeEreignis& e) {
-  const auto art = static_cast<std::uint8_t>(e.get_Art());
-  if (art <= 5) return VerarbeiteZeiger(e);
-  if (art <= 7) return VerarbeiteTaste(e);
-  if (art == 8) return VerarbeiteText(e);
-  if (art <= 11) return VerarbeiteKomposition(e);
-  if (art == 12) return VerarbeiteZurueck(e);
+  switch (e.get_Art()) {
+    case EingabeArt::ZeigerGedrueckt:
+    case EingabeArt::ZeigerBewegt:
+    case EingabeArt::ZeigerLosgelassen:
+    case EingabeArt::ZeigerRad:
+    case EingabeArt::ZeigerVerlassen:
+    case EingabeArt::ZeigerAbgebrochen: return VerarbeiteZeiger(e);
+    case EingabeArt::TasteGedrueckt:
+    case EingabeArt::TasteLosgelassen: return VerarbeiteTaste(e);
+    case EingabeArt::Text: return VerarbeiteText(e);
+    case EingabeArt::KompositionBeginn:
+    case EingabeArt::KompositionAenderung:
+    case EingabeArt::KompositionEnde: return VerarbeiteKomposition(e);
+    case EingabeArt::Zurueck: return VerarbeiteZurueck(e);
+    case EingabeArt::AblageDarueber:
+    case EingabeArt::AblageVerlassen:
+    case EingabeArt::AblageAbgelegt: break;
+  }
   return VerarbeiteAblage(e);
 }
 

@@ -16,8 +16,8 @@ namespace ostrel::ui {
 
 class OverlayEbene;
 
-// What the root needs of the window element its content is (the controls' Window
-// implements it; until then tests stand in).
+// What the root needs of the window element its content is (the controls' `Window`
+// implements it).
 class IFensterInhalt {
  public:
   virtual ~IFensterInhalt() = default;

@@ -1,9 +1,8 @@
 #pragma once
-// A STAND-IN for Menu::Systemmenue until the menu controls come: it finds the menu bar
-// of a window that the window's host shows natively (the system menu bar). The walk
-// over the content belongs to the menu controls, which sit above this layer, so they
-// install it here as a finder; until one is installed a window has no system menu.
-// The menu controls replace this header's finder with theirs and keep ISystemmenue.
+// The seam to the menu bar of a window that the window's host shows natively (the
+// system menu bar). The walk over the content belongs to the menu controls, which sit
+// above this layer, so they install it here as a finder (`Menu::Systemmenue`,
+// ui/controls/items); without one installed a window has no system menu.
 
 #include <atomic>
 #include <memory>

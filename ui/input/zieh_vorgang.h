@@ -15,7 +15,6 @@
 #include "ui/input/data_object.h"
 #include "ui/input/drag_drop_effects.h"
 #include "ui/input/host_ziehen.h"
-#include "ui/input/ziehzeiger_intern.h"
 
 namespace ostrel::ui {
 

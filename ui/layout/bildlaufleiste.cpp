@@ -11,7 +11,7 @@ Leistenart& Registriert() {
   return art;
 }
 
-OstrelProperty<double>* Wert(std::u16string_view name) {
+OstrelProperty<double>* Zahl(std::u16string_view name) {
   return OstrelProperty<>::Register<Ersatzleiste, double>(name, {.Standardwert = 0.0});
 }
 
@@ -23,11 +23,11 @@ const Leistenart& Bildlaufleisten::get_Art() { return Registriert(); }
 OstrelProperty<ui::Orientation>* const Ersatzleiste::OrientationProperty =
     OstrelProperty<>::Register<Ersatzleiste, ui::Orientation>(u"Orientation",
                                                               {.Standardwert = ui::Orientation::Horizontal});
-OstrelProperty<double>* const Ersatzleiste::SmallChangeProperty = Wert(u"SmallChange");
-OstrelProperty<double>* const Ersatzleiste::MaximumProperty = Wert(u"Maximum");
-OstrelProperty<double>* const Ersatzleiste::ViewportSizeProperty = Wert(u"ViewportSize");
-OstrelProperty<double>* const Ersatzleiste::LargeChangeProperty = Wert(u"LargeChange");
-OstrelProperty<double>* const Ersatzleiste::ValueProperty = Wert(u"Value");
+OstrelProperty<double>* const Ersatzleiste::SmallChangeProperty = Zahl(u"SmallChange");
+OstrelProperty<double>* const Ersatzleiste::MaximumProperty = Zahl(u"Maximum");
+OstrelProperty<double>* const Ersatzleiste::ViewportSizeProperty = Zahl(u"ViewportSize");
+OstrelProperty<double>* const Ersatzleiste::LargeChangeProperty = Zahl(u"LargeChange");
+OstrelProperty<double>* const Ersatzleiste::ValueProperty = Zahl(u"Value");
 
 Leistenart Ersatzleiste::Art() {
   return {.Neu = [] { return std::make_shared<Ersatzleiste>(); },

@@ -41,7 +41,7 @@ inline bool IstEingeklappt(const UIElement& e) { return e.get_Eingeklappt(); }
 inline void OrdneWeg(UIElement& e) { e.Arrange(0, 0, 0, 0); }
 
 // The children snapshot of one pass; destruction gives it back. With it the panel's
-// mirror of the children (ui/core/kinderspiegel_intern.h), which serves while no child was
+// mirror of the children (ui/core/kinderspiegel.h), which serves while no child was
 // added or removed since the pass began; after such a change the pass reads the
 // children themselves, as the mirror's places no longer match the snapshot.
 class Kinderlauf {

@@ -179,7 +179,7 @@ std::shared_ptr<FrameworkElement> FluentAufgabe::Karte(VorlagenKontext& k) {
     auto optionen = std::make_shared<StackPanel>();
     optionen->SetValue(StackPanel::SpacingProperty, 4.0);
     const std::unique_ptr<IAufgabe::IAufzaehler> aufzaehler = b.aufgabe->Optionen();
-    std::weak_ptr<IAufgabe> aufgabe = b.aufgabe;
+    std::weak_ptr<Visual> schwach = karte.weak_from_this();
     while (const IAufgabe::Eintrag* e = aufzaehler ? aufzaehler->Naechster() : nullptr) {
       auto knopf = std::make_shared<RadioButton>();
       AutomationDaten::Von(knopf.get()).set_Rolle(AutomationRolle::Optionsfeld);
@@ -187,8 +187,11 @@ std::shared_ptr<FrameworkElement> FluentAufgabe::Karte(VorlagenKontext& k) {
       const Wert kennung = e->Kennung;
       for (const bool an : {true, false}) {
         knopf->AddHandler<RoutedEventArgs>(an ? ToggleButton::CheckedEvent : ToggleButton::UncheckedEvent,
-                                           [aufgabe, kennung, an](UIElement&, RoutedEventArgs&) {
-                                             if (const auto a = aufgabe.lock()) a->OptionGewaehlt(kennung, an);
+                                           [schwach, kennung, an](UIElement&, RoutedEventArgs&) {
+                                             if (const auto k = schwach.lock()) {
+                                               Visual::HalteBisNachDemAusloesen(k);
+                                               static_cast<Aufgabenkarte&>(*k).OptionGeaendert(kennung, an);
+                                             }
                                            });
       }
       karte.get_Teile().Optionen.emplace_back(knopf, kennung);
@@ -226,8 +229,11 @@ std::shared_ptr<FrameworkElement> FluentAufgabe::Karte(VorlagenKontext& k) {
       b.haken->set_Content(Wert(*frage));
       for (const bool an : {true, false}) {
         b.haken->AddHandler<RoutedEventArgs>(an ? ToggleButton::CheckedEvent : ToggleButton::UncheckedEvent,
-                                             [aufgabe, an](UIElement&, RoutedEventArgs&) {
-                                               if (const auto a = aufgabe.lock()) a->Bestaetigt(an);
+                                             [schwach = karte.weak_from_this(), an](UIElement&, RoutedEventArgs&) {
+                                               if (const auto k = schwach.lock()) {
+                                                 Visual::HalteBisNachDemAusloesen(k);
+                                                 static_cast<Aufgabenkarte&>(*k).BestaetigungGeaendert(an);
+                                               }
                                              });
       }
       karte.get_Teile().Bestaetigung = b.haken;

@@ -103,7 +103,11 @@ graphics::BrushPtr FluentVorlagen::TagText(const Control& c) {
   const bool inaktiv = t && t->get_IsInactive();
   if (heute && HeuteGefuellt(c)) return Pinsel(c, T().KalenderHeuteText);
   if (t && t->get_IsBlackedOut()) return Pinsel(c, T().KalenderGesperrtText);
-  if (t && t->get_IsSelected() && !inaktiv) return Pinsel(c, T().KalenderAuswahlText);
+  // A day of the range being chosen reads as the selection it becomes: on the range's
+  // fill it takes the selection's text, which a theme gives a solid highlight's contrast
+  // (the day's own text, made for the calendar's surface, may vanish on it).
+  const bool aufBereich = t && t->get_IsHighlighted() && Aktiv(c) && t->get_InGebrauch() && !FluentKalender::RingModus(c);
+  if (t && (t->get_IsSelected() || aufBereich) && !inaktiv) return Pinsel(c, T().KalenderAuswahlText);
   if (heute && !inaktiv) return Pinsel(c, T().KalenderHeuteText);
   if (inaktiv) return Pinsel(c, T().KalenderAndererMonatText);
   return Pinsel(c, T().KalenderTagText);

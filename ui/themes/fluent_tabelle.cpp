@@ -92,7 +92,7 @@ std::shared_ptr<FrameworkElement> Leistenvorlage(ScrollBar&, VorlagenKontext& k)
 
 std::shared_ptr<FrameworkElement> Quickinfo(ToolTip&, VorlagenKontext& k) {
   auto rahmen = std::make_shared<Border>();
-  rahmen->set_Child(ContentControl::Darsteller(&k));
+  rahmen->set_Child(ToolTip::Textdarsteller(k));
   k.Binde<Pinselwert>(rahmen.get(), Border::BackgroundProperty, Control::BackgroundProperty);
   k.Binde<Pinselwert>(rahmen.get(), Border::BorderBrushProperty, Control::BorderBrushProperty);
   k.Binde<Thickness>(rahmen.get(), Border::BorderThicknessProperty, Control::BorderThicknessProperty);

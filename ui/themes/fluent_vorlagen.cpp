@@ -7,8 +7,10 @@
 #include "base/text.h"
 #include "ui/controls/border.h"
 #include "ui/controls/button_base.h"
+#include "ui/controls/chips.h"
 #include "ui/controls/content_control.h"
 #include "ui/controls/control.h"
+#include "ui/controls/drop_down_button.h"
 #include "ui/controls/fenster/message_box.h"
 #include "ui/controls/grid_splitter.h"
 #include "ui/controls/items/auswahlgruppen.h"
@@ -52,6 +54,13 @@ const ThemeMasse& M() { return ThemeMasse::Alle(); }
 
 const ToggleButton* AlsUmschalter(const Control& c) { return dynamic_cast<const ToggleButton*>(&c); }
 
+// The toggle split button whose half `c` is: its template's grid lies directly in it.
+const ToggleSplitButton* TeilknopfVon(const Control& c) {
+  const Visual* gitter = c.get_VisualParent();
+  const auto* t = gitter ? dynamic_cast<const ToggleSplitButton*>(gitter->get_VisualParent()) : nullptr;
+  return t && t->get_Vorlagenwurzel().get() == gitter ? t : nullptr;
+}
+
 bool IstZeigerDarueber(const Control& c) { return c.GetValue(UIElement::IsPointerOverPropertyKey->get_Property()); }
 
 graphics::BrushPtr MitAlpha(const graphics::BrushPtr& p, std::uint8_t alpha) {
@@ -81,8 +90,12 @@ int FluentVorlagen::Von(const Control& c) {
 
 bool FluentVorlagen::Hervorgehoben(const Control& c, bool akzent) {
   if (akzent) return true;
-  const auto* t = AlsUmschalter(c);
-  return t && t->get_IsChecked() == true;
+  if (const auto* t = AlsUmschalter(c)) return t->get_IsChecked() == true;
+  // The halves of a toggle split button that is on are drawn as a checked toggle button:
+  // with the plain button's fills under the pointer, pressed or disabled, the on state
+  // vanished and its text on the accent colour went unreadable.
+  const auto* teil = TeilknopfVon(c);
+  return teil && An(*teil);
 }
 
 graphics::BrushPtr FluentVorlagen::Fuellung(const Control& c, bool akzent) {
@@ -92,7 +105,8 @@ graphics::BrushPtr FluentVorlagen::Fuellung(const Control& c, bool akzent) {
     case Gedrueckt: return Pinsel(c, h ? F().AkzentGedrueckt : F().FlaecheGedrueckt);
     case Aus: return Pinsel(c, h ? F().AkzentAus : F().FlaecheAus);
     default:
-      if (h && !akzent) return Pinsel(c, F().Akzent);
+      // At rest a half keeps the on fill its split button gives it.
+      if (h && !akzent && AlsUmschalter(c)) return Pinsel(c, F().Akzent);
       return c.GetValue(Control::BackgroundProperty);
   }
 }
@@ -271,8 +285,17 @@ CornerRadius FluentVorlagen::SegmentEcken(const Control& segment) {
   }
 }
 
-bool FluentVorlagen::Gewaehlt(const Control&) noexcept { return false; }
-bool FluentVorlagen::An(const Control&) noexcept { return false; }
+// A chip is selected while checked (indeterminate is not); a toggle split button is on
+// while checked. Both take the theme's selected keys then, as a checked toggle button
+// takes the accent.
+bool FluentVorlagen::Gewaehlt(const Control& c) noexcept {
+  const auto* chip = dynamic_cast<const Chip*>(&c);
+  return chip && chip->get_IsChecked() == true;
+}
+bool FluentVorlagen::An(const Control& c) noexcept {
+  const auto* t = dynamic_cast<const ToggleSplitButton*>(&c);
+  return t && t->GetValue(ToggleSplitButton::IsCheckedProperty);
+}
 
 std::shared_ptr<FrameworkElement> FluentVorlagen::Fokusrahmen(VorlagenKontext& k) {
   const auto dicke = [](const Control& c) { return Groesse(c, M().FokusDicke, 2); };

@@ -125,7 +125,8 @@ struct FluentVorlagen {
   };
 
   static int Von(const Control& c);
-  // The accent flag, or a ToggleButton checked true (indeterminate is not highlighted).
+  // The accent flag, a ToggleButton checked true (indeterminate is not highlighted), or
+  // a half of a toggle split button that is on.
   static bool Hervorgehoben(const Control& c, bool akzent);
   static graphics::BrushPtr Fuellung(const Control& c, bool akzent);
   // A key, not a brush: "Theme.RandUeber" under the pointer, else "Fluent.Rand".
@@ -156,7 +157,8 @@ struct FluentVorlagen {
   // sliding-marker flag; anything but a SegmentedControlItem is std::bad_cast.
   static graphics::BrushPtr SegmentFuellung(const Control& segment);
   static CornerRadius SegmentEcken(const Control& segment);
-  // Chips and switch buttons have no selected or on state of their own: always false.
+  // A chip's selected state and a toggle split button's on state: each checked; false
+  // for every other control.
   static bool Gewaehlt(const Control& c) noexcept;
   static bool An(const Control& c) noexcept;
 

@@ -1,16 +1,30 @@
 // A 12-megapixel JPEG XL, lossless (cjxl -d 0 -e 3) and lossy (-d 1, and -d 1 --epf=3),
-// through JpegXlDecoder::Decode beside libjxl's decoder API, single-threaded, 8-bit RGB
-// out, on the same bytes.
+// ours beside libjxl's decoder API, single-threaded, on the same bytes, both to the same
+// 8-bit RGBA, alternating call by call (bench/paarung.h): ours decodes into 32-bit
+// samples and Rasterbild::AusJpegXl makes the RGBA (what a caller gets); libjxl is asked
+// for four 8-bit channels and makes them itself. The first round's results are compared:
+// "abweichend" is the share of bytes that differ, "groesste" the largest difference.
+// Figures of 30 December 2026 (7 rounds, load 38 to 41): lossless 1.57x (the same bytes),
+// d1 4.62x, d1 with --epf=3 4.67x (0.003 % of the bytes one off libjxl's).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "imaging/jpegxl_decoder.h"
+#include "bench/imaging/abweichung.h"
+#include "bench/paarung.h"
+#include "imaging/rasterbild.h"
 #include "tests/imaging/jpegxl/libjxl_anker.h"
 
 namespace {
+
+const char* const Namen[] = {"verlustfrei", "d1", "d1_epf3"};
 
 std::vector<std::uint8_t> Lies(const char* name) {
   std::ifstream f(std::string(OSTREL_JXL_BENCH_DIR) + "/" + name, std::ios::binary);
@@ -22,26 +36,36 @@ const std::vector<std::uint8_t>& Datei(int i) {
   return dateien[i];
 }
 
-void BM_JpegXl_Ostrel(benchmark::State& s) {
-  for (auto _ : s) {
-    auto bild = ostrel::imaging::JpegXlDecoder::Decode(Datei(static_cast<int>(s.range(0))), false);
-    benchmark::DoNotOptimize(bild.Samples->data());
-  }
-  s.SetItemsProcessed(s.iterations() * 12'000'000);
-}
+ostrel::imaging::RgbaImage Unser(int i) { return ostrel::imaging::Rasterbild::AusJpegXl(Datei(i)); }
+ostrel::imaging::jxltest::LibjxlBild Anker(int i) { return ostrel::imaging::jxltest::LibjxlErsterRahmen(Datei(i), 4); }
 
-void BM_JpegXl_Libjxl(benchmark::State& s) {
-  for (auto _ : s) {
-    auto bild = ostrel::imaging::jxltest::LibjxlErsterRahmen(Datei(static_cast<int>(s.range(0))), 3);
-    benchmark::DoNotOptimize(bild.Werte.data());
+void BM_JpegXl_Rgba(benchmark::State& s) {
+  const int i = static_cast<int>(s.range(0));
+  static std::map<int, ostrel::bank::Abweichung> abweichung;  // from the first round of the first run
+  const bool offen = !abweichung.contains(i);
+  std::optional<ostrel::imaging::RgbaImage> unser;
+  std::optional<ostrel::imaging::jxltest::LibjxlBild> anker;
+  ostrel::bank::Paarweise(
+      s, std::string("JpegXl_Rgba/") + Namen[i],
+      [&] {
+        auto r = Unser(i);
+        if (offen && !unser) unser.emplace(std::move(r));
+      },
+      [&] {
+        auto r = Anker(i);
+        if (offen && !anker) anker.emplace(std::move(r));
+      });
+  if (unser && anker) abweichung[i] = ostrel::bank::Vergleiche(unser->get_Rgba(), anker->Werte);
+  if (abweichung.contains(i)) {
+    s.counters["abweichend"] = abweichung[i].anteil;
+    s.counters["groesste"] = abweichung[i].groesste;
   }
   s.SetItemsProcessed(s.iterations() * 12'000'000);
 }
 
 // 0 lossless, 1 lossy d1, 2 lossy d1 with the strongest edge-preserving filter.
-BENCHMARK(BM_JpegXl_Ostrel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_JpegXl_Libjxl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegXl_Rgba)->Name("JpegXl_Rgba")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN()

@@ -6,7 +6,9 @@
 //   jpeg  JpegDecoder::Decode        beside tjDecompress2 (TJPF_RGB, accurate DCT)
 //   webp  WebPDecoder::Decode        beside WebPDecode (RGBA, no fancy upsampling: ours)
 //   gif   GifDecoder::Decode         beside giflib's DGifSlurp and the first image on RGBA
-//   png   PngDecoder::Decode         beside libspng (RGBA8)
+//   png   PngDecoder::Decode         beside libspng (RGBA8), both checking the chunk CRCs
+//                                    and the Adler-32: ours checks the CRCs first
+//                                    (bench/imaging/png_pruefung.h), libspng by default
 //   pnm   PnmDecoder::Decode         beside copying the P6 samples into RGBA (memory speed)
 //   front Bilddatei::Dekodiere       beside the format's decoder alone
 // The time shown is ours; "ratio" is ours over the reference for that run. After the runs
@@ -21,7 +23,9 @@
 //   webp           20   1.46x  wellen_1200_verlustbehaftet 2.34x (lossless alone:
 //                               median 1.47x, netzhaut 1.83x, the screen 1.47x)
 //   gif            10   0.78x  chelsea 0.87x
-//   png            10   0.88x  bildschirm 1.23x
+//   png            10   0.88x  bildschirm 1.23x (libspng checking chunk CRCs, ours not;
+//                               30 December 2026 with both checking, 7 repetitions,
+//                               load about 26: 0.90x, bildschirm 1.06x)
 //   pnm            10   0.94x  netzhaut 1.34x
 //   front_jpeg     10   1.07x  wellen_1200_basis 1.22x
 //   front_png      10   1.00x  netzhaut 1.01x
@@ -50,7 +54,6 @@
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
-#include <spng.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -67,6 +70,8 @@
 #include <vector>
 
 #include "bench/imaging/libwebp_anker.h"
+#include "bench/imaging/png_pruefung.h"
+#include "bench/paarung.h"
 #include "imaging/bilddatei.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/jpeg/jpeg_decoder.h"
@@ -139,15 +144,13 @@ void Giflib(const Daten& d) {
   DGifCloseFile(g, &fehler);
 }
 
-void Spng(const Daten& d) {
-  spng_ctx* ctx = spng_ctx_new(0);
-  spng_set_png_buffer(ctx, d.data(), d.size());
-  std::size_t groesse = 0;
-  spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &groesse);
-  auto aus = std::make_unique_for_overwrite<std::uint8_t[]>(groesse);
-  spng_decode_image(ctx, aus.get(), groesse, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-  spng_ctx_free(ctx);
-  benchmark::DoNotOptimize(aus.get());
+void Spng(const Daten& d) { benchmark::DoNotOptimize(ostrel::bank::SpngRgba8(d, true).get()); }
+
+void PngAllein(const Daten& d) { benchmark::DoNotOptimize(PngDecoder::Decode(d).get_Rgba().data()); }
+
+void UnserPng(const Daten& d) {
+  ostrel::bank::PruefeChunkCrcs(d);
+  PngAllein(d);
 }
 
 // What a copy costs: the P6 samples after the header into a fresh RGBA buffer.
@@ -176,7 +179,7 @@ const std::map<std::string, Art>& Arten() {
       {"jpeg", {[](const Daten& d) { benchmark::DoNotOptimize(JpegDecoder::Decode(d).get_Pixels().data()); }, Turbo}},
       {"webp", {[](const Daten& d) { benchmark::DoNotOptimize(WebPDecoder::Decode(d).get_Rgba().data()); }, Libwebp}},
       {"gif", {[](const Daten& d) { benchmark::DoNotOptimize(GifDecoder::Decode(d).get_Rgba().data()); }, Giflib}},
-      {"png", {[](const Daten& d) { benchmark::DoNotOptimize(PngDecoder::Decode(d).get_Rgba().data()); }, Spng}},
+      {"png", {UnserPng, Spng}},
       {"pnm", {[](const Daten& d) { benchmark::DoNotOptimize(PnmDecoder::Decode(d).get_Rgba().data()); }, PnmKopie}},
   };
   return arten;
@@ -223,12 +226,6 @@ void Paar(benchmark::State& s, std::string format, std::string name, Daten daten
   verhaeltnisse[format][name].push_back(summeUnser / summeAnker);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t m = v.size() / 2;
-  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,7 +249,7 @@ int main(int argc, char** argv) {
                                    Dekodierer([](const Daten& d) {
                                      benchmark::DoNotOptimize(Bilddatei::Dekodiere(d).get());
                                    }),
-                                   art.unser)
+                                   format == "png" ? Dekodierer(PngAllein) : art.unser)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     ++faelle;
@@ -261,20 +258,22 @@ int main(int argc, char** argv) {
     std::printf("no picture corpus in %s (tools/setup fetches it); nothing to run\n", OSTREL_KORPUS_DIR);
     return 0;
   }
+  std::printf("load before the run: %s\n", ostrel::bank::Last().c_str());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n%-14s %7s %8s  %s\n", "format", "files", "median", "worst file");
+  std::printf("\nload after the run: %s\n", ostrel::bank::Last().c_str());
+  std::printf("%-14s %7s %8s  %s\n", "format", "files", "median", "worst file");
   for (const auto& [format, dateien] : verhaeltnisse) {
     std::vector<double> mediane;
     std::string schlimmste;
     double schlimmsteZahl = 0;
     for (const auto& [name, werte] : dateien) {
-      const double m = Median(werte);
+      const double m = ostrel::bank::Median(werte);
       mediane.push_back(m);
       if (m > schlimmsteZahl) schlimmsteZahl = m, schlimmste = name;
     }
-    std::printf("%-14s %7zu %7.2fx  %s %.2fx\n", format.c_str(), mediane.size(), Median(mediane), schlimmste.c_str(),
+    std::printf("%-14s %7zu %7.2fx  %s %.2fx\n", format.c_str(), mediane.size(), ostrel::bank::Median(mediane), schlimmste.c_str(),
                 schlimmsteZahl);
   }
   return 0;

@@ -1,17 +1,28 @@
 // The installer's window as a process under the benchmark fixture's Xvfb, each beside a
-// Qt 5 widgets program (xcb) of the selection page's structure in the same run:
-//   StartBisErstesBild   from the spawn of the program to the first frame of its window
-//                        that the server holds (more than one colour), on the
-//                        installer's side the question page; the counter "Auswahl_ms"
-//                        is the time to the selection page after the load, exactly as
-//                        the same page drawn on the headless host.
-//   KlickBisBild         from a tile click through XTest (press and release, the pointer
-//                        already resting on it) to the frame that shows the tile
-//                        toggled; beside it the same on a QCheckBox. Counters: median and
-//                        99th percentile of all clicks of the run, in microseconds.
+// Qt 5 widgets program (xcb) of the selection page's structure, ours and the anchor
+// alternating call by call (bench/paarung.h):
+//   Start_bis_Auswahlseite   from the spawn of the program to the frame of its window
+//                            that shows its selection page whole: on the installer's
+//                            side the page after the source is loaded, exactly as the
+//                            headless host draws it; on Qt's the page as it rests (taken
+//                            once before the rounds). Beside it the time to each side's
+//                            first frame of more than one colour (the installer's
+//                            loading page, Qt's page), as counters.
+//   Klick_erstes_Bild        from the release of a tile click through XTest (the pointer
+//                            resting on it, the press shown) to the first frame that
+//                            changes the tile; beside it the same on a QCheckBox. Both
+//                            windows stand side by side on a screen wide enough.
+//   Klick_fertiges_Bild      the same clicks timed to the frame that shows the new state
+//                            as it rests (an animation's end).
 // Both sides are watched the same way: this program reads the window's pixels back on its
-// own X connection (XGetImage) until the wanted frame is there.
+// own X connection (XGetImage) until the wanted frame is there. The installer reads and
+// checks the demo source before its page; the Qt program is given the counts.
 
+// Figures of 30 December 2026 (3 repetitions, load 26 to 27): Start_bis_Auswahlseite
+// 1.02x (9 rounds; 114 ms beside 111 ms; first frames 82 ms, the loading page, and
+// 109 ms); Klick_erstes_Bild 14.3x (60 rounds; 2.7 ms beside 0.20 ms),
+// Klick_fertiges_Bild 430x (85 ms, the end of the tile's animation, beside 0.20 ms: the
+// QCheckBox has none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +40,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/paarung.h"
 #include "bench/ui/platform/testing/xvfb_bank.h"
 #include "installer/oberflaeche/seiten.h"
 #include "tests/installer/fenster/vorlage.h"
@@ -50,7 +62,6 @@ using ostrel::installer::test::Vorlage;
 constexpr const char* InstallerTitel = "Ostrel Studio Installer";
 constexpr const char* QtTitel = "Qt Auswahlseite";
 
-double Ms(Uhr::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 double Us(Uhr::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // The small demo source and a scratch home, made once; the installer's pages show the
@@ -194,6 +205,17 @@ class Anzeige {
     XTestFakeMotionEvent(d_, -1, rx, ry, 0);
     XSync(d_, False);
   }
+  // Where `w` lies on the screen.
+  std::pair<int, int> Lage(Window w) {
+    int rx = 0, ry = 0;
+    Window kind = 0;
+    XTranslateCoordinates(d_, w, DefaultRootWindow(d_), 0, 0, &rx, &ry, &kind);
+    return {rx, ry};
+  }
+  void Verschiebe(Window w, int x, int y) {
+    XMoveWindow(d_, w, x, y);
+    XSync(d_, False);
+  }
   void Weg() {
     XTestFakeMotionEvent(d_, -1, DisplayWidth(d_, 0) - 1, DisplayHeight(d_, 0) - 1, 0);
     XSync(d_, False);
@@ -258,49 +280,72 @@ std::string InstallerPfad() {
   return anderes && *anderes ? anderes : OSTREL_INSTALLER_PFAD;
 }
 
-void BM_Installer_StartBisErstesBild(benchmark::State& state) {
-  const Auswahl& auswahl = DieAuswahl();
-  Anzeige& a = DieAnzeige();
-  a.Weg();
-  std::vector<double> bisAuswahl;
-  for (auto _ : state) {
-    const auto start = Uhr::now();
-    Kind k({InstallerPfad(), "--quelle", DasUmfeld().quelle}, Umgebung());
-    const Window w = BisErstesBild(a, InstallerTitel, 1100, 720);
-    const auto erstes = Uhr::now();
-    if (!w) {
-      state.SkipWithError("kein Fenster");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(erstes - start).count());
-    const auto ende = Uhr::now() + std::chrono::seconds(30);
-    while (a.Pixel(w, 0, 0, 1100, 720) != auswahl.pixel && Uhr::now() < ende) {
-    }
-    bisAuswahl.push_back(Ms(Uhr::now() - start));
-  }
-  std::sort(bisAuswahl.begin(), bisAuswahl.end());
-  if (!bisAuswahl.empty()) state.counters["Auswahl_ms"] = bisAuswahl[bisAuswahl.size() / 2];
-}
-BENCHMARK(BM_Installer_StartBisErstesBild)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+constexpr int SeiteB = 1100, SeiteH = 720;
 
-void BM_QtFenster_StartBisErstesBild(benchmark::State& state) {
+struct Startzeiten {
+  double erstes = 0, seite = 0;  // seconds from the spawn
+};
+
+// One start of a program: spawned, its window watched to the first frame of more than one
+// colour and on to the frame equal to `seite`; killed when it goes. Negative on failure.
+Startzeiten Starte(Anzeige& a, const std::vector<std::string>& argv, const std::vector<std::string>& umgebung,
+                   const char* titel, const std::vector<std::uint32_t>& seite) {
+  Startzeiten z{-1, -1};
+  const auto start = Uhr::now();
+  Kind k(argv, umgebung);
+  const Window w = BisErstesBild(a, titel, SeiteB, SeiteH);
+  if (!w) return z;
+  z.erstes = std::chrono::duration<double>(Uhr::now() - start).count();
+  const auto ende = Uhr::now() + std::chrono::seconds(30);
+  while (a.Pixel(w, 0, 0, SeiteB, SeiteH) != seite)
+    if (Uhr::now() > ende) return z;
+  z.seite = std::chrono::duration<double>(Uhr::now() - start).count();
+  return z;
+}
+
+std::vector<std::string> InstallerArgv() { return {InstallerPfad(), "--quelle", DasUmfeld().quelle}; }
+std::vector<std::string> QtArgv() {
+  return {OSTREL_QT_AUSWAHL_PFAD, std::to_string(DieAuswahl().lasten), std::to_string(DieAuswahl().plugins)};
+}
+
+// The Qt page as it rests, taken once from a start of its own.
+const std::vector<std::uint32_t>& QtSeite() {
+  static const std::vector<std::uint32_t> p = [] {
+    Anzeige& a = DieAnzeige();
+    Kind k(QtArgv(), {"QT_QPA_PLATFORM=xcb"});
+    const Window w = BisErstesBild(a, QtTitel, SeiteB, SeiteH);
+    return w ? Ruhig(a, w, {0, 0, SeiteB, SeiteH}) : std::vector<std::uint32_t>{};
+  }();
+  return p;
+}
+
+void BM_Start_bis_Auswahlseite(benchmark::State& state) {
   const Auswahl& auswahl = DieAuswahl();
   Anzeige& a = DieAnzeige();
   a.Weg();
-  for (auto _ : state) {
-    const auto start = Uhr::now();
-    Kind k({OSTREL_QT_AUSWAHL_PFAD, std::to_string(auswahl.lasten), std::to_string(auswahl.plugins)},
-           {"QT_QPA_PLATFORM=xcb"});
-    const Window w = BisErstesBild(a, QtTitel, 1100, 720);
-    const auto erstes = Uhr::now();
-    if (!w) {
-      state.SkipWithError("kein Fenster");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(erstes - start).count());
+  if (QtSeite().empty()) {
+    state.SkipWithError("kein Qt-Fenster");
+    return;
   }
+  std::vector<double> unserErstes, qtErstes;
+  ostrel::bank::Paarweise(
+      state, "Start_bis_Auswahlseite",
+      [&] {
+        const Startzeiten z = Starte(a, InstallerArgv(), Umgebung(), InstallerTitel, auswahl.pixel);
+        if (z.seite < 0) state.SkipWithError("keine Auswahlseite");
+        unserErstes.push_back(z.erstes * 1e3);
+        return z.seite;
+      },
+      [&] {
+        const Startzeiten z = Starte(a, QtArgv(), {"QT_QPA_PLATFORM=xcb"}, QtTitel, QtSeite());
+        if (z.seite < 0) state.SkipWithError("keine Qt-Seite");
+        qtErstes.push_back(z.erstes * 1e3);
+        return z.seite;
+      });
+  state.counters["erstes_Bild_ms"] = ostrel::bank::Median(unserErstes);
+  state.counters["anker_erstes_Bild_ms"] = ostrel::bank::Median(qtErstes);
 }
-BENCHMARK(BM_QtFenster_StartBisErstesBild)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start_bis_Auswahlseite)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One click on the region `r` of `w`, which shows `vorher`: the press, then (once the
 // region shows the press, 200 ms at most) the release. From the release: the time to the
@@ -332,79 +377,99 @@ Klickzeiten Klick(Anzeige& a, Window w, const Rechteck& r, const std::vector<std
   return z;
 }
 
-// Clicks on `r` of window `w`, the pointer resting there, each timed from the release to
-// the first frame it changes; the counters are the median and 99th percentile of that and
-// the median to the frame that shows the new state once it rests (an animation's end).
-void Klicke(benchmark::State& state, Anzeige& a, Window w, const Rechteck& r) {
-  a.Zeiger(w, r.X + r.Breite / 2, r.Y + r.Hoehe / 2);
+// A window whose region `r` toggles on a click: its two resting pictures (the pointer on
+// it) and the state it is in.
+struct Ziel {
+  Window w = 0;
+  Rechteck r;
   std::vector<std::uint32_t> bilder[2];
-  bilder[0] = Ruhig(a, w, r);
-  bilder[1] = Klick(a, w, r, bilder[0], {}).bild;
-  if (bilder[0] == bilder[1]) {
-    state.SkipWithError("der Klick zeigt nichts");
-    return;
-  }
-  if (Klick(a, w, r, bilder[1], {}).bild != bilder[0]) {
-    state.SkipWithError("der zweite Klick bringt das erste Bild nicht zurück");
-    return;
-  }
-  std::vector<double> erste, fertige;
   int stand = 0;
-  for (auto _ : state) {
-    const Klickzeiten z = Klick(a, w, r, bilder[stand], bilder[1 - stand]);
-    state.SetIterationTime(std::chrono::duration<double>(z.erstes).count());
-    erste.push_back(Us(z.erstes));
-    fertige.push_back(Us(z.fertig));
-    stand = 1 - stand;
-  }
-  std::sort(erste.begin(), erste.end());
-  std::sort(fertige.begin(), fertige.end());
-  if (!erste.empty()) {
-    state.counters["median_us"] = erste[erste.size() / 2];
-    state.counters["p99_us"] = erste[std::min(erste.size() - 1, erste.size() * 99 / 100)];
-    state.counters["fertig_median_us"] = fertige[fertige.size() / 2];
-  }
+};
+
+// Learns the region's two pictures; an empty string when it toggles back and forth.
+std::string Lerne(Anzeige& a, Ziel& z) {
+  a.Zeiger(z.w, z.r.X + z.r.Breite / 2, z.r.Y + z.r.Hoehe / 2);
+  z.bilder[0] = Ruhig(a, z.w, z.r);
+  z.bilder[1] = Klick(a, z.w, z.r, z.bilder[0], {}).bild;
+  if (z.bilder[0] == z.bilder[1]) return "der Klick zeigt nichts";
+  if (Klick(a, z.w, z.r, z.bilder[1], {}).bild != z.bilder[0]) return "der zweite Klick bringt das erste Bild nicht zurück";
+  return "";
 }
 
-void BM_Installer_KachelKlickBisBild(benchmark::State& state) {
+// One click on a target whose pointer came from the other window: onto the region, until
+// it rests, then the click, timed to its first changed frame and to the new state.
+Klickzeiten KlickeEinmal(Anzeige& a, Ziel& z) {
+  a.Zeiger(z.w, z.r.X + z.r.Breite / 2, z.r.Y + z.r.Hoehe / 2);
+  const auto vorher = Ruhig(a, z.w, z.r);
+  const Klickzeiten k = Klick(a, z.w, z.r, vorher, z.bilder[1 - z.stand]);
+  z.stand = 1 - z.stand;
+  return k;
+}
+
+void BM_Klick(benchmark::State& state) {
   const Auswahl& auswahl = DieAuswahl();
   Anzeige& a = DieAnzeige();
   a.Weg();
-  Kind k({InstallerPfad(), "--quelle", DasUmfeld().quelle}, Umgebung());
-  const Window w = BisErstesBild(a, InstallerTitel, 1100, 720);
+  Kind unser(InstallerArgv(), Umgebung());
+  Ziel u;
+  u.w = BisErstesBild(a, InstallerTitel, SeiteB, SeiteH);
   const auto ende = Uhr::now() + std::chrono::seconds(30);
-  while (w && a.Pixel(w, 0, 0, 1100, 720) != auswahl.pixel && Uhr::now() < ende) {
+  while (u.w && a.Pixel(u.w, 0, 0, SeiteB, SeiteH) != auswahl.pixel && Uhr::now() < ende) {
   }
-  if (!w || auswahl.kachel.Breite <= 0) {
+  if (!u.w || auswahl.kachel.Breite <= 0) {
     state.SkipWithError("keine Auswahlseite");
     return;
   }
-  Klicke(state, a, w, auswahl.kachel);
-  a.Weg();
-}
-BENCHMARK(BM_Installer_KachelKlickBisBild)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_QtFenster_QCheckBoxKlickBisBild(benchmark::State& state) {
-  const Auswahl& auswahl = DieAuswahl();
-  Anzeige& a = DieAnzeige();
-  a.Weg();
-  Kind k({OSTREL_QT_AUSWAHL_PFAD, std::to_string(auswahl.lasten), std::to_string(auswahl.plugins)},
-         {"QT_QPA_PLATFORM=xcb"});
-  Rechteck r;
-  if (std::sscanf(k.Zeile().c_str(), "kasten %lf %lf %lf %lf", &r.X, &r.Y, &r.Breite, &r.Hoehe) != 4) {
+  u.r = auswahl.kachel;
+  Kind qt(QtArgv(), {"QT_QPA_PLATFORM=xcb"});
+  Ziel q;
+  if (std::sscanf(qt.Zeile().c_str(), "kasten %lf %lf %lf %lf", &q.r.X, &q.r.Y, &q.r.Breite, &q.r.Hoehe) != 4) {
     state.SkipWithError("das Qt-Fenster nennt seinen Kasten nicht");
     return;
   }
-  const Window w = BisErstesBild(a, QtTitel, 1100, 720);
-  if (!w) {
-    state.SkipWithError("kein Fenster");
+  q.w = BisErstesBild(a, QtTitel, SeiteB, SeiteH);
+  if (!q.w) {
+    state.SkipWithError("kein Qt-Fenster");
     return;
   }
-  Klicke(state, a, w, r);
+  // Side by side: the Qt window beside ours, on whichever side has room.
+  const int unserX = a.Lage(u.w).first;
+  a.Verschiebe(q.w, unserX >= SeiteB + 20 ? 0 : unserX + SeiteB + 20, 0);
+  (void)Ruhig(a, q.w, {0, 0, SeiteB, SeiteH});
+  for (Ziel* z : {&u, &q})
+    if (const std::string f = Lerne(a, *z); !f.empty()) {
+      state.SkipWithError(f.c_str());
+      return;
+    }
+  std::vector<double> unserErstes, qtErstes;
+  bool umgekehrt = false;
+  for (auto _ : state) {
+    Klickzeiten ku, kq;
+    if (umgekehrt) {
+      kq = KlickeEinmal(a, q);
+      ku = KlickeEinmal(a, u);
+    } else {
+      ku = KlickeEinmal(a, u);
+      kq = KlickeEinmal(a, q);
+    }
+    umgekehrt = !umgekehrt;
+    const auto s = [](Uhr::duration d) { return std::chrono::duration<double>(d).count(); };
+    state.SetIterationTime(s(ku.erstes));
+    ostrel::bank::Nimm("Klick_erstes_Bild", s(ku.erstes), s(kq.erstes));
+    ostrel::bank::Nimm("Klick_fertiges_Bild", s(ku.fertig), s(kq.fertig));
+    unserErstes.push_back(Us(ku.erstes));
+    qtErstes.push_back(Us(kq.erstes));
+  }
+  std::sort(unserErstes.begin(), unserErstes.end());
+  if (!unserErstes.empty()) {
+    state.counters["p99_us"] = unserErstes[std::min(unserErstes.size() - 1, unserErstes.size() * 99 / 100)];
+    state.counters["anker_median_us"] = ostrel::bank::Median(qtErstes);
+  }
   a.Weg();
 }
-BENCHMARK(BM_QtFenster_QCheckBoxKlickBisBild)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Klick)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return ostrel::bank::MitXvfb(argc, argv, false); }
+// Wide enough for both windows side by side wherever ours is placed.
+int main(int argc, char** argv) { return ostrel::bank::MitXvfb(argc, argv, false, 3400, 1024); }

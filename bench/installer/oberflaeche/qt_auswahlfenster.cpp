@@ -14,6 +14,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // No blinking caret: the page must rest for the benchmark to know it is drawn.
+  QApplication::setCursorFlashTime(0);
   const int lasten = argc > 1 ? std::atoi(argv[1]) : 4;
   const int plugins = argc > 2 ? std::atoi(argv[2]) : 12;
   const auto inhalt = ostrel::bank::Inhalt(plugins, lasten);

@@ -1,8 +1,23 @@
 // The property system against GObject's property machinery on equivalent properties:
 // reading a locally set value, reading one of many properties across 1,000 objects,
 // writing a value that notifies one subscriber, and an inherited value changed at the
-// root of a 10,000-object tree. Each pair runs in the same process so that the ratio
-// is what one reads.
+// root of a 10,000-object tree. Ours and the anchor alternate call by call in one
+// process (bench/paarung.h); a call of the nanosecond operations is a batch of 1,000,
+// and the table gives a batch's milliseconds (so microseconds read as nanoseconds per
+// operation). A read is paired with each of GObject's ways to read an int property:
+//   g_object_get           by name through varargs: the name looked up in the class's
+//                          specs, a GValue made, the class's get_property called, the
+//                          value collected into the pointer
+//   g_object_get_property  by name into a GValue the caller set up for G_TYPE_INT once:
+//                          the same lookup and get_property, no varargs
+//   typed accessor         the C getter a GObject class offers beside its property
+//                          (as gtk_widget_get_opacity does): a checked instance cast
+//                          and the field read, called out of line as from a library
+// "Zuteilungen" counts our side's heap allocations over all its calls.
+// Figures of 30 December 2026 (7 repetitions, load 27 to 50; per operation): a read
+// 5.0 ns, 0.083x g_object_get (62 ns), 0.10x g_object_get_property (49 ns), 2.26x the
+// typed accessor (2.3 ns); the search over 1,000 objects 0.25x to 0.46x (8 to 64
+// properties held); the notifying write 0.039x; the 10,000-object tree 0.084x.
 #include <benchmark/benchmark.h>
 #include <glib-object.h>
 
@@ -16,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/paarung.h"
 #include "bench/zuteilungen.h"
 #include "ui/core/ostrel_object.h"
 
@@ -77,20 +93,85 @@ void g_bench_class_init(GBenchClass* k) {
 }
 void g_bench_init(GBench*) {}
 
+// The class's typed accessor.
+[[gnu::noinline]] gint g_bench_get_wert(GBench* self) {
+  g_return_val_if_fail(G_TYPE_CHECK_INSTANCE_TYPE(self, g_bench_get_type()), 0);
+  return self->wert;
+}
+
 void GBenachrichtigt(GObject*, GParamSpec*, gpointer zaehler) { ++*static_cast<long*>(zaehler); }
 
 // ----- reading a locally set value ----------------------------------------------------
 
-void BM_Lesen_Ostrel(benchmark::State& state) {
+constexpr int Stapel = 1000;
+
+// Ours' side of a pair, counting its allocations.
+template <class F>
+auto Gezaehlt(long& zaehler, F f) {
+  return [&zaehler, f]() mutable {
+    const long vorher = zuteilungen.load();
+    f();
+    zaehler += zuteilungen.load() - vorher;
+  };
+}
+
+template <class A>
+void Lesen(benchmark::State& state, const char* name, A anker) {
   BenchKnoten k;
   Fuelle(k);
   k.SetValue(Wert, 42);
-  const long vorher = zuteilungen.load();
-  for (auto _ : state) benchmark::DoNotOptimize(k.GetValue(Wert));
-  state.counters["Zuteilungen"] = double(zuteilungen.load() - vorher);
+  long zugeteilt = 0;
+  ostrel::bank::Paarweise(state, name, Gezaehlt(zugeteilt, [&] {
+                            for (int i = 0; i < Stapel; ++i) benchmark::DoNotOptimize(k.GetValue(Wert));
+                          }),
+                          anker);
+  state.counters["Zuteilungen"] = double(zugeteilt);
 }
-BENCHMARK(BM_Lesen_Ostrel);
 
+GObject* NeuesGBench() {
+  GObject* o = G_OBJECT(g_object_new(g_bench_get_type(), nullptr));
+  g_object_set(o, "wert", 42, nullptr);
+  return o;
+}
+
+void BM_Lesen_GObjectGet(benchmark::State& state) {
+  GObject* o = NeuesGBench();
+  Lesen(state, "Lesen_g_object_get", [&] {
+    for (int i = 0; i < Stapel; ++i) {
+      gint v = 0;
+      g_object_get(o, "wert", &v, nullptr);
+      benchmark::DoNotOptimize(v);
+    }
+  });
+  g_object_unref(o);
+}
+BENCHMARK(BM_Lesen_GObjectGet)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Lesen_GObjectGetProperty(benchmark::State& state) {
+  GObject* o = NeuesGBench();
+  GValue wert = G_VALUE_INIT;
+  g_value_init(&wert, G_TYPE_INT);
+  Lesen(state, "Lesen_g_object_get_property", [&] {
+    for (int i = 0; i < Stapel; ++i) {
+      g_object_get_property(o, "wert", &wert);
+      benchmark::DoNotOptimize(g_value_get_int(&wert));
+    }
+  });
+  g_value_unset(&wert);
+  g_object_unref(o);
+}
+BENCHMARK(BM_Lesen_GObjectGetProperty)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Lesen_GObjectAccessor(benchmark::State& state) {
+  GObject* o = NeuesGBench();
+  Lesen(state, "Lesen_typed_accessor", [&] {
+    for (int i = 0; i < Stapel; ++i) benchmark::DoNotOptimize(g_bench_get_wert(reinterpret_cast<GBench*>(o)));
+  });
+  g_object_unref(o);
+}
+BENCHMARK(BM_Lesen_GObjectAccessor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Ours alone: the value set on another thread (no pair; the read takes no lock).
 void BM_Lesen_Ostrel_FremderThread(benchmark::State& state) {
   std::unique_ptr<BenchKnoten> k;
   std::thread([&] {
@@ -103,18 +184,6 @@ void BM_Lesen_Ostrel_FremderThread(benchmark::State& state) {
   state.counters["Zuteilungen"] = double(zuteilungen.load() - vorher);
 }
 BENCHMARK(BM_Lesen_Ostrel_FremderThread);
-
-void BM_Lesen_GObject(benchmark::State& state) {
-  GObject* o = G_OBJECT(g_object_new(g_bench_get_type(), nullptr));
-  g_object_set(o, "wert", 42, nullptr);
-  for (auto _ : state) {
-    gint v = 0;
-    g_object_get(o, "wert", &v, nullptr);
-    benchmark::DoNotOptimize(v);
-  }
-  g_object_unref(o);
-}
-BENCHMARK(BM_Lesen_GObject);
 
 // ----- reading one of many properties on one of 1,000 objects --------------------------
 // A sheet of controls: each object holds `n` of 64 properties, and the reads go to a
@@ -159,21 +228,6 @@ struct Blatt {
   }
 };
 
-void BM_Suche_Ostrel(benchmark::State& state) {
-  const Blatt blatt(static_cast<int>(state.range(0)));
-  std::vector<std::unique_ptr<BenchKnoten>> objekte;
-  for (const auto& g : blatt.gehalten) {
-    objekte.push_back(std::make_unique<BenchKnoten>());
-    for (std::uint32_t e : g) objekte.back()->SetValue(viele[e], static_cast<std::int32_t>(e));
-  }
-  std::size_t q = 0;
-  for (auto _ : state) {
-    const Frage f = blatt.fragen[q++ % Fragen];
-    benchmark::DoNotOptimize(objekte[f.objekt]->GetValue(viele[f.eigenschaft]));
-  }
-}
-BENCHMARK(BM_Suche_Ostrel)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
-
 // GObject's equivalent: a class with 64 int properties, read by their specs on 1,000 objects.
 struct GViel {
   GObject parent;
@@ -202,57 +256,71 @@ void g_viel_class_init(GVielClass* k) {
 }
 void g_viel_init(GViel*) {}
 
-void BM_Suche_GObject(benchmark::State& state) {
+void BM_Suche(benchmark::State& state) {
   const Blatt blatt(static_cast<int>(state.range(0)));
-  std::vector<GObject*> objekte;
+  std::vector<std::unique_ptr<BenchKnoten>> unsere;
+  std::vector<GObject*> gobjekte;
   for (const auto& g : blatt.gehalten) {
-    objekte.push_back(G_OBJECT(g_object_new(g_viel_get_type(), nullptr)));
-    for (std::uint32_t e : g) g_object_set(objekte.back(), vielSpecs[e]->name, static_cast<gint>(e), nullptr);
+    unsere.push_back(std::make_unique<BenchKnoten>());
+    gobjekte.push_back(G_OBJECT(g_object_new(g_viel_get_type(), nullptr)));
+    for (std::uint32_t e : g) {
+      unsere.back()->SetValue(viele[e], static_cast<std::int32_t>(e));
+      g_object_set(gobjekte.back(), vielSpecs[e]->name, static_cast<gint>(e), nullptr);
+    }
   }
-  std::size_t q = 0;
+  std::size_t qu = 0, qg = 0;
   GValue wert = G_VALUE_INIT;
   g_value_init(&wert, G_TYPE_INT);
-  for (auto _ : state) {
-    const Frage f = blatt.fragen[q++ % Fragen];
-    g_object_get_property(objekte[f.objekt], vielSpecs[f.eigenschaft]->name, &wert);
-    benchmark::DoNotOptimize(g_value_get_int(&wert));
-  }
+  ostrel::bank::Paarweise(
+      state, "Suche_g_object_get_property/" + std::to_string(state.range(0)),
+      [&] {
+        for (int i = 0; i < Stapel; ++i) {
+          const Frage f = blatt.fragen[qu++ % Fragen];
+          benchmark::DoNotOptimize(unsere[f.objekt]->GetValue(viele[f.eigenschaft]));
+        }
+      },
+      [&] {
+        for (int i = 0; i < Stapel; ++i) {
+          const Frage f = blatt.fragen[qg++ % Fragen];
+          g_object_get_property(gobjekte[f.objekt], vielSpecs[f.eigenschaft]->name, &wert);
+          benchmark::DoNotOptimize(g_value_get_int(&wert));
+        }
+      });
   g_value_unset(&wert);
-  for (GObject* o : objekte) g_object_unref(o);
+  for (GObject* o : gobjekte) g_object_unref(o);
 }
-BENCHMARK(BM_Suche_GObject)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_Suche)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ----- writing a value that notifies one subscriber -----------------------------------
 
-void BM_Schreiben_Ostrel(benchmark::State& state) {
+void BM_Schreiben(benchmark::State& state) {
   BenchKnoten k;
   Fuelle(k);
-  long gemeldet = 0;
+  long gemeldet = 0, gmeldet = 0, zugeteilt = 0;
   auto abo = k.Abonniere(Wert, [&](OstrelObject&, const std::int32_t&, const std::int32_t&) { ++gemeldet; });
-  std::int32_t i = 0;
-  const long vorher = zuteilungen.load();
-  for (auto _ : state) k.SetValue(Wert, ++i);
-  state.counters["Zuteilungen"] = double(zuteilungen.load() - vorher);
-  if (gemeldet != i) state.SkipWithError("not every write was notified");
-}
-BENCHMARK(BM_Schreiben_Ostrel);
-
-void BM_Schreiben_GObject(benchmark::State& state) {
   GObject* o = G_OBJECT(g_object_new(g_bench_get_type(), nullptr));
-  long gemeldet = 0;
-  g_signal_connect(o, "notify::wert", G_CALLBACK(GBenachrichtigt), &gemeldet);
-  gint i = 0;
-  for (auto _ : state) g_object_set(o, "wert", ++i, nullptr);
-  if (gemeldet != i) state.SkipWithError("not every write was notified");
+  g_signal_connect(o, "notify::wert", G_CALLBACK(GBenachrichtigt), &gmeldet);
+  std::int32_t i = 0;
+  gint j = 0;
+  ostrel::bank::Paarweise(state, "Schreiben_g_object_set", Gezaehlt(zugeteilt, [&] {
+                            for (int n = 0; n < Stapel; ++n) k.SetValue(Wert, ++i);
+                          }),
+                          [&] {
+                            for (int n = 0; n < Stapel; ++n) g_object_set(o, "wert", ++j, nullptr);
+                          });
+  state.counters["Zuteilungen"] = double(zugeteilt);
+  if (gemeldet != i || gmeldet != j) state.SkipWithError("not every write was notified");
   g_object_unref(o);
 }
-BENCHMARK(BM_Schreiben_GObject);
+BENCHMARK(BM_Schreiben)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ----- an inherited value changed at the root of a 10,000-object tree -----------------
 
 constexpr int Baumgroesse = 10000;
 
-void BM_Baum_Ostrel(benchmark::State& state) {
+// GObject has no inheritance: the equivalent is setting the property on each of the
+// 10,000 objects, each with one notify handler.
+void BM_Baum(benchmark::State& state) {
   // Root, 99 children, 100 grandchildren each: 1 + 99 + 9900 = 10,000 objects.
   std::vector<std::unique_ptr<BenchKnoten>> alle;
   alle.push_back(std::make_unique<BenchKnoten>());
@@ -268,41 +336,30 @@ void BM_Baum_Ostrel(benchmark::State& state) {
       alle.back()->SetzeVererbungsEltern(&kind);
     }
   }
-  long gemeldet = 0;
+  long gemeldet = 0, gmeldet = 0;
   std::vector<Abmeldung> abos;
   for (auto& k : alle)
     abos.push_back(k->Abonniere(Erbwert, [&](OstrelObject&, const std::int32_t&, const std::int32_t&) { ++gemeldet; }));
-  std::int32_t i = 0;
-  for (auto _ : state) wurzel.SetValue(Erbwert, ++i);
-  if (alle.back()->GetValue(Erbwert) != i || gemeldet != static_cast<long>(i) * Baumgroesse)
-    state.SkipWithError("the value did not reach every object");
-  state.SetItemsProcessed(state.iterations() * Baumgroesse);
-  state.counters["ns_je_Objekt"] =
-      benchmark::Counter(double(state.iterations()) * Baumgroesse, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_Baum_Ostrel)->Unit(benchmark::kMicrosecond);
-
-// GObject has no inheritance: the equivalent is setting the property on each of the
-// 10,000 objects, each with one notify handler.
-void BM_Baum_GObject(benchmark::State& state) {
-  std::vector<GObject*> alle;
-  long gemeldet = 0;
+  std::vector<GObject*> gobjekte;
   for (int i = 0; i < Baumgroesse; ++i) {
-    alle.push_back(G_OBJECT(g_object_new(g_bench_get_type(), nullptr)));
-    g_signal_connect(alle.back(), "notify::wert", G_CALLBACK(GBenachrichtigt), &gemeldet);
+    gobjekte.push_back(G_OBJECT(g_object_new(g_bench_get_type(), nullptr)));
+    g_signal_connect(gobjekte.back(), "notify::wert", G_CALLBACK(GBenachrichtigt), &gmeldet);
   }
-  gint i = 0;
-  for (auto _ : state) {
-    ++i;
-    for (GObject* o : alle) g_object_set(o, "wert", i, nullptr);
-  }
-  state.SetItemsProcessed(state.iterations() * Baumgroesse);
-  state.counters["ns_je_Objekt"] =
-      benchmark::Counter(double(state.iterations()) * Baumgroesse, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  for (GObject* o : alle) g_object_unref(o);
+  std::int32_t i = 0;
+  gint j = 0;
+  ostrel::bank::Paarweise(
+      state, "Baum_10000_g_object_set", [&] { wurzel.SetValue(Erbwert, ++i); },
+      [&] {
+        ++j;
+        for (GObject* o : gobjekte) g_object_set(o, "wert", j, nullptr);
+      });
+  if (alle.back()->GetValue(Erbwert) != i || gemeldet != static_cast<long>(i) * Baumgroesse ||
+      gmeldet != static_cast<long>(j) * Baumgroesse)
+    state.SkipWithError("the value did not reach every object");
+  for (GObject* o : gobjekte) g_object_unref(o);
 }
-BENCHMARK(BM_Baum_GObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baum)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN()

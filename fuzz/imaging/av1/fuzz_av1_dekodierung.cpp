@@ -1,7 +1,7 @@
 // The whole AV1 still decode over arbitrary bytes: OBU walk, headers, refusals, tile
 // split, the symbol, block and coefficient syntax of every tile, prediction, inverse
-// transforms and the three post filters. Nothing may escape: `Run` turns damage and
-// unsupported streams into its reason text.
+// transforms and the three post filters. Only damage (with its mark) may escape: `Run`
+// turns unsupported streams into its reason text.
 //
 // Frames above 4 megapixels (by the sequence header's maximum size) are skipped here so
 // that one input stays within the run's time and memory; large claims, up to the
@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     }
   }
   std::string grund;
-  Av1FrameReconstructor::Run(bytes, grund);
+  try {
+    Av1FrameReconstructor::Run(bytes, grund);
+  } catch (const ostrel::Beschaedigung&) {
+  }
   return 0;
 }

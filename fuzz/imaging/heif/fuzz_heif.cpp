@@ -1,5 +1,5 @@
-// HeifDecoder::Parse over arbitrary bytes: only the container's damage may escape, and
-// every image that comes back has its size's bytes.
+// HeifDecoder::Parse over arbitrary bytes: only damage (the container's or an item's) and
+// the pixel limit may escape, and every image that comes back has its size's bytes.
 #include "fuzz/imaging/bild_fuzz.h"
 #include "imaging/heif_decoder.h"
 
@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (info.Image) fuzz::PruefeBild(*info.Image);
     if (info.DepthImage) fuzz::PruefeBild(*info.DepthImage);
   } catch (const ostrel::UngueltigeDaten&) {
+  } catch (const ostrel::Beschaedigung&) {
+  } catch (const ostrel::GrenzeUeberschritten&) {
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "tests/imaging/av1/av1_strom_intern.h"
 #include "tests/imaging/libpng_anker.h"
@@ -22,10 +23,15 @@ using namespace av1strom;
 
 const Bytes Td = {0x12, 0x00};
 
+// A frame, the reason it is not decoded, or the damage raised.
 std::string Grund(const Bytes& strom) {
   std::string grund = "alt";
-  const auto f = Av1FrameReconstructor::Run(strom, grund);
-  if (f) return "Rahmen " + std::to_string(f->Width) + "x" + std::to_string(f->Height);
+  try {
+    const auto f = Av1FrameReconstructor::Run(strom, grund);
+    if (f) return "Rahmen " + std::to_string(f->Width) + "x" + std::to_string(f->Height);
+  } catch (const Beschaedigung& b) {
+    return "beschaedigt: " + b.AlsFehler().Meldung();
+  }
   return grund;
 }
 
@@ -44,6 +50,7 @@ TEST(Av1Decode, StromZeilen) {
   breit.H = 24;
   Rahmen q0;
   q0.BaseQ = 0;
+  q0.KachelBytes = 64;  // lossless zeros read far: eight bytes run out inside the tile
   Rahmen dqSeg;
   dqSeg.BaseQ = 10;
   dqSeg.DeltaQ = true;
@@ -61,8 +68,8 @@ TEST(Av1Decode, StromZeilen) {
       {"zwei Sequenzkoepfe: der zweite gilt", Verbinde({Td, seq16, Obu(1, breit.Bau()), Obu(6, Rahmen{}.Bau())}),
        "Rahmen 40x24"},
       {"Sequenzkopf nach dem Rahmen", Verbinde({Td, rahmen, seq16}),
-       "AV1: der Strom enthaelt keinen Sequenzkopf und keinen Rahmen."},
-      {"nur ein Sequenzkopf", Verbinde({Td, seq16}), "AV1: der Strom enthaelt keinen Sequenzkopf und keinen Rahmen."},
+       "AV1: der Strom enthaelt keinen Sequenzkopf vor dem Rahmen."},
+      {"nur ein Sequenzkopf", Verbinde({Td, seq16}), "AV1: der Strom enthaelt einen Sequenzkopf, aber keinen Rahmen."},
       {"Profil 3", Verbinde({Td, Obu(1, drei.Bau()), rahmen}), "AV1: der Sequenzkopf ist unbrauchbar."},
       {"base_q_idx 0 liest kein delta_q_present", Verbinde({Td, seq16, Obu(6, q0.Bau())}), "Rahmen 16x16"},
       {"delta q vor Segmentierung",
@@ -76,7 +83,7 @@ TEST(Av1Decode, StromZeilen) {
       {"Rahmenkopf ohne Kachelgruppe", Verbinde({Td, seq16, Obu(3, Rahmen{}.Bau())}),
        "AV1: die Kachelgruppe liess sich nicht zerlegen."},
       {"Rahmenkopf abgeschnitten", Verbinde({Td, seq16, Obu(6, Bytes{0x00})}),
-       "AV1: Lesen ueber das Ende des Bitstroms hinaus."},
+       "beschaedigt: AV1: Lesen ueber das Ende des Bitstroms hinaus."},
       {"leerer Strom", {}, "AV1: der Strom enthaelt keinen Sequenzkopf und keinen Rahmen."},
   };
   for (const Fall& f : faelle) EXPECT_EQ(Grund(f.strom), f.erwartet) << f.name;
@@ -303,10 +310,11 @@ TEST(Av1Decode, BeschaedigteKachelnRechnenWeiter) {
     for (std::size_t schnitt : {strom.size() - 1, strom.size() - strom.size() / 3, strom.size() / 2}) {
       Bytes kurz(strom.begin(), strom.begin() + static_cast<std::ptrdiff_t>(schnitt));
       std::string grund;
-      Av1FrameReconstructor::Run(kurz, grund);  // no crash, no exception; any reason or a frame
+      // No crash and no other exception: a reason, a frame or the damage error.
+      Schonend([&] { Av1FrameReconstructor::Run(kurz, grund); });
       Bytes kaputt = strom;
       kaputt[schnitt] ^= 0x5A;
-      Av1FrameReconstructor::Run(kaputt, grund);
+      Schonend([&] { Av1FrameReconstructor::Run(kaputt, grund); });
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/fehler.h"
 #include "imaging/av1/av1_kopf.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 
@@ -56,7 +57,12 @@ RC_GTEST_PROP(Av1SymbolDecoder, CdfsBleibenNachZufallsKachelnVerteilungen,
   h.LoopRestorationSize = {64, 32, 32};
   Av1FrameReconstructor r(s, h);
   Av1SymbolDecoder d(kachel, false);
-  r.DecodeTile(d, Av1TileData{});
+  // Random bytes mostly run out before the tile does: that is damage, and the CDFs
+  // adapted up to there must still be distributions.
+  try {
+    r.DecodeTile(d, Av1TileData{});
+  } catch (const BeschaedigteDaten&) {
+  }
   std::vector<Av1CdfSet*> alle = r.Cdfs->All();
   for (Av1CdfSet* k : r.CoefficientCdfs->All()) alle.push_back(k);
   for (Av1CdfSet* k : alle)

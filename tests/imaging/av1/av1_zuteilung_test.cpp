@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/fehler.h"
 #include "bench/zuteilungen.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "tests/imaging/av1/av1_strom_intern.h"
@@ -29,6 +30,24 @@ TEST(Av1Decode, RiesigeBildmasseOhneZuteilung) {
   EXPECT_FALSE(f);
   EXPECT_EQ(grund, "AV1: das Bild ist mit 65536x65536 Bildpunkten zu gross (hoechstens 64000000).");
   EXPECT_LT(bytes, std::size_t{1} << 20);
+}
+
+// 8000 x 8000 with a byte of data per tile: the first superblock runs past the data, and
+// the frame's planes (384 MB of samples) were never made; what is left is the per-4x4
+// maps of 4,000,000 entries each.
+TEST(Av1Decode, KurzeKachelnOhneEbenen) {
+  Sequenz gross;
+  gross.W = gross.H = 8000;
+  Rahmen r;
+  r.BaseQ = 0;
+  r.KachelBits = 2;
+  r.KachelBytes = 40;
+  const Bytes strom = Verbinde({Bytes{0x12, 0x00}, Obu(1, gross.Bau()), Obu(6, r.Bau())});
+  EXPECT_EQ(strom.size(), 57u);
+  std::string grund;
+  zuteilungsBytes = 0;
+  EXPECT_THROW(Av1FrameReconstructor::Run(strom, grund), BeschaedigteDaten);
+  EXPECT_LT(zuteilungsBytes, std::size_t{64} << 20) << zuteilungsBytes;
 }
 
 // The same settings at 512 x 512 and 4000 x 3000 (every filter on): 58 times the blocks,

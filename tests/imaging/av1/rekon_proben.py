@@ -9,7 +9,8 @@ Writes <name>.obu, <name>.dav1d.y4m, <name>.aom.y4m and liste.txt (one name a li
 for AVIFs also <name>.gav1.y4m (avifdec -c libgav1), for 8-bit AVIFs <name>.avifdec.png
 (avifdec -u nearest) and rgba.txt. Names starting d_ keep deblocking on, c_ deblocking
 and CDEF, l_ all three, g_ carry film grain (the references decode them with grain
-off). The references must agree byte for byte, else the generator stops.
+off), u_ are avifenc's defaults with chroma from luma past the picture's edge. The
+references must agree byte for byte, else the generator stops.
 
 orakel.txt names the cases whose RGBA the formula of the conversion, applied here to
 dav1d's planes in double precision, gives as <name>.orakel.rgba (8 bits) and, above 8
@@ -167,6 +168,15 @@ avif('l_avif_12', foto(512, 384, tiefe=16, saat=3, weich=False), '-d', '12', '-a
      entblocken=True, cdef=True)
 avif('l_kacheln', foto(300, 260, weich=False), '--tilerowslog2', '1', '--tilecolslog2', '1', '-a', 'enable-restoration=1',
      entblocken=True, cdef=True)
+# avifenc's defaults (speed 6, every filter on) at sizes where a chroma-from-luma block
+# starts inside the picture and its last luma transform block ends past the bottom
+# (u_unten) or the right edge (u_rechts): the chroma averages luma the picture does not
+# show.
+for name, groesse, saat in [('u_unten', (256, 248), 11), ('u_rechts', (248, 256), 7)]:
+    datei = os.path.join(ziel, name + '.avif')
+    lauf('avifenc', '-s', '6', '-c', 'aom', '-y', '420', '-d', '8', foto(*groesse, tiefe=16, saat=saat), datei)
+    aus_avif(datei, os.path.join(ziel, name + '.obu'))
+    referenzen(name, avif_datei=datei)
 
 # Film grain: the parameters are read, the grain is not synthesised; the references
 # decode with grain off.

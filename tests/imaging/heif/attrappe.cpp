@@ -1,4 +1,4 @@
-// The pixel decoders as the container tests need them until the real ones land: each
+// STAND-IN pixel decoders for the container tests (linked instead of the real ones): each
 // reads the headers the real one reads (so damaged ones fail the same way) and paints a
 // known picture of the coded size. HEVC: red is the slice data's first byte (or 10),
 // green x & 255, blue y & 255. AV1: (0, 128, 255) at the sequence header's size.

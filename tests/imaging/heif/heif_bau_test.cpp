@@ -211,7 +211,7 @@ TEST(HeifBau, Beschaedigt) {
       {"groesse64_zwoelf", "UngueltigeDaten: HEIF-Box 'free' hat eine ungueltige Groesse."},
       {"ipma_abgeschnitten", "UngueltigeDaten: HEIF-Box abgeschnitten."},
       {"iloc_abgeschnitten_av1", "UngueltigeDaten: HEIF-Box abgeschnitten."},
-      {"iloc_abgeschnitten_hevc", "HEVC-Container + SPS geparst (kodiert 64x64, Chroma 4:2:0, 8 bit; Bitstrom 0 Bytes)."},
+      {"iloc_abgeschnitten_hevc", "UngueltigeDaten: HEIF-Box abgeschnitten."},
       {"ausdehnung_ausserhalb_hevc", "HEVC-Container + SPS geparst (kodiert 64x64, Chroma 4:2:0, 8 bit; Bitstrom 10000000"},
       {"ausdehnung_ausserhalb_av1",
        "AV1-Container + Sequenzkopf geparst (kodiert 64x48, Chroma 4:2:0, 8 bit; Bitstrom 10000000 Bytes). Pixel nicht "
@@ -225,9 +225,9 @@ TEST(HeifBau, Beschaedigt) {
       {"hvcc_einheit", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
       {"sps_kurz", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
       {"sps_ue_ausser_reichweite", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
-      {"pps_kurz", "HEVC-Container + SPS geparst (kodiert 64x64"},
-      {"slice_kurz", "HEVC-Container + SPS geparst (kodiert 64x64"},
-      {"slice_ueber_ende", "HEVC-Container + SPS geparst (kodiert 64x64"},
+      {"pps_kurz", "UngueltigeDaten: PPS: zu kurz."},
+      {"slice_kurz", "UngueltigeDaten: Slice: zu kurz."},
+      {"slice_ueber_ende", "UngueltigeDaten: HEVC-Bitleser: ueber das Ende hinaus gelesen."},
   };
   for (const Schaden& f : faelle) {
     std::string ist;

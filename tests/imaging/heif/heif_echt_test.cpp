@@ -1,5 +1,5 @@
 // The encoders' files (heif-enc, avifenc, and the writer's wraps of x265 and aomenc
-// streams) as this build reads them (AV1 still with its stand-in): each status is a row,
+// streams) as this build reads them (both pixel decoders real): each status is a row,
 // sizes, primary item, alpha and depth agree with heif-info, and every decoded HEVC
 // picture is within 1 of heif-convert's.
 #include <gtest/gtest.h>

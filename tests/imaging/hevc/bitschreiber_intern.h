@@ -43,4 +43,18 @@ class BitSchreiber {
   int n_ = 0;
 };
 
+// The plainest PPS (NAL type 34): no tools, no offsets; `id`, the SPS it names and
+// dependent slice segments as given.
+inline Bytes PlainPps(std::uint32_t id = 0, std::uint32_t sps = 0, bool abhaengig = false) {
+  BitSchreiber w;
+  w.Ue(id).Ue(sps).Bit(abhaengig).Bit(0).Bits(0, 3).Bit(0).Bit(0);
+  w.Ue(0).Ue(0).Se(0);
+  w.Bit(0).Bit(0).Bit(0);
+  w.Se(0).Se(0).Bit(0).Bit(0).Bit(0).Bit(0).Bit(0).Bit(0);
+  w.Bit(0).Bit(0);
+  w.Bit(0).Bit(0).Ue(0).Bit(0);
+  w.Bit(1);
+  return w.Nal(34);
+}
+
 }  // namespace ostrel::imaging::hevctest

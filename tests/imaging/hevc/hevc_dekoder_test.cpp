@@ -158,17 +158,7 @@ hevctest::Bytes BauSps(const SpsWahl& s) {
   return w.Nal(33);
 }
 
-hevctest::Bytes BauPps() {
-  hevctest::BitSchreiber w;
-  w.Ue(0).Ue(0).Bit(0).Bit(0).Bits(0, 3).Bit(0).Bit(0);
-  w.Ue(0).Ue(0).Se(0);
-  w.Bit(0).Bit(0).Bit(0);
-  w.Se(0).Se(0).Bit(0).Bit(0).Bit(0).Bit(0).Bit(0).Bit(0);
-  w.Bit(0).Bit(0);
-  w.Bit(0).Bit(0).Ue(0).Bit(0);
-  w.Bit(1);
-  return w.Nal(34);
-}
+hevctest::Bytes BauPps() { return hevctest::PlainPps(); }
 
 hevctest::Bytes BauSlice(std::uint32_t typ) {
   hevctest::BitSchreiber w;
@@ -186,14 +176,14 @@ TEST(HevcDekoder, AbgelehnteParametersaetze) {
     const char* Text;
   };
   const Zeile zeilen[] = {
-      {"getrennte Farbebenen", {3, 8, 8, 5, true}, 2, "UngueltigeDaten",
+      {"getrennte Farbebenen", {3, 8, 8, 5, true}, 2, "NichtUnterstuetzt",
        "HEVC mit getrennten Farbebenen (separate_colour_plane) wird nicht unterstuetzt."},
-      {"12/12 Bit", {1, 12, 12, 5, false}, 2, "UngueltigeDaten",
+      {"12/12 Bit", {1, 12, 12, 5, false}, 2, "NichtUnterstuetzt",
        "HEVC mit 12/12 Bit wird nicht unterstuetzt (nur 8 oder 10 Bit, Helligkeit und Farbe gleich tief)."},
-      {"8/10 Bit mit Farbe", {1, 8, 10, 5, false}, 2, "UngueltigeDaten",
+      {"8/10 Bit mit Farbe", {1, 8, 10, 5, false}, 2, "NichtUnterstuetzt",
        "HEVC mit 8/10 Bit wird nicht unterstuetzt (nur 8 oder 10 Bit, Helligkeit und Farbe gleich tief)."},
-      {"P-Slice", {1, 8, 8, 5, false}, 1, "UngueltigeDaten", "Nur I-Slices werden unterstuetzt."},
-      {"Transform 64", {1, 8, 8, 6, false}, 2, "ArgumentFehler", "Ungueltige Blockgroesse 64."},
+      {"P-Slice", {1, 8, 8, 5, false}, 1, "NichtUnterstuetzt", "Nur I-Slices werden unterstuetzt."},
+      {"Transform 64", {1, 8, 8, 6, false}, 2, "UngueltigeDaten", "Ungueltige Blockgroesse 64."},
   };
   for (const Zeile& z : zeilen) {
     SCOPED_TRACE(z.Name);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/fehler.h"
-#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/jpeg_decoder_intern.h"
 #include "imaging/jpeg/jpeg_farbe_intern.h"
 #include "imaging/jpeg/jpeg_huffman_intern.h"
 #include "imaging/jpeg/jpeg_idct_intern.h"

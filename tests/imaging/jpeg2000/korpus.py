@@ -5,6 +5,10 @@ it, and the ICNS icons made by png2icns with icns2png's pixels.
 
     korpus.py <folder>
 
+Tile-part files: the encoders' own split (by resolution, component or layer) is checked
+to give every tile as many tile-parts as asked, and a copy with the tile-parts stored
+last to first (tiles and parts within a tile) must decode as the original.
+
 liste.txt has one line per case, tab-separated:
   ok    <name> <width> <height> <components> <depth> <s|u> <tolerance> <encoder> <references>
         (what was asked of the encoder; <stem>.opj_<k>.pgx and <stem>.grk_<k>.pgx hold
@@ -69,6 +73,62 @@ def lauf(befehl):
     r = subprocess.run(befehl, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if r.returncode != 0:
         sys.exit('fehlgeschlagen: ' + ' '.join(befehl) + '\n' + r.stdout.decode(errors='replace'))
+
+
+def kachelteile(daten):
+    """The codestream's tile-parts in stored order: (Isot, TPsot, bytes from SOT to the
+    end of the part). The main header ends at the first SOT; Psot 0 runs to EOC."""
+    o = 2
+    while daten[o:o + 2] != b'\xff\x90':
+        if daten[o] != 0xFF:
+            sys.exit('kein Marker im Hauptkopf bei %d' % o)
+        o += 2 + struct.unpack('>H', daten[o + 2:o + 4])[0]
+    kopf, teile = o, []
+    while daten[o:o + 2] == b'\xff\x90':
+        isot, psot, tpsot = struct.unpack('>HIB', daten[o + 4:o + 11])
+        laenge = psot if psot else len(daten) - 2 - o
+        teile.append((isot, tpsot, daten[o:o + laenge]))
+        o += laenge
+    if daten[o:] != b'\xff\xd9':
+        sys.exit('nach den Kachelteilen folgt nicht EOC bei %d' % o)
+    return daten[:kopf], teile
+
+
+def pruefe_teile(name, anzahl):
+    """Every tile has `anzahl` tile-parts, each with packet data behind its SOD."""
+    with open(os.path.join(ordner, name + '.j2k'), 'rb') as f:
+        _, teile = kachelteile(f.read())
+    je = {}
+    for isot, tpsot, teil in teile:
+        je.setdefault(isot, []).append(tpsot)
+        kopf = 12  # SOT segment
+        while teil[kopf:kopf + 2] != b'\xff\x93':
+            kopf += 2 + struct.unpack('>H', teil[kopf + 2:kopf + 4])[0]
+        if len(teil) <= kopf + 2:
+            sys.exit('%s: der Kachelteil %d/%d traegt keine Daten' % (name, isot, tpsot))
+    for isot, liste in je.items():
+        if liste != list(range(anzahl)):
+            sys.exit('%s: die Kachel %d hat die Kachelteile %r statt %d' % (name, isot, liste, anzahl))
+
+
+def umgestellt(name, neu):
+    """A copy with the tile-parts stored last to first; the planes expected are the
+    original's (the standard wants a tile's parts in order, so the reference decoders
+    are not asked)."""
+    with open(os.path.join(ordner, name + '.j2k'), 'rb') as f:
+        kopf, teile = kachelteile(f.read())
+    if any(b'\x00\x00\x00\x00' == t[6:10] for _, _, t in teile):
+        sys.exit('%s: ein Kachelteil ohne Laenge laesst sich nicht umstellen' % name)
+    with open(os.path.join(ordner, neu + '.j2k'), 'wb') as f:
+        f.write(kopf + b''.join(t for _, _, t in reversed(teile)) + b'\xff\xd9')
+    alt = [z for z in zeilen if z.split('\t')[1] == name + '.j2k'][0].split('\t')
+    for referenz in alt[9].split(','):
+        for k in range(int(alt[4])):
+            with open(os.path.join(ordner, '%s.%s_%d.pgx' % (name, referenz, k)), 'rb') as q, \
+                 open(os.path.join(ordner, '%s.%s_%d.pgx' % (neu, referenz, k)), 'wb') as z:
+                z.write(q.read())
+    alt[1] = neu + '.j2k'
+    zeilen.append('\t'.join(alt))
 
 
 def fall(name, w, h, c=1, tiefe=8, signiert=False, optionen=(), art='glatt', endung='j2k', werkzeug='opj',
@@ -159,9 +219,14 @@ fall('sop_eph_praezinkte', 100, 70, optionen=['-SOP', '-EPH', '-c', '[32,32]', '
 fall('jp2', 60, 40, 3, endung='jp2')
 fall('jp2_i', 60, 40, 3, endung='jp2', optionen=['-I', '-r', '12'])
 # Tile-parts split by resolution, component and layer; PLT and TLM segments.
-fall('teile_r', 130, 110, 3, optionen=['-tp', 'R', '-t', '64,64'])
-fall('teile_c', 130, 110, 3, optionen=['-tp', 'C', '-p', 'CPRL'])
-fall('teile_l', 130, 110, 3, optionen=['-tp', 'L', '-r', '20,5'])
+# opj_compress splits only when asked by -TP (a lower-case -tp it passes by in silence);
+# its -n counts resolutions, so -TP R with -n 4 makes four parts per tile.
+for name, optionen, anzahl in (('teile_r', ['-TP', 'R', '-t', '64,64', '-p', 'RLCP', '-n', '4'], 4),
+                               ('teile_c', ['-TP', 'C', '-p', 'CPRL'], 3),
+                               ('teile_l', ['-TP', 'L', '-r', '20,5'], 2)):
+    fall(name, 130, 110, 3, optionen=optionen)
+    pruefe_teile(name, anzahl)
+    umgestellt(name, name + '_umgestellt')
 fall('plt_tlm', 130, 110, 3, optionen=['-PLT', '-TLM', '-t', '64,64'])
 fall('i_ohne_mct', 90, 60, 3, optionen=['-mct', '0', '-I', '-r', '5'])
 # Sizes at the edges.

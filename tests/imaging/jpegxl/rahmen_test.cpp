@@ -57,8 +57,8 @@ TEST(JpegXlRahmenschleife, VierTausendUnsichtbareRahmen) {
 
 TEST(JpegXlRahmenschleife, Verweigerungen) {
   struct Fall { std::uint32_t breite, hoehe; const char* meldung; };
-  for (const Fall f : {Fall{32768, 32768, "JPEG XL: das Bild ist unbrauchbar gross."},
-                       Fall{8000, 8001, "JPEG XL: das Bild ist unbrauchbar gross."}}) {
+  for (const Fall f : {Fall{32768, 32768, "JPEG XL: das Bild ist mit 32768x32768 Bildpunkten zu gross (hoechstens 64000000)."},
+                       Fall{8000, 8001, "JPEG XL: das Bild ist mit 8000x8001 Bildpunkten zu gross (hoechstens 64000000)."}}) {
     BitSchreiber w;
     jxltest::Bildkopf(w, f.breite, f.hoehe);
     jxltest::Rahmen(w, 0, true);

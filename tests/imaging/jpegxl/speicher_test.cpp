@@ -1,5 +1,6 @@
 // Memory before data: a codestream of a few bytes that claims 32768 x 32768 pixels
-// fails with less than 1 MB allocated. Every allocation of this binary is counted.
+// fails on the pixel limit (a valid header over a limit, not damage) with less than
+// 1 MB allocated. Every allocation of this binary is counted.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -39,7 +40,7 @@ TEST(JpegXlSpeicher, RiesigerAnspruchScheitertVorDemAnlegen) {
   const std::vector<std::uint8_t> d = w.Bytes();
   ASSERT_LT(d.size(), 2048u);
   const std::size_t vorher = gezaehlt;
-  EXPECT_THROW(JpegXlDecoder::Decode(d, false), UngueltigeDaten);
+  EXPECT_THROW(JpegXlDecoder::Decode(d, false), GrenzeUeberschritten);
   EXPECT_LT(gezaehlt - vorher, 1u << 20);
 }
 

@@ -24,7 +24,10 @@
 #include "tests/installer/hilfen.h"
 #include "tests/ui/hosts/macos/wachhund.h"
 #include "tests/ui/platform/appkit/xvfb.h"
+#include "base/text.h"
 #include "ui/automation/automation_peer.h"
+#include "ui/controls/fenster/message_box.h"
+#include "ui/hosts/fenster_verbindung.h"
 #include "ui/hosts/macos/mac_fenster.h"
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/platform/appkit/fenster.h"
@@ -84,6 +87,39 @@ std::string Seite(pt::Bildschirmleser& l) {
   l.Gehe();
   return l.Protokoll();
 }
+
+// A page as a reader arrives on it: the walk, then the focus. With `angesagt` the page
+// was just shown (the transcript emptied before the step that led to it), and its focus
+// must have been announced: the last focus announcement since then, which must name the
+// element the reader finds focused. Without a focus the page would leave a keyboard user
+// nowhere.
+std::string Ankunft(pt::Bildschirmleser& l, bool angesagt = true) {
+  std::string ansage, fokus;
+  const bool da = l.WarteBis(
+      [&] {
+        for (const auto& z : l.Zeilen())
+          if (z.rfind("Fokus: ", 0) == 0) ansage = z;
+        const plattform::id f = l.Fokus();
+        fokus = f ? "Fokus: " + l.Zeile(l.Lies(f)) : std::string();
+        return !fokus.empty() && (!angesagt || ansage == fokus);
+      },
+      20s);
+  EXPECT_TRUE(da) << "angesagt: " << ansage << "\nim Fokus: " << fokus << "\n" << l.Protokoll();
+  std::string text = Seite(l);
+  if (angesagt) text += "Angesagt: " + (ansage.empty() ? std::string("nichts") : ansage.substr(7)) + "\n";
+  text += "Im " + (fokus.empty() ? std::string("Fokus: nichts") : fokus) + "\n";
+  return text;
+}
+
+// Presses the element of this role and name of the last walk; answers what the press
+// answered.
+bool Druecke(pt::Bildschirmleser& l, std::u16string_view rolle, std::u16string_view name) {
+  const auto e = l.Finde(rolle, name);
+  EXPECT_TRUE(e) << Utf16ZuUtf8(name) << "\n" << Seite(l);
+  if (!e) return false;
+  l.LeereProtokoll();
+  return l.Druecke(e->Objekt);
+}
 bool Enthaelt(const pt::Bildschirmleser& l, const std::string& teil) {
   const auto& z = l.Zeilen();
   return std::any_of(z.begin(), z.end(), [&](const std::string& s) { return s.find(teil) != std::string::npos; });
@@ -91,7 +127,7 @@ bool Enthaelt(const pt::Bildschirmleser& l, const std::string& teil) {
 
 // The installer's window on the macOS host; the driver runs on its own thread and reads
 // through the screen reader, whose steps run on the main thread.
-void MitInstaller(Umgebung u, const std::function<void(pt::Bildschirmleser&)>& treiber) {
+void MitInstaller(Umgebung u, const std::function<void(pt::Bildschirmleser&, Hauptfenster&)>& treiber) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
   ui::macos::MacHost host;
   ui::macos::wache::Wachhund wachhund(std::chrono::seconds(240));
@@ -108,7 +144,7 @@ void MitInstaller(Umgebung u, const std::function<void(pt::Bildschirmleser&)>& t
     faden = std::thread([&, fenster] {
       try {
         pt::Bildschirmleser leser(fenster);
-        treiber(leser);
+        treiber(leser, *f);
       } catch (...) {
         fehler = std::current_exception();
       }
@@ -137,9 +173,18 @@ class InstallerLeser : public ::testing::Test {
 TEST_F(InstallerLeser, SelectionProgressDoneAndStartThroughTheReader) {
   TempOrdner t;
   const std::string quelle = KopiereQuelle(t / "quelle");
-  MitInstaller(Eigene({"--quelle", quelle}), [&](pt::Bildschirmleser& l) {
+  MitInstaller(Eigene({"--quelle", quelle}), [&](pt::Bildschirmleser& l, Hauptfenster& fenster) {
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Installieren"));
-    Vergleiche("auswahl", Seite(l), h, quelle);
+    // The first page may already be up when the reader first asks: its focus is read, not
+    // announced.
+    Vergleiche("auswahl", Ankunft(l, false), h, quelle);
+
+    // The second tab through the reader: the press is taken and shows the components.
+    EXPECT_TRUE(Druecke(l, u"AXRadioButton", u"Einzelne Komponenten"));
+    ASSERT_TRUE(GeheBis(l, u"AXTextField", std::nullopt)) << Seite(l);
+    Vergleiche("komponenten", Ankunft(l, false), h, quelle);
+    EXPECT_TRUE(Druecke(l, u"AXRadioButton", u"Arbeitslasten"));
+    ASSERT_TRUE(GeheBis(l, u"AXButton", u"Webentwicklung")) << Seite(l);
 
     // The base workload cannot be switched off: pressing its box is refused aloud.
     const auto kaesten = l.Alle(u"AXCheckBox");
@@ -159,22 +204,49 @@ TEST_F(InstallerLeser, SelectionProgressDoneAndStartThroughTheReader) {
     EXPECT_TRUE(l.WarteAuf(u"AXTitleChanged", 60s)) << l.Protokoll();
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Starten"));
     ASSERT_TRUE(GeheBis(l, u"AXStaticText", u"Ostrel Studio 1.0.0.1 ist installiert."));
-    Vergleiche("fertig", Seite(l), h, quelle);
+    Vergleiche("fertig", Ankunft(l), h, quelle);
 
-    const auto zurueck = l.Finde(u"AXButton", u"Zurück");
-    ASSERT_TRUE(zurueck);
-    ASSERT_TRUE(l.Druecke(zurueck->Objekt));
+    ASSERT_TRUE(Druecke(l, u"AXButton", u"Zurück"));
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Reparieren"));
-    Vergleiche("start", Seite(l), h, quelle);
+    Vergleiche("start", Ankunft(l), h, quelle);
+
+    ASSERT_TRUE(Druecke(l, u"AXButton", u"Ändern"));
+    ASSERT_TRUE(GeheBis(l, u"AXButton", u"Ändern")) << Seite(l);
+    ASSERT_TRUE(GeheBis(l, u"AXButton", u"Zurück")) << Seite(l);
+    Vergleiche("aendern", Ankunft(l), h, quelle);
+    ASSERT_TRUE(Druecke(l, u"AXButton", u"Zurück"));
+    ASSERT_TRUE(GeheBis(l, u"AXButton", u"Entfernen"));
+
+    // The removal question is a window of its own, read by a reader of its own.
+    ASSERT_TRUE(Druecke(l, u"AXButton", u"Entfernen"));
+    plattform::id frage = nullptr;
+    const auto ende = std::chrono::steady_clock::now() + 20s;
+    while (!frage && std::chrono::steady_clock::now() < ende) {
+      pt::Bildschirmleser::AufHauptthread([&] {
+        ui::Window* w = ui::MessageBox::Oberster(fenster);
+        auto* v = w && w != &fenster ? w->get_Verbindung() : nullptr;
+        if (auto* mac = v ? dynamic_cast<ui::macos::MacFenster*>(&v->get_Fenster()) : nullptr)
+          frage = reinterpret_cast<plattform::id>(mac->get_NSWindow());
+      });
+      if (!frage) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_NE(frage, nullptr);
+    {
+      pt::Bildschirmleser q(frage);
+      ASSERT_TRUE(GeheBis(q, u"AXButton", u"Nein"));
+      Vergleiche("frage", Ankunft(q, false), h, quelle);
+      ASSERT_TRUE(Druecke(q, u"AXButton", u"Nein"));
+    }
+    ASSERT_TRUE(GeheBis(l, u"AXButton", u"Entfernen"));
   });
 }
 
 TEST_F(InstallerLeser, AnUnreachableSourceShowsTheErrorPage) {
   TempOrdner t;
   const std::string quelle = t / "fehlt";
-  MitInstaller(Eigene({"--quelle", quelle}), [&](pt::Bildschirmleser& l) {
+  MitInstaller(Eigene({"--quelle", quelle}), [&](pt::Bildschirmleser& l, Hauptfenster&) {
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Erneut versuchen"));
-    Vergleiche("fehler", Seite(l), h, quelle);
+    Vergleiche("fehler", Ankunft(l, false), h, quelle);
   });
 }
 
@@ -182,12 +254,12 @@ TEST_F(InstallerLeser, ADamagedPackageEndsWithItsMessage) {
   TempOrdner t;
   const std::string quelle = KopiereQuelle(t / "kaputt");
   BeschaedigeGroessteDatei(quelle);
-  MitInstaller(Eigene({"--quelle", quelle}), [&](pt::Bildschirmleser& l) {
+  MitInstaller(Eigene({"--quelle", quelle}), [&](pt::Bildschirmleser& l, Hauptfenster&) {
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Installieren"));
-    ASSERT_TRUE(l.Druecke(l.Finde(u"AXButton", u"Installieren")->Objekt));
+    ASSERT_TRUE(Druecke(l, u"AXButton", u"Installieren"));
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Schliessen", 120s)) << Seite(l);
     ASSERT_TRUE(Enthaelt(l, "host/Ostrel.Studio.Host hat die falsche Prüfsumme – nicht ausgeführt.")) << Seite(l);
-    Vergleiche("kaputt", Seite(l), h, quelle, true);
+    Vergleiche("kaputt", Ankunft(l), h, quelle, true);
   });
 }
 
@@ -198,20 +270,20 @@ TEST_F(InstallerLeser, TheProgressPageWhileTheFetchWaitsAndItsCancel) {
   Umgebung u = Eigene({"--quelle", quelle});
   u.Quelle = std::make_shared<const Quellenfabrik>(
       [quelle, schalter]() -> std::shared_ptr<update::IQuelle> { return std::make_shared<Wartequelle>(quelle, schalter); });
-  MitInstaller(std::move(u), [&](pt::Bildschirmleser& l) {
+  MitInstaller(std::move(u), [&](pt::Bildschirmleser& l, Hauptfenster&) {
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Installieren"));
     schalter->sperren = true;
-    ASSERT_TRUE(l.Druecke(l.Finde(u"AXButton", u"Installieren")->Objekt));
+    ASSERT_TRUE(Druecke(l, u"AXButton", u"Installieren"));
     ASSERT_TRUE(GeheBis(l, u"AXProgressIndicator", std::nullopt, 20s)) << Seite(l);
     const auto ende = std::chrono::steady_clock::now() + 30s;
     while (!schalter->wartet && std::chrono::steady_clock::now() < ende) std::this_thread::sleep_for(5ms);
     ASSERT_TRUE(schalter->wartet);
-    Vergleiche("fortschritt", Seite(l), h, quelle, true);
-    const auto abbrechen = l.Finde(u"AXButton", u"Abbrechen");
-    ASSERT_TRUE(abbrechen);
-    ASSERT_TRUE(l.Druecke(abbrechen->Objekt));
+    Vergleiche("fortschritt", Ankunft(l), h, quelle, true);
+    ASSERT_TRUE(Druecke(l, u"AXButton", u"Abbrechen"));
     ASSERT_TRUE(GeheBis(l, u"AXButton", u"Zurück"));
-    EXPECT_TRUE(Enthaelt(l, "Abgebrochen. Die bisherige Installation bleibt.")) << Seite(l);
+    // Nothing was installed before: no previous installation that could stay.
+    EXPECT_TRUE(Enthaelt(l, "Abgebrochen. (Protokoll: ")) << Seite(l);
+    Vergleiche("abgebrochen", Ankunft(l), h, quelle, true);
   });
 }
 

@@ -71,7 +71,8 @@ class Gang : public ::testing::Test {
     int code = -1;
     {
       ui::macos::wache::Wachhund wachhund(std::chrono::seconds(120));
-      code = ui::OstrelApp::Starte(&app, ui::HostArt::MacOS);
+      // As the program's entry: a window closed during an operation leaves its code.
+      code = App::Fenstercode(ui::OstrelApp::Starte(&app, ui::HostArt::MacOS));
       fertig = true;
       // The driver's last steps (the reader giving back what it holds) run on this
       // thread's queue: it keeps running until the driver is done.
@@ -202,6 +203,8 @@ TEST_F(Gang, InstallWithAChangedChoice) {
     v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
     fortschritt = v.Pixel();
   }
+  // The headless pages logged their ends in this home; the walk's own line is checked.
+  std::filesystem::remove(h.Protokoll());
   std::vector<std::uint32_t> start;
   const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
     ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
@@ -280,7 +283,8 @@ TEST_F(Gang, InstallWithAChangedChoice) {
   EXPECT_TRUE(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"));
   EXPECT_TRUE(Da(h.Basis() + "/installer/ostrel-studio-installer"));
   EXPECT_FALSE(Da(h.Basis() + "/verknuepfungen/studio.desktop"));
-  EXPECT_FALSE(Da(h.Protokoll()));  // successes stay unlogged in the window run
+  // A success is logged as a silent run logs it.
+  EXPECT_EQ(h.Protokolltexte(), std::vector<std::string>{"Ostrel Studio 1.0.0.1 ist installiert."});
 }
 
 TEST_F(Gang, CancelKeepsWhatWasThere) {
@@ -296,7 +300,7 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
     ASSERT_GT(stand.Gesamt, 0) << host << " is not among the version's files";
     v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
     laeuft = v.Pixel();
-    v.Beende(setup::Ergebnis::Fehler("Abgebrochen. Die bisherige Installation bleibt."));
+    v.Beende(setup::Ergebnis::Fehler(Hauptfenster::TextAbgebrochenOhneBisher));
     abgebrochen = v.Pixel();
   }
   // The headless page logged its failure in this home; the walk's own line is checked.
@@ -313,7 +317,7 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
     WieVorlage(t, laeuft);
     Klicke(t, f, Rolle::Knopf, u"Abbrechen");
     const std::u16string meldung =
-        u"Abgebrochen. Die bisherige Installation bleibt. (Protokoll: " + UiText(h.Protokoll()) + u")";
+        u"Abgebrochen. (Protokoll: " + UiText(h.Protokoll()) + u")";
     ASSERT_TRUE(Warte(f, meldung)) << Utf16ZuUtf8(f.Texte().empty() ? u"" : f.Texte().back());
     EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Zurück", u"Schliessen"}));
     // The bar stands where the install stopped: part of the way, neither empty nor full.
@@ -341,7 +345,8 @@ TEST_F(Gang, CancelKeepsWhatWasThere) {
   }
   const auto texte = h.Protokolltexte();
   ASSERT_EQ(texte.size(), 1u);
-  EXPECT_EQ(texte[0], "Abgebrochen. Die bisherige Installation bleibt.");
+  // Nothing was installed before: no previous installation that could stay.
+  EXPECT_EQ(texte[0], "Abgebrochen.");
 }
 
 TEST_F(Gang, TheLifeCycleUpdateChangeRepairRemove) {
@@ -512,7 +517,8 @@ TEST_F(Gang, AFailedLoadShowsTheErrorPageAndARetryAfterTheRepairInstalls) {
       } else {
         EXPECT_EQ(texte[1], fall.text);
       }
-      EXPECT_EQ(texte[2], u"Der Installer braucht eine Verbindung zu " + Hauptfenster::Servername() + u".");
+      // The source in use, not the update server.
+      EXPECT_EQ(texte[2], u"Der Installer braucht eine Verbindung zu " + Hauptfenster::Hostname(quelle) + u".");
       EXPECT_EQ(f.Knoepfe(), (std::vector<std::u16string>{u"Erneut versuchen", u"Schliessen"}));
       Bild(t, f, std::string("fehler_") + fall.name);
       WieVorlage(t, fehler);

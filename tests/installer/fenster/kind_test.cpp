@@ -32,7 +32,7 @@ class Programmfenster : public ::testing::Test {
   Webdienst dienst{web.Pfad()};
 };
 
-TEST_F(Programmfenster, ClosingDuringAHeldDownloadEndsAtOnceAndLeavesNoLock) {
+TEST_F(Programmfenster, ClosingDuringAHeldDownloadCancelsItAndLeavesNoLock) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
   // Only the host program, the largest content file, is held: every other file comes, so
   // the bar rests at a figure the choice fixes, the same in both runs.
@@ -53,10 +53,14 @@ TEST_F(Programmfenster, ClosingDuringAHeldDownloadEndsAtOnceAndLeavesNoLock) {
     installieren = v.Finde(Rolle::Knopf, u"Installieren");
     const setup::Fortschritt stand = v.OhneDatei(host);
     ASSERT_GT(stand.Gesamt, 0) << host << " is not among the version's files";
+    // The window is started by a click, so its progress page shows its first focus
+    // without the keyboard's frame: a click beside the controls does the same here.
+    v.KlickeBei(installieren->X + installieren->Breite - 2, 8);
     v.Laeuft("Ostrel Studio 1.0.0.1 installieren", stand);
     gehalten = v.Pixel();
   }
   ASSERT_TRUE(installieren);
+  std::filesystem::remove(h.Protokoll());  // the headless page logged its end here
   Laufend kind(Programm, args, h.Pfad(), Umgebung());
   Treiber t;
   ASSERT_TRUE(t.get_Bereit());
@@ -71,14 +75,60 @@ TEST_F(Programmfenster, ClosingDuringAHeldDownloadEndsAtOnceAndLeavesNoLock) {
   t.Klicke(*installieren);
   ASSERT_TRUE(dienst.WarteAufGehalten(30000));
   EXPECT_TRUE(WieVorlage(Stamm("gehalten"), WarteAufBild(t, gehalten), gehalten));
-  // Closed with the download held: the run ends at once, with exit code 0.
+  // Closed with the download held: the close cancels the install, which gives up the
+  // held request, rolls back and logs its line; then the run ends with the code of a
+  // cancelled run.
   t.Schliesse();
-  std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(10));
+  std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(30));
   ASSERT_TRUE(l) << "the installer did not end after its window closed";
-  EXPECT_EQ(l->code, 0) << l->fehler;
+  EXPECT_EQ(l->code, 1) << l->fehler;
   EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/stand.json"));
+  EXPECT_EQ(h.Protokolltexte(), (std::vector<std::string>{"Abgebrochen."}));
   dienst.Gib();
   // The lock went with the process: a silent install right after it succeeds.
+  const Lauf still = h.Installer({"--still", "--quelle", dienst.Adresse("starter/")});
+  EXPECT_EQ(still.code, 0) << still.aus << still.fehler;
+  EXPECT_EQ(update::test::ZerlegeZeilen(still.aus).back(), "Ostrel Studio 1.0.0.1 ist installiert.");
+}
+
+// A window manager's close during a slow install is the page's "Abbrechen": nothing
+// new is asked, the engine stops between two pieces of a file and rolls back, the log
+// holds the line, the exit code is a cancelled run's, and the tree it leaves is one the
+// next run installs over.
+TEST_F(Programmfenster, ClosingDuringASlowInstallCancelsItAndEndsWithCodeOne) {
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  std::vector<std::uint32_t> auswahl;
+  std::optional<Rechteck> installieren;
+  {
+    Vorlage v(args);
+    auswahl = v.Pixel();
+    installieren = v.Finde(Rolle::Knopf, u"Installieren");
+  }
+  ASSERT_TRUE(installieren);
+  std::filesystem::remove(h.Protokoll());  // the headless page may have logged here
+  Laufend kind(Programm, args, h.Pfad(), Umgebung());
+  Treiber t;
+  ASSERT_TRUE(t.get_Bereit());
+  ASSERT_NE(t.WarteAufFenster("Ostrel Studio Installer", std::chrono::seconds(30)), 0u) << kind.Warte().fehler;
+  (void)WarteAufBild(t, auswahl);  // the load is done
+  // About 160 KB/s: the install takes many seconds, and moves all the time.
+  dienst.Drossele(8192, std::chrono::milliseconds(50));
+  const std::int64_t vorher = dienst.get_Gesendet();
+  t.Klicke(*installieren);
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (dienst.get_Gesendet() < vorher + 65536 && std::chrono::steady_clock::now() < frist) t.WarteAufEreignis(50);
+  ASSERT_GE(dienst.get_Gesendet(), vorher + 65536) << "the install did not start";
+  t.Schliesse();
+  std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(30));
+  ASSERT_TRUE(l) << "the installer did not end after its window closed";
+  EXPECT_EQ(l->code, 1) << l->fehler;
+  EXPECT_EQ(h.Protokolltexte(), (std::vector<std::string>{"Abgebrochen."}));
+  EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/stand.json"));
+  // The rollback took the half-made version with it: nothing stands beside the versions.
+  if (Da(h.Basis() + "/produkte/studio/fassungen")) {
+    EXPECT_TRUE(std::filesystem::is_empty(h.Basis() + "/produkte/studio/fassungen"));
+  }
+  dienst.Drossele(0, std::chrono::milliseconds(0));
   const Lauf still = h.Installer({"--still", "--quelle", dienst.Adresse("starter/")});
   EXPECT_EQ(still.code, 0) << still.aus << still.fehler;
   EXPECT_EQ(update::test::ZerlegeZeilen(still.aus).back(), "Ostrel Studio 1.0.0.1 ist installiert.");

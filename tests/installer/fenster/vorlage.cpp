@@ -31,10 +31,13 @@ Vorlage::Vorlage(const std::vector<std::string>& args) {
 }
 
 Vorlage::~Vorlage() {
-  if (laufEnde_.Erfuelle(setup::Ergebnis::Erfolg("")))
-    for (int i = 0; i < 16 && dispatcher_->Abarbeiten() > 0; ++i) {
-    }
+  // An operation still held ends first: a window closed during one closes only once the
+  // operation has ended, and it must be closed before this host goes.
+  (void)laufEnde_.Erfuelle(setup::Ergebnis::Erfolg(""));
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   (void)fenster_->Close();
+  while (!fenster_->get_IstGeschlossen() && std::chrono::steady_clock::now() < ende)
+    if (dispatcher_->Abarbeiten() == 0) dispatcher_->get_Wecksignal().Warte(std::chrono::milliseconds(10));
   for (int i = 0; i < 16 && dispatcher_->Abarbeiten() > 0; ++i) {
   }
 }
@@ -111,9 +114,13 @@ void Vorlage::Taste(ui::Key taste) {
 bool Vorlage::Klicke(Rolle r, const std::u16string& b) {
   const std::optional<Rechteck> z = Finde(r, b);
   if (!z) return false;
-  auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
   // The driver clicks at whole pixels, the middle rounded.
-  const double x = std::round(z->X + z->Breite / 2), y = std::round(z->Y + z->Hoehe / 2);
+  KlickeBei(std::round(z->X + z->Breite / 2), std::round(z->Y + z->Hoehe / 2));
+  return true;
+}
+
+void Vorlage::KlickeBei(double x, double y) {
+  auto& n = static_cast<ui::HeadlessFenster&>(fenster_->get_Verbindung()->get_Fenster());
   const auto zeiger = [&](ui::EingabeArt art, ui::ZeigerTasten gehalten, ui::ZeigerTasten geaendert) {
     n.SendeEingabe(ui::EingabeEreignis::Zeiger(art, 1, ui::ZeigerArt::Maus, gehalten, geaendert,
                                                ui::ModifierKeys::None, zeit_ += 16, x, y,
@@ -124,7 +131,6 @@ bool Vorlage::Klicke(Rolle r, const std::u16string& b) {
   zeiger(ui::EingabeArt::ZeigerGedrueckt, ui::ZeigerTasten::Links, ui::ZeigerTasten::Links);
   zeiger(ui::EingabeArt::ZeigerLosgelassen, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Links);
   zeiger(ui::EingabeArt::ZeigerVerlassen, ui::ZeigerTasten::Keine, ui::ZeigerTasten::Keine);
-  return true;
 }
 
 void Vorlage::Tippe(const std::string& text) {

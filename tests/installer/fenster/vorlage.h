@@ -49,6 +49,9 @@ class Vorlage {
   // host passes a mouse's on, then the pointer leaving the window (as a driver moves it
   // off before it compares), and drawn; false when no such target is shown.
   bool Klicke(Rolle r, const std::u16string& b);
+  // The same click at a point of the window (a place without a control: the page then
+  // knows the last input came from the pointer, as after a driver's click).
+  void KlickeBei(double x, double y);
   // ASCII letters typed as a keyboard sends them: each key down, its character, key up.
   void Tippe(const std::string& text);
   // Tab after Tab until the target of this role and label (or an element inside it) holds

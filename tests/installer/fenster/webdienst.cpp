@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,13 +18,14 @@ namespace ostrel::installer::test {
 
 namespace {
 
-void SendeAlles(int s, const std::string& daten) {
+bool SendeAlles(int s, std::string_view daten) {
   std::size_t weg = 0;
   while (weg < daten.size()) {
     const ssize_t n = ::send(s, daten.data() + weg, daten.size() - weg, MSG_NOSIGNAL);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     weg += static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -48,6 +52,12 @@ void Webdienst::Halte(std::string teil, int durchlassen) {
   std::lock_guard g(sperre_);
   halte_ = std::move(teil);
   durchlassen_ = durchlassen;
+}
+
+void Webdienst::Drossele(std::size_t stueck, std::chrono::milliseconds pause) {
+  std::lock_guard g(sperre_);
+  stueck_ = stueck;
+  pause_ = pause;
 }
 
 void Webdienst::Gib() {
@@ -131,7 +141,24 @@ void Webdienst::Bediene(int v) {
     inhalt << in.rdbuf();
     const std::string k = inhalt.str();
     SendeAlles(v, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                      std::to_string(k.size()) + "\r\nConnection: close\r\n\r\n" + k);
+                      std::to_string(k.size()) + "\r\nConnection: close\r\n\r\n");
+    std::size_t stueck = 0;
+    std::chrono::milliseconds pause{0};
+    {
+      std::lock_guard g(sperre_);
+      stueck = stueck_;
+      pause = pause_;
+    }
+    // A slow line: piece by piece, ending early when the server stops or the client has
+    // gone (a cancelled download closes its connection).
+    std::size_t weg = 0;
+    while (weg < k.size() && !aus_) {
+      const std::size_t n = stueck == 0 ? k.size() - weg : std::min(stueck, k.size() - weg);
+      if (!SendeAlles(v, std::string_view(k).substr(weg, n))) break;
+      weg += n;
+      gesendet_ += static_cast<std::int64_t>(n);
+      if (stueck != 0 && weg < k.size()) std::this_thread::sleep_for(pause);
+    }
   }
   ::shutdown(v, SHUT_WR);
   ::close(v);

@@ -5,6 +5,7 @@
 // Every wait is bounded.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -29,6 +30,11 @@ class Webdienst {
   // `durchlassen` of them still pass.
   void Halte(std::string teil, int durchlassen = 0);
   void Gib();
+  // From now on every answer's body goes out `stueck` bytes at a time with `pause`
+  // between the pieces, a slow line (0 bytes: at full speed again).
+  void Drossele(std::size_t stueck, std::chrono::milliseconds pause);
+  // The body bytes sent so far.
+  std::int64_t get_Gesendet() const noexcept { return gesendet_.load(); }
   // Waits (at most `ms`) until a request is held; false when none came.
   bool WarteAufGehalten(int ms);
   // Closes the listening socket and every held request; the port then refuses.
@@ -47,6 +53,9 @@ class Webdienst {
   std::string halte_;
   int durchlassen_ = 0;
   int gehalten_ = 0;
+  std::size_t stueck_ = 0;
+  std::chrono::milliseconds pause_{0};
+  std::atomic<std::int64_t> gesendet_{0};
   std::thread nehmer_;
   std::vector<std::thread> bediener_;
 };

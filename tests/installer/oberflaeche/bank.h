@@ -158,6 +158,15 @@ class Seitenbank : public ::testing::Test {
     Klicke(f, *t);
     Bild(f);
   }
+  // One key pressed and released in the window `f` (a dialog's own window included).
+  void Taste(ui::Window& f, ui::Key taste) {
+    Bild(f);
+    Nativ(f).SendeEingabe(ui::EingabeEreignis::Taste(true, taste, ui::ModifierKeys::None, false, zeit += 16, 0));
+    // A key that closes the window (Enter in a dialog) leaves nobody for the release.
+    if (f.get_IstVerbunden())
+      Nativ(f).SendeEingabe(ui::EingabeEreignis::Taste(false, taste, ui::ModifierKeys::None, false, zeit += 16, 0));
+    Laufe();
+  }
   void Tippe(ui::Window& f, const std::u16string& text) {
     for (char16_t c : text) Nativ(f).SendeEingabe(ui::EingabeEreignis::Text(c, ui::ModifierKeys::None, zeit += 16));
     Laufe();

@@ -70,7 +70,8 @@ class Seitenbilder : public Seitenbank {
 TEST_F(Seitenbilder, QuestionErrorAndSelection) {
   FesteHeimat heimat("auswahl");
   TempOrdner t;
-  Umgebung u = Eigene({"--quelle", t / "fehlt"});
+  // The update server's pages, with a held folder standing in for it.
+  Umgebung u = Eigene({});
   auto frei = std::make_shared<std::atomic<bool>>(false);
   const std::string ordner = t / "fehlt";
   u.Quelle = std::make_shared<const Quellenfabrik>(

@@ -6,10 +6,15 @@
 
 #include <atomic>
 
+#include "installer/app.h"
 #include "installer/oberflaeche/bausteine.h"
 #include "installer/oberflaeche/seiten_intern.h"
 #include "tests/installer/oberflaeche/bank.h"
 #include "ui/controls/card.h"
+#include "ui/controls/items/tab_control.h"
+#include "ui/controls/toggle_button.h"
+#include "ui/core/automation_daten.h"
+#include "ui/input/eingabe_verwaltung.h"
 #include "ui/controls/fenster/message_box.h"
 #include "ui/controls/tool_tip.h"
 #include "ui/core/signal_args.h"
@@ -113,10 +118,10 @@ TEST_F(Seitenbank, TheWindowStartsWithItsTitleSizeAndLoadingText) {
   }
 }
 
-TEST_F(Seitenbank, TheLoadAsksTheDefaultServerAndShowsTheQuestionUntilTheSourceAnswers) {
+TEST_F(Seitenbank, TheLoadAsksTheSourceInUseAndShowsTheQuestionUntilTheSourceAnswers) {
   auto f = Oeffne(Eigene({"--quelle", h.Pfad() + "/keine"}));
   Hauptfenster::StarteFreiGemeldet(f->LadeAsync());
-  EXPECT_EQ(TextVon(*f->get_Seite()), u"Frage updates.ostrel.example nach der neuesten Fassung …");
+  EXPECT_EQ(U8(TextVon(*f->get_Seite())), "Suche die neueste Fassung im Ordner „" + h.Pfad() + "/keine“ …");
   ASSERT_TRUE(Bis([&] { return Seite<FehlerSeite>(*f) != nullptr; }));
 }
 
@@ -150,7 +155,7 @@ TEST_F(Seitenbank, ThePageChoiceFollowsInstallContentAndChangeMode) {
     if (seite == "fehler") {
       EXPECT_EQ(Texte(*f->get_Seite()),
                 (std::vector<std::u16string>{u"Ostrel Studio lässt sich gerade nicht laden", u"Die Quelle ist nicht erreichbar.",
-                                             u"Der Installer braucht eine Verbindung zu updates.ostrel.example.",
+                                             u"Der Installer sucht die Fassungen im Ordner „" + UiText(leer / "fehlt") + u"“.",
                                              u"Erneut versuchen", u"Schliessen"}));
     }
     if (seite == "start" && !fall.inhalt) {
@@ -208,7 +213,8 @@ TEST_F(Seitenbank, TheWholeCycleDrivenByClicks) {
                                    "ostrel.suche", "ostrel.tabellen", "ostrel.typescript", "ostrel.web-werkzeuge"}));
   EXPECT_NE(Lies(stand).find("\"1.0.0.1\""), std::string::npos);
   EXPECT_FALSE(Da(h.Basis() + "/verknuepfungen/studio.desktop"));
-  EXPECT_FALSE(Da(h.Protokoll()));  // successes stay unlogged in the window run
+  // A success is logged as a silent run logs it.
+  EXPECT_EQ(h.Protokolltexte(), std::vector<std::string>{"Ostrel Studio 1.0.0.1 ist installiert."});
   KlickeKnopf(*f, u"Zurück");
   ASSERT_TRUE(Seite<StartSeite>(*f));
 
@@ -269,6 +275,14 @@ TEST_F(Seitenbank, TheWholeCycleDrivenByClicks) {
   EXPECT_EQ(m->get_Karte()->get_Text(), StartSeite::FrageEntfernen);
   EXPECT_EQ(m->get_Karte()->get_Titel(), u"Ostrel Studio Installer");
   KlickeKnopf(*m, ui::Meldungskarte::Beschriftung(ui::MessageBoxResult::No));
+  ASSERT_TRUE(Bis([&] { return Frage(*f) == nullptr; }));
+  Laufe();
+  EXPECT_EQ(f->get_Seite(), vorherSeite);
+  EXPECT_TRUE(Da(h.Fassung("1.1.0.1")));
+  // Enter alone answers "Nein": one key must not remove the whole installation.
+  KlickeKnopf(*f, u"Entfernen");
+  ASSERT_TRUE(Bis([&] { return (m = Frage(*f)) != nullptr; }));
+  Taste(*m, ui::Key::Enter);
   ASSERT_TRUE(Bis([&] { return Frage(*f) == nullptr; }));
   Laufe();
   EXPECT_EQ(f->get_Seite(), vorherSeite);
@@ -359,6 +373,157 @@ TEST_F(Seitenbank, EveryFailedLoadShowsTheErrorPageWithItsTextAndLeavesNoCacheFo
   }
 }
 
+// What the pages say about a failed load or operation, case by case: the source in use
+// is named (not the update server when --quelle chose another), a cause on this machine
+// shows as the file system's error and blames no connection, and a failure names the log
+// only when its line was written. The run without an X display, the remaining message
+// case, is a case of the executable (Programm.AWindowRunWithoutADisplaySaysSoInGerman…).
+TEST_F(Seitenbank, TheMessagesNameTheSourceInUseAndTheRealCause) {
+  // The cache folder follows these first; the cases place it below their home.
+  struct OhneUmgebung {
+    std::vector<std::pair<std::string, std::optional<std::string>>> alt;
+    OhneUmgebung() {
+      for (const char* n : {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
+        const char* w = std::getenv(n);
+        alt.emplace_back(n, w ? std::optional<std::string>(w) : std::nullopt);
+        ::unsetenv(n);
+      }
+    }
+    ~OhneUmgebung() {
+      for (const auto& [n, w] : alt)
+        if (w) ::setenv(n.c_str(), w->c_str(), 1);
+    }
+  } ohne;
+  TempOrdner t;
+  const std::string demo = DemoQuelle();
+  struct Fall {
+    const char* name;
+    std::function<Umgebung(Heim&)> bereite;  // in a fresh home, HOME pointing there
+    bool installiert = false;                // a silent install first
+    std::string frage;                       // the question, when the source is asked
+    std::vector<std::string> texte;          // the page's hints (error page) or source line (start page)
+    bool nurAnfang = false;                  // the last text is only the start
+  };
+  const std::string privat = "“ ist kein privater Ordner dieses Benutzers – nicht ausgeführt.";
+  std::vector<Fall> faelle = {
+      {"Server",
+       [&](Heim&) {
+         Umgebung u = Eigene({});
+         const std::string fehlt = t / "fehlt";
+         u.Quelle = std::make_shared<const Quellenfabrik>(
+             [fehlt]() -> std::shared_ptr<update::IQuelle> { return std::make_shared<update::OrdnerQuelle>(fehlt); });
+         return u;
+       },
+       false, "Frage updates.ostrel.example nach der neuesten Fassung …",
+       {"Die Quelle ist nicht erreichbar.", "Der Installer braucht eine Verbindung zu updates.ostrel.example."}},
+      {"Ordner", [&](Heim&) { return Eigene({"--quelle", t / "fehlt"}); }, false,
+       "Suche die neueste Fassung im Ordner „" + (t / "fehlt") + "“ …",
+       {"Die Quelle ist nicht erreichbar.", "Der Installer sucht die Fassungen im Ordner „" + (t / "fehlt") + "“."}},
+      // Nothing listens on port 1 of the loopback host.
+      {"Adresse", [&](Heim&) { return Eigene({"--quelle", "https://127.0.0.1:1/starter/"}); }, false,
+       "Frage 127.0.0.1 nach der neuesten Fassung …",
+       {"Die Quelle ist nicht erreichbar.", "Der Installer braucht eine Verbindung zu 127.0.0.1."}},
+      {"HOME ist eine Datei",
+       [&](Heim& heim) {
+         const std::string datei = heim.Pfad() + "/datei";
+         Schreibe(datei, "x");
+         ::setenv("HOME", datei.c_str(), 1);
+         return Eigene({"--quelle", demo});
+       },
+       false, "", {"Ordner „@HEIM@/datei/.cache“ lässt sich nicht anlegen: Ein Teil des Pfads ist kein Ordner."}},
+      {"Zwischenordner nicht privat",
+       [&](Heim& heim) {
+         std::filesystem::create_directories(heim.Cache());
+         std::filesystem::permissions(heim.Cache(), std::filesystem::perms(0755));
+         return Eigene({"--quelle", demo});
+       },
+       false, "", {"Der Ordner „" + std::string("@CACHE@") + privat}},
+      {"installiert, Zwischenordner nicht privat",
+       [&](Heim& heim) {
+         std::filesystem::create_directories(heim.Cache());
+         std::filesystem::permissions(heim.Cache(), std::filesystem::perms(0755));
+         return Eigene({"--quelle", demo});
+       },
+       true, "", {"Die neueste Fassung lässt sich nicht laden: Der Ordner „@CACHE@" + privat}},
+  };
+  // Rights do not bind root; for everyone else a cache folder without write access.
+  if (::geteuid() != 0) {
+    faelle.push_back({"Zwischenordner schreibgeschützt",
+                      [&](Heim& heim) {
+                        std::filesystem::create_directories(heim.Cache());
+                        std::filesystem::permissions(heim.Cache(), std::filesystem::perms(0500));
+                        return Eigene({"--quelle", demo});
+                      },
+                      false, "", {"Der Zwischenordner „@CACHE@/"}, true});
+  }
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Heim heim;
+    ::setenv("HOME", heim.Pfad().c_str(), 1);
+    if (fall.installiert) {
+      const Lauf l = Starte(Programm, {"--still", "--quelle", demo}, heim.Pfad());
+      ASSERT_EQ(l.code, 0) << l.aus;
+    }
+    Meldungen gemeldet;
+    auto f = Oeffne(fall.bereite(heim));
+    Hauptfenster::StarteFreiGemeldet(f->LadeAsync());
+    if (!fall.frage.empty()) {
+      EXPECT_EQ(U8(TextVon(*f->get_Seite())), fall.frage);
+    }
+    ASSERT_TRUE(Bis([&] { return Seite<FehlerSeite>(*f) || Seite<StartSeite>(*f); }));
+    Bild(*f);
+    std::vector<std::string> erwartet;
+    for (std::string text : fall.texte) {
+      for (std::size_t p; (p = text.find("@CACHE@")) != std::string::npos;) text.replace(p, 7, heim.Cache());
+      for (std::size_t p; (p = text.find("@HEIM@")) != std::string::npos;) text.replace(p, 6, heim.Pfad());
+      erwartet.push_back(text);
+    }
+    std::vector<std::string> texte;
+    for (const auto& text : Texte(*f->get_Seite())) texte.push_back(U8(text));
+    if (fall.installiert) {
+      // The start page: the source line among the installed version's lines.
+      ASSERT_TRUE(Seite<StartSeite>(*f));
+      ASSERT_EQ(erwartet.size(), 1u);
+      EXPECT_NE(std::find(texte.begin(), texte.end(), erwartet[0]), texte.end()) << ::testing::PrintToString(texte);
+    } else {
+      // The error page: title, hints, two buttons.
+      ASSERT_TRUE(Seite<FehlerSeite>(*f));
+      ASSERT_EQ(texte.size(), erwartet.size() + 3) << ::testing::PrintToString(texte);
+      EXPECT_EQ(texte.front(), "Ostrel Studio lässt sich gerade nicht laden");
+      for (std::size_t i = 0; i < erwartet.size(); ++i) {
+        if (fall.nurAnfang && i + 1 == erwartet.size()) {
+          EXPECT_TRUE(texte[1 + i].starts_with(erwartet[i])) << texte[1 + i];
+        } else {
+          EXPECT_EQ(texte[1 + i], erwartet[i]);
+        }
+      }
+    }
+    EXPECT_TRUE(gemeldet.texte.empty()) << ::testing::PrintToString(gemeldet.texte);
+    (void)f->Close();
+    Laufe();
+    std::error_code fehler;
+    std::filesystem::permissions(heim.Cache(), std::filesystem::perms(0700), fehler);
+  }
+
+  // The log hint: a failure names the log once its line is in it, and not when the
+  // folder that would hold it cannot be made (a file stands there).
+  for (const bool mitProtokoll : {true, false}) {
+    SCOPED_TRACE(mitProtokoll ? "mit Protokoll" : "ohne Protokoll");
+    Heim heim;
+    ::setenv("HOME", heim.Pfad().c_str(), 1);
+    if (!mitProtokoll) Schreibe(heim.Basis() + "/protokoll", "x");
+    auto f = Oeffne(Eigene({"--quelle", demo}));
+    auto p = std::make_shared<FortschrittSeite>("x");
+    const setup::Ergebnis schlecht = setup::Ergebnis::Fehler("Schlecht.");
+    p->Ende(f.get(), &schlecht);
+    EXPECT_EQ(U8(Status(*p)), mitProtokoll ? "Schlecht." + Hinweis(heim) : "Schlecht.");
+    EXPECT_EQ(heim.Protokolltexte(), mitProtokoll ? std::vector<std::string>{"Schlecht."} : std::vector<std::string>{});
+    (void)f->Close();
+    Laufe();
+  }
+  ::setenv("HOME", h.Pfad().c_str(), 1);
+}
+
 TEST_F(Seitenbank, ARetryAfterTheSourceBecameReachableLeadsToInstalling) {
   TempOrdner t;
   auto f = Oeffne(Eigene({"--quelle", t / "quelle"}));
@@ -370,6 +535,63 @@ TEST_F(Seitenbank, ARetryAfterTheSourceBecameReachableLeadsToInstalling) {
   EXPECT_FALSE(Seite<AuswahlSeite>(*f)->get_Aendern());
   KlickeKnopf(*f, u"Abbrechen");
   EXPECT_TRUE(f->get_IstGeschlossen());  // without asking
+}
+
+// Closing the window while an operation runs is "Abbrechen": the close is put off, the
+// operation stops and rolls back, its line is logged, and only then does the window
+// close, leaving the code of a cancelled run for the process. Closing again while it
+// winds down changes nothing.
+// A host asked to shrink the window below its minimum keeps it at the minimum, where the
+// pages still have room (at 400 x 300 texts and buttons lay over each other).
+TEST_F(Seitenbank, TheWindowDoesNotShrinkBelowItsMinimum) {
+  auto f = Oeffne(Eigene({"--quelle", DemoQuelle()}));
+  Lade(*f);
+  for (const auto& [b, hh] : std::vector<std::pair<double, double>>{{400, 300}, {1, 1}, {700, 900}}) {
+    Nativ(*f).SetzeGroesse(b, hh);
+    Bild(*f);
+    const graphics::Size g = Nativ(*f).get_Groesse();
+    EXPECT_EQ(g.Width, std::max(b, Hauptfenster::Mindestbreite)) << b << "x" << hh;
+    EXPECT_EQ(g.Height, std::max(hh, Hauptfenster::Mindesthoehe)) << b << "x" << hh;
+  }
+}
+
+TEST_F(Seitenbank, ClosingDuringAnOperationCancelsItAndClosesAfterItsEnd) {
+  auto schalter = std::make_shared<Wartequelle::Schalter>();
+  Umgebung u = Eigene({"--quelle", DemoQuelle()});
+  const std::string q = DemoQuelle();
+  u.Quelle = std::make_shared<const Quellenfabrik>(
+      [q, schalter]() -> std::shared_ptr<update::IQuelle> { return std::make_shared<Wartequelle>(q, schalter); });
+  App app({"ostrel-studio-installer"});  // a new run: the window run's code starts at 0
+  auto f = Oeffne(u);
+  Lade(*f);
+  ASSERT_TRUE(Seite<AuswahlSeite>(*f));
+  schalter->sperren = true;
+  KlickeKnopf(*f, u"Installieren");
+  ASSERT_TRUE(Bis([&] { return schalter->wartet.load(); }));
+  auto* p = Seite<FortschrittSeite>(*f);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(f->Close());  // put off, not refused for good
+  EXPECT_FALSE(f->get_IstGeschlossen());
+  EXPECT_TRUE(f->get_SchliesstNachEnde());
+  EXPECT_TRUE(p->get_Abbruch().stop_requested());
+  EXPECT_FALSE(f->Close());
+  ASSERT_TRUE(Bis([&] { return f->get_IstGeschlossen(); }));
+  EXPECT_TRUE(p->get_Beendet());
+  EXPECT_EQ(U8(Status(*p)), "Abgebrochen." + Hinweis(h));
+  EXPECT_EQ(h.Protokolltexte(), std::vector<std::string>{"Abgebrochen."});
+  EXPECT_EQ(App::Fenstercode(0), 1);
+  EXPECT_EQ(App::Fenstercode(2), 2);  // the host's own failure stays what it is
+  EXPECT_FALSE(Da(h.Basis() + "/produkte/studio/stand.json"));
+  if (Da(h.Basis() + "/produkte/studio/fassungen")) {
+    EXPECT_TRUE(std::filesystem::is_empty(h.Basis() + "/produkte/studio/fassungen"));
+  }
+  schalter->sperren = false;
+  // A window closed without an operation under way leaves the code at 0.
+  App neu({"ostrel-studio-installer"});
+  auto g = Oeffne(Eigene({"--quelle", DemoQuelle()}));
+  Lade(*g);
+  EXPECT_TRUE(g->Close());
+  EXPECT_EQ(App::Fenstercode(0), 0);
 }
 
 TEST_F(Seitenbank, EveryFailedOperationEndsWithItsMessageTheLogHintAndALogLine) {
@@ -410,7 +632,8 @@ TEST_F(Seitenbank, EveryFailedOperationEndsWithItsMessageTheLogHintAndALogLine) 
          u.Quelle = std::make_shared<const Quellenfabrik>(
              [q, schalter]() -> std::shared_ptr<update::IQuelle> { return std::make_shared<Wartequelle>(q, schalter); });
        },
-       "Abgebrochen. Die bisherige Installation bleibt."},
+       // Nothing was installed before: no previous installation that could stay.
+       "Abgebrochen."},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.name);
@@ -600,7 +823,7 @@ TEST_F(Seitenbank, AReportQueuedAfterThePageWasReplacedDoesNothing) {
   EXPECT_TRUE(Seite<FehlerSeite>(*f));
 }
 
-TEST_F(Seitenbank, ClosingTheWindowMidOperationNeitherCancelsNorBreaksIt) {
+TEST_F(Seitenbank, ClosingTheWindowMidOperationCancelsItWithoutBreakingIt) {
   TempOrdner t;
   auto f = Oeffne(Eigene({"--quelle", DemoQuelle()}));
   Lade(*f);
@@ -609,8 +832,12 @@ TEST_F(Seitenbank, ClosingTheWindowMidOperationNeitherCancelsNorBreaksIt) {
   (void)f->Close();
   fenster.clear();
   f.reset();
-  // The operation goes on and ends on the closed window.
-  ASSERT_TRUE(Bis([&] { return Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App") && schwach.expired(); }));
+  // The operation holds the window until it has ended; the window then closes itself.
+  ASSERT_TRUE(Bis([&] { return schwach.expired(); }));
+  // Cancelled in time or finished first: either way a whole state, never half of one.
+  const bool aktiv = Da(h.Basis() + "/produkte/studio/stand.json");
+  EXPECT_EQ(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"), aktiv);
+  EXPECT_EQ(h.Protokolltexte().size(), 1u);
 }
 
 TEST_F(Seitenbank, AnErrorThatEscapesAnOperationEndsThePageAsAFailureAndIsReportedOnce) {
@@ -769,6 +996,74 @@ TEST_F(Seitenbank, TheSearchShowsExactlyTheMatchesOfNameOrId) {
   EXPECT_EQ(sichtbar, std::vector<std::u16string>{u"  Suche"});
 }
 
+// What a keyboard user meets: each page starts at its first control, Tab walks the
+// selection page from top to bottom with the bottom bar last and never stops on the page
+// host, and the focus never stays on what went away or was hidden.
+TEST_F(Seitenbank, TheKeyboardStartsAtEachPagesFirstControlAndTabsTopToBottom) {
+  auto f = Oeffne(Eigene({"--quelle", DemoQuelle()}));
+  EXPECT_FALSE(f->get_Wirt().GetValue(ui::UIElement::FocusableProperty));
+  Lade(*f);
+  AuswahlSeite* s = Seite<AuswahlSeite>(*f);
+  ASSERT_TRUE(s);
+  ui::EingabeVerwaltung* v = ui::EingabeVerwaltung::Von(f.get());
+  ASSERT_NE(v, nullptr);
+  // What a stop is called: a tab's header, a named element, a button's or box's text.
+  const auto name = [](ui::UIElement* e) -> std::u16string {
+    if (!e) return u"(nichts)";
+    if (auto* t = dynamic_cast<ui::TabItem*>(e)) return *t->get_Header().get_Text();
+    if (const auto* d = ui::AutomationDaten::Finde(*e); d && !d->get_Name().empty()) return d->get_Name();
+    return TextVon(*e);
+  };
+  EXPECT_EQ(name(v->get_Fokus()), u"Arbeitslasten");
+
+  std::vector<std::u16string> stopps;
+  double oben = -1;
+  for (const auto& t : v->SammleTabStopps()) {
+    stopps.push_back(name(t.Element));
+    EXPECT_NE(t.Element, &f->get_Wirt());
+    // From top to bottom, tile by tile: a tile's box lies its padding below the tile's
+    // top, the next tile of the row back at the tile's height.
+    const double y = t.Element->get_LokalZuWurzel().Transform(0, 0).Y;
+    EXPECT_GE(y + 20, oben) << U8(stopps.back());
+    oben = y;
+  }
+  // The base workload's box is disabled: no stop.
+  EXPECT_EQ(stopps, (std::vector<std::u16string>{u"Arbeitslasten", u"Grundausstattung", u"Webentwicklung",
+                                                 u"Webentwicklung", u"Datenbanken", u"Datenbanken", u"Mobile Apps",
+                                                 u"Mobile Apps", u"Verknüpfung auf dem Desktop", u"Abbrechen",
+                                                 u"Installieren"}));
+  Taste(*f, ui::Key::Tab);
+  EXPECT_EQ(name(v->get_Fokus()), u"Grundausstattung");
+
+  // A click on the other tab while a tile has the focus: the tile goes, its header takes it.
+  ASSERT_TRUE(s->get_Karten().rbegin()->second->Focus());
+  KlickeText(*f, u"Einzelne Komponenten");
+  EXPECT_EQ(name(v->get_Fokus()), u"Einzelne Komponenten");
+  // A box the search hides hands the focus to the search field.
+  ui::CheckBox* git = s->get_KomponentenKaesten().begin()->second.get();
+  ASSERT_TRUE(git->Focus());
+  s->get_Suchfeld()->set_Text(u"xyz");
+  Laufe();
+  EXPECT_EQ(v->get_Fokus(), s->get_Suchfeld());
+  s->get_Suchfeld()->set_Text(u"");
+
+  // The progress page starts at "Abbrechen", its result at the first result button, and
+  // the start page at its first button.
+  KlickeKnopf(*f, u"Installieren");
+  ASSERT_TRUE(Bis([&] { return Seite<FortschrittSeite>(*f) != nullptr; }));
+  Bild(*f);
+  FortschrittSeite* p = Seite<FortschrittSeite>(*f);
+  if (!p->get_Beendet()) {
+    EXPECT_EQ(name(v->get_Fokus()), u"Abbrechen");
+  }
+  ASSERT_TRUE(Ende(*f));
+  EXPECT_EQ(name(v->get_Fokus()), u"Starten");
+  KlickeKnopf(*f, u"Zurück");
+  ASSERT_TRUE(Bis([&] { return Seite<StartSeite>(*f) != nullptr; }));
+  Bild(*f);
+  EXPECT_EQ(name(v->get_Fokus()), u"Ändern");
+}
+
 TEST_F(Seitenbank, ChangeModeShowsTheDifferenceAndComesBackAfterTheChange) {
   InstalliereStill(DemoQuelle());
   auto f = Oeffne(Eigene({"--quelle", DemoQuelle(), "--aendern"}), true);
@@ -833,6 +1128,50 @@ TEST_F(Seitenbank, TheStartPageCountsPluginsAndOffersNoUpdateForTheSameVersion) 
   } catch (const NullArgumentFehler& e) {
     EXPECT_EQ(e.Parameter(), "f");
   }
+}
+
+// The count is the installed version's: a source that offers a newer version with a
+// plugin more (preselected, so the saved selection does not exclude it) does not raise it.
+TEST_F(Seitenbank, TheStartPageCountsTheInstalledVersionsPlugins) {
+  TempOrdner t;
+  const std::string quelle = KopiereQuelle(t / "quelle");
+  InstalliereStill(quelle);
+  Freigabe(quelle, "1.1.0.1");
+  auto f = Oeffne(Eigene({"--quelle", quelle}));
+  Lade(*f);
+  StartSeite* s = Seite<StartSeite>(*f);
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->get_NeuereFassung(), "1.1.0.1");
+  std::int64_t imKatalog = 0;
+  for (const auto& p : *f->get_Inhalt()->Katalog)
+    if (!f->get_Zustand()->Auswahl.Ausgeschlossen("erweiterungen/" + p.Id)) ++imKatalog;
+  const auto installiert = static_cast<std::int64_t>(h.Plugins("1.0.0.1").size());
+  ASSERT_NE(imKatalog, installiert);  // the scene shows the difference
+  EXPECT_EQ(s->get_PluginZahl(), installiert);
+  const auto texte = Texte(*s);
+  ASSERT_GE(texte.size(), 3u);
+  EXPECT_TRUE(U8(texte[2]).starts_with(std::to_string(installiert) + " Plugins · ")) << U8(texte[2]);
+}
+
+// A source behind the installed version (a mirror not yet updated) offers nothing: neither
+// the sentence nor the button. 1.9 is older than 1.10 by number, newer by text.
+TEST_F(Seitenbank, TheStartPageOffersNoUpdateForAnOlderVersion) {
+  TempOrdner t;
+  Baum b(t / "baum");
+  b.Lasten(R"({"arbeitslasten": [{"id": "kern", "name": "Kern", "vorgewaehlt": true, "plugins": []}]})");
+  BaueDemoQuelle(b, t / "neu", "1.10.0.1");
+  BaueDemoQuelle(b, t / "alt", "1.9.0.1");
+  InstalliereStill(t / "neu");
+  auto f = Oeffne(Eigene({"--quelle", t / "alt"}));
+  Lade(*f);
+  StartSeite* s = Seite<StartSeite>(*f);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->get_NeuereFassung(), std::nullopt);
+  const auto texte = Texte(*s);
+  ASSERT_GE(texte.size(), 2u);
+  EXPECT_EQ(texte[1], u"Ostrel Studio 1.10.0.1");
+  for (const auto& text : texte) EXPECT_EQ(U8(text).find("ist verfügbar"), std::string::npos) << U8(text);
+  EXPECT_EQ(Knopftexte(*s), (std::vector<std::u16string>{u"Ändern", u"Starten", u"Reparieren", u"Entfernen"}));
 }
 
 }  // namespace

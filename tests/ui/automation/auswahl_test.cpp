@@ -118,15 +118,26 @@ TEST(AuswahlPeers, Registerkarten) {
   EXPECT_TRUE(auswahl->get_IsSelectionRequired());
   EXPECT_FALSE(auswahl->get_CanSelectMultiple());
   EXPECT_FALSE(Hat(p->GetZustand(), AutomationZustand::Mehrfachauswahl));
+  EXPECT_EQ(p->GetRolle(), AutomationRolle::Registerliste);
   auto q = Peer(t[0].get());
   EXPECT_EQ(&typeid(*q), &typeid(TabItemAutomationPeer));
   EXPECT_EQ(q->GetName(), u"Allgemein");
   ASSERT_TRUE(Selector::GetIsSelected(t[0].get()));
+  // Without the tab role a reader met the headers as plain texts it could not select.
+  for (const auto& tab : t) {
+    EXPECT_EQ(Peer(tab.get())->GetRolle(), AutomationRolle::Registerkarte);
+    EXPECT_EQ(AutomationDaten::Von(tab.get()).get_Aktionen(), AutomationAktionen::Auswaehlen);
+  }
+  const auto gewaehlt = [&](std::size_t i) { return Hat(Peer(t[i].get())->GetZustand(), AutomationZustand::Ausgewaehlt); };
+  EXPECT_TRUE(gewaehlt(0));
+  EXPECT_FALSE(gewaehlt(1));
   EXPECT_EQ(Meldung([&] { Eintrag(t[0].get()).RemoveFromSelection(); }), "Hier muss ein Eintrag gewählt bleiben.");
   EXPECT_NO_THROW(Eintrag(t[1].get()).RemoveFromSelection());
   Eintrag(t[1].get()).Select();
   EXPECT_TRUE(Selector::GetIsSelected(t[1].get()));
   EXPECT_FALSE(Selector::GetIsSelected(t[0].get()));
+  EXPECT_TRUE(gewaehlt(1));
+  EXPECT_FALSE(gewaehlt(0));
 }
 
 }  // namespace

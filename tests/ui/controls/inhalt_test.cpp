@@ -1,7 +1,7 @@
 // Content controls and presenters: text, number and element content, string formats in
 // two cultures and the fall-back on a format error, an element in two presenters, an
 // element moving to a replaced template, data templates (explicit, selector, implicit
-// by type), the reuse of the text block, UserControl and Validation, content set on
+// by type), the reuse of the text block and its line breaking, UserControl and Validation, content set on
 // elements that show none; and the composite formatter's table.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/zelltext.h"
 #include "ui/controls/textformat.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/core/implizite_ressourcen.h"
 #include "ui/core/nahtstellen.h"
 
@@ -62,6 +63,28 @@ TEST(Inhalt, TextInhaltUndAutomationsname) {
   // A number is no name.
   c->set_Content(3.0);
   EXPECT_EQ(AutomationDaten::Von(c.get()).get_Name(), u"c");
+}
+
+// The presenter hands its line breaking to the text block it shows text in, also when
+// that block already exists; a tooltip's own template wraps.
+TEST(Inhalt, TextumbruchErreichtDenTextblock) {
+  auto c = std::make_shared<ContentControl>();
+  c->set_Content(u"Ein Text");
+  c->Measure(200, 50);
+  auto p = c->GetTemplateChild<ContentPresenter>(u"PART_Inhalt", true);
+  ASSERT_TRUE(p->get_TextBlock());
+  EXPECT_EQ(p->get_TextBlock()->GetValue(TextBlock::TextWrappingProperty), TextWrapping::NoWrap);
+  for (const TextWrapping w : {TextWrapping::Wrap, TextWrapping::NoWrap}) {
+    p->SetValue(ContentPresenter::TextWrappingProperty, w);
+    c->Measure(200, 50);
+    EXPECT_EQ(p->get_TextBlock()->GetValue(TextBlock::TextWrappingProperty), w);
+  }
+  auto tipp = std::make_shared<ToolTip>();
+  tipp->set_Content(u"Ein langer Hinweis");
+  tipp->Measure(200, 50);
+  auto tp = tipp->GetTemplateChild<ContentPresenter>(u"PART_Inhalt", true);
+  ASSERT_TRUE(tp && tp->get_TextBlock());
+  EXPECT_EQ(tp->get_TextBlock()->GetValue(TextBlock::TextWrappingProperty), TextWrapping::Wrap);
 }
 
 TEST(Inhalt, StringFormatKulturUndRueckfall) {

@@ -143,6 +143,43 @@ TEST(ToolTip, Hilfetext) {
   EXPECT_EQ(ToolTipService::Lies(e.get(), ToolTipService::BetweenShowDelayProperty), 100);
 }
 
+// "ToolTip" is the element's own property and the service's at once: a value written
+// either way is the one the service shows and the help text follows, and clearing it
+// leaves nothing to show.
+TEST(ToolTip, EigenschaftDesElements) {
+  EXPECT_EQ(FrameworkElement::ToolTipProperty, ToolTipService::ToolTipProperty);
+  EXPECT_EQ(FrameworkElement::ToolTipProperty->ToString(), "ToolTipService.ToolTip");
+  EXPECT_EQ(&FrameworkElement::ToolTipProperty->get_OwnerType(), &ToolTipService::KlassenTyp());
+  EXPECT_TRUE(FrameworkElement::ToolTipProperty->get_IsAttached());
+  struct Fall {
+    const char* name;
+    void (*setze)(UIElement& e, const char16_t* text);
+  };
+  for (const Fall f : {Fall{"am Element", [](UIElement& e, const char16_t* text) {
+                              e.SetValue(FrameworkElement::ToolTipProperty, Wert(text));
+                            }},
+                       Fall{"beim Dienst", [](UIElement& e, const char16_t* text) {
+                              ToolTipService::SetToolTip(&e, Wert(text));
+                            }}}) {
+    SCOPED_TRACE(f.name);
+    Tippbank t;
+    f.setze(*t.b, u"Dritter");
+    EXPECT_EQ(t.b->GetValue(FrameworkElement::ToolTipProperty), Wert(u"Dritter"));
+    EXPECT_EQ(AutomationDaten::Von(t.b.get()).get_Hilfetext(), u"Dritter");
+    t.Bewege(1000, 210, 55);
+    t.w->Rahmen(1400);
+    ASSERT_TRUE(t.Offen());
+    EXPECT_EQ(t.Dienst().get_EigenerToolTip().get_Content(), Wert(u"Dritter"));
+    t.Bewege(1500, 300, 200);
+    t.b->ClearValue(FrameworkElement::ToolTipProperty);
+    EXPECT_EQ(AutomationDaten::Von(t.b.get()).get_Hilfetext(), u"");
+    t.Bewege(3000, 210, 55);
+    t.w->Rahmen(4000);
+    EXPECT_FALSE(t.Offen());
+    EXPECT_EQ(t.Dienst().get_Ziel(), nullptr);
+  }
+}
+
 TEST(ToolTip, ZielEntferntWaehrendGezeigt) {
   Tippbank t;
   auto eigener = std::make_shared<ToolTip>();

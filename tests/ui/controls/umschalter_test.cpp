@@ -4,6 +4,7 @@
 // removals, the first exception of a group update, and the container's selected value.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,7 @@ TEST(RadioButton, TabHalteNachDemErstenLayout) {
          r.knoepfe[2]->set_IsChecked(true);
        },
        nullptr, "--T-", "--T-"},
+      // The second arrives in a group with a checked member and gives its check up.
       {"zwei vor dem Einhaengen angekreuzt",
        [](Radios& r) {
          for (int i = 0; i < 4; ++i) {
@@ -335,7 +337,7 @@ TEST(RadioButton, TabHalteNachDemErstenLayout) {
            r.knoepfe.push_back(k);
          }
        },
-       nullptr, "T--T", "T--T"},
+       nullptr, "T---", "T---"},
       {"benannt ueber Panels, unbenannte daneben",
        [](Radios& r) {
          r.Neu(0, u"g");
@@ -394,6 +396,107 @@ TEST(RadioButton, TabHalteNachDemErstenLayout) {
     EXPECT_EQ(r.Halte(), f.zuletzt);
     EXPECT_EQ(r.Halte(), NachRegel(r.knoepfe));
   }
+}
+
+// A checked button that arrives in a group with a checked member gives its check up
+// (the group keeps the choice it shows); arriving in a group without one it keeps it. By
+// sibling, by name across panels, through a container's inherited name (its selected
+// value unchanged), and for the button that left checked and came back after another
+// member was checked meanwhile.
+TEST(RadioButton, EinAngekreuzterKommtInEineGruppeMitHaken) {
+  ostrel::ui::test::InstalliereTextthema();
+  struct Fall {
+    const char* name;
+    std::function<void(Radios&)> baue;    // shown, then `kommt`
+    std::function<void(Radios&)> kommt;
+    const char* haken;
+    const char* ereignisse;  // of `kommt`
+  };
+  // A checked button made outside the tree, tagged with its place in the list.
+  const auto draussen = [](Radios& r, std::u16string gruppe = u"") {
+    auto k = std::make_shared<RadioButton>();
+    k->SetValue(FrameworkElement::HeightProperty, 20.0);
+    if (!gruppe.empty()) k->SetValue(RadioButton::GroupNameProperty, gruppe);
+    k->set_IsChecked(true);
+    r.e.Hoere(*k, std::to_string(r.knoepfe.size()));
+    r.knoepfe.push_back(k);
+    return k;
+  };
+  const std::vector<Fall> faelle = {
+      {"Geschwister",
+       [](Radios& r) {
+         for (int i = 0; i < 3; ++i) r.Neu(0);
+         r.knoepfe[1]->set_IsChecked(true);
+       },
+       [&](Radios& r) { r.panels[0]->get_Children().Add(draussen(r).get()); }, "0100", "3U"},
+      {"Geschwister ohne Haken",
+       [](Radios& r) { for (int i = 0; i < 3; ++i) r.Neu(0); },
+       [&](Radios& r) { r.panels[0]->get_Children().Add(draussen(r).get()); }, "0001", ""},
+      {"benannt, in einem Panel mit anderem Namen",
+       [](Radios& r) {
+         r.Neu(0, u"g")->set_IsChecked(true);
+         r.Neu(1, u"h");
+       },
+       [&](Radios& r) {
+         auto panel = std::make_shared<StackPanel>();
+         panel->get_Children().Add(draussen(r, u"g").get());
+         r.panels.push_back(panel);
+         r.panels[1]->get_Children().Add(panel.get());
+       },
+       "100", "2U"},
+      {"zurueck, nachdem ein anderer angekreuzt wurde",
+       [](Radios& r) {
+         for (int i = 0; i < 3; ++i) r.Neu(0);
+         r.knoepfe[0]->set_IsChecked(true);
+         r.panels[0]->get_Children().Remove(r.knoepfe[0].get());
+         r.knoepfe[2]->set_IsChecked(true);
+         r.e.Text();
+       },
+       [](Radios& r) { r.panels[0]->get_Children().Insert(0, r.knoepfe[0].get()); }, "001", "0U"},
+      // Two unnamed buttons of two panels join one group through the container's name.
+      {"ein Teilbaum unter einen Behaelter mit Haken",
+       [](Radios& r) {
+         r.wurzel->SetValue(RadioButtonGroup::GroupNameProperty, std::u16string(u"wahl"));
+         r.Neu(0)->SetValue(RadioButton::ValueProperty, Wert(std::int32_t{1}));
+         r.knoepfe[0]->OnClick();
+         r.e.Text();
+       },
+       [&](Radios& r) {
+         auto teil = std::make_shared<StackPanel>();
+         for (int i = 0; i < 2; ++i) {
+           auto innen = std::make_shared<StackPanel>();
+           innen->get_Children().Add(draussen(r).get());
+           teil->get_Children().Add(innen.get());
+           r.panels.push_back(innen);
+         }
+         r.panels.push_back(teil);
+         r.wurzel->get_Children().Add(teil.get());
+       },
+       "100", "1U 2U"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Radios r;
+    f.baue(r);
+    r.Zeige();
+    r.e.Text();
+    f.kommt(r);
+    EXPECT_EQ(r.Haken(), f.haken);
+    EXPECT_EQ(r.e.Text(), f.ereignisse);
+    r.w->Layout();
+    EXPECT_EQ(r.Halte(), NachRegel(r.knoepfe));
+  }
+  // The container's selected value still names the member that kept its check.
+  Radios r;
+  r.wurzel->SetValue(RadioButtonGroup::GroupNameProperty, std::u16string(u"wahl"));
+  r.Neu(0)->SetValue(RadioButton::ValueProperty, Wert(std::int32_t{1}));
+  r.Zeige();
+  r.knoepfe[0]->OnClick();
+  auto k = draussen(r);
+  k->SetValue(RadioButton::ValueProperty, Wert(std::int32_t{2}));
+  r.panels[0]->get_Children().Add(k.get());
+  EXPECT_EQ(r.Haken(), "10");
+  EXPECT_EQ(r.wurzel->GetValue(RadioButtonGroup::SelectedValueProperty), Wert(std::int32_t{1}));
 }
 
 TEST(RadioButton, ErsterFehlerBeimLeerenUndWeiter) {

@@ -12,7 +12,7 @@
 #include "base/text.h"
 #include "graphics/geometrie.h"
 #include "tests/ui/core/hilfen.h"
-#include "ui/core/schutz_intern.h"
+#include "ui/core/schutz.h"
 #include "ui/core/werte.h"
 
 namespace ostrel::ui::test {

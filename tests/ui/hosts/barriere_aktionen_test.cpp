@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/ui/hosts/barriere_hilfen.h"
+#include "ui/controls/text/text_block.h"
 #include "ui/core/dispatcher.h"
 
 namespace ostrel::ui {
@@ -196,6 +197,50 @@ TEST(BarriereAktionen, AnActionThatClosesTheWindowEndsCleanly) {
   e.p.reset();  // the element goes while the tree no longer holds its peer
   EXPECT_TRUE(schwach.expired());
   EXPECT_FALSE(e.b->baum->FuehreAus(id, B::Ausloesen, {}, 0, 0));
+}
+
+// A link inside a text block is no element; its area is what a reader finds and presses,
+// and a press activates the link as a click does, unless the link is disabled (the area
+// follows the link's flag at once) or has left its block.
+TEST(BarriereAktionen, ALinkAreaAnswersPress) {
+  struct Fall {
+    const char* name;
+    bool aktivAmAnfang;  // before the first layout made the area
+    bool aktiv;          // set afterwards, no layout between
+    bool entfernt;       // the link left its block, the tree not yet rebuilt
+    bool ausgefuehrt;
+    int klicks;
+  };
+  for (const Fall f : {Fall{"aktiv", true, true, false, true, 1}, Fall{"gesperrt", true, false, false, false, 0},
+                       Fall{"von Anfang an gesperrt", false, false, false, false, 0},
+                       Fall{"wieder aktiv", false, true, false, true, 1}, Fall{"entfernt", true, true, true, true, 0}}) {
+    SCOPED_TRACE(f.name);
+    auto feld = test::NeuesFeld("feld");
+    auto block = std::make_shared<TextBlock>();
+    auto link = std::make_shared<Hyperlink>(u"Verweis", u"https://ostrel.de/");
+    block->get_Inlines().Add(std::make_shared<ui::Run>(u"Siehe "));
+    block->get_Inlines().Add(link);
+    link->set_IsEnabled(f.aktivAmAnfang);
+    feld->AddVisualChild(block.get());
+    int klicks = 0;
+    Abo abo = link->Click.Abonniere([&](Hyperlink&) { ++klicks; });
+    Baumbank b(feld);
+    b.baum->Aktiviere();
+    b.Neu();
+    ASSERT_EQ(block->get_Verweise().size(), 1u);
+    const UIElement& flaeche = *block->get_Verweise()[0];
+    const BarriereKnoten* k = b.Knoten(flaeche);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->Rolle, R::Verweis);
+    EXPECT_TRUE(Hat(k->Muster, BarriereMuster::Ausloesen));
+    EXPECT_EQ(flaeche.GetValue(UIElement::IsEnabledProperty), f.aktivAmAnfang);
+    link->set_IsEnabled(f.aktiv);
+    EXPECT_EQ(flaeche.GetValue(UIElement::IsEnabledProperty), f.aktiv);
+    if (f.entfernt) block->get_Inlines().RemoveAt(1);
+    EXPECT_EQ(b.baum->FuehreAus(Baumbank::Id(flaeche), B::Ausloesen, {}, 0, 0), f.ausgefuehrt);
+    EXPECT_EQ(klicks, f.klicks);
+    EXPECT_EQ(link->get_IsVisited(), f.klicks > 0);
+  }
 }
 
 TEST(BarriereAktionen, FromAnotherThreadActionsArePostedAtMost64AtATime) {

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "tests/ui/input/fensterbank.h"
+#include "ui/controls/range_base.h"
+#include "ui/core/animation/bewegung.h"
+#include "ui/input/eingabe_verwaltung.h"
+#include "ui/input/fensterwurzel.h"
+#include "ui/layout/stack_panel.h"
 #include "ui/hosts/headless/headless_host.h"
 
 namespace ostrel::ui {
@@ -27,6 +32,70 @@ struct Quelle final : IFensterQuelle {
   graphics::Size get_Wunschgroesse() const override { return groesse; }
   std::shared_ptr<UIElement> get_Element() override { return element; }
 };
+
+// A host whose appearance a test sets: its windows are headless ones.
+struct Erscheinungshost final : IOstrelHost, IHostDarstellung {
+  HeadlessHost innen;
+  SystemDarstellung jetzt;
+  std::shared_ptr<IHostWindow> ErzeugeFenster(const FensterOptionen& o) override { return innen.ErzeugeFenster(o); }
+  void Starte(std::function<void()> start) override { innen.Starte(std::move(start)); }
+  SystemDarstellung get_SystemDarstellung() override { return jetzt; }
+  void Wechsle(bool reduziert) {
+    jetzt.BewegungReduziert = reduziert;
+    DarstellungGewechselt.Ausloesen(jetzt);
+  }
+};
+
+// The user's wish for reduced motion reaches the tree of every window: an indeterminate
+// progress bar stands still in the middle and asks for no frames, and moves again when
+// the wish goes. After the window closed, the host's changes no longer reach its tree.
+TEST(FensterVerbindungTest, ReducedMotionOfTheHostReachesTheProgressBar) {
+  Erscheinungshost host;
+  host.jetzt.BewegungReduziert = true;
+  struct Balkenquelle final : IFensterQuelle {
+    std::shared_ptr<StackPanel> inhalt = std::make_shared<StackPanel>();
+    std::shared_ptr<ProgressBar> balken = std::make_shared<ProgressBar>();
+    Balkenquelle() {
+      balken->SetValue(ProgressBar::IsIndeterminateProperty, true);
+      balken->SetValue(FrameworkElement::WidthProperty, 200.0);
+      inhalt->get_Children().Add(balken.get());
+    }
+    std::u16string get_Title() const override { return u"Ostrel"; }
+    bool get_ShowInTaskbar() const override { return true; }
+    bool get_Topmost() const override { return false; }
+    WindowStyle get_WindowStyle() const override { return WindowStyle::SingleBorderWindow; }
+    bool get_ShowActivated() const override { return true; }
+    graphics::Size get_Wunschgroesse() const override { return {300, 200}; }
+    std::shared_ptr<UIElement> get_Element() override { return inhalt; }
+  } q;
+  auto v = FensterVerbindung::Oeffne(host, q);
+  auto& nativ = static_cast<HeadlessFenster&>(v->get_Fenster());
+  auto& eingabe = v->get_Bindung().get_Eingabe();
+  std::int64_t zeit = 1000;
+  const auto rahmen = [&](int n) {
+    for (int i = 0; i < n; ++i) nativ.Takte(zeit += 16);
+  };
+  rahmen(3);
+  EXPECT_TRUE(Bewegung::GetReduziert(q.balken.get()));
+  EXPECT_EQ(q.balken->get_Phase(), 0.5);
+  EXPECT_EQ(eingabe.get_TaktTeilnehmerZahl(), 0u);
+
+  host.Wechsle(false);
+  rahmen(3);
+  EXPECT_FALSE(Bewegung::GetReduziert(q.balken.get()));
+  EXPECT_EQ(eingabe.get_TaktTeilnehmerZahl(), 1u);
+  EXPECT_NE(q.balken->get_Phase(), 0.5);
+
+  host.Wechsle(true);
+  rahmen(3);
+  EXPECT_EQ(q.balken->get_Phase(), 0.5);
+  EXPECT_EQ(eingabe.get_TaktTeilnehmerZahl(), 0u);
+
+  Fensterwurzel& wurzel = v->get_Bindung().get_Fensterwurzel();
+  nativ.Dispose();
+  host.Wechsle(false);
+  EXPECT_TRUE(Bewegung::GetReduziert(&wurzel));
+}
 
 TEST(FensterVerbindungTest, OptionsFromTheWindow) {
   Quelle q;

@@ -7,6 +7,8 @@
 #include "base/fehler.h"
 #include "gpu/gpu_fehler.h"
 #include "tests/gpu/gpu_attrappe.h"
+#include "ui/hosts/gpu_wahl_intern.h"
+#include "ui/hosts/gpu_zusammensetzer_intern.h"
 
 namespace ostrel::ui {
 namespace {

@@ -56,6 +56,28 @@ TEST(ScrollEingabeTest, ShiftTurnsTheVerticalWheelHorizontal) {
   EXPECT_EQ(b.v->get_Offset(), (Point{144, 0}));
 }
 
+// A notched wheel turned sideways sends whole detents, a sideways trackpad swipe parts of
+// one; both move the content the same way as the vertical wheel turned by Shift does.
+TEST(ScrollEingabeTest, ASidewaysWheelScrollsLikeASidewaysSwipe) {
+  Bank b(3000, 2000, true);
+  b.v->ScrolleZu(1000, 0);
+  b.f->Layout();
+  struct Fall {
+    const char* was;
+    double rx;
+    double x;
+  } faelle[] = {
+      {"notch to the left", -1, 952},
+      {"swipe to the left, half a detent", -0.5, 928},
+      {"swipe to the right, a detent and a half", 1.5, 1000},
+      {"notch to the right", 1, 1048},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_TRUE(b.Rad(f.rx, 0)) << f.was;
+    EXPECT_EQ(b.v->get_Offset(), (Point{f.x, 0})) << f.was;
+  }
+}
+
 TEST(ScrollEingabeTest, PanningStartsPastEightAndFollowsTheWholeTravel) {
   Bank b;
   b.Finger(EingabeArt::ZeigerGedrueckt, 100, 300, 0);

@@ -344,6 +344,72 @@ TEST_F(FluentAufgabeTest, ARebuiltCardShowsWhatAFreshCardShows) {
   }
 }
 
+// What the user and the caller did to a build goes on to the next: the progress value
+// and kind, the details text, the checked option and the confirmation box survive a
+// theme switch, another look and the card's look again, and filling them in tells the
+// task nothing (it heard each choice once, when it was made).
+TEST_F(FluentAufgabeTest, ARebuiltCardKeepsProgressDetailsOptionAndConfirmation) {
+  auto a = std::make_shared<Probeaufgabe>();
+  a->optionen = {{u"Eins", Wert(std::int32_t{1})}, {u"Zwei", Wert(std::int32_t{2})}, {u"Drei", Wert(std::int32_t{3})}};
+  a->knoepfe = {{u"OK", Wert(std::int32_t{10})}};
+  a->frage = u"Nicht mehr fragen";
+  a->details = IAufgabe::Details{0, u"mehr"};
+  a->fortschritt = true;
+  auto k = std::make_shared<Aufgabenkarte>();
+  k->set_Aufgabe(a);
+  k->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(false));
+  k->SetValue(FrameworkElement::StyleProperty, FluentAufgabe::Tabelle().AufgabenkarteStil);
+  test::Fensterbank bank(k, 400, 500);
+  bank.Rahmen(1000);
+  {
+    auto& t = k->get_Teile();
+    ASSERT_TRUE(t.Fortschritt && t.Details && t.Bestaetigung);
+    ASSERT_EQ(t.Optionen.size(), 3u);
+    t.Fortschritt->SetValue(RangeBase::ValueProperty, 40.0);
+    t.Details->get_Text()->set_Text(u"Protokoll: 3 Dateien");
+    t.Optionen[1].first->OnClick();
+    t.Bestaetigung->OnClick();
+  }
+  EXPECT_EQ(a->gehoert, (std::vector<std::string>{"option 2 an", "bestaetigt"}));
+  const auto pruefe = [&](const char* wann, double wert, bool unbestimmt) {
+    SCOPED_TRACE(wann);
+    const auto& t = k->get_Teile();
+    ASSERT_TRUE(t.Fertig);
+    ASSERT_TRUE(t.Fortschritt && t.Details && t.Bestaetigung);
+    EXPECT_EQ(t.Fortschritt->get_Value(), wert);
+    EXPECT_EQ(t.Fortschritt->GetValue(ProgressBar::IsIndeterminateProperty), unbestimmt);
+    EXPECT_EQ(t.Details->get_Text()->get_Text(), u"Protokoll: 3 Dateien");
+    std::string haken;
+    for (const auto& [knopf, kennung] : t.Optionen) haken += knopf->get_IsChecked() == true ? "1" : "0";
+    EXPECT_EQ(haken, "010");
+    EXPECT_EQ(t.Bestaetigung->get_IsChecked(), std::optional<bool>(true));
+  };
+  k->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(true));
+  bank.Rahmen(1100);
+  pruefe("dark", 40, false);
+  const auto erster = k->get_Teile().Fortschritt;
+  k->SetValue(Control::TemplateProperty, ControlTemplate::Fuer<Aufgabenkarte>([](Aufgabenkarte&, VorlagenKontext& kk) {
+                return FluentAufgabe::Karte(kk);
+              }));
+  bank.Rahmen(1150);
+  EXPECT_NE(k->get_Teile().Fortschritt, erster);
+  pruefe("a new template of the look", 40, false);
+  k->ClearValue(Control::TemplateProperty);
+  bank.Rahmen(1160);
+  k->get_Teile().Fortschritt->SetValue(ProgressBar::IsIndeterminateProperty, true);
+  k->SetValue(Control::TemplateProperty, Fremdvorlage());
+  bank.Rahmen(1200);
+  k->ClearValue(Control::TemplateProperty);
+  bank.Rahmen(1300);
+  pruefe("another look and back", 40, true);
+  EXPECT_EQ(a->gehoert, (std::vector<std::string>{"option 2 an", "bestaetigt"}));
+  // The new build's elements tell the task again.
+  k->get_Teile().Optionen[2].first->OnClick();
+  k->get_Teile().Bestaetigung->OnClick();
+  EXPECT_EQ(a->gehoert, (std::vector<std::string>{"option 2 an", "bestaetigt", "option 2 aus", "option 3 an",
+                                                  "nicht bestaetigt"}));
+}
+
 TEST_F(FluentAufgabeTest, TheDialogGroupRegistersBothCards) {
   Theme theme(u"Probe");
   FluentKarten::TrageDialogStile(theme);

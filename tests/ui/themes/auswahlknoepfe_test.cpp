@@ -51,14 +51,20 @@ TEST_F(FluentAuswahlknoepfe, ChipByState) {
     bool an, ueber, gedrueckt;
     std::optional<bool> haken;
     const PinselSchluessel* grund;
+    const PinselSchluessel* rand;
     const PinselSchluessel* text;
   };
-  // A chip is never "selected" for the template, checked or not.
+  // A checked chip is selected and takes the selected keys in every state; an
+  // indeterminate one is not selected.
   const Fall faelle[] = {
-      {true, false, false, false, &T().ChipFlaeche, &T().ChipText},
-      {true, true, false, true, &F().FlaecheUeber, &T().ChipText},
-      {true, true, true, false, &F().FlaecheGedrueckt, &T().ChipText},
-      {false, true, false, true, &T().ChipFlaeche, &F().TextAus},
+      {true, false, false, false, &T().ChipFlaeche, &T().ChipRand, &T().ChipText},
+      {true, true, false, false, &F().FlaecheUeber, &T().ChipRand, &T().ChipText},
+      {true, true, true, false, &F().FlaecheGedrueckt, &T().ChipRand, &T().ChipText},
+      {true, true, false, std::nullopt, &F().FlaecheUeber, &T().ChipRand, &T().ChipText},
+      {false, true, false, false, &T().ChipFlaeche, &T().ChipRand, &F().TextAus},
+      {true, false, false, true, &T().ChipFlaecheGewaehlt, &T().ChipRandGewaehlt, &T().ChipTextGewaehlt},
+      {true, true, true, true, &T().ChipFlaecheGewaehlt, &T().ChipRandGewaehlt, &T().ChipTextGewaehlt},
+      {false, true, false, true, &T().ChipFlaecheGewaehlt, &T().ChipRandGewaehlt, &F().TextAus},
   };
   for (const Fall& f : faelle) {
     auto chip = std::make_shared<Chip>();
@@ -73,7 +79,7 @@ TEST_F(FluentAuswahlknoepfe, ChipByState) {
     Border* rand = Grund(*chip);
     ASSERT_TRUE(rand);
     EXPECT_EQ(rand->GetValue(Border::BackgroundProperty), Hell(*f.grund));
-    EXPECT_EQ(rand->GetValue(Border::BorderBrushProperty), Hell(T().ChipRand));
+    EXPECT_EQ(rand->GetValue(Border::BorderBrushProperty), Hell(*f.rand));
     EXPECT_EQ(rand->GetValue(TextElement::ForegroundProperty), Hell(*f.text));
     EXPECT_EQ(rand->GetValue(Border::CornerRadiusProperty), chip->GetValue(Control::CornerRadiusProperty));
   }

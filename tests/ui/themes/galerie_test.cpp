@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/ui/themes/bogen.h"
 #include "tests/ui/themes/kontrast.h"
 #include "ui/controls/button.h"
+#include "ui/controls/chips.h"
 #include "ui/controls/path_icon.h"
 #include "ui/controls/symbole.h"
 #include "ui/layout/grid.h"
@@ -417,6 +419,75 @@ TEST_F(FluentGalerie, EveryStateOnALightAndADarkSheet) {
     int b = 0, h = 0;
     const auto pixel = Bogen(Fluent::Standardtheme(dunkel), 10, b, h);
     EXPECT_TRUE(graphics::test::GleichSollbild(dunkel ? "ui/themes/galerie_dunkel" : "ui/themes/galerie_hell", b, h,
+                                               pixel));
+  }
+}
+
+// Chips and toggle split buttons, each without and with its choice: a row per control
+// and choice, in the states normal, pointer over, pressed and disabled (the split
+// button's pointer and press sit on its primary half, where the user points). The chosen
+// ones take the theme's selected keys: the accent fill, edge and text.
+std::vector<std::uint32_t> Auswahlbogen(const ThemePtr& theme, int& breite, int& hoehe) {
+  constexpr int Spalten = 4, Zeilen = 4, W = 112, H = 44;
+  breite = Spalten * W;
+  hoehe = Zeilen * H;
+  raster::PixelFlaeche bild(breite, hoehe);
+  test::Grundiere(bild, theme);
+  raster::Rasterisierer r;
+  const Stand zustaende[] = {{}, {true, true}, {true, true, true}, {false}};
+  for (int zeile = 0; zeile < Zeilen; ++zeile) {
+    const bool chip = zeile < 2, gewaehlt = zeile % 2 == 1;
+    for (int spalte = 0; spalte < Spalten; ++spalte) {
+      const Stand& s = zustaende[spalte];
+      std::shared_ptr<Control> c;
+      if (chip) {
+        auto k = std::make_shared<Chip>();
+        k->SetValue(FrameworkElement::StyleProperty, Tab().ChipStil);
+        k->SetValue(Chip::IsCheckableProperty, true);
+        k->set_Content(Wert(u"Bilder"));
+        Stand mit = s;
+        mit.haken = gewaehlt;
+        Setze(*k, mit);
+        c = k;
+      } else {
+        auto t = std::make_shared<ToggleSplitButton>();
+        t->SetValue(FrameworkElement::StyleProperty, Tab().SplitButtonStil);
+        t->SetValue(ToggleSplitButton::IsCheckedProperty, gewaehlt);
+        t->set_Content(Wert(u"Fett"));
+        t->SetValue(UIElement::IsEnabledProperty, s.an);
+        c = t;
+      }
+      c->SetValue(FrameworkElement::ThemeProperty, theme);
+      if (!chip) c->SetValue(FrameworkElement::WidthProperty, 84.0);
+      c->SetValue(FrameworkElement::HeightProperty, 32.0);
+      c->Measure(W, H);
+      const double w = c->get_Wunschgroesse().Width;
+      c->Arrange(0, 0, w, 32);
+      if (!chip) {
+        auto erste = c->GetTemplateChild<Button>(u"PART_PrimaryButton");
+        EXPECT_TRUE(erste);
+        if (erste) {
+          erste->SetValue(UIElement::IsPointerOverPropertyKey, s.ueber);
+          erste->SetValue(ButtonBase::IsPressedPropertyKey, s.gedrueckt);
+        }
+        c->Measure(W, H);
+        c->Arrange(0, 0, w, 32);
+      }
+      graphics::DrawingContext dc;
+      dc.PushTransform(graphics::Matrix::CreateTranslation(spalte * W + std::round((W - w) / 2), zeile * H + 6));
+      c->Zeichne(&dc);
+      dc.Pop();
+      r.Zeichne(*dc.Close(), bild, bild.get_Gesamt(), 1.0);
+    }
+  }
+  return {bild.get_Pixel().begin(), bild.get_Pixel().end()};
+}
+
+TEST_F(FluentGalerie, ChipsAndToggleSplitButtonsShowTheirChoice) {
+  for (const bool dunkel : {false, true}) {
+    int b = 0, h = 0;
+    const auto pixel = Auswahlbogen(Fluent::Standardtheme(dunkel), b, h);
+    EXPECT_TRUE(graphics::test::GleichSollbild(dunkel ? "ui/themes/auswahl_dunkel" : "ui/themes/auswahl_hell", b, h,
                                                pixel));
   }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "ui/controls/items/menue.h"
 #include "ui/themes/fluent_listen.h"
 #include "ui/controls/popup.h"
+#include "ui/controls/text/text_element.h"
 #include "ui/core/resource_dictionary.h"
 #include "ui/themes/basis/theme_schluessel.h"
 #include "ui/themes/fluent.h"
@@ -213,15 +215,35 @@ struct Inhalt {
   std::vector<test::Textfeld> texte;
   std::vector<graphics::Rect> heute;
   std::vector<test::Markfeld> bereich;
+  // The number's colour and the fill under it of each highlighted day, as its template
+  // bound them.
+  struct Farbpaar {
+    std::string tag;
+    graphics::Color text, flaeche;
+  };
+  std::vector<Farbpaar> bereichsfarben;
 };
+
+std::optional<graphics::Color> Farbe(const graphics::BrushPtr& p) {
+  const auto* s = dynamic_cast<const graphics::SolidColorBrush*>(p.get());
+  return s ? std::optional(s->get_Color()) : std::nullopt;
+}
 
 // Today's day buttons and the highlighted ones under `v`, their boxes moved by (dx, dy).
 void SammleTage(Visual& v, double dx, double dy, Inhalt& aus, graphics::Rect kalender = {}) {
   if (dynamic_cast<const Calendar*>(&v)) kalender = Lage(v, dx, dy);
   if (const auto* t = dynamic_cast<const CalendarDayButton*>(&v)) {
     if (t->get_IsToday() && !t->get_IsInactive()) aus.heute.push_back(Lage(v, dx, dy));
-    if (t->get_IsHighlighted() && t->get_InGebrauch() && t->GetValue(UIElement::IsEnabledProperty))
-      aus.bereich.push_back({std::to_string(t->get_Datum().get_Day()), Lage(v, dx, dy), kalender});
+    if (t->get_IsHighlighted() && t->get_InGebrauch() && t->GetValue(UIElement::IsEnabledProperty)) {
+      const std::string tag = std::to_string(t->get_Datum().get_Day());
+      aus.bereich.push_back({tag, Lage(v, dx, dy), kalender});
+      auto& knopf = const_cast<CalendarDayButton&>(*t);
+      const auto flaeche = knopf.GetTemplateChild<Border>(u"PART_Flaeche");
+      const auto& zahl = t->get_Text();
+      const auto text = zahl ? Farbe(TextElement::WirksamerVordergrund(zahl.get())) : std::nullopt;
+      const auto grund = flaeche ? Farbe(flaeche->GetValue(Border::BackgroundProperty)) : std::nullopt;
+      if (text && grund) aus.bereichsfarben.push_back({tag, *text, *grund});
+    }
   }
   for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i)
     if (Visual* k = v.GetVisualChild(i)) SammleTage(*k, dx, dy, aus, kalender);
@@ -273,6 +295,19 @@ TEST_F(FluentKalenderGalerie, MonthViewsAndOpenFieldsOnALightAndADarkSheet) {
   }
 }
 
+// The number of every day of the range being chosen stands out from the range's fill by
+// at least the palette's own minimum (the patch and text checks pass for any two colours
+// that differ).
+void PruefeBereichskontrast(const Inhalt& inhalt, const Systemfarben& s) {
+  ASSERT_EQ(inhalt.bereichsfarben.size(), inhalt.bereich.size());
+  const double mindestens = test::KleinsterKontrast(s);
+  for (const auto& p : inhalt.bereichsfarben) {
+    ASSERT_EQ(p.text.A, 255) << p.tag;
+    ASSERT_EQ(p.flaeche.A, 255) << p.tag;
+    EXPECT_GE(test::Kontrast(p.text, p.flaeche), mindestens) << "day " << p.tag;
+  }
+}
+
 // The same sheet under the contrast colours: the calendar views, the open pickers, the
 // task cards, the open combo box and the context menu keep to the eight colours.
 TEST_F(FluentKalenderGalerie, ContrastSheetHoldsOnlyTheEightColours) {
@@ -298,6 +333,7 @@ TEST_F(FluentKalenderGalerie, ContrastSheetHoldsOnlyTheEightColours) {
   // The days of the range being chosen stand out from the calendar they lie on.
   EXPECT_EQ(inhalt.bereich.size(), 4u);
   EXPECT_EQ(test::UnsichtbareMarken(pixel, b, h, inhalt.bereich), std::vector<std::string>{});
+  PruefeBereichskontrast(inhalt, s);
 }
 
 // A theme that joins a range's days into a band: under the contrast colours the band
@@ -323,6 +359,7 @@ TEST_F(FluentKalenderGalerie, ARangeBandShowsUnderTheContrastColours) {
   EXPECT_EQ(test::UnsichtbareTexte(pixel, b, h, inhalt.texte), std::vector<std::string>{});
   EXPECT_EQ(inhalt.bereich.size(), 4u);
   EXPECT_EQ(test::UnsichtbareMarken(pixel, b, h, inhalt.bereich), std::vector<std::string>{});
+  PruefeBereichskontrast(inhalt, s);
 }
 
 TEST_F(FluentKalenderGalerie, NoKeyTheSheetsReadIsMissing) {

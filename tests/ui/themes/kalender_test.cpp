@@ -153,7 +153,9 @@ TEST(FluentKalenderWerte, DayCellFunctionsOverEveryCombination) {
           ASSERT_EQ(Welcher(*t, FluentVorlagen::TagText(*t)),
                     Erste({{heute && H, &T().KalenderHeuteText},
                            {gesperrt, &T().KalenderGesperrtText},
-                           {gew && !inaktiv, &T().KalenderAuswahlText},
+                           // A day on the range's fill reads as the selection it becomes.
+                           {(gew || (mark && an && datum && !th.Wert(th.alsRand, false))) && !inaktiv,
+                            &T().KalenderAuswahlText},
                            {heute && !inaktiv, &T().KalenderHeuteText},
                            {inaktiv, &T().KalenderAndererMonatText},
                            {true, &T().KalenderTagText}}));

@@ -197,6 +197,29 @@ inline std::vector<std::string> UnsichtbareTexte(const std::vector<std::uint32_t
   return weg;
 }
 
+// The contrast ratio of two opaque colours from their relative luminances (sRGB
+// channels linearised), 1 for equal colours, 21 for black and white.
+inline double Kontrast(const graphics::Color& a, const graphics::Color& b) {
+  const auto kanal = [](std::uint8_t c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const auto leuchte = [&](const graphics::Color& c) {
+    return 0.2126 * kanal(c.R) + 0.7152 * kanal(c.G) + 0.0722 * kanal(c.B);
+  };
+  const double la = leuchte(a), lb = leuchte(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The palette's own minimum: the lowest contrast among the pairs it names for text (text
+// on the window, on the highlight, on buttons; links and disabled text on the window).
+// A text the sheet draws on one of its fills must reach it.
+inline double KleinsterKontrast(const Systemfarben& s) {
+  return std::min({Kontrast(s.FensterText, s.Fenster), Kontrast(s.HervorhebungText, s.Hervorhebung),
+                   Kontrast(s.SchaltflaecheText, s.Schaltflaeche), Kontrast(s.Verweis, s.Fenster),
+                   Kontrast(s.TextAus, s.Fenster)});
+}
+
 // A mark drawn as a fill (today's cell, a day of a range) with the box of the view it
 // lies on.
 struct Markfeld {

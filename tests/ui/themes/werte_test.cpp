@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "ui/controls/button.h"
+#include "ui/controls/chips.h"
 #include "ui/controls/content_control.h"
+#include "ui/controls/drop_down_button.h"
 #include "ui/controls/fenster/message_box.h"
 #include "ui/controls/grid_splitter.h"
 #include "ui/controls/split_container.h"
@@ -167,6 +169,40 @@ TEST_F(FluentWerte, KeysAndWashesByState) {
   for (const auto& [art, k] : baender) EXPECT_EQ(&V::Kopfband(static_cast<std::uint8_t>(art)), k) << art;
   EXPECT_FALSE(V::Gewaehlt(t));
   EXPECT_FALSE(V::An(t));
+}
+
+// A chip is selected and a toggle split button on exactly while checked; any other
+// control (a checked toggle button too) is neither.
+TEST_F(FluentWerte, GewaehltAndAnAskTheCheckedState) {
+  struct Fall {
+    const char* name;
+    std::shared_ptr<Control> c;
+    bool gewaehlt, an;
+  };
+  const auto chip = [](std::optional<bool> wert) {
+    auto c = std::make_shared<Chip>();
+    c->SetValue(Chip::IsCheckableProperty, true);
+    c->set_IsChecked(wert);
+    return c;
+  };
+  const auto teil = [](bool wert) {
+    auto c = std::make_shared<ToggleSplitButton>();
+    c->SetValue(ToggleSplitButton::IsCheckedProperty, wert);
+    return c;
+  };
+  auto umschalter = std::make_shared<ToggleButton>();
+  umschalter->set_IsChecked(true);
+  const Fall faelle[] = {
+      {"Chip an", chip(true), true, false},          {"Chip aus", chip(false), false, false},
+      {"Chip unbestimmt", chip(std::nullopt), false, false}, {"Teilknopf an", teil(true), false, true},
+      {"Teilknopf aus", teil(false), false, false},  {"Umschalter an", umschalter, false, false},
+      {"Teilknopf ohne Umschalten", std::make_shared<SplitButton>(), false, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(V::Gewaehlt(*f.c), f.gewaehlt);
+    EXPECT_EQ(V::An(*f.c), f.an);
+  }
 }
 
 TEST_F(FluentWerte, VerweisFarbeLocalForegroundThenStateKeyThenPrimaryText) {

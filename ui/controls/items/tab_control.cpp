@@ -8,6 +8,7 @@
 #include "ui/controls/items/festhalten_intern.h"
 #include "ui/controls/items/takt_intern.h"
 #include "ui/controls/vorlagen_kontext.h"
+#include "ui/core/automation_daten.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/input/focus_manager.h"
 #include "ui/layout/dock_panel.h"
@@ -98,7 +99,13 @@ TabItem::TabItem() {
     return true;
   }();
   (void)einmal;
+  auto& d = AutomationDaten::Von(this);
+  d.set_Rolle(AutomationRolle::Registerkarte);
+  d.set_Aktionen(AutomationAktionen::Auswaehlen);
   gewaehlt_ = Abonniere(static_cast<const OstrelProperty<>*>(Selector::IsSelectedProperty), [this] {
+    auto& daten = AutomationDaten::Von(this);
+    const AutomationZustand z = daten.get_Zustand() & ~AutomationZustand::Ausgewaehlt;
+    daten.set_Zustand(GetValue(Selector::IsSelectedProperty) ? z | AutomationZustand::Ausgewaehlt : z);
     if (auto* t = get_TabControl())
       t->TabHaltNeu();
     else
@@ -183,6 +190,7 @@ TabControl::TabControl() {
   }();
   (void)einmal;
   SetValue(ItemsPanelProperty, Panelvorlage(), Vorrang::Theme);
+  AutomationDaten::Von(this).set_Rolle(AutomationRolle::Registerliste);
 }
 
 TabControl::~TabControl() = default;

@@ -3,7 +3,8 @@
 // that shows the selected tab's content. Arrow keys, Home, End and Ctrl+Tab move
 // between enabled tabs; a left press selects a header; a drag resting 600 ms on a
 // header selects it (counted on the window's frame ticks); exactly one header is in
-// the tab order.
+// the tab order. A reader meets a tab list ("Registerliste") of tabs ("Registerkarte")
+// that offer selecting and state whether they are the selected one.
 
 #include <cstdint>
 #include <memory>

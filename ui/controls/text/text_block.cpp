@@ -131,6 +131,10 @@ void Hyperlink::set_IsVisited(bool wert) {
 void Hyperlink::set_IsEnabled(bool wert) {
   if (wert == aktiv_) return;
   aktiv_ = wert;
+  // The same text keeps its layout, so no rebuild would tell the area; it follows here.
+  if (TextBlock* b = get_Besitzer())
+    for (const auto& v : b->get_Verweise())
+      if (v->get_Link() == this) v->AktualisiereIsEnabled();
   Geaendert();
 }
 void Hyperlink::set_Unterstreichung(std::optional<Unterstreichung> u) {
@@ -740,6 +744,11 @@ TextBlock::Verweisflaeche::Verweisflaeche() {
   auto& d = AutomationDaten::Von(this);
   d.set_Rolle(AutomationRolle::Verweis);
   d.set_Aktionen(AutomationAktionen::Ausloesen);
+  // A reader's "press" activates the link as a click does; the data belongs to this
+  // area, so the callback never outlives it.
+  d.set_Aktion([this](AutomationAktionen aktion) {
+    if (aktion == AutomationAktionen::Ausloesen) Ausloesen();
+  });
 }
 
 std::shared_ptr<TextBlock::Verweisflaeche> TextBlock::Verweisflaeche::Bereit(TextBlock& block, Hyperlink& link,
@@ -818,6 +827,10 @@ void TextBlock::Verweisflaeche::Aktualisiere() {
   auto& d = AutomationDaten::Von(this);
   const std::u16string_view name(text.data() + a, static_cast<std::size_t>(e - a));
   if (d.get_Name() != name) d.set_Name(std::u16string(name));
+  // IsEnabled is coerced by the link's own flag: an area made before it knew its link,
+  // or handed another link, would otherwise stay enabled and take clicks, Enter and a
+  // reader's press.
+  AktualisiereIsEnabled();
   // The shown target is parsed only when it changed: a layout pass must not pay for it.
   if (link_ && hilfeFuer_ != link_->get_NavigateUri()) {
     hilfeFuer_ = link_->get_NavigateUri();

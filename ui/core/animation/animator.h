@@ -22,7 +22,7 @@
 #include "base/fehler.h"
 #include "graphics/pinsel.h"
 #include "ui/core/animation/interpolationen.h"
-#include "ui/core/animation/pinsel_puffer_intern.h"
+#include "ui/core/animation/pinsel_puffer.h"
 #include "ui/core/animation/uebergang.h"
 #include "ui/core/ostrel_object.h"
 #include "ui/core/takt_teilnehmer.h"

@@ -1,4 +1,4 @@
-#include "ui/core/animation/bewegung_intern.h"
+#include "ui/core/animation/bewegung.h"
 
 #include "ui/core/ui_element.h"
 

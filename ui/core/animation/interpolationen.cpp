@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ui/core/animation/pinsel_puffer_intern.h"
+#include "ui/core/animation/pinsel_puffer.h"
 
 namespace ostrel::ui::Interpolationen {
 

@@ -1,4 +1,4 @@
-#include "ui/core/animation/pinsel_puffer_intern.h"
+#include "ui/core/animation/pinsel_puffer.h"
 
 namespace ostrel::ui {
 

@@ -1,9 +1,10 @@
 #pragma once
-// A STAND-IN for the window binding of the hosts, until the hosts build the real one:
-// it wraps a content element in a window root with its input manager and connects
-// them to a host window — input events, frame ticks (ticks, then layout), frame
-// requests of the root and of the tick participants, insets, deactivation, the cursor
-// and the text input state. It draws nothing and presents nothing.
+// A STAND-IN for the window binding (`Fensterbindung`), which has replaced it
+// everywhere; it is kept for its own tests only. It wraps a content element in a window
+// root with its input manager and connects them to a host window — input events, frame
+// ticks (ticks, then layout), frame requests of the root and of the tick participants,
+// insets, deactivation, the cursor and the text input state. It draws nothing and
+// presents nothing.
 
 #include <memory>
 #include <vector>

@@ -189,7 +189,7 @@ class HeadlessTaskleiste final : public ITaskleistendienst {
   std::vector<TrayIcon*> symbole_;
 };
 
-class HeadlessHost final : public IOstrelHost {
+class HeadlessHost final : public IOstrelHost, public IHostDarstellung {
  public:
   // A drain ends after this many passes even when work remains.
   static constexpr int HoechstensDurchlaeufe = 1000;
@@ -203,6 +203,8 @@ class HeadlessHost final : public IOstrelHost {
   void Starte(std::function<void()> anwendungsStart) override;
 
   const SystemDarstellung& get_Darstellung() const { return darstellung_; }
+  // The fixed appearance; it never changes.
+  SystemDarstellung get_SystemDarstellung() override { return darstellung_; }
   const std::vector<std::shared_ptr<HeadlessFenster>>& get_Fenster() const { return fenster_; }
   HeadlessTaskleiste& get_Taskleiste() noexcept { return taskleiste_; }
 

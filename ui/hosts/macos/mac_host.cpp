@@ -16,8 +16,10 @@
 #include "ui/hosts/macos/mac_menue.h"
 #include "ui/hosts/macos/mac_metal.h"
 #include "ui/hosts/macos/mac_regeln.h"
+#include "ui/hosts/macos/mac_taskleiste.h"
 #include "ui/hosts/ostrel_app.h"
 #include "ui/hosts/weckdienst.h"
+#include "ui/input/tray_icon.h"
 
 namespace ostrel::ui::macos {
 
@@ -46,7 +48,13 @@ Handle adressenDelegat = 0;
 
 }  // namespace
 
-MacHost::MacHost() = default;
+MacHost::MacHost() {
+  DarstellungGeaendert.push_back([this](SystemDarstellung s) { DarstellungGewechselt.Ausloesen(s); });
+}
+
+SystemDarstellung MacHost::get_SystemDarstellung() {
+  return darstellung_ ? *darstellung_ : LeseSystemDarstellung();
+}
 // Windows still open when the host goes (a run ended by shutdown) close while the host's
 // members are whole: their close reports back into the window list and the menu bar.
 MacHost::~MacHost() {
@@ -115,6 +123,8 @@ void MacHost::Starte(std::function<void()> anwendungsStart) {
   Abo beenden = ui::Anwendung::add_Beenden([] { StosseSchleifeAn(); });
   std::exception_ptr fehler;
   try {
+    taskleiste_ = std::make_unique<MacTaskleiste>();
+    TrayIcon::set_Dienst(taskleiste_.get());
     leiste_ = std::make_unique<MacMenueleiste>(anwendung, Programmname(), [this] { SchliesseAlle(); });
     leiste_->Zeige(nullptr);
     {
@@ -142,6 +152,14 @@ void MacHost::Starte(std::function<void()> anwendungsStart) {
   }
   beenden.Dispose();
   MacKlassen::SetzeWecker({});
+  // Every step of the end runs; the first failure is raised after the last one. A tray
+  // service another host installed meanwhile stays.
+  try {
+    if (TrayIcon::get_Dienst() == taskleiste_.get()) TrayIcon::set_Dienst(nullptr);
+  } catch (...) {
+    if (!fehler) fehler = std::current_exception();
+  }
+  if (taskleiste_) taskleiste_->Dispose();
   if (leiste_) leiste_->Dispose();
   leiste_.reset();
   aktiv_ = nullptr;

@@ -18,8 +18,9 @@ namespace ostrel::ui::macos {
 
 class MacFenster;
 class MacMenueleiste;
+class MacTaskleiste;
 
-class MacHost final : public IOstrelHost {
+class MacHost final : public IOstrelHost, public IHostDarstellung {
  public:
   MacHost();
   ~MacHost() override;
@@ -40,11 +41,17 @@ class MacHost final : public IOstrelHost {
 
   SystemDarstellung LeseSystemDarstellung();
   void PruefeSystemDarstellung();
-  // Called with the new appearance when a re-read one differs from the kept one.
+  // Called with the new appearance when a re-read one differs from the kept one; the
+  // first raises DarstellungGewechselt.
   std::vector<std::function<void(SystemDarstellung)>> DarstellungGeaendert;
+  // The appearance read last, read now when none was.
+  SystemDarstellung get_SystemDarstellung() override;
 
   std::size_t get_AnzahlFenster() const noexcept { return fenster_.size(); }
   MacFenster* get_AktivesFenster() const noexcept { return aktiv_; }
+  // The status-bar service of the last run (the tray service while it runs; disposed
+  // after it), null before the first run.
+  MacTaskleiste* get_Taskleiste() const noexcept { return taskleiste_.get(); }
 
   // Makes OstrelApp::Starte create this host for a window run on macOS.
   static void MeldeAn();
@@ -63,6 +70,7 @@ class MacHost final : public IOstrelHost {
   std::vector<std::shared_ptr<MacFenster>> fenster_;
   std::optional<SystemDarstellung> darstellung_;
   std::unique_ptr<MacMenueleiste> leiste_;
+  std::unique_ptr<MacTaskleiste> taskleiste_;
   MacFenster* aktiv_ = nullptr;
   std::vector<Abo> abos_;
 };

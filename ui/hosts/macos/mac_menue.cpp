@@ -391,6 +391,10 @@ void MacMenueleiste::Auffrischen(Handle menue) {
 void MacMenueleiste::Dispose() {
   leiste_.clear();
   if (hauptmenue_) {
+    // Out of the application first: released while it is still the main menu, its items
+    // would go on sending to the target released below. A menu the application no
+    // longer shows (another bar's since) is left as it is.
+    if (ObjC::Id(anwendung_, ObjC::Sel("mainMenu")) == hauptmenue_) ObjC::V(anwendung_, ObjC::Sel("setMainMenu:"), 0);
     ObjC::V(hauptmenue_, ObjC::SelRelease());
     hauptmenue_ = 0;
   }

@@ -14,7 +14,7 @@ namespace ostrel::ui::macos {
 using gpu::GpuException;
 using gpu::GpuFormat;
 using metal::Handle;
-using metal::ObjC;
+using metal::MetalObjC;
 
 // Metal's numbers.
 namespace {
@@ -74,13 +74,13 @@ struct MetalGeraet::Innen {
     if (entsorgt) throw ObjektEntsorgt("MetalGeraet");
   }
   Handle Bef() {
-    if (!puffer) puffer = ObjC::S<Handle>(ObjC::S<Handle>(schlange, "commandBuffer"), "retain");
+    if (!puffer) puffer = MetalObjC::S<Handle>(MetalObjC::S<Handle>(schlange, "commandBuffer"), "retain");
     return puffer;
   }
   void BeendeKodierer() {
     if (!kodierer) return;
-    ObjC::S<void>(kodierer, "endEncoding");
-    ObjC::S<void>(kodierer, "release");
+    MetalObjC::S<void>(kodierer, "endEncoding");
+    MetalObjC::S<void>(kodierer, "release");
     kodierer = 0;
     kodiererZiel = nullptr;
   }
@@ -90,17 +90,17 @@ struct MetalGeraet::Innen {
                   gpu::GpuFarbe farbe) {
     if (kodierer && !loeschen && ziel && ziel == kodiererZiel) return kodierer;
     BeendeKodierer();
-    Handle pass = ObjC::S<Handle>(ObjC::Klasse("MTLRenderPassDescriptor"), "renderPassDescriptor");
-    Handle anhang = ObjC::S<Handle>(ObjC::S<Handle>(pass, "colorAttachments"), "objectAtIndexedSubscript:", std::uint64_t{0});
-    ObjC::S<void>(anhang, "setTexture:", textur);
-    ObjC::S<void>(anhang, "setLoadAction:", loeschen ? LadenLoeschen : LadenLaden);
-    ObjC::S<void>(anhang, "setStoreAction:", Speichern);
-    if (loeschen) ObjC::S<void>(anhang, "setClearColor:", metal::Klarfarbe{farbe.R, farbe.G, farbe.B, farbe.A});
-    Handle k = ObjC::S<Handle>(Bef(), "renderCommandEncoderWithDescriptor:", pass);
+    Handle pass = MetalObjC::S<Handle>(MetalObjC::Klasse("MTLRenderPassDescriptor"), "renderPassDescriptor");
+    Handle anhang = MetalObjC::S<Handle>(MetalObjC::S<Handle>(pass, "colorAttachments"), "objectAtIndexedSubscript:", std::uint64_t{0});
+    MetalObjC::S<void>(anhang, "setTexture:", textur);
+    MetalObjC::S<void>(anhang, "setLoadAction:", loeschen ? LadenLoeschen : LadenLaden);
+    MetalObjC::S<void>(anhang, "setStoreAction:", Speichern);
+    if (loeschen) MetalObjC::S<void>(anhang, "setClearColor:", metal::Klarfarbe{farbe.R, farbe.G, farbe.B, farbe.A});
+    Handle k = MetalObjC::S<Handle>(Bef(), "renderCommandEncoderWithDescriptor:", pass);
     if (!k) throw GpuException("Metal: renderCommandEncoderWithDescriptor lehnt ab.");
-    kodierer = ObjC::S<Handle>(k, "retain");
-    ObjC::S<void>(kodierer, "setRenderPipelineState:", pipeline);
-    ObjC::S<void>(kodierer, "setViewport:", metal::Ansichtsfeld{0, 0, double(breite), double(hoehe), 0, 1});
+    kodierer = MetalObjC::S<Handle>(k, "retain");
+    MetalObjC::S<void>(kodierer, "setRenderPipelineState:", pipeline);
+    MetalObjC::S<void>(kodierer, "setViewport:", metal::Ansichtsfeld{0, 0, double(breite), double(hoehe), 0, 1});
     kodiererZiel = ziel;
     return kodierer;
   }
@@ -110,54 +110,58 @@ struct MetalGeraet::Innen {
     float werte[gpu::Gemeinsam::WerteAnzahl];
     if (!gpu::Gemeinsam::Werte(texturBreite, texturHoehe, zielBreite, zielHoehe, nv12, werte, quelle, ziel, deckkraft))
       return;
-    ObjC::S<void>(k, "setVertexBytes:length:atIndex:", static_cast<const void*>(werte), std::uint64_t{sizeof werte},
-                  std::uint64_t{0});
-    ObjC::S<void>(k, "setFragmentBytes:length:atIndex:", static_cast<const void*>(werte), std::uint64_t{sizeof werte},
-                  std::uint64_t{0});
-    ObjC::S<void>(k, "setFragmentTexture:atIndex:", ebene1, std::uint64_t{0});
-    ObjC::S<void>(k, "setFragmentTexture:atIndex:", ebene2 ? ebene2 : ebene1, std::uint64_t{1});
-    ObjC::S<void>(k, "drawPrimitives:vertexStart:vertexCount:", DreiecksStreifen, std::uint64_t{0}, std::uint64_t{4});
+    MetalObjC::S<void>(k, "setVertexBytes:length:atIndex:", static_cast<const void*>(werte),
+                       std::uint64_t{sizeof werte}, std::uint64_t{0});
+    MetalObjC::S<void>(k, "setFragmentBytes:length:atIndex:", static_cast<const void*>(werte),
+                       std::uint64_t{sizeof werte}, std::uint64_t{0});
+    MetalObjC::S<void>(k, "setFragmentTexture:atIndex:", ebene1, std::uint64_t{0});
+    MetalObjC::S<void>(k, "setFragmentTexture:atIndex:", ebene2 ? ebene2 : ebene1, std::uint64_t{1});
+    MetalObjC::S<void>(k, "drawPrimitives:vertexStart:vertexCount:", DreiecksStreifen, std::uint64_t{0},
+                       std::uint64_t{4});
   }
   void Abschicken(Handle drawable) {
     if (!puffer) return;
     BeendeKodierer();
-    if (drawable) ObjC::S<void>(puffer, "presentDrawable:", drawable);
-    ObjC::S<void>(puffer, "commit");
-    ObjC::S<void>(puffer, "waitUntilCompleted");
-    const Handle fehler = ObjC::S<Handle>(puffer, "error");
-    const std::string text = ObjC::FehlerText(fehler);
-    ObjC::S<void>(puffer, "release");
+    if (drawable) MetalObjC::S<void>(puffer, "presentDrawable:", drawable);
+    MetalObjC::S<void>(puffer, "commit");
+    MetalObjC::S<void>(puffer, "waitUntilCompleted");
+    const Handle fehler = MetalObjC::S<Handle>(puffer, "error");
+    const std::string text = MetalObjC::FehlerText(fehler);
+    MetalObjC::S<void>(puffer, "release");
     puffer = 0;
     if (fehler) throw GpuException("Metal: " + text);
   }
   Handle NeueMetalTextur(std::int32_t breite, std::int32_t hoehe, std::uint64_t format, std::uint64_t nutzung) {
-    Handle d = ObjC::S<Handle>(ObjC::Klasse("MTLTextureDescriptor"),
-                               "texture2DDescriptorWithPixelFormat:width:height:mipmapped:", format,
-                               std::uint64_t(breite), std::uint64_t(hoehe), false);
-    ObjC::S<void>(d, "setUsage:", nutzung);
-    ObjC::S<void>(d, "setStorageMode:", SpeicherVerwaltet);
-    Handle t = ObjC::S<Handle>(geraet, "newTextureWithDescriptor:", d);
+    Handle d = MetalObjC::S<Handle>(MetalObjC::Klasse("MTLTextureDescriptor"),
+                                    "texture2DDescriptorWithPixelFormat:width:height:mipmapped:", format,
+                                    std::uint64_t(breite), std::uint64_t(hoehe), false);
+    MetalObjC::S<void>(d, "setUsage:", nutzung);
+    MetalObjC::S<void>(d, "setStorageMode:", SpeicherVerwaltet);
+    Handle t = MetalObjC::S<Handle>(geraet, "newTextureWithDescriptor:", d);
     if (!t) throw GpuException("newTextureWithDescriptor lehnt ab.");
     return t;
   }
   void BauePipeline(std::string_view programm) {
-    auto [bibliothek, fehler] = ObjC::SFehler(geraet, "newLibraryWithSource:options:error:", ObjC::Text(programm), 0);
-    if (!bibliothek) throw GpuException("MSL übersetzen: " + ObjC::FehlerText(fehler));
-    Handle ecke = ObjC::S<Handle>(bibliothek, "newFunctionWithName:", ObjC::Text("ecke"));
-    Handle pixel = ObjC::S<Handle>(bibliothek, "newFunctionWithName:", ObjC::Text("pixel"));
-    Handle b = ObjC::S<Handle>(ObjC::S<Handle>(ObjC::Klasse("MTLRenderPipelineDescriptor"), "alloc"), "init");
-    ObjC::S<void>(b, "setVertexFunction:", ecke);
-    ObjC::S<void>(b, "setFragmentFunction:", pixel);
-    Handle a = ObjC::S<Handle>(ObjC::S<Handle>(b, "colorAttachments"), "objectAtIndexedSubscript:", std::uint64_t{0});
-    ObjC::S<void>(a, "setPixelFormat:", FormatBgra8);
-    ObjC::S<void>(a, "setBlendingEnabled:", true);
-    ObjC::S<void>(a, "setSourceRGBBlendFactor:", FaktorEins);
-    ObjC::S<void>(a, "setDestinationRGBBlendFactor:", FaktorEinsMinusQuellalpha);
-    ObjC::S<void>(a, "setSourceAlphaBlendFactor:", FaktorEins);
-    ObjC::S<void>(a, "setDestinationAlphaBlendFactor:", FaktorEinsMinusQuellalpha);
-    auto [zustand, pfehler] = ObjC::SFehler(geraet, "newRenderPipelineStateWithDescriptor:error:", b);
-    for (Handle h : {b, ecke, pixel, bibliothek}) ObjC::S<void>(h, "release");
-    if (!zustand) throw GpuException("Metal-Pipeline: " + ObjC::FehlerText(pfehler));
+    auto [bibliothek, fehler] =
+        MetalObjC::SFehler(geraet, "newLibraryWithSource:options:error:", MetalObjC::Text(programm), 0);
+    if (!bibliothek) throw GpuException("MSL übersetzen: " + MetalObjC::FehlerText(fehler));
+    Handle ecke = MetalObjC::S<Handle>(bibliothek, "newFunctionWithName:", MetalObjC::Text("ecke"));
+    Handle pixel = MetalObjC::S<Handle>(bibliothek, "newFunctionWithName:", MetalObjC::Text("pixel"));
+    Handle b =
+        MetalObjC::S<Handle>(MetalObjC::S<Handle>(MetalObjC::Klasse("MTLRenderPipelineDescriptor"), "alloc"), "init");
+    MetalObjC::S<void>(b, "setVertexFunction:", ecke);
+    MetalObjC::S<void>(b, "setFragmentFunction:", pixel);
+    Handle a =
+        MetalObjC::S<Handle>(MetalObjC::S<Handle>(b, "colorAttachments"), "objectAtIndexedSubscript:", std::uint64_t{0});
+    MetalObjC::S<void>(a, "setPixelFormat:", FormatBgra8);
+    MetalObjC::S<void>(a, "setBlendingEnabled:", true);
+    MetalObjC::S<void>(a, "setSourceRGBBlendFactor:", FaktorEins);
+    MetalObjC::S<void>(a, "setDestinationRGBBlendFactor:", FaktorEinsMinusQuellalpha);
+    MetalObjC::S<void>(a, "setSourceAlphaBlendFactor:", FaktorEins);
+    MetalObjC::S<void>(a, "setDestinationAlphaBlendFactor:", FaktorEinsMinusQuellalpha);
+    auto [zustand, pfehler] = MetalObjC::SFehler(geraet, "newRenderPipelineStateWithDescriptor:error:", b);
+    for (Handle h : {b, ecke, pixel, bibliothek}) MetalObjC::S<void>(h, "release");
+    if (!zustand) throw GpuException("Metal-Pipeline: " + MetalObjC::FehlerText(pfehler));
     pipeline = zustand;
   }
 };
@@ -187,34 +191,36 @@ class MetalTextur final : public gpu::IGpuTextur {
     if (!gpu::Gemeinsam::Schreibbereich(*this, x, y, breite, hoehe, std::int64_t(daten.size()), zeilenlaenge, erster,
                                         zweiter))
       return;
-    ObjC::Pool pool;
+    MetalObjC::Pool pool;
     // Nothing may still read the texture while it is written.
     geraet_->Abschicken(0);
     const auto zeile = static_cast<std::uint64_t>(zeilenlaenge);
     if (format_ == GpuFormat::Bgra) {
-      ObjC::SErsetze(ebene1_, {std::uint64_t(x), std::uint64_t(y), 0, std::uint64_t(breite), std::uint64_t(hoehe), 1},
-                     daten.data() + erster, zeile);
+      MetalObjC::SErsetze(ebene1_,
+                          {std::uint64_t(x), std::uint64_t(y), 0, std::uint64_t(breite), std::uint64_t(hoehe), 1},
+                          daten.data() + erster, zeile);
     } else {
-      ObjC::SErsetze(ebene1_, {std::uint64_t(x), std::uint64_t(y), 0, std::uint64_t(breite), std::uint64_t(hoehe), 1},
-                     daten.data() + erster, zeile);
-      ObjC::SErsetze(ebene2_, {std::uint64_t(x / 2), std::uint64_t(y / 2), 0, std::uint64_t(breite / 2),
-                               std::uint64_t(hoehe / 2), 1},
-                     daten.data() + zweiter, zeile);
+      MetalObjC::SErsetze(ebene1_,
+                          {std::uint64_t(x), std::uint64_t(y), 0, std::uint64_t(breite), std::uint64_t(hoehe), 1},
+                          daten.data() + erster, zeile);
+      MetalObjC::SErsetze(ebene2_, {std::uint64_t(x / 2), std::uint64_t(y / 2), 0, std::uint64_t(breite / 2),
+                                    std::uint64_t(hoehe / 2), 1},
+                          daten.data() + zweiter, zeile);
     }
   }
   void Dispose() override {
     if (!eigen_ || !ebene1_) return;
-    ObjC::Pool pool;
+    MetalObjC::Pool pool;
     if (!geraet_->entsorgt) geraet_->Abschicken(0);
-    ObjC::S<void>(ebene1_, "release");
-    if (ebene2_) ObjC::S<void>(ebene2_, "release");
+    MetalObjC::S<void>(ebene1_, "release");
+    if (ebene2_) MetalObjC::S<void>(ebene2_, "release");
     ebene1_ = ebene2_ = 0;
   }
 
   static void Leere(Handle textur, std::int32_t breite, std::int32_t hoehe, int bytesJePixel) {
     const std::vector<std::uint8_t> null(std::size_t(breite) * std::size_t(bytesJePixel) * std::size_t(hoehe), 0);
-    ObjC::SErsetze(textur, {0, 0, 0, std::uint64_t(breite), std::uint64_t(hoehe), 1}, null.data(),
-                   std::uint64_t(breite) * std::uint64_t(bytesJePixel));
+    MetalObjC::SErsetze(textur, {0, 0, 0, std::uint64_t(breite), std::uint64_t(hoehe), 1}, null.data(),
+                        std::uint64_t(breite) * std::uint64_t(bytesJePixel));
   }
 
   std::shared_ptr<Innen> geraet_;
@@ -242,47 +248,47 @@ class MetalZiel final : public gpu::IGpuZiel {
     sicht_.reset();
     // Cleared when the work is committed.
     geraet_->Kodierer(this, bild_, breite, hoehe, true, {0, 0, 0, 0});
-    if (schicht_) ObjC::S<void>(schicht_, "setDrawableSize:", metal::Groesse{double(breite), double(hoehe)});
+    if (schicht_) MetalObjC::S<void>(schicht_, "setDrawableSize:", metal::Groesse{double(breite), double(hoehe)});
   }
 
   void Groesse(std::int32_t breite, std::int32_t hoehe) override {
     geraet_->Pruefe();
     gpu::Gemeinsam::PruefeGroesse(breite, hoehe, gpu::Gemeinsam::HoechsteKante, GpuFormat::Bgra);
     if (breite == breite_ && hoehe == hoehe_) return;
-    ObjC::Pool pool;
+    MetalObjC::Pool pool;
     geraet_->Abschicken(0);
-    if (bild_) ObjC::S<void>(bild_, "release");
+    if (bild_) MetalObjC::S<void>(bild_, "release");
     bild_ = 0;
     LegeAn(breite, hoehe);
   }
   void Beginne(gpu::GpuFarbe farbe) override {
     geraet_->Pruefe();
-    ObjC::Pool pool;
+    MetalObjC::Pool pool;
     geraet_->Kodierer(this, bild_, breite_, hoehe_, true, farbe);
   }
   void Zeichne(gpu::IGpuTextur& textur, gpu::GpuRechteck quelle, gpu::GpuRechteck ziel, float deckkraft) override {
     geraet_->Pruefe();
     auto* t = dynamic_cast<MetalTextur*>(&textur);
     if (!t) throw ArgumentFehler("Die Textur gehört nicht zu einem Metal-Gerät.", "textur");
-    ObjC::Pool pool;
+    MetalObjC::Pool pool;
     Handle k = geraet_->Kodierer(this, bild_, breite_, hoehe_, false, {});
     geraet_->Zeichne(k, breite_, hoehe_, t->ebene1_, t->ebene2_, t->get_Breite(), t->get_Hoehe(),
                      t->get_Format() == GpuFormat::Nv12, quelle, ziel, deckkraft);
   }
   void Zeige() override {
     geraet_->Pruefe();
-    ObjC::Pool pool;
+    MetalObjC::Pool pool;
     if (!schicht_) {
       geraet_->Bef();
       geraet_->Abschicken(0);
       return;
     }
-    Handle drawable = ObjC::S<Handle>(schicht_, "nextDrawable");
+    Handle drawable = MetalObjC::S<Handle>(schicht_, "nextDrawable");
     if (!drawable) {
       geraet_->Abschicken(0);  // the frame's work runs, nothing is shown
       return;
     }
-    Handle ziel = ObjC::S<Handle>(drawable, "texture");
+    Handle ziel = MetalObjC::S<Handle>(drawable, "texture");
     if (!sicht_) {
       sicht_ = std::make_unique<MetalTextur>(geraet_, breite_, hoehe_, GpuFormat::Bgra, false);
       sicht_->ebene1_ = bild_;
@@ -294,12 +300,12 @@ class MetalZiel final : public gpu::IGpuZiel {
   }
   void Dispose() override {
     if (!bild_ && !schicht_) return;
-    ObjC::Pool pool;
+    MetalObjC::Pool pool;
     if (!geraet_->entsorgt) geraet_->Abschicken(0);
     if (geraet_->kodiererZiel == this) geraet_->kodiererZiel = nullptr;
     sicht_.reset();
-    if (bild_) ObjC::S<void>(bild_, "release");
-    if (schicht_) ObjC::S<void>(schicht_, "release");
+    if (bild_) MetalObjC::S<void>(bild_, "release");
+    if (schicht_) MetalObjC::S<void>(schicht_, "release");
     bild_ = schicht_ = 0;
   }
 
@@ -321,17 +327,17 @@ MetalGeraet::~MetalGeraet() {
 std::unique_ptr<MetalGeraet> MetalGeraet::Oeffne() { return Oeffne(Programm); }
 
 std::unique_ptr<MetalGeraet> MetalGeraet::Oeffne(std::string_view programm) {
-  if (!ObjC::Lade()) return nullptr;
-  ObjC::Pool pool;
+  if (!MetalObjC::Lade()) return nullptr;
+  MetalObjC::Pool pool;
   std::unique_ptr<MetalGeraet> g(new MetalGeraet());
   auto& i = *g->innen_;
-  i.geraet = ObjC::ErzeugeGeraet();
+  i.geraet = MetalObjC::ErzeugeGeraet();
   if (!i.geraet) {
     i.entsorgt = true;
     return nullptr;
   }
   try {
-    i.schlange = ObjC::S<Handle>(i.geraet, "newCommandQueue");
+    i.schlange = MetalObjC::S<Handle>(i.geraet, "newCommandQueue");
     if (!i.schlange) throw GpuException("Metal: newCommandQueue lehnt ab.");
     i.BauePipeline(programm);
   } catch (...) {
@@ -352,7 +358,7 @@ std::unique_ptr<gpu::IGpuTextur> MetalGeraet::NeueTextur(std::int32_t breite, st
   auto& i = *innen_;
   i.Pruefe();
   gpu::Gemeinsam::PruefeGroesse(breite, hoehe, gpu::Gemeinsam::HoechsteKante, format);
-  ObjC::Pool pool;
+  MetalObjC::Pool pool;
   auto t = std::make_unique<MetalTextur>(innen_, breite, hoehe, format, true);
   if (format == GpuFormat::Bgra) {
     t->ebene1_ = i.NeueMetalTextur(breite, hoehe, FormatBgra8, NutzungLesen);
@@ -372,12 +378,12 @@ std::unique_ptr<gpu::IGpuZiel> MetalGeraet::NeuesFensterziel(const gpu::GpuFenst
   i.Pruefe();
   if (fenster.Fenster == 0) throw GpuException("Metal braucht eine CAMetalLayer.");
   gpu::Gemeinsam::PruefeGroesse(breite, hoehe, gpu::Gemeinsam::HoechsteKante, GpuFormat::Bgra);
-  ObjC::Pool pool;
+  MetalObjC::Pool pool;
   const auto schicht = static_cast<Handle>(fenster.Fenster);
-  auto z = std::make_unique<MetalZiel>(innen_, ObjC::S<Handle>(schicht, "retain"));
-  ObjC::S<void>(schicht, "setDevice:", i.geraet);
-  ObjC::S<void>(schicht, "setPixelFormat:", FormatBgra8);
-  ObjC::S<void>(schicht, "setFramebufferOnly:", true);
+  auto z = std::make_unique<MetalZiel>(innen_, MetalObjC::S<Handle>(schicht, "retain"));
+  MetalObjC::S<void>(schicht, "setDevice:", i.geraet);
+  MetalObjC::S<void>(schicht, "setPixelFormat:", FormatBgra8);
+  MetalObjC::S<void>(schicht, "setFramebufferOnly:", true);
   z->LegeAn(breite, hoehe);
   return z;
 }
@@ -386,14 +392,14 @@ void MetalGeraet::Dispose() {
   auto& i = *innen_;
   if (i.entsorgt) return;
   i.entsorgt = true;
-  ObjC::Pool pool;
+  MetalObjC::Pool pool;
   try {
     i.Abschicken(0);
   } catch (...) {
     // Releasing goes on; the failed frame was reported by the call that made it.
   }
   for (Handle* h : {&i.pipeline, &i.schlange, &i.geraet}) {
-    if (*h) ObjC::S<void>(*h, "release");
+    if (*h) MetalObjC::S<void>(*h, "release");
     *h = 0;
   }
 }

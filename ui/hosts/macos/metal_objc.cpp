@@ -17,7 +17,7 @@ void* Eintrag(const char* pfad, const char* name) { return Lader::Symbol(pfad, n
 
 }  // namespace
 
-bool ObjC::Lade() {
+bool MetalObjC::Lade() {
   std::lock_guard<std::mutex> l(sperre);
   if (senden_) return true;
   try {
@@ -32,12 +32,12 @@ bool ObjC::Lade() {
   }
 }
 
-Handle ObjC::Klasse(const char* name) {
+Handle MetalObjC::Klasse(const char* name) {
   static auto* f = reinterpret_cast<Handle (*)(const char*)>(Eintrag(PfadObjc, "objc_getClass"));
   return f(name);
 }
 
-Handle ObjC::Sel(std::string_view name) {
+Handle MetalObjC::Sel(std::string_view name) {
   static auto* f = reinterpret_cast<Handle (*)(const char*)>(Eintrag(PfadObjc, "sel_registerName"));
   std::lock_guard<std::mutex> l(sperre);
   auto it = selektoren.find(std::string(name));
@@ -48,41 +48,43 @@ Handle ObjC::Sel(std::string_view name) {
   return s;
 }
 
-Handle ObjC::PoolAuf() {
+Handle MetalObjC::PoolAuf() {
   static auto* f = reinterpret_cast<Handle (*)()>(Eintrag(PfadObjc, "objc_autoreleasePoolPush"));
   return f();
 }
-void ObjC::PoolZu(Handle token) {
+void MetalObjC::PoolZu(Handle token) {
   static auto* f = reinterpret_cast<void (*)(Handle)>(Eintrag(PfadObjc, "objc_autoreleasePoolPop"));
   f(token);
 }
-Handle ObjC::ErzeugeGeraet() {
+Handle MetalObjC::ErzeugeGeraet() {
   static auto* f = reinterpret_cast<Handle (*)()>(Eintrag(PfadMetal, "MTLCreateSystemDefaultDevice"));
   return f();
 }
 
-Handle ObjC::Text(std::string_view utf8) {
+Handle MetalObjC::Text(std::string_view utf8) {
   const std::string t(utf8);  // followed by one zero byte
   return S<Handle>(Klasse("NSString"), "stringWithUTF8String:", t.c_str());
 }
-std::string ObjC::Lies(Handle text) {
+std::string MetalObjC::Lies(Handle text) {
   if (!text) return {};
   const char* p = S<const char*>(text, "UTF8String");
   return p ? std::string(p) : std::string();
 }
-std::string ObjC::FehlerText(Handle fehler) { return fehler ? Lies(S<Handle>(fehler, "localizedDescription")) : ""; }
+std::string MetalObjC::FehlerText(Handle fehler) {
+  return fehler ? Lies(S<Handle>(fehler, "localizedDescription")) : "";
+}
 
-std::pair<Handle, Handle> ObjC::SFehler(Handle empfaenger, std::string_view selektor, Handle a) {
+std::pair<Handle, Handle> MetalObjC::SFehler(Handle empfaenger, std::string_view selektor, Handle a) {
   Handle fehler = 0;
   const Handle r = S<Handle>(empfaenger, selektor, a, &fehler);
   return {r, fehler};
 }
-std::pair<Handle, Handle> ObjC::SFehler(Handle empfaenger, std::string_view selektor, Handle a, Handle b) {
+std::pair<Handle, Handle> MetalObjC::SFehler(Handle empfaenger, std::string_view selektor, Handle a, Handle b) {
   Handle fehler = 0;
   const Handle r = S<Handle>(empfaenger, selektor, a, b, &fehler);
   return {r, fehler};
 }
-void ObjC::SErsetze(Handle textur, const Region& region, const void* bytes, std::uint64_t zeile) {
+void MetalObjC::SErsetze(Handle textur, const Region& region, const void* bytes, std::uint64_t zeile) {
   S<void>(textur, "replaceRegion:mipmapLevel:withBytes:bytesPerRow:", region, std::uint64_t{0}, bytes, zeile);
 }
 

@@ -27,7 +27,7 @@ struct Groesse {
   double breite = 0, hoehe = 0;
 };
 
-class ObjC {
+class MetalObjC {
  public:
   static constexpr const char* PfadObjc = "/usr/lib/libobjc.A.dylib";
   static constexpr const char* PfadMetal = "/System/Library/Frameworks/Metal.framework/Metal";

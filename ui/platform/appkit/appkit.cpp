@@ -77,6 +77,7 @@ void RegistrierePlattform() {
     RegistriereFoundation();
     RegistriereMetal();
     appkit::BaueMenues();
+    appkit::BaueStatusleiste();
     appkit::BaueZeiger();
     appkit::BaueEreignisse();
     appkit::BaueFenster();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/platform/foundation/foundation.h"
 
@@ -38,6 +39,8 @@ id BildVon(id nsImage);
 std::size_t WartendeEreignisse();
 // What the application's standard actions did, in order ("hide:", …), for tests.
 std::u16string LetzteAktionen();
+// The items of the system status bar, in the order they were made (borrowed), for tests.
+std::vector<id> Statuselemente();
 
 }  // namespace appkit
 

@@ -6,4 +6,5 @@ namespace ostrel::plattform::appkit {
 void BaueMenues();
 void BaueZeiger();
 void BaueEreignisse();  // after BaueMenues: adds NSApplication's event methods
+void BaueStatusleiste();
 }  // namespace ostrel::plattform::appkit

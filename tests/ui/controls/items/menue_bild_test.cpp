@@ -177,6 +177,56 @@ TEST(MenueBild, TooltipsUndDeckendesPopup) {
   popup->set_IsOpen(false);
 }
 
+// A text longer than the theme's tooltip width breaks its lines within that width:
+// every word whole, no line wider than the room inside the frame, nothing cut off.
+TEST(MenueBild, EinLangerTooltipBrichtInnerhalbSeinerBreiteUm) {
+  Fluent::Installiere();
+  Bildbank t;
+  const std::u16string text =
+      u"Gebraucht von Android, iOS, TypeScript und JavaScript, Sprachserver-Anbindung und Web-Werkzeuge";
+  ToolTipService::SetToolTip(t.ziel.get(), text);
+  Fensterbank w(t.wurzel, 480, 320);
+  Bildschirm b(w);
+  const auto vorher = b.Zeige();
+  w.zeit = 1000;
+  w.Bewege(30, 30);
+  w.Rahmen(1401);
+  auto* dienst = ToolTipService::Von(w.wurzel.get());
+  ASSERT_NE(dienst->get_Gezeigt(), nullptr);
+  const auto nachher = b.Zeige();
+  ToolTip& tipp = dienst->get_EigenerToolTip();
+  const Rect huelle = Popup::Huelle(tipp);
+  EXPECT_EQ(huelle.X, 30);
+  EXPECT_EQ(huelle.Y, 50);
+  EXPECT_LE(huelle.Width, 320);  // "Theme.QuickInfoBreite"
+  const auto darsteller = tipp.GetTemplateChild<ContentPresenter>(u"PART_Inhalt", true);
+  ASSERT_TRUE(darsteller && darsteller->get_TextBlock());
+  const TextBlock& zeilen = *darsteller->get_TextBlock();
+  EXPECT_EQ(zeilen.GetValue(TextBlock::TextProperty), text);
+  const text::TextLayout* layout = zeilen.get_Layout();
+  ASSERT_NE(layout, nullptr);
+  ASSERT_GE(layout->Zeilen.size(), 2u);
+  // The room for text: the theme's width less the frame (1 each side) and the padding
+  // (9, 9); the frame's own box is rounded to whole units.
+  const double raum = 320 - 2 - 18;
+  EXPECT_NEAR(huelle.Width, layout->Breite + 2 + 18, 0.5);
+  int zeichen = 0;
+  for (const auto& z : layout->Zeilen) {
+    EXPECT_LE(z.X + z.Breite, raum);
+    // Each line ends at a space or a hyphen, or with the text: no word is split.
+    const int ende = z.Start + z.Laenge;
+    if (ende < layout->Anzahl) {
+      const char16_t vor = text[static_cast<std::size_t>(ende - 1)];
+      EXPECT_TRUE(vor == u' ' || vor == u'-') << "Zeile endet mitten im Wort bei " << ende;
+    }
+    zeichen += z.Laenge;
+  }
+  EXPECT_EQ(zeichen, static_cast<int>(text.size()));
+  EXPECT_NEAR(huelle.Height, layout->Hoehe + 2 + 14, 0.5);
+  AussenGleich(vorher, nachher, 480, {huelle});
+  EXPECT_TRUE(GezeigtWieSollbild(*b.fenster, "ui/controls/items/tooltip_lang"));
+}
+
 // A status bar, a tool bar with its overflow open below it, a chip group (one chip
 // checked) and a segmented control (the middle segment selected). The overflow popup
 // lies below the bar, and nothing outside it changed when it opened.

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "tests/ui/core/baum/elemente.h"
-#include "ui/core/animation/bewegung_intern.h"
+#include "ui/core/animation/bewegung.h"
 #include "ui/core/animation/interpolationen.h"
-#include "ui/core/animation/pinsel_puffer_intern.h"
+#include "ui/core/animation/pinsel_puffer.h"
 #include "ui/core/animation/uebergang.h"
 
 namespace ostrel::ui {

@@ -15,7 +15,7 @@
 #include "tests/ui/core/animation/fenster.h"
 #include "tests/ui/core/animation/flaeche.h"
 #include "ui/core/animation/animator.h"
-#include "ui/core/schutz_intern.h"
+#include "ui/core/schutz.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSTREL_LECKPRUEFUNG 1

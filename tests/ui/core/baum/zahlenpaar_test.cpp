@@ -12,7 +12,7 @@
 #include "graphics/geometrie.h"
 #include "ui/core/ui_element.h"
 #include "ui/core/visual_intern.h"
-#include "ui/core/zahlenpaar_intern.h"
+#include "ui/core/zahlenpaar.h"
 
 namespace ostrel::ui::test {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "bench/zuteilungen.h"
 #include "tests/ui/core/stile/stil_hilfen.h"
-#include "ui/core/schutz_intern.h"
+#include "ui/core/schutz.h"
 #include "ui/core/resource_dictionary.h"
 #include "ui/core/style.h"
 

@@ -61,6 +61,8 @@ const std::vector<Gesendet> Inventar = {
       "openHandCursor", "resizeUpDownCursor", "resizeLeftRightCursor"}},
     {"NSCursor", false, {"initWithImage:hotSpot:", "set"}},
     {"NSImage", false, {"initWithCGImage:size:"}},
+    {"NSStatusBar", true, {"systemStatusBar"}},
+    {"NSStatusBar", false, {"statusItemWithLength:", "removeStatusItem:"}},
     // The window's CPU frames and the Metal presenter.
     {"CALayer", false, {"setNeedsDisplayInRect:", "setFrame:", "bounds", "setAutoresizingMask:", "contents"}},
     {"CAMetalLayer", true, {"layer"}},

@@ -15,6 +15,7 @@
 #include "ui/core/anwendung.h"
 #include "tests/ui/hosts/macos/wachhund.h"
 #include "tests/ui/platform/appkit/xvfb.h"
+#include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_fenster.h"
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/platform/appkit/fenster.h"
@@ -361,6 +362,48 @@ TEST(MacHostFenster, XTestKeysClicksAndTheWheelBecomeToolkitInput) {
       t(los, strg, 0),       "1 at 10,20 buttons 0 changed 0 wheel 0", "0 at 10,20 buttons 1 changed 1 wheel 0",
       "3 at 10,20 buttons 0 changed 0 wheel 1"};
   EXPECT_EQ(gesehen, erwartet);
+}
+
+// The X server reports a notched wheel turned sideways as the buttons 6 (left) and 7
+// (right); AppKit's deltas point where the content moves, for wheels and trackpads alike.
+// So a notch to the left must reach the toolkit with the sign of a trackpad swipe that
+// shows what lies to the left (positive points), and a notch to the right with the other.
+TEST(MacHostFenster, ASidewaysNotchTurnsTheWayASidewaysSwipeDoes) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  std::shared_ptr<MacFenster> fenster;
+  std::vector<std::pair<double, double>> raeder;
+  std::vector<Abo> abos;
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  int takte = 0;
+  host.Starte([&] {
+    fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Rad", 200, 100});
+    abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
+      if (e.get_Art() != EingabeArt::ZeigerRad) return;
+      raeder.emplace_back(e.get_RadX(), e.get_RadY());
+      if (raeder.size() == 2) fenster->Dispose();
+    }));
+    abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
+      if (++takte != 1) return;
+      const auto [wx, wy] = ImWurzel(x, *fenster);
+      XTestFakeMotionEvent(x, -1, wx + 10, wy + 20, CurrentTime);
+      for (unsigned knopf : {6u, 7u}) {
+        XTestFakeButtonEvent(x, knopf, True, CurrentTime);
+        XTestFakeButtonEvent(x, knopf, False, CurrentTime);
+      }
+      XFlush(x);
+    }));
+    fenster->Zeige();
+  });
+  XCloseDisplay(x);
+  ASSERT_EQ(raeder.size(), 2u);
+  const auto links = MacEingabe::Rad(true, 48, 0), rechts = MacEingabe::Rad(true, -48, 0);
+  EXPECT_EQ(links, (std::pair{-1.0, 0.0}));
+  EXPECT_EQ(rechts, (std::pair{1.0, 0.0}));
+  EXPECT_EQ(raeder[0], links);
+  EXPECT_EQ(raeder[1], rechts);
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ TEST(MacMenueleiste, AClickThatThrowsIsParkedForTheLoop) {
   EXPECT_THROW(Ausnahmefalle::WirfAusstehende(), UngueltigeOperation);
 }
 
+// Disposing takes the bar's menu out of the application before releasing it and the
+// target its items send to: the application shows no menu whose target is gone.
 TEST(MacMenueleiste, AfterDisposeTheTargetIsGoneAndTheOldMenuAnswersNothing) {
   int beendet = 0;
   auto leiste = std::make_unique<MacMenueleiste>(App(), u"Ostrel", [&] { ++beendet; });
@@ -186,10 +188,20 @@ TEST(MacMenueleiste, AfterDisposeTheTargetIsGoneAndTheOldMenuAnswersNothing) {
   // Keep the quit item alive past the bar, as AppKit might while it tracks a menu.
   id quit = plattform::objc::Behalte(app[4].Objekt);
   leiste.reset();
-  ObjC::V(App(), ObjC::Sel("setMainMenu:"), 0);
   EXPECT_EQ(Menuetreiber::Leiste(), nullptr);
   plattform::objc::Gib(quit);
   EXPECT_EQ(beendet, 0);
+  // A bar whose menu the application no longer shows leaves the one it shows alone.
+  auto erste = std::make_unique<MacMenueleiste>(App(), u"Ostrel", [] {});
+  erste->Zeige(nullptr);
+  ObjC::V(App(), ObjC::Sel("setMainMenu:"), 0);
+  MacMenueleiste zweite(App(), u"Andere", [] {});
+  zweite.Zeige(nullptr);
+  const id gezeigt = Menuetreiber::Leiste();
+  erste.reset();
+  EXPECT_EQ(Menuetreiber::Leiste(), gezeigt);
+  zweite.Dispose();
+  EXPECT_EQ(Menuetreiber::Leiste(), nullptr);
 }
 
 TEST(MacTaskleistenplan, KeyEquivalentsOfShortcutTexts) {
@@ -231,6 +243,61 @@ TEST(MacTaskleistenplan, KeyEquivalentsOfShortcutTexts) {
   EXPECT_FALSE(MacTaskleistenplan::Tastenaequivalent(mitKindern).Gefunden);
   EXPECT_EQ(MacTaskleistenplan::TasteZeichen(Key::D7), u"7");
   EXPECT_EQ(MacTaskleistenplan::TasteZeichen(Key::Insert), std::nullopt);
+}
+
+// The key strings, row by row: every symbol of the one-character table, the key names,
+// the function keys at and beyond their ends, the character classes that count as a key,
+// and every toolkit key that has a key string, with neighbours that have none.
+TEST(MacTaskleistenplan, KeyStringTables) {
+  const auto eins = [](char16_t c) { return std::optional<std::u16string>(std::u16string(1, c)); };
+  const std::optional<std::u16string> keins;
+  const struct {
+    std::u16string text;
+    std::optional<std::u16string> taste;
+  } zeichen[] = {
+      {u"←", eins(0xF702)}, {u"↑", eins(0xF700)}, {u"→", eins(0xF703)}, {u"↓", eins(0xF701)},
+      {u"↖", eins(0xF729)}, {u"↘", eins(0xF72B)}, {u"⇞", eins(0xF72C)}, {u"⇟", eins(0xF72D)},
+      {u"⌦", eins(0xF728)}, {u"↩", eins(0x000D)}, {u"⇥", eins(0x0009)}, {u"⌫", eins(0x0008)},
+      {u"⎋", eins(0x001B)},
+      // Letters of every kind lower-cased, digits, punctuation and symbols as they are.
+      {u"S", u"s"}, {u"Ä", u"ä"}, {u"ǅ", u"ǆ"}, {u"ʰ", u"ʰ"}, {u"あ", u"あ"}, {u"7", u"7"},
+      {u"_", u"_"}, {u"-", u"-"}, {u"(", u"("}, {u")", u")"}, {u"«", u"«"}, {u"»", u"»"}, {u",", u","},
+      {u"+", u"+"}, {u"€", u"€"}, {u"^", u"^"}, {u"©", u"©"}, {u"😀", u"😀"},
+      // No key: a blank, a control character, a mark, a letter number, an unassigned code point.
+      {u" ", keins}, {u"\t", keins}, {u"\u0301", keins}, {u"Ⅻ", keins}, {u"\u0378", keins},
+      {u"Leertaste", u" "}, {u"Space", u" "}, {u"Eingabe", eins(0x000D)}, {u"Enter", eins(0x000D)},
+      {u"Tab", eins(0x0009)}, {u"leertaste", keins}, {u"TAB", keins}, {u"Esc", keins},
+      {u"F1", eins(0xF704)}, {u"F9", eins(0xF70C)}, {u"F10", eins(0xF70D)}, {u"F24", eins(0xF71B)},
+      {u"F05", eins(0xF708)}, {u"F0", keins}, {u"F00", keins}, {u"F25", keins}, {u"F100", keins},
+      {u"f5", keins}, {u"F", u"f"}, {u"F5a", keins}, {u"", keins},
+  };
+  for (const auto& z : zeichen)
+    EXPECT_EQ(MacTaskleistenplan::Zeichen(z.text), z.taste) << std::string(z.text.begin(), z.text.end());
+
+  const struct {
+    Key taste;
+    std::optional<std::u16string> zeichen;
+  } tasten[] = {
+      {Key::Back, eins(0x0008)},   {Key::Tab, eins(0x0009)},      {Key::Enter, eins(0x000D)},
+      {Key::Escape, eins(0x001B)}, {Key::Space, u" "},            {Key::PageUp, eins(0xF72C)},
+      {Key::PageDown, eins(0xF72D)}, {Key::End, eins(0xF72B)},    {Key::Home, eins(0xF729)},
+      {Key::Left, eins(0xF702)},   {Key::Up, eins(0xF700)},       {Key::Right, eins(0xF703)},
+      {Key::Down, eins(0xF701)},   {Key::Delete, eins(0xF728)},   {Key::D0, u"0"},
+      {Key::D9, u"9"},             {Key::A, u"a"},                {Key::M, u"m"},
+      {Key::Z, u"z"},              {Key::F1, eins(0xF704)},       {Key::F12, eins(0xF70F)},
+      {Key::F24, eins(0xF71B)},    {Key::Insert, keins},          {Key::None, keins},
+      {Key::NumPad0, keins},       {Key::LeftShift, keins},       {Key::CapsLock, keins},
+      {Key::OemPlus, keins},       {Key::Multiply, keins},
+  };
+  for (const auto& t : tasten)
+    EXPECT_EQ(MacTaskleistenplan::TasteZeichen(t.taste), t.zeichen) << static_cast<int>(t.taste);
+  // Every letter, digit and function key between the ends.
+  for (int i = 0; i < 26; ++i)
+    EXPECT_EQ(MacTaskleistenplan::TasteZeichen(static_cast<Key>(static_cast<int>(Key::A) + i)), eins(u'a' + i));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(MacTaskleistenplan::TasteZeichen(static_cast<Key>(static_cast<int>(Key::D0) + i)), eins(u'0' + i));
+  for (int i = 0; i < 24; ++i)
+    EXPECT_EQ(MacTaskleistenplan::TasteZeichen(static_cast<Key>(static_cast<int>(Key::F1) + i)), eins(0xF704 + i));
 }
 
 TEST(MacTaskleistenplan, ApplicationMenuRecord) {

@@ -115,6 +115,41 @@ TEST(MacMetal, HalfOpacityNv12AndAHiddenLayer) {
   ziel->Dispose();
 }
 
+// Neutral chroma cannot tell Cb from Cr, nor one chroma sample from its neighbour. A frame
+// of BT.709 red (Y 63, Cb 102, Cr 240) beside grey, its rows longer than the frame, then
+// the right half rewritten alone as BT.709 blue (Y 32, Cb 240, Cr 118), through the GPU
+// factory. The fixed-point rule leaves one step of green in the red and of red in the blue.
+TEST(MacMetal, Nv12WithRealChromaPresentsRedAndBlue) {
+  MetalGeraet::MeldeAn();
+  auto g = gpu::Gpu::Oeffne(gpu::GpuSchnittstelle::Metal);
+  ASSERT_TRUE(g);
+  const Handle schicht = NeueSchicht();
+  auto ziel = g->NeuesFensterziel({0, std::uintptr_t(schicht), gpu::GpuFensterArt::MetalSchicht}, 4, 2);
+  auto nv12 = g->NeueTextur(4, 2, GpuFormat::Nv12);
+  // Stride 6: two luma rows, then the chroma row of two Cb, Cr pairs; 9 marks padding.
+  const std::vector<std::uint8_t> rotGrau{63, 63, 126, 126, 9, 9,  //
+                                          63, 63, 126, 126, 9, 9,  //
+                                          102, 240, 128, 128, 9, 9};
+  nv12->Schreibe(0, 0, 4, 2, rotGrau, 6);
+  constexpr std::uint32_t Rot = 0xFFFF0100u, Blau = 0xFF0100FFu, Grau = 0xFF808080u;
+  auto zeige = [&] {
+    ziel->Beginne({0, 0, 0, 0});
+    ziel->Zeichne(*nv12, {0, 0, 4, 2}, {0, 0, 4, 2}, 1);
+    ziel->Zeige();
+    std::int32_t b, h;
+    return Inhalt(schicht, b, h);
+  };
+  EXPECT_EQ(zeige(), (std::vector<std::uint32_t>{Rot, Rot, Grau, Grau, Rot, Rot, Grau, Grau}));
+  // The region x 2, width 2 of a source of stride 4: its chroma pair sits at x / 2.
+  const std::vector<std::uint8_t> blau{9, 9, 32, 32, 9, 9, 32, 32, 9, 9, 240, 118};
+  nv12->Schreibe(2, 0, 2, 2, std::span(blau).subspan(2), 4);
+  EXPECT_EQ(zeige(), (std::vector<std::uint32_t>{Rot, Rot, Blau, Blau, Rot, Rot, Blau, Blau}));
+  nv12->Dispose();
+  ziel->Dispose();
+  g->Dispose();
+  ObjC::V(schicht, ObjC::SelRelease());
+}
+
 TEST(MacMetal, ErrorsOfTheParts) {
   Umgebung u;
   try {

@@ -1,4 +1,5 @@
-// Accent colour, the coordinate flips, the shortcut rule, the text cuts, the window role.
+// Accent colour, the coordinate flips, the shortcut rule, the text cuts, the window role,
+// the wheel deltas.
 
 #include "ui/hosts/macos/mac_regeln.h"
 
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "base/fehler.h"
+#include "ui/hosts/macos/mac_eingabe.h"
 #include "ui/hosts/macos/mac_menue.h"
 
 namespace ostrel::ui::macos {
@@ -16,6 +18,23 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
+
+TEST(MacEingabe, WheelDeltasInDetentsWithTheHorizontalTurned) {
+  struct Fall {
+    const char* was;
+    bool praezise;
+    double dx, dy;
+    std::pair<double, double> rad;
+  } faelle[] = {
+      {"trackpad, 96 points sideways", true, 96, 0, {-2, 0}},
+      {"trackpad, half a detent up", true, 0, 24, {0, 0.5}},
+      {"notched wheel, 3 lines", false, 0, 3, {0, 3}},
+      {"notched wheel, one notch sideways", false, 1, 0, {-1, 0}},
+      {"trackpad, not finite", true, NaN, Inf, {0, 0}},
+      {"notched wheel, not finite", false, -Inf, NaN, {0, 0}},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(MacEingabe::Rad(f.praezise, f.dx, f.dy), f.rad) << f.was;
+}
 
 TEST(MacDarstellung, AccentRoundsHalfToEvenAndClamps) {
   struct Fall {

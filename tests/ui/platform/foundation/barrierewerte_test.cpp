@@ -51,15 +51,21 @@ std::string Paare(id d) {
 }
 
 // The runs of an attributed string, as a screen reader walks them: "[0,3){A=1} [3,10){}".
+// A run that does not hold the index asked for, or ends at or before it, ends the walk
+// with "!": each run moves at least one unit on, so a string of n units has at most n
+// runs, and a faulty range cannot keep the walk (and its text) growing.
 std::string Laeufe(id a) {
   std::string aus;
-  std::uint64_t n = Sende<std::uint64_t>(a, "length");
-  for (std::uint64_t p = 0; p < n;) {
+  const std::uint64_t n = Sende<std::uint64_t>(a, "length");
+  for (std::uint64_t p = 0, schritte = 0; p < n && schritte < n; ++schritte) {
     NsBereich b;
     id d = Sende<id>(a, "attributesAtIndex:effectiveRange:", p, &b);
     if (!aus.empty()) aus += ' ';
     aus += "[" + std::to_string(b.ort) + "," + std::to_string(b.ort + b.laenge) + "){" + Paare(d) + "}";
-    if (b.laenge == 0) break;
+    if (b.ort > p || b.laenge > n - b.ort || b.ort + b.laenge <= p) {
+      aus += " !";
+      break;
+    }
     p = b.ort + b.laenge;
   }
   return aus;

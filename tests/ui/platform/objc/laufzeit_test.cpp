@@ -208,6 +208,55 @@ TEST(Laufzeit, ClassPairsSelectorsAndProtocols) {
   EXPECT_EQ(getClass("LaufzeitPaar"), k);
 }
 
+std::int64_t Stimme3(id, SEL) { return 3; }
+std::int64_t Stimme4(id, SEL) { return 4; }
+std::int64_t Stimme5(id, SEL) { return 5; }
+
+// A send through an inherited method leaves that method in the receiver's class cache
+// (and in every class between); a method added later, to the class itself or to one in
+// between, must be reached by the very next send, for instances and class objects alike.
+TEST(Laufzeit, AMethodAddedAtRunTimeHidesTheInheritedOneAlreadyCached) {
+  Class oben = ostrel_objc_allocateClassPair(Klasse("NSObject"), "LaufzeitCacheOben", 0);
+  Methode(oben, "wer", &Wer, "q@:");
+  Methode(oben, "wer", &Wer, "q@:", true);
+  ostrel_objc_registerClassPair(oben);
+  Class mitte = ostrel_objc_allocateClassPair(oben, "LaufzeitCacheMitte", 0);
+  ostrel_objc_registerClassPair(mitte);
+  Class unten = ostrel_objc_allocateClassPair(mitte, "LaufzeitCacheUnten", 0);
+  ostrel_objc_registerClassPair(unten);
+  id m = Sende<id>(Sende<id>(mitte, "alloc"), "init");
+  id u = Sende<id>(Sende<id>(unten, "alloc"), "init");
+  auto antworten = [&] {
+    return std::vector<std::int64_t>{Sende<std::int64_t>(m, "wer"), Sende<std::int64_t>(u, "wer"),
+                                     Sende<std::int64_t>(reinterpret_cast<id>(mitte), "wer"),
+                                     Sende<std::int64_t>(reinterpret_cast<id>(unten), "wer")};
+  };
+  // Twice, so the second round certainly comes from the caches.
+  EXPECT_EQ(antworten(), (std::vector<std::int64_t>{1, 1, 1, 1}));
+  EXPECT_EQ(antworten(), (std::vector<std::int64_t>{1, 1, 1, 1}));
+
+  struct Fall {
+    const char* was;
+    Class klasse;
+    bool klassenmethode;
+    IMP imp;
+    std::vector<std::int64_t> danach;
+  } faelle[] = {
+      {"instance method on the class between", mitte, false, reinterpret_cast<IMP>(&Stimme3), {3, 3, 1, 1}},
+      {"instance method on the receiver's class", unten, false, reinterpret_cast<IMP>(&Stimme4), {3, 4, 1, 1}},
+      {"class method on the class between", mitte, true, reinterpret_cast<IMP>(&Stimme5), {3, 4, 5, 5}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Class ziel = f.klassenmethode ? ostrel_object_getClass(reinterpret_cast<id>(f.klasse)) : f.klasse;
+    ASSERT_TRUE(ostrel_class_addMethod(ziel, Sel("wer"), f.imp, "q@:"));
+    EXPECT_EQ(antworten(), f.danach);
+    EXPECT_EQ(antworten(), f.danach);
+  }
+  Gib(m);
+  Gib(u);
+}
+
 TEST(Laufzeit, RegistrationRefusesAnEncodingThePlatformDoesNotCallWith) {
   meldungen.clear();
   SetzeMeldungsziel(&Sammle);

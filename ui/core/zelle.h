@@ -10,7 +10,7 @@
 //   Every access is atomic, so there is no race even while a reader retries.
 // - Everything else (texts, shared pointers): an immutable node published through an
 //   atomic pointer; foreign readers hold it with a hazard slot, replaced nodes are
-//   reclaimed once no reader holds them (ui/core/schutz_intern.h).
+//   reclaimed once no reader holds them (ui/core/schutz.h).
 //
 // `Lies` is the owner's read (no protection needed: only the owner replaces values);
 // `LiesSicher` is the read for any thread. `Halte` keeps the value the slot holds now
@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "ui/core/schutz_intern.h"
+#include "ui/core/schutz.h"
 
 namespace ostrel::ui::detail {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The inherited reduced-motion flag. Nothing in the toolkit sets it and the animator
-// does not read it; controls with motion of their own (the indeterminate progress bar)
-// ask GetReduziert and move less.
+// The inherited reduced-motion flag. A window's connection sets it on its root from the
+// host's appearance; the animator does not read it; controls with motion of their own
+// (the indeterminate progress bar) and the visual states ask GetReduziert and move less.
 
 #include "base/typ.h"
 #include "ui/core/ostrel_object.h"

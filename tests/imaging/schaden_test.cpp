@@ -1,0 +1,211 @@
+// Damage, limits and unknown formats kept apart: every hostile case of the newer
+// decoders with the kind it raises, whether it carries the damage mark, and its message.
+// The files are byte-built here, each a few dozen bytes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/fehler.h"
+#include "imaging/av1/av1_rekonstruktion.h"
+#include "imaging/bilddatei.h"
+#include "imaging/heif_decoder.h"
+#include "imaging/hevc/hevc_bilddekoder.h"
+#include "imaging/jpeg2000_decoder.h"
+#include "imaging/jpegxl_decoder.h"
+#include "tests/imaging/av1/av1_strom_intern.h"
+#include "tests/imaging/hevc/bitschreiber_intern.h"
+#include "tests/imaging/jpegxl/codestrom.h"
+
+namespace ostrel::imaging {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// HEVC parameter sets: CTB 64, smallest block 8, smallest transform 4, 64 x 64 unless
+// said otherwise; every field the rows change is a parameter.
+struct Hevc {
+  std::uint32_t SpsId = 0, Chroma = 1, Breite = 64, Hoehe = 64, Log2MaxTb = 5;
+  std::uint32_t PpsId = 0, PpsSps = 0, SlicePps = 0, SliceTyp = 2;
+  bool Abhaengig = false;
+
+  Bytes Sps() const {
+    hevctest::BitSchreiber w;
+    w.Bits(0, 4).Bits(0, 3).Bit(1);
+    w.Bits(0, 32).Bits(0, 32).Bits(0, 24).Bits(0, 8);
+    w.Ue(SpsId).Ue(Chroma);
+    if (Chroma == 3) w.Bit(0);
+    w.Ue(Breite).Ue(Hoehe).Bit(0);
+    w.Ue(0).Ue(0).Ue(4);
+    w.Bit(1).Ue(0).Ue(0).Ue(0);
+    w.Ue(0).Ue(3).Ue(0).Ue(Log2MaxTb - 2).Ue(0).Ue(1);
+    w.Bit(0).Bit(0).Bit(0).Bit(0);
+    w.Ue(0).Bit(0).Bit(0).Bit(1);
+    w.Bit(0).Bit(0);
+    w.Bit(1);
+    return w.Nal(33);
+  }
+  Bytes Pps() const { return hevctest::PlainPps(PpsId, PpsSps, Abhaengig); }
+  Bytes Slice() const {
+    hevctest::BitSchreiber w;
+    w.Bit(Abhaengig ? 0 : 1).Bit(0).Ue(SlicePps);
+    if (Abhaengig) w.Bit(1).Bits(0, 0);  // dependent_slice_segment_flag; one CTB, no address bits
+    w.Ue(SliceTyp).Se(0).Bit(1);
+    w.Bits(0, 32);
+    return w.Nal(19);
+  }
+  void Dekodiere() const { HevcPictureDecoder::DecodePicture(Sps(), Pps(), Slice()); }
+};
+
+// A JPEG 2000 codestream: SOC, SIZ of one 8-bit component in one tile, COD (5 levels,
+// 5/3), QCD, and one tile-part whose Psot the row sets (0: none written).
+Bytes J2k(std::uint32_t w, std::uint32_t h, std::int64_t psot) {
+  Bytes d = {0xFF, 0x4F};
+  auto u16 = [&](std::uint32_t v) { d.insert(d.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
+  auto u32 = [&](std::uint32_t v) { u16(v >> 16), u16(v & 0xFFFF); };
+  u16(0xFF51), u16(41), u16(0), u32(w), u32(h), u32(0), u32(0), u32(w), u32(h), u32(0), u32(0), u16(1);
+  d.insert(d.end(), {7, 1, 1});
+  u16(0xFF52), u16(12);
+  d.insert(d.end(), {0, 0, 0, 1, 0, 5, 4, 4, 0, 1});
+  u16(0xFF5C), u16(19);
+  d.push_back(0x40);
+  for (int i = 0; i < 16; ++i) d.push_back(0x48);
+  if (psot > 0) {
+    u16(0xFF90), u16(10), u16(0), u32(static_cast<std::uint32_t>(psot));
+    d.insert(d.end(), {0, 1});
+    u16(0xFF93);
+    d.insert(d.end(), 8, 0);
+  }
+  u16(0xFFD9);
+  return d;
+}
+
+Bytes Jxl(std::uint32_t w, std::uint32_t h) {
+  jxltest::BitSchreiber s;
+  jxltest::Bildkopf(s, w, h);
+  jxltest::Rahmen(s, 0, true);
+  return s.Bytes();
+}
+
+// The AV1 stream of a lossless key frame (16 x 16 unless said) whose tile data is
+// `kachelBytes` zeros; 8000 x 8000 takes 2 x 4 tiles (`kachelBits` 2), each of one byte.
+Bytes Av1(int kachelBytes, std::uint32_t seite = 16, int kachelBits = 0) {
+  av1strom::Sequenz s;
+  s.W = s.H = seite;
+  av1strom::Rahmen r;
+  r.BaseQ = 0;
+  r.KachelBytes = kachelBytes;
+  r.KachelBits = kachelBits;
+  return av1strom::Verbinde({{0x12, 0x00}, av1strom::Obu(1, s.Bau()), av1strom::Obu(6, r.Bau())});
+}
+
+// A HEIF file of one hvc1 item (id 1) with an ispe; `index` is the item's second
+// property association, `auxl` adds a reference of the item to itself.
+Bytes Heif(std::uint8_t index, bool auxl) {
+  // Sized once and filled: GCC 12 reads an insert behind an eight-byte vector as a copy
+  // out of its bounds (-Warray-bounds).
+  auto box = [](const char* typ, const Bytes& inhalt) {
+    Bytes b(8 + inhalt.size());
+    const std::uint32_t n = static_cast<std::uint32_t>(b.size());
+    b[0] = std::uint8_t(n >> 24), b[1] = std::uint8_t(n >> 16), b[2] = std::uint8_t(n >> 8), b[3] = std::uint8_t(n);
+    for (int i = 0; i < 4; ++i) b[4 + i] = std::uint8_t(typ[i]);
+    std::copy(inhalt.begin(), inhalt.end(), b.begin() + 8);
+    return b;
+  };
+  auto plus = [](std::initializer_list<Bytes> teile) { return av1strom::Verbinde(teile); };
+  const Bytes infe = box("infe", {2, 0, 0, 0, 0, 1, 0, 0, 'h', 'v', 'c', '1', 0});
+  const Bytes ispe = box("ispe", {0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 64});
+  const Bytes ipma = box("ipma", {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 2, 0x81, index});
+  Bytes meta = plus({{0, 0, 0, 0}, box("pitm", {0, 0, 0, 0, 0, 1}), box("iinf", plus({{0, 0, 0, 0, 0, 1}, infe})),
+                     box("iprp", plus({box("ipco", ispe), ipma}))});
+  if (auxl) meta = plus({meta, box("iref", plus({{0, 0, 0, 0}, box("auxl", {0, 1, 0, 1, 0, 1})}))});
+  return plus({box("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0}), box("meta", meta)});
+}
+
+struct Fall {
+  const char* Name;
+  std::function<void()> Lauf;
+  const char* Art;
+  bool Beschaedigt;
+  std::string Meldung;
+};
+
+TEST(Schaden, ArtMarkeUndMeldungJeFall) {
+  const std::string grenze = "zu gross (hoechstens 64000000).";
+  const Fall faelle[] = {
+      // The front door.
+      {"JPEG XL an der Eingangstuer", [] { Bilddatei::Dekodiere(Jxl(8, 8)); }, "UngueltigeDaten", false,
+       "Unbekanntes Bildformat (erwartet PNG, JPEG, GIF, WebP oder BMP)."},
+      // Limits: the one form, without the damage mark.
+      {"JPEG XL ueber der Grenze", [] { JpegXlDecoder::Decode(Jxl(8000, 8001), false); }, "NichtUnterstuetzt", false,
+       "JPEG XL: das Bild ist mit 8000x8001 Bildpunkten " + grenze},
+      {"JPEG 2000 ueber der Grenze", [] { Jpeg2000ImageDecoder::Decode(J2k(64000001, 1, 0)); }, "NichtUnterstuetzt",
+       false, "JPEG 2000: das Bild ist mit 64000001x1 Bildpunkten " + grenze},
+      {"HEVC ueber der Grenze", [] { Hevc{.Breite = 8008, .Hoehe = 8000}.Dekodiere(); }, "NichtUnterstuetzt", false,
+       "HEVC: das Bild ist mit 8008x8000 Bildpunkten " + grenze},
+      // Tools not supported are not damage.
+      {"HEVC P-Slice", [] { Hevc{.SliceTyp = 1}.Dekodiere(); }, "NichtUnterstuetzt", false,
+       "Nur I-Slices werden unterstuetzt."},
+      // Damage.
+      {"HEVC chroma_format_idc 7", [] { Hevc{.Chroma = 7}.Dekodiere(); }, "UngueltigeDaten", true,
+       "SPS: ungueltiges chroma_format_idc 7."},
+      {"HEVC SPS-Id 16", [] { Hevc{.SpsId = 16}.Dekodiere(); }, "UngueltigeDaten", true,
+       "SPS: ungueltige sps_seq_parameter_set_id 16."},
+      {"HEVC PPS-Id 64", [] { Hevc{.PpsId = 64}.Dekodiere(); }, "UngueltigeDaten", true,
+       "PPS: ungueltige pps_pic_parameter_set_id 64."},
+      {"HEVC PPS nennt einen fehlenden SPS", [] { Hevc{.PpsSps = 1}.Dekodiere(); }, "UngueltigeDaten", true,
+       "PPS: der PPS nennt den SPS 1, vorhanden ist 0."},
+      {"HEVC Slice nennt einen fehlenden PPS", [] { Hevc{.SlicePps = 3}.Dekodiere(); }, "UngueltigeDaten", true,
+       "Slice: der Slice nennt den PPS 3, vorhanden ist 0."},
+      {"HEVC abhaengiges Segment allein", [] { Hevc{.Abhaengig = true}.Dekodiere(); }, "UngueltigeDaten", true,
+       "Slice: abhaengiges Segment ohne sein erstes Segment."},
+      {"HEVC Transformbloecke von 64", [] { Hevc{.Log2MaxTb = 6}.Dekodiere(); }, "UngueltigeDaten", true,
+       "Ungueltige Blockgroesse 64."},
+      {"AV1 Kacheldaten enden",
+       [] {
+         std::string grund;
+         Av1Reconstruction::Decode(Av1(8), grund);
+       },
+       "UngueltigeDaten", true, "AV1: die Kacheldaten enden vor der Kachel."},
+      // 57 bytes claiming 8000 x 8000: refused in the first superblock, before the planes.
+      {"AV1 8000x8000 aus je einem Byte Kacheldaten",
+       [] {
+         std::string grund;
+         Av1Reconstruction::Decode(Av1(40, 8000, 2), grund);
+       },
+       "UngueltigeDaten", true, "AV1: die Kacheldaten enden vor der Kachel."},
+      {"JPEG 2000 Psot kuerzer als der Kopf", [] { Jpeg2000ImageDecoder::Decode(J2k(16, 16, 5)); }, "UngueltigeDaten",
+       true, "JPEG 2000: der Kachelteil ist mit 5 Bytes kuerzer als sein Kopf (14 Bytes)."},
+      {"HEIF Eigenschaft hinter der Liste", [] { HeifDecoder::Parse(Heif(5, false)); }, "UngueltigeDaten", true,
+       "HEIF: Item 1 verweist auf die Eigenschaft 5, die Liste hat nur 1."},
+      {"HEIF Item als sein eigenes Alpha", [] { HeifDecoder::Parse(Heif(0, true)); }, "UngueltigeDaten", true,
+       "HEIF: Item 1 ist sein eigenes Hilfsbild."},
+      {"HEIF-Boxtyp mit NUL",
+       [] { HeifDecoder::Parse(Bytes{0, 0, 0, 7, 'f', 0, 'y', 0x8F, 0, 0, 0, 0}); },
+       "UngueltigeDaten", true, "HEIF-Box 'f\\x00y\\x8F' hat eine ungueltige Groesse."},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.Name);
+    try {
+      f.Lauf();
+      ADD_FAILURE() << "angenommen";
+    } catch (const Fehler& e) {
+      EXPECT_STREQ(e.Art(), f.Art);
+      EXPECT_EQ(dynamic_cast<const Beschaedigung*>(&e) != nullptr, f.Beschaedigt);
+      EXPECT_EQ(e.Meldung(), f.Meldung);
+    }
+  }
+}
+
+// With enough tile bytes the same frame is a picture: the refusal above is the data's
+// end, not the frame.
+TEST(Schaden, GenugKacheldatenDekodieren) {
+  std::string grund;
+  const auto f = Av1Reconstruction::Decode(Av1(64), grund);
+  ASSERT_TRUE(f) << grund;
+  EXPECT_EQ(f->Width, 16);
+}
+
+}  // namespace
+}  // namespace ostrel::imaging
