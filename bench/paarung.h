@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -36,11 +37,10 @@ inline std::string Last() {
   return a + " " + b + " " + c;
 }
 
+// Its 1-minute figure, for a pair's first and last round (-1 where it cannot be read).
 inline double Last1() {
-  std::ifstream f("/proc/loadavg");
-  double a = -1;
-  f >> a;
-  return a;
+  const std::string l = Last();
+  return l == "?" ? -1 : std::strtod(l.c_str(), nullptr);
 }
 
 struct Paarlauf {

@@ -46,6 +46,22 @@ endif()
 # times larger and took a quarter of their compile time. The libraries keep theirs (the
 # installer's debug information is built from them).
 set(OSTREL_PROGRAMM_DEBUG_FLAGS -g1)
+# Test programs check the libraries, which keep their optimisation; the tests' own code is
+# compiled at -O1 in optimised trees: the optimiser was two thirds of a large test file's
+# 25 s at -O2 and a quarter of it at -O1, and test code was half of the release tree's
+# compile time. Floating-point results do not move (contraction is off everywhere).
+# Benchmarks keep the tree's level, since they time the inlined code too.
+set(OSTREL_TEST_FLAGS ${OSTREL_PROGRAMM_DEBUG_FLAGS})
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND OSTREL_TEST_FLAGS -O1)
+endif()
+# With the test headers precompiled, GCC 12 inlines a moved std::string's small buffer
+# into the string concatenations of test tables and then reports the copy as out of
+# bounds, over-reading or overflowing (its known false positives, twins of the
+# -Wrestrict one above); the sanitizer builds check real bounds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND OSTREL_TEST_FLAGS -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+endif()
 
 # Programs are linked by lld where it is installed (tools/setup installs it): GNU ld took
 # 23 s for one test program with its compressed debug information, lld 2 s, and the
@@ -110,6 +126,24 @@ function(ostrel_ohne_debuginfo target)
     VERBATIM)
 endfunction()
 
+# GoogleTest's and GoogleMock's headers cost about 2 s of every test file's compile at
+# any optimisation level, as much as most tests' own code; precompiled once per tree and
+# reused by every test program, they cost that once. The header is built with the test
+# programs' own flags (a precompiled header is only taken with the flags it was made with).
+function(ostrel_test_kopf)
+  if(NOT OSTREL_TESTS OR TARGET ostrel_test_kopf)
+    return()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/ostrel_test_kopf.cpp "// the precompiled test headers' own unit\n")
+  add_library(ostrel_test_kopf OBJECT ${PROJECT_BINARY_DIR}/ostrel_test_kopf.cpp)
+  target_link_libraries(ostrel_test_kopf PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(ostrel_test_kopf PRIVATE OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                      OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  ostrel_flags(ostrel_test_kopf)
+  target_compile_options(ostrel_test_kopf PRIVATE ${OSTREL_TEST_FLAGS})
+  target_precompile_headers(ostrel_test_kopf PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # ostrel_test(name SOURCES ... DEPS ... [LABELS ...])
 # One test binary per unit; every GoogleTest case becomes its own CTest test so that
 # `ctest -j` spreads them over all cores.
@@ -124,7 +158,9 @@ function(ostrel_test name)
   target_compile_definitions(${name} PRIVATE OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   ostrel_flags(${name})
-  target_compile_options(${name} PRIVATE ${OSTREL_PROGRAMM_DEBUG_FLAGS})
+  target_compile_options(${name} PRIVATE ${OSTREL_TEST_FLAGS})
+  ostrel_test_kopf()
+  target_precompile_headers(${name} REUSE_FROM ostrel_test_kopf)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "${A_LABELS}")
   if("tsan" IN_LIST A_LABELS)

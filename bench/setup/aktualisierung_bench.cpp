@@ -39,6 +39,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/paarung.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,13 +74,6 @@ using Uhr = std::chrono::steady_clock;
 namespace {
 
 double Sekunden(Uhr::time_point a, Uhr::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-std::string Last() {
-  std::ifstream f("/proc/loadavg");
-  std::string eins;
-  f >> eins;
-  return eins;
-}
 
 // An HTTP source that notes when each fetch ran and how many bytes it brought.
 class Messquelle final : public update::IQuelle {
@@ -309,7 +304,7 @@ void BM_AktualisierungBeiFrisch(benchmark::State& state) {
       state.SkipWithError(("1.0.0.1: " + meldung).c_str());
       return;
     }
-    lasten.push_back(Last());
+    lasten.push_back(ostrel::bank::Last());
     // The order alternates, so neither side always runs with the other's pages cached.
     std::optional<Lauf> a, f;
     if (runden.size() % 2 == 0) {
@@ -365,7 +360,7 @@ int main(int argc, char** argv) {
     };
     std::printf("\n%zu rounds, %s, load %s .. %s; medians:\n", runden.size(),
                 JeVerbindung() ? "the rate per connection" : "the rate shared by all connections", lasten.front().c_str(),
-                Last().c_str());
+                ostrel::bank::Last().c_str());
     std::printf("  update %.0f ms (load %.0f, apply %.0f: before the first fetch %.0f, no fetch running %.0f, after the last %.0f)\n",
                 median([](const Runde& r) { return r.aktualisierung.Gesamt() * 1e3; }),
                 median([](const Runde& r) { return r.aktualisierung.laden * 1e3; }),
