@@ -43,14 +43,17 @@ std::shared_ptr<ui::TextBlock> Kopfzeile(std::u16string text) {
   auto t = seite::Text(std::move(text));
   t->SetValue(ui::TextBlock::FontWeightProperty, 600);
   t->SetValue(ui::FrameworkElement::MarginProperty, ui::Thickness(0, 6, 0, 0));
+  // A workload's name comes from the source and may be longer than the column is wide.
+  t->SetValue(ui::TextBlock::TextWrappingProperty, ui::TextWrapping::Wrap);
   return t;
 }
 
-// A line of the details column: the column is 300 wide and does not scroll sideways, so
-// a long name ends in an ellipsis instead of being cut mid-letter.
+// A line of the details column: the column is 300 wide and does not scroll sideways, and
+// its "(für …)" lines name every plugin that needs a component, which an ellipsis would
+// hide with no way to read them: a long line wraps.
 std::shared_ptr<ui::TextBlock> Detailzeile(std::u16string text) {
   auto t = seite::Text(std::move(text));
-  t->SetValue(ui::TextBlock::TextTrimmingProperty, ui::TextTrimming::CharacterEllipsis);
+  t->SetValue(ui::TextBlock::TextWrappingProperty, ui::TextWrapping::Wrap);
   return t;
 }
 
@@ -81,13 +84,20 @@ AuswahlSeite::AuswahlSeite(Hauptfenster* f, std::shared_ptr<const setup::Quellen
   reiter->get_Items().Add(ui::Wert(lasten));
   reiter->get_Items().Add(ui::Wert(einzeln));
 
-  auto seitenteil = Stapel(4);
+  // The heading above, the details below in the height that is left: a stack would let
+  // the details grow to their full height, over the bottom bar of a low window, instead
+  // of scrolling.
+  auto seitenteil = std::make_shared<ui::DockPanel>();
   seitenteil->SetValue(MarginProperty, ui::Thickness(16, 0, 0, 0));
   seitenteil->SetValue(ui::Grid::ColumnProperty, 1);
-  Haenge(*seitenteil, Bausteine::Ueberschrift(u"Installationsdetails"));
+  auto ueberschrift = Bausteine::Ueberschrift(u"Installationsdetails");
+  ui::DockPanel::SetDock(ueberschrift.get(), ui::Dock::Top);
+  seitenteil->get_Children().Add(ueberschrift.get());
   auto detailsRolle = Rollbar(details_);
   detailsRolle->SetValue(MaxHeightProperty, DetailsHoehe);
-  Haenge(*seitenteil, detailsRolle);
+  detailsRolle->SetValue(VerticalAlignmentProperty, ui::VerticalAlignment::Top);
+  detailsRolle->SetValue(MarginProperty, ui::Thickness(0, 4, 0, 0));
+  seitenteil->get_Children().Add(detailsRolle.get());
 
   auto mitte = std::make_shared<ui::Grid>();
   mitte->get_ColumnDefinitions().Add(Spalte(ui::GridLength::Star(1)));

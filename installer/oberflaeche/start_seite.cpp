@@ -49,6 +49,8 @@ StartSeite::StartSeite(Hauptfenster* f) : f_(f) {
   raster->get_ColumnDefinitions().Add(rechts);
 
   auto angaben = Stapel(4);
+  // A wrapped path line would otherwise run up to the buttons' edge.
+  angaben->SetValue(MarginProperty, ui::Thickness(0, 0, 16, 0));
   auto name = seite::Text(u"Ostrel Studio " + UiText(aktiv));
   name->SetValue(ui::TextBlock::FontSizeProperty, 18.0);
   name->SetValue(ui::TextBlock::FontWeightProperty, 600);

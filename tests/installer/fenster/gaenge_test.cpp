@@ -144,6 +144,30 @@ class Gang : public ::testing::Test {
     return ::testing::AssertionFailure() << "not shown: " << Utf16ZuUtf8(text) << "; shown:" << alle;
   }
 
+  // Presses the key and waits until the focus, as the reader reads it, has left where it
+  // was (10 s at most): the focus after the key.
+  static std::optional<IZielfinder::Fokusstand> Taste(Treiber& t, IZielfinder& f, const std::string& taste) {
+    const auto vorher = f.Fokus();
+    t.Taste(taste);
+    std::optional<IZielfinder::Fokusstand> jetzt;
+    (void)Bis(f, [&] { return (jetzt = f.Fokus()) != vorher; }, std::chrono::seconds(10));
+    return jetzt;
+  }
+  // Tab after Tab until the element of this role and name holds the focus; fails when a
+  // Tab leaves the focus where it was or 30 Tabs do not reach it.
+  static ::testing::AssertionResult TabBis(Treiber& t, IZielfinder& f, const std::u16string& rolle,
+                                           const std::u16string& name) {
+    const IZielfinder::Fokusstand ziel{rolle, name};
+    std::string weg;
+    for (int i = 0; i < 30; ++i) {
+      const auto jetzt = Taste(t, f, "Tab");
+      if (!jetzt) return ::testing::AssertionFailure() << "Tab left no focus after" << weg;
+      weg += " " + Utf16ZuUtf8(jetzt->Rolle) + " „" + Utf16ZuUtf8(jetzt->Name) + "“";
+      if (*jetzt == ziel) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "30 Tabs did not reach " << Utf16ZuUtf8(name) << ":" << weg;
+  }
+
   Heim h;
   TempOrdner web;
   Webdienst dienst{web.Pfad()};
@@ -284,6 +308,69 @@ TEST_F(Gang, InstallWithAChangedChoice) {
   EXPECT_TRUE(Da(h.Basis() + "/installer/ostrel-studio-installer"));
   EXPECT_FALSE(Da(h.Basis() + "/verknuepfungen/studio.desktop"));
   // A success is logged as a silent run logs it.
+  EXPECT_EQ(h.Protokolltexte(), std::vector<std::string>{"Ostrel Studio 1.0.0.1 ist installiert."});
+}
+
+// An install by keyboard alone, as a user without a mouse makes it: the arrow keys on the
+// tab headers, Tab from control to control, Space to tick a workload and untick the
+// desktop shortcut, Enter on the buttons. Every step waits for what the screen reader
+// reads: where the focus went, the details column, the done page.
+TEST_F(Gang, AnInstallByKeyboardAlone) {
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  // What the choice holds once the databases workload is ticked, from the same page.
+  std::set<std::string> erwartet;
+  {
+    Vorlage v(args);
+    auto* seite = dynamic_cast<AuswahlSeite*>(v.get_Fenster().get_Seite().get());
+    ASSERT_NE(seite, nullptr);
+    setup::Komponentenwahl& wahl = seite->get_Wahl();
+    const setup::IdMenge vorher = wahl.get_Plugins();
+    for (const auto& l : *wahl.get_Lasten())
+      if (l.Name == "Datenbanken") wahl.Waehle(l.Id, true);
+    for (const auto& p : wahl.get_Plugins()) erwartet.insert(p);
+    ASSERT_GT(erwartet.size(), vorher.size()) << "the databases workload brings nothing";
+  }
+  std::filesystem::remove(h.Protokoll());  // the headless page may have logged here
+  const std::u16string Reiter = u"AXRadioButton", Knopf = u"AXButton", Kasten = u"AXCheckBox";
+  const int code = Laufe(args, [&](Treiber& t, IZielfinder& f) {
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 installieren"));
+    // The page's first control takes the focus: the header of the tab shown.
+    ASSERT_TRUE(Bis(f, [&] { return f.Fokus() == IZielfinder::Fokusstand{Reiter, u"Arbeitslasten"}; }));
+    // The arrows move between the tabs, each showing its content.
+    EXPECT_EQ(Taste(t, f, "Right"), (IZielfinder::Fokusstand{Reiter, u"Einzelne Komponenten"}));
+    EXPECT_TRUE(Bis(f, [&] { return f.Finde(Rolle::Kasten, u"Tabellen").has_value(); }));
+    EXPECT_EQ(Taste(t, f, "Left"), (IZielfinder::Fokusstand{Reiter, u"Arbeitslasten"}));
+    EXPECT_TRUE(Bis(f, [&] { return !f.Finde(Rolle::Kasten, u"Tabellen").has_value(); }));
+    // The databases workload's tile, ticked with Space.
+    ASSERT_FALSE(Zeigt(f.Texte(), u"▾ Datenbanken"));
+    ASSERT_TRUE(TabBis(t, f, Knopf, u"Datenbanken"));
+    t.Taste("space");
+    ASSERT_TRUE(Warte(f, u"▾ Datenbanken"));
+    Bild(t, f, "datenbanken");
+    // No desktop shortcut, then Enter on Installieren.
+    ASSERT_TRUE(TabBis(t, f, Kasten, u"Verknüpfung auf dem Desktop"));
+    const auto kasten = f.Fokus();
+    ASSERT_TRUE(kasten);
+    EXPECT_EQ(kasten->Wert, 1.0);
+    t.Taste("space");
+    ASSERT_TRUE(Bis(f, [&] {
+      const auto jetzt = f.Fokus();
+      return jetzt && jetzt->Wert == 0.0;
+    }));
+    ASSERT_TRUE(TabBis(t, f, Knopf, u"Installieren"));
+    t.Taste("Return");
+    ASSERT_TRUE(Warte(f, u"Ostrel Studio 1.0.0.1 ist installiert."));
+    // The result's first button holds the focus; Tab leads on to Schliessen.
+    ASSERT_TRUE(Bis(f, [&] { return f.Fokus() == IZielfinder::Fokusstand{Knopf, u"Starten"}; }));
+    Bild(t, f, "installiert");
+    ASSERT_TRUE(TabBis(t, f, Knopf, u"Schliessen"));
+    t.Taste("Return");
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(h.Plugins("1.0.0.1"), erwartet);
+  EXPECT_TRUE(Da(h.Fassung("1.0.0.1") + "/Ostrel.Studio.App"));
+  EXPECT_TRUE(Da(h.Basis() + "/produkte/studio/stand.json"));
+  EXPECT_FALSE(Da(h.Basis() + "/verknuepfungen/studio.desktop"));
   EXPECT_EQ(h.Protokolltexte(), std::vector<std::string>{"Ostrel Studio 1.0.0.1 ist installiert."});
 }
 

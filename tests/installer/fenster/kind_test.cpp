@@ -1,15 +1,21 @@
 // The built executable with DISPLAY set, as a user starts it: its window is found by its
 // title and driven with Tab, Space and clicks at rectangles taken from the same page laid
 // out on the headless host in this test, and each page it reaches is compared, pixel for
-// pixel, with that page drawn there in the same state.
+// pixel, with that page drawn there in the same state. At backing scale 2, which the
+// headless host does not draw, the pages are compared with goldens instead.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "imaging/png_decoder.h"
 #include "installer/oberflaeche/seiten.h"
 #include "setup/vorgaenge.h"
 #include "tests/installer/fenster/vorlage.h"
 #include "tests/installer/fenster/webdienst.h"
+#include "tests/graphics/sollbild.h"
 #include "tests/installer/hilfen.h"
+#include "ui/platform/testing/xvfb.h"
 
 namespace ostrel::installer::test {
 namespace {
@@ -31,6 +37,107 @@ class Programmfenster : public ::testing::Test {
   TempOrdner web;
   Webdienst dienst{web.Pfad()};
 };
+
+// Waits (30 s at most) until the window shows the golden picture `name` of the page
+// folder's goldens, re-reading it on each event of the driver's connection, then compares
+// it. Without a golden, or while goldens are renewed, it waits until the window has not
+// changed for a second instead.
+::testing::AssertionResult WieSollbild(Treiber& t, const std::string& name) {
+  const std::string datei = std::string(OSTREL_SOURCE_DIR) + "/tests/installer/oberflaeche/sollbilder/" + name + ".png";
+  std::vector<std::uint32_t> soll;
+  if (!std::getenv("OSTREL_SOLLBILDER_ERNEUERN") && Da(datei)) {
+    const std::string bytes = Lies(datei);
+    const imaging::RgbaImage bild = imaging::PngDecoder::Decode(
+        imaging::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const auto& rgba = bild.get_Rgba();
+    soll.resize(rgba.size() / 4);
+    for (std::size_t i = 0; i < soll.size(); ++i)
+      soll[i] = std::uint32_t{rgba[4 * i + 3]} << 24 | std::uint32_t{rgba[4 * i]} << 16 |
+                std::uint32_t{rgba[4 * i + 1]} << 8 | rgba[4 * i + 2];
+  }
+  t.ZeigerWeg();
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto ruhigSeit = std::chrono::steady_clock::now();
+  int breite = 0, hoehe = 0;
+  std::vector<std::uint32_t> ist = t.Pixel(breite, hoehe), vorher;
+  while (std::chrono::steady_clock::now() < ende) {
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (ist != vorher) ruhigSeit = jetzt;
+    if (soll.empty() ? jetzt - ruhigSeit >= std::chrono::seconds(1) : ist == soll) break;
+    vorher = std::move(ist);
+    t.WarteAufEreignis(100);
+    ist = t.Pixel(breite, hoehe);
+  }
+  return graphics::test::GleichSollbild("installer/oberflaeche/" + name, breite, hoehe, ist);
+}
+
+// The pages on a screen of backing scale 2, where a point is two pixels: the program on
+// an X server of its own whose screen holds the window's 2200 × 1440 pixels (the shared
+// one is smaller), each page compared with its golden. The home lies at a fixed path,
+// since the selection and start pages show it.
+TEST_F(Programmfenster, SelectionProgressAndStartAtBackingScaleTwo) {
+  const std::string heim = "/tmp/ostrel-seitenbild-skala2";
+  std::filesystem::remove_all(heim);
+  std::filesystem::create_directories(heim);
+  ::setenv("HOME", heim.c_str(), 1);  // the page laid out here shows the same paths
+  const std::string anzeige = std::getenv("DISPLAY");
+  struct Zurueck {
+    std::string heim, anzeige, vorher;
+    ~Zurueck() {
+      ::setenv("DISPLAY", anzeige.c_str(), 1);
+      ::setenv("HOME", vorher.c_str(), 1);
+      std::error_code f;
+      std::filesystem::remove_all(heim, f);
+    }
+  } zurueck{heim, anzeige, h.Pfad()};
+
+  const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};
+  const std::string host = GroessteDatei(web / "starter/dateien");
+  std::optional<Rechteck> installieren;
+  {
+    Vorlage v(args);
+    installieren = v.Finde(Rolle::Knopf, u"Installieren");
+  }
+  ASSERT_TRUE(installieren);
+  plattform::testing::Xvfb server;
+  ASSERT_EQ(server.Starte(2400, 1600), "");  // sets DISPLAY for the driver
+  const std::vector<std::string> umgebung = {"DISPLAY=" + server.Anzeige(), "OSTREL_BACKING_SCALE=2"};
+  {
+    Laufend kind(Programm, args, heim, umgebung);
+    Treiber t;
+    ASSERT_TRUE(t.get_Bereit());
+    ASSERT_NE(t.WarteAufFenster("Ostrel Studio Installer", std::chrono::seconds(30)), 0u) << kind.Warte().fehler;
+    EXPECT_TRUE(WieSollbild(t, "auswahl_skala2"));
+    // The host program held: the bar rests at a figure the choice fixes.
+    dienst.Halte("/dateien/" + host);
+    t.Klicke(Rechteck{installieren->X * 2, installieren->Y * 2, installieren->Breite * 2, installieren->Hoehe * 2});
+    ASSERT_TRUE(dienst.WarteAufGehalten(30000));
+    EXPECT_TRUE(WieSollbild(t, "fortschritt_skala2"));
+    dienst.Gib();
+    // The install's last step is the starter's: once its line is written, the run is done.
+    const std::string log = heim + "/Library/Application Support/Ostrel/protokoll/starter.log";
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(Da(log) && Lies(log).find("--installiere studio") != std::string::npos) &&
+           std::chrono::steady_clock::now() < ende)
+      t.WarteAufEreignis(100);
+    t.Schliesse();
+    std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(30));
+    ASSERT_TRUE(l) << "the installer did not end after its window closed";
+    EXPECT_EQ(l->code, 0) << l->fehler;
+  }
+  ASSERT_TRUE(Da(heim + "/Library/Application Support/Ostrel/produkte/studio/stand.json"));
+  // A newer version released: the start page with all its buttons.
+  Freigabe(web / "starter", "1.1.0.1");
+  Laufend kind(Programm, args, heim, umgebung);
+  Treiber t;
+  ASSERT_TRUE(t.get_Bereit());
+  ASSERT_NE(t.WarteAufFenster("Ostrel Studio Installer", std::chrono::seconds(30)), 0u) << kind.Warte().fehler;
+  EXPECT_TRUE(WieSollbild(t, "start_skala2"));
+  t.Schliesse();
+  std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(30));
+  ASSERT_TRUE(l) << "the installer did not end after its window closed";
+  EXPECT_EQ(l->code, 0) << l->fehler;
+}
 
 TEST_F(Programmfenster, ClosingDuringAHeldDownloadCancelsItAndLeavesNoLock) {
   const std::vector<std::string> args = {"--quelle", dienst.Adresse("starter/")};

@@ -55,4 +55,11 @@ std::optional<IZielfinder::Balkenstand> Lesefinder::Balken() {
   return std::nullopt;
 }
 
+std::optional<IZielfinder::Fokusstand> Lesefinder::Fokus() {
+  for (const auto& e : Gehe())
+    if (e.Fokussiert)
+      return Fokusstand{e.Rolle, e.Name, e.HatWert && e.WertIstZahl ? std::optional<double>(e.Wert) : std::nullopt};
+  return std::nullopt;
+}
+
 }  // namespace ostrel::installer::test

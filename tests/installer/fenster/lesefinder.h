@@ -22,6 +22,7 @@ class Lesefinder final : public IZielfinder {
   std::vector<std::u16string> Knoepfe() override;
   bool WarteAufAenderung(int ms) override { return baum_.WarteAufAenderung(ms); }
   std::optional<Balkenstand> Balken() override;
+  std::optional<Fokusstand> Fokus() override;
 
  private:
   const std::vector<plattform::testing::Gelesen>& Gehe();

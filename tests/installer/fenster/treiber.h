@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrel::testen {
@@ -47,6 +48,18 @@ class IZielfinder {
     double Wert = 0, Maximum = 0;
   };
   virtual std::optional<Balkenstand> Balken() { return std::nullopt; }
+  // The element that holds the keyboard's focus, as the screen reader reads it: its
+  // accessibility role ("AXButton"), name and numeric value (a check box's 0 or 1); none
+  // when nothing holds it or this finder cannot tell. Two are the same element when role
+  // and name agree.
+  struct Fokusstand {
+    Fokusstand(std::u16string rolle, std::u16string name, std::optional<double> wert = std::nullopt)
+        : Rolle(std::move(rolle)), Name(std::move(name)), Wert(wert) {}
+    std::u16string Rolle, Name;
+    std::optional<double> Wert;
+    bool operator==(const Fokusstand& o) const { return Rolle == o.Rolle && Name == o.Name; }
+  };
+  virtual std::optional<Fokusstand> Fokus() { return std::nullopt; }
 };
 
 class Treiber {

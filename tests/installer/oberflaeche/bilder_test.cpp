@@ -61,6 +61,34 @@ class FesteHeimat {
 
 class Seitenbilder : public Seitenbank {
  protected:
+  // Starts an operation whose one report is 3.2 of 8 MB and which ends with `e` once
+  // `weiter` is set, and waits until its progress page shows the report.
+  void Halte(Hauptfenster& f, const std::string& titel, std::atomic<bool>& weiter, setup::Ergebnis e) {
+    weiter = false;
+    Hauptfenster::StarteFreiGemeldet(seite::Verwirf(f.FuehreAusAsync(
+        titel, [&weiter, e](setup::Vorgaenge&, IFortschritt<Fortschritt>* p, std::stop_token) {
+          return [](IFortschritt<Fortschritt>* p, std::atomic<bool>* w, setup::Ergebnis e) -> Aufgabe<setup::Ergebnis> {
+            co_await AufPool();
+            p->Melde(Fortschritt{3'355'443, 8'388'608, "Dateien laden und prüfen …"});
+            while (!*w) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            co_return e;
+          }(p, &weiter, e);
+        })));
+    ASSERT_TRUE(Bis([&] {
+      auto* p = Seite<FortschrittSeite>(f);
+      return p && !p->get_Balken().GetValue(ui::ProgressBar::IsIndeterminateProperty);
+    }));
+  }
+  // Installs the source silently into `heim`, releases 1.1.0.1 in it and opens a window
+  // on it, loaded: the start page that offers the update.
+  std::shared_ptr<Hauptfenster> StartMitNeuerer(const std::string& quelle, const std::string& heim) {
+    const Lauf l = Starte(Programm, {"--still", "--quelle", quelle}, heim);
+    EXPECT_EQ(l.code, 0) << l.aus;
+    Freigabe(quelle, "1.1.0.1");
+    auto f = Oeffne(Eigene({"--quelle", quelle}));
+    Lade(*f);
+    return f;
+  }
   void Vergleiche(ui::Window& f, const std::string& name) {
     Bild(f);
     EXPECT_TRUE(ui::test::GezeigtWieSollbild(Nativ(f), "installer/oberflaeche/" + name)) << name;
@@ -126,12 +154,7 @@ TEST_F(Seitenbilder, StartPagesProgressAndTheRemovalQuestion) {
   FesteHeimat heimat("start");
   TempOrdner t;
   const std::string quelle = KopiereQuelle(t / "quelle");
-  const Lauf l = Starte(Programm, {"--still", "--quelle", quelle}, heimat.Pfad());
-  ASSERT_EQ(l.code, 0) << l.aus;
-  Freigabe(quelle, "1.1.0.1");
-
-  auto f = Oeffne(Eigene({"--quelle", quelle}));
-  Lade(*f);
+  auto f = StartMitNeuerer(quelle, heimat.Pfad());
   ASSERT_TRUE(Seite<StartSeite>(*f));
   Vergleiche(*f, "start_neuer");
 
@@ -145,35 +168,14 @@ TEST_F(Seitenbilder, StartPagesProgressAndTheRemovalQuestion) {
 
   // A running operation, then its success and a failure.
   std::atomic<bool> weiter{false};
-  auto vorgang = [&](bool gut, std::string fehler = "Abgebrochen. Die bisherige Installation bleibt.") {
-    return [&weiter, gut, fehler](setup::Vorgaenge&, IFortschritt<Fortschritt>* p,
-                                  std::stop_token) -> Aufgabe<setup::Ergebnis> {
-      return [](IFortschritt<Fortschritt>* p, std::atomic<bool>* w, bool g,
-                std::string text) -> Aufgabe<setup::Ergebnis> {
-        co_await AufPool();
-        p->Melde(Fortschritt{3'355'443, 8'388'608, "Dateien laden und prüfen …"});
-        while (!*w) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        co_return g ? setup::Ergebnis::Erfolg("Ostrel Studio 1.1.0.1 ist aktualisiert.")
-                    : setup::Ergebnis::Fehler(std::move(text));
-      }(p, &weiter, gut, fehler);
-    };
-  };
   const auto scheitere = [&](const std::string& fehler) {
-    weiter = false;
-    Hauptfenster::StarteFreiGemeldet(
-        seite::Verwirf(f->FuehreAusAsync("Aktualisieren auf 1.1.0.1", vorgang(false, fehler))));
-    ASSERT_TRUE(Bis([&] {
-      auto* p = Seite<FortschrittSeite>(*f);
-      return p && !p->get_Balken().GetValue(ui::ProgressBar::IsIndeterminateProperty);
-    }));
+    Halte(*f, "Aktualisieren auf 1.1.0.1", weiter, setup::Ergebnis::Fehler(fehler));
+    if (HasFatalFailure()) return;
     weiter = true;
     ASSERT_TRUE(Ende(*f));
   };
-  Hauptfenster::StarteFreiGemeldet(seite::Verwirf(f->FuehreAusAsync("Aktualisieren auf 1.1.0.1", vorgang(true))));
-  ASSERT_TRUE(Bis([&] {
-    auto* p = Seite<FortschrittSeite>(*f);
-    return p && !p->get_Balken().GetValue(ui::ProgressBar::IsIndeterminateProperty);
-  }));
+  Halte(*f, "Aktualisieren auf 1.1.0.1", weiter, setup::Ergebnis::Erfolg("Ostrel Studio 1.1.0.1 ist aktualisiert."));
+  if (HasFatalFailure()) return;
   Vergleiche(*f, "fortschritt");
   weiter = true;
   ASSERT_TRUE(Ende(*f));
@@ -193,6 +195,54 @@ TEST_F(Seitenbilder, StartPagesProgressAndTheRemovalQuestion) {
   Lade(*f);
   ASSERT_TRUE(Seite<StartSeite>(*f));
   Vergleiche(*f, "start_quellfehler");
+}
+
+// The selection, progress and start pages at the window's minimum, at its opening size
+// and on a full-HD screen: nothing lies over anything else, nothing runs off the edge,
+// long lines wrap. The selection carries a workload whose components another needs, so
+// the details column has its longest "(für …)" lines.
+TEST_F(Seitenbilder, SelectionProgressAndStartAtEverySize) {
+  struct Groesse {
+    double breite, hoehe;
+    const char* name;
+  };
+  const std::vector<Groesse> groessen = {
+      {Hauptfenster::Mindestbreite, Hauptfenster::Mindesthoehe, "klein"},
+      {Hauptfenster::Breite, Hauptfenster::Hoehe, "mittel"},
+      {1920, 1080, "voll"},
+  };
+  FesteHeimat heimat("groessen");
+  TempOrdner t;
+  const std::string quelle = KopiereQuelle(t / "quelle");
+  auto f = Oeffne(Eigene({"--quelle", quelle}));
+  const auto inJederGroesse = [&](Hauptfenster& w, const std::string& seite) {
+    for (const Groesse& g : groessen) {
+      Nativ(w).SetzeGroesse(g.breite, g.hoehe);
+      ASSERT_EQ(Nativ(w).get_Groesse(), (graphics::Size{g.breite, g.hoehe}));
+      Vergleiche(w, seite + "_" + g.name);
+    }
+    Nativ(w).SetzeGroesse(Hauptfenster::Breite, Hauptfenster::Hoehe);
+    Bild(w);
+  };
+
+  Lade(*f);
+  AuswahlSeite* s = Seite<AuswahlSeite>(*f);
+  ASSERT_TRUE(s);
+  Klicke(*f, *s->get_Karten().at("mobil"));
+  inJederGroesse(*f, "auswahl");
+  KlickeText(*f, u"Einzelne Komponenten");
+  inJederGroesse(*f, "komponenten");
+
+  std::atomic<bool> weiter{false};
+  Halte(*f, "Ostrel Studio 1.0.0.1 installieren", weiter, setup::Ergebnis::Fehler("Abgebrochen."));
+  if (HasFatalFailure()) return;
+  inJederGroesse(*f, "fortschritt");
+  weiter = true;
+  ASSERT_TRUE(Ende(*f));
+
+  auto g = StartMitNeuerer(quelle, heimat.Pfad());
+  ASSERT_TRUE(Seite<StartSeite>(*g));
+  inJederGroesse(*g, "start");
 }
 
 }  // namespace
