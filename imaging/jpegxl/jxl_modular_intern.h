@@ -19,6 +19,11 @@ class JpegXlModularChannel {
   JpegXlModularChannel() = default;
   JpegXlModularChannel(std::int32_t breite, std::int32_t hoehe, std::int32_t hshift, std::int32_t vshift);
   void Resize(std::int32_t breite, std::int32_t hoehe);
+  // A channel whose samples are made only when its data is reached (`Mache`): a frame's
+  // global image claims the whole frame before any group backs it.
+  static JpegXlModularChannel Spaeter(std::int32_t breite, std::int32_t hoehe, std::int32_t hshift,
+                                      std::int32_t vshift);
+  void Mache();
 
   std::int32_t* Zeile(std::int32_t y) { return Samples.data() + static_cast<std::size_t>(y) * Width; }
   const std::int32_t* Zeile(std::int32_t y) const { return Samples.data() + static_cast<std::size_t>(y) * Width; }

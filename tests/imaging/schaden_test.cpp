@@ -88,6 +88,67 @@ Bytes Jxl(std::uint32_t w, std::uint32_t h) {
   return s.Bytes();
 }
 
+// A JPEG XL layer of a 64 x 64 image: a modular frame in one section, whose samples
+// cost no bits, replacing the canvas; `draussen` crops it to 64 x 64 at x 64, wholly
+// beside the canvas; `leer` gives its section no bytes, so decoding it is damage.
+struct JxlLage {
+  bool Letzte = true, Draussen = false, Leer = false;
+};
+Bytes JxlLagen(std::initializer_list<JxlLage> lagen) {
+  jxltest::BitSchreiber w;
+  jxltest::Bildkopf(w, 64, 64);
+  for (const JxlLage& l : lagen) {
+    w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 1), w.Schreibe(0, 2);  // regular, modular, no flags
+    w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 2), w.Schreibe(0, 2);  // RGB, upsampling 1, group 256, one pass
+    w.Schreibe(l.Draussen, 1);
+    if (l.Draussen)
+      for (std::uint32_t v : {128u, 0u, 64u, 64u}) w.Schreibe(0, 2), w.Schreibe(v, 8);  // x0 64 (packed), y0 0, 64 x 64
+    w.Schreibe(0, 2);                   // replace
+    if (l.Draussen) w.Schreibe(0, 2);   // from slot 0
+    w.Schreibe(l.Letzte, 1);
+    if (!l.Letzte) {
+      w.Schreibe(0, 2);                      // kept in slot 0
+      if (!l.Draussen) w.Schreibe(0, 1);     // after the colour transform
+    }
+    w.Schreibe(0, 2), w.Schreibe(0, 1), w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(0, 2), w.Schreibe(0, 2);
+    w.Schreibe(0, 1);
+    w.Fuelle();
+    w.Schreibe(0, 2), w.Schreibe(l.Leer ? 0 : 3, 10);
+    w.Fuelle();
+    if (l.Leer) continue;
+    // LF factors, own tree of one leaf, prefix codes of one symbol for tree and samples.
+    for (std::uint32_t b : {0x89u, 0x7Cu, 0x3Eu}) w.Schreibe(b, 8);
+  }
+  return w.Bytes();
+}
+
+// The legal 8000 x 8000 picture in 185 bytes (groups of 1024, every sample from the
+// global tree at no cost), cut `weg` bytes short.
+Bytes Jxl8000(std::size_t weg) {
+  jxltest::BitSchreiber w;
+  jxltest::Bildkopf(w, 8000, 8000);
+  w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 1), w.Schreibe(0, 2);
+  w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(3, 2), w.Schreibe(0, 2);
+  w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 1);
+  w.Schreibe(0, 2), w.Schreibe(0, 1), w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(0, 2), w.Schreibe(0, 2);
+  w.Schreibe(0, 1);
+  w.Fuelle();
+  // Global, one LF group (nothing in it), AC global, 64 groups of one byte each.
+  const std::vector<std::uint32_t> groessen = [] {
+    std::vector<std::uint32_t> g = {3, 0, 0};
+    g.resize(67, 1);
+    return g;
+  }();
+  for (std::uint32_t g : groessen) w.Schreibe(0, 2), w.Schreibe(g, 10);
+  w.Fuelle();
+  // LF factors, a global tree of one leaf, prefix codes; the global image from it.
+  for (std::uint32_t b : {0xCBu, 0xE7u, 0x1Bu}) w.Schreibe(b, 8);
+  for (int i = 0; i < 64; ++i) w.Schreibe(0x03, 8);  // each group: the global tree, default predictor
+  Bytes b = w.Bytes();
+  b.resize(b.size() - weg);
+  return b;
+}
+
 // The AV1 stream of a lossless key frame (16 x 16 unless said) whose tile data is
 // `kachelBytes` zeros; 8000 x 8000 takes 2 x 4 tiles (`kachelBits` 2), each of one byte.
 Bytes Av1(int kachelBytes, std::uint32_t seite = 16, int kachelBits = 0) {
@@ -162,6 +223,10 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
        "Slice: abhaengiges Segment ohne sein erstes Segment."},
       {"HEVC Transformbloecke von 64", [] { Hevc{.Log2MaxTb = 6}.Dekodiere(); }, "UngueltigeDaten", true,
        "Ungueltige Blockgroesse 64."},
+      {"JPEG XL Abschnitt ohne Bytes", [] { JpegXlDecoder::Decode(JxlLagen({{.Leer = true}}), false); },
+       "UngueltigeDaten", true, "JPEG XL: Lesen ueber das Ende des Bitstroms hinaus."},
+      {"JPEG XL 8000x8000 abgeschnitten", [] { JpegXlDecoder::Decode(Jxl8000(1), false); }, "UngueltigeDaten", true,
+       "JPEG XL: ein Abschnitt liegt ausserhalb des Codestreams."},
       {"AV1 Kacheldaten enden",
        [] {
          std::string grund;
@@ -196,6 +261,23 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
       EXPECT_EQ(e.Meldung(), f.Meldung);
     }
   }
+}
+
+// Frames that cannot show are not decoded: a damaged layer under one that replaces the
+// whole canvas, and one wholly beside the canvas, leave the picture as it is.
+TEST(Schaden, VerdeckteRahmenKostenNichts) {
+  const Bytes faelle[] = {
+      JxlLagen({{.Letzte = false, .Leer = true}, {.Letzte = false, .Leer = true}, {}}),
+      JxlLagen({{.Letzte = false}, {.Draussen = true, .Leer = true}}),
+  };
+  for (const Bytes& d : faelle) {
+    const JpegXlDecodedImage b = JpegXlDecoder::Decode(d, false);
+    EXPECT_EQ(b.Width, 64);
+    EXPECT_EQ(b.Height, 64);
+  }
+  // Beneath a layer that keeps what lies under it, the damaged layer is decoded.
+  EXPECT_THROW(JpegXlDecoder::Decode(JxlLagen({{.Letzte = false, .Leer = true}, {.Draussen = true}}), false),
+               Beschaedigung);
 }
 
 // With enough tile bytes the same frame is a picture: the refusal above is the data's
