@@ -59,12 +59,14 @@ struct Hevc {
 };
 
 // A JPEG 2000 codestream: SOC, SIZ of one 8-bit component in one tile, COD (5 levels,
-// 5/3), QCD, and one tile-part whose Psot the row sets (0: none written).
-Bytes J2k(std::uint32_t w, std::uint32_t h, std::int64_t psot) {
+// 5/3), QCD, and one tile-part whose Psot the row sets (0: none written); tiles of
+// `kachel` square when given.
+Bytes J2k(std::uint32_t w, std::uint32_t h, std::int64_t psot, std::uint32_t kachel = 0) {
   Bytes d = {0xFF, 0x4F};
   auto u16 = [&](std::uint32_t v) { d.insert(d.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
   auto u32 = [&](std::uint32_t v) { u16(v >> 16), u16(v & 0xFFFF); };
-  u16(0xFF51), u16(41), u16(0), u32(w), u32(h), u32(0), u32(0), u32(w), u32(h), u32(0), u32(0), u16(1);
+  u16(0xFF51), u16(41), u16(0), u32(w), u32(h), u32(0), u32(0), u32(kachel ? kachel : w), u32(kachel ? kachel : h);
+  u32(0), u32(0), u16(1);
   d.insert(d.end(), {7, 1, 1});
   u16(0xFF52), u16(12);
   d.insert(d.end(), {0, 0, 0, 1, 0, 5, 4, 4, 0, 1});
@@ -242,6 +244,9 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
        "UngueltigeDaten", true, "AV1: die Kacheldaten enden vor der Kachel."},
       {"JPEG 2000 Psot kuerzer als der Kopf", [] { Jpeg2000ImageDecoder::Decode(J2k(16, 16, 5)); }, "UngueltigeDaten",
        true, "JPEG 2000: der Kachelteil ist mit 5 Bytes kuerzer als sein Kopf (14 Bytes)."},
+      // 8000 x 8000 in 15,625 tiles of which the file holds one: refused before the planes.
+      {"JPEG 2000 Kachelgitter ohne Kacheln", [] { Jpeg2000ImageDecoder::Decode(J2k(8000, 8000, 22, 64)); },
+       "UngueltigeDaten", true, "JPEG 2000: die Kachel 1 fehlt im Codestream."},
       {"HEIF Eigenschaft hinter der Liste", [] { HeifDecoder::Parse(Heif(5, false)); }, "UngueltigeDaten", true,
        "HEIF: Item 1 verweist auf die Eigenschaft 5, die Liste hat nur 1."},
       {"HEIF Item als sein eigenes Alpha", [] { HeifDecoder::Parse(Heif(0, true)); }, "UngueltigeDaten", true,
