@@ -164,8 +164,9 @@ Bytes Av1(int kachelBytes, std::uint32_t seite = 16, int kachelBits = 0) {
 }
 
 // A HEIF file of one hvc1 item (id 1) with an ispe; `index` is the item's second
-// property association, `auxl` adds a reference of the item to itself.
-Bytes Heif(std::uint8_t index, bool auxl) {
+// property association, `auxl` adds a reference of the item to itself, `hvcC` (when not
+// empty) is the content of a second property.
+Bytes Heif(std::uint8_t index, bool auxl, const Bytes& hvcC = {}) {
   // Sized once and filled: GCC 12 reads an insert behind an eight-byte vector as a copy
   // out of its bounds (-Warray-bounds).
   auto box = [](const char* typ, const Bytes& inhalt) {
@@ -181,7 +182,7 @@ Bytes Heif(std::uint8_t index, bool auxl) {
   const Bytes ispe = box("ispe", {0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 64});
   const Bytes ipma = box("ipma", {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 2, 0x81, index});
   Bytes meta = plus({{0, 0, 0, 0}, box("pitm", {0, 0, 0, 0, 0, 1}), box("iinf", plus({{0, 0, 0, 0, 0, 1}, infe})),
-                     box("iprp", plus({box("ipco", ispe), ipma}))});
+                     box("iprp", plus({box("ipco", hvcC.empty() ? ispe : plus({ispe, box("hvcC", hvcC)})), ipma}))});
   if (auxl) meta = plus({meta, box("iref", plus({{0, 0, 0, 0}, box("auxl", {0, 1, 0, 1, 0, 1})}))});
   return plus({box("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0}), box("meta", meta)});
 }
@@ -251,6 +252,9 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
        "HEIF: Item 1 verweist auf die Eigenschaft 5, die Liste hat nur 1."},
       {"HEIF Item als sein eigenes Alpha", [] { HeifDecoder::Parse(Heif(0, true)); }, "UngueltigeDaten", true,
        "HEIF: Item 1 ist sein eigenes Hilfsbild."},
+      // Damage in the item's own configuration is damage, not a picture left undecoded.
+      {"HEIF hvcC zu kurz", [] { HeifDecoder::Parse(Heif(2, false, {1})); }, "UngueltigeDaten", true,
+       "hvcC: zu kurz."},
       {"HEIF-Boxtyp mit NUL",
        [] { HeifDecoder::Parse(Bytes{0, 0, 0, 7, 'f', 0, 'y', 0x8F, 0, 0, 0, 0}); },
        "UngueltigeDaten", true, "HEIF-Box 'f\\x00y\\x8F' hat eine ungueltige Groesse."},
