@@ -91,6 +91,10 @@ JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s
   JpegXlBitReader& global = s.Teil(0);
   LiesDcQuant(global);
   JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
+  auto& kanaele = f.GlobalImage.Channels;
+  if (!kanaele.empty() && kanaele[0].Width == fw && kanaele[0].Height == fh)
+    kanaele[0].Vorrat = static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh) *
+                        static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels());
   const std::int32_t dd = d.NumDcGroups(), gg = d.NumGroups();
   for (std::int32_t g = 0; g < dd; ++g)
     JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
@@ -415,12 +419,31 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
   return Ergebnis(info, C, E, std::move(s));
 }
 
-JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info) {
+JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info) {
   const std::int32_t C = info.ColourChannels, E = info.ExtraChannels(), n = C + E;
   const std::int64_t W = info.Width, H = info.Height;
   if (static_cast<std::int32_t>(bild.Channels.size()) < n) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
   if (W * H * n > 0x7FFFFFFF) Kaputt("das Bild ist unbrauchbar gross.");
   const std::int32_t hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
+  const std::size_t N = static_cast<std::size_t>(W * H);
+  bool genau = n >= 1 && bild.Channels[0].Samples.capacity() >= N * static_cast<std::size_t>(n);
+  for (std::int32_t i = 0; i < n && genau; ++i)
+    genau = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
+  if (genau) {
+    // Interleaved in the first channel's own room, from the last pixel down: pixel p
+    // goes to p * n onwards, which only holds first-channel values already taken.
+    std::vector<std::int32_t> s = std::move(bild.Channels[0].Samples);
+    s.resize(N * static_cast<std::size_t>(n));
+    std::vector<const std::int32_t*> quelle(static_cast<std::size_t>(n));
+    for (std::int32_t i = 1; i < n; ++i) quelle[i] = bild.Channels[i].Samples.data();
+    std::vector<std::int32_t> werte(static_cast<std::size_t>(n));
+    for (std::size_t p = N; p-- > 0;) {
+      werte[0] = s[p];
+      for (std::int32_t i = 1; i < n; ++i) werte[i] = quelle[i][p];
+      for (std::int32_t i = 0; i < n; ++i) s[p * n + i] = std::clamp(werte[i], 0, hoechst);
+    }
+    return Ergebnis(info, C, E, std::move(s));
+  }
   std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * n));
   for (std::int32_t i = 0; i < n; ++i) {
     const JpegXlModularChannel& k = bild.Channels[i];
@@ -528,7 +551,7 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
     if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
         kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
         kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
-      return S::BaueBild(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage, info);
+      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info);
     const bool gezeigt =
         (kopf.FrameType == 0 || kopf.FrameType == 3) && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
     rahmen.push_back({kopf, fw, fh, d, std::move(abschnitte)});

@@ -63,7 +63,7 @@ class JpegXlRahmenschleife {
   static std::size_t ErsterNoetigerRahmen(std::size_t anzahl,
                                           const std::function<const JpegXlFrameHeader&(std::size_t)>& kopf,
                                           const std::function<bool(std::size_t)>& deckt);
-  static JpegXlDecodedImage BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info);
+  static JpegXlDecodedImage BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info);
   // Most samples of all channels of one picture or frame.
   static constexpr std::int64_t HoechstensWerte = 256'000'000;
   // Refuses what no decode of this size could afford, before anything is allocated.

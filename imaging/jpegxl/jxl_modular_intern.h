@@ -31,6 +31,9 @@ class JpegXlModularChannel {
   std::vector<std::int32_t> Samples;
   std::int32_t Width = 0, Height = 0;
   std::int32_t HShift = 0, VShift = 0;
+  // Capacity `Mache` reserves (untouched, so not yet resident): the room in which a
+  // plain lossless picture interleaves its channels without a second copy of them.
+  std::size_t Vorrat = 0;
 };
 
 struct JpegXlSqueezeParams {

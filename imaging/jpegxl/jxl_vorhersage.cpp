@@ -33,7 +33,9 @@ JpegXlModularChannel JpegXlModularChannel::Spaeter(std::int32_t b, std::int32_t 
 
 void JpegXlModularChannel::Mache() {
   const std::size_t n = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
-  if (Samples.size() != n) Samples.assign(n, 0);
+  if (Samples.size() == n) return;
+  if (Vorrat > n) Samples.reserve(Vorrat);
+  Samples.assign(n, 0);
 }
 
 void JpegXlModularChannel::Resize(std::int32_t b, std::int32_t h) {
