@@ -76,15 +76,6 @@ Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, 
     Planes.push_back(backOnDemand ? std::make_shared<Av1FramePlane>(breite, hoehe, 0)
                                   : std::make_shared<Av1FramePlane>(breite, hoehe));
   }
-  const auto n = static_cast<std::size_t>(MiCols) * static_cast<std::size_t>(MiRows);
-  YModes.assign(n, Av1IntraMode::DcPred);
-  UVModes.assign(n, Av1IntraMode::DcPred);
-  MiSizes.assign(n, Av1BlockSize::Block4x4);
-  Skips.assign(n, 0);
-  TxSizes.assign(n, Av1TransformSize::Tx4x4);
-  TxTypes.assign(n, Av1TransformType::DctDct);
-  for (int p = 0; p < NumPlanes; ++p) LoopfilterTxSizes[static_cast<std::size_t>(p)].assign(n, Av1TransformSize::Tx4x4);
-  CdefIdx.assign(n, -1);
   AllocateRestoration();
   // The per-transform-block buffers at their largest, so that no block allocates.
   kanteOben_.reserve(128);
@@ -99,6 +90,17 @@ Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, 
 
 void Av1FrameReconstructor::BackRows(int miRowEnd) {
   miRowEnd = std::clamp(miRowEnd, 0, MiRows);
+  if (miRowEnd > kartenZeilen_) {
+    // The maps in the planes' steps: rows within eight times those reached.
+    kartenZeilen_ = std::min(MiRows, std::max(miRowEnd, 8 * kartenZeilen_));
+    const std::size_t n = static_cast<std::size_t>(kartenZeilen_) * static_cast<std::size_t>(MiCols);
+    auto wachse = [n](auto& karte) {
+      if (karte.Werte.size() < n) karte.Werte.resize(n, karte.Anfang);
+    };
+    wachse(YModes), wachse(UVModes), wachse(MiSizes), wachse(Skips), wachse(TxSizes), wachse(TxTypes);
+    for (int p = 0; p < NumPlanes; ++p) wachse(LoopfilterTxSizes[static_cast<std::size_t>(p)]);
+    wachse(CdefIdx);
+  }
   for (int p = 0; p < NumPlanes; ++p) {
     Av1FramePlane& e = *Planes[static_cast<std::size_t>(p)];
     const int noetig = std::min(e.Height(), (miRowEnd * 4) >> SubY(p));

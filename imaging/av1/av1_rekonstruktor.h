@@ -5,6 +5,7 @@
 //
 // Prediction and reconstruction write the planes; `ApplyPostFilters` runs deblocking,
 // CDEF and loop restoration over them.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -61,16 +62,31 @@ class Av1FrameReconstructor {
   static std::optional<Av1DecodedFrame> Run(Av1Bytes bytes, std::string& grund, const TileObserver& observer = {});
   static std::optional<std::string> Unsupported(const Av1SequenceHeader& sequence, const Av1FrameHeader& header);
 
-  // Maps.
+  // A per-4x4 map, row * MiCols + col, holding the rows written so far: rows past them
+  // read as `Anfang`, as a map made whole at the start would, so a frame's maps cost the
+  // rows its tiles reach.
   template <class T>
-  void Store(int row, int col, std::vector<T>& map, T value) {
-    if (row >= 0 && row < MiRows && col >= 0 && col < MiCols)
-      map[static_cast<std::size_t>(row) * static_cast<std::size_t>(MiCols) + static_cast<std::size_t>(col)] = value;
+  struct Karte {
+    std::vector<T> Werte;
+    T Anfang{};
+  };
+  template <class T>
+  void Store(int row, int col, Karte<T>& map, T value) {
+    if (row < 0 || row >= MiRows || col < 0 || col >= MiCols) return;
+    const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(MiCols) + static_cast<std::size_t>(col);
+    if (i >= map.Werte.size()) {
+      // Few steps (eightfold at most), never past the frame.
+      const std::size_t zeile = static_cast<std::size_t>(MiCols);
+      const std::size_t alle = static_cast<std::size_t>(MiRows) * zeile;
+      map.Werte.resize(std::min(alle, std::max((i / zeile + 1) * zeile, 8 * map.Werte.size())), map.Anfang);
+    }
+    map.Werte[i] = value;
   }
   template <class T>
-  T Read(int row, int col, const std::vector<T>& map, T fallback) const {
+  T Read(int row, int col, const Karte<T>& map, T fallback) const {
     if (row < 0 || row >= MiRows || col < 0 || col >= MiCols) return fallback;
-    return map[static_cast<std::size_t>(row) * static_cast<std::size_t>(MiCols) + static_cast<std::size_t>(col)];
+    const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(MiCols) + static_cast<std::size_t>(col);
+    return i < map.Werte.size() ? map.Werte[i] : map.Anfang;
   }
   bool IsInside(int row, int col) const noexcept {
     return row >= MiRowStart && row < MiRowEnd && col >= MiColStart && col < MiColEnd;
@@ -161,14 +177,16 @@ class Av1FrameReconstructor {
   int SuperblockSize4 = 16;
   std::vector<std::shared_ptr<Av1FramePlane>> Planes;
 
-  // Per-4x4 maps, row * MiCols + col.
-  std::vector<Av1IntraMode> YModes, UVModes;
-  std::vector<Av1BlockSize> MiSizes;
-  std::vector<std::uint8_t> Skips;
-  std::vector<Av1TransformSize> TxSizes;
-  std::vector<Av1TransformType> TxTypes;
-  std::array<std::vector<Av1TransformSize>, 3> LoopfilterTxSizes;
-  std::vector<std::int8_t> CdefIdx;
+  // Per-4x4 maps.
+  Karte<Av1IntraMode> YModes{{}, Av1IntraMode::DcPred}, UVModes{{}, Av1IntraMode::DcPred};
+  Karte<Av1BlockSize> MiSizes{{}, Av1BlockSize::Block4x4};
+  Karte<std::uint8_t> Skips{{}, 0};
+  Karte<Av1TransformSize> TxSizes{{}, Av1TransformSize::Tx4x4};
+  Karte<Av1TransformType> TxTypes{{}, Av1TransformType::DctDct};
+  std::array<Karte<Av1TransformSize>, 3> LoopfilterTxSizes{Karte<Av1TransformSize>{{}, Av1TransformSize::Tx4x4},
+                                                           Karte<Av1TransformSize>{{}, Av1TransformSize::Tx4x4},
+                                                           Karte<Av1TransformSize>{{}, Av1TransformSize::Tx4x4}};
+  Karte<std::int8_t> CdefIdx{{}, -1};
 
   // Per tile.
   IAv1SymbolCoder* SymbolDecoder = nullptr;
@@ -202,6 +220,7 @@ class Av1FrameReconstructor {
   int SubX(int plane) const noexcept { return plane > 0 ? SubsamplingX : 0; }
   int SubY(int plane) const noexcept { return plane > 0 ? SubsamplingY : 0; }
   std::array<std::vector<std::uint8_t>, 3> blockDecoded_;
+  int kartenZeilen_ = 0;  // rows of the maps made by BackRows
   // Reused per transform block; every result is rebuilt from scratch.
   std::vector<std::int32_t> kanteOben_, kanteLinks_, cflAc_, koeffizienten_, vorhersage_, kantenSpeicher_,
       dequantisiert_;

@@ -35,6 +35,8 @@ class IccLeser {
   }
   // ASCII of a byte run; bytes above 127 read as "?".
   std::string Ascii(std::int64_t pos, std::int64_t n) const;
+  // Four bytes of a signature as a message shows them (`DruckbareKennung`).
+  std::string Kennung(std::int64_t pos) const;
 
  private:
   void Pruefe(std::int64_t pos, std::int64_t n) const;

@@ -106,7 +106,7 @@ std::int64_t IccMultiLut::Leser::CurveLength(const IccLeser& tag, std::int64_t p
     if (anzahl < 0) Beschaedigt("mAB: unbekannter para-Funktionstyp " + std::to_string(funktion) + ".");
     laenge = 12 + 4 * anzahl;
   } else {
-    Beschaedigt("mAB: unbekannter Kurventyp '" + typ + "'.");
+    Beschaedigt("mAB: unbekannter Kurventyp '" + tag.Kennung(pos) + "'.");
   }
   if (!passt(laenge)) Beschaedigt("mAB: eine Kurve reicht ueber den Tag hinaus.");
   return laenge;
@@ -187,7 +187,7 @@ IccMultiLut IccMultiLut::Parse(std::span<const std::uint8_t> data) {
   } else if (typ == "mAB ") {
     Leser::ParseLutAtoB(lut, tag);
   } else {
-    Beschaedigt("A2B: unbekannter Tabellentyp '" + typ + "'.");
+    Beschaedigt("A2B: unbekannter Tabellentyp '" + tag.Kennung(0) + "'.");
   }
   return lut;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/ascii.h"
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/color/icc_lesen_intern.h"
@@ -22,6 +23,11 @@ std::string IccLeser::Ascii(std::int64_t pos, std::int64_t n) const {
   text.reserve(teil.size());
   for (std::uint8_t b : teil) text += b > 127 ? '?' : static_cast<char>(b);
   return text;
+}
+
+std::string IccLeser::Kennung(std::int64_t pos) const {
+  const auto teil = Teil(pos, 4);
+  return DruckbareKennung(std::string_view(reinterpret_cast<const char*>(teil.data()), teil.size()));
 }
 
 }  // namespace icc
@@ -47,16 +53,18 @@ constexpr std::array<std::string_view, 4> kIntentNamen = {"Perceptual", "Relativ
 
 [[noreturn]] void Beschaedigt(std::string meldung) { throw BeschaedigteDaten(std::move(meldung)); }
 
-IccDeviceClass ParseDeviceClass(const std::string& signatur) {
+IccDeviceClass ParseDeviceClass(const icc::IccLeser& lies, std::int64_t pos) {
+  const std::string signatur = lies.Ascii(pos, 4);
   for (std::size_t i = 0; i < kKlassen.size(); ++i)
     if (signatur == kKlassen[i]) return static_cast<IccDeviceClass>(i);
-  Beschaedigt("ICC-Profil: unbekannte Geraeteklasse '" + signatur + "'.");
+  Beschaedigt("ICC-Profil: unbekannte Geraeteklasse '" + lies.Kennung(pos) + "'.");
 }
 
-IccColorSpace ParseColorSpace(const std::string& signatur) {
+IccColorSpace ParseColorSpace(const icc::IccLeser& lies, std::int64_t pos) {
+  const std::string signatur = lies.Ascii(pos, 4);
   for (std::size_t i = 0; i < kRaeume.size(); ++i)
     if (signatur == kRaeume[i]) return static_cast<IccColorSpace>(i);
-  Beschaedigt("ICC-Profil: unbekannter Farbraum '" + signatur + "'.");
+  Beschaedigt("ICC-Profil: unbekannter Farbraum '" + lies.Kennung(pos) + "'.");
 }
 
 IccRenderingIntent ParseIntent(std::uint32_t wert) {
@@ -137,7 +145,7 @@ IccProfile IccProfile::Parse(std::span<const std::uint8_t> data) {
     tag.Offset = lies.S32OderMinusEins(stelle + 4);
     tag.Length = lies.S32OderMinusEins(stelle + 8);
     if (tag.Offset < 128 || tag.Length < 0 || std::int64_t{tag.Offset} + tag.Length > groesse)
-      Beschaedigt("ICC-Profil: der Tag '" + tag.Signature + "' zeigt mit Versatz " +
+      Beschaedigt("ICC-Profil: der Tag '" + lies.Kennung(stelle) + "' zeigt mit Versatz " +
                   std::to_string(tag.Offset) + " und Laenge " + std::to_string(tag.Length) +
                   " aus dem Profil hinaus.");
     if (tag.Length >= 4) tag.TypeSignature = lies.Ascii(tag.Offset, 4);
@@ -150,9 +158,9 @@ IccProfile IccProfile::Parse(std::span<const std::uint8_t> data) {
   p.preferredCmm_ = std::move(cmm);
   p.majorVersion_ = lies.U8(8);
   p.minorVersion_ = lies.U8(9) >> 4;
-  p.deviceClass_ = ParseDeviceClass(lies.Ascii(12, 4));
-  p.colorSpace_ = ParseColorSpace(lies.Ascii(16, 4));
-  p.connectionSpace_ = ParseColorSpace(lies.Ascii(20, 4));
+  p.deviceClass_ = ParseDeviceClass(lies, 12);
+  p.colorSpace_ = ParseColorSpace(lies, 16);
+  p.connectionSpace_ = ParseColorSpace(lies, 20);
   p.renderingIntent_ = ParseIntent(lies.U32(64));
   p.illuminant_ = {lies.S15Fixed16(68), lies.S15Fixed16(72), lies.S15Fixed16(76)};
   return p;

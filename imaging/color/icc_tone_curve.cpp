@@ -63,7 +63,7 @@ IccToneCurve IccToneCurve::Parse(std::span<const std::uint8_t> data) {
       Beschaedigt("para: der Koeffizient a ist null.");
     return kurve;
   }
-  Beschaedigt("Tonwertkurve: unbekannter Typ '" + typ + "'.");
+  Beschaedigt("Tonwertkurve: unbekannter Typ '" + tag.Kennung(0) + "'.");
 }
 
 IccToneCurve IccToneCurve::FromTable(std::vector<std::uint16_t> table) {

@@ -1,6 +1,6 @@
 // HeifDecoder::Parse: the container, then the primary item by type (HEVC, grid, AV1).
-// A damaged container is an error; everything about the pixels ends in the status text
-// through guards that swallow the decoders' error kinds and nothing else.
+// A damaged container or item is an error; what the pixel decoders do not support ends
+// in the status text.
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/fehler.h"
+#include "base/schonend.h"
 #include "imaging/av1/av1_rekonstruktion.h"
 #include "imaging/heif/heif_bild_intern.h"
 #include "imaging/heif/heif_intern.h"
@@ -58,21 +59,18 @@ class Lauf {
   Container c_;
 };
 
-// Damaged item bytes and a picture over a limit leave Parse as the errors they are: a
-// damaged picture must not read as a missing feature ("v1-Grenze"), nor a limit as either.
+// A tool the pixel decoders do not support gives nothing, and the status says so.
+// Damaged item bytes and a picture over a limit leave Parse as the errors they are (a
+// damaged picture must not read as a missing feature, "v1-Grenze", nor a limit as
+// either), and so does every other kind: an argument error out of a decoder is a fault
+// of this code, not of the file.
 template <class F>
 auto Geschuetzt(F&& f) -> decltype(f()) {
   try {
     return f();
-  } catch (const Beschaedigung&) {
-    throw;
   } catch (const GrenzeUeberschritten&) {
     throw;
-  } catch (const UngueltigeDaten&) {
   } catch (const NichtUnterstuetzt&) {
-  } catch (const ArgumentFehler&) {  // every argument kind, index errors (BereichsFehler) included
-  } catch (const Ueberlauf&) {
-  } catch (const UngueltigeOperation&) {
   }
   return {};
 }
@@ -80,13 +78,11 @@ auto Geschuetzt(F&& f) -> decltype(f()) {
 std::shared_ptr<const HevcSequenceParameterSet> Lauf::TryParseSps(std::uint32_t item) const {
   const Box* hvcC = FindHvcCConfig(item);
   if (!hvcC) return nullptr;
-  try {
+  return Geschuetzt([&]() -> std::shared_ptr<const HevcSequenceParameterSet> {
     const HevcConfiguration c = HevcConfiguration::Parse(z_.Teil(hvcC->ContentStart, hvcC->End - hvcC->ContentStart));
     if (c.SequenceParameterSets.empty()) return nullptr;
     return std::make_shared<const HevcSequenceParameterSet>(HevcSequenceParameterSet::Parse(c.SequenceParameterSets[0]));
-  } catch (const UngueltigeDaten&) {
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace
@@ -154,13 +150,16 @@ std::optional<Dekodiert> Lauf::TryDecodeHevcPicture(std::uint32_t item, const He
   });
 }
 
+// A damaged ispe of a tile or auxiliary picture reads as none (0 x 0): the size check
+// of its picture then rests on the coded size alone.
 std::pair<std::int32_t, std::int32_t> Lauf::IspeOderNull(std::uint32_t item) const {
-  try {
-    const Box* ispe = SucheEigenschaft(item, c_.Eig, "ispe", false);
-    if (ispe) return ReadIspe(z_, *ispe);
-  } catch (const UngueltigeDaten&) {
-  }
-  return {0, 0};
+  return Schonend(
+      [&]() -> std::pair<std::int32_t, std::int32_t> {
+        const Box* ispe = SucheEigenschaft(item, c_.Eig, "ispe", false);
+        if (ispe) return ReadIspe(z_, *ispe);
+        return {0, 0};
+      },
+      [] { return std::pair<std::int32_t, std::int32_t>{0, 0}; });
 }
 
 std::optional<Dekodiert> Lauf::TryDecodeAuxiliaryPicture(std::uint32_t primaer, std::string_view urn) const {
@@ -229,13 +228,15 @@ bool Lauf::TryComposeGrid(HeifImageInfo& info) const {
 std::int32_t Lauf::TryGetBitstreamLength(std::uint32_t item) const {
   const Box* iloc = Finde(c_.Meta, "iloc");
   if (!iloc) return 0;
-  try {
-    const auto laengen = ReadItemLocations(z_, *iloc);
-    const auto it = laengen.find(item);
-    return it == laengen.end() ? 0 : it->second;
-  } catch (const UngueltigeDaten&) {
-    return 0;
-  }
+  // Only the status names the length: a damaged iloc gives 0 here and is found where
+  // the picture's data are looked up.
+  return Schonend(
+      [&] {
+        const auto laengen = ReadItemLocations(z_, *iloc);
+        const auto it = laengen.find(item);
+        return it == laengen.end() ? 0 : it->second;
+      },
+      [] { return 0; });
 }
 
 void Lauf::Hevc(HeifImageInfo& info) const {
@@ -268,23 +269,25 @@ void Lauf::Hevc(HeifImageInfo& info) const {
 std::shared_ptr<const Av1Configuration> Lauf::TryParseAv1Config(std::uint32_t item) const {
   const Box* av1C = FindProperty(item, c_.Eig, "av1C");
   if (!av1C) return nullptr;
-  try {
-    return std::make_shared<const Av1Configuration>(
-        Av1Configuration::Parse(z_.Teil(av1C->ContentStart, av1C->End - av1C->ContentStart)));
-  } catch (const UngueltigeDaten&) {
-    return nullptr;
-  }
+  // A damaged av1C is left for the sequence header in the item's own bytes.
+  return Schonend(
+      [&] {
+        return std::make_shared<const Av1Configuration>(
+            Av1Configuration::Parse(z_.Teil(av1C->ContentStart, av1C->End - av1C->ContentStart)));
+      },
+      [] { return std::shared_ptr<const Av1Configuration>(); });
 }
 
 std::shared_ptr<const Av1SequenceHeader> TryReadSequence(Av1Bytes daten) {
   const auto obu = Av1Obu::TryFind(daten, Av1ObuType::SequenceHeader);
   if (!obu) return nullptr;
-  try {
-    return std::make_shared<const Av1SequenceHeader>(
-        Av1SequenceHeader::Parse(daten.subspan(obu->PayloadOffset, obu->PayloadLength)));
-  } catch (const UngueltigeDaten&) {
-    return nullptr;
-  }
+  // A damaged header read for the status gives none (the status says so).
+  return Schonend(
+      [&] {
+        return std::make_shared<const Av1SequenceHeader>(
+            Av1SequenceHeader::Parse(daten.subspan(obu->PayloadOffset, obu->PayloadLength)));
+      },
+      [] { return std::shared_ptr<const Av1SequenceHeader>(); });
 }
 
 // The item's bytes from the first iloc box that locates it inside the file. A location
@@ -319,13 +322,9 @@ std::optional<Av1DecodedFrame> Lauf::TryDecodeAv1Auxiliary(std::uint32_t primaer
   for (const std::uint32_t aux : ReadReferencesTo(z_, c_.Meta, "auxl", primaer)) {
     const auto urn = ReadAuxiliaryUrn(z_, aux, c_.Eig);
     if (urn != UrnAlpha && urn != UrnHevcAlpha) continue;
-    try {
-      std::string grund;
-      return TryDecodeAv1Frame(aux, grund);
-    } catch (const UngueltigeDaten&) {
-    } catch (const NichtUnterstuetzt&) {
-    }
-    return std::nullopt;
+    // Its damage leaves Parse as the primary picture's does.
+    std::string grund;
+    return TryDecodeAv1Frame(aux, grund);
   }
   return std::nullopt;
 }

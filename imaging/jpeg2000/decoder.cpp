@@ -115,7 +115,7 @@ void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
         schritt = Jpeg2000Quantization::StepSize(bittiefe + Jpeg2000Quantization::SubbandGain(band.Orientation),
                                                  sq.Exponent, sq.Mantissa);
       }
-      for (BlockState& blk : pb.Blocks) {
+      for (auto& [index, blk] : pb.Blocks) {
         if (!blk.Included || blk.Data.empty()) continue;
         const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
         const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
@@ -150,20 +150,37 @@ std::vector<T> Synthese(const Kopf& k, TileKomponente<T>& t) {
   return cur;
 }
 
+bool HatDaten(const TileComponentState& z) {
+  for (const auto& [schluessel, prec] : z.Precincts)
+    for (const PrecinctBand& pb : prec->Bands)
+      for (const auto& [index, blk] : pb.Blocks)
+        if (blk.Included && !blk.Data.empty()) return true;
+  return false;
+}
+
 template <class T>
 void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image& bild,
             std::vector<std::vector<std::int32_t>>& ebenen) {
   TileGeometry g;
   auto tk = LiesKachel<T>(k, kachel, tile, g);
   const auto& komps = k.cs.ComponentList;
+  const std::size_t n = static_cast<std::size_t>(tile.Breite() * tile.Hoehe());
+  // A component no code-block gave data to is zero after either wavelet: its bands and
+  // synthesis are left out (empty samples read as zeros), unless the colour transform
+  // needs the plane.
   std::vector<std::vector<T>> proben(tk.size());
   for (std::size_t c = 0; c < tk.size(); ++c) {
-    Bloecke(k, komps[c].BitDepth, tk[c]);
-    proben[c] = Synthese(k, tk[c]);
+    if (HatDaten(tk[c].zustand)) {
+      Bloecke(k, komps[c].BitDepth, tk[c]);
+      proben[c] = Synthese(k, tk[c]);
+    }
     tk[c] = {};
   }
-  const std::size_t n = static_cast<std::size_t>(tile.Breite() * tile.Hoehe());
-  if (k.cs.CodingStyle.UseMct) {
+  const bool mct = k.cs.CodingStyle.UseMct && (!proben[0].empty() || !proben[1].empty() || !proben[2].empty());
+  if (mct)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (proben[c].empty()) proben[c].assign(n, T{});
+  if (mct) {
     if constexpr (std::is_same_v<T, double>)
       InverseIrreversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
     else
@@ -176,8 +193,9 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
     const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
     const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
     const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
+    const std::vector<T> null = proben[c].empty() ? std::vector<T>(static_cast<std::size_t>(w), T{}) : std::vector<T>{};
     for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
-      const T* q = proben[c].data() + y * w;
+      const T* q = proben[c].empty() ? null.data() : proben[c].data() + y * w;
       std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0;
       for (std::int64_t x = 0; x < w; ++x) {
         if constexpr (std::is_same_v<T, double>) {
@@ -266,6 +284,11 @@ Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes data) {
   std::vector<std::int32_t> tiefe;
   for (std::size_t c = 0; c < komps.size(); ++c) tiefe.push_back(komps[c].BitDepth);
   const std::int32_t quer = cs.get_TilesAcross(), runter = cs.get_TilesDown();
+  // The planes are made once every tile is known to have parts: a grid the data do not
+  // hold ends before them.
+  for (std::int64_t t = 0; t < std::int64_t(quer) * runter; ++t)
+    if (t > 65535 || !teile.contains(static_cast<std::int32_t>(t)))
+      Kaputt("die Kachel " + std::to_string(t) + " fehlt im Codestream.");
   for (auto& e : ebenen) e.assign(static_cast<std::size_t>(bw * bh), 0);
 
   // The walk over the grid ends at the first tile without tile-parts, so a huge grid of

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -204,8 +205,10 @@ class Jpeg2000TagTree {
   Jpeg2000TagTree() = default;
   Jpeg2000TagTree(std::int32_t width, std::int32_t height);
   // The leaf's value when below `threshold`, else `threshold` (value at least that).
+  // `entschieden`, when given, receives the highest level whose node is now at least
+  // `threshold` (-1: none): every leaf under that node reads no bits for this threshold.
   std::int32_t DecodeValue(std::int32_t x, std::int32_t y, std::int32_t threshold,
-                           const std::function<int()>& readBit);
+                           const std::function<int()>& readBit, std::int32_t* entschieden = nullptr);
 
  private:
   struct Ebene {
@@ -249,8 +252,13 @@ struct PrecinctBand {
   std::int32_t Band = 0;  // index into the tile-component's band list
   std::int64_t ErsterX = 0, ErsterY = 0;
   std::int32_t Quer = 0, Runter = 0;  // code-blocks
+  std::int32_t XcbLog = 0, YcbLog = 0;
+  Jpeg2000Rect Bereich;  // the precinct within the band
   Jpeg2000TagTree Inclusion, ZeroBitPlanes;
-  std::vector<BlockState> Blocks;  // row-major
+  // The code-blocks included so far, by row-major index: a block is made when a packet
+  // first gives it data, so a precinct of millions of blocks costs what reached it.
+  std::map<std::int64_t, BlockState> Blocks;
+  Jpeg2000Rect BlockBereich(std::int32_t k, std::int32_t j) const;
 };
 
 struct PrecinctState {

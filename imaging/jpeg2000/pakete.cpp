@@ -16,8 +16,6 @@ Jpeg2000TagTree::Jpeg2000TagTree(std::int32_t width, std::int32_t height) {
     Ebene e;
     e.w = w;
     e.h = h;
-    e.unten.assign(static_cast<std::size_t>(w) * h, 0);
-    e.bekannt.assign(static_cast<std::size_t>(w) * h, 0);
     ebenen_.push_back(std::move(e));
     if (w == 1 && h == 1) break;
     w = (w + 1) / 2;
@@ -26,11 +24,18 @@ Jpeg2000TagTree::Jpeg2000TagTree(std::int32_t width, std::int32_t height) {
 }
 
 std::int32_t Jpeg2000TagTree::DecodeValue(std::int32_t x, std::int32_t y, std::int32_t threshold,
-                                          const std::function<int()>& readBit) {
+                                          const std::function<int()>& readBit, std::int32_t* entschieden) {
   if (!readBit) throw NullArgumentFehler("readBit");
+  if (entschieden) *entschieden = -1;
   std::int32_t low = 0;
   for (std::size_t i = ebenen_.size(); i-- > 0;) {
     Ebene& e = ebenen_[i];
+    // A level is made when a walk first reaches it: a tree decided at its root for a
+    // whole band of blocks costs one node.
+    if (e.unten.empty()) {
+      e.unten.assign(static_cast<std::size_t>(e.w) * e.h, 0);
+      e.bekannt.assign(static_cast<std::size_t>(e.w) * e.h, 0);
+    }
     const std::size_t k = static_cast<std::size_t>(x >> i) + static_cast<std::size_t>(y >> i) * e.w;
     std::int32_t& unten = e.unten[k];
     if (unten < low) unten = low;
@@ -41,6 +46,7 @@ std::int32_t Jpeg2000TagTree::DecodeValue(std::int32_t x, std::int32_t y, std::i
         ++unten;
     }
     low = unten;
+    if (entschieden && *entschieden < 0 && unten >= threshold) *entschieden = static_cast<std::int32_t>(i);
   }
   return low;
 }
@@ -104,25 +110,26 @@ PrecinctState& TileComponentState::Precinct(std::int32_t r, std::int64_t index) 
                    std::min((px + 1) << ppx, band.Bereich.X1), std::min((py + 1) << ppy, band.Bereich.Y1)};
     PrecinctBand pb;
     pb.Band = b;
+    pb.XcbLog = xcb;
+    pb.YcbLog = ycb;
+    pb.Bereich = p;
     if (!p.Leer()) {
       pb.ErsterX = p.X0 >> xcb;
       pb.ErsterY = p.Y0 >> ycb;
       pb.Quer = static_cast<std::int32_t>(Jpeg2000Geometry::AufTeilen(p.X1, xcb) - pb.ErsterX);
       pb.Runter = static_cast<std::int32_t>(Jpeg2000Geometry::AufTeilen(p.Y1, ycb) - pb.ErsterY);
-      pb.Blocks.resize(static_cast<std::size_t>(pb.Quer) * pb.Runter);
-      for (std::int32_t j = 0; j < pb.Runter; ++j)
-        for (std::int32_t k = 0; k < pb.Quer; ++k) {
-          const std::int64_t bx = (pb.ErsterX + k) << xcb, by = (pb.ErsterY + j) << ycb;
-          pb.Blocks[static_cast<std::size_t>(j) * pb.Quer + k].Bereich = {
-              std::max(bx, p.X0), std::max(by, p.Y0), std::min(bx + (std::int64_t(1) << xcb), p.X1),
-              std::min(by + (std::int64_t(1) << ycb), p.Y1)};
-        }
     }
     pb.Inclusion = Jpeg2000TagTree(std::max(pb.Quer, 1), std::max(pb.Runter, 1));
     pb.ZeroBitPlanes = Jpeg2000TagTree(std::max(pb.Quer, 1), std::max(pb.Runter, 1));
     eintrag->Bands.push_back(std::move(pb));
   }
   return *eintrag;
+}
+
+Jpeg2000Rect PrecinctBand::BlockBereich(std::int32_t k, std::int32_t j) const {
+  const std::int64_t bx = (ErsterX + k) << XcbLog, by = (ErsterY + j) << YcbLog;
+  return {std::max(bx, Bereich.X0), std::max(by, Bereich.Y0), std::min(bx + (std::int64_t(1) << XcbLog), Bereich.X1),
+          std::min(by + (std::int64_t(1) << YcbLog), Bereich.Y1)};
 }
 
 std::int64_t DecodePacket(Bytes tile, std::int64_t pos, std::int32_t layer, std::int32_t resolution,
@@ -139,17 +146,44 @@ std::int64_t DecodePacket(Bytes tile, std::int64_t pos, std::int32_t layer, std:
     PrecinctState& prec = state.Precinct(resolution, precinct);
     const auto bit = [&leser] { return leser.ReadBit(); };
     for (PrecinctBand& pb : prec.Bands) {
-      for (std::int32_t j = 0; j < pb.Runter; ++j)
-        for (std::int32_t k = 0; k < pb.Quer; ++k) {
-          BlockState& b = pb.Blocks[static_cast<std::size_t>(j) * pb.Quer + k];
-          if (!b.Included) {
-            if (pb.Inclusion.DecodeValue(k, j, layer + 1, bit) > layer) continue;
-            b.Included = true;
-            const std::int32_t null = pb.ZeroBitPlanes.DecodeValue(k, j, 999, bit);
-            b.BitPlanes = state.Geometrie->MagnitudeBits[static_cast<std::size_t>(pb.Band)] - null;
-          } else if (!leser.ReadBit()) {
+      // Raster order over the blocks, but a stretch that the inclusion tree leaves out as
+      // a whole (no bits read, none of it included before) is passed in one step, so a
+      // packet costs what its bits and the included blocks hold, not the grid.
+      const std::int64_t alle = static_cast<std::int64_t>(pb.Quer) * pb.Runter;
+      auto naechster = pb.Blocks.begin();
+      for (std::int64_t i = 0; i < alle;) {
+        const std::int32_t j = static_cast<std::int32_t>(i / pb.Quer), k = static_cast<std::int32_t>(i % pb.Quer);
+        BlockState* gefunden = nullptr;
+        if (naechster != pb.Blocks.end() && naechster->first == i) {
+          gefunden = &naechster->second;
+          ++naechster;
+          if (!leser.ReadBit()) {
+            ++i;
             continue;
           }
+        } else {
+          std::int32_t ebene = -1;
+          if (pb.Inclusion.DecodeValue(k, j, layer + 1, bit, &ebene) > layer) {
+            std::int64_t weiter = i + 1;
+            if (ebene > 0) {
+              const std::int64_t spalten = std::min<std::int64_t>(pb.Quer, ((k >> ebene) + 1) << ebene);
+              weiter = j * std::int64_t{pb.Quer} + spalten;
+              // The node spans every column from here: its further rows go with it.
+              if ((k >> ebene) == 0 && spalten == pb.Quer)
+                weiter = std::min<std::int64_t>(pb.Runter, ((j >> ebene) + 1) << ebene) * pb.Quer;
+            }
+            if (naechster != pb.Blocks.end()) weiter = std::min(weiter, naechster->first);
+            i = weiter;
+            continue;
+          }
+          gefunden = &pb.Blocks.emplace_hint(naechster, i, BlockState{})->second;
+          gefunden->Bereich = pb.BlockBereich(k, j);
+          gefunden->Included = true;
+          const std::int32_t null = pb.ZeroBitPlanes.DecodeValue(k, j, 999, bit);
+          gefunden->BitPlanes = state.Geometrie->MagnitudeBits[static_cast<std::size_t>(pb.Band)] - null;
+        }
+        ++i;
+        BlockState& b = *gefunden;
           const std::int32_t passes = Jpeg2000PacketHeader::DecodeNumPasses(leser);
           while (leser.ReadBit()) ++b.Lblock;
           const int bits = b.Lblock + std::bit_width(static_cast<std::uint32_t>(passes)) - 1;
@@ -157,7 +191,7 @@ std::int64_t DecodePacket(Bytes tile, std::int64_t pos, std::int32_t layer, std:
           if (bits > 31) throw BeschaedigteDaten("JPEG 2000: Code-Block-Daten reichen ueber das Tile hinaus.");
           b.Passes += passes;
           beitraege.push_back({&b, leser.ReadBits(bits)});
-        }
+      }
     }
   }
   std::int64_t p = leser.Ende();

@@ -2,6 +2,7 @@
 // integer path of plain lossless images and the float path of everything else.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <string>
@@ -90,6 +91,10 @@ JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s
   JpegXlBitReader& global = s.Teil(0);
   LiesDcQuant(global);
   JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
+  auto& kanaele = f.GlobalImage.Channels;
+  if (!kanaele.empty() && kanaele[0].Width == fw && kanaele[0].Height == fh)
+    kanaele[0].Vorrat = static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh) *
+                        static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels());
   const std::int32_t dd = d.NumDcGroups(), gg = d.NumGroups();
   for (std::int32_t g = 0; g < dd; ++g)
     JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
@@ -414,12 +419,31 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
   return Ergebnis(info, C, E, std::move(s));
 }
 
-JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info) {
+JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info) {
   const std::int32_t C = info.ColourChannels, E = info.ExtraChannels(), n = C + E;
   const std::int64_t W = info.Width, H = info.Height;
   if (static_cast<std::int32_t>(bild.Channels.size()) < n) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
   if (W * H * n > 0x7FFFFFFF) Kaputt("das Bild ist unbrauchbar gross.");
   const std::int32_t hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
+  const std::size_t N = static_cast<std::size_t>(W * H);
+  bool genau = n >= 1 && bild.Channels[0].Samples.capacity() >= N * static_cast<std::size_t>(n);
+  for (std::int32_t i = 0; i < n && genau; ++i)
+    genau = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
+  if (genau) {
+    // Interleaved in the first channel's own room, from the last pixel down: pixel p
+    // goes to p * n onwards, which only holds first-channel values already taken.
+    std::vector<std::int32_t> s = std::move(bild.Channels[0].Samples);
+    s.resize(N * static_cast<std::size_t>(n));
+    std::vector<const std::int32_t*> quelle(static_cast<std::size_t>(n));
+    for (std::int32_t i = 1; i < n; ++i) quelle[i] = bild.Channels[i].Samples.data();
+    std::vector<std::int32_t> werte(static_cast<std::size_t>(n));
+    for (std::size_t p = N; p-- > 0;) {
+      werte[0] = s[p];
+      for (std::int32_t i = 1; i < n; ++i) werte[i] = quelle[i][p];
+      for (std::int32_t i = 0; i < n; ++i) s[p * n + i] = std::clamp(werte[i], 0, hoechst);
+    }
+    return Ergebnis(info, C, E, std::move(s));
+  }
   std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * n));
   for (std::int32_t i = 0; i < n; ++i) {
     const JpegXlModularChannel& k = bild.Channels[i];
@@ -431,6 +455,49 @@ JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(const JpegXlModularImage& bild
     }
   }
   return Ergebnis(info, C, E, std::move(s));
+}
+
+bool JpegXlRahmenschleife::DecktLeinwand(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw,
+                                         std::int32_t fh) {
+  if (h.FrameType != 0 && h.FrameType != 3) return false;
+  if (h.Blending.Mode != 0 || (h.Flags & 0x2)) return false;
+  for (const auto& b : h.EcBlending)
+    if (b.Mode != 0) return false;
+  return h.X0 <= 0 && h.Y0 <= 0 && static_cast<std::int64_t>(h.X0) + fw >= info.Width &&
+         static_cast<std::int64_t>(h.Y0) + fh >= info.Height;
+}
+
+bool JpegXlRahmenschleife::GanzDraussen(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw,
+                                        std::int32_t fh) {
+  return h.X0 >= info.Width || h.Y0 >= info.Height || static_cast<std::int64_t>(h.X0) + fw <= 0 ||
+         static_cast<std::int64_t>(h.Y0) + fh <= 0;
+}
+
+std::size_t JpegXlRahmenschleife::ErsterNoetigerRahmen(
+    std::size_t anzahl, const std::function<const JpegXlFrameHeader&(std::size_t)>& kopf,
+    const std::function<bool(std::size_t)>& deckt) {
+  if (anzahl < 2) return 0;
+  std::size_t j = anzahl - 1;
+  while (j > 0 && !deckt(j)) --j;
+  if (j == 0) return 0;
+  // The frames after the covering one may read only references written from it on.
+  std::array<bool, 4> frisch{};
+  for (std::size_t k = j; k < anzahl; ++k) {
+    const JpegXlFrameHeader& h = kopf(k);
+    if (k > j) {
+      std::array<bool, 4> liest{};
+      if (h.Flags & 0x2) liest.fill(true);
+      if (h.FrameType == 0 || h.FrameType == 3) {
+        liest[static_cast<std::size_t>(h.Blending.Source) & 3] = true;
+        for (const auto& b : h.EcBlending) liest[static_cast<std::size_t>(b.Source) & 3] = true;
+      }
+      for (std::size_t s = 0; s < 4; ++s)
+        if (liest[s] && !frisch[s]) return 0;
+    }
+    if (h.FrameType != 1 && !h.IsLast && (h.Duration == 0 || h.SaveAsReference != 0))
+      frisch[static_cast<std::size_t>(h.SaveAsReference) & 3] = true;
+  }
+  return j;
 }
 
 JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
@@ -446,11 +513,15 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
     if (e.DimensionShift != 0) Nicht("verkleinerte Zusatzkanaele werden nicht dekodiert.");
   S::PruefeGroesse(info.Width, info.Height, info.TotalChannels());
 
-  std::array<JpegXlReferenz, 4> referenzen;
-  std::array<EbenenListe, 4> lfRahmen;
-  EbenenListe leinwandFarbe, leinwandZusatz;
-  bool leinwand = false;
-  std::int32_t sichtbar = 0, unsichtbar = 0;
+  // Every header and table of contents up to the shown frame comes first: which frames
+  // can show is known from them alone, so a frame the picture cannot show costs nothing.
+  struct Vorschau {
+    JpegXlFrameHeader Kopf;
+    std::int32_t Breite, Hoehe;
+    JpegXlFrameDimensions Masse;
+    JpegXlAbschnitte Abschnitte;
+  };
+  std::vector<Vorschau> rahmen;
   std::int64_t start = 0;
   for (std::int32_t f = 0; f < 4096; ++f) {
     const JpegXlFrameHeader kopf = JpegXlFrameReader::Read(leser, info);
@@ -480,33 +551,61 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
     if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
         kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
         kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
-      return S::BaueBild(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage, info);
-    if (kopf.FrameType == 1 || kopf.FrameType == 2 || (!kopf.IsLast && kopf.Duration == 0)) ++unsichtbar;
-    else ++sichtbar;
-    RahmenErgebnis ergebnis =
-        S::DekodiereRahmen(abschnitte, info, kopf, d, fw, fh, referenzen, lfRahmen, sichtbar, unsichtbar);
-    if (kopf.FrameType == 1) {
-      lfRahmen[static_cast<std::size_t>(kopf.LfLevel - 1) & 3] = ergebnis.Farbe;
-    } else {
-      const bool referenzierbar = !kopf.IsLast && (kopf.Duration == 0 || kopf.SaveAsReference != 0);
-      JpegXlReferenz& slot = referenzen[static_cast<std::size_t>(kopf.SaveAsReference) & 3];
-      if (referenzierbar && kopf.SaveBeforeColourTransform)
-        slot = {ergebnis.Breite, ergebnis.Hoehe, ergebnis.Farbe, ergebnis.Zusatz, true};
-      const EbenenListe ausgabe = S::FarbeNachAusgabe(ergebnis, kopf, info);
-      if (kopf.FrameType == 0 || kopf.FrameType == 3) {
-        std::tie(leinwandFarbe, leinwandZusatz) = S::Mische(info, kopf, ergebnis, ausgabe, referenzen);
-        leinwand = true;
-        if (referenzierbar && !kopf.SaveBeforeColourTransform)
-          slot = {info.Width, info.Height, leinwandFarbe, leinwandZusatz, false};
-        if (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0))
-          return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
-      } else if (kopf.FrameType == 2 && referenzierbar && !kopf.SaveBeforeColourTransform) {
-        slot = {ergebnis.Breite, ergebnis.Hoehe, ausgabe, ergebnis.Zusatz, false};
-      }
-    }
-    if (kopf.IsLast) break;
+      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info);
+    const bool gezeigt =
+        (kopf.FrameType == 0 || kopf.FrameType == 3) && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
+    rahmen.push_back({kopf, fw, fh, d, std::move(abschnitte)});
+    if (gezeigt || kopf.IsLast) break;
     start = rahmenEnde;
     leser = JpegXlBitReader(cs.subspan(static_cast<std::size_t>(start)));
+  }
+  const std::size_t ab = S::ErsterNoetigerRahmen(rahmen.size(), [&](std::size_t i) -> const JpegXlFrameHeader& {
+    return rahmen[i].Kopf;
+  }, [&](std::size_t i) { return S::DecktLeinwand(info, rahmen[i].Kopf, rahmen[i].Breite, rahmen[i].Hoehe); });
+
+  std::array<JpegXlReferenz, 4> referenzen;
+  std::array<EbenenListe, 4> lfRahmen;
+  EbenenListe leinwandFarbe, leinwandZusatz;
+  bool leinwand = false;
+  std::int32_t sichtbar = 0, unsichtbar = 0;
+  for (std::size_t f = 0; f < rahmen.size(); ++f) {
+    Vorschau& v = rahmen[f];
+    const JpegXlFrameHeader& kopf = v.Kopf;
+    if (kopf.FrameType == 1 || kopf.FrameType == 2 || (!kopf.IsLast && kopf.Duration == 0)) ++unsichtbar;
+    else ++sichtbar;
+    // Covered in full by a later frame that replaces the canvas and reads no reference
+    // these frames could have left: nothing of them can show.
+    if (f < ab && kopf.FrameType != 1) continue;
+    const bool leinwandRahmen = kopf.FrameType == 0 || kopf.FrameType == 3;
+    const bool referenzierbar = !kopf.IsLast && (kopf.Duration == 0 || kopf.SaveAsReference != 0);
+    RahmenErgebnis ergebnis;
+    EbenenListe ausgabe;
+    if (leinwandRahmen && S::GanzDraussen(info, kopf, v.Breite, v.Hoehe)) {
+      // Wholly outside the canvas: the canvas is its blend source as it is, whatever the
+      // frame holds (such a frame is partial, so never kept before its colour transform).
+      ausgabe.assign(info.ColourChannels == 1 ? 1 : 3, std::make_shared<const JpegXlEbene>());
+    } else {
+      ergebnis = S::DekodiereRahmen(v.Abschnitte, info, kopf, v.Masse, v.Breite, v.Hoehe, referenzen, lfRahmen, sichtbar,
+                                    unsichtbar);
+      if (kopf.FrameType == 1) {
+        lfRahmen[static_cast<std::size_t>(kopf.LfLevel - 1) & 3] = ergebnis.Farbe;
+        continue;
+      }
+      ausgabe = S::FarbeNachAusgabe(ergebnis, kopf, info);
+    }
+    JpegXlReferenz& slot = referenzen[static_cast<std::size_t>(kopf.SaveAsReference) & 3];
+    if (referenzierbar && kopf.SaveBeforeColourTransform)
+      slot = {ergebnis.Breite, ergebnis.Hoehe, ergebnis.Farbe, ergebnis.Zusatz, true};
+    if (leinwandRahmen) {
+      std::tie(leinwandFarbe, leinwandZusatz) = S::Mische(info, kopf, ergebnis, ausgabe, referenzen);
+      leinwand = true;
+      if (referenzierbar && !kopf.SaveBeforeColourTransform)
+        slot = {info.Width, info.Height, leinwandFarbe, leinwandZusatz, false};
+      if (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0))
+        return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
+    } else if (kopf.FrameType == 2 && referenzierbar && !kopf.SaveBeforeColourTransform) {
+      slot = {ergebnis.Breite, ergebnis.Hoehe, ausgabe, ergebnis.Zusatz, false};
+    }
   }
   if (leinwand) return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
   Kaputt("kein angezeigter Rahmen.");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,15 @@ class JpegXlRahmenschleife {
   static JpegXlDecodedImage Quantisiere(const std::vector<std::shared_ptr<const JpegXlEbene>>& farbe,
                                         const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
                                         const JpegXlImageInfo& info, bool dither);
-  static JpegXlDecodedImage BaueBild(const JpegXlModularImage& bild, const JpegXlImageInfo& info);
+  // Whether a frame replaces every canvas sample on its own (no blending, no patches).
+  static bool DecktLeinwand(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
+  static bool GanzDraussen(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
+  // The first of `anzahl` frames (the last one shown) whose decoding can change the
+  // picture; LF frames before it are still needed.
+  static std::size_t ErsterNoetigerRahmen(std::size_t anzahl,
+                                          const std::function<const JpegXlFrameHeader&(std::size_t)>& kopf,
+                                          const std::function<bool(std::size_t)>& deckt);
+  static JpegXlDecodedImage BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info);
   // Most samples of all channels of one picture or frame.
   static constexpr std::int64_t HoechstensWerte = 256'000'000;
   // Refuses what no decode of this size could afford, before anything is allocated.

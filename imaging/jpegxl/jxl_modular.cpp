@@ -293,6 +293,7 @@ JpegXlModularGroupHeader JpegXlModularDecoder::Decode(JpegXlBitReader& r, JpegXl
       break;
     }
   }
+  for (std::size_t i = 0; i < ende; ++i) bild.Channels[i].Mache();
   std::int64_t flaeche = 0;
   std::int32_t breiteste = 0;
   bool etwas = false;

@@ -19,6 +19,11 @@ class JpegXlModularChannel {
   JpegXlModularChannel() = default;
   JpegXlModularChannel(std::int32_t breite, std::int32_t hoehe, std::int32_t hshift, std::int32_t vshift);
   void Resize(std::int32_t breite, std::int32_t hoehe);
+  // A channel whose samples are made only when its data is reached (`Mache`): a frame's
+  // global image claims the whole frame before any group backs it.
+  static JpegXlModularChannel Spaeter(std::int32_t breite, std::int32_t hoehe, std::int32_t hshift,
+                                      std::int32_t vshift);
+  void Mache();
 
   std::int32_t* Zeile(std::int32_t y) { return Samples.data() + static_cast<std::size_t>(y) * Width; }
   const std::int32_t* Zeile(std::int32_t y) const { return Samples.data() + static_cast<std::size_t>(y) * Width; }
@@ -26,6 +31,9 @@ class JpegXlModularChannel {
   std::vector<std::int32_t> Samples;
   std::int32_t Width = 0, Height = 0;
   std::int32_t HShift = 0, VShift = 0;
+  // Capacity `Mache` reserves (untouched, so not yet resident): the room in which a
+  // plain lossless picture interleaves its channels without a second copy of them.
+  std::size_t Vorrat = 0;
 };
 
 struct JpegXlSqueezeParams {

@@ -40,12 +40,13 @@ JpegXlModularFrame JpegXlModularFrame::ReadGlobal(JpegXlBitReader& r, const Jpeg
   b.BitDepth = info.BitsPerSample;
   for (std::uint32_t i = 0; i < nc; ++i) {
     const std::int32_t hs = nc == 3 ? h.HShift[i] : 0, vs = nc == 3 ? h.VShift[i] : 0;
-    b.Channels.emplace_back(AufDurch(d.Width, std::int64_t{1} << hs), AufDurch(d.Height, std::int64_t{1} << vs), hs, vs);
+    b.Channels.push_back(JpegXlModularChannel::Spaeter(AufDurch(d.Width, std::int64_t{1} << hs),
+                                                       AufDurch(d.Height, std::int64_t{1} << vs), hs, vs));
   }
   for (std::uint32_t i = 0; i < ne; ++i) {
     const std::int32_t u = i < h.EcUpsampling.size() ? h.EcUpsampling[i] : 1;
     const std::int32_t shift = std::max(0, Log2(u) - Log2(h.Upsampling));
-    b.Channels.emplace_back(AufDurch(breite, u), AufDurch(hoehe, u), shift, shift);
+    b.Channels.push_back(JpegXlModularChannel::Spaeter(AufDurch(breite, u), AufDurch(hoehe, u), shift, shift));
   }
   JpegXlModularOptions o;
   o.MaxChannelSize = d.GroupDim;
@@ -96,6 +97,7 @@ void JpegXlModularFrame::LiesGruppe(JpegXlModularFrame& f, JpegXlBitReader& r, s
     const auto& quelle = gruppe.Channels[j];
     auto& ziel = kanaele[bezuege[j].kanal];
     const Rechteck& re = bezuege[j].r;
+    ziel.Mache();
     const std::int32_t zeilen = std::min(re.Hoehe, quelle.Height);
     const std::int32_t spalten = std::min(quelle.Width, re.Breite);
     for (std::int32_t y = 0; y < zeilen; ++y)
@@ -114,6 +116,7 @@ void JpegXlModularFrame::ReadAcGroup(JpegXlModularFrame& f, JpegXlBitReader& r, 
 }
 
 void JpegXlModularFrame::Finish(JpegXlModularFrame& f) {
+  for (auto& k : f.GlobalImage.Channels) k.Mache();
   JpegXlModularTransforms::UndoAll(f.GlobalImage, f.GlobalWeightedHeader);
 }
 

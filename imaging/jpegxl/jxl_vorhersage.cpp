@@ -24,6 +24,20 @@ JpegXlModularChannel::JpegXlModularChannel(std::int32_t b, std::int32_t h, std::
   Samples.assign(static_cast<std::size_t>(b) * static_cast<std::size_t>(h), 0);
 }
 
+JpegXlModularChannel JpegXlModularChannel::Spaeter(std::int32_t b, std::int32_t h, std::int32_t hs, std::int32_t vs) {
+  PruefeMasse(b, h);
+  JpegXlModularChannel k;
+  k.Width = b, k.Height = h, k.HShift = hs, k.VShift = vs;
+  return k;
+}
+
+void JpegXlModularChannel::Mache() {
+  const std::size_t n = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+  if (Samples.size() == n) return;
+  if (Vorrat > n) Samples.reserve(Vorrat);
+  Samples.assign(n, 0);
+}
+
 void JpegXlModularChannel::Resize(std::int32_t b, std::int32_t h) {
   PruefeMasse(b, h);
   Width = b;

@@ -59,12 +59,14 @@ struct Hevc {
 };
 
 // A JPEG 2000 codestream: SOC, SIZ of one 8-bit component in one tile, COD (5 levels,
-// 5/3), QCD, and one tile-part whose Psot the row sets (0: none written).
-Bytes J2k(std::uint32_t w, std::uint32_t h, std::int64_t psot) {
+// 5/3), QCD, and one tile-part whose Psot the row sets (0: none written); tiles of
+// `kachel` square when given.
+Bytes J2k(std::uint32_t w, std::uint32_t h, std::int64_t psot, std::uint32_t kachel = 0) {
   Bytes d = {0xFF, 0x4F};
   auto u16 = [&](std::uint32_t v) { d.insert(d.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
   auto u32 = [&](std::uint32_t v) { u16(v >> 16), u16(v & 0xFFFF); };
-  u16(0xFF51), u16(41), u16(0), u32(w), u32(h), u32(0), u32(0), u32(w), u32(h), u32(0), u32(0), u16(1);
+  u16(0xFF51), u16(41), u16(0), u32(w), u32(h), u32(0), u32(0), u32(kachel ? kachel : w), u32(kachel ? kachel : h);
+  u32(0), u32(0), u16(1);
   d.insert(d.end(), {7, 1, 1});
   u16(0xFF52), u16(12);
   d.insert(d.end(), {0, 0, 0, 1, 0, 5, 4, 4, 0, 1});
@@ -88,6 +90,67 @@ Bytes Jxl(std::uint32_t w, std::uint32_t h) {
   return s.Bytes();
 }
 
+// A JPEG XL layer of a 64 x 64 image: a modular frame in one section, whose samples
+// cost no bits, replacing the canvas; `draussen` crops it to 64 x 64 at x 64, wholly
+// beside the canvas; `leer` gives its section no bytes, so decoding it is damage.
+struct JxlLage {
+  bool Letzte = true, Draussen = false, Leer = false;
+};
+Bytes JxlLagen(std::initializer_list<JxlLage> lagen) {
+  jxltest::BitSchreiber w;
+  jxltest::Bildkopf(w, 64, 64);
+  for (const JxlLage& l : lagen) {
+    w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 1), w.Schreibe(0, 2);  // regular, modular, no flags
+    w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 2), w.Schreibe(0, 2);  // RGB, upsampling 1, group 256, one pass
+    w.Schreibe(l.Draussen, 1);
+    if (l.Draussen)
+      for (std::uint32_t v : {128u, 0u, 64u, 64u}) w.Schreibe(0, 2), w.Schreibe(v, 8);  // x0 64 (packed), y0 0, 64 x 64
+    w.Schreibe(0, 2);                   // replace
+    if (l.Draussen) w.Schreibe(0, 2);   // from slot 0
+    w.Schreibe(l.Letzte, 1);
+    if (!l.Letzte) {
+      w.Schreibe(0, 2);                      // kept in slot 0
+      if (!l.Draussen) w.Schreibe(0, 1);     // after the colour transform
+    }
+    w.Schreibe(0, 2), w.Schreibe(0, 1), w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(0, 2), w.Schreibe(0, 2);
+    w.Schreibe(0, 1);
+    w.Fuelle();
+    w.Schreibe(0, 2), w.Schreibe(l.Leer ? 0 : 3, 10);
+    w.Fuelle();
+    if (l.Leer) continue;
+    // LF factors, own tree of one leaf, prefix codes of one symbol for tree and samples.
+    for (std::uint32_t b : {0x89u, 0x7Cu, 0x3Eu}) w.Schreibe(b, 8);
+  }
+  return w.Bytes();
+}
+
+// The legal 8000 x 8000 picture in 185 bytes (groups of 1024, every sample from the
+// global tree at no cost), cut `weg` bytes short.
+Bytes Jxl8000(std::size_t weg) {
+  jxltest::BitSchreiber w;
+  jxltest::Bildkopf(w, 8000, 8000);
+  w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 1), w.Schreibe(0, 2);
+  w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(3, 2), w.Schreibe(0, 2);
+  w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(1, 1);
+  w.Schreibe(0, 2), w.Schreibe(0, 1), w.Schreibe(0, 1), w.Schreibe(0, 2), w.Schreibe(0, 2), w.Schreibe(0, 2);
+  w.Schreibe(0, 1);
+  w.Fuelle();
+  // Global, one LF group (nothing in it), AC global, 64 groups of one byte each.
+  const std::vector<std::uint32_t> groessen = [] {
+    std::vector<std::uint32_t> g = {3, 0, 0};
+    g.resize(67, 1);
+    return g;
+  }();
+  for (std::uint32_t g : groessen) w.Schreibe(0, 2), w.Schreibe(g, 10);
+  w.Fuelle();
+  // LF factors, a global tree of one leaf, prefix codes; the global image from it.
+  for (std::uint32_t b : {0xCBu, 0xE7u, 0x1Bu}) w.Schreibe(b, 8);
+  for (int i = 0; i < 64; ++i) w.Schreibe(0x03, 8);  // each group: the global tree, default predictor
+  Bytes b = w.Bytes();
+  b.resize(b.size() - weg);
+  return b;
+}
+
 // The AV1 stream of a lossless key frame (16 x 16 unless said) whose tile data is
 // `kachelBytes` zeros; 8000 x 8000 takes 2 x 4 tiles (`kachelBits` 2), each of one byte.
 Bytes Av1(int kachelBytes, std::uint32_t seite = 16, int kachelBits = 0) {
@@ -101,8 +164,9 @@ Bytes Av1(int kachelBytes, std::uint32_t seite = 16, int kachelBits = 0) {
 }
 
 // A HEIF file of one hvc1 item (id 1) with an ispe; `index` is the item's second
-// property association, `auxl` adds a reference of the item to itself.
-Bytes Heif(std::uint8_t index, bool auxl) {
+// property association, `auxl` adds a reference of the item to itself, `hvcC` (when not
+// empty) is the content of a second property.
+Bytes Heif(std::uint8_t index, bool auxl, const Bytes& hvcC = {}) {
   // Sized once and filled: GCC 12 reads an insert behind an eight-byte vector as a copy
   // out of its bounds (-Warray-bounds).
   auto box = [](const char* typ, const Bytes& inhalt) {
@@ -118,7 +182,7 @@ Bytes Heif(std::uint8_t index, bool auxl) {
   const Bytes ispe = box("ispe", {0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 64});
   const Bytes ipma = box("ipma", {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 2, 0x81, index});
   Bytes meta = plus({{0, 0, 0, 0}, box("pitm", {0, 0, 0, 0, 0, 1}), box("iinf", plus({{0, 0, 0, 0, 0, 1}, infe})),
-                     box("iprp", plus({box("ipco", ispe), ipma}))});
+                     box("iprp", plus({box("ipco", hvcC.empty() ? ispe : plus({ispe, box("hvcC", hvcC)})), ipma}))});
   if (auxl) meta = plus({meta, box("iref", plus({{0, 0, 0, 0}, box("auxl", {0, 1, 0, 1, 0, 1})}))});
   return plus({box("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0}), box("meta", meta)});
 }
@@ -162,6 +226,10 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
        "Slice: abhaengiges Segment ohne sein erstes Segment."},
       {"HEVC Transformbloecke von 64", [] { Hevc{.Log2MaxTb = 6}.Dekodiere(); }, "UngueltigeDaten", true,
        "Ungueltige Blockgroesse 64."},
+      {"JPEG XL Abschnitt ohne Bytes", [] { JpegXlDecoder::Decode(JxlLagen({{.Leer = true}}), false); },
+       "UngueltigeDaten", true, "JPEG XL: Lesen ueber das Ende des Bitstroms hinaus."},
+      {"JPEG XL 8000x8000 abgeschnitten", [] { JpegXlDecoder::Decode(Jxl8000(1), false); }, "UngueltigeDaten", true,
+       "JPEG XL: ein Abschnitt liegt ausserhalb des Codestreams."},
       {"AV1 Kacheldaten enden",
        [] {
          std::string grund;
@@ -177,10 +245,16 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
        "UngueltigeDaten", true, "AV1: die Kacheldaten enden vor der Kachel."},
       {"JPEG 2000 Psot kuerzer als der Kopf", [] { Jpeg2000ImageDecoder::Decode(J2k(16, 16, 5)); }, "UngueltigeDaten",
        true, "JPEG 2000: der Kachelteil ist mit 5 Bytes kuerzer als sein Kopf (14 Bytes)."},
+      // 8000 x 8000 in 15,625 tiles of which the file holds one: refused before the planes.
+      {"JPEG 2000 Kachelgitter ohne Kacheln", [] { Jpeg2000ImageDecoder::Decode(J2k(8000, 8000, 22, 64)); },
+       "UngueltigeDaten", true, "JPEG 2000: die Kachel 1 fehlt im Codestream."},
       {"HEIF Eigenschaft hinter der Liste", [] { HeifDecoder::Parse(Heif(5, false)); }, "UngueltigeDaten", true,
        "HEIF: Item 1 verweist auf die Eigenschaft 5, die Liste hat nur 1."},
       {"HEIF Item als sein eigenes Alpha", [] { HeifDecoder::Parse(Heif(0, true)); }, "UngueltigeDaten", true,
        "HEIF: Item 1 ist sein eigenes Hilfsbild."},
+      // Damage in the item's own configuration is damage, not a picture left undecoded.
+      {"HEIF hvcC zu kurz", [] { HeifDecoder::Parse(Heif(2, false, {1})); }, "UngueltigeDaten", true,
+       "hvcC: zu kurz."},
       {"HEIF-Boxtyp mit NUL",
        [] { HeifDecoder::Parse(Bytes{0, 0, 0, 7, 'f', 0, 'y', 0x8F, 0, 0, 0, 0}); },
        "UngueltigeDaten", true, "HEIF-Box 'f\\x00y\\x8F' hat eine ungueltige Groesse."},
@@ -196,6 +270,23 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
       EXPECT_EQ(e.Meldung(), f.Meldung);
     }
   }
+}
+
+// Frames that cannot show are not decoded: a damaged layer under one that replaces the
+// whole canvas, and one wholly beside the canvas, leave the picture as it is.
+TEST(Schaden, VerdeckteRahmenKostenNichts) {
+  const Bytes faelle[] = {
+      JxlLagen({{.Letzte = false, .Leer = true}, {.Letzte = false, .Leer = true}, {}}),
+      JxlLagen({{.Letzte = false}, {.Draussen = true, .Leer = true}}),
+  };
+  for (const Bytes& d : faelle) {
+    const JpegXlDecodedImage b = JpegXlDecoder::Decode(d, false);
+    EXPECT_EQ(b.Width, 64);
+    EXPECT_EQ(b.Height, 64);
+  }
+  // Beneath a layer that keeps what lies under it, the damaged layer is decoded.
+  EXPECT_THROW(JpegXlDecoder::Decode(JxlLagen({{.Letzte = false, .Leer = true}, {.Draussen = true}}), false),
+               Beschaedigung);
 }
 
 // With enough tile bytes the same frame is a picture: the refusal above is the data's

@@ -33,8 +33,8 @@ TEST(Av1Decode, RiesigeBildmasseOhneZuteilung) {
 }
 
 // 8000 x 8000 with a byte of data per tile: the first superblock runs past the data, and
-// the frame's planes (384 MB of samples) were never made; what is left is the per-4x4
-// maps of 4,000,000 entries each.
+// neither the frame's planes (384 MB of samples) nor its per-4x4 maps (4,000,000 entries
+// each) are made beyond the rows reached (3.7 MB in all).
 TEST(Av1Decode, KurzeKachelnOhneEbenen) {
   Sequenz gross;
   gross.W = gross.H = 8000;
@@ -47,7 +47,7 @@ TEST(Av1Decode, KurzeKachelnOhneEbenen) {
   std::string grund;
   zuteilungsBytes = 0;
   EXPECT_THROW(Av1FrameReconstructor::Run(strom, grund), BeschaedigteDaten);
-  EXPECT_LT(zuteilungsBytes, std::size_t{64} << 20) << zuteilungsBytes;
+  EXPECT_LT(zuteilungsBytes, std::size_t{8} << 20) << zuteilungsBytes;
 }
 
 // The same settings at 512 x 512 and 4000 x 3000 (every filter on): 58 times the blocks,

@@ -61,12 +61,12 @@ TEST(IccProfil, Fehlermeldungen) {
     EXPECT_FALSE(IccProfile::TryParse(Fall(fall.name), p));
     EXPECT_FALSE(p.has_value());
   }
-  // The signature is named as it stands, a NUL included.
+  // The signature is named printably: a NUL would end the message where it stands.
   try {
     IccProfile::Parse(Fall("pcs_unbekannt"));
     ADD_FAILURE();
   } catch (const BeschaedigteDaten& f) {
-    EXPECT_EQ(f.Meldung(), std::string("ICC-Profil: unbekannter Farbraum 'XYZ\0'.", 40));
+    EXPECT_EQ(f.Meldung(), "ICC-Profil: unbekannter Farbraum 'XYZ\\x00'.");
   }
 }
 

@@ -219,12 +219,13 @@ TEST(HeifBau, Beschaedigt) {
       {"av1c_drei_bytes", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit)."},  // the header from the item
       {"av1c_marke_0", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit)."},
       {"av1c_profil_3", "AVIF-Container geparst, AV1-Sequenzkopf nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
-      {"hvcc_kurz", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
-      {"hvcc_array_kopf", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
-      {"hvcc_laenge", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
-      {"hvcc_einheit", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
+      // A damaged hvcC or SPS is damage of the item, not a picture left undecoded.
+      {"hvcc_kurz", "UngueltigeDaten: hvcC: zu kurz."},
+      {"hvcc_array_kopf", "UngueltigeDaten: hvcC: NAL-Array-Kopf abgeschnitten."},
+      {"hvcc_laenge", "UngueltigeDaten: hvcC: NAL-Laenge abgeschnitten."},
+      {"hvcc_einheit", "UngueltigeDaten: hvcC: NAL-Einheit abgeschnitten."},
       {"sps_kurz", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
-      {"sps_ue_ausser_reichweite", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
+      {"sps_ue_ausser_reichweite", "UngueltigeDaten: HEVC-Bitleser: ue(v) ausser Reichweite."},
       {"pps_kurz", "UngueltigeDaten: PPS: zu kurz."},
       {"slice_kurz", "UngueltigeDaten: Slice: zu kurz."},
       {"slice_ueber_ende", "UngueltigeDaten: HEVC-Bitleser: ueber das Ende hinaus gelesen."},

@@ -116,13 +116,33 @@ TEST(Jpeg2000Pakete, BitleserUndPassZahlen) {
   EXPECT_EQ(leer.ReadBits(9), 0);
 }
 
-TEST(Jpeg2000Pakete, EinschlussInSchichtZweiUndWachsendesLblock) {
-  // One 4 x 4 block, NL 0, Mb = 8.
-  const Jpeg2000Rect tile{0, 0, 4, 4};
+// A tile of `seite` square without decomposition, Mb = 8, code-blocks of 2^cbLog.
+TileGeometry EineStufe(std::int64_t seite, std::int32_t cbLog) {
+  const Jpeg2000Rect tile{0, 0, seite, seite};
   TileGeometry g;
   g.Bands = Jpeg2000Geometry::Subbands(tile, 0);
   g.Resolutions = Jpeg2000Precincts::Resolutions(tile, 0, MacheListe<std::int32_t>());
   g.MagnitudeBits = {8};
+  g.XcbLog = g.YcbLog = cbLog;
+  return g;
+}
+
+// One packet-header bit decides inclusion for a precinct of a million 4 x 4 code-blocks
+// (its tree's root): no code-block is made, and the next packet starts a byte later.
+TEST(Jpeg2000Pakete, EinBitFuerEineMillionBloeckeMachtKeinen) {
+  const TileGeometry g = EineStufe(4096, 2);
+  TileComponentState z;
+  z.Geometrie = &g;
+  const std::vector<std::uint8_t> d{0x80, 0x80};
+  EXPECT_EQ(DecodePacket(d, 0, 0, 0, 0, z, false, false), 1);
+  const PrecinctBand& pb = z.Precinct(0, 0).Bands.at(0);
+  EXPECT_EQ(std::int64_t{pb.Quer} * pb.Runter, 1024 * 1024);
+  EXPECT_TRUE(pb.Blocks.empty());
+}
+
+TEST(Jpeg2000Pakete, EinschlussInSchichtZweiUndWachsendesLblock) {
+  // One 4 x 4 block.
+  const TileGeometry g = EineStufe(4, 6);
   TileComponentState z;
   z.Geometrie = &g;
   const std::vector<std::uint8_t> d{
@@ -135,7 +155,7 @@ TEST(Jpeg2000Pakete, EinschlussInSchichtZweiUndWachsendesLblock) {
   std::vector<std::int64_t> stellen;
   for (std::int32_t l = 0; l < 5; ++l) stellen.push_back(pos = DecodePacket(d, pos, l, 0, 0, z, false, false));
   EXPECT_EQ(stellen, (std::vector<std::int64_t>{1, 2, 5, 9, 10}));
-  const BlockState& b = z.Precinct(0, 0).Bands[0].Blocks[0];
+  const BlockState& b = z.Precinct(0, 0).Bands[0].Blocks.at(0);
   EXPECT_TRUE(b.Included);
   EXPECT_EQ(b.BitPlanes, 1);
   EXPECT_EQ(b.Lblock, 5);
