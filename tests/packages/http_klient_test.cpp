@@ -22,7 +22,7 @@ namespace {
 
 TEST(Curltext, EveryCodeAUserMeetsNamesItsCause) {
   struct Fall {
-    CURLcode code;
+    int code;  // not CURLcode: a number outside the enumeration is a case too
     int system;
     const char* text;
   } faelle[] = {
@@ -63,7 +63,7 @@ TEST(Curltext, EveryCodeAUserMeetsNamesItsCause) {
       // Codes that carry no system error ignore one; the rest keep curl's number.
       {CURLE_SSL_CONNECT_ERROR, ECONNRESET, "Der TLS-Verbindungsaufbau ist gescheitert"},
       {CURLE_LOGIN_DENIED, 0, "Netzwerkfehler (curl-Code 67)"},
-      {static_cast<CURLcode>(4711), 0, "Netzwerkfehler (curl-Code 4711)"},
+      {4711, 0, "Netzwerkfehler (curl-Code 4711)"},
   };
   for (const Fall& f : faelle) EXPECT_EQ(Curltext(f.code, f.system), f.text) << f.code << " " << f.system;
 }
