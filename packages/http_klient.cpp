@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/fehler.h"
+#include "base/systemtext.h"
 
 namespace ostrel::packages {
 
@@ -108,7 +109,13 @@ void CurlHttpKlient::Hole(const std::string& adresse, std::chrono::milliseconds 
   if (t.fehler) std::rethrow_exception(t.fehler);
   if (t.abgebrochen) return;
   if (r == CURLE_OPERATION_TIMEDOUT) throw Zeitueberschreitung("Die Adresse „" + adresse + "“ antwortet nicht rechtzeitig.");
-  if (r != CURLE_OK) throw EAFehler("Die Adresse „" + adresse + "“ lässt sich nicht abrufen: " + curl_easy_strerror(r));
+  if (r != CURLE_OK) {
+    // curl's own text is English; the system's error of a failed connection says why.
+    long systemnummer = 0;
+    if (curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &systemnummer) != CURLE_OK) systemnummer = 0;
+    throw EAFehler("Die Adresse „" + adresse + "“ lässt sich nicht abrufen: " +
+                   Curltext(static_cast<int>(r), static_cast<int>(systemnummer)) + ".");
+  }
   if (!t.MeldeKopf()) return;  // an empty body: the head still counts
 }
 

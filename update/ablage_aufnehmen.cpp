@@ -1,6 +1,7 @@
 // Installing and supplementing versions.
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "base/ascii.h"
 #include "base/fehler.h"
+#include "base/systemtext.h"
 #include "update/ablage.h"
 #include "update/aktualisierung_json.h"
 #include "base/dateien.h"
@@ -30,12 +32,9 @@ struct ZipDateiFrei {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-std::string ZipMeldung(int code) {
-  zip_error_t e;
-  zip_error_init_with_code(&e, code);
-  std::string s = zip_error_strerror(&e);
-  zip_error_fini(&e);
-  return "Das Paket lässt sich nicht lesen: " + s + ".";
+// libzip's own texts are English; the system's error it keeps names the cause.
+std::string ZipMeldung(const zip_error_t* e) {
+  return "Das Paket lässt sich nicht lesen: " + Ziptext(zip_error_code_zip(e), zip_error_code_system(e)) + ".";
 }
 
 bool GleichOhneFallAscii(std::string_view a, std::string_view b) {
@@ -64,11 +63,23 @@ struct Dateiergebnis {
 }  // namespace
 
 Resultat<Fassungsmanifest> Fassungsbau::LiesManifest(const std::string& paket) {
-  int code = 0;
-  std::unique_ptr<zip_t, ZipFrei> z(zip_open(paket.c_str(), ZIP_RDONLY, &code));
-  if (!z) {
-    return Fehlmeldung{ZipMeldung(code)};
+  // Opened through a source: zip_open would hand back libzip's code alone, without the
+  // system's error of a missing or unreadable file.
+  zip_error_t fehler;
+  zip_error_init(&fehler);
+  std::unique_ptr<zip_t, ZipFrei> z;
+  if (zip_source_t* quelle = zip_source_file_create(paket.c_str(), 0, -1, &fehler)) {
+    z.reset(zip_open_from_source(quelle, ZIP_RDONLY, &fehler));
+    if (!z) zip_source_free(quelle);
   }
+  if (!z) {
+    // libzip calls a folder an unsupported operation, which tells a user nothing.
+    std::string meldung = IstOrdner(paket) ? "Das Paket lässt sich nicht lesen: " + Systemtext(EISDIR) + "."
+                                           : ZipMeldung(&fehler);
+    zip_error_fini(&fehler);
+    return Fehlmeldung{std::move(meldung)};
+  }
+  zip_error_fini(&fehler);
   const zip_int64_t index = zip_name_locate(z.get(), "manifest.json", 0);
   if (index < 0) {
     return Fehlmeldung{"manifest.json fehlt im Paket."};
@@ -76,21 +87,21 @@ Resultat<Fassungsmanifest> Fassungsbau::LiesManifest(const std::string& paket) {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-    return Fehlmeldung{ZipMeldung(zip_error_code_zip(zip_get_error(z.get())))};
+    return Fehlmeldung{ZipMeldung(zip_get_error(z.get()))};
   }
   if (st.size > static_cast<zip_uint64_t>(HoechstensManifest)) {
     return Fehlmeldung{"manifest.json ist zu gross."};
   }
   std::unique_ptr<zip_file_t, ZipDateiFrei> f(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0));
   if (!f) {
-    return Fehlmeldung{ZipMeldung(zip_error_code_zip(zip_get_error(z.get())))};
+    return Fehlmeldung{ZipMeldung(zip_get_error(z.get()))};
   }
   std::string text;
   char puffer[16384];
   for (;;) {
     const zip_int64_t n = zip_fread(f.get(), puffer, sizeof puffer);
     if (n < 0) {
-      return Fehlmeldung{ZipMeldung(zip_error_code_zip(zip_file_get_error(f.get())))};
+      return Fehlmeldung{ZipMeldung(zip_file_get_error(f.get()))};
     }
     if (n == 0) break;
     // The declared size may lie; the limit holds for what is really inflated.

@@ -127,6 +127,9 @@ TEST(Dateien, SystemFailuresReadInGerman) {
       {EROFS, "Das Dateisystem ist nur lesbar"},
       {EISDIR, "Das ist ein Ordner"},
       {ENFILE, "Zu viele offene Dateien im System"},
+      {ECONNREFUSED, "Verbindung abgewiesen"},
+      {EHOSTUNREACH, "Rechner nicht erreichbar"},
+      {ETIMEDOUT, "Zeitüberschreitung"},
       {0x7fff, "Systemfehler 32767"},
       {-3, "Systemfehler -3"},
   };

@@ -142,8 +142,15 @@ void Barrierebaum::NachDemBau(const BarriereStandPtr& alt, const BarriereStandPt
   if (alt && alt != neu) {
     Vergleiche(*alt, *neu);
     if (i.puffer.size() > static_cast<std::size_t>(HoechstensEreignisse)) {
+      // A rebuild makes a reader read the tree again, but it does not say where the focus
+      // went: a page change that moves it carries far more than the limit, and the reader
+      // would stay silent about the newly focused element. The focus change (always the
+      // diff's last event) stays behind the rebuild.
+      const bool fokus = i.puffer.back().Art == BarriereEreignisArt::FokusGeaendert;
+      BarriereEreignis fokusEreignis = i.puffer.back();
       i.puffer.clear();
       i.puffer.push_back(Ereignis(BarriereEreignisArt::Neuaufbau, neu->get_Wurzel().Id));
+      if (fokus) i.puffer.push_back(std::move(fokusEreignis));
     }
   }
   for (std::int32_t n = 0; n < MeldungenJeAktualisierung && !i.ansagen.empty(); ++n) {

@@ -214,7 +214,7 @@ Darstellung::Innen::Innen(Darstellung& selbst, std::shared_ptr<UIElement> wurzel
                           std::optional<graphics::Color> loeschfarbe)
     : selbst_(selbst), wurzel_(std::move(wurzel)), liste_(graphics::DrawingList::CreateReusable()) {
   if (!wurzel_) throw NullArgumentFehler("wurzel");
-  loeschwert_ = raster::PixelFlaeche::Vormultipliziert(loeschfarbe.value_or(graphics::Color{255, 255, 255, 255}));
+  loeschwert_ = raster::PixelFlaeche::Vormultipliziert(loeschfarbe.value_or(StandardLoeschfarbe));
   wurzel_->set_SammeltSchmutzbereiche(true);
   // Room for the usual handful of viewers, so that frames do not allocate.
   kandidaten_.reserve(16);

@@ -28,8 +28,10 @@ class Visual;
 
 class Darstellung {
  public:
+  static constexpr graphics::Color StandardLoeschfarbe{255, 255, 255, 255};
+
   // NullArgumentFehler "wurzel"; the root collects dirty regions from now on. Without a
-  // clear colour the window is opaque white beneath its content.
+  // clear colour the window is opaque white (StandardLoeschfarbe) beneath its content.
   explicit Darstellung(std::shared_ptr<UIElement> wurzel, std::optional<graphics::Color> loeschfarbe = std::nullopt);
   // Lets go of the layers' pixels, so a later renderer of the same tree starts afresh.
   ~Darstellung();

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "graphics/pinsel.h"
+#include "ui/controls/control.h"
 #include "ui/core/animation/bewegung.h"
+#include "ui/hosts/darstellung.h"
 #include "ui/input/fensterwurzel.h"
 
 namespace ostrel::ui {
@@ -43,6 +46,7 @@ FensterVerbindung::FensterVerbindung(std::shared_ptr<IHostWindow> nativ, IFenste
     : nativ_(std::move(nativ)) {
   if (!nativ_) throw NullArgumentFehler("nativ");
   bindung_ = std::make_unique<Fensterbindung>(*nativ_, fenster.get_Element());
+  UebernimmGrundfarbe();
   aenderung_ = nativ_->Geaendert.Abonniere([this](const FensterAenderung& a) { BeiAenderung(a); });
   anfrage_ = nativ_->SchliessenAngefragt.Abonniere([this](SchliessenArgs& e) { SchliessenAngefragt.Ausloesen(e); });
   geschlossen_ = bindung_->Geschlossen.Abonniere([this] { BeiGeschlossen(); });
@@ -119,6 +123,27 @@ void FensterVerbindung::SetzeRichtung(FlowDirection richtung) {
 
 void FensterVerbindung::SetzeDunkel(bool dunkel) {
   if (auto* d = dynamic_cast<IHostDunklerRahmen*>(nativ_.get())) d->SetzeDunkel(dunkel);
+  UebernimmGrundfarbe();
+}
+
+graphics::Color FensterVerbindung::Grundfarbe(const UIElement& element) {
+  const graphics::Color grund = Darstellung::StandardLoeschfarbe;
+  const auto* control = dynamic_cast<const Control*>(&element);
+  if (!control) return grund;
+  const graphics::BrushPtr pinsel = control->GetValue(Control::BackgroundProperty);
+  const auto* voll = dynamic_cast<const graphics::SolidColorBrush*>(pinsel.get());
+  if (!voll) return grund;
+  const graphics::Color f = voll->get_Color();
+  const auto ueber = [&](std::uint8_t vorn, std::uint8_t hinten) {
+    return static_cast<std::uint8_t>((vorn * f.A + hinten * (255 - f.A) + 127) / 255);
+  };
+  return {255, ueber(f.R, grund.R), ueber(f.G, grund.G), ueber(f.B, grund.B)};
+}
+
+void FensterVerbindung::UebernimmGrundfarbe() {
+  auto* h = dynamic_cast<IHostHintergrund*>(nativ_.get());
+  if (!h || bindung_->get_Entsorgt()) return;
+  if (const UIElement* inhalt = bindung_->get_Fensterwurzel().get_Inhalt()) h->SetzeHintergrund(Grundfarbe(*inhalt));
 }
 
 void FensterVerbindung::FolgeDarstellung(IHostDarstellung& host) {

@@ -64,6 +64,12 @@ class FensterVerbindung {
   void SetzeLage(double x, double y);
   void SetzeBesitzer(const FensterVerbindung* besitzer);
   void SetzeRichtung(FlowDirection richtung);
+  // The colour the first frame shows where the content draws nothing: the window
+  // element's solid background over the renderer's clear colour, the clear colour alone
+  // for any other background. A window that can show it natively (`IHostHintergrund`) is
+  // given it when the connection is made and whenever the window's theme may have changed
+  // its background (`SetzeDunkel`), so the window never shows another colour first.
+  static graphics::Color Grundfarbe(const UIElement& element);
   void SetzeDunkel(bool dunkel);
   // The window root takes the appearance's reduced motion (inherited by the whole tree),
   // now and at every change the host reports, until the window closes.
@@ -73,6 +79,7 @@ class FensterVerbindung {
   void BeiAenderung(const FensterAenderung& a);
   void BeiGeschlossen();
   void UebernimmDarstellung(const SystemDarstellung& s);
+  void UebernimmGrundfarbe();
 
   std::shared_ptr<IHostWindow> nativ_;
   std::unique_ptr<Fensterbindung> bindung_;

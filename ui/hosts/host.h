@@ -196,6 +196,14 @@ class IHostDunklerRahmen {
   virtual void SetzeDunkel(bool dunkel) = 0;
 };
 
+// A window whose native ground, shown before the first frame and wherever the system
+// uncovers it ahead of the next one, takes the colour of the window's content.
+class IHostHintergrund {
+ public:
+  virtual ~IHostHintergrund() = default;
+  virtual void SetzeHintergrund(graphics::Color farbe) = 0;
+};
+
 class IHostEinzuege {
  public:
   virtual ~IHostEinzuege() = default;

@@ -121,6 +121,29 @@ TEST(Barrierebaum, SixtyFourChangesAreListedSixtyFiveCollapseIntoARebuild) {
   }
 }
 
+// A page change moves the focus and changes far more than one batch lists: the rebuild
+// stands for the changes, and the focus move still follows it, or a reader would not
+// announce the newly focused element.
+TEST(Barrierebaum, AFocusMoveSurvivesTheCollapseIntoARebuild) {
+  Reihe r(70);
+  for (auto& p : r.probes) p->SetValue(UIElement::FocusableProperty, true);
+  Baumbank b(r.feld);
+  b.baum->Aktiviere();
+  ASSERT_TRUE(r.probes[0]->Focus());
+  EXPECT_TRUE(b.Neu());
+  for (auto& p : r.probes) AutomationDaten::Von(p.get()).set_Name(u"anders");
+  ASSERT_TRUE(r.probes[69]->Focus());
+  EXPECT_TRUE(b.Neu());
+  const std::int32_t wurzel = b.Stand().get_Wurzel().Id;
+  ASSERT_EQ(b.stapel.size(), 2u);
+  EXPECT_EQ(b.stapel[1], (std::vector{Ereignis(A::Neuaufbau, wurzel), Ereignis(A::FokusGeaendert, Baumbank::Id(*r.probes[69]))}));
+  // Without a focus move the rebuild stays alone.
+  for (auto& p : r.probes) AutomationDaten::Von(p.get()).set_Name(u"wieder anders");
+  EXPECT_TRUE(b.Neu());
+  ASSERT_EQ(b.stapel.size(), 3u);
+  EXPECT_EQ(b.stapel[2], (std::vector{Ereignis(A::Neuaufbau, wurzel)}));
+}
+
 TEST(Barrierebaum, ALiveRegionSpeaksItsNewValueElseItsName) {
   auto feld = test::NeuesFeld("feld");
   auto wert = NeueProbe("wert", AutomationRolle::Text);

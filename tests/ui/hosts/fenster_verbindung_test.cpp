@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/ui/input/fensterbank.h"
+#include "graphics/pinsel.h"
+#include "ui/controls/content_control.h"
 #include "ui/controls/range_base.h"
 #include "ui/core/animation/bewegung.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -185,6 +187,33 @@ TEST(FensterVerbindungTest, GeschlossenSubscribedFromFourThreads) {
   for (auto& f : faeden) f.join();
   v->get_Fenster().Dispose();
   EXPECT_EQ(gerufen.load(), 4);
+}
+
+// The colour a window shows before its first frame is what that frame shows where the
+// content draws nothing: a solid background over the renderer's white.
+TEST(FensterVerbindungTest, TheGroundColourIsTheSolidBackgroundOverTheClearColour) {
+  const auto voll = [](graphics::Color c) { return graphics::BrushPtr(std::make_shared<graphics::SolidColorBrush>(c)); };
+  const graphics::GradientStop stopps[] = {{0, {255, 0, 0, 0}}, {1, {255, 0, 0, 0}}};
+  const struct {
+    const char* was;
+    graphics::BrushPtr pinsel;
+    graphics::Color farbe;
+  } faelle[] = {
+      {"no background", nullptr, {255, 255, 255, 255}},
+      {"opaque", voll({255, 32, 32, 32}), {255, 32, 32, 32}},
+      {"half transparent black", voll({128, 0, 0, 0}), {255, 127, 127, 127}},
+      {"transparent", voll({0, 10, 20, 30}), {255, 255, 255, 255}},
+      {"a gradient",
+       std::make_shared<graphics::LinearGradientBrush>(stopps, graphics::Point{0, 0}, graphics::Point{1, 1}),
+       {255, 255, 255, 255}},
+  };
+  for (const auto& f : faelle) {
+    auto c = std::make_shared<ContentControl>();
+    c->SetValue(Control::BackgroundProperty, f.pinsel);
+    EXPECT_EQ(FensterVerbindung::Grundfarbe(*c), f.farbe) << f.was;
+  }
+  // An element that is no control has no background of its own.
+  EXPECT_EQ(FensterVerbindung::Grundfarbe(*test::NeuesFeld("feld")), (graphics::Color{255, 255, 255, 255}));
 }
 
 }  // namespace

@@ -833,6 +833,15 @@ void MacFenster::SetzeMindestgroesse(double breite, double hoehe) {
   ObjC::VGroesse(fenster_, S("setContentMinSize:"), std::max(0.0, breite), std::max(0.0, hoehe));
 }
 
+void MacFenster::SetzeHintergrund(graphics::Color farbe) {
+  PruefeThread();
+  if (geschlossen_) return;
+  ObjC::Pool pool;
+  const Handle f = ObjC::IdVierDouble(K("NSColor"), S("colorWithSRGBRed:green:blue:alpha:"), farbe.R / 255.0,
+                                      farbe.G / 255.0, farbe.B / 255.0, farbe.A / 255.0);
+  if (f) ObjC::V(fenster_, S("setBackgroundColor:"), f);
+}
+
 int MacFenster::AktuellerZustand() const {
   if (ObjC::U(fenster_, S("styleMask")) & StilVollbild) return 3;
   if (ObjC::B(fenster_, S("isZoomed"))) return 2;

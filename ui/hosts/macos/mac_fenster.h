@@ -43,7 +43,8 @@ class MacFenster final : public IHostWindow,
                          public IHostTexteingabe,
                          public IHostZiehen,
                          public IHostEingabeverwaltung,
-                         public IHostBarriere {
+                         public IHostBarriere,
+                         public IHostHintergrund {
  public:
   // InvalidOperation "NSWindow ließ sich nicht anlegen." when AppKit gives no window.
   MacFenster(MacHost* host, const FensterOptionen& optionen);
@@ -63,6 +64,9 @@ class MacFenster final : public IHostWindow,
   void Dispose() override;
 
   void SetzeMindestgroesse(double breite, double hoehe) override;
+  // "setBackgroundColor:" with the colour in sRGB: AppKit fills the window with it until
+  // the first frame arrives.
+  void SetzeHintergrund(graphics::Color farbe) override;
   bool get_NimmtMenue() const override { return true; }
   void SetzeMenue(std::shared_ptr<const IMenue> menue) override;
   const IMenue* get_Menue() const noexcept { return menue_.get(); }

@@ -188,6 +188,9 @@ Handle ObjC::Id(Handle r, Handle s, Handle a) { return Sende<Handle>(r, s, a); }
 Handle ObjC::Id(Handle r, Handle s, Handle a, Handle b) { return Sende<Handle>(r, s, a, b); }
 Handle ObjC::Id(Handle r, Handle s, Handle a, std::int64_t b, Handle c) { return Sende<Handle>(r, s, a, b, c); }
 Handle ObjC::IdDouble(Handle r, Handle s, double d) { return Sende<Handle>(r, s, d); }
+Handle ObjC::IdVierDouble(Handle r, Handle s, double a, double b, double c, double d) {
+  return Sende<Handle>(r, s, a, b, c, d);
+}
 Handle ObjC::IdBytes(Handle r, Handle s, const void* p, std::uint64_t n, std::uint64_t k) {
   return Sende<Handle>(r, s, p, n, k);
 }

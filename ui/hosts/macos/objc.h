@@ -101,6 +101,7 @@ class ObjC {
   static Handle Id(Handle r, Handle s, Handle a, Handle b);
   static Handle Id(Handle r, Handle s, Handle a, std::int64_t b, Handle c);
   static Handle IdDouble(Handle r, Handle s, double d);
+  static Handle IdVierDouble(Handle r, Handle s, double a, double b, double c, double d);
   static Handle IdBytes(Handle r, Handle s, const void* bytes, std::uint64_t laenge, std::uint64_t n);
   static Handle IdRechteck(Handle r, Handle s, double x, double y, double b, double h);
   static Handle IdRechteckId(Handle r, Handle s, double x, double y, double b, double h, Handle a);

@@ -49,10 +49,12 @@ struct FensterZustand : objc::Zustand {
   int richtung = 0;
   id unterrolle = nullptr;  // retained copy; nil until the host sets one
   bool modal = false;
+  id hintergrund = nullptr;  // retained NSColor; nil: the window background of the appearance
   ~FensterZustand() override {
     Gib(inhalt);
     Gib(bild);
     Gib(unterrolle);
+    Gib(hintergrund);
   }
 };
 FensterZustand& F(id self) { return ZustandNeu<FensterZustand>(self); }
@@ -63,6 +65,57 @@ std::vector<id>& Fenster() {
 }
 
 x11::Verbindung* V() { return x11::Offen(); }
+
+// NSColor: one colour in sRGB, the only space the host uses.
+struct FarbZustand : objc::Zustand {
+  double r = 0, g = 0, b = 0, a = 1;
+};
+FarbZustand& Fz(id self) { return ZustandNeu<FarbZustand>(self); }
+
+id NeueFarbe(double r, double g, double b, double a) {
+  id f = Sende<id>(Sende<id>(Klasse("NSColor"), "alloc"), "init");
+  auto& z = Fz(f);
+  const auto teil = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+  z.r = teil(r), z.g = teil(g), z.b = teil(b), z.a = teil(a);
+  return f;
+}
+id FarbeAusSrgb(id, SEL, double r, double g, double b, double a) { return Sende<id>(NeueFarbe(r, g, b, a), "autorelease"); }
+// A Mac without a choice of its user: the blue accent and the light window background of
+// the Aqua appearance, the only one this platform has.
+id Akzentfarbe(id, SEL) {
+  static id f = Unsterblich(NeueFarbe(0, 122 / 255.0, 1, 1));
+  return f;
+}
+id Fensterhintergrundfarbe(id, SEL) {
+  static id f = Unsterblich(NeueFarbe(236 / 255.0, 236 / 255.0, 236 / 255.0, 1));
+  return f;
+}
+// Every colour here is sRGB already.
+id FarbeImRaum(id self, SEL, id) { return self; }
+double Rot(id self, SEL) { return Fz(self).r; }
+double Gruen(id self, SEL) { return Fz(self).g; }
+double Blau(id self, SEL) { return Fz(self).b; }
+double Deckung(id self, SEL) { return Fz(self).a; }
+id SrgbRaum(id, SEL) {
+  static id r = Unsterblich(Sende<id>(Sende<id>(Klasse("NSColorSpace"), "alloc"), "init"));
+  return r;
+}
+
+// The server's pixel of an NSColor: each channel scaled into the visual's mask. An X
+// window's background has no translucency; the colour counts as opaque.
+unsigned long XPixel(const x11::Verbindung& v, id farbe) {
+  const FarbZustand& f = Fz(farbe);
+  const auto kanal = [](double wert, unsigned long maske) -> unsigned long {
+    if (!maske) return 0;
+    int schieben = 0;
+    while (!(maske & 1)) {
+      maske >>= 1;
+      ++schieben;
+    }
+    return static_cast<unsigned long>(std::lround(wert * static_cast<double>(maske))) << schieben;
+  };
+  return kanal(f.r, v.visual->red_mask) | kanal(f.g, v.visual->green_mask) | kanal(f.b, v.visual->blue_mask);
+}
 
 koordinaten::XRechteck XGeometrie(const Rechteck& r) {
   auto* v = V();
@@ -130,7 +183,8 @@ id Init(id self, SEL, Rechteck r, std::uint64_t stil, std::uint64_t, BOOL) {
   z.rahmen.h = std::max(1.0, r.h);
   auto g = XGeometrie(z.rahmen);
   XSetWindowAttributes a{};
-  a.background_pixel = BlackPixel(v->anzeige, v->bildschirm);
+  // Until the first frame the server shows the background: the window's colour, not black.
+  a.background_pixel = XPixel(*v, Fensterhintergrundfarbe(nullptr, nullptr));
   a.bit_gravity = NorthWestGravity;
   a.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
@@ -195,6 +249,24 @@ void Zentriere(id self, SEL) {
 }
 Rechteck Rahmen(id self, SEL) { return F(self).rahmen; }
 Rechteck InhaltFuerRahmen(id, SEL, Rechteck r) { return r; }
+
+// The server fills exposed parts with the background before the layer's image arrives, so
+// a window shows its colour from its first map. Before any image the new colour is
+// shown at once (clearing an unmapped window does nothing).
+void SetzeHintergrund(id self, SEL, id farbe) {
+  auto& z = F(self);
+  id alt = z.hintergrund;
+  z.hintergrund = Behalte(farbe);
+  Gib(alt);
+  auto* v = V();
+  if (!v || !z.x) return;
+  XSetWindowBackground(v->anzeige, z.x, XPixel(*v, farbe ? farbe : Fensterhintergrundfarbe(nullptr, nullptr)));
+  if (!z.bild) XClearWindow(v->anzeige, z.x);
+}
+id Hintergrund(id self, SEL) {
+  id f = F(self).hintergrund;
+  return f ? f : Fensterhintergrundfarbe(nullptr, nullptr);
+}
 
 // What a screen reader asks of the window itself; its content is the content view.
 void SetzeUnterrolle(id self, SEL, id unterrolle) {
@@ -735,6 +807,20 @@ void BaueFenster() {
   Methode(s, "backingScaleFactor", &Skalierung, "d@:");
   Fertig(s);
 
+  Class farbe = NeueKlasse("NSColor", "NSObject", true);
+  Methode(farbe, "colorWithSRGBRed:green:blue:alpha:", &FarbeAusSrgb, "@@:dddd", true);
+  Methode(farbe, "controlAccentColor", &Akzentfarbe, "@@:", true);
+  Methode(farbe, "windowBackgroundColor", &Fensterhintergrundfarbe, "@@:", true);
+  Methode(farbe, "colorUsingColorSpace:", &FarbeImRaum, "@@:@");
+  Methode(farbe, "redComponent", &Rot, "d@:");
+  Methode(farbe, "greenComponent", &Gruen, "d@:");
+  Methode(farbe, "blueComponent", &Blau, "d@:");
+  Methode(farbe, "alphaComponent", &Deckung, "d@:");
+  Fertig(farbe);
+  Class raum = NeueKlasse("NSColorSpace", "NSObject", false);
+  Methode(raum, "sRGBColorSpace", &SrgbRaum, "@@:", true);
+  Fertig(raum);
+
   Class w = NeueKlasse("NSWindow", "NSObject", true);
   Methode(w, "initWithContentRect:styleMask:backing:defer:", &Init, mit("@@:", "QQB").c_str());
   Methode(w, "setTitle:", &Titel, "v@:@");
@@ -779,6 +865,8 @@ void BaueFenster() {
   Methode(w, "setWindowTitlebarLayoutDirection:", &Richtung, "v@:q");
   Methode(w, "sendEvent:", &WindowSende, "v@:@");
   Methode(w, "mouseLocationOutsideOfEventStream", &ZeigerOrt, "{CGPoint=dd}@:");
+  Methode(w, "setBackgroundColor:", &SetzeHintergrund, "v@:@");
+  Methode(w, "backgroundColor", &Hintergrund, "@@:");
   Methode(w, "setAccessibilitySubrole:", &SetzeUnterrolle, "v@:@");
   Methode(w, "accessibilitySubrole", &Unterrolle, "@@:");
   Methode(w, "setAccessibilityModal:", &SetzeModal, "v@:B");

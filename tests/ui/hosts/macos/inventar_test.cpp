@@ -82,6 +82,11 @@ const std::vector<Gesendet> Inventar = {
     {"NSPasteboard", false, {"clearContents", "setString:forType:", "stringForType:"}},
     {"NSView", false, {"interpretKeyEvents:", "inputContext"}},
     {"NSWindow", false, {"setFrameTopLeftPoint:", "setWindowTitlebarLayoutDirection:", "contentRectForFrameRect:"}},
+    // The window's ground before its first frame, and the system's accent.
+    {"NSWindow", false, {"setBackgroundColor:"}},
+    {"NSColor", true, {"colorWithSRGBRed:green:blue:alpha:", "controlAccentColor"}},
+    {"NSColor", false, {"colorUsingColorSpace:", "redComponent", "greenComponent", "blueComponent"}},
+    {"NSColorSpace", true, {"sRGBColorSpace"}},
     // The accessibility bridge: its element class's superclass and the values it hands out.
     {"NSAccessibilityElement", true, {"alloc"}},
     {"NSAccessibilityElement", false, {"init", "autorelease"}},

@@ -27,6 +27,7 @@
 #include "ui/platform/appkit/barriere.h"
 #include "ui/platform/appkit/fenster.h"
 #include "ui/platform/objc/senden.h"
+#include "ui/platform/testing/bildschirmleser.h"
 
 namespace ostrel::ui::macos {
 namespace {
@@ -551,6 +552,37 @@ TEST(MacBarriere, BatchesBecomeNotificationsAndDropGoneElements) {
     MacBarriere::Melde(b.fenster, b.Baum().get_Stand(), nie);
     EXPECT_EQ(Mitteilungen(b), std::vector<std::string>{});
     EXPECT_EQ(b.fenster.Elemente().count(987654), 0u);
+  });
+}
+
+// A page change renames far more elements than one batch lists and moves the focus: the
+// screen reader reads the window again and still announces the element that has the focus.
+TEST(MacBarriere, AReaderHearsTheFocusMoveOfAnUpdateTooLargeToList) {
+  auto feld = test::NeuesFeld("feld");
+  std::vector<std::shared_ptr<Probe>> knoepfe;
+  for (int i = 0; i < 70; ++i) {
+    knoepfe.push_back(NeueProbe("k" + std::to_string(i), R::Schaltflaeche));
+    knoepfe.back()->name = u"Alt " + Utf8ZuUtf16(std::to_string(i));
+    knoepfe.back()->SetValue(UIElement::FocusableProperty, true);
+    feld->lagen.push_back({double(i % 10) * 20, double(i / 10) * 20, 10, 10});
+    feld->AddVisualChild(knoepfe.back().get());
+  }
+  ImFenster(feld, [&](Bank& b) {
+    plattform::testing::Bildschirmleser leser(reinterpret_cast<plattform::id>(b.fenster.get_NSWindow()));
+    ASSERT_TRUE(knoepfe[0]->Focus());
+    b.Neu();
+    leser.Gehe();
+    leser.Folge();
+    leser.LeereProtokoll();
+    for (std::size_t i = 0; i < knoepfe.size(); ++i) knoepfe[i]->name = u"Neu " + Utf8ZuUtf16(std::to_string(i));
+    ASSERT_TRUE(knoepfe[69]->Focus());
+    b.Neu();
+    EXPECT_EQ(leser.Folge(), (std::vector<std::u16string>{u"AXLayoutChanged", u"AXFocusedUIElementChanged"}));
+    const std::vector<std::string>& zeilen = leser.Zeilen();
+    ASSERT_FALSE(zeilen.empty());
+    EXPECT_EQ(zeilen.front(), "Neu gelesen:");
+    EXPECT_EQ(zeilen.back(), "Fokus: AXButton „Neu 69“ (Schaltfläche) Bereich=0…0 fokussiert Index=69 @180,120 10×10");
+    EXPECT_EQ(leser.Fokus(), reinterpret_cast<plattform::id>(b.Element(*knoepfe[69])));
   });
 }
 

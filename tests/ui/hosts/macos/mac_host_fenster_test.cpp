@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/pinsel.h"
 #include "tests/graphics/png_schreiben.h"
+#include "ui/controls/content_control.h"
+#include "ui/hosts/fenster_verbindung.h"
 #include "ui/core/anwendung.h"
 #include "tests/ui/hosts/macos/wachhund.h"
 #include "tests/ui/platform/appkit/xvfb.h"
@@ -110,6 +113,56 @@ TEST(MacHostFenster, CpuFrameReachesTheServerAndTheLastCloseEndsTheRun) {
   EXPECT_GE(takte, 2);
   EXPECT_EQ(host.get_AnzahlFenster(), 0u);
   EXPECT_TRUE(fenster->get_Geschlossen());
+}
+
+// A toolkit window whose content is a control with a solid background.
+struct Grundquelle final : IFensterQuelle {
+  std::shared_ptr<ContentControl> inhalt = std::make_shared<ContentControl>();
+  std::u16string get_Title() const override { return u"Ostrel Grund"; }
+  bool get_ShowInTaskbar() const override { return true; }
+  bool get_Topmost() const override { return false; }
+  WindowStyle get_WindowStyle() const override { return WindowStyle::SingleBorderWindow; }
+  bool get_ShowActivated() const override { return true; }
+  graphics::Size get_Wunschgroesse() const override { return {160, 100}; }
+  std::shared_ptr<UIElement> get_Element() override { return inhalt; }
+};
+
+// Read back right after the map, before the first frame is drawn: the server already
+// shows the window's own background, not black and not AppKit's grey.
+TEST(MacHostFenster, TheWindowShowsItsBackgroundBeforeTheFirstFrame) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  MacHost host;
+  wache::Wachhund wachhund;
+  Grundquelle quelle;
+  quelle.inhalt->SetValue(Control::BackgroundProperty,
+                          graphics::BrushPtr(std::make_shared<graphics::SolidColorBrush>(graphics::Color{255, 40, 60, 80})));
+  std::unique_ptr<FensterVerbindung> v;
+  unsigned long vorDemBild = 0;
+  int takte = 0;
+  std::vector<Abo> abos;
+  host.Starte([&] {
+    v = FensterVerbindung::Oeffne(host, quelle);
+    abos.push_back(v->get_Fenster().BildTakt.Abonniere([&](std::int64_t) {
+      if (++takte == 1) v->get_Fenster().Dispose();
+    }));
+    v->get_Fenster().Zeige();
+    auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
+    auto& mac = static_cast<MacFenster&>(v->get_Fenster());
+    const Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(mac.get_NSWindow()));
+    XSync(d, False);
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, x, &a);
+    ASSERT_EQ(a.map_state, IsViewable);
+    XImage* b = XGetImage(d, x, 80, 50, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(b, nullptr);
+    vorDemBild = XGetPixel(b, 0, 0) & 0xFFFFFF;
+    XDestroyImage(b);
+    EXPECT_EQ(takte, 0);
+  });
+  EXPECT_EQ(vorDemBild, 0x283C50u);
+  EXPECT_EQ(takte, 1);
+  abos.clear();
+  v.reset();
 }
 
 TEST(MacHostFenster, CancelledCloseKeepsTheRunQuitClosesAll) {

@@ -14,6 +14,7 @@
 #include "tests/ui/hosts/macos/wachhund.h"
 #include "tests/ui/input/fensterbank.h"
 #include "tests/ui/platform/appkit/xvfb.h"
+#include "ui/controls/fenster/window.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/hosts/fensterbindung.h"
 #include "ui/hosts/headless/headless_host.h"
@@ -110,7 +111,7 @@ struct Hauptfenster : IHauptfenster {
       auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
       auto* mac = dynamic_cast<MacFenster*>(fenster.get());
       ASSERT_NE(mac, nullptr);
-      Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(mac->get_NSWindow()));
+      ::Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(mac->get_NSWindow()));
       XImage* b = XGetImage(d, x, 0, 0, B, H, AllPlanes, ZPixmap);
       ASSERT_NE(b, nullptr);
       for (int y = 0; y < H; ++y)
@@ -150,6 +151,49 @@ TEST(MacStart, StarteShowsTheTreeAndTheClosedWindowEndsWithZero) {
   EXPECT_GT(textpunkte, 50);
   EXPECT_EQ(h.gelesen[12 * B + 130], 0xFF0078D4u);  // the bar
   h.bindung.reset();
+}
+
+// The toolkit's window with the Fluent theme, read back from the server right after its
+// map and again once its first frame is shown: an empty spot has the same colour both
+// times, so the window never flashes another colour before its first frame.
+TEST(MacStart, AFluentWindowShowsItsFirstFramesGroundFromItsMap) {
+  ASSERT_TRUE(plattform::appkit::HatAnzeige());
+  Fluent::Installiere();
+  MacHost host;
+  wache::Wachhund wachhund;
+  auto fenster = std::make_shared<Window>();
+  fenster->SetValue(FrameworkElement::WidthProperty, 200.0);
+  fenster->SetValue(FrameworkElement::HeightProperty, 120.0);
+  unsigned long x = 0, vorher = 0, nachher = 0;
+  int takte = 0;
+  std::vector<Abo> abos;
+  const auto punkt = [&] {
+    auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
+    XSync(d, False);
+    XImage* b = XGetImage(d, x, 100, 60, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long p = b ? XGetPixel(b, 0, 0) & 0xFFFFFF : 0xDEADu;
+    if (b) XDestroyImage(b);
+    return p;
+  };
+  host.Starte([&] {
+    fenster->Show(&host);
+    auto* mac = dynamic_cast<MacFenster*>(&fenster->get_Verbindung()->get_Fenster());
+    ASSERT_NE(mac, nullptr);
+    x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(mac->get_NSWindow()));
+    vorher = punkt();
+    abos.push_back(mac->BildTakt.Abonniere([&, mac](std::int64_t) {
+      // The binding's handler of the first tick presents the frame; it is on the server
+      // at the next one.
+      if (++takte < 2) {
+        mac->FordereBildAn();
+        return;
+      }
+      nachher = punkt();
+      (void)fenster->Close();
+    }));
+  });
+  EXPECT_NE(vorher, 0u);  // not black
+  EXPECT_EQ(vorher, nachher) << std::hex << vorher << " " << nachher;
 }
 
 }  // namespace

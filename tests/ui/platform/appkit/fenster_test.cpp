@@ -525,6 +525,44 @@ TEST(AppKitFenster, LayerPixelsReachTheServerAndExposeRepaints) {
   XCloseDisplay(d);
 }
 
+// What the server shows of a window before any layer image: its background.
+unsigned long Grundpixel(unsigned long fenster) {
+  Display* d = XOpenDisplay(nullptr);
+  XImage* b = XGetImage(d, fenster, 5, 5, 1, 1, AllPlanes, ZPixmap);
+  const unsigned long p = b ? XGetPixel(b, 0, 0) & 0xFFFFFF : 0xDEADu;
+  if (b) XDestroyImage(b);
+  XCloseDisplay(d);
+  return p;
+}
+
+// From its first map, before the first frame, a window shows its background colour: AppKit's
+// light window background unless the host set another, never black.
+TEST(AppKitFenster, TheBackgroundColourShowsFromTheFirstMap) {
+  {
+    Fenster f(64, 48);
+    f.Zeige();
+    EXPECT_EQ(Grundpixel(f.X()), 0xECECECu);
+    Pool p;
+    id farbe = Sende<id>(Sende<id>(f.fenster, "backgroundColor"), "colorUsingColorSpace:",
+                         Sende<id>(Klasse("NSColorSpace"), "sRGBColorSpace"));
+    EXPECT_EQ(Sende<double>(farbe, "redComponent"), 236 / 255.0);
+  }
+  {
+    Fenster f(64, 48);
+    Pool p;
+    Sende<void>(f.fenster, "setBackgroundColor:",
+                Sende<id>(Klasse("NSColor"), "colorWithSRGBRed:green:blue:alpha:", 32 / 255.0, 64 / 255.0, 96 / 255.0, 1.0));
+    f.Zeige();
+    EXPECT_EQ(Grundpixel(f.X()), 0x204060u);
+    // Changed while shown and still without an image: the new colour at once.
+    Sende<void>(f.fenster, "setBackgroundColor:",
+                Sende<id>(Klasse("NSColor"), "colorWithSRGBRed:green:blue:alpha:", 1.0, 0.5, 0.0, 1.0));
+    Ruhe();
+    EXPECT_EQ(Grundpixel(f.X()), 0xFF8000u);
+    EXPECT_EQ(Sende<double>(Sende<id>(f.fenster, "backgroundColor"), "greenComponent"), 0.5);
+  }
+}
+
 // Images of a 16×8 context with the given pixels changed from a grey ground.
 id Bild(std::vector<std::pair<int, int>> punkte, int b = 16, int h = 8) {
   void* raum = ostrel_CGColorSpaceCreateDeviceRGB();
