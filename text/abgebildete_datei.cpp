@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/fehler.h"
+#include "base/systemtext.h"
 
 namespace ostrel::text {
 
@@ -19,7 +20,7 @@ bool NurRootBeschreibbar(const struct stat& st) {
   return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::string Systemfehler(const char* was) { return std::string(was) + ": " + std::strerror(errno); }
+std::string Systemfehler(const char* was) { return std::string(was) + ": " + Systemtext(errno); }
 
 }  // namespace
 

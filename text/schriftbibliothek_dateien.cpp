@@ -14,6 +14,7 @@
 
 #include "base/dateien.h"
 #include "base/fehler.h"
+#include "base/systemtext.h"
 #include "base/text.h"
 #include "fonts/sfnt_writer.h"
 #include "text/abgebildete_datei_intern.h"
@@ -194,14 +195,14 @@ std::int32_t Schriftbibliothek::DurchsucheOrdner(const std::string& ordner, std:
       // Folders the user may not read are passed over silently, as the platform's
       // enumeration does; anything else is worth a message.
       if (errno != EACCES && errno != EPERM && errno != ENOENT && errno != ENOTDIR)
-        Melde(pfad, "Ordner „" + pfad + "“ lässt sich nicht lesen: " + std::strerror(errno) + ".");
+        Melde(pfad, "Ordner „" + pfad + "“ lässt sich nicht lesen: " + Systemtext(errno) + ".");
       continue;
     }
     while (true) {
       errno = 0;
       const dirent* e = ::readdir(verzeichnis.get());
       if (!e) {
-        if (errno != 0) Melde(pfad, "Ordner „" + pfad + "“ lässt sich nicht lesen: " + std::strerror(errno) + ".");
+        if (errno != 0) Melde(pfad, "Ordner „" + pfad + "“ lässt sich nicht lesen: " + Systemtext(errno) + ".");
         break;
       }
       if (e->d_name[0] == '.') continue;  // ".", ".." and hidden entries
