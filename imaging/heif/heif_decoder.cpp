@@ -28,6 +28,13 @@ constexpr std::string_view NichtGefunden = "die Bilddaten liessen sich nicht fin
 
 std::string Zahl(std::int64_t n) { return std::to_string(n); }
 
+// The alpha item of an AVIF: its frame, or the reason it did not decode; neither when
+// the picture has no alpha item.
+struct Av1Alpha {
+  std::optional<Av1DecodedFrame> Rahmen;
+  std::optional<std::string> Grund;
+};
+
 // The steps of one call: the file, its container and the results in the making.
 class Lauf {
  public:
@@ -49,7 +56,7 @@ class Lauf {
   std::shared_ptr<const Av1SequenceHeader> TryParseAv1Sequence(std::uint32_t item, const Av1Configuration* c) const;
   std::optional<Bytes> ItemBytes(std::uint32_t item) const;
   std::optional<Av1DecodedFrame> TryDecodeAv1Frame(std::uint32_t item, std::string& grund) const;
-  std::optional<Av1DecodedFrame> TryDecodeAv1Auxiliary(std::uint32_t primaer) const;
+  Av1Alpha TryDecodeAv1Auxiliary(std::uint32_t primaer) const;
   std::int32_t TryGetBitstreamLength(std::uint32_t item) const;
 
   void Hevc(HeifImageInfo& info) const;
@@ -318,15 +325,18 @@ std::optional<Av1DecodedFrame> Lauf::TryDecodeAv1Frame(std::uint32_t item, std::
   return Av1Reconstruction::Decode(*bytes, grund);
 }
 
-std::optional<Av1DecodedFrame> Lauf::TryDecodeAv1Auxiliary(std::uint32_t primaer) const {
+Av1Alpha Lauf::TryDecodeAv1Auxiliary(std::uint32_t primaer) const {
   for (const std::uint32_t aux : ReadReferencesTo(z_, c_.Meta, "auxl", primaer)) {
     const auto urn = ReadAuxiliaryUrn(z_, aux, c_.Eig);
     if (urn != UrnAlpha && urn != UrnHevcAlpha) continue;
     // Its damage leaves Parse as the primary picture's does.
+    Av1Alpha a;
     std::string grund;
-    return TryDecodeAv1Frame(aux, grund);
+    a.Rahmen = TryDecodeAv1Frame(aux, grund);
+    if (!a.Rahmen) a.Grund = std::move(grund);
+    return a;
   }
-  return std::nullopt;
+  return {};
 }
 
 void Lauf::Av1(HeifImageInfo& info) const {
@@ -336,9 +346,15 @@ void Lauf::Av1(HeifImageInfo& info) const {
   std::string grund;
   const auto rahmen = TryDecodeAv1Frame(c_.Primaer, grund);
   const Av1SequenceHeader* seq = info.Av1Sequence.get();
-  if (rahmen) {
+  // An alpha item the decoder refuses refuses the picture with its reason, as the
+  // primary item's refusal does: drawn opaque, a transparent picture is wrong, not a
+  // lesser success.
+  Av1Alpha a;
+  if (rahmen) a = TryDecodeAv1Auxiliary(c_.Primaer);
+  if (a.Grund) grund = *a.Grund;
+  if (rahmen && !a.Grund) {
     auto bild = std::make_shared<const RgbaImage>(rahmen->Width, rahmen->Height, Av1Reconstruction::ToRgba(*rahmen));
-    const auto alpha = TryDecodeAv1Auxiliary(c_.Primaer);
+    const std::optional<Av1DecodedFrame>& alpha = a.Rahmen;
     info.Image = alpha ? ApplyAlphaAuxiliary(*bild, RgbaImage(alpha->Width, alpha->Height, Av1Reconstruction::ToRgba(*alpha)))
                        : bild;
     info.Width = info.Image->get_Width();

@@ -204,6 +204,14 @@ d.item(2, 'av01', daten, [(c, True), (hb.ispe(64, 48), False), (hb.auxc('urn:mpe
        versteckt=True)
 d.ref('auxl', 2, [1])
 schreibe('aom_alpha', d)
+# The alpha item's data in idat, which the reader does not take: the alpha is not found.
+d = hb.Datei('avif')
+d.iloc_version = 1
+d.item(1, 'av01', daten, [(c, True), (hb.ispe(64, 48), False)])
+d.item(2, 'av01', daten, [(c, True), (hb.ispe(64, 48), False), (hb.auxc('urn:mpeg:mpegB:cicp:systems:auxiliary:alpha'), True)],
+       versteckt=True, methode=1)
+d.ref('auxl', 2, [1])
+schreibe('aom_alpha_idat', d)
 
 # --- damage --------------------------------------------------------------------------------
 d = einfach()
@@ -297,6 +305,36 @@ schreibe('gitter_16x16_1000', d)
 # --- files of the real encoders ---------------------------------------------------------------
 bild = png('quelle', '160x120')
 bild_a = png('quelle_alpha', '160x120', alpha=True)
+
+
+def quelle_bildschirm():
+    """Colour from a gradient with noise, alpha of four flat levels in hard-edged shapes,
+    as a screen's would be: libaom finds palette blocks in it."""
+    pfad = os.path.join(roh, 'quelle_bildschirm.png')
+    lauf('convert', '-size', '160x120', 'gradient:teal-gold', '-attenuate', '2', '+noise', 'Gaussian',
+         '(', '-size', '160x120', 'xc:black', '-fill', 'gray50', '-draw', 'rectangle 8,8 70,60',
+         '-fill', 'white', '-draw', 'rectangle 80,12 150,44', '-fill', 'gray25', '-draw', 'circle 100,84 120,104',
+         '-fill', 'white', '-draw', 'rectangle 12,80 60,112', ')', '-alpha', 'off', '-compose', 'CopyOpacity',
+         '-composite', '-depth', '8', 'PNG32:' + pfad)
+    return pfad
+
+
+# libaom's screen content tools for the alpha item only (intra block copy off, so that
+# palette is what they bring); the colour item stays within the decoder's tools.
+PALETTE_ALPHA = ['-c', 'aom', '-a', 'a:tune-content=screen', '-a', 'a:enable-intrabc=0']
+
+
+def alpha_groesse(*optionen):
+    aus = os.path.join(roh, 'alpha_probe.avif')
+    text = lauf('avifenc', *PALETTE_ALPHA, *optionen, quelle_bildschirm(), aus).decode()
+    return int(text.split('Alpha AV1 total size: ')[1].split()[0])
+
+
+# Palette is really chosen: the same alpha with palette refused costs more bytes, and
+# palette is the only thing the option changes.
+mit, ohne = alpha_groesse('-a', 'a:enable-palette=1'), alpha_groesse('-a', 'a:enable-palette=0')
+if not mit < ohne:
+    sys.exit('avif_alpha_palette: libaom waehlt keine Palette (%d gegen %d Bytes)' % (mit, ohne))
 avif = [
     ('avif_aom_420', ['-c', 'aom', '-y', '420'], bild),
     ('avif_rav1e_420', ['-c', 'rav1e', '-y', '420'], bild),
@@ -306,6 +344,7 @@ avif = [
     ('avif_10', ['-d', '10'], bild),
     ('avif_12', ['-d', '12'], bild),
     ('avif_alpha', [], bild_a),
+    ('avif_alpha_palette', PALETTE_ALPHA + ['-a', 'a:enable-palette=1'], quelle_bildschirm()),
     ('avif_gitter', ['--grid', '2x2'], png('quelle_gitter', '256x256')),
     ('avif_verlustfrei', ['-l'], bild),
 ]

@@ -143,6 +143,12 @@ TEST(HeifBau, Grenzfaelle) {
        }},
       {"aom_alpha", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit).",
        [](const HeifImageInfo& i) { EXPECT_EQ(Pixel(*i.Image, 0, 0)[3], (587 * 128 + 114 * 255) / 1000); }},
+      // an alpha item that cannot be decoded refuses the picture, as the primary item would
+      {"aom_alpha_idat", "AV1-Container + Sequenzkopf geparst (kodiert 64x48, Chroma 4:2:0, 8 bit; Bitstrom ",
+       [](const HeifImageInfo& i) {
+         EXPECT_TRUE(i.Status.ends_with("Pixel nicht dekodiert: die Bilddaten liessen sich nicht finden.")) << i.Status;
+         EXPECT_FALSE(i.Image);
+       }},
       {"av1_idat_mit_kopf", "AV1-Container + Sequenzkopf geparst (kodiert 64x48, Chroma 4:2:0, 8 bit; Bitstrom ",
        [](const HeifImageInfo& i) {
          EXPECT_TRUE(i.Status.ends_with("Pixel nicht dekodiert: die Bilddaten liessen sich nicht finden.")) << i.Status;

@@ -9,10 +9,12 @@
 #include <regex>
 #include <string>
 
+#include "base/fehler.h"
 #include "imaging/heif/heif_intern.h"
 #include "imaging/heif_decoder.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
 #include "imaging/png_decoder.h"
+#include "imaging/rasterbild.h"
 #include "tests/graphics/png_schreiben.h"
 #include "tests/imaging/spur_intern.h"
 
@@ -23,6 +25,8 @@ using namespace heif_intern;
 
 const std::string HevcRest = " Bytes). Pixel nicht dekodiert (nicht unterstuetzter Merkmalssatz; v1-Grenze).";
 const std::string Av1Segmente = " Bytes). Pixel nicht dekodiert: AV1: Segmentierung wird nicht ausgewertet.";
+const std::string Av1Palette =
+    " Bytes). Pixel nicht dekodiert: AV1: die Bildschirminhalt-Werkzeuge (Palette) werden nicht ausgewertet.";
 
 // The status with {B} standing for BitstreamLength.
 const std::map<std::string, std::string> Erwartet = {
@@ -34,6 +38,9 @@ const std::map<std::string, std::string> Erwartet = {
     {"avif_10.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 10 bit)."},
     {"avif_12.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 12 bit)."},
     {"avif_alpha.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 8 bit)."},
+    // the colour item within the tools, the alpha item coded with palette
+    {"avif_alpha_palette.avif", "AV1-Container + Sequenzkopf geparst (kodiert 160x120, Chroma 4:4:4, 8 bit; Bitstrom {B}" +
+                                    Av1Palette},
     {"avif_verlustfrei.avif", "AV1-Einzelbild dekodiert (160x120, Chroma 4:4:4, 8 bit)."},
     {"avif_gitter.avif", "Kachelgitter nicht zusammengesetzt: mindestens eine Kachel liess sich nicht dekodieren."},
     {"heic_standard.heic", "HEVC-Intra-Bild dekodiert (160x120, Chroma 4:2:0, 8 bit)."},
@@ -41,6 +48,8 @@ const std::map<std::string, std::string> Erwartet = {
     {"heic_alpha.heic", "HEVC-Intra-Bild dekodiert (160x120, Chroma 4:2:0, 8 bit)."},
     {"heic_10.heic", "HEVC-Intra-Bild dekodiert (160x120, Chroma 4:2:0, 10 bit)."},
     {"../bau/aom_alpha.heif", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit)."},
+    {"../bau/aom_alpha_idat.heif", "AV1-Container + Sequenzkopf geparst (kodiert 64x48, Chroma 4:2:0, 8 bit; Bitstrom {B}"
+                                   " Bytes). Pixel nicht dekodiert: die Bilddaten liessen sich nicht finden."},
     {"../bau/aom_klein.heif", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit)."},
     {"../bau/x265_1000x1002.heif", "HEVC-Intra-Bild dekodiert (1000x1002, Chroma 4:2:0, 8 bit)."},
     {"../bau/x265_alpha_tiefe.heif", "HEVC-Intra-Bild dekodiert (128x96, Chroma 4:2:0, 8 bit)."},
@@ -93,6 +102,44 @@ TEST(HeifEcht, X265WieDieReferenzEbenen) {
       }
     }
     EXPECT_EQ(abweichend, 0);
+  }
+}
+
+// An alpha plane the decoder refuses refuses the picture, as the colour plane's refusal
+// does, never an opaque picture; an alpha plane within the tools is applied.
+TEST(HeifEcht, AlphaAusserhalbDerWerkzeuge) {
+  const std::string ordner = std::string(OSTREL_HEIFFAELLE) + "/echt/";
+  const struct {
+    const char* Datei;
+    const char* Meldung;  // null: decodes, with alpha
+  } faelle[] = {
+      {"avif_alpha_palette.avif", "AV1: die Bildschirminhalt-Werkzeuge (Palette) werden nicht ausgewertet."},
+      {"avif_alpha.avif", nullptr},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.Datei);
+    const auto daten = testspur::Datei(ordner + f.Datei);
+    ASSERT_FALSE(daten.empty());
+    if (!f.Meldung) {
+      const RgbaImage bild = Rasterbild::Dekodiere(Rasterformat::Heif, daten);
+      const auto& rgba = bild.get_Rgba();
+      int durchsichtig = 0;
+      for (std::size_t i = 3; i < rgba.size(); i += 4) durchsichtig += rgba[i] < 255;
+      EXPECT_GT(durchsichtig, bild.get_Width() * bild.get_Height() / 4);
+      continue;
+    }
+    const HeifImageInfo info = HeifDecoder::Parse(daten);
+    EXPECT_FALSE(info.IsDecoded);
+    EXPECT_FALSE(info.Image);
+    EXPECT_FALSE(info.Image64);
+    try {
+      Rasterbild::Dekodiere(Rasterformat::Heif, daten);
+      ADD_FAILURE() << "nicht abgelehnt";
+    } catch (const NichtUnterstuetzt& e) {
+      EXPECT_STREQ(e.Art(), "NichtUnterstuetzt");
+      EXPECT_EQ(std::string(e.what()), "HEIF/HEIC nicht einbettbar: " + info.Status);
+      EXPECT_TRUE(std::string(e.what()).ends_with(std::string("Pixel nicht dekodiert: ") + f.Meldung)) << e.what();
+    }
   }
 }
 
@@ -155,7 +202,7 @@ TEST(HeifEcht, StatusUndHeifInfo) {
     EXPECT_EQ(HatHilfsbild(z, c, false), block.find("depth channel: yes") != std::string::npos &&
                                              block.find("depth channel: yes") < block.find("metadata"));
   }
-  EXPECT_GE(faelle, 18);
+  EXPECT_GE(faelle, 20);
 }
 
 }  // namespace
