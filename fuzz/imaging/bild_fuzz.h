@@ -46,6 +46,21 @@ void Versuche(const std::uint8_t* daten, std::size_t groesse, Fn&& dekodiere) {
   }
 }
 
+// `dekodiere` where only damage or not-supported may escape: an argument error or an
+// overflow from outside bytes is a finding.
+template <class Fn>
+auto NurDatenFehler(Fn&& dekodiere) {
+  return [dekodiere](Bytes b) {
+    try {
+      return dekodiere(b);
+    } catch (const ArgumentFehler&) {
+      std::abort();
+    } catch (const Ueberlauf&) {
+      std::abort();
+    }
+  };
+}
+
 // Both decodes fail, or both succeed and `vergleiche` their results.
 template <class A, class B, class V>
 void VersucheBeide(const std::uint8_t* daten, std::size_t groesse, A&& a, B&& b, V&& vergleiche) {

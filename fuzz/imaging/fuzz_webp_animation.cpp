@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/fehler.h"
-#include "fuzz/imaging/fuzz_webp_grenze.h"
 #include "imaging/webp/webp_decoder.h"
 
 using namespace ostrel;
@@ -11,7 +10,6 @@ using namespace ostrel::imaging;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   constexpr std::int64_t budget = 2'000'000;
-  if (fuzz::ZuGross(daten, groesse)) return 0;
   try {
     const WebPAnimation a = WebPDecoder::DecodeAnimation(Bytes(daten, groesse), budget);
     if (a.Frames->empty()) __builtin_trap();

@@ -4,24 +4,21 @@
 
 #include "base/fehler.h"
 #include "fuzz/imaging/bild_fuzz.h"
-#include "fuzz/imaging/fuzz_webp_grenze.h"
 #include "imaging/webp/vp8_decoder_intern.h"
 
 using namespace ostrel;
 using namespace ostrel::imaging;
 
+// Each path decodes an input once: a legal 8000 x 8000 picture takes seconds a decode in
+// this build (cwebp's flat one of 114 kB: 18 s for three).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  if (fuzz::Vp8Pixel(daten, groesse) > fuzz::HoechstensFuzzPixel) return 0;
-  try {
-    const RgbaImage bild = Vp8LossyDecoder::Decode(Bytes(daten, groesse));
-    for (std::size_t i = 3; i < bild.get_Rgba().size(); i += 4)
-      if (bild.get_Rgba()[i] != 255) __builtin_trap();
-  } catch (const UngueltigeDaten&) {
-  } catch (const NichtUnterstuetzt&) {
-  }
   fuzz::VersucheBeide(
-      daten, groesse, [](Bytes b) { return Vp8LossyDecoder::Decode(b); },
+      daten, groesse, fuzz::NurDatenFehler([](Bytes b) { return Vp8LossyDecoder::Decode(b); }),
       [](Bytes b) { return Vp8LossyDecoder::DecodeBgra(b); },
-      [](const RgbaImage& bild, const BgraBild& bgra) { fuzz::PruefeGleich(bild, bgra.Pixels); });
+      [](const RgbaImage& bild, const BgraBild& bgra) {
+        for (std::size_t i = 3; i < bild.get_Rgba().size(); i += 4)
+          if (bild.get_Rgba()[i] != 255) __builtin_trap();
+        fuzz::PruefeGleich(bild, bgra.Pixels);
+      });
   return 0;
 }

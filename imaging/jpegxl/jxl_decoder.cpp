@@ -561,7 +561,9 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
   }
   const std::size_t ab = S::ErsterNoetigerRahmen(rahmen.size(), [&](std::size_t i) -> const JpegXlFrameHeader& {
     return rahmen[i].Kopf;
-  }, [&](std::size_t i) { return S::DecktLeinwand(info, rahmen[i].Kopf, rahmen[i].Breite, rahmen[i].Hoehe); });
+  }, [&, &info = info](std::size_t i) {  // clang before 16 captures no structured binding by default
+    return S::DecktLeinwand(info, rahmen[i].Kopf, rahmen[i].Breite, rahmen[i].Hoehe);
+  });
 
   std::array<JpegXlReferenz, 4> referenzen;
   std::array<EbenenListe, 4> lfRahmen;

@@ -3,8 +3,9 @@
 // transforms and the three post filters. Only damage (with its mark) may escape: `Run`
 // turns unsupported streams into its reason text.
 //
-// Frames above 4 megapixels (by the sequence header's maximum size) are skipped here so
-// that one input stays within the run's time and memory; large claims, up to the
+// Frames above 4 megapixels (by the sequence header's maximum size) are skipped here, for
+// the time a legal frame still costs: aomenc's flat 8000 x 8000 key frame (847 bytes)
+// takes 98 s in this build (dav1d: 0.4 s), its memory 700 MB. Large claims, up to the
 // refusal above 64,000,000 samples, are table tests.
 #include <cstdint>
 #include <string>

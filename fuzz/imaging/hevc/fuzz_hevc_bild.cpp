@@ -1,7 +1,8 @@
 // The intra decoder over arbitrary bytes: the input is three parts (SPS, PPS, slice),
 // each after a two-byte big-endian length, the rest of the input the slice. Pictures
-// above 4 megapixels are skipped, so that a run stays short. Only the failures the HEIF
-// reader turns into an undecoded picture may escape.
+// above 4 megapixels are skipped, for the time a legal one still costs: x265's flat
+// 8000 x 8000 picture (15 kB) takes 33 s in this build (libde265: 1.2 s), its memory
+// 270 MB. Only the failures the HEIF reader turns into an undecoded picture may escape.
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,8 @@
-// JPEG 2000 codestreams and JP2 files over arbitrary bytes. A legitimate 64-megapixel
-// 9/7 tile needs more memory and time than a fuzz step has, so inputs whose SIZ claims
-// more than 4 megapixels of samples are skipped here; the decoder's own limits on large
-// claims are table tests.
+// JPEG 2000 codestreams and JP2 files over arbitrary bytes. Inputs whose SIZ claims more
+// than 4 megapixels of samples are skipped here, for the time a legal picture still
+// costs: opj_compress's flat 8000 x 8000 RGB file (1.6 kB) runs past 60 s and 2.1 GB in
+// this build (opj_decompress: 5 s, 774 MB), where the flat grey one, whose components
+// carry no data, takes 4 s. The decoder's own limits on large claims are table tests.
 #include "fuzz/imaging/bild_fuzz.h"
 #include "imaging/jpeg2000/jpeg2000_intern.h"
 

@@ -1,7 +1,8 @@
-// JpegXlDecoder::Decode over arbitrary bytes, with and without dithering. A legitimate
-// 2047-deep tree over 64 megapixels takes far longer than the 10 s an input may take, so
-// images whose headers claim more than 4 megapixels are skipped here; the large claims
-// are table tests. Only the library's error kinds may escape, and a result must hold
+// JpegXlDecoder::Decode over arbitrary bytes, with and without dithering. Images whose
+// headers claim more than 4 megapixels are skipped here, for the time a legal picture
+// still costs: cjxl's flat 8000 x 8000 files (3.6 kB lossless, 8 kB VarDCT) run past 30 s
+// a decode in this build (djxl: 6.6 s and 3.4 s), and the VarDCT one peaks at 1.95 GB
+// (djxl: 995 MB). The large claims are table tests. Only the library's error kinds may escape, and a result must hold
 // exactly width x height x samples per pixel values within its bit depth.
 #include <vector>
 
