@@ -7,9 +7,9 @@
 #include "base/fehler.h"
 #include "graphics/pfad.h"
 #include "graphics/pfadbauer.h"
+#include "graphics/stift.h"
 #include "graphics/zeichenkontext.h"
 #include "text/text_zeichner.h"
-#include "ui/controls/text/text_box.h"
 #include "ui/controls/text/text_element.h"
 #include "ui/input/eingabe_verwaltung.h"
 
@@ -301,11 +301,11 @@ void TextAnsicht::Zeilenblock::OnRender(DrawingContext& kontext) {
   const AbsatzLayout* l = ansicht_.get_Layout();
   if (!l || Anfang >= l->AbsatzAnzahl()) return;
   const double rand = ansicht_.Rand();
-  ansicht_.Zeichne(kontext, TextElement::WirksamerVordergrund(&ansicht_.besitzer_), Anfang, Anfang + Anzahl, -rand,
-                   l->VersatzY(Anfang) - rand);
+  ansicht_.Zeichne(kontext, TextElement::WirksamerVordergrund(&ansicht_.besitzer_.get_BesitzerElement()), Anfang,
+                   Anfang + Anzahl, -rand, l->VersatzY(Anfang) - rand);
 }
 
-TextAnsicht::TextAnsicht(TextBoxBase& besitzer)
+TextAnsicht::TextAnsicht(ITextAnsichtBesitzer& besitzer)
     : besitzer_(besitzer), caret_(std::make_shared<CaretStrich>()), auswahltext_(std::make_shared<Auswahltext>(*this)) {
   AddVisualChild(auswahltext_.get());
   AddVisualChild(caret_.get());
@@ -325,24 +325,10 @@ void TextAnsicht::AuswahlNeu() {
 
 TextAnsicht::Pinsel TextAnsicht::WirksamePinsel() const {
   Pinsel p;
-  p.Vordergrund = TextElement::WirksamerVordergrund(&besitzer_);
-  p.Auswahl = besitzer_.GetValue(TextBoxBase::SelectionBrushProperty);
-  if (!p.Auswahl) {
-    RessourcenWert<const graphics::Brush> w;
-    if (besitzer_.TryFindResource(TextBoxBase::AuswahlSchluessel(), w) && w) p.Auswahl = w;
-  }
-  if (!p.Auswahl) p.Auswahl = TextBoxBase::get_StandardAuswahl();
-  p.Caret = besitzer_.GetValue(TextBoxBase::CaretBrushProperty);
-  if (!p.Caret) {
-    RessourcenWert<const graphics::Brush> w;
-    if (besitzer_.TryFindResource(TextBoxBase::CaretSchluessel(), w) && w) p.Caret = w;
-  }
-  if (!p.Caret) p.Caret = p.Vordergrund;
-  {
-    RessourcenWert<const graphics::Brush> w;
-    if (besitzer_.TryFindResource(TextBoxBase::AuswahlTextSchluessel(), w) && w) p.AuswahlText = w;
-  }
-  if (!p.AuswahlText) p.AuswahlText = TextBoxBase::get_StandardAuswahlText();
+  p.Vordergrund = TextElement::WirksamerVordergrund(&besitzer_.get_BesitzerElement());
+  p.Auswahl = besitzer_.get_AuswahlPinsel();
+  p.Caret = besitzer_.get_CaretPinsel(p.Vordergrund);
+  p.AuswahlText = besitzer_.get_AuswahltextPinsel();
   return p;
 }
 
@@ -350,19 +336,19 @@ void TextAnsicht::Marken(std::vector<graphics::Rect>& eigene, std::vector<graphi
   eigene.clear();
   auswahl.clear();
   if (!layout_) return;
-  if (besitzer_.get_Fokussiert() && besitzer_.get_SelectionLength() > 0 && AuswahlFlaeche()) {
+  if (besitzer_.get_HatFokus() && besitzer_.get_Auswahl().second > 0 && AuswahlFlaeche()) {
     auswahl.assign(rechtecke_.begin(), rechtecke_.end());
     eigene.assign(rechtecke_.begin(), rechtecke_.end());
   }
-  const auto [start, laenge] = besitzer_.get_KompositionsBereich();
+  const auto [start, laenge] = besitzer_.get_Komposition();
   if (laenge > 0) {
     weitere_.clear();
     layout_->Auswahl(start, start + laenge, &weitere_);
     for (const graphics::Rect& r : weitere_) eigene.push_back({r.X, r.Y + r.Height - 1, r.Width, 1});
   }
-  if (besitzer_.GetValue(TextBoxBase::IsSpellCheckEnabledProperty)) {
+  if (besitzer_.get_RechtschreibungAn()) {
     const std::int32_t n = layout_->Textlaenge();
-    for (const rechtschreibung::Rechtschreibfehler& f : besitzer_.PruefeAlles()) {
+    for (const rechtschreibung::Rechtschreibfehler& f : besitzer_.Fehlstellen()) {
       if (static_cast<std::int64_t>(f.Start) + f.Laenge > n) break;
       layout_->Auswahl(f.Start, f.Start + f.Laenge, &eigene);
     }
@@ -506,33 +492,35 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
 bool TextAnsicht::LinksBuendig(text::TextAusrichtung a) const {
   return a == text::TextAusrichtung::Links ||
          (a == text::TextAusrichtung::Anfang &&
-          besitzer_.GetValue(FrameworkElement::FlowDirectionProperty) != FlowDirection::RightToLeft);
+          besitzer_.get_BesitzerElement().GetValue(FrameworkElement::FlowDirectionProperty) !=
+              FlowDirection::RightToLeft);
 }
 
 const AbsatzLayout* TextAnsicht::Setze(double w) {
-  text::SchriftPtr schrift = TextElement::LoeseSchrift(&besitzer_);
+  const FrameworkElement& element = besitzer_.get_BesitzerElement();
+  text::SchriftPtr schrift = TextElement::LoeseSchrift(&element);
   if (!schrift) {
     layout_.reset();
     return nullptr;
   }
-  const double groesse = TextElement::WirksameGroesse(&besitzer_);
-  const text::TextAusrichtung a = besitzer_.GetValue(TextBoxBase::TextAlignmentProperty);
+  const double groesse = TextElement::WirksameGroesse(&element);
+  const text::TextAusrichtung a = besitzer_.get_Ausrichtung();
   if (w < 0) w = 0;
-  const bool rnl = besitzer_.GetValue(FrameworkElement::FlowDirectionProperty) == FlowDirection::RightToLeft;
-  const std::uint64_t version = besitzer_.get_Puffer().Version;
+  const bool rnl = element.GetValue(FrameworkElement::FlowDirectionProperty) == FlowDirection::RightToLeft;
+  const TextPuffer& puffer = besitzer_.get_Lesepuffer();
+  const std::uint64_t version = puffer.Version;
   const bool gleicheEingaben = layout_ && schrift == schrift_ && groesse == groesse_ && GleichNaN(w, breite_) &&
                                a == ausrichtung_ && rnl == rechtsNachLinks_;
   if (gleicheEingaben && version == version_) return &*layout_;
-  text::TextFormatierer f(TextElement::WirksameBibliothek(&besitzer_), rnl);
+  text::TextFormatierer f(TextElement::WirksameBibliothek(&element), rnl);
   const bool neu = !layout_;
   if (neu) layout_.emplace();
   const double breiteVorher = layout_->get_Breite();
-  const TextPuffer& puffer = besitzer_.get_Puffer();
   const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
   absaetzeFormatiert_ += layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
                                         aenderungen.Vorne, aenderungen.Hinten);
   // Only now: a formatting that threw leaves the changes to the next one.
-  besitzer_.get_PufferZumSchreiben().VergissAenderungen();
+  besitzer_.get_Schreibpuffer().VergissAenderungen();
   ++formatiert_;
   version_ = version;
   schrift_ = std::move(schrift);
@@ -587,7 +575,7 @@ struct Ordnend {
 
 graphics::Size TextAnsicht::MeasureOverride(double width, double) {
   const Ordnend ordnend(ordnet_);
-  const bool wrap = besitzer_.GetValue(TextBoxBase::TextWrappingProperty) == TextWrapping::Wrap;
+  const bool wrap = besitzer_.get_BrichtUm();
   const auto* l = Setze(wrap ? width - 1 : Unendlich);
   caret_->Measure(1, get_ZeilenHoehe());
   for (const auto& g : gruppen_) g->Measure(Unendlich, Unendlich);
@@ -598,10 +586,9 @@ graphics::Size TextAnsicht::MeasureOverride(double width, double) {
 
 graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
   const Ordnend ordnend(ordnet_);
-  const bool breit = besitzer_.GetValue(TextBoxBase::TextWrappingProperty) == TextWrapping::Wrap ||
-                     !LinksBuendig(besitzer_.GetValue(TextBoxBase::TextAlignmentProperty));
+  const bool breit = besitzer_.get_BrichtUm() || !LinksBuendig(besitzer_.get_Ausrichtung());
   Setze(breit ? width - 1 : Unendlich);
-  const graphics::Rect c = CaretBei(besitzer_.get_Puffer().Caret);
+  const graphics::Rect c = CaretBei(besitzer_.get_Lesepuffer().Caret);
   caret_->Arrange(c.X, c.Y, c.Width, c.Height);
   if (layout_) {
     const int n = layout_->AbsatzAnzahl();
@@ -660,8 +647,8 @@ void TextAnsicht::SchreibrichtungGeaendert() {
 }
 
 const std::shared_ptr<graphics::PathGeometry>& TextAnsicht::AuswahlFlaeche() {
-  const std::int32_t anfang = besitzer_.get_SelectionStart();
-  const std::int32_t ende = anfang + besitzer_.get_SelectionLength();
+  const auto [anfang, laenge] = besitzer_.get_Auswahl();
+  const std::int32_t ende = anfang + laenge;
   const AbsatzLayout* l = layout_ ? &*layout_ : nullptr;
   if (l == flaecheLayout_ && version_ == flaecheVersion_ && anfang == flaecheAnfang_ && ende == flaecheEnde_)
     return flaeche_;
@@ -682,7 +669,7 @@ const std::shared_ptr<graphics::PathGeometry>& TextAnsicht::AuswahlFlaeche() {
 }
 
 void TextAnsicht::Unterstreiche(DrawingContext& kontext, const graphics::BrushPtr& vordergrund) {
-  const auto [start, laenge] = besitzer_.get_KompositionsBereich();
+  const auto [start, laenge] = besitzer_.get_Komposition();
   if (laenge <= 0) return;
   weitere_.clear();
   layout_->Auswahl(start, start + laenge, &weitere_);
@@ -690,8 +677,8 @@ void TextAnsicht::Unterstreiche(DrawingContext& kontext, const graphics::BrushPt
 }
 
 void TextAnsicht::Rechtschreibung(DrawingContext& kontext) {
-  if (!besitzer_.GetValue(TextBoxBase::IsSpellCheckEnabledProperty)) return;
-  const auto& fehler = besitzer_.PruefeAlles();
+  if (!besitzer_.get_RechtschreibungAn()) return;
+  const auto& fehler = besitzer_.Fehlstellen();
   const std::int32_t n = layout_->Textlaenge();
   for (const rechtschreibung::Rechtschreibfehler& f : fehler) {
     if (static_cast<std::int64_t>(f.Start) + f.Laenge > n) break;
@@ -715,15 +702,14 @@ void TextAnsicht::ZeichneAuswahltext(DrawingContext& kontext) {
   auswahlVersion_ = version_;
   auswahlGezeichnet_ = true;
   auswahlMarken_.clear();
-  if (!layout_ || !besitzer_.get_Fokussiert() || besitzer_.get_SelectionLength() <= 0) return;
+  if (!layout_ || !besitzer_.get_HatFokus() || besitzer_.get_Auswahl().second <= 0) return;
   const std::shared_ptr<graphics::PathGeometry> flaeche = AuswahlFlaeche();
   if (!flaeche) return;
   auswahlMarken_.assign(rechtecke_.begin(), rechtecke_.end());
   const graphics::BrushPtr& auswahlText = auswahlPinsel_.AuswahlText;
-  const std::int32_t anfang = besitzer_.get_SelectionStart();
+  const auto [anfang, laenge] = besitzer_.get_Auswahl();
   kontext.PushClip(flaeche);
-  Zeichne(kontext, auswahlText, layout_->AbsatzVon16(anfang),
-          layout_->AbsatzVon16(anfang + besitzer_.get_SelectionLength()) + 1, 0, 0);
+  Zeichne(kontext, auswahlText, layout_->AbsatzVon16(anfang), layout_->AbsatzVon16(anfang + laenge) + 1, 0, 0);
   kontext.Pop();
 }
 
@@ -736,13 +722,46 @@ void TextAnsicht::OnRender(DrawingContext& kontext) {
   if (eigenePinsel_.Caret != caret_->get_Pinsel()) caret_->set_Pinsel(eigenePinsel_.Caret);
 
   std::shared_ptr<graphics::PathGeometry> flaeche;
-  if (besitzer_.get_Fokussiert() && besitzer_.get_SelectionLength() > 0) flaeche = AuswahlFlaeche();
+  if (besitzer_.get_HatFokus() && besitzer_.get_Auswahl().second > 0) flaeche = AuswahlFlaeche();
   Unterstreiche(kontext, vordergrund);
   Rechtschreibung(kontext);
   if (!flaeche) return;
   const graphics::BrushPtr& auswahl = eigenePinsel_.Auswahl;
   // The text itself lies in the blocks above this, the selected text again above them.
   kontext.DrawGeometry(auswahl, nullptr, flaeche);
+}
+
+// ----- the spelling waves -------------------------------------------------------------
+
+namespace {
+thread_local RechtschreibprueferPtr standardPruefer;
+}  // namespace
+
+const RechtschreibprueferPtr& SpellCheck::get_Standard() { return standardPruefer; }
+void SpellCheck::set_Standard(RechtschreibprueferPtr pruefer) { standardPruefer = std::move(pruefer); }
+
+void SpellCheck::Punkte(double x, double y, double width, double height, std::vector<graphics::Point>& ziel) {
+  ziel.clear();
+  const double b = y + height - 1;
+  const double ende = x + width;
+  double x0 = x;
+  bool unten = true;
+  ziel.push_back({x0, b});
+  for (std::int32_t n = 0; x0 < ende && n < HoechsteLinien; ++n) {
+    const double x1 = std::min(x0 + 2, ende);
+    unten = !unten;
+    ziel.push_back({x1, unten ? b : b - 2});
+    x0 = x1;
+  }
+}
+
+void SpellCheck::Welle(graphics::DrawingContext& dc, double x, double y, double width, double height) {
+  static const graphics::PenPtr stift = std::make_shared<const graphics::Pen>(
+      std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, 232, 17, 35}), 1.0,
+      graphics::PenLineJoin::Miter, graphics::PenLineCap::Flat, 10.0);
+  thread_local std::vector<graphics::Point> punkte;
+  Punkte(x, y, width, height, punkte);
+  for (std::size_t i = 1; i < punkte.size(); ++i) dc.DrawLine(stift, punkte[i - 1], punkte[i]);
 }
 
 }  // namespace ostrel::ui

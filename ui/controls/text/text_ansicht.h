@@ -3,29 +3,78 @@
 // the selection highlight with the selected text drawn again in its own colour, the
 // composition underline, the spelling waves, and a one-pixel caret stroke as its only
 // child. The box owns the editing and asks the view for layout, line height and caret
-// rectangles.
+// rectangles; the view reads the box only through ITextAnsichtBesitzer and needs none
+// of the box's declarations.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "graphics/geometrie.h"
 #include "graphics/pinsel.h"
+#include "text/rechtschreibung.h"
 #include "text/schrift.h"
 #include "text/text_layout.h"
 #include "text/text_formatierer.h"
+#include "ui/controls/text/text_puffer.h"
 #include "ui/core/framework_element.h"
 
 namespace ostrel::graphics {
+class DrawingContext;
 class PathGeometry;
 }
 
 namespace ostrel::ui {
 
-class TextBoxBase;
+using RechtschreibprueferPtr = std::shared_ptr<rechtschreibung::IRechtschreibpruefer>;
+
+// What a text view needs of the box that owns it. Read while the view formats and
+// draws; the box answers from its own state, so the view keeps no copy of it.
+class ITextAnsichtBesitzer {
+ public:
+  // The box as element: font, size, foreground, font library and flow direction are
+  // resolved on it.
+  virtual const FrameworkElement& get_BesitzerElement() const = 0;
+  // The selection's brush: the box's own, else its theme's, else the default one.
+  virtual graphics::BrushPtr get_AuswahlPinsel() const = 0;
+  // The caret's brush: the box's own, else its theme's, else sonst (the foreground).
+  virtual graphics::BrushPtr get_CaretPinsel(const graphics::BrushPtr& sonst) const = 0;
+  // The selected text's brush: the theme's, else the default one.
+  virtual graphics::BrushPtr get_AuswahltextPinsel() const = 0;
+  virtual bool get_RechtschreibungAn() const = 0;
+  virtual text::TextAusrichtung get_Ausrichtung() const = 0;
+  virtual bool get_BrichtUm() const = 0;
+  virtual bool get_HatFokus() const = 0;
+  // Start and length of the active composition; length 0 without one.
+  virtual std::pair<std::int32_t, std::int32_t> get_Komposition() const = 0;
+  // Start and length of the selection.
+  virtual std::pair<std::int32_t, std::int32_t> get_Auswahl() const = 0;
+  virtual const TextPuffer& get_Lesepuffer() const = 0;
+  // Written only to forget the changes the view has formatted.
+  virtual TextPuffer& get_Schreibpuffer() = 0;
+  // The misspelled ranges of the current text, in order.
+  virtual const std::vector<rechtschreibung::Rechtschreibfehler>& Fehlstellen() = 0;
+
+ protected:
+  ~ITextAnsichtBesitzer() = default;
+};
+
+// The wavy underline of a misspelled word.
+struct SpellCheck {
+  static constexpr std::int32_t HoechsteLinien = 10'000;
+  // Draws lines x → x+2 → … at the bottom three units of the rectangle, alternating
+  // between its bottom and two units above, the last one cut at x + width.
+  static void Welle(graphics::DrawingContext& dc, double x, double y, double width, double height);
+  // The points the wave visits (used by Welle; the tests read them).
+  static void Punkte(double x, double y, double width, double height, std::vector<graphics::Point>& ziel);
+  // The thread's default checker, used by every box without its own.
+  static const RechtschreibprueferPtr& get_Standard();
+  static void set_Standard(RechtschreibprueferPtr pruefer);
+};
 
 // One layout of a whole text, kept per paragraph (split at hard breaks the way the
 // formatter splits them). Its answers equal those of one layout of the whole text; a
@@ -152,10 +201,10 @@ class TextAnsicht : public FrameworkElement {
   // of one group while the others only move as a whole.
   static constexpr int BloeckeJeGruppe = 32;
 
-  explicit TextAnsicht(TextBoxBase& besitzer);
+  explicit TextAnsicht(ITextAnsichtBesitzer& besitzer);
   ~TextAnsicht() override;
 
-  TextBoxBase& get_Besitzer() const noexcept { return besitzer_; }
+  ITextAnsichtBesitzer& get_Besitzer() const noexcept { return besitzer_; }
   CaretStrich& get_Caret() const noexcept { return *caret_; }
 
   const AbsatzLayout* AktuellesLayout();
@@ -220,7 +269,7 @@ class TextAnsicht : public FrameworkElement {
     TextAnsicht& ansicht_;
   };
 
-  TextBoxBase& besitzer_;
+  ITextAnsichtBesitzer& besitzer_;
   std::shared_ptr<CaretStrich> caret_;
   std::shared_ptr<Auswahltext> auswahltext_;
   std::vector<std::shared_ptr<Zeilenblock>> bloecke_;

@@ -36,8 +36,6 @@ TextBoxBase& Box(OstrelObject& o) { return static_cast<TextBoxBase&>(o); }
 
 bool IstKlein(std::int32_t v, std::int32_t hoch) { return v >= 0 && v <= hoch; }
 
-thread_local RechtschreibprueferPtr standardPruefer;
-
 }  // namespace
 
 // ----- caret ticker -------------------------------------------------------------------
@@ -169,6 +167,26 @@ const graphics::BrushPtr& TextBoxBase::get_StandardAuswahl() {
 const graphics::BrushPtr& TextBoxBase::get_StandardAuswahlText() {
   static const graphics::BrushPtr p = Fest(0xFF, 0xFF, 0xFF);
   return p;
+}
+
+graphics::BrushPtr TextBoxBase::get_AuswahlPinsel() const {
+  if (graphics::BrushPtr p = GetValue(SelectionBrushProperty)) return p;
+  RessourcenWert<const graphics::Brush> w;
+  if (TryFindResource(AuswahlSchluessel(), w) && w) return w;
+  return get_StandardAuswahl();
+}
+
+graphics::BrushPtr TextBoxBase::get_CaretPinsel(const graphics::BrushPtr& sonst) const {
+  if (graphics::BrushPtr p = GetValue(CaretBrushProperty)) return p;
+  RessourcenWert<const graphics::Brush> w;
+  if (TryFindResource(CaretSchluessel(), w) && w) return w;
+  return sonst;
+}
+
+graphics::BrushPtr TextBoxBase::get_AuswahltextPinsel() const {
+  RessourcenWert<const graphics::Brush> w;
+  if (TryFindResource(AuswahlTextSchluessel(), w) && w) return w;
+  return get_StandardAuswahlText();
 }
 
 // ----- construction -------------------------------------------------------------------
@@ -980,12 +998,9 @@ void TextBoxBase::Komposition(TextBoxBase& b, TextCompositionEventArgs& e) {
 
 // ----- spelling -----------------------------------------------------------------------
 
-const RechtschreibprueferPtr& SpellCheck::get_Standard() { return standardPruefer; }
-void SpellCheck::set_Standard(RechtschreibprueferPtr pruefer) { standardPruefer = std::move(pruefer); }
-
 RechtschreibprueferPtr TextBoxBase::get_Pruefer() const {
   RechtschreibprueferPtr p = GetValue(SpellCheckDictionaryProperty);
-  return p ? p : standardPruefer;
+  return p ? p : SpellCheck::get_Standard();
 }
 
 const std::vector<rechtschreibung::Rechtschreibfehler>& TextBoxBase::PruefeAlles() {
@@ -1029,30 +1044,6 @@ bool TextBoxBase::CorrectSpellingError(std::u16string_view wort, std::int32_t st
   if (puffer_.get_Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(laenge)) != wort) return false;
   Select(start, laenge);
   return Ersetze(*ersatz, TextPuffer::Schrittart::Ersetzen);
-}
-
-void SpellCheck::Punkte(double x, double y, double width, double height, std::vector<graphics::Point>& ziel) {
-  ziel.clear();
-  const double b = y + height - 1;
-  const double ende = x + width;
-  double x0 = x;
-  bool unten = true;
-  ziel.push_back({x0, b});
-  for (std::int32_t n = 0; x0 < ende && n < HoechsteLinien; ++n) {
-    const double x1 = std::min(x0 + 2, ende);
-    unten = !unten;
-    ziel.push_back({x1, unten ? b : b - 2});
-    x0 = x1;
-  }
-}
-
-void SpellCheck::Welle(graphics::DrawingContext& dc, double x, double y, double width, double height) {
-  static const graphics::PenPtr stift = std::make_shared<const graphics::Pen>(
-      std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, 232, 17, 35}), 1.0,
-      graphics::PenLineJoin::Miter, graphics::PenLineCap::Flat, 10.0);
-  thread_local std::vector<graphics::Point> punkte;
-  Punkte(x, y, width, height, punkte);
-  for (std::size_t i = 1; i < punkte.size(); ++i) dc.DrawLine(stift, punkte[i - 1], punkte[i]);
 }
 
 // ----- the text menu ------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #pragma once
 // The editable text controls: TextBoxBase (the edit buffer, typing, keys, pointer
 // selection, input-method composition, clipboard, caret blink, spell checking, the
-// input state reported to the host) and TextBox with its two-way Text property; the
-// text menu every box gets when no other context menu is found, and the wavy underline
-// of spelling marks.
+// input state reported to the host) and TextBox with its two-way Text property, and the
+// text menu every box gets when no other context menu is found. The box owns the
+// TextAnsicht that draws its text and answers what that view reads of it.
 //
 // Every change goes through one notification: TextChanged before SelectionChanged,
 // both raised with one kept argument object each (fresh ones while a raise of the same
@@ -21,6 +21,7 @@
 #include "text/rechtschreibung.h"
 #include "text/text_formatierer.h"
 #include "ui/controls/control.h"
+#include "ui/controls/text/text_ansicht.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_puffer.h"
 #include "ui/core/ereignis_args.h"
@@ -33,10 +34,8 @@ class DrawingContext;
 
 namespace ostrel::ui {
 
-class TextAnsicht;
 class TextBoxBase;
 class TextBox;
-using RechtschreibprueferPtr = std::shared_ptr<rechtschreibung::IRechtschreibpruefer>;
 
 class EingabeaktionEventArgs : public RoutedEventArgs {
   OSTREL_KLASSE(EingabeaktionEventArgs, RoutedEventArgs)
@@ -103,20 +102,7 @@ class Textmenue {
   std::shared_ptr<Control> menue_;
 };
 
-// The wavy underline of a misspelled word.
-struct SpellCheck {
-  static constexpr std::int32_t HoechsteLinien = 10'000;
-  // Draws lines x → x+2 → … at the bottom three units of the rectangle, alternating
-  // between its bottom and two units above, the last one cut at x + width.
-  static void Welle(graphics::DrawingContext& dc, double x, double y, double width, double height);
-  // The points the wave visits (used by Welle; the tests read them).
-  static void Punkte(double x, double y, double width, double height, std::vector<graphics::Point>& ziel);
-  // The thread's default checker, used by every box without its own.
-  static const RechtschreibprueferPtr& get_Standard();
-  static void set_Standard(RechtschreibprueferPtr pruefer);
-};
-
-class TextBoxBase : public Control, public ITextmenueZiel {
+class TextBoxBase : public Control, public ITextmenueZiel, public ITextAnsichtBesitzer {
   OSTREL_KLASSE(TextBoxBase, Control)
 
  public:
@@ -263,6 +249,25 @@ class TextBoxBase : public Control, public ITextmenueZiel {
     std::int32_t Anker, Caret;
   };
   Stand Merke() const noexcept { return {puffer_.Version, puffer_.Anker, puffer_.Caret}; }
+
+  // What the view reads (ITextAnsichtBesitzer); the box's own code calls the members
+  // these answer from, without the virtual call.
+  const FrameworkElement& get_BesitzerElement() const override { return *this; }
+  graphics::BrushPtr get_AuswahlPinsel() const override;
+  graphics::BrushPtr get_CaretPinsel(const graphics::BrushPtr& sonst) const override;
+  graphics::BrushPtr get_AuswahltextPinsel() const override;
+  bool get_RechtschreibungAn() const override { return GetValue(IsSpellCheckEnabledProperty); }
+  text::TextAusrichtung get_Ausrichtung() const override { return GetValue(TextAlignmentProperty); }
+  bool get_BrichtUm() const override { return GetValue(TextWrappingProperty) == TextWrapping::Wrap; }
+  bool get_HatFokus() const override { return get_Fokussiert(); }
+  std::pair<std::int32_t, std::int32_t> get_Komposition() const override { return get_KompositionsBereich(); }
+  std::pair<std::int32_t, std::int32_t> get_Auswahl() const override {
+    return {get_SelectionStart(), get_SelectionLength()};
+  }
+  const TextPuffer& get_Lesepuffer() const override { return puffer_; }
+  TextPuffer& get_Schreibpuffer() override { return puffer_; }
+  const std::vector<rechtschreibung::Rechtschreibfehler>& Fehlstellen() override { return PruefeAlles(); }
+
   void Melde(const Stand& vorher);
   void Loese(RoutedEvent<RoutedEventArgs>* ereignis, std::unique_ptr<RoutedEventArgs>& kept, bool& inBenutzung);
   std::int32_t IndexBei(const PointerEventArgs& e) const;
