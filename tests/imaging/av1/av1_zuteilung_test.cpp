@@ -51,10 +51,16 @@ TEST(Av1Decode, KurzeKachelnOhneEbenen) {
 }
 
 // The same settings at 512 x 512 and 4000 x 3000 (every filter on): 58 times the blocks,
-// the same few dozen allocations of frame, tiles and filters.
+// at most twice the allocations (frame, tiles, filters, and the per-4x4 maps' eightfold
+// growth steps). A first decode goes uncounted, so what the process makes once (tables,
+// the pool) counts for neither frame, whichever tests ran before in the same process.
 TEST(Av1Decode, ZuteilungenJeBildNichtJeBlock) {
   std::size_t anzahl[2] = {};
   const char* const namen[2] = {"z_klein", "z_gross"};
+  {
+    std::string grund;
+    ASSERT_TRUE(Av1FrameReconstructor::Run(testspur::Datei(std::string(OSTREL_AV1REKON) + "/z_klein.obu"), grund)) << grund;
+  }
   for (int i = 0; i < 2; ++i) {
     const auto daten = testspur::Datei(std::string(OSTREL_AV1REKON) + "/" + namen[i] + ".obu");
     ASSERT_FALSE(daten.empty()) << namen[i];
@@ -67,7 +73,7 @@ TEST(Av1Decode, ZuteilungenJeBildNichtJeBlock) {
   }
   RecordProperty("klein", static_cast<int>(anzahl[0]));
   RecordProperty("gross", static_cast<int>(anzahl[1]));
-  EXPECT_LE(anzahl[1], anzahl[0] + 36) << anzahl[0] << " gegen " << anzahl[1];
+  EXPECT_LE(anzahl[1], 2 * anzahl[0]) << anzahl[0] << " gegen " << anzahl[1];
 }
 
 }  // namespace

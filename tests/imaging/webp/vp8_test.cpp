@@ -381,6 +381,13 @@ TEST(Vp8, VektorGleichSkalarAufGanzenFrames) {
   int dateien = 0, bilder = 0;
   for (const auto& e : std::filesystem::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/fuzz/korpus/webp_vp8")) {
     const auto datei = testhilfe::LiesDatei(e.path().string());
+    // The seeds of the largest legal frame are there for the fuzz target's limits; 120
+    // decodes of 64 megapixels would make this test minutes long (key frame: tag, start
+    // code, then 14-bit width and height).
+    if (datei.size() >= 10) {
+      const int breite = (datei[6] | datei[7] << 8) & 0x3FFF, hoehe = (datei[8] | datei[9] << 8) & 0x3FFF;
+      if (breite * hoehe > 4'000'000) continue;
+    }
     ++dateien;
     std::uint32_t zufall = 6565;
     for (int fall = 0; fall < 60; ++fall) {

@@ -316,6 +316,13 @@ TEST(Vp8l, TableLookupDecodesAsTheBitSerialWalk) {
   int dateien = 0, fehler = 0;
   for (const auto& e : std::filesystem::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/fuzz/korpus/webp_vp8l")) {
     const auto datei = testhilfe::LiesDatei(e.path().string());
+    // The seeds of the largest legal picture are there for the fuzz target's limits, not
+    // for 240 decodes of 64 megapixels here (signature, then 14 bits each of width - 1
+    // and height - 1).
+    if (datei.size() >= 5) {
+      const std::uint32_t kopf = datei[1] | datei[2] << 8 | datei[3] << 16 | static_cast<std::uint32_t>(datei[4]) << 24;
+      if (std::uint64_t{(kopf & 0x3FFF) + 1} * (((kopf >> 14) & 0x3FFF) + 1) > 4'000'000) continue;
+    }
     ++dateien;
     std::uint32_t zufall = 12345;
     for (int fall = 0; fall < 120; ++fall) {
