@@ -114,12 +114,16 @@ TEST_F(Programmfenster, SelectionProgressAndStartAtBackingScaleTwo) {
     ASSERT_TRUE(dienst.WarteAufGehalten(30000));
     EXPECT_TRUE(WieSollbild(t, "fortschritt_skala2"));
     dienst.Gib();
-    // The install's last step is the starter's: once its line is written, the run is done.
-    const std::string log = heim + "/Library/Application Support/Ostrel/protokoll/starter.log";
+    // The install's last step is the starter's, and the run is over once the installer
+    // has logged its success; closing earlier is a cancel, which a slow (sanitizer) build
+    // reached after the starter's line.
+    const std::string protokolle = heim + "/Library/Application Support/Ostrel/protokoll/";
+    const auto fertig = [&] {
+      return Da(protokolle + "starter.log") && Lies(protokolle + "starter.log").find("--installiere studio") != std::string::npos &&
+             Da(protokolle + "installer.log") && Lies(protokolle + "installer.log").find("ist installiert.") != std::string::npos;
+    };
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(Da(log) && Lies(log).find("--installiere studio") != std::string::npos) &&
-           std::chrono::steady_clock::now() < ende)
-      t.WarteAufEreignis(100);
+    while (!fertig() && std::chrono::steady_clock::now() < ende) t.WarteAufEreignis(100);
     t.Schliesse();
     std::optional<Lauf> l = kind.WarteHoechstens(std::chrono::seconds(30));
     ASSERT_TRUE(l) << "the installer did not end after its window closed";
