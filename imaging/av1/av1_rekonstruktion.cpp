@@ -14,6 +14,16 @@ std::optional<Av1DecodedFrame> Av1Reconstruction::Decode(Av1Bytes daten, std::st
   return Av1FrameReconstructor::Run(daten, grund);
 }
 
+Av1Lumagewichte Av1LumagewichteVon(int matrixCoefficients) noexcept {
+  switch (matrixCoefficients) {
+    case 1: return {0.2126, 0.0722};
+    case 7: return {0.212, 0.087};
+    case 9:
+    case 10: return {0.2627, 0.0593};
+    default: return {};
+  }
+}
+
 namespace {
 
 template <class T>
@@ -25,14 +35,8 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
   std::vector<T> aus(static_cast<std::size_t>(anzahl));
   const int b = f.BitDepth;
   const double s = static_cast<double>(m) / ((1 << b) - 1);
-  double kr = 0.299, kb = 0.114;
-  switch (f.MatrixCoefficients) {
-    case 1: kr = 0.2126; kb = 0.0722; break;
-    case 7: kr = 0.212; kb = 0.087; break;
-    case 9:
-    case 10: kr = 0.2627; kb = 0.0593; break;
-    default: break;
-  }
+  const Av1Lumagewichte gewichte = Av1LumagewichteVon(f.MatrixCoefficients);
+  const double kr = gewichte.Kr, kb = gewichte.Kb;
   const double kg = 1 - kr - kb;
   const bool farbe = !f.Monochrome && f.Planes.size() >= 3;
   auto rund = [m](double v) {

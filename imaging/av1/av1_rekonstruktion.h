@@ -62,4 +62,12 @@ class Av1Reconstruction {
   static std::vector<std::uint16_t> ToRgba64(const Av1DecodedFrame& frame);
 };
 
+// The luma weights Kr and Kb of the stream's matrix coefficients that the RGBA
+// conversion uses (BT.601 for any other code); the benchmark converts the reference
+// decoder's planes with the same ones.
+struct Av1Lumagewichte {
+  double Kr = 0.299, Kb = 0.114;
+};
+Av1Lumagewichte Av1LumagewichteVon(int matrixCoefficients) noexcept;
+
 }  // namespace ostrel::imaging

@@ -69,14 +69,8 @@ std::vector<std::uint8_t> Wandle(const Dav1dPicture& p) {
   std::vector<std::uint8_t> aus(std::size_t(w) * std::size_t(h) * 4);
   const double s = static_cast<double>(m) / ((1 << b) - 1);
   const int mc = p.seq_hdr->mtrx;
-  double kr = 0.299, kb = 0.114;
-  switch (mc) {
-    case 1: kr = 0.2126; kb = 0.0722; break;
-    case 7: kr = 0.212; kb = 0.087; break;
-    case 9:
-    case 10: kr = 0.2627; kb = 0.0593; break;
-    default: break;
-  }
+  const ostrel::imaging::Av1Lumagewichte gewichte = ostrel::imaging::Av1LumagewichteVon(mc);
+  const double kr = gewichte.Kr, kb = gewichte.Kb;
   const double kg = 1 - kr - kb;
   const bool farbe = p.p.layout != DAV1D_PIXEL_LAYOUT_I400;
   const bool voll = p.seq_hdr->color_range != 0;
