@@ -26,6 +26,60 @@ Av1Lumagewichte Av1LumagewichteVon(int matrixCoefficients) noexcept {
 
 namespace {
 
+// Halves away from zero, clamped to 0..m: round(v) > 0 exactly when v >= 0.5 and
+// round(v) >= m exactly when v >= m - 0.5 (both representable), and between them the
+// truncation and its exact remainder decide, so no libm call is needed.
+inline int Rund(double v, int m) noexcept {
+  if (!(v >= 0.5)) return 0;
+  if (v >= m - 0.5) return m;
+  const int i = static_cast<int>(v);
+  return i + (v - i >= 0.5 ? 1 : 0);
+}
+
+// The conversion's terms, each the formula's own sub-expression in its own order, so
+// that a term taken from a table is the same double the formula computes in place.
+struct Formel {
+  double s, kr, kb, kg, mitte;
+  int m;
+  bool voll;
+  double Luma(double yraw) const {
+    double yy = yraw * s;
+    if (!voll) yy = (yy - m * 16.0 / 255) * 255 / 219;
+    return yy;
+  }
+  double Chroma(double c) const {
+    double v = (c - mitte) * s;
+    if (!voll) v = v * 1.1383928571428572;
+    return v;
+  }
+  double Rot(double cr) const { return 2 * (1 - kr) * cr; }
+  double Blau(double cb) const { return 2 * (1 - kb) * cb; }
+  double GruenCr(double cr) const { return (2 * (1 - kr) * kr / kg) * cr; }
+  double GruenCb(double cb) const { return (2 * (1 - kb) * kb / kg) * cb; }
+};
+
+// A sample outside 0..2^b - 1 (a frame built by hand) takes the formula in place.
+template <class T>
+void Pixel(const Formel& fo, bool farbe, int mc, double yraw, double u, double v, T* o) {
+  double r, g, bl;
+  if (!farbe) {
+    r = g = bl = yraw * fo.s;
+  } else if (mc == 0) {
+    r = v * fo.s;
+    g = yraw * fo.s;
+    bl = u * fo.s;
+  } else {
+    const double yy = fo.Luma(yraw), cb = fo.Chroma(u), cr = fo.Chroma(v);
+    r = yy + fo.Rot(cr);
+    bl = yy + fo.Blau(cb);
+    g = yy - fo.GruenCr(cr) - fo.GruenCb(cb);
+  }
+  o[0] = static_cast<T>(Rund(r, fo.m));
+  o[1] = static_cast<T>(Rund(g, fo.m));
+  o[2] = static_cast<T>(Rund(bl, fo.m));
+  o[3] = static_cast<T>(fo.m);
+}
+
 template <class T>
 std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
   const std::int64_t anzahl = std::int64_t{4} * f.Width * f.Height;
@@ -34,48 +88,90 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
                          "AV1: der Rahmen ist fuer ein Bild zu gross.");
   std::vector<T> aus(static_cast<std::size_t>(anzahl));
   const int b = f.BitDepth;
-  const double s = static_cast<double>(m) / ((1 << b) - 1);
   const Av1Lumagewichte gewichte = Av1LumagewichteVon(f.MatrixCoefficients);
-  const double kr = gewichte.Kr, kb = gewichte.Kb;
-  const double kg = 1 - kr - kb;
+  Formel fo;
+  fo.s = static_cast<double>(m) / ((1 << b) - 1);
+  fo.kr = gewichte.Kr;
+  fo.kb = gewichte.Kb;
+  fo.kg = 1 - fo.kr - fo.kb;
+  fo.mitte = static_cast<double>(1 << (b - 1));
+  fo.m = m;
+  fo.voll = f.FullRangeColor;
   const bool farbe = !f.Monochrome && f.Planes.size() >= 3;
-  auto rund = [m](double v) {
-    const double r = std::round(v);  // halves away from zero
-    if (!(r > 0)) return 0;
-    if (r >= m) return m;
-    return static_cast<int>(r);
-  };
-  const double mitte = static_cast<double>(1 << (b - 1));
+  const int mc = f.MatrixCoefficients;
+  const int sx = farbe && mc != 0 ? f.SubsamplingX : 0, sy = farbe && mc != 0 ? f.SubsamplingY : 0;
   const Av1FramePlane& Y = *f.Planes.at(0);
-  for (int y = 0; y < f.Height; ++y)
-    for (int x = 0; x < f.Width; ++x) {
-      const double yraw = Y.At(x, y);
+  const Av1FramePlane* U = farbe ? f.Planes[1].get() : nullptr;
+  const Av1FramePlane* V = farbe ? f.Planes[2].get() : nullptr;
+  const int w = f.Width, h = f.Height;
+  // Rows read through pointers when every plane holds the picture's part, else through
+  // the clamped At.
+  auto haelt = [&](const Av1FramePlane* e, int ex, int ey) {
+    return e != nullptr && ex <= e->Width() && ey <= e->Height() &&
+           e->Samples().size() >= static_cast<std::size_t>(e->Width()) * static_cast<std::size_t>(e->Height());
+  };
+  const bool direkt = w > 0 && h > 0 && haelt(&Y, w, h) &&
+                      (!farbe || (haelt(U, ((w - 1) >> sx) + 1, ((h - 1) >> sy) + 1) &&
+                                  haelt(V, ((w - 1) >> sx) + 1, ((h - 1) >> sy) + 1)));
+  if (!direkt || b < 1 || b > 16) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double u = farbe ? U->At(x >> sx, y >> sy) : 0, v = farbe ? V->At(x >> sx, y >> sy) : 0;
+        Pixel(fo, farbe, mc, Y.At(x, y), u, v, aus.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                                              static_cast<std::size_t>(x)) * 4);
+      }
+    return aus;
+  }
+  // Per sample value the terms the formula forms of it: the luma term, and for each
+  // chroma value its shares of red, green and blue.
+  const std::size_t werte = std::size_t{1} << b;
+  std::vector<double> tY(werte), tR(werte), tB(werte), tGr(werte), tGb(werte);
+  for (std::size_t i = 0; i < werte; ++i) {
+    const double d = static_cast<double>(i);
+    if (!farbe || mc == 0) {
+      tY[i] = d * fo.s;
+    } else {
+      tY[i] = fo.Luma(d);
+      const double c = fo.Chroma(d);
+      tR[i] = fo.Rot(c);
+      tB[i] = fo.Blau(c);
+      tGr[i] = fo.GruenCr(c);
+      tGb[i] = fo.GruenCb(c);
+    }
+  }
+  const auto grenze = static_cast<std::uint32_t>(werte);
+  for (int y = 0; y < h; ++y) {
+    const std::int32_t* zy = Y.Samples().data() + static_cast<std::ptrdiff_t>(y) * Y.Width();
+    const std::int32_t* zu = farbe ? U->Samples().data() + static_cast<std::ptrdiff_t>(y >> sy) * U->Width() : nullptr;
+    const std::int32_t* zv = farbe ? V->Samples().data() + static_cast<std::ptrdiff_t>(y >> sy) * V->Width() : nullptr;
+    T* o = aus.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+    for (int x = 0; x < w; ++x, o += 4) {
+      const std::int32_t yr = zy[x];
+      const std::int32_t ur = farbe ? zu[x >> sx] : 0, vr = farbe ? zv[x >> sx] : 0;
+      if (static_cast<std::uint32_t>(yr) >= grenze || static_cast<std::uint32_t>(ur) >= grenze ||
+          static_cast<std::uint32_t>(vr) >= grenze) {
+        Pixel(fo, farbe, mc, yr, ur, vr, o);
+        continue;
+      }
       double r, g, bl;
       if (!farbe) {
-        r = g = bl = yraw * s;
-      } else if (f.MatrixCoefficients == 0) {
-        r = f.Planes[2]->At(x, y) * s;
-        g = yraw * s;
-        bl = f.Planes[1]->At(x, y) * s;
+        r = g = bl = tY[static_cast<std::size_t>(yr)];
+      } else if (mc == 0) {
+        r = tY[static_cast<std::size_t>(vr)];
+        g = tY[static_cast<std::size_t>(yr)];
+        bl = tY[static_cast<std::size_t>(ur)];
       } else {
-        const int cx = x >> f.SubsamplingX, cy = y >> f.SubsamplingY;
-        double yy = yraw * s;
-        double cb = (f.Planes[1]->At(cx, cy) - mitte) * s, cr = (f.Planes[2]->At(cx, cy) - mitte) * s;
-        if (!f.FullRangeColor) {
-          yy = (yy - m * 16.0 / 255) * 255 / 219;
-          cb = cb * 1.1383928571428572;
-          cr = cr * 1.1383928571428572;
-        }
-        r = yy + 2 * (1 - kr) * cr;
-        bl = yy + 2 * (1 - kb) * cb;
-        g = yy - (2 * (1 - kr) * kr / kg) * cr - (2 * (1 - kb) * kb / kg) * cb;
+        const double yy = tY[static_cast<std::size_t>(yr)];
+        r = yy + tR[static_cast<std::size_t>(vr)];
+        bl = yy + tB[static_cast<std::size_t>(ur)];
+        g = yy - tGr[static_cast<std::size_t>(vr)] - tGb[static_cast<std::size_t>(ur)];
       }
-      const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(f.Width) + static_cast<std::size_t>(x)) * 4;
-      aus[o] = static_cast<T>(rund(r));
-      aus[o + 1] = static_cast<T>(rund(g));
-      aus[o + 2] = static_cast<T>(rund(bl));
-      aus[o + 3] = static_cast<T>(m);
+      o[0] = static_cast<T>(Rund(r, m));
+      o[1] = static_cast<T>(Rund(g, m));
+      o[2] = static_cast<T>(Rund(bl, m));
+      o[3] = static_cast<T>(m);
     }
+  }
   return aus;
 }
 
