@@ -150,6 +150,7 @@ class Av1FrameReconstructor {
   // Deblocking, CDEF, loop restoration, in that order.
   void ApplyPostFilters();
   void ApplyDeblocking();
+  bool EntblockeSchnell(int plane, int pass);
   void FilterEdge(int plane, int pass, int row, int col);
   int FilterLevel(int row, int col, int plane, int pass) const;
   void ApplyCdef();

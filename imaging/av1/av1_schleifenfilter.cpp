@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_werkzeuge.h"
 
 namespace ostrel::imaging {
+
+namespace {
+thread_local Av1Pfad pfad_ = Av1Pfad::Schnell;
+}  // namespace
+
+void SetzeAv1Pfad(Av1Pfad pfad) noexcept { pfad_ = pfad; }
+Av1Pfad Av1PfadJetzt() noexcept { return pfad_; }
 
 void Av1FrameReconstructor::StoreLoopfilterTxSize(int plane, int row, int col, Av1TransformSize t) {
   if (plane < 0 || plane >= NumPlanes) return;
@@ -32,16 +40,161 @@ void Av1FrameReconstructor::ApplyPostFilters() {
   if (restauriert) ApplyLoopRestoration(entblockt);
 }
 
+namespace {
+
+// One edge position of a plane whose reach the caller has checked: q0 at `q`, the step
+// across the edge `d`. The same masks and filters as Av1Deblocking::FiltereKante, with
+// the limits already shifted to the bit depth and the wide filter's sums slid along
+// instead of formed anew for every output.
+template <int Len>
+inline void Kante(std::int32_t* q, std::ptrdiff_t d, int filterSize, bool chroma, int limit, int blimit, int thresh,
+                  int t, int lo, int hi, int off) {
+  const int p0 = q[-d], p1 = q[-2 * d], q0 = q[0], q1 = q[d];
+  const int ap = std::abs(p1 - p0), aq = std::abs(q1 - q0);
+  if (ap > limit || aq > limit || std::abs(p0 - q0) * 2 + std::abs(p1 - q1) / 2 > blimit) return;
+  int p2 = 0, q2 = 0, p3 = 0, q3 = 0;
+  if constexpr (Len >= 6) {
+    p2 = q[-3 * d];
+    q2 = q[2 * d];
+    if (std::abs(p2 - p1) > limit || std::abs(q2 - q1) > limit) return;
+  }
+  if constexpr (Len >= 8) {
+    p3 = q[-4 * d];
+    q3 = q[3 * d];
+    if (std::abs(p3 - p2) > limit || std::abs(q3 - q2) > limit) return;
+  }
+  const bool hev = ap > thresh || aq > thresh;
+  bool flach = false, flach2 = false;
+  if constexpr (Len >= 6) {
+    if (filterSize >= 8) {
+      flach = ap <= t && aq <= t && std::abs(p2 - p0) <= t && std::abs(q2 - q0) <= t;
+      if constexpr (Len >= 8) flach = flach && std::abs(p3 - p0) <= t && std::abs(q3 - q0) <= t;
+    }
+  }
+  if constexpr (Len == 16) {
+    if (filterSize >= 16 && flach) {
+      flach2 = true;
+      for (int k = 4; k <= 6 && flach2; ++k)
+        flach2 = std::abs(q[-(k + 1) * d] - p0) <= t && std::abs(q[k * d] - q0) <= t;
+    }
+  }
+  if (filterSize == 4 || !flach) {
+    auto c = [lo, hi](int v) { return std::clamp(v, lo, hi); };
+    const int ps1 = p1 - off, ps0 = p0 - off, qs0 = q0 - off, qs1 = q1 - off;
+    int filter = hev ? c(ps1 - qs1) : 0;
+    filter = c(filter + 3 * (qs0 - ps0));
+    const int filter1 = c(filter + 4) >> 3, filter2 = c(filter + 3) >> 3;
+    q[0] = c(qs0 - filter1) + off;
+    q[-d] = c(ps0 + filter2) + off;
+    if (!hev) {
+      const int filter3 = (filter1 + 1) >> 1;
+      q[d] = c(qs1 - filter3) + off;
+      q[-2 * d] = c(ps1 + filter3) + off;
+    }
+    return;
+  }
+  const int log2Size = (filterSize == 8 || !flach2) ? 3 : 4;
+  const int n = log2Size == 4 ? 6 : chroma ? 2 : 3;
+  const int innen = (log2Size == 3 && !chroma) ? 0 : 1;
+  // alt[j + n + 1] is the sample j (from -(n + 1) to n); the taps of output i are the
+  // samples i - n .. i + n clamped into that range, those within `innen` counted twice.
+  std::int32_t alt[14];
+  for (int k = -(n + 1); k <= n; ++k) alt[k + n + 1] = q[k * d];
+  auto a = [&](int j) { return alt[std::clamp(j, -(n + 1), n) + n + 1]; };
+  int summe = 0;
+  for (int k = -n; k <= n; ++k) summe += a(-n + k);
+  const int rund = 1 << (log2Size - 1);
+  for (int i = -n; i <= n - 1; ++i) {
+    const int mitte = innen == 0 ? alt[i + n + 1] : alt[i + n] + alt[i + n + 1] + alt[i + n + 2];
+    q[i * d] = (summe + mitte + rund) >> log2Size;
+    summe += a(i + n + 1) - a(i - n);
+  }
+}
+
+}  // namespace
+
 void Av1FrameReconstructor::ApplyDeblocking() {
   if (Header.LoopFilterLevel[0] == 0 && Header.LoopFilterLevel[1] == 0) return;
   for (int plane = 0; plane < NumPlanes; ++plane) {
     if (plane == 1 && Header.LoopFilterLevel[2] == 0) continue;
     if (plane == 2 && Header.LoopFilterLevel[3] == 0) continue;
     const int stepR = plane ? 1 << SubsamplingY : 1, stepC = plane ? 1 << SubsamplingX : 1;
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 2; ++pass) {
+      if (Av1PfadJetzt() == Av1Pfad::Schnell && EntblockeSchnell(plane, pass)) continue;
       for (int row = 0; row < MiRows; row += stepR)
         for (int col = 0; col < MiCols; col += stepC) FilterEdge(plane, pass, row, col);
+    }
   }
+}
+
+// FilterEdge over a whole plane and pass. The level depends on the plane and the pass
+// only, so it and the limits are worked out once; the transform sizes are read from the
+// map's rows directly. False (nothing done) where the plane is not backed whole.
+bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
+  Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
+  const int W = e.Width(), H = e.Height();
+  std::vector<std::int32_t>& proben = e.Samples();
+  if (proben.size() < static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return false;
+  const int ssx = SubX(plane), ssy = SubY(plane);
+  const int stepR = 1 << ssy, stepC = 1 << ssx;
+  const bool chroma = plane > 0;
+  // FilterLevel ignores the position, so the previous block's level is the same.
+  const int lvl = FilterLevel(0, 0, plane, pass);
+  if (lvl == 0) return true;
+  const auto g = Av1Deblocking::Staerke(lvl, Header.LoopFilterSharpness);
+  const int shift = std::clamp(BitDepth - 8, 0, 4);
+  const int limit = g.Limit << shift, blimit = g.Blimit << shift, thresh = g.Thresh << shift, t = 1 << shift;
+  const int bd = std::clamp(BitDepth, 8, 12);
+  const int lo = -(1 << (bd - 1)), hi = (1 << (bd - 1)) - 1, off = 128 << (bd - 8);
+  const Karte<Av1TransformSize>& karte = LoopfilterTxSizes[static_cast<std::size_t>(plane)];
+  auto groesse = [&](int r, int c) {
+    return Read(std::clamp(r, 0, MiRows - 1), std::clamp(c, 0, MiCols - 1), karte, Av1TransformSize::Tx4x4);
+  };
+  using Info = Av1TransformSizeInfo;
+  std::int32_t* const s = proben.data();
+  for (int row = 0; row < MiRows; row += stepR) {
+    const int y = row * 4;
+    if (y >= Header.FrameHeight || (pass == 1 && y == 0)) continue;
+    const int r = row | ssy;
+    const int yP = y >> ssy;
+    const int prevRow = r - (pass == 1 ? stepR : 0);
+    for (int col = 0; col < MiCols; col += stepC) {
+      const int x = col * 4;
+      if (x >= Header.FrameWidth) break;
+      if (pass == 0 && x == 0) continue;
+      const int c = col | ssx;
+      const int xP = x >> ssx;
+      const Av1TransformSize tx = groesse(r >> ssy, c >> ssx);
+      if (pass == 0 ? (xP & (Info::Width(tx) - 1)) != 0 : (yP & (Info::Height(tx) - 1)) != 0) continue;
+      const int prevCol = c - (pass == 0 ? stepC : 0);
+      const Av1TransformSize prev = groesse(prevRow >> ssy, prevCol >> ssx);
+      const int size = pass == 0 ? Av1Deblocking::Filtergroesse(Info::Width(tx), Info::Width(prev), chroma)
+                                 : Av1Deblocking::Filtergroesse(Info::Height(tx), Info::Height(prev), chroma);
+      const int len = Av1Deblocking::Filterlaenge(size, chroma);
+      const int reach = len == 4 ? 2 : len == 6 ? 3 : len == 8 ? 4 : 7;
+      const std::ptrdiff_t d = pass == 0 ? 1 : W;
+      const std::ptrdiff_t entlang = pass == 0 ? W : 1;
+      // Across the edge the reach must lie inside the plane; along it each sample must.
+      int anzahl = 4;
+      if (pass == 0) {
+        if (xP - reach < 0 || xP + reach - 1 >= W) continue;
+        anzahl = std::clamp(H - yP, 0, 4);
+      } else {
+        if (yP - reach < 0 || yP + reach - 1 >= H) continue;
+        anzahl = std::clamp(W - xP, 0, 4);
+      }
+      std::int32_t* q = s + static_cast<std::ptrdiff_t>(yP) * W + xP;
+      for (int i = 0; i < anzahl; ++i, q += entlang) {
+        switch (len) {
+          case 4: Kante<4>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
+          case 6: Kante<6>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
+          case 8: Kante<8>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
+          default: Kante<16>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
+        }
+      }
+    }
+  }
+  return true;
 }
 
 int Av1FrameReconstructor::FilterLevel(int, int, int plane, int pass) const {
