@@ -3,6 +3,7 @@
 // tile, the default CDFs every tile starts from, and the coefficient reader with its
 // contexts and scans. Damaged tile bytes never raise here: missing bits read as zero and
 // every symbol stays inside its CDF, so a broken tile decodes to some picture.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -37,9 +38,9 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
   // SymbolMaxBits only falls, so below the -14 a tile's end may reach it is past saving.
   bool Erschoepft() const noexcept override { return maxBits_ < -14; }
 
-  std::int64_t BitsRead() const noexcept { return pos_; }
+  std::int64_t BitsRead() const noexcept { return Bits() - std::max<std::int64_t>(0, maxBits_); }
   std::int64_t SymbolMaxBits() const noexcept { return maxBits_; }
-  std::int64_t SymbolValue() const noexcept { return value_; }
+  std::int64_t SymbolValue() const noexcept { return static_cast<std::int64_t>(fenster_ >> vorrat_); }
   std::int64_t SymbolRange() const noexcept { return range_; }
   // The end of a tile as every conforming encoder leaves it: at most 14 bits borrowed,
   // a one at the trailing position and only zeros after it to the end of the tile.
@@ -50,14 +51,21 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
  private:
   int Decode(std::span<std::uint16_t> cdf, int n, bool adapt);
   static void UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept;
-  std::uint32_t ReadBits(int n);
+  static void UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept;
+  void Nachfuellen() noexcept;
+  std::int64_t Bits() const noexcept { return static_cast<std::int64_t>(daten_.size()) * 8; }
 
   std::span<const std::uint8_t> daten_;
-  std::int64_t pos_ = 0;
-  std::int64_t value_ = 0;
-  std::int64_t range_ = 0;
+  // The decoding process's SymbolValue and the tile's next bits, inverted, below it:
+  // SymbolValue is fenster_ >> vorrat_, and each renormalisation moves `bits` of the
+  // vorrat_ bits up into it. Past the tile's end the bits are zero (ones inverted).
+  std::uint64_t fenster_ = 0;
+  int vorrat_ = 0;
+  std::size_t naechstes_ = 0;  // the next byte to take into the window
+  std::int32_t range_ = 0;
   std::int64_t maxBits_ = 0;
   bool disableCdfUpdate_ = false;
+  bool lanes_ = true;
 };
 
 // A family of CDFs of one length, flat: entry i is `Laenge` values from i * Laenge.

@@ -1,43 +1,41 @@
 // The tile's arithmetic decoder and the two CDF families each tile starts from.
 #include <algorithm>
+#include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/fehler.h"
 #include "imaging/av1/av1_entropie.h"
+#include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 
 namespace ostrel::imaging {
 
 Av1SymbolDecoder::Av1SymbolDecoder(std::span<const std::uint8_t> tile, bool disableCdfUpdate)
-    : daten_(tile), disableCdfUpdate_(disableCdfUpdate) {
-  const std::int64_t bits = static_cast<std::int64_t>(tile.size()) * 8;
-  const int numBits = static_cast<int>(std::min<std::int64_t>(bits, 15));
-  const std::int64_t buf = ReadBits(numBits);
-  const std::int64_t padded = buf << (15 - numBits);
-  value_ = ((std::int64_t{1} << 15) - 1) ^ padded;
-  range_ = std::int64_t{1} << 15;
-  maxBits_ = bits - 15;
+    : daten_(tile), disableCdfUpdate_(disableCdfUpdate), lanes_(Av1PfadJetzt() == Av1Pfad::Schnell) {
+  // SymbolValue = (2^15 - 1) XOR the first 15 bits (zeros past the end): the first 15
+  // bits inverted, which the window holds once it is filled.
+  Nachfuellen();
+  vorrat_ -= 15;
+  range_ = 1 << 15;
+  maxBits_ = Bits() - 15;
+}
+
+// Whole bytes, inverted, until at least 40 bits wait below SymbolValue (at most 16 bits).
+void Av1SymbolDecoder::Nachfuellen() noexcept {
+  while (vorrat_ <= 40) {
+    const std::uint8_t b = naechstes_ < daten_.size() ? daten_[naechstes_] : 0;
+    ++naechstes_;
+    fenster_ = (fenster_ << 8) | static_cast<std::uint8_t>(~b);
+    vorrat_ += 8;
+  }
 }
 
 int Av1SymbolDecoder::FloorLog2(std::int64_t x) noexcept {
-  int s = -1;
-  while (x > 0) {
-    x >>= 1;
-    ++s;
-  }
-  return s;
-}
-
-// Past the end of the tile every bit is zero.
-std::uint32_t Av1SymbolDecoder::ReadBits(int n) {
-  std::uint32_t v = 0;
-  const std::int64_t ende = static_cast<std::int64_t>(daten_.size()) * 8;
-  for (int i = 0; i < n; ++i, ++pos_) {
-    std::uint32_t bit = 0;
-    if (pos_ < ende) bit = (daten_[static_cast<std::size_t>(pos_ >> 3)] >> (7 - (pos_ & 7))) & 1u;
-    v = (v << 1) | bit;
-  }
-  return v;
+  if (x <= 0) return -1;
+  return 63 - __builtin_clzll(static_cast<unsigned long long>(x));
 }
 
 int Av1SymbolDecoder::ReadSymbol(std::span<std::uint16_t> cdf) {
@@ -59,28 +57,38 @@ std::uint32_t Av1SymbolDecoder::ReadLiteral(int n) {
 }
 
 int Av1SymbolDecoder::Decode(std::span<std::uint16_t> cdf, int n, bool adapt) {
-  std::int64_t cur = range_;
-  std::int64_t prev = cur;
+  // Every product and sum stays far inside 32 bits: range below 2^16, (32768 - cdf) >> 6
+  // within +-2^10.
+  const std::int32_t wert = static_cast<std::int32_t>(fenster_ >> vorrat_);
+  const std::int32_t r8 = range_ >> 8;
+  std::int32_t cur = range_;
+  std::int32_t prev = cur;
   int symbol = -1;
   do {
     ++symbol;
     prev = cur;
-    const std::int64_t f = (std::int64_t{1} << 15) - cdf[static_cast<std::size_t>(symbol)];
-    cur = (((range_ >> 8) * (f >> 6)) >> 1) + 4 * static_cast<std::int64_t>(n - symbol - 1);
-  } while (value_ < cur && symbol < n - 1);
-  range_ = prev - cur;
-  if (range_ <= 0) range_ = 1;
+    const std::int32_t f = (1 << 15) - cdf[static_cast<std::size_t>(symbol)];
+    cur = ((r8 * (f >> 6)) >> 1) + 4 * (n - symbol - 1);
+  } while (wert < cur && symbol < n - 1);
+  std::int32_t range = prev - cur;
+  if (range <= 0) range = 1;
   // A CDF that does not end at 32768 could leave the value outside the range; kept
   // inside, the renormalisation never grows it without bound.
-  value_ = std::clamp<std::int64_t>(value_ - cur, 0, range_ - 1);
-  const int bits = 15 - FloorLog2(range_);
-  range_ <<= bits;
-  const int numBits = static_cast<int>(std::min<std::int64_t>(bits, std::max<std::int64_t>(0, maxBits_)));
-  const std::int64_t neu = ReadBits(numBits);
-  const std::int64_t padded = neu << (bits - numBits);
-  value_ = padded ^ (((value_ + 1) << bits) - 1);
+  const std::int32_t neu = std::clamp(wert - cur, 0, range - 1);
+  const int bits = 15 - (31 - __builtin_clz(static_cast<unsigned>(range)));
+  range_ = range << bits;
+  // The value's new low bits are the next `bits` inverted tile bits, already below it.
+  const std::uint64_t unten = fenster_ & ((std::uint64_t{1} << vorrat_) - 1);
+  fenster_ = (static_cast<std::uint64_t>(neu) << vorrat_) | unten;
+  vorrat_ -= bits;
   maxBits_ -= bits;
-  if (adapt) UpdateCdf(cdf, symbol, n);
+  if (vorrat_ < 16) Nachfuellen();
+  if (adapt) {
+    if (lanes_)
+      UpdateCdfLanes(cdf.data(), symbol, n);
+    else
+      UpdateCdf(cdf, symbol, n);
+  }
   return symbol;
 }
 
@@ -97,10 +105,49 @@ void Av1SymbolDecoder::UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n
   if (zaehler < 32) cdf[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(zaehler + 1);
 }
 
+// UpdateCdf on eight 16-bit lanes at a time. Below the symbol a value c moves to
+// c - (c >> rate); from it on to c + ((32768 - c) >> rate), both exact in unsigned 16
+// bits while c <= 32768, which the adaptation keeps; a CDF holding more takes UpdateCdf.
+void Av1SymbolDecoder::UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept {
+#if defined(__SSE2__)
+  const int m = n - 1;  // the values adapted; cdf[n - 1] and the counter follow
+  if (m <= 16) {
+    alignas(16) std::uint16_t t[16] = {};
+    std::memcpy(t, cdf, static_cast<std::size_t>(m) * sizeof(std::uint16_t));
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 8));
+    const __m128i vorzeichen = _mm_set1_epi16(static_cast<short>(0x8000));
+    // c > 32768 in unsigned terms: (c ^ 0x8000) > 0 as signed.
+    const __m128i zuviel = _mm_or_si128(_mm_cmpgt_epi16(_mm_xor_si128(a, vorzeichen), _mm_setzero_si128()),
+                                        _mm_cmpgt_epi16(_mm_xor_si128(b, vorzeichen), _mm_setzero_si128()));
+    if (_mm_movemask_epi8(zuviel) == 0) {
+      const int zaehler = cdf[n];
+      const int rate = 3 + (zaehler > 15) + (zaehler > 31) + std::min(FloorLog2(n), 2);
+      const __m128i r = _mm_cvtsi32_si128(rate);
+      const __m128i index0 = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+      const __m128i index1 = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+      const __m128i sym = _mm_set1_epi16(static_cast<short>(symbol - 1));
+      auto schritt = [&](__m128i c, __m128i index) {
+        const __m128i ab = _mm_sub_epi16(c, _mm_srl_epi16(c, r));
+        const __m128i auf = _mm_add_epi16(c, _mm_srl_epi16(_mm_sub_epi16(vorzeichen, c), r));
+        const __m128i ob = _mm_cmpgt_epi16(index, sym);  // index >= symbol
+        return _mm_or_si128(_mm_and_si128(ob, auf), _mm_andnot_si128(ob, ab));
+      };
+      _mm_store_si128(reinterpret_cast<__m128i*>(t), schritt(a, index0));
+      _mm_store_si128(reinterpret_cast<__m128i*>(t + 8), schritt(b, index1));
+      std::memcpy(cdf, t, static_cast<std::size_t>(m) * sizeof(std::uint16_t));
+      if (zaehler < 32) cdf[n] = static_cast<std::uint16_t>(zaehler + 1);
+      return;
+    }
+  }
+#endif
+  UpdateCdf(std::span<std::uint16_t>(cdf, static_cast<std::size_t>(n) + 1), symbol, n);
+}
+
 bool Av1SymbolDecoder::EndsCleanly() const {
   if (maxBits_ < -14) return false;
   const std::int64_t ende = static_cast<std::int64_t>(daten_.size()) * 8;
-  const std::int64_t hinten = pos_ - std::min<std::int64_t>(15, maxBits_ + 15);
+  const std::int64_t hinten = BitsRead() - std::min<std::int64_t>(15, maxBits_ + 15);
   if (hinten < 0 || hinten >= ende) return false;
   auto bit = [&](std::int64_t p) { return (daten_[static_cast<std::size_t>(p >> 3)] >> (7 - (p & 7))) & 1; };
   if (bit(hinten) != 1) return false;
