@@ -2,10 +2,12 @@
 // and range increments in reverse scan order, then signs and Golomb remainders.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "base/fehler.h"
 #include "imaging/av1/av1_entropie.h"
+#include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 
 namespace ostrel::imaging {
@@ -309,6 +311,71 @@ int Av1CoefficientReader::ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& c
   return std::clamp(eob, 0, segEob);
 }
 
+namespace {
+
+// The level pass of ReadInto with the contexts from a padded copy of the levels: four
+// zero columns right of and four zero rows below the block, so that every neighbour the
+// contexts look at is read without a bounds check, and the offsets of the class as
+// index steps. Each context equals BaseContext's and BrContext's.
+void LevelsSchnell(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type,
+                   std::span<const std::int32_t> scan, int eob, std::size_t basis, std::size_t br,
+                   std::span<std::int32_t> q) {
+  const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
+  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
+  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int bw = 1 << bwl, schritt = bw + 4;
+  const int klasse = static_cast<int>(Av1CoefficientContext::ClassOf(type));
+  std::uint8_t stufen[36 * 36];
+  std::memset(stufen, 0, static_cast<std::size_t>((txh + 4) * schritt));
+  int sig[5], mag[3];
+  for (int i = 0; i < 5; ++i) sig[i] = Av1SigRefDiffOffset[klasse][i][0] * schritt + Av1SigRefDiffOffset[klasse][i][1];
+  for (int i = 0; i < 3; ++i)
+    mag[i] = Av1MagRefOffsetWithTxClass[klasse][i][0] * schritt + Av1MagRefOffsetWithTxClass[klasse][i][1];
+  const auto& versatz = Av1CoeffBaseCtxOffset[static_cast<int>(t)];
+  const int flaeche = txh << bwl;
+  for (int c = eob - 1; c >= 0; --c) {
+    const int pos = scan[static_cast<std::size_t>(c)];
+    const int row = pos >> bwl, col = pos & (bw - 1);
+    const std::uint8_t* hier = stufen + row * schritt + col;
+    int level;
+    if (c == eob - 1) {
+      const int ctx = c == 0 ? 0 : c <= flaeche / 8 ? 1 : c <= flaeche / 4 ? 2 : 3;
+      level = 1 + reader.ReadSymbol(cdfs.CoeffBaseEob[basis * 4 + static_cast<std::size_t>(ctx)]);
+    } else {
+      int summe = 0;
+      for (int i = 0; i < 5; ++i) summe += std::min<int>(hier[sig[i]], 3);
+      const int k = std::min((summe + 1) >> 1, 4);
+      int ctx;
+      if (klasse == 0)
+        ctx = pos == 0 ? 0 : k + versatz[std::min(row, 4)][std::min(col, 4)];
+      else
+        ctx = k + Av1CoeffBasePosCtxOffset[std::min(klasse == static_cast<int>(Av1TransformClass::Vertical) ? row : col, 2)];
+      level = reader.ReadSymbol(cdfs.CoeffBase[basis * 42 + static_cast<std::size_t>(ctx)]);
+    }
+    if (level > 2) {
+      int summe = 0;
+      for (int i = 0; i < 3; ++i) summe += hier[mag[i]];
+      int ctx = std::min((summe + 1) >> 1, 6);
+      if (pos != 0) {
+        const bool nah = klasse == 0 ? (row < 2 && col < 2)
+                         : klasse == static_cast<int>(Av1TransformClass::Horizontal) ? col == 0
+                                                                                     : row == 0;
+        ctx += nah ? 7 : 14;
+      }
+      for (int i = 0; i < 4; ++i) {
+        const int k = reader.ReadSymbol(cdfs.CoeffBr[br + static_cast<std::size_t>(ctx)]);
+        level += k;
+        if (k < 3) break;
+      }
+    }
+    // Both contexts cap what they read (at 3 and at 15); the level itself is at most 15 here.
+    stufen[row * schritt + col] = static_cast<std::uint8_t>(std::min(level, 15));
+    if (static_cast<std::size_t>(pos) < q.size()) q[static_cast<std::size_t>(pos)] = level;
+  }
+}
+
+}  // namespace
+
 Av1CoefficientBlock Av1CoefficientReader::Read(IAv1SymbolCoder* reader, Av1CoefficientCdfs* cdfs,
                                                Av1CoefficientContext* context, int plane, int x4, int y4,
                                                Av1TransformSize t, Av1TransformType defaultType, int planeBlockWidth,
@@ -352,7 +419,10 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
   const int eob = std::min(ReadEob(*reader, *cdfs, t, type, txSzCtx, ptype, segEob), static_cast<int>(scan.size()));
   const auto basis = static_cast<std::size_t>((txSzCtx * 2 + ptype));
   const auto br = static_cast<std::size_t>((std::min(txSzCtx, 3) * 2 + ptype) * 21);
-  for (int c = eob - 1; c >= 0; --c) {
+  if (Av1PfadJetzt() == Av1Pfad::Schnell)
+    LevelsSchnell(*reader, *cdfs, t, type, scan, eob, basis, br, q);
+  else
+    for (int c = eob - 1; c >= 0; --c) {
     const int pos = scan[static_cast<std::size_t>(c)];
     int level;
     if (c == eob - 1) {

@@ -226,6 +226,8 @@ class Av1FrameReconstructor {
   std::vector<std::int32_t> kanteOben_, kanteLinks_, cflAc_, koeffizienten_, vorhersage_, kantenSpeicher_,
       dequantisiert_;
   std::vector<std::int64_t> rest_;
+  // Rows and columns of the last coefficient read's non-zero corner (Coefficients).
+  int eckeZeilen_ = 32, eckeSpalten_ = 32;
   std::array<int, 3> blockDecodedCols_{};
   // A luma transform block that starts inside the plane is predicted and reconstructed
   // whole, and chroma from luma averages the part past the edge too (the last luma

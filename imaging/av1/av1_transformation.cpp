@@ -234,6 +234,35 @@ void Av1Dequantization::DequantizeInto(std::span<const std::int32_t> koeff, int 
   }
 }
 
+void Av1Dequantization::DequantizeCorner(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
+                                         int bitDepth, std::span<std::int32_t> aus, int zeilen, int spalten) {
+  if (!Zweierpotenz4bis64(w)) throw BereichsFehler("txWidth", std::to_string(w), "AV1: 4 bis 64 als Zweierpotenz.");
+  if (!Zweierpotenz4bis64(h)) throw BereichsFehler("txHeight", std::to_string(h), "AV1: 4 bis 64 als Zweierpotenz.");
+  const int bw = std::min(w, 32), bh = std::min(h, 32);
+  if (static_cast<int>(koeff.size()) < bw * bh || static_cast<int>(aus.size()) < bw * bh) {
+    DequantizeInto(koeff, w, h, dcIndex, acIndex, bitDepth, aus);  // its messages
+    return;
+  }
+  zeilen = std::clamp(zeilen, 0, bh);
+  spalten = std::clamp(spalten, 0, bw);
+  const std::int64_t dcQ = DcQuant(dcIndex, bitDepth), acQ = AcQuant(acIndex, bitDepth);
+  const int denomShift = Denominator(w, h) >> 1;
+  const std::int64_t hi = (std::int64_t{1} << (bitDepth + 7)) - 1, lo = -(std::int64_t{1} << (bitDepth + 7));
+  for (int i = 0; i < zeilen; ++i)
+    for (int j = 0; j < spalten; ++j) {
+      const int k = i * bw + j;
+      const std::int64_t c = koeff[Z(k)];
+      if (c == 0) {
+        aus[Z(k)] = 0;
+        continue;
+      }
+      const std::int64_t prod = c * (k == 0 ? dcQ : acQ);
+      std::int64_t betrag = ((prod < 0 ? -prod : prod) & 0xFFFFFF) >> denomShift;
+      if (prod < 0) betrag = -betrag;
+      aus[Z(k)] = static_cast<std::int32_t>(std::clamp(betrag, lo, hi));
+    }
+}
+
 std::int64_t Av1InverseTransform::Cos128(int angle) noexcept { return Kosinus(angle); }
 
 bool Av1InverseTransform::FlipUpDown(Av1TransformType t) noexcept {
@@ -327,7 +356,7 @@ namespace {
 // below 32); the public forms differ only in how they hold them.
 template <bool Spuren, class Lies>
 void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
-                     bool lossless, std::vector<std::int64_t>& block) {
+                     bool lossless, std::vector<std::int64_t>& block, int nullAbZeile = 32, int nullAbSpalte = 32) {
   const int ts = static_cast<int>(txSize);
   const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
   const int log2W = Log2(w), log2H = Log2(h);
@@ -339,8 +368,10 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
   std::int64_t line[64];
   const std::span<std::int64_t> L(line, 64);
   const bool rechteck = log2W - log2H == 1 || log2H - log2W == 1;
-  // Rows past 32 hold no coefficients; every transform maps zeros to zeros.
-  const int zeilen = std::min(h, 32);
+  // Rows past 32 (and past the caller's bound) hold no coefficients; every transform
+  // maps zeros to zeros.
+  const int zeilen = std::min({h, 32, nullAbZeile});
+  const int spalten = std::min(32, nullAbSpalte);
   int i0 = 0;
   const bool zeileDct = Av1InverseTransform::RowIsDct(txType), zeileAdst = Av1InverseTransform::RowIsAdst(txType);
   if (Spuren && !lossless && bitDepth == 8 && w >= 8 && (zeileDct || (zeileAdst && (log2W == 3 || log2W == 4)))) {
@@ -348,11 +379,14 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
     // lanes, as long as their coefficients lie within 16 bits (the dequantiser's range).
     constexpr int L = 8;
     alignas(32) std::int32_t T[64][L];
-    for (; i0 + L <= zeilen; i0 += L) {
+    // Whole groups of eight rows up to the bound, as far as rows exist (the rows past the
+    // bound read as the zeros they are).
+    const int bisLanes = std::min(std::min(h, 32), (zeilen + L - 1) / L * L);
+    for (; i0 + L <= bisLanes; i0 += L) {
       bool leer = true, passt = true;
       for (int j = 0; j < w; ++j)
         for (int l = 0; l < L; ++l) {
-          const std::int64_t v = j < 32 ? koeff(i0 + l, j) : 0;
+          const std::int64_t v = j < spalten ? koeff(i0 + l, j) : 0;
           leer = leer && v == 0;
           passt = passt && v >= -32768 && v <= 32767;
           T[j][l] = static_cast<std::int32_t>(v);
@@ -370,7 +404,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
   for (int i = i0; i < zeilen; ++i) {
     bool leer = true;
     for (int j = 0; j < w; ++j) {
-      line[j] = j < 32 ? koeff(i, j) : 0;
+      line[j] = j < spalten ? koeff(i, j) : 0;
       leer = leer && line[j] == 0;
     }
     if (leer) continue;
@@ -436,7 +470,7 @@ void Av1InverseTransform::Inverse2DInto(std::span<const std::int64_t> dequant, A
 
 void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
                                            Av1TransformType txType, int bitDepth, bool lossless,
-                                           std::vector<std::int64_t>& block) {
+                                           std::vector<std::int64_t>& block, int zeilen, int spalten) {
   PruefeGroesse(txSize);
   const int bw = std::min(Av1TransformSizeInfo::Width(txSize), 32);
   const int bh = std::min(Av1TransformSizeInfo::Height(txSize), 32);
@@ -446,8 +480,15 @@ void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant
   // A block of its DC coefficient alone (the most frequent one in smooth pictures) under
   // DCT both ways: each pass turns a lone first input into equal outputs, one rotation by
   // a quarter and the clamps; the result is that constant everywhere.
-  if (!lossless && txType == Av1TransformType::DctDct &&
-      std::all_of(dequant.begin() + 1, dequant.begin() + bw * bh, [](std::int32_t v) { return v == 0; })) {
+  zeilen = std::clamp(zeilen, 0, bh);
+  spalten = std::clamp(spalten, 0, bw);
+  auto nurDc = [&] {
+    for (int i = 0; i < zeilen; ++i)
+      for (int j = i == 0 ? 1 : 0; j < spalten; ++j)
+        if (dequant[Z(i * bw + j)] != 0) return false;
+    return true;
+  };
+  if (!lossless && txType == Av1TransformType::DctDct && nurDc()) {
     const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
     const int log2W = Log2(w), log2H = Log2(h);
     const int colClamp = std::max(bitDepth + 6, 16);
@@ -462,7 +503,7 @@ void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant
     return;
   }
   Zweidimensional<true>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
-                  lossless, block);
+                        lossless, block, zeilen, spalten);
 }
 
 }  // namespace ostrel::imaging

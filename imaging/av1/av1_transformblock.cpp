@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "imaging/av1/av1_hilfen_intern.h"
+#include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 #include "imaging/av1/av1_werkzeuge.h"
@@ -139,6 +140,18 @@ int Av1FrameReconstructor::Coefficients(int plane, int x, int y, Av1TransformSiz
       Av1CoefficientReader::ReadInto(SymbolDecoder, CoefficientCdfs.get(), CoefficientContext.get(), plane, x4, y4, t,
                                      Av1TransformType::DctDct, bw, bh, typ, out);
   type = auftrag.Gelesen;
+  // The corner the scan's first eob positions cover: only there can coefficients be
+  // non-zero, so dequantisation and the transform's row pass stop at its edges.
+  const int breite = std::min(Info::Width(t), 32), bwl = Info::Log2(breite);
+  const std::span<const std::int32_t> scan = Av1ScanOrder::Cached(t, type);
+  int zeilen = 0, spalten = 0;
+  for (int c = 0; c < b.Eob && c < static_cast<int>(scan.size()); ++c) {
+    const int pos = scan[Z(c)];
+    zeilen = std::max(zeilen, (pos >> bwl) + 1);
+    spalten = std::max(spalten, (pos & (breite - 1)) + 1);
+  }
+  eckeZeilen_ = zeilen;
+  eckeSpalten_ = spalten;
   return b.Eob;
 }
 
@@ -336,8 +349,20 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
                                         const std::vector<std::int32_t>& koeffizienten, Av1TransformType typ) {
   const int w = Info::Width(t), h = Info::Height(t);
   const auto [dc, ac] = QuantIndices(plane);
-  Av1Dequantization::DequantizeInto(koeffizienten, w, h, dc, ac, BitDepth, dequantisiert_);
-  Av1InverseTransform::Inverse2DCompact(dequantisiert_, t, typ, BitDepth, Header.CodedLossless, rest_);
+  if (Av1PfadJetzt() == Av1Pfad::Schnell) {
+    // dequantisiert_ stays zero outside the corner a block writes, so only that corner
+    // is dequantised, transformed from and cleared again.
+    const int bw = std::min(w, 32);
+    Av1Dequantization::DequantizeCorner(koeffizienten, w, h, dc, ac, BitDepth, dequantisiert_, eckeZeilen_,
+                                        eckeSpalten_);
+    Av1InverseTransform::Inverse2DCompact(dequantisiert_, t, typ, BitDepth, Header.CodedLossless, rest_, eckeZeilen_,
+                                          eckeSpalten_);
+    for (int i = 0; i < eckeZeilen_; ++i)
+      std::fill_n(dequantisiert_.begin() + static_cast<std::ptrdiff_t>(i) * bw, eckeSpalten_, 0);
+  } else {
+    Av1Dequantization::DequantizeInto(koeffizienten, w, h, dc, ac, BitDepth, dequantisiert_);
+    Av1InverseTransform::Inverse2DCompact(dequantisiert_, t, typ, BitDepth, Header.CodedLossless, rest_);
+  }
   const bool ud = Av1InverseTransform::FlipUpDown(typ), lr = Av1InverseTransform::FlipLeftRight(typ);
   const std::int64_t hoechst = (1 << BitDepth) - 1;
   Av1FramePlane& ziel = *Planes[Z(plane)];

@@ -42,6 +42,11 @@ class Av1Dequantization {
   // The same into out (at least min(w,32) * min(h,32) entries).
   static void DequantizeInto(std::span<const std::int32_t> coefficients, int txWidth, int txHeight, int dcIndex,
                              int acIndex, int bitDepth, std::span<std::int32_t> out);
+  // DequantizeInto for coefficients that can be non-zero only in their first `rows` rows
+  // and `columns` columns (the reconstructor knows it from the scan): only that corner of
+  // out is written, the rest is left as it is (the reconstructor keeps it zero).
+  static void DequantizeCorner(std::span<const std::int32_t> coefficients, int txWidth, int txHeight, int dcIndex,
+                               int acIndex, int bitDepth, std::span<std::int32_t> out, int rows, int columns);
   static std::int32_t DcQuant(int qindex, int bitDepth);
   static std::int32_t AcQuant(int qindex, int bitDepth);
   static int DepthRow(int bitDepth);
@@ -59,8 +64,11 @@ class Av1InverseTransform {
                             int bitDepth, bool lossless, std::vector<std::int64_t>& out);
   // The same from the top-left min(w,32) x min(h,32) coefficients alone (row length
   // min(w,32)), as dequantisation leaves them.
+  // `rows` and `columns` bound where dequant can be non-zero (the whole corner by
+  // default); the zeros beyond them are not read.
   static void Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
-                               Av1TransformType txType, int bitDepth, bool lossless, std::vector<std::int64_t>& out);
+                               Av1TransformType txType, int bitDepth, bool lossless, std::vector<std::int64_t>& out,
+                               int rows = 32, int columns = 32);
   static bool FlipUpDown(Av1TransformType t) noexcept;
   static bool FlipLeftRight(Av1TransformType t) noexcept;
   static bool RowIsDct(Av1TransformType t) noexcept;
