@@ -105,37 +105,47 @@ void Av1SymbolDecoder::UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n
   if (zaehler < 32) cdf[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(zaehler + 1);
 }
 
-// UpdateCdf on eight 16-bit lanes at a time. Below the symbol a value c moves to
-// c - (c >> rate); from it on to c + ((32768 - c) >> rate), both exact in unsigned 16
-// bits while c <= 32768, which the adaptation keeps; a CDF holding more takes UpdateCdf.
+// UpdateCdf on eight 16-bit lanes at a time, for the CDFs of eight symbols and more
+// (shorter ones, most of a tile's, gain nothing from lanes). Below the symbol a value c
+// moves to c - (c >> rate); from it on to c + ((32768 - c) >> rate), both exact in
+// unsigned 16 bits while c <= 32768, which the adaptation keeps; a CDF holding more
+// takes UpdateCdf. Lanes are loaded only where the CDF's own entries lie, and lanes past
+// the adapted values are written back as they were.
 void Av1SymbolDecoder::UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept {
 #if defined(__SSE2__)
-  const int m = n - 1;  // the values adapted; cdf[n - 1] and the counter follow
-  if (m <= 16) {
-    alignas(16) std::uint16_t t[16] = {};
-    std::memcpy(t, cdf, static_cast<std::size_t>(m) * sizeof(std::uint16_t));
-    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 8));
+  const int m = n - 1;  // the values adapted; cdf[n - 1] stays 32768, cdf[n] counts
+  if (n + 1 >= 8) {
+    const int haelften = n + 1 >= 16 ? 2 : 1;
     const __m128i vorzeichen = _mm_set1_epi16(static_cast<short>(0x8000));
-    // c > 32768 in unsigned terms: (c ^ 0x8000) > 0 as signed.
-    const __m128i zuviel = _mm_or_si128(_mm_cmpgt_epi16(_mm_xor_si128(a, vorzeichen), _mm_setzero_si128()),
-                                        _mm_cmpgt_epi16(_mm_xor_si128(b, vorzeichen), _mm_setzero_si128()));
+    const __m128i anzahl = _mm_set1_epi16(static_cast<short>(m));
+    __m128i c[2], index[2], gilt[2];
+    __m128i zuviel = _mm_setzero_si128();
+    for (int k = 0; k < haelften; ++k) {
+      c[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cdf + 8 * k));
+      index[k] = _mm_add_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(8 * k)));
+      gilt[k] = _mm_cmplt_epi16(index[k], anzahl);
+      // c > 32768 in unsigned terms: (c ^ 0x8000) > 0 as signed.
+      zuviel = _mm_or_si128(zuviel, _mm_and_si128(gilt[k], _mm_cmpgt_epi16(_mm_xor_si128(c[k], vorzeichen),
+                                                                            _mm_setzero_si128())));
+    }
     if (_mm_movemask_epi8(zuviel) == 0) {
       const int zaehler = cdf[n];
       const int rate = 3 + (zaehler > 15) + (zaehler > 31) + std::min(FloorLog2(n), 2);
       const __m128i r = _mm_cvtsi32_si128(rate);
-      const __m128i index0 = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-      const __m128i index1 = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
       const __m128i sym = _mm_set1_epi16(static_cast<short>(symbol - 1));
-      auto schritt = [&](__m128i c, __m128i index) {
-        const __m128i ab = _mm_sub_epi16(c, _mm_srl_epi16(c, r));
-        const __m128i auf = _mm_add_epi16(c, _mm_srl_epi16(_mm_sub_epi16(vorzeichen, c), r));
-        const __m128i ob = _mm_cmpgt_epi16(index, sym);  // index >= symbol
-        return _mm_or_si128(_mm_and_si128(ob, auf), _mm_andnot_si128(ob, ab));
-      };
-      _mm_store_si128(reinterpret_cast<__m128i*>(t), schritt(a, index0));
-      _mm_store_si128(reinterpret_cast<__m128i*>(t + 8), schritt(b, index1));
-      std::memcpy(cdf, t, static_cast<std::size_t>(m) * sizeof(std::uint16_t));
+      for (int k = 0; k < haelften; ++k) {
+        const __m128i ab = _mm_sub_epi16(c[k], _mm_srl_epi16(c[k], r));
+        const __m128i auf = _mm_add_epi16(c[k], _mm_srl_epi16(_mm_sub_epi16(vorzeichen, c[k]), r));
+        const __m128i ob = _mm_cmpgt_epi16(index[k], sym);  // index >= symbol
+        const __m128i neu = _mm_or_si128(_mm_and_si128(ob, auf), _mm_andnot_si128(ob, ab));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cdf + 8 * k),
+                         _mm_or_si128(_mm_and_si128(gilt[k], neu), _mm_andnot_si128(gilt[k], c[k])));
+      }
+      for (int i = 8 * haelften; i < m; ++i) {
+        const int tmp = i >= symbol ? 1 << 15 : 0;
+        const int v = cdf[i];
+        cdf[i] = static_cast<std::uint16_t>(tmp < v ? v - ((v - tmp) >> rate) : v + ((tmp - v) >> rate));
+      }
       if (zaehler < 32) cdf[n] = static_cast<std::uint16_t>(zaehler + 1);
       return;
     }
