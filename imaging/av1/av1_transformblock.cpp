@@ -221,10 +221,12 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                                          int maxY) {
   const Av1FramePlane& ebene = *Planes[Z(plane)];
   const int w = Info::Width(t), h = Info::Height(t), n = w + h, base = 1 << (BitDepth - 1);
-  kanteOben_.resize(Z(n));
-  kanteLinks_.resize(Z(n));
+  // Grown only: a resize up and down from block to block would zero-fill every time.
+  if (kanteOben_.size() < Z(n)) kanteOben_.resize(Z(n));
+  if (kanteLinks_.size() < Z(n)) kanteLinks_.resize(Z(n));
+  const std::span<std::int32_t> oben(kanteOben_.data(), Z(n)), links(kanteLinks_.data(), Z(n));
   if (!haveAbove && haveLeft) {
-    std::fill(kanteOben_.begin(), kanteOben_.end(), ebene.At(x - 1, y));
+    std::fill(oben.begin(), oben.end(), ebene.At(x - 1, y));
   } else if (haveAbove) {
     const int grenze = std::min(maxX, x + (haveAboveRight ? 2 * w : w) - 1);
     if (y >= 1 && y - 1 < ebene.Height() && x >= 0 && grenze < ebene.Width() && grenze >= x) {
@@ -235,10 +237,10 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
       for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
     }
   } else {
-    std::fill(kanteOben_.begin(), kanteOben_.end(), base - 1);
+    std::fill(oben.begin(), oben.end(), base - 1);
   }
   if (!haveLeft && haveAbove) {
-    std::fill(kanteLinks_.begin(), kanteLinks_.end(), ebene.At(x, y - 1));
+    std::fill(links.begin(), links.end(), ebene.At(x, y - 1));
   } else if (haveLeft) {
     const int grenze = std::min(maxY, y + (haveBelowLeft ? 2 * h : h) - 1);
     if (x >= 1 && x - 1 < ebene.Width() && y >= 0 && grenze < ebene.Height() && grenze >= y) {
@@ -249,7 +251,7 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
       for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = ebene.At(x - 1, std::min(y + i, grenze));
     }
   } else {
-    std::fill(kanteLinks_.begin(), kanteLinks_.end(), base + 1);
+    std::fill(links.begin(), links.end(), base + 1);
   }
   const std::int32_t ecke = haveAbove && haveLeft ? ebene.At(x - 1, y - 1)
                             : haveAbove           ? ebene.At(x, y - 1)
@@ -258,9 +260,9 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   if (vorhersage_.size() < Z(w * h)) vorhersage_.resize(Z(w * h));
   std::vector<std::int32_t>& pred = vorhersage_;
   if (plane == 0 && UseFilterIntra)
-    Av1IntraPrediction::PredictFilterIntraInto(FilterIntraMode, w, h, kanteOben_, kanteLinks_, ecke, BitDepth, pred);
+    Av1IntraPrediction::PredictFilterIntraInto(FilterIntraMode, w, h, oben, links, ecke, BitDepth, pred);
   else
-    Av1IntraPrediction::PredictInto(mode, w, h, kanteOben_, kanteLinks_, ecke, haveAbove, haveLeft, BitDepth,
+    Av1IntraPrediction::PredictInto(mode, w, h, oben, links, ecke, haveAbove, haveLeft, BitDepth,
                                     plane == 0 ? AngleDeltaY : AngleDeltaUV, Sequence.EnableIntraEdgeFilter,
                                     FilterType(plane), maxX - x + 1, maxY - y + 1, pred, kantenSpeicher_);
   Av1FramePlane& ziel = *Planes[Z(plane)];
@@ -296,7 +298,7 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
   const int w = Info::Width(t), h = Info::Height(t);
   const int subX = SubsamplingX, subY = SubsamplingY;
   const Av1FramePlane& luma = *Planes[0];
-  cflAc_.resize(Z(w * h));
+  if (cflAc_.size() < Z(w * h)) cflAc_.resize(Z(w * h));
   std::int64_t summe = 0;
   // Inside the plane (the usual case) the luma rows are read through their pointers.
   const bool innen = MaxLumaW <= luma.Width() && MaxLumaH <= luma.Height() && MaxLumaW >= (1 << subX) &&
@@ -373,11 +375,15 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
   for (int py = y; py < y1; ++py) {
     const int i = ud ? h - 1 - (py - y) : py - y;
     const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
-    std::int32_t* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite;
-    for (int px = x; px < x1; ++px) {
-      const int j = lr ? w - 1 - (px - x) : px - x;
-      zeile[px] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[px] + rest[j], 0, hoechst));
-    }
+    std::int32_t* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
+    const int n = x1 - x;
+    // One loop per direction, without a choice per sample.
+    if (lr)
+      for (int k = 0; k < n; ++k)
+        zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
+    else
+      for (int k = 0; k < n; ++k)
+        zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
   }
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
