@@ -16,6 +16,15 @@ thread_local Av1Pfad pfad_ = Av1Pfad::Schnell;
 void SetzeAv1Pfad(Av1Pfad pfad) noexcept { pfad_ = pfad; }
 Av1Pfad Av1PfadJetzt() noexcept { return pfad_; }
 
+bool Av1Avx2Lanes() noexcept {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 && pfad_ == Av1Pfad::Schnell;
+#else
+  return false;
+#endif
+}
+
 void Av1FrameReconstructor::StoreLoopfilterTxSize(int plane, int row, int col, Av1TransformSize t) {
   if (plane < 0 || plane >= NumPlanes) return;
   Store(row, col, LoopfilterTxSizes[static_cast<std::size_t>(plane)], t);

@@ -9,6 +9,7 @@
 #include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekon_tabellen_intern.h"
 #include "imaging/av1/av1_entropie.h"
+#include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_werkzeuge.h"
 
 namespace ostrel::imaging {
@@ -468,6 +469,25 @@ void Av1InverseTransform::Inverse2DInto(std::span<const std::int64_t> dequant, A
   Zweidimensional<false>([&](int i, int j) { return dequant[Z(i * w + j)]; }, txSize, txType, bitDepth, lossless, block);
 }
 
+namespace {
+
+void KompaktSchlicht(const std::int32_t* dequant, int bw, Av1TransformSize txSize, Av1TransformType txType,
+                     int bitDepth, bool lossless, std::vector<std::int64_t>& block, int zeilen, int spalten) {
+  Zweidimensional<true>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
+                        lossless, block, zeilen, spalten);
+}
+
+// The same pass compiled for AVX2, everything it calls inlined into it, so that the
+// eight 32-bit lanes of the column and row passes are one register (and their products
+// one instruction, which SSE2 lacks). Only called where the processor has AVX2.
+OSTREL_AV1_AVX2
+void KompaktAvx2(const std::int32_t* dequant, int bw, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
+                 bool lossless, std::vector<std::int64_t>& block, int zeilen, int spalten) {
+  KompaktSchlicht(dequant, bw, txSize, txType, bitDepth, lossless, block, zeilen, spalten);
+}
+
+}  // namespace
+
 void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
                                            Av1TransformType txType, int bitDepth, bool lossless,
                                            std::vector<std::int64_t>& block, int zeilen, int spalten) {
@@ -502,8 +522,10 @@ void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant
     block.assign(Z(w * h), v);
     return;
   }
-  Zweidimensional<true>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
-                        lossless, block, zeilen, spalten);
+  if (Av1Avx2Lanes())
+    KompaktAvx2(dequant.data(), bw, txSize, txType, bitDepth, lossless, block, zeilen, spalten);
+  else
+    KompaktSchlicht(dequant.data(), bw, txSize, txType, bitDepth, lossless, block, zeilen, spalten);
 }
 
 }  // namespace ostrel::imaging
