@@ -6,6 +6,7 @@
 
 #include "base/fehler.h"
 #include "imaging/av1/av1_hilfen_intern.h"
+#include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekon_tabellen_intern.h"
 #include "imaging/av1/av1_werkzeuge.h"
 
@@ -103,40 +104,28 @@ std::vector<std::int32_t> Av1IntraPrediction::Predict(Av1IntraMode mode, int w, 
   return pred;
 }
 
-void Av1IntraPrediction::PredictInto(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> above,
-                                     std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove,
-                                     bool haveLeft, int bitDepth, int angleDelta, bool edgeFilter, int filterType,
-                                     int aboveLimit, int leftLimit, std::span<std::int32_t> pred,
-                                     std::vector<std::int32_t>& speicher) {
-  if (w < 1 || w > 128) throw BereichsFehler("width", std::to_string(w), "AV1: 1 bis 128 Bildpunkte.");
-  if (h < 1 || h > 128) throw BereichsFehler("height", std::to_string(h), "AV1: 1 bis 128 Bildpunkte.");
-  PruefeTiefe(bitDepth);
-  if (angleDelta < -3 || angleDelta > 3)
-    throw BereichsFehler("angleDelta", std::to_string(angleDelta), "AV1: die Feinabweichung reicht von -3 bis 3.");
-  const int m = static_cast<int>(mode);
-  if (m >= 9 && m <= 11 && (!WeicheKante(w) || !WeicheKante(h)))
-    throw BereichsFehler("width", std::nullopt,
-                         "AV1: die weichen Modi kennen nur Kanten von 4 bis 64 als Zweierpotenz (hier " +
-                             std::to_string(w) + "x" + std::to_string(h) + ").");
-  if ((haveAbove && above.empty()) || (haveLeft && left.empty()))
-    throw BereichsFehler(haveAbove && above.empty() ? "above" : "left", std::nullopt,
-                         "AV1: die Kante ist leer, obwohl sie als vorhanden gilt.");
+namespace {
 
-  if (pred.size() < Z(w * h))
-    throw BereichsFehler("out", std::to_string(pred.size()),
-                         "AV1: der Vorhersagepuffer fasst " + std::to_string(w * h) + " Werte nicht.");
+// The prediction itself, after PredictInto's checks; `speicher` holds 3 (2 (w + h) + 138)
+// values.
+void Vorhersage(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> above,
+                std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove, bool haveLeft, int bitDepth,
+                int angleDelta, bool edgeFilter, int filterType, int aboveLimit, int leftLimit,
+                std::span<std::int32_t> pred, std::int32_t* speicher) {
+  const int m = static_cast<int>(mode);
   const int n = w + h, base = 1 << (bitDepth - 1);
   const int laenge = 2 * n + 10 + 2 * 64;
-  if (speicher.size() < Z(3 * laenge)) speicher.resize(Z(3 * laenge));
-  std::int32_t* oben = speicher.data() + 2;
-  std::int32_t* links = speicher.data() + laenge + 2;
-  std::int32_t* alt = speicher.data() + 2 * laenge;
+  std::int32_t* oben = speicher + 2;
+  std::int32_t* links = speicher + laenge + 2;
+  std::int32_t* alt = speicher + 2 * laenge;
   const int aLen = static_cast<int>(above.size()), lLen = static_cast<int>(left.size());
-  for (int k = 0; k < laenge - 2; ++k) {
-    const int kk = std::min(k, n - 1);
-    oben[k] = haveAbove ? above[Z(std::min(kk, aLen - 1))] : (haveLeft ? left[0] : base - 1);
-    links[k] = haveLeft ? left[Z(std::min(kk, lLen - 1))] : (haveAbove ? above[0] : base + 1);
+  // The n edge values, then the last of them repeated to the end of the working edge.
+  for (int k = 0; k < n; ++k) {
+    oben[k] = haveAbove ? above[Z(std::min(k, aLen - 1))] : (haveLeft ? left[0] : base - 1);
+    links[k] = haveLeft ? left[Z(std::min(k, lLen - 1))] : (haveAbove ? above[0] : base + 1);
   }
+  std::fill(oben + n, oben + laenge - 2, oben[n - 1]);
+  std::fill(links + n, links + laenge - 2, links[n - 1]);
   const std::int32_t ecke = haveAbove && haveLeft ? topLeft : haveAbove ? above[0] : haveLeft ? left[0] : base;
   oben[-1] = links[-1] = ecke;
   oben[-2] = links[-2] = ecke;
@@ -250,6 +239,49 @@ void Av1IntraPrediction::PredictInto(Av1IntraMode mode, int w, int h, std::span<
       }
       P(i, j) = v;
     }
+}
+
+OSTREL_AV1_AVX2
+void VorhersageAvx2(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> above,
+                    std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove, bool haveLeft,
+                    int bitDepth, int angleDelta, bool edgeFilter, int filterType, int aboveLimit, int leftLimit,
+                    std::span<std::int32_t> pred, std::int32_t* speicher) {
+  Vorhersage(mode, w, h, above, left, topLeft, haveAbove, haveLeft, bitDepth, angleDelta, edgeFilter, filterType,
+             aboveLimit, leftLimit, pred, speicher);
+}
+
+}  // namespace
+
+void Av1IntraPrediction::PredictInto(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> above,
+                                     std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove,
+                                     bool haveLeft, int bitDepth, int angleDelta, bool edgeFilter, int filterType,
+                                     int aboveLimit, int leftLimit, std::span<std::int32_t> pred,
+                                     std::vector<std::int32_t>& speicher) {
+  if (w < 1 || w > 128) throw BereichsFehler("width", std::to_string(w), "AV1: 1 bis 128 Bildpunkte.");
+  if (h < 1 || h > 128) throw BereichsFehler("height", std::to_string(h), "AV1: 1 bis 128 Bildpunkte.");
+  PruefeTiefe(bitDepth);
+  if (angleDelta < -3 || angleDelta > 3)
+    throw BereichsFehler("angleDelta", std::to_string(angleDelta), "AV1: die Feinabweichung reicht von -3 bis 3.");
+  const int m = static_cast<int>(mode);
+  if (m >= 9 && m <= 11 && (!WeicheKante(w) || !WeicheKante(h)))
+    throw BereichsFehler("width", std::nullopt,
+                         "AV1: die weichen Modi kennen nur Kanten von 4 bis 64 als Zweierpotenz (hier " +
+                             std::to_string(w) + "x" + std::to_string(h) + ").");
+  if ((haveAbove && above.empty()) || (haveLeft && left.empty()))
+    throw BereichsFehler(haveAbove && above.empty() ? "above" : "left", std::nullopt,
+                         "AV1: die Kante ist leer, obwohl sie als vorhanden gilt.");
+
+  if (pred.size() < Z(w * h))
+    throw BereichsFehler("out", std::to_string(pred.size()),
+                         "AV1: der Vorhersagepuffer fasst " + std::to_string(w * h) + " Werte nicht.");
+  const int laenge = 2 * (w + h) + 10 + 2 * 64;
+  if (speicher.size() < Z(3 * laenge)) speicher.resize(Z(3 * laenge));
+  if (Av1Avx2Lanes())
+    VorhersageAvx2(mode, w, h, above, left, topLeft, haveAbove, haveLeft, bitDepth, angleDelta, edgeFilter, filterType,
+                   aboveLimit, leftLimit, pred, speicher.data());
+  else
+    Vorhersage(mode, w, h, above, left, topLeft, haveAbove, haveLeft, bitDepth, angleDelta, edgeFilter, filterType,
+               aboveLimit, leftLimit, pred, speicher.data());
 }
 
 std::vector<std::int32_t> Av1IntraPrediction::PredictFilterIntra(int filterMode, int w, int h,
