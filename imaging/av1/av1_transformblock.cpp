@@ -347,6 +347,26 @@ std::pair<int, int> Av1FrameReconstructor::QuantIndices(int plane) const {
   return {b + Header.DeltaQVDc, b + Header.DeltaQVAc};
 }
 
+namespace {
+
+// One row of residual added to the prediction and clipped; one loop per direction,
+// without a choice per sample.
+void AddiereRest(std::int32_t* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+  if (lr)
+    for (int k = 0; k < n; ++k)
+      zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
+  else
+    for (int k = 0; k < n; ++k)
+      zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
+}
+
+OSTREL_AV1_AVX2
+void AddiereRestAvx2(std::int32_t* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+  AddiereRest(zeile, rest, n, w, lr, hoechst);
+}
+
+}  // namespace
+
 void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSize t,
                                         const std::vector<std::int32_t>& koeffizienten, Av1TransformType typ) {
   const int w = Info::Width(t), h = Info::Height(t);
@@ -376,14 +396,10 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
     const int i = ud ? h - 1 - (py - y) : py - y;
     const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
     std::int32_t* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
-    const int n = x1 - x;
-    // One loop per direction, without a choice per sample.
-    if (lr)
-      for (int k = 0; k < n; ++k)
-        zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
+    if (Av1Avx2Lanes())
+      AddiereRestAvx2(zeile, rest, x1 - x, w, lr, hoechst);
     else
-      for (int k = 0; k < n; ++k)
-        zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
+      AddiereRest(zeile, rest, x1 - x, w, lr, hoechst);
   }
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
