@@ -32,7 +32,12 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
  public:
   // The decoder keeps a view: the bytes must outlive it.
   Av1SymbolDecoder(std::span<const std::uint8_t> tile, bool disableCdfUpdate);
-  int ReadSymbol(std::span<std::uint16_t> cdf) override;
+  // In the header, so that a caller holding the decoder itself reads without a call
+  // through the interface.
+  int ReadSymbol(std::span<std::uint16_t> cdf) override {
+    if (cdf.size() < 3) ZuKurz();
+    return Decode(cdf, static_cast<int>(cdf.size()) - 1, !disableCdfUpdate_);
+  }
   bool ReadBool() override;
   std::uint32_t ReadLiteral(int n) override;
   // SymbolMaxBits only falls, so below the -14 a tile's end may reach it is past saving.
@@ -50,6 +55,7 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
 
  private:
   int Decode(std::span<std::uint16_t> cdf, int n, bool adapt);
+  [[noreturn]] static void ZuKurz();
   static void UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept;
   static void UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept;
   void Nachfuellen() noexcept;

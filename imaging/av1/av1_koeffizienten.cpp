@@ -317,7 +317,8 @@ namespace {
 // zero columns right of and four zero rows below the block, so that every neighbour the
 // contexts look at is read without a bounds check, and the offsets of the class as
 // index steps. Each context equals BaseContext's and BrContext's.
-void LevelsSchnell(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type,
+template <class Coder>
+void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type,
                    std::span<const std::int32_t> scan, int eob, std::size_t basis, std::size_t br,
                    std::span<std::int32_t> q) {
   const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
@@ -419,7 +420,11 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
   const int eob = std::min(ReadEob(*reader, *cdfs, t, type, txSzCtx, ptype, segEob), static_cast<int>(scan.size()));
   const auto basis = static_cast<std::size_t>((txSzCtx * 2 + ptype));
   const auto br = static_cast<std::size_t>((std::min(txSzCtx, 3) * 2 + ptype) * 21);
-  if (Av1PfadJetzt() == Av1Pfad::Schnell)
+  // The tile's own decoder is a final class: its symbols are then read by direct calls.
+  auto* const eigener = dynamic_cast<Av1SymbolDecoder*>(reader);
+  if (Av1PfadJetzt() == Av1Pfad::Schnell && eigener != nullptr)
+    LevelsSchnell(*eigener, *cdfs, t, type, scan, eob, basis, br, q);
+  else if (Av1PfadJetzt() == Av1Pfad::Schnell)
     LevelsSchnell(*reader, *cdfs, t, type, scan, eob, basis, br, q);
   else
     for (int c = eob - 1; c >= 0; --c) {

@@ -38,10 +38,8 @@ int Av1SymbolDecoder::FloorLog2(std::int64_t x) noexcept {
   return 63 - __builtin_clzll(static_cast<unsigned long long>(x));
 }
 
-int Av1SymbolDecoder::ReadSymbol(std::span<std::uint16_t> cdf) {
-  if (cdf.size() < 3)
-    throw ArgumentFehler("AV1: Eine Wahrscheinlichkeitstabelle braucht mindestens zwei Symbole und den Zaehler.", "cdf");
-  return Decode(cdf, static_cast<int>(cdf.size()) - 1, !disableCdfUpdate_);
+void Av1SymbolDecoder::ZuKurz() {
+  throw ArgumentFehler("AV1: Eine Wahrscheinlichkeitstabelle braucht mindestens zwei Symbole und den Zaehler.", "cdf");
 }
 
 bool Av1SymbolDecoder::ReadBool() {
