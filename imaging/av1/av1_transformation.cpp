@@ -206,48 +206,15 @@ std::vector<std::int32_t> Av1Dequantization::Dequantize(std::span<const std::int
   return aus;
 }
 
-void Av1Dequantization::DequantizeInto(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
-                                       int bitDepth, std::span<std::int32_t> aus) {
-  if (!Zweierpotenz4bis64(w)) throw BereichsFehler("txWidth", std::to_string(w), "AV1: 4 bis 64 als Zweierpotenz.");
-  if (!Zweierpotenz4bis64(h)) throw BereichsFehler("txHeight", std::to_string(h), "AV1: 4 bis 64 als Zweierpotenz.");
-  const int bw = std::min(w, 32), bh = std::min(h, 32);
-  if (static_cast<int>(koeff.size()) < bw * bh)
-    throw BereichsFehler("coefficients", std::to_string(koeff.size()),
-                         "AV1: " + std::to_string(w) + "x" + std::to_string(h) + " braucht " +
-                             std::to_string(bw * bh) + " Koeffizienten.");
-  if (static_cast<int>(aus.size()) < bw * bh)
-    throw BereichsFehler("out", std::to_string(aus.size()),
-                         "AV1: der Ausgabepuffer fasst " + std::to_string(bw * bh) + " Werte nicht.");
-  const std::int64_t dcQ = DcQuant(dcIndex, bitDepth), acQ = AcQuant(acIndex, bitDepth);
-  // The denominator is 1, 2 or 4 and divides a non-negative value: a shift.
-  const int denomShift = Denominator(w, h) >> 1;
-  const std::int64_t hi = (std::int64_t{1} << (bitDepth + 7)) - 1, lo = -(std::int64_t{1} << (bitDepth + 7));
-  for (int k = 0; k < bw * bh; ++k) {
-    const std::int64_t c = koeff[Z(k)];
-    if (c == 0) {
-      aus[Z(k)] = 0;
-      continue;
-    }
-    const std::int64_t prod = c * (k == 0 ? dcQ : acQ);
-    std::int64_t betrag = ((prod < 0 ? -prod : prod) & 0xFFFFFF) >> denomShift;
-    if (prod < 0) betrag = -betrag;
-    aus[Z(k)] = static_cast<std::int32_t>(std::clamp(betrag, lo, hi));
-  }
-}
+namespace {
 
-void Av1Dequantization::DequantizeCorner(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
-                                         int bitDepth, std::span<std::int32_t> aus, int zeilen, int spalten) {
-  if (!Zweierpotenz4bis64(w)) throw BereichsFehler("txWidth", std::to_string(w), "AV1: 4 bis 64 als Zweierpotenz.");
-  if (!Zweierpotenz4bis64(h)) throw BereichsFehler("txHeight", std::to_string(h), "AV1: 4 bis 64 als Zweierpotenz.");
-  const int bw = std::min(w, 32), bh = std::min(h, 32);
-  if (static_cast<int>(koeff.size()) < bw * bh || static_cast<int>(aus.size()) < bw * bh) {
-    DequantizeInto(koeff, w, h, dcIndex, acIndex, bitDepth, aus);  // its messages
-    return;
-  }
-  zeilen = std::clamp(zeilen, 0, bh);
-  spalten = std::clamp(spalten, 0, bw);
-  const std::int64_t dcQ = DcQuant(dcIndex, bitDepth), acQ = AcQuant(acIndex, bitDepth);
-  const int denomShift = Denominator(w, h) >> 1;
+// The top-left `zeilen` x `spalten` of a min(w,32) x min(h,32) block (checked by the
+// callers): the product in 64 bits, its magnitude masked to 24 bits, divided by the
+// denominator (1, 2 or 4 dividing a non-negative value: a shift), signed and clamped.
+void DequantisiereEcke(std::span<const std::int32_t> koeff, int w, int h, std::int64_t dcQ, std::int64_t acQ,
+                       int bitDepth, std::span<std::int32_t> aus, int zeilen, int spalten) {
+  const int bw = std::min(w, 32);
+  const int denomShift = Av1Dequantization::Denominator(w, h) >> 1;
   const std::int64_t hi = (std::int64_t{1} << (bitDepth + 7)) - 1, lo = -(std::int64_t{1} << (bitDepth + 7));
   for (int i = 0; i < zeilen; ++i)
     for (int j = 0; j < spalten; ++j) {
@@ -262,6 +229,35 @@ void Av1Dequantization::DequantizeCorner(std::span<const std::int32_t> koeff, in
       if (prod < 0) betrag = -betrag;
       aus[Z(k)] = static_cast<std::int32_t>(std::clamp(betrag, lo, hi));
     }
+}
+
+}  // namespace
+
+void Av1Dequantization::DequantizeInto(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
+                                       int bitDepth, std::span<std::int32_t> aus) {
+  if (!Zweierpotenz4bis64(w)) throw BereichsFehler("txWidth", std::to_string(w), "AV1: 4 bis 64 als Zweierpotenz.");
+  if (!Zweierpotenz4bis64(h)) throw BereichsFehler("txHeight", std::to_string(h), "AV1: 4 bis 64 als Zweierpotenz.");
+  const int bw = std::min(w, 32), bh = std::min(h, 32);
+  if (static_cast<int>(koeff.size()) < bw * bh)
+    throw BereichsFehler("coefficients", std::to_string(koeff.size()),
+                         "AV1: " + std::to_string(w) + "x" + std::to_string(h) + " braucht " +
+                             std::to_string(bw * bh) + " Koeffizienten.");
+  if (static_cast<int>(aus.size()) < bw * bh)
+    throw BereichsFehler("out", std::to_string(aus.size()),
+                         "AV1: der Ausgabepuffer fasst " + std::to_string(bw * bh) + " Werte nicht.");
+  DequantisiereEcke(koeff, w, h, DcQuant(dcIndex, bitDepth), AcQuant(acIndex, bitDepth), bitDepth, aus, bh, bw);
+}
+
+void Av1Dequantization::DequantizeCorner(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
+                                         int bitDepth, std::span<std::int32_t> aus, int zeilen, int spalten) {
+  const int bw = std::min(w, 32), bh = std::min(h, 32);
+  if (!Zweierpotenz4bis64(w) || !Zweierpotenz4bis64(h) || static_cast<int>(koeff.size()) < bw * bh ||
+      static_cast<int>(aus.size()) < bw * bh) {
+    DequantizeInto(koeff, w, h, dcIndex, acIndex, bitDepth, aus);  // its checks and messages
+    return;
+  }
+  DequantisiereEcke(koeff, w, h, DcQuant(dcIndex, bitDepth), AcQuant(acIndex, bitDepth), bitDepth, aus,
+                    std::clamp(zeilen, 0, bh), std::clamp(spalten, 0, bw));
 }
 
 std::int64_t Av1InverseTransform::Cos128(int angle) noexcept { return Kosinus(angle); }
