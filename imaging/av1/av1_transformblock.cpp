@@ -2,6 +2,9 @@
 // neighbour availability, coefficients and transform type, then prediction from the
 // edges, chroma from luma and the residual added back.
 #include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
@@ -360,8 +363,30 @@ void AddiereRest(std::int32_t* zeile, const std::int64_t* rest, int n, int w, bo
       zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
 }
 
+// Four samples at a time: the residual saturated to +-2^30 in its 64 bits (a sample lies
+// within 0..4095, so the clip to 0..hoechst ends the same), narrowed to 32 bits, added
+// and clipped. Mirrored rows and the last samples of a row take the loop above.
 OSTREL_AV1_AVX2
 void AddiereRestAvx2(std::int32_t* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  if (!lr && hoechst < (std::int64_t{1} << 30)) {
+    const __m256i oben = _mm256_set1_epi64x(std::int64_t{1} << 30), unten = _mm256_set1_epi64x(-(std::int64_t{1} << 30));
+    const __m256i niedrig = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m128i null = _mm_setzero_si128(), grenze = _mm_set1_epi32(static_cast<int>(hoechst));
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+      __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rest + k));
+      r = _mm256_blendv_epi8(r, oben, _mm256_cmpgt_epi64(r, oben));
+      r = _mm256_blendv_epi8(r, unten, _mm256_cmpgt_epi64(unten, r));
+      const __m128i r32 = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(r, niedrig));
+      __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(zeile + k)), r32);
+      v = _mm_min_epi32(_mm_max_epi32(v, null), grenze);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(zeile + k), v);
+    }
+    if (k < n) AddiereRest(zeile + k, rest + k, n - k, w, false, hoechst);
+    return;
+  }
+#endif
   AddiereRest(zeile, rest, n, w, lr, hoechst);
 }
 
