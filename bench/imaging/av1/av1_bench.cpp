@@ -12,7 +12,12 @@
 // Figures of 30 December 2026 (7 rounds, load 35 to 37): Av1_Rgba 3.20x (4:2:0 8-bit) and
 // 3.39x (4:4:4 10-bit); Av1_Ebenen 12.6x and 6.39x. The RGBA is byte for byte dav1d's
 // (it differed in the last chroma rows until chroma from luma kept the luma a transform
-// block leaves past the frame's edge).
+// block leaves past the frame's edge). Later that day, pinned to one core, load 9 before
+// and 12.5 to 13.5 after the tight loops, the AVX2 copies and the table-driven RGBA:
+// Av1_Rgba 3.42x -> 1.72x and 3.76x -> 2.31x, Av1_Ebenen 12.8x -> 7.59x and 6.14x -> 4.26x.
+// Av1_Rgba's anchor converts dav1d's planes with the formula evaluated per pixel, which
+// ours now takes from tables, so that pair's ratio gains more than the decoder did;
+// Av1_Ebenen is the decoder's own.
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
 
