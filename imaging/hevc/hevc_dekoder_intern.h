@@ -167,7 +167,6 @@ class Decoder {
   // hevc_residuum.cpp, hevc_transform.cpp
   void Residual(int c, int x0, int y0, int log2, int modus, int qp);
 
-  static void Transformiere(const std::int32_t* ein, std::int32_t* aus, int log2, bool dst, int bdEnd);
 
   // hevc_vorhersage.cpp
   bool Verfuegbar(int c, int x, int y) const {
@@ -205,8 +204,8 @@ class Decoder {
   const int* cuChromaModi_ = nullptr;
   int cuX_ = 0, cuY_ = 0, cuLog2_ = 3, maxTrafoTiefe_ = 0;
   bool intraSplit_ = false;
-  std::int32_t koeff_[32 * 32];
-  std::int32_t rest_[32 * 32];
+  // the scaled levels of the block in hand; zero between blocks
+  alignas(32) std::int16_t stufen_[32 * 32] = {};
 };
 
 }  // namespace ostrel::imaging::hevc_intern

@@ -1,13 +1,19 @@
 // Residual coding of one transform block, its dequantisation and its addition to the
 // prediction.
 #include "imaging/hevc/hevc_dekoder_intern.h"
+#include "imaging/hevc/hevc_vektor_intern.h"
 
 namespace ostrel::imaging::hevc_intern {
 
 void Decoder::Residual(int c, int x0, int y0, int log2, int modus, int qp) {
   const int n = 1 << log2;
-  std::int32_t* koeff = koeff_;
-  std::memset(koeff, 0, sizeof(std::int32_t) * static_cast<std::size_t>(n) * n);
+  std::int16_t* koeff = stufen_;
+  // scaling with the flat factor 16, as each level is placed
+  const int bdShift = tiefe_ + log2 - 5;
+  const std::int64_t faktor = 16 * T::LevelScale[qp % 6];
+  const int qpShift = qp / 6;
+  const std::int64_t runden = std::int64_t{1} << (bdShift - 1);
+  int maxX = 0, maxY = 0;
   bool tskip = false;
   if (pps_.TransformSkipEnabled && log2 == 2) tskip = cabac_.DecodeDecision(ctx_.TransformSkip[c == 0 ? 0 : 1]) != 0;
   // last significant position
@@ -163,38 +169,47 @@ void Decoder::Residual(int c, int x0, int y0, int log2, int modus, int qp) {
       }
       summe += wert;
       if (hidden && j == anzahl - 1 && (summe & 1)) v = -v;
-      koeff[yc * n + xc] = v;
+      const std::int64_t d = ((v * faktor) * (std::int64_t{1} << qpShift) + runden) >> bdShift;
+      koeff[yc * n + xc] = static_cast<std::int16_t>(std::clamp<std::int64_t>(d, -32768, 32767));
+      maxX = std::max(maxX, xc);
+      maxY = std::max(maxY, yc);
     }
   }
-  // dequantisation, flat scaling factor 16
-  const int bdShift = tiefe_ + log2 - 5;
-  const std::int64_t faktor = 16 * T::LevelScale[qp % 6];
-  const int qpShift = qp / 6;
-  const std::int64_t runden = std::int64_t{1} << (bdShift - 1);
-  for (int k = 0; k < n * n; ++k) {
-    if (koeff[k] == 0) continue;
-    const std::int64_t d = ((koeff[k] * faktor) * (std::int64_t{1} << qpShift) + runden) >> bdShift;
-    koeff[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(d, -32768, 32767));
-  }
-  std::int32_t* rest = rest_;
-  const int bdEnd = 20 - tiefe_;
-  if (tskip) {
-    for (int k = 0; k < n * n; ++k) rest[k] = ((koeff[k] << 7) + (1 << (bdEnd - 1))) >> bdEnd;
-  } else {
-    Transformiere(koeff, rest, log2, c == 0 && log2 == 2, bdEnd);
-  }
-  // add to the prediction
-  std::uint16_t* e = ebene_[c].data();
-  const int stride = pw_[c];
+  std::uint16_t* e = ebene_[c].data() + static_cast<std::size_t>(y0) * pw_[c] + x0;
+  const std::ptrdiff_t stride = pw_[c];
   const int hoechst = (1 << tiefe_) - 1;
-  for (int y = 0; y < n; ++y) {
-    if (y0 + y >= ph_[c]) break;
-    for (int x = 0; x < n; ++x) {
-      if (x0 + x >= stride) break;
-      std::uint16_t& s = e[static_cast<std::size_t>(y0 + y) * stride + x0 + x];
-      s = static_cast<std::uint16_t>(Clip3(0, hoechst, s + rest[y * n + x]));
+  const int bdEnd = 20 - tiefe_;
+  // A block reaching past the plane (which the coding tree does not make) is done in a
+  // block of its own and only its inside written back.
+  std::uint16_t rand[32 * 32];
+  const int innenB = std::min(n, pw_[c] - x0), innenH = std::min(n, ph_[c] - y0);
+  const bool ganz = innenB == n && innenH == n;
+  std::uint16_t* ziel = e;
+  std::ptrdiff_t zs = stride;
+  if (!ganz) {
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) rand[y * n + x] = (x < innenB && y < innenH) ? e[y * stride + x] : 0;
+    }
+    ziel = rand;
+    zs = n;
+  }
+  if (tskip) {
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) {
+        const int r = ((koeff[y * n + x] * 128) + (1 << (bdEnd - 1))) >> bdEnd;
+        ziel[y * zs + x] = static_cast<std::uint16_t>(Clip3(0, hoechst, ziel[y * zs + x] + r));
+      }
+    }
+  } else {
+    TransformiereAddiere({koeff, log2, maxX, maxY, bdEnd, hoechst, c == 0 && log2 == 2}, ziel, zs);
+  }
+  if (!ganz) {
+    for (int y = 0; y < innenH; ++y) {
+      for (int x = 0; x < innenB; ++x) e[y * stride + x] = rand[y * n + x];
     }
   }
+  // the buffer is left zero for the next block
+  for (int y = 0; y <= maxY; ++y) std::fill_n(koeff + y * n, maxX + 1, std::int16_t{0});
 }
 
 }  // namespace ostrel::imaging::hevc_intern
