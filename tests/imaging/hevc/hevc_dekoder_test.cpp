@@ -126,12 +126,17 @@ TEST(HevcDekoder, BitGenauWieFfmpegUndLibde265) {
 // ways.
 TEST(HevcDekoder, VektorGleichSkalar) {
   if (!hevc_intern::MitVektoren()) GTEST_SKIP() << "kein AVX2";
-  using Ergebnis = std::pair<std::string, Picture>;
+  struct Ergebnis {
+    std::string first;
+    Picture second;
+    std::vector<std::uint8_t> Rgba;
+  };
   auto beide = [](const hevctest::Einheiten& e) {
     auto lauf = [&](bool skalar) -> Ergebnis {
       hevc_intern::NurSkalar = skalar;
       Ergebnis r;
       r.first = testspur::MeldungVon([&] { r.second = HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice); });
+      r.Rgba = r.second.ToRgba();
       hevc_intern::NurSkalar = false;
       return r;
     };
@@ -161,6 +166,7 @@ TEST(HevcDekoder, VektorGleichSkalar) {
     const auto [skalar, vektor] = beide(e);
     ASSERT_EQ(vektor.first, skalar.first);
     ASSERT_TRUE(vektor.second == skalar.second);
+    ASSERT_TRUE(vektor.Rgba == skalar.Rgba);
     bilder += skalar.first == "kein Fehler";
     if (e.Slice.size() < 64 || e.Slice.size() > 200'000) continue;
     for (int fall = 1; fall <= 12; ++fall) {
@@ -177,6 +183,7 @@ TEST(HevcDekoder, VektorGleichSkalar) {
       const auto [s, v] = beide(k);
       ASSERT_EQ(v.first, s.first) << "Fall " << fall;
       ASSERT_TRUE(v.second == s.second) << "Fall " << fall;
+      ASSERT_TRUE(v.Rgba == s.Rgba) << "Fall " << fall;
       beschaedigt += s.first == "kein Fehler";
     }
   }
