@@ -14,10 +14,17 @@
 #include <benchmark/benchmark.h>
 #include <libde265/de265.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "bench/imaging/abweichung.h"
 #include "bench/paarung.h"
@@ -140,6 +147,96 @@ void BM_ToRgba(benchmark::State& state) {
 }
 BENCHMARK(BM_ToRgba)->Name("Hevc_ToRgba")->Unit(benchmark::kMillisecond);
 
+// Peak memory of one decode in a fresh process: the program runs itself with
+// "--speicher <side>", which loads the NAL units, resets the peak (clear_refs 5), decodes
+// once and prints the peak resident set above the one before the decode, in kB. Sides:
+// unser_rgba / anker_rgba (decode and RGBA, as Hevc_Rgba), unser_ebenen / anker_ebenen.
+long Kb(const char* feld) {
+  std::ifstream f("/proc/self/status");
+  std::string zeile;
+  while (std::getline(f, zeile)) {
+    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
+  }
+  return -1;
+}
+
+int Speicherlauf(const std::string& seite) {
+  Bild();
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long vorher = Kb("VmRSS:");
+  if (seite == "unser_rgba") {
+    benchmark::DoNotOptimize(UnserRgba().data());
+  } else if (seite == "anker_rgba") {
+    benchmark::DoNotOptimize(AnkerRgba().data());
+  } else if (seite == "unser_ebenen") {
+    const auto& e = Bild();
+    benchmark::DoNotOptimize(HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice).Y.data());
+  } else if (seite == "anker_ebenen") {
+    Libde265([](const de265_image* b) { benchmark::DoNotOptimize(b); });
+  } else {
+    return 2;
+  }
+  std::printf("%ld\n", Kb("VmHWM:") - vorher);
+  return 0;
+}
+
+// One fresh process of this program on `seite`; its figure in kB, or -1.
+long Kind(const std::string& seite) {
+  int rohr[2];
+  if (pipe(rohr) != 0) return -1;
+  posix_spawn_file_actions_t a;
+  posix_spawn_file_actions_init(&a);
+  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
+  posix_spawn_file_actions_addclose(&a, rohr[0]);
+  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite;
+  char* argv[] = {selbst.data(), schalter.data(), s.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&a);
+  close(rohr[1]);
+  std::string aus;
+  char puffer[64];
+  for (ssize_t n; rc == 0 && (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(n));
+  close(rohr[0]);
+  int status = 0;
+  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::strtol(aus.c_str(), nullptr, 10);
+}
+
+// Ours and libde265 alternating, a fresh process each; counters in MB (medians) and the
+// median of the per-round ratios.
+void Speicher(benchmark::State& state, const char* art) {
+  std::vector<double> u, a, q;
+  bool umgekehrt = false;
+  for (auto _ : state) {
+    long ku, ka;
+    if (umgekehrt) {
+      ka = Kind(std::string("anker_") + art);
+      ku = Kind(std::string("unser_") + art);
+    } else {
+      ku = Kind(std::string("unser_") + art);
+      ka = Kind(std::string("anker_") + art);
+    }
+    umgekehrt = !umgekehrt;
+    if (ku <= 0 || ka <= 0) {
+      state.SkipWithError("Messprozess gescheitert");
+      break;
+    }
+    u.push_back(ku / 1024.0);
+    a.push_back(ka / 1024.0);
+    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
+  }
+  if (q.empty()) return;
+  state.counters["unser_mb"] = ostrel::bank::Median(u);
+  state.counters["anker_mb"] = ostrel::bank::Median(a);
+  state.counters["ratio"] = ostrel::bank::Median(q);
+}
+BENCHMARK_CAPTURE(Speicher, rgba, "rgba")->Name("Hevc_Speicher_Rgba")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Speicher, ebenen, "ebenen")->Name("Hevc_Speicher_Ebenen")->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-OSTREL_PAAR_MAIN()
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--speicher") return Speicherlauf(argv[2]);
+  return ostrel::bank::PaarMain(argc, argv);
+}
