@@ -205,6 +205,33 @@ __attribute__((target("avx2"))) void TransformiereAddiereAvx2(const Transformblo
   Zeilen(pm, zw, n, spaltenPaare, b, ziel, stride);
 }
 
+// The products fit 16 bits: (32 - f) a + f b + 16 <= 32 * 1023 + 16 for 10-bit samples.
+__attribute__((target("avx2"))) void WinkelZeileAvx2(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept {
+  if (n < 8) {
+    WinkelZeileSkalar(r, fakt, n, aus);
+    return;
+  }
+  if (fakt == 0) {
+    for (int i = 0; i < n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i)));
+    return;
+  }
+  const __m256i f1 = _mm256_set1_epi16(static_cast<std::int16_t>(32 - fakt)), f2 = _mm256_set1_epi16(static_cast<std::int16_t>(fakt));
+  const __m256i runden = _mm256_set1_epi16(16);
+  if (n == 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r)), b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 1));
+    const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm256_castsi256_si128(f1)), _mm_mullo_epi16(b, _mm256_castsi256_si128(f2))),
+                                    _mm256_castsi256_si128(runden));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aus), _mm_srli_epi16(v, 5));
+    return;
+  }
+  for (int i = 0; i < n; i += 16) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i + 1));
+    const __m256i v = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, f1), _mm256_mullo_epi16(b, f2)), runden);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aus + i), _mm256_srli_epi16(v, 5));
+  }
+}
+
 __attribute__((target("avx2"))) int RgbaZeileAvx2(const Farbzeile& z, std::uint8_t* aus) noexcept {
   const int schritte = z.Breite / 16;
   const int s = z.Tiefe - 8;
@@ -254,6 +281,7 @@ void TransformiereAddiereAvx2(const Transformblock& b, std::uint16_t* ziel, std:
   TransformiereAddiereSkalar(b, ziel, stride);
 }
 int RgbaZeileAvx2(const Farbzeile&, std::uint8_t*) noexcept { return 0; }
+void WinkelZeileAvx2(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept { WinkelZeileSkalar(r, fakt, n, aus); }
 }  // namespace ostrel::imaging::hevc_intern
 
 #endif

@@ -28,6 +28,12 @@ void TransformiereAddiere(const Transformblock& b, std::uint16_t* ziel, std::ptr
 void TransformiereAddiereSkalar(const Transformblock& b, std::uint16_t* ziel, std::ptrdiff_t stride) noexcept;
 void TransformiereAddiereAvx2(const Transformblock& b, std::uint16_t* ziel, std::ptrdiff_t stride) noexcept;
 
+// One row of an angular prediction: aus[i] = ((32 - fakt) r[i] + fakt r[i + 1] + 16) >> 5
+// for i < n (r[i] when fakt is 0); r holds at least 16 readable samples past n.
+void WinkelZeile(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept;
+void WinkelZeileSkalar(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept;
+void WinkelZeileAvx2(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept;
+
 // One row of RGBA: luma samples of `Tiefe` bits and, per chroma position, the offsets
 // that YuvToRgb adds to the 8-bit luma for R and B and subtracts for G. Pixel x takes
 // position x >> 1 when `Halb`, else x; the arrays hold every position the row reaches.
