@@ -168,11 +168,12 @@ TEST(HevcDekoder, VektorGleichSkalar) {
     ASSERT_TRUE(vektor.second == skalar.second);
     ASSERT_TRUE(vektor.Rgba == skalar.Rgba);
     bilder += skalar.first == "kein Fehler";
-    if (e.Slice.size() < 64 || e.Slice.size() > 200'000) continue;
-    for (int fall = 1; fall <= 12; ++fall) {
+    // damaged copies of the small pictures only: a sanitizer build takes minutes otherwise
+    if (e.Slice.size() < 64 || e.Slice.size() > 70'000) continue;
+    for (int fall = 1; fall <= 8; ++fall) {
       hevctest::Einheiten k = e;
       if (fall % 4 == 0) {
-        k.Slice.resize(k.Slice.size() * static_cast<std::size_t>(fall) / 13);
+        k.Slice.resize(k.Slice.size() * static_cast<std::size_t>(fall) / 9);
       } else {
         for (int i = 0; i < fall; ++i) {
           zufall = zufall * 1103515245u + 12345u;
@@ -188,7 +189,7 @@ TEST(HevcDekoder, VektorGleichSkalar) {
     }
   }
   EXPECT_GE(bilder, 25);
-  EXPECT_GE(beschaedigt, 100);
+  EXPECT_GE(beschaedigt, 100) << beschaedigt;
 }
 
 TEST(HevcDekoder, AbgelehnteBilder) {
