@@ -8,9 +8,27 @@
 // coded height, which libde265 crops; 0.3 % more work on our side). Pairs:
 //   Hevc_Rgba     DecodePicture + ToRgba   beside libde265 + the conversion (same output)
 //   Hevc_Ebenen   DecodePicture            beside libde265 alone (16- and 8-bit planes)
-// and ToRgba on its own, to show the conversion's share.
+// each also on "standard" (x265's default preset: SAO, 32 x 32 transforms, NxN), ToRgba on
+// its own, to show the conversion's share, and Hevc_Speicher_*: peak memory of one decode
+// in a fresh process, ours beside libde265's.
 // Figures of 30 December 2026 (7 rounds, load 36): Hevc_Rgba 2.46x (the same bytes),
 // Hevc_Ebenen 2.30x.
+// After the transforms added to the prediction in AVX2 lanes, residual coding as a
+// tight loop, RGBA rows in lanes, packed maps and SAO over line copies (same day, one
+// core of 8-14 shared with other work, load 8 to 9; before: the previous build on the
+// same pictures, load 12 to 20):
+//   pair                   before   after   (ours / libde265 ms after)
+//   Hevc_Rgba              2.27x    0.77x   333 / 436  (the same bytes)
+//   Hevc_Ebenen            2.33x    0.81x   288 / 355
+//   Hevc_Rgba_Standard     1.57x    0.75x   699 / 936  (the same bytes)
+//   Hevc_Ebenen_Standard   1.37x    0.74x   619 / 838
+//   peak memory, MB        before         after          libde265
+//   Rgba                   83.9 (1.18x)   83.4 (1.18x)   71.0
+//   Ebenen                 41.8 (1.66x)   37.6 (1.49x)   25.2
+//   Rgba_Standard          96.6 (1.32x)   85.3 (1.17x)   73.1
+//   Ebenen_Standard        67.9 (1.75x)   39.6 (1.02x)   38.7
+// The planes stay 16-bit where libde265 keeps 8-bit planes for 8-bit streams: 36 of the
+// 37.6 MB of Ebenen.
 #include <benchmark/benchmark.h>
 #include <libde265/de265.h>
 
