@@ -14,22 +14,30 @@ void Decoder::Predict(int c, int x0, int y0, int n, int modus) {
   const int stride = pw_[c];
   const int m = 4 * n + 1;
   bool irgendeins = false;
-  for (int i = 0; i < m; ++i) {
-    int x, y;
-    if (i < 2 * n) {
-      x = x0 - 1;
-      y = y0 + 2 * n - 1 - i;
-    } else if (i == 2 * n) {
-      x = x0 - 1;
-      y = y0 - 1;
-    } else {
-      x = x0 + (i - 2 * n - 1);
-      y = y0 - 1;
+  // Availability is that of a 4 x 4 luma cell: asked once per group of the samples one
+  // cell holds (groups lie on cell borders, as blocks and plane sizes do).
+  const int gy = c == 0 ? 4 : 4 / subH_, gx = c == 0 ? 4 : 4 / subW_;
+  for (int i = 0; i < 2 * n; i += gy) {
+    const int y = y0 + 2 * n - 1 - i;
+    const bool ok = Verfuegbar(c, x0 - 1, y);
+    irgendeins |= ok;
+    for (int k = 0; k < gy; ++k) {
+      da[i + k] = ok;
+      if (ok) ref[i + k] = e[static_cast<std::size_t>(y - k) * stride + x0 - 1];
     }
-    da[i] = Verfuegbar(c, x, y);
-    if (da[i]) {
-      ref[i] = e[static_cast<std::size_t>(y) * stride + x];
-      irgendeins = true;
+  }
+  da[2 * n] = Verfuegbar(c, x0 - 1, y0 - 1);
+  if (da[2 * n]) {
+    ref[2 * n] = e[static_cast<std::size_t>(y0 - 1) * stride + x0 - 1];
+    irgendeins = true;
+  }
+  for (int i = 2 * n + 1; i < m; i += gx) {
+    const int x = x0 + (i - 2 * n - 1);
+    const bool ok = Verfuegbar(c, x, y0 - 1);
+    irgendeins |= ok;
+    for (int k = 0; k < gx; ++k) {
+      da[i + k] = ok;
+      if (ok) ref[i + k] = e[static_cast<std::size_t>(y0 - 1) * stride + x + k];
     }
   }
   if (!irgendeins) {
