@@ -176,6 +176,8 @@ void Decoder::DecodeTransformUnit(int x0, int y0, int xB, int yB, int log2, int 
     if (abs == 5) {
       int k = 0;
       while (k < 32 && cabac_.DecodeBypass()) ++k;
+      // 32 leading ones name a value past 32 bits (and 1u << 32 is no number)
+      if (k == 32) throw BeschaedigteDaten("HEVC: ungueltiges cu_qp_delta.");
       abs += static_cast<int>(((1u << k) - 1) + cabac_.DecodeBypassBits(k));
     }
     int delta = abs;
