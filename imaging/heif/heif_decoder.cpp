@@ -35,6 +35,13 @@ struct Av1Alpha {
   std::optional<std::string> Grund;
 };
 
+// An auxiliary HEVC picture of the primary item: none, one that decoded, or one that did
+// not (`Bild` empty while `Vorhanden`).
+struct Hilfsbild {
+  bool Vorhanden = false;
+  std::optional<Dekodiert> Bild;
+};
+
 // The steps of one call: the file, its container and the results in the making.
 class Lauf {
  public:
@@ -48,7 +55,7 @@ class Lauf {
   const Box* FindHvcCConfig(std::uint32_t item) const { return SucheEigenschaft(item, c_.Eig, "hvcC", true); }
   std::optional<Dekodiert> TryDecodeHevcPicture(std::uint32_t item, const HevcSequenceParameterSet& sps,
                                                 std::int32_t w, std::int32_t h) const;
-  std::optional<Dekodiert> TryDecodeAuxiliaryPicture(std::uint32_t primaer, std::string_view urn) const;
+  Hilfsbild TryDecodeAuxiliaryPicture(std::uint32_t primaer, std::string_view urn) const;
   std::pair<std::int32_t, std::int32_t> IspeOderNull(std::uint32_t item) const;
   bool TryComposeGrid(HeifImageInfo& info) const;
   // AV1.
@@ -169,15 +176,18 @@ std::pair<std::int32_t, std::int32_t> Lauf::IspeOderNull(std::uint32_t item) con
       [] { return std::pair<std::int32_t, std::int32_t>{0, 0}; });
 }
 
-std::optional<Dekodiert> Lauf::TryDecodeAuxiliaryPicture(std::uint32_t primaer, std::string_view urn) const {
+Hilfsbild Lauf::TryDecodeAuxiliaryPicture(std::uint32_t primaer, std::string_view urn) const {
   for (const std::uint32_t aux : ReadReferencesTo(z_, c_.Meta, "auxl", primaer)) {
     if (ReadAuxiliaryUrn(z_, aux, c_.Eig) != urn) continue;
+    Hilfsbild h;
+    h.Vorhanden = true;
     const auto sps = TryParseSps(aux);
-    if (!sps) return std::nullopt;
-    const auto [w, h] = IspeOderNull(aux);
-    return TryDecodeHevcPicture(aux, *sps, w, h);
+    if (!sps) return h;
+    const auto [breite, hoehe] = IspeOderNull(aux);
+    h.Bild = TryDecodeHevcPicture(aux, *sps, breite, hoehe);
+    return h;
   }
-  return std::nullopt;
+  return {};
 }
 
 bool Lauf::TryComposeGrid(HeifImageInfo& info) const {
@@ -251,14 +261,17 @@ void Lauf::Hevc(HeifImageInfo& info) const {
   info.BitstreamLength = TryGetBitstreamLength(c_.Primaer);
   std::optional<Dekodiert> bild;
   if (info.HevcSps) bild = TryDecodeHevcPicture(c_.Primaer, *info.HevcSps, c_.Breite, c_.Hoehe);
-  const auto alpha = TryDecodeAuxiliaryPicture(c_.Primaer, UrnHevcAlpha);
-  if (bild) {
+  // An alpha item the decoder refuses refuses the picture with the primary item's
+  // refusal: drawn opaque, a transparent picture is wrong, not a lesser success.
+  const Hilfsbild h = TryDecodeAuxiliaryPicture(c_.Primaer, UrnHevcAlpha);
+  const std::optional<Dekodiert>& alpha = h.Bild;
+  if (bild && (!h.Vorhanden || alpha)) {
     info.Image = alpha ? ApplyAlphaAuxiliary(*bild->Bild, *alpha->Bild) : bild->Bild;
     if (bild->Bild64) {
       info.Image64 = alpha && alpha->Bild64 ? ApplyAlphaAuxiliary64(*bild->Bild64, *alpha->Bild64) : bild->Bild64;
     }
   }
-  if (const auto tiefe = TryDecodeAuxiliaryPicture(c_.Primaer, UrnHevcTiefe)) info.DepthImage = tiefe->Bild;
+  if (const auto tiefe = TryDecodeAuxiliaryPicture(c_.Primaer, UrnHevcTiefe).Bild) info.DepthImage = tiefe->Bild;
   const HevcSequenceParameterSet* sps = info.HevcSps.get();
   if (info.Image) {
     info.Status = "HEVC-Intra-Bild dekodiert (" + Zahl(info.Image->get_Width()) + "x" + Zahl(info.Image->get_Height()) +

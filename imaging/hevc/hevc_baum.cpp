@@ -9,8 +9,8 @@ void Decoder::DecodeCodingQuadtree(int x0, int y0, int log2, int tiefe) {
   bool split;
   if (x0 + n <= w_ && y0 + n <= h_ && log2 > sps_.Log2MinCbSize) {
     int inc = 0;
-    if (x0 > 0 && tiefeCq_[G(x0 - 1, y0)] > tiefe) ++inc;
-    if (y0 > 0 && tiefeCq_[G(x0, y0 - 1)] > tiefe) ++inc;
+    if (x0 > 0 && (zelle_[G(x0 - 1, y0)] >> 2) > tiefe) ++inc;
+    if (y0 > 0 && (zelle_[G(x0, y0 - 1)] >> 2) > tiefe) ++inc;
     split = cabac_.DecodeDecision(ctx_.SplitCu[inc]) != 0;
   } else {
     split = log2 > sps_.Log2MinCbSize;
@@ -51,9 +51,9 @@ void Decoder::DecodeCodingUnit(int x0, int y0, int log2, int tiefe) {
   for (int i = 0; i < teile; ++i) {
     const int xp = x0 + (i & 1) * pb, yp = y0 + (i >> 1) * pb;
     int kand[3];
-    const int a = (xp > 0 && modus_[G(xp - 1, yp)] >= 0) ? modus_[G(xp - 1, yp)] : 1;
-    const bool obenDa = yp > 0 && ((yp - 1) >> log2Ctb_) == (yp >> log2Ctb_) && modus_[G(xp, yp - 1)] >= 0;
-    const int b = obenDa ? modus_[G(xp, yp - 1)] : 1;
+    const int a = (xp > 0 && modus_[R(xp - 1, yp)] >= 0) ? modus_[R(xp - 1, yp)] : 1;
+    const bool obenDa = yp > 0 && ((yp - 1) >> log2Ctb_) == (yp >> log2Ctb_) && modus_[R(xp, yp - 1)] >= 0;
+    const int b = obenDa ? modus_[R(xp, yp - 1)] : 1;
     if (a == b) {
       if (a < 2) {
         kand[0] = 0;
@@ -82,7 +82,7 @@ void Decoder::DecodeCodingUnit(int x0, int y0, int log2, int tiefe) {
       }
     }
     modi[i] = m;
-    Markiere(modus_, xp, yp, pb, m);
+    JedeZelle(xp, yp, pb, [&](int x, int y) { modus_[R(x, y)] = static_cast<std::int8_t>(m); });
   }
   int chromaModi[4] = {0, 0, 0, 0};
   if (chroma_ != 0) {
@@ -104,7 +104,10 @@ void Decoder::DecodeCodingUnit(int x0, int y0, int log2, int tiefe) {
     }
     if (anzahl == 1) chromaModi[1] = chromaModi[2] = chromaModi[3] = chromaModi[0];
   }
-  Markiere(tiefeCq_, x0, y0, n, tiefe);
+  JedeZelle(x0, y0, n, [&](int x, int y) {
+    std::uint8_t& z = zelle_[G(x, y)];
+    z = static_cast<std::uint8_t>((z & 3) | (tiefe << 2));
+  });
   cuModi_ = modi;
   cuChromaModi_ = chromaModi;
   cuX_ = x0;
@@ -161,8 +164,8 @@ void Decoder::DecodeTransformTree(int x0, int y0, int xB, int yB, int log2, int 
 void Decoder::DecodeTransformUnit(int x0, int y0, int xB, int yB, int log2, int blk, bool cbfLuma, const bool* cb, const bool* cr) {
   const int n = 1 << log2;
   // transform edges on the 4x4 grid, for deblocking
-  for (int k = 0; k < n && y0 + k < h_; k += 4) kanteV_[G(x0, y0 + k)] = 1;
-  for (int k = 0; k < n && x0 + k < w_; k += 4) kanteH_[G(x0 + k, y0)] = 1;
+  for (int k = 0; k < n && y0 + k < h_; k += 4) zelle_[G(x0, y0 + k)] |= 1;
+  for (int k = 0; k < n && x0 + k < w_; k += 4) zelle_[G(x0 + k, y0)] |= 2;
   const bool chromaHier = chroma_ != 0 && (log2 > 2 || chroma_ == 3);
   const bool chromaDanach = chroma_ != 0 && !chromaHier && blk == 3;
   // the four 4x4 luma blocks of a split 8x8 all see the chroma flags of their parent
@@ -173,6 +176,8 @@ void Decoder::DecodeTransformUnit(int x0, int y0, int xB, int yB, int log2, int 
     if (abs == 5) {
       int k = 0;
       while (k < 32 && cabac_.DecodeBypass()) ++k;
+      // 32 leading ones name a value past 32 bits (and 1u << 32 is no number)
+      if (k == 32) throw BeschaedigteDaten("HEVC: ungueltiges cu_qp_delta.");
       abs += static_cast<int>(((1u << k) - 1) + cabac_.DecodeBypassBits(k));
     }
     int delta = abs;
@@ -185,7 +190,7 @@ void Decoder::DecodeTransformUnit(int x0, int y0, int xB, int yB, int log2, int 
   const int lm = ModusBei(x0, y0, true);
   Predict(0, x0, y0, n, lm);
   if (cbfLuma) Residual(0, x0, y0, log2, lm, qpY_ + qpBd_);
-  Markiere(fertig_, x0, y0, n, 1);
+  JedeZelle(x0, y0, n, [&](int x, int y) { fertig_[R(x, y)] = 1; });
   if (chromaHier || chromaDanach) {
     const int xl = chromaHier ? x0 : xB, yl = chromaHier ? y0 : yB;
     const int log2C = chromaHier ? (chroma_ == 3 ? log2 : log2 - 1) : 2;

@@ -29,14 +29,6 @@ HevcCabacDecoder::HevcCabacDecoder(const std::uint8_t* daten, std::size_t laenge
   bits_ = 7;  // 16 bits read, the offset is their top 9
 }
 
-void HevcCabacDecoder::Nachladen() noexcept {
-  while (bits_ < 0) {
-    wert_ = (wert_ << 8) | (pos_ < laenge_ ? daten_[pos_] : 0u);
-    ++pos_;
-    bits_ += 8;
-  }
-}
-
 std::uint32_t HevcCabacDecoder::DecodeTerminate() noexcept {
   range_ -= 2;
   if (wert_ >= (range_ << bits_)) return 1;

@@ -14,7 +14,7 @@ void Decoder::Deblock(bool vertikal) {
   for (int gy = 0; gy < gh_; ++gy) {
     for (int gx = 0; gx < gw_; ++gx) {
       const int x = gx * 4, y = gy * 4;
-      if (vertikal ? (x == 0 || (x & 7) != 0 || !kanteV_[G(x, y)]) : (y == 0 || (y & 7) != 0 || !kanteH_[G(x, y)])) continue;
+      if (vertikal ? (x == 0 || (x & 7) != 0 || !(zelle_[G(x, y)] & 1)) : (y == 0 || (y & 7) != 0 || !(zelle_[G(x, y)] & 2))) continue;
       const int qpQ = qpKarte_[G(x, y)];
       const int qpP = vertikal ? qpKarte_[G(x - 1, y)] : qpKarte_[G(x, y - 1)];
       const int qpl = (qpQ + qpP + 1) >> 1;
@@ -78,7 +78,7 @@ void Decoder::Deblock(bool vertikal) {
         if (vertikal ? (xc == 0 || (xc & 7) != 0) : (yc == 0 || (yc & 7) != 0)) continue;
         // one line across the edge per chroma sample along it
         const int xl = xc * subW_, yl = yc * subH_;
-        if (vertikal ? !kanteV_[G(xl, yl)] : !kanteH_[G(xl, yl)]) continue;
+        if (!(zelle_[G(xl, yl)] & (vertikal ? 1 : 2))) continue;
         const int qpQ = qpKarte_[G(xl, yl)];
         const int qpP = vertikal ? qpKarte_[G(xl - 1, yl)] : qpKarte_[G(xl, yl - 1)];
         const int qpi = ((qpQ + qpP + 1) >> 1) + offset;

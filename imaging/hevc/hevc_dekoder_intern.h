@@ -64,9 +64,10 @@ inline std::int32_t Clip3(std::int32_t lo, std::int32_t hi, std::int32_t v) { re
 class Decoder {
  public:
   Decoder(const HevcSequenceParameterSet& sps, const HevcPictureParameterSet& pps, const HevcSliceHeader& sh,
-          std::vector<std::uint8_t> daten, std::vector<std::int32_t> zeilenStart)
-      : sps_(sps), pps_(pps), sh_(sh), daten_(std::move(daten)), zeilenStart_(std::move(zeilenStart)),
-        ctx_(sh.SliceQpY), gespeichert_(sh.SliceQpY), cabac_(daten_.data(), daten_.size()) {
+          std::vector<std::uint8_t> daten, std::size_t anfang, std::vector<std::int32_t> zeilenStart)
+      : sps_(sps), pps_(pps), sh_(sh), daten_(std::move(daten)), anfang_(std::min(anfang, daten_.size())),
+        zeilenStart_(std::move(zeilenStart)), ctx_(sh.SliceQpY), gespeichert_(sh.SliceQpY),
+        cabac_(daten_.data() + anfang_, daten_.size() - anfang_) {
     w_ = sps.PicWidthInLumaSamples;
     h_ = sps.PicHeightInLumaSamples;
     chroma_ = sps.ChromaFormatIdc;
@@ -81,12 +82,11 @@ class Decoder {
     gw_ = (w_ + 3) / 4;
     gh_ = (h_ + 3) / 4;
     const std::size_t g = static_cast<std::size_t>(gw_) * gh_;
-    modus_.assign(g, -1);
-    tiefeCq_.assign(g, 0);
-    fertig_.assign(g, 0);
+    zelle_.assign(g, 0);
     qpKarte_.assign(g, static_cast<std::int8_t>(sh.SliceQpY));
-    kanteV_.assign(g, 0);
-    kanteH_.assign(g, 0);
+    const std::size_t reihe = static_cast<std::size_t>(gw_) * static_cast<std::size_t>(ctb_ / 4);
+    modus_.assign(reihe, -1);
+    fertig_.assign(reihe, 0);
     ebene_[0].assign(static_cast<std::size_t>(w_) * h_, 0);
     pw_[0] = w_;
     ph_[0] = h_;
@@ -131,6 +131,22 @@ class Decoder {
 
   // hevc_baum.cpp
   std::size_t G(int x, int y) const { return static_cast<std::size_t>(y >> 2) * gw_ + (x >> 2); }
+  // The cell of (x, y) in the maps of the CTB row being decoded (luma modes, reconstructed
+  // samples): rows above are done, rows below not begun.
+  std::size_t R(int x, int y) const { return static_cast<std::size_t>((y & (ctb_ - 1)) >> 2) * gw_ + (x >> 2); }
+  // Starts the maps of CTB row `ry`.
+  void NeueCtbReihe(int ry) {
+    reiheOben_ = ry << log2Ctb_;
+    std::fill(modus_.begin(), modus_.end(), std::int8_t{-1});
+    std::fill(fertig_.begin(), fertig_.end(), std::uint8_t{0});
+  }
+  // Cells of an n x n block clipped to the picture, on the row maps or the picture's.
+  template <class F>
+  void JedeZelle(int x0, int y0, int n, F&& f) {
+    for (int y = y0; y < std::min(y0 + n, h_); y += 4) {
+      for (int x = x0; x < std::min(x0 + n, w_); x += 4) f(x, y);
+    }
+  }
   // Sets the 4 x 4 cells of an n x n block, clipped to the picture.
   template <class Zelle>
   void Markiere(std::vector<Zelle>& karte, int x0, int y0, int n, int wert) {
@@ -167,13 +183,14 @@ class Decoder {
   // hevc_residuum.cpp, hevc_transform.cpp
   void Residual(int c, int x0, int y0, int log2, int modus, int qp);
 
-  static void Transformiere(const std::int32_t* ein, std::int32_t* aus, int log2, bool dst, int bdEnd);
 
   // hevc_vorhersage.cpp
   bool Verfuegbar(int c, int x, int y) const {
     if (x < 0 || y < 0 || x >= pw_[c] || y >= ph_[c]) return false;
     const int xl = c == 0 ? x : x * subW_, yl = c == 0 ? y : y * subH_;
-    return fertig_[G(xl, yl)] != 0;
+    if (yl < reiheOben_) return true;
+    if (yl >= reiheOben_ + ctb_) return false;
+    return fertig_[R(xl, yl)] != 0;
   }
 
   void Predict(int c, int x0, int y0, int n, int modus);
@@ -187,7 +204,8 @@ class Decoder {
   const HevcSequenceParameterSet& sps_;
   const HevcPictureParameterSet& pps_;
   const HevcSliceHeader& sh_;
-  std::vector<std::uint8_t> daten_;
+  std::vector<std::uint8_t> daten_;  // emulation-free, the slice data from anfang_ on
+  std::size_t anfang_ = 0;
   std::vector<std::int32_t> zeilenStart_;
   HevcContextModels ctx_, gespeichert_;
   HevcCabacDecoder cabac_;
@@ -195,9 +213,14 @@ class Decoder {
   int log2Ctb_ = 4, ctb_ = 16, ctbW_ = 0, ctbH_ = 0, gw_ = 0, gh_ = 0, log2QgMin_ = 4;
   std::vector<std::uint16_t> ebene_[3];
   int pw_[3] = {0, 0, 0}, ph_[3] = {0, 0, 0};
-  std::vector<std::int8_t> modus_;
-  std::vector<std::uint8_t> tiefeCq_, fertig_, kanteV_, kanteH_;
+  // Per 4 x 4 cell of the picture: bit 0 a vertical, bit 1 a horizontal transform edge
+  // at its left or top, bits 2-3 the coding-quadtree depth; and the QpY.
+  std::vector<std::uint8_t> zelle_;
   std::vector<std::int8_t> qpKarte_;
+  // Per cell of the CTB row being decoded: luma mode, reconstructed.
+  std::vector<std::int8_t> modus_;
+  std::vector<std::uint8_t> fertig_;
+  int reiheOben_ = 0;
   std::vector<SaoInfo> sao_;
   int qpY_ = 26, qpPred_ = 26, qpPrev_ = 26;
   bool cuQpDeltaCoded_ = false;
@@ -205,8 +228,8 @@ class Decoder {
   const int* cuChromaModi_ = nullptr;
   int cuX_ = 0, cuY_ = 0, cuLog2_ = 3, maxTrafoTiefe_ = 0;
   bool intraSplit_ = false;
-  std::int32_t koeff_[32 * 32];
-  std::int32_t rest_[32 * 32];
+  // the scaled levels of the block in hand; zero between blocks
+  alignas(32) std::int16_t stufen_[32 * 32] = {};
 };
 
 }  // namespace ostrel::imaging::hevc_intern

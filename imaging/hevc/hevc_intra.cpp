@@ -6,10 +6,12 @@ namespace ostrel::imaging::hevc_intern {
 
 void Decoder::DecodeAllCtbs() {
   const bool wpp = pps_.EntropyCodingSyncEnabled && !sh_.EntryPointOffsets.empty();
+  const std::size_t laenge = daten_.size() - anfang_;
   for (int ry = 0; ry < ctbH_; ++ry) {
+    NeueCtbReihe(ry);
     if (wpp && ry > 0) {
-      const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(zeilenStart_[static_cast<std::size_t>(ry)]), daten_.size());
-      cabac_ = HevcCabacDecoder(daten_.data() + start, daten_.size() - start);
+      const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(zeilenStart_[static_cast<std::size_t>(ry)]), laenge);
+      cabac_ = HevcCabacDecoder(daten_.data() + anfang_ + start, laenge - start);
       ctx_ = ctbW_ >= 2 ? gespeichert_ : HevcContextModels(sh_.SliceQpY);
       qpPrev_ = sh_.SliceQpY;
     }
@@ -96,8 +98,10 @@ HevcPictureDecoder::Picture DecodeIntraPicture(HevcBytes spsNal, HevcBytes ppsNa
     const std::int64_t netto = roh - static_cast<std::int64_t>(e) - sh.CabacDataByteOffset;
     zeilen.push_back(static_cast<std::int32_t>(std::clamp<std::int64_t>(netto, 0, INT32_MAX)));
   }
-  std::vector<std::uint8_t> daten(rbsp.Bytes.begin() + sh.CabacDataByteOffset, rbsp.Bytes.end());
-  auto dekoder = std::make_unique<Decoder>(sps, pps, sh, std::move(daten), std::move(zeilen));
+  // the emulation-free bytes are kept once, the slice data from the header's end on
+  std::vector<std::int32_t>().swap(rbsp.RemovedPositions);
+  auto dekoder = std::make_unique<Decoder>(sps, pps, sh, std::move(rbsp.Bytes), static_cast<std::size_t>(sh.CabacDataByteOffset),
+                                           std::move(zeilen));
   dekoder->DecodeAndFilter();
   return std::move(*dekoder).Bild();
 }

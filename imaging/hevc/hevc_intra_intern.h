@@ -53,15 +53,36 @@ class HevcCabacDecoder {
     }
     return 0;
   }
+  // n bypass bins at once, the first the most significant: the offset after n more bits
+  // divided by the range (the bits below them do not change the quotient).
   std::uint32_t DecodeBypassBits(int n) noexcept {
     std::uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 1) | DecodeBypass();
-    return v;
+    while (n > 16) {
+      v = (v << 16) | BypassBlock(16);
+      n -= 16;
+    }
+    return n > 0 ? (v << n) | BypassBlock(n) : v;
   }
   std::uint32_t DecodeTerminate() noexcept;
 
  private:
-  void Nachladen() noexcept;
+  // 1 <= n <= 16: at most 23 spare bits below the 9-bit offset fit the 32-bit value.
+  std::uint32_t BypassBlock(int n) noexcept {
+    while (bits_ < n) Byte();
+    bits_ -= n;
+    const std::uint32_t teiler = range_ << bits_;
+    const std::uint32_t q = wert_ / teiler;
+    wert_ -= q * teiler;
+    return q;
+  }
+  void Byte() noexcept {
+    wert_ = (wert_ << 8) | (pos_ < laenge_ ? daten_[pos_] : 0u);
+    ++pos_;
+    bits_ += 8;
+  }
+  void Nachladen() noexcept {
+    while (bits_ < 0) Byte();
+  }
   // The offset is kept as wert_ >> bits_ with bits_ spare bits below it already read.
   const std::uint8_t* daten_;
   std::size_t laenge_;

@@ -53,30 +53,48 @@ void Decoder::DecodeSao(int rx, int ry) {
   }
 }
 
+// Each CTB sees the deblocked samples of its neighbours, not their offset ones. The CTB
+// rows are done top-down with a copy of only the lines that one row reads: its own, the
+// deblocked last line of the row above (kept before that row changed) and the first line
+// of the row below (not yet changed).
 void Decoder::ApplySao() {
   for (int c = 0; c < (chroma_ != 0 ? 3 : 1); ++c) {
     if ((c == 0 && !sh_.SaoLuma) || (c > 0 && !sh_.SaoChroma)) continue;
-    const std::vector<std::uint16_t> quelle = ebene_[c];
     std::uint16_t* ziel = ebene_[c].data();
     const int bw = pw_[c], bh = ph_[c];
     const int cbw = c == 0 ? ctb_ : ctb_ / subW_, cbh = c == 0 ? ctb_ : ctb_ / subH_;
     const int hoechst = (1 << tiefe_) - 1;
+    const std::size_t zeile = static_cast<std::size_t>(bw);
+    std::vector<std::uint16_t> puffer(static_cast<std::size_t>(cbh + 2) * zeile);
+    std::vector<std::uint16_t> oben(zeile);
     for (int ry = 0; ry < ctbH_; ++ry) {
+      const int y0 = ry * cbh, y1 = std::min(y0 + cbh, bh);
+      if (y0 >= bh) break;
+      // puffer line 0 is picture line y0 - 1
+      if (y0 > 0) std::copy(oben.begin(), oben.end(), puffer.begin());
+      const int bis = std::min(y1 + 1, bh);
+      std::copy(ziel + static_cast<std::size_t>(y0) * zeile, ziel + static_cast<std::size_t>(bis) * zeile,
+                puffer.begin() + static_cast<std::ptrdiff_t>(zeile));
+      std::copy(ziel + static_cast<std::size_t>(y1 - 1) * zeile, ziel + static_cast<std::size_t>(y1) * zeile, oben.begin());
+      const std::ptrdiff_t basis = static_cast<std::ptrdiff_t>(y0 - 1) * bw;
+      const std::uint16_t* quelle = puffer.data();
+      auto Q = [&](std::ptrdiff_t i) { return quelle[i - basis]; };
       for (int rx = 0; rx < ctbW_; ++rx) {
         const SaoInfo& s = sao_[static_cast<std::size_t>(ry) * ctbW_ + rx];
         const int typ = s.Type[c];
         if (typ == 0) continue;
-        const int x0 = rx * cbw, y0 = ry * cbh;
-        const int x1 = std::min(x0 + cbw, bw), y1 = std::min(y0 + cbh, bh);
+        const int x0 = rx * cbw;
+        const int x1 = std::min(x0 + cbw, bw);
         if (typ == 1) {
           int tabelle[32] = {};
           for (int k = 0; k < 4; ++k) tabelle[(k + s.Band[c]) & 31] = k + 1;
           const int shift = tiefe_ - 5;
           for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-              const std::size_t i = static_cast<std::size_t>(y) * bw + x;
-              const int b = tabelle[quelle[i] >> shift];
-              if (b) ziel[i] = static_cast<std::uint16_t>(Clip3(0, hoechst, quelle[i] + s.Offset[c][b - 1]));
+              const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(y) * bw + x;
+              const int v = Q(i);
+              const int b = tabelle[v >> shift];
+              if (b) ziel[i] = static_cast<std::uint16_t>(Clip3(0, hoechst, v + s.Offset[c][b - 1]));
             }
           }
         } else {
@@ -87,9 +105,9 @@ void Decoder::ApplySao() {
             for (int x = x0; x < x1; ++x) {
               const int ax = x + Dx[k][0], ay = y + Dy[k][0], bx = x + Dx[k][1], by = y + Dy[k][1];
               if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= bw || bx >= bw || ay >= bh || by >= bh) continue;
-              const std::size_t i = static_cast<std::size_t>(y) * bw + x;
-              const int v = quelle[i];
-              const int a = quelle[static_cast<std::size_t>(ay) * bw + ax], b = quelle[static_cast<std::size_t>(by) * bw + bx];
+              const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(y) * bw + x;
+              const int v = Q(i);
+              const int a = Q(static_cast<std::ptrdiff_t>(ay) * bw + ax), b = Q(static_cast<std::ptrdiff_t>(by) * bw + bx);
               int idx = 2 + (v > a) - (v < a) + (v > b) - (v < b);
               if (idx == 2) continue;
               // edgeIdx 0, 1, 3, 4 -> offsets 1, 2, 3, 4

@@ -1,42 +1,65 @@
-// The inverse DCT and DST in two passes, with the intermediate clipping to 16 bits.
+// The inverse DCT and DST in two passes, with the intermediate clipping to 16 bits, added
+// to the prediction. Only the columns and rows that hold levels take part: the other
+// products are zero.
+#include <algorithm>
+
 #include "imaging/hevc/hevc_dekoder_intern.h"
+#include "imaging/hevc/hevc_vektor_intern.h"
 
 namespace ostrel::imaging::hevc_intern {
 
-void Decoder::Transformiere(const std::int32_t* ein, std::int32_t* aus, int log2, bool dst, int bdEnd) {
-  const int n = 1 << log2;
-  const std::int8_t* m;
+std::atomic<bool> NurSkalar{false};
+
+bool MitVektoren() noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 && !NurSkalar.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
+namespace {
+const std::int8_t* Matrix(int log2, bool dst) {
   switch (log2) {
-    case 2: m = dst ? &T::Dst4[0][0] : &T::Dct4[0][0]; break;
-    case 3: m = &T::Dct8[0][0]; break;
-    case 4: m = &T::Dct16[0][0]; break;
-    default: m = &T::Dct32[0][0]; break;
+    case 2: return dst ? &T::Dst4[0][0] : &T::Dct4[0][0];
+    case 3: return &T::Dct8[0][0];
+    case 4: return &T::Dct16[0][0];
+    default: return &T::Dct32[0][0];
   }
+}
+}  // namespace
+
+void TransformiereAddiereSkalar(const Transformblock& b, std::uint16_t* ziel, std::ptrdiff_t stride) noexcept {
+  const int n = 1 << b.Log2;
+  const std::int8_t* m = Matrix(b.Log2, b.Dst);
+  const std::int16_t* ein = b.Stufen;
+  // columns: zw[y][x] = sum_j m[j][y] * ein[j][x]; |sum| < 32 * 32768 * 90 < 2^31
   std::int32_t zw[32 * 32];
-  // columns: zw[y][x] = sum_j m[j][y] * ein[j][x]
-  for (int x = 0; x < n; ++x) {
-    int letzte = -1;
-    for (int j = 0; j < n; ++j) {
-      if (ein[j * n + x] != 0) letzte = j;
-    }
+  for (int x = 0; x <= b.MaxX; ++x) {
     for (int y = 0; y < n; ++y) {
-      std::int64_t s = 0;
-      for (int j = 0; j <= letzte; ++j) s += static_cast<std::int64_t>(m[j * n + y]) * ein[j * n + x];
-      zw[y * n + x] = static_cast<std::int32_t>(std::clamp<std::int64_t>((s + 64) >> 7, -32768, 32767));
+      std::int32_t s = 0;
+      for (int j = 0; j <= b.MaxY; ++j) s += m[j * n + y] * ein[j * n + x];
+      zw[y * n + x] = std::clamp((s + 64) >> 7, -32768, 32767);
     }
   }
-  const std::int64_t runden = std::int64_t{1} << (bdEnd - 1);
+  const std::int32_t runden = 1 << (b.BdEnd - 1);
   for (int y = 0; y < n; ++y) {
     const std::int32_t* z = zw + y * n;
-    int letzte = -1;
-    for (int j = 0; j < n; ++j) {
-      if (z[j] != 0) letzte = j;
-    }
+    std::uint16_t* a = ziel + y * stride;
     for (int x = 0; x < n; ++x) {
-      std::int64_t s = 0;
-      for (int j = 0; j <= letzte; ++j) s += static_cast<std::int64_t>(m[j * n + x]) * z[j];
-      aus[y * n + x] = static_cast<std::int32_t>((s + runden) >> bdEnd);
+      std::int32_t s = 0;
+      for (int j = 0; j <= b.MaxX; ++j) s += m[j * n + x] * z[j];
+      a[x] = static_cast<std::uint16_t>(std::clamp(a[x] + ((s + runden) >> b.BdEnd), 0, b.Hoechst));
     }
+  }
+}
+
+void TransformiereAddiere(const Transformblock& b, std::uint16_t* ziel, std::ptrdiff_t stride) noexcept {
+  if (MitVektoren()) {
+    TransformiereAddiereAvx2(b, ziel, stride);
+  } else {
+    TransformiereAddiereSkalar(b, ziel, stride);
   }
 }
 

@@ -8,16 +8,42 @@
 // coded height, which libde265 crops; 0.3 % more work on our side). Pairs:
 //   Hevc_Rgba     DecodePicture + ToRgba   beside libde265 + the conversion (same output)
 //   Hevc_Ebenen   DecodePicture            beside libde265 alone (16- and 8-bit planes)
-// and ToRgba on its own, to show the conversion's share.
+// each also on "standard" (x265's default preset: SAO, 32 x 32 transforms, NxN), ToRgba on
+// its own, to show the conversion's share, and Hevc_Speicher_*: peak memory of one decode
+// in a fresh process, ours beside libde265's.
 // Figures of 30 December 2026 (7 rounds, load 36): Hevc_Rgba 2.46x (the same bytes),
 // Hevc_Ebenen 2.30x.
+// After the transforms added to the prediction in AVX2 lanes, residual coding as a
+// tight loop, RGBA rows in lanes, packed maps and SAO over line copies (same day, one
+// core of 8-14 shared with other work, load 8 to 9; before: the previous build on the
+// same pictures, load 12 to 20):
+//   pair                   before   after   (ours / libde265 ms after)
+//   Hevc_Rgba              2.27x    0.77x   333 / 436  (the same bytes)
+//   Hevc_Ebenen            2.33x    0.81x   288 / 355
+//   Hevc_Rgba_Standard     1.57x    0.75x   699 / 936  (the same bytes)
+//   Hevc_Ebenen_Standard   1.37x    0.74x   619 / 838
+//   peak memory, MB        before         after          libde265
+//   Rgba                   83.9 (1.18x)   83.4 (1.18x)   71.0
+//   Ebenen                 41.8 (1.66x)   37.6 (1.49x)   25.2
+//   Rgba_Standard          96.6 (1.32x)   85.3 (1.17x)   73.1
+//   Ebenen_Standard        67.9 (1.75x)   39.6 (1.02x)   38.7
+// The planes stay 16-bit where libde265 keeps 8-bit planes for 8-bit streams: 36 of the
+// 37.6 MB of Ebenen.
 #include <benchmark/benchmark.h>
 #include <libde265/de265.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "bench/imaging/abweichung.h"
 #include "bench/paarung.h"
@@ -28,19 +54,23 @@ namespace {
 
 using namespace ostrel::imaging;
 
-const hevctest::Einheiten& Bild() {
-  static const hevctest::Einheiten e = [] {
-    std::ifstream f(std::string(OSTREL_HEVC_BENCH) + "/bild.hevc", std::ios::binary);
+// The NAL units of "bild" (x265 ultrafast with the tests' options) or "standard" (x265's
+// default preset).
+const hevctest::Einheiten& Bild(const std::string& name = "bild") {
+  static std::map<std::string, hevctest::Einheiten> bilder;
+  auto it = bilder.find(name);
+  if (it == bilder.end()) {
+    std::ifstream f(std::string(OSTREL_HEVC_BENCH) + "/" + name + ".hevc", std::ios::binary);
     const std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return hevctest::Zerlege(d);
-  }();
-  return e;
+    it = bilder.emplace(name, hevctest::Zerlege(d)).first;
+  }
+  return it->second;
 }
 
 // One picture through libde265; `mit` gets it before the decoder goes. False on failure.
 template <class F>
-bool Libde265(F&& mit) {
-  const auto& e = Bild();
+bool Libde265(F&& mit, const std::string& name = "bild") {
+  const auto& e = Bild(name);
   de265_decoder_context* ctx = de265_new_decoder();
   for (const auto* n : {&e.Sps, &e.Pps, &e.Slice}) de265_push_NAL(ctx, n->data(), static_cast<int>(n->size()), 0, nullptr);
   de265_flush_data(ctx);
@@ -89,49 +119,57 @@ std::vector<std::uint8_t> Wandle(const de265_image* b) {
   return aus;
 }
 
-std::vector<std::uint8_t> AnkerRgba() {
+std::vector<std::uint8_t> AnkerRgba(const std::string& name = "bild") {
   std::vector<std::uint8_t> rgba;
-  Libde265([&](const de265_image* b) { rgba = Wandle(b); });
+  Libde265([&](const de265_image* b) { rgba = Wandle(b); }, name);
   return rgba;
 }
 
-std::vector<std::uint8_t> UnserRgba() {
-  const auto& e = Bild();
+std::vector<std::uint8_t> UnserRgba(const std::string& name = "bild") {
+  const auto& e = Bild(name);
   return HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice).ToRgba();
 }
 
-void BM_Rgba(benchmark::State& state) {
-  static std::optional<ostrel::bank::Abweichung> abweichung;  // from the first round of the first run
+void BM_Rgba(benchmark::State& state, const std::string& name) {
+  static std::map<std::string, ostrel::bank::Abweichung> abweichungen;  // from the first round of the first run
   ostrel::bank::Erstes erstes;
-  erstes.offen = !abweichung;
+  erstes.offen = !abweichungen.count(name);
   ostrel::bank::Paarweise(
-      state, "Hevc_Rgba", [&] { erstes.Unser(UnserRgba()); },
+      state, name == "bild" ? "Hevc_Rgba" : "Hevc_Rgba_Standard", [&] { erstes.Unser(UnserRgba(name)); },
       [&] {
-        auto r = AnkerRgba();
+        auto r = AnkerRgba(name);
         if (r.empty()) state.SkipWithError("libde265 gab kein Bild");
         erstes.Anker(std::move(r));
       });
   // Ours keeps the coded height (3008, a multiple of the coding block), libde265 crops
   // to the conformance window (3000): the rows both have are compared.
-  if (erstes.offen && !erstes.unser.empty()) abweichung = ostrel::bank::Vergleiche(erstes.unser, erstes.anker);
-  if (abweichung) {
-    state.counters["abweichend"] = abweichung->anteil;
-    state.counters["groesste"] = abweichung->groesste;
+  if (erstes.offen && !erstes.unser.empty()) abweichungen[name] = ostrel::bank::Vergleiche(erstes.unser, erstes.anker);
+  if (const auto a = abweichungen.find(name); a != abweichungen.end()) {
+    state.counters["abweichend"] = a->second.anteil;
+    state.counters["groesste"] = a->second.groesste;
   }
 }
-BENCHMARK(BM_Rgba)->Name("Hevc_Rgba")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rgba, bild, std::string("bild"))->Name("Hevc_Rgba")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rgba, standard, std::string("standard"))
+    ->Name("Hevc_Rgba_Standard")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-void BM_Ebenen(benchmark::State& state) {
-  const auto& e = Bild();
+void BM_Ebenen(benchmark::State& state, const std::string& name) {
+  const auto& e = Bild(name);
   ostrel::bank::Paarweise(
-      state, "Hevc_Ebenen",
+      state, name == "bild" ? "Hevc_Ebenen" : "Hevc_Ebenen_Standard",
       [&] { benchmark::DoNotOptimize(HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice).Y.data()); },
       [&] {
-        if (!Libde265([](const de265_image* b) { benchmark::DoNotOptimize(b); }))
+        if (!Libde265([](const de265_image* b) { benchmark::DoNotOptimize(b); }, name))
           state.SkipWithError("libde265 gab kein Bild");
       });
 }
-BENCHMARK(BM_Ebenen)->Name("Hevc_Ebenen")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ebenen, bild, std::string("bild"))->Name("Hevc_Ebenen")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ebenen, standard, std::string("standard"))
+    ->Name("Hevc_Ebenen_Standard")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ToRgba(benchmark::State& state) {
   const auto& e = Bild();
@@ -140,6 +178,104 @@ void BM_ToRgba(benchmark::State& state) {
 }
 BENCHMARK(BM_ToRgba)->Name("Hevc_ToRgba")->Unit(benchmark::kMillisecond);
 
+// Peak memory of one decode in a fresh process: the program runs itself with
+// "--speicher <side> <picture>", which loads the NAL units, resets the peak (clear_refs 5), decodes
+// once and prints the peak resident set above the one before the decode, in kB. Sides:
+// unser_rgba / anker_rgba (decode and RGBA, as Hevc_Rgba), unser_ebenen / anker_ebenen.
+long Kb(const char* feld) {
+  std::ifstream f("/proc/self/status");
+  std::string zeile;
+  while (std::getline(f, zeile)) {
+    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
+  }
+  return -1;
+}
+
+int Speicherlauf(const std::string& seite, const std::string& name) {
+  Bild(name);
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long vorher = Kb("VmRSS:");
+  if (seite == "unser_rgba") {
+    benchmark::DoNotOptimize(UnserRgba(name).data());
+  } else if (seite == "anker_rgba") {
+    benchmark::DoNotOptimize(AnkerRgba(name).data());
+  } else if (seite == "unser_ebenen") {
+    const auto& e = Bild(name);
+    benchmark::DoNotOptimize(HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice).Y.data());
+  } else if (seite == "anker_ebenen") {
+    Libde265([](const de265_image* b) { benchmark::DoNotOptimize(b); }, name);
+  } else {
+    return 2;
+  }
+  std::printf("%ld\n", Kb("VmHWM:") - vorher);
+  return 0;
+}
+
+// One fresh process of this program on `seite`; its figure in kB, or -1.
+long Kind(const std::string& seite, const std::string& name) {
+  int rohr[2];
+  if (pipe(rohr) != 0) return -1;
+  posix_spawn_file_actions_t a;
+  posix_spawn_file_actions_init(&a);
+  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
+  posix_spawn_file_actions_addclose(&a, rohr[0]);
+  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite, n = name;
+  char* argv[] = {selbst.data(), schalter.data(), s.data(), n.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&a);
+  close(rohr[1]);
+  std::string aus;
+  char puffer[64];
+  for (ssize_t n; rc == 0 && (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(n));
+  close(rohr[0]);
+  int status = 0;
+  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::strtol(aus.c_str(), nullptr, 10);
+}
+
+// Ours and libde265 alternating, a fresh process each; counters in MB (medians) and the
+// median of the per-round ratios.
+void Speicher(benchmark::State& state, const char* art, const char* name) {
+  std::vector<double> u, a, q;
+  bool umgekehrt = false;
+  for (auto _ : state) {
+    long ku, ka;
+    if (umgekehrt) {
+      ka = Kind(std::string("anker_") + art, name);
+      ku = Kind(std::string("unser_") + art, name);
+    } else {
+      ku = Kind(std::string("unser_") + art, name);
+      ka = Kind(std::string("anker_") + art, name);
+    }
+    umgekehrt = !umgekehrt;
+    if (ku <= 0 || ka <= 0) {
+      state.SkipWithError("Messprozess gescheitert");
+      break;
+    }
+    u.push_back(ku / 1024.0);
+    a.push_back(ka / 1024.0);
+    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
+  }
+  if (q.empty()) return;
+  state.counters["unser_mb"] = ostrel::bank::Median(u);
+  state.counters["anker_mb"] = ostrel::bank::Median(a);
+  state.counters["ratio"] = ostrel::bank::Median(q);
+}
+BENCHMARK_CAPTURE(Speicher, rgba, "rgba", "bild")->Name("Hevc_Speicher_Rgba")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Speicher, ebenen, "ebenen", "bild")->Name("Hevc_Speicher_Ebenen")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Speicher, rgba_standard, "rgba", "standard")
+    ->Name("Hevc_Speicher_Rgba_Standard")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Speicher, ebenen_standard, "ebenen", "standard")
+    ->Name("Hevc_Speicher_Ebenen_Standard")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-OSTREL_PAAR_MAIN()
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--speicher") return Speicherlauf(argv[2], argv[3]);
+  return ostrel::bank::PaarMain(argc, argv);
+}

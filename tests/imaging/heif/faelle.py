@@ -180,6 +180,16 @@ d.item(3, 'hvc1', tiefe, [(ct, True), (hb.ispe(128, 96), False), (hb.auxc('urn:m
 d.ref('auxl', 2, [1])
 d.ref('auxl', 3, [1])
 schreibe('x265_alpha_tiefe', d)
+# The same picture with its alpha item coded lossless (cu_transquant_bypass), a tool outside
+# the decoder's set: the picture is refused, never shown opaque.
+cv, verlustfrei = hb.hevc_aus_x265(x265('x265_alpha_verlustfrei', '128x96', '--input-csp', 'i400', '--lossless',
+                                        pixfmt='gray'), chroma=0)
+d = hb.Datei()
+d.item(1, 'hvc1', daten, [(c, True), (hb.ispe(128, 96), False)])
+d.item(2, 'hvc1', verlustfrei, [(cv, True), (hb.ispe(128, 96), False), (hb.auxc('urn:mpeg:hevc:2015:auxid:1'), True)],
+       versteckt=True)
+d.ref('auxl', 2, [1])
+schreibe('x265_alpha_verlustfrei', d)
 
 c, daten = hb.hevc_aus_x265(x265('x265_idat', '96x64'))
 d = hb.Datei()

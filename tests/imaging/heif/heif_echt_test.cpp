@@ -53,6 +53,8 @@ const std::map<std::string, std::string> Erwartet = {
     {"../bau/aom_klein.heif", "AV1-Einzelbild dekodiert (64x48, Chroma 4:2:0, 8 bit)."},
     {"../bau/x265_1000x1002.heif", "HEVC-Intra-Bild dekodiert (1000x1002, Chroma 4:2:0, 8 bit)."},
     {"../bau/x265_alpha_tiefe.heif", "HEVC-Intra-Bild dekodiert (128x96, Chroma 4:2:0, 8 bit)."},
+    {"../bau/x265_alpha_verlustfrei.heif", "HEVC-Container + SPS geparst (kodiert 128x96, Chroma 4:2:0, 8 bit; Bitstrom {B}" +
+                                             HevcRest},
     {"../bau/x265_gitter.heif", "Kachelgitter zusammengesetzt (480x500)."},
     // the reader does not take item data from idat yet
     {"../bau/x265_idat.heif", "HEVC-Container + SPS geparst (kodiert 96x64, Chroma 4:2:0, 8 bit; Bitstrom {B}" + HevcRest},
@@ -111,10 +113,13 @@ TEST(HeifEcht, AlphaAusserhalbDerWerkzeuge) {
   const std::string ordner = std::string(OSTREL_HEIFFAELLE) + "/echt/";
   const struct {
     const char* Datei;
-    const char* Meldung;  // null: decodes, with alpha
+    const char* Meldung;  // how the refusal ends; null: decodes, with alpha
   } faelle[] = {
-      {"avif_alpha_palette.avif", "AV1: die Bildschirminhalt-Werkzeuge (Palette) werden nicht ausgewertet."},
+      {"avif_alpha_palette.avif", "Pixel nicht dekodiert: AV1: die Bildschirminhalt-Werkzeuge (Palette) werden nicht ausgewertet."},
       {"avif_alpha.avif", nullptr},
+      // the alpha item coded lossless (cu_transquant_bypass), the colour item within the tools
+      {"../bau/x265_alpha_verlustfrei.heif", "Pixel nicht dekodiert (nicht unterstuetzter Merkmalssatz; v1-Grenze)."},
+      {"../bau/x265_alpha_tiefe.heif", nullptr},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.Datei);
@@ -138,7 +143,7 @@ TEST(HeifEcht, AlphaAusserhalbDerWerkzeuge) {
     } catch (const NichtUnterstuetzt& e) {
       EXPECT_STREQ(e.Art(), "NichtUnterstuetzt");
       EXPECT_EQ(std::string(e.what()), "HEIF/HEIC nicht einbettbar: " + info.Status);
-      EXPECT_TRUE(std::string(e.what()).ends_with(std::string("Pixel nicht dekodiert: ") + f.Meldung)) << e.what();
+      EXPECT_TRUE(std::string(e.what()).ends_with(f.Meldung)) << e.what();
     }
   }
 }

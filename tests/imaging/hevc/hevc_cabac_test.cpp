@@ -74,6 +74,44 @@ TEST(HevcCabac, ZufaelligeBinsKommenZurueck) {
   }
 }
 
+// Bypass bins read n at a time (one division) give the bins one by one would, between
+// decisions that leave the range anywhere and with up to 32 bins in one read.
+TEST(HevcCabac, BypassBloeckeWieEinzelneBins) {
+  for (std::uint32_t saat = 1; saat <= 200; ++saat) {
+    SCOPED_TRACE(saat);
+    std::mt19937 zufall(saat);
+    std::vector<HevcCabacContext> ctxK(4), ctxD(4);
+    for (int i = 0; i < 4; ++i) ctxK[i] = ctxD[i] = HevcCabacContext::Initialize(static_cast<int>(zufall() % 256), 30);
+    struct Schritt {
+      int Breite;  // 0: one decision
+      std::uint32_t Wert;
+      int Ctx;
+    };
+    std::vector<Schritt> schritte;
+    Kodierer k;
+    for (int i = 0; i < 400; ++i) {
+      Schritt s{static_cast<int>(zufall() % 33), 0, static_cast<int>(zufall() % 4)};
+      if (s.Breite == 0) {
+        s.Wert = zufall() % 4 == 0 ? 1 : 0;
+        k.Entscheidung(ctxK[static_cast<std::size_t>(s.Ctx)], static_cast<int>(s.Wert));
+      } else {
+        s.Wert = static_cast<std::uint32_t>(zufall()) >> (32 - s.Breite);
+        for (int b = s.Breite - 1; b >= 0; --b) k.Bypass(static_cast<int>((s.Wert >> b) & 1));
+      }
+      schritte.push_back(s);
+    }
+    k.Ende(1);
+    const std::vector<std::uint8_t> daten = k.Fertig();
+    hevc_intern::HevcCabacDecoder d(daten.data(), daten.size());
+    for (std::size_t i = 0; i < schritte.size(); ++i) {
+      const Schritt& s = schritte[i];
+      const std::uint32_t v = s.Breite == 0 ? d.DecodeDecision(ctxD[static_cast<std::size_t>(s.Ctx)]) : d.DecodeBypassBits(s.Breite);
+      ASSERT_EQ(v, s.Wert) << "Schritt " << i << " Breite " << s.Breite;
+    }
+    EXPECT_EQ(d.DecodeTerminate(), 1u);
+  }
+}
+
 // The planes and the decoder's maps are allocated once per picture, never per block:
 // thousands of coding units, a few dozen allocations (vectors growing with rows and
 // removed emulation bytes).

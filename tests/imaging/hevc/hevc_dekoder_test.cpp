@@ -10,6 +10,7 @@
 #include "base/fehler.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
 #include "imaging/hevc/hevc_intra_intern.h"
+#include "imaging/hevc/hevc_vektor_intern.h"
 #include "tests/graphics/png_schreiben.h"
 #include "tests/imaging/hevc/annexb_intern.h"
 #include "tests/imaging/hevc/bitschreiber_intern.h"
@@ -117,6 +118,78 @@ TEST(HevcDekoder, BitGenauWieFfmpegUndLibde265) {
     ++geprueft;
   }
   EXPECT_GE(geprueft, 20);
+}
+
+// The vector lanes against the plain loops on every fixture and fuzz seed, and on
+// damaged copies of their slices (bits flipped past the header, cut short), which give
+// levels far beyond what an encoder writes: the same planes, or the same message, both
+// ways.
+TEST(HevcDekoder, VektorGleichSkalar) {
+  if (!hevc_intern::MitVektoren()) GTEST_SKIP() << "kein AVX2";
+  struct Ergebnis {
+    std::string first;
+    Picture second;
+    std::vector<std::uint8_t> Rgba;
+  };
+  auto beide = [](const hevctest::Einheiten& e) {
+    auto lauf = [&](bool skalar) -> Ergebnis {
+      hevc_intern::NurSkalar = skalar;
+      Ergebnis r;
+      r.first = testspur::MeldungVon([&] { r.second = HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice); });
+      r.Rgba = r.second.ToRgba();
+      hevc_intern::NurSkalar = false;
+      return r;
+    };
+    return std::pair<Ergebnis, Ergebnis>(lauf(true), lauf(false));
+  };
+  std::vector<std::pair<std::string, hevctest::Einheiten>> proben;
+  for (const Fall& f : Faelle()) proben.emplace_back(f.Name, hevctest::Zerlege(testspur::Datei(Ordner + f.Name + ".hevc")));
+  for (const auto& d : std::filesystem::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/fuzz/korpus/hevc_bild")) {
+    // the fuzz target's form: SPS and PPS after two-byte lengths, the rest the slice
+    const auto b = testspur::Datei(d.path().string());
+    hevctest::Einheiten e;
+    std::size_t pos = 0;
+    for (auto* teil : {&e.Sps, &e.Pps}) {
+      ASSERT_LE(pos + 2, b.size());
+      const std::size_t n = static_cast<std::size_t>(b[pos] << 8 | b[pos + 1]);
+      ASSERT_LE(pos + 2 + n, b.size());
+      teil->assign(b.begin() + static_cast<std::ptrdiff_t>(pos + 2), b.begin() + static_cast<std::ptrdiff_t>(pos + 2 + n));
+      pos += 2 + n;
+    }
+    e.Slice.assign(b.begin() + static_cast<std::ptrdiff_t>(pos), b.end());
+    proben.emplace_back(d.path().filename().string(), std::move(e));
+  }
+  int bilder = 0, beschaedigt = 0;
+  std::uint32_t zufall = 7676;
+  for (const auto& [name, e] : proben) {
+    SCOPED_TRACE(name);
+    const auto [skalar, vektor] = beide(e);
+    ASSERT_EQ(vektor.first, skalar.first);
+    ASSERT_TRUE(vektor.second == skalar.second);
+    ASSERT_TRUE(vektor.Rgba == skalar.Rgba);
+    bilder += skalar.first == "kein Fehler";
+    // damaged copies of the small pictures only: a sanitizer build takes minutes otherwise
+    if (e.Slice.size() < 64 || e.Slice.size() > 70'000) continue;
+    for (int fall = 1; fall <= 8; ++fall) {
+      hevctest::Einheiten k = e;
+      if (fall % 4 == 0) {
+        k.Slice.resize(k.Slice.size() * static_cast<std::size_t>(fall) / 9);
+      } else {
+        for (int i = 0; i < fall; ++i) {
+          zufall = zufall * 1103515245u + 12345u;
+          const std::size_t bit = 64 + (zufall >> 4) % (k.Slice.size() * 8 - 64);
+          k.Slice[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        }
+      }
+      const auto [s, v] = beide(k);
+      ASSERT_EQ(v.first, s.first) << "Fall " << fall;
+      ASSERT_TRUE(v.second == s.second) << "Fall " << fall;
+      ASSERT_TRUE(v.Rgba == s.Rgba) << "Fall " << fall;
+      beschaedigt += s.first == "kein Fehler";
+    }
+  }
+  EXPECT_GE(bilder, 25);
+  EXPECT_GE(beschaedigt, 100) << beschaedigt;
 }
 
 TEST(HevcDekoder, AbgelehnteBilder) {
