@@ -35,16 +35,18 @@ endif()
 # Debug information is most of every object file and is linked again into each of the
 # couple of hundred test programs; uncompressed, one sanitizer tree outgrew the disk of
 # a CI machine. It is stored compressed (debuggers and the sanitizers' symbolizers read
-# that), and sanitizer builds keep line tables only: their reports are read for function,
-# file and line, not for variables.
+# that), and every tree keeps line tables only: failures, sanitizer reports, crash
+# backtraces and profiles are read for function, file and line, and full information
+# took a fifth of every library's compile time (a control's file: 8.2 s against 6.4 s).
+# A session that inspects variables configures OSTREL_VOLLE_DEBUGINFO=ON.
+option(OSTREL_VOLLE_DEBUGINFO "Full debug information in the libraries (variables, types), not only line tables" OFF)
 set(OSTREL_DEBUG_FLAGS -gz)
-if(OSTREL_SANITIZE)
+if(NOT OSTREL_VOLLE_DEBUGINFO)
   list(APPEND OSTREL_DEBUG_FLAGS -g1)
 endif()
 # Test and benchmark programs are debugged from their failure's file and line, so they
 # keep line tables only in every build: full debug information made their objects four
-# times larger and took a quarter of their compile time. The libraries keep theirs (the
-# installer's debug information is built from them).
+# times larger and took a quarter of their compile time.
 set(OSTREL_PROGRAMM_DEBUG_FLAGS -g1)
 # Test programs check the libraries, which keep their optimisation; the tests' own code is
 # compiled at -O1 in optimised trees: the optimiser was two thirds of a large test file's
@@ -72,6 +74,33 @@ if(OSTREL_LLD)
   set(OSTREL_BINDER -fuse-ld=lld)
 endif()
 
+# The standard library's headers are nine tenths of what a file of ours compiles (a
+# control's file: 95k of its 109k preprocessed lines) and half its compile time at -O2.
+# A library of more than a few files compiles them once, as a precompiled header made
+# with that library's own flags (a precompiled header is only taken with the flags and
+# macros it was made with, which differ between libraries); the test programs' header
+# carries them beside GoogleTest's. A file still includes what it uses: a build without
+# them (OSTREL_PCH=OFF) must compile as well.
+option(OSTREL_PCH "Precompile the standard library's headers once per library" ON)
+set(OSTREL_STD_KOEPFE algorithm array atomic chrono cmath cstddef cstdint cstdio cstdlib
+    cstring exception filesystem fstream functional limits map memory mutex optional set
+    span sstream stdexcept string string_view thread unordered_map utility vector)
+set(OSTREL_STD_PCH "")
+foreach(kopf IN LISTS OSTREL_STD_KOEPFE)
+  list(APPEND OSTREL_STD_PCH "$<$<COMPILE_LANGUAGE:CXX>:<${kopf}>>")
+endforeach()
+function(ostrel_std_pch target)
+  if(NOT OSTREL_PCH)
+    return()
+  endif()
+  get_target_property(quellen ${target} SOURCES)
+  list(FILTER quellen INCLUDE REGEX "\\.cpp$")
+  list(LENGTH quellen anzahl)
+  if(anzahl GREATER_EQUAL 4)
+    target_precompile_headers(${target} PRIVATE ${OSTREL_STD_PCH})
+  endif()
+endfunction()
+
 function(ostrel_flags target)
   target_compile_options(${target} PRIVATE ${OSTREL_WARNINGS} ${OSTREL_FP} ${OSTREL_SANITIZE_FLAGS}
                                            ${OSTREL_DEBUG_FLAGS})
@@ -87,6 +116,13 @@ endfunction()
 
 # ostrel_library(name SOURCES ... DEPS ... [PRIVATE_DEPS ...])
 # One static library per subsystem folder; its headers are included as "folder/file.h".
+# In a tree with the fuzz targets, the libraries that read outside bytes are optimised
+# whatever the build type: a fuzz target's minute goes to them, and its seeds' per-input
+# time-outs were set for optimised code. The sanitizer tree of CI is such a tree, a
+# Debug build for the tests and the fuzz targets at once; the rest of it (windows,
+# controls, themes: four fifths of its compile time) stays at -O0.
+set(OSTREL_FUZZ_OPTIMIERT base packages update extensions graphics raster imaging fonts text)
+
 function(ostrel_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(OSTREL_GETEILT)
@@ -97,6 +133,14 @@ function(ostrel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   ostrel_flags(${name})
+  ostrel_std_pch(${name})
+  if(OSTREL_FUZZ)
+    file(RELATIVE_PATH ordner ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" ordner "${ordner}")
+    if(ordner IN_LIST OSTREL_FUZZ_OPTIMIERT)
+      target_compile_options(${name} PRIVATE -O2)
+    endif()
+  endif()
   if(OSTREL_SANITIZE_FLAGS)
     target_link_options(${name} INTERFACE ${OSTREL_SANITIZE_FLAGS})
   endif()
@@ -141,6 +185,9 @@ function(ostrel_test_kopf)
                                                       OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   ostrel_flags(ostrel_test_kopf)
   target_compile_options(ostrel_test_kopf PRIVATE ${OSTREL_TEST_FLAGS})
+  if(OSTREL_PCH)
+    target_precompile_headers(ostrel_test_kopf PRIVATE ${OSTREL_STD_PCH})
+  endif()
   target_precompile_headers(ostrel_test_kopf PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 

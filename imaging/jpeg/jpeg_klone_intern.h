@@ -3,10 +3,13 @@
 // baseline, and the loader picks one; elsewhere they are plain functions.
 
 // Not under ThreadSanitizer: the loader runs the clones' resolvers before the sanitizer's
-// runtime is up, and the program dies before main.
+// runtime is up, and the program dies before main. Nor in clang's AddressSanitizer
+// builds: clang instruments the resolver, which the loader calls while the shared
+// library holding it is still being relocated (its instrumentation reads an address not
+// yet relocated); the clones are the same source, whose accesses the baseline's checks see.
 
 #if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
 #define OSTREL_JPEG_OHNE_KLONE 1
 #endif
 #endif

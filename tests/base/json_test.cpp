@@ -197,7 +197,8 @@ TEST(JsonWert, APartAssignedToItsWholeSurvivesTheWholesOldContent) {
   EXPECT_EQ(SchreibeJson(w), R"({"b":"ein Text, der l\u00E4nger ist als ein kurzer"})");
   w = std::move(*w.Finde("b"));
   EXPECT_EQ(w.Text(), "ein Text, der länger ist als ein kurzer");
-  w = w;
+  const JsonWert& selbst = w;  // self-assignment, without the compiler seeing it
+  w = selbst;
   EXPECT_EQ(w.Text(), "ein Text, der länger ist als ein kurzer");
 
   // Values taken apart by moving keep the rest of the tree intact; a copy is

@@ -92,7 +92,7 @@ TEST_F(UmgebungTest, ABadAddressFailsOnlyWhenTheFactoryIsCalled) {
   for (const std::string adresse : {"http://", "http://beispiel.example/"}) {
     const Umgebung u = Mit({"--still", "--quelle", adresse});  // no error yet
     EXPECT_THROW((*u.Quelle)(), ArgumentFehler) << adresse;
-    EXPECT_THROW(WarteAuf(u.LadeInhaltAsync({})), ArgumentFehler) << adresse;
+    EXPECT_THROW((void)WarteAuf(u.LadeInhaltAsync({})), ArgumentFehler) << adresse;
   }
 }
 

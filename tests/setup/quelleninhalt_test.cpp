@@ -332,8 +332,8 @@ TEST_F(QuelleninhaltTest, CancellingEndsTheLoadAsCancelled) {
 }
 
 TEST_F(QuelleninhaltTest, MissingArgumentsAreRefused) {
-  EXPECT_THROW(WarteAuf(Quelleninhalt::LadeAsync(nullptr, Rid(), TestPruefung(), tmp / "x", {})), NullArgumentFehler);
-  EXPECT_THROW(WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), nullptr, tmp / "x", {})), NullArgumentFehler);
+  EXPECT_THROW((void)WarteAuf(Quelleninhalt::LadeAsync(nullptr, Rid(), TestPruefung(), tmp / "x", {})), NullArgumentFehler);
+  EXPECT_THROW((void)WarteAuf(Quelleninhalt::LadeAsync(Ordner(), Rid(), nullptr, tmp / "x", {})), NullArgumentFehler);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ ISelectionItemProvider& Eintrag(UIElement* c) {
 TEST(AuswahlPeers, ListeAlsGitterUndAuswahl) {
   Listenbank b(30, SelectionMode::Multiple);
   auto p = Peer(b.liste.get());
-  EXPECT_EQ(&typeid(*p), &typeid(SelectorAutomationPeer));
+  EXPECT_EQ(&ArtVon(p), &typeid(SelectorAutomationPeer));
   auto* gitter = Muster<IGridProvider>(p->GetPattern(PatternInterface::Grid));
   auto* auswahl = Muster<ISelectionProvider>(p->GetPattern(PatternInterface::Selection));
   ASSERT_TRUE(gitter && auswahl);
@@ -113,14 +113,14 @@ TEST(AuswahlPeers, Registerkarten) {
   }
   Fensterbank bank(tabs, 400, 300);
   auto p = Peer(tabs.get());
-  EXPECT_EQ(&typeid(*p), &typeid(TabControlAutomationPeer));
+  EXPECT_EQ(&ArtVon(p), &typeid(TabControlAutomationPeer));
   auto* auswahl = Muster<ISelectionProvider>(p->GetPattern(PatternInterface::Selection));
   EXPECT_TRUE(auswahl->get_IsSelectionRequired());
   EXPECT_FALSE(auswahl->get_CanSelectMultiple());
   EXPECT_FALSE(Hat(p->GetZustand(), AutomationZustand::Mehrfachauswahl));
   EXPECT_EQ(p->GetRolle(), AutomationRolle::Registerliste);
   auto q = Peer(t[0].get());
-  EXPECT_EQ(&typeid(*q), &typeid(TabItemAutomationPeer));
+  EXPECT_EQ(&ArtVon(q), &typeid(TabItemAutomationPeer));
   EXPECT_EQ(q->GetName(), u"Allgemein");
   ASSERT_TRUE(Selector::GetIsSelected(t[0].get()));
   // Without the tab role a reader met the headers as plain texts it could not select.

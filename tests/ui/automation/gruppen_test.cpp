@@ -55,7 +55,7 @@ struct Gruppenfenster {
 TEST(GruppenPeers, ChipsInEinerGruppe) {
   Gruppenfenster<ChipGroup, Chip> g;
   auto p = Peer(g.gruppe.get());
-  EXPECT_EQ(&typeid(*p), &typeid(AuswahlgruppeAutomationPeer));
+  EXPECT_EQ(&ArtVon(p), &typeid(AuswahlgruppeAutomationPeer));
   EXPECT_EQ(p->GetRolle(), AutomationRolle::Liste);
   auto* auswahl = Als<ISelectionProvider>(p, PatternInterface::Selection);
   ASSERT_NE(auswahl, nullptr);
@@ -63,7 +63,7 @@ TEST(GruppenPeers, ChipsInEinerGruppe) {
   EXPECT_FALSE(auswahl->get_IsSelectionRequired());
 
   auto c = Peer(g.eintraege[1].get());
-  EXPECT_EQ(&typeid(*c), &typeid(ChipAutomationPeer));
+  EXPECT_EQ(&ArtVon(c), &typeid(ChipAutomationPeer));
   EXPECT_EQ(c->GetRolle(), AutomationRolle::Listeneintrag);
   EXPECT_EQ(c->GetPattern(PatternInterface::Toggle), nullptr);
   EXPECT_EQ(c->GetPattern(PatternInterface::Invoke), nullptr);
@@ -127,7 +127,7 @@ TEST(GruppenPeers, Segmente) {
   ASSERT_NE(auswahl, nullptr);
   EXPECT_TRUE(auswahl->get_IsSelectionRequired());  // the control's default
   auto s = Peer(g.eintraege[0].get());
-  EXPECT_EQ(&typeid(*s), &typeid(SegmentedControlItemAutomationPeer));
+  EXPECT_EQ(&ArtVon(s), &typeid(SegmentedControlItemAutomationPeer));
   EXPECT_EQ(s->GetRolle(), AutomationRolle::Optionsfeld);
   EXPECT_EQ(Peer(g.eintraege[2].get())->GetPositionInSet(), 3);
   EXPECT_FALSE(Hat(s->GetZustand(), AutomationZustand::Ausgewaehlt));

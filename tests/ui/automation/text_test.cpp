@@ -24,7 +24,7 @@ TEST(TextPeers, TextBoxWertUndAuswahl) {
   auto* wert = Muster<IValueProvider>(p->GetPattern(PatternInterface::Value));
   auto* text = Muster<ITextProvider>(p->GetPattern(PatternInterface::Text));
   ASSERT_TRUE(wert && text);
-  EXPECT_EQ(&typeid(*p), &typeid(TextBoxAutomationPeer));
+  EXPECT_EQ(&ArtVon(p), &typeid(TextBoxAutomationPeer));
   EXPECT_EQ(wert->get_Value(), u"Grüße \U0001F600!");
   EXPECT_EQ(text->get_TextLength(), 9);  // the emoji is two code units
   text->Select(6, 2);
