@@ -117,8 +117,8 @@ endfunction()
 # ostrel_library(name SOURCES ... DEPS ... [PRIVATE_DEPS ...])
 # One static library per subsystem folder; its headers are included as "folder/file.h".
 # In a tree with the fuzz targets, the libraries that read outside bytes are optimised
-# whatever the build type: a fuzz target's minute goes to them, and its seeds' per-input
-# time-outs were set for optimised code. The sanitizer tree of CI is such a tree, a
+# whatever the build type, as the fuzz targets themselves are: a fuzz target's minute
+# goes to them, and its seeds' per-input time-outs were set for optimised code. The sanitizer tree of CI is such a tree, a
 # Debug build for the tests and the fuzz targets at once; the rest of it (windows,
 # controls, themes: four fifths of its compile time) stays at -O0.
 set(OSTREL_FUZZ_OPTIMIERT base packages update extensions graphics raster imaging fonts text)
@@ -325,6 +325,9 @@ function(ostrel_fuzz name)
     # The fuzz build configures OSTREL_SANITIZE=fuzzer-no-link,address,undefined so the
     # libraries carry coverage; only the fuzz binaries link libFuzzer's main.
     ostrel_flags(${name})
+    # Optimised like the libraries it drives: a target's own checks walk every pixel of
+    # what it decoded, which unoptimised outran the seeds' time-outs.
+    target_compile_options(${name} PRIVATE -O2)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(datei "$<TARGET_FILE:${name}>")
   endif()
