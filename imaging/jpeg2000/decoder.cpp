@@ -104,7 +104,8 @@ void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
   t.baender.resize(baender.size());
   for (std::size_t b = 0; b < baender.size(); ++b)
     t.baender[b].assign(static_cast<std::size_t>(baender[b].Bereich.Breite() * baender[b].Bereich.Hoehe()), T{});
-  std::vector<std::uint8_t> nullEbene;
+  // One block's state at a time, in scratch reused by every block of the tile-component.
+  Jpeg2000Ebcot::Arbeit arbeit;
   for (auto& [schluessel, prec] : z.Precincts)
     for (PrecinctBand& pb : prec->Bands) {
       const Jpeg2000Band& band = baender[static_cast<std::size_t>(pb.Band)];
@@ -119,19 +120,11 @@ void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
         if (!blk.Included || blk.Data.empty()) continue;
         const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
         const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
-        const auto werte = Jpeg2000Ebcot::Decode(blk.Data, w, h, std::max(blk.BitPlanes, 0), band.Orientation,
-                                                 blk.Passes, std::is_same_v<T, double> ? &nullEbene : nullptr);
-        T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data();
-        for (std::int32_t y = 0; y < h; ++y) {
-          T* zeile = ziel + (blk.Bereich.Y0 - band.Bereich.Y0 + y) * bw + (blk.Bereich.X0 - band.Bereich.X0);
-          for (std::int32_t x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            if constexpr (std::is_same_v<T, double>)
-              zeile[x] = Jpeg2000Quantization::Dequantize(werte[i], schritt, nullEbene[i] ? 0.5 : 0.0);
-            else
-              zeile[x] = werte[i];
-          }
-        }
+        T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data() + (blk.Bereich.Y0 - band.Bereich.Y0) * bw +
+                  (blk.Bereich.X0 - band.Bereich.X0);
+        Jpeg2000Ebcot::DecodeInto(Bytes(blk.Data), w, h, std::max(blk.BitPlanes, 0), band.Orientation, blk.Passes,
+                                  ziel, bw, schritt, arbeit);
+        blk.Data = {};
       }
     }
 }

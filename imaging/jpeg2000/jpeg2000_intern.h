@@ -289,6 +289,20 @@ std::int64_t DecodePacket(Bytes tile, std::int64_t pos, std::int32_t layer, std:
 // ---- code-blocks -----------------------------------------------------------------------
 
 struct Jpeg2000Ebcot {
+  // One block's working state, reused from block to block: its bytes (with the two FF
+  // the arithmetic decoder stops at), flags and magnitudes.
+  struct Arbeit {
+    std::vector<std::uint8_t> daten;
+    std::vector<std::uint16_t> flags;
+    std::vector<std::uint32_t> betrag;
+  };
+  // Writes the block's values to ziel[x + y * abstand]: quantization indices as Decode
+  // gives them (T = int32_t), or dequantized by `schritt` (T = double), a coefficient
+  // decoded down to bit-plane 0 half a step out.
+  template <class T>
+  static void DecodeInto(Bytes data, std::int32_t width, std::int32_t height, std::int32_t bitPlanes,
+                         Jpeg2000Subband orientation, std::int32_t passes, T* ziel, std::int64_t abstand,
+                         double schritt, Arbeit& arbeit);
   // The block's quantization indices, row-major, each at the middle of what its lowest
   // decoded bit-plane left open. `nullEbene` (w x h, when given) marks the non-zero
   // samples decoded down to bit-plane 0, which the 9/7 path still places half a step out.
