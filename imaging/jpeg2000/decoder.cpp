@@ -98,7 +98,7 @@ std::vector<TileKomponente<T>> LiesKachel(const Kopf& k, Bytes kachel, const Jpe
 // Decodes the blocks of one tile-component into its band arrays; the 9/7 path
 // dequantizes on the way.
 template <class T>
-void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
+void Bloecke(const Kopf& k, Bytes kachel, std::int32_t bittiefe, TileKomponente<T>& t) {
   auto& z = t.zustand;
   const auto& baender = z.Geometrie->Bands;
   t.baender.resize(baender.size());
@@ -117,12 +117,12 @@ void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
                                                  sq.Exponent, sq.Mantissa);
       }
       for (auto& [index, blk] : pb.Blocks) {
-        if (!blk.Included || blk.Data.empty()) continue;
+        if (!blk.Included || !blk.HatDaten()) continue;
         const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
         const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
         T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data() + (blk.Bereich.Y0 - band.Bereich.Y0) * bw +
                   (blk.Bereich.X0 - band.Bereich.X0);
-        Jpeg2000Ebcot::DecodeInto(Bytes(blk.Data), w, h, std::max(blk.BitPlanes, 0), band.Orientation, blk.Passes,
+        Jpeg2000Ebcot::DecodeInto(blk.Daten(kachel), w, h, std::max(blk.BitPlanes, 0), band.Orientation, blk.Passes,
                                   ziel, bw, schritt, arbeit);
         blk.Data = {};
       }
@@ -130,24 +130,44 @@ void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
 }
 
 template <class T>
-std::vector<T> Synthese(const Kopf& k, TileKomponente<T>& t) {
+std::vector<T> Synthese(TileKomponente<T>& t, std::int32_t bis) {
   std::vector<T> cur = std::move(t.baender[0]);
-  for (std::int32_t r = 1; r <= k.nl; ++r) {
+  for (std::int32_t r = 1; r <= bis; ++r) {
     const std::size_t b = static_cast<std::size_t>(3 * r - 2);
     cur = Jpeg2000Dwt::Stufe(cur, t.baender[b], t.baender[b + 1], t.baender[b + 2],
                              t.zustand.Geometrie->Resolutions[static_cast<std::size_t>(r)].Bereich);
-    t.baender[b].clear();
-    t.baender[b + 1].clear();
-    t.baender[b + 2].clear();
+    t.baender[b] = {};
+    t.baender[b + 1] = {};
+    t.baender[b + 2] = {};
   }
   return cur;
+}
+
+// The whole synthesis with its last level written to ziel (row stride abstand), so the
+// full-size tile exists only there.
+template <class T>
+void SyntheseIn(const Kopf& k, TileKomponente<T>& t, T* ziel, std::int64_t abstand) {
+  const auto& res = t.zustand.Geometrie->Resolutions;
+  if (k.nl == 0) {
+    const std::vector<T> ll = std::move(t.baender[0]);
+    const std::int64_t w = res[0].Bereich.Breite();
+    for (std::int64_t y = 0; y < res[0].Bereich.Hoehe(); ++y) std::copy_n(ll.data() + y * w, w, ziel + y * abstand);
+    return;
+  }
+  const std::vector<T> tief = Synthese(t, k.nl - 1);
+  const std::size_t b = static_cast<std::size_t>(3 * k.nl - 2);
+  Jpeg2000Dwt::StufeIn(tief, t.baender[b], t.baender[b + 1], t.baender[b + 2],
+                       res[static_cast<std::size_t>(k.nl)].Bereich, ziel, abstand);
+  t.baender[b] = {};
+  t.baender[b + 1] = {};
+  t.baender[b + 2] = {};
 }
 
 bool HatDaten(const TileComponentState& z) {
   for (const auto& [schluessel, prec] : z.Precincts)
     for (const PrecinctBand& pb : prec->Bands)
       for (const auto& [index, blk] : pb.Blocks)
-        if (blk.Included && !blk.Data.empty()) return true;
+        if (blk.Included && blk.HatDaten()) return true;
   return false;
 }
 
@@ -158,14 +178,44 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
   auto tk = LiesKachel<T>(k, kachel, tile, g);
   const auto& komps = k.cs.ComponentList;
   const std::size_t n = static_cast<std::size_t>(tile.Breite() * tile.Hoehe());
+  const std::int64_t x0 = tile.X0 - k.cs.XOsiz, y0 = tile.Y0 - k.cs.YOsiz, w = tile.Breite();
+  if constexpr (std::is_same_v<T, std::int32_t>) {
+    // The 5/3 path works in the image's planes themselves: each component's last level
+    // lands at the tile's place (a component without data stays 0 there), the colour
+    // transform and the level shift follow in place.
+    for (std::size_t c = 0; c < tk.size(); ++c) {
+      if (HatDaten(tk[c].zustand)) {
+        Bloecke(k, kachel, komps[c].BitDepth, tk[c]);
+        SyntheseIn(k, tk[c], ebenen[c].data() + y0 * bild.Width + x0, bild.Width);
+      }
+      tk[c] = {};
+    }
+    if (k.cs.CodingStyle.UseMct)
+      for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
+        const std::int64_t o = (y0 + y) * bild.Width + x0;
+        InverseReversibleColorTransform(ebenen[0].data() + o, ebenen[1].data() + o, ebenen[2].data() + o,
+                                        static_cast<std::size_t>(w));
+      }
+    for (std::size_t c = 0; c < tk.size(); ++c) {
+      const std::int32_t bt = komps[c].BitDepth;
+      const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
+      const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
+      const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
+      for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
+        std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0;
+        for (std::int64_t x = 0; x < w; ++x) z[x] = static_cast<std::int32_t>(std::clamp<std::int64_t>(z[x] + shift, lo, hi));
+      }
+    }
+    return;
+  }
   // A component no code-block gave data to is zero after either wavelet: its bands and
   // synthesis are left out (empty samples read as zeros), unless the colour transform
   // needs the plane.
   std::vector<std::vector<T>> proben(tk.size());
   for (std::size_t c = 0; c < tk.size(); ++c) {
     if (HatDaten(tk[c].zustand)) {
-      Bloecke(k, komps[c].BitDepth, tk[c]);
-      proben[c] = Synthese(k, tk[c]);
+      Bloecke(k, kachel, komps[c].BitDepth, tk[c]);
+      proben[c] = Synthese(tk[c], k.nl);
     }
     tk[c] = {};
   }
@@ -179,7 +229,6 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
     else
       InverseReversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
   }
-  const std::int64_t x0 = tile.X0 - k.cs.XOsiz, y0 = tile.Y0 - k.cs.YOsiz, w = tile.Breite();
   for (std::size_t c = 0; c < proben.size(); ++c) {
     const std::int32_t bt = komps[c].BitDepth;
     // Signed samples keep their own range, unsigned ones get their level shift back.

@@ -241,7 +241,16 @@ struct Jpeg2000PacketHeader {
 
 struct BlockState {
   Jpeg2000Rect Bereich;  // band coordinates
+  // A block's only contribution stays where it lies in the tile's data (Anfang, Laenge);
+  // a second one joins it in Data, which then holds them all. So a file of one layer
+  // costs no copy of its code-block bytes.
+  std::int64_t Anfang = 0, Laenge = 0;
   std::vector<std::uint8_t> Data;
+  Bytes Daten(Bytes tile) const {
+    return Data.empty() ? tile.subspan(static_cast<std::size_t>(Anfang), static_cast<std::size_t>(Laenge))
+                        : Bytes(Data);
+  }
+  bool HatDaten() const { return Laenge > 0 || !Data.empty(); }
   std::int32_t BitPlanes = 0;
   std::int32_t Lblock = 3;
   std::int32_t Passes = 0;
@@ -412,6 +421,10 @@ struct Jpeg2000Dwt {
   template <class T>
   static std::vector<T> Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
                               const std::vector<T>& hh, const Jpeg2000Rect& r1);
+  // The same into ziel[x + y * abstand], such as a tile's place in the image's plane.
+  template <class T>
+  static void StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                      const std::vector<T>& hh, const Jpeg2000Rect& r1, T* ziel, std::int64_t abstand);
 };
 
 // ---- decoder -------------------------------------------------------------------------

@@ -39,11 +39,11 @@ inline void Schritt(T* x, std::int64_t n, std::int64_t erstes, F&& f) {
 
 // The same step down the columns of a w x h array, row by row for the cache.
 template <class T, class F>
-inline void SchrittSpalten(T* a, std::int64_t w, std::int64_t h, std::int64_t erstes, F&& f) {
+inline void SchrittSpalten(T* a, std::int64_t w, std::int64_t h, std::int64_t abstand, std::int64_t erstes, F&& f) {
   for (std::int64_t j = erstes; j < h; j += 2) {
-    T* z = a + j * w;
-    const T* l = a + (j > 0 ? j - 1 : 1) * w;
-    const T* r = a + (j + 1 < h ? j + 1 : h - 2) * w;
+    T* z = a + j * abstand;
+    const T* l = a + (j > 0 ? j - 1 : 1) * abstand;
+    const T* r = a + (j + 1 < h ? j + 1 : h - 2) * abstand;
     for (std::int64_t i = 0; i < w; ++i) z[i] = f(z[i], l[i], r[i]);
   }
 }
@@ -106,26 +106,26 @@ void Jpeg2000Wavelet97::Inverse1D(double* x, std::int64_t n, bool ungerade) {
 
 namespace {
 
-void Spalten(std::int32_t* a, std::int64_t w, std::int64_t h, bool ungerade) {
+void Spalten(std::int32_t* a, std::int64_t w, std::int64_t h, std::int64_t abstand, bool ungerade) {
   if (h == 1) {
     if (ungerade)
       for (std::int64_t i = 0; i < w; ++i) a[i] /= 2;
     return;
   }
   const int u = ungerade ? 1 : 0;
-  Lift53([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
+  Lift53([&](int paritaet, auto f) { SchrittSpalten(a, w, h, abstand, (paritaet + u) & 1, f); });
 }
 
 // The 9/7 columns of a 2-D step whose scaling by K and 1 / K came with the interleave
 // (a row's scale commutes with the lifting of rows).
-void Spalten(double* a, std::int64_t w, std::int64_t h, bool ungerade) {
+void Spalten(double* a, std::int64_t w, std::int64_t h, std::int64_t abstand, bool ungerade) {
   if (h == 1) {
     if (ungerade)
       for (std::int64_t i = 0; i < w; ++i) a[i] /= 2;
     return;
   }
   const int u = ungerade ? 1 : 0;
-  Lift97OhneSkalierung([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
+  Lift97OhneSkalierung([&](int paritaet, auto f) { SchrittSpalten(a, w, h, abstand, (paritaet + u) & 1, f); });
 }
 
 inline void Zeile(std::int32_t* x, std::int64_t n, bool u) { Jpeg2000Wavelet::Inverse1D(x, n, u); }
@@ -143,9 +143,16 @@ inline void Zeile(double* x, std::int64_t n, bool ungerade) {
 template <class T>
 std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
                                   const std::vector<T>& hh, const Jpeg2000Rect& r1) {
+  std::vector<T> a(static_cast<std::size_t>(r1.Breite() * r1.Hoehe()));
+  StufeIn(tief, hl, lh, hh, r1, a.data(), r1.Breite());
+  return a;
+}
+
+template <class T>
+void Jpeg2000Dwt::StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                          const std::vector<T>& hh, const Jpeg2000Rect& r1, T* ziel, std::int64_t abstand) {
   const std::int64_t w = r1.Breite(), h = r1.Hoehe();
-  std::vector<T> a(static_cast<std::size_t>(w * h));
-  if (w == 0 || h == 0) return a;
+  if (w == 0 || h == 0) return;
   const std::int64_t nl = Jpeg2000Geometry::AufTeilen(r1.X1, 1) - Jpeg2000Geometry::AufTeilen(r1.X0, 1);
   const std::int64_t nh = w - nl;
   const bool ux = (r1.X0 & 1) != 0, uy = (r1.Y0 & 1) != 0;
@@ -155,7 +162,7 @@ std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<
     const T* links = tiefZeile ? tief.data() + yl * nl : lh.data() + yh * nl;
     const T* rechts = tiefZeile ? hl.data() + yl * nh : hh.data() + yh * nh;
     (tiefZeile ? yl : yh)++;
-    T* z = a.data() + y * w;
+    T* z = ziel + y * abstand;
     // The row's first sample is low-pass unless the row starts at an odd column.
     T* gerade = z + (ux ? 1 : 0);
     T* ungerade = z + (ux ? 0 : 1);
@@ -172,13 +179,17 @@ std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<
     }
     Zeile(z, w, ux);
   }
-  Spalten(a.data(), w, h, uy);
-  return a;
+  Spalten(ziel, w, h, abstand, uy);
 }
 
 template std::vector<std::int32_t> Jpeg2000Dwt::Stufe(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const Jpeg2000Rect&);
+template void Jpeg2000Dwt::StufeIn(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
+                                   const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
+                                   const Jpeg2000Rect&, std::int32_t*, std::int64_t);
+template void Jpeg2000Dwt::StufeIn(const std::vector<double>&, const std::vector<double>&, const std::vector<double>&,
+                                   const std::vector<double>&, const Jpeg2000Rect&, double*, std::int64_t);
 template std::vector<double> Jpeg2000Dwt::Stufe(const std::vector<double>&, const std::vector<double>&,
                                                 const std::vector<double>&, const std::vector<double>&,
                                                 const Jpeg2000Rect&);

@@ -34,8 +34,10 @@ std::vector<std::uint8_t> Lies(const char* name) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
+// Each file is read when first asked for, so a child holds only its own.
 const std::vector<std::uint8_t>& Datei(int i) {
-  static const std::vector<std::uint8_t> d[2] = {Lies(Namen[0]), Lies(Namen[1])};
+  static std::vector<std::uint8_t> d[2];
+  if (d[i].empty()) d[i] = Lies(Namen[i]);
   return d[i];
 }
 
