@@ -177,7 +177,6 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
   TileGeometry g;
   auto tk = LiesKachel<T>(k, kachel, tile, g);
   const auto& komps = k.cs.ComponentList;
-  const std::size_t n = static_cast<std::size_t>(tile.Breite() * tile.Hoehe());
   const std::int64_t x0 = tile.X0 - k.cs.XOsiz, y0 = tile.Y0 - k.cs.YOsiz, w = tile.Breite();
   if constexpr (std::is_same_v<T, std::int32_t>) {
     // The 5/3 path works in the image's planes themselves: each component's last level
@@ -206,59 +205,94 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
         for (std::int64_t x = 0; x < w; ++x) z[x] = static_cast<std::int32_t>(std::clamp<std::int64_t>(z[x] + shift, lo, hi));
       }
     }
-    return;
-  }
-  // A component no code-block gave data to is zero after either wavelet: its bands and
-  // synthesis are left out (empty samples read as zeros), unless the colour transform
-  // needs the plane.
-  std::vector<std::vector<T>> proben(tk.size());
-  for (std::size_t c = 0; c < tk.size(); ++c) {
-    if (HatDaten(tk[c].zustand)) {
-      Bloecke(k, kachel, komps[c].BitDepth, tk[c]);
-      proben[c] = Synthese(tk[c], k.nl);
+  } else {
+  // The 9/7 path: every level but the last in double per component; the last one in
+  // column strips, together for the components the colour transform joins, each strip
+  // transformed and converted into the image's plane at once, so no tile-sized double
+  // plane is made. A component no code-block gave data to is zero after the wavelet: its
+  // bands and synthesis are left out.
+  const bool mct = k.cs.CodingStyle.UseMct;
+  std::vector<std::vector<std::size_t>> gruppen;
+  if (mct) gruppen.push_back({0, 1, 2});
+  for (std::size_t c = mct ? 3 : 0; c < tk.size(); ++c) gruppen.push_back({c});
+  const Jpeg2000Rect r1 = g.Resolutions[static_cast<std::size_t>(k.nl)].Bereich;
+  const std::int64_t h = tile.Hoehe();
+  constexpr std::int64_t Streifenbreite = 256;
+  std::vector<std::vector<double>> puffer(3);
+  for (const auto& gruppe : gruppen) {
+    std::vector<std::vector<double>> tief(gruppe.size());
+    std::vector<bool> daten(gruppe.size(), false);
+    for (std::size_t i = 0; i < gruppe.size(); ++i) {
+      auto& t = tk[gruppe[i]];
+      if (!HatDaten(t.zustand)) continue;
+      daten[i] = true;
+      Bloecke(k, kachel, komps[gruppe[i]].BitDepth, t);
+      if (k.nl > 0) tief[i] = Synthese(t, k.nl - 1);
     }
-    tk[c] = {};
-  }
-  const bool mct = k.cs.CodingStyle.UseMct && (!proben[0].empty() || !proben[1].empty() || !proben[2].empty());
-  if (mct)
-    for (std::size_t c = 0; c < 3; ++c)
-      if (proben[c].empty()) proben[c].assign(n, T{});
-  if (mct) {
-    if constexpr (std::is_same_v<T, double>)
-      InverseIrreversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
-    else
-      InverseReversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
-  }
-  for (std::size_t c = 0; c < proben.size(); ++c) {
-    const std::int32_t bt = komps[c].BitDepth;
-    // Signed samples keep their own range, unsigned ones get their level shift back.
-    const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
-    const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
-    const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
-    const std::vector<T> null = proben[c].empty() ? std::vector<T>(static_cast<std::size_t>(w), T{}) : std::vector<T>{};
-    for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
-      const T* q = proben[c].empty() ? null.data() : proben[c].data() + y * w;
-      std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0;
-      for (std::int64_t x = 0; x < w; ++x) {
-        if constexpr (std::is_same_v<T, double>) {
-          // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
-          // the floor by truncation and one step, without a library call per sample.
-          const double t = q[x] + 0.5 + static_cast<double>(shift);
-          std::int64_t i;
-          if (!(t >= static_cast<double>(lo))) {
-            i = lo;
-          } else if (t >= static_cast<double>(hi) + 1.0) {
-            i = hi;
-          } else {
-            i = static_cast<std::int64_t>(t);
-            if (static_cast<double>(i) > t) --i;
-          }
-          z[x] = static_cast<std::int32_t>(i);
+    std::vector<const double*> wert(gruppe.size());
+    std::vector<std::int64_t> abstand(gruppe.size());
+    for (std::int64_t sx = 0; sx < w; sx += Streifenbreite) {
+      const std::int64_t ex = std::min(w, sx + Streifenbreite), sb = ex - sx;
+      for (std::size_t i = 0; i < gruppe.size(); ++i) {
+        auto& t = tk[gruppe[i]];
+        if (!daten[i]) {
+          puffer[i].assign(static_cast<std::size_t>(sb * h), 0.0);
+          wert[i] = puffer[i].data();
+          abstand[i] = sb;
+        } else if (k.nl == 0) {
+          wert[i] = t.baender[0].data() + sx;
+          abstand[i] = w;
         } else {
-          z[x] = static_cast<std::int32_t>(std::clamp<std::int64_t>(q[x] + shift, lo, hi));
+          const std::size_t b = static_cast<std::size_t>(3 * k.nl - 2);
+          const auto st = Jpeg2000Dwt::StufeStreifen(tief[i], t.baender[b], t.baender[b + 1], t.baender[b + 2], r1,
+                                                     sx, ex, puffer[i]);
+          wert[i] = puffer[i].data() + st.Versatz;
+          abstand[i] = st.Abstand;
+        }
+      }
+      if (mct) {
+        // The transform wants the three strips alike: copy those that are not in place.
+        for (std::size_t i = 0; i < 3; ++i)
+          if (abstand[i] != sb || wert[i] != puffer[i].data()) {
+            std::vector<double> dicht(static_cast<std::size_t>(sb * h));
+            for (std::int64_t y = 0; y < h; ++y) std::copy_n(wert[i] + y * abstand[i], sb, dicht.data() + y * sb);
+            puffer[i] = std::move(dicht);
+            wert[i] = puffer[i].data();
+            abstand[i] = sb;
+          }
+        InverseIrreversibleColorTransform(puffer[0].data(), puffer[1].data(), puffer[2].data(),
+                                          static_cast<std::size_t>(sb * h));
+      }
+      for (std::size_t i = 0; i < gruppe.size(); ++i) {
+        const std::size_t c = gruppe[i];
+        const std::int32_t bt = komps[c].BitDepth;
+        // Signed samples keep their own range, unsigned ones get their level shift back.
+        const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
+        const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
+        const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
+        for (std::int64_t y = 0; y < h; ++y) {
+          const double* q = wert[i] + y * abstand[i];
+          std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0 + sx;
+          for (std::int64_t x = 0; x < sb; ++x) {
+            // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
+            // the floor by truncation and one step, without a library call per sample.
+            const double t = q[x] + 0.5 + static_cast<double>(shift);
+            std::int64_t v;
+            if (!(t >= static_cast<double>(lo))) {
+              v = lo;
+            } else if (t >= static_cast<double>(hi) + 1.0) {
+              v = hi;
+            } else {
+              v = static_cast<std::int64_t>(t);
+              if (static_cast<double>(v) > t) --v;
+            }
+            z[x] = static_cast<std::int32_t>(v);
+          }
         }
       }
     }
+    for (const std::size_t c : gruppe) tk[c] = {};
+  }
   }
 }
 

@@ -425,6 +425,15 @@ struct Jpeg2000Dwt {
   template <class T>
   static void StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
                       const std::vector<T>& hh, const Jpeg2000Rect& r1, T* ziel, std::int64_t abstand);
+  // Columns [x0, x1) of the same, the same values as from the whole level, into `puffer`:
+  // column x0 at `Versatz`, rows `Abstand` apart. So a level is made a piece at a time.
+  struct Streifen {
+    std::int64_t Versatz = 0, Abstand = 0;
+  };
+  template <class T>
+  static Streifen StufeStreifen(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                                const std::vector<T>& hh, const Jpeg2000Rect& r1, std::int64_t x0, std::int64_t x1,
+                                std::vector<T>& puffer);
 };
 
 // ---- decoder -------------------------------------------------------------------------

@@ -185,6 +185,53 @@ void Jpeg2000Dwt::StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, 
 template std::vector<std::int32_t> Jpeg2000Dwt::Stufe(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const Jpeg2000Rect&);
+template <class T>
+Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<T>& tief, const std::vector<T>& hl,
+                                                 const std::vector<T>& lh, const std::vector<T>& hh,
+                                                 const Jpeg2000Rect& r1, std::int64_t x0, std::int64_t x1,
+                                                 std::vector<T>& puffer) {
+  const std::int64_t w = r1.Breite(), h = r1.Hoehe();
+  // A sample after the four lifting steps of a row depends on four neighbours each side:
+  // beyond a margin of that many, the edge of the piece cannot reach the columns asked
+  // for, and those come out as from the whole row.
+  constexpr std::int64_t Rand = 8;
+  const std::int64_t a = std::max<std::int64_t>(0, x0 - Rand), b = std::min(w, x1 + Rand), n = b - a;
+  puffer.resize(static_cast<std::size_t>(n * h));
+  if (n <= 0 || h == 0) return {x0 - a, n};
+  const std::int64_t nl = Jpeg2000Geometry::AufTeilen(r1.X1, 1) - Jpeg2000Geometry::AufTeilen(r1.X0, 1);
+  const std::int64_t nh = w - nl;
+  const int ux = (r1.X0 & 1) != 0 ? 1 : 0;
+  const bool uy = (r1.Y0 & 1) != 0;
+  const bool stueckUngerade = ((ux + a) & 1) != 0;
+  std::int64_t yl = 0, yh = 0;
+  for (std::int64_t y = 0; y < h; ++y) {
+    const bool tiefZeile = ((r1.Y0 + y) & 1) == 0;
+    const T* links = tiefZeile ? tief.data() + yl * nl : lh.data() + yh * nl;
+    const T* rechts = tiefZeile ? hl.data() + yl * nh : hh.data() + yh * nh;
+    (tiefZeile ? yl : yh)++;
+    T* z = puffer.data() + y * n;
+    // Row position p is low-pass where p + ux is even: index (p - ux) / 2 of the low
+    // half, else (p + ux - 1) / 2 of the high half.
+    for (std::int64_t p = a; p < b; ++p) {
+      const bool tiefPos = ((p + ux) & 1) == 0;
+      if constexpr (std::is_same_v<T, double>) {
+        const double fy = h > 1 ? (tiefZeile ? K : 1.0 / K) : 1.0;
+        const double fl = fy * (w > 1 ? K : 1.0), fh = fy * (w > 1 ? 1.0 / K : 1.0);
+        z[p - a] = tiefPos ? links[(p - ux) / 2] * fl : rechts[(p + ux - 1) / 2] * fh;
+      } else {
+        z[p - a] = tiefPos ? links[(p - ux) / 2] : rechts[(p + ux - 1) / 2];
+      }
+    }
+    Zeile(z, n, stueckUngerade);
+  }
+  Spalten(puffer.data(), n, h, n, uy);
+  return {x0 - a, n};
+}
+
+template Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<double>&, const std::vector<double>&,
+                                                          const std::vector<double>&, const std::vector<double>&,
+                                                          const Jpeg2000Rect&, std::int64_t, std::int64_t,
+                                                          std::vector<double>&);
 template void Jpeg2000Dwt::StufeIn(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                    const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                    const Jpeg2000Rect&, std::int32_t*, std::int64_t);
