@@ -229,7 +229,7 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
       Bloecke(k, kachel, komps[gruppe[i]].BitDepth, t);
       if (k.nl > 0) tief[i] = Synthese(t, k.nl - 1);
     }
-    std::vector<const double*> wert(gruppe.size());
+    std::vector<double*> wert(gruppe.size());
     std::vector<std::int64_t> abstand(gruppe.size());
     for (std::int64_t sx = 0; sx < w; sx += Streifenbreite) {
       const std::int64_t ex = std::min(w, sx + Streifenbreite), sb = ex - sx;
@@ -250,19 +250,10 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
           abstand[i] = st.Abstand;
         }
       }
-      if (mct) {
-        // The transform wants the three strips alike: copy those that are not in place.
-        for (std::size_t i = 0; i < 3; ++i)
-          if (abstand[i] != sb || wert[i] != puffer[i].data()) {
-            std::vector<double> dicht(static_cast<std::size_t>(sb * h));
-            for (std::int64_t y = 0; y < h; ++y) std::copy_n(wert[i] + y * abstand[i], sb, dicht.data() + y * sb);
-            puffer[i] = std::move(dicht);
-            wert[i] = puffer[i].data();
-            abstand[i] = sb;
-          }
-        InverseIrreversibleColorTransform(puffer[0].data(), puffer[1].data(), puffer[2].data(),
-                                          static_cast<std::size_t>(sb * h));
-      }
+      if (mct)
+        for (std::int64_t y = 0; y < h; ++y)
+          InverseIrreversibleColorTransform(wert[0] + y * abstand[0], wert[1] + y * abstand[1],
+                                            wert[2] + y * abstand[2], static_cast<std::size_t>(sb));
       for (std::size_t i = 0; i < gruppe.size(); ++i) {
         const std::size_t c = gruppe[i];
         const std::int32_t bt = komps[c].BitDepth;

@@ -184,7 +184,10 @@ void Kern(const std::vector<T>& tief, const std::vector<T>& hl, const std::vecto
     }
     Zeile(z, n, stueckUngerade);
   }
-  Spalten(ziel, n, h, abstand, uy);
+  // Columns lift independently: 128 bytes of columns at a time, so all four steps over
+  // the height find their rows in the cache.
+  constexpr std::int64_t Gruppe = 128 / sizeof(T);
+  for (std::int64_t x = 0; x < n; x += Gruppe) Spalten(ziel + x, std::min(Gruppe, n - x), h, abstand, uy);
 }
 
 }  // namespace
