@@ -30,11 +30,14 @@ inline std::int32_t Minus(std::int32_t a, std::int32_t b) {
 // `erstes` is the first index of that parity; `f(x, links, rechts)` updates x.
 template <class T, class F>
 inline void Schritt(T* x, std::int64_t n, std::int64_t erstes, F&& f) {
-  for (std::int64_t j = erstes; j < n; j += 2) {
-    const T& l = j > 0 ? x[j - 1] : x[1];
-    const T& r = j + 1 < n ? x[j + 1] : x[n - 2];
-    x[j] = f(x[j], l, r);
+  std::int64_t j = erstes;
+  if (j == 0) {
+    x[0] = f(x[0], x[1], n > 1 ? x[1] : x[n - 2]);
+    j = 2;
   }
+  // Inside the line both neighbours exist: no edge test per sample.
+  for (; j + 1 < n; j += 2) x[j] = f(x[j], x[j - 1], x[j + 1]);
+  if (j < n) x[j] = f(x[j], x[j - 1], x[n - 2]);
 }
 
 // The same step down the columns of a w x h array, row by row for the cache.
