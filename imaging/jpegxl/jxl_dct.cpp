@@ -176,17 +176,64 @@ void JpegXlDct::Idct2D(const float* koeff, std::size_t anzahl, std::int32_t R, s
   }
 }
 
+namespace {
+
+// The cosines of the scaled forward DCT and the averaging factors, for the lengths the
+// LF image needs (1 to 32 blocks, 8 to 256 samples), made once: the same doubles and
+// floats each call would compute, without three cosines per term on every varblock.
+struct LfKosinus {
+  std::array<std::vector<double>, 6> Kosinus;         // by log2 n: [i * n + j]
+  std::array<std::array<float, 32>, 6> Mittelung{};   // by log2(n / 8): [i], i < n / 8
+};
+
+double VorwaertsKosinus(std::int32_t i, std::int32_t j, std::int32_t n) {
+  return std::cos((2 * j + 1) * std::numbers::pi * i / (2.0 * n));
+}
+
+float Mittelung(std::int32_t i, std::int32_t n) {
+  const double a = i * std::numbers::pi / (2.0 * n);
+  return static_cast<float>(1.0 / (std::cos(a) * std::cos(2 * a) * std::cos(4 * a)));
+}
+
+const LfKosinus& LfTabellen() {
+  static const LfKosinus t = [] {
+    LfKosinus k;
+    for (std::int32_t e = 0; e < 6; ++e) {
+      const std::int32_t n = 1 << e;
+      k.Kosinus[e].resize(static_cast<std::size_t>(n) * n);
+      for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j) k.Kosinus[e][static_cast<std::size_t>(i) * n + j] = VorwaertsKosinus(i, j, n);
+      for (std::int32_t i = 0; i < n; ++i) k.Mittelung[e][i] = Mittelung(i, 8 * n);
+    }
+    return k;
+  }();
+  return t;
+}
+
+// log2 n for a power of two up to 32, else -1.
+std::int32_t Stufe(std::int32_t n) {
+  for (std::int32_t e = 0; e < 6; ++e)
+    if (n == 1 << e) return e;
+  return -1;
+}
+
+}  // namespace
+
 void JpegXlDct::ForwardScaled(const float* q, std::int32_t n, float* ziel, std::size_t laenge) {
+  const std::int32_t e = Stufe(n);
+  const double* kos = e >= 0 ? LfTabellen().Kosinus[e].data() : nullptr;
   for (std::int32_t i = 0; i < n && static_cast<std::size_t>(i) < laenge; ++i) {
     double s = 0;
-    for (std::int32_t j = 0; j < n; ++j) s += q[j] * std::cos((2 * j + 1) * std::numbers::pi * i / (2.0 * n));
+    for (std::int32_t j = 0; j < n; ++j)
+      s += q[j] * (kos ? kos[static_cast<std::size_t>(i) * n + j] : VorwaertsKosinus(i, j, n));
     ziel[i] = static_cast<float>(s / n * (i == 0 ? 1.0 : std::numbers::sqrt2));
   }
 }
 
 float JpegXlDct::Mittelungsfaktor(std::int32_t i, std::int32_t n) {
-  const double a = i * std::numbers::pi / (2.0 * n);
-  return static_cast<float>(1.0 / (std::cos(a) * std::cos(2 * a) * std::cos(4 * a)));
+  const std::int32_t e = n % 8 == 0 ? Stufe(n / 8) : -1;
+  if (e >= 0 && i >= 0 && i < n / 8) return LfTabellen().Mittelung[e][i];
+  return Mittelung(i, n);
 }
 
 void JpegXlDct::LowestFrequenciesFromDc(std::int32_t s, const JpegXlEbene& lf, std::size_t index, std::size_t schritt,
@@ -203,7 +250,7 @@ void JpegXlDct::LowestFrequenciesFromDc(std::int32_t s, const JpegXlEbene& lf, s
     ForwardScaled(t, a.Cx, v[i], 32);
   }
   for (std::int32_t j = 0; j < a.Cx; ++j) {
-    float spalte[32], ergebnis[32];
+    float spalte[32] = {}, ergebnis[32];
     for (std::int32_t i = 0; i < a.Cy; ++i) spalte[i] = v[i][j];
     ForwardScaled(spalte, a.Cy, ergebnis, 32);
     for (std::int32_t i = 0; i < a.Cy; ++i) v[i][j] = ergebnis[i];

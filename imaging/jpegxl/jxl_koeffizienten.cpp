@@ -1,6 +1,7 @@
 // JPEG XL VarDCT coefficients: the HF global section (matrices, orders, histograms)
 // and the pass groups with their non-zero counts and zero-density contexts.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "base/fehler.h"
@@ -11,6 +12,17 @@ namespace ostrel::imaging {
 namespace {
 
 [[noreturn]] void Kaputt(const char* text) { throw BeschaedigteDaten(std::string("JPEG XL: ") + text); }
+
+// The natural orders of every strategy, made once per process: every frame starts
+// from them, most use them as they are.
+const std::vector<std::int32_t>& Natuerlich(std::int32_t s) {
+  static const std::array<std::vector<std::int32_t>, 27> o = [] {
+    std::array<std::vector<std::int32_t>, 27> a;
+    for (std::int32_t i = 0; i < 27; ++i) a[i] = JpegXlAcStrategy::NaturalOrder(i);
+    return a;
+  }();
+  return o[s];
+}
 
 }  // namespace
 
@@ -28,7 +40,7 @@ void JpegXlVarDct::ReadAcGlobal(JpegXlBitReader& r) {
     }
     return aus;
   };
-  Matrizen = std::make_shared<const JpegXlQuantMatrices>(JpegXlQuantMatrices::Read(r, roh));
+  Matrizen = JpegXlQuantMatrices::ReadGeteilt(r, roh);
   const std::int32_t bits = JpegXlModularFrame::Log2(d.NumGroups());
   AnzahlHistogramme = static_cast<std::int32_t>(r.Read(static_cast<std::uint32_t>(bits))) + 1;
   Reihenfolgen.clear();
@@ -50,7 +62,7 @@ std::vector<std::int32_t> JpegXlVarDct::LiesReihenfolgen(JpegXlBitReader& r, std
     const auto& a = JpegXlAcStrategy::Von(s);
     if (erledigt[a.Eimer]) continue;
     erledigt[a.Eimer] = true;
-    const std::vector<std::int32_t> natur = JpegXlAcStrategy::NaturalOrder(s);
+    const std::vector<std::int32_t>& natur = Natuerlich(s);
     const std::int32_t n = static_cast<std::int32_t>(natur.size());
     for (std::int32_t c = 0; c < 3; ++c) {
       std::int32_t* ziel = aus.data() + JpegXlAcStrategy::OrderOffset(a.Eimer, c);

@@ -109,10 +109,15 @@ class JpegXlQuantMatrices {
     std::array<std::vector<std::int32_t>, 3> Rohtabelle;
     std::int32_t Modus = 6;
     float Nenner = 1;
+    bool IstVorgabe = false;  // the kind's default: its multipliers come from Vorgegeben
   };
   std::array<std::array<std::vector<float>, 3>, 17> Tabellen;
 
   static JpegXlQuantMatrices Read(JpegXlBitReader& r, const RohRueckruf& roh);
+  // As Read, but a frame of defaults only shares the process's one set.
+  static std::shared_ptr<const JpegXlQuantMatrices> ReadGeteilt(JpegXlBitReader& r, const RohRueckruf& roh);
+  // Every kind's default multipliers, computed on first use and then only read.
+  static const std::shared_ptr<const JpegXlQuantMatrices>& Vorgegeben();
   static Kodierung LiesKodierung(JpegXlBitReader& r, std::int32_t art, const RohRueckruf& roh);
   static std::array<std::vector<float>, 3> LiesF16(JpegXlBitReader& r, std::int32_t anzahl, float faktor);
   static std::array<std::vector<float>, 3> LiesBaender(JpegXlBitReader& r);

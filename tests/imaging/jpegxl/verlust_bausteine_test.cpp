@@ -149,6 +149,47 @@ JpegXlQuantMatrices::RohRueckruf Roh(std::int32_t wert) {
   };
 }
 
+TEST(JpegXlQuantMatrices, VorgabenEinmalFuerAlleRahmen) {
+  // All kinds by default (one bit 1), and every kind on its own by mode 0 (a bit 0,
+  // then seventeen 3-bit zeros): both give the multipliers the encodings compute, and
+  // frames of defaults share one set.
+  BitSchreiber eins, einzeln;
+  eins.Schreibe(1, 1);
+  einzeln.Schreibe(0, 1);
+  for (int art = 0; art < 17; ++art) einzeln.Schreibe(0, 3);
+  JpegXlBitReader r1(eins.Bytes()), r2(eins.Bytes()), r3(einzeln.Bytes());
+  const auto a = JpegXlQuantMatrices::ReadGeteilt(r1, Roh(1));
+  const auto b = JpegXlQuantMatrices::ReadGeteilt(r2, Roh(1));
+  const auto c = JpegXlQuantMatrices::ReadGeteilt(r3, Roh(1));
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(r3.Position(), 1 + 17 * 3);
+  for (std::int32_t art = 0; art < 17; ++art) {
+    SCOPED_TRACE(art);
+    const auto berechnet = JpegXlQuantMatrices::Berechne(JpegXlQuantMatrices::Vorgabe(art), art);
+    EXPECT_EQ(a->Tabellen[art], berechnet);
+    EXPECT_EQ(c->Tabellen[art], berechnet);
+  }
+}
+
+TEST(JpegXlDct, LfKosinusWieGerechnet) {
+  // The cached cosines and averaging factors are the values computed in place.
+  for (std::int32_t n = 1; n <= 32; n *= 2) {
+    std::vector<float> q(static_cast<std::size_t>(n)), ziel(static_cast<std::size_t>(n));
+    for (std::int32_t j = 0; j < n; ++j) q[j] = 0.37f * static_cast<float>(j * j) - 1.5f;
+    JpegXlDct::ForwardScaled(q.data(), n, ziel.data(), ziel.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+      double s = 0;
+      for (std::int32_t j = 0; j < n; ++j) s += q[j] * std::cos((2 * j + 1) * M_PI * i / (2.0 * n));
+      EXPECT_EQ(ziel[i], static_cast<float>(s / n * (i == 0 ? 1.0 : std::sqrt(2.0)))) << n << " " << i;
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+      const double w = i * M_PI / (2.0 * 8 * n);
+      EXPECT_EQ(JpegXlDct::Mittelungsfaktor(i, 8 * n), static_cast<float>(1.0 / (std::cos(w) * std::cos(2 * w) * std::cos(4 * w))))
+          << n << " " << i;
+    }
+  }
+}
+
 TEST(JpegXlQuantMatrices, LesenUndRechnen) {
   BitSchreiber eins;
   eins.Schreibe(1, 1);
