@@ -8,8 +8,13 @@
 #include <stdexcept>
 
 #include "base/fehler.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl/jxl_tabellen_intern.h"
 #include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -139,6 +144,7 @@ void JpegXlDct::Idct2D(const float* koeff, std::size_t anzahl, std::int32_t R, s
   if (anzahl < static_cast<std::size_t>(R) * C) throw std::out_of_range("anzahl");
   const float* mcT = Matrix(C) + static_cast<std::size_t>(C) * C;
   const float* mr = Matrix(R);
+  if (C % 8 == 0 && JpegXlSimd::Avx2()) return JpegXlSimd::Idct2D(koeff, R, C, transponiert, mcT, mr, aus + versatz, schritt);
   if (R == 8 && C == 8) return IdctFest<8, 8>(koeff, transponiert, mcT, mr, aus + versatz, schritt);
   if (R == 4 && C == 4) return IdctFest<4, 4>(koeff, transponiert, mcT, mr, aus + versatz, schritt);
   if (R == 4 && C == 8) return IdctFest<4, 8>(koeff, transponiert, mcT, mr, aus + versatz, schritt);
@@ -391,5 +397,77 @@ void JpegXlDct::TransformToPixels(std::int32_t s, const float* k, std::size_t n,
     default: return Idct2D(k, n, 8 * a.Cy, 8 * a.Cx, IsTransposed(s), aus, versatz, schritt);
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+
+// V vectors of eight outputs at once: out[x] = sum over the listed terms, in list order,
+// of faktor[j] * zeile(j)[x], every sum from +0 as the plain loops start it.
+template <int V>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void Summen(const float* faktor, const float* const* zeile,
+                                                                           std::int32_t n, std::int32_t x, float* ziel) {
+  __m256 a[V];
+  for (int v = 0; v < V; ++v) a[v] = _mm256_setzero_ps();
+  for (std::int32_t j = 0; j < n; ++j) {
+    const __m256 f = _mm256_set1_ps(faktor[j]);
+    for (int v = 0; v < V; ++v) a[v] = _mm256_add_ps(a[v], _mm256_mul_ps(f, _mm256_loadu_ps(zeile[j] + x + 8 * v)));
+  }
+  for (int v = 0; v < V; ++v) _mm256_storeu_ps(ziel + x + 8 * v, a[v]);
+}
+
+__attribute__((target("avx2"))) void Zeile(const float* faktor, const float* const* zeile, std::int32_t n,
+                                           std::int32_t C, float* ziel) {
+  std::int32_t x = 0;
+  for (; x + 32 <= C; x += 32) Summen<4>(faktor, zeile, n, x, ziel);
+  if (x + 16 <= C) {
+    Summen<2>(faktor, zeile, n, x, ziel);
+    x += 16;
+  }
+  if (x + 8 <= C) Summen<1>(faktor, zeile, n, x, ziel);
+}
+
+}  // namespace
+
+// The plain loops' sums, each output's terms in increasing index with the exact zeros
+// left out, run eight outputs to a register instead of through memory.
+__attribute__((target("avx2"))) void JpegXlSimd::Idct2D(const float* koeff, std::int32_t R, std::int32_t C,
+                                                        bool transponiert, const float* mcT, const float* mr,
+                                                        float* aus, std::size_t schritt) {
+  alignas(32) float stapel[64 * 4];
+  std::unique_ptr<float[]> gross;
+  float* temp = stapel;
+  if (static_cast<std::size_t>(R) * C > std::size(stapel)) {
+    gross = std::make_unique<float[]>(static_cast<std::size_t>(R) * C);
+    temp = gross.get();
+  }
+  float faktor[256];
+  const float* zeile[256];
+  std::int32_t belegt[256], nBelegt = 0;
+  for (std::int32_t i = 0; i < R; ++i) {
+    std::int32_t n = 0;
+    for (std::int32_t k = 0; k < C; ++k) {
+      const float ck = transponiert ? koeff[i + static_cast<std::size_t>(R) * k] : koeff[k + static_cast<std::size_t>(C) * i];
+      if (ck == 0.0f) continue;
+      faktor[n] = ck;
+      zeile[n++] = mcT + static_cast<std::size_t>(k) * C;
+    }
+    if (n == 0) continue;  // never read: the second pass leaves such rows out
+    belegt[nBelegt++] = i;
+    Zeile(faktor, zeile, n, C, temp + static_cast<std::size_t>(i) * C);
+  }
+  for (std::int32_t j = 0; j < nBelegt; ++j) zeile[j] = temp + static_cast<std::size_t>(belegt[j]) * C;
+  for (std::int32_t y = 0; y < R; ++y) {
+    for (std::int32_t j = 0; j < nBelegt; ++j) faktor[j] = mr[static_cast<std::size_t>(y) * R + belegt[j]];
+    Zeile(faktor, zeile, nBelegt, C, aus + schritt * y);
+  }
+}
+
+#else
+
+void JpegXlSimd::Idct2D(const float*, std::int32_t, std::int32_t, bool, const float*, const float*, float*,
+                        std::size_t) {}
+
+#endif
 
 }  // namespace ostrel::imaging

@@ -1,0 +1,24 @@
+#pragma once
+// The lossy stages' vector paths (AVX2 intrinsics, chosen at run time) and the switch
+// that turns them off, so tests can decode the same file both ways in one process. Each
+// vector path computes every sample with the plain path's operations in the plain
+// path's order, only several samples at once, so both give the same bits.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ostrel::imaging {
+
+struct JpegXlSimd {
+  // True turns every vector path off until false again: the plain forms run instead.
+  static void NurSkalar(bool ja) noexcept;
+  // The processor has AVX2 and the switch leaves the vector paths on.
+  static bool Avx2() noexcept;
+
+  // The separable inverse DCT of JpegXlDct::Idct2D for `spalten` a multiple of 8 (up to
+  // 256). Call only where Avx2() is true.
+  static void Idct2D(const float* koeff, std::int32_t zeilen, std::int32_t spalten, bool transponiert,
+                     const float* mcT, const float* mr, float* aus, std::size_t schritt);
+};
+
+}  // namespace ostrel::imaging
