@@ -1,6 +1,7 @@
 // JPEG XL colour output: XYB to linear sRGB, on to the encoding's primaries and white,
 // the transfer functions, and the conversion into an embedded ICC profile.
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -88,19 +89,24 @@ Matrix3 JpegXlFarbe::Bradford(double sx, double sy, double tx, double ty) {
   return Mal(Invertiere(B), Mal(D, B));
 }
 
-void JpegXlFarbe::LinearSrgbNachZiel(std::vector<JpegXlEbene>& e, std::size_t n, const JpegXlFarbkodierung& k) {
+std::optional<Matrix3> JpegXlFarbe::ZielMatrix(const JpegXlFarbkodierung& k) {
   bool gleich = std::fabs(k.WeissX - 0.3127f) < 0.0001f && std::fabs(k.WeissY - 0.329f) < 0.0001f;
   for (int i = 0; i < 3; ++i)
     gleich = gleich && std::fabs(k.Primaerfarben[i].first - kSrgb[i].first) < 0.001f &&
              std::fabs(k.Primaerfarben[i].second - kSrgb[i].second) < 0.001f;
-  if (gleich) return;
-  const Matrix3 T = Mal(Invertiere(RgbNachXyz(k.Primaerfarben, k.WeissX, k.WeissY)),
-                        Mal(Bradford(0.3127, 0.329, k.WeissX, k.WeissY), RgbNachXyz(kSrgb, 0.3127, 0.329)));
+  if (gleich) return std::nullopt;
+  return Mal(Invertiere(RgbNachXyz(k.Primaerfarben, k.WeissX, k.WeissY)),
+             Mal(Bradford(0.3127, 0.329, k.WeissX, k.WeissY), RgbNachXyz(kSrgb, 0.3127, 0.329)));
+}
+
+void JpegXlFarbe::LinearSrgbNachZiel(std::vector<JpegXlEbene>& e, std::size_t n, const JpegXlFarbkodierung& k) {
+  const std::optional<Matrix3> T = ZielMatrix(k);
+  if (!T) return;
   float* R = e.at(0).data();
   float* G = e.at(1).data();
   float* B = e.at(2).data();
   for (std::size_t i = 0; i < n; ++i) {
-    const Vektor3 v = Mal(T, Vektor3{R[i], G[i], B[i]});
+    const Vektor3 v = Mal(*T, Vektor3{R[i], G[i], B[i]});
     R[i] = static_cast<float>(v[0]);
     G[i] = static_cast<float>(v[1]);
     B[i] = static_cast<float>(v[2]);
@@ -155,6 +161,68 @@ void JpegXlFarbe::KodiereEbene(const JpegXlFarbkodierung& k, float* w, std::size
     case 18: return alle(Hlg);
     default: return gespiegelt(Srgb);
   }
+}
+
+std::optional<JpegXlFarbe::Stufentabelle> JpegXlFarbe::Stufentabelle::Baue(const JpegXlFarbkodierung& k, float ziel,
+                                                                         std::int32_t bits) {
+  // Only transfers that are one power (or none) and rise across their one branch: PQ
+  // raises a power's rounding to the 79th power, and BT.709 steps down at its branch.
+  const bool passend = k.Gamma > 0 || (k.Uebertragung != 1 && k.Uebertragung != 16 && k.Uebertragung != 18);
+  if (bits < 1 || bits > 8 || !passend) return std::nullopt;
+  Stufentabelle t;
+  t.k_ = k;
+  t.ziel_ = ziel;
+  t.hoechst_ = (1 << bits) - 1;
+  auto alsFloat = [](std::uint32_t b) {
+    float f;
+    std::memcpy(&f, &b, 4);
+    return f;
+  };
+  const std::uint32_t ende = kBisBits;
+  auto f = [&](std::uint32_t b) { return t.Direkt(alsFloat(b)); };
+  // The least float (as its bits, which order non-negative floats as their values) of
+  // each sample, each searched above the previous one's.
+  std::vector<std::uint32_t> grenze(static_cast<std::size_t>(t.hoechst_), ende);
+  std::uint32_t unten = 0;
+  for (std::int32_t s = 1; s <= t.hoechst_; ++s) {
+    std::uint32_t lo = unten, hi = ende;
+    while (lo < hi) {
+      const std::uint32_t m = lo + (hi - lo) / 2;
+      if (f(m) >= s) hi = m;
+      else lo = m + 1;
+    }
+    grenze[static_cast<std::size_t>(s - 1)] = lo;
+    unten = lo;
+  }
+  // Around every threshold the samples must step as the table says: a function that
+  // rises only within a power's rounding error of its true value cannot cross back
+  // further out.
+  constexpr std::uint32_t kFenster = 256;
+  for (std::int32_t s = 1; s <= t.hoechst_; ++s) {
+    const std::uint32_t g = grenze[static_cast<std::size_t>(s - 1)];
+    if (g == ende) break;
+    for (std::uint32_t j = 1; j <= kFenster && j <= g; ++j)
+      if (f(g - j) >= s) return std::nullopt;
+    for (std::uint32_t j = 0; j < kFenster && g + j < ende; ++j)
+      if (f(g + j) < s) return std::nullopt;
+  }
+  if (f(0) != 0) return std::nullopt;
+  // sRGB's branch, wherever it falls between the steps.
+  const float knick = 0.0031308f;
+  std::uint32_t kb;
+  std::memcpy(&kb, &knick, 4);
+  for (std::uint32_t j = kb - kFenster; j < kb + kFenster; ++j)
+    if (f(j) > f(j + 1)) return std::nullopt;
+  t.schwelle_.resize(grenze.size());
+  for (std::size_t i = 0; i < grenze.size(); ++i) t.schwelle_[i] = alsFloat(grenze[i]);
+  t.start_.resize((ende >> kVerschiebung) + 1);
+  std::int32_t s = 0;
+  for (std::size_t e = 0; e < t.start_.size(); ++e) {
+    const std::uint32_t b = static_cast<std::uint32_t>(e) << kVerschiebung;
+    while (s < t.hoechst_ && grenze[static_cast<std::size_t>(s)] <= b) ++s;
+    t.start_[e] = static_cast<std::uint16_t>(s);
+  }
+  return t;
 }
 
 double JpegXlFarbe::SrgbKodierer::Kodiere(double x) {

@@ -12,8 +12,10 @@ std::atomic<bool> nurSkalar{false};
 
 void JpegXlSimd::NurSkalar(bool ja) noexcept { nurSkalar.store(ja, std::memory_order_relaxed); }
 
+bool JpegXlSimd::An() noexcept { return !nurSkalar.load(std::memory_order_relaxed); }
+
 bool JpegXlSimd::Avx2() noexcept {
-  if (nurSkalar.load(std::memory_order_relaxed)) return false;
+  if (!An()) return false;
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool da = __builtin_cpu_supports("avx2");
   return da;

@@ -12,6 +12,8 @@ namespace ostrel::imaging {
 struct JpegXlSimd {
   // True turns every vector path off until false again: the plain forms run instead.
   static void NurSkalar(bool ja) noexcept;
+  // The switch leaves the faster forms on (those that need no particular processor, too).
+  static bool An() noexcept;
   // The processor has AVX2 and the switch leaves the vector paths on.
   static bool Avx2() noexcept;
 

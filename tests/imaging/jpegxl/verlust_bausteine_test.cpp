@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "base/fehler.h"
@@ -46,6 +47,48 @@ TEST(JpegXlFarbe, Uebertragungen) {
   EXPECT_NEAR(JpegXlFarbe::Kodiere(Kodierung(0, 16), 100.0f / 255, 255), 0.5081f, 2e-4f);
   EXPECT_NEAR(JpegXlFarbe::Hlg(1.0f / 12), 0.5f, 1e-6f);
   EXPECT_NEAR(JpegXlFarbe::Hlg(1.0f), 1.0f, 1e-5f);
+}
+
+TEST(JpegXlFarbe, StufentabelleWieKodiertUndQuantisiert) {
+  // The table's sample equals quantising the encoded value, for every transfer, on a
+  // comb over all floats below 4, on every float near the steps, and on the values
+  // outside the table (negative, -0, 4 and beyond, infinities, NaN).
+  struct Fall { const char* name; float gamma; std::int32_t code; float ziel; std::int32_t bits; };
+  const Fall faelle[] = {{"sRGB", 0, 13, 255, 8}, {"sRGB 1 Bit", 0, 13, 255, 1}, {"unbekannt wie sRGB", 0, 99, 255, 8},
+                         {"linear", 0, 8, 255, 8}, {"DCI", 0, 17, 255, 8}, {"Potenz", 0.45f, 13, 255, 6}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const JpegXlFarbkodierung k = Kodierung(f.gamma, f.code);
+    const auto t = JpegXlFarbe::Stufentabelle::Baue(k, f.ziel, f.bits);
+    ASSERT_TRUE(t.has_value());
+    const float hoechst = static_cast<float>((1 << f.bits) - 1);
+    auto pruefe = [&](float x) {
+      ASSERT_EQ(t->Wert(x), JpegXlFarbe::Stufe(JpegXlFarbe::Kodiere(k, x, f.ziel), hoechst)) << x;
+    };
+    for (std::uint32_t b = 0; b < 0x40800000u; b += 4099) {
+      float x;
+      std::memcpy(&x, &b, 4);
+      pruefe(x);
+    }
+    for (float x : {-0.0f, -1e-30f, -0.5f, 4.0f, 1e30f, INFINITY, -INFINITY, NAN, 1.0f, 0.0031308f}) pruefe(x);
+    // Every float within 2,000 of each step.
+    std::int32_t vorher = 0;
+    for (std::uint32_t b = 0; b < 0x40800000u; b += 1024) {
+      float x;
+      std::memcpy(&x, &b, 4);
+      const std::int32_t w = t->Wert(x);
+      if (w != vorher)
+        for (std::uint32_t d = b > 3000 ? b - 3000 : 0; d < b + 1000; ++d) {
+          float y;
+          std::memcpy(&y, &d, 4);
+          pruefe(y);
+        }
+      vorher = w;
+    }
+  }
+  // Deeper samples, and transfers whose step function need not rise, keep the power.
+  EXPECT_FALSE(JpegXlFarbe::Stufentabelle::Baue(Kodierung(0, 13), 255, 10).has_value());
+  for (std::int32_t code : {1, 16, 18}) EXPECT_FALSE(JpegXlFarbe::Stufentabelle::Baue(Kodierung(0, code), 255, 8).has_value());
 }
 
 TEST(JpegXlFarbe, ZielraumUndPrimaerfarben) {
