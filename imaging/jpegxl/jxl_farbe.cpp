@@ -9,7 +9,12 @@
 #include "imaging/color/icc_profile.h"
 #include "imaging/color/icc_standard_profiles.h"
 #include "imaging/color/icc_transform.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -33,7 +38,9 @@ void JpegXlFarbe::XybNachLinear(std::vector<JpegXlEbene>& e, std::size_t n, cons
   float* X = e.at(0).data();
   float* Y = e.at(1).data();
   float* B = e.at(2).data();
-  for (std::size_t i = 0; i < n; ++i) {
+  const float wurzel[3] = {c0, c1, c2};
+  const std::size_t fertig = JpegXlSimd::Avx2() ? JpegXlSimd::XybNachLinear(X, Y, B, n, b.data(), wurzel, m.data(), s) : 0;
+  for (std::size_t i = fertig; i < n; ++i) {
     const float l0 = Y[i] + X[i] - c0, m0 = Y[i] - X[i] - c1, s0 = B[i] - c2;
     const float L = l0 * l0 * l0 + b[0], M = m0 * m0 * m0 + b[1], S = s0 * s0 * s0 + b[2];
     X[i] = (m[0] * L + m[1] * M + m[2] * S) * s;
@@ -253,5 +260,52 @@ std::vector<JpegXlEbene> JpegXlFarbe::LinearSrgbNachIcc(const std::vector<JpegXl
   }
   return ergebnis;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+
+// v * v * v + bias, and (m0 * L + m1 * M + m2 * S) * s, in the scalar loop's order.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Kubus(__m256 v, __m256 bias) {
+  return _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(v, v), v), bias);
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Zeile(const __m256* m, __m256 L, __m256 M,
+                                                                            __m256 S, __m256 s) {
+  const __m256 summe = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m[0], L), _mm256_mul_ps(m[1], M)), _mm256_mul_ps(m[2], S));
+  return _mm256_mul_ps(summe, s);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::size_t JpegXlSimd::XybNachLinear(float* X, float* Y, float* B, std::size_t n,
+                                                                     const float* b, const float* c, const float* m,
+                                                                     float skala) {
+  const __m256 b0 = _mm256_set1_ps(b[0]), b1 = _mm256_set1_ps(b[1]), b2 = _mm256_set1_ps(b[2]);
+  const __m256 c0 = _mm256_set1_ps(c[0]), c1 = _mm256_set1_ps(c[1]), c2 = _mm256_set1_ps(c[2]);
+  __m256 M[9];
+  for (int i = 0; i < 9; ++i) M[i] = _mm256_set1_ps(m[i]);
+  const __m256 s = _mm256_set1_ps(skala);
+  const std::size_t ende = n - n % 8;
+  for (std::size_t i = 0; i < ende; i += 8) {
+    const __m256 x = _mm256_loadu_ps(X + i), y = _mm256_loadu_ps(Y + i), bb = _mm256_loadu_ps(B + i);
+    const __m256 L = Kubus(_mm256_sub_ps(_mm256_add_ps(y, x), c0), b0);
+    const __m256 Mm = Kubus(_mm256_sub_ps(_mm256_sub_ps(y, x), c1), b1);
+    const __m256 S = Kubus(_mm256_sub_ps(bb, c2), b2);
+    _mm256_storeu_ps(X + i, Zeile(M, L, Mm, S, s));
+    _mm256_storeu_ps(Y + i, Zeile(M + 3, L, Mm, S, s));
+    _mm256_storeu_ps(B + i, Zeile(M + 6, L, Mm, S, s));
+  }
+  return ende;
+}
+
+#else
+
+std::size_t JpegXlSimd::XybNachLinear(float*, float*, float*, std::size_t, const float*, const float*, const float*,
+                                      float) {
+  return 0;
+}
+
+#endif
 
 }  // namespace ostrel::imaging

@@ -21,6 +21,9 @@ struct JpegXlSimd {
   // 256). Call only where Avx2() is true.
   static void Idct2D(const float* koeff, std::int32_t zeilen, std::int32_t spalten, bool transponiert,
                      const float* mcT, const float* mr, float* aus, std::size_t schritt);
+  // JpegXlFarbe::XybNachLinear on the first n - n % 8 samples; returns how many it did.
+  static std::size_t XybNachLinear(float* x, float* y, float* b, std::size_t n, const float* bias,
+                                   const float* wurzel, const float* matrix, float skala);
 };
 
 }  // namespace ostrel::imaging
