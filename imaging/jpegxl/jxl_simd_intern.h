@@ -24,6 +24,12 @@ struct JpegXlSimd {
   // JpegXlFarbe::XybNachLinear on the first n - n % 8 samples; returns how many it did.
   static std::size_t XybNachLinear(float* x, float* y, float* b, std::size_t n, const float* bias,
                                    const float* wurzel, const float* matrix, float skala);
+  // One row of a varblock's dequantisation in Reconstruct, n a multiple of 8: the
+  // bias-adjusted value (0, bias * q for q = +-1, else q - numerator / q) times the
+  // matrix entry times the channel multiplier, then, with `korrelation`, y * faktor
+  // added in front.
+  static void Dequantisiere(const std::int32_t* q, std::size_t n, const float* w, float mult, float bias,
+                            float zaehler, const float* y, float faktor, bool korrelation, float* aus);
 };
 
 }  // namespace ostrel::imaging
