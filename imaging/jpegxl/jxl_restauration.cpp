@@ -6,8 +6,13 @@
 #include <string>
 
 #include "base/fehler.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl/jxl_tabellen_intern.h"
 #include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -26,6 +31,7 @@ void JpegXlRestoration::Gaborish(std::vector<JpegXlEbene>& ebenen, std::int32_t 
   // made. Beyond the width and height the plane is zero afterwards.
   const std::size_t b = static_cast<std::size_t>(std::max(breite, 0));
   std::vector<float> vorige(b), aktuelle(b);
+  const bool vektor = JpegXlSimd::Avx2();
   for (std::size_t c = 0; c < 3 && c < ebenen.size(); ++c) {
     const float w1 = gewichte[2 * c], w2 = gewichte[2 * c + 1];
     const float n = 1.0f / (w1 * 4 + 1 + w2 * 4);
@@ -43,10 +49,14 @@ void JpegXlRestoration::Gaborish(std::vector<JpegXlEbene>& ebenen, std::int32_t 
       const float* zo = y > 0 ? vorige.data() : zm;
       const float* zu = y + 1 < hoehe ? p.data() + static_cast<std::size_t>(y + 1) * schritt : zm;
       float* ziel = p.data() + static_cast<std::size_t>(y) * schritt;
-      for (std::int32_t x = 0; x < breite; ++x) {
+      auto eins = [&](std::int32_t x) {
         const std::int64_t l = x > 0 ? x - 1 : Spiegel(x - 1, breite), r = x + 1 < breite ? x + 1 : Spiegel(x + 1, breite);
         ziel[x] = zm[x] * n + a * (zo[x] + zu[x] + zm[l] + zm[r]) + bb * (zo[l] + zo[r] + zu[l] + zu[r]);
-      }
+      };
+      // The inner columns (both neighbours inside) eight at a time where the lanes are there.
+      const std::int32_t weiter = vektor ? JpegXlSimd::GaborishZeile(zo, zm, zu, ziel, breite, n, a, bb) : 1;
+      if (breite > 0) eins(0);
+      for (std::int32_t x = std::max(weiter, 1); x < breite; ++x) eins(x);
       std::fill(ziel + b, ziel + schritt, 0.0f);
       std::swap(vorige, aktuelle);
       if (y + 1 < hoehe) std::copy_n(p.data() + static_cast<std::size_t>(y + 1) * schritt, b, aktuelle.data());
@@ -182,5 +192,33 @@ JpegXlEbene JpegXlUpsampling::Upsample(const JpegXlEbene& q, std::int32_t breite
   }
   return aus;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+__attribute__((target("avx2"))) std::int32_t JpegXlSimd::GaborishZeile(const float* zo, const float* zm, const float* zu,
+                                                                      float* ziel, std::int32_t breite, float n, float a,
+                                                                      float bb) {
+  const __m256 vn = _mm256_set1_ps(n), va = _mm256_set1_ps(a), vb = _mm256_set1_ps(bb);
+  std::int32_t x = 1;
+  for (; x + 9 <= breite; x += 8) {
+    const __m256 o = _mm256_loadu_ps(zo + x), ol = _mm256_loadu_ps(zo + x - 1), orr = _mm256_loadu_ps(zo + x + 1);
+    const __m256 m = _mm256_loadu_ps(zm + x), ml = _mm256_loadu_ps(zm + x - 1), mr = _mm256_loadu_ps(zm + x + 1);
+    const __m256 u = _mm256_loadu_ps(zu + x), ul = _mm256_loadu_ps(zu + x - 1), ur = _mm256_loadu_ps(zu + x + 1);
+    const __m256 seiten = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(o, u), ml), mr);
+    const __m256 ecken = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(ol, orr), ul), ur);
+    const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m, vn), _mm256_mul_ps(va, seiten)), _mm256_mul_ps(vb, ecken));
+    _mm256_storeu_ps(ziel + x, v);
+  }
+  return x;
+}
+
+#else
+
+std::int32_t JpegXlSimd::GaborishZeile(const float*, const float*, const float*, float*, std::int32_t, float, float,
+                                       float) {
+  return 1;
+}
+
+#endif
 
 }  // namespace ostrel::imaging

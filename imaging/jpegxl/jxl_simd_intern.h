@@ -30,6 +30,11 @@ struct JpegXlSimd {
   // added in front.
   static void Dequantisiere(const std::int32_t* q, std::size_t n, const float* w, float mult, float bias,
                             float zaehler, const float* y, float faktor, bool korrelation, float* aus);
+  // One row of JpegXlRestoration::Gaborish for the columns 1 up to the returned one
+  // (exclusive), all with both neighbours inside the row: rows above, at and below (the
+  // unfiltered ones), the row to write, the weights n, w1 * n and w2 * n.
+  static std::int32_t GaborishZeile(const float* oben, const float* mitte, const float* unten, float* ziel,
+                                    std::int32_t breite, float n, float a, float b);
 };
 
 }  // namespace ostrel::imaging
