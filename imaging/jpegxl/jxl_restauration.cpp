@@ -95,13 +95,17 @@ void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breit
     if (x < 0 || x >= breite) x = Spiegel(x, breite);
     return p[c][static_cast<std::size_t>(y) * schritt + static_cast<std::size_t>(x)];
   };
+  // The columns whose whole neighbourhood lies inside the row, whole blocks of eight,
+  // go through the lanes; rows are reflected through the row pointers.
+  const bool vektor = JpegXlSimd::Avx2();
+  const std::int32_t von = 8, bis = vektor ? (breite - 3) / 8 * 8 : 0;
   for (std::int32_t y = 0; y < hoehe; ++y) {
-    for (std::int32_t x = 0; x < breite; ++x) {
+    auto pixel = [&](std::int32_t x) {
       const std::size_t i = static_cast<std::size_t>(y) * schritt + x;
       const float g = sigma.at(static_cast<std::size_t>(y >> 3) * sigmaSchritt + (x >> 3));
       if (g < -3.90625f) {
         for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = p[c][i];
-        continue;
+        return;
       }
       const bool rand = (y % 8 == 0 || y % 8 == 7) || (x % 8 == 0 || x % 8 == 7);
       const float b = rand ? lf.EpfBorderSadMul : 1.0f;
@@ -128,6 +132,20 @@ void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breit
       }
       const float kehr = 1 / W;
       for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = S[c] * kehr;
+    };
+    if (bis > von && sigma.size() >= static_cast<std::size_t>(y >> 3) * sigmaSchritt + static_cast<std::size_t>(bis >> 3)) {
+      const float* zeilen[3][7];
+      for (std::int32_t c = 0; c < 3; ++c)
+        for (std::int32_t j = 0; j < 7; ++j)
+          zeilen[c][j] = p[c] + static_cast<std::size_t>(Spiegel(y + j - 3, hoehe)) * schritt;
+      float* aus[3] = {neu[0].data() + static_cast<std::size_t>(y) * schritt, neu[1].data() + static_cast<std::size_t>(y) * schritt,
+                       neu[2].data() + static_cast<std::size_t>(y) * schritt};
+      for (std::int32_t x = 0; x < von; ++x) pixel(x);
+      JpegXlSimd::EpfZeile(zeilen, aus, sigma.data() + static_cast<std::size_t>(y >> 3) * sigmaSchritt,
+                           y % 8 == 0 || y % 8 == 7, lf.EpfChannelScale.data(), lf.EpfBorderSadMul, f, stufe, von, bis);
+      for (std::int32_t x = bis; x < breite; ++x) pixel(x);
+    } else {
+      for (std::int32_t x = 0; x < breite; ++x) pixel(x);
     }
   }
   for (std::size_t c = 0; c < 3; ++c) ebenen[c] = std::move(neu[c]);
@@ -212,12 +230,74 @@ __attribute__((target("avx2"))) std::int32_t JpegXlSimd::GaborishZeile(const flo
   return x;
 }
 
+namespace {
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Betrag(__m256 v) {
+  return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
+}
+
+// Eight samples of channel c, dy rows from the middle one, from column x on.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Lade(const float* const (*zeilen)[7], std::int32_t c,
+                                                                           std::int32_t dy, std::int32_t x) {
+  return _mm256_loadu_ps(zeilen[c][3 + dy] + x);
+}
+
+}  // namespace
+
+// Eight pixels of one block per step, each lane the scalar pixel's operations in order.
+__attribute__((target("avx2"))) void JpegXlSimd::EpfZeile(const float* const (*zeilen)[7], float* const* aus,
+                                                         const float* sigma, bool randZeile, const float* skala,
+                                                         float randMul, float f, std::int32_t stufe, std::int32_t von,
+                                                         std::int32_t bis) {
+  const std::int32_t (*nachbarn)[2] = stufe == 0 ? kNachbarn0 : kNachbarn12;
+  const std::int32_t anzahl = stufe == 0 ? 12 : 4;
+  const __m256 eins = _mm256_set1_ps(1.0f), null = _mm256_setzero_ps(), vf = _mm256_set1_ps(f);
+  const __m256 sk[3] = {_mm256_set1_ps(skala[0]), _mm256_set1_ps(skala[1]), _mm256_set1_ps(skala[2])};
+  // The border multiplier of the block's first and last column, or of every column of
+  // a border row.
+  const __m256 b = randZeile ? _mm256_set1_ps(randMul) : _mm256_setr_ps(randMul, 1, 1, 1, 1, 1, 1, randMul);
+  for (std::int32_t x = von; x < bis; x += 8) {
+    const float g = sigma[x >> 3];
+    if (g < -3.90625f) {
+      for (std::int32_t c = 0; c < 3; ++c) _mm256_storeu_ps(aus[c] + x, _mm256_loadu_ps(zeilen[c][3] + x));
+      continue;
+    }
+    const __m256 gbf = _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(g), b), vf);
+    __m256 W = eins;
+    __m256 S[3] = {Lade(zeilen, 0, 0, x), Lade(zeilen, 1, 0, x), Lade(zeilen, 2, 0, x)};
+    for (std::int32_t k = 0; k < anzahl; ++k) {
+      const std::int32_t dy = nachbarn[k][0], dx = nachbarn[k][1];
+      __m256 D = null;
+      for (std::int32_t c = 0; c < 3; ++c) {
+        __m256 d;
+        if (stufe == 2) {
+          d = Betrag(_mm256_sub_ps(Lade(zeilen, c, 0, x), Lade(zeilen, c, dy, x + dx)));
+        } else {
+          d = null;
+          for (const auto& o : kPlus)
+            d = _mm256_add_ps(d, Betrag(_mm256_sub_ps(Lade(zeilen, c, o[0], x + o[1]), Lade(zeilen, c, dy + o[0], x + dx + o[1]))));
+        }
+        D = _mm256_add_ps(D, _mm256_mul_ps(sk[c], d));
+      }
+      __m256 w = _mm256_add_ps(_mm256_mul_ps(D, gbf), eins);
+      w = _mm256_andnot_ps(_mm256_cmp_ps(w, null, _CMP_LE_OQ), w);
+      W = _mm256_add_ps(W, w);
+      for (std::int32_t c = 0; c < 3; ++c) S[c] = _mm256_add_ps(S[c], _mm256_mul_ps(Lade(zeilen, c, dy, x + dx), w));
+    }
+    const __m256 kehr = _mm256_div_ps(eins, W);
+    for (std::int32_t c = 0; c < 3; ++c) _mm256_storeu_ps(aus[c] + x, _mm256_mul_ps(S[c], kehr));
+  }
+}
+
 #else
 
 std::int32_t JpegXlSimd::GaborishZeile(const float*, const float*, const float*, float*, std::int32_t, float, float,
                                        float) {
   return 1;
 }
+
+void JpegXlSimd::EpfZeile(const float* const (*)[7], float* const*, const float*, bool, const float*, float, float,
+                          std::int32_t, std::int32_t, std::int32_t) {}
 
 #endif
 

@@ -35,6 +35,14 @@ struct JpegXlSimd {
   // unfiltered ones), the row to write, the weights n, w1 * n and w2 * n.
   static std::int32_t GaborishZeile(const float* oben, const float* mitte, const float* unten, float* ziel,
                                     std::int32_t breite, float n, float a, float b);
+  // One step of JpegXlRestoration::Epf on the columns von..bis of one row (both
+  // multiples of 8, every neighbour read inside the row): the input rows y - 3 .. y + 3
+  // of each channel (reflected), the output rows, the row of inverse sigmas for this
+  // row of blocks, whether the row is a block's first or last, the channel scales, the
+  // border multiplier, the step's factor and the step.
+  static void EpfZeile(const float* const (*zeilen)[7], float* const* aus, const float* sigma, bool randZeile,
+                       const float* skala, float randMul, float f, std::int32_t stufe, std::int32_t von,
+                       std::int32_t bis);
 };
 
 }  // namespace ostrel::imaging
