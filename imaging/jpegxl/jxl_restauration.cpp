@@ -87,59 +87,66 @@ void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breit
   const float f = skala * 1.65f;
   const std::int32_t (*nachbarn)[2] = stufe == 0 ? kNachbarn0 : kNachbarn12;
   const std::int32_t anzahl = stufe == 0 ? 12 : 4;
-  std::vector<JpegXlEbene> neu(3);
-  for (std::size_t c = 0; c < 3; ++c) neu[c].assign(ebenen[c].size(), 0.0f);
-  const float* p[3] = {ebenen[0].data(), ebenen[1].data(), ebenen[2].data()};
-  auto V = [&](std::int32_t c, std::int64_t y, std::int64_t x) {
-    if (y < 0 || y >= hoehe) y = Spiegel(y, hoehe);
-    if (x < 0 || x >= breite) x = Spiegel(x, breite);
-    return p[c][static_cast<std::size_t>(y) * schritt + static_cast<std::size_t>(x)];
-  };
+  if (breite <= 0 || hoehe <= 0) {
+    for (auto& e : ebenen) std::fill(e.begin(), e.end(), 0.0f);
+    return;
+  }
+  // In place, a row at a time: a pixel reads rows up to three away, so the unfiltered
+  // copies of the three rows above the current one (and of the current one, until its
+  // output is written back) stand in for the rows already filtered. No second plane of
+  // the picture's size is made.
+  const std::size_t b = static_cast<std::size_t>(breite);
+  float* p[3] = {ebenen[0].data(), ebenen[1].data(), ebenen[2].data()};
+  std::vector<float> ring(3 * 4 * b), neu(3 * b);
+  auto ringZeile = [&](std::int32_t c, std::int64_t r) { return ring.data() + (static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(r % 4)) * b; };
   // The columns whose whole neighbourhood lies inside the row, whole blocks of eight,
   // go through the lanes; rows are reflected through the row pointers.
   const bool vektor = JpegXlSimd::Avx2();
   const std::int32_t von = 8, bis = vektor ? (breite - 3) / 8 * 8 : 0;
   for (std::int32_t y = 0; y < hoehe; ++y) {
+    const float* zeilen[3][7];
+    for (std::int32_t c = 0; c < 3; ++c)
+      for (std::int32_t j = 0; j < 7; ++j) {
+        const std::int64_t r = Spiegel(y + j - 3, hoehe);
+        zeilen[c][j] = r < y ? ringZeile(c, r) : p[c] + static_cast<std::size_t>(r) * schritt;
+      }
+    auto V = [&](std::int32_t c, std::int32_t dy, std::int64_t x) {
+      if (x < 0 || x >= breite) x = Spiegel(x, breite);
+      return zeilen[c][3 + dy][x];
+    };
+    float* aus[3] = {neu.data(), neu.data() + b, neu.data() + 2 * b};
     auto pixel = [&](std::int32_t x) {
-      const std::size_t i = static_cast<std::size_t>(y) * schritt + x;
       const float g = sigma.at(static_cast<std::size_t>(y >> 3) * sigmaSchritt + (x >> 3));
       if (g < -3.90625f) {
-        for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = p[c][i];
+        for (std::int32_t c = 0; c < 3; ++c) aus[c][x] = zeilen[c][3][x];
         return;
       }
       const bool rand = (y % 8 == 0 || y % 8 == 7) || (x % 8 == 0 || x % 8 == 7);
-      const float b = rand ? lf.EpfBorderSadMul : 1.0f;
-      const float gbf = g * b * f;
+      const float bm = rand ? lf.EpfBorderSadMul : 1.0f;
+      const float gbf = g * bm * f;
       float W = 1;
-      float S[3] = {V(0, y, x), V(1, y, x), V(2, y, x)};
+      float S[3] = {V(0, 0, x), V(1, 0, x), V(2, 0, x)};
       for (std::int32_t k = 0; k < anzahl; ++k) {
         const std::int32_t dy = nachbarn[k][0], dx = nachbarn[k][1];
         float D = 0;
         for (std::int32_t c = 0; c < 3; ++c) {
           float d = 0;
           if (stufe == 2) {
-            d = std::fabs(V(c, y, x) - V(c, y + dy, x + dx));
+            d = std::fabs(V(c, 0, x) - V(c, dy, x + dx));
           } else {
-            for (const auto& o : kPlus)
-              d += std::fabs(V(c, y + o[0], x + o[1]) - V(c, y + dy + o[0], x + dx + o[1]));
+            for (const auto& o : kPlus) d += std::fabs(V(c, o[0], x + o[1]) - V(c, dy + o[0], x + dx + o[1]));
           }
           D += lf.EpfChannelScale[c] * d;
         }
         float w = D * gbf + 1;
         if (w <= 0) w = 0;
         W += w;
-        for (std::int32_t c = 0; c < 3; ++c) S[c] += V(c, y + dy, x + dx) * w;
+        for (std::int32_t c = 0; c < 3; ++c) S[c] += V(c, dy, x + dx) * w;
       }
       const float kehr = 1 / W;
-      for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = S[c] * kehr;
+      for (std::int32_t c = 0; c < 3; ++c) aus[c][x] = S[c] * kehr;
     };
     if (bis > von && sigma.size() >= static_cast<std::size_t>(y >> 3) * sigmaSchritt + static_cast<std::size_t>(bis >> 3)) {
-      const float* zeilen[3][7];
-      for (std::int32_t c = 0; c < 3; ++c)
-        for (std::int32_t j = 0; j < 7; ++j)
-          zeilen[c][j] = p[c] + static_cast<std::size_t>(Spiegel(y + j - 3, hoehe)) * schritt;
-      float* aus[3] = {neu[0].data() + static_cast<std::size_t>(y) * schritt, neu[1].data() + static_cast<std::size_t>(y) * schritt,
-                       neu[2].data() + static_cast<std::size_t>(y) * schritt};
       for (std::int32_t x = 0; x < von; ++x) pixel(x);
       JpegXlSimd::EpfZeile(zeilen, aus, sigma.data() + static_cast<std::size_t>(y >> 3) * sigmaSchritt,
                            y % 8 == 0 || y % 8 == 7, lf.EpfChannelScale.data(), lf.EpfBorderSadMul, f, stufe, von, bis);
@@ -147,8 +154,17 @@ void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breit
     } else {
       for (std::int32_t x = 0; x < breite; ++x) pixel(x);
     }
+    // The unfiltered row stays for the three rows below; beyond the width the plane is 0.
+    for (std::int32_t c = 0; c < 3; ++c) {
+      float* zeile = p[c] + static_cast<std::size_t>(y) * schritt;
+      std::copy_n(zeile, b, ringZeile(c, y));
+      std::copy_n(aus[c], b, zeile);
+      std::fill(zeile + b, zeile + schritt, 0.0f);
+    }
   }
-  for (std::size_t c = 0; c < 3; ++c) ebenen[c] = std::move(neu[c]);
+  for (auto& e : ebenen)
+    if (e.size() > static_cast<std::size_t>(hoehe) * schritt)
+      std::fill(e.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(hoehe) * schritt), e.end(), 0.0f);
 }
 
 std::vector<float> JpegXlUpsampling::BaueKern(const float* w, std::int32_t faktor) {

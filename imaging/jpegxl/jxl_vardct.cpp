@@ -350,6 +350,9 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
       }
     }
   }
+  // Consumed: the coefficient planes (as large as the picture's) go before the filters
+  // and the colour steps make their own.
+  for (auto& k : Koeffizienten) std::vector<std::int32_t>().swap(k);
   if (voll) {
     const JpegXlLoopFilter& lf = Rahmenkopf.LoopFilter;
     const std::size_t schritt = static_cast<std::size_t>(8) * BloeckeX;
