@@ -442,26 +442,25 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
   if (!stufen) return std::nullopt;
   const float hoechst = static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
   const auto [wr, wg, wb] = JpegXlFarbe::Leuchtdichte(k);
-  std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * spp));
+  // Reserved, not zeroed: every sample is appended once.
+  std::vector<std::int32_t> s;
+  s.reserve(static_cast<std::size_t>(W * H * spp));
   // Piece by piece through the same colour steps as FarbeNachAusgabe.
   constexpr std::size_t kStueck = 2048;
   std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
-  std::size_t o = 0;
+  std::vector<std::vector<std::int32_t>> werte(3, std::vector<std::int32_t>(kStueck));
   for (std::size_t a = 0; a < n; a += kStueck) {
     const std::size_t m = std::min(kStueck, n - a);
     for (std::size_t c = 0; c < 3; ++c) std::copy_n(e.Farbe[c]->data() + a, m, stueck[c].data());
     JpegXlFarbe::XybNachLinear(stueck, m, info);
     if (C == 3) JpegXlFarbe::LinearSrgbNachZiel(stueck, m, k);
-    const float *R = stueck[0].data(), *G = stueck[1].data(), *B = stueck[2].data();
+    float *R = stueck[0].data(), *G = stueck[1].data(), *B = stueck[2].data();
+    if (C == 1)
+      for (std::size_t j = 0; j < m; ++j) R[j] = wr * R[j] + wg * G[j] + wb * B[j];
+    for (std::int32_t c = 0; c < C; ++c) stufen->Werte(stueck[c].data(), m, werte[c].data());
     for (std::size_t j = 0; j < m; ++j) {
-      if (C == 3) {
-        s[o++] = stufen->Wert(R[j]);
-        s[o++] = stufen->Wert(G[j]);
-        s[o++] = stufen->Wert(B[j]);
-      } else {
-        s[o++] = stufen->Wert(wr * R[j] + wg * G[j] + wb * B[j]);
-      }
-      for (std::int32_t z = 0; z < E; ++z) s[o++] = ZusatzStufe((*e.Zusatz[z])[a + j], hoechst);
+      for (std::int32_t c = 0; c < C; ++c) s.push_back(werte[c][j]);
+      for (std::int32_t z = 0; z < E; ++z) s.push_back(ZusatzStufe((*e.Zusatz[z])[a + j], hoechst));
     }
   }
   return Ergebnis(info, C, E, std::move(s));

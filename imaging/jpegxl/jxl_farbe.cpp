@@ -227,9 +227,21 @@ std::optional<JpegXlFarbe::Stufentabelle> JpegXlFarbe::Stufentabelle::Baue(const
   for (std::size_t e = 0; e < t.start_.size(); ++e) {
     const std::uint32_t b = static_cast<std::uint32_t>(e) << kVerschiebung;
     while (s < t.hoechst_ && grenze[static_cast<std::size_t>(s)] <= b) ++s;
-    t.start_[e] = static_cast<std::uint16_t>(s);
+    t.start_[e] = s;
   }
   return t;
+}
+
+void JpegXlFarbe::Stufentabelle::Werte(const float* x, std::size_t n, std::int32_t* aus) const noexcept {
+  const bool vektor = JpegXlSimd::Avx2();
+  std::size_t i = 0;
+  while (i < n) {
+    // The lanes stop before the first eight holding a value outside the table.
+    if (vektor)
+      i += JpegXlSimd::Stufen(x + i, n - i, start_.data(), kVerschiebung, kBisBits >> kVerschiebung, schwelle_.data(),
+                              hoechst_, aus + i);
+    for (const std::size_t bis = std::min(n, i + 8); i < bis; ++i) aus[i] = Wert(x[i]);
+  }
 }
 
 double JpegXlFarbe::SrgbKodierer::Kodiere(double x) {
@@ -299,7 +311,38 @@ __attribute__((target("avx2"))) std::size_t JpegXlSimd::XybNachLinear(float* X, 
   return ende;
 }
 
+// Wert in eight lanes: the bucket's first sample, then up while a lane's value reaches
+// its next threshold, until no lane moves.
+__attribute__((target("avx2"))) std::size_t JpegXlSimd::Stufen(const float* x, std::size_t n, const std::int32_t* start,
+                                                              int verschiebung, std::int32_t eimer,
+                                                              const float* schwelle, std::int32_t hoechst,
+                                                              std::int32_t* aus) {
+  const __m256i grenze = _mm256_set1_epi32(eimer), hmax = _mm256_set1_epi32(hoechst),
+                letzte = _mm256_set1_epi32(hoechst - 1);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256 v = _mm256_loadu_ps(x + i);
+    const __m256i index = _mm256_srli_epi32(_mm256_castps_si256(v), verschiebung);
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(grenze, index)) != -1) break;
+    __m256i s = _mm256_i32gather_epi32(start, index, 4);
+    for (;;) {
+      const __m256i darunter = _mm256_cmpgt_epi32(hmax, s);
+      const __m256 t = _mm256_i32gather_ps(schwelle, _mm256_min_epi32(s, letzte), 4);
+      const __m256i weiter = _mm256_and_si256(darunter, _mm256_castps_si256(_mm256_cmp_ps(v, t, _CMP_GE_OQ)));
+      if (_mm256_testz_si256(weiter, weiter)) break;
+      s = _mm256_sub_epi32(s, weiter);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aus + i), s);
+  }
+  return i;
+}
+
 #else
+
+std::size_t JpegXlSimd::Stufen(const float*, std::size_t, const std::int32_t*, int, std::int32_t, const float*,
+                               std::int32_t, std::int32_t*) {
+  return 0;
+}
 
 std::size_t JpegXlSimd::XybNachLinear(float*, float*, float*, std::size_t, const float*, const float*, const float*,
                                       float) {

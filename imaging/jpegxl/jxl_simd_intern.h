@@ -43,6 +43,11 @@ struct JpegXlSimd {
   static void EpfZeile(const float* const (*zeilen)[7], float* const* aus, const float* sigma, bool randZeile,
                        const float* skala, float randMul, float f, std::int32_t stufe, std::int32_t von,
                        std::int32_t bis);
+  // JpegXlFarbe::Stufentabelle::Wert on groups of eight values from the start, up to the
+  // first group with a value outside the table (bits >> verschiebung at or above eimer)
+  // or the last whole group; returns how many it did.
+  static std::size_t Stufen(const float* x, std::size_t n, const std::int32_t* start, int verschiebung,
+                            std::int32_t eimer, const float* schwelle, std::int32_t hoechst, std::int32_t* aus);
 };
 
 }  // namespace ostrel::imaging

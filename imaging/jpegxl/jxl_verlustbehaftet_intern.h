@@ -87,6 +87,8 @@ class JpegXlFarbe {
       return s;
     }
     std::int32_t Direkt(float linear) const noexcept { return Stufe(Kodiere(k_, linear, ziel_), static_cast<float>(hoechst_)); }
+    // Wert of n values, eight at a time in AVX2 lanes where the processor has them.
+    void Werte(const float* linear, std::size_t n, std::int32_t* aus) const noexcept;
 
    private:
     static constexpr std::uint32_t kBisBits = 0x40800000;  // 4.0f
@@ -95,7 +97,7 @@ class JpegXlFarbe {
     float ziel_ = 255;
     std::int32_t hoechst_ = 255;
     std::vector<float> schwelle_;       // [s]: the least x giving sample s + 1 (4 where none below 4 does)
-    std::vector<std::uint16_t> start_;  // the sample of the least float of each bucket
+    std::vector<std::int32_t> start_;   // the sample of the least float of each bucket
   };
   static Matrix3 RgbNachXyz(const std::array<std::pair<float, float>, 3>& primaer, double wx, double wy);
   static Matrix3 Bradford(double sx, double sy, double tx, double ty);

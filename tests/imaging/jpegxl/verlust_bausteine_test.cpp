@@ -71,6 +71,17 @@ TEST(JpegXlFarbe, StufentabelleWieKodiertUndQuantisiert) {
       pruefe(x);
     }
     for (float x : {-0.0f, -1e-30f, -0.5f, 4.0f, 1e30f, INFINITY, -INFINITY, NAN, 1.0f, 0.0031308f}) pruefe(x);
+    // Many at once (the lanes, where there are any), values outside the table among them.
+    std::vector<float> viele;
+    for (std::uint32_t b = 0; b < 0x40800000u; b += 65537) {
+      float x;
+      std::memcpy(&x, &b, 4);
+      viele.push_back(viele.size() % 29 == 5 ? -x : x);
+    }
+    std::vector<std::int32_t> werte(viele.size());
+    t->Werte(viele.data(), viele.size(), werte.data());
+    for (std::size_t i = 0; i < viele.size(); ++i)
+      ASSERT_EQ(werte[i], JpegXlFarbe::Stufe(JpegXlFarbe::Kodiere(k, viele[i], f.ziel), hoechst)) << viele[i];
     // Every float within 2,000 of each step.
     std::int32_t vorher = 0;
     for (std::uint32_t b = 0; b < 0x40800000u; b += 1024) {
