@@ -441,20 +441,45 @@ __attribute__((target("avx2"))) void JpegXlSimd::Idct2D(const float* koeff, std:
     gross = std::make_unique<float[]>(static_cast<std::size_t>(R) * C);
     temp = gross.get();
   }
+  // One pass over the coefficients in memory order, eight at a time, lists every row's
+  // non-zero ones in increasing k (memory order is increasing k within a row in both
+  // layouts); a zero is left out as the plain loop leaves it out (NaN stays in).
+  const std::size_t RC = static_cast<std::size_t>(R) * C;
+  float faktorStapel[32 * 32];
+  const float* zeileStapel[32 * 32];
+  std::unique_ptr<float[]> faktorGross;
+  std::unique_ptr<const float*[]> zeileGross;
+  float* fak = faktorStapel;
+  const float** zei = zeileStapel;
+  if (RC > std::size(faktorStapel)) {
+    faktorGross = std::make_unique<float[]>(RC);
+    zeileGross = std::make_unique<const float*[]>(RC);
+    fak = faktorGross.get();
+    zei = zeileGross.get();
+  }
+  std::int32_t anzahl[256] = {};
+  const int logR = __builtin_ctz(static_cast<unsigned>(R)), logC = __builtin_ctz(static_cast<unsigned>(C));
+  const __m256 null = _mm256_setzero_ps();
+  for (std::size_t j = 0; j < RC; j += 8) {
+    unsigned m = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(koeff + j), null, _CMP_NEQ_UQ)));
+    while (m) {
+      const std::size_t jj = j + static_cast<std::size_t>(__builtin_ctz(m));
+      m &= m - 1;
+      const std::size_t i = transponiert ? (jj & static_cast<std::size_t>(R - 1)) : jj >> logC;
+      const std::size_t k = transponiert ? jj >> logR : (jj & static_cast<std::size_t>(C - 1));
+      const std::size_t stelle = i * static_cast<std::size_t>(C) + static_cast<std::size_t>(anzahl[i]++);
+      fak[stelle] = koeff[jj];
+      zei[stelle] = mcT + k * static_cast<std::size_t>(C);
+    }
+  }
   float faktor[256];
   const float* zeile[256];
   std::int32_t belegt[256], nBelegt = 0;
   for (std::int32_t i = 0; i < R; ++i) {
-    std::int32_t n = 0;
-    for (std::int32_t k = 0; k < C; ++k) {
-      const float ck = transponiert ? koeff[i + static_cast<std::size_t>(R) * k] : koeff[k + static_cast<std::size_t>(C) * i];
-      if (ck == 0.0f) continue;
-      faktor[n] = ck;
-      zeile[n++] = mcT + static_cast<std::size_t>(k) * C;
-    }
-    if (n == 0) continue;  // never read: the second pass leaves such rows out
+    if (anzahl[i] == 0) continue;  // never read: the second pass leaves such rows out
     belegt[nBelegt++] = i;
-    Zeile(faktor, zeile, n, C, temp + static_cast<std::size_t>(i) * C);
+    const std::size_t o = static_cast<std::size_t>(i) * C;
+    Zeile(fak + o, zei + o, anzahl[i], C, temp + o);
   }
   for (std::int32_t j = 0; j < nBelegt; ++j) zeile[j] = temp + static_cast<std::size_t>(belegt[j]) * C;
   for (std::int32_t y = 0; y < R; ++y) {
