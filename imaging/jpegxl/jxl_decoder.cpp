@@ -449,6 +449,7 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
   constexpr std::size_t kStueck = 2048;
   std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
   std::vector<std::vector<std::int32_t>> werte(3, std::vector<std::int32_t>(kStueck));
+  std::vector<std::int32_t> verschraenkt(kStueck * static_cast<std::size_t>(spp));
   for (std::size_t a = 0; a < n; a += kStueck) {
     const std::size_t m = std::min(kStueck, n - a);
     for (std::size_t c = 0; c < 3; ++c) std::copy_n(e.Farbe[c]->data() + a, m, stueck[c].data());
@@ -458,10 +459,12 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
     if (C == 1)
       for (std::size_t j = 0; j < m; ++j) R[j] = wr * R[j] + wg * G[j] + wb * B[j];
     for (std::int32_t c = 0; c < C; ++c) stufen->Werte(stueck[c].data(), m, werte[c].data());
+    std::int32_t* z = verschraenkt.data();
     for (std::size_t j = 0; j < m; ++j) {
-      for (std::int32_t c = 0; c < C; ++c) s.push_back(werte[c][j]);
-      for (std::int32_t z = 0; z < E; ++z) s.push_back(ZusatzStufe((*e.Zusatz[z])[a + j], hoechst));
+      for (std::int32_t c = 0; c < C; ++c) *z++ = werte[c][j];
+      for (std::int32_t x = 0; x < E; ++x) *z++ = ZusatzStufe((*e.Zusatz[x])[a + j], hoechst);
     }
+    s.insert(s.end(), verschraenkt.data(), z);
   }
   return Ergebnis(info, C, E, std::move(s));
 }
