@@ -165,6 +165,7 @@ void JpegXlVarDct::LiesBlock(JpegXlBitReader& r, JpegXlAnsReader& ans, std::int3
   std::int32_t vorher = z <= 4 * N ? 1 : 0;
   const std::int32_t* ordnung = reihenfolge.data() + JpegXlAcStrategy::OrderOffset(a.Eimer, c);
   const std::int32_t breite = KoeffBreiten[c], zl = 8 * a.Cx;
+  const int zs = __builtin_ctz(static_cast<unsigned>(zl));  // rows are 8 to 256 long: a shift, not a division
   std::int32_t* ziel = Koeffizienten[c].data() + static_cast<std::size_t>(8 * fy) * breite + 8 * fx;
   const std::int32_t ende = 64 * N;
   std::int32_t k = N;
@@ -175,7 +176,7 @@ void JpegXlVarDct::LiesBlock(JpegXlBitReader& r, JpegXlAnsReader& ans, std::int3
     const std::uint32_t u = ans.ReadHybridUintClustered(Pruefe(kontext, code), r);
     const std::int32_t wert = (u & 1) ? -static_cast<std::int32_t>(u >> 1) - 1 : static_cast<std::int32_t>(u >> 1);
     const std::int32_t l = ordnung[k];
-    std::int32_t& q = ziel[static_cast<std::size_t>(l / zl) * breite + l % zl];
+    std::int32_t& q = ziel[static_cast<std::size_t>(l >> zs) * breite + (l & (zl - 1))];
     q = static_cast<std::int32_t>(static_cast<std::uint32_t>(q) + (static_cast<std::uint32_t>(wert) << shift));
     vorher = u != 0 ? 1 : 0;
     z -= vorher;
