@@ -9,9 +9,8 @@
 // corners. Goals: the frame within 1.2 × cairo's time, its
 // borders, gradients and the text page within 1.0 ×, and no heap allocation per frame
 // after the first (counter "Zuteilungen/Bild", counted by the operator new of
-// zuteilungen.cpp). Run with --benchmark_enable_random_interleaving=true and
-// --benchmark_repetitions=5 so that ours and cairo alternate on a loaded machine, and
-// read the medians.
+// zuteilungen.cpp). Ours and cairo alternate call by call in one benchmark
+// (bench/paarung.h); run with --benchmark_repetitions=7 and read the closing table.
 //
 // Where the time went (perf record -g on the frame, before the span work): compositing
 // of coverage rows 31 % (every pixel of a fill's box went through the coverage test and
@@ -80,6 +79,7 @@
 #include <vector>
 
 #include "bench/cairo_rund.h"
+#include "bench/paarung.h"
 #include "bench/zuteilungen.h"
 #include "graphics/zeichenkontext.h"
 #include "raster/rasterisierer.h"
@@ -314,66 +314,69 @@ struct Cairo {
   }
 };
 
-void BildOstrel(benchmark::State& state) {
-  const auto liste = UnsereListe(static_cast<Teil>(state.range(0)));
+const char* const Teilnamen[] = {"Rahmen", "Raender", "Verlaeufe", "Seite", "Clips"};
+
+// One round: ours once, cairo once, the order swapped every round (bench/paarung.h).
+// Allocations are counted over our calls only, after a first frame of each.
+void Bild(benchmark::State& state) {
+  const Teil teil = static_cast<Teil>(state.range(0));
+  const auto liste = UnsereListe(teil);
   PixelFlaeche f(Breite, Hoehe);
   Rasterisierer r;
   r.Zeichne(*liste, f, f.get_Gesamt(), 1);
-  const long vorher = zuteilungen.load();
-  long bilder = 0;
-  for (auto _ : state) {
-    r.Zeichne(*liste, f, f.get_Gesamt(), 1);
-    benchmark::DoNotOptimize(f.get_Pixel().data());
-    ++bilder;
-  }
-  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(bilder);
-}
-
-void BildCairo(benchmark::State& state) {
   Cairo k;
-  for (auto _ : state) {
-    cairo_t* c = cairo_create(k.flaeche);
-    CairoSzene(c, k.cface, static_cast<Teil>(state.range(0)));
-    cairo_destroy(c);
-    cairo_surface_flush(k.flaeche);
-  }
+  long zugeteilt = 0, bilder = 0;
+  ostrel::bank::Paarweise(
+      state, std::string("Bild_") + Teilnamen[state.range(0)],
+      [&] {
+        const long vorher = zuteilungen.load();
+        r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+        benchmark::DoNotOptimize(f.get_Pixel().data());
+        zugeteilt += zuteilungen.load() - vorher;
+        ++bilder;
+      },
+      [&] {
+        cairo_t* c = cairo_create(k.flaeche);
+        CairoSzene(c, k.cface, teil);
+        cairo_destroy(c);
+        cairo_surface_flush(k.flaeche);
+      });
+  if (bilder > 0) state.counters["Zuteilungen/Bild"] = double(zugeteilt) / double(bilder);
 }
 
-void SchmutzOstrel(benchmark::State& state) {
+void Schmutzrechtecke(benchmark::State& state) {
   const auto liste = UnsereListe();
   PixelFlaeche f(Breite, Hoehe);
   Rasterisierer r;
   r.Zeichne(*liste, f, f.get_Gesamt(), 1);
   for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
-  const long vorher = zuteilungen.load();
-  long bilder = 0;
-  for (auto _ : state) {
-    for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
-    ++bilder;
-  }
-  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(bilder);
-}
-
-void SchmutzCairo(benchmark::State& state) {
   Cairo k;
-  for (auto _ : state) {
-    for (const auto& s : Bauplan().schmutz) {
-      cairo_t* c = cairo_create(k.flaeche);
-      cairo_rectangle(c, s.X, s.Y, s.Breite, s.Hoehe);
-      cairo_clip(c);
-      CairoSzene(c, k.cface);
-      cairo_destroy(c);
-    }
-    cairo_surface_flush(k.flaeche);
-  }
+  long zugeteilt = 0, bilder = 0;
+  ostrel::bank::Paarweise(
+      state, "Schmutz",
+      [&] {
+        const long vorher = zuteilungen.load();
+        for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
+        zugeteilt += zuteilungen.load() - vorher;
+        ++bilder;
+      },
+      [&] {
+        for (const auto& s : Bauplan().schmutz) {
+          cairo_t* c = cairo_create(k.flaeche);
+          cairo_rectangle(c, s.X, s.Y, s.Breite, s.Hoehe);
+          cairo_clip(c);
+          CairoSzene(c, k.cface);
+          cairo_destroy(c);
+        }
+        cairo_surface_flush(k.flaeche);
+      });
+  if (bilder > 0) state.counters["Zuteilungen/Bild"] = double(zugeteilt) / double(bilder);
 }
 
 }  // namespace
 
 // Argument: 0 the frame, 1 its rounded borders alone, 2 its gradients alone, 3 a text page,
 // 4 the rounded boxes each filled under its rounded clip.
-BENCHMARK(BildOstrel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BildCairo)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(SchmutzOstrel)->Unit(benchmark::kMillisecond);
-BENCHMARK(SchmutzCairo)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(Bild)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Schmutzrechtecke)->UseManualTime()->Unit(benchmark::kMillisecond);
+OSTREL_PAAR_MAIN();
