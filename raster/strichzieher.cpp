@@ -160,10 +160,13 @@ void Strichzieher::Aussenecke(P b, P e, P f, double m) {
     return;
   }
   const PenLineJoin art = stift_->get_LineJoin();
-  P spitze;
-  if (art == PenLineJoin::Miter && Gehrung(b, o, t, spitze)) {
-    // o and t lie on the way to and from the tip.
-    aus_->Punkt(spitze.X, spitze.Y);
+  // The miter's test and tip without a root: cos²(θ/2) = (1 + e·f) / 2 against the
+  // limit squared, the tip b + (o − b + t − b) / (1 + e·f). o and t lie on the way to
+  // and from it.
+  const double grenze = stift_->get_MiterLimit();
+  if (art == PenLineJoin::Miter && grenze > 0 && (1 + punkt) / 2 * (grenze * grenze) >= 1) {
+    const double k = 1 / (1 + punkt);
+    aus_->Punkt(b.X + (o.X + t.X - 2 * b.X) * k, b.Y + (o.Y + t.Y - 2 * b.Y) * k);
     return;
   }
   aus_->Punkt(o.X, o.Y);
@@ -188,7 +191,13 @@ bool Strichzieher::Ring(const std::vector<P>& p) {
   const std::size_t n = p.size();
   if (n < 3) return false;
   richtungen_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) richtungen_[i] = Richtung(p[i], p[(i + 1) % n]);
+  // A plain root: the points are deduplicated and at most 10^7 from the origin, so the
+  // squares neither vanish nor overflow, and hypot's care costs a fifth of the ring.
+  for (std::size_t i = 0; i < n; ++i) {
+    const P a = p[i], b = p[(i + 1) % n];
+    const double dx = b.X - a.X, dy = b.Y - a.Y, l = std::sqrt(dx * dx + dy * dy);
+    richtungen_[i] = {dx / l, dy / l};
+  }
   const std::vector<P>& d = richtungen_;
   // Convex: every corner turns the same way or goes straight on, and the directions
   // turn round once, their y changing sign twice (a star turns the same way but more
