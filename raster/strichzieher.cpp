@@ -238,6 +238,7 @@ bool Strichzieher::Ring(const std::vector<P>& p) {
   // The outer outline turns as the contour does: in order when that is the positive
   // way, as every piece is written, and the inner one the other way round.
   const std::int32_t aussen = aus_->get_Punktzahl();
+  // One turn round in all, so the round joins' arcs add up to one join circle at most.
   for (std::size_t j = 0; j < n; ++j) Aussenecke(p[j], d[(j + n - 1) % n], d[j], m);
   if (seite < 0) aus_->KehreUm(aussen);
   aus_->BeendeKontur(aussen, true);

@@ -6,10 +6,9 @@
 // text (argument 3, about 11,700 glyphs over white); then 100 dirty 30 × 30 rectangles
 // of the frame, cairo clipped to each; and (argument 4) the frame's 2,500 rounded boxes
 // each filled under its own rounded clip, as controls cut their background to their
-// corners. Goals: the frame within 1.2 × cairo's time, its
-// borders, gradients and the text page within 1.0 ×, and no heap allocation per frame
-// after the first (counter "Zuteilungen/Bild", counted by the operator new of
-// zuteilungen.cpp). Ours and cairo alternate call by call in one benchmark
+// corners. Goals: the frame, its borders, gradients and the text page within 1.0 ×
+// cairo's time, and no heap allocation per frame after the first (counter
+// "Zuteilungen/Bild", counted by the operator new of zuteilungen.cpp). Ours and cairo alternate call by call in one benchmark
 // (bench/paarung.h); run with --benchmark_repetitions=7 and read the closing table.
 //
 // Where the time went (perf record -g on the frame, before the span work): compositing
@@ -66,6 +65,21 @@
 // sums 18 % and edge walk 14 %, the mask's write 7 %. Taking the clip's coverage rows
 // directly for a rectangle under a single clip would save only that write and the
 // mask's read, so it was left.
+//
+// Borders, 30 December 2026 (paired: ours and cairo alternating call by call, medians
+// of the per-round ratios over 7 repetitions, pinned to one core, load 14-19 on 15
+// cores shared with a CI run). Before (perf on argument 1): the edge walk 25 % of our
+// time, blending 20 %, prefix sums 14 %, edge table and sort 9 %, the stroker 12 %
+// (hypot alone 4 %); the frame 1.16 and 1.21x, the borders 1.29 and 1.32x. A solid
+// closed convex stroke is now one ring (outer outline with its joins, the inner one
+// reversed) with about two edges per segment instead of four and a join piece per
+// corner; upright edges are walked without the per-row split, coverage rows of one
+// colour tested four pixels at a time, the ring built without hypot. After: the frame
+// 0.88 to 0.95x, the borders 0.87 to 0.95x (0.89x: 51.7 against 57.3 ms). What
+// remains (perf on argument 1): blending 40 % of our time, a third of it the interior
+// stores and a fifth the first read of each target row at the edges, the prefix sums
+// 19 %, the edge walk 15 %, the fill's set-up (edge table, band start) 15 %, the
+// stroker 5 %.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>
