@@ -92,6 +92,22 @@ void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
   const std::int32_t schritt = breite_ + 2;
   float x = x0;
   const std::int32_t ende = std::min(hoehe_, static_cast<std::int32_t>(std::ceil(y1)));
+  if (x0 == x1) {
+    // Upright (the sides of boxes and borders, most of their rows): every row piece
+    // stays at x, one column and the same split, as the loop below would find it.
+    const std::int32_t c0 = static_cast<std::int32_t>(std::floor(x));
+    const std::int32_t c1 = static_cast<std::int32_t>(std::ceil(x));
+    const float f = (x + x) / 2.0f - static_cast<float>(c0);
+    for (std::int32_t r = static_cast<std::int32_t>(y0); r < ende; ++r) {
+      const float rf = static_cast<float>(r);
+      const float d = (std::min(rf + 1.0f, y1) - std::max(rf, y0)) * richtung;
+      float* zeile = zellen_.data() + static_cast<std::size_t>(r) * schritt;
+      Merke(r, c0, std::max(c1, c0 + 1));
+      zeile[c0] += d * (1.0f - f);
+      zeile[c0 + 1] += d * f;
+    }
+    return;
+  }
   for (std::int32_t r = static_cast<std::int32_t>(y0); r < ende; ++r) {
     const float rf = static_cast<float>(r);
     const float dy = std::min(rf + 1.0f, y1) - std::max(rf, y0);

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "raster/rasterisierer_intern.h"
 
 namespace ostrel::raster {
@@ -197,12 +201,30 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   const bool deckend = c.A == 1.0f;
   std::uint32_t vorher = 0, nachher = 0;
   float letztes = -1.0f;
+  // Without a mask, and not for the tests' pixel-by-pixel form they are compared with.
+  [[maybe_unused]] const bool vierer = !mzeile && !einzeln_;
   auto stueck = [&](std::int32_t von, std::int32_t bis) {
     // Kept in registers for the piece: as captured words they could alias the target,
     // and every pixel reloaded them.
     std::uint32_t v = vorher, n = nachher;
     float l = letztes;
     for (std::int32_t i = von; i < bis; ++i) {
+#if defined(__SSE2__)
+      // Four at a time while all four are empty or, for an opaque colour, all full: the
+      // blocks the edges touch are mostly such pixels beside a few edge ones.
+      if (vierer && i + 4 <= bis) {
+        const __m128 w = _mm_loadu_ps(deckung + i);
+        if (_mm_movemask_ps(_mm_cmpge_ps(w, _mm_set1_ps(KleinsteDeckung))) == 0) {
+          i += 3;
+          continue;
+        }
+        if (deckend && _mm_movemask_ps(_mm_cmpeq_ps(w, _mm_set1_ps(1.0f))) == 0xF) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(ziel + i), _mm_set1_epi32(static_cast<int>(voll)));
+          i += 3;
+          continue;
+        }
+      }
+#endif
       float f = deckung[i];
       if (mzeile) f = f * (static_cast<float>(mzeile[i]) * Eins255);
       if (!(f >= KleinsteDeckung)) continue;

@@ -5,6 +5,7 @@
 // state never allocates here.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ostrel::raster {
@@ -38,6 +39,13 @@ class Konturen {
   // Drops the points from index n on (a lone start point of an unfinished contour).
   void KuerzeAuf(std::int32_t n) noexcept {
     if (n < anzahl_) anzahl_ = n;
+  }
+  // Reverses the order of the points from index n on.
+  void KehreUm(std::int32_t n) noexcept {
+    for (std::int32_t a = n, b = anzahl_ - 1; a < b; ++a, --b) {
+      std::swap(x_[a], x_[b]);
+      std::swap(y_[a], y_[b]);
+    }
   }
   void Leere() noexcept {
     anzahl_ = 0;

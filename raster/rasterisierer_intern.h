@@ -92,8 +92,9 @@ struct Rasterisierer::Innen {
   // For the tests: what pools and stack hold between calls.
   std::size_t get_Ebenenpool() const noexcept { return ebenenpool_.size(); }
   std::size_t get_Maskenpool() const noexcept { return maskenpool_.size(); }
-  // For the tests: masks written and solid rectangles blended under them pixel by pixel,
-  // the form the run paths must equal byte for byte.
+  // For the tests: masks written, solid rectangles blended under them and unmasked
+  // coverage rows of one colour composited pixel by pixel, the form the run and vector
+  // paths must equal byte for byte.
   bool einzeln_ = false;
 
   void Schiebe(graphics::DrawingCommandKind art);

@@ -59,16 +59,31 @@ void Strichzieher::Viereck(P a, P b, P d) {
   Polygon(e, 4);
 }
 
+int Strichzieher::Ecken() const {
+  if (!(h_ > 0.1)) return 8;
+  return static_cast<int>(std::clamp(std::ceil(std::numbers::pi / std::acos(1 - 0.1 / h_)), 8.0, 256.0));
+}
+
 void Strichzieher::Kreis(P c) {
   if (Voll()) return;
-  int n = 8;
-  if (h_ > 0.1) n = static_cast<int>(std::clamp(std::ceil(std::numbers::pi / std::acos(1 - 0.1 / h_)), 8.0, 256.0));
+  const int n = Ecken();
   kreis_.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double w = 2 * std::numbers::pi * i / n;
     kreis_[i] = {c.X + h_ * std::cos(w), c.Y + h_ * std::sin(w)};
   }
   Polygon(kreis_.data(), n);
+}
+
+bool Strichzieher::Gehrung(P b, P o, P t, P& spitze) const {
+  const P v{o.X + t.X - 2 * b.X, o.Y + t.Y - 2 * b.Y};
+  const double la = std::hypot(v.X, v.Y);
+  if (!(la > 1e-12)) return false;
+  const double cb = ((o.X - b.X) * v.X + (o.Y - b.Y) * v.Y) / (la * h_);
+  if (!(cb > 1e-12 && 1 / cb <= stift_->get_MiterLimit())) return false;
+  const double s = h_ / cb / la;
+  spitze = {b.X + v.X * s, b.Y + v.Y * s};
+  return true;
 }
 
 void Strichzieher::Verbindung(P b, P e, P f) {
@@ -81,18 +96,11 @@ void Strichzieher::Verbindung(P b, P e, P f) {
   const double m = kreuz > 0 ? -h_ : h_;
   const P o{b.X + m * -e.Y, b.Y + m * e.X};
   const P t{b.X + m * -f.Y, b.Y + m * f.X};
-  if (stift_->get_LineJoin() == PenLineJoin::Miter) {
-    const P v{o.X + t.X - 2 * b.X, o.Y + t.Y - 2 * b.Y};
-    const double la = std::hypot(v.X, v.Y);
-    if (la > 1e-12) {
-      const double cb = ((o.X - b.X) * v.X + (o.Y - b.Y) * v.Y) / (la * h_);
-      if (cb > 1e-12 && 1 / cb <= stift_->get_MiterLimit()) {
-        const double s = h_ / cb / la;
-        const P ecken[4] = {b, o, {b.X + v.X * s, b.Y + v.Y * s}, t};
-        Polygon(ecken, 4);
-        return;
-      }
-    }
+  P spitze;
+  if (stift_->get_LineJoin() == PenLineJoin::Miter && Gehrung(b, o, t, spitze)) {
+    const P ecken[4] = {b, o, spitze, t};
+    Polygon(ecken, 4);
+    return;
   }
   const P ecken[3] = {b, o, t};
   Polygon(ecken, 3);
@@ -141,6 +149,107 @@ void Strichzieher::Polylinie(const std::vector<P>& quelle, bool geschlossen) {
     if (!voll_) Kappe(p[0], Richtung(p[1], p[0]));
     if (!voll_) Kappe(p[n - 1], Richtung(p[n - 2], p[n - 1]));
   }
+}
+
+void Strichzieher::Aussenecke(P b, P e, P f, double m) {
+  const double kreuz = e.X * f.Y - e.Y * f.X, punkt = e.X * f.X + e.Y * f.Y;
+  const P o{b.X + m * -e.Y, b.Y + m * e.X};
+  const P t{b.X + m * -f.Y, b.Y + m * f.X};
+  if (std::fabs(kreuz) < 1e-9) {
+    aus_->Punkt((o.X + t.X) / 2, (o.Y + t.Y) / 2);
+    return;
+  }
+  const PenLineJoin art = stift_->get_LineJoin();
+  // The miter's test and tip without a root: cos²(θ/2) = (1 + e·f) / 2 against the
+  // limit squared, the tip b + (o − b + t − b) / (1 + e·f). o and t lie on the way to
+  // and from it.
+  const double grenze = stift_->get_MiterLimit();
+  if (art == PenLineJoin::Miter && grenze > 0 && (1 + punkt) / 2 * (grenze * grenze) >= 1) {
+    const double k = 1 / (1 + punkt);
+    aus_->Punkt(b.X + (o.X + t.X - 2 * b.X) * k, b.Y + (o.Y + t.Y - 2 * b.Y) * k);
+    return;
+  }
+  aus_->Punkt(o.X, o.Y);
+  if (art == PenLineJoin::Round) {
+    // The arc from o to t in steps no longer than the join circle's chords.
+    const int n = Ecken();
+    const double winkel = std::atan2(std::fabs(kreuz), punkt);
+    const int schritte = static_cast<int>(std::ceil(winkel * n / (2 * std::numbers::pi)));
+    const double w = (kreuz > 0 ? winkel : -winkel) / schritte, c = std::cos(w), s = std::sin(w);
+    double vx = o.X - b.X, vy = o.Y - b.Y;
+    for (int i = 1; i < schritte; ++i) {
+      const double x = vx * c - vy * s;
+      vy = vx * s + vy * c;
+      vx = x;
+      aus_->Punkt(b.X + vx, b.Y + vy);
+    }
+  }
+  aus_->Punkt(t.X, t.Y);
+}
+
+bool Strichzieher::Ring(const std::vector<P>& p) {
+  const std::size_t n = p.size();
+  if (n < 3) return false;
+  richtungen_.resize(n);
+  // A plain root: the points are deduplicated and at most 10^7 from the origin, so the
+  // squares neither vanish nor overflow, and hypot's care costs a fifth of the ring.
+  for (std::size_t i = 0; i < n; ++i) {
+    const P a = p[i], b = p[(i + 1) % n];
+    const double dx = b.X - a.X, dy = b.Y - a.Y, l = std::sqrt(dx * dx + dy * dy);
+    richtungen_[i] = {dx / l, dy / l};
+  }
+  const std::vector<P>& d = richtungen_;
+  // Convex: every corner turns the same way or goes straight on, and the directions
+  // turn round once, their y changing sign twice (a star turns the same way but more
+  // often).
+  int seite = 0, wechsel = 0, letztes = 0, erstes = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const P e = d[(j + n - 1) % n], f = d[j];
+    const double kreuz = e.X * f.Y - e.Y * f.X;
+    if (std::fabs(kreuz) < 1e-9) {
+      if (!(e.X * f.X + e.Y * f.Y > 0)) return false;
+    } else {
+      const int s = kreuz > 0 ? 1 : -1;
+      if (seite == 0) seite = s;
+      if (s != seite) return false;
+    }
+    const int y = f.Y > 0 ? 1 : (f.Y < 0 ? -1 : 0);
+    if (y == 0) continue;
+    if (letztes != 0 && y != letztes) ++wechsel;
+    if (erstes == 0) erstes = y;
+    letztes = y;
+  }
+  if (letztes != erstes) ++wechsel;
+  if (seite == 0 || wechsel != 2) return false;
+  // The inner outline: at each corner the point h from both sides' lines. Each side
+  // must keep a length there, else the stroke swallows part of the inside and its
+  // inner edge is not this polygon.
+  const double m = seite > 0 ? -h_ : h_;
+  innen_.resize(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    const P e = d[(j + n - 1) % n], f = d[j];
+    const double k = -m / (1 + e.X * f.X + e.Y * f.Y);
+    innen_[j] = {p[j].X + k * (-e.Y - f.Y), p[j].Y + k * (e.X + f.X)};
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const P a = innen_[i], b = innen_[(i + 1) % n];
+    if (!((b.X - a.X) * d[i].X + (b.Y - a.Y) * d[i].Y > 0)) return false;
+  }
+  // The outer outline turns as the contour does: in order when that is the positive
+  // way, as every piece is written, and the inner one the other way round.
+  const std::int32_t aussen = aus_->get_Punktzahl();
+  // One turn round in all, so the round joins' arcs add up to one join circle at most.
+  for (std::size_t j = 0; j < n; ++j) Aussenecke(p[j], d[(j + n - 1) % n], d[j], m);
+  if (seite < 0) aus_->KehreUm(aussen);
+  aus_->BeendeKontur(aussen, true);
+  const std::int32_t innenErster = aus_->get_Punktzahl();
+  if (seite > 0)
+    for (std::size_t j = n; j-- > 0;) aus_->Punkt(innen_[j].X, innen_[j].Y);
+  else
+    for (std::size_t j = 0; j < n; ++j) aus_->Punkt(innen_[j].X, innen_[j].Y);
+  aus_->BeendeKontur(innenErster, true);
+  Voll();
+  return true;
 }
 
 void Strichzieher::Stricheln(bool geschlossen, double w) {
@@ -219,7 +328,7 @@ void Strichzieher::Erzeuge(const Konturen& eingabe, const graphics::Pen& stift, 
       arbeit_.pop_back();
     if (gestrichelt)
       Stricheln(k.Geschlossen, breite);
-    else
+    else if (!k.Geschlossen || !Ring(arbeit_))
       Polylinie(arbeit_, k.Geschlossen);
     if (voll_) break;
   }

@@ -6,12 +6,10 @@
 // text (argument 3, about 11,700 glyphs over white); then 100 dirty 30 × 30 rectangles
 // of the frame, cairo clipped to each; and (argument 4) the frame's 2,500 rounded boxes
 // each filled under its own rounded clip, as controls cut their background to their
-// corners. Goals: the frame within 1.2 × cairo's time, its
-// borders, gradients and the text page within 1.0 ×, and no heap allocation per frame
-// after the first (counter "Zuteilungen/Bild", counted by the operator new of
-// zuteilungen.cpp). Run with --benchmark_enable_random_interleaving=true and
-// --benchmark_repetitions=5 so that ours and cairo alternate on a loaded machine, and
-// read the medians.
+// corners. Goals: the frame, its borders, gradients and the text page within 1.0 ×
+// cairo's time, and no heap allocation per frame after the first (counter
+// "Zuteilungen/Bild", counted by the operator new of zuteilungen.cpp). Ours and cairo alternate call by call in one benchmark
+// (bench/paarung.h); run with --benchmark_repetitions=7 and read the closing table.
 //
 // Where the time went (perf record -g on the frame, before the span work): compositing
 // of coverage rows 31 % (every pixel of a fill's box went through the coverage test and
@@ -67,6 +65,21 @@
 // sums 18 % and edge walk 14 %, the mask's write 7 %. Taking the clip's coverage rows
 // directly for a rectangle under a single clip would save only that write and the
 // mask's read, so it was left.
+//
+// Borders, 30 December 2026 (paired: ours and cairo alternating call by call, medians
+// of the per-round ratios over 7 repetitions, pinned to one core, load 14-19 on 15
+// cores shared with a CI run). Before (perf on argument 1): the edge walk 25 % of our
+// time, blending 20 %, prefix sums 14 %, edge table and sort 9 %, the stroker 12 %
+// (hypot alone 4 %); the frame 1.16 and 1.21x, the borders 1.29 and 1.32x. A solid
+// closed convex stroke is now one ring (outer outline with its joins, the inner one
+// reversed) with about two edges per segment instead of four and a join piece per
+// corner; upright edges are walked without the per-row split, coverage rows of one
+// colour tested four pixels at a time, the ring built without hypot. After: the frame
+// 0.88 to 0.95x, the borders 0.87 to 0.95x (0.89x: 51.7 against 57.3 ms). What
+// remains (perf on argument 1): blending 40 % of our time, a third of it the interior
+// stores and a fifth the first read of each target row at the edges, the prefix sums
+// 19 %, the edge walk 15 %, the fill's set-up (edge table, band start) 15 %, the
+// stroker 5 %.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -80,6 +93,7 @@
 #include <vector>
 
 #include "bench/cairo_rund.h"
+#include "bench/paarung.h"
 #include "bench/zuteilungen.h"
 #include "graphics/zeichenkontext.h"
 #include "raster/rasterisierer.h"
@@ -314,66 +328,69 @@ struct Cairo {
   }
 };
 
-void BildOstrel(benchmark::State& state) {
-  const auto liste = UnsereListe(static_cast<Teil>(state.range(0)));
+const char* const Teilnamen[] = {"Rahmen", "Raender", "Verlaeufe", "Seite", "Clips"};
+
+// One round: ours once, cairo once, the order swapped every round (bench/paarung.h).
+// Allocations are counted over our calls only, after a first frame of each.
+void Bild(benchmark::State& state) {
+  const Teil teil = static_cast<Teil>(state.range(0));
+  const auto liste = UnsereListe(teil);
   PixelFlaeche f(Breite, Hoehe);
   Rasterisierer r;
   r.Zeichne(*liste, f, f.get_Gesamt(), 1);
-  const long vorher = zuteilungen.load();
-  long bilder = 0;
-  for (auto _ : state) {
-    r.Zeichne(*liste, f, f.get_Gesamt(), 1);
-    benchmark::DoNotOptimize(f.get_Pixel().data());
-    ++bilder;
-  }
-  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(bilder);
-}
-
-void BildCairo(benchmark::State& state) {
   Cairo k;
-  for (auto _ : state) {
-    cairo_t* c = cairo_create(k.flaeche);
-    CairoSzene(c, k.cface, static_cast<Teil>(state.range(0)));
-    cairo_destroy(c);
-    cairo_surface_flush(k.flaeche);
-  }
+  long zugeteilt = 0, bilder = 0;
+  ostrel::bank::Paarweise(
+      state, std::string("Bild_") + Teilnamen[state.range(0)],
+      [&] {
+        const long vorher = zuteilungen.load();
+        r.Zeichne(*liste, f, f.get_Gesamt(), 1);
+        benchmark::DoNotOptimize(f.get_Pixel().data());
+        zugeteilt += zuteilungen.load() - vorher;
+        ++bilder;
+      },
+      [&] {
+        cairo_t* c = cairo_create(k.flaeche);
+        CairoSzene(c, k.cface, teil);
+        cairo_destroy(c);
+        cairo_surface_flush(k.flaeche);
+      });
+  if (bilder > 0) state.counters["Zuteilungen/Bild"] = double(zugeteilt) / double(bilder);
 }
 
-void SchmutzOstrel(benchmark::State& state) {
+void Schmutzrechtecke(benchmark::State& state) {
   const auto liste = UnsereListe();
   PixelFlaeche f(Breite, Hoehe);
   Rasterisierer r;
   r.Zeichne(*liste, f, f.get_Gesamt(), 1);
   for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
-  const long vorher = zuteilungen.load();
-  long bilder = 0;
-  for (auto _ : state) {
-    for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
-    ++bilder;
-  }
-  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / double(bilder);
-}
-
-void SchmutzCairo(benchmark::State& state) {
   Cairo k;
-  for (auto _ : state) {
-    for (const auto& s : Bauplan().schmutz) {
-      cairo_t* c = cairo_create(k.flaeche);
-      cairo_rectangle(c, s.X, s.Y, s.Breite, s.Hoehe);
-      cairo_clip(c);
-      CairoSzene(c, k.cface);
-      cairo_destroy(c);
-    }
-    cairo_surface_flush(k.flaeche);
-  }
+  long zugeteilt = 0, bilder = 0;
+  ostrel::bank::Paarweise(
+      state, "Schmutz",
+      [&] {
+        const long vorher = zuteilungen.load();
+        for (const auto& s : Bauplan().schmutz) r.Zeichne(*liste, f, s, 1);
+        zugeteilt += zuteilungen.load() - vorher;
+        ++bilder;
+      },
+      [&] {
+        for (const auto& s : Bauplan().schmutz) {
+          cairo_t* c = cairo_create(k.flaeche);
+          cairo_rectangle(c, s.X, s.Y, s.Breite, s.Hoehe);
+          cairo_clip(c);
+          CairoSzene(c, k.cface);
+          cairo_destroy(c);
+        }
+        cairo_surface_flush(k.flaeche);
+      });
+  if (bilder > 0) state.counters["Zuteilungen/Bild"] = double(zugeteilt) / double(bilder);
 }
 
 }  // namespace
 
 // Argument: 0 the frame, 1 its rounded borders alone, 2 its gradients alone, 3 a text page,
 // 4 the rounded boxes each filled under its rounded clip.
-BENCHMARK(BildOstrel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BildCairo)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(SchmutzOstrel)->Unit(benchmark::kMillisecond);
-BENCHMARK(SchmutzCairo)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(Bild)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Schmutzrechtecke)->UseManualTime()->Unit(benchmark::kMillisecond);
+OSTREL_PAAR_MAIN();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/prozessor.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_werkzeuge.h"
@@ -18,8 +19,7 @@ Av1Pfad Av1PfadJetzt() noexcept { return pfad_; }
 
 bool Av1Avx2Lanes() noexcept {
 #if OSTREL_AV1_AVX2_MOEGLICH
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 && pfad_ == Av1Pfad::Schnell;
+  return ProzessorHatAvx2() && pfad_ == Av1Pfad::Schnell;
 #else
   return false;
 #endif

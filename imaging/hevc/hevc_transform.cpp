@@ -3,6 +3,7 @@
 // products are zero.
 #include <algorithm>
 
+#include "base/prozessor.h"
 #include "imaging/hevc/hevc_dekoder_intern.h"
 #include "imaging/hevc/hevc_vektor_intern.h"
 
@@ -10,14 +11,7 @@ namespace ostrel::imaging::hevc_intern {
 
 std::atomic<bool> NurSkalar{false};
 
-bool MitVektoren() noexcept {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 && !NurSkalar.load(std::memory_order_relaxed);
-#else
-  return false;
-#endif
-}
+bool MitVektoren() noexcept { return ProzessorHatAvx2() && !NurSkalar.load(std::memory_order_relaxed); }
 
 namespace {
 const std::int8_t* Matrix(int log2, bool dst) {

@@ -30,6 +30,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/prozessor.h"
 #include "imaging/jpeg/jpeg_idct_intern.h"
 #include "imaging/jpeg/jpeg_simd_intern.h"
 
@@ -45,15 +46,7 @@ void JpegSimd::NurSkalar(bool ja) noexcept { nurSkalar.store(ja, std::memory_ord
 
 bool JpegSimd::An() noexcept { return !nurSkalar.load(std::memory_order_relaxed); }
 
-bool JpegSimd::Avx2() noexcept {
-  if (!An()) return false;
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool da = __builtin_cpu_supports("avx2");
-  return da;
-#else
-  return false;
-#endif
-}
+bool JpegSimd::Avx2() noexcept { return An() && ProzessorHatAvx2(); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 

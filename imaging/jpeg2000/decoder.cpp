@@ -98,13 +98,14 @@ std::vector<TileKomponente<T>> LiesKachel(const Kopf& k, Bytes kachel, const Jpe
 // Decodes the blocks of one tile-component into its band arrays; the 9/7 path
 // dequantizes on the way.
 template <class T>
-void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
+void Bloecke(const Kopf& k, Bytes kachel, std::int32_t bittiefe, TileKomponente<T>& t) {
   auto& z = t.zustand;
   const auto& baender = z.Geometrie->Bands;
   t.baender.resize(baender.size());
   for (std::size_t b = 0; b < baender.size(); ++b)
     t.baender[b].assign(static_cast<std::size_t>(baender[b].Bereich.Breite() * baender[b].Bereich.Hoehe()), T{});
-  std::vector<std::uint8_t> nullEbene;
+  // One block's state at a time, in scratch reused by every block of the tile-component.
+  Jpeg2000Ebcot::Arbeit arbeit;
   for (auto& [schluessel, prec] : z.Precincts)
     for (PrecinctBand& pb : prec->Bands) {
       const Jpeg2000Band& band = baender[static_cast<std::size_t>(pb.Band)];
@@ -116,45 +117,57 @@ void Bloecke(const Kopf& k, std::int32_t bittiefe, TileKomponente<T>& t) {
                                                  sq.Exponent, sq.Mantissa);
       }
       for (auto& [index, blk] : pb.Blocks) {
-        if (!blk.Included || blk.Data.empty()) continue;
+        if (!blk.Included || !blk.HatDaten()) continue;
         const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
         const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
-        const auto werte = Jpeg2000Ebcot::Decode(blk.Data, w, h, std::max(blk.BitPlanes, 0), band.Orientation,
-                                                 blk.Passes, std::is_same_v<T, double> ? &nullEbene : nullptr);
-        T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data();
-        for (std::int32_t y = 0; y < h; ++y) {
-          T* zeile = ziel + (blk.Bereich.Y0 - band.Bereich.Y0 + y) * bw + (blk.Bereich.X0 - band.Bereich.X0);
-          for (std::int32_t x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            if constexpr (std::is_same_v<T, double>)
-              zeile[x] = Jpeg2000Quantization::Dequantize(werte[i], schritt, nullEbene[i] ? 0.5 : 0.0);
-            else
-              zeile[x] = werte[i];
-          }
-        }
+        T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data() + (blk.Bereich.Y0 - band.Bereich.Y0) * bw +
+                  (blk.Bereich.X0 - band.Bereich.X0);
+        Jpeg2000Ebcot::DecodeInto(blk.Daten(kachel), w, h, std::max(blk.BitPlanes, 0), band.Orientation, blk.Passes,
+                                  ziel, bw, schritt, arbeit);
+        blk.Data = {};
       }
     }
 }
 
 template <class T>
-std::vector<T> Synthese(const Kopf& k, TileKomponente<T>& t) {
+std::vector<T> Synthese(TileKomponente<T>& t, std::int32_t bis) {
   std::vector<T> cur = std::move(t.baender[0]);
-  for (std::int32_t r = 1; r <= k.nl; ++r) {
+  for (std::int32_t r = 1; r <= bis; ++r) {
     const std::size_t b = static_cast<std::size_t>(3 * r - 2);
     cur = Jpeg2000Dwt::Stufe(cur, t.baender[b], t.baender[b + 1], t.baender[b + 2],
                              t.zustand.Geometrie->Resolutions[static_cast<std::size_t>(r)].Bereich);
-    t.baender[b].clear();
-    t.baender[b + 1].clear();
-    t.baender[b + 2].clear();
+    t.baender[b] = {};
+    t.baender[b + 1] = {};
+    t.baender[b + 2] = {};
   }
   return cur;
+}
+
+// The whole synthesis with its last level written to ziel (row stride abstand), so the
+// full-size tile exists only there.
+template <class T>
+void SyntheseIn(const Kopf& k, TileKomponente<T>& t, T* ziel, std::int64_t abstand) {
+  const auto& res = t.zustand.Geometrie->Resolutions;
+  if (k.nl == 0) {
+    const std::vector<T> ll = std::move(t.baender[0]);
+    const std::int64_t w = res[0].Bereich.Breite();
+    for (std::int64_t y = 0; y < res[0].Bereich.Hoehe(); ++y) std::copy_n(ll.data() + y * w, w, ziel + y * abstand);
+    return;
+  }
+  const std::vector<T> tief = Synthese(t, k.nl - 1);
+  const std::size_t b = static_cast<std::size_t>(3 * k.nl - 2);
+  Jpeg2000Dwt::StufeIn(tief, t.baender[b], t.baender[b + 1], t.baender[b + 2],
+                       res[static_cast<std::size_t>(k.nl)].Bereich, ziel, abstand);
+  t.baender[b] = {};
+  t.baender[b + 1] = {};
+  t.baender[b + 2] = {};
 }
 
 bool HatDaten(const TileComponentState& z) {
   for (const auto& [schluessel, prec] : z.Precincts)
     for (const PrecinctBand& pb : prec->Bands)
       for (const auto& [index, blk] : pb.Blocks)
-        if (blk.Included && !blk.Data.empty()) return true;
+        if (blk.Included && blk.HatDaten()) return true;
   return false;
 }
 
@@ -164,59 +177,113 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
   TileGeometry g;
   auto tk = LiesKachel<T>(k, kachel, tile, g);
   const auto& komps = k.cs.ComponentList;
-  const std::size_t n = static_cast<std::size_t>(tile.Breite() * tile.Hoehe());
-  // A component no code-block gave data to is zero after either wavelet: its bands and
-  // synthesis are left out (empty samples read as zeros), unless the colour transform
-  // needs the plane.
-  std::vector<std::vector<T>> proben(tk.size());
-  for (std::size_t c = 0; c < tk.size(); ++c) {
-    if (HatDaten(tk[c].zustand)) {
-      Bloecke(k, komps[c].BitDepth, tk[c]);
-      proben[c] = Synthese(k, tk[c]);
-    }
-    tk[c] = {};
-  }
-  const bool mct = k.cs.CodingStyle.UseMct && (!proben[0].empty() || !proben[1].empty() || !proben[2].empty());
-  if (mct)
-    for (std::size_t c = 0; c < 3; ++c)
-      if (proben[c].empty()) proben[c].assign(n, T{});
-  if (mct) {
-    if constexpr (std::is_same_v<T, double>)
-      InverseIrreversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
-    else
-      InverseReversibleColorTransform(proben[0].data(), proben[1].data(), proben[2].data(), n);
-  }
   const std::int64_t x0 = tile.X0 - k.cs.XOsiz, y0 = tile.Y0 - k.cs.YOsiz, w = tile.Breite();
-  for (std::size_t c = 0; c < proben.size(); ++c) {
-    const std::int32_t bt = komps[c].BitDepth;
-    // Signed samples keep their own range, unsigned ones get their level shift back.
-    const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
-    const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
-    const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
-    const std::vector<T> null = proben[c].empty() ? std::vector<T>(static_cast<std::size_t>(w), T{}) : std::vector<T>{};
-    for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
-      const T* q = proben[c].empty() ? null.data() : proben[c].data() + y * w;
-      std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0;
-      for (std::int64_t x = 0; x < w; ++x) {
-        if constexpr (std::is_same_v<T, double>) {
-          // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
-          // the floor by truncation and one step, without a library call per sample.
-          const double t = q[x] + 0.5 + static_cast<double>(shift);
-          std::int64_t i;
-          if (!(t >= static_cast<double>(lo))) {
-            i = lo;
-          } else if (t >= static_cast<double>(hi) + 1.0) {
-            i = hi;
-          } else {
-            i = static_cast<std::int64_t>(t);
-            if (static_cast<double>(i) > t) --i;
-          }
-          z[x] = static_cast<std::int32_t>(i);
+  if constexpr (std::is_same_v<T, std::int32_t>) {
+    // The 5/3 path works in the image's planes themselves: each component's last level
+    // lands at the tile's place (a component without data stays 0 there), the colour
+    // transform and the level shift follow in place.
+    for (std::size_t c = 0; c < tk.size(); ++c) {
+      if (HatDaten(tk[c].zustand)) {
+        Bloecke(k, kachel, komps[c].BitDepth, tk[c]);
+        SyntheseIn(k, tk[c], ebenen[c].data() + y0 * bild.Width + x0, bild.Width);
+      }
+      tk[c] = {};
+    }
+    if (k.cs.CodingStyle.UseMct)
+      for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
+        const std::int64_t o = (y0 + y) * bild.Width + x0;
+        InverseReversibleColorTransform(ebenen[0].data() + o, ebenen[1].data() + o, ebenen[2].data() + o,
+                                        static_cast<std::size_t>(w));
+      }
+    for (std::size_t c = 0; c < tk.size(); ++c) {
+      const std::int32_t bt = komps[c].BitDepth;
+      const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
+      const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
+      const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
+      for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
+        std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0;
+        for (std::int64_t x = 0; x < w; ++x) z[x] = static_cast<std::int32_t>(std::clamp<std::int64_t>(z[x] + shift, lo, hi));
+      }
+    }
+  } else {
+  // The 9/7 path: every level but the last in double per component; the last one in
+  // column strips, together for the components the colour transform joins, each strip
+  // transformed and converted into the image's plane at once, so no tile-sized double
+  // plane is made. A component no code-block gave data to is zero after the wavelet: its
+  // bands and synthesis are left out.
+  const bool mct = k.cs.CodingStyle.UseMct;
+  std::vector<std::vector<std::size_t>> gruppen;
+  if (mct) gruppen.push_back({0, 1, 2});
+  for (std::size_t c = mct ? 3 : 0; c < tk.size(); ++c) gruppen.push_back({c});
+  const Jpeg2000Rect r1 = g.Resolutions[static_cast<std::size_t>(k.nl)].Bereich;
+  const std::int64_t h = tile.Hoehe();
+  constexpr std::int64_t Streifenbreite = 256;
+  std::vector<std::vector<double>> puffer(3);
+  for (const auto& gruppe : gruppen) {
+    std::vector<std::vector<double>> tief(gruppe.size());
+    std::vector<bool> daten(gruppe.size(), false);
+    for (std::size_t i = 0; i < gruppe.size(); ++i) {
+      auto& t = tk[gruppe[i]];
+      if (!HatDaten(t.zustand)) continue;
+      daten[i] = true;
+      Bloecke(k, kachel, komps[gruppe[i]].BitDepth, t);
+      if (k.nl > 0) tief[i] = Synthese(t, k.nl - 1);
+    }
+    std::vector<double*> wert(gruppe.size());
+    std::vector<std::int64_t> abstand(gruppe.size());
+    for (std::int64_t sx = 0; sx < w; sx += Streifenbreite) {
+      const std::int64_t ex = std::min(w, sx + Streifenbreite), sb = ex - sx;
+      for (std::size_t i = 0; i < gruppe.size(); ++i) {
+        auto& t = tk[gruppe[i]];
+        if (!daten[i]) {
+          puffer[i].assign(static_cast<std::size_t>(sb * h), 0.0);
+          wert[i] = puffer[i].data();
+          abstand[i] = sb;
+        } else if (k.nl == 0) {
+          wert[i] = t.baender[0].data() + sx;
+          abstand[i] = w;
         } else {
-          z[x] = static_cast<std::int32_t>(std::clamp<std::int64_t>(q[x] + shift, lo, hi));
+          const std::size_t b = static_cast<std::size_t>(3 * k.nl - 2);
+          const auto st = Jpeg2000Dwt::StufeStreifen(tief[i], t.baender[b], t.baender[b + 1], t.baender[b + 2], r1,
+                                                     sx, ex, puffer[i]);
+          wert[i] = puffer[i].data() + st.Versatz;
+          abstand[i] = st.Abstand;
+        }
+      }
+      if (mct)
+        for (std::int64_t y = 0; y < h; ++y)
+          InverseIrreversibleColorTransform(wert[0] + y * abstand[0], wert[1] + y * abstand[1],
+                                            wert[2] + y * abstand[2], static_cast<std::size_t>(sb));
+      for (std::size_t i = 0; i < gruppe.size(); ++i) {
+        const std::size_t c = gruppe[i];
+        const std::int32_t bt = komps[c].BitDepth;
+        // Signed samples keep their own range, unsigned ones get their level shift back.
+        const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
+        const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
+        const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
+        for (std::int64_t y = 0; y < h; ++y) {
+          const double* q = wert[i] + y * abstand[i];
+          std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0 + sx;
+          for (std::int64_t x = 0; x < sb; ++x) {
+            // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
+            // the floor by truncation and one step, without a library call per sample.
+            const double t = q[x] + 0.5 + static_cast<double>(shift);
+            std::int64_t v;
+            if (!(t >= static_cast<double>(lo))) {
+              v = lo;
+            } else if (t >= static_cast<double>(hi) + 1.0) {
+              v = hi;
+            } else {
+              v = static_cast<std::int64_t>(t);
+              if (static_cast<double>(v) > t) --v;
+            }
+            z[x] = static_cast<std::int32_t>(v);
+          }
         }
       }
     }
+    for (const std::size_t c : gruppe) tk[c] = {};
+  }
   }
 }
 

@@ -1,8 +1,12 @@
 // Code-block decoding: the three coding passes over stripes of four rows with their
 // context rules, fed by the MQ arithmetic decoder. Neighbours outside the block read as
-// insignificant through a frame around it, without a test.
+// insignificant through a frame around it, without a test. One block's state lives in
+// scratch the caller reuses from block to block.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 #include "base/fehler.h"
 #include "imaging/jpeg2000/jpeg2000_intern.h"
@@ -103,154 +107,353 @@ const Kontexte& KontextTafel() {
   return k;
 }
 
+// Per context index (2 x state + MPS): Qe in bits 0..15, the index after an MPS in bits
+// 16..23, after an LPS in bits 24..31, so a decision reads one word.
+struct MqGepackt {
+  std::uint32_t e[94];
+};
+
+const MqGepackt& Gepackt() {
+  static const MqGepackt g = [] {
+    const MqStates& t = MqStates::Tabelle();
+    MqGepackt p{};
+    for (int i = 0; i < 94; ++i)
+      p.e[i] = t.Qe[i] | (std::uint32_t{t.NachMps[i]} << 16) | (std::uint32_t{t.NachLps[i]} << 24);
+    return p;
+  }();
+  return g;
+}
+
+// The arithmetic decoder's registers as one pass's locals, so that they stay in
+// registers. The bytes end in FF FF, which reads as the marker the decoder stops at, as
+// bytes past the end must: no position test per byte.
+struct Mq {
+  std::uint32_t a, c;
+  int ct;
+  const std::uint8_t* bp;
+};
+
+[[gnu::always_inline]] inline void ByteIn(Mq& m) {
+  const std::uint32_t b = m.bp[0];
+  if (b == 0xFF) {
+    const std::uint32_t b1 = m.bp[1];
+    if (b1 > 0x8F) {
+      m.c += 0xFF00;
+      m.ct = 8;
+    } else {
+      ++m.bp;
+      m.c += b1 << 9;
+      m.ct = 7;
+    }
+  } else {
+    ++m.bp;
+    m.c += std::uint32_t{m.bp[0]} << 8;
+    m.ct = 8;
+  }
+}
+
+// All shifts a renormalisation needs at once, reading bytes where the counter runs out.
+[[gnu::always_inline]] inline void Renorm(Mq& m) {
+  int n = std::countl_zero(m.a) - 16;
+  while (n > m.ct) {
+    m.a <<= m.ct;
+    m.c <<= m.ct;
+    n -= m.ct;
+    ByteIn(m);
+  }
+  m.a <<= n;
+  m.c <<= n;
+  m.ct -= n;
+}
+
+[[gnu::always_inline]] inline std::uint32_t Entscheide(Mq& m, const std::uint32_t* tab, std::uint8_t& cx) {
+  const std::uint32_t e = tab[cx];
+  const std::uint32_t qe = e & 0xFFFF;
+  const std::uint32_t mps = cx & 1u;
+  m.a -= qe;
+  std::uint32_t d;
+  if ((m.c >> 16) < qe) {
+    if (m.a < qe) {
+      d = mps;
+      cx = static_cast<std::uint8_t>(e >> 16);
+    } else {
+      d = mps ^ 1u;
+      cx = static_cast<std::uint8_t>(e >> 24);
+    }
+    m.a = qe;
+  } else {
+    m.c -= qe << 16;
+    if (m.a & 0x8000) return mps;
+    if (m.a < qe) {
+      d = mps ^ 1u;
+      cx = static_cast<std::uint8_t>(e >> 24);
+    } else {
+      d = mps;
+      cx = static_cast<std::uint8_t>(e >> 16);
+    }
+  }
+  Renorm(m);
+  return d;
+}
+
+// Four 16-bit lanes of a stripe column, lane i = row i of the stripe.
+constexpr std::uint64_t Spur(std::uint64_t v) { return v * 0x0001000100010001ull; }
+
+enum class Pass : std::uint8_t { Signifikanz, Verfeinerung, Aufraeumen };
+
+// One code-block's state. The flags are stored column by column, each column one
+// sample above and at least one below the block, so that a stripe column's four samples
+// are one aligned 64-bit word: a column with nothing to code in a pass is passed with one
+// test. Magnitudes share the flags' layout.
 class Block {
  public:
-  Block(std::int32_t w, std::int32_t h, Jpeg2000Subband o, MqDecoder& mq)
-      : w_(w), h_(h), s_(w + 2), mq_(mq), null_(KontextTafel().null[static_cast<int>(o)]),
-        zeichen_(KontextTafel().zeichen) {
-    f_.assign(static_cast<std::size_t>(s_) * (h + 2), 0);
-    mag_.assign(static_cast<std::size_t>(w) * h, 0);
-    ebene_.assign(static_cast<std::size_t>(w) * h, 0);
+  Block(std::int32_t w, std::int32_t h, Jpeg2000Subband o, Jpeg2000Ebcot::Arbeit& a)
+      : w_(w), h_(h), s_(((h + 3) & ~3) + 8), null_(KontextTafel().null[static_cast<int>(o)]),
+        zeichen_(KontextTafel().zeichen), tab_(Gepackt().e) {
+    const std::size_t n = static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(s_);
+    a.flags.assign(n, 0);
+    a.betrag.assign(n, 0);
+    f_ = a.flags.data();
+    mag_ = a.betrag.data();
     for (int i = 0; i < 19; ++i) cx_[i] = static_cast<std::uint8_t>(Jpeg2000Ebcot::InitialContext(i));
+    const std::uint8_t* bp = a.daten.data();
+    mq_.bp = bp;
+    mq_.c = std::uint32_t{bp[0]} << 16;
+    ByteIn(mq_);
+    mq_.c <<= 7;
+    mq_.ct -= 7;
+    mq_.a = 0x8000;
   }
 
   void Run(std::int32_t planes, std::int32_t passes) {
     int gelaufen = 0;
     for (std::int32_t b = planes - 1; b >= 0; --b) {
+      ebene_ = b;
       if (b != planes - 1) {
+        letzter_ = Pass::Signifikanz;
         Signifikanz(b);
         if (++gelaufen == passes) return;
+        letzter_ = Pass::Verfeinerung;
         Verfeinerung(b);
         if (++gelaufen == passes) return;
       }
+      letzter_ = Pass::Aufraeumen;
       Aufraeumen(b);  // also clears the visited marks for the next bit-plane
       if (++gelaufen == passes) return;
     }
   }
 
-  void Ergebnis(std::vector<std::int32_t>& aus, std::vector<std::uint8_t>* nullEbene) const {
+  // Calls schreibe(x, y, value, bis Ebene 0) for every sample of the block, row by row.
+  // A coefficient sits at the middle of what its lowest decoded bit-plane left open. That
+  // plane is the last one a pass ran in, except after a significance pass, which leaves
+  // the samples significant before it (not visited by it) at the plane above.
+  template <class F>
+  void Ergebnis(F&& schreibe) const {
+    const bool nachSignifikanz = letzter_ == Pass::Signifikanz;
     for (std::int32_t y = 0; y < h_; ++y)
       for (std::int32_t x = 0; x < w_; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
-        std::uint32_t m = mag_[i];
-        if (m == 0) continue;
-        // Each coefficient sits at the middle of what its lowest decoded bit-plane left open.
-        const int e = ebene_[i];
+        const std::size_t k = Stelle(x, y);
+        std::uint32_t m = mag_[k];
+        if (m == 0) {
+          schreibe(x, y, 0, false);
+          continue;
+        }
+        const std::uint32_t fl = f_[k];
+        const std::int32_t e = nachSignifikanz && !(fl & Besucht) ? ebene_ + 1 : ebene_;
         if (e > 0) m |= 1u << (e - 1);
-        else if (nullEbene) (*nullEbene)[i] = 1;
         const std::int32_t v = static_cast<std::int32_t>(m);
-        aus[i] = (f_[Stelle(x, y)] & Neg) ? -v : v;
+        schreibe(x, y, (fl & Neg) ? -v : v, e == 0);
       }
   }
 
  private:
   std::size_t Stelle(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::size_t>(y + 1) * s_ + static_cast<std::size_t>(x + 1);
+    return static_cast<std::size_t>(x + 1) * static_cast<std::size_t>(s_) + 4 + static_cast<std::size_t>(y);
   }
 
-  void WirdSignifikant(MqDecoder& mq, std::int32_t x, std::int32_t y, std::size_t k, std::int32_t b) {
-    const std::uint32_t f = f_[k];
-    const std::uint32_t index = (f & 15) | ((f >> 8) & 0xF0);
-    const std::uint8_t z = zeichen_[index];
-    const int negativ = mq.Decode(cx_[z & 31]) ^ (z >> 7);
-    f_[k] |= Sig | (negativ ? Neg : 0u);
-    std::uint16_t* p = f_.data() + k;
-    p[-1] |= E | (negativ ? NegE : 0u);
-    p[1] |= W | (negativ ? NegW : 0u);
-    p[-s_] |= Su | (negativ ? NegS : 0u);
-    p[s_] |= N | (negativ ? NegN : 0u);
-    p[-s_ - 1] |= SE;
-    p[-s_ + 1] |= SW;
-    p[s_ - 1] |= NE;
-    p[s_ + 1] |= NW;
-    const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
-    mag_[i] |= 1u << b;
-    ebene_[i] = static_cast<std::uint8_t>(b);
+  static std::uint64_t Lade(const std::uint16_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+
+  // The mask of the stripe's rows that lie in the block (the last stripe may be shorter).
+  std::uint64_t Maske(std::int32_t y0) const {
+    const std::int32_t zeilen = std::min(4, h_ - y0);
+    return zeilen == 4 ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * zeilen)) - 1;
+  }
+
+  // The values of one pass kept in locals: stores through the flags cannot reach them.
+  struct Lokal {
+    Mq mq;
+    std::uint16_t* f;
+    std::uint32_t* mag;
+    const std::uint8_t* null;
+    const std::uint8_t* zeichen;
+    const std::uint32_t* tab;
+    std::uint8_t* cx;
+    std::ptrdiff_t s;
+    std::uint32_t bit;
+  };
+  Lokal Hole(std::int32_t b) {
+    return {mq_, f_, mag_, null_, zeichen_, tab_, cx_, s_, 1u << b};
+  }
+
+  [[gnu::always_inline]] static void WirdSignifikant(Lokal& l, std::uint16_t* p) {
+    const std::uint32_t fl = *p;
+    const std::uint8_t z = l.zeichen[(fl & 15) | ((fl >> 8) & 0xF0)];
+    const std::uint32_t neg = Entscheide(l.mq, l.tab, l.cx[z & 31]) ^ (z >> 7);
+    const std::ptrdiff_t s = l.s;
+    *p = static_cast<std::uint16_t>(fl | Sig | (neg << 11));
+    // Column-major: -1 is the sample above, -s the one to the left.
+    p[-1] = static_cast<std::uint16_t>(p[-1] | Su | (neg << 15));
+    p[1] = static_cast<std::uint16_t>(p[1] | N | (neg << 14));
+    p[-s] = static_cast<std::uint16_t>(p[-s] | E | (neg << 13));
+    p[s] = static_cast<std::uint16_t>(p[s] | W | (neg << 12));
+    p[-s - 1] |= SE;
+    p[-s + 1] |= NE;
+    p[s - 1] |= SW;
+    p[s + 1] |= NW;
+    l.mag[p - l.f] |= l.bit;
   }
 
   void Signifikanz(std::int32_t b) {
-    // A local copy keeps the decoder's registers out of reach of the stores below.
-    MqDecoder mq = mq_;
-    auto Bit = [&](int kontext) { return mq.Decode(cx_[kontext]); };
+    Lokal l = Hole(b);
     for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
-      const std::int32_t y1 = std::min(y0 + 4, h_);
-      for (std::int32_t x = 0; x < w_; ++x)
-        for (std::int32_t y = y0; y < y1; ++y) {
-          const std::size_t k = Stelle(x, y);
-          const std::uint32_t f = f_[k];
-          if ((f & Sig) || (f & 0xFF) == 0) continue;
-          f_[k] = f | Besucht;
-          if (Bit(null_[f & 0xFF])) WirdSignifikant(mq, x, y, k, b);
+      const std::uint64_t maske = Maske(y0);
+      const int zeilen = std::min(4, h_ - y0);
+      std::uint16_t* spalte = l.f + l.s + 4 + y0;
+      for (std::int32_t x = 0; x < w_; ++x, spalte += l.s) {
+        const std::uint64_t v = Lade(spalte);
+        // Lanes with a significant neighbour that are not significant themselves. Nothing
+        // in a column changes unless one of its samples is coded.
+        const std::uint64_t offen = ((v & Spur(0xFF)) + Spur(0xFF)) & ~v & Spur(Sig) & maske;
+        if (!offen) continue;
+        for (int i = std::countr_zero(offen) >> 4; i < zeilen; ++i) {
+          std::uint16_t* p = spalte + i;
+          const std::uint32_t fl = *p;
+          if ((fl & Sig) || (fl & 0xFF) == 0) continue;
+          *p = static_cast<std::uint16_t>(fl | Besucht);
+          if (Entscheide(l.mq, l.tab, l.cx[l.null[fl & 0xFF]])) WirdSignifikant(l, p);
         }
+      }
     }
-    mq_ = mq;
+    mq_ = l.mq;
   }
 
   void Verfeinerung(std::int32_t b) {
-    // A local copy keeps the decoder's registers out of reach of the stores below.
-    MqDecoder mq = mq_;
-    auto Bit = [&](int kontext) { return mq.Decode(cx_[kontext]); };
+    Lokal l = Hole(b);
     for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
-      const std::int32_t y1 = std::min(y0 + 4, h_);
-      for (std::int32_t x = 0; x < w_; ++x)
-        for (std::int32_t y = y0; y < y1; ++y) {
-          const std::size_t k = Stelle(x, y);
-          const std::uint32_t f = f_[k];
-          if ((f & (Sig | Besucht)) != Sig) continue;
-          const int kontext = (f & Verfeinert) ? 16 : ((f & 0xFF) ? 15 : 14);
-          const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
-          if (Bit(kontext)) mag_[i] |= 1u << b;
-          ebene_[i] = static_cast<std::uint8_t>(b);
-          f_[k] = f | Verfeinert;
+      const std::uint64_t maske = Maske(y0);
+      std::uint16_t* spalte = l.f + l.s + 4 + y0;
+      for (std::int32_t x = 0; x < w_; ++x, spalte += l.s) {
+        const std::uint64_t v = Lade(spalte);
+        // Significant and not visited; a refinement changes only its own sample.
+        std::uint64_t offen = v & ~(v >> 1) & Spur(Sig) & maske;
+        while (offen) {
+          std::uint16_t* p = spalte + (std::countr_zero(offen) >> 4);
+          offen &= offen - 1;
+          const std::uint32_t fl = *p;
+          const int kontext = (fl & Verfeinert) ? 16 : ((fl & 0xFF) ? 15 : 14);
+          if (Entscheide(l.mq, l.tab, l.cx[kontext])) l.mag[p - l.f] |= l.bit;
+          *p = static_cast<std::uint16_t>(fl | Verfeinert);
         }
+      }
     }
-    mq_ = mq;
+    mq_ = l.mq;
   }
 
   void Aufraeumen(std::int32_t b) {
-    // A local copy keeps the decoder's registers out of reach of the stores below.
-    MqDecoder mq = mq_;
-    auto Bit = [&](int kontext) { return mq.Decode(cx_[kontext]); };
+    Lokal l = Hole(b);
     for (std::int32_t y0 = 0; y0 < h_; y0 += 4) {
-      const std::int32_t y1 = std::min(y0 + 4, h_);
-      for (std::int32_t x = 0; x < w_; ++x) {
-        std::int32_t y = y0;
-        const std::size_t k0 = Stelle(x, y0);
-        if (y1 - y0 == 4) {
-          constexpr std::uint32_t stoert = 0xFF | Sig | Besucht;
-          if (!((f_[k0] | f_[k0 + s_] | f_[k0 + 2 * s_] | f_[k0 + 3 * s_]) & stoert)) {
-            if (!Bit(17)) continue;
-            // The uniform context gives the row's high bit first; one statement each,
-            // since the operands of | may be evaluated in either order.
-            const int hoch = Bit(18);
-            const int i = (hoch << 1) | Bit(18);
-            y = y0 + i;
-            WirdSignifikant(mq, x, y, Stelle(x, y), b);
-            ++y;
-          }
+      const std::uint64_t maske = Maske(y0);
+      const int zeilen = std::min(4, h_ - y0);
+      std::uint16_t* spalte = l.f + l.s + 4 + y0;
+      for (std::int32_t x = 0; x < w_; ++x, spalte += l.s) {
+        const std::uint64_t v = Lade(spalte);
+        int i = 0;
+        if (zeilen == 4 && (v & Spur(0xFF | Sig | Besucht)) == 0) {
+          // Nothing around and nothing coded: the run-length mode, no visited marks to clear.
+          if (!Entscheide(l.mq, l.tab, l.cx[17])) continue;
+          // The uniform context gives the row's high bit first.
+          const std::uint32_t hoch = Entscheide(l.mq, l.tab, l.cx[18]);
+          i = static_cast<int>((hoch << 1) | Entscheide(l.mq, l.tab, l.cx[18]));
+          WirdSignifikant(l, spalte + i);
+          ++i;
+        } else if (!(~(v | (v >> 1)) & Spur(Sig) & maske)) {
+          // Every sample significant or visited: only the marks to clear.
+          std::uint64_t w = v & ~Spur(Besucht);
+          std::memcpy(spalte, &w, sizeof w);
+          continue;
         }
-        for (; y < y1; ++y) {
-          const std::size_t k = Stelle(x, y);
-          const std::uint32_t f = f_[k];
-          if (!(f & (Sig | Besucht)) && Bit(null_[f & 0xFF])) WirdSignifikant(mq, x, y, k, b);
+        for (; i < zeilen; ++i) {
+          std::uint16_t* p = spalte + i;
+          const std::uint32_t fl = *p;
+          if (!(fl & (Sig | Besucht)) && Entscheide(l.mq, l.tab, l.cx[l.null[fl & 0xFF]])) WirdSignifikant(l, p);
         }
-        for (std::int32_t r = y0; r < y1; ++r) f_[Stelle(x, r)] &= ~Besucht;
+        std::uint64_t w = Lade(spalte) & ~Spur(Besucht);
+        std::memcpy(spalte, &w, sizeof w);
       }
     }
-    mq_ = mq;
+    mq_ = l.mq;
   }
 
-  std::int32_t w_, h_, s_;
-  MqDecoder& mq_;
+  std::int32_t w_, h_;
+  std::ptrdiff_t s_;
   const std::uint8_t* null_;
   const std::uint8_t* zeichen_;
-  std::vector<std::uint16_t> f_;
-  std::vector<std::uint32_t> mag_;
-  std::vector<std::uint8_t> ebene_;
-  std::array<std::uint8_t, 19> cx_;
+  const std::uint32_t* tab_;
+  std::uint16_t* f_ = nullptr;
+  std::uint32_t* mag_ = nullptr;
+  Mq mq_{};
+  std::uint8_t cx_[19];
+  std::int32_t ebene_ = 0;
+  Pass letzter_ = Pass::Aufraeumen;
 };
 
+// Runs the passes of one block and hands each sample to `schreibe`; false when nothing
+// was decoded (the block is all zeros).
+template <class F>
+bool Dekodiere(Bytes data, std::int32_t width, std::int32_t height, std::int32_t bitPlanes,
+               Jpeg2000Subband orientation, std::int32_t passes, Jpeg2000Ebcot::Arbeit& arbeit, F&& schreibe) {
+  if (width <= 0 || height <= 0)
+    throw BereichsFehler("w", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
+  if (bitPlanes <= 0 || passes <= 0) return false;
+  // Magnitudes are 32-bit: a block claiming more bit-planes than a sample of 31 bits
+  // needs cannot come from such a sample.
+  if (bitPlanes > 31)
+    throw NichtUnterstuetzt("JPEG 2000: Code-Blocks mit mehr als 31 Bitebenen werden nicht dekodiert.");
+  arbeit.daten.assign(data.begin(), data.end());
+  arbeit.daten.push_back(0xFF);
+  arbeit.daten.push_back(0xFF);
+  Block block(width, height, orientation, arbeit);
+  block.Run(bitPlanes, passes);
+  block.Ergebnis(schreibe);
+  return true;
+}
+
 }  // namespace
+
+template <class T>
+void Jpeg2000Ebcot::DecodeInto(Bytes data, std::int32_t width, std::int32_t height, std::int32_t bitPlanes,
+                               Jpeg2000Subband orientation, std::int32_t passes, T* ziel, std::int64_t abstand,
+                               double schritt, Arbeit& arbeit) {
+  const bool gelaufen = Dekodiere(data, width, height, bitPlanes, orientation, passes, arbeit,
+                                  [&](std::int32_t x, std::int32_t y, std::int32_t q, bool bisNull) {
+                                    if constexpr (std::is_same_v<T, double>)
+                                      ziel[x + y * abstand] =
+                                          Jpeg2000Quantization::Dequantize(q, schritt, bisNull ? 0.5 : 0.0);
+                                    else
+                                      ziel[x + y * abstand] = q;
+                                  });
+  if (!gelaufen)
+    for (std::int32_t y = 0; y < height; ++y) std::fill_n(ziel + y * abstand, width, T{});
+}
+
+template void Jpeg2000Ebcot::DecodeInto(Bytes, std::int32_t, std::int32_t, std::int32_t, Jpeg2000Subband,
+                                        std::int32_t, std::int32_t*, std::int64_t, double, Arbeit&);
+template void Jpeg2000Ebcot::DecodeInto(Bytes, std::int32_t, std::int32_t, std::int32_t, Jpeg2000Subband,
+                                        std::int32_t, double*, std::int64_t, double, Arbeit&);
 
 std::vector<std::int32_t> Jpeg2000Ebcot::Decode(Bytes data, std::int32_t width, std::int32_t height,
                                                 std::int32_t bitPlanes, Jpeg2000Subband orientation,
@@ -259,15 +462,13 @@ std::vector<std::int32_t> Jpeg2000Ebcot::Decode(Bytes data, std::int32_t width, 
     throw BereichsFehler("w", std::nullopt, "Der Wert liegt ausserhalb des erlaubten Bereichs.");
   std::vector<std::int32_t> aus(static_cast<std::size_t>(width) * height, 0);
   if (nullEbene) nullEbene->assign(aus.size(), 0);
-  if (bitPlanes <= 0 || passes <= 0) return aus;
-  // Magnitudes are 32-bit: a block claiming more bit-planes than a sample of 31 bits
-  // needs cannot come from such a sample.
-  if (bitPlanes > 31)
-    throw NichtUnterstuetzt("JPEG 2000: Code-Blocks mit mehr als 31 Bitebenen werden nicht dekodiert.");
-  MqDecoder mq(data);
-  Block block(width, height, orientation, mq);
-  block.Run(bitPlanes, passes);
-  block.Ergebnis(aus, nullEbene);
+  Arbeit arbeit;
+  Dekodiere(data, width, height, bitPlanes, orientation, passes, arbeit,
+            [&](std::int32_t x, std::int32_t y, std::int32_t q, bool bisNull) {
+              const std::size_t i = static_cast<std::size_t>(y) * width + x;
+              aus[i] = q;
+              if (nullEbene && q != 0 && bisNull) (*nullEbene)[i] = 1;
+            });
   return aus;
 }
 

@@ -241,7 +241,16 @@ struct Jpeg2000PacketHeader {
 
 struct BlockState {
   Jpeg2000Rect Bereich;  // band coordinates
+  // A block's only contribution stays where it lies in the tile's data (Anfang, Laenge);
+  // a second one joins it in Data, which then holds them all. So a file of one layer
+  // costs no copy of its code-block bytes.
+  std::int64_t Anfang = 0, Laenge = 0;
   std::vector<std::uint8_t> Data;
+  Bytes Daten(Bytes tile) const {
+    return Data.empty() ? tile.subspan(static_cast<std::size_t>(Anfang), static_cast<std::size_t>(Laenge))
+                        : Bytes(Data);
+  }
+  bool HatDaten() const { return Laenge > 0 || !Data.empty(); }
   std::int32_t BitPlanes = 0;
   std::int32_t Lblock = 3;
   std::int32_t Passes = 0;
@@ -289,6 +298,20 @@ std::int64_t DecodePacket(Bytes tile, std::int64_t pos, std::int32_t layer, std:
 // ---- code-blocks -----------------------------------------------------------------------
 
 struct Jpeg2000Ebcot {
+  // One block's working state, reused from block to block: its bytes (with the two FF
+  // the arithmetic decoder stops at), flags and magnitudes.
+  struct Arbeit {
+    std::vector<std::uint8_t> daten;
+    std::vector<std::uint16_t> flags;
+    std::vector<std::uint32_t> betrag;
+  };
+  // Writes the block's values to ziel[x + y * abstand]: quantization indices as Decode
+  // gives them (T = int32_t), or dequantized by `schritt` (T = double), a coefficient
+  // decoded down to bit-plane 0 half a step out.
+  template <class T>
+  static void DecodeInto(Bytes data, std::int32_t width, std::int32_t height, std::int32_t bitPlanes,
+                         Jpeg2000Subband orientation, std::int32_t passes, T* ziel, std::int64_t abstand,
+                         double schritt, Arbeit& arbeit);
   // The block's quantization indices, row-major, each at the middle of what its lowest
   // decoded bit-plane left open. `nullEbene` (w x h, when given) marks the non-zero
   // samples decoded down to bit-plane 0, which the 9/7 path still places half a step out.
@@ -398,6 +421,19 @@ struct Jpeg2000Dwt {
   template <class T>
   static std::vector<T> Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
                               const std::vector<T>& hh, const Jpeg2000Rect& r1);
+  // The same into ziel[x + y * abstand], such as a tile's place in the image's plane.
+  template <class T>
+  static void StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                      const std::vector<T>& hh, const Jpeg2000Rect& r1, T* ziel, std::int64_t abstand);
+  // Columns [x0, x1) of the same, the same values as from the whole level, into `puffer`:
+  // column x0 at `Versatz`, rows `Abstand` apart. So a level is made a piece at a time.
+  struct Streifen {
+    std::int64_t Versatz = 0, Abstand = 0;
+  };
+  template <class T>
+  static Streifen StufeStreifen(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                                const std::vector<T>& hh, const Jpeg2000Rect& r1, std::int64_t x0, std::int64_t x1,
+                                std::vector<T>& puffer);
 };
 
 // ---- decoder -------------------------------------------------------------------------

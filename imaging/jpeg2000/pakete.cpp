@@ -198,7 +198,16 @@ std::int64_t DecodePacket(Bytes tile, std::int64_t pos, std::int32_t layer, std:
   if (eph && p + 2 <= n && tile[p] == 0xFF && tile[p + 1] == 0x92) p += 2;
   for (const Beitrag& t : beitraege) {
     if (t.laenge > n - p) throw BeschaedigteDaten("JPEG 2000: Code-Block-Daten reichen ueber das Tile hinaus.");
-    t.block->Data.insert(t.block->Data.end(), tile.begin() + p, tile.begin() + p + t.laenge);
+    BlockState& b = *t.block;
+    if (t.laenge > 0) {
+      if (!b.HatDaten()) {
+        b.Anfang = p;
+        b.Laenge = t.laenge;
+      } else {
+        if (b.Data.empty()) b.Data.assign(tile.begin() + b.Anfang, tile.begin() + b.Anfang + b.Laenge);
+        b.Data.insert(b.Data.end(), tile.begin() + p, tile.begin() + p + t.laenge);
+      }
+    }
     p += t.laenge;
   }
   return p;

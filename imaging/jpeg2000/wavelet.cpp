@@ -30,20 +30,23 @@ inline std::int32_t Minus(std::int32_t a, std::int32_t b) {
 // `erstes` is the first index of that parity; `f(x, links, rechts)` updates x.
 template <class T, class F>
 inline void Schritt(T* x, std::int64_t n, std::int64_t erstes, F&& f) {
-  for (std::int64_t j = erstes; j < n; j += 2) {
-    const T& l = j > 0 ? x[j - 1] : x[1];
-    const T& r = j + 1 < n ? x[j + 1] : x[n - 2];
-    x[j] = f(x[j], l, r);
+  std::int64_t j = erstes;
+  if (j == 0) {
+    x[0] = f(x[0], x[1], n > 1 ? x[1] : x[n - 2]);
+    j = 2;
   }
+  // Inside the line both neighbours exist: no edge test per sample.
+  for (; j + 1 < n; j += 2) x[j] = f(x[j], x[j - 1], x[j + 1]);
+  if (j < n) x[j] = f(x[j], x[j - 1], x[n - 2]);
 }
 
 // The same step down the columns of a w x h array, row by row for the cache.
 template <class T, class F>
-inline void SchrittSpalten(T* a, std::int64_t w, std::int64_t h, std::int64_t erstes, F&& f) {
+inline void SchrittSpalten(T* a, std::int64_t w, std::int64_t h, std::int64_t abstand, std::int64_t erstes, F&& f) {
   for (std::int64_t j = erstes; j < h; j += 2) {
-    T* z = a + j * w;
-    const T* l = a + (j > 0 ? j - 1 : 1) * w;
-    const T* r = a + (j + 1 < h ? j + 1 : h - 2) * w;
+    T* z = a + j * abstand;
+    const T* l = a + (j > 0 ? j - 1 : 1) * abstand;
+    const T* r = a + (j + 1 < h ? j + 1 : h - 2) * abstand;
     for (std::int64_t i = 0; i < w; ++i) z[i] = f(z[i], l[i], r[i]);
   }
 }
@@ -106,26 +109,26 @@ void Jpeg2000Wavelet97::Inverse1D(double* x, std::int64_t n, bool ungerade) {
 
 namespace {
 
-void Spalten(std::int32_t* a, std::int64_t w, std::int64_t h, bool ungerade) {
+void Spalten(std::int32_t* a, std::int64_t w, std::int64_t h, std::int64_t abstand, bool ungerade) {
   if (h == 1) {
     if (ungerade)
       for (std::int64_t i = 0; i < w; ++i) a[i] /= 2;
     return;
   }
   const int u = ungerade ? 1 : 0;
-  Lift53([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
+  Lift53([&](int paritaet, auto f) { SchrittSpalten(a, w, h, abstand, (paritaet + u) & 1, f); });
 }
 
 // The 9/7 columns of a 2-D step whose scaling by K and 1 / K came with the interleave
 // (a row's scale commutes with the lifting of rows).
-void Spalten(double* a, std::int64_t w, std::int64_t h, bool ungerade) {
+void Spalten(double* a, std::int64_t w, std::int64_t h, std::int64_t abstand, bool ungerade) {
   if (h == 1) {
     if (ungerade)
       for (std::int64_t i = 0; i < w; ++i) a[i] /= 2;
     return;
   }
   const int u = ungerade ? 1 : 0;
-  Lift97OhneSkalierung([&](int paritaet, auto f) { SchrittSpalten(a, w, h, (paritaet + u) & 1, f); });
+  Lift97OhneSkalierung([&](int paritaet, auto f) { SchrittSpalten(a, w, h, abstand, (paritaet + u) & 1, f); });
 }
 
 inline void Zeile(std::int32_t* x, std::int64_t n, bool u) { Jpeg2000Wavelet::Inverse1D(x, n, u); }
@@ -140,40 +143,86 @@ inline void Zeile(double* x, std::int64_t n, bool ungerade) {
 
 }  // namespace
 
+namespace {
+
+// Columns [a, b) of a level of w x h (rectangle r1) into ziel (row stride abstand, column
+// a at 0): rows interleaved and lifted over [a, b) only, then the columns. A piece
+// narrower than the row is exact only at least four samples away from an edge of it
+// that is not the row's.
 template <class T>
-std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
-                                  const std::vector<T>& hh, const Jpeg2000Rect& r1) {
-  const std::int64_t w = r1.Breite(), h = r1.Hoehe();
-  std::vector<T> a(static_cast<std::size_t>(w * h));
-  if (w == 0 || h == 0) return a;
+void Kern(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh, const std::vector<T>& hh,
+          const Jpeg2000Rect& r1, std::int64_t a, std::int64_t b, T* ziel, std::int64_t abstand) {
+  const std::int64_t w = r1.Breite(), h = r1.Hoehe(), n = b - a;
+  if (n <= 0 || h == 0) return;
   const std::int64_t nl = Jpeg2000Geometry::AufTeilen(r1.X1, 1) - Jpeg2000Geometry::AufTeilen(r1.X0, 1);
   const std::int64_t nh = w - nl;
-  const bool ux = (r1.X0 & 1) != 0, uy = (r1.Y0 & 1) != 0;
+  const std::int64_t ux = (r1.X0 & 1) != 0 ? 1 : 0;
+  const bool uy = (r1.Y0 & 1) != 0;
+  // Row position p is low-pass where p + ux is even, sample (p - ux) / 2 of the low half,
+  // else sample (p + ux - 1) / 2 of the high half.
+  const std::int64_t pl = a + ((a + ux) & 1), ph = a + ((a + ux + 1) & 1);
+  const std::int64_t il = (pl - ux) / 2, ih = (ph + ux - 1) / 2;
+  const std::int64_t zl = std::max<std::int64_t>(0, std::min(nl - il, (b - pl + 1) / 2));
+  const std::int64_t zh = std::max<std::int64_t>(0, std::min(nh - ih, (b - ph + 1) / 2));
+  const bool stueckUngerade = ((ux + a) & 1) != 0;
   std::int64_t yl = 0, yh = 0;
   for (std::int64_t y = 0; y < h; ++y) {
     const bool tiefZeile = ((r1.Y0 + y) & 1) == 0;
-    const T* links = tiefZeile ? tief.data() + yl * nl : lh.data() + yh * nl;
-    const T* rechts = tiefZeile ? hl.data() + yl * nh : hh.data() + yh * nh;
+    const T* links = (tiefZeile ? tief.data() + yl * nl : lh.data() + yh * nl) + il;
+    const T* rechts = (tiefZeile ? hl.data() + yl * nh : hh.data() + yh * nh) + ih;
     (tiefZeile ? yl : yh)++;
-    T* z = a.data() + y * w;
-    // The row's first sample is low-pass unless the row starts at an odd column.
-    T* gerade = z + (ux ? 1 : 0);
-    T* ungerade = z + (ux ? 0 : 1);
+    T* z = ziel + y * abstand;
+    T* gerade = z + (pl - a);
+    T* ungerade = z + (ph - a);
     if constexpr (std::is_same_v<T, double>) {
       // The 9/7 scaling of both directions, applied here once: K for low-pass, 1 / K
       // for high-pass, only along a direction longer than one sample.
       const double fy = h > 1 ? (tiefZeile ? K : 1.0 / K) : 1.0;
       const double fl = fy * (w > 1 ? K : 1.0), fh = fy * (w > 1 ? 1.0 / K : 1.0);
-      for (std::int64_t i = 0; i < nl; ++i) gerade[2 * i] = links[i] * fl;
-      for (std::int64_t i = 0; i < nh; ++i) ungerade[2 * i] = rechts[i] * fh;
+      for (std::int64_t i = 0; i < zl; ++i) gerade[2 * i] = links[i] * fl;
+      for (std::int64_t i = 0; i < zh; ++i) ungerade[2 * i] = rechts[i] * fh;
     } else {
-      for (std::int64_t i = 0; i < nl; ++i) gerade[2 * i] = links[i];
-      for (std::int64_t i = 0; i < nh; ++i) ungerade[2 * i] = rechts[i];
+      for (std::int64_t i = 0; i < zl; ++i) gerade[2 * i] = links[i];
+      for (std::int64_t i = 0; i < zh; ++i) ungerade[2 * i] = rechts[i];
     }
-    Zeile(z, w, ux);
+    Zeile(z, n, stueckUngerade);
   }
-  Spalten(a.data(), w, h, uy);
+  // Columns lift independently: 128 bytes of columns at a time, so all four steps over
+  // the height find their rows in the cache.
+  constexpr std::int64_t Gruppe = 128 / sizeof(T);
+  for (std::int64_t x = 0; x < n; x += Gruppe) Spalten(ziel + x, std::min(Gruppe, n - x), h, abstand, uy);
+}
+
+}  // namespace
+
+template <class T>
+std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                                  const std::vector<T>& hh, const Jpeg2000Rect& r1) {
+  std::vector<T> a(static_cast<std::size_t>(r1.Breite() * r1.Hoehe()));
+  Kern(tief, hl, lh, hh, r1, 0, r1.Breite(), a.data(), r1.Breite());
   return a;
+}
+
+template <class T>
+void Jpeg2000Dwt::StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
+                          const std::vector<T>& hh, const Jpeg2000Rect& r1, T* ziel, std::int64_t abstand) {
+  Kern(tief, hl, lh, hh, r1, 0, r1.Breite(), ziel, abstand);
+}
+
+template <class T>
+Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<T>& tief, const std::vector<T>& hl,
+                                                 const std::vector<T>& lh, const std::vector<T>& hh,
+                                                 const Jpeg2000Rect& r1, std::int64_t x0, std::int64_t x1,
+                                                 std::vector<T>& puffer) {
+  // A sample after the four lifting steps of a row depends on four neighbours each side:
+  // beyond a margin of that many, the edge of the piece cannot reach the columns asked
+  // for, and those come out as from the whole row.
+  constexpr std::int64_t Rand = 8;
+  const std::int64_t a = std::max<std::int64_t>(0, x0 - Rand), b = std::min(r1.Breite(), x1 + Rand);
+  const std::int64_t n = std::max<std::int64_t>(0, b - a);
+  puffer.resize(static_cast<std::size_t>(n * r1.Hoehe()));
+  Kern(tief, hl, lh, hh, r1, a, b, puffer.data(), n);
+  return {x0 - a, n};
 }
 
 template std::vector<std::int32_t> Jpeg2000Dwt::Stufe(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
@@ -182,5 +231,12 @@ template std::vector<std::int32_t> Jpeg2000Dwt::Stufe(const std::vector<std::int
 template std::vector<double> Jpeg2000Dwt::Stufe(const std::vector<double>&, const std::vector<double>&,
                                                 const std::vector<double>&, const std::vector<double>&,
                                                 const Jpeg2000Rect&);
+template void Jpeg2000Dwt::StufeIn(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
+                                   const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
+                                   const Jpeg2000Rect&, std::int32_t*, std::int64_t);
+template Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<double>&, const std::vector<double>&,
+                                                          const std::vector<double>&, const std::vector<double>&,
+                                                          const Jpeg2000Rect&, std::int64_t, std::int64_t,
+                                                          std::vector<double>&);
 
 }  // namespace ostrel::imaging

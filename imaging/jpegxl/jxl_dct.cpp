@@ -8,8 +8,13 @@
 #include <stdexcept>
 
 #include "base/fehler.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl/jxl_tabellen_intern.h"
 #include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -139,6 +144,7 @@ void JpegXlDct::Idct2D(const float* koeff, std::size_t anzahl, std::int32_t R, s
   if (anzahl < static_cast<std::size_t>(R) * C) throw std::out_of_range("anzahl");
   const float* mcT = Matrix(C) + static_cast<std::size_t>(C) * C;
   const float* mr = Matrix(R);
+  if (C % 8 == 0 && JpegXlSimd::Avx2()) return JpegXlSimd::Idct2D(koeff, R, C, transponiert, mcT, mr, aus + versatz, schritt);
   if (R == 8 && C == 8) return IdctFest<8, 8>(koeff, transponiert, mcT, mr, aus + versatz, schritt);
   if (R == 4 && C == 4) return IdctFest<4, 4>(koeff, transponiert, mcT, mr, aus + versatz, schritt);
   if (R == 4 && C == 8) return IdctFest<4, 8>(koeff, transponiert, mcT, mr, aus + versatz, schritt);
@@ -176,17 +182,64 @@ void JpegXlDct::Idct2D(const float* koeff, std::size_t anzahl, std::int32_t R, s
   }
 }
 
+namespace {
+
+// The cosines of the scaled forward DCT and the averaging factors, for the lengths the
+// LF image needs (1 to 32 blocks, 8 to 256 samples), made once: the same doubles and
+// floats each call would compute, without three cosines per term on every varblock.
+struct LfKosinus {
+  std::array<std::vector<double>, 6> Kosinus;         // by log2 n: [i * n + j]
+  std::array<std::array<float, 32>, 6> Mittelung{};   // by log2(n / 8): [i], i < n / 8
+};
+
+double VorwaertsKosinus(std::int32_t i, std::int32_t j, std::int32_t n) {
+  return std::cos((2 * j + 1) * std::numbers::pi * i / (2.0 * n));
+}
+
+float Mittelung(std::int32_t i, std::int32_t n) {
+  const double a = i * std::numbers::pi / (2.0 * n);
+  return static_cast<float>(1.0 / (std::cos(a) * std::cos(2 * a) * std::cos(4 * a)));
+}
+
+const LfKosinus& LfTabellen() {
+  static const LfKosinus t = [] {
+    LfKosinus k;
+    for (std::int32_t e = 0; e < 6; ++e) {
+      const std::int32_t n = 1 << e;
+      k.Kosinus[e].resize(static_cast<std::size_t>(n) * n);
+      for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j) k.Kosinus[e][static_cast<std::size_t>(i) * n + j] = VorwaertsKosinus(i, j, n);
+      for (std::int32_t i = 0; i < n; ++i) k.Mittelung[e][i] = Mittelung(i, 8 * n);
+    }
+    return k;
+  }();
+  return t;
+}
+
+// log2 n for a power of two up to 32, else -1.
+std::int32_t Stufe(std::int32_t n) {
+  for (std::int32_t e = 0; e < 6; ++e)
+    if (n == 1 << e) return e;
+  return -1;
+}
+
+}  // namespace
+
 void JpegXlDct::ForwardScaled(const float* q, std::int32_t n, float* ziel, std::size_t laenge) {
+  const std::int32_t e = Stufe(n);
+  const double* kos = e >= 0 ? LfTabellen().Kosinus[e].data() : nullptr;
   for (std::int32_t i = 0; i < n && static_cast<std::size_t>(i) < laenge; ++i) {
     double s = 0;
-    for (std::int32_t j = 0; j < n; ++j) s += q[j] * std::cos((2 * j + 1) * std::numbers::pi * i / (2.0 * n));
+    for (std::int32_t j = 0; j < n; ++j)
+      s += q[j] * (kos ? kos[static_cast<std::size_t>(i) * n + j] : VorwaertsKosinus(i, j, n));
     ziel[i] = static_cast<float>(s / n * (i == 0 ? 1.0 : std::numbers::sqrt2));
   }
 }
 
 float JpegXlDct::Mittelungsfaktor(std::int32_t i, std::int32_t n) {
-  const double a = i * std::numbers::pi / (2.0 * n);
-  return static_cast<float>(1.0 / (std::cos(a) * std::cos(2 * a) * std::cos(4 * a)));
+  const std::int32_t e = n % 8 == 0 ? Stufe(n / 8) : -1;
+  if (e >= 0 && i >= 0 && i < n / 8) return LfTabellen().Mittelung[e][i];
+  return Mittelung(i, n);
 }
 
 void JpegXlDct::LowestFrequenciesFromDc(std::int32_t s, const JpegXlEbene& lf, std::size_t index, std::size_t schritt,
@@ -203,7 +256,7 @@ void JpegXlDct::LowestFrequenciesFromDc(std::int32_t s, const JpegXlEbene& lf, s
     ForwardScaled(t, a.Cx, v[i], 32);
   }
   for (std::int32_t j = 0; j < a.Cx; ++j) {
-    float spalte[32], ergebnis[32];
+    float spalte[32] = {}, ergebnis[32];
     for (std::int32_t i = 0; i < a.Cy; ++i) spalte[i] = v[i][j];
     ForwardScaled(spalte, a.Cy, ergebnis, 32);
     for (std::int32_t i = 0; i < a.Cy; ++i) v[i][j] = ergebnis[i];
@@ -344,5 +397,102 @@ void JpegXlDct::TransformToPixels(std::int32_t s, const float* k, std::size_t n,
     default: return Idct2D(k, n, 8 * a.Cy, 8 * a.Cx, IsTransposed(s), aus, versatz, schritt);
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+
+// V vectors of eight outputs at once: out[x] = sum over the listed terms, in list order,
+// of faktor[j] * zeile(j)[x], every sum from +0 as the plain loops start it.
+template <int V>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void Summen(const float* faktor, const float* const* zeile,
+                                                                           std::int32_t n, std::int32_t x, float* ziel) {
+  __m256 a[V];
+  for (int v = 0; v < V; ++v) a[v] = _mm256_setzero_ps();
+  for (std::int32_t j = 0; j < n; ++j) {
+    const __m256 f = _mm256_set1_ps(faktor[j]);
+    for (int v = 0; v < V; ++v) a[v] = _mm256_add_ps(a[v], _mm256_mul_ps(f, _mm256_loadu_ps(zeile[j] + x + 8 * v)));
+  }
+  for (int v = 0; v < V; ++v) _mm256_storeu_ps(ziel + x + 8 * v, a[v]);
+}
+
+__attribute__((target("avx2"))) void Zeile(const float* faktor, const float* const* zeile, std::int32_t n,
+                                           std::int32_t C, float* ziel) {
+  std::int32_t x = 0;
+  for (; x + 32 <= C; x += 32) Summen<4>(faktor, zeile, n, x, ziel);
+  if (x + 16 <= C) {
+    Summen<2>(faktor, zeile, n, x, ziel);
+    x += 16;
+  }
+  if (x + 8 <= C) Summen<1>(faktor, zeile, n, x, ziel);
+}
+
+}  // namespace
+
+// The plain loops' sums, each output's terms in increasing index with the exact zeros
+// left out, run eight outputs to a register instead of through memory.
+__attribute__((target("avx2"))) void JpegXlSimd::Idct2D(const float* koeff, std::int32_t R, std::int32_t C,
+                                                        bool transponiert, const float* mcT, const float* mr,
+                                                        float* aus, std::size_t schritt) {
+  alignas(32) float stapel[64 * 4];
+  std::unique_ptr<float[]> gross;
+  float* temp = stapel;
+  if (static_cast<std::size_t>(R) * C > std::size(stapel)) {
+    gross = std::make_unique<float[]>(static_cast<std::size_t>(R) * C);
+    temp = gross.get();
+  }
+  // One pass over the coefficients in memory order, eight at a time, lists every row's
+  // non-zero ones in increasing k (memory order is increasing k within a row in both
+  // layouts); a zero is left out as the plain loop leaves it out (NaN stays in).
+  const std::size_t RC = static_cast<std::size_t>(R) * C;
+  float faktorStapel[32 * 32];
+  const float* zeileStapel[32 * 32];
+  std::unique_ptr<float[]> faktorGross;
+  std::unique_ptr<const float*[]> zeileGross;
+  float* fak = faktorStapel;
+  const float** zei = zeileStapel;
+  if (RC > std::size(faktorStapel)) {
+    faktorGross = std::make_unique<float[]>(RC);
+    zeileGross = std::make_unique<const float*[]>(RC);
+    fak = faktorGross.get();
+    zei = zeileGross.get();
+  }
+  std::int32_t anzahl[256] = {};
+  const int logR = __builtin_ctz(static_cast<unsigned>(R)), logC = __builtin_ctz(static_cast<unsigned>(C));
+  const __m256 null = _mm256_setzero_ps();
+  for (std::size_t j = 0; j < RC; j += 8) {
+    unsigned m = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(koeff + j), null, _CMP_NEQ_UQ)));
+    while (m) {
+      const std::size_t jj = j + static_cast<std::size_t>(__builtin_ctz(m));
+      m &= m - 1;
+      const std::size_t i = transponiert ? (jj & static_cast<std::size_t>(R - 1)) : jj >> logC;
+      const std::size_t k = transponiert ? jj >> logR : (jj & static_cast<std::size_t>(C - 1));
+      const std::size_t stelle = i * static_cast<std::size_t>(C) + static_cast<std::size_t>(anzahl[i]++);
+      fak[stelle] = koeff[jj];
+      zei[stelle] = mcT + k * static_cast<std::size_t>(C);
+    }
+  }
+  float faktor[256];
+  const float* zeile[256];
+  std::int32_t belegt[256], nBelegt = 0;
+  for (std::int32_t i = 0; i < R; ++i) {
+    if (anzahl[i] == 0) continue;  // never read: the second pass leaves such rows out
+    belegt[nBelegt++] = i;
+    const std::size_t o = static_cast<std::size_t>(i) * C;
+    Zeile(fak + o, zei + o, anzahl[i], C, temp + o);
+  }
+  for (std::int32_t j = 0; j < nBelegt; ++j) zeile[j] = temp + static_cast<std::size_t>(belegt[j]) * C;
+  for (std::int32_t y = 0; y < R; ++y) {
+    for (std::int32_t j = 0; j < nBelegt; ++j) faktor[j] = mr[static_cast<std::size_t>(y) * R + belegt[j]];
+    Zeile(faktor, zeile, nBelegt, C, aus + schritt * y);
+  }
+}
+
+#else
+
+void JpegXlSimd::Idct2D(const float*, std::int32_t, std::int32_t, bool, const float*, const float*, float*,
+                        std::size_t) {}
+
+#endif
 
 }  // namespace ostrel::imaging

@@ -10,6 +10,7 @@
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
 #include "imaging/jpegxl/jxl_decoder_intern.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -36,6 +37,12 @@ JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std
   b.Samples = MacheListe(std::move(werte));
   b.AlphaChannel = AlphaIndex(info);
   return b;
+}
+
+// An extra channel's output sample: the nearest level, ties to even.
+std::int32_t ZusatzStufe(float v, float hoechst) {
+  const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+  return static_cast<std::int32_t>(std::nearbyint(v01 * hoechst));
 }
 
 }  // namespace
@@ -326,6 +333,16 @@ float JpegXlRahmenschleife::MischeWert(const JpegXlBlendInfo& b, float alt, floa
   }
 }
 
+bool JpegXlRahmenschleife::ErsetztLeinwand(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
+                                           const RahmenErgebnis& e) {
+  const std::size_t n = static_cast<std::size_t>(info.Width) * info.Height;
+  bool ersetzt = h.Blending.Mode == 0 && h.X0 == 0 && h.Y0 == 0 && e.Breite == info.Width && e.Hoehe == info.Height &&
+                 e.Zusatz.size() == static_cast<std::size_t>(info.ExtraChannels());
+  for (const auto& b : h.EcBlending) ersetzt = ersetzt && b.Mode == 0;
+  for (const auto& p : e.Zusatz) ersetzt = ersetzt && p->size() == n;
+  return ersetzt;
+}
+
 std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
                                                                  const RahmenErgebnis& e, const EbenenListe& ausgabe,
                                                                  const std::array<JpegXlReferenz, 4>& referenzen) {
@@ -333,11 +350,8 @@ std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlIma
   const std::size_t n = static_cast<std::size_t>(W) * H;
   // A frame that replaces the whole canvas (the usual still image) is the canvas: its
   // planes are shared instead of copied sample by sample onto a fresh one.
-  bool ersetzt = h.Blending.Mode == 0 && h.X0 == 0 && h.Y0 == 0 && e.Breite == W && e.Hoehe == H &&
-                 e.Zusatz.size() == static_cast<std::size_t>(info.ExtraChannels());
-  for (const auto& b : h.EcBlending) ersetzt = ersetzt && b.Mode == 0;
+  bool ersetzt = ErsetztLeinwand(info, h, e);
   for (const auto& p : ausgabe) ersetzt = ersetzt && p->size() == n;
-  for (const auto& p : e.Zusatz) ersetzt = ersetzt && p->size() == n;
   if (ersetzt) return {ausgabe, e.Zusatz};
   const JpegXlReferenz& src = referenzen[static_cast<std::size_t>(h.Blending.Source) & 3];
   const bool nutzbar = !src.Farbe.empty() && !src.VorFarbtransformation && src.Breite == W;
@@ -401,20 +415,56 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
           const float t = (kDither[(y % 8) * 8 + (x % 8)] + 0.5f) / 64 - 0.5f;
           const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
           s[o++] = static_cast<std::int32_t>(std::clamp(std::floor(v01 * 255 + 0.5f + t), 0.0f, 255.0f));
-        } else if (!(v > 0)) {
-          s[o++] = 0;
-        } else if (v >= 1) {
-          s[o++] = static_cast<std::int32_t>(hoechst);
         } else {
-          s[o++] = static_cast<std::int32_t>(v * hoechst + 0.5f);
+          s[o++] = JpegXlFarbe::Stufe(v, hoechst);
         }
       }
-      for (std::int32_t e = 0; e < E; ++e) {
-        const float v = (*zusatz[e])[i];
-        const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-        s[o++] = static_cast<std::int32_t>(std::nearbyint(v01 * hoechst));
-      }
+      for (std::int32_t e = 0; e < E; ++e) s[o++] = ZusatzStufe((*zusatz[e])[i], hoechst);
     }
+  }
+  return Ergebnis(info, C, E, std::move(s));
+}
+
+std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
+                                                                    const JpegXlImageInfo& info, bool dither) {
+  const std::int64_t W = info.Width, H = info.Height;
+  const std::int32_t C = info.ColourChannels, E = info.ExtraChannels();
+  const std::int64_t spp = C + E;
+  const std::size_t n = static_cast<std::size_t>(W * H);
+  if (!JpegXlSimd::An() || h.ColourTransform != 0 || info.IccProfileBytes || dither || (C != 1 && C != 3) ||
+      W * H * spp > 0x7FFFFFFF || !ErsetztLeinwand(info, h, e) || e.Farbe.size() < 3)
+    return std::nullopt;
+  for (const auto& p : e.Farbe)
+    if (p->size() < n) return std::nullopt;
+  const JpegXlFarbkodierung& k = info.ColourEncoding;
+  const std::optional<JpegXlFarbe::Stufentabelle> stufen =
+      JpegXlFarbe::Stufentabelle::Baue(k, info.IntensityTarget, info.BitsPerSample);
+  if (!stufen) return std::nullopt;
+  const float hoechst = static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
+  const auto [wr, wg, wb] = JpegXlFarbe::Leuchtdichte(k);
+  // Reserved, not zeroed: every sample is appended once.
+  std::vector<std::int32_t> s;
+  s.reserve(static_cast<std::size_t>(W * H * spp));
+  // Piece by piece through the same colour steps as FarbeNachAusgabe.
+  constexpr std::size_t kStueck = 2048;
+  std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
+  std::vector<std::vector<std::int32_t>> werte(3, std::vector<std::int32_t>(kStueck));
+  std::vector<std::int32_t> verschraenkt(kStueck * static_cast<std::size_t>(spp));
+  for (std::size_t a = 0; a < n; a += kStueck) {
+    const std::size_t m = std::min(kStueck, n - a);
+    for (std::size_t c = 0; c < 3; ++c) std::copy_n(e.Farbe[c]->data() + a, m, stueck[c].data());
+    JpegXlFarbe::XybNachLinear(stueck, m, info);
+    if (C == 3) JpegXlFarbe::LinearSrgbNachZiel(stueck, m, k);
+    float *R = stueck[0].data(), *G = stueck[1].data(), *B = stueck[2].data();
+    if (C == 1)
+      for (std::size_t j = 0; j < m; ++j) R[j] = wr * R[j] + wg * G[j] + wb * B[j];
+    for (std::int32_t c = 0; c < C; ++c) stufen->Werte(stueck[c].data(), m, werte[c].data());
+    std::int32_t* z = verschraenkt.data();
+    for (std::size_t j = 0; j < m; ++j) {
+      for (std::int32_t c = 0; c < C; ++c) *z++ = werte[c][j];
+      for (std::int32_t x = 0; x < E; ++x) *z++ = ZusatzStufe((*e.Zusatz[x])[a + j], hoechst);
+    }
+    s.insert(s.end(), verschraenkt.data(), z);
   }
   return Ergebnis(info, C, E, std::move(s));
 }
@@ -593,6 +643,8 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
         lfRahmen[static_cast<std::size_t>(kopf.LfLevel - 1) & 3] = ergebnis.Farbe;
         continue;
       }
+      if (leinwandRahmen && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0)))
+        if (auto bild = S::XybNachBild(ergebnis, kopf, info, dither)) return std::move(*bild);
       ausgabe = S::FarbeNachAusgabe(ergebnis, kopf, info);
     }
     JpegXlReferenz& slot = referenzen[static_cast<std::size_t>(kopf.SaveAsReference) & 3];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "imaging/jpegxl/jxl_modular_intern.h"
@@ -52,6 +53,15 @@ class JpegXlRahmenschleife {
   Mische(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, const RahmenErgebnis& e,
          const std::vector<std::shared_ptr<const JpegXlEbene>>& ausgabe, const std::array<JpegXlReferenz, 4>& referenzen);
   static float MischeWert(const JpegXlBlendInfo& b, float alt, float neu, float alpha);
+  // Whether Mische hands the frame's planes on as the canvas (replace everywhere, the
+  // frame covering the canvas exactly), given output planes of the frame's size.
+  static bool ErsetztLeinwand(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, const RahmenErgebnis& e);
+  // Quantisiere(FarbeNachAusgabe(e)) of a shown XYB frame that replaces the canvas, in
+  // one pass without output planes and without a power per sample
+  // (JpegXlFarbe::Stufentabelle); none where it does not apply, and then the caller
+  // takes the steps one by one.
+  static std::optional<JpegXlDecodedImage> XybNachBild(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
+                                                       const JpegXlImageInfo& info, bool dither);
   static JpegXlDecodedImage Quantisiere(const std::vector<std::shared_ptr<const JpegXlEbene>>& farbe,
                                         const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
                                         const JpegXlImageInfo& info, bool dither);

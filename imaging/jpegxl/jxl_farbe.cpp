@@ -1,6 +1,7 @@
 // JPEG XL colour output: XYB to linear sRGB, on to the encoding's primaries and white,
 // the transfer functions, and the conversion into an embedded ICC profile.
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -8,7 +9,12 @@
 #include "imaging/color/icc_profile.h"
 #include "imaging/color/icc_standard_profiles.h"
 #include "imaging/color/icc_transform.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -32,7 +38,9 @@ void JpegXlFarbe::XybNachLinear(std::vector<JpegXlEbene>& e, std::size_t n, cons
   float* X = e.at(0).data();
   float* Y = e.at(1).data();
   float* B = e.at(2).data();
-  for (std::size_t i = 0; i < n; ++i) {
+  const float wurzel[3] = {c0, c1, c2};
+  const std::size_t fertig = JpegXlSimd::Avx2() ? JpegXlSimd::XybNachLinear(X, Y, B, n, b.data(), wurzel, m.data(), s) : 0;
+  for (std::size_t i = fertig; i < n; ++i) {
     const float l0 = Y[i] + X[i] - c0, m0 = Y[i] - X[i] - c1, s0 = B[i] - c2;
     const float L = l0 * l0 * l0 + b[0], M = m0 * m0 * m0 + b[1], S = s0 * s0 * s0 + b[2];
     X[i] = (m[0] * L + m[1] * M + m[2] * S) * s;
@@ -88,19 +96,24 @@ Matrix3 JpegXlFarbe::Bradford(double sx, double sy, double tx, double ty) {
   return Mal(Invertiere(B), Mal(D, B));
 }
 
-void JpegXlFarbe::LinearSrgbNachZiel(std::vector<JpegXlEbene>& e, std::size_t n, const JpegXlFarbkodierung& k) {
+std::optional<Matrix3> JpegXlFarbe::ZielMatrix(const JpegXlFarbkodierung& k) {
   bool gleich = std::fabs(k.WeissX - 0.3127f) < 0.0001f && std::fabs(k.WeissY - 0.329f) < 0.0001f;
   for (int i = 0; i < 3; ++i)
     gleich = gleich && std::fabs(k.Primaerfarben[i].first - kSrgb[i].first) < 0.001f &&
              std::fabs(k.Primaerfarben[i].second - kSrgb[i].second) < 0.001f;
-  if (gleich) return;
-  const Matrix3 T = Mal(Invertiere(RgbNachXyz(k.Primaerfarben, k.WeissX, k.WeissY)),
-                        Mal(Bradford(0.3127, 0.329, k.WeissX, k.WeissY), RgbNachXyz(kSrgb, 0.3127, 0.329)));
+  if (gleich) return std::nullopt;
+  return Mal(Invertiere(RgbNachXyz(k.Primaerfarben, k.WeissX, k.WeissY)),
+             Mal(Bradford(0.3127, 0.329, k.WeissX, k.WeissY), RgbNachXyz(kSrgb, 0.3127, 0.329)));
+}
+
+void JpegXlFarbe::LinearSrgbNachZiel(std::vector<JpegXlEbene>& e, std::size_t n, const JpegXlFarbkodierung& k) {
+  const std::optional<Matrix3> T = ZielMatrix(k);
+  if (!T) return;
   float* R = e.at(0).data();
   float* G = e.at(1).data();
   float* B = e.at(2).data();
   for (std::size_t i = 0; i < n; ++i) {
-    const Vektor3 v = Mal(T, Vektor3{R[i], G[i], B[i]});
+    const Vektor3 v = Mal(*T, Vektor3{R[i], G[i], B[i]});
     R[i] = static_cast<float>(v[0]);
     G[i] = static_cast<float>(v[1]);
     B[i] = static_cast<float>(v[2]);
@@ -157,6 +170,80 @@ void JpegXlFarbe::KodiereEbene(const JpegXlFarbkodierung& k, float* w, std::size
   }
 }
 
+std::optional<JpegXlFarbe::Stufentabelle> JpegXlFarbe::Stufentabelle::Baue(const JpegXlFarbkodierung& k, float ziel,
+                                                                         std::int32_t bits) {
+  // Only transfers that are one power (or none) and rise across their one branch: PQ
+  // raises a power's rounding to the 79th power, and BT.709 steps down at its branch.
+  const bool passend = k.Gamma > 0 || (k.Uebertragung != 1 && k.Uebertragung != 16 && k.Uebertragung != 18);
+  if (bits < 1 || bits > 8 || !passend) return std::nullopt;
+  Stufentabelle t;
+  t.k_ = k;
+  t.ziel_ = ziel;
+  t.hoechst_ = (1 << bits) - 1;
+  auto alsFloat = [](std::uint32_t b) {
+    float f;
+    std::memcpy(&f, &b, 4);
+    return f;
+  };
+  const std::uint32_t ende = kBisBits;
+  auto f = [&](std::uint32_t b) { return t.Direkt(alsFloat(b)); };
+  // The least float (as its bits, which order non-negative floats as their values) of
+  // each sample, each searched above the previous one's.
+  std::vector<std::uint32_t> grenze(static_cast<std::size_t>(t.hoechst_), ende);
+  std::uint32_t unten = 0;
+  for (std::int32_t s = 1; s <= t.hoechst_; ++s) {
+    std::uint32_t lo = unten, hi = ende;
+    while (lo < hi) {
+      const std::uint32_t m = lo + (hi - lo) / 2;
+      if (f(m) >= s) hi = m;
+      else lo = m + 1;
+    }
+    grenze[static_cast<std::size_t>(s - 1)] = lo;
+    unten = lo;
+  }
+  // Around every threshold the samples must step as the table says: a function that
+  // rises only within a power's rounding error of its true value cannot cross back
+  // further out.
+  constexpr std::uint32_t kFenster = 256;
+  for (std::int32_t s = 1; s <= t.hoechst_; ++s) {
+    const std::uint32_t g = grenze[static_cast<std::size_t>(s - 1)];
+    if (g == ende) break;
+    for (std::uint32_t j = 1; j <= kFenster && j <= g; ++j)
+      if (f(g - j) >= s) return std::nullopt;
+    for (std::uint32_t j = 0; j < kFenster && g + j < ende; ++j)
+      if (f(g + j) < s) return std::nullopt;
+  }
+  if (f(0) != 0) return std::nullopt;
+  // sRGB's branch, wherever it falls between the steps.
+  const float knick = 0.0031308f;
+  std::uint32_t kb;
+  std::memcpy(&kb, &knick, 4);
+  for (std::uint32_t j = kb - kFenster; j < kb + kFenster; ++j)
+    if (f(j) > f(j + 1)) return std::nullopt;
+  t.schwelle_.resize(grenze.size());
+  for (std::size_t i = 0; i < grenze.size(); ++i) t.schwelle_[i] = alsFloat(grenze[i]);
+  t.start_.resize((ende >> kVerschiebung) + 1);
+  std::int32_t s = 0;
+  for (std::size_t e = 0; e < t.start_.size(); ++e) {
+    const std::uint32_t b = static_cast<std::uint32_t>(e) << kVerschiebung;
+    while (s < t.hoechst_ && grenze[static_cast<std::size_t>(s)] <= b) ++s;
+    t.start_[e] = s;
+  }
+  return t;
+}
+
+void JpegXlFarbe::Stufentabelle::Werte(const float* x, std::size_t n, std::int32_t* aus) const noexcept {
+  const bool vektor = JpegXlSimd::Avx2();
+  std::size_t i = 0;
+  while (i < n) {
+    // The lanes stop before the first eight holding a value outside the table.
+    if (vektor)
+      i += JpegXlSimd::Stufen(x + i, n - i, start_.data(), kVerschiebung, kBisBits >> kVerschiebung, schwelle_.data(),
+                              hoechst_, aus + i);
+    for (const std::size_t bis = std::min(n, i + 8); i < bis; ++i) aus[i] = Wert(x[i]);
+  }
+}
+
 double JpegXlFarbe::SrgbKodierer::Kodiere(double x) {
   const double v = std::clamp(x, 0.0, 1.0);
   return std::pow(v, 256.0 / 563.0);
@@ -185,5 +272,83 @@ std::vector<JpegXlEbene> JpegXlFarbe::LinearSrgbNachIcc(const std::vector<JpegXl
   }
   return ergebnis;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+
+// v * v * v + bias, and (m0 * L + m1 * M + m2 * S) * s, in the scalar loop's order.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Kubus(__m256 v, __m256 bias) {
+  return _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(v, v), v), bias);
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Zeile(const __m256* m, __m256 L, __m256 M,
+                                                                            __m256 S, __m256 s) {
+  const __m256 summe = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m[0], L), _mm256_mul_ps(m[1], M)), _mm256_mul_ps(m[2], S));
+  return _mm256_mul_ps(summe, s);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::size_t JpegXlSimd::XybNachLinear(float* X, float* Y, float* B, std::size_t n,
+                                                                     const float* b, const float* c, const float* m,
+                                                                     float skala) {
+  const __m256 b0 = _mm256_set1_ps(b[0]), b1 = _mm256_set1_ps(b[1]), b2 = _mm256_set1_ps(b[2]);
+  const __m256 c0 = _mm256_set1_ps(c[0]), c1 = _mm256_set1_ps(c[1]), c2 = _mm256_set1_ps(c[2]);
+  __m256 M[9];
+  for (int i = 0; i < 9; ++i) M[i] = _mm256_set1_ps(m[i]);
+  const __m256 s = _mm256_set1_ps(skala);
+  const std::size_t ende = n - n % 8;
+  for (std::size_t i = 0; i < ende; i += 8) {
+    const __m256 x = _mm256_loadu_ps(X + i), y = _mm256_loadu_ps(Y + i), bb = _mm256_loadu_ps(B + i);
+    const __m256 L = Kubus(_mm256_sub_ps(_mm256_add_ps(y, x), c0), b0);
+    const __m256 Mm = Kubus(_mm256_sub_ps(_mm256_sub_ps(y, x), c1), b1);
+    const __m256 S = Kubus(_mm256_sub_ps(bb, c2), b2);
+    _mm256_storeu_ps(X + i, Zeile(M, L, Mm, S, s));
+    _mm256_storeu_ps(Y + i, Zeile(M + 3, L, Mm, S, s));
+    _mm256_storeu_ps(B + i, Zeile(M + 6, L, Mm, S, s));
+  }
+  return ende;
+}
+
+// Wert in eight lanes: the bucket's first sample, then up while a lane's value reaches
+// its next threshold, until no lane moves.
+__attribute__((target("avx2"))) std::size_t JpegXlSimd::Stufen(const float* x, std::size_t n, const std::int32_t* start,
+                                                              int verschiebung, std::int32_t eimer,
+                                                              const float* schwelle, std::int32_t hoechst,
+                                                              std::int32_t* aus) {
+  const __m256i grenze = _mm256_set1_epi32(eimer), hmax = _mm256_set1_epi32(hoechst),
+                letzte = _mm256_set1_epi32(hoechst - 1);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256 v = _mm256_loadu_ps(x + i);
+    const __m256i index = _mm256_srli_epi32(_mm256_castps_si256(v), verschiebung);
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(grenze, index)) != -1) break;
+    __m256i s = _mm256_i32gather_epi32(start, index, 4);
+    for (;;) {
+      const __m256i darunter = _mm256_cmpgt_epi32(hmax, s);
+      const __m256 t = _mm256_i32gather_ps(schwelle, _mm256_min_epi32(s, letzte), 4);
+      const __m256i weiter = _mm256_and_si256(darunter, _mm256_castps_si256(_mm256_cmp_ps(v, t, _CMP_GE_OQ)));
+      if (_mm256_testz_si256(weiter, weiter)) break;
+      s = _mm256_sub_epi32(s, weiter);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aus + i), s);
+  }
+  return i;
+}
+
+#else
+
+std::size_t JpegXlSimd::Stufen(const float*, std::size_t, const std::int32_t*, int, std::int32_t, const float*,
+                               std::int32_t, std::int32_t*) {
+  return 0;
+}
+
+std::size_t JpegXlSimd::XybNachLinear(float*, float*, float*, std::size_t, const float*, const float*, const float*,
+                                      float) {
+  return 0;
+}
+
+#endif
 
 }  // namespace ostrel::imaging

@@ -1,6 +1,7 @@
 // JPEG XL VarDCT coefficients: the HF global section (matrices, orders, histograms)
 // and the pass groups with their non-zero counts and zero-density contexts.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "base/fehler.h"
@@ -11,6 +12,17 @@ namespace ostrel::imaging {
 namespace {
 
 [[noreturn]] void Kaputt(const char* text) { throw BeschaedigteDaten(std::string("JPEG XL: ") + text); }
+
+// The natural orders of every strategy, made once per process: every frame starts
+// from them, most use them as they are.
+const std::vector<std::int32_t>& Natuerlich(std::int32_t s) {
+  static const std::array<std::vector<std::int32_t>, 27> o = [] {
+    std::array<std::vector<std::int32_t>, 27> a;
+    for (std::int32_t i = 0; i < 27; ++i) a[i] = JpegXlAcStrategy::NaturalOrder(i);
+    return a;
+  }();
+  return o[s];
+}
 
 }  // namespace
 
@@ -28,7 +40,7 @@ void JpegXlVarDct::ReadAcGlobal(JpegXlBitReader& r) {
     }
     return aus;
   };
-  Matrizen = std::make_shared<const JpegXlQuantMatrices>(JpegXlQuantMatrices::Read(r, roh));
+  Matrizen = JpegXlQuantMatrices::ReadGeteilt(r, roh);
   const std::int32_t bits = JpegXlModularFrame::Log2(d.NumGroups());
   AnzahlHistogramme = static_cast<std::int32_t>(r.Read(static_cast<std::uint32_t>(bits))) + 1;
   Reihenfolgen.clear();
@@ -50,7 +62,7 @@ std::vector<std::int32_t> JpegXlVarDct::LiesReihenfolgen(JpegXlBitReader& r, std
     const auto& a = JpegXlAcStrategy::Von(s);
     if (erledigt[a.Eimer]) continue;
     erledigt[a.Eimer] = true;
-    const std::vector<std::int32_t> natur = JpegXlAcStrategy::NaturalOrder(s);
+    const std::vector<std::int32_t>& natur = Natuerlich(s);
     const std::int32_t n = static_cast<std::int32_t>(natur.size());
     for (std::int32_t c = 0; c < 3; ++c) {
       std::int32_t* ziel = aus.data() + JpegXlAcStrategy::OrderOffset(a.Eimer, c);
@@ -153,6 +165,7 @@ void JpegXlVarDct::LiesBlock(JpegXlBitReader& r, JpegXlAnsReader& ans, std::int3
   std::int32_t vorher = z <= 4 * N ? 1 : 0;
   const std::int32_t* ordnung = reihenfolge.data() + JpegXlAcStrategy::OrderOffset(a.Eimer, c);
   const std::int32_t breite = KoeffBreiten[c], zl = 8 * a.Cx;
+  const int zs = __builtin_ctz(static_cast<unsigned>(zl));  // rows are 8 to 256 long: a shift, not a division
   std::int32_t* ziel = Koeffizienten[c].data() + static_cast<std::size_t>(8 * fy) * breite + 8 * fx;
   const std::int32_t ende = 64 * N;
   std::int32_t k = N;
@@ -163,7 +176,7 @@ void JpegXlVarDct::LiesBlock(JpegXlBitReader& r, JpegXlAnsReader& ans, std::int3
     const std::uint32_t u = ans.ReadHybridUintClustered(Pruefe(kontext, code), r);
     const std::int32_t wert = (u & 1) ? -static_cast<std::int32_t>(u >> 1) - 1 : static_cast<std::int32_t>(u >> 1);
     const std::int32_t l = ordnung[k];
-    std::int32_t& q = ziel[static_cast<std::size_t>(l / zl) * breite + l % zl];
+    std::int32_t& q = ziel[static_cast<std::size_t>(l >> zs) * breite + (l & (zl - 1))];
     q = static_cast<std::int32_t>(static_cast<std::uint32_t>(q) + (static_cast<std::uint32_t>(wert) << shift));
     vorher = u != 0 ? 1 : 0;
     z -= vorher;

@@ -23,11 +23,27 @@ std::pair<std::int32_t, std::int32_t> JpegXlQuantMatrices::Groesse(std::int32_t 
   return {kGroesse[art][0], kGroesse[art][1]};
 }
 
-JpegXlQuantMatrices JpegXlQuantMatrices::Read(JpegXlBitReader& r, const RohRueckruf& roh) {
-  JpegXlQuantMatrices m;
-  const bool alleVorgabe = r.ReadBool();
-  for (std::int32_t art = 0; art < 17; ++art)
-    m.Tabellen[art] = Berechne(alleVorgabe ? Vorgabe(art) : LiesKodierung(r, art, roh), art);
+const std::shared_ptr<const JpegXlQuantMatrices>& JpegXlQuantMatrices::Vorgegeben() {
+  // The defaults cost a power per multiplier (about 400,000 of them), more than the
+  // rest of a small file's decoding; they never change, so one set serves every frame.
+  static const std::shared_ptr<const JpegXlQuantMatrices> m = [] {
+    auto v = std::make_shared<JpegXlQuantMatrices>();
+    for (std::int32_t art = 0; art < 17; ++art) v->Tabellen[art] = Berechne(Vorgabe(art), art);
+    return std::shared_ptr<const JpegXlQuantMatrices>(std::move(v));
+  }();
+  return m;
+}
+
+JpegXlQuantMatrices JpegXlQuantMatrices::Read(JpegXlBitReader& r, const RohRueckruf& roh) { return *ReadGeteilt(r, roh); }
+
+std::shared_ptr<const JpegXlQuantMatrices> JpegXlQuantMatrices::ReadGeteilt(JpegXlBitReader& r,
+                                                                            const RohRueckruf& roh) {
+  if (r.ReadBool()) return Vorgegeben();
+  auto m = std::make_shared<JpegXlQuantMatrices>();
+  for (std::int32_t art = 0; art < 17; ++art) {
+    const Kodierung k = LiesKodierung(r, art, roh);
+    m->Tabellen[art] = k.IstVorgabe ? Vorgegeben()->Tabellen[art] : Berechne(k, art);
+  }
   return m;
 }
 
@@ -62,7 +78,11 @@ std::array<std::vector<float>, 3> JpegXlQuantMatrices::LiesBaender(JpegXlBitRead
 JpegXlQuantMatrices::Kodierung JpegXlQuantMatrices::LiesKodierung(JpegXlBitReader& r, std::int32_t art,
                                                                   const RohRueckruf& roh) {
   const std::int32_t modus = static_cast<std::int32_t>(r.Read(3));
-  if (modus == 0) return Vorgabe(art);
+  if (modus == 0) {
+    Kodierung k = Vorgabe(art);
+    k.IstVorgabe = true;
+    return k;
+  }
   Kodierung k;
   k.Modus = modus;
   if (modus >= 1 && modus <= 5 && (kGroesse[art][0] != 1 || kGroesse[art][1] != 1))

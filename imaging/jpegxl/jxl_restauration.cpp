@@ -6,8 +6,13 @@
 #include <string>
 
 #include "base/fehler.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl/jxl_tabellen_intern.h"
 #include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -26,6 +31,7 @@ void JpegXlRestoration::Gaborish(std::vector<JpegXlEbene>& ebenen, std::int32_t 
   // made. Beyond the width and height the plane is zero afterwards.
   const std::size_t b = static_cast<std::size_t>(std::max(breite, 0));
   std::vector<float> vorige(b), aktuelle(b);
+  const bool vektor = JpegXlSimd::Avx2();
   for (std::size_t c = 0; c < 3 && c < ebenen.size(); ++c) {
     const float w1 = gewichte[2 * c], w2 = gewichte[2 * c + 1];
     const float n = 1.0f / (w1 * 4 + 1 + w2 * 4);
@@ -43,10 +49,14 @@ void JpegXlRestoration::Gaborish(std::vector<JpegXlEbene>& ebenen, std::int32_t 
       const float* zo = y > 0 ? vorige.data() : zm;
       const float* zu = y + 1 < hoehe ? p.data() + static_cast<std::size_t>(y + 1) * schritt : zm;
       float* ziel = p.data() + static_cast<std::size_t>(y) * schritt;
-      for (std::int32_t x = 0; x < breite; ++x) {
+      auto eins = [&](std::int32_t x) {
         const std::int64_t l = x > 0 ? x - 1 : Spiegel(x - 1, breite), r = x + 1 < breite ? x + 1 : Spiegel(x + 1, breite);
         ziel[x] = zm[x] * n + a * (zo[x] + zu[x] + zm[l] + zm[r]) + bb * (zo[l] + zo[r] + zu[l] + zu[r]);
-      }
+      };
+      // The inner columns (both neighbours inside) eight at a time where the lanes are there.
+      const std::int32_t weiter = vektor ? JpegXlSimd::GaborishZeile(zo, zm, zu, ziel, breite, n, a, bb) : 1;
+      if (breite > 0) eins(0);
+      for (std::int32_t x = std::max(weiter, 1); x < breite; ++x) eins(x);
       std::fill(ziel + b, ziel + schritt, 0.0f);
       std::swap(vorige, aktuelle);
       if (y + 1 < hoehe) std::copy_n(p.data() + static_cast<std::size_t>(y + 1) * schritt, b, aktuelle.data());
@@ -77,50 +87,84 @@ void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breit
   const float f = skala * 1.65f;
   const std::int32_t (*nachbarn)[2] = stufe == 0 ? kNachbarn0 : kNachbarn12;
   const std::int32_t anzahl = stufe == 0 ? 12 : 4;
-  std::vector<JpegXlEbene> neu(3);
-  for (std::size_t c = 0; c < 3; ++c) neu[c].assign(ebenen[c].size(), 0.0f);
-  const float* p[3] = {ebenen[0].data(), ebenen[1].data(), ebenen[2].data()};
-  auto V = [&](std::int32_t c, std::int64_t y, std::int64_t x) {
-    if (y < 0 || y >= hoehe) y = Spiegel(y, hoehe);
-    if (x < 0 || x >= breite) x = Spiegel(x, breite);
-    return p[c][static_cast<std::size_t>(y) * schritt + static_cast<std::size_t>(x)];
-  };
+  if (breite <= 0 || hoehe <= 0) {
+    for (auto& e : ebenen) std::fill(e.begin(), e.end(), 0.0f);
+    return;
+  }
+  // In place, a row at a time: a pixel reads rows up to three away, so the unfiltered
+  // copies of the three rows above the current one (and of the current one, until its
+  // output is written back) stand in for the rows already filtered. No second plane of
+  // the picture's size is made.
+  const std::size_t b = static_cast<std::size_t>(breite);
+  float* p[3] = {ebenen[0].data(), ebenen[1].data(), ebenen[2].data()};
+  std::vector<float> ring(3 * 4 * b), neu(3 * b);
+  auto ringZeile = [&](std::int32_t c, std::int64_t r) { return ring.data() + (static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(r % 4)) * b; };
+  // The columns whose whole neighbourhood lies inside the row, whole blocks of eight,
+  // go through the lanes; rows are reflected through the row pointers.
+  const bool vektor = JpegXlSimd::Avx2();
+  const std::int32_t von = 8, bis = vektor ? (breite - 3) / 8 * 8 : 0;
   for (std::int32_t y = 0; y < hoehe; ++y) {
-    for (std::int32_t x = 0; x < breite; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * schritt + x;
+    const float* zeilen[3][7];
+    for (std::int32_t c = 0; c < 3; ++c)
+      for (std::int32_t j = 0; j < 7; ++j) {
+        const std::int64_t r = Spiegel(y + j - 3, hoehe);
+        zeilen[c][j] = r < y ? ringZeile(c, r) : p[c] + static_cast<std::size_t>(r) * schritt;
+      }
+    auto V = [&](std::int32_t c, std::int32_t dy, std::int64_t x) {
+      if (x < 0 || x >= breite) x = Spiegel(x, breite);
+      return zeilen[c][3 + dy][x];
+    };
+    float* aus[3] = {neu.data(), neu.data() + b, neu.data() + 2 * b};
+    auto pixel = [&](std::int32_t x) {
       const float g = sigma.at(static_cast<std::size_t>(y >> 3) * sigmaSchritt + (x >> 3));
       if (g < -3.90625f) {
-        for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = p[c][i];
-        continue;
+        for (std::int32_t c = 0; c < 3; ++c) aus[c][x] = zeilen[c][3][x];
+        return;
       }
       const bool rand = (y % 8 == 0 || y % 8 == 7) || (x % 8 == 0 || x % 8 == 7);
-      const float b = rand ? lf.EpfBorderSadMul : 1.0f;
-      const float gbf = g * b * f;
+      const float bm = rand ? lf.EpfBorderSadMul : 1.0f;
+      const float gbf = g * bm * f;
       float W = 1;
-      float S[3] = {V(0, y, x), V(1, y, x), V(2, y, x)};
+      float S[3] = {V(0, 0, x), V(1, 0, x), V(2, 0, x)};
       for (std::int32_t k = 0; k < anzahl; ++k) {
         const std::int32_t dy = nachbarn[k][0], dx = nachbarn[k][1];
         float D = 0;
         for (std::int32_t c = 0; c < 3; ++c) {
           float d = 0;
           if (stufe == 2) {
-            d = std::fabs(V(c, y, x) - V(c, y + dy, x + dx));
+            d = std::fabs(V(c, 0, x) - V(c, dy, x + dx));
           } else {
-            for (const auto& o : kPlus)
-              d += std::fabs(V(c, y + o[0], x + o[1]) - V(c, y + dy + o[0], x + dx + o[1]));
+            for (const auto& o : kPlus) d += std::fabs(V(c, o[0], x + o[1]) - V(c, dy + o[0], x + dx + o[1]));
           }
           D += lf.EpfChannelScale[c] * d;
         }
         float w = D * gbf + 1;
         if (w <= 0) w = 0;
         W += w;
-        for (std::int32_t c = 0; c < 3; ++c) S[c] += V(c, y + dy, x + dx) * w;
+        for (std::int32_t c = 0; c < 3; ++c) S[c] += V(c, dy, x + dx) * w;
       }
       const float kehr = 1 / W;
-      for (std::int32_t c = 0; c < 3; ++c) neu[c][i] = S[c] * kehr;
+      for (std::int32_t c = 0; c < 3; ++c) aus[c][x] = S[c] * kehr;
+    };
+    if (bis > von && sigma.size() >= static_cast<std::size_t>(y >> 3) * sigmaSchritt + static_cast<std::size_t>(bis >> 3)) {
+      for (std::int32_t x = 0; x < von; ++x) pixel(x);
+      JpegXlSimd::EpfZeile(zeilen, aus, sigma.data() + static_cast<std::size_t>(y >> 3) * sigmaSchritt,
+                           y % 8 == 0 || y % 8 == 7, lf.EpfChannelScale.data(), lf.EpfBorderSadMul, f, stufe, von, bis);
+      for (std::int32_t x = bis; x < breite; ++x) pixel(x);
+    } else {
+      for (std::int32_t x = 0; x < breite; ++x) pixel(x);
+    }
+    // The unfiltered row stays for the three rows below; beyond the width the plane is 0.
+    for (std::int32_t c = 0; c < 3; ++c) {
+      float* zeile = p[c] + static_cast<std::size_t>(y) * schritt;
+      std::copy_n(zeile, b, ringZeile(c, y));
+      std::copy_n(aus[c], b, zeile);
+      std::fill(zeile + b, zeile + schritt, 0.0f);
     }
   }
-  for (std::size_t c = 0; c < 3; ++c) ebenen[c] = std::move(neu[c]);
+  for (auto& e : ebenen)
+    if (e.size() > static_cast<std::size_t>(hoehe) * schritt)
+      std::fill(e.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(hoehe) * schritt), e.end(), 0.0f);
 }
 
 std::vector<float> JpegXlUpsampling::BaueKern(const float* w, std::int32_t faktor) {
@@ -182,5 +226,95 @@ JpegXlEbene JpegXlUpsampling::Upsample(const JpegXlEbene& q, std::int32_t breite
   }
   return aus;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+__attribute__((target("avx2"))) std::int32_t JpegXlSimd::GaborishZeile(const float* zo, const float* zm, const float* zu,
+                                                                      float* ziel, std::int32_t breite, float n, float a,
+                                                                      float bb) {
+  const __m256 vn = _mm256_set1_ps(n), va = _mm256_set1_ps(a), vb = _mm256_set1_ps(bb);
+  std::int32_t x = 1;
+  for (; x + 9 <= breite; x += 8) {
+    const __m256 o = _mm256_loadu_ps(zo + x), ol = _mm256_loadu_ps(zo + x - 1), orr = _mm256_loadu_ps(zo + x + 1);
+    const __m256 m = _mm256_loadu_ps(zm + x), ml = _mm256_loadu_ps(zm + x - 1), mr = _mm256_loadu_ps(zm + x + 1);
+    const __m256 u = _mm256_loadu_ps(zu + x), ul = _mm256_loadu_ps(zu + x - 1), ur = _mm256_loadu_ps(zu + x + 1);
+    const __m256 seiten = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(o, u), ml), mr);
+    const __m256 ecken = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(ol, orr), ul), ur);
+    const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m, vn), _mm256_mul_ps(va, seiten)), _mm256_mul_ps(vb, ecken));
+    _mm256_storeu_ps(ziel + x, v);
+  }
+  return x;
+}
+
+namespace {
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Betrag(__m256 v) {
+  return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
+}
+
+// Eight samples of channel c, dy rows from the middle one, from column x on.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Lade(const float* const (*zeilen)[7], std::int32_t c,
+                                                                           std::int32_t dy, std::int32_t x) {
+  return _mm256_loadu_ps(zeilen[c][3 + dy] + x);
+}
+
+}  // namespace
+
+// Eight pixels of one block per step, each lane the scalar pixel's operations in order.
+__attribute__((target("avx2"))) void JpegXlSimd::EpfZeile(const float* const (*zeilen)[7], float* const* aus,
+                                                         const float* sigma, bool randZeile, const float* skala,
+                                                         float randMul, float f, std::int32_t stufe, std::int32_t von,
+                                                         std::int32_t bis) {
+  const std::int32_t (*nachbarn)[2] = stufe == 0 ? kNachbarn0 : kNachbarn12;
+  const std::int32_t anzahl = stufe == 0 ? 12 : 4;
+  const __m256 eins = _mm256_set1_ps(1.0f), null = _mm256_setzero_ps(), vf = _mm256_set1_ps(f);
+  const __m256 sk[3] = {_mm256_set1_ps(skala[0]), _mm256_set1_ps(skala[1]), _mm256_set1_ps(skala[2])};
+  // The border multiplier of the block's first and last column, or of every column of
+  // a border row.
+  const __m256 b = randZeile ? _mm256_set1_ps(randMul) : _mm256_setr_ps(randMul, 1, 1, 1, 1, 1, 1, randMul);
+  for (std::int32_t x = von; x < bis; x += 8) {
+    const float g = sigma[x >> 3];
+    if (g < -3.90625f) {
+      for (std::int32_t c = 0; c < 3; ++c) _mm256_storeu_ps(aus[c] + x, _mm256_loadu_ps(zeilen[c][3] + x));
+      continue;
+    }
+    const __m256 gbf = _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(g), b), vf);
+    __m256 W = eins;
+    __m256 S[3] = {Lade(zeilen, 0, 0, x), Lade(zeilen, 1, 0, x), Lade(zeilen, 2, 0, x)};
+    for (std::int32_t k = 0; k < anzahl; ++k) {
+      const std::int32_t dy = nachbarn[k][0], dx = nachbarn[k][1];
+      __m256 D = null;
+      for (std::int32_t c = 0; c < 3; ++c) {
+        __m256 d;
+        if (stufe == 2) {
+          d = Betrag(_mm256_sub_ps(Lade(zeilen, c, 0, x), Lade(zeilen, c, dy, x + dx)));
+        } else {
+          d = null;
+          for (const auto& o : kPlus)
+            d = _mm256_add_ps(d, Betrag(_mm256_sub_ps(Lade(zeilen, c, o[0], x + o[1]), Lade(zeilen, c, dy + o[0], x + dx + o[1]))));
+        }
+        D = _mm256_add_ps(D, _mm256_mul_ps(sk[c], d));
+      }
+      __m256 w = _mm256_add_ps(_mm256_mul_ps(D, gbf), eins);
+      w = _mm256_andnot_ps(_mm256_cmp_ps(w, null, _CMP_LE_OQ), w);
+      W = _mm256_add_ps(W, w);
+      for (std::int32_t c = 0; c < 3; ++c) S[c] = _mm256_add_ps(S[c], _mm256_mul_ps(Lade(zeilen, c, dy, x + dx), w));
+    }
+    const __m256 kehr = _mm256_div_ps(eins, W);
+    for (std::int32_t c = 0; c < 3; ++c) _mm256_storeu_ps(aus[c] + x, _mm256_mul_ps(S[c], kehr));
+  }
+}
+
+#else
+
+std::int32_t JpegXlSimd::GaborishZeile(const float*, const float*, const float*, float*, std::int32_t, float, float,
+                                       float) {
+  return 1;
+}
+
+void JpegXlSimd::EpfZeile(const float* const (*)[7], float* const*, const float*, bool, const float*, float, float,
+                          std::int32_t, std::int32_t, std::int32_t) {}
+
+#endif
 
 }  // namespace ostrel::imaging

@@ -6,7 +6,12 @@
 
 #include "base/fehler.h"
 #include "imaging/jpegxl/jxl_tabellen_intern.h"
+#include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl/jxl_verlustbehaftet_intern.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ostrel::imaging {
 namespace {
@@ -288,6 +293,7 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
     return static_cast<float>(q) - qb[3] / static_cast<float>(q);
   };
   std::array<std::vector<float>, 3> kratz;
+  const bool vektor = JpegXlSimd::Avx2();
   const auto& hs = Rahmenkopf.HShift;
   const auto& vs = Rahmenkopf.VShift;
   for (std::int32_t Y = 0; Y < BloeckeY; ++Y) {
@@ -318,6 +324,14 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
         const std::size_t zeilen = N / static_cast<std::size_t>(zl);
         const float mc = mult[c];
         const float* y = kratz[1].data();
+        const bool korrelation = voll && c != 1;
+        if (vektor) {
+          for (std::size_t zeile = 0, l = 0; zeile < zeilen; ++zeile, l += static_cast<std::size_t>(zl))
+            JpegXlSimd::Dequantisiere(quelle + zeile * static_cast<std::size_t>(KoeffBreiten[c]), static_cast<std::size_t>(zl),
+                                      w + l, mc, qb[c], qb[3], korrelation ? y + l : nullptr, kk, korrelation,
+                                      k.data() + l);
+          continue;
+        }
         for (std::size_t zeile = 0, l = 0; zeile < zeilen; ++zeile) {
           const std::int32_t* qz = quelle + zeile * static_cast<std::size_t>(KoeffBreiten[c]);
           for (std::int32_t sp = 0; sp < zl; ++sp, ++l) {
@@ -336,6 +350,9 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
       }
     }
   }
+  // Consumed: the coefficient planes (as large as the picture's) go before the filters
+  // and the colour steps make their own.
+  for (auto& k : Koeffizienten) std::vector<std::int32_t>().swap(k);
   if (voll) {
     const JpegXlLoopFilter& lf = Rahmenkopf.LoopFilter;
     const std::size_t schritt = static_cast<std::size_t>(8) * BloeckeX;
@@ -385,5 +402,33 @@ std::vector<JpegXlEbene> JpegXlVarDct::HochrechnenChroma(std::vector<JpegXlEbene
   }
   return aus;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+__attribute__((target("avx2"))) void JpegXlSimd::Dequantisiere(const std::int32_t* q, std::size_t n, const float* w,
+                                                              float mult, float bias, float zaehler, const float* y,
+                                                              float faktor, bool korrelation, float* aus) {
+  const __m256 m = _mm256_set1_ps(mult), b = _mm256_set1_ps(bias), z = _mm256_set1_ps(zaehler);
+  const __m256 f = _mm256_set1_ps(faktor);
+  const __m256i eins = _mm256_set1_epi32(1);
+  for (std::size_t i = 0; i < n; i += 8) {
+    const __m256i qi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i));
+    const __m256 qf = _mm256_cvtepi32_ps(qi);
+    const __m256 klein = _mm256_mul_ps(b, qf), gross = _mm256_sub_ps(qf, _mm256_div_ps(z, qf));
+    const __m256 istEins = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_abs_epi32(qi), eins));
+    const __m256 istNull = _mm256_castsi256_ps(_mm256_cmpeq_epi32(qi, _mm256_setzero_si256()));
+    const __m256 a = _mm256_andnot_ps(istNull, _mm256_blendv_ps(gross, klein, istEins));
+    __m256 v = _mm256_mul_ps(_mm256_mul_ps(a, _mm256_loadu_ps(w + i)), m);
+    if (korrelation) v = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(y + i), f), v);
+    _mm256_storeu_ps(aus + i, v);
+  }
+}
+
+#else
+
+void JpegXlSimd::Dequantisiere(const std::int32_t*, std::size_t, const float*, float, float, float, const float*,
+                               float, bool, float*) {}
+
+#endif
 
 }  // namespace ostrel::imaging

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -43,6 +45,8 @@ class JpegXlFarbe {
   JpegXlFarbe() = delete;
   static void XybNachLinear(std::vector<JpegXlEbene>& ebenen, std::size_t anzahl, const JpegXlImageInfo& info);
   static void LinearSrgbNachZiel(std::vector<JpegXlEbene>& ebenen, std::size_t anzahl, const JpegXlFarbkodierung& k);
+  // The matrix LinearSrgbNachZiel applies, none where the encoding is sRGB's.
+  static std::optional<Matrix3> ZielMatrix(const JpegXlFarbkodierung& k);
   static std::vector<JpegXlEbene> LinearSrgbNachIcc(const std::vector<JpegXlEbene>& ebenen, std::size_t anzahl,
                                                     std::span<const std::uint8_t> profil, std::int32_t farbkanaele);
   static std::array<float, 3> Leuchtdichte(const JpegXlFarbkodierung& k);
@@ -57,6 +61,43 @@ class JpegXlFarbe {
     // The curve of the built-in source profile (a gamma of 563/256), so that its
     // forward transform gives back the linear value handed in.
     static double Kodiere(double wert);
+  };
+  // The output sample of an encoded colour value: what the frame loop's quantisation
+  // makes of it (0 for NaN and below, the maximum from 1 on, else rounded half up).
+  static std::int32_t Stufe(float wert, float hoechst) noexcept {
+    if (!(wert > 0)) return 0;
+    if (wert >= 1) return static_cast<std::int32_t>(hoechst);
+    return static_cast<std::int32_t>(wert * hoechst + 0.5f);
+  }
+  // Stufe(Kodiere(x)) of a linear value x without a power per sample: that step
+  // function rises with x, so it is the number of thresholds at or below x, each the
+  // least float giving its sample, found by bisection over the floats in [0, 4) and
+  // checked sample by sample on a window around it. Values outside [0, 4) are
+  // computed as they are.
+  class Stufentabelle {
+   public:
+    // None where a check fails (the caller then computes every sample).
+    static std::optional<Stufentabelle> Baue(const JpegXlFarbkodierung& k, float zielhelligkeit, std::int32_t bits);
+    std::int32_t Wert(float linear) const noexcept {
+      std::uint32_t b;
+      std::memcpy(&b, &linear, 4);
+      if (b >= kBisBits) return Direkt(linear);  // negative (-0 too), from 4 on, NaN
+      std::int32_t s = start_[b >> kVerschiebung];
+      while (s < hoechst_ && linear >= schwelle_[static_cast<std::size_t>(s)]) ++s;
+      return s;
+    }
+    std::int32_t Direkt(float linear) const noexcept { return Stufe(Kodiere(k_, linear, ziel_), static_cast<float>(hoechst_)); }
+    // Wert of n values, eight at a time in AVX2 lanes where the processor has them.
+    void Werte(const float* linear, std::size_t n, std::int32_t* aus) const noexcept;
+
+   private:
+    static constexpr std::uint32_t kBisBits = 0x40800000;  // 4.0f
+    static constexpr int kVerschiebung = 16;  // a start entry per 65,536 floats
+    JpegXlFarbkodierung k_;
+    float ziel_ = 255;
+    std::int32_t hoechst_ = 255;
+    std::vector<float> schwelle_;       // [s]: the least x giving sample s + 1 (4 where none below 4 does)
+    std::vector<std::int32_t> start_;   // the sample of the least float of each bucket
   };
   static Matrix3 RgbNachXyz(const std::array<std::pair<float, float>, 3>& primaer, double wx, double wy);
   static Matrix3 Bradford(double sx, double sy, double tx, double ty);
@@ -109,10 +150,15 @@ class JpegXlQuantMatrices {
     std::array<std::vector<std::int32_t>, 3> Rohtabelle;
     std::int32_t Modus = 6;
     float Nenner = 1;
+    bool IstVorgabe = false;  // the kind's default: its multipliers come from Vorgegeben
   };
   std::array<std::array<std::vector<float>, 3>, 17> Tabellen;
 
   static JpegXlQuantMatrices Read(JpegXlBitReader& r, const RohRueckruf& roh);
+  // As Read, but a frame of defaults only shares the process's one set.
+  static std::shared_ptr<const JpegXlQuantMatrices> ReadGeteilt(JpegXlBitReader& r, const RohRueckruf& roh);
+  // Every kind's default multipliers, computed on first use and then only read.
+  static const std::shared_ptr<const JpegXlQuantMatrices>& Vorgegeben();
   static Kodierung LiesKodierung(JpegXlBitReader& r, std::int32_t art, const RohRueckruf& roh);
   static std::array<std::vector<float>, 3> LiesF16(JpegXlBitReader& r, std::int32_t anzahl, float faktor);
   static std::array<std::vector<float>, 3> LiesBaender(JpegXlBitReader& r);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/prozessor.h"
 #include "imaging/webp/vp8_frame_intern.h"
 
 #if defined(__x86_64__)
@@ -690,14 +691,7 @@ __attribute__((target("avx2"))) void LumaSenkrecht(std::uint8_t* yp, int ys, boo
   for (int i = 0; i < 16; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(yp + static_cast<std::ptrdiff_t>(i) * ys), s[4 + i]);
 }
 
-bool KantenVektor() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 && !NurSkalar.load(std::memory_order_relaxed);
-#else
-  return false;
-#endif
-}
+bool KantenVektor() { return ProzessorHatAvx2() && !NurSkalar.load(std::memory_order_relaxed); }
 
 // ---- Colour conversion -------------------------------------------------------------
 
@@ -1075,8 +1069,7 @@ __attribute__((target("avx2"))) void ZeileAvx2(const std::uint8_t* yz, const std
 
 void ZeileRgba(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && !NurSkalar.load(std::memory_order_relaxed)) return ZeileAvx2<false>(y, u, v, n, rgba);
+  if (KantenVektor()) return ZeileAvx2<false>(y, u, v, n, rgba);
 #endif
   ZeileRgbaSkalar(y, u, v, n, rgba);
 }
@@ -1084,9 +1077,7 @@ void ZeileRgba(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t*
 void ZeileBgra(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra) {
 #if defined(__x86_64__) && defined(__GNUC__)
   // The vector form stores bytes, which are these words on this (little-endian) processor.
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && !NurSkalar.load(std::memory_order_relaxed))
-    return ZeileAvx2<true>(y, u, v, n, reinterpret_cast<std::uint8_t*>(bgra));
+  if (KantenVektor()) return ZeileAvx2<true>(y, u, v, n, reinterpret_cast<std::uint8_t*>(bgra));
 #endif
   ZeileBgraSkalar(y, u, v, n, bgra);
 }

@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/abflacher_intern.h"
 #include "raster/rasterisierer.h"
 #include "tests/raster/hilfe.h"
 
@@ -343,6 +345,81 @@ TEST(CairoVergleich, InnenGleichBisAufZwei) {
     PixelFlaeche bild(Seite, Seite);
     std::copy(ihr.begin(), ihr.end(), bild.get_Pixel().begin());
     Png("cairo_" + z.name + "_cairo", bild);
+  }
+}
+
+// A closed convex stroke is one ring, filled as cairo fills its stroke, so edge pixels
+// too must agree: within one level, given the same polygon (cairo cuts curves where
+// ours are not cut). Cairo samples each pixel in fifteen rows, so where an edge runs
+// nearly level it may be up to half a row's worth apart (8 levels); there a case allows
+// more, and fewer than 1 % of the sheet may be more than one level apart.
+TEST(CairoVergleich, RaenderBisAufEineStufe) {
+  struct Fall {
+    const char* name;
+    GeometryPtr g;
+    double breite;
+    PenLineJoin verbindung;
+    int hoechstens;
+  };
+  const Fall faelle[] = {
+      {"halbe Pixel, 1 breit", PathGeometry::RoundedRectangle({8.5, 8.5, 40, 24}, 6, 6), 1, PenLineJoin::Miter, 2},
+      {"ganze Pixel, 2 breit, rund", PathGeometry::RoundedRectangle({6, 6, 50, 22}, 8, 8), 2, PenLineJoin::Round, 2},
+      {"3 breit, Fase", PathGeometry::RoundedRectangle({7.5, 9.5, 47, 40}, 5, 9), 3, PenLineJoin::Bevel, 2},
+      {"Ellipse, 1.5 breit", PathGeometry::Ellipse(32.2, 31.7, 22.4, 15.3), 1.5, PenLineJoin::Miter, 4},
+      {"Quadrat gegen den Uhrzeiger", Polygon({{10.5, 10.5}, {10.5, 50.5}, {50.5, 50.5}, {50.5, 10.5}}), 2,
+       PenLineJoin::Miter, 1},
+      {"Viertelpixel, 2.5 breit, rund", PathGeometry::RoundedRectangle({5.25, 6.75, 50.5, 21.5}, 8, 8), 2.5,
+       PenLineJoin::Round, 8},
+  };
+  const Color fuellung{255, 120, 200, 90}, rand{255, 20, 30, 160};
+  for (const Fall& fall : faelle) {
+    Konturen k;
+    ASSERT_TRUE(Abflacher::Flache(*fall.g, Matrix{}, k));
+    PathBuilder b;
+    for (std::int32_t i = 0; i < k.get_Punktzahl(); ++i)
+      if (i == 0)
+        b.MoveTo(k.X()[i], k.Y()[i]);
+      else
+        b.LineTo(k.X()[i], k.Y()[i]);
+    b.Close();
+    const GeometryPtr g = b.Build(FillRule::Nonzero);
+    const auto stift = std::make_shared<const Pen>(Farbe(rand.A, rand.R, rand.G, rand.B), fall.breite, fall.verbindung);
+    PixelFlaeche unser(Seite, Seite);
+    Fuelle(unser, 0xFFFFFFFF);
+    Rasterisierer r;
+    r.Zeichne(*Liste({Fuellung(Farbe(fuellung.A, fuellung.R, fuellung.G, fuellung.B), g, stift)}), unser,
+              unser.get_Gesamt(), 1);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Seite, Seite);
+    cairo_t* c = cairo_create(s);
+    cairo_set_source_rgb(c, 1, 1, 1);
+    cairo_paint(c);
+    Fuellen(c, g, fuellung);
+    Ziehen(c, g, *stift, rand);
+    cairo_destroy(c);
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    PixelFlaeche ihr(Seite, Seite);
+    for (int y = 0; y < Seite; ++y)
+      std::memcpy(ihr.get_Pixel().data() + y * Seite, cairo_image_surface_get_data(s) + y * stride, Seite * 4);
+    cairo_surface_destroy(s);
+    int hoechstens = 0, mehrAlsEins = 0;
+    for (int i = 0; i < Seite * Seite; ++i) {
+      const std::uint32_t a = unser.get_Pixel()[i], w = ihr.get_Pixel()[i];
+      int d = 0;
+      for (int sh = 0; sh < 32; sh += 8) d = std::max(d, std::abs(int(a >> sh & 255) - int(w >> sh & 255)));
+      if (d > hoechstens) hoechstens = d;
+      if (d > 1) ++mehrAlsEins;
+      if (d > fall.hoechstens && d == hoechstens)
+        ADD_FAILURE() << fall.name << " Pixel " << i % Seite << "," << i / Seite << std::hex << " unser " << a
+                      << " cairo " << w;
+    }
+    EXPECT_LE(hoechstens, fall.hoechstens) << fall.name;
+    if (fall.hoechstens < 8) EXPECT_LT(mehrAlsEins, Seite * Seite / 100) << fall.name;
+    std::string datei = std::string("rand_") + fall.name;
+    for (char& z : datei)
+      if (!std::isalnum(static_cast<unsigned char>(z))) z = '_';
+    Png(datei + "_unser", unser);
+    Png(datei + "_cairo", ihr);
   }
 }
 

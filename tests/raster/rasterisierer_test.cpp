@@ -498,7 +498,8 @@ TEST(Rasterisierer, VerschachtelteClipmaskenAufDemBogen) {
 }
 
 // Masks are written from the accumulator's runs and solid rectangles blended under them
-// by runs of empty and full bytes; random scenes of every kind of drawing under one,
+// by runs of empty and full bytes, coverage rows of one colour four pixels at a time
+// where all four are empty or full; random scenes of every kind of drawing under one,
 // two and nested rounded or turned clips, in layers and not, in regions at and off the
 // origin, must come out byte for byte as pixel by pixel. The first scenes go to a PNG.
 TEST(Rasterisierer, ClipLaeufeGleichEinzelnenPixeln) {

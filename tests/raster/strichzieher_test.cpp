@@ -100,13 +100,72 @@ TEST(Strichzieher, Striche) {
 }
 
 TEST(Strichzieher, GeschlossenesQuadratOhneKappen) {
-  const Konturen k = Linie({{10, 10}, {30, 10}, {30, 30}, {10, 30}}, true);
-  Pen stift(Rot, 2, PenLineJoin::Miter, PenLineCap::Round);
-  Strichzieher z;
-  Konturen aus;
-  z.Erzeuge(k, stift, aus, 2);
-  EXPECT_EQ(aus.get_Konturen().size(), 8u);
-  EXPECT_NEAR(Flaeche(aus), 22 * 22 - 18 * 18, 1e-3);
+  // Either way round: one ring, outer outline and inner one, no caps.
+  for (bool umgekehrt : {false, true}) {
+    const Konturen k = umgekehrt ? Linie({{10, 10}, {10, 30}, {30, 30}, {30, 10}}, true)
+                                 : Linie({{10, 10}, {30, 10}, {30, 30}, {10, 30}}, true);
+    Pen stift(Rot, 2, PenLineJoin::Miter, PenLineCap::Round);
+    Strichzieher z;
+    Konturen aus;
+    z.Erzeuge(k, stift, aus, 2);
+    EXPECT_EQ(aus.get_Konturen().size(), 2u) << umgekehrt;
+    EXPECT_NEAR(Flaeche(aus), 22 * 22 - 18 * 18, 1e-3) << umgekehrt;
+  }
+}
+
+// Closed contours that stay convex with an inside left become one ring of the same area
+// as the pieces would cover; every other closed contour keeps the pieces.
+TEST(Strichzieher, RingOderStuecke) {
+  struct Fall {
+    const char* name;
+    Konturen k;
+    PenLineJoin verbindung;
+    double breite;
+    std::size_t konturen;  // 2 for a ring, else at least this many pieces
+    double flaeche;
+  };
+  const double w = 4, h = 2;
+  std::vector<graphics::Point> achteck;
+  for (int i = 0; i < 8; ++i)
+    achteck.push_back({32 + 20 * std::cos(i * std::numbers::pi / 4), 32 + 20 * std::sin(i * std::numbers::pi / 4)});
+  auto kontur = [](const std::vector<graphics::Point>& p) {
+    Konturen k;
+    for (auto q : p) k.Punkt(q.X, q.Y);
+    k.BeendeKontur(0, true);
+    return k;
+  };
+  // The regular octagon, side s = 2·20·sin(π/8), turning by π/4 at each corner: the
+  // band inside is 8·(s·h − h²·tan(π/8)), the mitred one outside 8·(s·h + h²·tan(π/8)).
+  // A round join of half width 2 has chords of a 10-corner circle, so each corner's arc
+  // of π/4 is two chords, a fan of area h²·sin(π/8).
+  const double s = 2 * 20 * std::sin(std::numbers::pi / 8), t = std::tan(std::numbers::pi / 8);
+  Fall faelle[] = {
+      {"Achteck, Gehrung", kontur(achteck), PenLineJoin::Miter, w, 2, 16 * s * h},
+      {"Achteck, rund", kontur(achteck), PenLineJoin::Round, w, 2,
+       8 * (s * h - h * h * t) + 8 * s * h + 8 * h * h * std::sin(std::numbers::pi / 8)},
+      {"Quadrat, Fase", Linie({{10, 10}, {30, 10}, {30, 30}, {10, 30}}, true), PenLineJoin::Bevel, w, 2,
+       24 * 24 - 4 * 2 - 16 * 16},
+      {"L-Form (nicht konvex)", Linie({{10, 10}, {40, 10}, {40, 20}, {20, 20}, {20, 40}, {10, 40}}, true),
+       PenLineJoin::Miter, 2, 6, 0},
+      {"Stern (zweimal herum)",
+       kontur({{32, 4}, {48.5, 54.7}, {5.4, 23.3}, {58.6, 23.3}, {15.5, 54.7}}), PenLineJoin::Miter, 2, 5, 0},
+      {"kleines Quadrat, breiter Stift", Linie({{20, 20}, {24, 20}, {24, 24}, {20, 24}}, true), PenLineJoin::Miter, 6,
+       8, 10 * 10},
+  };
+  for (auto& f : faelle) {
+    Pen stift(Rot, f.breite, f.verbindung, PenLineCap::Flat);
+    Strichzieher z;
+    Konturen aus;
+    z.Erzeuge(f.k, stift, aus, f.breite);
+    if (f.konturen == 2) {
+      EXPECT_EQ(aus.get_Konturen().size(), 2u) << f.name;
+    } else {
+      EXPECT_GE(aus.get_Konturen().size(), f.konturen) << f.name;
+    }
+    if (f.flaeche > 0) {
+      EXPECT_NEAR(Flaeche(aus), f.flaeche, 1e-3) << f.name;
+    }
+  }
 }
 
 TEST(Strichzieher, BreiteOhneWertZiehtNichts) {

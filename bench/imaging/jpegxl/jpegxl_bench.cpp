@@ -5,7 +5,12 @@
 // for four 8-bit channels and makes them itself. The first round's results are compared:
 // "abweichend" is the share of bytes that differ, "groesste" the largest difference.
 // Figures of 30 December 2026 (7 rounds, load 38 to 41): lossless 1.57x (the same bytes),
-// d1 4.62x, d1 with --epf=3 4.67x (0.003 % of the bytes one off libjxl's).
+// d1 4.62x, d1 with --epf=3 4.67x (0.003 % of the bytes one off libjxl's). With the
+// AVX2 paths, the tables made once and the direct path to the samples (9 rounds, load
+// 20 to 23): d1 2.68x (1248 ms beside 459), d1 with --epf=3 2.31x (1284 beside 553),
+// the same bytes as before; the code before them measured 4.85x and 4.89x at load 17
+// to 20 in the same way. Peak resident memory in a fresh process: 302 MB (was 442 MB),
+// libjxl 91 MB (d1) and 103 MB (--epf=3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -421,6 +422,161 @@ RC_GTEST_PROP(Jpeg2000Wavelet, Vorwaerts53DannRueckwaertsGibtJedeEbeneZurueck, (
     cur = Jpeg2000Dwt::Stufe(cur, b[k], b[k + 1], b[k + 2], Jpeg2000Geometry::Aufloesung(tc, nl, r));
   }
   RC_ASSERT(cur == ebene);
+}
+
+// A wavelet level made as column strips: every strip, wherever it starts and however
+// narrow, holds the values of the whole level, edges and odd origins included.
+RC_GTEST_PROP(Jpeg2000Wavelet, StreifenGebenDieGanzeStufe, ()) {
+  const std::int64_t x0 = *rc::gen::inRange(0, 4), y0 = *rc::gen::inRange(0, 4);
+  const std::int64_t w = *rc::gen::inRange(1, 90), h = *rc::gen::inRange(1, 12);
+  const Jpeg2000Rect tc{x0, y0, x0 + w, y0 + h};
+  const auto baender = Jpeg2000Geometry::Subbands(tc, 1);
+  std::vector<std::vector<double>> b;
+  for (const auto& band : baender) {
+    std::vector<double> v(static_cast<std::size_t>(band.Bereich.Breite() * band.Bereich.Hoehe()));
+    for (double& x : v) x = *rc::gen::inRange(-4000, 4000) * 0.37;
+    b.push_back(v);
+  }
+  const auto ganz = Jpeg2000Dwt::Stufe(b[0], b[1], b[2], b[3], tc);
+  const std::int64_t sx = *rc::gen::inRange<std::int64_t>(0, w);
+  const std::int64_t ex = *rc::gen::inRange<std::int64_t>(sx + 1, w + 1);
+  std::vector<double> puffer;
+  const auto st = Jpeg2000Dwt::StufeStreifen(b[0], b[1], b[2], b[3], tc, sx, ex, puffer);
+  for (std::int64_t y = 0; y < h; ++y)
+    for (std::int64_t x = sx; x < ex; ++x)
+      RC_ASSERT(puffer[static_cast<std::size_t>(st.Versatz + (x - sx) + y * st.Abstand)] ==
+                ganz[static_cast<std::size_t>(x + y * w)]);
+}
+
+// The code-block decoder as the rules read it, sample by sample, each context counted
+// from the neighbours when it is needed, over the arithmetic decoder on its own: the
+// decoder's flag words, column tests and register copies must give the same values.
+struct EinfacherBlock {
+  std::int32_t w, h;
+  S lage;
+  std::vector<std::int32_t> betrag, negativ, sig, verfeinert, besucht, ebene;
+  MqDecoder mq;
+  std::uint8_t cx[19];
+  EinfacherBlock(Bytes d, std::int32_t w_, std::int32_t h_, S o)
+      : w(w_), h(h_), lage(o), betrag(w * h), negativ(w * h), sig(w * h), verfeinert(w * h), besucht(w * h),
+        ebene(w * h), mq(d) {
+    for (int i = 0; i < 19; ++i) cx[i] = static_cast<std::uint8_t>(Jpeg2000Ebcot::InitialContext(i));
+  }
+  int Sig(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? 0 : sig[y * w + x]; }
+  int Bit(int k) { return mq.Decode(cx[k]); }
+  int Null(int x, int y) const {
+    int hz = Sig(x - 1, y) + Sig(x + 1, y), v = Sig(x, y - 1) + Sig(x, y + 1);
+    const int d = Sig(x - 1, y - 1) + Sig(x + 1, y - 1) + Sig(x - 1, y + 1) + Sig(x + 1, y + 1);
+    if (lage == S::HH) {
+      const int summe = hz + v;
+      if (d >= 3) return 8;
+      if (d == 2) return summe >= 1 ? 7 : 6;
+      if (d == 1) return summe >= 2 ? 5 : (summe == 1 ? 4 : 3);
+      return summe >= 2 ? 2 : summe;
+    }
+    if (lage == S::HL) std::swap(hz, v);
+    if (hz == 2) return 8;
+    if (hz == 1) return v >= 1 ? 7 : (d >= 1 ? 6 : 5);
+    if (v == 2) return 4;
+    if (v == 1) return 3;
+    return d >= 2 ? 2 : d;
+  }
+  int Beitrag(int x, int y) const { return Sig(x, y) ? (negativ[y * w + x] ? -1 : 1) : 0; }
+  void Werde(int x, int y, int b) {
+    const int i = y * w + x;
+    const int hs = std::clamp(Beitrag(x - 1, y) + Beitrag(x + 1, y), -1, 1);
+    const int vs = std::clamp(Beitrag(x, y - 1) + Beitrag(x, y + 1), -1, 1);
+    int k, umkehr = 0;
+    if (hs > 0) {
+      k = vs > 0 ? 13 : (vs == 0 ? 12 : 11);
+    } else if (hs < 0) {
+      k = vs > 0 ? 11 : (vs == 0 ? 12 : 13);
+      umkehr = 1;
+    } else {
+      k = vs == 0 ? 9 : 10;
+      umkehr = vs < 0;
+    }
+    sig[i] = 1;
+    betrag[i] |= 1 << b;
+    ebene[i] = b;
+    negativ[i] = Bit(k) ^ umkehr;
+  }
+  template <class F>
+  void Abtasten(F&& f) {
+    for (int y0 = 0; y0 < h; y0 += 4)
+      for (int x = 0; x < w; ++x)
+        for (int y = y0; y < std::min(y0 + 4, h); ++y) f(x, y);
+  }
+  void Signifikanz(int b) {
+    Abtasten([&](int x, int y) {
+      const int i = y * w + x;
+      if (sig[i] || Null(x, y) == 0) return;
+      besucht[i] = 1;
+      if (Bit(Null(x, y))) Werde(x, y, b);
+    });
+  }
+  void Verfeinerung(int b) {
+    Abtasten([&](int x, int y) {
+      const int i = y * w + x;
+      if (!sig[i] || besucht[i]) return;
+      int nachbarn = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) nachbarn += (dx || dy) ? Sig(x + dx, y + dy) : 0;
+      if (Bit(verfeinert[i] ? 16 : (nachbarn ? 15 : 14))) betrag[i] |= 1 << b;
+      ebene[i] = b;
+      verfeinert[i] = 1;
+    });
+  }
+  void Aufraeumen(int b) {
+    for (int y0 = 0; y0 < h; y0 += 4)
+      for (int x = 0; x < w; ++x) {
+        const int y1 = std::min(y0 + 4, h);
+        int y = y0;
+        bool lauf = y1 - y0 == 4;
+        for (int r = y0; r < y1; ++r) lauf = lauf && !sig[r * w + x] && !besucht[r * w + x] && Null(x, r) == 0;
+        if (lauf) {
+          if (!Bit(17)) continue;
+          const int hoch = Bit(18);
+          y = y0 + ((hoch << 1) | Bit(18));
+          Werde(x, y, b);
+          ++y;
+        }
+        for (; y < y1; ++y)
+          if (!sig[y * w + x] && !besucht[y * w + x] && Bit(Null(x, y))) Werde(x, y, b);
+        for (int r = y0; r < y1; ++r) besucht[r * w + x] = 0;
+      }
+  }
+  void Lauf(int ebenen, int passes) {
+    int gelaufen = 0;
+    for (int b = ebenen - 1; b >= 0; --b) {
+      if (b != ebenen - 1) {
+        Signifikanz(b);
+        if (++gelaufen == passes) return;
+        Verfeinerung(b);
+        if (++gelaufen == passes) return;
+      }
+      Aufraeumen(b);
+      if (++gelaufen == passes) return;
+    }
+  }
+};
+
+RC_GTEST_PROP(Jpeg2000Ebcot, GleichDemDecoderNachDenRegeln, ()) {
+  const auto daten = *rc::gen::container<std::vector<std::uint8_t>>(rc::gen::arbitrary<std::uint8_t>());
+  const std::int32_t w = *rc::gen::inRange(1, 21), h = *rc::gen::inRange(1, 21), p = *rc::gen::inRange(1, 11);
+  const std::int32_t passes = *rc::gen::inRange(0, 3 * p);
+  const auto lage = static_cast<S>(*rc::gen::inRange(0, 4));
+  std::vector<std::uint8_t> null;
+  const auto werte = Jpeg2000Ebcot::Decode(daten, w, h, p, lage, passes, &null);
+  EinfacherBlock e(daten, w, h, lage);
+  if (passes > 0) e.Lauf(p, passes);
+  for (std::int32_t i = 0; i < w * h; ++i) {
+    std::int32_t m = e.betrag[i];
+    const bool bisNull = m != 0 && e.ebene[i] == 0;
+    if (m != 0 && e.ebene[i] > 0) m |= 1 << (e.ebene[i] - 1);
+    RC_ASSERT(werte[i] == (e.negativ[i] ? -m : m));
+    RC_ASSERT(null[i] == (bisNull ? 1 : 0));
+  }
 }
 
 TEST(Jpeg2000Quantisierung, StileUndSchritte) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "base/fehler.h"
@@ -46,6 +47,59 @@ TEST(JpegXlFarbe, Uebertragungen) {
   EXPECT_NEAR(JpegXlFarbe::Kodiere(Kodierung(0, 16), 100.0f / 255, 255), 0.5081f, 2e-4f);
   EXPECT_NEAR(JpegXlFarbe::Hlg(1.0f / 12), 0.5f, 1e-6f);
   EXPECT_NEAR(JpegXlFarbe::Hlg(1.0f), 1.0f, 1e-5f);
+}
+
+TEST(JpegXlFarbe, StufentabelleWieKodiertUndQuantisiert) {
+  // The table's sample equals quantising the encoded value, for every transfer, on a
+  // comb over all floats below 4, on every float near the steps, and on the values
+  // outside the table (negative, -0, 4 and beyond, infinities, NaN).
+  struct Fall { const char* name; float gamma; std::int32_t code; float ziel; std::int32_t bits; };
+  const Fall faelle[] = {{"sRGB", 0, 13, 255, 8}, {"sRGB 1 Bit", 0, 13, 255, 1}, {"unbekannt wie sRGB", 0, 99, 255, 8},
+                         {"linear", 0, 8, 255, 8}, {"DCI", 0, 17, 255, 8}, {"Potenz", 0.45f, 13, 255, 6}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const JpegXlFarbkodierung k = Kodierung(f.gamma, f.code);
+    const auto t = JpegXlFarbe::Stufentabelle::Baue(k, f.ziel, f.bits);
+    ASSERT_TRUE(t.has_value());
+    const float hoechst = static_cast<float>((1 << f.bits) - 1);
+    auto pruefe = [&](float x) {
+      ASSERT_EQ(t->Wert(x), JpegXlFarbe::Stufe(JpegXlFarbe::Kodiere(k, x, f.ziel), hoechst)) << x;
+    };
+    for (std::uint32_t b = 0; b < 0x40800000u; b += 4099) {
+      float x;
+      std::memcpy(&x, &b, 4);
+      pruefe(x);
+    }
+    for (float x : {-0.0f, -1e-30f, -0.5f, 4.0f, 1e30f, INFINITY, -INFINITY, NAN, 1.0f, 0.0031308f}) pruefe(x);
+    // Many at once (the lanes, where there are any), values outside the table among them.
+    std::vector<float> viele;
+    for (std::uint32_t b = 0; b < 0x40800000u; b += 65537) {
+      float x;
+      std::memcpy(&x, &b, 4);
+      viele.push_back(viele.size() % 29 == 5 ? -x : x);
+    }
+    std::vector<std::int32_t> werte(viele.size());
+    t->Werte(viele.data(), viele.size(), werte.data());
+    for (std::size_t i = 0; i < viele.size(); ++i)
+      ASSERT_EQ(werte[i], JpegXlFarbe::Stufe(JpegXlFarbe::Kodiere(k, viele[i], f.ziel), hoechst)) << viele[i];
+    // Every float within 2,000 of each step.
+    std::int32_t vorher = 0;
+    for (std::uint32_t b = 0; b < 0x40800000u; b += 1024) {
+      float x;
+      std::memcpy(&x, &b, 4);
+      const std::int32_t w = t->Wert(x);
+      if (w != vorher)
+        for (std::uint32_t d = b > 3000 ? b - 3000 : 0; d < b + 1000; ++d) {
+          float y;
+          std::memcpy(&y, &d, 4);
+          pruefe(y);
+        }
+      vorher = w;
+    }
+  }
+  // Deeper samples, and transfers whose step function need not rise, keep the power.
+  EXPECT_FALSE(JpegXlFarbe::Stufentabelle::Baue(Kodierung(0, 13), 255, 10).has_value());
+  for (std::int32_t code : {1, 16, 18}) EXPECT_FALSE(JpegXlFarbe::Stufentabelle::Baue(Kodierung(0, code), 255, 8).has_value());
 }
 
 TEST(JpegXlFarbe, ZielraumUndPrimaerfarben) {
@@ -147,6 +201,47 @@ JpegXlQuantMatrices::RohRueckruf Roh(std::int32_t wert) {
     for (auto& k : t) k.assign(static_cast<std::size_t>(w) * h, wert);
     return t;
   };
+}
+
+TEST(JpegXlQuantMatrices, VorgabenEinmalFuerAlleRahmen) {
+  // All kinds by default (one bit 1), and every kind on its own by mode 0 (a bit 0,
+  // then seventeen 3-bit zeros): both give the multipliers the encodings compute, and
+  // frames of defaults share one set.
+  BitSchreiber eins, einzeln;
+  eins.Schreibe(1, 1);
+  einzeln.Schreibe(0, 1);
+  for (int art = 0; art < 17; ++art) einzeln.Schreibe(0, 3);
+  JpegXlBitReader r1(eins.Bytes()), r2(eins.Bytes()), r3(einzeln.Bytes());
+  const auto a = JpegXlQuantMatrices::ReadGeteilt(r1, Roh(1));
+  const auto b = JpegXlQuantMatrices::ReadGeteilt(r2, Roh(1));
+  const auto c = JpegXlQuantMatrices::ReadGeteilt(r3, Roh(1));
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(r3.Position(), 1 + 17 * 3);
+  for (std::int32_t art = 0; art < 17; ++art) {
+    SCOPED_TRACE(art);
+    const auto berechnet = JpegXlQuantMatrices::Berechne(JpegXlQuantMatrices::Vorgabe(art), art);
+    EXPECT_EQ(a->Tabellen[art], berechnet);
+    EXPECT_EQ(c->Tabellen[art], berechnet);
+  }
+}
+
+TEST(JpegXlDct, LfKosinusWieGerechnet) {
+  // The cached cosines and averaging factors are the values computed in place.
+  for (std::int32_t n = 1; n <= 32; n *= 2) {
+    std::vector<float> q(static_cast<std::size_t>(n)), ziel(static_cast<std::size_t>(n));
+    for (std::int32_t j = 0; j < n; ++j) q[j] = 0.37f * static_cast<float>(j * j) - 1.5f;
+    JpegXlDct::ForwardScaled(q.data(), n, ziel.data(), ziel.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+      double s = 0;
+      for (std::int32_t j = 0; j < n; ++j) s += q[j] * std::cos((2 * j + 1) * M_PI * i / (2.0 * n));
+      EXPECT_EQ(ziel[i], static_cast<float>(s / n * (i == 0 ? 1.0 : std::sqrt(2.0)))) << n << " " << i;
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+      const double w = i * M_PI / (2.0 * 8 * n);
+      EXPECT_EQ(JpegXlDct::Mittelungsfaktor(i, 8 * n), static_cast<float>(1.0 / (std::cos(w) * std::cos(2 * w) * std::cos(4 * w))))
+          << n << " " << i;
+    }
+  }
 }
 
 TEST(JpegXlQuantMatrices, LesenUndRechnen) {
