@@ -98,6 +98,12 @@ function(ostrel_std_pch target)
   list(LENGTH quellen anzahl)
   if(anzahl GREATER_EQUAL 4)
     target_precompile_headers(${target} PRIVATE ${OSTREL_STD_PCH})
+    # GCC 12 then shows the test programs' false positives below (a moved string's small
+    # buffer as 2^63 bytes) in libraries too; clang builds the same libraries with its
+    # bounds warnings in CI's sanitizer tree, and AddressSanitizer checks real bounds.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+    endif()
   endif()
 endfunction()
 
