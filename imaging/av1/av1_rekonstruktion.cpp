@@ -80,50 +80,36 @@ void Pixel(const Formel& fo, bool farbe, int mc, double yraw, double u, double v
   o[3] = static_cast<T>(fo.m);
 }
 
+// The formula's constants for the frame's form, writing samples up to m.
+Formel FormelFuer(const Av1DecodedFrame& f, int m) {
+  const Av1Lumagewichte gewichte = Av1LumagewichteVon(f.MatrixCoefficients);
+  Formel fo;
+  fo.s = static_cast<double>(m) / ((1 << f.BitDepth) - 1);
+  fo.kr = gewichte.Kr;
+  fo.kb = gewichte.Kb;
+  fo.kg = 1 - fo.kr - fo.kb;
+  fo.mitte = static_cast<double>(1 << (f.BitDepth - 1));
+  fo.m = m;
+  fo.voll = f.FullRangeColor;
+  return fo;
+}
+
 template <class T>
-std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
+std::vector<T> Ausgabe(const Av1DecodedFrame& f) {
   const std::int64_t anzahl = std::int64_t{4} * f.Width * f.Height;
   if (f.Width < 0 || f.Height < 0 || anzahl > std::numeric_limits<std::int32_t>::max())
     throw BereichsFehler("frame", std::to_string(f.Width) + "x" + std::to_string(f.Height),
                          "AV1: der Rahmen ist fuer ein Bild zu gross.");
-  std::vector<T> aus(static_cast<std::size_t>(anzahl));
-  const int b = f.BitDepth;
-  const Av1Lumagewichte gewichte = Av1LumagewichteVon(f.MatrixCoefficients);
-  Formel fo;
-  fo.s = static_cast<double>(m) / ((1 << b) - 1);
-  fo.kr = gewichte.Kr;
-  fo.kb = gewichte.Kb;
-  fo.kg = 1 - fo.kr - fo.kb;
-  fo.mitte = static_cast<double>(1 << (b - 1));
-  fo.m = m;
-  fo.voll = f.FullRangeColor;
-  const bool farbe = !f.Monochrome && f.Planes.size() >= 3;
-  const int mc = f.MatrixCoefficients;
-  const int sx = farbe && mc != 0 ? f.SubsamplingX : 0, sy = farbe && mc != 0 ? f.SubsamplingY : 0;
-  const Av1FramePlane& Y = *f.Planes.at(0);
-  const Av1FramePlane* U = farbe ? f.Planes[1].get() : nullptr;
-  const Av1FramePlane* V = farbe ? f.Planes[2].get() : nullptr;
-  const int w = f.Width, h = f.Height;
-  // Rows read through pointers when every plane holds the picture's part, else through
-  // the clamped At.
-  auto haelt = [&](const Av1FramePlane* e, int ex, int ey) {
-    return e != nullptr && ex <= e->Width() && ey <= e->Height() &&
-           e->Samples().size() >= static_cast<std::size_t>(e->Width()) * static_cast<std::size_t>(e->Height());
-  };
-  const bool direkt = w > 0 && h > 0 && haelt(&Y, w, h) &&
-                      (!farbe || (haelt(U, ((w - 1) >> sx) + 1, ((h - 1) >> sy) + 1) &&
-                                  haelt(V, ((w - 1) >> sx) + 1, ((h - 1) >> sy) + 1)));
-  if (!direkt || b < 1 || b > 16) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const double u = farbe ? U->At(x >> sx, y >> sy) : 0, v = farbe ? V->At(x >> sx, y >> sy) : 0;
-        Pixel(fo, farbe, mc, Y.At(x, y), u, v, aus.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                                              static_cast<std::size_t>(x)) * 4);
-      }
-    return aus;
-  }
-  // Per sample value the terms the formula forms of it: the luma term, and for each
-  // chroma value its shares of red, green and blue.
+  return std::vector<T>(static_cast<std::size_t>(anzahl));
+}
+
+// The rows read through pointers: per sample value the terms the formula forms of it
+// (the luma term, and for each chroma value its shares of red, green and blue), a
+// sample outside the depth through the formula in place. S is the planes' sample type.
+template <class S, class T>
+void Tabellenweg(const Av1DecodedFrame& f, const Formel& fo, bool farbe, int sx, int sy, const Av1FremdeEbenen<S>& e,
+                 T* aus) {
+  const int b = f.BitDepth, m = fo.m, mc = f.MatrixCoefficients, w = f.Width, h = f.Height;
   const std::size_t werte = std::size_t{1} << b;
   std::vector<double> tY(werte), tR(werte), tB(werte), tGr(werte), tGb(werte);
   for (std::size_t i = 0; i < werte; ++i) {
@@ -141,10 +127,10 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
   }
   const auto grenze = static_cast<std::uint32_t>(werte);
   for (int y = 0; y < h; ++y) {
-    const std::int32_t* zy = Y.Samples().data() + static_cast<std::ptrdiff_t>(y) * Y.Width();
-    const std::int32_t* zu = farbe ? U->Samples().data() + static_cast<std::ptrdiff_t>(y >> sy) * U->Width() : nullptr;
-    const std::int32_t* zv = farbe ? V->Samples().data() + static_cast<std::ptrdiff_t>(y >> sy) * V->Width() : nullptr;
-    T* o = aus.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+    const S* zy = e.Daten[0] + static_cast<std::ptrdiff_t>(y) * e.Schritt[0];
+    const S* zu = farbe ? e.Daten[1] + static_cast<std::ptrdiff_t>(y >> sy) * e.Schritt[1] : nullptr;
+    const S* zv = farbe ? e.Daten[2] + static_cast<std::ptrdiff_t>(y >> sy) * e.Schritt[2] : nullptr;
+    T* o = aus + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
     for (int x = 0; x < w; ++x, o += 4) {
       const std::int32_t yr = zy[x];
       const std::int32_t ur = farbe ? zu[x >> sx] : 0, vr = farbe ? zv[x >> sx] : 0;
@@ -172,6 +158,72 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
       o[3] = static_cast<T>(m);
     }
   }
+}
+
+// Whether the frame's form has colour planes, and their subsampling as the conversion
+// reads it (none for RGB in the planes).
+struct Farbigkeit {
+  bool farbe;
+  int sx, sy;
+};
+Farbigkeit FarbigkeitVon(const Av1DecodedFrame& f, std::size_t ebenen) {
+  const bool farbe = !f.Monochrome && ebenen >= 3;
+  const int mc = f.MatrixCoefficients;
+  return {farbe, farbe && mc != 0 ? f.SubsamplingX : 0, farbe && mc != 0 ? f.SubsamplingY : 0};
+}
+
+template <class T>
+std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
+  std::vector<T> aus = Ausgabe<T>(f);
+  const int b = f.BitDepth;
+  const Formel fo = FormelFuer(f, m);
+  const auto [farbe, sx, sy] = FarbigkeitVon(f, f.Planes.size());
+  const int mc = f.MatrixCoefficients;
+  const Av1FramePlane& Y = *f.Planes.at(0);
+  const Av1FramePlane* U = farbe ? f.Planes[1].get() : nullptr;
+  const Av1FramePlane* V = farbe ? f.Planes[2].get() : nullptr;
+  const int w = f.Width, h = f.Height;
+  // Rows read through pointers when every plane holds the picture's part, else through
+  // the clamped At.
+  auto haelt = [&](const Av1FramePlane* e, int ex, int ey) {
+    return e != nullptr && ex <= e->Width() && ey <= e->Height() &&
+           e->Samples().size() >= static_cast<std::size_t>(e->Width()) * static_cast<std::size_t>(e->Height());
+  };
+  const bool direkt = w > 0 && h > 0 && haelt(&Y, w, h) &&
+                      (!farbe || (haelt(U, ((w - 1) >> sx) + 1, ((h - 1) >> sy) + 1) &&
+                                  haelt(V, ((w - 1) >> sx) + 1, ((h - 1) >> sy) + 1)));
+  if (!direkt || b < 1 || b > 16) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double u = farbe ? U->At(x >> sx, y >> sy) : 0, v = farbe ? V->At(x >> sx, y >> sy) : 0;
+        Pixel(fo, farbe, mc, Y.At(x, y), u, v, aus.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                                              static_cast<std::size_t>(x)) * 4);
+      }
+    return aus;
+  }
+  Av1FremdeEbenen<std::int32_t> e;
+  e.Daten[0] = Y.Samples().data();
+  e.Schritt[0] = Y.Width();
+  if (farbe) {
+    e.Daten[1] = U->Samples().data();
+    e.Schritt[1] = U->Width();
+    e.Daten[2] = V->Samples().data();
+    e.Schritt[2] = V->Width();
+  }
+  Tabellenweg(f, fo, farbe, sx, sy, e, aus.data());
+  return aus;
+}
+
+template <class S>
+std::vector<std::uint8_t> WandleFremde(const Av1DecodedFrame& f, const Av1FremdeEbenen<S>& e) {
+  if (f.BitDepth < 1 || f.BitDepth > 16)
+    throw BereichsFehler("form", std::to_string(f.BitDepth), "AV1: die Bittiefe liegt ausserhalb von 1 bis 16.");
+  std::vector<std::uint8_t> aus = Ausgabe<std::uint8_t>(f);
+  const auto [farbe, sx, sy] = FarbigkeitVon(f, e.Daten[1] && e.Daten[2] ? 3 : 1);
+  if (f.Width > 0 && f.Height > 0) {
+    if (!e.Daten[0]) throw NullArgumentFehler("ebenen", "AV1: die Luma-Ebene fehlt.");
+    Tabellenweg(f, FormelFuer(f, 255), farbe, sx, sy, e, aus.data());
+  }
   return aus;
 }
 
@@ -185,6 +237,14 @@ std::vector<std::uint8_t> Av1Reconstruction::ToRgba(const Av1DecodedFrame& frame
 std::vector<std::uint16_t> Av1Reconstruction::ToRgba64(const Av1DecodedFrame& frame) {
   if (frame.Planes.empty() || !frame.Planes[0]) throw NullArgumentFehler("frame", "AV1: der Rahmen hat keine Ebenen.");
   return Wandle<std::uint16_t>(frame, 65535);
+}
+
+std::vector<std::uint8_t> Av1Reconstruction::ToRgba(const Av1DecodedFrame& form, const Av1FremdeEbenen<std::uint8_t>& ebenen) {
+  return WandleFremde(form, ebenen);
+}
+
+std::vector<std::uint8_t> Av1Reconstruction::ToRgba(const Av1DecodedFrame& form, const Av1FremdeEbenen<std::uint16_t>& ebenen) {
+  return WandleFremde(form, ebenen);
 }
 
 }  // namespace ostrel::imaging

@@ -5,6 +5,7 @@
 // alpha): the image types live in the imaging library above this one, which wraps them.
 // The seam sits alone in its object, so a test can link a decoder of its own instead.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,15 @@ struct Av1DecodedFrame {
   bool operator==(const Av1DecodedFrame&) const = default;
 };
 
+// Planes of samples laid out as another decoder leaves them: plane i's row y starts at
+// Daten[i] + y * Schritt[i] (in samples). The benchmark hands the reference decoder's
+// planes to the same conversion code as ours, so both sides pay one conversion.
+template <class S>
+struct Av1FremdeEbenen {
+  const S* Daten[3] = {};
+  std::ptrdiff_t Schritt[3] = {};
+};
+
 class Av1Reconstruction {
  public:
   Av1Reconstruction() = delete;
@@ -60,11 +70,14 @@ class Av1Reconstruction {
   static std::optional<Av1DecodedFrame> Decode(Av1Bytes daten, std::string& grund);
   static std::vector<std::uint8_t> ToRgba(const Av1DecodedFrame& frame);
   static std::vector<std::uint16_t> ToRgba64(const Av1DecodedFrame& frame);
+  // ToRgba of planes held elsewhere, with the form (size, depth, subsampling, matrix,
+  // range) of `form`, whose own planes are not read.
+  static std::vector<std::uint8_t> ToRgba(const Av1DecodedFrame& form, const Av1FremdeEbenen<std::uint8_t>& ebenen);
+  static std::vector<std::uint8_t> ToRgba(const Av1DecodedFrame& form, const Av1FremdeEbenen<std::uint16_t>& ebenen);
 };
 
 // The luma weights Kr and Kb of the stream's matrix coefficients that the RGBA
-// conversion uses (BT.601 for any other code); the benchmark converts the reference
-// decoder's planes with the same ones.
+// conversion uses (BT.601 for any other code).
 struct Av1Lumagewichte {
   double Kr = 0.299, Kb = 0.114;
 };

@@ -15,13 +15,14 @@
 // block leaves past the frame's edge). Later that day, pinned to one core, load 9 before
 // and 12.5 to 13.5 after the tight loops, the AVX2 copies and the table-driven RGBA:
 // Av1_Rgba 3.42x -> 1.72x and 3.76x -> 2.31x, Av1_Ebenen 12.8x -> 7.59x and 6.14x -> 4.26x.
-// Av1_Rgba's anchor converts dav1d's planes with the formula evaluated per pixel, which
-// ours now takes from tables, so that pair's ratio gains more than the decoder did;
-// Av1_Ebenen is the decoder's own.
+// Until then Av1_Rgba's anchor converted dav1d's planes with the formula evaluated per
+// pixel while ours took it from tables, which flattered that pair; the anchor now converts
+// by ToRgba's own code, reading dav1d's 8- or 16-bit planes in place.
+// With that (7 rounds, load 8.5 to 9.0): Av1_Rgba 2.45x (4:2:0 8-bit) and 2.99x (4:4:4
+// 10-bit), the RGBA byte for byte dav1d's; Av1_Ebenen 7.35x and 4.06x.
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
 
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -67,60 +68,26 @@ bool Dav1dBild(const std::vector<std::uint8_t>& daten, F&& mit) {
   return gut;
 }
 
-// dav1d's planes to 8-bit RGBA by ToRgba's arithmetic.
+// dav1d's planes to 8-bit RGBA by ToRgba's own code, read in place: both sides pay the
+// same conversion.
 template <class T>
 std::vector<std::uint8_t> Wandle(const Dav1dPicture& p) {
-  const int w = p.p.w, h = p.p.h, b = p.p.bpc, m = 255;
-  std::vector<std::uint8_t> aus(std::size_t(w) * std::size_t(h) * 4);
-  const double s = static_cast<double>(m) / ((1 << b) - 1);
-  const int mc = p.seq_hdr->mtrx;
-  const ostrel::imaging::Av1Lumagewichte gewichte = ostrel::imaging::Av1LumagewichteVon(mc);
-  const double kr = gewichte.Kr, kb = gewichte.Kb;
-  const double kg = 1 - kr - kb;
-  const bool farbe = p.p.layout != DAV1D_PIXEL_LAYOUT_I400;
-  const bool voll = p.seq_hdr->color_range != 0;
-  const int sx = p.p.layout == DAV1D_PIXEL_LAYOUT_I444 ? 0 : 1, sy = p.p.layout == DAV1D_PIXEL_LAYOUT_I420 ? 1 : 0;
-  const auto rund = [m](double v) {
-    const double r = std::round(v);
-    if (!(r > 0)) return 0;
-    if (r >= m) return m;
-    return static_cast<int>(r);
-  };
-  const double mitte = static_cast<double>(1 << (b - 1));
-  const std::ptrdiff_t sy0 = p.stride[0] / std::ptrdiff_t(sizeof(T)), sc = p.stride[1] / std::ptrdiff_t(sizeof(T));
-  for (int y = 0; y < h; ++y) {
-    const T* zy = static_cast<const T*>(p.data[0]) + y * sy0;
-    const T* zu = farbe ? static_cast<const T*>(p.data[1]) + (y >> sy) * sc : nullptr;
-    const T* zv = farbe ? static_cast<const T*>(p.data[2]) + (y >> sy) * sc : nullptr;
-    std::uint8_t* o = aus.data() + std::size_t(y) * std::size_t(w) * 4;
-    for (int x = 0; x < w; ++x, o += 4) {
-      const double yraw = zy[x];
-      double r, g, bl;
-      if (!farbe) {
-        r = g = bl = yraw * s;
-      } else if (mc == 0) {
-        r = zv[x] * s;
-        g = yraw * s;
-        bl = zu[x] * s;
-      } else {
-        double yy = yraw * s;
-        double cb = (zu[x >> sx] - mitte) * s, cr = (zv[x >> sx] - mitte) * s;
-        if (!voll) {
-          yy = (yy - m * 16.0 / 255) * 255 / 219;
-          cb = cb * 1.1383928571428572;
-          cr = cr * 1.1383928571428572;
-        }
-        r = yy + 2 * (1 - kr) * cr;
-        bl = yy + 2 * (1 - kb) * cb;
-        g = yy - (2 * (1 - kr) * kr / kg) * cr - (2 * (1 - kb) * kb / kg) * cb;
-      }
-      o[0] = static_cast<std::uint8_t>(rund(r));
-      o[1] = static_cast<std::uint8_t>(rund(g));
-      o[2] = static_cast<std::uint8_t>(rund(bl));
-      o[3] = static_cast<std::uint8_t>(m);
-    }
+  ostrel::imaging::Av1DecodedFrame form;
+  form.Width = p.p.w;
+  form.Height = p.p.h;
+  form.BitDepth = p.p.bpc;
+  form.SubsamplingX = p.p.layout == DAV1D_PIXEL_LAYOUT_I444 ? 0 : 1;
+  form.SubsamplingY = p.p.layout == DAV1D_PIXEL_LAYOUT_I420 ? 1 : 0;
+  form.MatrixCoefficients = p.seq_hdr->mtrx;
+  form.Monochrome = p.p.layout == DAV1D_PIXEL_LAYOUT_I400;
+  form.FullRangeColor = p.seq_hdr->color_range != 0;
+  ostrel::imaging::Av1FremdeEbenen<T> e;
+  for (int i = 0; i < 3; ++i) {
+    e.Daten[i] = static_cast<const T*>(p.data[i]);
+    e.Schritt[i] = p.stride[i == 0 ? 0 : 1] / std::ptrdiff_t(sizeof(T));
   }
-  return aus;
+  if (form.Monochrome) e.Daten[1] = e.Daten[2] = nullptr;
+  return ostrel::imaging::Av1Reconstruction::ToRgba(form, e);
 }
 
 std::vector<std::uint8_t> Dav1dRgba(const std::vector<std::uint8_t>& daten) {

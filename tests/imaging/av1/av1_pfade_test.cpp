@@ -59,3 +59,48 @@ TEST(Av1Pfade, JederKorpusstromGleichAufBeidenPfaden) {
   EXPECT_GE(stroeme, 90);
   EXPECT_GE(bilder, 85);
 }
+
+namespace {
+
+// The frame's planes copied into samples of type S, rows `rand` samples longer than the
+// plane, as another decoder leaves them.
+template <class S>
+std::vector<std::uint8_t> AlsFremde(const Av1DecodedFrame& f, int rand) {
+  std::vector<std::vector<S>> kopien;
+  Av1FremdeEbenen<S> e;
+  for (std::size_t i = 0; i < f.Planes.size() && i < 3; ++i) {
+    const Av1FramePlane& p = *f.Planes[i];
+    const std::ptrdiff_t schritt = p.Width() + rand;
+    kopien.emplace_back(static_cast<std::size_t>(schritt * p.Height()), S{0});
+    for (int y = 0; y < p.Height(); ++y)
+      for (int x = 0; x < p.Width(); ++x)
+        kopien.back()[static_cast<std::size_t>(y * schritt + x)] = static_cast<S>(p.At(x, y));
+    e.Daten[i] = kopien.back().data();
+    e.Schritt[i] = schritt;
+  }
+  return Av1Reconstruction::ToRgba(f, e);
+}
+
+}  // namespace
+
+// The benchmark converts the reference decoder's planes by the same code: from 8- and
+// 16-bit planes with their own row steps it must give ToRgba's bytes.
+TEST(Av1Pfade, FremdeEbenenGebenDieselbenBytes) {
+  int bilder = 0;
+  for (const char* ordner : {OSTREL_AV1PROBEN, OSTREL_AV1REKON}) {
+    for (const auto& eintrag : std::filesystem::directory_iterator(ordner)) {
+      if (eintrag.path().extension() != ".obu") continue;
+      std::string grund;
+      const auto f = Av1Reconstruction::Decode(testspur::Datei(eintrag.path().string()), grund);
+      if (!f) continue;
+      const std::string name = eintrag.path().filename().string();
+      const auto eigene = Av1Reconstruction::ToRgba(*f);
+      EXPECT_TRUE(AlsFremde<std::uint16_t>(*f, 5) == eigene) << name;
+      if (f->BitDepth <= 8) {
+        EXPECT_TRUE(AlsFremde<std::uint8_t>(*f, 0) == eigene) << name;
+      }
+      ++bilder;
+    }
+  }
+  EXPECT_GE(bilder, 40);
+}
