@@ -304,12 +304,12 @@ class Block {
     const std::uint8_t z = l.zeichen[(fl & 15) | ((fl >> 8) & 0xF0)];
     const std::uint32_t neg = Entscheide(l.mq, l.tab, l.cx[z & 31]) ^ (z >> 7);
     const std::ptrdiff_t s = l.s;
-    *p = static_cast<std::uint16_t>(fl | Sig | (neg << 11));
+    *p = static_cast<std::uint16_t>(fl | Sig | neg * Neg);
     // Column-major: -1 is the sample above, -s the one to the left.
-    p[-1] = static_cast<std::uint16_t>(p[-1] | Su | (neg << 15));
-    p[1] = static_cast<std::uint16_t>(p[1] | N | (neg << 14));
-    p[-s] = static_cast<std::uint16_t>(p[-s] | E | (neg << 13));
-    p[s] = static_cast<std::uint16_t>(p[s] | W | (neg << 12));
+    p[-1] = static_cast<std::uint16_t>(p[-1] | Su | neg * NegS);
+    p[1] = static_cast<std::uint16_t>(p[1] | N | neg * NegN);
+    p[-s] = static_cast<std::uint16_t>(p[-s] | E | neg * NegE);
+    p[s] = static_cast<std::uint16_t>(p[s] | W | neg * NegW);
     p[-s - 1] |= SE;
     p[-s + 1] |= NE;
     p[s - 1] |= SW;

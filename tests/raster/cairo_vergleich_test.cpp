@@ -414,7 +414,9 @@ TEST(CairoVergleich, RaenderBisAufEineStufe) {
                       << " cairo " << w;
     }
     EXPECT_LE(hoechstens, fall.hoechstens) << fall.name;
-    if (fall.hoechstens < 8) EXPECT_LT(mehrAlsEins, Seite * Seite / 100) << fall.name;
+    if (fall.hoechstens < 8) {
+      EXPECT_LT(mehrAlsEins, Seite * Seite / 100) << fall.name;
+    }
     std::string datei = std::string("rand_") + fall.name;
     for (char& z : datei)
       if (!std::isalnum(static_cast<unsigned char>(z))) z = '_';
