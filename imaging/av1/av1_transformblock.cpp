@@ -265,9 +265,21 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   if (plane == 0 && UseFilterIntra)
     Av1IntraPrediction::PredictFilterIntraInto(FilterIntraMode, w, h, oben, links, ecke, BitDepth, pred);
   else
-    Av1IntraPrediction::PredictInto(mode, w, h, oben, links, ecke, haveAbove, haveLeft, BitDepth,
-                                    plane == 0 ? AngleDeltaY : AngleDeltaUV, Sequence.EnableIntraEdgeFilter,
-                                    FilterType(plane), maxX - x + 1, maxY - y + 1, pred, kantenSpeicher_);
+    Av1IntraPrediction::PredictInto({.Mode = mode,
+                                     .Width = w,
+                                     .Height = h,
+                                     .Above = oben,
+                                     .Left = links,
+                                     .TopLeft = ecke,
+                                     .HaveAbove = haveAbove,
+                                     .HaveLeft = haveLeft,
+                                     .BitDepth = BitDepth,
+                                     .AngleDelta = plane == 0 ? AngleDeltaY : AngleDeltaUV,
+                                     .EdgeFilter = Sequence.EnableIntraEdgeFilter,
+                                     .FilterType = FilterType(plane),
+                                     .AboveLimit = maxX - x + 1,
+                                     .LeftLimit = maxY - y + 1},
+                                    pred, kantenSpeicher_);
   Av1FramePlane& ziel = *Planes[Z(plane)];
   const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
   for (int py = y; py < y1 && x < x1; ++py)

@@ -99,8 +99,21 @@ std::vector<std::int32_t> Av1IntraPrediction::Predict(Av1IntraMode mode, int w, 
                                                       int leftLimit) {
   std::vector<std::int32_t> pred, speicher;
   if (w >= 1 && w <= 128 && h >= 1 && h <= 128) pred.resize(Z(w * h));
-  PredictInto(mode, w, h, above, left, topLeft, haveAbove, haveLeft, bitDepth, angleDelta, edgeFilter, filterType,
-              aboveLimit, leftLimit, pred, speicher);
+  PredictInto({.Mode = mode,
+               .Width = w,
+               .Height = h,
+               .Above = above,
+               .Left = left,
+               .TopLeft = topLeft,
+               .HaveAbove = haveAbove,
+               .HaveLeft = haveLeft,
+               .BitDepth = bitDepth,
+               .AngleDelta = angleDelta,
+               .EdgeFilter = edgeFilter,
+               .FilterType = filterType,
+               .AboveLimit = aboveLimit,
+               .LeftLimit = leftLimit},
+              pred, speicher);
   return pred;
 }
 
@@ -108,10 +121,16 @@ namespace {
 
 // The prediction itself, after PredictInto's checks; `speicher` holds 3 (2 (w + h) + 138)
 // values.
-void Vorhersage(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> above,
-                std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove, bool haveLeft, int bitDepth,
-                int angleDelta, bool edgeFilter, int filterType, int aboveLimit, int leftLimit,
-                std::span<std::int32_t> pred, std::int32_t* speicher) {
+void Vorhersage(const Av1IntraPrediction::Eingaben& e, std::span<std::int32_t> pred, std::int32_t* speicher) {
+  // Copied out once: the writes into pred could otherwise alias the record's fields and
+  // make every use in the loops a load.
+  const Av1IntraMode mode = e.Mode;
+  const int w = e.Width, h = e.Height;
+  const std::span<const std::int32_t> above = e.Above, left = e.Left;
+  const std::int32_t topLeft = e.TopLeft;
+  const bool haveAbove = e.HaveAbove, haveLeft = e.HaveLeft, edgeFilter = e.EdgeFilter;
+  const int bitDepth = e.BitDepth, angleDelta = e.AngleDelta, filterType = e.FilterType;
+  const int aboveLimit = e.AboveLimit, leftLimit = e.LeftLimit;
   const int m = static_cast<int>(mode);
   const int n = w + h, base = 1 << (bitDepth - 1);
   const int laenge = 2 * n + 10 + 2 * 64;
@@ -242,33 +261,27 @@ void Vorhersage(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> a
 }
 
 OSTREL_AV1_AVX2
-void VorhersageAvx2(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> above,
-                    std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove, bool haveLeft,
-                    int bitDepth, int angleDelta, bool edgeFilter, int filterType, int aboveLimit, int leftLimit,
-                    std::span<std::int32_t> pred, std::int32_t* speicher) {
-  Vorhersage(mode, w, h, above, left, topLeft, haveAbove, haveLeft, bitDepth, angleDelta, edgeFilter, filterType,
-             aboveLimit, leftLimit, pred, speicher);
+void VorhersageAvx2(const Av1IntraPrediction::Eingaben& e, std::span<std::int32_t> pred, std::int32_t* speicher) {
+  Vorhersage(e, pred, speicher);
 }
 
 }  // namespace
 
-void Av1IntraPrediction::PredictInto(Av1IntraMode mode, int w, int h, std::span<const std::int32_t> above,
-                                     std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove,
-                                     bool haveLeft, int bitDepth, int angleDelta, bool edgeFilter, int filterType,
-                                     int aboveLimit, int leftLimit, std::span<std::int32_t> pred,
+void Av1IntraPrediction::PredictInto(const Eingaben& e, std::span<std::int32_t> pred,
                                      std::vector<std::int32_t>& speicher) {
+  const int w = e.Width, h = e.Height;
   if (w < 1 || w > 128) throw BereichsFehler("width", std::to_string(w), "AV1: 1 bis 128 Bildpunkte.");
   if (h < 1 || h > 128) throw BereichsFehler("height", std::to_string(h), "AV1: 1 bis 128 Bildpunkte.");
-  PruefeTiefe(bitDepth);
-  if (angleDelta < -3 || angleDelta > 3)
-    throw BereichsFehler("angleDelta", std::to_string(angleDelta), "AV1: die Feinabweichung reicht von -3 bis 3.");
-  const int m = static_cast<int>(mode);
+  PruefeTiefe(e.BitDepth);
+  if (e.AngleDelta < -3 || e.AngleDelta > 3)
+    throw BereichsFehler("angleDelta", std::to_string(e.AngleDelta), "AV1: die Feinabweichung reicht von -3 bis 3.");
+  const int m = static_cast<int>(e.Mode);
   if (m >= 9 && m <= 11 && (!WeicheKante(w) || !WeicheKante(h)))
     throw BereichsFehler("width", std::nullopt,
                          "AV1: die weichen Modi kennen nur Kanten von 4 bis 64 als Zweierpotenz (hier " +
                              std::to_string(w) + "x" + std::to_string(h) + ").");
-  if ((haveAbove && above.empty()) || (haveLeft && left.empty()))
-    throw BereichsFehler(haveAbove && above.empty() ? "above" : "left", std::nullopt,
+  if ((e.HaveAbove && e.Above.empty()) || (e.HaveLeft && e.Left.empty()))
+    throw BereichsFehler(e.HaveAbove && e.Above.empty() ? "above" : "left", std::nullopt,
                          "AV1: die Kante ist leer, obwohl sie als vorhanden gilt.");
 
   if (pred.size() < Z(w * h))
@@ -277,11 +290,9 @@ void Av1IntraPrediction::PredictInto(Av1IntraMode mode, int w, int h, std::span<
   const int laenge = 2 * (w + h) + 10 + 2 * 64;
   if (speicher.size() < Z(3 * laenge)) speicher.resize(Z(3 * laenge));
   if (Av1Avx2Lanes())
-    VorhersageAvx2(mode, w, h, above, left, topLeft, haveAbove, haveLeft, bitDepth, angleDelta, edgeFilter, filterType,
-                   aboveLimit, leftLimit, pred, speicher.data());
+    VorhersageAvx2(e, pred, speicher.data());
   else
-    Vorhersage(mode, w, h, above, left, topLeft, haveAbove, haveLeft, bitDepth, angleDelta, edgeFilter, filterType,
-               aboveLimit, leftLimit, pred, speicher.data());
+    Vorhersage(e, pred, speicher.data());
 }
 
 std::vector<std::int32_t> Av1IntraPrediction::PredictFilterIntra(int filterMode, int w, int h,

@@ -23,12 +23,20 @@ class Av1IntraPrediction {
                                                       std::span<const std::int32_t> above,
                                                       std::span<const std::int32_t> left, std::int32_t topLeft,
                                                       int bitDepth);
+  // Predict's inputs as one record, for the reconstructor's call per transform block.
+  struct Eingaben {
+    Av1IntraMode Mode = Av1IntraMode::DcPred;
+    int Width = 0, Height = 0;
+    std::span<const std::int32_t> Above, Left;
+    std::int32_t TopLeft = 0;
+    bool HaveAbove = false, HaveLeft = false;
+    int BitDepth = 8, AngleDelta = 0;
+    bool EdgeFilter = false;
+    int FilterType = 0, AboveLimit = 0, LeftLimit = 0;
+  };
   // The same into the caller's buffers, which the reconstructor keeps from block to
   // block: out holds at least width * height samples, scratch grows as needed.
-  static void PredictInto(Av1IntraMode mode, int width, int height, std::span<const std::int32_t> above,
-                          std::span<const std::int32_t> left, std::int32_t topLeft, bool haveAbove, bool haveLeft,
-                          int bitDepth, int angleDelta, bool edgeFilter, int filterType, int aboveLimit,
-                          int leftLimit, std::span<std::int32_t> out, std::vector<std::int32_t>& scratch);
+  static void PredictInto(const Eingaben& e, std::span<std::int32_t> out, std::vector<std::int32_t>& scratch);
   static void PredictFilterIntraInto(int filterMode, int width, int height, std::span<const std::int32_t> above,
                                      std::span<const std::int32_t> left, std::int32_t topLeft, int bitDepth,
                                      std::span<std::int32_t> out);

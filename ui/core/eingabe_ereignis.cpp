@@ -14,9 +14,9 @@ namespace {
 bool IstHoch(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IstTief(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-void PruefeArt(EingabeArt art, std::initializer_list<int> erlaubt, const char* meldung) {
-  for (int a : erlaubt)
-    if (static_cast<int>(art) == a) return;
+void PruefeArt(EingabeArt art, std::initializer_list<EingabeArt> erlaubt, const char* meldung) {
+  for (EingabeArt a : erlaubt)
+    if (art == a) return;
   throw BereichsFehler("art", std::to_string(static_cast<int>(art)), meldung);
 }
 
@@ -38,7 +38,10 @@ EingabeEreignis EingabeEreignis::Zeiger(EingabeArt art, std::uint32_t zeigerId, 
                                         ZeigerTasten tasten, ZeigerTasten geaenderteTaste,
                                         ModifierKeys modifikatoren, std::int64_t zeit, double x, double y,
                                         float druck) {
-  PruefeArt(art, {0, 1, 2, 4, 5}, "Keine Zeigerart (für das Rad gilt EingabeEreignis.Rad).");
+  PruefeArt(art,
+            {EingabeArt::ZeigerGedrueckt, EingabeArt::ZeigerBewegt, EingabeArt::ZeigerLosgelassen,
+             EingabeArt::ZeigerVerlassen, EingabeArt::ZeigerAbgebrochen},
+            "Keine Zeigerart (für das Rad gilt EingabeEreignis.Rad).");
   EingabeEreignis e;
   e.art_ = art;
   e.zeit_ = zeit;
@@ -95,7 +98,8 @@ EingabeEreignis EingabeEreignis::Zurueck(std::int64_t zeit) {
 
 EingabeEreignis EingabeEreignis::Komposition(EingabeArt art, std::u16string_view text, std::int32_t cursor,
                                              std::int64_t zeit) {
-  PruefeArt(art, {9, 10, 11}, "Keine Kompositionsart.");
+  PruefeArt(art, {EingabeArt::KompositionBeginn, EingabeArt::KompositionAenderung, EingabeArt::KompositionEnde},
+            "Keine Kompositionsart.");
   if (text.size() > HoechstensKompositionstext) {
     std::size_t n = HoechstensKompositionstext;
     if (IstHoch(text[n - 1])) --n;  // never split a surrogate pair
@@ -114,7 +118,8 @@ EingabeEreignis EingabeEreignis::Komposition(EingabeArt art, std::u16string_view
 
 EingabeEreignis EingabeEreignis::Ablage(EingabeArt art, DataObjectPtr daten, DragDropEffects erlaubt,
                                         ModifierKeys modifikatoren, std::int64_t zeit, double x, double y) {
-  PruefeArt(art, {13, 14, 15}, "Keine Art einer Ablage.");
+  PruefeArt(art, {EingabeArt::AblageDarueber, EingabeArt::AblageVerlassen, EingabeArt::AblageAbgelegt},
+            "Keine Art einer Ablage.");
   EingabeEreignis e;
   e.art_ = art;
   e.zeit_ = zeit;

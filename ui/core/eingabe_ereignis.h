@@ -66,7 +66,8 @@ class EingabeEreignis {
   std::int32_t get_KompositionsCursor() const noexcept { return cursor_; }
   const DataObjectPtr& get_Daten() const noexcept { return daten_; }
   DragDropEffects get_Erlaubt() const noexcept { return erlaubt_; }
-  bool get_IstZeiger() const noexcept { return static_cast<std::uint8_t>(art_) <= 5; }
+  // The pointer kinds come first in EingabeArt.
+  bool get_IstZeiger() const noexcept { return art_ <= EingabeArt::ZeigerAbgebrochen; }
 
   // NaN equals NaN; the data object compares by identity.
   friend bool operator==(const EingabeEreignis& a, const EingabeEreignis& b) noexcept;

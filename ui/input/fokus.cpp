@@ -357,8 +357,9 @@ void EingabeVerwaltung::MeldeTexteingabe(UIElement* quelle, bool imeErlaubt, dou
   z.Aktiv = true;
   z.ImeErlaubt = imeErlaubt;
   z.Caret = caret;
-  z.Tastatur = static_cast<std::uint8_t>(tastatur) >= 9 ? Tastaturart::Text : tastatur;
-  z.Aktion = static_cast<std::uint8_t>(aktion) >= 6 ? Eingabeaktion::Standard : aktion;
+  // A value past the last kind (cast from a number) falls back to the default.
+  z.Tastatur = tastatur > Tastaturart::Suche ? Tastaturart::Text : tastatur;
+  z.Aktion = aktion > Eingabeaktion::Senden ? Eingabeaktion::Standard : aktion;
   z.Mehrzeilig = mehrzeilig;
   z.Kennwort = kennwort;
   i_->SetzeTexteingabe(z);

@@ -4,10 +4,12 @@
 // green x & 255, blue y & 255. AV1: (0, 128, 255) at the sequence header's size.
 #include "imaging/av1/av1_rekonstruktion.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
+#include "tests/imaging/heif/attrappe.h"
 
 namespace ostrel::imaging {
 
 HevcPictureDecoder::Picture HevcPictureDecoder::DecodePicture(HevcBytes spsNal, HevcBytes ppsNal, HevcBytes sliceNal) {
+  if (attrappe::VorDemBild) attrappe::VorDemBild();
   const HevcSequenceParameterSet sps = HevcSequenceParameterSet::Parse(spsNal);
   const HevcPictureParameterSet pps = HevcPictureParameterSet::Parse(ppsNal);
   const HevcSliceHeader kopf = HevcSliceHeader::Parse(sliceNal, &sps, &pps);

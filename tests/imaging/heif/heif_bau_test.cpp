@@ -1,7 +1,7 @@
 // The HEIF reader on writer-built files, with a fake pixel decoder (attrappe.cpp) that
 // paints a known picture of the coded size: one table of edge cases, one of damage
-// (exact message or status), the grid's pixels, four threads at once, and a property
-// of the box list.
+// (exact message or status), one of what the pixel guard lets through, the grid's
+// pixels, four threads at once, and a property of the box list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "imaging/heif/heif_intern.h"
 #include "imaging/heif_decoder.h"
 #include "tests/graphics/png_schreiben.h"
+#include "tests/imaging/heif/attrappe.h"
 #include "tests/imaging/spur_intern.h"
 
 namespace ostrel::imaging {
@@ -256,6 +257,52 @@ TEST(HeifBau, Beschaedigt) {
   ohneTyp[4] = 'x';  // ftyp becomes xtyp
   EXPECT_EQ(MeldungVon([&] { HeifDecoder::Parse(ohneTyp); }), "UngueltigeDaten: Kein HEIF (ftyp-Box fehlt).");
   EXPECT_EQ(MeldungVon([&] { HeifDecoder::Parse({}); }), "UngueltigeDaten: Kein HEIF (ftyp-Box fehlt).");
+}
+
+// The guard around the pixel decoders absorbs what they do not support and nothing
+// else: an argument error or an invalid operation out of a decoder is a fault of the
+// code, damage of the item's bytes is damage, a limit is a limit. Each leaves Parse as
+// the object it is, with or without the damage mark.
+TEST(HeifBau, PixelschutzLaesstFehlgebrauchDurch) {
+  struct Wurf {
+    const char* name;
+    std::function<void()> wirf;
+    const char* erwartet;  // "Art: Meldung", or the status
+    bool beschaedigt = false;
+  };
+  const std::vector<Wurf> faelle = {
+      {"Argument", [] { throw ArgumentFehler("Attrappe: falsches Argument.", "n"); },
+       "ArgumentFehler: Attrappe: falsches Argument."},
+      {"Bereich", [] { throw BereichsFehler("n", "7", "Attrappe: ausser Reichweite."); },
+       "BereichsFehler: Attrappe: ausser Reichweite."},
+      {"Operation", [] { throw UngueltigeOperation("Attrappe: nicht jetzt."); },
+       "UngueltigeOperation: Attrappe: nicht jetzt."},
+      {"Schaden", [] { throw BeschaedigteDaten("Attrappe: Slice kaputt."); }, "UngueltigeDaten: Attrappe: Slice kaputt.",
+       true},
+      {"Schaden als Bereich", [] { throw BeschaedigterBereich("pos", std::nullopt, "Attrappe: ueber das Ende."); },
+       "BereichsFehler: Attrappe: ueber das Ende.", true},
+      {"Grenze", [] { throw GrenzeUeberschritten::Bildpunkte("HEVC", 70000, 70000, 1); },
+       "NichtUnterstuetzt: HEVC: das Bild ist mit 70000x70000 Bildpunkten zu gross (hoechstens 1)."},
+      {"nicht unterstuetzt", [] { throw NichtUnterstuetzt("Attrappe: Werkzeug fehlt."); },
+       "HEVC-Container + SPS geparst (kodiert 64x64, Chroma 4:2:0, 8 bit; Bitstrom 12 Bytes). Pixel nicht dekodiert "
+       "(nicht unterstuetzter Merkmalssatz; v1-Grenze)."},
+  };
+  const auto datei = Bau("einfach");
+  for (const Wurf& f : faelle) {
+    attrappe::VorDemBild = f.wirf;
+    std::string ist;
+    bool beschaedigt = false;
+    try {
+      ist = HeifDecoder::Parse(datei).Status;
+    } catch (const Fehler& e) {
+      ist = std::string(e.Art()) + ": " + e.Meldung();
+      beschaedigt = dynamic_cast<const Beschaedigung*>(&e) != nullptr;
+    }
+    EXPECT_EQ(ist, f.erwartet) << f.name;
+    EXPECT_EQ(beschaedigt, f.beschaedigt) << f.name;
+  }
+  attrappe::VorDemBild = nullptr;
+  EXPECT_EQ(HeifDecoder::Parse(datei).Status, "HEVC-Intra-Bild dekodiert (64x64, Chroma 4:2:0, 8 bit).");
 }
 
 TEST(HeifBau, VierFaedenZugleich) {

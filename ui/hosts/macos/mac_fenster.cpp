@@ -374,7 +374,7 @@ void MacFenster::Taste(Handle e, bool runter) {
     Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
   }
   // Command or Control held means a shortcut, not text.
-  if (!runter || geschlossen_ || (static_cast<std::uint8_t>(mod) & (static_cast<std::uint8_t>(ModifierKeys::Control) | static_cast<std::uint8_t>(ModifierKeys::Windows)))) return;
+  if (!runter || geschlossen_ || (mod & (ModifierKeys::Control | ModifierKeys::Windows)) != ModifierKeys::None) return;
   if (eingabeMethode_) {
     ObjC::Pool pool;
     ObjC::V(ansicht_, S("interpretKeyEvents:"), ObjC::Id(K("NSArray"), S("arrayWithObject:"), e));
