@@ -7,11 +7,16 @@ namespace ostrel::imaging::hevc_intern {
 void Decoder::DecodeAllCtbs() {
   const bool wpp = pps_.EntropyCodingSyncEnabled && !sh_.EntryPointOffsets.empty();
   const std::size_t laenge = daten_.size() - anfang_;
+  const auto pruefeStart = [&] {
+    if (!cabac_.StartGueltig()) throw BeschaedigteDaten("HEVC: ungueltiger Anfang der Slice-Daten.");
+  };
+  pruefeStart();
   for (int ry = 0; ry < ctbH_; ++ry) {
     NeueCtbReihe(ry);
     if (wpp && ry > 0) {
       const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(zeilenStart_[static_cast<std::size_t>(ry)]), laenge);
       cabac_ = HevcCabacDecoder(daten_.data() + anfang_ + start, laenge - start);
+      pruefeStart();
       ctx_ = ctbW_ >= 2 ? gespeichert_ : HevcContextModels(sh_.SliceQpY);
       qpPrev_ = sh_.SliceQpY;
     }

@@ -64,6 +64,9 @@ class HevcCabacDecoder {
     return n > 0 ? (v << n) | BypassBlock(n) : v;
   }
   std::uint32_t DecodeTerminate() noexcept;
+  // Right after construction: an encoder never starts with an offset of 510 or 511, and
+  // from there a bypass quotient could exceed its bit count.
+  bool StartGueltig() const noexcept { return (wert_ >> bits_) < 510; }
 
  private:
   // 1 <= n <= 16: at most 23 spare bits below the 9-bit offset fit the 32-bit value.

@@ -233,10 +233,10 @@ hevctest::Bytes BauSps(const SpsWahl& s) {
 
 hevctest::Bytes BauPps() { return hevctest::PlainPps(); }
 
-hevctest::Bytes BauSlice(std::uint32_t typ) {
+hevctest::Bytes BauSlice(std::uint32_t typ, std::uint32_t daten = 0) {
   hevctest::BitSchreiber w;
   w.Bit(1).Bit(0).Ue(0).Ue(typ).Se(0).Bit(1);
-  w.Bits(0, 32);
+  w.Bits(daten, 32);
   return w.Nal(19);
 }
 
@@ -245,22 +245,25 @@ TEST(HevcDekoder, AbgelehnteParametersaetze) {
     const char* Name;
     SpsWahl Sps;
     std::uint32_t SliceTyp;
+    std::uint32_t SliceDaten;
     const char* Art;
     const char* Text;
   };
   const Zeile zeilen[] = {
-      {"getrennte Farbebenen", {3, 8, 8, 5, true}, 2, "NichtUnterstuetzt",
+      {"getrennte Farbebenen", {3, 8, 8, 5, true}, 2, 0, "NichtUnterstuetzt",
        "HEVC mit getrennten Farbebenen (separate_colour_plane) wird nicht unterstuetzt."},
-      {"12/12 Bit", {1, 12, 12, 5, false}, 2, "NichtUnterstuetzt",
+      {"12/12 Bit", {1, 12, 12, 5, false}, 2, 0, "NichtUnterstuetzt",
        "HEVC mit 12/12 Bit wird nicht unterstuetzt (nur 8 oder 10 Bit, Helligkeit und Farbe gleich tief)."},
-      {"8/10 Bit mit Farbe", {1, 8, 10, 5, false}, 2, "NichtUnterstuetzt",
+      {"8/10 Bit mit Farbe", {1, 8, 10, 5, false}, 2, 0, "NichtUnterstuetzt",
        "HEVC mit 8/10 Bit wird nicht unterstuetzt (nur 8 oder 10 Bit, Helligkeit und Farbe gleich tief)."},
-      {"P-Slice", {1, 8, 8, 5, false}, 1, "NichtUnterstuetzt", "Nur I-Slices werden unterstuetzt."},
-      {"Transform 64", {1, 8, 8, 6, false}, 2, "UngueltigeDaten", "Ungueltige Blockgroesse 64."},
+      {"P-Slice", {1, 8, 8, 5, false}, 1, 0, "NichtUnterstuetzt", "Nur I-Slices werden unterstuetzt."},
+      {"Transform 64", {1, 8, 8, 6, false}, 2, 0, "UngueltigeDaten", "Ungueltige Blockgroesse 64."},
+      // the arithmetic decoder's first nine bits 511, which no encoder writes
+      {"Anfang 511", {1, 8, 8, 5, false}, 2, 0xFF800000u, "UngueltigeDaten", "HEVC: ungueltiger Anfang der Slice-Daten."},
   };
   for (const Zeile& z : zeilen) {
     SCOPED_TRACE(z.Name);
-    EXPECT_EQ(testspur::MeldungVon([&] { HevcPictureDecoder::DecodePicture(BauSps(z.Sps), BauPps(), BauSlice(z.SliceTyp)); }),
+    EXPECT_EQ(testspur::MeldungVon([&] { HevcPictureDecoder::DecodePicture(BauSps(z.Sps), BauPps(), BauSlice(z.SliceTyp, z.SliceDaten)); }),
               std::string(z.Art) + ": " + z.Text);
   }
   // monochrome with luma 8 and chroma 10 is accepted; its picture is grey
