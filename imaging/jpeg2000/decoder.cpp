@@ -51,12 +51,12 @@ void InverseReversibleColorTransform(std::int32_t* y0, std::int32_t* y1, std::in
   }
 }
 
-void InverseIrreversibleColorTransform(double* y0, double* y1, double* y2, std::size_t n) {
+void InverseIrreversibleColorTransform(float* y0, float* y1, float* y2, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
-    const double a = y0[i], b = y1[i], c = y2[i];
-    y0[i] = a + 1.402 * c;
-    y1[i] = a - 0.344136 * b - 0.714136 * c;
-    y2[i] = a + 1.772 * b;
+    const float a = y0[i], b = y1[i], c = y2[i];
+    y0[i] = a + 1.402f * c;
+    y1[i] = a - 0.344136f * b - 0.714136f * c;
+    y2[i] = a + 1.772f * b;
   }
 }
 
@@ -111,7 +111,7 @@ void Bloecke(const Kopf& k, Bytes kachel, std::int32_t bittiefe, TileKomponente<
       const Jpeg2000Band& band = baender[static_cast<std::size_t>(pb.Band)];
       const std::int64_t bw = band.Bereich.Breite();
       double schritt = 1;
-      if constexpr (std::is_same_v<T, double>) {
+      if constexpr (std::is_same_v<T, float>) {
         const auto& sq = (*k.q.Bands)[static_cast<std::size_t>(pb.Band)];
         schritt = Jpeg2000Quantization::StepSize(bittiefe + Jpeg2000Quantization::SubbandGain(band.Orientation),
                                                  sq.Exponent, sq.Mantissa);
@@ -206,9 +206,9 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
       }
     }
   } else {
-  // The 9/7 path: every level but the last in double per component; the last one in
+  // The 9/7 path: every level but the last in floats per component; the last one in
   // column strips, together for the components the colour transform joins, each strip
-  // transformed and converted into the image's plane at once, so no tile-sized double
+  // transformed and converted into the image's plane at once, so no tile-sized float
   // plane is made. A component no code-block gave data to is zero after the wavelet: its
   // bands and synthesis are left out.
   const bool mct = k.cs.CodingStyle.UseMct;
@@ -218,9 +218,9 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
   const Jpeg2000Rect r1 = g.Resolutions[static_cast<std::size_t>(k.nl)].Bereich;
   const std::int64_t h = tile.Hoehe();
   constexpr std::int64_t Streifenbreite = 256;
-  std::vector<std::vector<double>> puffer(3);
+  std::vector<std::vector<float>> puffer(3);
   for (const auto& gruppe : gruppen) {
-    std::vector<std::vector<double>> tief(gruppe.size());
+    std::vector<std::vector<float>> tief(gruppe.size());
     std::vector<bool> daten(gruppe.size(), false);
     for (std::size_t i = 0; i < gruppe.size(); ++i) {
       auto& t = tk[gruppe[i]];
@@ -229,14 +229,14 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
       Bloecke(k, kachel, komps[gruppe[i]].BitDepth, t);
       if (k.nl > 0) tief[i] = Synthese(t, k.nl - 1);
     }
-    std::vector<double*> wert(gruppe.size());
+    std::vector<float*> wert(gruppe.size());
     std::vector<std::int64_t> abstand(gruppe.size());
     for (std::int64_t sx = 0; sx < w; sx += Streifenbreite) {
       const std::int64_t ex = std::min(w, sx + Streifenbreite), sb = ex - sx;
       for (std::size_t i = 0; i < gruppe.size(); ++i) {
         auto& t = tk[gruppe[i]];
         if (!daten[i]) {
-          puffer[i].assign(static_cast<std::size_t>(sb * h), 0.0);
+          puffer[i].assign(static_cast<std::size_t>(sb * h), 0.0f);
           wert[i] = puffer[i].data();
           abstand[i] = sb;
         } else if (k.nl == 0) {
@@ -262,12 +262,12 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
         const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
         const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
         for (std::int64_t y = 0; y < h; ++y) {
-          const double* q = wert[i] + y * abstand[i];
+          const float* q = wert[i] + y * abstand[i];
           std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0 + sx;
           for (std::int64_t x = 0; x < sb; ++x) {
             // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
             // the floor by truncation and one step, without a library call per sample.
-            const double t = q[x] + 0.5 + static_cast<double>(shift);
+            const double t = static_cast<double>(q[x]) + 0.5 + static_cast<double>(shift);
             std::int64_t v;
             if (!(t >= static_cast<double>(lo))) {
               v = lo;
@@ -388,7 +388,7 @@ Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes data) {
       if (st.Reversible)
         Kachel<std::int32_t>(kopf, kachel, tile, bild, ebenen);
       else
-        Kachel<double>(kopf, kachel, tile, bild, ebenen);
+        Kachel<float>(kopf, kachel, tile, bild, ebenen);
     }
   bild.Samples = MacheListe(std::move(ebenen));
   bild.Precision = MacheListe(std::move(tiefe));

@@ -440,9 +440,9 @@ void Jpeg2000Ebcot::DecodeInto(Bytes data, std::int32_t width, std::int32_t heig
                                double schritt, Arbeit& arbeit) {
   const bool gelaufen = Dekodiere(data, width, height, bitPlanes, orientation, passes, arbeit,
                                   [&](std::int32_t x, std::int32_t y, std::int32_t q, bool bisNull) {
-                                    if constexpr (std::is_same_v<T, double>)
-                                      ziel[x + y * abstand] =
-                                          Jpeg2000Quantization::Dequantize(q, schritt, bisNull ? 0.5 : 0.0);
+                                    if constexpr (std::is_same_v<T, float>)
+                                      ziel[x + y * abstand] = static_cast<float>(
+                                          Jpeg2000Quantization::Dequantize(q, schritt, bisNull ? 0.5 : 0.0));
                                     else
                                       ziel[x + y * abstand] = q;
                                   });
@@ -453,7 +453,7 @@ void Jpeg2000Ebcot::DecodeInto(Bytes data, std::int32_t width, std::int32_t heig
 template void Jpeg2000Ebcot::DecodeInto(Bytes, std::int32_t, std::int32_t, std::int32_t, Jpeg2000Subband,
                                         std::int32_t, std::int32_t*, std::int64_t, double, Arbeit&);
 template void Jpeg2000Ebcot::DecodeInto(Bytes, std::int32_t, std::int32_t, std::int32_t, Jpeg2000Subband,
-                                        std::int32_t, double*, std::int64_t, double, Arbeit&);
+                                        std::int32_t, float*, std::int64_t, double, Arbeit&);
 
 std::vector<std::int32_t> Jpeg2000Ebcot::Decode(Bytes data, std::int32_t width, std::int32_t height,
                                                 std::int32_t bitPlanes, Jpeg2000Subband orientation,

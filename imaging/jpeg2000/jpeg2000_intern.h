@@ -306,7 +306,7 @@ struct Jpeg2000Ebcot {
     std::vector<std::uint32_t> betrag;
   };
   // Writes the block's values to ziel[x + y * abstand]: quantization indices as Decode
-  // gives them (T = int32_t), or dequantized by `schritt` (T = double), a coefficient
+  // gives them (T = int32_t), or dequantized by `schritt` (T = float), a coefficient
   // decoded down to bit-plane 0 half a step out.
   template <class T>
   static void DecodeInto(Bytes data, std::int32_t width, std::int32_t height, std::int32_t bitPlanes,
@@ -411,13 +411,13 @@ struct Jpeg2000Wavelet {
 };
 
 struct Jpeg2000Wavelet97 {
-  static void Inverse1D(double* x, std::int64_t n, bool ungerade);
+  static void Inverse1D(float* x, std::int64_t n, bool ungerade);
 };
 
 struct Jpeg2000Dwt {
   // Combines the image of resolution r - 1 (`tief`) with the three bands
   // of resolution r into the image of resolution r (rectangle `r1`). T is int32_t (5/3)
-  // or double (9/7).
+  // or float (9/7).
   template <class T>
   static std::vector<T> Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
                               const std::vector<T>& hh, const Jpeg2000Rect& r1);
@@ -442,7 +442,7 @@ struct Jpeg2000Dwt {
 std::int64_t IndexOf(Bytes data, std::uint8_t a, std::uint8_t b);
 
 void InverseReversibleColorTransform(std::int32_t* y0, std::int32_t* y1, std::int32_t* y2, std::size_t n);
-void InverseIrreversibleColorTransform(double* y0, double* y1, double* y2, std::size_t n);
+void InverseIrreversibleColorTransform(float* y0, float* y1, float* y2, std::size_t n);
 
 // The samples limit over all components (the pixel limit times four).
 inline constexpr std::int64_t HoechstensAbtastwerte = 256'000'000;

@@ -1,7 +1,9 @@
 // Inverse wavelets, one resolution at a time: the low-pass image of the level below and
 // the three detail bands are interleaved by the parity of their absolute coordinates,
 // then rows and then columns are lifted. The 5/3 path stays in 32-bit integers that
-// wrap (damaged data may overflow, exact data never does); the 9/7 path is in double.
+// wrap (damaged data may overflow, exact data never does); the 9/7 path is in
+// single precision, as the reference decoders compute it, so its bands take half the
+// memory and twice the vector lanes.
 #include <algorithm>
 #include <type_traits>
 
@@ -51,11 +53,11 @@ inline void SchrittSpalten(T* a, std::int64_t w, std::int64_t h, std::int64_t ab
   }
 }
 
-constexpr double K = 1.230174104914001;
-constexpr double Delta = 0.443506852043971;
-constexpr double Gamma = 0.882911075530934;
-constexpr double Beta = -0.052980118572961;
-constexpr double Alpha = -1.586134342059924;
+constexpr float K = 1.230174104914001f;
+constexpr float Delta = 0.443506852043971f;
+constexpr float Gamma = 0.882911075530934f;
+constexpr float Beta = -0.052980118572961f;
+constexpr float Alpha = -1.586134342059924f;
 
 template <class Zeile>
 void Lift53(Zeile&& schritt) {
@@ -65,20 +67,20 @@ void Lift53(Zeile&& schritt) {
 
 template <class Zeile>
 void Lift97OhneSkalierung(Zeile&& schritt) {
-  schritt(0, [](double x, double l, double r) { return x - Delta * (l + r); });
-  schritt(1, [](double x, double l, double r) { return x - Gamma * (l + r); });
-  schritt(0, [](double x, double l, double r) { return x - Beta * (l + r); });
-  schritt(1, [](double x, double l, double r) { return x - Alpha * (l + r); });
+  schritt(0, [](float x, float l, float r) { return x - Delta * (l + r); });
+  schritt(1, [](float x, float l, float r) { return x - Gamma * (l + r); });
+  schritt(0, [](float x, float l, float r) { return x - Beta * (l + r); });
+  schritt(1, [](float x, float l, float r) { return x - Alpha * (l + r); });
 }
 
 template <class Skaliere, class Zeile>
 void Lift97(Skaliere&& skaliere, Zeile&& schritt) {
   skaliere(0, K);
-  skaliere(1, 1.0 / K);
-  schritt(0, [](double x, double l, double r) { return x - Delta * (l + r); });
-  schritt(1, [](double x, double l, double r) { return x - Gamma * (l + r); });
-  schritt(0, [](double x, double l, double r) { return x - Beta * (l + r); });
-  schritt(1, [](double x, double l, double r) { return x - Alpha * (l + r); });
+  skaliere(1, 1.0f / K);
+  schritt(0, [](float x, float l, float r) { return x - Delta * (l + r); });
+  schritt(1, [](float x, float l, float r) { return x - Gamma * (l + r); });
+  schritt(0, [](float x, float l, float r) { return x - Beta * (l + r); });
+  schritt(1, [](float x, float l, float r) { return x - Alpha * (l + r); });
 }
 
 }  // namespace
@@ -93,7 +95,7 @@ void Jpeg2000Wavelet::Inverse1D(std::int32_t* x, std::int64_t n, bool ungerade) 
   Lift53([&](int paritaet, auto f) { Schritt(x, n, (paritaet + u) & 1, f); });
 }
 
-void Jpeg2000Wavelet97::Inverse1D(double* x, std::int64_t n, bool ungerade) {
+void Jpeg2000Wavelet97::Inverse1D(float* x, std::int64_t n, bool ungerade) {
   if (n <= 0) return;
   if (n == 1) {
     if (ungerade) x[0] /= 2;
@@ -101,7 +103,7 @@ void Jpeg2000Wavelet97::Inverse1D(double* x, std::int64_t n, bool ungerade) {
   }
   const int u = ungerade ? 1 : 0;
   Lift97(
-      [&](int paritaet, double k) {
+      [&](int paritaet, float k) {
         for (std::int64_t j = (paritaet + u) & 1; j < n; j += 2) x[j] *= k;
       },
       [&](int paritaet, auto f) { Schritt(x, n, (paritaet + u) & 1, f); });
@@ -121,7 +123,7 @@ void Spalten(std::int32_t* a, std::int64_t w, std::int64_t h, std::int64_t absta
 
 // The 9/7 columns of a 2-D step whose scaling by K and 1 / K came with the interleave
 // (a row's scale commutes with the lifting of rows).
-void Spalten(double* a, std::int64_t w, std::int64_t h, std::int64_t abstand, bool ungerade) {
+void Spalten(float* a, std::int64_t w, std::int64_t h, std::int64_t abstand, bool ungerade) {
   if (h == 1) {
     if (ungerade)
       for (std::int64_t i = 0; i < w; ++i) a[i] /= 2;
@@ -132,7 +134,7 @@ void Spalten(double* a, std::int64_t w, std::int64_t h, std::int64_t abstand, bo
 }
 
 inline void Zeile(std::int32_t* x, std::int64_t n, bool u) { Jpeg2000Wavelet::Inverse1D(x, n, u); }
-inline void Zeile(double* x, std::int64_t n, bool ungerade) {
+inline void Zeile(float* x, std::int64_t n, bool ungerade) {
   if (n <= 1) {
     if (n == 1 && ungerade) x[0] /= 2;
     return;
@@ -174,11 +176,11 @@ void Kern(const std::vector<T>& tief, const std::vector<T>& hl, const std::vecto
     T* z = ziel + y * abstand;
     T* gerade = z + (pl - a);
     T* ungerade = z + (ph - a);
-    if constexpr (std::is_same_v<T, double>) {
+    if constexpr (std::is_same_v<T, float>) {
       // The 9/7 scaling of both directions, applied here once: K for low-pass, 1 / K
       // for high-pass, only along a direction longer than one sample.
-      const double fy = h > 1 ? (tiefZeile ? K : 1.0 / K) : 1.0;
-      const double fl = fy * (w > 1 ? K : 1.0), fh = fy * (w > 1 ? 1.0 / K : 1.0);
+      const float fy = h > 1 ? (tiefZeile ? K : 1.0f / K) : 1.0f;
+      const float fl = fy * (w > 1 ? K : 1.0f), fh = fy * (w > 1 ? 1.0f / K : 1.0f);
       for (std::int64_t i = 0; i < zl; ++i) gerade[2 * i] = links[i] * fl;
       for (std::int64_t i = 0; i < zh; ++i) ungerade[2 * i] = rechts[i] * fh;
     } else {
@@ -228,15 +230,15 @@ Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<T>& tief, con
 template std::vector<std::int32_t> Jpeg2000Dwt::Stufe(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const Jpeg2000Rect&);
-template std::vector<double> Jpeg2000Dwt::Stufe(const std::vector<double>&, const std::vector<double>&,
-                                                const std::vector<double>&, const std::vector<double>&,
-                                                const Jpeg2000Rect&);
+template std::vector<float> Jpeg2000Dwt::Stufe(const std::vector<float>&, const std::vector<float>&,
+                                               const std::vector<float>&, const std::vector<float>&,
+                                               const Jpeg2000Rect&);
 template void Jpeg2000Dwt::StufeIn(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                    const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                    const Jpeg2000Rect&, std::int32_t*, std::int64_t);
-template Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<double>&, const std::vector<double>&,
-                                                          const std::vector<double>&, const std::vector<double>&,
+template Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<float>&, const std::vector<float>&,
+                                                          const std::vector<float>&, const std::vector<float>&,
                                                           const Jpeg2000Rect&, std::int64_t, std::int64_t,
-                                                          std::vector<double>&);
+                                                          std::vector<float>&);
 
 }  // namespace ostrel::imaging

@@ -431,16 +431,16 @@ RC_GTEST_PROP(Jpeg2000Wavelet, StreifenGebenDieGanzeStufe, ()) {
   const std::int64_t w = *rc::gen::inRange(1, 90), h = *rc::gen::inRange(1, 12);
   const Jpeg2000Rect tc{x0, y0, x0 + w, y0 + h};
   const auto baender = Jpeg2000Geometry::Subbands(tc, 1);
-  std::vector<std::vector<double>> b;
+  std::vector<std::vector<float>> b;
   for (const auto& band : baender) {
-    std::vector<double> v(static_cast<std::size_t>(band.Bereich.Breite() * band.Bereich.Hoehe()));
-    for (double& x : v) x = *rc::gen::inRange(-4000, 4000) * 0.37;
+    std::vector<float> v(static_cast<std::size_t>(band.Bereich.Breite() * band.Bereich.Hoehe()));
+    for (float& x : v) x = static_cast<float>(*rc::gen::inRange(-4000, 4000)) * 0.37f;
     b.push_back(v);
   }
   const auto ganz = Jpeg2000Dwt::Stufe(b[0], b[1], b[2], b[3], tc);
   const std::int64_t sx = *rc::gen::inRange<std::int64_t>(0, w);
   const std::int64_t ex = *rc::gen::inRange<std::int64_t>(sx + 1, w + 1);
-  std::vector<double> puffer;
+  std::vector<float> puffer;
   const auto st = Jpeg2000Dwt::StufeStreifen(b[0], b[1], b[2], b[3], tc, sx, ex, puffer);
   for (std::int64_t y = 0; y < h; ++y)
     for (std::int64_t x = sx; x < ex; ++x)
