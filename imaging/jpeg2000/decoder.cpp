@@ -95,10 +95,9 @@ std::vector<TileKomponente<T>> LiesKachel(const Kopf& k, Bytes kachel, const Jpe
   return tk;
 }
 
-// Decodes the blocks of one tile-component into its band arrays; the 9/7 path
-// dequantizes on the way.
+// Decodes the 5/3 blocks of one tile-component into its band arrays.
 template <class T>
-void Bloecke(const Kopf& k, Bytes kachel, std::int32_t bittiefe, TileKomponente<T>& t) {
+void Bloecke(Bytes kachel, TileKomponente<T>& t) {
   auto& z = t.zustand;
   const auto& baender = z.Geometrie->Bands;
   t.baender.resize(baender.size());
@@ -110,12 +109,6 @@ void Bloecke(const Kopf& k, Bytes kachel, std::int32_t bittiefe, TileKomponente<
     for (PrecinctBand& pb : prec->Bands) {
       const Jpeg2000Band& band = baender[static_cast<std::size_t>(pb.Band)];
       const std::int64_t bw = band.Bereich.Breite();
-      double schritt = 1;
-      if constexpr (std::is_same_v<T, float>) {
-        const auto& sq = (*k.q.Bands)[static_cast<std::size_t>(pb.Band)];
-        schritt = Jpeg2000Quantization::StepSize(bittiefe + Jpeg2000Quantization::SubbandGain(band.Orientation),
-                                                 sq.Exponent, sq.Mantissa);
-      }
       for (auto& [index, blk] : pb.Blocks) {
         if (!blk.Included || !blk.HatDaten()) continue;
         const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
@@ -123,7 +116,54 @@ void Bloecke(const Kopf& k, Bytes kachel, std::int32_t bittiefe, TileKomponente<
         T* ziel = t.baender[static_cast<std::size_t>(pb.Band)].data() + (blk.Bereich.Y0 - band.Bereich.Y0) * bw +
                   (blk.Bereich.X0 - band.Bereich.X0);
         Jpeg2000Ebcot::DecodeInto(blk.Daten(kachel), w, h, std::max(blk.BitPlanes, 0), band.Orientation, blk.Passes,
-                                  ziel, bw, schritt, arbeit);
+                                  ziel, bw, 1.0, arbeit);
+        blk.Data = {};
+      }
+    }
+}
+
+// The 9/7 blocks of one tile-component, dequantized, as float bits into `feld` (row
+// stride `abstand`): each band at its place in the nested layout, the lowest band at the
+// top left, level r's HL right of level r - 1, LH below it and HH diagonal.
+void BloeckeAmOrt(const Kopf& k, Bytes kachel, std::int32_t bittiefe, TileKomponente<float>& t, std::int32_t* feld,
+                  std::int64_t abstand, std::vector<float>& block) {
+  auto& z = t.zustand;
+  const auto& baender = z.Geometrie->Bands;
+  const auto& res = z.Geometrie->Resolutions;
+  std::vector<std::pair<std::int64_t, std::int64_t>> ort(baender.size(), {0, 0});
+  for (std::int32_t r = 1; r <= k.nl; ++r) {
+    const Jpeg2000Rect& r1 = res[static_cast<std::size_t>(r)].Bereich;
+    const std::int64_t nl = Jpeg2000Geometry::AufTeilen(r1.X1, 1) - Jpeg2000Geometry::AufTeilen(r1.X0, 1);
+    const std::int64_t hl = Jpeg2000Geometry::AufTeilen(r1.Y1, 1) - Jpeg2000Geometry::AufTeilen(r1.Y0, 1);
+    const std::size_t b = static_cast<std::size_t>(3 * r - 2);
+    ort[b] = {nl, 0};
+    ort[b + 1] = {0, hl};
+    ort[b + 2] = {nl, hl};
+    // The layout rests on the bands filling the level exactly; a block is copied by rows.
+    if (baender[b].Bereich.Breite() != r1.Breite() - nl || baender[b + 1].Bereich.Hoehe() != r1.Hoehe() - hl ||
+        baender[b + 2].Bereich.Breite() != r1.Breite() - nl || baender[b + 2].Bereich.Hoehe() != r1.Hoehe() - hl)
+      throw std::logic_error("JPEG 2000: Teilbaender passen nicht in ihre Aufloesungsstufe.");
+  }
+  Jpeg2000Ebcot::Arbeit arbeit;
+  for (auto& [schluessel, prec] : z.Precincts)
+    for (PrecinctBand& pb : prec->Bands) {
+      const std::size_t bi = static_cast<std::size_t>(pb.Band);
+      const Jpeg2000Band& band = baender[bi];
+      const auto& sq = (*k.q.Bands)[bi];
+      const double schritt = Jpeg2000Quantization::StepSize(
+          bittiefe + Jpeg2000Quantization::SubbandGain(band.Orientation), sq.Exponent, sq.Mantissa);
+      for (auto& [index, blk] : pb.Blocks) {
+        if (!blk.Included || !blk.HatDaten()) continue;
+        const std::int32_t w = static_cast<std::int32_t>(blk.Bereich.Breite());
+        const std::int32_t h = static_cast<std::int32_t>(blk.Bereich.Hoehe());
+        block.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        Jpeg2000Ebcot::DecodeInto(blk.Daten(kachel), w, h, std::max(blk.BitPlanes, 0), band.Orientation, blk.Passes,
+                                  block.data(), w, schritt, arbeit);
+        std::int32_t* ziel = feld + (ort[bi].second + blk.Bereich.Y0 - band.Bereich.Y0) * abstand + ort[bi].first +
+                             (blk.Bereich.X0 - band.Bereich.X0);
+        for (std::int32_t y = 0; y < h; ++y)
+          std::memcpy(ziel + y * abstand, block.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                      static_cast<std::size_t>(w) * sizeof(float));
         blk.Data = {};
       }
     }
@@ -184,7 +224,7 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
     // transform and the level shift follow in place.
     for (std::size_t c = 0; c < tk.size(); ++c) {
       if (HatDaten(tk[c].zustand)) {
-        Bloecke(k, kachel, komps[c].BitDepth, tk[c]);
+        Bloecke(kachel, tk[c]);
         SyntheseIn(k, tk[c], ebenen[c].data() + y0 * bild.Width + x0, bild.Width);
       }
       tk[c] = {};
@@ -206,84 +246,57 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
       }
     }
   } else {
-  // The 9/7 path: every level but the last in floats per component; the last one in
-  // column strips, together for the components the colour transform joins, each strip
-  // transformed and converted into the image's plane at once, so no tile-sized float
-  // plane is made. A component no code-block gave data to is zero after the wavelet: its
-  // bands and synthesis are left out.
-  const bool mct = k.cs.CodingStyle.UseMct;
-  std::vector<std::vector<std::size_t>> gruppen;
-  if (mct) gruppen.push_back({0, 1, 2});
-  for (std::size_t c = mct ? 3 : 0; c < tk.size(); ++c) gruppen.push_back({c});
-  const Jpeg2000Rect r1 = g.Resolutions[static_cast<std::size_t>(k.nl)].Bereich;
-  const std::int64_t h = tile.Hoehe();
-  constexpr std::int64_t Streifenbreite = 256;
-  std::vector<std::vector<float>> puffer(3);
-  for (const auto& gruppe : gruppen) {
-    std::vector<std::vector<float>> tief(gruppe.size());
-    std::vector<bool> daten(gruppe.size(), false);
-    for (std::size_t i = 0; i < gruppe.size(); ++i) {
-      auto& t = tk[gruppe[i]];
-      if (!HatDaten(t.zustand)) continue;
-      daten[i] = true;
-      Bloecke(k, kachel, komps[gruppe[i]].BitDepth, t);
-      if (k.nl > 0) tief[i] = Synthese(t, k.nl - 1);
-    }
-    std::vector<float*> wert(gruppe.size());
-    std::vector<std::int64_t> abstand(gruppe.size());
-    for (std::int64_t sx = 0; sx < w; sx += Streifenbreite) {
-      const std::int64_t ex = std::min(w, sx + Streifenbreite), sb = ex - sx;
-      for (std::size_t i = 0; i < gruppe.size(); ++i) {
-        auto& t = tk[gruppe[i]];
-        if (!daten[i]) {
-          puffer[i].assign(static_cast<std::size_t>(sb * h), 0.0f);
-          wert[i] = puffer[i].data();
-          abstand[i] = sb;
-        } else if (k.nl == 0) {
-          wert[i] = t.baender[0].data() + sx;
-          abstand[i] = w;
-        } else {
-          const std::size_t b = static_cast<std::size_t>(3 * k.nl - 2);
-          const auto st = Jpeg2000Dwt::StufeStreifen(tief[i], t.baender[b], t.baender[b + 1], t.baender[b + 2], r1,
-                                                     sx, ex, puffer[i]);
-          wert[i] = puffer[i].data() + st.Versatz;
-          abstand[i] = st.Abstand;
-        }
+    // The 9/7 path works in the image's planes too, holding float bits there: the blocks
+    // land at their band's place in the nested layout of the levels, each level is made
+    // in place, and the colour transform and the conversion to integers follow in place
+    // row by row. A component no code-block gave data to stays +0.0 (all bits zero).
+    Jpeg2000Dwt::AmOrtPuffer puffer;
+    std::vector<float> block;
+    for (std::size_t c = 0; c < tk.size(); ++c) {
+      if (HatDaten(tk[c].zustand)) {
+        std::int32_t* feld = ebenen[c].data() + y0 * bild.Width + x0;
+        BloeckeAmOrt(k, kachel, komps[c].BitDepth, tk[c], feld, bild.Width, block);
+        for (std::int32_t r = 1; r <= k.nl; ++r)
+          Jpeg2000Dwt::StufeAmOrt(feld, bild.Width, g.Resolutions[static_cast<std::size_t>(r)].Bereich, puffer);
       }
-      if (mct)
-        for (std::int64_t y = 0; y < h; ++y)
-          InverseIrreversibleColorTransform(wert[0] + y * abstand[0], wert[1] + y * abstand[1],
-                                            wert[2] + y * abstand[2], static_cast<std::size_t>(sb));
-      for (std::size_t i = 0; i < gruppe.size(); ++i) {
-        const std::size_t c = gruppe[i];
+      tk[c] = {};
+    }
+    const bool mct = k.cs.CodingStyle.UseMct;
+    std::vector<float> zeilen(static_cast<std::size_t>(3 * w));
+    for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
+      const std::int64_t o = (y0 + y) * bild.Width + x0;
+      if (mct) {
+        float* f[3] = {zeilen.data(), zeilen.data() + w, zeilen.data() + 2 * w};
+        for (std::size_t c = 0; c < 3; ++c)
+          for (std::int64_t x = 0; x < w; ++x) f[c][x] = std::bit_cast<float>(ebenen[c][static_cast<std::size_t>(o + x)]);
+        InverseIrreversibleColorTransform(f[0], f[1], f[2], static_cast<std::size_t>(w));
+        for (std::size_t c = 0; c < 3; ++c)
+          for (std::int64_t x = 0; x < w; ++x) ebenen[c][static_cast<std::size_t>(o + x)] = std::bit_cast<std::int32_t>(f[c][x]);
+      }
+      for (std::size_t c = 0; c < tk.size(); ++c) {
         const std::int32_t bt = komps[c].BitDepth;
         // Signed samples keep their own range, unsigned ones get their level shift back.
         const std::int64_t lo = komps[c].Signed ? -(std::int64_t(1) << (bt - 1)) : 0;
         const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
         const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
-        for (std::int64_t y = 0; y < h; ++y) {
-          const float* q = wert[i] + y * abstand[i];
-          std::int32_t* z = ebenen[c].data() + (y0 + y) * bild.Width + x0 + sx;
-          for (std::int64_t x = 0; x < sb; ++x) {
-            // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
-            // the floor by truncation and one step, without a library call per sample.
-            const double t = static_cast<double>(q[x]) + 0.5 + static_cast<double>(shift);
-            std::int64_t v;
-            if (!(t >= static_cast<double>(lo))) {
-              v = lo;
-            } else if (t >= static_cast<double>(hi) + 1.0) {
-              v = hi;
-            } else {
-              v = static_cast<std::int64_t>(t);
-              if (static_cast<double>(v) > t) --v;
-            }
-            z[x] = static_cast<std::int32_t>(v);
+        std::int32_t* zr = ebenen[c].data() + o;
+        for (std::int64_t x = 0; x < w; ++x) {
+          // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
+          // the floor by truncation and one step, without a library call per sample.
+          const double t = static_cast<double>(std::bit_cast<float>(zr[x])) + 0.5 + static_cast<double>(shift);
+          std::int64_t v;
+          if (!(t >= static_cast<double>(lo))) {
+            v = lo;
+          } else if (t >= static_cast<double>(hi) + 1.0) {
+            v = hi;
+          } else {
+            v = static_cast<std::int64_t>(t);
+            if (static_cast<double>(v) > t) --v;
           }
+          zr[x] = static_cast<std::int32_t>(v);
         }
       }
     }
-    for (const std::size_t c : gruppe) tk[c] = {};
-  }
   }
 }
 

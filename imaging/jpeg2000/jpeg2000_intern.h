@@ -425,15 +425,15 @@ struct Jpeg2000Dwt {
   template <class T>
   static void StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
                       const std::vector<T>& hh, const Jpeg2000Rect& r1, T* ziel, std::int64_t abstand);
-  // Columns [x0, x1) of the same, the same values as from the whole level, into `puffer`:
-  // column x0 at `Versatz`, rows `Abstand` apart. So a level is made a piece at a time.
-  struct Streifen {
-    std::int64_t Versatz = 0, Abstand = 0;
+  // A 9/7 level in place. `feld` (row stride `abstand`) holds float bits: the level below
+  // at its top left, the detail bands of level r beside (HL), below (LH) and diagonal to
+  // it (HH); afterwards the level, bit for bit what Stufe makes of the same bands. The
+  // image's integer plane so serves as the tile's working memory, and no band or level
+  // is allocated beside it.
+  struct AmOrtPuffer {
+    std::vector<float> Zeile, Spalten;
   };
-  template <class T>
-  static Streifen StufeStreifen(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
-                                const std::vector<T>& hh, const Jpeg2000Rect& r1, std::int64_t x0, std::int64_t x1,
-                                std::vector<T>& puffer);
+  static void StufeAmOrt(std::int32_t* feld, std::int64_t abstand, const Jpeg2000Rect& r1, AmOrtPuffer& puffer);
 };
 
 // ---- decoder -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // single precision, as the reference decoders compute it, so its bands take half the
 // memory and twice the vector lanes.
 #include <algorithm>
+#include <bit>
 #include <type_traits>
 
 #include "imaging/jpeg2000/jpeg2000_intern.h"
@@ -197,6 +198,51 @@ void Kern(const std::vector<T>& tief, const std::vector<T>& hl, const std::vecto
 
 }  // namespace
 
+void Jpeg2000Dwt::StufeAmOrt(std::int32_t* feld, std::int64_t abstand, const Jpeg2000Rect& r1, AmOrtPuffer& p) {
+  const std::int64_t w = r1.Breite(), h = r1.Hoehe();
+  if (w <= 0 || h <= 0) return;
+  const std::int64_t nl = Jpeg2000Geometry::AufTeilen(r1.X1, 1) - Jpeg2000Geometry::AufTeilen(r1.X0, 1);
+  const std::int64_t hl = Jpeg2000Geometry::AufTeilen(r1.Y1, 1) - Jpeg2000Geometry::AufTeilen(r1.Y0, 1);
+  const std::int64_t nh = w - nl;
+  const std::int64_t ux = (r1.X0 & 1) != 0 ? 1 : 0;
+  const bool uy = (r1.Y0 & 1) != 0;
+  // The same steps as Kern over the whole row, in the same order per sample, so the
+  // level is bit for bit the one made from separate bands.
+  const std::int64_t pl = ux, ph = 1 - ux;
+  const std::int64_t zl = std::min(nl, (w - pl + 1) / 2), zh = std::min(nh, (w - ph + 1) / 2);
+  p.Zeile.resize(static_cast<std::size_t>(w));
+  float* z = p.Zeile.data();
+  for (std::int64_t s = 0; s < h; ++s) {
+    const bool tiefZeile = s < hl;
+    std::int32_t* reihe = feld + s * abstand;
+    const float fy = h > 1 ? (tiefZeile ? K : 1.0f / K) : 1.0f;
+    const float fl = fy * (w > 1 ? K : 1.0f), fh = fy * (w > 1 ? 1.0f / K : 1.0f);
+    for (std::int64_t i = 0; i < zl; ++i) z[pl + 2 * i] = std::bit_cast<float>(reihe[i]) * fl;
+    for (std::int64_t i = 0; i < zh; ++i) z[ph + 2 * i] = std::bit_cast<float>(reihe[nl + i]) * fh;
+    Zeile(z, w, ux != 0);
+    for (std::int64_t i = 0; i < w; ++i) reihe[i] = std::bit_cast<std::int32_t>(z[i]);
+  }
+  // Columns in groups of 32 gathered into output order (low rows above, high rows below
+  // in the field), lifted and put back.
+  constexpr std::int64_t Gruppe = 32;
+  p.Spalten.resize(static_cast<std::size_t>(Gruppe * h));
+  float* sp = p.Spalten.data();
+  for (std::int64_t x = 0; x < w; x += Gruppe) {
+    const std::int64_t g = std::min(Gruppe, w - x);
+    std::int64_t yl = 0, yh = hl;
+    for (std::int64_t y = 0; y < h; ++y) {
+      const bool tiefZeile = ((r1.Y0 + y) & 1) == 0;
+      const std::int32_t* q = feld + (tiefZeile ? yl++ : yh++) * abstand + x;
+      for (std::int64_t j = 0; j < g; ++j) sp[y * g + j] = std::bit_cast<float>(q[j]);
+    }
+    Spalten(sp, g, h, g, uy);
+    for (std::int64_t y = 0; y < h; ++y) {
+      std::int32_t* q = feld + y * abstand + x;
+      for (std::int64_t j = 0; j < g; ++j) q[j] = std::bit_cast<std::int32_t>(sp[y * g + j]);
+    }
+  }
+}
+
 template <class T>
 std::vector<T> Jpeg2000Dwt::Stufe(const std::vector<T>& tief, const std::vector<T>& hl, const std::vector<T>& lh,
                                   const std::vector<T>& hh, const Jpeg2000Rect& r1) {
@@ -211,22 +257,6 @@ void Jpeg2000Dwt::StufeIn(const std::vector<T>& tief, const std::vector<T>& hl, 
   Kern(tief, hl, lh, hh, r1, 0, r1.Breite(), ziel, abstand);
 }
 
-template <class T>
-Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<T>& tief, const std::vector<T>& hl,
-                                                 const std::vector<T>& lh, const std::vector<T>& hh,
-                                                 const Jpeg2000Rect& r1, std::int64_t x0, std::int64_t x1,
-                                                 std::vector<T>& puffer) {
-  // A sample after the four lifting steps of a row depends on four neighbours each side:
-  // beyond a margin of that many, the edge of the piece cannot reach the columns asked
-  // for, and those come out as from the whole row.
-  constexpr std::int64_t Rand = 8;
-  const std::int64_t a = std::max<std::int64_t>(0, x0 - Rand), b = std::min(r1.Breite(), x1 + Rand);
-  const std::int64_t n = std::max<std::int64_t>(0, b - a);
-  puffer.resize(static_cast<std::size_t>(n * r1.Hoehe()));
-  Kern(tief, hl, lh, hh, r1, a, b, puffer.data(), n);
-  return {x0 - a, n};
-}
-
 template std::vector<std::int32_t> Jpeg2000Dwt::Stufe(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                                       const Jpeg2000Rect&);
@@ -236,9 +266,5 @@ template std::vector<float> Jpeg2000Dwt::Stufe(const std::vector<float>&, const 
 template void Jpeg2000Dwt::StufeIn(const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                    const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
                                    const Jpeg2000Rect&, std::int32_t*, std::int64_t);
-template Jpeg2000Dwt::Streifen Jpeg2000Dwt::StufeStreifen(const std::vector<float>&, const std::vector<float>&,
-                                                          const std::vector<float>&, const std::vector<float>&,
-                                                          const Jpeg2000Rect&, std::int64_t, std::int64_t,
-                                                          std::vector<float>&);
 
 }  // namespace ostrel::imaging

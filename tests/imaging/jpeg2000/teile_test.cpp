@@ -7,6 +7,7 @@
 #include <rapidcheck/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <set>
 #include <tuple>
@@ -424,11 +425,12 @@ RC_GTEST_PROP(Jpeg2000Wavelet, Vorwaerts53DannRueckwaertsGibtJedeEbeneZurueck, (
   RC_ASSERT(cur == ebene);
 }
 
-// A wavelet level made as column strips: every strip, wherever it starts and however
-// narrow, holds the values of the whole level, edges and odd origins included.
-RC_GTEST_PROP(Jpeg2000Wavelet, StreifenGebenDieGanzeStufe, ()) {
+// A 9/7 level made in place in an integer field holding float bits, the bands in their
+// nested layout inside a wider field: bit for bit the level Stufe makes of separate bands,
+// odd origins and one-sample sides included, and nothing outside the level touched.
+RC_GTEST_PROP(Jpeg2000Wavelet, AmOrtGleichDerStufe, ()) {
   const std::int64_t x0 = *rc::gen::inRange(0, 4), y0 = *rc::gen::inRange(0, 4);
-  const std::int64_t w = *rc::gen::inRange(1, 90), h = *rc::gen::inRange(1, 12);
+  const std::int64_t w = *rc::gen::inRange(1, 90), h = *rc::gen::inRange(1, 40);
   const Jpeg2000Rect tc{x0, y0, x0 + w, y0 + h};
   const auto baender = Jpeg2000Geometry::Subbands(tc, 1);
   std::vector<std::vector<float>> b;
@@ -438,14 +440,30 @@ RC_GTEST_PROP(Jpeg2000Wavelet, StreifenGebenDieGanzeStufe, ()) {
     b.push_back(v);
   }
   const auto ganz = Jpeg2000Dwt::Stufe(b[0], b[1], b[2], b[3], tc);
-  const std::int64_t sx = *rc::gen::inRange<std::int64_t>(0, w);
-  const std::int64_t ex = *rc::gen::inRange<std::int64_t>(sx + 1, w + 1);
-  std::vector<float> puffer;
-  const auto st = Jpeg2000Dwt::StufeStreifen(b[0], b[1], b[2], b[3], tc, sx, ex, puffer);
-  for (std::int64_t y = 0; y < h; ++y)
-    for (std::int64_t x = sx; x < ex; ++x)
-      RC_ASSERT(puffer[static_cast<std::size_t>(st.Versatz + (x - sx) + y * st.Abstand)] ==
-                ganz[static_cast<std::size_t>(x + y * w)]);
+  const std::int64_t abstand = w + 3, nl = baender[0].Bereich.Breite(), hl = baender[0].Bereich.Hoehe();
+  constexpr std::int32_t Rand = 0x7F00FF00;
+  std::vector<std::int32_t> feld(static_cast<std::size_t>(abstand * (h + 1)), Rand);
+  const auto lege = [&](const std::vector<float>& v, const Jpeg2000Band& band, std::int64_t ox, std::int64_t oy) {
+    const std::int64_t bw = band.Bereich.Breite();
+    for (std::int64_t y = 0; y < band.Bereich.Hoehe(); ++y)
+      for (std::int64_t x = 0; x < bw; ++x)
+        feld[static_cast<std::size_t>((oy + y) * abstand + ox + x)] =
+            std::bit_cast<std::int32_t>(v[static_cast<std::size_t>(y * bw + x)]);
+  };
+  lege(b[0], baender[0], 0, 0);
+  lege(b[1], baender[1], nl, 0);
+  lege(b[2], baender[2], 0, hl);
+  lege(b[3], baender[3], nl, hl);
+  Jpeg2000Dwt::AmOrtPuffer puffer;
+  Jpeg2000Dwt::StufeAmOrt(feld.data(), abstand, tc, puffer);
+  for (std::int64_t y = 0; y <= h; ++y)
+    for (std::int64_t x = 0; x < abstand; ++x) {
+      const std::int32_t ist = feld[static_cast<std::size_t>(y * abstand + x)];
+      if (x < w && y < h)
+        RC_ASSERT(ist == std::bit_cast<std::int32_t>(ganz[static_cast<std::size_t>(x + y * w)]));
+      else
+        RC_ASSERT(ist == Rand);
+    }
 }
 
 // The code-block decoder as the rules read it, sample by sample, each context counted
