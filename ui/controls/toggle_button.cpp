@@ -334,6 +334,17 @@ void RadioButton::AktualisiereGruppe(Visual* start, const std::u16string& name) 
 void RadioButton::NameGeaendert(const std::u16string& alt) {
   ++gruppenStand;
   AktualisiereGruppe(alt.empty() ? get_VisualParent() : this, alt);
+  // A checked button renamed into a group with a checked member gives its check up, as
+  // one that arrives there by insertion does: a group never shows two.
+  if (get_IsChecked() == true) {
+    Finder f;
+    f.Ausser = this;
+    DurchlaufeGruppe(f);
+    if (f.Gefunden) {
+      SetValue(IsCheckedProperty, false);  // its change updates the tab stops
+      return;
+    }
+  }
   AktualisiereTabHalte();
 }
 

@@ -400,7 +400,7 @@ TEST(RadioButton, TabHalteNachDemErstenLayout) {
 
 // A checked button that arrives in a group with a checked member gives its check up
 // (the group keeps the choice it shows); arriving in a group without one it keeps it. By
-// sibling, by name across panels, through a container's inherited name (its selected
+// sibling, by name across panels, by its own renaming, through a container's inherited name (its selected
 // value unchanged), and for the button that left checked and came back after another
 // member was checked meanwhile.
 TEST(RadioButton, EinAngekreuzterKommtInEineGruppeMitHaken) {
@@ -473,6 +473,19 @@ TEST(RadioButton, EinAngekreuzterKommtInEineGruppeMitHaken) {
          r.wurzel->get_Children().Add(teil.get());
        },
        "100", "1U 2U"},
+      // Renamed into a group that shows a check, or into one that shows none.
+      {"umbenannt in eine Gruppe mit Haken",
+       [](Radios& r) {
+         r.Neu(0, u"g")->set_IsChecked(true);
+         r.Neu(1, u"h")->set_IsChecked(true);
+       },
+       [](Radios& r) { r.knoepfe[1]->SetValue(RadioButton::GroupNameProperty, std::u16string(u"g")); }, "10", "1U"},
+      {"umbenannt in eine Gruppe ohne Haken",
+       [](Radios& r) {
+         r.Neu(0, u"g");
+         r.Neu(1, u"h")->set_IsChecked(true);
+       },
+       [](Radios& r) { r.knoepfe[1]->SetValue(RadioButton::GroupNameProperty, std::u16string(u"g")); }, "01", ""},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
