@@ -18,7 +18,6 @@
 
 namespace ostrel::ui {
 
-enum class WindowState : std::uint8_t { Normal = 0, Minimized = 1, Maximized = 2, FullScreen = 3 };
 enum class WindowStyle : std::uint8_t { None = 0, SingleBorderWindow = 1, ThreeDBorderWindow = 2, ToolWindow = 3 };
 
 // What a toolkit window offers the connection: the controls' `Window`

@@ -26,6 +26,9 @@
 
 namespace ostrel::ui {
 
+// A window's state; a value outside these four, cast from a number, is ignored.
+enum class WindowState : std::uint8_t { Normal = 0, Minimized = 1, Maximized = 2, FullScreen = 3 };
+
 enum class HostArt : std::uint8_t { Windows = 0, Linux = 1, MacOS = 2, Browser = 3, Android = 4, IOS = 5, Headless = 6 };
 std::string_view NameVon(HostArt art);
 
@@ -119,7 +122,7 @@ class IHostWindow {
                              std::shared_ptr<const raster::PixelFlaeche> flaeche) = 0;
   virtual void SetzeTitel(std::u16string titel) = 0;
   virtual void SetzeGroesse(double breite, double hoehe) = 0;
-  virtual void SetzeZustand(int zustand) = 0;  // Normal 0, Minimized 1, Maximized 2, FullScreen 3
+  virtual void SetzeZustand(WindowState zustand) = 0;
   virtual void SetzeBesitzer(IHostWindow* besitzer) = 0;
   virtual void Aktiviere() = 0;
   virtual graphics::Size get_Groesse() const = 0;

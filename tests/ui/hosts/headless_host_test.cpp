@@ -75,13 +75,13 @@ TEST(HeadlessFenster, SizeFollowsTheMinimumAndTheClampingRules) {
 
 TEST(HeadlessFenster, StateChangesAndActivationAreReportedOnce) {
   Fensterfall w;
-  w.f->SetzeZustand(0);  // current state: nothing
-  w.f->SetzeZustand(2);
-  w.f->SetzeZustand(7);  // unknown: ignored
+  w.f->SetzeZustand(WindowState::Normal);  // current state: nothing
+  w.f->SetzeZustand(WindowState::Maximized);
+  w.f->SetzeZustand(static_cast<WindowState>(7));  // unknown: ignored
   w.f->Aktiviere();
   w.f->Aktiviere();
   EXPECT_EQ(w.arten, (std::vector{FensterAenderungsArt::Maximiert, FensterAenderungsArt::Aktiviert}));
-  EXPECT_EQ(w.f->get_Zustand(), 2);
+  EXPECT_EQ(w.f->get_Zustand(), WindowState::Maximized);
 }
 
 TEST(HeadlessFenster, CloseRequestsCanBeCancelled) {
@@ -95,7 +95,7 @@ TEST(HeadlessFenster, CloseRequestsCanBeCancelled) {
   EXPECT_TRUE(w.host.get_Fenster().empty());
   EXPECT_EQ(w.arten, (std::vector{FensterAenderungsArt::Geschlossen}));
   w.f->Dispose();  // already closed: nothing more
-  w.f->SetzeZustand(1);
+  w.f->SetzeZustand(WindowState::Minimized);
   EXPECT_EQ(w.arten.size(), 1u);
 }
 

@@ -20,7 +20,7 @@ class NacktesFenster : public IHostWindow {
   }
   void SetzeTitel(std::u16string) override {}
   void SetzeGroesse(double, double) override {}
-  void SetzeZustand(int) override {}
+  void SetzeZustand(WindowState) override {}
   void SetzeBesitzer(IHostWindow*) override {}
   void Aktiviere() override {}
   graphics::Size get_Groesse() const override { return {40, 30}; }

@@ -154,7 +154,7 @@ void Window::Show(IOstrelHost* host) {
     if (minB > 0 || minH > 0)
       if (auto* m = dynamic_cast<IHostMindestgroesse*>(&vb.get_Fenster())) m->SetzeMindestgroesse(minB, minH);
     if (const WindowState s = GetValue(WindowStateProperty); s != WindowState::Normal)
-      vb.get_Fenster().SetzeZustand(static_cast<int>(s));
+      vb.get_Fenster().SetzeZustand(s);
     if (GetValue(FlowDirectionProperty) == FlowDirection::RightToLeft) vb.SetzeRichtung(FlowDirection::RightToLeft);
     vb.SetzeDunkel(Dunkel(*this));
     LageVorDemZeigen();
@@ -447,7 +447,7 @@ void Window::TitelGeaendert() {
 }
 
 void Window::ZustandGesetzt() {
-  if (!vomHost_ && verbindung_) verbindung_->get_Fenster().SetzeZustand(static_cast<int>(GetValue(WindowStateProperty)));
+  if (!vomHost_ && verbindung_) verbindung_->get_Fenster().SetzeZustand(GetValue(WindowStateProperty));
 }
 
 void Window::LageGesetzt() {

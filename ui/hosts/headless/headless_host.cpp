@@ -15,10 +15,10 @@ HeadlessFenster::HeadlessFenster(HeadlessHost& host, graphics::Size groesse, boo
 void HeadlessFenster::Melde(FensterAenderungsArt art) {
   switch (art) {
     case FensterAenderungsArt::Aktiviert: aktiv_ = true; break;
-    case FensterAenderungsArt::Minimiert: zustand_ = 1; break;
-    case FensterAenderungsArt::Wiederhergestellt: zustand_ = 0; break;
-    case FensterAenderungsArt::Maximiert: zustand_ = 2; break;
-    case FensterAenderungsArt::Vollbild: zustand_ = 3; break;
+    case FensterAenderungsArt::Minimiert: zustand_ = WindowState::Minimized; break;
+    case FensterAenderungsArt::Wiederhergestellt: zustand_ = WindowState::Normal; break;
+    case FensterAenderungsArt::Maximiert: zustand_ = WindowState::Maximized; break;
+    case FensterAenderungsArt::Vollbild: zustand_ = WindowState::FullScreen; break;
     case FensterAenderungsArt::Verborgen: tastaturplan_.Zuruecksetzen(); break;  // a hidden window shows no keyboard
     default: break;
   }
@@ -100,11 +100,11 @@ void HeadlessFenster::SetzeMindestgroesse(double breite, double hoehe) {
   if (groesse_.Width < breite || groesse_.Height < hoehe) SetzeGroesse(groesse_.Width, groesse_.Height);
 }
 
-void HeadlessFenster::SetzeZustand(int zustand) {
-  if (zustand == zustand_ || zustand < 0 || zustand >= 4) return;
+void HeadlessFenster::SetzeZustand(WindowState zustand) {
+  if (zustand == zustand_ || zustand > WindowState::FullScreen) return;
   static constexpr FensterAenderungsArt Arten[] = {FensterAenderungsArt::Wiederhergestellt, FensterAenderungsArt::Minimiert,
                                                    FensterAenderungsArt::Maximiert, FensterAenderungsArt::Vollbild};
-  Melde(Arten[zustand]);
+  Melde(Arten[static_cast<std::size_t>(zustand)]);
 }
 
 void HeadlessFenster::SetzeLage(double x, double y) {

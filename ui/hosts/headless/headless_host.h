@@ -45,7 +45,7 @@ class HeadlessFenster final : public IHostWindow,
                      std::shared_ptr<const raster::PixelFlaeche> flaeche) override;
   void SetzeTitel(std::u16string titel) override { titel_ = std::move(titel); }
   void SetzeGroesse(double breite, double hoehe) override;
-  void SetzeZustand(int zustand) override;
+  void SetzeZustand(WindowState zustand) override;
   void SetzeBesitzer(IHostWindow* besitzer) override { besitzer_ = besitzer; }
   void Aktiviere() override;
   graphics::Size get_Groesse() const override { return groesse_; }
@@ -98,7 +98,7 @@ class HeadlessFenster final : public IHostWindow,
 
   // What was asked of the window.
   const std::u16string& get_Titel() const { return titel_; }
-  int get_Zustand() const { return zustand_; }
+  WindowState get_Zustand() const { return zustand_; }
   bool get_Gezeigt() const { return gezeigt_; }
   bool get_Aktiv() const { return aktiv_; }
   bool get_Entsorgt() const { return entsorgt_; }
@@ -150,7 +150,7 @@ class HeadlessFenster final : public IHostWindow,
   graphics::Size mindestgroesse_;
   graphics::Point lage_;
   std::u16string titel_;
-  int zustand_ = 0;
+  WindowState zustand_ = WindowState::Normal;
   bool gezeigt_ = false, aktiv_ = false, entsorgt_ = false, bildAngefordert_ = false;
   bool rechtsNachLinks_ = false, dunkel_ = false;
   IHostWindow* besitzer_ = nullptr;

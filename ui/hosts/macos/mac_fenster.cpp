@@ -151,8 +151,8 @@ void DSchluessel(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFen
 void DNichtSchluessel(Handle self, Handle, Handle) {
   Rufe(AusDelegat(self), [](MacFenster& f) { f.Schluessel(false); });
 }
-void DMini(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(1); }); }
-void DNichtMini(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(0); }); }
+void DMini(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(WindowState::Minimized); }); }
+void DNichtMini(Handle self, Handle, Handle) { Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(WindowState::Normal); }); }
 void DVollbild(Handle self, Handle, Handle) {
   Rufe(AusDelegat(self), [](MacFenster& f) { f.ZustandGeaendert(f.AktuellerZustand()); });
 }
@@ -680,7 +680,7 @@ void MacFenster::Zeige() {
   gezeigt_ = true;
   ObjC::V(fenster_, S("makeKeyAndOrderFront:"), 0);
   ObjC::VBool(MacHost::Anwendung(), S("activateIgnoringOtherApps:"), true);
-  if (gewuenschterZustand_ != 0) SetzeZustand(gewuenschterZustand_);
+  if (gewuenschterZustand_ != WindowState::Normal) SetzeZustand(gewuenschterZustand_);
   FordereBildAn();
 }
 
@@ -842,50 +842,52 @@ void MacFenster::SetzeHintergrund(graphics::Color farbe) {
   if (f) ObjC::V(fenster_, S("setBackgroundColor:"), f);
 }
 
-int MacFenster::AktuellerZustand() const {
-  if (ObjC::U(fenster_, S("styleMask")) & StilVollbild) return 3;
-  if (ObjC::B(fenster_, S("isZoomed"))) return 2;
-  return 0;
+WindowState MacFenster::AktuellerZustand() const {
+  if (ObjC::U(fenster_, S("styleMask")) & StilVollbild) return WindowState::FullScreen;
+  if (ObjC::B(fenster_, S("isZoomed"))) return WindowState::Maximized;
+  return WindowState::Normal;
 }
 
-void MacFenster::SetzeZustand(int zustand) {
+void MacFenster::SetzeZustand(WindowState zustand) {
   PruefeThread();
-  if (geschlossen_ || zustand < 0 || zustand > 3) return;
+  if (geschlossen_ || zustand > WindowState::FullScreen) return;
   gewuenschterZustand_ = zustand;
   if (!gezeigt_) return;
   bool vollbild = ObjC::U(fenster_, S("styleMask")) & StilVollbild;
-  if (vollbild != (zustand == 3)) ObjC::V(fenster_, S("toggleFullScreen:"), 0);
-  if (zustand == 3) return;
+  if (vollbild != (zustand == WindowState::FullScreen)) ObjC::V(fenster_, S("toggleFullScreen:"), 0);
+  if (zustand == WindowState::FullScreen) return;
   bool m = ObjC::B(fenster_, S("isMiniaturized")), z = ObjC::B(fenster_, S("isZoomed"));
   switch (zustand) {
-    case 0:
+    case WindowState::Normal:
       if (m) ObjC::V(fenster_, S("deminiaturize:"), 0);
       if (z) ObjC::V(fenster_, S("zoom:"), 0);
       break;
-    case 1:
+    case WindowState::Minimized:
       if (!m) ObjC::V(fenster_, S("miniaturize:"), 0);
       break;
-    case 2:
+    case WindowState::Maximized:
       if (m) ObjC::V(fenster_, S("deminiaturize:"), 0);
       if (!z) ObjC::V(fenster_, S("zoom:"), 0);
+      break;
+    case WindowState::FullScreen:
       break;
   }
 }
 
-void MacFenster::ZustandGeaendert(int s) {
+void MacFenster::ZustandGeaendert(WindowState s) {
   if (s == gemeldeterZustand_) return;
   gemeldeterZustand_ = s;
   static constexpr FensterAenderungsArt Arten[] = {FensterAenderungsArt::Wiederhergestellt,
                                                    FensterAenderungsArt::Minimiert, FensterAenderungsArt::Maximiert,
                                                    FensterAenderungsArt::Vollbild};
-  Melde(Arten[s]);
+  Melde(Arten[static_cast<std::size_t>(s)]);
 }
 
 void MacFenster::GroesseGeaendert() {
   if (geschlossen_) return;
   MacRechteck b = ObjC::Rechteck(ansicht_, S("bounds"));
-  int jetzt = AktuellerZustand();
-  if (jetzt != gemeldeterZustand_ && gemeldeterZustand_ != 1) ZustandGeaendert(jetzt);
+  const WindowState jetzt = AktuellerZustand();
+  if (jetzt != gemeldeterZustand_ && gemeldeterZustand_ != WindowState::Minimized) ZustandGeaendert(jetzt);
   graphics::Size neu{std::max(1.0, b.Breite), std::max(1.0, b.Hoehe)};
   if (neu == groesse_) return;
   groesse_ = neu;

@@ -56,7 +56,7 @@ class MacFenster final : public IHostWindow,
                      std::shared_ptr<const raster::PixelFlaeche> flaeche) override;
   void SetzeTitel(std::u16string titel) override;
   void SetzeGroesse(double breite, double hoehe) override;
-  void SetzeZustand(int zustand) override;
+  void SetzeZustand(WindowState zustand) override;
   void SetzeBesitzer(IHostWindow* besitzer) override;
   void Aktiviere() override;
   graphics::Size get_Groesse() const override { return groesse_; }
@@ -145,7 +145,7 @@ class MacFenster final : public IHostWindow,
   void Geschlossen();
   void GroesseGeaendert();
   void SkalierungGeaendert();
-  void ZustandGeaendert(int zustand);
+  void ZustandGeaendert(WindowState zustand);
   void Schluessel(bool wurde);
   void Takt();
   void LageGeaendert();
@@ -168,7 +168,7 @@ class MacFenster final : public IHostWindow,
   graphics::Point LageIm(Handle ereignis) const;
   // The current state: FullScreen 3 with the full-screen style bit, Maximized 2 when
   // zoomed, else Normal 0.
-  int AktuellerZustand() const;
+  WindowState AktuellerZustand() const;
 
  private:
   void PruefeThread() const;
@@ -201,7 +201,7 @@ class MacFenster final : public IHostWindow,
   double skala_ = 1;
   bool zeigerDrin_ = false;
   bool gezeigt_ = false, geschlossen_ = false, bildGewuenscht_ = false;
-  int gewuenschterZustand_ = 0, gemeldeterZustand_ = 0;
+  WindowState gewuenschterZustand_ = WindowState::Normal, gemeldeterZustand_ = WindowState::Normal;
   std::shared_ptr<const IMenue> menue_;
   MacZeiger zeiger_;
   CursorPtr cursor_;

@@ -61,7 +61,7 @@ class Doppelfenster final : public IHostWindow, public IHostSystemmenue {
   void ZeigeBereiche(std::span<const raster::PixelRechteck>, std::shared_ptr<const raster::PixelFlaeche>) override {}
   void SetzeTitel(std::u16string) override { Ruf("SetzeTitel"); }
   void SetzeGroesse(double, double) override { Ruf("SetzeGroesse"); }
-  void SetzeZustand(int z) override { Ruf("SetzeZustand " + std::to_string(z)); }
+  void SetzeZustand(WindowState z) override { Ruf("SetzeZustand " + std::to_string(static_cast<int>(z))); }
   void SetzeBesitzer(IHostWindow*) override { Ruf("SetzeBesitzer"); }
   void Aktiviere() override { Ruf("Aktiviere"); }
   graphics::Size get_Groesse() const override { return {0, 0}; }

@@ -297,7 +297,7 @@ TEST_F(TastenTest, MenuEntriesActAndOwnItemsComeBack) {
   EXPECT_EQ(g.texte[6], u"Über_Ostrel");  // shown as written, no access key
   MenuItem::OnClick(Punkt(menue, 2));
   EXPECT_FALSE(menue.get_IsOpen());
-  EXPECT_EQ(Nativ(*fenster).get_Zustand(), 2);
+  EXPECT_EQ(Nativ(*fenster).get_Zustand(), WindowState::Maximized);
   EXPECT_EQ(Inhalt(menue).texte, std::vector<std::u16string>{u"Über_Ostrel"});
   ASSERT_TRUE(Window::OeffneFenstermenue(*fenster));
   Bild();

@@ -272,7 +272,7 @@ TEST_F(WindowTest, SettingsReachTheHostWindow) {
   w->SetValue(FrameworkElement::FlowDirectionProperty, FlowDirection::RightToLeft);
   w->Show(&host);
   auto& n = Nativ(*w);
-  EXPECT_EQ(n.get_Zustand(), 2);
+  EXPECT_EQ(n.get_Zustand(), WindowState::Maximized);
   EXPECT_TRUE(n.get_RechtsNachLinks());
   w->SetValue(Window::TitleProperty, std::u16string(u"Ostrel"));
   EXPECT_EQ(n.get_Titel(), u"Ostrel");
