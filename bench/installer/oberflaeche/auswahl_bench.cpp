@@ -172,11 +172,13 @@ void BM_Kachelklick_ErstesBild_und_Animation(benchmark::State& state) {
   (void)box.grab();
 
   long klickZuteilungen = 0, bildZuteilungen = 0, bilder = 0;
+  std::vector<double> unsereBilder;
+  unsereBilder.reserve(64);
   bool umgekehrt = false;
   for (auto _ : state) {
     // Ours: the press shown and at rest first, then from the release to the first frame.
     double unserErstes = 0;
-    std::vector<double> unsereBilder;
+    unsereBilder.clear();
     auto unser = [&] {
       Maus(b.Nativ(), b.zeit, true, mitte);
       b.Bild();
@@ -192,10 +194,10 @@ void BM_Kachelklick_ErstesBild_und_Animation(benchmark::State& state) {
         const long v = zuteilungen.load();
         const auto t = Uhr::now();
         if (!b.Nativ().Takte(b.zeit += 16)) break;
-        unsereBilder.push_back(Sekunden(t));
+        const double dauer = Sekunden(t);
         bildZuteilungen += zuteilungen.load() - v;
-
         ++bilder;
+        unsereBilder.push_back(dauer);
       }
     };
     double qtErstes = 0;
