@@ -11,6 +11,18 @@
 // and grab() of the box; then each later frame of the tile's check animation against
 // one more grab() of the box (Qt's box has no animation: a frame of it is the anchor).
 // Heap allocations are counted from the release to the first frame and per later frame.
+//
+// Figures of 30 December 2026 (30 rounds each, load 31): the click to its first frame
+// 5.4-5.6 ms beside 0.10 ms (59-66x; before the page changed only what changed,
+// 6.6-7.3 ms, 68-72x), 543 allocations per click (before 6,705): about 340 of them the
+// choice recomputing its closure (setup::Komponentenwahl::Berechne and
+// PluginsDerLasten), the rest the tips and rows that changed; the frame itself
+// allocates nothing. The frame is mostly rasterising one rectangle of 678 x 617: the
+// collected damage (the box, the moved details rows, the details panel at its full
+// height of 1,707 below a viewport of 520) is merged in ui/core and ui/hosts into one.
+// Each later animation frame 0.047 ms beside 0.047-0.049 ms (1.07-1.09x), 0.07
+// allocations per frame (the headless host's own log and first recordings in
+// ui/core, none of the page).
 
 #include <benchmark/benchmark.h>
 
