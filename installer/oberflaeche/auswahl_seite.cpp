@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "base/fehler.h"
@@ -160,12 +162,6 @@ AuswahlSeite::AuswahlSeite(Hauptfenster* f, std::shared_ptr<const setup::Quellen
 
   abo_ = wahl_->add_Geaendert([this](const setup::Komponentenwahl&) { Zeige(); });
   Zeige();
-}
-
-const setup::PluginEintrag* AuswahlSeite::Eintrag(const std::string& id) const {
-  for (const auto& p : *inhalt_->Katalog)
-    if (p.Id == id) return &p;
-  return nullptr;
 }
 
 std::int64_t AuswahlSeite::BytesVon(const std::string& id) const {
@@ -336,6 +332,31 @@ void AuswahlSeite::Suche(const std::u16string& text) {
   }
 }
 
+namespace {
+
+bool GleicheListe(const Liste<std::string>& a, const Liste<std::string>& b) {
+  if (a == b) return true;
+  const std::size_t na = a ? a->size() : 0, nb = b ? b->size() : 0;
+  return na == nb && (na == 0 || *a == *b);
+}
+
+// Whether a lock state reads the same: the choice may hand out a new list of equal ids.
+bool GleicherStand(const setup::PluginStand& a, const setup::PluginStand& b) {
+  return a.Installiert == b.Installiert && a.Gesperrt == b.Gesperrt && GleicheListe(a.GebrauchtVon, b.GebrauchtVon);
+}
+
+}  // namespace
+
+// Rows of the details column in the order the column shows them: workloads in list order,
+// each heading before its plugins in the workload's order, then the single components'
+// heading and their ids in ordinal order.
+bool AuswahlSeite::ZeileVor(std::size_t gruppe, std::size_t pos, std::string_view id, std::size_t gruppe2,
+                            std::size_t pos2, std::string_view id2) {
+  if (gruppe != gruppe2) return gruppe < gruppe2;
+  if (pos != pos2) return pos < pos2;
+  return OrdinalKleiner{}(id, id2);
+}
+
 void AuswahlSeite::Zeige() {
   const setup::Komponentenwahl& wahl = *wahl_;
   const auto& lasten = *wahl.get_Lasten();
@@ -348,10 +369,24 @@ void AuswahlSeite::Zeige() {
     return Verkette(n, ", ");
   };
 
+  // A tick changes a few marks and rows: each is compared with what it shows and only a
+  // difference is written, so a frame after a tick lays out and draws what changed
+  // instead of a rebuilt column.
+  if (komponenten_.size() != komponentenKaesten_.size()) {
+    std::map<std::string_view, const setup::PluginEintrag*> erste;
+    for (const auto& p : *inhalt_->Katalog) erste.try_emplace(p.Id, &p);
+    komponenten_.clear();
+    for (const auto& [id, kasten] : komponentenKaesten_) {
+      const auto it = erste.find(id);
+      komponenten_.push_back({&id, kasten.get(), it != erste.end() ? it->second : nullptr, std::nullopt});
+    }
+  }
+
   aktualisiert_ = true;
   try {
     for (const auto& [id, kasten] : kachelKaesten_) {
-      kasten->set_IsChecked(gewaehlt.count(id) > 0);
+      const bool an = gewaehlt.count(id) > 0;
+      if (kasten->get_IsChecked() != std::optional<bool>(an)) kasten->set_IsChecked(an);
       // A structured binding is not captured by every compiler the project builds with.
       const auto& kennung = id;
       const auto last =
@@ -359,15 +394,23 @@ void AuswahlSeite::Zeige() {
       if (last == lasten.end()) throw UngueltigeOperation("Die Kachel " + id + " nennt keine Arbeitslast der Wahl.");
       std::int64_t bytes = 0;
       for (const auto& p : *last->Plugins) bytes += BytesVon(p);
-      kachelGroessen_.at(id)->SetValue(ui::TextBlock::TextProperty, UiText(Umgebung::Groesse(bytes)));
+      auto [gezeigt, neu] = kachelBytes_.try_emplace(id, bytes);
+      if (neu || gezeigt->second != bytes) {
+        gezeigt->second = bytes;
+        kachelGroessen_.at(id)->SetValue(ui::TextBlock::TextProperty, UiText(Umgebung::Groesse(bytes)));
+      }
     }
-    for (const auto& [id, kasten] : komponentenKaesten_) {
-      const setup::PluginStand stand = wahl.Stand(id);
-      kasten->set_IsChecked(stand.Installiert);
-      kasten->SetValue(IsEnabledProperty, !stand.Gesperrt);
-      const setup::PluginEintrag* e = Eintrag(id);
-      const std::string tipp = stand.Gesperrt ? "Gebraucht von " + namen(stand.GebrauchtVon) : e ? e->Beschreibung : "";
-      kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(tipp)));
+    for (Komponente& k : komponenten_) {
+      setup::PluginStand stand = wahl.Stand(*k.id);
+      // The mark is compared with the box, not with what was last written: a box ticked
+      // against the choice (a refused untick of a needed component) is set back.
+      if (k.kasten->get_IsChecked() != std::optional<bool>(stand.Installiert)) k.kasten->set_IsChecked(stand.Installiert);
+      if (k.kasten->GetValue(IsEnabledProperty) != !stand.Gesperrt) k.kasten->SetValue(IsEnabledProperty, !stand.Gesperrt);
+      if (k.gezeigt && GleicherStand(*k.gezeigt, stand)) continue;
+      const std::string tipp =
+          stand.Gesperrt ? "Gebraucht von " + namen(stand.GebrauchtVon) : k.eintrag ? k.eintrag->Beschreibung : "";
+      k.kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(tipp)));
+      k.gezeigt = std::move(stand);
     }
   } catch (...) {
     aktualisiert_ = false;
@@ -375,38 +418,102 @@ void AuswahlSeite::Zeige() {
   }
   aktualisiert_ = false;
 
-  details_->get_Children().Clear();
-  setup::IdMenge vonLasten;
-  for (const auto& l : lasten) {
+  // The rows the column must show, in order; ids point into the choice's lists, which
+  // live as long as this pass.
+  soll_.clear();
+  einzelne_.clear();
+  for (std::size_t i = 0; i < lasten.size(); ++i) {
+    const setup::Arbeitslast& l = lasten[i];
     if (!gewaehlt.count(l.Id)) continue;
-    Haenge(*details_, Kopfzeile(u"▾ " + UiText(l.Name)));
-    for (const auto& p : *l.Plugins) {
-      vonLasten.insert(p);
-      if (wirksam.count(p)) Haenge(*details_, Detailzeile(u"    ✓ " + UiText(PluginName(p))));
-    }
+    soll_.push_back({i, 0, nullptr});
+    for (std::size_t j = 0; j < l.Plugins->size(); ++j)
+      if (wirksam.count((*l.Plugins)[j])) soll_.push_back({i, j + 1, &(*l.Plugins)[j]});
   }
-  std::vector<std::string> einzelne;
-  for (const auto& p : wirksam)
-    if (!vonLasten.count(p)) einzelne.push_back(p);
-  std::sort(einzelne.begin(), einzelne.end(), OrdinalKleiner{});
-  if (!einzelne.empty()) {
-    Haenge(*details_, Kopfzeile(u"▾ Einzelne Komponenten"));
-    for (const auto& p : einzelne) {
-      std::string zeile = "    ✓ " + PluginName(p);
-      const setup::PluginStand stand = wahl.Stand(p);
-      if (stand.Gesperrt) zeile += " (für " + namen(stand.GebrauchtVon) + ")";
-      Haenge(*details_, Detailzeile(UiText(zeile)));
-    }
+  if (lastenVon_.empty())
+    for (std::size_t i = 0; i < lasten.size(); ++i)
+      for (const auto& p : *lasten[i].Plugins) lastenVon_[p].push_back(i);
+  for (const auto& p : wirksam) {
+    const auto von = lastenVon_.find(p);
+    const bool vonLast = von != lastenVon_.end() && std::any_of(von->second.begin(), von->second.end(), [&](std::size_t i) {
+                           return gewaehlt.count(lasten[i].Id) > 0;
+                         });
+    if (!vonLast) einzelne_.push_back(&p);
+  }
+  std::sort(einzelne_.begin(), einzelne_.end(), [](const std::string* x, const std::string* y) { return OrdinalKleiner{}(*x, *y); });
+  const std::size_t einzelGruppe = lasten.size();
+  if (!einzelne_.empty()) {
+    soll_.push_back({einzelGruppe, 0, nullptr});
+    for (const std::string* p : einzelne_) soll_.push_back({einzelGruppe, 1, p});
   }
 
+  auto& kinder = details_->get_Children();
+  auto entferne = [&](std::size_t a) {
+    kinder.RemoveAt(static_cast<std::int32_t>(a));
+    Zeile z = std::move(zeilen_[a]);
+    zeilen_.erase(zeilen_.begin() + static_cast<std::ptrdiff_t>(a));
+    vorrat_.emplace(std::make_tuple(z.gruppe, z.pos, std::move(z.id)), Vorrat{std::move(z.text), std::move(z.stand)});
+  };
+  auto einzeltext = [&](const std::string& p, const setup::PluginStand& stand) {
+    std::string zeile = "    ✓ " + PluginName(p);
+    if (stand.Gesperrt) zeile += " (für " + namen(stand.GebrauchtVon) + ")";
+    return UiText(zeile);
+  };
+  static const std::string ohneId;
+  std::size_t a = 0;
+  for (const Soll& z : soll_) {
+    const std::string& id = z.id ? *z.id : ohneId;
+    while (a < zeilen_.size() && ZeileVor(zeilen_[a].gruppe, zeilen_[a].pos, zeilen_[a].id, z.gruppe, z.pos, id))
+      entferne(a);
+    const bool da = a < zeilen_.size() && zeilen_[a].gruppe == z.gruppe && zeilen_[a].pos == z.pos && zeilen_[a].id == id;
+    const bool einzeln = z.gruppe == einzelGruppe && z.pos > 0;
+    std::optional<setup::PluginStand> stand;
+    if (einzeln) stand = wahl.Stand(id);
+    bool frisch = false;
+    if (!da) {
+      Zeile neu{z.gruppe, z.pos, id, nullptr, std::nullopt};
+      const auto alt = vorrat_.find(std::make_tuple(z.gruppe, z.pos, neu.id));
+      if (alt != vorrat_.end()) {
+        neu.text = std::move(alt->second.text);
+        neu.stand = std::move(alt->second.stand);
+        vorrat_.erase(alt);
+      } else {
+        frisch = true;
+        if (z.pos == 0)
+          neu.text = Kopfzeile(z.gruppe == einzelGruppe ? std::u16string(u"▾ Einzelne Komponenten")
+                                                        : u"▾ " + UiText(lasten[z.gruppe].Name));
+        else
+          neu.text = Detailzeile(einzeln ? einzeltext(id, *stand) : u"    ✓ " + UiText(PluginName(id)));
+        neu.stand = stand;
+      }
+      kinder.Insert(static_cast<std::int32_t>(a), neu.text.get());
+      zeilen_.insert(zeilen_.begin() + static_cast<std::ptrdiff_t>(a), std::move(neu));
+    }
+    // A single component's "(für …)" follows who needs it; a workload's rows never change.
+    if (!frisch && einzeln && !(zeilen_[a].stand && GleicherStand(*zeilen_[a].stand, *stand))) {
+      std::u16string text = einzeltext(id, *stand);
+      if (zeilen_[a].text->GetValue(ui::TextBlock::TextProperty) != text)
+        zeilen_[a].text->SetValue(ui::TextBlock::TextProperty, std::move(text));
+      zeilen_[a].stand = std::move(stand);
+    }
+    ++a;
+  }
+  while (zeilen_.size() > a) entferne(zeilen_.size() - 1);
+
   const std::int64_t bedarf = bedarf_.Fuer(wirksam);
+  if (gezeigterBedarf_ == bedarf) return;
+  gezeigterBedarf_ = bedarf;
   const std::optional<setup::Zustand>& zustand = f_->get_Zustand();
   std::string text;
   if (aendern_ && zustand) {
-    setup::IdMenge bisher;
-    for (const auto& p : *inhalt_->Katalog)
-      if (!zustand->Auswahl.Ausgeschlossen("erweiterungen/" + p.Id)) bisher.insert(p.Id);
-    const std::int64_t vorher = bedarf_.Fuer(bisher);
+    // What is installed does not change while the page lives: a finished operation
+    // navigates to a new page.
+    if (!vorher_) {
+      setup::IdMenge bisher;
+      for (const auto& p : *inhalt_->Katalog)
+        if (!zustand->Auswahl.Ausgeschlossen("erweiterungen/" + p.Id)) bisher.insert(p.Id);
+      vorher_ = bedarf_.Fuer(bisher);
+    }
+    const std::int64_t vorher = *vorher_;
     text = "Gesamt: " + Umgebung::Groesse(bedarf) + "  (" + (bedarf < vorher ? "\u2212" : "+") +
            Umgebung::Groesse(bedarf < vorher ? vorher - bedarf : bedarf - vorher) + ")";
   } else {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "base/aufgabe.h"
@@ -104,7 +106,10 @@ class FortschrittSeite : public ui::UserControl {
 
 // Workloads as tiles, single components in a grouped, searchable list, the resulting
 // installation and its size. Every tick changes the choice; the choice recomputes and
-// the page redraws every mark from it (Zeige), so the page never decides locks itself.
+// the page shows it again (Zeige), so the page never decides locks itself. Zeige writes
+// only what differs from what the page shows: the marks and tips that changed, and the
+// details rows that came or went, inserted and removed in place (rows taken out are kept
+// for their return), so a tick lays out and draws what it changed.
 class AuswahlSeite : public ui::UserControl {
   OSTREL_KLASSE(AuswahlSeite, ui::UserControl)
 
@@ -152,7 +157,32 @@ class AuswahlSeite : public ui::UserControl {
 
  private:
   std::int64_t BytesVon(const std::string& id) const;
-  const setup::PluginEintrag* Eintrag(const std::string& id) const;
+  static bool ZeileVor(std::size_t gruppe, std::size_t pos, std::string_view id, std::size_t gruppe2, std::size_t pos2,
+                       std::string_view id2);
+
+  // What Zeige last wrote, so that a change of the choice writes only what differs.
+  struct Komponente {
+    const std::string* id;
+    ui::CheckBox* kasten;
+    const setup::PluginEintrag* eintrag;
+    std::optional<setup::PluginStand> gezeigt;
+  };
+  // A row of the details column: its workload's index (the workloads' count for the
+  // single components), its place in the workload (0 the heading) and its plugin id.
+  struct Zeile {
+    std::size_t gruppe, pos;
+    std::string id;
+    std::shared_ptr<ui::TextBlock> text;
+    std::optional<setup::PluginStand> stand;  // what a single component's row says of its lock
+  };
+  struct Vorrat {
+    std::shared_ptr<ui::TextBlock> text;
+    std::optional<setup::PluginStand> stand;
+  };
+  struct Soll {
+    std::size_t gruppe, pos;
+    const std::string* id;  // into the choice's lists; null for a heading
+  };
 
   Hauptfenster* f_;
   std::shared_ptr<const setup::Quelleninhalt> inhalt_;
@@ -170,6 +200,15 @@ class AuswahlSeite : public ui::UserControl {
   std::shared_ptr<ui::StackPanel> liste_;
   std::vector<std::pair<const setup::PluginEintrag*, std::shared_ptr<ui::CheckBox>>> paare_;
   bool aktualisiert_ = false;
+  std::vector<Komponente> komponenten_;
+  std::map<std::string, std::int64_t, OrdinalKleiner> kachelBytes_;
+  std::map<std::string, std::vector<std::size_t>, std::less<>> lastenVon_;  // workload indices listing a plugin
+  std::vector<Zeile> zeilen_;  // the column's children, in order
+  // Rows taken out, kept for their return (a tile ticked off and on again).
+  std::map<std::tuple<std::size_t, std::size_t, std::string>, Vorrat> vorrat_;
+  std::vector<Soll> soll_;
+  std::vector<const std::string*> einzelne_;
+  std::optional<std::int64_t> vorher_, gezeigterBedarf_;
   Abo abo_;
 };
 

@@ -3,6 +3,26 @@
 // the same structure (QTabWidget, QScrollArea, QCheckBoxes, QLabels, a QLineEdit) up to
 // grab(); and one tile tick to its presented frame against setting the same 200 check
 // states, rebuilding the side labels and grab().
+//
+// The tile click beside a QCheckBox, alternating call by call (bench/paarung.h): the
+// press and release sent into the headless window at the tile's middle, timed from the
+// release to the first frame presented (the UI thread's queue and one frame tick),
+// against the same press and release sent to the QCheckBox of the Qt page's first tile
+// and grab() of the box; then each later frame of the tile's check animation against
+// one more grab() of the box (Qt's box has no animation: a frame of it is the anchor).
+// Heap allocations are counted from the release to the first frame and per later frame.
+//
+// Figures of 30 December 2026 (30 rounds each, load 31): the click to its first frame
+// 5.4-5.6 ms beside 0.10 ms (59-66x; before the page changed only what changed,
+// 6.6-7.3 ms, 68-72x), 543 allocations per click (before 6,705): about 340 of them the
+// choice recomputing its closure (setup::Komponentenwahl::Berechne and
+// PluginsDerLasten), the rest the tips and rows that changed; the frame itself
+// allocates nothing. The frame is mostly rasterising one rectangle of 678 x 617: the
+// collected damage (the box, the moved details rows, the details panel at its full
+// height of 1,707 below a viewport of 520) is merged in ui/core and ui/hosts into one.
+// Each later animation frame 0.047 ms beside 0.047-0.049 ms (1.07-1.09x), 0.07
+// allocations per frame (the headless host's own log and first recordings in
+// ui/core, none of the page).
 
 #include <benchmark/benchmark.h>
 
@@ -12,23 +32,30 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/installer/oberflaeche/qt_seite.h"
+#include "bench/paarung.h"
 #include "bench/qt_offscreen.h"
+#include "bench/zuteilungen.h"
 #include "installer/befehlszeile.h"
 #include "installer/oberflaeche/hauptfenster.h"
 #include "installer/oberflaeche/seiten.h"
 #include "text/schriftbibliothek.h"
 #include "ui/core/dispatcher.h"
+#include "ui/core/eingabe_ereignis.h"
 #include "ui/hosts/headless/headless_host.h"
 #include "ui/themes/fluent.h"
 
@@ -116,10 +143,115 @@ void BM_QWidgetSeite_KachelZumGrab(benchmark::State& state) {
   }
 }
 
+using Uhr = std::chrono::steady_clock;
+
+double Sekunden(Uhr::time_point von) { return std::chrono::duration<double>(Uhr::now() - von).count(); }
+
+void Maus(ui::HeadlessFenster& n, std::int64_t& zeit, bool gedrueckt, graphics::Point p) {
+  n.SendeEingabe(ui::EingabeEreignis::Zeiger(gedrueckt ? ui::EingabeArt::ZeigerGedrueckt : ui::EingabeArt::ZeigerLosgelassen,
+                                             1, ui::ZeigerArt::Maus,
+                                             gedrueckt ? ui::ZeigerTasten::Links : ui::ZeigerTasten::Keine,
+                                             ui::ZeigerTasten::Links, ui::ModifierKeys::None, zeit += 16, p.X, p.Y, 0.5f));
+}
+
+void QtMaus(QWidget& w, bool gedrueckt) {
+  const QPointF mitte(w.width() / 2.0, w.height() / 2.0);
+  QMouseEvent e(gedrueckt ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, mitte, mitte, mitte, Qt::LeftButton,
+                gedrueckt ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+}
+
+void BM_Kachelklick_ErstesBild_und_Animation(benchmark::State& state) {
+  Bank b;
+  auto s = b.Seite();
+  b.Bild();
+  ui::ContentControl& karte = *s->get_Karten().at("last5");
+  const auto& lage = karte.get_Lage();
+  const graphics::Point mitte = karte.get_LokalZuWurzel().Transform(lage.Width / 2, lage.Height / 2);
+  // The pointer rests on the tile, as a user's before the click: no hover frame inside.
+  b.Nativ().SendeEingabe(ui::EingabeEreignis::Zeiger(ui::EingabeArt::ZeigerBewegt, 1, ui::ZeigerArt::Maus,
+                                                     ui::ZeigerTasten::Keine, ui::ZeigerTasten::Keine,
+                                                     ui::ModifierKeys::None, b.zeit += 16, mitte.X, mitte.Y, 0.5f));
+  b.Bild();
+
+  OffscreenQt();
+  const auto inhalt = ostrel::bank::Inhalt(Plugins, Lasten);
+  ostrel::bank::QtSeite q(*inhalt);
+  q.SeitenLabels(*inhalt, 0);
+  q.seite.show();
+  QApplication::processEvents();
+  QCheckBox& box = *q.kacheln.at(5);
+  (void)box.grab();
+
+  long klickZuteilungen = 0, bildZuteilungen = 0, bilder = 0;
+  std::vector<double> unsereBilder;
+  unsereBilder.reserve(64);
+  bool umgekehrt = false;
+  for (auto _ : state) {
+    // Ours: the press shown and at rest first, then from the release to the first frame.
+    double unserErstes = 0;
+    unsereBilder.clear();
+    auto unser = [&] {
+      Maus(b.Nativ(), b.zeit, true, mitte);
+      b.Bild();
+      const long vorher = zuteilungen.load();
+      const auto t0 = Uhr::now();
+      Maus(b.Nativ(), b.zeit, false, mitte);
+      for (int i = 0; i < 8 && b.dispatcher->get_Anzahl() > 0; ++i) b.dispatcher->Abarbeiten();
+      (void)b.Nativ().Takte(b.zeit += 16);
+      unserErstes = Sekunden(t0);
+
+      klickZuteilungen += zuteilungen.load() - vorher;
+      for (;;) {
+        const long v = zuteilungen.load();
+        const auto t = Uhr::now();
+        if (!b.Nativ().Takte(b.zeit += 16)) break;
+        const double dauer = Sekunden(t);
+        bildZuteilungen += zuteilungen.load() - v;
+        ++bilder;
+        unsereBilder.push_back(dauer);
+      }
+    };
+    double qtErstes = 0;
+    auto anker = [&] {
+      QtMaus(box, true);
+      (void)box.grab();
+      const auto t0 = Uhr::now();
+      QtMaus(box, false);
+      QPixmap bild = box.grab();
+      qtErstes = Sekunden(t0);
+      benchmark::DoNotOptimize(bild.width());
+    };
+    if (umgekehrt) {
+      anker();
+      unser();
+    } else {
+      unser();
+      anker();
+    }
+    umgekehrt = !umgekehrt;
+    state.SetIterationTime(unserErstes);
+    ostrel::bank::Nimm("Kachelklick_erstes_Bild (QCheckBox)", unserErstes, qtErstes);
+    for (double t : unsereBilder) {
+      const auto t0 = Uhr::now();
+      QPixmap bild = box.grab();
+      benchmark::DoNotOptimize(bild.width());
+      ostrel::bank::Nimm("Kachel_Animationsbild (QCheckBox-Bild)", t, Sekunden(t0));
+    }
+  }
+  state.counters["zuteilungen_je_klick"] =
+      static_cast<double>(klickZuteilungen) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["animationsbilder_je_klick"] =
+      static_cast<double>(bilder) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["zuteilungen_je_animationsbild"] =
+      static_cast<double>(bildZuteilungen) / static_cast<double>(std::max(1L, bilder));
+}
+
 BENCHMARK(BM_Auswahlseite_AufbauUndBild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QWidgetSeite_AufbauUndGrab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Auswahlseite_KachelZumBild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QWidgetSeite_KachelZumGrab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kachelklick_ErstesBild_und_Animation)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -130,7 +262,9 @@ int main(int argc, char** argv) {
   QLabel warm("warm");
   warm.adjustSize();
   benchmark::Initialize(&argc, argv);
+  std::printf("load before the run: %s\n", ostrel::bank::Last().c_str());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  ostrel::bank::Paartabelle();
   return 0;
 }

@@ -1103,6 +1103,127 @@ TEST_F(Seitenbank, ChangeModeShowsTheDifferenceAndComesBackAfterTheChange) {
   ASSERT_TRUE(Seite<AuswahlSeite>(*f));  // change mode with something installed: again the selection
 }
 
+// A page that follows ticks changes only the rows and marks a tick touches; a page
+// built afresh with the same choice draws everything from scratch. Both must show the
+// same: the same texts, marks, tips, the same laid-out places and the same pixels.
+struct Schritt {
+  bool last;  // a tile's box, else a component's box
+  std::string id;
+  bool an;
+};
+
+struct Ansicht {
+  std::vector<std::u16string> details;
+  std::vector<ui::Rect> zeilen;  // each details row's place
+  ui::Rect detailsLage, gesamtLage;
+  std::u16string gesamt;
+  std::vector<std::u16string> kacheln;  // id, mark and size text
+  std::vector<std::u16string> komponenten;  // id, mark, enabled and tool tip
+  std::vector<std::uint32_t> pixel;
+};
+
+std::u16string Marke(const ui::CheckBox& k) {
+  const auto an = k.get_IsChecked();
+  return !an ? u"?" : *an ? u"x" : u"-";
+}
+
+Ansicht Lies(AuswahlSeite& s, ui::HeadlessFenster& n) {
+  Ansicht a;
+  a.details = Details(s);
+  auto& kinder = s.get_Details().get_Children();
+  for (std::int32_t i = 0; i < kinder.get_Count(); ++i) a.zeilen.push_back(kinder.get_Item(i)->get_Lage());
+  a.detailsLage = s.get_Details().get_Lage();
+  a.gesamtLage = s.get_Gesamt().get_Lage();
+  a.gesamt = s.get_Gesamt().GetValue(ui::TextBlock::TextProperty);
+  for (const auto& [id, k] : s.get_KachelKaesten())
+    a.kacheln.push_back(UiText(id) + u" " + Marke(*k) + u" " +
+                        s.get_KachelGroessen().at(id)->GetValue(ui::TextBlock::TextProperty));
+  for (const auto& [id, k] : s.get_KomponentenKaesten())
+    a.komponenten.push_back(UiText(id) + u" " + Marke(*k) + (k->GetValue(ui::UIElement::IsEnabledProperty) ? u" an " : u" aus ") +
+                            Tipp(*k));
+  const auto& flaeche = n.get_GezeigteFlaeche();
+  if (flaeche) a.pixel.assign(flaeche->get_Pixel().begin(), flaeche->get_Pixel().end());
+  return a;
+}
+
+void PruefeWieFrisch(Hauptfenster& f, bool aendern, const std::vector<Schritt>& schritte,
+                     const std::function<void()>& bild, const std::function<ui::HeadlessFenster&()>& nativ) {
+  f.ZeigeAuswahl(aendern);
+  bild();
+  auto* s = dynamic_cast<AuswahlSeite*>(f.get_Seite().get());
+  ASSERT_TRUE(s);
+  for (const Schritt& t : schritte) {
+    auto& kaesten = t.last ? s->get_KachelKaesten() : s->get_KomponentenKaesten();
+    kaesten.at(t.id)->set_IsChecked(t.an);
+    bild();
+  }
+  const Ansicht gefolgt = Lies(*s, nativ());
+
+  // The same choice made on the model alone, then a page built on it.
+  const auto& inhalt = f.get_Inhalt();
+  std::shared_ptr<setup::Komponentenwahl> wahl =
+      aendern ? setup::Komponentenwahl::AusTeilauswahl(inhalt->Lasten, inhalt->Katalog, f.get_Zustand()->Auswahl)
+              : setup::Komponentenwahl::Vorgabe(inhalt->Lasten, inhalt->Katalog);
+  for (const Schritt& t : schritte) {
+    if (t.last) wahl->Waehle(t.id, t.an);
+    else wahl->SetzePlugin(t.id, t.an);
+  }
+  auto frisch = std::make_shared<AuswahlSeite>(&f, inhalt, wahl, aendern);
+  f.get_Wirt().set_Content(ui::Wert(std::static_pointer_cast<ui::UIElement>(frisch)));
+  bild();
+  const Ansicht neu = Lies(*frisch, nativ());
+  EXPECT_EQ(gefolgt.details, neu.details);
+  EXPECT_EQ(gefolgt.zeilen, neu.zeilen);
+  EXPECT_EQ(gefolgt.detailsLage, neu.detailsLage);
+  EXPECT_EQ(gefolgt.gesamt, neu.gesamt);
+  EXPECT_EQ(gefolgt.gesamtLage, neu.gesamtLage);
+  EXPECT_EQ(gefolgt.kacheln, neu.kacheln);
+  EXPECT_EQ(gefolgt.komponenten, neu.komponenten);
+  EXPECT_FALSE(gefolgt.pixel.empty());
+  EXPECT_TRUE(gefolgt.pixel == neu.pixel) << "the followed page's pixels differ from a fresh page's";
+}
+
+// Ticks that add rows in the middle of the column, take them away again, move a plugin
+// between a workload and the single components, lock and unlock a needed one (its
+// "(für …)" grows and shrinks) and bring a row back that was taken out.
+const std::vector<std::vector<Schritt>>& Schrittfolgen() {
+  static const std::vector<std::vector<Schritt>> f = {
+      {},
+      {{true, "mobil", true}},
+      {{true, "mobil", true}, {true, "mobil", false}},
+      {{true, "web", false}},
+      {{true, "web", false}, {true, "web", true}},
+      {{true, "daten", true}, {false, "ostrel.tabellen", false}},
+      {{false, "ostrel.tabellen", true}, {true, "daten", true}, {true, "daten", false}},
+      {{false, "ostrel.android", true}, {false, "ostrel.ios", true}, {false, "ostrel.android", false}},
+      {{true, "web", false}, {false, "ostrel.typescript", true}, {true, "web", true}, {false, "ostrel.typescript", false}},
+      {{true, "mobil", true}, {true, "daten", true}, {true, "web", false}, {true, "mobil", false}, {true, "web", true}},
+  };
+  return f;
+}
+
+TEST_F(Seitenbank, AfterTicksTheSelectionPageShowsWhatAFreshPageOfTheSameChoiceShows) {
+  auto f = Oeffne(Eigene({"--quelle", DemoQuelle()}));
+  Lade(*f);
+  ASSERT_TRUE(Seite<AuswahlSeite>(*f));
+  for (std::size_t i = 0; i < Schrittfolgen().size(); ++i) {
+    SCOPED_TRACE("Folge " + std::to_string(i));
+    PruefeWieFrisch(*f, false, Schrittfolgen()[i], [&] { Bild(*f); }, [&]() -> ui::HeadlessFenster& { return Nativ(*f); });
+  }
+}
+
+TEST_F(Seitenbank, AfterTicksTheChangePageShowsWhatAFreshPageOfTheSameChoiceShows) {
+  InstalliereStill(DemoQuelle());
+  auto f = Oeffne(Eigene({"--quelle", DemoQuelle(), "--aendern"}), true);
+  Lade(*f);
+  ASSERT_TRUE(Seite<AuswahlSeite>(*f));
+  ASSERT_TRUE(f->get_Zustand());
+  for (std::size_t i = 0; i < Schrittfolgen().size(); ++i) {
+    SCOPED_TRACE("Folge " + std::to_string(i));
+    PruefeWieFrisch(*f, true, Schrittfolgen()[i], [&] { Bild(*f); }, [&]() -> ui::HeadlessFenster& { return Nativ(*f); });
+  }
+}
+
 TEST_F(Seitenbank, TheStartPageCountsPluginsAndOffersNoUpdateForTheSameVersion) {
   InstalliereStill(DemoQuelle());
   auto f = Oeffne(Eigene({"--quelle", DemoQuelle()}));
