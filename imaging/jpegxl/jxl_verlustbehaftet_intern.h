@@ -260,8 +260,13 @@ class JpegXlVarDct {
   std::vector<std::int8_t> XAusY, BAusY;
   std::array<JpegXlEbene, 3> DcEbenen;
   std::array<std::int32_t, 3> DcBreiten{};
+  // With one pass a group's coefficients are transformed as soon as the group is read,
+  // so they are held for one group at a time (KoeffX0/KoeffY0 its first sample, KoeffSchritt
+  // its row); with several passes each adds to the last, so they span the frame.
   std::array<std::vector<std::int32_t>, 3> Koeffizienten;
   std::array<std::int32_t, 3> KoeffBreiten{}, KoeffHoehen{};
+  std::array<std::int32_t, 3> KoeffSchritt{}, KoeffX0{}, KoeffY0{};
+  bool Gruppenweise = false;
   std::shared_ptr<const JpegXlQuantMatrices> Matrizen;
   std::vector<std::vector<std::int32_t>> Reihenfolgen;
   std::vector<std::shared_ptr<const JpegXlAnsCode>> Histogramme;
@@ -286,6 +291,8 @@ class JpegXlVarDct {
   void ReadAcGlobal(JpegXlBitReader& r);
   void ReadPassGroup(JpegXlBitReader& r, std::int32_t pass, std::int32_t gruppe);
   std::pair<std::vector<JpegXlEbene>, std::size_t> Reconstruct();
+  // Coefficients held for the whole frame, as several passes need (and LiesBlock alone).
+  void KoeffizientenUeberDenRahmen();
 
   static std::vector<std::int32_t> LiesReihenfolgen(JpegXlBitReader& r, std::uint32_t benutzt);
   std::int32_t BlockKontext(std::int32_t dcKontext, std::int32_t hfMul, std::int32_t eimer, std::int32_t kanal) const;
@@ -301,6 +308,10 @@ class JpegXlVarDct {
   void LiesAcMetadaten(JpegXlBitReader& r, std::int32_t index, std::int32_t x0, std::int32_t y0, std::int32_t w,
                        std::int32_t h);
   void GlaetteGleichanteil();
+  void BereiteEbenen();
+  void RekonstruiereBloecke(std::int32_t bx0, std::int32_t by0, std::int32_t bx1, std::int32_t by1);
+  std::vector<JpegXlEbene> ebenen_;
+  std::array<std::vector<float>, 3> kratz_;
   std::vector<JpegXlEbene> HochrechnenChroma(std::vector<JpegXlEbene>& ebenen) const;
 };
 
