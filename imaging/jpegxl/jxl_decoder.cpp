@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <string>
 
 #include "base/fehler.h"
@@ -26,18 +27,23 @@ std::int32_t AlphaIndex(const JpegXlImageInfo& info) {
   return -1;
 }
 
+template <class T>
 JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std::int32_t zusatz,
-                            std::vector<std::int32_t> werte) {
+                            std::vector<T> werte) {
   JpegXlDecodedImage b;
   b.Width = info.Width;
   b.Height = info.Height;
   b.ColourChannels = farbe;
   b.ExtraChannels = zusatz;
   b.BitsPerSample = info.BitsPerSample;
-  b.Samples = MacheListe(std::move(werte));
+  if constexpr (std::is_same_v<T, std::uint16_t>) b.Samples16 = MacheListe(std::move(werte));
+  else b.Samples = MacheListe(std::move(werte));
   b.AlphaChannel = AlphaIndex(info);
   return b;
 }
+
+// Whether the samples of a picture of `bits` go into 16 bits.
+bool Schmal(JpegXlBreite breite, std::int32_t bits) { return breite == JpegXlBreite::Schmal && bits <= 16; }
 
 // An extra channel's output sample: the nearest level, ties to even.
 std::int32_t ZusatzStufe(float v, float hoechst) {
@@ -391,6 +397,13 @@ std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlIma
 }
 
 JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, const EbenenListe& zusatz,
+                                                     const JpegXlImageInfo& info, bool dither, JpegXlBreite breite) {
+  if (Schmal(breite, info.BitsPerSample)) return Quantisiert<std::uint16_t>(farbe, zusatz, info, dither);
+  return Quantisiert<std::int32_t>(farbe, zusatz, info, dither);
+}
+
+template <class T>
+JpegXlDecodedImage JpegXlRahmenschleife::Quantisiert(const EbenenListe& farbe, const EbenenListe& zusatz,
                                                      const JpegXlImageInfo& info, bool dither) {
   const std::int64_t W = info.Width, H = info.Height;
   const std::int32_t C = info.ColourChannels, E = static_cast<std::int32_t>(zusatz.size());
@@ -400,7 +413,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
   const std::size_t n = static_cast<std::size_t>(W * H);
   for (const auto& p : farbe) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
   for (const auto& p : zusatz) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
-  std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * spp));
+  std::vector<T> s(static_cast<std::size_t>(W * H * spp));
   const bool mitDither = dither && info.BitsPerSample == 8;
   std::size_t o = 0;
   if (farbe.empty() && C > 0) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
@@ -414,19 +427,20 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
         if (mitDither) {
           const float t = (kDither[(y % 8) * 8 + (x % 8)] + 0.5f) / 64 - 0.5f;
           const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-          s[o++] = static_cast<std::int32_t>(std::clamp(std::floor(v01 * 255 + 0.5f + t), 0.0f, 255.0f));
+          s[o++] = static_cast<T>(std::clamp(std::floor(v01 * 255 + 0.5f + t), 0.0f, 255.0f));
         } else {
-          s[o++] = JpegXlFarbe::Stufe(v, hoechst);
+          s[o++] = static_cast<T>(JpegXlFarbe::Stufe(v, hoechst));
         }
       }
-      for (std::int32_t e = 0; e < E; ++e) s[o++] = ZusatzStufe((*zusatz[e])[i], hoechst);
+      for (std::int32_t e = 0; e < E; ++e) s[o++] = static_cast<T>(ZusatzStufe((*zusatz[e])[i], hoechst));
     }
   }
   return Ergebnis(info, C, E, std::move(s));
 }
 
 std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
-                                                                    const JpegXlImageInfo& info, bool dither) {
+                                                                    const JpegXlImageInfo& info, bool dither,
+                                                                    JpegXlBreite breite) {
   const std::int64_t W = info.Width, H = info.Height;
   const std::int32_t C = info.ColourChannels, E = info.ExtraChannels();
   const std::int64_t spp = C + E;
@@ -440,16 +454,28 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
   const std::optional<JpegXlFarbe::Stufentabelle> stufen =
       JpegXlFarbe::Stufentabelle::Baue(k, info.IntensityTarget, info.BitsPerSample);
   if (!stufen) return std::nullopt;
+  if (Schmal(breite, info.BitsPerSample)) return XybNachWerten<std::uint16_t>(e, info, *stufen);
+  return XybNachWerten<std::int32_t>(e, info, *stufen);
+}
+
+template <class T>
+JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, const JpegXlImageInfo& info,
+                                                       const JpegXlFarbe::Stufentabelle& stufen) {
+  const std::int64_t W = info.Width, H = info.Height;
+  const std::int32_t C = info.ColourChannels, E = info.ExtraChannels();
+  const std::int64_t spp = C + E;
+  const std::size_t n = static_cast<std::size_t>(W * H);
+  const JpegXlFarbkodierung& k = info.ColourEncoding;
   const float hoechst = static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
   const auto [wr, wg, wb] = JpegXlFarbe::Leuchtdichte(k);
   // Reserved, not zeroed: every sample is appended once.
-  std::vector<std::int32_t> s;
+  std::vector<T> s;
   s.reserve(static_cast<std::size_t>(W * H * spp));
   // Piece by piece through the same colour steps as FarbeNachAusgabe.
   constexpr std::size_t kStueck = 2048;
   std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
   std::vector<std::vector<std::int32_t>> werte(3, std::vector<std::int32_t>(kStueck));
-  std::vector<std::int32_t> verschraenkt(kStueck * static_cast<std::size_t>(spp));
+  std::vector<T> verschraenkt(kStueck * static_cast<std::size_t>(spp));
   for (std::size_t a = 0; a < n; a += kStueck) {
     const std::size_t m = std::min(kStueck, n - a);
     for (std::size_t c = 0; c < 3; ++c) std::copy_n(e.Farbe[c]->data() + a, m, stueck[c].data());
@@ -458,11 +484,11 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
     float *R = stueck[0].data(), *G = stueck[1].data(), *B = stueck[2].data();
     if (C == 1)
       for (std::size_t j = 0; j < m; ++j) R[j] = wr * R[j] + wg * G[j] + wb * B[j];
-    for (std::int32_t c = 0; c < C; ++c) stufen->Werte(stueck[c].data(), m, werte[c].data());
-    std::int32_t* z = verschraenkt.data();
+    for (std::int32_t c = 0; c < C; ++c) stufen.Werte(stueck[c].data(), m, werte[c].data());
+    T* z = verschraenkt.data();
     for (std::size_t j = 0; j < m; ++j) {
-      for (std::int32_t c = 0; c < C; ++c) *z++ = werte[c][j];
-      for (std::int32_t x = 0; x < E; ++x) *z++ = ZusatzStufe((*e.Zusatz[x])[a + j], hoechst);
+      for (std::int32_t c = 0; c < C; ++c) *z++ = static_cast<T>(werte[c][j]);
+      for (std::int32_t x = 0; x < E; ++x) *z++ = static_cast<T>(ZusatzStufe((*e.Zusatz[x])[a + j], hoechst));
     }
     s.insert(s.end(), verschraenkt.data(), z);
   }
@@ -550,7 +576,7 @@ std::size_t JpegXlRahmenschleife::ErsterNoetigerRahmen(
   return j;
 }
 
-JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
+JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite breite) {
   using S = JpegXlRahmenschleife;
   const std::vector<std::uint8_t> codestream = JpegXlContainer::ExtractCodestream(data);
   const std::span<const std::uint8_t> cs(codestream);
@@ -644,7 +670,7 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
         continue;
       }
       if (leinwandRahmen && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0)))
-        if (auto bild = S::XybNachBild(ergebnis, kopf, info, dither)) return std::move(*bild);
+        if (auto bild = S::XybNachBild(ergebnis, kopf, info, dither, breite)) return std::move(*bild);
       ausgabe = S::FarbeNachAusgabe(ergebnis, kopf, info);
     }
     JpegXlReferenz& slot = referenzen[static_cast<std::size_t>(kopf.SaveAsReference) & 3];
@@ -656,12 +682,12 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
       if (referenzierbar && !kopf.SaveBeforeColourTransform)
         slot = {info.Width, info.Height, leinwandFarbe, leinwandZusatz, false};
       if (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0))
-        return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
+        return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither, breite);
     } else if (kopf.FrameType == 2 && referenzierbar && !kopf.SaveBeforeColourTransform) {
       slot = {ergebnis.Breite, ergebnis.Hoehe, ausgabe, ergebnis.Zusatz, false};
     }
   }
-  if (leinwand) return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
+  if (leinwand) return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither, breite);
   Kaputt("kein angezeigter Rahmen.");
 }
 

@@ -19,12 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     klein = static_cast<std::int64_t>(info.Width) * info.Height <= 4'000'000;
   });
   if (!klein) return 0;
+  // Without dithering at 32 bits, with it at 16 where the picture allows (as the front
+  // end asks), so both widths are reached without a third decode.
   for (bool dither : {false, true}) {
     fuzz::Versuche(daten, groesse, [&](Bytes b) {
-      const JpegXlDecodedImage bild = JpegXlDecoder::Decode(b, dither);
-      fuzz::Pruefe(bild.Samples && bild.Samples->size() == static_cast<std::size_t>(bild.Width) * bild.Height *
-                                                               bild.SamplesPerPixel());
-      for (std::int32_t v : *bild.Samples) fuzz::Pruefe(v >= 0 && v < (std::int64_t{1} << bild.BitsPerSample));
+      const JpegXlDecodedImage bild =
+          JpegXlDecoder::Decode(b, dither, dither ? JpegXlBreite::Schmal : JpegXlBreite::Breit);
+      const std::size_t n = static_cast<std::size_t>(bild.Width) * bild.Height * bild.SamplesPerPixel();
+      const std::int64_t grenze = std::int64_t{1} << bild.BitsPerSample;
+      fuzz::Pruefe(!bild.Samples != !bild.Samples16);
+      if (bild.Samples16) {
+        fuzz::Pruefe(dither && bild.BitsPerSample <= 16 && bild.Samples16->size() == n);
+        for (std::uint16_t v : *bild.Samples16) fuzz::Pruefe(v < grenze);
+        return;
+      }
+      fuzz::Pruefe(bild.Samples->size() == n);
+      for (std::int32_t v : *bild.Samples) fuzz::Pruefe(v >= 0 && v < grenze);
     });
   }
   return 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,46 @@ TEST(JpegXlPfade, VektorWieSkalarAufJederDatei) {
       EXPECT_TRUE(vektor.Werte == skalar.Werte) << "dither " << dither;
     }
   }
+}
+
+// Samples asked for at 16 bits are those of the 32-bit result, or the 32-bit result
+// itself where the picture does not go into 16 bits or comes from the integer path.
+TEST(JpegXlPfade, SchmalWieBreitAufJederDatei) {
+  const auto dateien = Dateien();
+  ASSERT_GE(dateien.size(), 150u);
+  std::size_t schmal = 0;
+  for (const std::string& pfad : dateien) {
+    SCOPED_TRACE(pfad);
+    const std::vector<std::uint8_t> daten = jxltest::LiesDatei(pfad);
+    for (bool dither : {false, true}) {
+      std::string breitFehler, schmalFehler;
+      std::optional<JpegXlDecodedImage> breit, eng;
+      try {
+        breit = JpegXlDecoder::Decode(daten, dither);
+      } catch (const std::exception& e) {
+        breitFehler = e.what();
+      }
+      try {
+        eng = JpegXlDecoder::Decode(daten, dither, JpegXlBreite::Schmal);
+      } catch (const std::exception& e) {
+        schmalFehler = e.what();
+      }
+      ASSERT_EQ(breitFehler, schmalFehler);
+      if (!breit) continue;
+      ASSERT_TRUE(eng && breit->Samples && !breit->Samples16);
+      EXPECT_NE(!eng->Samples, !eng->Samples16) << "genau eine Liste";
+      if (eng->Samples) {
+        EXPECT_TRUE(*eng->Samples == *breit->Samples) << "dither " << dither;
+        continue;
+      }
+      ++schmal;
+      EXPECT_LE(eng->BitsPerSample, 16);
+      ASSERT_EQ(eng->Samples16->size(), breit->Samples->size());
+      EXPECT_TRUE(std::equal(eng->Samples16->begin(), eng->Samples16->end(), breit->Samples->begin()))
+          << "dither " << dither;
+    }
+  }
+  EXPECT_GE(schmal, 100u) << "die verlustbehafteten Dateien kommen in 16 Bit";
 }
 
 }  // namespace
