@@ -1,11 +1,17 @@
 // JPEG XL decoding: refusals, the frame loop up to the first displayed frame, the
 // integer path of plain lossless images and the float path of everything else.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <tuple>
 #include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 #include <string>
 
 #include "base/fehler.h"
@@ -40,6 +46,24 @@ JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std
   else b.Samples = MacheListe(std::move(werte));
   b.AlphaChannel = AlphaIndex(info);
   return b;
+}
+
+// Hands the whole pages of a plane from where the last call stopped (`frei`, an address)
+// to `bis` floats from its start back to the system, once a megabyte has gathered; they
+// read as zeros afterwards, so only for a plane that is never read there again and that
+// no one else holds. The samples grow while the planes shrink, and the peak stays near
+// the larger of the two instead of their sum.
+void GibSeitenZurueck(float* ebene, std::size_t bis, std::uintptr_t& frei) {
+#if defined(__linux__)
+  static const std::uintptr_t seite = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(ebene);
+  const std::uintptr_t von = std::max(frei, (a + seite - 1) / seite * seite);
+  const std::uintptr_t ende = (a + bis * sizeof(float)) / seite * seite;
+  if (ende < von + (std::uintptr_t{1} << 20)) return;
+  if (madvise(reinterpret_cast<void*>(von), ende - von, MADV_DONTNEED) == 0) frei = ende;
+#else
+  (void)ebene, (void)bis, (void)frei;
+#endif
 }
 
 // Whether the samples of a picture of `bits` go into 16 bits.
@@ -261,7 +285,8 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
   RahmenErgebnis e;
   e.Breite = fw;
   e.Hoehe = fh;
-  for (auto& eb : ebenen) e.Farbe.push_back(std::make_shared<const JpegXlEbene>(std::move(eb)));
+  // Made as writable planes: the direct path to the samples may give their pages back (GibSeitenZurueck).
+  for (auto& eb : ebenen) e.Farbe.push_back(std::shared_ptr<const JpegXlEbene>(std::make_shared<JpegXlEbene>(std::move(eb))));
   for (std::int32_t i = 0; i < info.ExtraChannels(); ++i) {
     const std::int32_t faktor = static_cast<std::size_t>(i) < h.EcUpsampling.size() ? h.EcUpsampling[i] : 1;
     const std::int32_t cw = zusatzBreite[i], ch = zusatzHoehe[i];
@@ -476,6 +501,11 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
   std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
   std::vector<std::vector<std::int32_t>> werte(3, std::vector<std::int32_t>(kStueck));
   std::vector<T> verschraenkt(kStueck * static_cast<std::size_t>(spp));
+  // The shown frame's own planes (no reference slot or canvas shares them) are read once,
+  // in order, here: their pages go back as the samples are made.
+  bool allein = true;
+  for (std::size_t c = 0; c < 3; ++c) allein = allein && e.Farbe[c].use_count() == 1;
+  std::array<std::uintptr_t, 3> frei{};
   for (std::size_t a = 0; a < n; a += kStueck) {
     const std::size_t m = std::min(kStueck, n - a);
     for (std::size_t c = 0; c < 3; ++c) std::copy_n(e.Farbe[c]->data() + a, m, stueck[c].data());
@@ -491,6 +521,9 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
       for (std::int32_t x = 0; x < E; ++x) *z++ = static_cast<T>(ZusatzStufe((*e.Zusatz[x])[a + j], hoechst));
     }
     s.insert(s.end(), verschraenkt.data(), z);
+    if (allein)
+      for (std::size_t c = 0; c < 3; ++c)
+        GibSeitenZurueck(const_cast<float*>(e.Farbe[c]->data()), a + m, frei[c]);
   }
   return Ergebnis(info, C, E, std::move(s));
 }
