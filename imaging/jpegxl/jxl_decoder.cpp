@@ -8,10 +8,6 @@
 #include <tuple>
 #include <type_traits>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 #include <string>
 
 #include "base/fehler.h"
@@ -46,24 +42,6 @@ JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std
   else b.Samples = MacheListe(std::move(werte));
   b.AlphaChannel = AlphaIndex(info);
   return b;
-}
-
-// Hands the whole pages of a plane from where the last call stopped (`frei`, an address)
-// to `bis` floats from its start back to the system, once a megabyte has gathered; they
-// read as zeros afterwards, so only for a plane that is never read there again and that
-// no one else holds. The samples grow while the planes shrink, and the peak stays near
-// the larger of the two instead of their sum.
-void GibSeitenZurueck(float* ebene, std::size_t bis, std::uintptr_t& frei) {
-#if defined(__linux__)
-  static const std::uintptr_t seite = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(ebene);
-  const std::uintptr_t von = std::max(frei, (a + seite - 1) / seite * seite);
-  const std::uintptr_t ende = (a + bis * sizeof(float)) / seite * seite;
-  if (ende < von + (std::uintptr_t{1} << 20)) return;
-  if (madvise(reinterpret_cast<void*>(von), ende - von, MADV_DONTNEED) == 0) frei = ende;
-#else
-  (void)ebene, (void)bis, (void)frei;
-#endif
 }
 
 // Whether the samples of a picture of `bits` go into 16 bits.
@@ -285,7 +263,7 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
   RahmenErgebnis e;
   e.Breite = fw;
   e.Hoehe = fh;
-  // Made as writable planes: the direct path to the samples may give their pages back (GibSeitenZurueck).
+  // Made as writable planes: the direct path to the samples may give their pages back.
   for (auto& eb : ebenen) e.Farbe.push_back(std::shared_ptr<const JpegXlEbene>(std::make_shared<JpegXlEbene>(std::move(eb))));
   for (std::int32_t i = 0; i < info.ExtraChannels(); ++i) {
     const std::int32_t faktor = static_cast<std::size_t>(i) < h.EcUpsampling.size() ? h.EcUpsampling[i] : 1;
@@ -495,7 +473,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
   const auto [wr, wg, wb] = JpegXlFarbe::Leuchtdichte(k);
   // Reserved, not zeroed: every sample is appended once.
   std::vector<T> s;
-  s.reserve(static_cast<std::size_t>(W * H * spp));
+  JpegXlSeiten::Reserviere(s, static_cast<std::size_t>(W * H * spp));
   // Piece by piece through the same colour steps as FarbeNachAusgabe.
   constexpr std::size_t kStueck = 2048;
   std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
@@ -523,7 +501,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
     s.insert(s.end(), verschraenkt.data(), z);
     if (allein)
       for (std::size_t c = 0; c < 3; ++c)
-        GibSeitenZurueck(const_cast<float*>(e.Farbe[c]->data()), a + m, frei[c]);
+        JpegXlSeiten::GibZurueck(const_cast<float*>(e.Farbe[c]->data()), a + m, frei[c]);
   }
   return Ergebnis(info, C, E, std::move(s));
 }

@@ -287,8 +287,11 @@ void JpegXlVarDct::BereiteEbenen() {
   if (!Matrizen) Kaputt("der Abschnitt AC global fehlt.");
   if (Ist444() && !DcAusRahmen && !(Rahmenkopf.Flags & 128)) GlaetteGleichanteil();
   ebenen_.assign(3, JpegXlEbene());
-  for (std::int32_t c = 0; c < 3; ++c)
-    ebenen_[c].assign(static_cast<std::size_t>(KoeffBreiten[c]) * KoeffHoehen[c], 0.0f);
+  for (std::int32_t c = 0; c < 3; ++c) {
+    const std::size_t n = static_cast<std::size_t>(KoeffBreiten[c]) * KoeffHoehen[c];
+    JpegXlSeiten::Reserviere(ebenen_[c], n);
+    ebenen_[c].assign(n, 0.0f);
+  }
 }
 
 // The varblocks starting in blocks [bx0, bx1) x [by0, by1), from the coefficients held

@@ -22,6 +22,27 @@ namespace ostrel::imaging {
 
 using JpegXlEbene = std::vector<float>;
 
+// The pages of a picture's large buffers: asked for as huge pages before they are first
+// touched (a 12 MP photo's planes fault in 2 MB at a time instead of 4 kB: about a fifth
+// of its decode was the kernel's page faults), and a plane's front given back once it is
+// never read again.
+class JpegXlSeiten {
+ public:
+  JpegXlSeiten() = delete;
+  // Room for n values, reserved (not touched) and advised as huge pages.
+  template <class T>
+  static void Reserviere(std::vector<T>& v, std::size_t n) {
+    v.reserve(n);
+    Gross(v.data(), n * sizeof(T));
+  }
+  static void Gross(void* daten, std::size_t bytes) noexcept;
+  // Hands the whole pages from where the last call stopped (`frei`, an address) to `bis`
+  // floats from the plane's start back to the system, once a megabyte has gathered; they
+  // read as zeros afterwards, so only for a plane never read there again that no one
+  // else holds.
+  static void GibZurueck(float* ebene, std::size_t bis, std::uintptr_t& frei) noexcept;
+};
+
 // The edge rule of every filter here: reflect until inside (-1 reads 0, n reads n - 1).
 inline std::int64_t Spiegel(std::int64_t a, std::int64_t n) {
   while (a < 0 || a >= n) a = a < 0 ? -a - 1 : 2 * n - a - 1;
