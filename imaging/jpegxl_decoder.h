@@ -20,8 +20,8 @@ struct JpegXlDecodedImage {
   Liste<std::int32_t> Samples;
   std::int32_t AlphaChannel = -1;   // index among the extra channels, negative when none
   // The same samples at 16 bits, in place of Samples (then null), where Decode was asked
-  // for JpegXlBreite::Schmal, the image has at most 16 bits and its samples come from
-  // floating-point planes (VarDCT and lossy modular frames, blended canvases).
+  // for JpegXlBreite::Schmal and the image has at most 16 bits (a lossless picture with
+  // a channel of another size than the picture's keeps Samples).
   Liste<std::uint16_t> Samples16;
 
   std::int32_t SamplesPerPixel() const noexcept { return ColourChannels + ExtraChannels; }
@@ -30,7 +30,7 @@ struct JpegXlDecodedImage {
 };
 
 // The width of the samples a decode hands back: Breit always fills Samples; Schmal fills
-// Samples16 instead where that holds them (half the memory of a large lossy picture).
+// Samples16 instead where that holds them (half the memory of a large picture's result).
 enum class JpegXlBreite { Breit, Schmal };
 
 class JpegXlDecoder {

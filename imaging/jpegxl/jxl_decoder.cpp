@@ -501,22 +501,43 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
     s.insert(s.end(), verschraenkt.data(), z);
     if (allein)
       for (std::size_t c = 0; c < 3; ++c)
-        JpegXlSeiten::GibZurueck(const_cast<float*>(e.Farbe[c]->data()), a + m, frei[c]);
+        JpegXlSeiten::GibZurueck(const_cast<float*>(e.Farbe[c]->data()), (a + m) * sizeof(float), frei[c]);
   }
   return Ergebnis(info, C, E, std::move(s));
 }
 
-JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info) {
+JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info,
+                                                  JpegXlBreite breite) {
   const std::int32_t C = info.ColourChannels, E = info.ExtraChannels(), n = C + E;
   const std::int64_t W = info.Width, H = info.Height;
   if (static_cast<std::int32_t>(bild.Channels.size()) < n) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
   if (W * H * n > 0x7FFFFFFF) Kaputt("das Bild ist unbrauchbar gross.");
   const std::int32_t hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
   const std::size_t N = static_cast<std::size_t>(W * H);
-  bool genau = n >= 1 && bild.Channels[0].Samples.capacity() >= N * static_cast<std::size_t>(n);
-  for (std::int32_t i = 0; i < n && genau; ++i)
-    genau = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
-  if (genau) {
+  bool gleich = n >= 1;
+  for (std::int32_t i = 0; i < n && gleich; ++i)
+    gleich = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
+  if (gleich && Schmal(breite, info.BitsPerSample)) {
+    // 16-bit samples made in pixel order, the channels' pages given back as they are
+    // read (the channels are ours and read once): the peak is the channels alone.
+    std::vector<std::uint16_t> s;
+    JpegXlSeiten::Reserviere(s, N * static_cast<std::size_t>(n));
+    constexpr std::size_t kStueck = 2048;
+    std::vector<std::uint16_t> verschraenkt(kStueck * static_cast<std::size_t>(n));
+    std::vector<std::uintptr_t> frei(static_cast<std::size_t>(n));
+    for (std::size_t a = 0; a < N; a += kStueck) {
+      const std::size_t m = std::min(kStueck, N - a);
+      std::uint16_t* z = verschraenkt.data();
+      for (std::size_t p = a; p < a + m; ++p)
+        for (std::int32_t i = 0; i < n; ++i)
+          *z++ = static_cast<std::uint16_t>(std::clamp(bild.Channels[i].Samples[p], 0, hoechst));
+      s.insert(s.end(), verschraenkt.data(), z);
+      for (std::int32_t i = 0; i < n; ++i)
+        JpegXlSeiten::GibZurueck(bild.Channels[i].Samples.data(), (a + m) * sizeof(std::int32_t), frei[i]);
+    }
+    return Ergebnis(info, C, E, std::move(s));
+  }
+  if (gleich && bild.Channels[0].Samples.capacity() >= N * static_cast<std::size_t>(n)) {
     // Interleaved in the first channel's own room, from the last pixel down: pixel p
     // goes to p * n onwards, which only holds first-channel values already taken.
     std::vector<std::int32_t> s = std::move(bild.Channels[0].Samples);
@@ -638,7 +659,8 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite b
     if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
         kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
         kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
-      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info);
+      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info,
+                         breite);
     const bool gezeigt =
         (kopf.FrameType == 0 || kopf.FrameType == 3) && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
     rahmen.push_back({kopf, fw, fh, d, std::move(abschnitte)});

@@ -83,7 +83,8 @@ class JpegXlRahmenschleife {
   static JpegXlDecodedImage Quantisiert(const std::vector<std::shared_ptr<const JpegXlEbene>>& farbe,
                                         const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
                                         const JpegXlImageInfo& info, bool dither);
-  static JpegXlDecodedImage BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info);
+  static JpegXlDecodedImage BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info,
+                                     JpegXlBreite breite = JpegXlBreite::Breit);
   // Most samples of all channels of one picture or frame.
   static constexpr std::int64_t HoechstensWerte = 256'000'000;
   // Refuses what no decode of this size could afford, before anything is allocated.

@@ -34,16 +34,16 @@ void JpegXlSeiten::Gross(void* daten, std::size_t bytes) noexcept {
 #endif
 }
 
-void JpegXlSeiten::GibZurueck(float* ebene, std::size_t bis, std::uintptr_t& frei) noexcept {
+void JpegXlSeiten::GibZurueck(void* ebene, std::size_t bytes, std::uintptr_t& frei) noexcept {
 #if defined(__linux__)
   const std::uintptr_t seite = Seite();
   const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(ebene);
   const std::uintptr_t von = std::max(frei, (a + seite - 1) / seite * seite);
-  const std::uintptr_t ende = (a + bis * sizeof(float)) / seite * seite;
+  const std::uintptr_t ende = (a + bytes) / seite * seite;
   if (ende < von + (std::uintptr_t{1} << 20)) return;
   if (madvise(reinterpret_cast<void*>(von), ende - von, MADV_DONTNEED) == 0) frei = ende;
 #else
-  (void)ebene, (void)bis, (void)frei;
+  (void)ebene, (void)bytes, (void)frei;
 #endif
 }
 

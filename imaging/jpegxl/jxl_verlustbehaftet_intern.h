@@ -36,11 +36,11 @@ class JpegXlSeiten {
     Gross(v.data(), n * sizeof(T));
   }
   static void Gross(void* daten, std::size_t bytes) noexcept;
-  // Hands the whole pages from where the last call stopped (`frei`, an address) to `bis`
-  // floats from the plane's start back to the system, once a megabyte has gathered; they
+  // Hands the whole pages from where the last call stopped (`frei`, an address) to `bytes`
+  // from the plane's start back to the system, once a megabyte has gathered; they
   // read as zeros afterwards, so only for a plane never read there again that no one
   // else holds.
-  static void GibZurueck(float* ebene, std::size_t bis, std::uintptr_t& frei) noexcept;
+  static void GibZurueck(void* ebene, std::size_t bytes, std::uintptr_t& frei) noexcept;
 };
 
 // The edge rule of every filter here: reflect until inside (-1 reads 0, n reads n - 1).
