@@ -1,7 +1,7 @@
 // A 12-megapixel JPEG XL, lossless (cjxl -d 0 -e 3) and lossy (-d 1, and -d 1 --epf=3),
 // ours beside libjxl's decoder API, single-threaded, on the same bytes, both to the same
-// 8-bit RGBA, alternating call by call (bench/paarung.h): ours decodes into 32-bit
-// samples and Rasterbild::AusJpegXl makes the RGBA (what a caller gets); libjxl is asked
+// 8-bit RGBA, alternating call by call (bench/paarung.h): Rasterbild::AusJpegXl decodes
+// and makes the RGBA (what a caller gets); libjxl is asked
 // for four 8-bit channels and makes them itself. The first round's results are compared:
 // "abweichend" is the share of bytes that differ, "groesste" the largest difference.
 // Figures of 30 December 2026 (7 rounds, load 38 to 41): lossless 1.57x (the same bytes),
@@ -11,6 +11,15 @@
 // the same bytes as before; the code before them measured 4.85x and 4.89x at load 17
 // to 20 in the same way. Peak resident memory in a fresh process: 302 MB (was 442 MB),
 // libjxl 91 MB (d1) and 103 MB (--epf=3).
+// Since, ours decodes into 16-bit samples (JpegXlBreite::Schmal, as Rasterbild asks).
+// With a group's coefficients transformed as it is read (7 rounds, load 10 to 15): d1
+// 2.69x -> 2.48x, --epf=3 2.40x -> 2.04x. With the planes' pages given back as their
+// samples are made and the planes advised as huge pages (9 rounds, load 27): lossless
+// 1.66x (4610 ms beside 2826), d1 1.74x (881 beside 466), --epf=3 1.73x (896 beside
+// 508), the same bytes. JpegXl_Speicher, ours and libjxl alternating in fresh
+// processes (3 rounds, medians, load 27): lossless 165 MB beside 49 (3.35x, was 253),
+// d1 149 MB beside 78 (1.91x, was 285 with this measure), --epf=3 149 beside 89
+// (1.67x).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
