@@ -27,20 +27,24 @@ std::uint8_t Fremdbild::Auf8Bit(std::int32_t sample, std::int32_t shift) noexcep
 RgbaImage Fremdbild::AusJpegXl(const JpegXlDecodedImage& b) {
   const std::int32_t proPixel = b.SamplesPerPixel();
   const std::size_t n = b.Width > 0 && b.Height > 0 ? std::size_t(b.Width) * std::size_t(b.Height) : 0;
-  const bool passt = b.Samples && (b.ColourChannels == 1 || b.ColourChannels == 3) && b.ExtraChannels >= 0 &&
-                     b.AlphaChannel < b.ExtraChannels && b.Samples->size() >= n * std::size_t(proPixel);
+  const std::size_t anzahl = b.Samples ? b.Samples->size() : b.Samples16 ? b.Samples16->size() : 0;
+  const bool passt = (b.Samples || b.Samples16) && (b.ColourChannels == 1 || b.ColourChannels == 3) &&
+                     b.ExtraChannels >= 0 && b.AlphaChannel < b.ExtraChannels && anzahl >= n * std::size_t(proPixel);
   PruefeErgebnis(passt, b.Width, b.Height, "JPEG XL: ");
   const std::int32_t shift = b.BitsPerSample - 8;
-  const std::int32_t* s = b.Samples->data();
   std::vector<std::uint8_t> rgba(n * 4);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::int32_t* px = s + i * std::size_t(proPixel);
-    std::uint8_t* o = rgba.data() + i * 4;
-    o[0] = Auf8Bit(px[0], shift);
-    o[1] = b.ColourChannels != 1 ? Auf8Bit(px[1], shift) : o[0];
-    o[2] = b.ColourChannels != 1 ? Auf8Bit(px[2], shift) : o[0];
-    o[3] = b.AlphaChannel >= 0 ? Auf8Bit(px[b.ColourChannels + b.AlphaChannel], shift) : 255;
-  }
+  auto umsetzen = [&](const auto* s) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto* px = s + i * std::size_t(proPixel);
+      std::uint8_t* o = rgba.data() + i * 4;
+      o[0] = Auf8Bit(px[0], shift);
+      o[1] = b.ColourChannels != 1 ? Auf8Bit(px[1], shift) : o[0];
+      o[2] = b.ColourChannels != 1 ? Auf8Bit(px[2], shift) : o[0];
+      o[3] = b.AlphaChannel >= 0 ? Auf8Bit(px[b.ColourChannels + b.AlphaChannel], shift) : 255;
+    }
+  };
+  if (b.Samples) umsetzen(b.Samples->data());
+  else umsetzen(b.Samples16->data());
   return RgbaImage(b.Width, b.Height, std::move(rgba));
 }
 
@@ -90,6 +94,7 @@ std::string JpegXlDecodedImage::ToString() const {
       .Feld("BitsPerSample", BitsPerSample)
       .Feld("Samples", Samples ? "Int32[]" : "")
       .Feld("AlphaChannel", AlphaChannel)
+      .Feld("Samples16", Samples16 ? "UInt16[]" : "")
       .Fertig();
 }
 

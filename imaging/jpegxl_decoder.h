@@ -19,18 +19,26 @@ struct JpegXlDecodedImage {
   // SamplesPerPixel() per pixel, interleaved, raster order, at the image's bit depth.
   Liste<std::int32_t> Samples;
   std::int32_t AlphaChannel = -1;   // index among the extra channels, negative when none
+  // The same samples at 16 bits, in place of Samples (then null), where Decode was asked
+  // for JpegXlBreite::Schmal and the image has at most 16 bits (a lossless picture with
+  // a channel of another size than the picture's keeps Samples).
+  Liste<std::uint16_t> Samples16;
 
   std::int32_t SamplesPerPixel() const noexcept { return ColourChannels + ExtraChannels; }
   bool operator==(const JpegXlDecodedImage&) const = default;
   std::string ToString() const;
 };
 
+// The width of the samples a decode hands back: Breit always fills Samples; Schmal fills
+// Samples16 instead where that holds them (half the memory of a large picture's result).
+enum class JpegXlBreite { Breit, Schmal };
+
 class JpegXlDecoder {
  public:
   JpegXlDecoder() = delete;
   // The first displayed frame of a codestream or container; failures carry the prefix
   // "JPEG XL: ".
-  static JpegXlDecodedImage Decode(Bytes data, bool dither);
+  static JpegXlDecodedImage Decode(Bytes data, bool dither, JpegXlBreite breite = JpegXlBreite::Breit);
 };
 
 }  // namespace ostrel::imaging

@@ -14,7 +14,9 @@
 #include "imaging/webp/webp_decoder.h"
 
 namespace ostrel::imaging {
-RgbaImage Rasterbild::AusJpegXl(Bytes data) { return Fremdbild::AusJpegXl(JpegXlDecoder::Decode(data, false)); }
+RgbaImage Rasterbild::AusJpegXl(Bytes data) {
+  return Fremdbild::AusJpegXl(JpegXlDecoder::Decode(data, false, JpegXlBreite::Schmal));
+}
 
 RgbaImage Rasterbild::AusJpeg2000(Bytes data) { return Fremdbild::AusJpeg2000(Jpeg2000ImageDecoder::Decode(data)); }
 

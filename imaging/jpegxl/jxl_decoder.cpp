@@ -1,10 +1,13 @@
 // JPEG XL decoding: refusals, the frame loop up to the first displayed frame, the
 // integer path of plain lossless images and the float path of everything else.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <type_traits>
+
 #include <string>
 
 #include "base/fehler.h"
@@ -26,18 +29,23 @@ std::int32_t AlphaIndex(const JpegXlImageInfo& info) {
   return -1;
 }
 
+template <class T>
 JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std::int32_t zusatz,
-                            std::vector<std::int32_t> werte) {
+                            std::vector<T> werte) {
   JpegXlDecodedImage b;
   b.Width = info.Width;
   b.Height = info.Height;
   b.ColourChannels = farbe;
   b.ExtraChannels = zusatz;
   b.BitsPerSample = info.BitsPerSample;
-  b.Samples = MacheListe(std::move(werte));
+  if constexpr (std::is_same_v<T, std::uint16_t>) b.Samples16 = MacheListe(std::move(werte));
+  else b.Samples = MacheListe(std::move(werte));
   b.AlphaChannel = AlphaIndex(info);
   return b;
 }
+
+// Whether the samples of a picture of `bits` go into 16 bits.
+bool Schmal(JpegXlBreite breite, std::int32_t bits) { return breite == JpegXlBreite::Schmal && bits <= 16; }
 
 // An extra channel's output sample: the nearest level, ties to even.
 std::int32_t ZusatzStufe(float v, float hoechst) {
@@ -255,7 +263,8 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
   RahmenErgebnis e;
   e.Breite = fw;
   e.Hoehe = fh;
-  for (auto& eb : ebenen) e.Farbe.push_back(std::make_shared<const JpegXlEbene>(std::move(eb)));
+  // Made as writable planes: the direct path to the samples may give their pages back.
+  for (auto& eb : ebenen) e.Farbe.push_back(std::shared_ptr<const JpegXlEbene>(std::make_shared<JpegXlEbene>(std::move(eb))));
   for (std::int32_t i = 0; i < info.ExtraChannels(); ++i) {
     const std::int32_t faktor = static_cast<std::size_t>(i) < h.EcUpsampling.size() ? h.EcUpsampling[i] : 1;
     const std::int32_t cw = zusatzBreite[i], ch = zusatzHoehe[i];
@@ -391,6 +400,13 @@ std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlIma
 }
 
 JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, const EbenenListe& zusatz,
+                                                     const JpegXlImageInfo& info, bool dither, JpegXlBreite breite) {
+  if (Schmal(breite, info.BitsPerSample)) return Quantisiert<std::uint16_t>(farbe, zusatz, info, dither);
+  return Quantisiert<std::int32_t>(farbe, zusatz, info, dither);
+}
+
+template <class T>
+JpegXlDecodedImage JpegXlRahmenschleife::Quantisiert(const EbenenListe& farbe, const EbenenListe& zusatz,
                                                      const JpegXlImageInfo& info, bool dither) {
   const std::int64_t W = info.Width, H = info.Height;
   const std::int32_t C = info.ColourChannels, E = static_cast<std::int32_t>(zusatz.size());
@@ -400,7 +416,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
   const std::size_t n = static_cast<std::size_t>(W * H);
   for (const auto& p : farbe) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
   for (const auto& p : zusatz) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
-  std::vector<std::int32_t> s(static_cast<std::size_t>(W * H * spp));
+  std::vector<T> s(static_cast<std::size_t>(W * H * spp));
   const bool mitDither = dither && info.BitsPerSample == 8;
   std::size_t o = 0;
   if (farbe.empty() && C > 0) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
@@ -414,19 +430,20 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, c
         if (mitDither) {
           const float t = (kDither[(y % 8) * 8 + (x % 8)] + 0.5f) / 64 - 0.5f;
           const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-          s[o++] = static_cast<std::int32_t>(std::clamp(std::floor(v01 * 255 + 0.5f + t), 0.0f, 255.0f));
+          s[o++] = static_cast<T>(std::clamp(std::floor(v01 * 255 + 0.5f + t), 0.0f, 255.0f));
         } else {
-          s[o++] = JpegXlFarbe::Stufe(v, hoechst);
+          s[o++] = static_cast<T>(JpegXlFarbe::Stufe(v, hoechst));
         }
       }
-      for (std::int32_t e = 0; e < E; ++e) s[o++] = ZusatzStufe((*zusatz[e])[i], hoechst);
+      for (std::int32_t e = 0; e < E; ++e) s[o++] = static_cast<T>(ZusatzStufe((*zusatz[e])[i], hoechst));
     }
   }
   return Ergebnis(info, C, E, std::move(s));
 }
 
 std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
-                                                                    const JpegXlImageInfo& info, bool dither) {
+                                                                    const JpegXlImageInfo& info, bool dither,
+                                                                    JpegXlBreite breite) {
   const std::int64_t W = info.Width, H = info.Height;
   const std::int32_t C = info.ColourChannels, E = info.ExtraChannels();
   const std::int64_t spp = C + E;
@@ -440,16 +457,33 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
   const std::optional<JpegXlFarbe::Stufentabelle> stufen =
       JpegXlFarbe::Stufentabelle::Baue(k, info.IntensityTarget, info.BitsPerSample);
   if (!stufen) return std::nullopt;
+  if (Schmal(breite, info.BitsPerSample)) return XybNachWerten<std::uint16_t>(e, info, *stufen);
+  return XybNachWerten<std::int32_t>(e, info, *stufen);
+}
+
+template <class T>
+JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, const JpegXlImageInfo& info,
+                                                       const JpegXlFarbe::Stufentabelle& stufen) {
+  const std::int64_t W = info.Width, H = info.Height;
+  const std::int32_t C = info.ColourChannels, E = info.ExtraChannels();
+  const std::int64_t spp = C + E;
+  const std::size_t n = static_cast<std::size_t>(W * H);
+  const JpegXlFarbkodierung& k = info.ColourEncoding;
   const float hoechst = static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
   const auto [wr, wg, wb] = JpegXlFarbe::Leuchtdichte(k);
   // Reserved, not zeroed: every sample is appended once.
-  std::vector<std::int32_t> s;
-  s.reserve(static_cast<std::size_t>(W * H * spp));
+  std::vector<T> s;
+  JpegXlSeiten::Reserviere(s, static_cast<std::size_t>(W * H * spp));
   // Piece by piece through the same colour steps as FarbeNachAusgabe.
   constexpr std::size_t kStueck = 2048;
   std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
   std::vector<std::vector<std::int32_t>> werte(3, std::vector<std::int32_t>(kStueck));
-  std::vector<std::int32_t> verschraenkt(kStueck * static_cast<std::size_t>(spp));
+  std::vector<T> verschraenkt(kStueck * static_cast<std::size_t>(spp));
+  // The shown frame's own planes (no reference slot or canvas shares them) are read once,
+  // in order, here: their pages go back as the samples are made.
+  bool allein = true;
+  for (std::size_t c = 0; c < 3; ++c) allein = allein && e.Farbe[c].use_count() == 1;
+  std::array<std::uintptr_t, 3> frei{};
   for (std::size_t a = 0; a < n; a += kStueck) {
     const std::size_t m = std::min(kStueck, n - a);
     for (std::size_t c = 0; c < 3; ++c) std::copy_n(e.Farbe[c]->data() + a, m, stueck[c].data());
@@ -458,28 +492,52 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
     float *R = stueck[0].data(), *G = stueck[1].data(), *B = stueck[2].data();
     if (C == 1)
       for (std::size_t j = 0; j < m; ++j) R[j] = wr * R[j] + wg * G[j] + wb * B[j];
-    for (std::int32_t c = 0; c < C; ++c) stufen->Werte(stueck[c].data(), m, werte[c].data());
-    std::int32_t* z = verschraenkt.data();
+    for (std::int32_t c = 0; c < C; ++c) stufen.Werte(stueck[c].data(), m, werte[c].data());
+    T* z = verschraenkt.data();
     for (std::size_t j = 0; j < m; ++j) {
-      for (std::int32_t c = 0; c < C; ++c) *z++ = werte[c][j];
-      for (std::int32_t x = 0; x < E; ++x) *z++ = ZusatzStufe((*e.Zusatz[x])[a + j], hoechst);
+      for (std::int32_t c = 0; c < C; ++c) *z++ = static_cast<T>(werte[c][j]);
+      for (std::int32_t x = 0; x < E; ++x) *z++ = static_cast<T>(ZusatzStufe((*e.Zusatz[x])[a + j], hoechst));
     }
     s.insert(s.end(), verschraenkt.data(), z);
+    if (allein)
+      for (std::size_t c = 0; c < 3; ++c)
+        JpegXlSeiten::GibZurueck(const_cast<float*>(e.Farbe[c]->data()), (a + m) * sizeof(float), frei[c]);
   }
   return Ergebnis(info, C, E, std::move(s));
 }
 
-JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info) {
+JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info,
+                                                  JpegXlBreite breite) {
   const std::int32_t C = info.ColourChannels, E = info.ExtraChannels(), n = C + E;
   const std::int64_t W = info.Width, H = info.Height;
   if (static_cast<std::int32_t>(bild.Channels.size()) < n) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
   if (W * H * n > 0x7FFFFFFF) Kaputt("das Bild ist unbrauchbar gross.");
   const std::int32_t hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
   const std::size_t N = static_cast<std::size_t>(W * H);
-  bool genau = n >= 1 && bild.Channels[0].Samples.capacity() >= N * static_cast<std::size_t>(n);
-  for (std::int32_t i = 0; i < n && genau; ++i)
-    genau = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
-  if (genau) {
+  bool gleich = n >= 1;
+  for (std::int32_t i = 0; i < n && gleich; ++i)
+    gleich = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
+  if (gleich && Schmal(breite, info.BitsPerSample)) {
+    // 16-bit samples made in pixel order, the channels' pages given back as they are
+    // read (the channels are ours and read once): the peak is the channels alone.
+    std::vector<std::uint16_t> s;
+    JpegXlSeiten::Reserviere(s, N * static_cast<std::size_t>(n));
+    constexpr std::size_t kStueck = 2048;
+    std::vector<std::uint16_t> verschraenkt(kStueck * static_cast<std::size_t>(n));
+    std::vector<std::uintptr_t> frei(static_cast<std::size_t>(n));
+    for (std::size_t a = 0; a < N; a += kStueck) {
+      const std::size_t m = std::min(kStueck, N - a);
+      std::uint16_t* z = verschraenkt.data();
+      for (std::size_t p = a; p < a + m; ++p)
+        for (std::int32_t i = 0; i < n; ++i)
+          *z++ = static_cast<std::uint16_t>(std::clamp(bild.Channels[i].Samples[p], 0, hoechst));
+      s.insert(s.end(), verschraenkt.data(), z);
+      for (std::int32_t i = 0; i < n; ++i)
+        JpegXlSeiten::GibZurueck(bild.Channels[i].Samples.data(), (a + m) * sizeof(std::int32_t), frei[i]);
+    }
+    return Ergebnis(info, C, E, std::move(s));
+  }
+  if (gleich && bild.Channels[0].Samples.capacity() >= N * static_cast<std::size_t>(n)) {
     // Interleaved in the first channel's own room, from the last pixel down: pixel p
     // goes to p * n onwards, which only holds first-channel values already taken.
     std::vector<std::int32_t> s = std::move(bild.Channels[0].Samples);
@@ -550,7 +608,7 @@ std::size_t JpegXlRahmenschleife::ErsterNoetigerRahmen(
   return j;
 }
 
-JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
+JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite breite) {
   using S = JpegXlRahmenschleife;
   const std::vector<std::uint8_t> codestream = JpegXlContainer::ExtractCodestream(data);
   const std::span<const std::uint8_t> cs(codestream);
@@ -601,7 +659,8 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
     if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
         kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
         kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
-      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info);
+      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info,
+                         breite);
     const bool gezeigt =
         (kopf.FrameType == 0 || kopf.FrameType == 3) && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
     rahmen.push_back({kopf, fw, fh, d, std::move(abschnitte)});
@@ -644,7 +703,7 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
         continue;
       }
       if (leinwandRahmen && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0)))
-        if (auto bild = S::XybNachBild(ergebnis, kopf, info, dither)) return std::move(*bild);
+        if (auto bild = S::XybNachBild(ergebnis, kopf, info, dither, breite)) return std::move(*bild);
       ausgabe = S::FarbeNachAusgabe(ergebnis, kopf, info);
     }
     JpegXlReferenz& slot = referenzen[static_cast<std::size_t>(kopf.SaveAsReference) & 3];
@@ -656,12 +715,12 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither) {
       if (referenzierbar && !kopf.SaveBeforeColourTransform)
         slot = {info.Width, info.Height, leinwandFarbe, leinwandZusatz, false};
       if (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0))
-        return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
+        return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither, breite);
     } else if (kopf.FrameType == 2 && referenzierbar && !kopf.SaveBeforeColourTransform) {
       slot = {ergebnis.Breite, ergebnis.Hoehe, ausgabe, ergebnis.Zusatz, false};
     }
   }
-  if (leinwand) return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither);
+  if (leinwand) return S::Quantisiere(leinwandFarbe, leinwandZusatz, info, dither, breite);
   Kaputt("kein angezeigter Rahmen.");
 }
 

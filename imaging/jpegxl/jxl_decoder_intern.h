@@ -61,10 +61,12 @@ class JpegXlRahmenschleife {
   // (JpegXlFarbe::Stufentabelle); none where it does not apply, and then the caller
   // takes the steps one by one.
   static std::optional<JpegXlDecodedImage> XybNachBild(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
-                                                       const JpegXlImageInfo& info, bool dither);
+                                                       const JpegXlImageInfo& info, bool dither,
+                                                       JpegXlBreite breite = JpegXlBreite::Breit);
   static JpegXlDecodedImage Quantisiere(const std::vector<std::shared_ptr<const JpegXlEbene>>& farbe,
                                         const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
-                                        const JpegXlImageInfo& info, bool dither);
+                                        const JpegXlImageInfo& info, bool dither,
+                                        JpegXlBreite breite = JpegXlBreite::Breit);
   // Whether a frame replaces every canvas sample on its own (no blending, no patches).
   static bool DecktLeinwand(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
   static bool GanzDraussen(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
@@ -73,7 +75,16 @@ class JpegXlRahmenschleife {
   static std::size_t ErsterNoetigerRahmen(std::size_t anzahl,
                                           const std::function<const JpegXlFrameHeader&(std::size_t)>& kopf,
                                           const std::function<bool(std::size_t)>& deckt);
-  static JpegXlDecodedImage BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info);
+  // The steps of XybNachBild and Quantisiere into samples of type T (32 or 16 bits).
+  template <class T>
+  static JpegXlDecodedImage XybNachWerten(const RahmenErgebnis& e, const JpegXlImageInfo& info,
+                                          const JpegXlFarbe::Stufentabelle& stufen);
+  template <class T>
+  static JpegXlDecodedImage Quantisiert(const std::vector<std::shared_ptr<const JpegXlEbene>>& farbe,
+                                        const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
+                                        const JpegXlImageInfo& info, bool dither);
+  static JpegXlDecodedImage BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info,
+                                     JpegXlBreite breite = JpegXlBreite::Breit);
   // Most samples of all channels of one picture or frame.
   static constexpr std::int64_t HoechstensWerte = 256'000'000;
   // Refuses what no decode of this size could afford, before anything is allocated.

@@ -118,6 +118,15 @@ void JpegXlVarDct::ReadPassGroup(JpegXlBitReader& r, std::int32_t pass, std::int
     nzh[c] = std::max(1, (gh + (1 << vs[c]) - 1) >> vs[c]);
     nz[c].assign(static_cast<std::size_t>(nzw[c]) * nzh[c], 0);
   }
+  if (Gruppenweise) {
+    if (ebenen_.empty()) BereiteEbenen();
+    for (std::int32_t c = 0; c < 3; ++c) {
+      KoeffX0[c] = 8 * (gx0 >> hs[c]);
+      KoeffY0[c] = 8 * (gy0 >> vs[c]);
+      KoeffSchritt[c] = 8 * nzw[c];
+      Koeffizienten[c].assign(static_cast<std::size_t>(KoeffSchritt[c]) * 8 * nzh[c], 0);
+    }
+  }
   for (std::int32_t by = 0; by < gh; ++by) {
     for (std::int32_t bx = 0; bx < gw; ++bx) {
       const std::int32_t X = gx0 + bx, Y = gy0 + by;
@@ -133,6 +142,7 @@ void JpegXlVarDct::ReadPassGroup(JpegXlBitReader& r, std::int32_t pass, std::int
   if (!ans.IstEndzustand()) Kaputt("der Endzustand einer Gruppe stimmt nicht.");
   if (r.UeberDemEnde()) Kaputt("eine Gruppe ist zu kurz.");
   JpegXlModularFrame::ReadAcGroup(ModularRahmen, r, gruppe, pass);
+  if (Gruppenweise) RekonstruiereBloecke(gx0, gy0, gx0 + gw, gy0 + gh);
 }
 
 void JpegXlVarDct::LiesBlock(JpegXlBitReader& r, JpegXlAnsReader& ans, std::int32_t t, std::int32_t c,
@@ -164,9 +174,10 @@ void JpegXlVarDct::LiesBlock(JpegXlBitReader& r, JpegXlAnsReader& ans, std::int3
   const std::int64_t basis = versatz + std::int64_t{37} * AnzahlBlockKontexte + std::int64_t{458} * b;
   std::int32_t vorher = z <= 4 * N ? 1 : 0;
   const std::int32_t* ordnung = reihenfolge.data() + JpegXlAcStrategy::OrderOffset(a.Eimer, c);
-  const std::int32_t breite = KoeffBreiten[c], zl = 8 * a.Cx;
+  const std::int32_t breite = KoeffSchritt[c], zl = 8 * a.Cx;
   const int zs = __builtin_ctz(static_cast<unsigned>(zl));  // rows are 8 to 256 long: a shift, not a division
-  std::int32_t* ziel = Koeffizienten[c].data() + static_cast<std::size_t>(8 * fy) * breite + 8 * fx;
+  std::int32_t* ziel =
+      Koeffizienten[c].data() + static_cast<std::size_t>(8 * fy - KoeffY0[c]) * breite + (8 * fx - KoeffX0[c]);
   const std::int32_t ende = 64 * N;
   std::int32_t k = N;
   for (; k < ende && z > 0; ++k) {

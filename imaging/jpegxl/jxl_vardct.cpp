@@ -59,6 +59,16 @@ JpegXlVarDct::JpegXlVarDct(const JpegXlImageInfo& info, const JpegXlFrameHeader&
     DcEbenen[c].assign(static_cast<std::size_t>(DcBreiten[c]) * hoehe, 0.0f);
     KoeffBreiten[c] = 8 * DcBreiten[c];
     KoeffHoehen[c] = 8 * hoehe;
+  }
+  Gruppenweise = h.NumPasses == 1;
+  if (!Gruppenweise) KoeffizientenUeberDenRahmen();
+}
+
+void JpegXlVarDct::KoeffizientenUeberDenRahmen() {
+  Gruppenweise = false;
+  for (std::int32_t c = 0; c < 3; ++c) {
+    KoeffSchritt[c] = KoeffBreiten[c];
+    KoeffX0[c] = KoeffY0[c] = 0;
     Koeffizienten[c].assign(static_cast<std::size_t>(KoeffBreiten[c]) * KoeffHoehen[c], 0);
   }
 }
@@ -273,15 +283,25 @@ void JpegXlVarDct::GlaetteGleichanteil() {
   DcEbenen = std::move(neu);
 }
 
-std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
+void JpegXlVarDct::BereiteEbenen() {
   if (!Matrizen) Kaputt("der Abschnitt AC global fehlt.");
-  for (std::int32_t s : Strategie)
-    if (s < 0) Kaputt("ein Block ohne Transformationsart.");
+  if (Ist444() && !DcAusRahmen && !(Rahmenkopf.Flags & 128)) GlaetteGleichanteil();
+  ebenen_.assign(3, JpegXlEbene());
+  for (std::int32_t c = 0; c < 3; ++c) {
+    const std::size_t n = static_cast<std::size_t>(KoeffBreiten[c]) * KoeffHoehen[c];
+    JpegXlSeiten::Reserviere(ebenen_[c], n);
+    ebenen_[c].assign(n, 0.0f);
+  }
+}
+
+// The varblocks starting in blocks [bx0, bx1) x [by0, by1), from the coefficients held
+// into the planes.
+void JpegXlVarDct::RekonstruiereBloecke(std::int32_t bx0, std::int32_t by0, std::int32_t bx1, std::int32_t by1) {
+  for (std::int32_t Y = by0; Y < by1; ++Y)
+    for (std::int32_t X = bx0; X < bx1; ++X)
+      if (Strategie[static_cast<std::size_t>(Y) * BloeckeX + X] < 0) Kaputt("ein Block ohne Transformationsart.");
   const bool voll = Ist444();
-  if (voll && !DcAusRahmen && !(Rahmenkopf.Flags & 128)) GlaetteGleichanteil();
-  std::vector<JpegXlEbene> ebenen(3);
-  for (std::int32_t c = 0; c < 3; ++c)
-    ebenen[c].assign(static_cast<std::size_t>(KoeffBreiten[c]) * KoeffHoehen[c], 0.0f);
+  std::vector<JpegXlEbene>& ebenen = ebenen_;
   const float g = 65536.0f / static_cast<float>(GlobalScale);
   const float xm = std::pow(0.8f, static_cast<float>(Rahmenkopf.XQmScale - 2));
   const float bm = std::pow(0.8f, static_cast<float>(Rahmenkopf.BQmScale - 2));
@@ -292,12 +312,12 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
     if (q == 1 || q == -1) return qb[c] * static_cast<float>(q);
     return static_cast<float>(q) - qb[3] / static_cast<float>(q);
   };
-  std::array<std::vector<float>, 3> kratz;
+  std::array<std::vector<float>, 3>& kratz = kratz_;
   const bool vektor = JpegXlSimd::Avx2();
   const auto& hs = Rahmenkopf.HShift;
   const auto& vs = Rahmenkopf.VShift;
-  for (std::int32_t Y = 0; Y < BloeckeY; ++Y) {
-    for (std::int32_t X = 0; X < BloeckeX; ++X) {
+  for (std::int32_t Y = by0; Y < by1; ++Y) {
+    for (std::int32_t X = bx0; X < bx1; ++X) {
       const std::size_t block = static_cast<std::size_t>(Y) * BloeckeX + X;
       if (Anfangsblock[block] != static_cast<std::int32_t>(block)) continue;
       const std::int32_t t = Strategie[block];
@@ -318,7 +338,9 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
         auto& k = kratz[c];
         if (k.size() < N) k.resize(N);
         const std::int32_t zl = 8 * a.Cx;
-        const std::int32_t* quelle = Koeffizienten[c].data() + static_cast<std::size_t>(8 * oy) * KoeffBreiten[c] + 8 * ox;
+        const std::size_t ks = static_cast<std::size_t>(KoeffSchritt[c]);
+        const std::int32_t* quelle =
+            Koeffizienten[c].data() + static_cast<std::size_t>(8 * oy - KoeffY0[c]) * ks + (8 * ox - KoeffX0[c]);
         const float* w = W[c].data();
         const float kk = c == 0 ? kx : kb;
         const std::size_t zeilen = N / static_cast<std::size_t>(zl);
@@ -327,13 +349,13 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
         const bool korrelation = voll && c != 1;
         if (vektor) {
           for (std::size_t zeile = 0, l = 0; zeile < zeilen; ++zeile, l += static_cast<std::size_t>(zl))
-            JpegXlSimd::Dequantisiere(quelle + zeile * static_cast<std::size_t>(KoeffBreiten[c]), static_cast<std::size_t>(zl),
+            JpegXlSimd::Dequantisiere(quelle + zeile * ks, static_cast<std::size_t>(zl),
                                       w + l, mc, qb[c], qb[3], korrelation ? y + l : nullptr, kk, korrelation,
                                       k.data() + l);
           continue;
         }
         for (std::size_t zeile = 0, l = 0; zeile < zeilen; ++zeile) {
-          const std::int32_t* qz = quelle + zeile * static_cast<std::size_t>(KoeffBreiten[c]);
+          const std::int32_t* qz = quelle + zeile * ks;
           for (std::int32_t sp = 0; sp < zl; ++sp, ++l) {
             float v = anpassen(c, qz[sp]) * w[l] * mc;
             if (voll && c != 1) v = y[l] * kk + v;
@@ -350,6 +372,19 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
       }
     }
   }
+}
+
+std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
+  if (!Matrizen) Kaputt("der Abschnitt AC global fehlt.");
+  if (!Gruppenweise || ebenen_.empty()) {
+    // Several passes, or one pass and no group read (all coefficients zero).
+    if (Gruppenweise) KoeffizientenUeberDenRahmen();
+    BereiteEbenen();
+    RekonstruiereBloecke(0, 0, BloeckeX, BloeckeY);
+  }
+  const bool voll = Ist444();
+  std::vector<JpegXlEbene> ebenen = std::move(ebenen_);
+  ebenen_.clear();
   // Consumed: the coefficient planes (as large as the picture's) go before the filters
   // and the colour steps make their own.
   for (auto& k : Koeffizienten) std::vector<std::int32_t>().swap(k);

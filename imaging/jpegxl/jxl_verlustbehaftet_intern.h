@@ -22,6 +22,27 @@ namespace ostrel::imaging {
 
 using JpegXlEbene = std::vector<float>;
 
+// The pages of a picture's large buffers: asked for as huge pages before they are first
+// touched (a 12 MP photo's planes fault in 2 MB at a time instead of 4 kB: about a fifth
+// of its decode was the kernel's page faults), and a plane's front given back once it is
+// never read again.
+class JpegXlSeiten {
+ public:
+  JpegXlSeiten() = delete;
+  // Room for n values, reserved (not touched) and advised as huge pages.
+  template <class T>
+  static void Reserviere(std::vector<T>& v, std::size_t n) {
+    v.reserve(n);
+    Gross(v.data(), n * sizeof(T));
+  }
+  static void Gross(void* daten, std::size_t bytes) noexcept;
+  // Hands the whole pages from where the last call stopped (`frei`, an address) to `bytes`
+  // from the plane's start back to the system, once a megabyte has gathered; they
+  // read as zeros afterwards, so only for a plane never read there again that no one
+  // else holds.
+  static void GibZurueck(void* ebene, std::size_t bytes, std::uintptr_t& frei) noexcept;
+};
+
 // The edge rule of every filter here: reflect until inside (-1 reads 0, n reads n - 1).
 inline std::int64_t Spiegel(std::int64_t a, std::int64_t n) {
   while (a < 0 || a >= n) a = a < 0 ? -a - 1 : 2 * n - a - 1;
@@ -260,8 +281,13 @@ class JpegXlVarDct {
   std::vector<std::int8_t> XAusY, BAusY;
   std::array<JpegXlEbene, 3> DcEbenen;
   std::array<std::int32_t, 3> DcBreiten{};
+  // With one pass a group's coefficients are transformed as soon as the group is read,
+  // so they are held for one group at a time (KoeffX0/KoeffY0 its first sample, KoeffSchritt
+  // its row); with several passes each adds to the last, so they span the frame.
   std::array<std::vector<std::int32_t>, 3> Koeffizienten;
   std::array<std::int32_t, 3> KoeffBreiten{}, KoeffHoehen{};
+  std::array<std::int32_t, 3> KoeffSchritt{}, KoeffX0{}, KoeffY0{};
+  bool Gruppenweise = false;
   std::shared_ptr<const JpegXlQuantMatrices> Matrizen;
   std::vector<std::vector<std::int32_t>> Reihenfolgen;
   std::vector<std::shared_ptr<const JpegXlAnsCode>> Histogramme;
@@ -286,6 +312,8 @@ class JpegXlVarDct {
   void ReadAcGlobal(JpegXlBitReader& r);
   void ReadPassGroup(JpegXlBitReader& r, std::int32_t pass, std::int32_t gruppe);
   std::pair<std::vector<JpegXlEbene>, std::size_t> Reconstruct();
+  // Coefficients held for the whole frame, as several passes need (and LiesBlock alone).
+  void KoeffizientenUeberDenRahmen();
 
   static std::vector<std::int32_t> LiesReihenfolgen(JpegXlBitReader& r, std::uint32_t benutzt);
   std::int32_t BlockKontext(std::int32_t dcKontext, std::int32_t hfMul, std::int32_t eimer, std::int32_t kanal) const;
@@ -301,6 +329,10 @@ class JpegXlVarDct {
   void LiesAcMetadaten(JpegXlBitReader& r, std::int32_t index, std::int32_t x0, std::int32_t y0, std::int32_t w,
                        std::int32_t h);
   void GlaetteGleichanteil();
+  void BereiteEbenen();
+  void RekonstruiereBloecke(std::int32_t bx0, std::int32_t by0, std::int32_t bx1, std::int32_t by1);
+  std::vector<JpegXlEbene> ebenen_;
+  std::array<std::vector<float>, 3> kratz_;
   std::vector<JpegXlEbene> HochrechnenChroma(std::vector<JpegXlEbene>& ebenen) const;
 };
 

@@ -99,16 +99,28 @@ TEST(Rasterbild, EightBitConversions) {
   EXPECT_EQ(Fremdbild::Auf8Bit(-5, 3), 0);
   EXPECT_EQ(Fremdbild::Auf8Bit(300, -1), 255);
 
-  // JPEG XL: 16-bit grey, and colour with an extra channel that is not alpha.
-  JpegXlDecodedImage grau{1, 1, 1, 0, 16, MacheListe<std::int32_t>({65535}), -1};
+  // JPEG XL: 16-bit grey, and colour with an extra channel that is not alpha; the same
+  // in 16-bit samples; too few samples of either width.
+  JpegXlDecodedImage grau{1, 1, 1, 0, 16, MacheListe<std::int32_t>({65535}), -1, {}};
   EXPECT_EQ(Fremdbild::AusJpegXl(grau).get_Rgba(), (std::vector<std::uint8_t>{255, 255, 255, 255}));
-  JpegXlDecodedImage extra{2, 1, 3, 1, 10, MacheListe<std::int32_t>({1023, 512, 4, 0, 0, 0, 0, 1023}), -1};
+  JpegXlDecodedImage extra{2, 1, 3, 1, 10, MacheListe<std::int32_t>({1023, 512, 4, 0, 0, 0, 0, 1023}), -1, {}};
   EXPECT_EQ(Fremdbild::AusJpegXl(extra).get_Rgba(),
             (std::vector<std::uint8_t>{255, 128, 1, 255, 0, 0, 0, 255}));
-  JpegXlDecodedImage alpha{1, 1, 3, 2, 8, MacheListe<std::int32_t>({1, 2, 3, 9, 77}), 1};
+  JpegXlDecodedImage alpha{1, 1, 3, 2, 8, MacheListe<std::int32_t>({1, 2, 3, 9, 77}), 1, {}};
   EXPECT_EQ(Fremdbild::AusJpegXl(alpha).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 77}));
-  JpegXlDecodedImage kaputt{4, 4, 3, 0, 8, MacheListe<std::int32_t>({1, 2, 3}), -1};
+  JpegXlDecodedImage kaputt{4, 4, 3, 0, 8, MacheListe<std::int32_t>({1, 2, 3}), -1, {}};
   EXPECT_THROW(Fremdbild::AusJpegXl(kaputt), UngueltigeDaten);
+  JpegXlDecodedImage grau16{1, 1, 1, 0, 16, nullptr, -1, MacheListe<std::uint16_t>({65535})};
+  EXPECT_EQ(Fremdbild::AusJpegXl(grau16).get_Rgba(), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+  JpegXlDecodedImage extra16{2, 1, 3, 1, 10, nullptr, -1, MacheListe<std::uint16_t>({1023, 512, 4, 0, 0, 0, 0, 1023})};
+  EXPECT_EQ(Fremdbild::AusJpegXl(extra16).get_Rgba(),
+            (std::vector<std::uint8_t>{255, 128, 1, 255, 0, 0, 0, 255}));
+  JpegXlDecodedImage alpha16{1, 1, 3, 2, 8, nullptr, 1, MacheListe<std::uint16_t>({1, 2, 3, 9, 77})};
+  EXPECT_EQ(Fremdbild::AusJpegXl(alpha16).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 77}));
+  JpegXlDecodedImage kaputt16{4, 4, 3, 0, 8, nullptr, -1, MacheListe<std::uint16_t>({1, 2, 3})};
+  EXPECT_THROW(Fremdbild::AusJpegXl(kaputt16), UngueltigeDaten);
+  JpegXlDecodedImage leer{1, 1, 1, 0, 8, nullptr, -1, nullptr};
+  EXPECT_THROW(Fremdbild::AusJpegXl(leer), UngueltigeDaten);
 
   // JPEG 2000: grey and alpha comes out opaque grey; a negative sample is 0; four
   // components give alpha; deeper components drop their low bits.

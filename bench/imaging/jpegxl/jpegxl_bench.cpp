@@ -1,7 +1,7 @@
 // A 12-megapixel JPEG XL, lossless (cjxl -d 0 -e 3) and lossy (-d 1, and -d 1 --epf=3),
 // ours beside libjxl's decoder API, single-threaded, on the same bytes, both to the same
-// 8-bit RGBA, alternating call by call (bench/paarung.h): ours decodes into 32-bit
-// samples and Rasterbild::AusJpegXl makes the RGBA (what a caller gets); libjxl is asked
+// 8-bit RGBA, alternating call by call (bench/paarung.h): Rasterbild::AusJpegXl decodes
+// and makes the RGBA (what a caller gets); libjxl is asked
 // for four 8-bit channels and makes them itself. The first round's results are compared:
 // "abweichend" is the share of bytes that differ, "groesste" the largest difference.
 // Figures of 30 December 2026 (7 rounds, load 38 to 41): lossless 1.57x (the same bytes),
@@ -11,10 +11,24 @@
 // the same bytes as before; the code before them measured 4.85x and 4.89x at load 17
 // to 20 in the same way. Peak resident memory in a fresh process: 302 MB (was 442 MB),
 // libjxl 91 MB (d1) and 103 MB (--epf=3).
+// Since, ours decodes into 16-bit samples (JpegXlBreite::Schmal, as Rasterbild asks).
+// With a group's coefficients transformed as it is read (7 rounds, load 10 to 15): d1
+// 2.69x -> 2.48x, --epf=3 2.40x -> 2.04x. With the planes' pages given back as their
+// samples are made and the planes advised as huge pages (9 rounds, load 27): lossless
+// 1.66x (4610 ms beside 2826), d1 1.74x (881 beside 466), --epf=3 1.73x (896 beside
+// 508), the same bytes. JpegXl_Speicher, ours and libjxl alternating in fresh
+// processes (3 rounds, medians, load 27): lossless 165 MB beside 49 (3.35x, was 253),
+// d1 149 MB beside 78 (1.91x, was 285 with this measure), --epf=3 149 beside 89
+// (1.67x).
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -71,6 +85,91 @@ void BM_JpegXl_Rgba(benchmark::State& s) {
 // 0 lossless, 1 lossy d1, 2 lossy d1 with the strongest edge-preserving filter.
 BENCHMARK(BM_JpegXl_Rgba)->Name("JpegXl_Rgba")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Peak memory of one decode to RGBA in a fresh process: the program runs itself with
+// "--speicher <unser|anker> <file number>", which reads the file, resets the peak
+// (clear_refs 5), decodes once and prints the peak resident set above the one before,
+// in kB. A process of its own each time: memory a decode freed stays mapped by the
+// allocator, and a second decode would be measured on top of it.
+long Kb(const char* feld) {
+  std::ifstream f("/proc/self/status");
+  std::string zeile;
+  while (std::getline(f, zeile))
+    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
+  return -1;
+}
+
+int Speicherlauf(const std::string& seite, int i) {
+  if (i < 0 || i > 2 || Datei(i).empty()) return 2;
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long vorher = Kb("VmRSS:");
+  if (seite == "unser") {
+    benchmark::DoNotOptimize(Unser(i).get_Rgba().data());
+  } else if (seite == "anker") {
+    benchmark::DoNotOptimize(Anker(i).Werte.data());
+  } else {
+    return 2;
+  }
+  std::printf("%ld\n", Kb("VmHWM:") - vorher);
+  return 0;
+}
+
+// One fresh process of this program on `seite`; its figure in kB, or -1.
+long Kind(const std::string& seite, int i) {
+  int rohr[2];
+  if (pipe(rohr) != 0) return -1;
+  posix_spawn_file_actions_t a;
+  posix_spawn_file_actions_init(&a);
+  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
+  posix_spawn_file_actions_addclose(&a, rohr[0]);
+  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite, n = std::to_string(i);
+  char* argv[] = {selbst.data(), schalter.data(), s.data(), n.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&a);
+  close(rohr[1]);
+  std::string aus;
+  char puffer[64];
+  for (ssize_t n; rc == 0 && (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(n));
+  close(rohr[0]);
+  int status = 0;
+  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::strtol(aus.c_str(), nullptr, 10);
+}
+
+// Ours and libjxl alternating, a fresh process each, the order swapped every round;
+// counters in MB (medians) and the median of the per-round ratios.
+void BM_JpegXl_Speicher(benchmark::State& s) {
+  const int i = static_cast<int>(s.range(0));
+  std::vector<double> u, a, q;
+  bool umgekehrt = false;
+  for (auto _ : s) {
+    long ku = 0, ka = 0;
+    if (umgekehrt) {
+      ka = Kind("anker", i);
+      ku = Kind("unser", i);
+    } else {
+      ku = Kind("unser", i);
+      ka = Kind("anker", i);
+    }
+    umgekehrt = !umgekehrt;
+    if (ku <= 0 || ka <= 0) {
+      s.SkipWithError("Messprozess gescheitert");
+      break;
+    }
+    u.push_back(ku / 1024.0);
+    a.push_back(ka / 1024.0);
+    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
+  }
+  if (q.empty()) return;
+  s.counters["unser_mb"] = ostrel::bank::Median(u);
+  s.counters["anker_mb"] = ostrel::bank::Median(a);
+  s.counters["ratio"] = ostrel::bank::Median(q);
+}
+BENCHMARK(BM_JpegXl_Speicher)->Name("JpegXl_Speicher")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-OSTREL_PAAR_MAIN()
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--speicher") return Speicherlauf(argv[2], std::atoi(argv[3]));
+  return ostrel::bank::PaarMain(argc, argv);
+}

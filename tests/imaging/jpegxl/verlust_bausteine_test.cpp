@@ -609,6 +609,7 @@ TEST(JpegXlVarDct, NichtNullZahlenUndKoeffizienten) {
     auto v = FlacherRahmen(32, 32, false);
     v->AnzahlBlockKontexte = 1;
     v->BlockKontextTabelle.assign(39, 0);
+    v->KoeffizientenUeberDenRahmen();
     return v;
   };
   const std::int32_t dct8 = 0, dct16 = StrategieMit(2, 2);
@@ -703,6 +704,7 @@ TEST(JpegXlVarDct, PassgruppeMitUnterabtastung) {
   v->ModularRahmen.Header = v->Rahmenkopf;
   v->Histogramme = {k.Code(-1)};
   v->Reihenfolgen = {k.Reihenfolge};
+  v->KoeffizientenUeberDenRahmen();  // kept to be looked at, not transformed group by group
   // Y(0,0) +1, X(0,0) +2, B(0,0) +3, Y(1,0) and Y(0,1) none, Y(1,1) -1.
   const std::vector<std::uint8_t> daten = k.Strom({1, 2, 1, 4, 1, 6, 0, 0, 1, 1});
   JpegXlBitReader r(daten);
