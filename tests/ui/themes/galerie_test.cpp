@@ -544,6 +544,48 @@ TEST_F(FluentGalerie, LightDarkLightGivesTheLightPixelsBack) {
   EXPECT_EQ(bild(), hell);
 }
 
+// A shown sheet switched to a theme draws exactly what the same sheet built in that
+// theme draws: the switch leaves nothing of the old theme behind.
+TEST_F(FluentGalerie, ASwitchedSheetEqualsOneBuiltInTheNewTheme) {
+  const auto zeige = [](const ThemePtr& theme, const ThemePtr& danach) {
+    auto tafel = std::make_shared<WrapPanel>();
+    tafel->SetValue(FrameworkElement::ThemeProperty, theme);
+    std::vector<std::shared_ptr<Control>> kinder;
+    for (const auto& z : Zellen()) {
+      auto c = z.mache();
+      c->SetValue(FrameworkElement::WidthProperty, z.w);
+      c->SetValue(FrameworkElement::HeightProperty, z.h);
+      c->SetValue(FrameworkElement::MarginProperty, Thickness(8));
+      tafel->get_Children().Add(c.get());
+      kinder.push_back(c);
+    }
+    test::Fensterbank bank(tafel, 560, 400);
+    std::int64_t zeit = 1000;
+    const auto bild = [&] {
+      for (int i = 0; i < 20; ++i) bank.Rahmen(zeit += 50);
+      raster::PixelFlaeche p(560, 400);
+      for (auto& w : p.get_Pixel()) w = 0xFF808080u;
+      graphics::DrawingContext dc;
+      tafel->Zeichne(&dc);
+      raster::Rasterisierer r;
+      r.Zeichne(*dc.Close(), p, p.get_Gesamt(), 1.0);
+      return std::vector<std::uint32_t>(p.get_Pixel().begin(), p.get_Pixel().end());
+    };
+    (void)bild();
+    if (danach != theme) tafel->SetValue(FrameworkElement::ThemeProperty, danach);
+    return bild();
+  };
+  const ThemePtr hell = Fluent::Standardtheme(false), dunkel = Fluent::Standardtheme(true);
+  const struct {
+    const char* was;
+    ThemePtr von, nach;
+  } faelle[] = {{"hell nach dunkel", hell, dunkel}, {"dunkel nach hell", dunkel, hell}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    EXPECT_EQ(zeige(f.von, f.nach), zeige(f.nach, f.nach));
+  }
+}
+
 TEST_F(FluentGalerie, SplitButtonGapDividerAndArrowWidth) {
   struct Fall {
     std::optional<double> abstand, pfeil;
