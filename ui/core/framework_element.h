@@ -102,7 +102,8 @@ class FrameworkElement : public UIElement {
     OhneThemespur& operator=(const OhneThemespur&) = delete;
   };
   // Whether the element kept a theme read of its measure or its drawing (for the key,
-  // or for the theme as a whole when null).
+  // or for the theme as a whole when null). A read outside its drawing counts as one
+  // of its measure, the safe side for arrange and handlers.
   bool get_LiestThemeBeimMessen(const RessourcenSchluesselBasis* schluessel) const noexcept;
   bool get_LiestThemeBeimZeichnen(const RessourcenSchluesselBasis* schluessel) const noexcept;
 
@@ -185,8 +186,8 @@ class FrameworkElement : public UIElement {
   graphics::Size OrdneKinderAn(double w, double h);
   const ResourceDictionary* ThemeWoerterbuch() const;
   const Theme* ThemeOhneSpur() const;
-  // Keeps a read of the theme (null: the theme itself) made during the element's own
-  // measure or drawing.
+  // Keeps a read of the theme (null: the theme itself): one of the element's drawing
+  // as a drawing read, any other (measure, arrange, a handler) as a measure read.
   void MerkeThemeLesen(const RessourcenSchluesselBasis* schluessel) const;
   struct Themespur;
   struct ThemespurWeg {  // defined beside the record, so constructors need not see it
@@ -228,7 +229,7 @@ bool FrameworkElement::TryFindResource(const RessourcenSchluessel<T>* schluessel
     if (eigen && eigen->TryGet(schluessel, wert)) return true;
   }
   if (const ResourceDictionary* d = ThemeWoerterbuch()) {
-    if (get_MisstGerade() || get_ZeichnetGerade()) MerkeThemeLesen(schluessel);
+    MerkeThemeLesen(schluessel);
     return d->TryGet(schluessel, wert);
   }
   wert = RessourcenWert<T>{};

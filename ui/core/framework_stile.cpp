@@ -53,10 +53,10 @@ FrameworkElement::OhneThemespur::~OhneThemespur() { --ohneThemespur; }
 
 void FrameworkElement::MerkeThemeLesen(const RessourcenSchluesselBasis* schluessel) const {
   if (ohneThemespur > 0) return;
-  // Measuring wins: a measure mark draws anew as well.
-  const bool messen = get_MisstGerade();
-  const bool zeichnen = !messen && get_ZeichnetGerade();
-  if (!messen && !zeichnen) return;
+  // Outside its own drawing a read may have shaped the layout (arrange reads, handlers
+  // that size parts), and a measure mark draws anew as well.
+  const bool zeichnen = get_ZeichnetGerade() && !get_MisstGerade();
+  const bool messen = !zeichnen;
   if (!themespur_) themespur_.reset(new Themespur);
   for (Themespur::Gelesen& g : themespur_->gelesen) {
     if (g.schluessel != schluessel) continue;
