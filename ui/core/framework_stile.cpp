@@ -52,7 +52,8 @@ FrameworkElement::OhneThemespur::OhneThemespur() noexcept { ++ohneThemespur; }
 FrameworkElement::OhneThemespur::~OhneThemespur() { --ohneThemespur; }
 
 void FrameworkElement::MerkeThemeLesen(const RessourcenSchluesselBasis* schluessel) const {
-  if (ohneThemespur > 0) return;
+  // Other threads may read an element, never write it: their reads stay theirs.
+  if (ohneThemespur > 0 || get_Besitzer() != ThreadKennung()) return;
   // Outside its own drawing a read may have shaped the layout (arrange reads, handlers
   // that size parts), and a measure mark draws anew as well.
   const bool zeichnen = get_ZeichnetGerade() && !get_MisstGerade();
