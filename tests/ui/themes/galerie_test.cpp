@@ -38,6 +38,7 @@
 #include "ui/controls/tool_tip.h"
 #include "ui/controls/range_base.h"
 #include "ui/controls/slider.h"
+#include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/toggle_switch.h"
 #include "ui/themes/fluent_eingabe.h"
@@ -513,11 +514,13 @@ TEST_F(FluentGalerie, ContrastSheetHoldsOnlyTheEightColours) {
   EXPECT_EQ(test::FremdePixel(pixel, b, h, s), 0);
 }
 
-// The gallery's cells in a wrap panel of a shown window, drawn after the frames of the
-// fades have run.
+// The gallery's cells in a wrap panel of a shown window, and a text of the panel's own
+// (no control's template sets its colour: it reads the theme's), drawn after the frames
+// of the fades have run.
 struct GezeigteTafel {
   std::shared_ptr<WrapPanel> tafel = std::make_shared<WrapPanel>();
   std::vector<std::shared_ptr<Control>> kinder;
+  std::shared_ptr<TextBlock> text = std::make_shared<TextBlock>();
   std::unique_ptr<test::Fensterbank> bank;
   std::int64_t zeit = 1000;
 
@@ -531,6 +534,8 @@ struct GezeigteTafel {
       tafel->get_Children().Add(c.get());
       kinder.push_back(c);
     }
+    text->set_Text(u"Ohne Vorlage");
+    tafel->get_Children().Add(text.get());
     bank = std::make_unique<test::Fensterbank>(tafel, 560, 400);
   }
   std::vector<std::uint32_t> Bild() {
