@@ -104,6 +104,8 @@ ControlTemplate::ControlTemplate(const Typ* targetType, Baufunktion baue) : ziel
 }
 
 std::shared_ptr<FrameworkElement> ControlTemplate::Baue(Control& control, VorlagenKontext& kontext) const {
+  // The build runs inside the control's measure; what its bindings read marks parts.
+  const FrameworkElement::OhneThemespur ohneSpur;
   auto wurzel = baue_(control, kontext);
   if (!wurzel) throw UngueltigeOperation("Die Vorlage für " + ziel_->Name() + " hat keine Wurzel geliefert.");
   return wurzel;

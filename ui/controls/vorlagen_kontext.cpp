@@ -171,6 +171,8 @@ void VorlagenKontext::Laufe(std::size_t abo) {
   // still call in.
   if (geloest_ || abo >= abhaengig_.size()) return;
   const std::size_t anzahl = abhaengig_[abo].bindungen.size();
+  // What a binding reads it writes into a part, which marks the part.
+  const FrameworkElement::OhneThemespur ohneSpur;
   ErsterFehler fehler;
   for (std::size_t i = 0; i < anzahl && !geloest_; ++i) {
     // Held: a binding may release the template, which drops the list.

@@ -87,8 +87,25 @@ class FrameworkElement : public UIElement {
   bool get_DarstellungRechtsNachLinks() const final;
   virtual bool get_BleibtUngespiegelt() const { return false; }
   virtual void SchreibrichtungGeaendert() {}
-  // Default: measure and drawing become invalid.
+  // Default: measure (and drawing) become invalid where this element's measure read a
+  // theme resource whose value differs between the two themes, drawing alone where only
+  // its drawing did; an element that read none stays as it is (what its style values
+  // change marks it through their properties).
   virtual void OnThemeChanged(const Theme* alt, const Theme* neu);
+  // While one lives on this thread, theme reads are not kept as the reader's own: a
+  // control's template bindings read the theme for the parts they write, and those
+  // writes mark the parts themselves.
+  struct OhneThemespur {
+    OhneThemespur() noexcept;
+    ~OhneThemespur();
+    OhneThemespur(const OhneThemespur&) = delete;
+    OhneThemespur& operator=(const OhneThemespur&) = delete;
+  };
+  // Whether the element kept a theme read of its measure or its drawing (for the key,
+  // or for the theme as a whole when null). A read outside its drawing counts as one
+  // of its measure, the safe side for arrange and handlers.
+  bool get_LiestThemeBeimMessen(const RessourcenSchluesselBasis* schluessel) const noexcept;
+  bool get_LiestThemeBeimZeichnen(const RessourcenSchluesselBasis* schluessel) const noexcept;
 
   // ----- resources
   // The element's own dictionary (null unless filled). Replacing it, a change of it or
@@ -114,7 +131,8 @@ class FrameworkElement : public UIElement {
     return TryFindResource(schluessel.get(), wert);
   }
   // The element's theme, or the light default theme when it has none (may be null
-  // when no default was installed).
+  // when no default was installed). Asked during measure or drawing, the element
+  // counts as reading the whole theme there.
   const Theme* get_WirksamesTheme() const;
 
   // ----- names
@@ -145,7 +163,7 @@ class FrameworkElement : public UIElement {
   // because the constructor of this class does not know the final type yet; a
   // constructor of a concrete class may call it at its end.
   static void WendeThemeStilAn(FrameworkElement& element, const Theme* theme);
-  void WendeThemeStilAn() { WendeThemeStilAn(*this, get_WirksamesTheme()); }
+  void WendeThemeStilAn() { WendeThemeStilAn(*this, ThemeOhneSpur()); }
   static void WendeImplizitenStilAn(FrameworkElement& element);
   // Right after the implicit style was (re)applied: elements that choose implicit data
   // templates look again (the content presenter).
@@ -167,6 +185,14 @@ class FrameworkElement : public UIElement {
   // ArrangeOverride's walk of the children.
   graphics::Size OrdneKinderAn(double w, double h);
   const ResourceDictionary* ThemeWoerterbuch() const;
+  const Theme* ThemeOhneSpur() const;
+  // Keeps a read of the theme (null: the theme itself): one of the element's drawing
+  // as a drawing read, any other (measure, arrange, a handler) as a measure read.
+  void MerkeThemeLesen(const RessourcenSchluesselBasis* schluessel) const;
+  struct Themespur;
+  struct ThemespurWeg {  // defined beside the record, so constructors need not see it
+    void operator()(Themespur* spur) const noexcept;
+  };
   void StilGeaendert(const StylePtr& neu);
   void ThemeGewechselt(const Theme* alt, const Theme* neu);
   void WendeThemeStilAnFallsOffen();
@@ -186,6 +212,7 @@ class FrameworkElement : public UIElement {
   std::shared_ptr<ResourceDictionary> resources_;
   std::shared_ptr<StilZustand> themeZustand_;
   std::shared_ptr<StilZustand> stilZustand_;
+  mutable std::unique_ptr<Themespur, ThemespurWeg> themespur_;  // null until a measure or drawing read the theme
   bool themeStilOffen_ = true;
   bool implizitGesetzt_ = false;
   bool vorlagenTeil_ = false;
@@ -201,7 +228,10 @@ bool FrameworkElement::TryFindResource(const RessourcenSchluessel<T>* schluessel
     const auto& eigen = static_cast<const FrameworkElement*>(v)->resources_;
     if (eigen && eigen->TryGet(schluessel, wert)) return true;
   }
-  if (const ResourceDictionary* d = ThemeWoerterbuch()) return d->TryGet(schluessel, wert);
+  if (const ResourceDictionary* d = ThemeWoerterbuch()) {
+    MerkeThemeLesen(schluessel);
+    return d->TryGet(schluessel, wert);
+  }
   wert = RessourcenWert<T>{};
   return false;
 }

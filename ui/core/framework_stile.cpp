@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "base/fehler.h"
 #include "base/text.h"
 #include "base/unicode.h"
@@ -22,9 +24,75 @@ void WertArt<StylePtr>::Drucke(std::string& aus, const StylePtr& wert) {
   if (wert) aus += "Style";
 }
 
-void FrameworkElement::OnThemeChanged(const Theme*, const Theme*) {
-  Markiere(true);
-  InvalidateVisual();
+// What the element's own measure and drawing read of its theme: a switch marks it
+// only where one of these reads gives something else under the new theme. A key is
+// kept by address only; it is compared, never followed.
+struct FrameworkElement::Themespur {
+  struct Gelesen {
+    const RessourcenSchluesselBasis* schluessel;  // null: the theme as a whole
+    bool messen;
+    bool zeichnen;
+  };
+  boost::container::small_vector<Gelesen, 4> gelesen;
+
+  const Gelesen* Finde(const RessourcenSchluesselBasis* k) const noexcept {
+    for (const Gelesen& g : gelesen)
+      if (g.schluessel == k) return &g;
+    return nullptr;
+  }
+};
+
+void FrameworkElement::ThemespurWeg::operator()(Themespur* spur) const noexcept { delete spur; }
+
+namespace {
+thread_local std::int32_t ohneThemespur = 0;
+}
+
+FrameworkElement::OhneThemespur::OhneThemespur() noexcept { ++ohneThemespur; }
+FrameworkElement::OhneThemespur::~OhneThemespur() { --ohneThemespur; }
+
+void FrameworkElement::MerkeThemeLesen(const RessourcenSchluesselBasis* schluessel) const {
+  // Other threads may read an element, never write it: their reads stay theirs.
+  if (ohneThemespur > 0 || get_Besitzer() != ThreadKennung()) return;
+  // Outside its own drawing a read may have shaped the layout (arrange reads, handlers
+  // that size parts), and a measure mark draws anew as well.
+  const bool zeichnen = get_ZeichnetGerade() && !get_MisstGerade();
+  const bool messen = !zeichnen;
+  if (!themespur_) themespur_.reset(new Themespur);
+  for (Themespur::Gelesen& g : themespur_->gelesen) {
+    if (g.schluessel != schluessel) continue;
+    g.messen |= messen;
+    g.zeichnen |= zeichnen;
+    return;
+  }
+  themespur_->gelesen.push_back({schluessel, messen, zeichnen});
+}
+
+bool FrameworkElement::get_LiestThemeBeimMessen(const RessourcenSchluesselBasis* schluessel) const noexcept {
+  const Themespur::Gelesen* g = themespur_ ? themespur_->Finde(schluessel) : nullptr;
+  return g && g->messen;
+}
+
+bool FrameworkElement::get_LiestThemeBeimZeichnen(const RessourcenSchluesselBasis* schluessel) const noexcept {
+  const Themespur::Gelesen* g = themespur_ ? themespur_->Finde(schluessel) : nullptr;
+  return g && g->zeichnen;
+}
+
+void FrameworkElement::OnThemeChanged(const Theme* alt, const Theme* neu) {
+  if (!themespur_) return;
+  if (!alt) alt = Theme::Standard().get();
+  if (!neu) neu = Theme::Standard().get();
+  if (alt == neu) return;
+  bool messen = false, zeichnen = false;
+  for (const Themespur::Gelesen& g : themespur_->gelesen) {
+    if ((messen || !g.messen) && (zeichnen || !g.zeichnen)) continue;  // nothing more to learn
+    const bool anders = !g.schluessel || !alt || !neu || !alt->get_Woerterbuch().GibtGleich(g.schluessel, neu->get_Woerterbuch());
+    if (!anders) continue;
+    messen |= g.messen;
+    zeichnen |= g.zeichnen;
+  }
+  if (messen) Markiere(true);
+  if (messen || zeichnen) InvalidateVisual();
 }
 
 namespace {
@@ -96,13 +164,18 @@ void FrameworkElement::LiesRessourcenNeu(ErsterFehler& fehler) {
   if (const auto z = stilZustand_; z && z->get_LiestRessourcen()) fehler.GemeldeterSchritt([&] { z->LiesRessourcenNeu(); });
 }
 
-const Theme* FrameworkElement::get_WirksamesTheme() const {
+const Theme* FrameworkElement::ThemeOhneSpur() const {
   if (const Theme* t = GetValue(ThemeProperty).get()) return t;
   return Theme::Standard().get();
 }
 
+const Theme* FrameworkElement::get_WirksamesTheme() const {
+  if (get_MisstGerade() || get_ZeichnetGerade()) MerkeThemeLesen(nullptr);
+  return ThemeOhneSpur();
+}
+
 const ResourceDictionary* FrameworkElement::ThemeWoerterbuch() const {
-  const Theme* t = get_WirksamesTheme();
+  const Theme* t = ThemeOhneSpur();
   return t ? &t->get_Woerterbuch() : nullptr;
 }
 
@@ -177,7 +250,7 @@ void FrameworkElement::WendeThemeStilAn(FrameworkElement& element, const Theme* 
 }
 
 void FrameworkElement::WendeThemeStilAnFallsOffen() {
-  if (themeStilOffen_) WendeThemeStilAn(*this, get_WirksamesTheme());
+  if (themeStilOffen_) WendeThemeStilAn(*this, ThemeOhneSpur());
 }
 
 void FrameworkElement::StilGeaendert(const StylePtr& neu) {
@@ -205,8 +278,16 @@ void FrameworkElement::ThemeGewechselt(const Theme* alt, const Theme* neu) {
   ErsterFehler fehler;
   {
     SignalArgs::Bereich bereich;
-    fehler.GemeldeterSchritt([&] { WendeThemeStilAn(*this, neu ? neu : Theme::Standard().get()); });
-    if (const auto z = stilZustand_) fehler.GemeldeterSchritt([&] { z->Wende(); });
+    fehler.GemeldeterSchritt([&] {
+      const Theme* t = neu ? neu : Theme::Standard().get();
+      // The same style under the new theme: its plain values and its triggers' states
+      // stay what they are, only the values read from keys can differ.
+      if (const auto z = themeZustand_; z && !themeStilOffen_ && t && t->StilFuer(&get_Typ()) == z->get_Style())
+        z->LiesRessourcenNeu();
+      else
+        WendeThemeStilAn(*this, t);
+    });
+    if (const auto z = stilZustand_) fehler.GemeldeterSchritt([&] { z->LiesRessourcenNeu(); });
     fehler.GemeldeterSchritt([&] { OnThemeChanged(alt, neu); });
   }
   fehler.Wirf();

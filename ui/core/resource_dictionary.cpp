@@ -43,6 +43,7 @@ std::uint64_t NeuerStempel() noexcept { return stempelZaehler.fetch_add(1, std::
 struct Eintrag {
   std::shared_ptr<const RessourcenSchluesselBasis> schluessel;  // keeps the identity alive
   std::any wert;
+  bool (*gleich)(const std::any&, const std::any&) = nullptr;  // the key type's equality
 };
 
 }  // namespace
@@ -75,13 +76,13 @@ struct ResourceDictionary::Innen {
     if (bisher != ich) throw UngueltigeOperation(MeldungFremderThread);
   }
 
-  const std::any* Suche(const RessourcenSchluesselBasis* k, std::int32_t tiefe, std::int32_t& budget) const {
-    if (const auto it = eintraege.find(k); it != eintraege.end()) return &it->second.wert;
+  const Eintrag* Suche(const RessourcenSchluesselBasis* k, std::int32_t tiefe, std::int32_t& budget) const {
+    if (const auto it = eintraege.find(k); it != eintraege.end()) return &it->second;
     const EingebundeneListe* l = Liste();
     if (!l || l->eintraege_.empty() || tiefe >= HoechsteTiefe) return nullptr;
     for (auto it = l->innen_.rbegin(); it != l->innen_.rend(); ++it) {
       if (++budget > HoechsteBesuche) return nullptr;
-      if (const std::any* w = (*it)->Suche(k, tiefe + 1, budget)) return w;
+      if (const Eintrag* w = (*it)->Suche(k, tiefe + 1, budget)) return w;
     }
     return nullptr;
   }
@@ -235,13 +236,25 @@ void ResourceDictionary::SetzeWert(const std::shared_ptr<const RessourcenSchlues
   if (!neu && gleich(it->second.wert, wert)) return;
   it->second.schluessel = schluessel;
   it->second.wert = std::move(wert);
+  it->second.gleich = gleich;
   ImpliziteRessourcen::Merke(schluessel.get());
   innen_->MeldeNeu();
 }
 
 const std::any* ResourceDictionary::SucheWert(const RessourcenSchluesselBasis* schluessel) const {
   std::int32_t budget = 1;
-  return innen_->Suche(schluessel, 0, budget);
+  const Eintrag* e = innen_->Suche(schluessel, 0, budget);
+  return e ? &e->wert : nullptr;
+}
+
+bool ResourceDictionary::GibtGleich(const RessourcenSchluesselBasis* schluessel, const ResourceDictionary& andere) const {
+  if (this == &andere) return true;
+  std::int32_t budget = 1, budgetAndere = 1;
+  const Eintrag* a = innen_->Suche(schluessel, 0, budget);
+  const Eintrag* b = andere.innen_->Suche(schluessel, 0, budgetAndere);
+  if (!a || !b) return !a && !b;
+  // One key, one value type; the type test keeps a cast from failing all the same.
+  return a->wert.type() == b->wert.type() && a->gleich(a->wert, b->wert);
 }
 
 void ResourceDictionary::PruefeBesitz() { innen_->PruefeSchreiben(false); }

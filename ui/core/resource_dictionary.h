@@ -87,6 +87,10 @@ class ResourceDictionary : public std::enable_shared_from_this<ResourceDictionar
     return TryGet(schluessel.get(), wert);
   }
 
+  // Whether a lookup of the key gives the same here as in `andere`: both miss, or both
+  // find equal values (as `Setze` compares them). Reads only, like `TryGet`.
+  bool GibtGleich(const RessourcenSchluesselBasis* schluessel, const ResourceDictionary& andere) const;
+
   // Freezes this dictionary and everything it merges, whoever owns them; returns how
   // many dictionaries the walk met (again the same number when called again).
   std::uint32_t FriereEin();

@@ -131,6 +131,8 @@ void StilZustand::Schreibe(std::span<const Stilwert<>* const> werte) {
   ErsterFehler fehler;
   {
     SignalArgs::Bereich bereich;
+    // What the setters read they write into properties, which mark the element.
+    const FrameworkElement::OhneThemespur ohneSpur;
     for (std::size_t i = 0; i < versiegelt_.Triggers.size(); ++i) {
       bool an = false;
       fehler.GemeldeterSchritt([&] { an = versiegelt_.Triggers[i]->IstAktiv(element_); });

@@ -174,6 +174,7 @@ class UIElement : public Visual {
   const graphics::Size& get_Messvorgabe() const noexcept { return vorgabe_; }
   const Rect& get_Anordnung() const noexcept { return anordnung_; }
   bool get_Gemessen() const noexcept { return gemessen_; }
+  bool get_MisstGerade() const noexcept { return misst_; }  // its MeasureCore is running
   bool get_MessenNoetig() const noexcept { return messenNoetig_; }
   bool get_AnordnenNoetig() const noexcept { return anordnenNoetig_; }
   void set_HatBadge(bool wert) noexcept { badge_ = wert; }

@@ -117,6 +117,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
 
   // ----- drawing
   void InvalidateVisual();
+  bool get_ZeichnetGerade() const noexcept { return zeichnetGerade_; }  // its OnRender is running
   // Records anew but reports only `teile` (in this visual's space): for a visual that
   // knows its drawing changed nowhere else, so a small change does not repaint it whole.
   void InvalidateVisualIn(std::span<const Rect> teile);

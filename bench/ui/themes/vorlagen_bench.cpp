@@ -20,6 +20,9 @@
 // GTK's; 7 repetitions; ratio ours / anchor, median of the per-round ratios; 15 cores
 // shared, load 39 to 48): Bogen_Qt 1.70x (29 rounds), Dunkel_QtPalette 3.03x (71),
 // Dunkel_QtRegeln 0.75x (43), Bogen_Gtk 0.11x (22), Dunkel_Gtk 0.05x (78).
+// Since a switch marks only what read a changed resource (31 December 2026, 7
+// repetitions, load 16 to 15): Dunkel_QtPalette 1.75x (78 rounds; 2.11x before on the
+// same load), Dunkel_QtRegeln 0.64x (99; 0.74x before).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "ui/controls/tool_tip.h"
 #include "ui/controls/range_base.h"
 #include "ui/controls/slider.h"
+#include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/toggle_switch.h"
 #include "ui/themes/fluent_eingabe.h"
@@ -512,22 +514,32 @@ TEST_F(FluentGalerie, ContrastSheetHoldsOnlyTheEightColours) {
   EXPECT_EQ(test::FremdePixel(pixel, b, h, s), 0);
 }
 
-// A shown sheet switched light, dark, light settles on the light pixels exactly.
-TEST_F(FluentGalerie, LightDarkLightGivesTheLightPixelsBack) {
-  auto tafel = std::make_shared<WrapPanel>();
+// The gallery's cells in a wrap panel of a shown window, and a text of the panel's own
+// (no control's template sets its colour: it reads the theme's), drawn after the frames
+// of the fades have run.
+struct GezeigteTafel {
+  std::shared_ptr<WrapPanel> tafel = std::make_shared<WrapPanel>();
   std::vector<std::shared_ptr<Control>> kinder;
-  for (const auto& z : Zellen()) {
-    auto c = z.mache();
-    c->SetValue(FrameworkElement::WidthProperty, z.w);
-    c->SetValue(FrameworkElement::HeightProperty, z.h);
-    c->SetValue(FrameworkElement::MarginProperty, Thickness(8));
-    tafel->get_Children().Add(c.get());
-    kinder.push_back(c);
-  }
-  test::Fensterbank bank(tafel, 560, 400);
+  std::shared_ptr<TextBlock> text = std::make_shared<TextBlock>();
+  std::unique_ptr<test::Fensterbank> bank;
   std::int64_t zeit = 1000;
-  const auto bild = [&] {
-    for (int i = 0; i < 20; ++i) bank.Rahmen(zeit += 50);
+
+  explicit GezeigteTafel(const ThemePtr& theme = nullptr) {
+    if (theme) tafel->SetValue(FrameworkElement::ThemeProperty, theme);
+    for (const auto& z : Zellen()) {
+      auto c = z.mache();
+      c->SetValue(FrameworkElement::WidthProperty, z.w);
+      c->SetValue(FrameworkElement::HeightProperty, z.h);
+      c->SetValue(FrameworkElement::MarginProperty, Thickness(8));
+      tafel->get_Children().Add(c.get());
+      kinder.push_back(c);
+    }
+    text->set_Text(u"Ohne Vorlage");
+    tafel->get_Children().Add(text.get());
+    bank = std::make_unique<test::Fensterbank>(tafel, 560, 400);
+  }
+  std::vector<std::uint32_t> Bild() {
+    for (int i = 0; i < 20; ++i) bank->Rahmen(zeit += 50);
     raster::PixelFlaeche p(560, 400);
     for (auto& w : p.get_Pixel()) w = 0xFF808080u;
     graphics::DrawingContext dc;
@@ -535,13 +547,35 @@ TEST_F(FluentGalerie, LightDarkLightGivesTheLightPixelsBack) {
     raster::Rasterisierer r;
     r.Zeichne(*dc.Close(), p, p.get_Gesamt(), 1.0);
     return std::vector<std::uint32_t>(p.get_Pixel().begin(), p.get_Pixel().end());
-  };
-  const auto hell = bild();
-  tafel->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(true));
-  const auto dunkel = bild();
+  }
+};
+
+// A shown sheet switched light, dark, light settles on the light pixels exactly.
+TEST_F(FluentGalerie, LightDarkLightGivesTheLightPixelsBack) {
+  GezeigteTafel t;
+  const auto hell = t.Bild();
+  t.tafel->SetValue(FrameworkElement::ThemeProperty, Fluent::Standardtheme(true));
+  const auto dunkel = t.Bild();
   EXPECT_NE(dunkel, hell);
-  tafel->ClearValue(FrameworkElement::ThemeProperty);
-  EXPECT_EQ(bild(), hell);
+  t.tafel->ClearValue(FrameworkElement::ThemeProperty);
+  EXPECT_EQ(t.Bild(), hell);
+}
+
+// A shown sheet switched to a theme draws exactly what the same sheet built in that
+// theme draws: the switch leaves nothing of the old theme behind.
+TEST_F(FluentGalerie, ASwitchedSheetEqualsOneBuiltInTheNewTheme) {
+  const ThemePtr hell = Fluent::Standardtheme(false), dunkel = Fluent::Standardtheme(true);
+  const struct {
+    const char* was;
+    ThemePtr von, nach;
+  } faelle[] = {{"hell nach dunkel", hell, dunkel}, {"dunkel nach hell", dunkel, hell}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    GezeigteTafel gewechselt(f.von);
+    (void)gewechselt.Bild();
+    gewechselt.tafel->SetValue(FrameworkElement::ThemeProperty, f.nach);
+    EXPECT_EQ(gewechselt.Bild(), GezeigteTafel(f.nach).Bild());
+  }
 }
 
 TEST_F(FluentGalerie, SplitButtonGapDividerAndArrowWidth) {

@@ -203,7 +203,115 @@ TEST(Theme, WechselAnDerWurzelErreichtJedenNachfahren) {
   for (const auto& e : kette) {
     EXPECT_EQ(e->wechsel, 1);
     EXPECT_EQ(e->GetValue(Feld::ZahlProperty), 6);
-    EXPECT_TRUE(e->get_MessenNoetig());
+    // Its measure read nothing of a theme, and "Zahl" does not touch the layout.
+    EXPECT_FALSE(e->get_MessenNoetig());
+  }
+}
+
+// An element that reads its theme where the case says: a key while it measures, a key
+// while it draws, the theme itself while it draws.
+class Leser : public Feld {
+  OSTREL_KLASSE(Leser, Feld)
+ public:
+  const RessourcenSchluessel<double>* beimMessen = nullptr;
+  const RessourcenSchluessel<double>* beimZeichnen = nullptr;
+  bool themeBeimZeichnen = false;
+  graphics::Size MeasureOverride(double, double) override {
+    double w = 0;
+    if (beimMessen) TryFindResource(beimMessen, w);
+    return {w, w};
+  }
+  void OnRender(DrawingContext&) override {
+    double w = 0;
+    if (beimZeichnen) TryFindResource(beimZeichnen, w);
+    if (themeBeimZeichnen) (void)get_WirksamesTheme();
+  }
+};
+
+// A switch marks exactly the elements whose own measure or drawing read something the
+// new theme answers differently: measure (and drawing) for a measure read, drawing
+// alone for a drawing read, nothing for a key both themes give alike, for a key an own
+// dictionary answers first, and for what only a style setter read (its property marks
+// as its kind says).
+TEST(Theme, WechselMarkiertNurWerDasGeaenderteLas) {
+  const auto anders = RessourcenSchluessel<double>::Neu(u"anders");
+  const auto gleich = RessourcenSchluessel<double>::Neu(u"gleich");
+  const auto nurHell = RessourcenSchluessel<double>::Neu(u"nurHell");
+  const auto nirgends = RessourcenSchluessel<double>::Neu(u"nirgends");
+  auto hell = std::make_shared<Theme>(u"Lesehell"), dunkel = std::make_shared<Theme>(u"Lesedunkel");
+  hell->get_Woerterbuch().Setze(anders, 3.0);
+  dunkel->get_Woerterbuch().Setze(anders, 4.0);
+  hell->get_Woerterbuch().Setze(gleich, 5.0);
+  dunkel->get_Woerterbuch().Setze(gleich, 5.0);
+  hell->get_Woerterbuch().Setze(nurHell, 6.0);
+  auto stil = StilFuer(Leser::KlassenTyp());
+  stil->Setze(Feld::StaerkeProperty, anders);
+
+  struct Fall {
+    const char* was;
+    const RessourcenSchluessel<double>* beimMessen;
+    const RessourcenSchluessel<double>* beimZeichnen;
+    bool themeBeimZeichnen, eigenesWoerterbuch, setterLiest;
+    bool messen, zeichnen;  // expected marks after the switch
+  };
+  const Fall faelle[] = {
+      {"liest nichts", nullptr, nullptr, false, false, false, false, false},
+      {"misst mit geändertem Schlüssel", anders.get(), nullptr, false, false, false, true, true},
+      {"misst mit gleichem Schlüssel", gleich.get(), nullptr, false, false, false, false, false},
+      {"misst mit Schlüssel nur im alten Theme", nurHell.get(), nullptr, false, false, false, true, true},
+      {"misst mit Schlüssel in keinem Theme", nirgends.get(), nullptr, false, false, false, false, false},
+      {"zeichnet mit geändertem Schlüssel", nullptr, anders.get(), false, false, false, false, true},
+      {"zeichnet mit gleichem Schlüssel", nullptr, gleich.get(), false, false, false, false, false},
+      {"zeichnet mit dem Theme selbst", nullptr, nullptr, true, false, false, false, true},
+      {"eigenes Wörterbuch beantwortet", anders.get(), anders.get(), false, true, false, false, false},
+      {"nur ein Setter liest", nullptr, nullptr, false, false, true, false, false},
+  };
+  auto wurzel = std::make_shared<Schlicht>();
+  wurzel->SetValue(FrameworkElement::ThemeProperty, hell);
+  std::vector<std::shared_ptr<Leser>> leser;
+  for (const Fall& f : faelle) {
+    auto e = std::make_shared<Leser>();
+    e->beimMessen = f.beimMessen;
+    e->beimZeichnen = f.beimZeichnen;
+    e->themeBeimZeichnen = f.themeBeimZeichnen;
+    if (f.eigenesWoerterbuch) {
+      auto d = ResourceDictionary::Neu();
+      d->Setze(anders, 9.0);
+      e->set_Resources(d);
+    }
+    if (f.setterLiest) e->SetValue(FrameworkElement::StyleProperty, stil);
+    wurzel->AddVisualChild(e.get());
+    leser.push_back(e);
+  }
+  const auto zeige = [&] {
+    for (const auto& e : leser) {
+      e->Measure(50, 50);
+      e->Arrange(0, 0, 50, 50);
+      graphics::DrawingContext dc;
+      e->Zeichne(&dc);
+    }
+  };
+  zeige();
+  zeige();  // a second pass finds nothing to do
+  wurzel->SetValue(FrameworkElement::ThemeProperty, dunkel);
+  for (std::size_t i = 0; i < leser.size(); ++i) {
+    SCOPED_TRACE(faelle[i].was);
+    EXPECT_EQ(leser[i]->get_MessenNoetig(), faelle[i].messen);
+    EXPECT_EQ(!leser[i]->get_HatGueltigeZeichnung(), faelle[i].zeichnen);
+  }
+  EXPECT_EQ(leser.back()->GetValue(Feld::StaerkeProperty), 4.0);  // the setter read the new theme
+  // What a read kept, and a switch back marks the same elements again.
+  EXPECT_TRUE(leser[1]->get_LiestThemeBeimMessen(anders.get()));
+  EXPECT_FALSE(leser[1]->get_LiestThemeBeimZeichnen(anders.get()));
+  EXPECT_TRUE(leser[5]->get_LiestThemeBeimZeichnen(anders.get()));
+  EXPECT_TRUE(leser[7]->get_LiestThemeBeimZeichnen(nullptr));
+  EXPECT_FALSE(leser.back()->get_LiestThemeBeimMessen(anders.get()));
+  zeige();
+  wurzel->SetValue(FrameworkElement::ThemeProperty, hell);
+  for (std::size_t i = 0; i < leser.size(); ++i) {
+    SCOPED_TRACE(faelle[i].was);
+    EXPECT_EQ(leser[i]->get_MessenNoetig(), faelle[i].messen);
+    EXPECT_EQ(!leser[i]->get_HatGueltigeZeichnung(), faelle[i].zeichnen);
   }
 }
 
