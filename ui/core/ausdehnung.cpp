@@ -126,10 +126,16 @@ Visual::Ausdehnung Visual::Ausdehnungen() {
 
 // ----- dirty reporting ------------------------------------------------------------
 
-void Visual::MeldeFlaeche() { MeldeFlaeche(get_LokalZuEltern(), get_Zeichenbereich()); }
+// What was drawn may reach past the box (a text wider than its element): the last
+// recording's bounds are reported with it, or its pixels outside would stay.
+void Visual::MeldeFlaeche() {
+  MeldeFlaeche(get_LokalZuEltern(), get_Besitzer() == ThreadKennung() ? EigeneGrenzen(true) : get_Zeichenbereich());
+}
 
 [[gnu::always_inline]] inline void Visual::MeldeTeilbaumHier() {
-  const Rect r = ausGueltig_ ? ausLayout_ : Ausdehnungen().Layout;
+  // The drawn extents: a move or a change of the subtree also moves what it drew
+  // outside its boxes.
+  const Rect r = ausGueltig_ ? ausGezeichnet_ : Ausdehnungen().Gezeichnet;
   if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
   MeldeAufwaertsHier(InsEltern(r));
 }

@@ -360,7 +360,7 @@ bool Visual::get_AufSchirmGespiegelt() const {
 void Visual::MeldeSpiegelung() {
   EntleereSammlung();
   // The old area under the mirroring it was drawn with, then the new one.
-  const Rect a = Ausdehnungen().Layout;
+  const Rect a = Ausdehnungen().Gezeichnet;
   MeldeFlaeche(LokalZuElternMit(GetValue(RenderTransformProperty), zuletztGespiegelt_), a);
   VerwirfAusdehnung();
   MeldeTeilbaum();
@@ -383,7 +383,7 @@ Rect Visual::Transformiere(const Matrix& m, const Rect& r) noexcept {
 
 void Visual::TransformGeaendert(const Matrix& alt) {
   if (eltern_) eltern_->VerwirfAusdehnung();
-  const Rect a = Ausdehnungen().Layout;
+  const Rect a = Ausdehnungen().Gezeichnet;
   // Under the transform it was drawn with: the mirror belongs to it as much as the
   // render transform, or a mirrored visual overflowing its box leaves stale pixels.
   MeldeFlaeche(LokalZuElternMit(alt, get_Gespiegelt()), a);

@@ -94,6 +94,20 @@ std::shared_ptr<const DrawingList> Visual::EigeneZeichnung(bool gespiegelt) {
   if (!z.kontext) z.kontext = std::move(kontext);
   const bool ohneVorher = !aktuell_;
   const bool andereGrenzen = ohneVorher || !(aktuell_->Grenzen() == neu->Grenzen());
+  // A drawing that reaches past the box and past the last one's bounds covers pixels
+  // no report named (the reports before it knew only the box and the old drawing): they
+  // are reported now, and the renderer draws them in the same frame.
+  if (andereGrenzen) {
+    const Rect box = get_Zeichenbereich(), grenzen = neu->Grenzen();
+    const auto innerhalb = [&](const Rect& r) {
+      return graphics::Rect{} == r || (r.X >= box.X && r.Y >= box.Y && r.Right() <= box.Right() && r.Bottom() <= box.Bottom());
+    };
+    const bool inAlten = !ohneVorher && [&] {
+      const Rect a = aktuell_->Grenzen();
+      return grenzen.X >= a.X && grenzen.Y >= a.Y && grenzen.Right() <= a.Right() && grenzen.Bottom() <= a.Bottom();
+    }();
+    if (!innerhalb(grenzen) && !inAlten) MeldeFlaeche(get_LokalZuEltern(), grenzen);
+  }
   vorher_ = std::move(aktuell_);
   vorherDurchgang_ = aktuellDurchgang_;
   aktuell_ = neu;

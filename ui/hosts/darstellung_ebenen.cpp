@@ -179,6 +179,26 @@ void Darstellung::Innen::NimmEbenenschmutz() noexcept {
   }
 }
 
+bool Darstellung::Innen::NimmEbenenschmutzNach() noexcept {
+  bool dazu = false;
+  for (auto& p : ebenen_) {
+    const auto halt = p.halt.lock();
+    Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
+    if (!ebene) continue;
+    for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {
+      dazu = true;
+      if (p.schmutzzahl < p.schmutz.size()) {
+        p.schmutz[p.schmutzzahl++] = b;
+      } else {
+        graphics::Rect& letzter = p.schmutz[p.schmutz.size() - 1];
+        letzter = letzter.Union(b);
+      }
+    }
+    ebene->get_Bereiche().Leere();
+  }
+  return dazu;
+}
+
 Darstellung::Innen::Ebenenplan Darstellung::Innen::Plane(const Ebenenplatz& p, double s) const {
   Ebenenplan plan;
   const Verschiebeebene* ebene = p.viewer->get_Ebene();
