@@ -58,6 +58,8 @@ Rasterisierer::Innen::Innen(std::shared_ptr<Glyphencache> glyphencache)
 void Rasterisierer::Innen::GibPufferFrei() {
   ebenenpool_.clear();
   maskenpool_.clear();
+  abflachungen_.clear();
+  abflachungen_.shrink_to_fit();
   if (glyphen_) glyphen_->Leere();
 }
 
