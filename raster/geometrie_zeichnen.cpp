@@ -70,7 +70,7 @@ const Konturen* Rasterisierer::Innen::Flache(const graphics::PathGeometry& g) {
   const auto punkte = g.get_Points();
   const graphics::Verbliste& verben = g.GeteilteVerben();
   const auto gleich = [&](const Abflachung& a) {
-    return a.verben == verben && a.punkte.size() == punkte.size() &&
+    return a.geometrie == &g && a.verben == verben && a.punkte.size() == punkte.size() &&
            std::memcmp(&a.matrix, &matrix_, sizeof(graphics::Matrix)) == 0 &&
            (punkte.empty() || std::memcmp(a.punkte.data(), punkte.data(), punkte.size_bytes()) == 0);
   };
@@ -85,6 +85,7 @@ const Konturen* Rasterisierer::Innen::Flache(const graphics::PathGeometry& g) {
     if (!ziel || a.zuletzt < ziel->zuletzt) ziel = &a;
   }
   if (abflachungen_.size() < Abflachungen) ziel = &abflachungen_.emplace_back();
+  ziel->geometrie = &g;
   ziel->verben = verben;
   ziel->punkte.assign(punkte.begin(), punkte.end());
   ziel->matrix = matrix_;

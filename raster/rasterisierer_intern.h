@@ -175,6 +175,8 @@ struct Rasterisierer::Innen {
   // rewritten in place is flattened afresh. The least recently used entry is rewritten
   // into its own buffers.
   struct Abflachung {
+    // Only to find the entry quickly: whether it serves is decided by the bits below.
+    const graphics::PathGeometry* geometrie = nullptr;
     graphics::Verbliste verben;
     std::vector<graphics::Point> punkte;
     graphics::Matrix matrix;
