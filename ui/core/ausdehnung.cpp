@@ -91,7 +91,7 @@ Visual::Ausdehnung Visual::Ausdehnungen() {
       AusdehnungsRahmen& r = z.ausdehnung[oben];
       if (r.index < r.anzahl) {
         auto* kind = static_cast<Visual*>((*r.kinder)[static_cast<std::size_t>(r.index++)]);
-        if (!kind || kind->GetValue(VisibilityProperty) != Visibility::Visible) continue;
+        if (!kind || (kind->get_Merkmale() & MerkmalSichtbarkeit)) continue;
         if (kind->ausGueltig_) {
           TrageBei(r, *kind, kind->ausLayout_, kind->ausGezeichnet_, true, kind->ausOhne_);
         } else if (kind->kinderzahl_ > 0) {
