@@ -122,9 +122,14 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
       Materialisiere();
       VorholeSpalten(r.X, static_cast<std::int32_t>(r.get_Rechts() - 1), b, b + h);
     }
+    // An edge wholly right of the rectangle would be put at its right border, into
+    // cells no coverage row reads: it changes nothing, so it is not walked. A
+    // neighbour's shape drawn for a strip at its left side has nearly all its edges there.
+    const float rechts = static_cast<float>(r.get_Rechts());
     for (std::int32_t i = 0; i < aktive; ++i) {
       const std::int32_t e = aktiv_[i];
       const std::int32_t p = kanteVon_[e], q = kanteBis_[e];
+      if (x[p] >= rechts && x[q] >= rechts) continue;
       akku_.Kante(static_cast<double>(x[p]) - r.X, static_cast<double>(y[p]) - b, static_cast<double>(x[q]) - r.X,
                   static_cast<double>(y[q]) - b);
     }
