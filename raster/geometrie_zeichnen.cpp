@@ -80,6 +80,7 @@ const Konturen* Rasterisierer::Innen::Flache(const graphics::PathGeometry& g) {
   for (auto& a : abflachungen_) {
     if (gleich(a)) {
       a.zuletzt = ++abflachzeit_;
+      letzteAbflachung_ = &a;
       return a.flach ? &a.konturen : nullptr;
     }
     if (!ziel || a.zuletzt < ziel->zuletzt) ziel = &a;
@@ -90,7 +91,9 @@ const Konturen* Rasterisierer::Innen::Flache(const graphics::PathGeometry& g) {
   ziel->punkte.assign(punkte.begin(), punkte.end());
   ziel->matrix = matrix_;
   ziel->konturen.Leere();
+  ziel->kanten = -1;
   ziel->flach = Abflacher::Flache(g, matrix_, ziel->konturen);
+  letzteAbflachung_ = ziel;
   ziel->zuletzt = ++abflachzeit_;
   return ziel->flach ? &ziel->konturen : nullptr;
 }

@@ -183,9 +183,16 @@ struct Rasterisierer::Innen {
     bool flach = false;
     Konturen konturen;
     std::uint64_t zuletzt = 0;
+    // The contours' edge table sorted by top, made by the first fill of them (-1: not
+    // yet): it depends on nothing else.
+    std::int32_t kanten = -1;
+    std::vector<std::int32_t> von, bis, reihenfolge;
+    std::vector<float> oben, unten;
   };
   static constexpr std::size_t Abflachungen = 64;
   std::vector<Abflachung> abflachungen_;
+  // The entry Flache answered last, whose contours the next fill most likely gets.
+  Abflachung* letzteAbflachung_ = nullptr;
   std::uint64_t abflachzeit_ = 0;
   // The contours of g under matrix_; null when they are empty (Abflacher::Flache false).
   const Konturen* Flache(const graphics::PathGeometry& g);
