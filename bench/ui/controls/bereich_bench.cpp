@@ -139,6 +139,10 @@ struct Ziehfenster {
     eingabe->Verarbeite(EingabeEreignis::Zeiger(art, 1, ZeigerArt::Maus, tasten, ZeigerTasten::Links,
                                                 ModifierKeys::None, ++zeit, x, 20, 0.5f));
   }
+  // Warm: the thumb over the whole track twice, as the measured frames move it.
+  void Waerme() {
+    for (int i = 0; i < 760; ++i) Bild();
+  }
   void Bild() {
     schritt = (schritt + 1) % 380;
     Zeiger(EingabeArt::ZeigerBewegt, 6 + schritt, ZeigerTasten::Links);
@@ -149,7 +153,7 @@ struct Ziehfenster {
 
 void BM_Slider_ZiehBild(benchmark::State& state) {
   Ziehfenster f;
-  for (int i = 0; i < 10; ++i) f.Bild();
+  f.Waerme();
   long zuteilungenImLauf = 0;
   for (auto _ : state) {
     const long vorher = zuteilungen.load();
@@ -190,7 +194,7 @@ void BM_QSlider_ZiehGrab(benchmark::State& state) {
 void BM_Ziehbild_Paar(benchmark::State& state) {
   OffscreenQt();
   Ziehfenster f;
-  for (int i = 0; i < 10; ++i) f.Bild();
+  f.Waerme();
   QtZieh q;
   long zuteilungenImLauf = 0, bilder = 0;
   ostrel::bank::Paarweise(

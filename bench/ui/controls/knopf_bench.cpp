@@ -165,6 +165,11 @@ struct Schwebefenster {
     eingabe.reset();
     wurzel->LoeseInhalt();
   }
+  // Warm: every button hovered twice, as the measured frames hover them in turn, so the
+  // renderer's and the rasteriser's kept buffers have their sizes before the first.
+  void Waerme() {
+    for (int i = 1; i <= 200; ++i) Bild(i % 100);
+  }
   // Moves the pointer over button i, lays out and draws the frame.
   void Bild(int i) {
     const double x = (i % 10) * 80 + 40, y = (i / 10) * 60 + 30;
@@ -177,7 +182,7 @@ struct Schwebefenster {
 
 void BM_Button_SchwebeBild(benchmark::State& state) {
   Schwebefenster f;
-  for (int i = 1; i < 10; ++i) f.Bild(i);  // warm: every button was hovered once
+  f.Waerme();
   int i = 0;
   long zuteilungenImLauf = 0;
   for (auto _ : state) {
@@ -227,7 +232,7 @@ void BM_QPushButton_SchwebeGrab(benchmark::State& state) {
 void BM_Schwebebild_Paar(benchmark::State& state) {
   OffscreenQt();
   Schwebefenster f;
-  for (int i = 1; i < 10; ++i) f.Bild(i);
+  f.Waerme();
   QtSchwebe q;
   int i = 0;
   long zuteilungenImLauf = 0, bilder = 0;
