@@ -169,7 +169,8 @@ void Darstellung::Innen::NimmEbenenschmutz() noexcept {
     const auto halt = p.halt.lock();
     Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
     if (!ebene) continue;
-    // Regions reported while the frame records stay for the next frame.
+    // Regions reported while the frame records are taken after the recording
+    // (NimmEbenenschmutzNach); what its last round leaves stays for the next frame.
     for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {
       if (p.schmutzzahl == p.schmutz.size()) break;
       p.schmutz[p.schmutzzahl++] = b;
