@@ -79,6 +79,16 @@ void Akkumulator::Waagerecht(double x0, double y0, double x1, double y1) {
   Linie(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
 }
 
+namespace {
+// floor and ceil of a value in 0 … 2^31 (Linie's are clamped to 0 … the band's width):
+// truncation is the floor there, exactly, without std::floor's call.
+inline std::int32_t Unten(float v) noexcept { return static_cast<std::int32_t>(v); }
+inline std::int32_t Oben(float v) noexcept {
+  const auto i = static_cast<std::int32_t>(v);
+  return static_cast<float>(i) < v ? i + 1 : i;
+}
+}  // namespace
+
 void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
   if (y0 == y1) return;
   float richtung = 1.0f;
@@ -95,8 +105,8 @@ void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
   if (x0 == x1) {
     // Upright (the sides of boxes and borders, most of their rows): every row piece
     // stays at x, one column and the same split, as the loop below would find it.
-    const std::int32_t c0 = static_cast<std::int32_t>(std::floor(x));
-    const std::int32_t c1 = static_cast<std::int32_t>(std::ceil(x));
+    const std::int32_t c0 = Unten(x);
+    const std::int32_t c1 = Oben(x);
     const float f = (x + x) / 2.0f - static_cast<float>(c0);
     for (std::int32_t r = static_cast<std::int32_t>(y0); r < ende; ++r) {
       const float rf = static_cast<float>(r);
@@ -114,8 +124,8 @@ void Akkumulator::Linie(float x0, float y0, float x1, float y1) {
     const float xn = std::clamp(x + k * dy, 0.0f, w);
     const float d = dy * richtung;
     const float xa = std::min(x, xn), xb = std::max(x, xn);
-    const std::int32_t c0 = static_cast<std::int32_t>(std::floor(xa));
-    const std::int32_t c1 = static_cast<std::int32_t>(std::ceil(xb));
+    const std::int32_t c0 = Unten(xa);
+    const std::int32_t c1 = Oben(xb);
     float* zeile = zellen_.data() + static_cast<std::size_t>(r) * schritt;
     Merke(r, c0, std::max(c1, c0 + 1));
     if (c1 <= c0 + 1) {
@@ -157,6 +167,9 @@ inline void Fuelle(float* ziel, std::size_t anzahl, float w) noexcept {
 inline float Wert(float s, std::int32_t regel) noexcept {
   if (regel == 1) return std::min(std::fabs(s), 1.0f);
   float c = std::fabs(s);
+  // Below 2 the floor below is 0 and leaves c as it is: the common case skips it (a
+  // floor costs a call or a long sequence without SSE4.1).
+  if (c < 2.0f) return c > 1.0f ? 2.0f - c : c;
   c = c - 2.0f * std::floor(c / 2.0f);
   return c > 1.0f ? 2.0f - c : c;
 }

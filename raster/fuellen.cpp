@@ -96,7 +96,30 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
                            std::vector<std::uint8_t>* maske) {
   if (r.get_IstLeer()) return;
   if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
-  const std::int32_t kanten = LegeKantenAn(k);
+  // Kept contours keep their edge table; the table and its order are those LegeKantenAn
+  // makes, so the fill is the same either way.
+  Abflachung* a = letzteAbflachung_ && &letzteAbflachung_->konturen == &k ? letzteAbflachung_ : nullptr;
+  std::int32_t kanten;
+  if (a && a->kanten >= 0) {
+    Kantenpuffer(k.get_Punktzahl());  // room for the active list
+    kanten = a->kanten;
+  } else {
+    kanten = LegeKantenAn(k);
+    if (a) {
+      const auto n = static_cast<std::ptrdiff_t>(kanten);
+      a->von.assign(kanteVon_.begin(), kanteVon_.begin() + n);
+      a->bis.assign(kanteBis_.begin(), kanteBis_.begin() + n);
+      a->reihenfolge.assign(reihenfolge_.begin(), reihenfolge_.begin() + n);
+      a->oben.assign(kanteOben_.begin(), kanteOben_.begin() + n);
+      a->unten.assign(kanteUnten_.begin(), kanteUnten_.begin() + n);
+      a->kanten = kanten;
+    }
+  }
+  const std::int32_t* kanteVon = a ? a->von.data() : kanteVon_.data();
+  const std::int32_t* kanteBis = a ? a->bis.data() : kanteBis_.data();
+  const std::int32_t* reihenfolge = a ? a->reihenfolge.data() : reihenfolge_.data();
+  const float* kanteOben = a ? a->oben.data() : kanteOben_.data();
+  const float* kanteUnten = a ? a->unten.data() : kanteUnten_.data();
   aktivBits_.assign(static_cast<std::size_t>(kanten + 63) / 64, 0);
   const float* x = k.X();
   const float* y = k.Y();
@@ -106,12 +129,12 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
     const std::int32_t h = static_cast<std::int32_t>(std::min<std::int64_t>(Bandhoehe, r.get_Unten() - b));
     akku_.Beginne(r.Breite, h);
     const float unten = static_cast<float>(b + h), oben = static_cast<float>(b);
-    while (naechste < kanten && kanteOben_[reihenfolge_[naechste]] < unten) aktiv_[aktive++] = reihenfolge_[naechste++];
+    while (naechste < kanten && kanteOben[reihenfolge[naechste]] < unten) aktiv_[aktive++] = reihenfolge[naechste++];
     // Contour order within a band, so that float sums do not depend on the sort: the
     // edges still reaching into the band are marked by number and read back in order.
     std::fill(aktivBits_.begin(), aktivBits_.end(), 0);
     for (std::int32_t i = 0; i < aktive; ++i)
-      if (kanteUnten_[aktiv_[i]] > oben) aktivBits_[aktiv_[i] >> 6] |= std::uint64_t{1} << (aktiv_[i] & 63);
+      if (kanteUnten[aktiv_[i]] > oben) aktivBits_[aktiv_[i] >> 6] |= std::uint64_t{1} << (aktiv_[i] & 63);
     aktive = 0;
     for (std::size_t w = 0; w < aktivBits_.size(); ++w)
       for (std::uint64_t bits = aktivBits_[w]; bits != 0; bits &= bits - 1)
@@ -122,9 +145,14 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
       Materialisiere();
       VorholeSpalten(r.X, static_cast<std::int32_t>(r.get_Rechts() - 1), b, b + h);
     }
+    // An edge wholly right of the rectangle would be put at its right border, into
+    // cells no coverage row reads: it changes nothing, so it is not walked. A
+    // neighbour's shape drawn for a strip at its left side has nearly all its edges there.
+    const float rechts = static_cast<float>(r.get_Rechts());
     for (std::int32_t i = 0; i < aktive; ++i) {
       const std::int32_t e = aktiv_[i];
-      const std::int32_t p = kanteVon_[e], q = kanteBis_[e];
+      const std::int32_t p = kanteVon[e], q = kanteBis[e];
+      if (x[p] >= rechts && x[q] >= rechts) continue;
       akku_.Kante(static_cast<double>(x[p]) - r.X, static_cast<double>(y[p]) - b, static_cast<double>(x[q]) - r.X,
                   static_cast<double>(y[q]) - b);
     }

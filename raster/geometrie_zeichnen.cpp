@@ -41,12 +41,14 @@ void Rasterisierer::Innen::ZeichneGeometrie(const graphics::DrawingCommand& befe
   const graphics::PathGeometry& g = *befehl.Geometry;
   const graphics::Rect b = g.get_Bounds();
   if (Ausserhalb(matrix_, b.X, b.Y, b.Width, b.Height, stift ? Strichrand(*stift, matrix_) : 0)) return;
-  if (!Abflacher::Flache(g, matrix_, pfad_)) return;
+  const Konturen* flach = Flache(g);
+  if (!flach) return;
+  const Konturen& pfad = *flach;
   if (befehl.Brush) {
     PixelRechteck r, innen;
-    if (RechteckAufPixeln(pfad_, r)) {
+    if (RechteckAufPixeln(pfad, r)) {
       FuelleRechteck(r, befehl.Brush.get());
-    } else if (g.get_FillRule() == graphics::FillRule::EvenOdd && RingAufPixeln(pfad_, r, innen)) {
+    } else if (g.get_FillRule() == graphics::FillRule::EvenOdd && RingAufPixeln(pfad, r, innen)) {
       const auto y = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
       FuelleRechteck({r.X, r.Y, r.Breite, innen.Y - r.Y}, befehl.Brush.get());
       FuelleRechteck({r.X, y(innen.get_Unten()), r.Breite, y(r.get_Unten() - innen.get_Unten())}, befehl.Brush.get());
@@ -54,14 +56,46 @@ void Rasterisierer::Innen::ZeichneGeometrie(const graphics::DrawingCommand& befe
       FuelleRechteck({y(innen.get_Rechts()), innen.Y, y(r.get_Rechts() - innen.get_Rechts()), innen.Hoehe},
                      befehl.Brush.get());
     } else {
-      Fuelle(pfad_, g.get_FillRule(), befehl.Brush.get(), nullptr, nullptr);
+      Fuelle(pfad, g.get_FillRule(), befehl.Brush.get(), nullptr, nullptr);
     }
   }
   if (stift) {
     const double breite = std::sqrt(std::fabs(matrix_.get_Determinant())) * stift->get_Thickness();
-    strichzieher_.Erzeuge(pfad_, *stift, strich_, breite);
+    strichzieher_.Erzeuge(pfad, *stift, strich_, breite);
     if (stift->get_Brush()) Fuelle(strich_, graphics::FillRule::Nonzero, stift->get_Brush().get(), nullptr, nullptr);
   }
+}
+
+const Konturen* Rasterisierer::Innen::Flache(const graphics::PathGeometry& g) {
+  const auto punkte = g.get_Points();
+  const graphics::Verbliste& verben = g.GeteilteVerben();
+  const auto gleich = [&](const Abflachung& a) {
+    return a.geometrie == &g && a.verben == verben && a.punkte.size() == punkte.size() &&
+           std::memcmp(&a.matrix, &matrix_, sizeof(graphics::Matrix)) == 0 &&
+           (punkte.empty() || std::memcmp(a.punkte.data(), punkte.data(), punkte.size_bytes()) == 0);
+  };
+  // Room for all at once, so that no entry moves while its contours are in use.
+  if (abflachungen_.capacity() < Abflachungen) abflachungen_.reserve(Abflachungen);
+  Abflachung* ziel = nullptr;
+  for (auto& a : abflachungen_) {
+    if (gleich(a)) {
+      a.zuletzt = ++abflachzeit_;
+      letzteAbflachung_ = &a;
+      return a.flach ? &a.konturen : nullptr;
+    }
+    if (!ziel || a.zuletzt < ziel->zuletzt) ziel = &a;
+  }
+  if (abflachungen_.size() < Abflachungen) ziel = &abflachungen_.emplace_back();
+  ziel->geometrie = &g;
+  ziel->verben = verben;
+  ziel->punkte.assign(punkte.begin(), punkte.end());
+  ziel->matrix = matrix_;
+  ziel->konturen.Leere();
+  ziel->kanten = -1;
+  ziel->flach = Abflacher::Flache(g, matrix_, ziel->konturen);
+  letzteAbflachung_ = ziel;
+  ziel->zuletzt = ++abflachzeit_;
+  return ziel->flach ? &ziel->konturen : nullptr;
 }
 
 void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush* pinsel) {
@@ -196,9 +230,11 @@ void Rasterisierer::Innen::FuelleUnterMaske(PixelRechteck r, const Farbwert& c) 
 void Rasterisierer::Innen::ZeichneBild(const graphics::DrawingCommand& befehl) {
   const auto* bild = dynamic_cast<const graphics::BitmapSource*>(befehl.Image.get());
   if (!bild || !befehl.Geometry) return;
-  if (!Abflacher::Flache(*befehl.Geometry, matrix_, pfad_)) return;
+  const Konturen* flach = Flache(*befehl.Geometry);
+  if (!flach) return;
+  const Konturen& pfad = *flach;
   PixelRechteck r;
-  if (!Grenzen(pfad_, r)) return;
+  if (!Grenzen(pfad, r)) return;
   r = r.Schnitt(grenze_);
   if (r.get_IstLeer()) return;
   const Matrix p = Matrix::CreateScale(1.0 / bild->get_PixelWidth(), 1.0 / bild->get_PixelHeight()) *
@@ -210,7 +246,7 @@ void Rasterisierer::Innen::ZeichneBild(const graphics::DrawingCommand& befehl) {
   }
   Abtaster abtaster;
   if (Abtaster::ErzeugeBild(*bild, p, befehl.Scaling, abtaster))
-    Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
+    Fuelle(pfad, r, graphics::FillRule::Nonzero, abtaster, nullptr);
 }
 
 [[gnu::always_inline]] inline void Rasterisierer::Innen::KopiereWort(std::uint32_t& ziel, std::uint32_t p) noexcept {

@@ -58,6 +58,9 @@ Rasterisierer::Innen::Innen(std::shared_ptr<Glyphencache> glyphencache)
 void Rasterisierer::Innen::GibPufferFrei() {
   ebenenpool_.clear();
   maskenpool_.clear();
+  letzteAbflachung_ = nullptr;
+  abflachungen_.clear();
+  abflachungen_.shrink_to_fit();
   if (glyphen_) glyphen_->Leere();
 }
 

@@ -168,6 +168,34 @@ struct Rasterisierer::Innen {
   std::shared_ptr<Glyphencache> glyphen_;
   Akkumulator akku_{1024};
   Konturen pfad_;
+  // Flattened geometries of recent draws: a partial frame draws the shapes of the same
+  // region again under the same transforms, and its neighbours' shapes for a pixel
+  // strip each. An entry serves only a geometry whose verb list (immutable, kept alive
+  // here), points and transform are bit for bit those it was made from, so a geometry
+  // rewritten in place is flattened afresh. The least recently used entry is rewritten
+  // into its own buffers.
+  struct Abflachung {
+    // Only to find the entry quickly: whether it serves is decided by the bits below.
+    const graphics::PathGeometry* geometrie = nullptr;
+    graphics::Verbliste verben;
+    std::vector<graphics::Point> punkte;
+    graphics::Matrix matrix;
+    bool flach = false;
+    Konturen konturen;
+    std::uint64_t zuletzt = 0;
+    // The contours' edge table sorted by top, made by the first fill of them (-1: not
+    // yet): it depends on nothing else.
+    std::int32_t kanten = -1;
+    std::vector<std::int32_t> von, bis, reihenfolge;
+    std::vector<float> oben, unten;
+  };
+  static constexpr std::size_t Abflachungen = 64;
+  std::vector<Abflachung> abflachungen_;
+  // The entry Flache answered last, whose contours the next fill most likely gets.
+  Abflachung* letzteAbflachung_ = nullptr;
+  std::uint64_t abflachzeit_ = 0;
+  // The contours of g under matrix_; null when they are empty (Abflacher::Flache false).
+  const Konturen* Flache(const graphics::PathGeometry& g);
   Konturen strich_;
   Strichzieher strichzieher_;
   std::vector<float> deckung_;

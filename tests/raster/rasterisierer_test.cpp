@@ -605,3 +605,37 @@ TEST(Rasterisierer, ClipLaeufeGleichEinzelnenPixeln) {
 
 }  // namespace
 }  // namespace ostrel::raster
+
+namespace ostrel::raster {
+namespace {
+
+// A rasteriser keeps the flattened shapes of its recent draws: a second draw of the
+// same list, a geometry rewritten in place and another scale must each give the bytes
+// of a fresh rasteriser.
+TEST(Rasterisierer, AbgeflachteFormenGeltenNurFuerGleicheFormUndLage) {
+  auto form = graphics::PathGeometry::RoundedRectangle({1.5, 1.25, 20, 14}, 5, 4);
+  const auto liste = Liste({Fuellung(Rot, form)});
+  const auto frisch = [&](double s) {
+    Rasterisierer neu;
+    PixelFlaeche f(48, 40);
+    neu.Zeichne(*liste, f, f.get_Gesamt(), s);
+    return std::vector<std::uint32_t>(f.get_Pixel().begin(), f.get_Pixel().end());
+  };
+  Rasterisierer r;
+  const auto behalten = [&](double s) {
+    PixelFlaeche f(48, 40);
+    r.Zeichne(*liste, f, f.get_Gesamt(), s);
+    return std::vector<std::uint32_t>(f.get_Pixel().begin(), f.get_Pixel().end());
+  };
+  const auto erstes = behalten(1);
+  EXPECT_EQ(erstes, frisch(1));
+  EXPECT_EQ(behalten(1), erstes);
+  form->AlsRundesRechteck({3.5, 2, 30, 20}, 7, 6);
+  const auto umgeschrieben = behalten(1);
+  EXPECT_NE(umgeschrieben, erstes);
+  EXPECT_EQ(umgeschrieben, frisch(1));
+  EXPECT_EQ(behalten(1.5), frisch(1.5));
+}
+
+}  // namespace
+}  // namespace ostrel::raster

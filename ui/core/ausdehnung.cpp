@@ -91,7 +91,7 @@ Visual::Ausdehnung Visual::Ausdehnungen() {
       AusdehnungsRahmen& r = z.ausdehnung[oben];
       if (r.index < r.anzahl) {
         auto* kind = static_cast<Visual*>((*r.kinder)[static_cast<std::size_t>(r.index++)]);
-        if (!kind || kind->GetValue(VisibilityProperty) != Visibility::Visible) continue;
+        if (!kind || (kind->get_Merkmale() & MerkmalSichtbarkeit)) continue;
         if (kind->ausGueltig_) {
           TrageBei(r, *kind, kind->ausLayout_, kind->ausGezeichnet_, true, kind->ausOhne_);
         } else if (kind->kinderzahl_ > 0) {
@@ -126,10 +126,16 @@ Visual::Ausdehnung Visual::Ausdehnungen() {
 
 // ----- dirty reporting ------------------------------------------------------------
 
-void Visual::MeldeFlaeche() { MeldeFlaeche(get_LokalZuEltern(), get_Zeichenbereich()); }
+// What was drawn may reach past the box (a text wider than its element): the last
+// recording's bounds are reported with it, or its pixels outside would stay.
+void Visual::MeldeFlaeche() {
+  MeldeFlaeche(get_LokalZuEltern(), get_Besitzer() == ThreadKennung() ? EigeneGrenzen(true) : get_Zeichenbereich());
+}
 
 [[gnu::always_inline]] inline void Visual::MeldeTeilbaumHier() {
-  const Rect r = ausGueltig_ ? ausLayout_ : Ausdehnungen().Layout;
+  // The drawn extents: a move or a change of the subtree also moves what it drew
+  // outside its boxes.
+  const Rect r = ausGueltig_ ? ausGezeichnet_ : Ausdehnungen().Gezeichnet;
   if (Nahtstellen::EbeneMelde && eltern_ && eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*this, r);
   MeldeAufwaertsHier(InsEltern(r));
 }

@@ -45,7 +45,8 @@ Visual* Visual::TreffeAb(Visual& start, double x, double y) {
   // Enters v with a point in its parent's space; the hit when it is a leaf.
   auto betrete = [&](Visual& v, double px, double py, std::int32_t tiefe) -> Visual* {
     if (tiefe >= HoechsteBaumtiefe) return nullptr;
-    if (v.GetValue(VisibilityProperty) != Visibility::Visible || !v.GetValue(IsHitTestVisibleProperty)) return nullptr;
+    const std::uint8_t merkmale = v.get_Merkmale();
+    if (merkmale & (MerkmalSichtbarkeit | MerkmalNichtTreffbar)) return nullptr;
     const Matrix m = v.get_LokalZuEltern();
     graphics::Point p;
     if (m.M11 == 1 && m.M12 == 0 && m.M21 == 0 && m.M22 == 1 && std::isfinite(m.OffsetX) && std::isfinite(m.OffsetY)) {
@@ -55,8 +56,10 @@ Visual* Visual::TreffeAb(Visual& start, double x, double y) {
       if (!m.TryInvert(umgekehrt)) return nullptr;
       p = umgekehrt.Transform(px, py);
     }
-    if (const GeometryPtr clip = v.GetValue(ClipProperty); clip && !clip->Contains(p.X, p.Y)) return nullptr;
-    if (v.GetValue(ClipToBoundsProperty) && !Rect{0, 0, v.lage_.Width, v.lage_.Height}.Contains(p.X, p.Y))
+    if (merkmale & MerkmalClip)
+      if (const GeometryPtr clip = v.GetValue(ClipProperty); clip && !clip->Contains(p.X, p.Y)) return nullptr;
+    if ((merkmale & MerkmalRandClip) && v.GetValue(ClipToBoundsProperty) &&
+        !Rect{0, 0, v.lage_.Width, v.lage_.Height}.Contains(p.X, p.Y))
       return nullptr;
     if (v.kinderzahl_ == 0) return TrifftSelbst(v, p.X, p.Y) ? &v : nullptr;
     const std::int32_t i = z.treffer.Neu();

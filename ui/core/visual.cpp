@@ -50,18 +50,28 @@ OstrelProperty<Matrix>* const Visual::RenderTransformProperty = OstrelProperty<>
 
 OstrelProperty<double>* const Visual::OpacityProperty = OstrelProperty<>::Register<Visual, double>(
     u"Opacity", {.Standardwert = 1.0,
-                 .Geaendert = [](OstrelObject& o, const double&, const double&) { static_cast<Visual&>(o).MeldeTeilbaum(); },
+                 .Geaendert =
+                     [](OstrelObject& o, const double&, const double& neu) {
+                       auto& v = static_cast<Visual&>(o);
+                       v.SetzeMerkmal(MerkmalDurchscheinend | MerkmalUnsichtbar,
+                                      static_cast<std::uint8_t>((neu != 1 ? MerkmalDurchscheinend : 0) |
+                                                                (!(neu > 0) ? MerkmalUnsichtbar : 0)));
+                       v.MeldeTeilbaum();
+                     },
                  .Begrenze = [](OstrelObject&, const double& w) { return OpazitaetBegrenzt(w); }});
 
 OstrelProperty<GeometryPtr>* const Visual::ClipProperty = OstrelProperty<>::Register<Visual, GeometryPtr>(
-    u"Clip", {.Geaendert = [](OstrelObject& o, const GeometryPtr&, const GeometryPtr&) {
-      static_cast<Visual&>(o).MeldeTeilbaum();
+    u"Clip", {.Geaendert = [](OstrelObject& o, const GeometryPtr&, const GeometryPtr& neu) {
+      auto& v = static_cast<Visual&>(o);
+      v.SetzeMerkmal(MerkmalClip, neu ? MerkmalClip : 0);
+      v.MeldeTeilbaum();
     }});
 
 OstrelProperty<Visibility>* const Visual::VisibilityProperty = OstrelProperty<>::Register<Visual, Visibility>(
     u"Visibility", {.Geaendert =
                         [](OstrelObject& o, const Visibility& alt, const Visibility& neu) {
                           auto& v = static_cast<Visual&>(o);
+                          v.SetzeMerkmal(MerkmalSichtbarkeit, static_cast<std::uint8_t>(neu));
                           v.layoutwerteGueltig_ = false;
                           if (v.spiegel_) v.spiegel_->Eingeklappt = neu == Visibility::Collapsed;
                           v.SichtbarkeitGeaendert(alt, neu);
@@ -69,13 +79,30 @@ OstrelProperty<Visibility>* const Visual::VisibilityProperty = OstrelProperty<>:
                     .Pruefe = [](const Visibility& v) { return static_cast<std::uint8_t>(v) < 3; }});
 
 OstrelProperty<bool>* const Visual::IsHitTestVisibleProperty =
-    OstrelProperty<>::Register<Visual, bool>(u"IsHitTestVisible", {.Standardwert = true});
+    OstrelProperty<>::Register<Visual, bool>(
+        u"IsHitTestVisible", {.Standardwert = true, .Geaendert = [](OstrelObject& o, const bool&, const bool& neu) {
+                                static_cast<Visual&>(o).SetzeMerkmal(MerkmalNichtTreffbar, neu ? 0 : MerkmalNichtTreffbar);
+                              }});
 
 OstrelProperty<bool>* const Visual::ClipToBoundsProperty = OstrelProperty<>::Register<Visual, bool>(
     u"ClipToBounds",
-    {.Geaendert = [](OstrelObject& o, const bool&, const bool&) { static_cast<Visual&>(o).MeldeTeilbaum(); }});
+    {.Geaendert = [](OstrelObject& o, const bool&, const bool& neu) {
+      auto& v = static_cast<Visual&>(o);
+      v.SetzeMerkmal(MerkmalRandClip, neu ? MerkmalRandClip : 0);
+      v.MeldeTeilbaum();
+    }});
 
 Visual::Visual() = default;
+
+std::uint8_t Visual::LiesMerkmale() const {
+  const double opazitaet = GetValue(OpacityProperty);
+  const auto m = static_cast<std::uint8_t>(
+      static_cast<std::uint8_t>(GetValue(VisibilityProperty)) | (GetValue(IsHitTestVisibleProperty) ? 0 : MerkmalNichtTreffbar) |
+      (GetValue(ClipProperty) ? MerkmalClip : 0) | (GetValue(ClipToBoundsProperty) ? MerkmalRandClip : 0) |
+      (opazitaet != 1 ? MerkmalDurchscheinend : 0) | (!(opazitaet > 0) ? MerkmalUnsichtbar : 0));
+  if (get_Besitzer() == ThreadKennung()) merkmale_.store(m, std::memory_order_relaxed);
+  return m;
+}
 
 Bildfolgen& Visual::HoleBildfolgen() {
   if (!bildfolgen_) bildfolgen_ = std::make_unique<Bildfolgen>(*this);
@@ -333,7 +360,7 @@ bool Visual::get_AufSchirmGespiegelt() const {
 void Visual::MeldeSpiegelung() {
   EntleereSammlung();
   // The old area under the mirroring it was drawn with, then the new one.
-  const Rect a = Ausdehnungen().Layout;
+  const Rect a = Ausdehnungen().Gezeichnet;
   MeldeFlaeche(LokalZuElternMit(GetValue(RenderTransformProperty), zuletztGespiegelt_), a);
   VerwirfAusdehnung();
   MeldeTeilbaum();
@@ -356,7 +383,7 @@ Rect Visual::Transformiere(const Matrix& m, const Rect& r) noexcept {
 
 void Visual::TransformGeaendert(const Matrix& alt) {
   if (eltern_) eltern_->VerwirfAusdehnung();
-  const Rect a = Ausdehnungen().Layout;
+  const Rect a = Ausdehnungen().Gezeichnet;
   // Under the transform it was drawn with: the mirror belongs to it as much as the
   // render transform, or a mirrored visual overflowing its box leaves stale pixels.
   MeldeFlaeche(LokalZuElternMit(alt, get_Gespiegelt()), a);

@@ -335,6 +335,30 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   // that climb the tree read the property only where one is set.
   bool transformGesetzt_ = false;
   bool ausGueltig_ = false;
+  // What the drawing and hit walks ask of every visual ("Visibility", "Opacity" 1 or not
+  // above 0, "Clip" set, "ClipToBounds", "IsHitTestVisible" false), kept by the
+  // properties' change callbacks, so that a walk over many visuals looks up no property
+  // where these are at their defaults (all bits clear). A type may give a property
+  // another default (the tooltip is not hit-testable), so the first walk on the owner
+  // thread reads them once (MerkmaleOffen). Written by the owner only; relaxed atomics,
+  // so a reader on another thread sees one value or the other.
+  mutable std::atomic<std::uint8_t> merkmale_{0x80};
+  static constexpr std::uint8_t MerkmalSichtbarkeit = 0x03;  // the Visibility value
+  static constexpr std::uint8_t MerkmalNichtTreffbar = 0x04;
+  static constexpr std::uint8_t MerkmalClip = 0x08;
+  static constexpr std::uint8_t MerkmalRandClip = 0x10;
+  static constexpr std::uint8_t MerkmalDurchscheinend = 0x20;  // opacity not 1
+  static constexpr std::uint8_t MerkmalUnsichtbar = 0x40;      // opacity not above 0
+  void SetzeMerkmal(std::uint8_t maske, std::uint8_t wert) noexcept {
+    const std::uint8_t alt = merkmale_.load(std::memory_order_relaxed);
+    merkmale_.store(static_cast<std::uint8_t>((alt & ~maske) | (wert & maske)), std::memory_order_relaxed);
+  }
+  static constexpr std::uint8_t MerkmaleOffen = 0x80;
+  std::uint8_t get_Merkmale() const {
+    const std::uint8_t m = merkmale_.load(std::memory_order_relaxed);
+    return m & MerkmaleOffen ? LiesMerkmale() : m;
+  }
+  std::uint8_t LiesMerkmale() const;
   std::int32_t kinderzahl_ = 0;
   Visual* eltern_ = nullptr;
   Rect lage_;

@@ -182,7 +182,7 @@ inline constinit thread_local Sammlung sammlung;
     case Vergleich::NaN: return false;
     case Vergleich::Anders: break;
   }
-  const Rect& a = ausLayout_;
+  const Rect& a = ausGezeichnet_;
   // Both reports have the extents' size: empty, both are left out; an edge that is not
   // finite takes the general way.
   if (!a.IsEmpty() && !detail::SammleVerschoben(s, a, lage_.X, lage_.Y, x, y)) return false;

@@ -94,6 +94,20 @@ std::shared_ptr<const DrawingList> Visual::EigeneZeichnung(bool gespiegelt) {
   if (!z.kontext) z.kontext = std::move(kontext);
   const bool ohneVorher = !aktuell_;
   const bool andereGrenzen = ohneVorher || !(aktuell_->Grenzen() == neu->Grenzen());
+  // A drawing that reaches past the box and past the last one's bounds covers pixels
+  // no report named (the reports before it knew only the box and the old drawing): they
+  // are reported now, and the renderer draws them in the same frame.
+  if (andereGrenzen) {
+    const Rect box = get_Zeichenbereich(), grenzen = neu->Grenzen();
+    const auto innerhalb = [&](const Rect& r) {
+      return graphics::Rect{} == r || (r.X >= box.X && r.Y >= box.Y && r.Right() <= box.Right() && r.Bottom() <= box.Bottom());
+    };
+    const bool inAlten = !ohneVorher && [&] {
+      const Rect a = aktuell_->Grenzen();
+      return grenzen.X >= a.X && grenzen.Y >= a.Y && grenzen.Right() <= a.Right() && grenzen.Bottom() <= a.Bottom();
+    }();
+    if (!innerhalb(grenzen) && !inAlten) MeldeFlaeche(get_LokalZuEltern(), grenzen);
+  }
   vorher_ = std::move(aktuell_);
   vorherDurchgang_ = aktuellDurchgang_;
   aktuell_ = neu;
@@ -166,12 +180,14 @@ void Visual::ZeichneAb(DrawingContext& ziel, Visual& start, bool kulling, std::i
 void Visual::BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe, bool gespiegelt,
                              const Matrix& elternTransform, bool kulling) {
   if (tiefe >= HoechsteBaumtiefe) return;
-  if (v.GetValue(VisibilityProperty) != Visibility::Visible) return;
-  const double opazitaet = v.GetValue(OpacityProperty);
+  const std::uint8_t merkmale = v.get_Merkmale();
+  if (merkmale & (MerkmalSichtbarkeit | MerkmalUnsichtbar)) return;
+  const double opazitaet = merkmale & MerkmalDurchscheinend ? v.GetValue(OpacityProperty) : 1.0;
   if (opazitaet <= 0) return;
   const bool eigen = v.get_Gespiegelt();
   v.zuletztGespiegelt_ = eigen;
-  const Matrix m = v.LokalZuElternMit(v.GetValue(RenderTransformProperty), eigen);
+  const Matrix m =
+      v.LokalZuElternMit(v.transformGesetzt_ ? v.GetValue(RenderTransformProperty) : Matrix::Identity, eigen);
   auto& z = Faden();
   const std::int32_t i = z.zeichen.Neu();
   {
@@ -191,11 +207,12 @@ void Visual::BetreteZeichnen(DrawingContext& ziel, Visual& v, std::int32_t tiefe
     ziel.PushOpacity(opazitaet);
     ++z.zeichen[i].pushes;
   }
-  if (const GeometryPtr clip = v.GetValue(ClipProperty)) {
-    ziel.PushClip(clip);
-    ++z.zeichen[i].pushes;
-  }
-  if (v.GetValue(ClipToBoundsProperty)) {
+  if (merkmale & MerkmalClip)
+    if (const GeometryPtr clip = v.GetValue(ClipProperty)) {
+      ziel.PushClip(clip);
+      ++z.zeichen[i].pushes;
+    }
+  if ((merkmale & MerkmalRandClip) && v.GetValue(ClipToBoundsProperty)) {
     ziel.PushClip(v.RandClip());
     ++z.zeichen[i].pushes;
   }
@@ -255,7 +272,7 @@ const GeometryPtr& Visual::RandClip() {
 
 bool Visual::AusserhalbDerSicht(Visual& v, const Matrix& elternTransform) {
   if (v.get_Besitzer() != ThreadKennung()) return false;
-  if (v.GetValue(VisibilityProperty) != Visibility::Visible || !(v.GetValue(OpacityProperty) > 0)) return false;
+  if (v.get_Merkmale() & (MerkmalSichtbarkeit | MerkmalUnsichtbar)) return false;
   const Ausdehnung a = v.Ausdehnungen();
   if (a.OhneZeichnung) return false;
   const Rect r = Transformiere(v.get_LokalZuEltern() * elternTransform, a.Gezeichnet);

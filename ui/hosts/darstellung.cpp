@@ -97,6 +97,42 @@ std::size_t Darstellung::Pixelbereiche(bool ganz, std::span<const graphics::Rect
   return n;
 }
 
+std::size_t Darstellung::Vereine(std::span<PixelRechteck, HoechstensBereiche> bereiche, std::size_t n,
+                                 std::span<const PixelRechteck> dazu) noexcept {
+  std::array<PixelRechteck, 2 * HoechstensBereiche> alle;
+  n = std::min(n, HoechstensBereiche);
+  std::copy(bereiche.begin(), bereiche.begin() + std::ptrdiff_t(n), alle.begin());
+  for (const auto& r : dazu.first(std::min(dazu.size(), HoechstensBereiche)))
+    if (!r.get_IstLeer()) alle[n++] = r;
+  // As Pixelbereiche: merge what touches until nothing does; then, while too many
+  // remain, the pair whose hull is smallest.
+  for (bool verschmolzen = true; verschmolzen;) {
+    verschmolzen = false;
+    for (std::size_t a = 0; a < n && !verschmolzen; ++a)
+      for (std::size_t b = a + 1; b < n; ++b) {
+        if (!Beruehren(alle[a], alle[b])) continue;
+        alle[a] = Huelle(alle[a], alle[b]);
+        alle[b] = alle[--n];
+        verschmolzen = true;
+        break;
+      }
+    if (verschmolzen || n <= HoechstensBereiche) continue;
+    std::size_t besterA = 0, besterB = 1;
+    std::int64_t kleinste = INT64_MAX;
+    for (std::size_t a = 0; a < n; ++a)
+      for (std::size_t b = a + 1; b < n; ++b) {
+        const PixelRechteck h = Huelle(alle[a], alle[b]);
+        const std::int64_t flaeche = std::int64_t(h.Breite) * h.Hoehe;
+        if (flaeche < kleinste) kleinste = flaeche, besterA = a, besterB = b;
+      }
+    alle[besterA] = Huelle(alle[besterA], alle[besterB]);
+    alle[besterB] = alle[--n];
+    verschmolzen = true;
+  }
+  std::copy(alle.begin(), alle.begin() + std::ptrdiff_t(n), bereiche.begin());
+  return n;
+}
+
 void Darstellung::Fuelle(raster::PixelFlaeche& flaeche, const PixelRechteck& r, std::uint32_t wert) noexcept {
   if (r.get_IstLeer()) return;
   const auto pixel = flaeche.get_Pixel();
@@ -272,7 +308,7 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
   const bool warGanz = std::exchange(ganz_, false);
   ungeloescht_ = 0;
   glattkopiert_ = 0;
-  const std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
+  std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
   if (n == 0) return {};
 
   SignalArgs::Bereich bereich;
@@ -293,6 +329,34 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
     if (OrdneEbenen(s)) {
       SetzeEbenensichten(s);
       NimmAuf(sicht);
+    }
+    // A drawing recorded just now may reach past every report made before it (a text
+    // wider than its element, newly shown): it reported that area while recording, and
+    // the area joins this frame, recorded again for the wider culling, so that the frame
+    // shows what a full redraw would. Whatever is still reported after a few rounds is
+    // left to the next frame, which the report requested.
+    for (int runde = 0; runde < Nachtragsrunden; ++runde) {
+      const bool ebenen = NimmEbenenschmutzNach();
+      if (wurzel_->get_Schmutzbereich().IsEmpty()) {
+        if (!ebenen) break;
+        SetzeEbenensichten(s);
+        NimmAuf(std::span<const graphics::Rect>(ansichten_.data(), selbst_.Kulling ? n : 0));
+        continue;
+      }
+      const auto nach = wurzel_->get_SchmutzBereicheAnsicht();
+      const std::size_t k = std::min(nach.size(), HoechstensBereiche);
+      std::copy(nach.begin(), nach.begin() + std::ptrdiff_t(k), schmutz_.begin());
+      const graphics::Rect alles = wurzel_->NimmSchmutzBereich();
+      std::array<PixelRechteck, HoechstensBereiche> dazu;
+      const std::size_t j = Pixelbereiche(false, std::span(schmutz_.data(), k), alles, s, pb, ph, dazu);
+      n = Vereine(bereiche_, n, std::span(dazu.data(), j));
+      if (!selbst_.Kulling && !ebenen) break;  // the list is whole: only more of it is drawn
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto& r = bereiche_[i];
+        ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
+      }
+      SetzeEbenensichten(s);
+      NimmAuf(std::span<const graphics::Rect>(ansichten_.data(), selbst_.Kulling ? n : 0));
     }
     FuehreEbenenNach(s);
     for (std::size_t i = 0; i < n; ++i) ZeichneBereich(bereiche_[i], s);

@@ -90,6 +90,13 @@ class Darstellung {
   static std::size_t Pixelbereiche(bool ganz, std::span<const graphics::Rect> bereiche, const graphics::Rect& vereinigung,
                                    double skalierung, std::int32_t flaechenBreite, std::int32_t flaechenHoehe,
                                    std::span<raster::PixelRechteck, HoechstensBereiche> aus) noexcept;
+  // The n rectangles of `bereiche` joined with `dazu` (at most HoechstensBereiche of it)
+  // into `bereiche`, merged until no two touch and at most HoechstensBereiche remain.
+  // Returns the count.
+  static std::size_t Vereine(std::span<raster::PixelRechteck, HoechstensBereiche> bereiche, std::size_t n,
+                             std::span<const raster::PixelRechteck> dazu) noexcept;
+  // Rounds in which a frame takes the areas its own recording reported.
+  static constexpr int Nachtragsrunden = 3;
   // Edges inclusive: rectangles that only share an edge touch.
   static bool Beruehren(const raster::PixelRechteck& a, const raster::PixelRechteck& b) noexcept;
   static raster::PixelRechteck Huelle(const raster::PixelRechteck& a, const raster::PixelRechteck& b) noexcept;

@@ -169,7 +169,8 @@ void Darstellung::Innen::NimmEbenenschmutz() noexcept {
     const auto halt = p.halt.lock();
     Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
     if (!ebene) continue;
-    // Regions reported while the frame records stay for the next frame.
+    // Regions reported while the frame records are taken after the recording
+    // (NimmEbenenschmutzNach); what its last round leaves stays for the next frame.
     for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {
       if (p.schmutzzahl == p.schmutz.size()) break;
       p.schmutz[p.schmutzzahl++] = b;
@@ -177,6 +178,26 @@ void Darstellung::Innen::NimmEbenenschmutz() noexcept {
     ebene->get_Bereiche().Leere();
     p.ring = ebene->get_Zeilenring();
   }
+}
+
+bool Darstellung::Innen::NimmEbenenschmutzNach() noexcept {
+  bool dazu = false;
+  for (auto& p : ebenen_) {
+    const auto halt = p.halt.lock();
+    Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
+    if (!ebene) continue;
+    for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {
+      dazu = true;
+      if (p.schmutzzahl < p.schmutz.size()) {
+        p.schmutz[p.schmutzzahl++] = b;
+      } else {
+        graphics::Rect& letzter = p.schmutz[p.schmutz.size() - 1];
+        letzter = letzter.Union(b);
+      }
+    }
+    ebene->get_Bereiche().Leere();
+  }
+  return dazu;
 }
 
 Darstellung::Innen::Ebenenplan Darstellung::Innen::Plane(const Ebenenplatz& p, double s) const {

@@ -79,6 +79,10 @@ struct Darstellung::Innen {
   bool OrdneEbenen(double skalierung);
   // Takes every layer's pending regions and notes its ring row, at a frame's start.
   void NimmEbenenschmutz() noexcept;
+  // The regions reported into the layers while the frame recorded, added to what the
+  // frame takes of them (the last slot takes the union when all are used); whether
+  // there were any.
+  bool NimmEbenenschmutzNach() noexcept;
   Ebenenplan Plane(const Ebenenplatz& platz, double skalierung) const;
   // Before a recording: each layer records its content only where the frame will draw
   // the layer, and shows its pixels at the ring row they will have.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/gtk_bank.h"
+#include "bench/paarung.h"
 #include "bench/qt_offscreen.h"
 #include "bench/zuteilungen.h"
 #include "ui/controls/slider.h"
@@ -138,6 +139,10 @@ struct Ziehfenster {
     eingabe->Verarbeite(EingabeEreignis::Zeiger(art, 1, ZeigerArt::Maus, tasten, ZeigerTasten::Links,
                                                 ModifierKeys::None, ++zeit, x, 20, 0.5f));
   }
+  // Warm: the thumb over the whole track twice, as the measured frames move it.
+  void Waerme() {
+    for (int i = 0; i < 760; ++i) Bild();
+  }
   void Bild() {
     schritt = (schritt + 1) % 380;
     Zeiger(EingabeArt::ZeigerBewegt, 6 + schritt, ZeigerTasten::Links);
@@ -148,7 +153,7 @@ struct Ziehfenster {
 
 void BM_Slider_ZiehBild(benchmark::State& state) {
   Ziehfenster f;
-  for (int i = 0; i < 10; ++i) f.Bild();
+  f.Waerme();
   long zuteilungenImLauf = 0;
   for (auto _ : state) {
     const long vorher = zuteilungen.load();
@@ -160,27 +165,56 @@ void BM_Slider_ZiehBild(benchmark::State& state) {
       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
-void BM_QSlider_ZiehGrab(benchmark::State& state) {
-  OffscreenQt();
-  QSlider s(Qt::Horizontal);
-  s.setRange(0, 100);
-  s.setTickPosition(QSlider::TicksBothSides);
-  s.setTickInterval(10);
-  s.resize(400, 40);
-  s.show();
+// A QSlider like ours; each call moves it one step and grabs it.
+struct QtZieh {
+  QSlider s{Qt::Horizontal};
   int i = 0;
-  for (auto _ : state) {
+  QtZieh() {
+    OffscreenQt();
+    s.setRange(0, 100);
+    s.setTickPosition(QSlider::TicksBothSides);
+    s.setTickInterval(10);
+    s.resize(400, 40);
+    s.show();
+  }
+  void Bild() {
     i = (i + 1) % 101;
     s.setSliderPosition(i);
     benchmark::DoNotOptimize(s.grab().cacheKey());
   }
+};
+
+void BM_QSlider_ZiehGrab(benchmark::State& state) {
+  OffscreenQt();
+  QtZieh q;
+  for (auto _ : state) q.Bild();
+}
+
+// Both drag frames alternating call by call (bench/paarung.h), with ours' allocations.
+void BM_Ziehbild_Paar(benchmark::State& state) {
+  OffscreenQt();
+  Ziehfenster f;
+  f.Waerme();
+  QtZieh q;
+  long zuteilungenImLauf = 0, bilder = 0;
+  ostrel::bank::Paarweise(
+      state, "Slider thumb drag frame / QSlider position+grab",
+      [&] {
+        const long vorher = zuteilungen.load();
+        f.Bild();
+        zuteilungenImLauf += zuteilungen.load() - vorher;
+        ++bilder;
+      },
+      [&] { q.Bild(); });
+  state.counters["zuteilungen_je_bild"] = static_cast<double>(zuteilungenImLauf) / static_cast<double>(std::max(1L, bilder));
 }
 
 BENCHMARK(BM_Slider_StackPanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSlider_QVBoxLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Slider_ZiehBild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QSlider_ZiehGrab)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ziehbild_Paar)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN()

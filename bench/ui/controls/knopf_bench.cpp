@@ -6,7 +6,8 @@
 // - one frame after a hover change in an 800 × 600 headless window of 100 buttons whose
 //   template colours the face while the pointer is over it, the pointer moving on to
 //   the next button each frame, against enter and leave events sent to two
-//   QPushButtons and grab() of their rectangles. The frame counts heap allocations.
+//   QPushButtons and grab() of their rectangles. The frame counts heap allocations;
+//   the pair runs both alternating call by call.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "bench/gtk_bank.h"
+#include "bench/paarung.h"
 #include "bench/qt_offscreen.h"
 #include "bench/zuteilungen.h"
 #include "ui/controls/border.h"
@@ -163,6 +165,11 @@ struct Schwebefenster {
     eingabe.reset();
     wurzel->LoeseInhalt();
   }
+  // Warm: every button hovered twice, as the measured frames hover them in turn, so the
+  // renderer's and the rasteriser's kept buffers have their sizes before the first.
+  void Waerme() {
+    for (int i = 1; i <= 200; ++i) Bild(i % 100);
+  }
   // Moves the pointer over button i, lays out and draws the frame.
   void Bild(int i) {
     const double x = (i % 10) * 80 + 40, y = (i / 10) * 60 + 30;
@@ -175,7 +182,7 @@ struct Schwebefenster {
 
 void BM_Button_SchwebeBild(benchmark::State& state) {
   Schwebefenster f;
-  for (int i = 1; i < 10; ++i) f.Bild(i);  // warm: every button was hovered once
+  f.Waerme();
   int i = 0;
   long zuteilungenImLauf = 0;
   for (auto _ : state) {
@@ -188,18 +195,22 @@ void BM_Button_SchwebeBild(benchmark::State& state) {
       static_cast<double>(zuteilungenImLauf) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
-void BM_QPushButton_SchwebeGrab(benchmark::State& state) {
-  OffscreenQt();
+// Two QPushButtons side by side; each call moves the pointer from one to the other (a
+// leave and an enter) and grabs both rectangles.
+struct QtSchwebe {
   QWidget fenster;
-  fenster.resize(800, 600);
-  auto* a = new QPushButton("K0", &fenster);
-  auto* b = new QPushButton("K1", &fenster);
-  a->setGeometry(0, 0, 80, 60);
-  b->setGeometry(80, 0, 80, 60);
-  fenster.show();
-  QPushButton* ueber = a;
-  QPushButton* weg = b;
-  for (auto _ : state) {
+  QPushButton* ueber;
+  QPushButton* weg;
+  QtSchwebe() {
+    OffscreenQt();
+    fenster.resize(800, 600);
+    ueber = new QPushButton("K0", &fenster);
+    weg = new QPushButton("K1", &fenster);
+    ueber->setGeometry(0, 0, 80, 60);
+    weg->setGeometry(80, 0, 80, 60);
+    fenster.show();
+  }
+  void Bild() {
     std::swap(ueber, weg);
     QEvent verlassen(QEvent::Leave);
     QApplication::sendEvent(weg, &verlassen);
@@ -208,13 +219,42 @@ void BM_QPushButton_SchwebeGrab(benchmark::State& state) {
     benchmark::DoNotOptimize(weg->grab(QRect(0, 0, 80, 60)).cacheKey());
     benchmark::DoNotOptimize(ueber->grab(QRect(0, 0, 80, 60)).cacheKey());
   }
+};
+
+void BM_QPushButton_SchwebeGrab(benchmark::State& state) {
+  OffscreenQt();
+  QtSchwebe q;
+  for (auto _ : state) q.Bild();
+}
+
+// The same two sides alternating call by call (bench/paarung.h): a hover frame of ours
+// against Qt's enter, leave and two grabs, with ours' allocations per frame.
+void BM_Schwebebild_Paar(benchmark::State& state) {
+  OffscreenQt();
+  Schwebefenster f;
+  f.Waerme();
+  QtSchwebe q;
+  int i = 0;
+  long zuteilungenImLauf = 0, bilder = 0;
+  ostrel::bank::Paarweise(
+      state, "Button hover frame / QPushButton enter+grab",
+      [&] {
+        const long vorher = zuteilungen.load();
+        f.Bild(i);
+        zuteilungenImLauf += zuteilungen.load() - vorher;
+        ++bilder;
+        i = (i + 1) % 100;
+      },
+      [&] { q.Bild(); });
+  state.counters["zuteilungen_je_bild"] = static_cast<double>(zuteilungenImLauf) / static_cast<double>(std::max(1L, bilder));
 }
 
 BENCHMARK(BM_Button_StackPanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPushButton_QVBoxLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Button_SchwebeBild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QPushButton_SchwebeGrab)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Schwebebild_Paar)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN()

@@ -267,7 +267,11 @@ bool Segment(x11::Verbindung* v, std::size_t bytes) {
   g.groesse = bytes;
   return true;
 }
+bool geteiltVerweigert = false;
+Gezeigt gezeigt;
+
 bool PutGeteilt(x11::Verbindung* v, Window x, const std::uint32_t* p, int bb, int x0, int y0, int x1, int y1) {
+  if (geteiltVerweigert) return false;
   const auto b = static_cast<std::size_t>(x1 - x0), h = static_cast<std::size_t>(y1 - y0);
   auto& g = v->geteilt;
   if (g.adresse && LastKnownRequestProcessed(v->anzeige) < g.letzteAnfrage) XSync(v->anzeige, False);
@@ -284,10 +288,14 @@ bool PutGeteilt(x11::Verbindung* v, Window x, const std::uint32_t* p, int bb, in
   g.letzteAnfrage = NextRequest(v->anzeige) - 1;
   bild->data = nullptr;
   XDestroyImage(bild);
+  ++gezeigt.Geteilt;
   return true;
 }
 
 }  // namespace
+
+void VerweigereGeteilt(bool ja) noexcept { geteiltVerweigert = ja; }
+Gezeigt GezeigtBisher() noexcept { return gezeigt; }
 
 void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h) {
   auto* v = x11::Offen();
@@ -335,6 +343,7 @@ void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h) {
   if (v->ohneUmwandlung) bildX->byte_order = ImageByteOrder(v->anzeige);
   GC gc = DefaultGC(v->anzeige, v->bildschirm);
   XPutImage(v->anzeige, x, gc, bildX, x0, y0, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+  ++gezeigt.Einzeln;
   bildX->data = nullptr;  // the image's pixels stay the CGImage's
   XDestroyImage(bildX);
 }

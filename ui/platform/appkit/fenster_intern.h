@@ -96,5 +96,13 @@ void BarriereMethoden(Class ansicht);
 
 // Views: the view's layer contents (a CGImage), put to the X window in a region.
 void ZeigeBild(Window x, id bild, int x0, int y0, unsigned b, unsigned h);
+// For the tests: refuse MIT-SHM, so that every rectangle goes through XPutImage; and
+// how many rectangles went each way so far.
+void VerweigereGeteilt(bool ja) noexcept;
+struct Gezeigt {
+  std::int64_t Geteilt = 0;  // XShmPutImage
+  std::int64_t Einzeln = 0;  // XPutImage
+};
+Gezeigt GezeigtBisher() noexcept;
 
 }  // namespace ostrel::plattform::appkit

@@ -525,6 +525,67 @@ TEST(AppKitFenster, LayerPixelsReachTheServerAndExposeRepaints) {
   XCloseDisplay(d);
 }
 
+// A layer image of one colour.
+id Flaechenbild(std::uint32_t farbe, int b, int h) {
+  void* raum = ostrel_CGColorSpaceCreateDeviceRGB();
+  void* k = ostrel_CGBitmapContextCreate(nullptr, b, h, 8, b * 4, static_cast<id>(raum), 8194);
+  auto* p = static_cast<std::uint32_t*>(ostrel_CGBitmapContextGetData(static_cast<id>(k)));
+  std::fill(p, p + b * h, farbe);
+  void* bild = ostrel_CGBitmapContextCreateImage(static_cast<id>(k));
+  ostrel_CGContextRelease(static_cast<id>(k));
+  ostrel_CGColorSpaceRelease(static_cast<id>(raum));
+  return Sende<id>(static_cast<id>(bild), "autorelease");
+}
+
+// The rectangles the host names before new contents are put, each alone, through MIT-SHM
+// and, with it refused, through XPutImage: the server's pixels outside them stay as they
+// were painted behind the window's back.
+TEST(AppKitFenster, OnlyTheNamedRectanglesArePutWithAndWithoutMitShm) {
+  struct Fall {
+    const char* name;
+    bool ohneGeteilt;
+  } faelle[] = {{"MIT-SHM", false}, {"XPutImage", true}};
+  const R teile[] = {{10, 5, 8, 6}, {40, 30, 4, 4}};
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    appkit::VerweigereGeteilt(fall.ohneGeteilt);
+    Pool pool;
+    Fenster f(64, 48);
+    f.Zeige();
+    id ebene = Sende<id>(f.ansicht, "layer");
+    Sende<void>(ebene, "setContents:", Flaechenbild(0xFFFF0000u, 64, 48));
+    Sende<void>(App(), "updateWindows");
+    Ruhe();
+    Display* d = XOpenDisplay(nullptr);
+    GC gc = XCreateGC(d, f.X(), 0, nullptr);
+    XSetForeground(d, gc, 0x00FF00);
+    XFillRectangle(d, f.X(), gc, 0, 0, 64, 48);
+    XSync(d, False);
+    const appkit::Gezeigt vorher = appkit::GezeigtBisher();
+    for (const R& t : teile) Sende<void>(ebene, "setNeedsDisplayInRect:", t);
+    Sende<void>(ebene, "setContents:", Flaechenbild(0xFF0000FFu, 64, 48));
+    Sende<void>(App(), "updateWindows");
+    Ruhe();
+    const appkit::Gezeigt nachher = appkit::GezeigtBisher();
+    EXPECT_EQ(nachher.Geteilt - vorher.Geteilt, fall.ohneGeteilt ? 0 : 2);
+    EXPECT_EQ(nachher.Einzeln - vorher.Einzeln, fall.ohneGeteilt ? 2 : 0);
+    XImage* b = XGetImage(d, f.X(), 0, 0, 64, 48, AllPlanes, ZPixmap);
+    ASSERT_NE(b, nullptr);
+    int falsch = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        bool drin = false;
+        for (const R& t : teile) drin = drin || (x >= t.x && x < t.x + t.b && y >= t.y && y < t.y + t.h);
+        if ((XGetPixel(b, x, y) & 0xFFFFFF) != (drin ? 0x0000FFu : 0x00FF00u)) ++falsch;
+      }
+    EXPECT_EQ(falsch, 0);
+    XDestroyImage(b);
+    XFreeGC(d, gc);
+    XCloseDisplay(d);
+  }
+  appkit::VerweigereGeteilt(false);
+}
+
 // What the server shows of a window before any layer image: its background.
 unsigned long Grundpixel(unsigned long fenster) {
   Display* d = XOpenDisplay(nullptr);

@@ -1,0 +1,253 @@
+// Frames after random changes of random scenes: the incremental frame (kept drawings,
+// skipped layout, only the dirty rectangles drawn) must give the same bytes as a full
+// redraw of the same state in the same process; and one element's change records that
+// element alone and draws only its rectangle.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "graphics/pinsel.h"
+#include "graphics/geometrie.h"
+#include "ui/controls/border.h"
+#include "ui/controls/text/text_block.h"
+#include "ui/hosts/darstellung.h"
+#include "ui/input/fensterwurzel.h"
+#include "ui/layout/scroll_viewer.h"
+#include "ui/layout/stack_panel.h"
+#include "ui/layout/wrap_panel.h"
+
+namespace ostrel::ui {
+namespace {
+
+constexpr double Breite = 240, Hoehe = 180;
+constexpr int Bilder = 24;
+
+graphics::BrushPtr Farbe(std::mt19937& z) {
+  std::uniform_int_distribution<int> k(0, 255), a(0, 3);
+  const int alpha = a(z) == 0 ? 128 : 255;  // some translucent faces, so order matters
+  return std::make_shared<const graphics::SolidColorBrush>(
+      graphics::Color{std::uint8_t(alpha), std::uint8_t(k(z)), std::uint8_t(k(z)), std::uint8_t(k(z))});
+}
+
+// A scene of framed boxes, some with text, in a wrap panel, a stack panel and a scroll
+// viewer whose content is taller than the viewer.
+struct Szene {
+  std::mt19937 zufall;
+  std::shared_ptr<StackPanel> wurzelinhalt = std::make_shared<StackPanel>();
+  std::shared_ptr<WrapPanel> kacheln = std::make_shared<WrapPanel>();
+  std::shared_ptr<ScrollViewer> viewer = std::make_shared<ScrollViewer>();
+  std::shared_ptr<StackPanel> liste = std::make_shared<StackPanel>();
+  std::vector<std::shared_ptr<Border>> kaesten;
+  std::vector<std::shared_ptr<TextBlock>> texte;
+  std::shared_ptr<Fensterwurzel> wurzel;
+
+  explicit Szene(std::uint32_t saat) : zufall(saat) {
+    wurzelinhalt->get_Children().Add(kacheln.get());
+    viewer->SetValue(FrameworkElement::HeightProperty, 90.0);
+    viewer->set_Content(liste.get());
+    wurzelinhalt->get_Children().Add(viewer.get());
+    std::uniform_int_distribution<int> anzahl(4, 12);
+    for (int i = anzahl(zufall); i > 0; --i) kacheln->get_Children().Add(NeuerKasten().get());
+    for (int i = anzahl(zufall) + 6; i > 0; --i) liste->get_Children().Add(NeuerKasten().get());
+    wurzel = std::make_shared<Fensterwurzel>(wurzelinhalt);
+  }
+  ~Szene() { wurzel->LoeseInhalt(); }
+
+  std::shared_ptr<Border> NeuerKasten() {
+    std::uniform_real_distribution<double> mass(14, 60), rund(0, 9);
+    std::uniform_int_distribution<int> dicke(0, 3), art(0, 2);
+    auto b = std::make_shared<Border>();
+    b->SetValue(FrameworkElement::WidthProperty, mass(zufall));
+    b->SetValue(FrameworkElement::HeightProperty, mass(zufall) / 2 + 8);
+    b->SetValue(FrameworkElement::MarginProperty, Thickness(double(dicke(zufall))));
+    b->SetValue(Border::BackgroundProperty, Farbe(zufall));
+    b->SetValue(Border::BorderBrushProperty, Farbe(zufall));
+    b->SetValue(Border::BorderThicknessProperty, Thickness(double(dicke(zufall))));
+    b->SetValue(Border::CornerRadiusProperty, CornerRadius(rund(zufall)));
+    if (art(zufall) == 0) {
+      auto t = std::make_shared<TextBlock>();
+      t->set_Text(Utf8ZuUtf16("K" + std::to_string(kaesten.size())));
+      b->set_Child(t);
+      texte.push_back(std::move(t));
+    }
+    kaesten.push_back(b);
+    return b;
+  }
+
+  // One random change of what a frame shows.
+  void Aendere() {
+    std::uniform_int_distribution<int> art(0, 9);
+    std::uniform_int_distribution<std::size_t> wahl(0, kaesten.size() - 1);
+    Border& b = *kaesten[wahl(zufall)];
+    std::uniform_real_distribution<double> mass(14, 60), lage(-3, 3);
+    switch (art(zufall)) {
+      case 0: b.SetValue(Border::BackgroundProperty, Farbe(zufall)); break;
+      case 1: b.SetValue(Border::BorderBrushProperty, Farbe(zufall)); break;
+      case 2: b.SetValue(FrameworkElement::WidthProperty, mass(zufall)); break;
+      case 3:
+        b.SetValue(Visual::VisibilityProperty,
+                   b.GetValue(Visual::VisibilityProperty) == Visibility::Visible ? Visibility::Collapsed : Visibility::Visible);
+        break;
+      case 4: b.SetValue(Visual::OpacityProperty, std::uniform_real_distribution<double>(0, 1)(zufall)); break;
+      case 5: b.SetValue(Visual::RenderTransformProperty, graphics::Matrix::CreateTranslation(lage(zufall), lage(zufall))); break;
+      case 6: b.SetValue(Border::CornerRadiusProperty, CornerRadius(std::uniform_real_distribution<double>(0, 9)(zufall))); break;
+      case 7: viewer->ScrolleUm(0, std::uniform_int_distribution<int>(-30, 30)(zufall)); break;
+      case 8:
+        if (!texte.empty())
+          texte[std::uniform_int_distribution<std::size_t>(0, texte.size() - 1)(zufall)]->set_Text(
+              Utf8ZuUtf16(std::to_string(zufall() % 1000)));
+        break;
+      default: kacheln->get_Children().Add(NeuerKasten().get()); break;
+    }
+  }
+};
+
+std::vector<std::uint32_t> Pixel(const raster::PixelFlaeche& f) { return {f.get_Pixel().begin(), f.get_Pixel().end()}; }
+
+struct Fall {
+  std::uint32_t saat;
+  double skalierung;
+};
+
+void PrintTo(const Fall& f, std::ostream* aus) { *aus << "seed " << f.saat << ", scale " << f.skalierung; }
+
+class IncrementalFrames : public ::testing::TestWithParam<Fall> {};
+
+// Two scenes from one seed take the same changes: one is drawn frame after frame by one
+// renderer, the other by a fresh renderer each frame (everything drawn).
+TEST_P(IncrementalFrames, EqualAFullRedrawOfTheSameState) {
+  const auto [saat, skalierung] = GetParam();
+  Szene a(saat), b(saat);
+  Darstellung d(a.wurzel);
+  d.Zeichne(Breite, Hoehe, skalierung);
+  Darstellung(b.wurzel).Zeichne(Breite, Hoehe, skalierung);  // laid out alike: a scroll is clamped to the extent
+  for (int bild = 0; bild < Bilder; ++bild) {
+    const int aenderungen = 1 + int(a.zufall() % 3);
+    b.zufall();
+    for (int i = 0; i < aenderungen; ++i) {
+      a.Aendere();
+      b.Aendere();
+    }
+    d.Zeichne(Breite, Hoehe, skalierung);
+    const auto teil = Pixel(*d.get_Flaeche());
+    Darstellung voll(b.wurzel);
+    voll.Zeichne(Breite, Hoehe, skalierung);
+    const auto ganz = Pixel(*voll.get_Flaeche());
+    ASSERT_EQ(teil.size(), ganz.size());
+    std::size_t erster = teil.size();
+    for (std::size_t i = 0; i < teil.size() && erster == teil.size(); ++i)
+      if (teil[i] != ganz[i]) erster = i;
+    ASSERT_EQ(erster, teil.size()) << "seed " << saat << ", scale " << skalierung << ", frame " << bild << ": pixel "
+                                   << erster;
+  }
+}
+
+// Whole-pixel scale: at a fractional one a fill clipped to a region accumulates its
+// edges from the region's corner, not the shape's, and a partly covered pixel may come
+// out one step apart from the full redraw's. Seeds 7, 1234 and 1168 add or change a
+// text wider than its box (1168 inside the scroll viewer's layer): that overflow was
+// never reported and the incremental frame kept the old pixels there; 1009 and 1069 move
+// such a box by its render transform.
+INSTANTIATE_TEST_SUITE_P(Seeds, IncrementalFrames,
+                         ::testing::Values(Fall{1, 1}, Fall{7, 1}, Fall{42, 1}, Fall{1234, 1}, Fall{99991, 1},
+                                           Fall{31337, 1}, Fall{1009, 1}, Fall{1069, 1}, Fall{1168, 1},
+                                           Fall{2024, 1}));
+
+
+// A framed box that counts its recordings.
+class Zaehlkasten : public Border {
+  OSTREL_KLASSE(Zaehlkasten, Border)
+
+ public:
+  int aufnahmen = 0;
+  void OnRender(DrawingContext& k) override {
+    ++aufnahmen;
+    Border::OnRender(k);
+  }
+};
+
+struct Kastenreihe {
+  std::shared_ptr<WrapPanel> reihe = std::make_shared<WrapPanel>();
+  std::vector<std::shared_ptr<Zaehlkasten>> kaesten;
+  std::shared_ptr<Fensterwurzel> wurzel;
+  Kastenreihe() {
+    for (int i = 0; i < 12; ++i) {
+      auto b = std::make_shared<Zaehlkasten>();
+      b->SetValue(FrameworkElement::WidthProperty, 40.0);
+      b->SetValue(FrameworkElement::HeightProperty, 30.0);
+      b->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                  graphics::Color{255, 200, std::uint8_t(10 * i), 90})));
+      b->SetValue(Border::BorderBrushProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                   graphics::Color{255, 40, 40, 40})));
+      b->SetValue(Border::BorderThicknessProperty, Thickness(1));
+      b->SetValue(Border::CornerRadiusProperty, CornerRadius(4));
+      reihe->get_Children().Add(b.get());
+      kaesten.push_back(std::move(b));
+    }
+    wurzel = std::make_shared<Fensterwurzel>(reihe);
+  }
+  ~Kastenreihe() { wurzel->LoeseInhalt(); }
+};
+
+// Each change touches box 5 only (row 0, the sixth of six): what it records and draws.
+struct Einzelfall {
+  const char* name;
+  void (*aendere)(Zaehlkasten&);
+  int aufnahmen;  // of the changed box; every other box records nothing
+};
+
+const Einzelfall Einzelfaelle[] = {
+    {"Background", [](Zaehlkasten& b) {
+       b.SetValue(Border::BackgroundProperty,
+                  graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(graphics::Color{255, 20, 200, 20})));
+     }, 1},
+    {"CornerRadius", [](Zaehlkasten& b) { b.SetValue(Border::CornerRadiusProperty, CornerRadius(9)); }, 1},
+    // A move by the render transform keeps the recording and draws both places.
+    {"RenderTransform", [](Zaehlkasten& b) {
+       b.SetValue(Visual::RenderTransformProperty, graphics::Matrix::CreateTranslation(0, 3));
+     }, 0},
+    {"Opacity", [](Zaehlkasten& b) { b.SetValue(Visual::OpacityProperty, 0.5); }, 0},
+};
+
+TEST(OneChange, RecordsThatElementAloneAndDrawsOnlyItsRectangle) {
+  for (const auto& fall : Einzelfaelle) {
+    SCOPED_TRACE(fall.name);
+    Kastenreihe r;
+    Darstellung d(r.wurzel);
+    d.Zeichne(Breite, Hoehe, 1);
+    const auto vorher = Pixel(*d.get_Flaeche());
+    for (auto& k : r.kaesten) k->aufnahmen = 0;
+    Zaehlkasten& b = *r.kaesten[5];
+    const Rect alt = b.get_Lage();
+    fall.aendere(b);
+    const auto gezeichnet = d.Zeichne(Breite, Hoehe, 1);
+    for (std::size_t i = 0; i < r.kaesten.size(); ++i)
+      EXPECT_EQ(r.kaesten[i]->aufnahmen, i == 5 ? fall.aufnahmen : 0) << "box " << i;
+    // The box's place and the one it is drawn at now, a pixel around each for the edges.
+    const Matrix m = b.GetValue(Visual::RenderTransformProperty);
+    const raster::PixelRechteck erwartet =
+        Darstellung::Huelle(Darstellung::InPixel(alt.X, alt.Y, alt.Width, alt.Height, 1),
+                            Darstellung::InPixel(alt.X + m.OffsetX, alt.Y + m.OffsetY, alt.Width, alt.Height, 1))
+            .Schnitt({0, 0, int(Breite), int(Hoehe)});
+    ASSERT_EQ(gezeichnet.size(), 1u);
+    EXPECT_EQ(gezeichnet[0], erwartet);
+    const auto nachher = Pixel(*d.get_Flaeche());
+    for (std::int32_t y = 0; y < std::int32_t(Hoehe); ++y)
+      for (std::int32_t x = 0; x < std::int32_t(Breite); ++x) {
+        const bool drin = x >= erwartet.X && x < erwartet.get_Rechts() && y >= erwartet.Y && y < erwartet.get_Unten();
+        if (drin) continue;
+        const std::size_t i = std::size_t(y) * std::size_t(Breite) + std::size_t(x);
+        ASSERT_EQ(nachher[i], vorher[i]) << x << ", " << y;
+      }
+    EXPECT_TRUE(d.Zeichne(Breite, Hoehe, 1).empty());  // an unchanged frame draws nothing
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::ui
