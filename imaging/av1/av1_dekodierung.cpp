@@ -1,6 +1,7 @@
 // The decode of one item: OBU walk, both headers, the refusals, the tiles and the
 // frame. Unsupported tools come back as the reason text; damaged bytes are raised.
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "base/fehler.h"
@@ -45,8 +46,9 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
         try {
           sequenz = Av1SequenceHeader::Parse(inhalt);
         } catch (const UngueltigeDaten&) {
-          grund = "AV1: der Sequenzkopf ist unbrauchbar.";
-          return std::nullopt;
+          // A header no encoder writes is damage, not a tool left out here; the reader's
+          // own message stays the nested cause.
+          std::throw_with_nested(BeschaedigteDaten("AV1: der Sequenzkopf ist unbrauchbar."));
         }
       } else if (obu.Type == Av1ObuType::FrameHeader || obu.Type == Av1ObuType::Frame) {
         rahmen = true;

@@ -70,7 +70,7 @@ TEST(Av1Decode, StromZeilen) {
       {"Sequenzkopf nach dem Rahmen", Verbinde({Td, rahmen, seq16}),
        "AV1: der Strom enthaelt keinen Sequenzkopf vor dem Rahmen."},
       {"nur ein Sequenzkopf", Verbinde({Td, seq16}), "AV1: der Strom enthaelt einen Sequenzkopf, aber keinen Rahmen."},
-      {"Profil 3", Verbinde({Td, Obu(1, drei.Bau()), rahmen}), "AV1: der Sequenzkopf ist unbrauchbar."},
+      {"Profil 3", Verbinde({Td, Obu(1, drei.Bau()), rahmen}), "beschaedigt: AV1: der Sequenzkopf ist unbrauchbar."},
       {"base_q_idx 0 liest kein delta_q_present", Verbinde({Td, seq16, Obu(6, q0.Bau())}), "Rahmen 16x16"},
       {"delta q vor Segmentierung",
        Verbinde({Td, seq16, Obu(6, dqSeg.Bau())}),
