@@ -42,7 +42,7 @@ void Av1FrameReconstructor::ApplyPostFilters() {
   const bool restauriert = std::any_of(Header.FrameRestorationType.begin(), Header.FrameRestorationType.end(),
                                        [](Av1RestorationType t) { return t != Av1RestorationType::None; });
   // Restoration reads the deblocked rows beyond each stripe, so they outlive CDEF.
-  std::vector<std::vector<std::int32_t>> entblockt;
+  std::vector<std::vector<Av1Sample>> entblockt;
   if (restauriert)
     for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Samples());
   ApplyCdef();
@@ -56,7 +56,7 @@ namespace {
 // the limits already shifted to the bit depth and the wide filter's sums slid along
 // instead of formed anew for every output.
 template <int Len>
-inline void Kante(std::int32_t* q, std::ptrdiff_t d, int filterSize, bool chroma, int limit, int blimit, int thresh,
+inline void Kante(Av1Sample* q, std::ptrdiff_t d, int filterSize, bool chroma, int limit, int blimit, int thresh,
                   int t, int lo, int hi, int off) {
   const int p0 = q[-d], p1 = q[-2 * d], q0 = q[0], q1 = q[d];
   const int ap = std::abs(p1 - p0), aq = std::abs(q1 - q0);
@@ -142,7 +142,7 @@ void Av1FrameReconstructor::ApplyDeblocking() {
 bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
   const int W = e.Width(), H = e.Height();
-  std::vector<std::int32_t>& proben = e.Samples();
+  std::vector<Av1Sample>& proben = e.Samples();
   if (proben.size() < static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return false;
   const int ssx = SubX(plane), ssy = SubY(plane);
   const int stepR = 1 << ssy, stepC = 1 << ssx;
@@ -160,7 +160,7 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
     return Read(std::clamp(r, 0, MiRows - 1), std::clamp(c, 0, MiCols - 1), karte, Av1TransformSize::Tx4x4);
   };
   using Info = Av1TransformSizeInfo;
-  std::int32_t* const s = proben.data();
+  Av1Sample* const s = proben.data();
   for (int row = 0; row < MiRows; row += stepR) {
     const int y = row * 4;
     if (y >= Header.FrameHeight || (pass == 1 && y == 0)) continue;
@@ -192,7 +192,7 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
         if (yP - reach < 0 || yP + reach - 1 >= H) continue;
         anzahl = std::clamp(W - xP, 0, 4);
       }
-      std::int32_t* q = s + static_cast<std::ptrdiff_t>(yP) * W + xP;
+      Av1Sample* q = s + static_cast<std::ptrdiff_t>(yP) * W + xP;
       for (int i = 0; i < anzahl; ++i, q += entlang) {
         switch (len) {
           case 4: Kante<4>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
@@ -257,7 +257,7 @@ int Av1Deblocking::Filterlaenge(int filterSize, bool chroma) noexcept {
   return filterSize == 8 ? 8 : 16;
 }
 
-bool Av1Deblocking::FiltereKante(std::span<std::int32_t> s, int width, int height, int x, int y, int dx, int dy,
+bool Av1Deblocking::FiltereKante(std::span<Av1Sample> s, int width, int height, int x, int y, int dx, int dy,
                                  int filterSize, bool chroma, const Grenzen& grenzen, int bitDepth) {
   const int len = Filterlaenge(filterSize, chroma);
   const int reach = len == 4 ? 2 : len == 6 ? 3 : len == 8 ? 4 : 7;
@@ -265,9 +265,9 @@ bool Av1Deblocking::FiltereKante(std::span<std::int32_t> s, int width, int heigh
       x < 0 || y < 0)
     return false;
   // q0 and the step across the edge; the reach check above keeps every tap inside.
-  std::int32_t* const q0zeiger = s.data() + static_cast<std::ptrdiff_t>(y) * width + x;
+  Av1Sample* const q0zeiger = s.data() + static_cast<std::ptrdiff_t>(y) * width + x;
   const std::ptrdiff_t schritt = static_cast<std::ptrdiff_t>(dy) * width + dx;
-  auto at = [q0zeiger, schritt](int k) -> std::int32_t& { return q0zeiger[k * schritt]; };
+  auto at = [q0zeiger, schritt](int k) -> Av1Sample& { return q0zeiger[k * schritt]; };
   auto P = [&](int k) { return at(-k - 1); };
   auto Q = [&](int k) { return at(k); };
   const int shift = std::clamp(bitDepth - 8, 0, 4);

@@ -1,6 +1,6 @@
 // Av1Reconstruction beside libdav1d in-process (one thread, frame delay 1) on the same
 // OBUs of 12-megapixel AVIFs, both to the same 8-bit RGBA, alternating call by call
-// (bench/paarung.h). Ours decodes into 32-bit planes and ToRgba makes the RGBA; dav1d
+// (bench/paarung.h). Ours decodes into 16-bit planes and ToRgba makes the RGBA; dav1d
 // gives 8-bit (or, at 10 bits, 16-bit) planes, and its call converts them with the same
 // arithmetic as ToRgba (the frame's matrix and range, nearest chroma, rounded halves away
 // from zero), reading dav1d's planes in place. The first round's two results are compared:
@@ -20,9 +20,19 @@
 // by ToRgba's own code, reading dav1d's 8- or 16-bit planes in place.
 // With that (7 rounds, load 8.5 to 9.0): Av1_Rgba 2.45x (4:2:0 8-bit) and 2.99x (4:4:4
 // 10-bit), the RGBA byte for byte dav1d's; Av1_Ebenen 7.35x and 4.06x.
+// 31 December 2026, 16-bit planes instead of 32-bit (7 rounds, one core, load 9.7 to 10.1):
+// Av1_Rgba 2.30x and 2.43x, Av1_Ebenen 6.53x and 3.51x; peak memory (Av1_Speicher_*, a
+// fresh process each, 3 rounds) of the planes 43.4 MB beside dav1d's 23.5 MB (1.84x) and
+// 78.6 MB beside 77.1 MB (1.02x), with the RGBA 88.9 / 69.1 MB and 124.1 / 122.5 MB.
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -155,9 +165,104 @@ void ToRgba(benchmark::State& state) {
   state.SetLabel(Namen[state.range(0)]);
 }
 
+// Peak memory of one decode in a fresh process: the program runs itself with
+// "--speicher <side> <picture index>", which reads the OBUs, resets the peak (clear_refs 5),
+// decodes once and prints the peak resident set above the one before the decode, in kB.
+// Sides: unser_rgba / anker_rgba (as Av1_Rgba), unser_ebenen / anker_ebenen (as Av1_Ebenen).
+long Kb(const char* feld) {
+  std::ifstream f("/proc/self/status");
+  std::string zeile;
+  while (std::getline(f, zeile))
+    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
+  return -1;
+}
+
+int Speicherlauf(const std::string& seite, int bild) {
+  if (bild < 0 || bild > 1) return 2;
+  const auto daten = Lies(Namen[bild]);
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long vorher = Kb("VmRSS:");
+  std::string grund;
+  if (seite == "unser_rgba") {
+    const auto f = ostrel::imaging::Av1Reconstruction::Decode(daten, grund);
+    if (!f) return 3;
+    benchmark::DoNotOptimize(ostrel::imaging::Av1Reconstruction::ToRgba(*f).data());
+  } else if (seite == "anker_rgba") {
+    if (Dav1dRgba(daten).empty()) return 3;
+  } else if (seite == "unser_ebenen") {
+    if (!ostrel::imaging::Av1Reconstruction::Decode(daten, grund)) return 3;
+  } else if (seite == "anker_ebenen") {
+    if (!Dav1dBild(daten, [](const Dav1dPicture& p) { benchmark::DoNotOptimize(p.data[0]); })) return 3;
+  } else {
+    return 2;
+  }
+  std::printf("%ld\n", Kb("VmHWM:") - vorher);
+  return 0;
+}
+
+// One fresh process of this program on `seite`; its figure in kB, or -1.
+long Kind(const std::string& seite, int bild) {
+  int rohr[2];
+  if (pipe(rohr) != 0) return -1;
+  posix_spawn_file_actions_t a;
+  posix_spawn_file_actions_init(&a);
+  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
+  posix_spawn_file_actions_addclose(&a, rohr[0]);
+  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite, n = std::to_string(bild);
+  char* argv[] = {selbst.data(), schalter.data(), s.data(), n.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&a);
+  close(rohr[1]);
+  std::string aus;
+  char puffer[64];
+  for (ssize_t k; rc == 0 && (k = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(k));
+  close(rohr[0]);
+  int status = 0;
+  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::strtol(aus.c_str(), nullptr, 10);
+}
+
+// Ours and dav1d alternating, a fresh process each; counters in MB (medians) and the
+// median of the per-round ratios.
+void Speicher(benchmark::State& state, const char* art) {
+  const int bild = static_cast<int>(state.range(0));
+  std::vector<double> u, a, q;
+  bool umgekehrt = false;
+  for (auto _ : state) {
+    long ku, ka;
+    if (umgekehrt) {
+      ka = Kind(std::string("anker_") + art, bild);
+      ku = Kind(std::string("unser_") + art, bild);
+    } else {
+      ku = Kind(std::string("unser_") + art, bild);
+      ka = Kind(std::string("anker_") + art, bild);
+    }
+    umgekehrt = !umgekehrt;
+    if (ku <= 0 || ka <= 0) {
+      state.SkipWithError("Messprozess gescheitert");
+      break;
+    }
+    u.push_back(static_cast<double>(ku) / 1024.0);
+    a.push_back(static_cast<double>(ka) / 1024.0);
+    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
+  }
+  state.SetLabel(Namen[bild]);
+  if (q.empty()) return;
+  state.counters["unser_mb"] = ostrel::bank::Median(u);
+  state.counters["anker_mb"] = ostrel::bank::Median(a);
+  state.counters["ratio"] = ostrel::bank::Median(q);
+}
+
 }  // namespace
 
 BENCHMARK(Rgba)->Name("Av1_Rgba")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Ebenen)->Name("Av1_Ebenen")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ToRgba)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-OSTREL_PAAR_MAIN()
+BENCHMARK_CAPTURE(Speicher, rgba, "rgba")->Name("Av1_Speicher_Rgba")->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Speicher, ebenen, "ebenen")->Name("Av1_Speicher_Ebenen")->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--speicher") return Speicherlauf(argv[2], std::atoi(argv[3]));
+  return ostrel::bank::PaarMain(argc, argv);
+}

@@ -17,7 +17,7 @@ namespace {
 
 struct Ergebnis {
   std::string grund;
-  std::vector<std::vector<std::int32_t>> ebenen;
+  std::vector<std::vector<Av1Sample>> ebenen;
   std::vector<std::uint8_t> rgba;
   std::vector<std::uint16_t> rgba64;
 };
