@@ -8,7 +8,8 @@
 // conversion is the same, so these are the decoders' own differences). Pairs:
 //   Av1_Rgba      Decode + ToRgba   beside dav1d + the conversion   (the same output)
 //   Av1_Ebenen    Decode            beside dav1d alone              (planes of different width)
-// and ToRgba on its own, to show the conversion's share.
+// and ToRgba on its own, to show the conversion's share. The flat 8000 x 8000 frame (the
+// legal large claim) takes the planes pairs only.
 // Figures of 30 December 2026 (7 rounds, load 35 to 37): Av1_Rgba 3.20x (4:2:0 8-bit) and
 // 3.39x (4:4:4 10-bit); Av1_Ebenen 12.6x and 6.39x. The RGBA is byte for byte dav1d's
 // (it differed in the last chroma rows until chroma from luma kept the luma a transform
@@ -44,7 +45,7 @@
 
 namespace {
 
-const char* const Namen[] = {"foto_420_8", "foto_444_10"};
+const char* const Namen[] = {"foto_420_8", "foto_444_10", "flach_8000"};
 
 std::vector<std::uint8_t> Lies(const std::string& name) {
   std::ifstream ein(std::string(OSTREL_AV1_BENCH) + "/" + name + ".obu", std::ios::binary);
@@ -178,7 +179,7 @@ long Kb(const char* feld) {
 }
 
 int Speicherlauf(const std::string& seite, int bild) {
-  if (bild < 0 || bild > 1) return 2;
+  if (bild < 0 || bild > 2) return 2;
   const auto daten = Lies(Namen[bild]);
   { std::ofstream("/proc/self/clear_refs") << "5"; }
   const long vorher = Kb("VmRSS:");
@@ -257,10 +258,10 @@ void Speicher(benchmark::State& state, const char* art) {
 }  // namespace
 
 BENCHMARK(Rgba)->Name("Av1_Rgba")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Ebenen)->Name("Av1_Ebenen")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Ebenen)->Name("Av1_Ebenen")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ToRgba)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Speicher, rgba, "rgba")->Name("Av1_Speicher_Rgba")->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Speicher, ebenen, "ebenen")->Name("Av1_Speicher_Ebenen")->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Speicher, ebenen, "ebenen")->Name("Av1_Speicher_Ebenen")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--speicher") return Speicherlauf(argv[2], std::atoi(argv[3]));
