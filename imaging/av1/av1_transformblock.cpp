@@ -219,6 +219,28 @@ int Av1FrameReconstructor::FilterType(int plane) const {
   return oben || links ? 1 : 0;
 }
 
+namespace {
+
+// A row of predicted samples into the plane. Every prediction lies within the depth's
+// range (at most 12 bits), so SSE2's signed packing to 16 bits keeps each value.
+inline void Verenge(const std::int32_t* von, Av1Sample* nach, int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 8 <= n; k += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, b));
+  }
+  for (; k + 4 <= n; k += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, a));
+  }
+#endif
+  for (; k < n; ++k) nach[k] = static_cast<Av1Sample>(von[k]);
+}
+
+}  // namespace
+
 void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft, bool haveAbove, bool haveAboveRight,
                                          bool haveBelowLeft, Av1IntraMode mode, Av1TransformSize t, int maxX,
                                          int maxY) {
@@ -283,8 +305,8 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   Av1FramePlane& ziel = *Planes[Z(plane)];
   const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
   for (int py = y; py < y1 && x < x1; ++py)
-    std::copy(pred.begin() + (py - y) * w, pred.begin() + (py - y) * w + (x1 - x),
-              ziel.Samples().begin() + static_cast<std::ptrdiff_t>(py) * breite + x);
+    Verenge(pred.data() + static_cast<std::ptrdiff_t>(py - y) * w,
+            ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite + x, x1 - x);
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
       for (int px = x; px < x + w; ++px)
