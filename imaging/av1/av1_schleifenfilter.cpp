@@ -129,8 +129,8 @@ struct Schwellen {
 };
 
 // Up to four positions along an edge (`entlang` apart), each as Kante<Len> filters it.
-void AbschnittSchlicht(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int len, int size,
-                       bool chroma, const Schwellen& g) {
+void AbschnittSchlicht(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int, int, int len,
+                       int size, bool chroma, const Schwellen& g) {
   for (int i = 0; i < anzahl; ++i, q += entlang) {
     switch (len) {
       case 4: Kante<4>(q, d, size, chroma, g.limit, g.blimit, g.thresh, g.t, g.lo, g.hi, g.off); break;
@@ -190,13 +190,11 @@ OSTREL_AV1_AVX2 inline void Breit(const __m128i* alt, __m128i* neu) {
   }
 }
 
+// The filter of four positions: v[k + 7] is the sample k across the edge (q0 at k = 0,
+// p0 at k = -1), r the same where the caller set it to v; the filtered taps are blended
+// into r. False where no lane passes the mask (r unchanged).
 template <int Len>
-OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, const Schwellen& g) {
-  constexpr int R = Len == 4 ? 2 : Len == 6 ? 3 : Len == 8 ? 4 : 7;
-  // v[k + 7] is the sample k across the edge (q0 at k = 0, p0 at k = -1).
-  __m128i v[14];
-#pragma GCC unroll 16
-  for (int k = -R; k < R; ++k) v[k + 7] = Lade(q + k * d, entlang, anzahl);
+OSTREL_AV1_AVX2 inline bool KanteKern(const __m128i* v, __m128i* r, const Schwellen& g) {
   const __m128i limit = _mm_set1_epi32(g.limit), blimit = _mm_set1_epi32(g.blimit), thresh = _mm_set1_epi32(g.thresh),
                 t = _mm_set1_epi32(g.t);
   const __m128i p0 = v[6], p1 = v[5], q0 = v[7], q1 = v[8];
@@ -215,7 +213,7 @@ OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t en
   }
   const __m128i alle = _mm_set1_epi32(-1);
   const __m128i maske = _mm_xor_si128(schlecht, alle);
-  if (_mm_testz_si128(maske, maske)) return;
+  if (_mm_testz_si128(maske, maske)) return false;
   const __m128i hev = _mm_or_si128(_mm_cmpgt_epi32(ap, thresh), _mm_cmpgt_epi32(aq, thresh));
   __m128i flach = _mm_setzero_si128(), flach2 = _mm_setzero_si128();
   if constexpr (Len >= 6) {
@@ -248,9 +246,6 @@ OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t en
   const __m128i filter2 = _mm_srai_epi32(Klemme(_mm_add_epi32(filter, _mm_set1_epi32(3)), lo, hi), 3);
   const __m128i filter3 = _mm_srai_epi32(_mm_add_epi32(filter1, _mm_set1_epi32(1)), 1);
   const __m128i schmal = _mm_andnot_si128(flach, maske), schmalAussen = _mm_andnot_si128(hev, schmal);
-  __m128i r[14];
-#pragma GCC unroll 16
-  for (int k = -R; k < R; ++k) r[k + 7] = v[k + 7];
   r[7] = _mm_blendv_epi8(r[7], _mm_add_epi32(Klemme(_mm_sub_epi32(qs0, filter1), lo, hi), off), schmal);
   r[6] = _mm_blendv_epi8(r[6], _mm_add_epi32(Klemme(_mm_add_epi32(ps0, filter2), lo, hi), off), schmal);
   r[8] = _mm_blendv_epi8(r[8], _mm_add_epi32(Klemme(_mm_sub_epi32(qs1, filter3), lo, hi), off), schmalAussen);
@@ -277,6 +272,62 @@ OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t en
       }
     }
   }
+  return true;
+}
+
+// Four rows of eight 16-bit samples (from q, rows `zeile` apart) as eight vectors of the
+// four rows' sample k in 32-bit lanes, and back.
+OSTREL_AV1_AVX2 inline void Quer(const Av1Sample* q, std::ptrdiff_t zeile, __m128i* t) {
+  const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + zeile));
+  const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2 * zeile));
+  const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3 * zeile));
+  const __m128i a0 = _mm_unpacklo_epi16(r0, r1), a1 = _mm_unpackhi_epi16(r0, r1);
+  const __m128i b0 = _mm_unpacklo_epi16(r2, r3), b1 = _mm_unpackhi_epi16(r2, r3);
+  const __m128i c[4] = {_mm_unpacklo_epi32(a0, b0), _mm_unpackhi_epi32(a0, b0), _mm_unpacklo_epi32(a1, b1),
+                        _mm_unpackhi_epi32(a1, b1)};
+  for (int i = 0; i < 4; ++i) {
+    t[2 * i] = _mm_cvtepu16_epi32(c[i]);
+    t[2 * i + 1] = _mm_cvtepu16_epi32(_mm_srli_si128(c[i], 8));
+  }
+}
+
+OSTREL_AV1_AVX2 inline void Zurueck(Av1Sample* q, std::ptrdiff_t zeile, const __m128i* t) {
+  // Every sample lies within 0..4095, so packing to 16 bits keeps it.
+  const __m128i p01 = _mm_packus_epi32(t[0], t[1]), p23 = _mm_packus_epi32(t[2], t[3]);
+  const __m128i p45 = _mm_packus_epi32(t[4], t[5]), p67 = _mm_packus_epi32(t[6], t[7]);
+  const __m128i e0 = _mm_unpacklo_epi16(p01, p23), e1 = _mm_unpackhi_epi16(p01, p23);
+  const __m128i e2 = _mm_unpacklo_epi16(p45, p67), e3 = _mm_unpackhi_epi16(p45, p67);
+  const __m128i f0 = _mm_unpacklo_epi16(e0, e1), f1 = _mm_unpackhi_epi16(e0, e1);
+  const __m128i f2 = _mm_unpacklo_epi16(e2, e3), f3 = _mm_unpackhi_epi16(e2, e3);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_unpacklo_epi64(f0, f2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + zeile), _mm_unpackhi_epi64(f0, f2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 2 * zeile), _mm_unpacklo_epi64(f1, f3));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 3 * zeile), _mm_unpackhi_epi64(f1, f3));
+}
+
+// One segment: across a vertical edge with four rows and room for whole rows of eight
+// (sixteen for the wide filter) the taps come through Quer, else lane by lane.
+// `links` and `rechts` are the samples of the row before and from q.
+template <int Len>
+OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts,
+                               const Schwellen& g) {
+  constexpr int R = Len == 4 ? 2 : Len == 6 ? 3 : Len == 8 ? 4 : 7;
+  constexpr int H = Len == 16 ? 8 : 4;  // the taps a row of Quer reaches before the edge
+  // wv[k + 8] is tap k from -8 to 7; v = wv + 1 is the kernel's view.
+  __m128i wv[16], wr[16];
+  __m128i* const v = wv + 1;
+  __m128i* const r = wr + 1;
+  if (d == 1 && anzahl == 4 && links >= H && rechts >= H) {
+    for (int h = 0; h < H / 4; ++h) Quer(q - H + 8 * h, entlang, wv + 8 - H + 8 * h);
+    for (int k = 8 - H; k < 8 + H; ++k) wr[k] = wv[k];
+    if (!KanteKern<Len>(v, r, g)) return;
+    for (int h = 0; h < H / 4; ++h) Zurueck(q - H + 8 * h, entlang, wr + 8 - H + 8 * h);
+    return;
+  }
+#pragma GCC unroll 16
+  for (int k = -R; k < R; ++k) r[k + 7] = v[k + 7] = Lade(q + k * d, entlang, anzahl);
+  if (!KanteKern<Len>(v, r, g)) return;
   constexpr int W = Len == 4 || Len == 6 ? 2 : Len == 8 ? 3 : 6;
 #pragma GCC unroll 16
   for (int k = -W; k < W; ++k) Speichere(q + k * d, entlang, anzahl, r[k + 7]);
@@ -284,21 +335,21 @@ OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t en
 #endif
 
 OSTREL_AV1_AVX2
-void AbschnittAvx2(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int len, int size, bool chroma,
-                   const Schwellen& g) {
+void AbschnittAvx2(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts, int len,
+                   int size, bool chroma, const Schwellen& g) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   // The length decides what the size and the plane would: 4 for size 4, 6 for chroma of
   // size 8, 8 and 16 for luma of size 8 and 16.
   (void)size;
   (void)chroma;
   switch (len) {
-    case 4: KanteVier<4>(q, d, entlang, anzahl, g); return;
-    case 6: KanteVier<6>(q, d, entlang, anzahl, g); return;
-    case 8: KanteVier<8>(q, d, entlang, anzahl, g); return;
-    default: KanteVier<16>(q, d, entlang, anzahl, g); return;
+    case 4: KanteVier<4>(q, d, entlang, anzahl, links, rechts, g); return;
+    case 6: KanteVier<6>(q, d, entlang, anzahl, links, rechts, g); return;
+    case 8: KanteVier<8>(q, d, entlang, anzahl, links, rechts, g); return;
+    default: KanteVier<16>(q, d, entlang, anzahl, links, rechts, g); return;
   }
 #else
-  AbschnittSchlicht(q, d, entlang, anzahl, len, size, chroma, schwellen);
+  AbschnittSchlicht(q, d, entlang, anzahl, links, rechts, len, size, chroma, g);
 #endif
 }
 
@@ -376,7 +427,9 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
         if (yP - reach < 0 || yP + reach - 1 >= H) continue;
         anzahl = std::clamp(W - xP, 0, 4);
       }
-      if (anzahl > 0) abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + xP, d, entlang, anzahl, len, size, chroma, schwellen);
+      if (anzahl > 0)
+        abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + xP, d, entlang, anzahl, xP, W - xP, len, size, chroma,
+                  schwellen);
     }
   }
   return true;
