@@ -331,6 +331,62 @@ std::int32_t Av1FrameReconstructor::LumaAt(int x, int y) const {
   return ueberhang_[Z((w + kUeberhang) * kUeberhang + y * kUeberhang + (x - w))];
 }
 
+namespace {
+
+// Chroma from luma in lanes: four outputs at a time, each the sum of its 2x2, 2x1 or 1x1
+// luma samples (pairs added by a multiply-add with ones, as 12-bit samples allow) shifted
+// to three fractional bits; the sum of the row comes back for the average.
+OSTREL_AV1_AVX2
+std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int subX, int subY, int n, std::int32_t* aus) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  const __m128i eins = _mm_set1_epi16(1);
+  const __m128i schieben = _mm_cvtsi32_si128(3 - subX - subY);
+  __m128i summe = _mm_setzero_si128();
+  for (int j = 0; j < n; j += 4) {
+    __m128i l;
+    if (subX) {
+      l = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oben + 2 * j)), eins);
+      if (subY) l = _mm_add_epi32(l, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(unten + 2 * j)), eins));
+    } else {
+      l = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(oben + j)));
+      if (subY) l = _mm_add_epi32(l, _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(unten + j))));
+    }
+    l = _mm_sll_epi32(l, schieben);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + j), l);
+    summe = _mm_add_epi32(summe, l);
+  }
+  // At most eight values of 15 bits per lane and row: the lanes cannot overflow.
+  alignas(16) std::int32_t teile[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(teile), summe);
+  return std::int64_t{teile[0]} + teile[1] + teile[2] + teile[3];
+#else
+  (void)oben, (void)unten, (void)subX, (void)subY, (void)n, (void)aus;
+  return 0;
+#endif
+}
+
+// alpha * (ac - mittel) rounded to 6 fractional bits away from zero, added to the DC
+// prediction and clipped, four samples at a time. |ac - mittel| < 2^15 and |alpha| <= 16,
+// so the product stays in 32 bits.
+OSTREL_AV1_AVX2
+void CflAddiereAvx2(Av1Sample* zeile, const std::int32_t* ac, int n, int alpha, int mittel, int hoechst) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  const __m128i a = _mm_set1_epi32(alpha), m = _mm_set1_epi32(mittel), h = _mm_set1_epi32(hoechst);
+  const __m128i rund = _mm_set1_epi32(32), null = _mm_setzero_si128();
+  for (int k = 0; k < n; k += 4) {
+    const __m128i v = _mm_mullo_epi32(a, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ac + k)), m));
+    const __m128i r = _mm_sign_epi32(_mm_srai_epi32(_mm_add_epi32(_mm_abs_epi32(v), rund), 6), v);
+    const __m128i p = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeile + k)));
+    const __m128i neu = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(p, r), null), h);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(zeile + k), _mm_packus_epi32(neu, neu));
+  }
+#else
+  (void)zeile, (void)ac, (void)n, (void)alpha, (void)mittel, (void)hoechst;
+#endif
+}
+
+}  // namespace
+
 void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1TransformSize t) {
   const int w = Info::Width(t), h = Info::Height(t);
   const int subX = SubsamplingX, subY = SubsamplingY;
@@ -342,11 +398,19 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
                      MaxLumaH >= (1 << subY);
   const Av1Sample* proben = luma.Samples().data();
   const int lumaBreite = luma.Width();
+  // The columns whose luma is not clamped to MaxLumaW take lanes where there are.
+  const int frei = innen && Av1Avx2Lanes() ? std::clamp(((MaxLumaW - (1 << subX)) >> subX) - x + 1, 0, w) : 0;
   for (int i = 0; i < h; ++i) {
     const int lumaY = std::min((y + i) << subY, MaxLumaH - (1 << subY));
     const Av1Sample* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
     const Av1Sample* unten = innen && subY ? oben + lumaBreite : oben;
-    for (int j = 0; j < w; ++j) {
+    int j0 = 0;
+    if (frei >= 4) {
+      j0 = frei & ~3;
+      summe += CflZeileAvx2(oben + (static_cast<std::ptrdiff_t>(x) << subX), unten + (static_cast<std::ptrdiff_t>(x) << subX),
+                            subX, subY, j0, cflAc_.data() + static_cast<std::ptrdiff_t>(i) * w);
+    }
+    for (int j = j0; j < w; ++j) {
       const int lumaX = std::min((x + j) << subX, MaxLumaW - (1 << subX));
       int l = 0;
       if (innen) {
@@ -369,7 +433,14 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
   const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
   for (int py = y; py < y1; ++py) {
     Av1Sample* zeile = ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite;
-    for (int px = x; px < x1; ++px) {
+    int px = x;
+    if (Av1Avx2Lanes() && x1 - x >= 4) {
+      const int n = (x1 - x) & ~3;
+      CflAddiereAvx2(zeile + x, cflAc_.data() + static_cast<std::ptrdiff_t>(py - y) * w, n, alpha,
+                     static_cast<int>(mittel), static_cast<int>(hoechst));
+      px = x + n;
+    }
+    for (; px < x1; ++px) {
       const std::int64_t v = alpha * (cflAc_[Z((py - y) * w + px - x)] - mittel);
       const std::int64_t r = v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6);
       zeile[px] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
