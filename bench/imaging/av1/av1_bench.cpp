@@ -8,6 +8,7 @@
 // conversion is the same, so these are the decoders' own differences). Pairs:
 //   Av1_Rgba      Decode + ToRgba   beside dav1d + the conversion   (the same output)
 //   Av1_Ebenen    Decode            beside dav1d alone              (planes of different width)
+//   Av1_Speicher_Rgba, Av1_Speicher_Ebenen: the same work's peak memory, a fresh process each
 // and ToRgba on its own, to show the conversion's share. The flat 8000 x 8000 frame (the
 // legal large claim) takes the planes pairs only.
 // Figures of 30 December 2026 (7 rounds, load 35 to 37): Av1_Rgba 3.20x (4:2:0 8-bit) and
@@ -21,10 +22,15 @@
 // by ToRgba's own code, reading dav1d's 8- or 16-bit planes in place.
 // With that (7 rounds, load 8.5 to 9.0): Av1_Rgba 2.45x (4:2:0 8-bit) and 2.99x (4:4:4
 // 10-bit), the RGBA byte for byte dav1d's; Av1_Ebenen 7.35x and 4.06x.
-// 31 December 2026, 16-bit planes instead of 32-bit (7 rounds, one core, load 9.7 to 10.1):
-// Av1_Rgba 2.30x and 2.43x, Av1_Ebenen 6.53x and 3.51x; peak memory (Av1_Speicher_*, a
-// fresh process each, 3 rounds) of the planes 43.4 MB beside dav1d's 23.5 MB (1.84x) and
-// 78.6 MB beside 77.1 MB (1.02x), with the RGBA 88.9 / 69.1 MB and 124.1 / 122.5 MB.
+// 31 December 2026, 16-bit planes, deblocking, transform moves, chroma from luma and the
+// prediction's copy in lanes, the edge fill for the directional modes only; beside the
+// build before them, both at once on two cores (7 rounds, load 21 to 24): Av1_Rgba 2.50x ->
+// 1.88x (4:2:0 8-bit) and 3.11x -> 1.95x (4:4:4 10-bit); Av1_Ebenen 7.62x -> 5.05x, 4.08x
+// -> 3.41x, and the flat 8000 x 8000 frame 6.63x -> 4.65x. Peak memory (Av1_Speicher_*,
+// a fresh process each, 3 rounds, load 16 to 20), ours beside dav1d's: planes 77.7 ->
+// 43.4 MB / 23.5 MB (3.29x -> 1.84x), 147.3 -> 78.6 MB / 77.0 MB (1.91x -> 1.02x), the
+// flat frame 405 -> 222 MB / 101 MB (4.03x -> 2.21x); with the RGBA 1.78x -> 1.29x and
+// 1.57x -> 1.01x. 8-bit planes would be what is left between the 8-bit figures and dav1d's.
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
 #include <spawn.h>
