@@ -38,7 +38,8 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
   std::vector<std::uint8_t> nutzlast;
   bool rahmen = false, nurKopf = false;
   std::vector<Av1ObuInfo> kachelgruppen;
-  for (const Av1ObuInfo& obu : Av1Obu::Enumerate(bytes)) {
+  const std::vector<Av1ObuInfo> obus = Av1Obu::Enumerate(bytes);
+  for (const Av1ObuInfo& obu : obus) {
     const Av1Bytes inhalt = bytes.subspan(static_cast<std::size_t>(obu.PayloadOffset),
                                           static_cast<std::size_t>(obu.PayloadLength));
     if (!rahmen) {
@@ -63,7 +64,14 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
       break;
     }
   }
-  // 2.
+  // 2. A walk that stopped at an OBU it could not delimit, before both were found, ends
+  // in damaged bytes: the missing header or frame may lie behind them.
+  if (!sequenz || !rahmen) {
+    const std::int64_t ende =
+        obus.empty() ? 0 : std::int64_t{obus.back().PayloadOffset} + obus.back().PayloadLength;
+    if (obus.size() < Av1Obu::HoechstensObus && ende < static_cast<std::int64_t>(bytes.size()))
+      throw BeschaedigteDaten("AV1: der OBU-Kopf bei Byte " + std::to_string(ende) + " ist unlesbar.");
+  }
   if (!sequenz && !rahmen) {
     grund = "AV1: der Strom enthaelt keinen Sequenzkopf und keinen Rahmen.";
     return std::nullopt;
