@@ -40,7 +40,7 @@ int Av1Cdef::Beschraenke(int diff, int threshold, int damping) noexcept {
   return diff < 0 ? -val : val;
 }
 
-Av1Cdef::Richtung Av1Cdef::Richtungssuche(std::span<const std::int32_t> s, int width, int height, int x0, int y0,
+Av1Cdef::Richtung Av1Cdef::Richtungssuche(std::span<const Av1Sample> s, int width, int height, int x0, int y0,
                                           int bitDepth) {
   if (x0 < 0 || y0 < 0 || x0 + 8 > width || y0 + 8 > height) return {};
   const int shift = std::clamp(bitDepth, 8, 12) - 8;
@@ -73,7 +73,7 @@ Av1Cdef::Richtung Av1Cdef::Richtungssuche(std::span<const std::int32_t> s, int w
   return {dir, static_cast<int>((best - cost[(dir + 4) & 7]) >> 10)};
 }
 
-bool Av1Cdef::FiltereBlock(std::span<const std::int32_t> src, std::span<std::int32_t> dst, int width, int height,
+bool Av1Cdef::FiltereBlock(std::span<const Av1Sample> src, std::span<Av1Sample> dst, int width, int height,
                            int x0, int y0, int bw, int bh, int priStr, int secStr, int damping, int dir, int bitDepth,
                            int colStart, int rowStart, int colEnd, int rowEnd) {
   const int coeffShift = std::max(0, bitDepth - 8);
@@ -111,7 +111,7 @@ bool Av1Cdef::FiltereBlock(std::span<const std::int32_t> src, std::span<std::int
             }
           }
         }
-      dst[Z(y * width + xx)] = std::clamp(x + ((8 + sum - (sum < 0 ? 1 : 0)) >> 4), tief, hoch);
+      dst[Z(y * width + xx)] = static_cast<Av1Sample>(std::clamp(x + ((8 + sum - (sum < 0 ? 1 : 0)) >> 4), tief, hoch));
       etwas = true;
     }
   return etwas;
@@ -119,14 +119,14 @@ bool Av1Cdef::FiltereBlock(std::span<const std::int32_t> src, std::span<std::int
 
 void Av1FrameReconstructor::ApplyCdef() {
   if (!Sequence.EnableCdef) return;
-  std::vector<std::vector<std::int32_t>> ausgabe;
+  std::vector<std::vector<Av1Sample>> ausgabe;
   for (int p = 0; p < NumPlanes; ++p) ausgabe.push_back(Planes[Z(p)]->Samples());
   for (int row = 0; row < MiRows; row += 2)
     for (int col = 0; col < MiCols; col += 2) CdefBlock(ausgabe, row, col, CdefAt(row & ~15, col & ~15));
   for (int p = 0; p < NumPlanes; ++p) Planes[Z(p)]->Samples() = std::move(ausgabe[Z(p)]);
 }
 
-void Av1FrameReconstructor::CdefBlock(std::vector<std::vector<std::int32_t>>& aus, int row, int col, int idx) {
+void Av1FrameReconstructor::CdefBlock(std::vector<std::vector<Av1Sample>>& aus, int row, int col, int idx) {
   if (idx < 0) return;
   const bool alle = Read(row, col, Skips, std::uint8_t{1}) && Read(row + 1, col, Skips, std::uint8_t{1}) &&
                     Read(row, col + 1, Skips, std::uint8_t{1}) && Read(row + 1, col + 1, Skips, std::uint8_t{1});
@@ -145,7 +145,7 @@ void Av1FrameReconstructor::CdefBlock(std::vector<std::vector<std::int32_t>>& au
   for (int p = 1; p < NumPlanes; ++p) CdefPlane(aus, p, row, col, pri, sec, Header.CdefDamping + shift - 1, dir);
 }
 
-void Av1FrameReconstructor::CdefPlane(std::vector<std::vector<std::int32_t>>& aus, int plane, int row, int col,
+void Av1FrameReconstructor::CdefPlane(std::vector<std::vector<Av1Sample>>& aus, int plane, int row, int col,
                                       int priStr, int secStr, int damping, int direction) {
   const int ssx = SubX(plane), ssy = SubY(plane);
   const Av1FramePlane& e = *Planes[Z(plane)];

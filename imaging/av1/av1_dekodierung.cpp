@@ -1,6 +1,7 @@
 // The decode of one item: OBU walk, both headers, the refusals, the tiles and the
 // frame. Unsupported tools come back as the reason text; damaged bytes are raised.
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "base/fehler.h"
@@ -37,7 +38,8 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
   std::vector<std::uint8_t> nutzlast;
   bool rahmen = false, nurKopf = false;
   std::vector<Av1ObuInfo> kachelgruppen;
-  for (const Av1ObuInfo& obu : Av1Obu::Enumerate(bytes)) {
+  const std::vector<Av1ObuInfo> obus = Av1Obu::Enumerate(bytes);
+  for (const Av1ObuInfo& obu : obus) {
     const Av1Bytes inhalt = bytes.subspan(static_cast<std::size_t>(obu.PayloadOffset),
                                           static_cast<std::size_t>(obu.PayloadLength));
     if (!rahmen) {
@@ -45,8 +47,9 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
         try {
           sequenz = Av1SequenceHeader::Parse(inhalt);
         } catch (const UngueltigeDaten&) {
-          grund = "AV1: der Sequenzkopf ist unbrauchbar.";
-          return std::nullopt;
+          // A header no encoder writes is damage, not a tool left out here; the reader's
+          // own message stays the nested cause.
+          std::throw_with_nested(BeschaedigteDaten("AV1: der Sequenzkopf ist unbrauchbar."));
         }
       } else if (obu.Type == Av1ObuType::FrameHeader || obu.Type == Av1ObuType::Frame) {
         rahmen = true;
@@ -61,7 +64,14 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
       break;
     }
   }
-  // 2.
+  // 2. A walk that stopped at an OBU it could not delimit, before both were found, ends
+  // in damaged bytes: the missing header or frame may lie behind them.
+  if (!sequenz || !rahmen) {
+    const std::int64_t ende =
+        obus.empty() ? 0 : std::int64_t{obus.back().PayloadOffset} + obus.back().PayloadLength;
+    if (obus.size() < Av1Obu::HoechstensObus && ende < static_cast<std::int64_t>(bytes.size()))
+      throw BeschaedigteDaten("AV1: der OBU-Kopf bei Byte " + std::to_string(ende) + " ist unlesbar.");
+  }
   if (!sequenz && !rahmen) {
     grund = "AV1: der Strom enthaelt keinen Sequenzkopf und keinen Rahmen.";
     return std::nullopt;

@@ -33,7 +33,7 @@ std::int32_t Av1FramePlane::At(std::int32_t x, std::int32_t y) const noexcept {
 void Av1FramePlane::Set(std::int32_t x, std::int32_t y, std::int32_t wert) noexcept {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
-  if (i < samples_.size()) samples_[i] = wert;
+  if (i < samples_.size()) samples_[i] = static_cast<Av1Sample>(wert);
 }
 
 }  // namespace ostrel::imaging

@@ -201,7 +201,7 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
       }
     return aus;
   }
-  Av1FremdeEbenen<std::int32_t> e;
+  Av1FremdeEbenen<Av1Sample> e;
   e.Daten[0] = Y.Samples().data();
   e.Schritt[0] = Y.Width();
   if (farbe) {

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "imaging/av1/av1_kopf.h"
+#include "imaging/av1/av1_werkzeuge.h"
 
 namespace ostrel::imaging {
 
 // One plane of samples, shared by reference between the reconstructor, the post filters
-// and the decoded frame. Reads clamp into the plane, writes outside it are dropped.
+// and the decoded frame. Reads clamp into the plane, writes outside it are dropped; a
+// value is stored as its low 16 bits, which every sample in its depth's range keeps.
 class Av1FramePlane {
  public:
   Av1FramePlane(std::int32_t width, std::int32_t height);
@@ -29,15 +31,15 @@ class Av1FramePlane {
   std::int32_t BackedRows() const noexcept { return static_cast<std::int32_t>(samples_.size() / static_cast<std::size_t>(width_)); }
   std::int32_t Width() const noexcept { return width_; }
   std::int32_t Height() const noexcept { return height_; }
-  std::vector<std::int32_t>& Samples() noexcept { return samples_; }
-  const std::vector<std::int32_t>& Samples() const noexcept { return samples_; }
+  std::vector<Av1Sample>& Samples() noexcept { return samples_; }
+  const std::vector<Av1Sample>& Samples() const noexcept { return samples_; }
   std::int32_t At(std::int32_t x, std::int32_t y) const noexcept;
   void Set(std::int32_t x, std::int32_t y, std::int32_t wert) noexcept;
   bool operator==(const Av1FramePlane&) const = default;
 
  private:
   std::int32_t width_, height_;
-  std::vector<std::int32_t> samples_;
+  std::vector<Av1Sample> samples_;
 };
 
 struct Av1DecodedFrame {

@@ -154,11 +154,11 @@ class Av1FrameReconstructor {
   void FilterEdge(int plane, int pass, int row, int col);
   int FilterLevel(int row, int col, int plane, int pass) const;
   void ApplyCdef();
-  void ApplyLoopRestoration(const std::vector<std::vector<std::int32_t>>& deblocked);
-  void RestoreBlock(const std::vector<std::int32_t>& deblocked, std::vector<std::int32_t>& output, int plane, int row,
+  void ApplyLoopRestoration(const std::vector<std::vector<Av1Sample>>& deblocked);
+  void RestoreBlock(const std::vector<Av1Sample>& deblocked, std::vector<Av1Sample>& output, int plane, int row,
                     int col);
-  void CdefBlock(std::vector<std::vector<std::int32_t>>& output, int row, int col, int cdefIndex);
-  void CdefPlane(std::vector<std::vector<std::int32_t>>& output, int plane, int row, int col, int priStr, int secStr,
+  void CdefBlock(std::vector<std::vector<Av1Sample>>& output, int row, int col, int cdefIndex);
+  void CdefPlane(std::vector<std::vector<Av1Sample>>& output, int plane, int row, int col, int priStr, int secStr,
                  int damping, int direction);
 
   // Loop restoration reading.

@@ -17,8 +17,8 @@ using av1_hilfen::bits64::Round2;
 constexpr int (&Rund2)(int, int) = av1_hilfen::bits32::Round2;
 
 struct Quelle {
-  const std::vector<std::int32_t>& Entblockt;
-  const std::vector<std::int32_t>& Cdef;
+  const std::vector<Av1Sample>& Entblockt;
+  const std::vector<Av1Sample>& Cdef;
   int Breite, EndeX, EndeY, StreifenAnfang, StreifenEnde;
   std::int32_t operator()(int x, int y) const {
     x = std::clamp(x, 0, EndeX);
@@ -31,8 +31,8 @@ struct Quelle {
 
 }  // namespace
 
-void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<std::int32_t>>& entblockt) {
-  std::vector<std::vector<std::int32_t>> lr;
+void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<Av1Sample>>& entblockt) {
+  std::vector<std::vector<Av1Sample>> lr;
   for (int p = 0; p < NumPlanes; ++p) lr.push_back(Planes[Z(p)]->Samples());
   for (int y = 0; y < Header.FrameHeight; y += 4)
     for (int x = 0; x < Header.UpscaledWidth; x += 4)
@@ -44,7 +44,7 @@ void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<s
   for (int p = 0; p < NumPlanes; ++p) Planes[Z(p)]->Samples() = std::move(lr[Z(p)]);
 }
 
-void Av1FrameReconstructor::RestoreBlock(const std::vector<std::int32_t>& entblockt, std::vector<std::int32_t>& ziel,
+void Av1FrameReconstructor::RestoreBlock(const std::vector<Av1Sample>& entblockt, std::vector<Av1Sample>& ziel,
                                          int plane, int row, int col) {
   const int ssx = SubX(plane), ssy = SubY(plane);
   const int lumaY = row * 4;
@@ -91,7 +91,7 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<std::int32_t>& entblo
       for (int c = 0; c < w; ++c) {
         std::int64_t s = 0;
         for (int t = 0; t < 7; ++t) s += vf[t] * zwischen[r + t][c];
-        ziel[Z((y + r) * e.Width() + x + c)] = static_cast<int>(std::clamp<std::int64_t>(Round2(s, r1), 0, hoechst));
+        ziel[Z((y + r) * e.Width() + x + c)] = static_cast<Av1Sample>(std::clamp<std::int64_t>(Round2(s, r1), 0, hoechst));
       }
   } else if (typ == Av1RestorationType::SgrProj) {
     const int satz = LrSgrSet[Z(plane)][u];
@@ -150,7 +150,7 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<std::int32_t>& entblo
         std::int64_t v = w1 * uu;
         v += r0 ? w0 * flt[0][i][j] : w0 * uu;
         v += r1 ? w2 * flt[1][i][j] : w2 * uu;
-        ziel[Z((y + i) * e.Width() + x + j)] = static_cast<int>(std::clamp<std::int64_t>(Round2(v, 11), 0, hoechst));
+        ziel[Z((y + i) * e.Width() + x + j)] = static_cast<Av1Sample>(std::clamp<std::int64_t>(Round2(v, 11), 0, hoechst));
       }
   }
 }

@@ -2,6 +2,9 @@
 // plane, the drive of the three post filters, and the deblocking filter.
 #include <algorithm>
 #include <cstdlib>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "base/prozessor.h"
 #include "imaging/av1/av1_pfad_intern.h"
@@ -42,7 +45,7 @@ void Av1FrameReconstructor::ApplyPostFilters() {
   const bool restauriert = std::any_of(Header.FrameRestorationType.begin(), Header.FrameRestorationType.end(),
                                        [](Av1RestorationType t) { return t != Av1RestorationType::None; });
   // Restoration reads the deblocked rows beyond each stripe, so they outlive CDEF.
-  std::vector<std::vector<std::int32_t>> entblockt;
+  std::vector<std::vector<Av1Sample>> entblockt;
   if (restauriert)
     for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Samples());
   ApplyCdef();
@@ -56,7 +59,7 @@ namespace {
 // the limits already shifted to the bit depth and the wide filter's sums slid along
 // instead of formed anew for every output.
 template <int Len>
-inline void Kante(std::int32_t* q, std::ptrdiff_t d, int filterSize, bool chroma, int limit, int blimit, int thresh,
+inline void Kante(Av1Sample* q, std::ptrdiff_t d, int filterSize, bool chroma, int limit, int blimit, int thresh,
                   int t, int lo, int hi, int off) {
   const int p0 = q[-d], p1 = q[-2 * d], q0 = q[0], q1 = q[d];
   const int ap = std::abs(p1 - p0), aq = std::abs(q1 - q0);
@@ -120,6 +123,236 @@ inline void Kante(std::int32_t* q, std::ptrdiff_t d, int filterSize, bool chroma
   }
 }
 
+// The limits of one plane and pass, shifted to the bit depth.
+struct Schwellen {
+  int limit, blimit, thresh, t, lo, hi, off;
+};
+
+// Up to four positions along an edge (`entlang` apart), each as Kante<Len> filters it.
+void AbschnittSchlicht(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int, int, int len,
+                       int size, bool chroma, const Schwellen& g) {
+  for (int i = 0; i < anzahl; ++i, q += entlang) {
+    switch (len) {
+      case 4: Kante<4>(q, d, size, chroma, g.limit, g.blimit, g.thresh, g.t, g.lo, g.hi, g.off); break;
+      case 6: Kante<6>(q, d, size, chroma, g.limit, g.blimit, g.thresh, g.t, g.lo, g.hi, g.off); break;
+      case 8: Kante<8>(q, d, size, chroma, g.limit, g.blimit, g.thresh, g.t, g.lo, g.hi, g.off); break;
+      default: Kante<16>(q, d, size, chroma, g.limit, g.blimit, g.thresh, g.t, g.lo, g.hi, g.off); break;
+    }
+  }
+}
+
+#if OSTREL_AV1_AVX2_MOEGLICH
+// The four positions of a segment as the four 32-bit lanes: every mask, the narrow filter
+// and each wide filter the length allows are formed for all lanes, and each lane takes
+// the result Kante<Len> would have chosen for it. Samples are at most 12 bits, so no sum
+// leaves 32 bits.
+OSTREL_AV1_AVX2
+inline __m128i Lade(const Av1Sample* q, std::ptrdiff_t entlang, int anzahl) {
+  if (entlang == 1 && anzahl == 4) return _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+  // Lanes past the plane repeat the first and are never stored.
+  const int a = q[0], b = anzahl > 1 ? q[entlang] : a, c = anzahl > 2 ? q[2 * entlang] : a,
+            e = anzahl > 3 ? q[3 * entlang] : a;
+  return _mm_setr_epi32(a, b, c, e);
+}
+
+OSTREL_AV1_AVX2
+inline void Speichere(Av1Sample* q, std::ptrdiff_t entlang, int anzahl, __m128i v) {
+  if (entlang == 1 && anzahl == 4) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(q), _mm_packus_epi32(v, v));
+    return;
+  }
+  alignas(16) std::int32_t w[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(w), v);
+  for (int i = 0; i < anzahl; ++i) q[i * entlang] = static_cast<Av1Sample>(w[i]);
+}
+
+// Lambdas do not take the target of the function around them: these helpers carry it.
+OSTREL_AV1_AVX2 inline __m128i Abstand(__m128i a, __m128i b) { return _mm_abs_epi32(_mm_sub_epi32(a, b)); }
+OSTREL_AV1_AVX2 inline __m128i Klemme(__m128i x, __m128i lo, __m128i hi) {
+  return _mm_min_epi32(_mm_max_epi32(x, lo), hi);
+}
+
+// The wide filter of n taps each side around the edge: alt[j + N + 1] is sample j (from
+// -(N + 1) to N), neu[i + N] the output for i from -N to N - 1.
+template <int N, int Innen, int Log2>
+OSTREL_AV1_AVX2 inline void Breit(const __m128i* alt, __m128i* neu) {
+  // The sum slides along as in Kante, the rounding folded into it.
+  auto a = [alt](int j) { return alt[std::clamp(j, -(N + 1), N) + N + 1]; };
+  __m128i summe = _mm_set1_epi32(1 << (Log2 - 1));
+#pragma GCC unroll 16
+  for (int k = -N; k <= N; ++k) summe = _mm_add_epi32(summe, a(-N + k));
+#pragma GCC unroll 16
+  for (int i = -N; i <= N - 1; ++i) {
+    __m128i mitte = alt[i + N + 1];
+    if constexpr (Innen == 1) mitte = _mm_add_epi32(mitte, _mm_add_epi32(alt[i + N], alt[i + N + 2]));
+    neu[i + N] = _mm_srai_epi32(_mm_add_epi32(summe, mitte), Log2);
+    summe = _mm_add_epi32(summe, _mm_sub_epi32(a(i + N + 1), a(i - N)));
+  }
+}
+
+// The filter of four positions: v[k + 7] is the sample k across the edge (q0 at k = 0,
+// p0 at k = -1), r the same where the caller set it to v; the filtered taps are blended
+// into r. False where no lane passes the mask (r unchanged).
+template <int Len>
+OSTREL_AV1_AVX2 inline bool KanteKern(const __m128i* v, __m128i* r, const Schwellen& g) {
+  const __m128i limit = _mm_set1_epi32(g.limit), blimit = _mm_set1_epi32(g.blimit), thresh = _mm_set1_epi32(g.thresh),
+                t = _mm_set1_epi32(g.t);
+  const __m128i p0 = v[6], p1 = v[5], q0 = v[7], q1 = v[8];
+  const __m128i ap = Abstand(p1, p0), aq = Abstand(q1, q0);
+  // Lanes that fail the mask (greater than a limit) keep their samples.
+  __m128i schlecht = _mm_or_si128(_mm_cmpgt_epi32(ap, limit), _mm_cmpgt_epi32(aq, limit));
+  const __m128i kante = _mm_add_epi32(_mm_slli_epi32(Abstand(p0, q0), 1), _mm_srli_epi32(Abstand(p1, q1), 1));
+  schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(kante, blimit));
+  if constexpr (Len >= 6) {
+    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[4], p1), limit));
+    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[9], q1), limit));
+  }
+  if constexpr (Len >= 8) {
+    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[3], v[4]), limit));
+    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[10], v[9]), limit));
+  }
+  const __m128i alle = _mm_set1_epi32(-1);
+  const __m128i maske = _mm_xor_si128(schlecht, alle);
+  if (_mm_testz_si128(maske, maske)) return false;
+  const __m128i hev = _mm_or_si128(_mm_cmpgt_epi32(ap, thresh), _mm_cmpgt_epi32(aq, thresh));
+  __m128i flach = _mm_setzero_si128(), flach2 = _mm_setzero_si128();
+  if constexpr (Len >= 6) {
+    __m128i nicht = _mm_or_si128(_mm_cmpgt_epi32(ap, t), _mm_cmpgt_epi32(aq, t));
+    nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[4], p0), t));
+    nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[9], q0), t));
+    if constexpr (Len >= 8) {
+      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[3], p0), t));
+      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[10], q0), t));
+    }
+    flach = _mm_xor_si128(nicht, alle);
+  }
+  if constexpr (Len == 16) {
+    __m128i nicht = _mm_setzero_si128();
+#pragma GCC unroll 16
+    for (int k = 4; k <= 6; ++k) {
+      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[6 - k], p0), t));
+      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[7 + k], q0), t));
+    }
+    flach2 = _mm_andnot_si128(nicht, flach);
+  }
+  // The narrow filter on every lane, taken where the mask holds and the lane is not flat.
+  const __m128i lo = _mm_set1_epi32(g.lo), hi = _mm_set1_epi32(g.hi), off = _mm_set1_epi32(g.off);
+  const __m128i ps1 = _mm_sub_epi32(p1, off), ps0 = _mm_sub_epi32(p0, off), qs0 = _mm_sub_epi32(q0, off),
+                qs1 = _mm_sub_epi32(q1, off);
+  __m128i filter = _mm_and_si128(Klemme(_mm_sub_epi32(ps1, qs1), lo, hi), hev);
+  const __m128i d0 = _mm_sub_epi32(qs0, ps0);
+  filter = Klemme(_mm_add_epi32(filter, _mm_add_epi32(d0, _mm_add_epi32(d0, d0))), lo, hi);
+  const __m128i filter1 = _mm_srai_epi32(Klemme(_mm_add_epi32(filter, _mm_set1_epi32(4)), lo, hi), 3);
+  const __m128i filter2 = _mm_srai_epi32(Klemme(_mm_add_epi32(filter, _mm_set1_epi32(3)), lo, hi), 3);
+  const __m128i filter3 = _mm_srai_epi32(_mm_add_epi32(filter1, _mm_set1_epi32(1)), 1);
+  const __m128i schmal = _mm_andnot_si128(flach, maske), schmalAussen = _mm_andnot_si128(hev, schmal);
+  r[7] = _mm_blendv_epi8(r[7], _mm_add_epi32(Klemme(_mm_sub_epi32(qs0, filter1), lo, hi), off), schmal);
+  r[6] = _mm_blendv_epi8(r[6], _mm_add_epi32(Klemme(_mm_add_epi32(ps0, filter2), lo, hi), off), schmal);
+  r[8] = _mm_blendv_epi8(r[8], _mm_add_epi32(Klemme(_mm_sub_epi32(qs1, filter3), lo, hi), off), schmalAussen);
+  r[5] = _mm_blendv_epi8(r[5], _mm_add_epi32(Klemme(_mm_add_epi32(ps1, filter3), lo, hi), off), schmalAussen);
+  const __m128i breit = _mm_and_si128(flach, maske);
+  if constexpr (Len == 6) {
+    __m128i neu[4];
+    Breit<2, 1, 3>(v + 4, neu);
+#pragma GCC unroll 16
+    for (int i = -2; i <= 1; ++i) r[i + 7] = _mm_blendv_epi8(r[i + 7], neu[i + 2], breit);
+  } else if constexpr (Len >= 8) {
+    __m128i neu[6];
+    Breit<3, 0, 3>(v + 3, neu);
+    const __m128i acht = _mm_andnot_si128(flach2, breit);
+#pragma GCC unroll 16
+    for (int i = -3; i <= 2; ++i) r[i + 7] = _mm_blendv_epi8(r[i + 7], neu[i + 3], acht);
+    if constexpr (Len == 16) {
+      const __m128i sechzehn = _mm_and_si128(flach2, breit);
+      if (!_mm_testz_si128(sechzehn, sechzehn)) {
+        __m128i neu16[12];
+        Breit<6, 1, 4>(v, neu16);
+#pragma GCC unroll 16
+        for (int i = -6; i <= 5; ++i) r[i + 7] = _mm_blendv_epi8(r[i + 7], neu16[i + 6], sechzehn);
+      }
+    }
+  }
+  return true;
+}
+
+// Four rows of eight 16-bit samples (from q, rows `zeile` apart) as eight vectors of the
+// four rows' sample k in 32-bit lanes, and back.
+OSTREL_AV1_AVX2 inline void Quer(const Av1Sample* q, std::ptrdiff_t zeile, __m128i* t) {
+  const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + zeile));
+  const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2 * zeile));
+  const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3 * zeile));
+  const __m128i a0 = _mm_unpacklo_epi16(r0, r1), a1 = _mm_unpackhi_epi16(r0, r1);
+  const __m128i b0 = _mm_unpacklo_epi16(r2, r3), b1 = _mm_unpackhi_epi16(r2, r3);
+  const __m128i c[4] = {_mm_unpacklo_epi32(a0, b0), _mm_unpackhi_epi32(a0, b0), _mm_unpacklo_epi32(a1, b1),
+                        _mm_unpackhi_epi32(a1, b1)};
+  for (int i = 0; i < 4; ++i) {
+    t[2 * i] = _mm_cvtepu16_epi32(c[i]);
+    t[2 * i + 1] = _mm_cvtepu16_epi32(_mm_srli_si128(c[i], 8));
+  }
+}
+
+OSTREL_AV1_AVX2 inline void Zurueck(Av1Sample* q, std::ptrdiff_t zeile, const __m128i* t) {
+  // Every sample lies within 0..4095, so packing to 16 bits keeps it.
+  const __m128i p01 = _mm_packus_epi32(t[0], t[1]), p23 = _mm_packus_epi32(t[2], t[3]);
+  const __m128i p45 = _mm_packus_epi32(t[4], t[5]), p67 = _mm_packus_epi32(t[6], t[7]);
+  const __m128i e0 = _mm_unpacklo_epi16(p01, p23), e1 = _mm_unpackhi_epi16(p01, p23);
+  const __m128i e2 = _mm_unpacklo_epi16(p45, p67), e3 = _mm_unpackhi_epi16(p45, p67);
+  const __m128i f0 = _mm_unpacklo_epi16(e0, e1), f1 = _mm_unpackhi_epi16(e0, e1);
+  const __m128i f2 = _mm_unpacklo_epi16(e2, e3), f3 = _mm_unpackhi_epi16(e2, e3);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_unpacklo_epi64(f0, f2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + zeile), _mm_unpackhi_epi64(f0, f2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 2 * zeile), _mm_unpacklo_epi64(f1, f3));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 3 * zeile), _mm_unpackhi_epi64(f1, f3));
+}
+
+// One segment: across a vertical edge with four rows and room for whole rows of eight
+// (sixteen for the wide filter) the taps come through Quer, else lane by lane.
+// `links` and `rechts` are the samples of the row before and from q.
+template <int Len>
+OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts,
+                               const Schwellen& g) {
+  constexpr int R = Len == 4 ? 2 : Len == 6 ? 3 : Len == 8 ? 4 : 7;
+  constexpr int H = Len == 16 ? 8 : 4;  // the taps a row of Quer reaches before the edge
+  // wv[k + 8] is tap k from -8 to 7; v = wv + 1 is the kernel's view.
+  __m128i wv[16], wr[16];
+  __m128i* const v = wv + 1;
+  __m128i* const r = wr + 1;
+  if (d == 1 && anzahl == 4 && links >= H && rechts >= H) {
+    for (int h = 0; h < H / 4; ++h) Quer(q - H + 8 * h, entlang, wv + 8 - H + 8 * h);
+    for (int k = 8 - H; k < 8 + H; ++k) wr[k] = wv[k];
+    if (!KanteKern<Len>(v, r, g)) return;
+    for (int h = 0; h < H / 4; ++h) Zurueck(q - H + 8 * h, entlang, wr + 8 - H + 8 * h);
+    return;
+  }
+#pragma GCC unroll 16
+  for (int k = -R; k < R; ++k) r[k + 7] = v[k + 7] = Lade(q + k * d, entlang, anzahl);
+  if (!KanteKern<Len>(v, r, g)) return;
+  constexpr int W = Len == 4 || Len == 6 ? 2 : Len == 8 ? 3 : 6;
+#pragma GCC unroll 16
+  for (int k = -W; k < W; ++k) Speichere(q + k * d, entlang, anzahl, r[k + 7]);
+}
+#endif
+
+OSTREL_AV1_AVX2
+void AbschnittAvx2(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts, int len,
+                   int size, bool chroma, const Schwellen& g) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  // The length decides what the size and the plane would: 4 for size 4, 6 for chroma of
+  // size 8, 8 and 16 for luma of size 8 and 16.
+  (void)size;
+  (void)chroma;
+  switch (len) {
+    case 4: KanteVier<4>(q, d, entlang, anzahl, links, rechts, g); return;
+    case 6: KanteVier<6>(q, d, entlang, anzahl, links, rechts, g); return;
+    case 8: KanteVier<8>(q, d, entlang, anzahl, links, rechts, g); return;
+    default: KanteVier<16>(q, d, entlang, anzahl, links, rechts, g); return;
+  }
+#else
+  AbschnittSchlicht(q, d, entlang, anzahl, links, rechts, len, size, chroma, g);
+#endif
+}
+
 }  // namespace
 
 void Av1FrameReconstructor::ApplyDeblocking() {
@@ -142,7 +375,7 @@ void Av1FrameReconstructor::ApplyDeblocking() {
 bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
   const int W = e.Width(), H = e.Height();
-  std::vector<std::int32_t>& proben = e.Samples();
+  std::vector<Av1Sample>& proben = e.Samples();
   if (proben.size() < static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return false;
   const int ssx = SubX(plane), ssy = SubY(plane);
   const int stepR = 1 << ssy, stepC = 1 << ssx;
@@ -155,12 +388,14 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   const int limit = g.Limit << shift, blimit = g.Blimit << shift, thresh = g.Thresh << shift, t = 1 << shift;
   const int bd = std::clamp(BitDepth, 8, 12);
   const int lo = -(1 << (bd - 1)), hi = (1 << (bd - 1)) - 1, off = 128 << (bd - 8);
+  const Schwellen schwellen{limit, blimit, thresh, t, lo, hi, off};
+  auto* const abschnitt = Av1Avx2Lanes() ? AbschnittAvx2 : AbschnittSchlicht;
   const Karte<Av1TransformSize>& karte = LoopfilterTxSizes[static_cast<std::size_t>(plane)];
   auto groesse = [&](int r, int c) {
     return Read(std::clamp(r, 0, MiRows - 1), std::clamp(c, 0, MiCols - 1), karte, Av1TransformSize::Tx4x4);
   };
   using Info = Av1TransformSizeInfo;
-  std::int32_t* const s = proben.data();
+  Av1Sample* const s = proben.data();
   for (int row = 0; row < MiRows; row += stepR) {
     const int y = row * 4;
     if (y >= Header.FrameHeight || (pass == 1 && y == 0)) continue;
@@ -192,15 +427,9 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
         if (yP - reach < 0 || yP + reach - 1 >= H) continue;
         anzahl = std::clamp(W - xP, 0, 4);
       }
-      std::int32_t* q = s + static_cast<std::ptrdiff_t>(yP) * W + xP;
-      for (int i = 0; i < anzahl; ++i, q += entlang) {
-        switch (len) {
-          case 4: Kante<4>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
-          case 6: Kante<6>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
-          case 8: Kante<8>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
-          default: Kante<16>(q, d, size, chroma, limit, blimit, thresh, t, lo, hi, off); break;
-        }
-      }
+      if (anzahl > 0)
+        abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + xP, d, entlang, anzahl, xP, W - xP, len, size, chroma,
+                  schwellen);
     }
   }
   return true;
@@ -257,7 +486,7 @@ int Av1Deblocking::Filterlaenge(int filterSize, bool chroma) noexcept {
   return filterSize == 8 ? 8 : 16;
 }
 
-bool Av1Deblocking::FiltereKante(std::span<std::int32_t> s, int width, int height, int x, int y, int dx, int dy,
+bool Av1Deblocking::FiltereKante(std::span<Av1Sample> s, int width, int height, int x, int y, int dx, int dy,
                                  int filterSize, bool chroma, const Grenzen& grenzen, int bitDepth) {
   const int len = Filterlaenge(filterSize, chroma);
   const int reach = len == 4 ? 2 : len == 6 ? 3 : len == 8 ? 4 : 7;
@@ -265,9 +494,9 @@ bool Av1Deblocking::FiltereKante(std::span<std::int32_t> s, int width, int heigh
       x < 0 || y < 0)
     return false;
   // q0 and the step across the edge; the reach check above keeps every tap inside.
-  std::int32_t* const q0zeiger = s.data() + static_cast<std::ptrdiff_t>(y) * width + x;
+  Av1Sample* const q0zeiger = s.data() + static_cast<std::ptrdiff_t>(y) * width + x;
   const std::ptrdiff_t schritt = static_cast<std::ptrdiff_t>(dy) * width + dx;
-  auto at = [q0zeiger, schritt](int k) -> std::int32_t& { return q0zeiger[k * schritt]; };
+  auto at = [q0zeiger, schritt](int k) -> Av1Sample& { return q0zeiger[k * schritt]; };
   auto P = [&](int k) { return at(-k - 1); };
   auto Q = [&](int k) { return at(k); };
   const int shift = std::clamp(bitDepth - 8, 0, 4);

@@ -4,6 +4,9 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "base/fehler.h"
 #include "imaging/av1/av1_hilfen_intern.h"
@@ -349,11 +352,112 @@ std::vector<std::int64_t> Av1InverseTransform::Inverse2D(std::span<const std::in
 
 namespace {
 
+#if OSTREL_AV1_AVX2_MOEGLICH
+// The moves between the blocks and the lanes, eight by eight in AVX2 registers: what the
+// scalar loops of the 2-D pass below do one value at a time, with the same values.
+OSTREL_AV1_AVX2 inline void Transponiere(__m256i* r) {
+  const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]), t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+  const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]), t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+  const __m256i t4 = _mm256_unpacklo_epi32(r[4], r[5]), t5 = _mm256_unpackhi_epi32(r[4], r[5]);
+  const __m256i t6 = _mm256_unpacklo_epi32(r[6], r[7]), t7 = _mm256_unpackhi_epi32(r[6], r[7]);
+  const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+  const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+  const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+  const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+  r[0] = _mm256_permute2x128_si256(u0, u4, 0x20);
+  r[1] = _mm256_permute2x128_si256(u1, u5, 0x20);
+  r[2] = _mm256_permute2x128_si256(u2, u6, 0x20);
+  r[3] = _mm256_permute2x128_si256(u3, u7, 0x20);
+  r[4] = _mm256_permute2x128_si256(u0, u4, 0x31);
+  r[5] = _mm256_permute2x128_si256(u1, u5, 0x31);
+  r[6] = _mm256_permute2x128_si256(u2, u6, 0x31);
+  r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
+}
+
+// Eight 32-bit values widened and stored as 64 bits.
+OSTREL_AV1_AVX2 inline void Speichere64(std::int64_t* ziel, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel), _mm256_cvtepi32_epi64(_mm256_castsi256_si128(v)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel + 4), _mm256_cvtepi32_epi64(_mm256_extracti128_si256(v, 1)));
+}
+
+// Rows i0..i0+7 of the compact coefficients (row length bw; zero from column `spalten`
+// and past bw) into T[j][l]; whether all are zero and whether all lie within 16 bits.
+OSTREL_AV1_AVX2 inline void ZeilenHolen(const std::int32_t* dequant, int bw, int i0, int w, int spalten,
+                                        std::int32_t (*T)[8], bool& leer, bool& passt) {
+  const int bis = std::min(spalten, bw);
+  __m256i oder = _mm256_setzero_si256(), ausser = _mm256_setzero_si256();
+  const __m256i hoch = _mm256_set1_epi32(32767), tief = _mm256_set1_epi32(-32768);
+  const __m256i spalte = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int j = 0; j < w; j += 8) {
+    __m256i r[8];
+    if (j >= bis) {
+      for (int c = 0; c < 8; ++c) _mm256_store_si256(reinterpret_cast<__m256i*>(T[j + c]), _mm256_setzero_si256());
+      continue;
+    }
+    const __m256i innen = _mm256_cmpgt_epi32(_mm256_set1_epi32(bis - j), spalte);
+    for (int l = 0; l < 8; ++l) {
+      r[l] = _mm256_and_si256(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dequant + static_cast<std::ptrdiff_t>(i0 + l) * bw + j)),
+          innen);
+      oder = _mm256_or_si256(oder, r[l]);
+      ausser = _mm256_or_si256(ausser, _mm256_or_si256(_mm256_cmpgt_epi32(r[l], hoch), _mm256_cmpgt_epi32(tief, r[l])));
+    }
+    Transponiere(r);
+    for (int c = 0; c < 8; ++c) _mm256_store_si256(reinterpret_cast<__m256i*>(T[j + c]), r[c]);
+  }
+  leer = _mm256_testz_si256(oder, oder);
+  passt = _mm256_testz_si256(ausser, ausser);
+}
+
+// T[j][l] back to rows i0..i0+7 of the block (row length w), rounded by `shift` and
+// clamped: Round2 as the bit below the shift added to the shifted value, which cannot
+// overflow.
+OSTREL_AV1_AVX2 inline void ZeilenAblegen(std::int32_t (*T)[8], int i0, int w, int shift, std::int32_t lo,
+                                          std::int32_t hi, std::int64_t* block) {
+  const __m256i vlo = _mm256_set1_epi32(lo), vhi = _mm256_set1_epi32(hi), eins = _mm256_set1_epi32(1);
+  const __m128i s = _mm_cvtsi32_si128(shift), s1 = _mm_cvtsi32_si128(shift > 0 ? shift - 1 : 0);
+  for (int j = 0; j < w; j += 8) {
+    __m256i r[8];
+    for (int c = 0; c < 8; ++c) r[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(T[j + c]));
+    Transponiere(r);
+    for (int l = 0; l < 8; ++l) {
+      __m256i v = r[l];
+      if (shift > 0) v = _mm256_add_epi32(_mm256_sra_epi32(v, s), _mm256_and_si256(_mm256_sra_epi32(v, s1), eins));
+      v = _mm256_min_epi32(_mm256_max_epi32(v, vlo), vhi);
+      Speichere64(block + static_cast<std::ptrdiff_t>(i0 + l) * w + j, v);
+    }
+  }
+}
+
+// Columns j0..j0+7 of the block's h rows into T[i][l], each value cut to 32 bits.
+OSTREL_AV1_AVX2 inline void SpaltenHolen(const std::int64_t* block, int w, int h, int j0, std::int32_t (*T)[8]) {
+  const __m256i gerade = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  for (int i = 0; i < h; ++i) {
+    const std::int64_t* z = block + static_cast<std::ptrdiff_t>(i) * w + j0;
+    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)), gerade);
+    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + 4)), gerade);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(T[i]), _mm256_permute2x128_si256(a, b, 0x20));
+  }
+}
+
+// T[i][l] back to columns j0..j0+7 as (T + 8) >> 4 in 32 bits, widened.
+OSTREL_AV1_AVX2 inline void SpaltenAblegen(std::int32_t (*T)[8], int w, int h, int j0, std::int64_t* block) {
+  const __m256i acht = _mm256_set1_epi32(8);
+  for (int i = 0; i < h; ++i) {
+    const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(T[i]));
+    Speichere64(block + static_cast<std::ptrdiff_t>(i) * w + j0, _mm256_srai_epi32(_mm256_add_epi32(v, acht), 4));
+  }
+}
+#endif
+
 // The 2-D pass over coefficients read through `koeff(i, j)` (row i, column j, both
 // below 32); the public forms differ only in how they hold them.
-template <bool Spuren, class Lies>
+// `Avx2` (only from KompaktAvx2) moves the values between the block and the lanes in AVX2
+// registers; `roh` then reads the compact coefficients directly (row length `rohBreite`).
+template <bool Spuren, bool Avx2 = false, class Lies>
 void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
-                     bool lossless, std::vector<std::int64_t>& block, int nullAbZeile = 32, int nullAbSpalte = 32) {
+                     bool lossless, std::vector<std::int64_t>& block, int nullAbZeile = 32, int nullAbSpalte = 32,
+                     const std::int32_t* roh = nullptr, int rohBreite = 0) {
   const int ts = static_cast<int>(txSize);
   const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
   const int log2W = Log2(w), log2H = Log2(h);
@@ -381,19 +485,32 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
     const int bisLanes = std::min(std::min(h, 32), (zeilen + L - 1) / L * L);
     for (; i0 + L <= bisLanes; i0 += L) {
       bool leer = true, passt = true;
-      for (int j = 0; j < w; ++j)
-        for (int l = 0; l < L; ++l) {
-          const std::int64_t v = j < spalten ? koeff(i0 + l, j) : 0;
-          leer = leer && v == 0;
-          passt = passt && v >= -32768 && v <= 32767;
-          T[j][l] = static_cast<std::int32_t>(v);
-        }
+#if OSTREL_AV1_AVX2_MOEGLICH
+      if constexpr (Avx2) {
+        ZeilenHolen(roh, rohBreite, i0, w, spalten, T, leer, passt);
+      } else
+#endif
+      {
+        for (int j = 0; j < w; ++j)
+          for (int l = 0; l < L; ++l) {
+            const std::int64_t v = j < spalten ? koeff(i0 + l, j) : 0;
+            leer = leer && v == 0;
+            passt = passt && v >= -32768 && v <= 32767;
+            T[j][l] = static_cast<std::int32_t>(v);
+          }
+      }
       if (leer) continue;
       if (!passt) break;  // the 64-bit pass below takes these rows on
       if (rechteck)
         for (int j = 0; j < w; ++j)
           for (int l = 0; l < L; ++l) T[j][l] = (T[j][l] * 2896 + 2048) >> 12;
       SpaltenL<L>(T, log2W, zeileDct);
+#if OSTREL_AV1_AVX2_MOEGLICH
+      if constexpr (Avx2) {
+        ZeilenAblegen(T, i0, w, rowShift, static_cast<std::int32_t>(lo), static_cast<std::int32_t>(hi), block.data());
+        continue;
+      }
+#endif
       for (int l = 0; l < L; ++l)
         for (int j = 0; j < w; ++j) block[Z((i0 + l) * w + j)] = std::clamp(Round2(T[j][l], rowShift), lo, hi);
     }
@@ -423,6 +540,14 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
     constexpr int L = 8;
     alignas(32) std::int32_t T[64][L];
     for (; j0 + L <= w; j0 += L) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+      if constexpr (Avx2) {
+        SpaltenHolen(block.data(), w, h, j0, T);
+        SpaltenL<L>(T, log2H, dct);
+        SpaltenAblegen(T, w, h, j0, block.data());
+        continue;
+      }
+#endif
       for (int i = 0; i < h; ++i)
         for (int l = 0; l < L; ++l) T[i][l] = static_cast<std::int32_t>(block[Z(i * w + j0 + l)]);
       SpaltenL<L>(T, log2H, dct);
@@ -479,7 +604,9 @@ void KompaktSchlicht(const std::int32_t* dequant, int bw, Av1TransformSize txSiz
 OSTREL_AV1_AVX2
 void KompaktAvx2(const std::int32_t* dequant, int bw, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
                  bool lossless, std::vector<std::int64_t>& block, int zeilen, int spalten) {
-  KompaktSchlicht(dequant, bw, txSize, txType, bitDepth, lossless, block, zeilen, spalten);
+  Zweidimensional<true, true>(
+      [&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth, lossless, block,
+      zeilen, spalten, dequant, bw);
 }
 
 }  // namespace

@@ -219,6 +219,28 @@ int Av1FrameReconstructor::FilterType(int plane) const {
   return oben || links ? 1 : 0;
 }
 
+namespace {
+
+// A row of predicted samples into the plane. Every prediction lies within the depth's
+// range (at most 12 bits), so SSE2's signed packing to 16 bits keeps each value.
+inline void Verenge(const std::int32_t* von, Av1Sample* nach, int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 8 <= n; k += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, b));
+  }
+  for (; k + 4 <= n; k += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, a));
+  }
+#endif
+  for (; k < n; ++k) nach[k] = static_cast<Av1Sample>(von[k]);
+}
+
+}  // namespace
+
 void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft, bool haveAbove, bool haveAboveRight,
                                          bool haveBelowLeft, Av1IntraMode mode, Av1TransformSize t, int maxX,
                                          int maxY) {
@@ -234,7 +256,7 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
     const int grenze = std::min(maxX, x + (haveAboveRight ? 2 * w : w) - 1);
     if (y >= 1 && y - 1 < ebene.Height() && x >= 0 && grenze < ebene.Width() && grenze >= x) {
       // The row above lies inside the plane: read through its pointer.
-      const std::int32_t* zeile = ebene.Samples().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
+      const Av1Sample* zeile = ebene.Samples().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
       for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
     } else {
       for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
@@ -247,7 +269,7 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   } else if (haveLeft) {
     const int grenze = std::min(maxY, y + (haveBelowLeft ? 2 * h : h) - 1);
     if (x >= 1 && x - 1 < ebene.Width() && y >= 0 && grenze < ebene.Height() && grenze >= y) {
-      const std::int32_t* spalte = ebene.Samples().data() + (x - 1);
+      const Av1Sample* spalte = ebene.Samples().data() + (x - 1);
       const int breite = ebene.Width();
       for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = spalte[static_cast<std::ptrdiff_t>(std::min(y + i, grenze)) * breite];
     } else {
@@ -283,8 +305,8 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   Av1FramePlane& ziel = *Planes[Z(plane)];
   const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
   for (int py = y; py < y1 && x < x1; ++py)
-    std::copy(pred.begin() + (py - y) * w, pred.begin() + (py - y) * w + (x1 - x),
-              ziel.Samples().begin() + static_cast<std::ptrdiff_t>(py) * breite + x);
+    Verenge(pred.data() + static_cast<std::ptrdiff_t>(py - y) * w,
+            ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite + x, x1 - x);
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
       for (int px = x; px < x + w; ++px)
@@ -309,6 +331,62 @@ std::int32_t Av1FrameReconstructor::LumaAt(int x, int y) const {
   return ueberhang_[Z((w + kUeberhang) * kUeberhang + y * kUeberhang + (x - w))];
 }
 
+namespace {
+
+// Chroma from luma in lanes: four outputs at a time, each the sum of its 2x2, 2x1 or 1x1
+// luma samples (pairs added by a multiply-add with ones, as 12-bit samples allow) shifted
+// to three fractional bits; the sum of the row comes back for the average.
+OSTREL_AV1_AVX2
+std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int subX, int subY, int n, std::int32_t* aus) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  const __m128i eins = _mm_set1_epi16(1);
+  const __m128i schieben = _mm_cvtsi32_si128(3 - subX - subY);
+  __m128i summe = _mm_setzero_si128();
+  for (int j = 0; j < n; j += 4) {
+    __m128i l;
+    if (subX) {
+      l = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oben + 2 * j)), eins);
+      if (subY) l = _mm_add_epi32(l, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(unten + 2 * j)), eins));
+    } else {
+      l = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(oben + j)));
+      if (subY) l = _mm_add_epi32(l, _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(unten + j))));
+    }
+    l = _mm_sll_epi32(l, schieben);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + j), l);
+    summe = _mm_add_epi32(summe, l);
+  }
+  // At most eight values of 15 bits per lane and row: the lanes cannot overflow.
+  alignas(16) std::int32_t teile[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(teile), summe);
+  return std::int64_t{teile[0]} + teile[1] + teile[2] + teile[3];
+#else
+  (void)oben, (void)unten, (void)subX, (void)subY, (void)n, (void)aus;
+  return 0;
+#endif
+}
+
+// alpha * (ac - mittel) rounded to 6 fractional bits away from zero, added to the DC
+// prediction and clipped, four samples at a time. |ac - mittel| < 2^15 and |alpha| <= 16,
+// so the product stays in 32 bits.
+OSTREL_AV1_AVX2
+void CflAddiereAvx2(Av1Sample* zeile, const std::int32_t* ac, int n, int alpha, int mittel, int hoechst) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  const __m128i a = _mm_set1_epi32(alpha), m = _mm_set1_epi32(mittel), h = _mm_set1_epi32(hoechst);
+  const __m128i rund = _mm_set1_epi32(32), null = _mm_setzero_si128();
+  for (int k = 0; k < n; k += 4) {
+    const __m128i v = _mm_mullo_epi32(a, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ac + k)), m));
+    const __m128i r = _mm_sign_epi32(_mm_srai_epi32(_mm_add_epi32(_mm_abs_epi32(v), rund), 6), v);
+    const __m128i p = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeile + k)));
+    const __m128i neu = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(p, r), null), h);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(zeile + k), _mm_packus_epi32(neu, neu));
+  }
+#else
+  (void)zeile, (void)ac, (void)n, (void)alpha, (void)mittel, (void)hoechst;
+#endif
+}
+
+}  // namespace
+
 void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1TransformSize t) {
   const int w = Info::Width(t), h = Info::Height(t);
   const int subX = SubsamplingX, subY = SubsamplingY;
@@ -318,13 +396,21 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
   // Inside the plane (the usual case) the luma rows are read through their pointers.
   const bool innen = MaxLumaW <= luma.Width() && MaxLumaH <= luma.Height() && MaxLumaW >= (1 << subX) &&
                      MaxLumaH >= (1 << subY);
-  const std::int32_t* proben = luma.Samples().data();
+  const Av1Sample* proben = luma.Samples().data();
   const int lumaBreite = luma.Width();
+  // The columns whose luma is not clamped to MaxLumaW take lanes where there are.
+  const int frei = innen && Av1Avx2Lanes() ? std::clamp(((MaxLumaW - (1 << subX)) >> subX) - x + 1, 0, w) : 0;
   for (int i = 0; i < h; ++i) {
     const int lumaY = std::min((y + i) << subY, MaxLumaH - (1 << subY));
-    const std::int32_t* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
-    const std::int32_t* unten = innen && subY ? oben + lumaBreite : oben;
-    for (int j = 0; j < w; ++j) {
+    const Av1Sample* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
+    const Av1Sample* unten = innen && subY ? oben + lumaBreite : oben;
+    int j0 = 0;
+    if (frei >= 4) {
+      j0 = frei & ~3;
+      summe += CflZeileAvx2(oben + (static_cast<std::ptrdiff_t>(x) << subX), unten + (static_cast<std::ptrdiff_t>(x) << subX),
+                            subX, subY, j0, cflAc_.data() + static_cast<std::ptrdiff_t>(i) * w);
+    }
+    for (int j = j0; j < w; ++j) {
       const int lumaX = std::min((x + j) << subX, MaxLumaW - (1 << subX));
       int l = 0;
       if (innen) {
@@ -346,11 +432,18 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
   Av1FramePlane& ziel = *Planes[Z(plane)];
   const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
   for (int py = y; py < y1; ++py) {
-    std::int32_t* zeile = ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite;
-    for (int px = x; px < x1; ++px) {
+    Av1Sample* zeile = ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite;
+    int px = x;
+    if (Av1Avx2Lanes() && x1 - x >= 4) {
+      const int n = (x1 - x) & ~3;
+      CflAddiereAvx2(zeile + x, cflAc_.data() + static_cast<std::ptrdiff_t>(py - y) * w, n, alpha,
+                     static_cast<int>(mittel), static_cast<int>(hoechst));
+      px = x + n;
+    }
+    for (; px < x1; ++px) {
       const std::int64_t v = alpha * (cflAc_[Z((py - y) * w + px - x)] - mittel);
       const std::int64_t r = v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6);
-      zeile[px] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
+      zeile[px] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
     }
   }
 }
@@ -366,22 +459,23 @@ namespace {
 
 // One row of residual added to the prediction and clipped; one loop per direction,
 // without a choice per sample.
-void AddiereRest(std::int32_t* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+void AddiereRest(Av1Sample* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
   if (lr)
     for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
+      zeile[k] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
   else
     for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
+      zeile[k] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
 }
 
 // Four samples at a time: the residual saturated to +-2^30 in its 64 bits (a sample lies
 // within 0..4095, so the clip to 0..hoechst ends the same), narrowed to 32 bits, added
-// and clipped. Mirrored rows and the last samples of a row take the loop above.
+// to the 16-bit samples widened and clipped. Mirrored rows and the last samples of a row
+// take the loop above.
 OSTREL_AV1_AVX2
-void AddiereRestAvx2(std::int32_t* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+void AddiereRestAvx2(Av1Sample* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
 #if OSTREL_AV1_AVX2_MOEGLICH
-  if (!lr && hoechst < (std::int64_t{1} << 30)) {
+  if (!lr && hoechst <= 0xFFFF) {
     const __m256i oben = _mm256_set1_epi64x(std::int64_t{1} << 30), unten = _mm256_set1_epi64x(-(std::int64_t{1} << 30));
     const __m256i niedrig = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const __m128i null = _mm_setzero_si128(), grenze = _mm_set1_epi32(static_cast<int>(hoechst));
@@ -391,9 +485,11 @@ void AddiereRestAvx2(std::int32_t* zeile, const std::int64_t* rest, int n, int w
       r = _mm256_blendv_epi8(r, oben, _mm256_cmpgt_epi64(r, oben));
       r = _mm256_blendv_epi8(r, unten, _mm256_cmpgt_epi64(unten, r));
       const __m128i r32 = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(r, niedrig));
-      __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(zeile + k)), r32);
+      const __m128i alt = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeile + k)));
+      __m128i v = _mm_add_epi32(alt, r32);
       v = _mm_min_epi32(_mm_max_epi32(v, null), grenze);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(zeile + k), v);
+      // Within 0..hoechst (at most 4095), so packing to 16 bits keeps every value.
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(zeile + k), _mm_packus_epi32(v, v));
     }
     if (k < n) AddiereRest(zeile + k, rest + k, n - k, w, false, hoechst);
     return;
@@ -425,14 +521,14 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
   const bool ud = Av1InverseTransform::FlipUpDown(typ), lr = Av1InverseTransform::FlipLeftRight(typ);
   const std::int64_t hoechst = (1 << BitDepth) - 1;
   Av1FramePlane& ziel = *Planes[Z(plane)];
-  std::int32_t* proben = ziel.Samples().data();
+  Av1Sample* proben = ziel.Samples().data();
   const int breite = ziel.Width();
   // The part of the block inside the plane; residual rows and columns mirrored as the type says.
   const int x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
   for (int py = y; py < y1; ++py) {
     const int i = ud ? h - 1 - (py - y) : py - y;
     const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
-    std::int32_t* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
+    Av1Sample* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
     if (Av1Avx2Lanes())
       AddiereRestAvx2(zeile, rest, x1 - x, w, lr, hoechst);
     else

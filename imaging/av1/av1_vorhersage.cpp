@@ -138,13 +138,11 @@ void Vorhersage(const Av1IntraPrediction::Eingaben& e, std::span<std::int32_t> p
   std::int32_t* links = speicher + laenge + 2;
   std::int32_t* alt = speicher + 2 * laenge;
   const int aLen = static_cast<int>(above.size()), lLen = static_cast<int>(left.size());
-  // The n edge values, then the last of them repeated to the end of the working edge.
+  // The n edge values; the directional modes below extend them.
   for (int k = 0; k < n; ++k) {
     oben[k] = haveAbove ? above[Z(std::min(k, aLen - 1))] : (haveLeft ? left[0] : base - 1);
     links[k] = haveLeft ? left[Z(std::min(k, lLen - 1))] : (haveAbove ? above[0] : base + 1);
   }
-  std::fill(oben + n, oben + laenge - 2, oben[n - 1]);
-  std::fill(links + n, links + laenge - 2, links[n - 1]);
   const std::int32_t ecke = haveAbove && haveLeft ? topLeft : haveAbove ? above[0] : haveLeft ? left[0] : base;
   oben[-1] = links[-1] = ecke;
   oben[-2] = links[-2] = ecke;
@@ -196,6 +194,10 @@ void Vorhersage(const Av1IntraPrediction::Eingaben& e, std::span<std::int32_t> p
     return;
   }
 
+  // Only the directional modes read past the n edge values: the last of them repeated to
+  // the end of the working edge (DC, smooth and Paeth returned above without it).
+  std::fill(oben + n, oben + laenge - 2, oben[n - 1]);
+  std::fill(links + n, links + laenge - 2, links[n - 1]);
   const int pAngle = Av1ModeToAngle[m] + angleDelta * 3;
   int upA = 0, upL = 0;
   if (edgeFilter && pAngle != 90 && pAngle != 180) {

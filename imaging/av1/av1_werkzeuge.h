@@ -10,6 +10,11 @@
 
 namespace ostrel::imaging {
 
+// A sample of a frame plane: 16 bits hold every depth the decoder takes (8, 10 and 12), so an
+// 8-bit picture costs two bytes a sample, as the reference decoders' high-depth planes do,
+// instead of four.
+using Av1Sample = std::uint16_t;
+
 class Av1IntraPrediction {
  public:
   Av1IntraPrediction() = delete;
@@ -106,7 +111,7 @@ class Av1Deblocking {
   static Grenzen Staerke(int level, int sharpness) noexcept;
   static int Filtergroesse(int a, int b, bool chroma) noexcept;
   static int Filterlaenge(int filterSize, bool chroma) noexcept;
-  static bool FiltereKante(std::span<std::int32_t> samples, int width, int height, int x, int y, int dx, int dy,
+  static bool FiltereKante(std::span<Av1Sample> samples, int width, int height, int x, int y, int dx, int dy,
                            int filterSize, bool chroma, const Grenzen& g, int bitDepth);
 };
 
@@ -122,7 +127,7 @@ class Av1Cdef {
     int Direction = 0, Variance = 0;
     bool operator==(const Richtung&) const = default;
   };
-  static Richtung Richtungssuche(std::span<const std::int32_t> samples, int width, int height, int x, int y,
+  static Richtung Richtungssuche(std::span<const Av1Sample> samples, int width, int height, int x, int y,
                                  int bitDepth);
   static int ChromaRichtung(int subsamplingX, int subsamplingY, int direction) noexcept;
   static int PrimaerstaerkeNachVarianz(int priStr, int variance) noexcept;
@@ -130,7 +135,7 @@ class Av1Cdef {
   static int GanzzahligerLogarithmus(int value) noexcept;
   // The taps count where they fall inside colStart..colEnd-1 and rowStart..rowEnd-1
   // (plane samples).
-  static bool FiltereBlock(std::span<const std::int32_t> source, std::span<std::int32_t> target, int width, int height,
+  static bool FiltereBlock(std::span<const Av1Sample> source, std::span<Av1Sample> target, int width, int height,
                            int x0, int y0, int blockWidth, int blockHeight, int priStr, int secStr, int damping,
                            int direction, int bitDepth, int colStart, int rowStart, int colEnd, int rowEnd);
 };

@@ -1,6 +1,6 @@
 // Av1Reconstruction beside libdav1d in-process (one thread, frame delay 1) on the same
 // OBUs of 12-megapixel AVIFs, both to the same 8-bit RGBA, alternating call by call
-// (bench/paarung.h). Ours decodes into 32-bit planes and ToRgba makes the RGBA; dav1d
+// (bench/paarung.h). Ours decodes into 16-bit planes and ToRgba makes the RGBA; dav1d
 // gives 8-bit (or, at 10 bits, 16-bit) planes, and its call converts them with the same
 // arithmetic as ToRgba (the frame's matrix and range, nearest chroma, rounded halves away
 // from zero), reading dav1d's planes in place. The first round's two results are compared:
@@ -8,7 +8,9 @@
 // conversion is the same, so these are the decoders' own differences). Pairs:
 //   Av1_Rgba      Decode + ToRgba   beside dav1d + the conversion   (the same output)
 //   Av1_Ebenen    Decode            beside dav1d alone              (planes of different width)
-// and ToRgba on its own, to show the conversion's share.
+//   Av1_Speicher_Rgba, Av1_Speicher_Ebenen: the same work's peak memory, a fresh process each
+// and ToRgba on its own, to show the conversion's share. The flat 8000 x 8000 frame (the
+// legal large claim) takes the planes pairs only.
 // Figures of 30 December 2026 (7 rounds, load 35 to 37): Av1_Rgba 3.20x (4:2:0 8-bit) and
 // 3.39x (4:4:4 10-bit); Av1_Ebenen 12.6x and 6.39x. The RGBA is byte for byte dav1d's
 // (it differed in the last chroma rows until chroma from luma kept the luma a transform
@@ -20,9 +22,24 @@
 // by ToRgba's own code, reading dav1d's 8- or 16-bit planes in place.
 // With that (7 rounds, load 8.5 to 9.0): Av1_Rgba 2.45x (4:2:0 8-bit) and 2.99x (4:4:4
 // 10-bit), the RGBA byte for byte dav1d's; Av1_Ebenen 7.35x and 4.06x.
+// 31 December 2026, 16-bit planes, deblocking, transform moves, chroma from luma and the
+// prediction's copy in lanes, the edge fill for the directional modes only; beside the
+// build before them, both at once on two cores (7 rounds, load 21 to 24): Av1_Rgba 2.50x ->
+// 1.88x (4:2:0 8-bit) and 3.11x -> 1.95x (4:4:4 10-bit); Av1_Ebenen 7.62x -> 5.05x, 4.08x
+// -> 3.41x, and the flat 8000 x 8000 frame 6.63x -> 4.65x. Peak memory (Av1_Speicher_*,
+// a fresh process each, 3 rounds, load 16 to 20), ours beside dav1d's: planes 77.7 ->
+// 43.4 MB / 23.5 MB (3.29x -> 1.84x), 147.3 -> 78.6 MB / 77.0 MB (1.91x -> 1.02x), the
+// flat frame 405 -> 222 MB / 101 MB (4.03x -> 2.21x); with the RGBA 1.78x -> 1.29x and
+// 1.57x -> 1.01x. 8-bit planes would be what is left between the 8-bit figures and dav1d's.
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -34,7 +51,7 @@
 
 namespace {
 
-const char* const Namen[] = {"foto_420_8", "foto_444_10"};
+const char* const Namen[] = {"foto_420_8", "foto_444_10", "flach_8000"};
 
 std::vector<std::uint8_t> Lies(const std::string& name) {
   std::ifstream ein(std::string(OSTREL_AV1_BENCH) + "/" + name + ".obu", std::ios::binary);
@@ -155,9 +172,104 @@ void ToRgba(benchmark::State& state) {
   state.SetLabel(Namen[state.range(0)]);
 }
 
+// Peak memory of one decode in a fresh process: the program runs itself with
+// "--speicher <side> <picture index>", which reads the OBUs, resets the peak (clear_refs 5),
+// decodes once and prints the peak resident set above the one before the decode, in kB.
+// Sides: unser_rgba / anker_rgba (as Av1_Rgba), unser_ebenen / anker_ebenen (as Av1_Ebenen).
+long Kb(const char* feld) {
+  std::ifstream f("/proc/self/status");
+  std::string zeile;
+  while (std::getline(f, zeile))
+    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
+  return -1;
+}
+
+int Speicherlauf(const std::string& seite, int bild) {
+  if (bild < 0 || bild > 2) return 2;
+  const auto daten = Lies(Namen[bild]);
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long vorher = Kb("VmRSS:");
+  std::string grund;
+  if (seite == "unser_rgba") {
+    const auto f = ostrel::imaging::Av1Reconstruction::Decode(daten, grund);
+    if (!f) return 3;
+    benchmark::DoNotOptimize(ostrel::imaging::Av1Reconstruction::ToRgba(*f).data());
+  } else if (seite == "anker_rgba") {
+    if (Dav1dRgba(daten).empty()) return 3;
+  } else if (seite == "unser_ebenen") {
+    if (!ostrel::imaging::Av1Reconstruction::Decode(daten, grund)) return 3;
+  } else if (seite == "anker_ebenen") {
+    if (!Dav1dBild(daten, [](const Dav1dPicture& p) { benchmark::DoNotOptimize(p.data[0]); })) return 3;
+  } else {
+    return 2;
+  }
+  std::printf("%ld\n", Kb("VmHWM:") - vorher);
+  return 0;
+}
+
+// One fresh process of this program on `seite`; its figure in kB, or -1.
+long Kind(const std::string& seite, int bild) {
+  int rohr[2];
+  if (pipe(rohr) != 0) return -1;
+  posix_spawn_file_actions_t a;
+  posix_spawn_file_actions_init(&a);
+  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
+  posix_spawn_file_actions_addclose(&a, rohr[0]);
+  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite, n = std::to_string(bild);
+  char* argv[] = {selbst.data(), schalter.data(), s.data(), n.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&a);
+  close(rohr[1]);
+  std::string aus;
+  char puffer[64];
+  for (ssize_t k; rc == 0 && (k = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(k));
+  close(rohr[0]);
+  int status = 0;
+  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::strtol(aus.c_str(), nullptr, 10);
+}
+
+// Ours and dav1d alternating, a fresh process each; counters in MB (medians) and the
+// median of the per-round ratios.
+void Speicher(benchmark::State& state, const char* art) {
+  const int bild = static_cast<int>(state.range(0));
+  std::vector<double> u, a, q;
+  bool umgekehrt = false;
+  for (auto _ : state) {
+    long ku, ka;
+    if (umgekehrt) {
+      ka = Kind(std::string("anker_") + art, bild);
+      ku = Kind(std::string("unser_") + art, bild);
+    } else {
+      ku = Kind(std::string("unser_") + art, bild);
+      ka = Kind(std::string("anker_") + art, bild);
+    }
+    umgekehrt = !umgekehrt;
+    if (ku <= 0 || ka <= 0) {
+      state.SkipWithError("Messprozess gescheitert");
+      break;
+    }
+    u.push_back(static_cast<double>(ku) / 1024.0);
+    a.push_back(static_cast<double>(ka) / 1024.0);
+    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
+  }
+  state.SetLabel(Namen[bild]);
+  if (q.empty()) return;
+  state.counters["unser_mb"] = ostrel::bank::Median(u);
+  state.counters["anker_mb"] = ostrel::bank::Median(a);
+  state.counters["ratio"] = ostrel::bank::Median(q);
+}
+
 }  // namespace
 
 BENCHMARK(Rgba)->Name("Av1_Rgba")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Ebenen)->Name("Av1_Ebenen")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Ebenen)->Name("Av1_Ebenen")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ToRgba)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-OSTREL_PAAR_MAIN()
+BENCHMARK_CAPTURE(Speicher, rgba, "rgba")->Name("Av1_Speicher_Rgba")->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Speicher, ebenen, "ebenen")->Name("Av1_Speicher_Ebenen")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--speicher") return Speicherlauf(argv[2], std::atoi(argv[3]));
+  return ostrel::bank::PaarMain(argc, argv);
+}

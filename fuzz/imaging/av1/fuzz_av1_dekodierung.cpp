@@ -4,9 +4,11 @@
 // turns unsupported streams into its reason text.
 //
 // Frames above 4 megapixels (by the sequence header's maximum size) are skipped here, for
-// the time a legal frame still costs: aomenc's flat 8000 x 8000 key frame (847 bytes)
-// takes 98 s in this build (dav1d: 0.4 s), its memory 700 MB. Large claims, up to the
-// refusal above 64,000,000 samples, are table tests.
+// the time a legal frame still costs: aomenc's flat 8000 x 8000 key frame (6,064 bytes,
+// --cpu-used=9) takes 74 s and 525 MB in this build (dav1d: 0.34 s, 102 MB), far past the
+// per-input time-out; at 4 megapixels it stays within it. Large claims, up to the refusal
+// above 64,000,000 samples, are table tests, and the benchmark pairs the flat frame with
+// dav1d (Av1_Ebenen/flach_8000).
 #include <cstdint>
 #include <string>
 

@@ -62,15 +62,18 @@ TEST(Av1Decode, StromZeilen) {
   qm.Qm = true;
   const Bytes verboten = {0x92, 0x00};
   const std::vector<Fall> faelle = {
-      {"verbotenes Bit", Verbinde({verboten, seq16, rahmen}),
-       "AV1: der Strom enthaelt keinen Sequenzkopf und keinen Rahmen."},
+      {"verbotenes Bit", Verbinde({verboten, seq16, rahmen}), "beschaedigt: AV1: der OBU-Kopf bei Byte 0 ist unlesbar."},
+      {"verbotenes Bit nach dem Sequenzkopf", Verbinde({Td, seq16, verboten, rahmen}),
+       "beschaedigt: AV1: der OBU-Kopf bei Byte " + std::to_string(Td.size() + seq16.size()) + " ist unlesbar."},
+      {"Rahmen laenger als der Strom", Verbinde({Td, seq16, Bytes{0x32, 0x40, 0x00}}),
+       "beschaedigt: AV1: der OBU-Kopf bei Byte " + std::to_string(Td.size() + seq16.size()) + " ist unlesbar."},
       {"Begrenzer, Sequenzkopf, Rahmen", Verbinde({Td, seq16, rahmen}), "Rahmen 16x16"},
       {"zwei Sequenzkoepfe: der zweite gilt", Verbinde({Td, seq16, Obu(1, breit.Bau()), Obu(6, Rahmen{}.Bau())}),
        "Rahmen 40x24"},
       {"Sequenzkopf nach dem Rahmen", Verbinde({Td, rahmen, seq16}),
        "AV1: der Strom enthaelt keinen Sequenzkopf vor dem Rahmen."},
       {"nur ein Sequenzkopf", Verbinde({Td, seq16}), "AV1: der Strom enthaelt einen Sequenzkopf, aber keinen Rahmen."},
-      {"Profil 3", Verbinde({Td, Obu(1, drei.Bau()), rahmen}), "AV1: der Sequenzkopf ist unbrauchbar."},
+      {"Profil 3", Verbinde({Td, Obu(1, drei.Bau()), rahmen}), "beschaedigt: AV1: der Sequenzkopf ist unbrauchbar."},
       {"base_q_idx 0 liest kein delta_q_present", Verbinde({Td, seq16, Obu(6, q0.Bau())}), "Rahmen 16x16"},
       {"delta q vor Segmentierung",
        Verbinde({Td, seq16, Obu(6, dqSeg.Bau())}),

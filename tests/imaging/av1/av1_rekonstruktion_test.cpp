@@ -406,25 +406,25 @@ TEST(Av1Deblocking, Randfaelle) {
   EXPECT_EQ(Av1Deblocking::Filterlaenge(8, true), 6);
   EXPECT_EQ(Av1Deblocking::Filterlaenge(16, false), 16);
   // A step {0, 0, 10, 10} across a vertical edge at x = 2, 10 bits shift the limits by 2.
-  std::vector<std::int32_t> zeile{0, 0, 10, 10};
+  std::vector<Av1Sample> zeile{0, 0, 10, 10};
   const auto g = Av1Deblocking::Staerke(63, 0);
   EXPECT_TRUE(Av1Deblocking::FiltereKante(zeile, 4, 1, 2, 0, 1, 0, 4, false, g, 8));
   // filter 30, filter1 = filter2 = 4, filter3 = 2 (no high edge variance: p1 and q1 move too).
-  EXPECT_EQ(zeile, (std::vector<std::int32_t>{2, 4, 6, 8}));
+  EXPECT_EQ(zeile, (std::vector<Av1Sample>{2, 4, 6, 8}));
   // Too close to the plane's border for the examined taps: nothing changes.
-  std::vector<std::int32_t> rand{0, 10, 10, 10};
+  std::vector<Av1Sample> rand{0, 10, 10, 10};
   EXPECT_FALSE(Av1Deblocking::FiltereKante(rand, 4, 1, 1, 0, 1, 0, 4, false, g, 8));
-  EXPECT_EQ(rand, (std::vector<std::int32_t>{0, 10, 10, 10}));
-  std::vector<std::int32_t> zehn{0, 0, 40, 40};
+  EXPECT_EQ(rand, (std::vector<Av1Sample>{0, 10, 10, 10}));
+  std::vector<Av1Sample> zehn{0, 0, 40, 40};
   EXPECT_TRUE(Av1Deblocking::FiltereKante(zehn, 4, 1, 2, 0, 1, 0, 4, false, g, 10));
 }
 
 TEST(Av1Cdef, Randfaelle) {
   // A flat block: every cost 0, the tie goes to direction 0, variance 0.
-  const std::vector<std::int32_t> flach(16 * 16, 200);
+  const std::vector<Av1Sample> flach(16 * 16, 200);
   EXPECT_EQ(Av1Cdef::Richtungssuche(flach, 16, 16, 4, 4, 8), (Av1Cdef::Richtung{0, 0}));
   // Vertical stripes: direction 6, whose partial sums run down the columns.
-  std::vector<std::int32_t> streifen(8 * 8);
+  std::vector<Av1Sample> streifen(8 * 8);
   for (int i = 0; i < 64; ++i) streifen[static_cast<std::size_t>(i)] = (i % 8) * 30;
   EXPECT_EQ(Av1Cdef::Richtungssuche(streifen, 8, 8, 0, 0, 8).Direction, 6);
   // Not wholly inside the plane: direction 0, variance 0.
@@ -439,7 +439,7 @@ TEST(Av1Cdef, Randfaelle) {
   EXPECT_EQ(Av1Cdef::ChromaRichtung(1, 0, 0), 7);
   EXPECT_EQ(Av1Cdef::ChromaRichtung(0, 1, 9), 2);
   // A flat block stays flat whatever the strengths.
-  std::vector<std::int32_t> ziel(flach);
+  std::vector<Av1Sample> ziel(flach);
   EXPECT_TRUE(Av1Cdef::FiltereBlock(flach, ziel, 16, 16, 0, 0, 8, 8, 15, 4, 6, 3, 8, 0, 0, 16, 16));
   EXPECT_EQ(ziel, flach);
 }
