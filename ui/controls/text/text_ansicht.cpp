@@ -68,6 +68,7 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
     i1 = static_cast<std::size_t>(AbsatzVon16(alt - s)) + 1;
     von = start16_[i0];
     bis = start16_[i1] + (n - alt);
+    altUmfang_ = Umfang(static_cast<int>(i0), static_cast<int>(i1));
   }
   maxBreite_ = maxBreite;
   ausrichtung_ = ausrichtung;
@@ -162,6 +163,24 @@ void AbsatzLayout::Summen(std::size_t ab, std::size_t weg, std::size_t neu) {
   // Tops are summed again only when they moved, so they stay the same sums as ever.
   if (y_[ende] != altY)
     for (std::size_t i = ende; i < n; ++i) y_[i + 1] = y_[i] + absaetze_[i].hoehe;
+}
+
+graphics::Rect AbsatzLayout::Umfang(int von, int bis) const {
+  bis = std::min(bis, AbsatzAnzahl());
+  if (von >= bis) return {};
+  double links = Unendlich, rechts = -Unendlich;
+  for (int i = von; i < bis; ++i) {
+    const text::TextLayout& l = AbsatzBei(i);
+    const double dx = VersatzX(i);
+    links = std::min(links, dx);
+    rechts = std::max(rechts, dx + l.Breite);
+    for (const text::TextZeile& z : l.Zeilen) {
+      links = std::min(links, dx + z.X);
+      rechts = std::max(rechts, dx + z.X + z.Breite);
+    }
+  }
+  const double oben = VersatzY(von);
+  return {links, oben, rechts - links, VersatzY(bis) - oben};
 }
 
 int AbsatzLayout::AbsatzVon16(int index) const { return Letzter(start16_, index); }
@@ -468,9 +487,22 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   bloecke_.erase(bloecke_.begin() + static_cast<std::ptrdiff_t>(k) + 1, bloecke_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
   if (neu != weg)
     for (std::size_t i = k + 1; i < bloecke_.size(); ++i) bloecke_[i]->Anfang += neu - weg;
-  bloecke_[k]->InvalidateVisual();
-  bloecke_[k]->Vermessen = false;
-  bloecke_[k]->Gruppe->Neu = true;
+  Zeilenblock& block = *bloecke_[k];
+  // Paragraphs replaced by as many of the same height leave the rest of the block where
+  // it is: only where the old and the new lines lie is repainted. Otherwise the block
+  // changes its height and reports all of itself anyway.
+  const graphics::Rect alt = layout_->get_AltUmfang(), jetzt = layout_->Umfang(ab, ab + neu);
+  if (j == k && weg == neu && block.Vermessen && alt.Y + alt.Height == jetzt.Y + jetzt.Height) {
+    const double rand = Rand();
+    const graphics::Rect beide = alt.Union(jetzt);
+    const double oben = layout_->VersatzY(std::min(block.Anfang, n));
+    const graphics::Rect teil{beide.X, beide.Y - oben, beide.Width + 2 * rand, beide.Height + 2 * rand};
+    block.InvalidateVisualIn(std::span<const graphics::Rect>(&teil, 1));
+  } else {
+    block.InvalidateVisual();
+  }
+  block.Vermessen = false;
+  block.Gruppe->Neu = true;
   // Unwrapped lines align within the widest line: when it changed, every block moves.
   if (std::isfinite(breite_) || layout_->get_Breite() == breiteVorher) return;
   for (const auto& b : bloecke_) {
@@ -619,11 +651,14 @@ graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
               folgt = folgt || Anteil(ausrichtung_, !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks) != 0;
             }
             b->Rechts = rechts;
+            // Room for about a quarter more, and given back only when the lines shrank
+            // to half of it.
+            if (rechts > b->Weite || rechts < b->Weite / 2) b->Weite = rechts + std::max(rechts / 4, 4 * groesse_);
             b->Hoehe = summe;
             b->FolgtBreite = folgt;
             b->Vermessen = true;
           }
-          b->Platz = {-rand, layout_->VersatzY(von) - oben - rand, b->Rechts + 2 * rand, b->Hoehe + 2 * rand};
+          b->Platz = {-rand, layout_->VersatzY(von) - oben - rand, b->Weite + 2 * rand, b->Hoehe + 2 * rand};
         }
         g->Neu = false;
       }

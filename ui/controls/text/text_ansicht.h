@@ -123,6 +123,10 @@ class AbsatzLayout {
   int get_GeaendertAb() const noexcept { return geaendertAb_; }
   int get_Entfernt() const noexcept { return entfernt_; }
   int get_Eingefuegt() const noexcept { return eingefuegt_; }
+  // Where the lines of paragraphs [von, bis) lie (their advances, not their overhangs).
+  graphics::Rect Umfang(int von, int bis) const;
+  // Where the paragraphs the last partial Setze replaced lay before it.
+  const graphics::Rect& get_AltUmfang() const noexcept { return altUmfang_; }
 
  private:
   struct Absatz {
@@ -142,6 +146,7 @@ class AbsatzLayout {
   double maxBreite_ = 0;
   text::TextAusrichtung ausrichtung_{};
   int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0;
+  graphics::Rect altUmfang_;
 };
 
 class TextAnsicht : public FrameworkElement {
@@ -183,6 +188,10 @@ class TextAnsicht : public FrameworkElement {
     // Its lines' right end and height, kept until its paragraphs change: a keystroke
     // arranges every block but measures one.
     double Rechts = 0, Hoehe = 0;
+    // The width it is placed with: its lines' right end and room to grow, so that typing
+    // at the end of its widest line does not resize it (a resized block reports all of
+    // itself as changed).
+    double Weite = 0;
     bool Vermessen = false;
     // Whether one of its paragraphs is aligned within the widest line (and so moves
     // when that changes), known while Vermessen.
