@@ -1,4 +1,5 @@
 #include "ui/controls/text/text_ansicht.h"
+#include "ui/controls/text/text_ansicht_intern.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   const int n = static_cast<int>(text.size());
   std::size_t i0 = 0, i1 = absaetze_.size();
   int von = 0, bis = n;
+  zeilenGesetzt_ = 0;
   if (!alle && !absaetze_.empty()) {
     const int alt = Textlaenge();
     const int grenze = std::min(alt, n);
@@ -62,9 +64,11 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
       return 0;
     }
     const int s = std::clamp(hinten, 0, grenze - p);
-    // One paragraph earlier than the first change: a line feed typed after a carriage
-    // return joins the paragraph before.
-    i0 = static_cast<std::size_t>(AbsatzVon16(std::max(p - 1, 0)));
+    // A line feed that follows a carriage return joins the paragraph before: that one
+    // is formatted again too. Any other change leaves the paragraphs before it alone.
+    const bool verbindet = p > 0 && p < n && text[static_cast<std::size_t>(p) - 1] == u'\r' &&
+                           text[static_cast<std::size_t>(p)] == u'\n';
+    i0 = static_cast<std::size_t>(AbsatzVon16(verbindet ? p - 1 : p));
     i1 = static_cast<std::size_t>(AbsatzVon16(alt - s)) + 1;
     von = start16_[i0];
     bis = start16_[i1] + (n - alt);
@@ -84,6 +88,7 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
       --a.zeilen;
       a.hoehe -= a.l.Zeilen.back().Hoehe;
     }
+    zeilenGesetzt_ += a.zeilen;
     neu.push_back(std::move(a));
   };
   for (int m = von;;) {
@@ -549,8 +554,10 @@ const AbsatzLayout* TextAnsicht::Setze(double w) {
   if (neu) layout_.emplace();
   const double breiteVorher = layout_->get_Breite();
   const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
-  absaetzeFormatiert_ += layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
+  const int formatiert = layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
                                         aenderungen.Vorne, aenderungen.Hinten);
+  absaetzeFormatiert_ += formatiert;
+  zeilenFormatiert_ += layout_->get_ZeilenGesetzt();
   // Only now: a formatting that threw leaves the changes to the next one.
   besitzer_.get_Schreibpuffer().VergissAenderungen();
   ++formatiert_;
@@ -765,6 +772,8 @@ void TextAnsicht::OnRender(DrawingContext& kontext) {
   // The text itself lies in the blocks above this, the selected text again above them.
   kontext.DrawGeometry(auswahl, nullptr, flaeche);
 }
+
+std::int64_t TextAnsichtZaehler::ZeilenFormatiert(const TextAnsicht& ansicht) noexcept { return ansicht.zeilenFormatiert_; }
 
 // ----- the spelling waves -------------------------------------------------------------
 

@@ -123,6 +123,9 @@ class AbsatzLayout {
   int get_GeaendertAb() const noexcept { return geaendertAb_; }
   int get_Entfernt() const noexcept { return entfernt_; }
   int get_Eingefuegt() const noexcept { return eingefuegt_; }
+  // The lines of the text the last Setze laid out (a break's empty line is the next
+  // paragraph's).
+  int get_ZeilenGesetzt() const noexcept { return zeilenGesetzt_; }
   // Where the lines of paragraphs [von, bis) lie (their advances, not their overhangs).
   graphics::Rect Umfang(int von, int bis) const;
   // Where the paragraphs the last partial Setze replaced lay before it.
@@ -145,7 +148,7 @@ class AbsatzLayout {
   double breite_ = 0;
   double maxBreite_ = 0;
   text::TextAusrichtung ausrichtung_{};
-  int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0;
+  int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0, zeilenGesetzt_ = 0;
   graphics::Rect altUmfang_;
 };
 
@@ -203,8 +206,9 @@ class TextAnsicht : public FrameworkElement {
    private:
     TextAnsicht& ansicht_;
   };
-  // Paragraphs a block takes when the blocks are made anew.
-  static constexpr int AbsaetzeJeBlock = 8;
+  // Paragraphs a block takes when the blocks are made anew: few, because a frame that
+  // repaints one line rasterises every glyph of each block it meets.
+  static constexpr int AbsaetzeJeBlock = 2;
   // Blocks a group takes then: the drawing pass looks at the groups and into the few in
   // sight instead of at every block of a long text, and a keystroke places the blocks
   // of one group while the others only move as a whole.
@@ -293,6 +297,8 @@ class TextAnsicht : public FrameworkElement {
   bool rechtsNachLinks_ = false;
   std::int32_t formatiert_ = 0;
   std::int64_t absaetzeFormatiert_ = 0;
+  std::int64_t zeilenFormatiert_ = 0;
+  friend struct TextAnsichtZaehler;
 
   const AbsatzLayout* flaecheLayout_ = nullptr;
   std::uint64_t flaecheVersion_ = 0;
