@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/fehler.h"
 #include "graphics/pfad.h"
@@ -115,7 +116,15 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   // Replaced paragraphs at least as wide as the widest one they may have held leave the
   // new paragraphs the widest: typing at the end of the longest line looks at no other.
   const bool absuchen = alle || i1 - i0 == absaetze_.size() || (!(wegBreite < breite_) && neuBreite < wegBreite);
+  // One paragraph for one: kept aside, so that the first glyph that differs is known.
+  std::optional<text::TextLayout> vorher;
+  double vorherX = 0;
+  abweichungX_ = -Unendlich;
   if (i1 - i0 == neu.size()) {
+    if (!alle && neu.size() == 1) {
+      vorherX = VersatzX(static_cast<int>(i0));
+      vorher.emplace(std::move(absaetze_[i0].l));
+    }
     std::move(neu.begin(), neu.end(), absaetze_.begin() + static_cast<std::ptrdiff_t>(i0));
   } else {
     absaetze_.erase(absaetze_.begin() + static_cast<std::ptrdiff_t>(i0), absaetze_.begin() + static_cast<std::ptrdiff_t>(i1));
@@ -126,6 +135,7 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   breite_ = absuchen ? 0 : std::max(breite_, neuBreite);
   if (absuchen)
     for (const Absatz& a : absaetze_) breite_ = std::max(breite_, a.l.Breite);
+  if (vorher) abweichungX_ = ErsteAbweichung(*vorher, vorherX, absaetze_[i0].l, VersatzX(static_cast<int>(i0)));
   geaendertAb_ = static_cast<int>(i0);
   entfernt_ = static_cast<int>(i1 - i0);
   eingefuegt_ = anzahl;
@@ -168,6 +178,41 @@ void AbsatzLayout::Summen(std::size_t ab, std::size_t weg, std::size_t neu) {
   // Tops are summed again only when they moved, so they stay the same sums as ever.
   if (y_[ende] != altY)
     for (std::size_t i = ende; i < n; ++i) y_[i + 1] = y_[i] + absaetze_[i].hoehe;
+}
+
+double AbsatzLayout::ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx) {
+  // Only one line each, at the same place: otherwise the whole paragraph differs.
+  if (a.Zeilen.empty() || b.Zeilen.empty() || a.Zeilen.front().X + ax != b.Zeilen.front().X + bx ||
+      a.Zeilen.front().Y != b.Zeilen.front().Y)
+    return -Unendlich;
+  const text::TextZeile& za = a.Zeilen.front();
+  const text::TextZeile& zb = b.Zeilen.front();
+  const double x0 = za.X + ax;
+  std::size_t n = 0;
+  // Further lines are the empty one after the paragraph's break; any other wrap leaves
+  // the whole paragraph to be repainted.
+  auto eineZeile = [](const text::TextLayout& l) {
+    return l.Zeilen.size() == 1 || (l.Zeilen.size() == 2 && l.Zeilen[1].Laeufe.empty());
+  };
+  if (!eineZeile(a) || !eineZeile(b)) return -Unendlich;
+  for (; n < za.Laeufe.size() && n < zb.Laeufe.size(); ++n) {
+    const text::GlyphenLauf& la = za.Laeufe[n];
+    const text::GlyphenLauf& lb = zb.Laeufe[n];
+    if (la.Schrift != lb.Schrift || la.Groesse != lb.Groesse || la.Kennung != lb.Kennung || la.X != lb.X)
+      return x0 + std::min(la.X, lb.X);
+    const std::size_t m = std::min(la.Glyphen.size(), lb.Glyphen.size());
+    for (std::size_t g = 0; g < m; ++g)
+      if (la.Glyphen[g] != lb.Glyphen[g] || !(la.Positionen[g] == lb.Positionen[g]))
+        return x0 + la.X + std::min(la.Positionen[g].X, lb.Positionen[g].X);
+    if (la.Glyphen.size() != lb.Glyphen.size()) {
+      const auto& laenger = la.Glyphen.size() > m ? la : lb;
+      return x0 + laenger.X + laenger.Positionen[m].X;
+    }
+  }
+  if (n < za.Laeufe.size()) return x0 + za.Laeufe[n].X;
+  if (n < zb.Laeufe.size()) return x0 + zb.Laeufe[n].X;
+  // The same glyphs at the same places: nothing of it changed.
+  return Unendlich;
 }
 
 graphics::Rect AbsatzLayout::Umfang(int von, int bis) const {
@@ -501,8 +546,13 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
     const double rand = Rand();
     const graphics::Rect beide = alt.Union(jetzt);
     const double oben = layout_->VersatzY(std::min(block.Anfang, n));
-    const graphics::Rect teil{beide.X, beide.Y - oben, beide.Width + 2 * rand, beide.Height + 2 * rand};
-    block.InvalidateVisualIn(std::span<const graphics::Rect>(&teil, 1));
+    // Left of the first glyph that differs the line is drawn as before; the margin
+    // keeps the changed glyphs' overhangs to the left inside.
+    const double links = std::max(beide.X, layout_->get_AbweichungX());
+    const double rechts = beide.X + beide.Width + 2 * rand;
+    const graphics::Rect teil{links, beide.Y - oben, rechts - links, beide.Height + 2 * rand};
+    // The same glyphs in the same places: recorded anew, nothing repainted.
+    block.InvalidateVisualIn(std::span<const graphics::Rect>(&teil, links < rechts ? 1 : 0));
   } else {
     block.InvalidateVisual();
   }

@@ -130,6 +130,9 @@ class AbsatzLayout {
   graphics::Rect Umfang(int von, int bis) const;
   // Where the paragraphs the last partial Setze replaced lay before it.
   const graphics::Rect& get_AltUmfang() const noexcept { return altUmfang_; }
+  // When the last partial Setze replaced one single-line paragraph by another: where
+  // their glyphs first differ (+infinity for none); -infinity otherwise.
+  double get_AbweichungX() const noexcept { return abweichungX_; }
 
  private:
   struct Absatz {
@@ -140,6 +143,7 @@ class AbsatzLayout {
   int AbsatzVonCp(int cp) const;
   int AbsatzVonZeile(int k) const;
   void Summen(std::size_t ab, std::size_t weg, std::size_t neu);
+  static double ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx);
 
   std::vector<Absatz> absaetze_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
@@ -150,6 +154,7 @@ class AbsatzLayout {
   text::TextAusrichtung ausrichtung_{};
   int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0, zeilenGesetzt_ = 0;
   graphics::Rect altUmfang_;
+  double abweichungX_ = 0;
 };
 
 class TextAnsicht : public FrameworkElement {
