@@ -135,7 +135,16 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   breite_ = absuchen ? 0 : std::max(breite_, neuBreite);
   if (absuchen)
     for (const Absatz& a : absaetze_) breite_ = std::max(breite_, a.l.Breite);
-  if (vorher) abweichungX_ = ErsteAbweichung(*vorher, vorherX, absaetze_[i0].l, VersatzX(static_cast<int>(i0)));
+  tinteBekannt_ = false;
+  tinte_ = {};
+  if (vorher) {
+    std::size_t lauf = 0, glyphe = 0;
+    const double neuX = VersatzX(static_cast<int>(i0)), oben = VersatzY(static_cast<int>(i0));
+    abweichungX_ = ErsteAbweichung(*vorher, vorherX, absaetze_[i0].l, neuX, lauf, glyphe);
+    if (std::isfinite(abweichungX_))
+      tinteBekannt_ = Tinte(*vorher, vorherX, oben, lauf, glyphe, tinte_) &&
+                      Tinte(absaetze_[i0].l, neuX, oben, lauf, glyphe, tinte_);
+  }
   geaendertAb_ = static_cast<int>(i0);
   entfernt_ = static_cast<int>(i1 - i0);
   eingefuegt_ = anzahl;
@@ -180,7 +189,9 @@ void AbsatzLayout::Summen(std::size_t ab, std::size_t weg, std::size_t neu) {
     for (std::size_t i = ende; i < n; ++i) y_[i + 1] = y_[i] + absaetze_[i].hoehe;
 }
 
-double AbsatzLayout::ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx) {
+double AbsatzLayout::ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx,
+                                     std::size_t& lauf, std::size_t& glyphe) {
+  lauf = glyphe = 0;
   // Only one line each, at the same place: otherwise the whole paragraph differs.
   if (a.Zeilen.empty() || b.Zeilen.empty() || a.Zeilen.front().X + ax != b.Zeilen.front().X + bx ||
       a.Zeilen.front().Y != b.Zeilen.front().Y)
@@ -198,21 +209,56 @@ double AbsatzLayout::ErsteAbweichung(const text::TextLayout& a, double ax, const
   for (; n < za.Laeufe.size() && n < zb.Laeufe.size(); ++n) {
     const text::GlyphenLauf& la = za.Laeufe[n];
     const text::GlyphenLauf& lb = zb.Laeufe[n];
+    lauf = n;
     if (la.Schrift != lb.Schrift || la.Groesse != lb.Groesse || la.Kennung != lb.Kennung || la.X != lb.X)
       return x0 + std::min(la.X, lb.X);
     const std::size_t m = std::min(la.Glyphen.size(), lb.Glyphen.size());
     for (std::size_t g = 0; g < m; ++g)
-      if (la.Glyphen[g] != lb.Glyphen[g] || !(la.Positionen[g] == lb.Positionen[g]))
+      if (la.Glyphen[g] != lb.Glyphen[g] || !(la.Positionen[g] == lb.Positionen[g])) {
+        glyphe = g;
         return x0 + la.X + std::min(la.Positionen[g].X, lb.Positionen[g].X);
+      }
     if (la.Glyphen.size() != lb.Glyphen.size()) {
       const auto& laenger = la.Glyphen.size() > m ? la : lb;
+      glyphe = m;
       return x0 + laenger.X + laenger.Positionen[m].X;
     }
   }
+  lauf = n;
   if (n < za.Laeufe.size()) return x0 + za.Laeufe[n].X;
   if (n < zb.Laeufe.size()) return x0 + zb.Laeufe[n].X;
   // The same glyphs at the same places: nothing of it changed.
   return Unendlich;
+}
+
+bool AbsatzLayout::Tinte(const text::TextLayout& l, double dx, double dy, std::size_t lauf, std::size_t glyphe,
+                         graphics::Rect& tinte) {
+  if (l.Zeilen.empty()) return true;
+  const text::TextZeile& z = l.Zeilen.front();
+  for (std::size_t n = lauf; n < z.Laeufe.size(); ++n) {
+    const text::GlyphenLauf& r = z.Laeufe[n];
+    if (!r.Schrift) return false;
+    // Colour glyphs are drawn from layers or pictures, not from the outline measured here.
+    if (r.Schrift->get_Farbart() != 0) return false;
+    const double upem = r.Schrift->get_EinheitenJeEm();
+    if (!(upem >= 1)) return false;
+    const double skala = r.Groesse / upem;
+    const double ox = dx + z.X + r.X, oy = dy + z.Grundlinie;
+    for (std::size_t g = n == lauf ? glyphe : 0; g < r.Glyphen.size(); ++g) {
+      const auto id = static_cast<std::uint32_t>(r.Glyphen[g]);
+      graphics::GeometryPtr umriss;
+      if (!r.Schrift->TryGetGlyphOutline(id, umriss) || !umriss) {
+        if (r.Schrift->HatFarbbild(id)) return false;
+        continue;  // nothing drawn
+      }
+      const graphics::Rect b = umriss->get_Bounds();
+      if (b.IsEmpty()) continue;
+      const double x = ox + r.Positionen[g].X, y = oy + r.Positionen[g].Y;
+      const graphics::Rect t{x + skala * b.X, y - skala * (b.Y + b.Height), skala * b.Width, skala * b.Height};
+      tinte = tinte.IsEmpty() ? t : tinte.Union(t);
+    }
+  }
+  return true;
 }
 
 graphics::Rect AbsatzLayout::Umfang(int von, int bis) const {
@@ -542,7 +588,7 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   // it is: only where the old and the new lines lie is repainted. Otherwise the block
   // changes its height and reports all of itself anyway.
   const graphics::Rect alt = layout_->get_AltUmfang(), jetzt = layout_->Umfang(ab, ab + neu);
-  if (j == k && weg == neu && block.Vermessen && alt.Y + alt.Height == jetzt.Y + jetzt.Height) {
+  if (j == k && weg == neu && block.Vermessen && !rechtsNachLinks_ && alt.Y + alt.Height == jetzt.Y + jetzt.Height) {
     const double rand = Rand();
     const graphics::Rect beide = alt.Union(jetzt);
     const double oben = layout_->VersatzY(std::min(block.Anfang, n));
@@ -550,9 +596,17 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
     // keeps the changed glyphs' overhangs to the left inside.
     const double links = std::max(beide.X, layout_->get_AbweichungX());
     const double rechts = beide.X + beide.Width + 2 * rand;
-    const graphics::Rect teil{links, beide.Y - oben, rechts - links, beide.Height + 2 * rand};
+    graphics::Rect teil{links, beide.Y - oben, rechts - links, beide.Height + 2 * rand};
+    bool etwas = links < rechts;
+    if (etwas && layout_->get_TinteBekannt()) {
+      // Where the glyphs that differ put ink, old and new, with a seam for the
+      // antialiased edges; in the block's space, which starts a margin above and left.
+      const graphics::Rect& t = layout_->get_Tinte();
+      etwas = !t.IsEmpty();
+      teil = {t.X + rand - Saum, t.Y - oben + rand - Saum, t.Width + 2 * Saum, t.Height + 2 * Saum};
+    }
     // The same glyphs in the same places: recorded anew, nothing repainted.
-    block.InvalidateVisualIn(std::span<const graphics::Rect>(&teil, links < rechts ? 1 : 0));
+    block.InvalidateVisualIn(std::span<const graphics::Rect>(&teil, etwas ? 1 : 0));
   } else {
     block.InvalidateVisual();
   }

@@ -133,6 +133,10 @@ class AbsatzLayout {
   // When the last partial Setze replaced one single-line paragraph by another: where
   // their glyphs first differ (+infinity for none); -infinity otherwise.
   double get_AbweichungX() const noexcept { return abweichungX_; }
+  // Then also whether the ink of the glyphs from there on is known, old and new, and
+  // its bounds (empty when they draw nothing).
+  bool get_TinteBekannt() const noexcept { return tinteBekannt_; }
+  const graphics::Rect& get_Tinte() const noexcept { return tinte_; }
 
  private:
   struct Absatz {
@@ -143,7 +147,14 @@ class AbsatzLayout {
   int AbsatzVonCp(int cp) const;
   int AbsatzVonZeile(int k) const;
   void Summen(std::size_t ab, std::size_t weg, std::size_t neu);
-  static double ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx);
+  // The x where the glyphs of two single-line paragraphs first differ, and the run and
+  // glyph there.
+  static double ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx,
+                                std::size_t& lauf, std::size_t& glyphe);
+  // Joins the outline bounds of the first line's glyphs from (lauf, glyphe) on into
+  // tinte; false where a glyph is drawn otherwise (colour) and so cannot be measured.
+  static bool Tinte(const text::TextLayout& l, double dx, double dy, std::size_t lauf, std::size_t glyphe,
+                    graphics::Rect& tinte);
 
   std::vector<Absatz> absaetze_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
@@ -155,6 +166,8 @@ class AbsatzLayout {
   int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0, zeilenGesetzt_ = 0;
   graphics::Rect altUmfang_;
   double abweichungX_ = 0;
+  bool tinteBekannt_ = false;
+  graphics::Rect tinte_;
 };
 
 class TextAnsicht : public FrameworkElement {

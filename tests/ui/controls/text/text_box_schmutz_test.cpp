@@ -187,6 +187,10 @@ TEST(TextBoxSchmutz, EinZeichenSetztNurSeineZeile) {
       {"Hebräisch in lateinischer Zeile", kurz, 16, u"\u05D0"},
       {"ein Akzent auf ein Zeichen", kurz, 13, u"\u0301"},
       {"in eine leere Zeile", u"oben\n\nunten", 5, u"x"},
+      {"zwischen f und i", u"auf\ndem fliegenden Teppich", 9, u"l"},
+      {"ein Grossbuchstabe mit Akzent", kurz, 20, u"\u00C9"},
+      {"ein Buchstabe mit Unterlänge", kurz, 5, u"g"},
+      {"zwischen A und V", u"AV\nWAVE", 1, u"x"},
   };
   for (const Eintipp& f : faelle) {
     SCOPED_TRACE(f.name);
