@@ -108,6 +108,9 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
     if (m == bis && i1 < absaetze_.size()) break;
   }
   const int anzahl = static_cast<int>(neu.size());
+  const auto rnl = [](const Absatz& a) { return !a.l.Zeilen.empty() && a.l.Zeilen.front().RechtsNachLinks; };
+  for (std::size_t i = i0; i < i1; ++i) rnlAbsaetze_ -= rnl(absaetze_[i]);
+  for (const Absatz& a : neu) rnlAbsaetze_ += rnl(a);
   // The widest line stays known without a look at every paragraph, unless a replaced
   // paragraph may have held it.
   double wegBreite = 0, neuBreite = 0;
@@ -614,6 +617,10 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   block.Gruppe->Neu = true;
   // Unwrapped lines align within the widest line: when it changed, every block moves.
   if (std::isfinite(breite_) || layout_->get_Breite() == breiteVorher) return;
+  // Unless no paragraph aligns by more than its left edge: then no block is looked at,
+  // which in a long text is a walk over thousands of them.
+  const int rnl = layout_->get_RechtsNachLinksAbsaetze();
+  if ((Anteil(ausrichtung_, false) == 0 || rnl == n) && (Anteil(ausrichtung_, true) == 0 || rnl == 0)) return;
   for (const auto& b : bloecke_) {
     // A measured block knows whether it moves: typing that widens the widest line of a
     // long left-aligned text looks at no paragraph.

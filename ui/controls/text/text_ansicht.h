@@ -126,6 +126,8 @@ class AbsatzLayout {
   // The lines of the text the last Setze laid out (a break's empty line is the next
   // paragraph's).
   int get_ZeilenGesetzt() const noexcept { return zeilenGesetzt_; }
+  // Paragraphs whose first line runs right to left.
+  int get_RechtsNachLinksAbsaetze() const noexcept { return rnlAbsaetze_; }
   // Where the lines of paragraphs [von, bis) lie (their advances, not their overhangs).
   graphics::Rect Umfang(int von, int bis) const;
   // Where the paragraphs the last partial Setze replaced lay before it.
@@ -163,7 +165,7 @@ class AbsatzLayout {
   double breite_ = 0;
   double maxBreite_ = 0;
   text::TextAusrichtung ausrichtung_{};
-  int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0, zeilenGesetzt_ = 0;
+  int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0, zeilenGesetzt_ = 0, rnlAbsaetze_ = 0;
   graphics::Rect altUmfang_;
   double abweichungX_ = 0;
   bool tinteBekannt_ = false;
