@@ -646,7 +646,12 @@ bool TextAnsicht::LinksBuendig(text::TextAusrichtung a) const {
 
 const AbsatzLayout* TextAnsicht::Setze(double w) {
   const FrameworkElement& element = besitzer_.get_BesitzerElement();
-  text::SchriftPtr schrift = TextElement::LoeseSchrift(&element);
+  // Every font property affects measure, so a change of one marks the view to be
+  // measured: the font is resolved anew then (and while measuring), and arranging and
+  // the caret queries between use the one resolved last, since reading the family name
+  // costs an allocation each time.
+  text::SchriftPtr schrift =
+      schrift_ && layout_ && !messend_ && !get_MessenNoetig() ? schrift_ : TextElement::LoeseSchrift(&element);
   if (!schrift) {
     layout_.reset();
     return nullptr;
@@ -725,6 +730,7 @@ struct Ordnend {
 
 graphics::Size TextAnsicht::MeasureOverride(double width, double) {
   const Ordnend ordnend(ordnet_);
+  const Ordnend messend(messend_);
   const bool wrap = besitzer_.get_BrichtUm();
   const auto* l = Setze(wrap ? width - 1 : Unendlich);
   caret_->Measure(1, get_ZeilenHoehe());

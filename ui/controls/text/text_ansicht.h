@@ -330,6 +330,7 @@ class TextAnsicht : public FrameworkElement {
   // drawn, so that a change reports only the rows it touched.
   bool markenNeu_ = false;
   bool ordnet_ = false;
+  bool messend_ = false;
   bool eigeneGezeichnet_ = false, auswahlGezeichnet_ = false;
   std::vector<graphics::Rect> eigeneMarken_, auswahlMarken_;
   std::uint64_t auswahlVersion_ = 0;

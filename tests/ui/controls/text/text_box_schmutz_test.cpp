@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -212,6 +213,32 @@ TEST(TextBoxSchmutz, EinZeichenSetztNurSeineZeile) {
     b.box->Select(a.box->get_SelectionStart(), 0);
     b.Layout();
     EXPECT_TRUE(GleichGanz(b, *d.get_Flaeche()));
+  }
+}
+
+// The view keeps the font it resolved between measures: a font property written after
+// a layout still holds for the next caret query, before any layout pass.
+TEST(TextBoxSchmutz, EineNeueSchriftGiltVorDemNaechstenDurchgang) {
+  struct Fall {
+    const char* name;
+    std::function<void(TextBox&)> setze;
+  };
+  const Fall faelle[] = {
+      {"Familie", [](TextBox& b) { b.SetValue(TextBox::FontFamilyProperty, std::u16string(u"DejaVu Sans Mono")); }},
+      {"Gewicht", [](TextBox& b) { b.SetValue(TextBox::FontWeightProperty, 700); }},
+      {"Breite", [](TextBox& b) { b.SetValue(TextBox::FontStretchProperty, 3); }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Fenster a(false, false, 3), b(false, false, 3);
+    ASSERT_NE(a.box->get_Ansicht().AktuellesLayout(), nullptr);
+    const double vorher = a.box->get_Ansicht().AktuellesLayout()->Caret(12).X;
+    f.setze(*a.box);
+    f.setze(*b.box);
+    b.Layout();
+    const double erwartet = b.box->get_Ansicht().AktuellesLayout()->Caret(12).X;
+    ASSERT_NE(erwartet, vorher);
+    EXPECT_EQ(a.box->get_Ansicht().AktuellesLayout()->Caret(12).X, erwartet);
   }
 }
 
