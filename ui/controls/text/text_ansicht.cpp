@@ -197,7 +197,7 @@ double AbsatzLayout::ErsteAbweichung(const text::TextLayout& a, double ax, const
   lauf = glyphe = 0;
   // Only one line each, at the same place: otherwise the whole paragraph differs.
   if (a.Zeilen.empty() || b.Zeilen.empty() || a.Zeilen.front().X + ax != b.Zeilen.front().X + bx ||
-      a.Zeilen.front().Y != b.Zeilen.front().Y)
+      a.Zeilen.front().Y != b.Zeilen.front().Y || a.Zeilen.front().Grundlinie != b.Zeilen.front().Grundlinie)
     return -Unendlich;
   const text::TextZeile& za = a.Zeilen.front();
   const text::TextZeile& zb = b.Zeilen.front();
