@@ -1,8 +1,10 @@
 #include "ui/controls/text/text_ansicht.h"
+#include "ui/controls/text/text_ansicht_intern.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/fehler.h"
 #include "graphics/pfad.h"
@@ -53,6 +55,7 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   const int n = static_cast<int>(text.size());
   std::size_t i0 = 0, i1 = absaetze_.size();
   int von = 0, bis = n;
+  zeilenGesetzt_ = 0;
   if (!alle && !absaetze_.empty()) {
     const int alt = Textlaenge();
     const int grenze = std::min(alt, n);
@@ -62,12 +65,15 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
       return 0;
     }
     const int s = std::clamp(hinten, 0, grenze - p);
-    // One paragraph earlier than the first change: a line feed typed after a carriage
-    // return joins the paragraph before.
-    i0 = static_cast<std::size_t>(AbsatzVon16(std::max(p - 1, 0)));
+    // A line feed that follows a carriage return joins the paragraph before: that one
+    // is formatted again too. Any other change leaves the paragraphs before it alone.
+    const bool verbindet = p > 0 && p < n && text[static_cast<std::size_t>(p) - 1] == u'\r' &&
+                           text[static_cast<std::size_t>(p)] == u'\n';
+    i0 = static_cast<std::size_t>(AbsatzVon16(verbindet ? p - 1 : p));
     i1 = static_cast<std::size_t>(AbsatzVon16(alt - s)) + 1;
     von = start16_[i0];
     bis = start16_[i1] + (n - alt);
+    altUmfang_ = Umfang(static_cast<int>(i0), static_cast<int>(i1));
   }
   maxBreite_ = maxBreite;
   ausrichtung_ = ausrichtung;
@@ -83,6 +89,7 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
       --a.zeilen;
       a.hoehe -= a.l.Zeilen.back().Hoehe;
     }
+    zeilenGesetzt_ += a.zeilen;
     neu.push_back(std::move(a));
   };
   for (int m = von;;) {
@@ -101,6 +108,9 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
     if (m == bis && i1 < absaetze_.size()) break;
   }
   const int anzahl = static_cast<int>(neu.size());
+  const auto rnl = [](const Absatz& a) { return !a.l.Zeilen.empty() && a.l.Zeilen.front().RechtsNachLinks; };
+  for (std::size_t i = i0; i < i1; ++i) rnlAbsaetze_ -= rnl(absaetze_[i]);
+  for (const Absatz& a : neu) rnlAbsaetze_ += rnl(a);
   // The widest line stays known without a look at every paragraph, unless a replaced
   // paragraph may have held it.
   double wegBreite = 0, neuBreite = 0;
@@ -109,7 +119,15 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   // Replaced paragraphs at least as wide as the widest one they may have held leave the
   // new paragraphs the widest: typing at the end of the longest line looks at no other.
   const bool absuchen = alle || i1 - i0 == absaetze_.size() || (!(wegBreite < breite_) && neuBreite < wegBreite);
+  // One paragraph for one: kept aside, so that the first glyph that differs is known.
+  std::optional<text::TextLayout> vorher;
+  double vorherX = 0;
+  abweichungX_ = -Unendlich;
   if (i1 - i0 == neu.size()) {
+    if (!alle && neu.size() == 1) {
+      vorherX = VersatzX(static_cast<int>(i0));
+      vorher.emplace(std::move(absaetze_[i0].l));
+    }
     std::move(neu.begin(), neu.end(), absaetze_.begin() + static_cast<std::ptrdiff_t>(i0));
   } else {
     absaetze_.erase(absaetze_.begin() + static_cast<std::ptrdiff_t>(i0), absaetze_.begin() + static_cast<std::ptrdiff_t>(i1));
@@ -120,6 +138,16 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   breite_ = absuchen ? 0 : std::max(breite_, neuBreite);
   if (absuchen)
     for (const Absatz& a : absaetze_) breite_ = std::max(breite_, a.l.Breite);
+  tinteBekannt_ = false;
+  tinte_ = {};
+  if (vorher) {
+    std::size_t lauf = 0, glyphe = 0;
+    const double neuX = VersatzX(static_cast<int>(i0)), oben = VersatzY(static_cast<int>(i0));
+    abweichungX_ = ErsteAbweichung(*vorher, vorherX, absaetze_[i0].l, neuX, lauf, glyphe);
+    if (std::isfinite(abweichungX_))
+      tinteBekannt_ = Tinte(*vorher, vorherX, oben, lauf, glyphe, tinte_) &&
+                      Tinte(absaetze_[i0].l, neuX, oben, lauf, glyphe, tinte_);
+  }
   geaendertAb_ = static_cast<int>(i0);
   entfernt_ = static_cast<int>(i1 - i0);
   eingefuegt_ = anzahl;
@@ -162,6 +190,96 @@ void AbsatzLayout::Summen(std::size_t ab, std::size_t weg, std::size_t neu) {
   // Tops are summed again only when they moved, so they stay the same sums as ever.
   if (y_[ende] != altY)
     for (std::size_t i = ende; i < n; ++i) y_[i + 1] = y_[i] + absaetze_[i].hoehe;
+}
+
+double AbsatzLayout::ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx,
+                                     std::size_t& lauf, std::size_t& glyphe) {
+  lauf = glyphe = 0;
+  // Only one line each, at the same place: otherwise the whole paragraph differs.
+  if (a.Zeilen.empty() || b.Zeilen.empty() || a.Zeilen.front().X + ax != b.Zeilen.front().X + bx ||
+      a.Zeilen.front().Y != b.Zeilen.front().Y || a.Zeilen.front().Grundlinie != b.Zeilen.front().Grundlinie)
+    return -Unendlich;
+  const text::TextZeile& za = a.Zeilen.front();
+  const text::TextZeile& zb = b.Zeilen.front();
+  const double x0 = za.X + ax;
+  std::size_t n = 0;
+  // Further lines are the empty one after the paragraph's break; any other wrap leaves
+  // the whole paragraph to be repainted.
+  auto eineZeile = [](const text::TextLayout& l) {
+    return l.Zeilen.size() == 1 || (l.Zeilen.size() == 2 && l.Zeilen[1].Laeufe.empty());
+  };
+  if (!eineZeile(a) || !eineZeile(b)) return -Unendlich;
+  for (; n < za.Laeufe.size() && n < zb.Laeufe.size(); ++n) {
+    const text::GlyphenLauf& la = za.Laeufe[n];
+    const text::GlyphenLauf& lb = zb.Laeufe[n];
+    lauf = n;
+    if (la.Schrift != lb.Schrift || la.Groesse != lb.Groesse || la.Kennung != lb.Kennung || la.X != lb.X)
+      return x0 + std::min(la.X, lb.X);
+    const std::size_t m = std::min(la.Glyphen.size(), lb.Glyphen.size());
+    for (std::size_t g = 0; g < m; ++g)
+      if (la.Glyphen[g] != lb.Glyphen[g] || !(la.Positionen[g] == lb.Positionen[g])) {
+        glyphe = g;
+        return x0 + la.X + std::min(la.Positionen[g].X, lb.Positionen[g].X);
+      }
+    if (la.Glyphen.size() != lb.Glyphen.size()) {
+      const auto& laenger = la.Glyphen.size() > m ? la : lb;
+      glyphe = m;
+      return x0 + laenger.X + laenger.Positionen[m].X;
+    }
+  }
+  lauf = n;
+  if (n < za.Laeufe.size()) return x0 + za.Laeufe[n].X;
+  if (n < zb.Laeufe.size()) return x0 + zb.Laeufe[n].X;
+  // The same glyphs at the same places: nothing of it changed.
+  return Unendlich;
+}
+
+bool AbsatzLayout::Tinte(const text::TextLayout& l, double dx, double dy, std::size_t lauf, std::size_t glyphe,
+                         graphics::Rect& tinte) {
+  if (l.Zeilen.empty()) return true;
+  const text::TextZeile& z = l.Zeilen.front();
+  for (std::size_t n = lauf; n < z.Laeufe.size(); ++n) {
+    const text::GlyphenLauf& r = z.Laeufe[n];
+    if (!r.Schrift) return false;
+    // Colour glyphs are drawn from layers or pictures, not from the outline measured here.
+    if (r.Schrift->get_Farbart() != 0) return false;
+    const double upem = r.Schrift->get_EinheitenJeEm();
+    if (!(upem >= 1)) return false;
+    const double skala = r.Groesse / upem;
+    const double ox = dx + z.X + r.X, oy = dy + z.Grundlinie;
+    for (std::size_t g = n == lauf ? glyphe : 0; g < r.Glyphen.size(); ++g) {
+      const auto id = static_cast<std::uint32_t>(r.Glyphen[g]);
+      graphics::GeometryPtr umriss;
+      if (!r.Schrift->TryGetGlyphOutline(id, umriss) || !umriss) {
+        if (r.Schrift->HatFarbbild(id)) return false;
+        continue;  // nothing drawn
+      }
+      const graphics::Rect b = umriss->get_Bounds();
+      if (b.IsEmpty()) continue;
+      const double x = ox + r.Positionen[g].X, y = oy + r.Positionen[g].Y;
+      const graphics::Rect t{x + skala * b.X, y - skala * (b.Y + b.Height), skala * b.Width, skala * b.Height};
+      tinte = tinte.IsEmpty() ? t : tinte.Union(t);
+    }
+  }
+  return true;
+}
+
+graphics::Rect AbsatzLayout::Umfang(int von, int bis) const {
+  bis = std::min(bis, AbsatzAnzahl());
+  if (von >= bis) return {};
+  double links = Unendlich, rechts = -Unendlich;
+  for (int i = von; i < bis; ++i) {
+    const text::TextLayout& l = AbsatzBei(i);
+    const double dx = VersatzX(i);
+    links = std::min(links, dx);
+    rechts = std::max(rechts, dx + l.Breite);
+    for (const text::TextZeile& z : l.Zeilen) {
+      links = std::min(links, dx + z.X);
+      rechts = std::max(rechts, dx + z.X + z.Breite);
+    }
+  }
+  const double oben = VersatzY(von);
+  return {links, oben, rechts - links, VersatzY(bis) - oben};
 }
 
 int AbsatzLayout::AbsatzVon16(int index) const { return Letzter(start16_, index); }
@@ -468,11 +586,41 @@ void TextAnsicht::Bloecke(bool alle, double breiteVorher) {
   bloecke_.erase(bloecke_.begin() + static_cast<std::ptrdiff_t>(k) + 1, bloecke_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
   if (neu != weg)
     for (std::size_t i = k + 1; i < bloecke_.size(); ++i) bloecke_[i]->Anfang += neu - weg;
-  bloecke_[k]->InvalidateVisual();
-  bloecke_[k]->Vermessen = false;
-  bloecke_[k]->Gruppe->Neu = true;
+  Zeilenblock& block = *bloecke_[k];
+  // Paragraphs replaced by as many of the same height leave the rest of the block where
+  // it is: only where the old and the new lines lie is repainted. Otherwise the block
+  // changes its height and reports all of itself anyway.
+  const graphics::Rect alt = layout_->get_AltUmfang(), jetzt = layout_->Umfang(ab, ab + neu);
+  if (j == k && weg == neu && block.Vermessen && !rechtsNachLinks_ && alt.Y + alt.Height == jetzt.Y + jetzt.Height) {
+    const double rand = Rand();
+    const graphics::Rect beide = alt.Union(jetzt);
+    const double oben = layout_->VersatzY(std::min(block.Anfang, n));
+    // Left of the first glyph that differs the line is drawn as before; the margin
+    // keeps the changed glyphs' overhangs to the left inside.
+    const double links = std::max(beide.X, layout_->get_AbweichungX());
+    const double rechts = beide.X + beide.Width + 2 * rand;
+    graphics::Rect teil{links, beide.Y - oben, rechts - links, beide.Height + 2 * rand};
+    bool etwas = links < rechts;
+    if (etwas && layout_->get_TinteBekannt()) {
+      // Where the glyphs that differ put ink, old and new, with a seam for the
+      // antialiased edges; in the block's space, which starts a margin above and left.
+      const graphics::Rect& t = layout_->get_Tinte();
+      etwas = !t.IsEmpty();
+      teil = {t.X + rand - Saum, t.Y - oben + rand - Saum, t.Width + 2 * Saum, t.Height + 2 * Saum};
+    }
+    // The same glyphs in the same places: recorded anew, nothing repainted.
+    block.InvalidateVisualIn(std::span<const graphics::Rect>(&teil, etwas ? 1 : 0));
+  } else {
+    block.InvalidateVisual();
+  }
+  block.Vermessen = false;
+  block.Gruppe->Neu = true;
   // Unwrapped lines align within the widest line: when it changed, every block moves.
   if (std::isfinite(breite_) || layout_->get_Breite() == breiteVorher) return;
+  // Unless no paragraph aligns by more than its left edge: then no block is looked at,
+  // which in a long text is a walk over thousands of them.
+  const int rnl = layout_->get_RechtsNachLinksAbsaetze();
+  if ((Anteil(ausrichtung_, false) == 0 || rnl == n) && (Anteil(ausrichtung_, true) == 0 || rnl == 0)) return;
   for (const auto& b : bloecke_) {
     // A measured block knows whether it moves: typing that widens the widest line of a
     // long left-aligned text looks at no paragraph.
@@ -498,7 +646,12 @@ bool TextAnsicht::LinksBuendig(text::TextAusrichtung a) const {
 
 const AbsatzLayout* TextAnsicht::Setze(double w) {
   const FrameworkElement& element = besitzer_.get_BesitzerElement();
-  text::SchriftPtr schrift = TextElement::LoeseSchrift(&element);
+  // Every font property affects measure, so a change of one marks the view to be
+  // measured: the font is resolved anew then (and while measuring), and arranging and
+  // the caret queries between use the one resolved last, since reading the family name
+  // costs an allocation each time.
+  text::SchriftPtr schrift =
+      schrift_ && layout_ && !messend_ && !get_MessenNoetig() ? schrift_ : TextElement::LoeseSchrift(&element);
   if (!schrift) {
     layout_.reset();
     return nullptr;
@@ -517,8 +670,10 @@ const AbsatzLayout* TextAnsicht::Setze(double w) {
   if (neu) layout_.emplace();
   const double breiteVorher = layout_->get_Breite();
   const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
-  absaetzeFormatiert_ += layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
+  const int formatiert = layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
                                         aenderungen.Vorne, aenderungen.Hinten);
+  absaetzeFormatiert_ += formatiert;
+  zeilenFormatiert_ += layout_->get_ZeilenGesetzt();
   // Only now: a formatting that threw leaves the changes to the next one.
   besitzer_.get_Schreibpuffer().VergissAenderungen();
   ++formatiert_;
@@ -575,6 +730,7 @@ struct Ordnend {
 
 graphics::Size TextAnsicht::MeasureOverride(double width, double) {
   const Ordnend ordnend(ordnet_);
+  const Ordnend messend(messend_);
   const bool wrap = besitzer_.get_BrichtUm();
   const auto* l = Setze(wrap ? width - 1 : Unendlich);
   caret_->Measure(1, get_ZeilenHoehe());
@@ -619,11 +775,14 @@ graphics::Size TextAnsicht::ArrangeOverride(double width, double height) {
               folgt = folgt || Anteil(ausrichtung_, !l.Zeilen.empty() && l.Zeilen.front().RechtsNachLinks) != 0;
             }
             b->Rechts = rechts;
+            // Room for about a quarter more, and given back only when the lines shrank
+            // to half of it.
+            if (rechts > b->Weite || rechts < b->Weite / 2) b->Weite = rechts + std::max(rechts / 4, 4 * groesse_);
             b->Hoehe = summe;
             b->FolgtBreite = folgt;
             b->Vermessen = true;
           }
-          b->Platz = {-rand, layout_->VersatzY(von) - oben - rand, b->Rechts + 2 * rand, b->Hoehe + 2 * rand};
+          b->Platz = {-rand, layout_->VersatzY(von) - oben - rand, b->Weite + 2 * rand, b->Hoehe + 2 * rand};
         }
         g->Neu = false;
       }
@@ -730,6 +889,8 @@ void TextAnsicht::OnRender(DrawingContext& kontext) {
   // The text itself lies in the blocks above this, the selected text again above them.
   kontext.DrawGeometry(auswahl, nullptr, flaeche);
 }
+
+std::int64_t TextAnsichtZaehler::ZeilenFormatiert(const TextAnsicht& ansicht) noexcept { return ansicht.zeilenFormatiert_; }
 
 // ----- the spelling waves -------------------------------------------------------------
 

@@ -123,6 +123,22 @@ class AbsatzLayout {
   int get_GeaendertAb() const noexcept { return geaendertAb_; }
   int get_Entfernt() const noexcept { return entfernt_; }
   int get_Eingefuegt() const noexcept { return eingefuegt_; }
+  // The lines of the text the last Setze laid out (a break's empty line is the next
+  // paragraph's).
+  int get_ZeilenGesetzt() const noexcept { return zeilenGesetzt_; }
+  // Paragraphs whose first line runs right to left.
+  int get_RechtsNachLinksAbsaetze() const noexcept { return rnlAbsaetze_; }
+  // Where the lines of paragraphs [von, bis) lie (their advances, not their overhangs).
+  graphics::Rect Umfang(int von, int bis) const;
+  // Where the paragraphs the last partial Setze replaced lay before it.
+  const graphics::Rect& get_AltUmfang() const noexcept { return altUmfang_; }
+  // When the last partial Setze replaced one single-line paragraph by another: where
+  // their glyphs first differ (+infinity for none); -infinity otherwise.
+  double get_AbweichungX() const noexcept { return abweichungX_; }
+  // Then also whether the ink of the glyphs from there on is known, old and new, and
+  // its bounds (empty when they draw nothing).
+  bool get_TinteBekannt() const noexcept { return tinteBekannt_; }
+  const graphics::Rect& get_Tinte() const noexcept { return tinte_; }
 
  private:
   struct Absatz {
@@ -133,6 +149,14 @@ class AbsatzLayout {
   int AbsatzVonCp(int cp) const;
   int AbsatzVonZeile(int k) const;
   void Summen(std::size_t ab, std::size_t weg, std::size_t neu);
+  // The x where the glyphs of two single-line paragraphs first differ, and the run and
+  // glyph there.
+  static double ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx,
+                                std::size_t& lauf, std::size_t& glyphe);
+  // Joins the outline bounds of the first line's glyphs from (lauf, glyphe) on into
+  // tinte; false where a glyph is drawn otherwise (colour) and so cannot be measured.
+  static bool Tinte(const text::TextLayout& l, double dx, double dy, std::size_t lauf, std::size_t glyphe,
+                    graphics::Rect& tinte);
 
   std::vector<Absatz> absaetze_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
@@ -141,7 +165,11 @@ class AbsatzLayout {
   double breite_ = 0;
   double maxBreite_ = 0;
   text::TextAusrichtung ausrichtung_{};
-  int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0;
+  int geaendertAb_ = 0, entfernt_ = 0, eingefuegt_ = 0, zeilenGesetzt_ = 0, rnlAbsaetze_ = 0;
+  graphics::Rect altUmfang_;
+  double abweichungX_ = 0;
+  bool tinteBekannt_ = false;
+  graphics::Rect tinte_;
 };
 
 class TextAnsicht : public FrameworkElement {
@@ -183,6 +211,10 @@ class TextAnsicht : public FrameworkElement {
     // Its lines' right end and height, kept until its paragraphs change: a keystroke
     // arranges every block but measures one.
     double Rechts = 0, Hoehe = 0;
+    // The width it is placed with: its lines' right end and room to grow, so that typing
+    // at the end of its widest line does not resize it (a resized block reports all of
+    // itself as changed).
+    double Weite = 0;
     bool Vermessen = false;
     // Whether one of its paragraphs is aligned within the widest line (and so moves
     // when that changes), known while Vermessen.
@@ -194,8 +226,9 @@ class TextAnsicht : public FrameworkElement {
    private:
     TextAnsicht& ansicht_;
   };
-  // Paragraphs a block takes when the blocks are made anew.
-  static constexpr int AbsaetzeJeBlock = 8;
+  // Paragraphs a block takes when the blocks are made anew: few, because a frame that
+  // repaints one line rasterises every glyph of each block it meets.
+  static constexpr int AbsaetzeJeBlock = 2;
   // Blocks a group takes then: the drawing pass looks at the groups and into the few in
   // sight instead of at every block of a long text, and a keystroke places the blocks
   // of one group while the others only move as a whole.
@@ -284,6 +317,8 @@ class TextAnsicht : public FrameworkElement {
   bool rechtsNachLinks_ = false;
   std::int32_t formatiert_ = 0;
   std::int64_t absaetzeFormatiert_ = 0;
+  std::int64_t zeilenFormatiert_ = 0;
+  friend struct TextAnsichtZaehler;
 
   const AbsatzLayout* flaecheLayout_ = nullptr;
   std::uint64_t flaecheVersion_ = 0;
@@ -295,6 +330,7 @@ class TextAnsicht : public FrameworkElement {
   // drawn, so that a change reports only the rows it touched.
   bool markenNeu_ = false;
   bool ordnet_ = false;
+  bool messend_ = false;
   bool eigeneGezeichnet_ = false, auswahlGezeichnet_ = false;
   std::vector<graphics::Rect> eigeneMarken_, auswahlMarken_;
   std::uint64_t auswahlVersion_ = 0;

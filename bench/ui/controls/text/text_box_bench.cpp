@@ -8,6 +8,11 @@
 // the typed run is removed again with the clock stopped, so each keystroke meets the
 // same line at any iteration count (an ever longer line would scroll sideways and
 // repaint the whole viewport after about thirty characters).
+//
+// The paired benchmarks (bench/paarung.h) alternate ours and QPlainTextEdit call by call
+// on the same work and count our heap allocations per call: a keystroke and its frame, a
+// caret blink and its frame (against a repaint of Qt's cursor rectangle), and a scroll by
+// one line and its frame (against one step of Qt's scroll bar and the repaint it asks).
 
 #include <benchmark/benchmark.h>
 
@@ -15,9 +20,17 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <QScrollBar>
+
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
+
+#include "bench/paarung.h"
+#include "bench/zuteilungen.h"
 
 #include "text/schriftbibliothek.h"
 #include "ui/controls/text/text_box.h"
@@ -76,11 +89,15 @@ struct Fenster {
   void WortZurueck(benchmark::State& state, bool rahmen) {
     if (getippt < Wort) return;
     state.PauseTiming();
+    Zuruecksetzen(rahmen);
+    state.ResumeTiming();
+  }
+  void Zuruecksetzen(bool rahmen) {
+    if (getippt < Wort) return;
     box->Select(mitte, getippt);
     box->Taste_2(Key::Back, false, false);
     if (rahmen) darstellung->Zeichne(B, H, 1);
     getippt = 0;
-    state.ResumeTiming();
   }
 };
 
@@ -105,6 +122,11 @@ struct QtFenster {
   void WortZurueck(benchmark::State& state, bool rahmen) {
     if (getippt < Wort) return;
     state.PauseTiming();
+    Zuruecksetzen(rahmen);
+    state.ResumeTiming();
+  }
+  void Zuruecksetzen(bool rahmen) {
+    if (getippt < Wort) return;
     QTextCursor c = edit.textCursor();
     c.setPosition(mitte);
     c.setPosition(mitte + getippt, QTextCursor::KeepAnchor);
@@ -112,7 +134,28 @@ struct QtFenster {
     edit.setTextCursor(c);
     if (rahmen) edit.viewport()->repaint();
     getippt = 0;
-    state.ResumeTiming();
+  }
+};
+
+using Uhr = std::chrono::steady_clock;
+
+double Seit(Uhr::time_point t0) { return std::chrono::duration<double>(Uhr::now() - t0).count(); }
+
+// Our allocations and repainted pixels per call of a paired benchmark.
+struct Zaehlung {
+  long zuteilungen = 0;
+  std::int64_t bildpunkte = 0, aufrufe = 0;
+  long anfang = 0;
+  void Beginne() { anfang = ::zuteilungen.load(std::memory_order_relaxed); }
+  void Ende(std::span<const ostrel::raster::PixelRechteck> rechtecke) {
+    zuteilungen += ::zuteilungen.load(std::memory_order_relaxed) - anfang;
+    for (const auto& r : rechtecke) bildpunkte += std::int64_t{r.Breite} * r.Hoehe;
+    ++aufrufe;
+  }
+  void Melde(benchmark::State& state) const {
+    const double n = aufrufe ? static_cast<double>(aufrufe) : 1;
+    state.counters["zuteilungen"] = static_cast<double>(zuteilungen) / n;
+    state.counters["Bildpunkte"] = static_cast<double>(bildpunkte) / n;
   }
 };
 
@@ -171,6 +214,105 @@ void BM_QPlainTextEdit_100xRunter(benchmark::State& state) {
   }
 }
 
+// One character and its frame, ours and Qt's alternating; the word typed is taken back
+// outside the clock.
+void BM_Paar_Tippen_Rahmen(benchmark::State& state) {
+  const int zeilen = static_cast<int>(state.range(0));
+  Fenster f(zeilen);
+  QtFenster q(zeilen);
+  Zaehlung z;
+  ostrel::bank::Paarweise(
+      state, "Tippen_Rahmen_QPlainTextEdit/" + std::to_string(zeilen),
+      [&]() -> double {
+        f.Zuruecksetzen(true);
+        z.Beginne();
+        const auto t0 = Uhr::now();
+        f.Tippe();
+        const auto rechtecke = f.darstellung->Zeichne(B, H, 1);
+        const double s = Seit(t0);
+        z.Ende(rechtecke);
+        return s;
+      },
+      [&]() -> double {
+        q.Zuruecksetzen(true);
+        const auto t0 = Uhr::now();
+        q.Tippe();
+        q.edit.viewport()->repaint();
+        return Seit(t0);
+      });
+  z.Melde(state);
+}
+
+// The caret turning on or off and its frame; Qt repaints its cursor rectangle.
+void BM_Paar_Blinken(benchmark::State& state) {
+  Fenster f(100);
+  QtFenster q(100);
+  Zaehlung z;
+  std::int64_t beginn = 1'000'000, schritt = 8;
+  ostrel::bank::Paarweise(
+      state, "Blinken_QPlainTextEdit",
+      [&]() -> double {
+        // Blinking stops after a while: started again outside the clock.
+        if (schritt == 8) {
+          beginn += 100'000;
+          schritt = 0;
+          f.box->BelebeCaret();
+          f.box->Schritt(beginn);
+          f.darstellung->Zeichne(B, H, 1);
+        }
+        const std::int32_t blink = f.box->GetValue(TextBoxBase::CaretBlinkzeitProperty);
+        z.Beginne();
+        const auto t0 = Uhr::now();
+        f.box->Schritt(beginn + ++schritt * blink);
+        const auto rechtecke = f.darstellung->Zeichne(B, H, 1);
+        const double s = Seit(t0);
+        z.Ende(rechtecke);
+        return s;
+      },
+      [&]() -> double {
+        const auto t0 = Uhr::now();
+        q.edit.viewport()->repaint(q.edit.cursorRect());
+        return Seit(t0);
+      });
+  z.Melde(state);
+}
+
+// One line down or up and its frame, in a text of 10,000 lines; Qt's scroll bar moves by
+// a line per step and the viewport repaints what it asked for. Ours moves by the line
+// height in whole pixels, as Qt's does.
+void BM_Paar_ZeileScrollen(benchmark::State& state) {
+  Fenster f(10'000);
+  QtFenster q(10'000);
+  Zaehlung z;
+  ScrollViewer& traeger = *f.box->get_Inhaltstraeger();
+  const double zeile = std::round(f.box->get_Ansicht().get_ZeilenHoehe());
+  int richtung = 1, qtRichtung = 1;
+  ostrel::bank::Paarweise(
+      state, "ZeileScrollen_QPlainTextEdit",
+      [&]() -> double {
+        richtung = -richtung;
+        z.Beginne();
+        const auto t0 = Uhr::now();
+        traeger.ScrolleUm(0, richtung * zeile);
+        const auto rechtecke = f.darstellung->Zeichne(B, H, 1);
+        const double s = Seit(t0);
+        z.Ende(rechtecke);
+        return s;
+      },
+      [&]() -> double {
+        qtRichtung = -qtRichtung;
+        QScrollBar* leiste = q.edit.verticalScrollBar();
+        const auto t0 = Uhr::now();
+        leiste->setValue(leiste->value() + qtRichtung);
+        QApplication::processEvents();
+        return Seit(t0);
+      });
+  z.Melde(state);
+}
+
+BENCHMARK(BM_Paar_Tippen_Rahmen)->Arg(100)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paar_Blinken)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paar_ZeileScrollen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextBox_Tippen_Rahmen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QPlainTextEdit_Einfuegen_Repaint)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextBox_Tippen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
@@ -187,8 +329,5 @@ int main(int argc, char** argv) {
   char* qargv[] = {name, nullptr};
   QApplication app(qargc, qargv);
   (void)ostrel::text::Schriftbibliothek::Prozessweit();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return ostrel::bank::PaarMain(argc, argv);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "raster/pixel_flaeche.h"
 #include "tests/graphics/png_schreiben.h"
 #include "ui/core/framework_element.h"
+#include "ui/controls/text/text_ansicht_intern.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -163,6 +165,80 @@ TEST(TextBoxSchmutz, EinTastendruckMaltWenig) {
     for (const auto& r : d.Zeichne(B, H, 1)) flaeche += std::int64_t{r.Breite} * r.Hoehe;
     EXPECT_GT(flaeche, 0);
     EXPECT_LT(flaeche, static_cast<std::int64_t>(B * H / 2)) << "keystroke " << i;
+  }
+}
+
+// A character typed lays out its own line and no other, and the frame drawn from the
+// dirty regions alone equals a fresh box's holding the same text, caret and focus.
+struct Eintipp {
+  const char* name;
+  std::u16string text;
+  std::int32_t caret;
+  std::u16string zeichen;
+};
+
+TEST(TextBoxSchmutz, EinZeichenSetztNurSeineZeile) {
+  const std::u16string kurz = u"Zeile eins\nZeile zwei\nZeile drei\nZeile vier\nZeile fünf";
+  const Eintipp faelle[] = {
+      {"mitten in der dritten Zeile", kurz, 27, u"x"},
+      {"am Anfang des Textes", kurz, 0, u"W"},
+      {"am Ende der letzten Zeile", kurz, static_cast<std::int32_t>(kurz.size()), u"e"},
+      {"vor einem Zeilenende", kurz, 10, u" "},
+      {"nach CR LF", u"eins\r\nzwei\r\ndrei", 6, u"x"},
+      {"Hebräisch in lateinischer Zeile", kurz, 16, u"\u05D0"},
+      {"ein Akzent auf ein Zeichen", kurz, 13, u"\u0301"},
+      {"in eine leere Zeile", u"oben\n\nunten", 5, u"x"},
+      {"zwischen f und i", u"auf\ndem fliegenden Teppich", 9, u"l"},
+      {"ein Grossbuchstabe mit Akzent", kurz, 20, u"\u00C9"},
+      {"ein Buchstabe mit Unterlänge", kurz, 5, u"g"},
+      {"zwischen A und V", u"AV\nWAVE", 1, u"x"},
+  };
+  for (const Eintipp& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Fenster a(false, false, 1);
+    a.box->set_Text(f.text);
+    a.box->Select(f.caret, 0);
+    a.Layout();
+    Darstellung d(a.wurzel);
+    d.Zeichne(B, H, 1);
+    const TextAnsicht& ansicht = a.box->get_Ansicht();
+    const std::int64_t vorher = TextAnsichtZaehler::ZeilenFormatiert(ansicht);
+    std::int64_t zeit = 0;
+    for (char16_t c : f.zeichen) a.eingabe->Verarbeite(EingabeEreignis::Text(c, ModifierKeys::None, zeit += 1000));
+    d.Zeichne(B, H, 1);
+    EXPECT_EQ(TextAnsichtZaehler::ZeilenFormatiert(ansicht) - vorher, static_cast<std::int64_t>(f.zeichen.size()));
+
+    Fenster b(false, false, 1);
+    b.box->set_Text(a.box->get_Text());
+    b.box->Select(a.box->get_SelectionStart(), 0);
+    b.Layout();
+    EXPECT_TRUE(GleichGanz(b, *d.get_Flaeche()));
+  }
+}
+
+// The view keeps the font it resolved between measures: a font property written after
+// a layout still holds for the next caret query, before any layout pass.
+TEST(TextBoxSchmutz, EineNeueSchriftGiltVorDemNaechstenDurchgang) {
+  struct Fall {
+    const char* name;
+    std::function<void(TextBox&)> setze;
+  };
+  const Fall faelle[] = {
+      {"Familie", [](TextBox& b) { b.SetValue(TextBox::FontFamilyProperty, std::u16string(u"DejaVu Sans Mono")); }},
+      {"Gewicht", [](TextBox& b) { b.SetValue(TextBox::FontWeightProperty, 700); }},
+      {"Breite", [](TextBox& b) { b.SetValue(TextBox::FontStretchProperty, 3); }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Fenster a(false, false, 3), b(false, false, 3);
+    ASSERT_NE(a.box->get_Ansicht().AktuellesLayout(), nullptr);
+    const double vorher = a.box->get_Ansicht().AktuellesLayout()->Caret(12).X;
+    f.setze(*a.box);
+    f.setze(*b.box);
+    b.Layout();
+    const double erwartet = b.box->get_Ansicht().AktuellesLayout()->Caret(12).X;
+    ASSERT_NE(erwartet, vorher);
+    EXPECT_EQ(a.box->get_Ansicht().AktuellesLayout()->Caret(12).X, erwartet);
   }
 }
 
