@@ -33,9 +33,6 @@
 // 1.57x -> 1.01x. 8-bit planes would be what is left between the 8-bit figures and dav1d's.
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +44,7 @@
 
 #include "bench/imaging/abweichung.h"
 #include "bench/paarung.h"
+#include "bench/spitze.h"
 #include "imaging/av1/av1_rekonstruktion.h"
 
 namespace {
@@ -176,89 +174,29 @@ void ToRgba(benchmark::State& state) {
 // "--speicher <side> <picture index>", which reads the OBUs, resets the peak (clear_refs 5),
 // decodes once and prints the peak resident set above the one before the decode, in kB.
 // Sides: unser_rgba / anker_rgba (as Av1_Rgba), unser_ebenen / anker_ebenen (as Av1_Ebenen).
-long Kb(const char* feld) {
-  std::ifstream f("/proc/self/status");
-  std::string zeile;
-  while (std::getline(f, zeile))
-    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
-  return -1;
-}
-
 int Speicherlauf(const std::string& seite, int bild) {
   if (bild < 0 || bild > 2) return 2;
+  if (seite != "unser_rgba" && seite != "anker_rgba" && seite != "unser_ebenen" && seite != "anker_ebenen") return 2;
   const auto daten = Lies(Namen[bild]);
-  { std::ofstream("/proc/self/clear_refs") << "5"; }
-  const long vorher = Kb("VmRSS:");
-  std::string grund;
-  if (seite == "unser_rgba") {
-    const auto f = ostrel::imaging::Av1Reconstruction::Decode(daten, grund);
-    if (!f) return 3;
-    benchmark::DoNotOptimize(ostrel::imaging::Av1Reconstruction::ToRgba(*f).data());
-  } else if (seite == "anker_rgba") {
-    if (Dav1dRgba(daten).empty()) return 3;
-  } else if (seite == "unser_ebenen") {
-    if (!ostrel::imaging::Av1Reconstruction::Decode(daten, grund)) return 3;
-  } else if (seite == "anker_ebenen") {
-    if (!Dav1dBild(daten, [](const Dav1dPicture& p) { benchmark::DoNotOptimize(p.data[0]); })) return 3;
-  } else {
-    return 2;
-  }
-  std::printf("%ld\n", Kb("VmHWM:") - vorher);
-  return 0;
+  return ostrel::bank::SpitzenLauf([&] {
+    std::string grund;
+    if (seite == "unser_rgba") {
+      const auto f = ostrel::imaging::Av1Reconstruction::Decode(daten, grund);
+      if (!f) return false;
+      benchmark::DoNotOptimize(ostrel::imaging::Av1Reconstruction::ToRgba(*f).data());
+      return true;
+    }
+    if (seite == "anker_rgba") return !Dav1dRgba(daten).empty();
+    if (seite == "unser_ebenen") return ostrel::imaging::Av1Reconstruction::Decode(daten, grund).has_value();
+    return Dav1dBild(daten, [](const Dav1dPicture& p) { benchmark::DoNotOptimize(p.data[0]); });
+  });
 }
 
-// One fresh process of this program on `seite`; its figure in kB, or -1.
-long Kind(const std::string& seite, int bild) {
-  int rohr[2];
-  if (pipe(rohr) != 0) return -1;
-  posix_spawn_file_actions_t a;
-  posix_spawn_file_actions_init(&a);
-  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
-  posix_spawn_file_actions_addclose(&a, rohr[0]);
-  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite, n = std::to_string(bild);
-  char* argv[] = {selbst.data(), schalter.data(), s.data(), n.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&a);
-  close(rohr[1]);
-  std::string aus;
-  char puffer[64];
-  for (ssize_t k; rc == 0 && (k = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(k));
-  close(rohr[0]);
-  int status = 0;
-  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::strtol(aus.c_str(), nullptr, 10);
-}
-
-// Ours and dav1d alternating, a fresh process each; counters in MB (medians) and the
-// median of the per-round ratios.
+// Ours and dav1d alternating, a fresh process each.
 void Speicher(benchmark::State& state, const char* art) {
   const int bild = static_cast<int>(state.range(0));
-  std::vector<double> u, a, q;
-  bool umgekehrt = false;
-  for (auto _ : state) {
-    long ku, ka;
-    if (umgekehrt) {
-      ka = Kind(std::string("anker_") + art, bild);
-      ku = Kind(std::string("unser_") + art, bild);
-    } else {
-      ku = Kind(std::string("unser_") + art, bild);
-      ka = Kind(std::string("anker_") + art, bild);
-    }
-    umgekehrt = !umgekehrt;
-    if (ku <= 0 || ka <= 0) {
-      state.SkipWithError("Messprozess gescheitert");
-      break;
-    }
-    u.push_back(static_cast<double>(ku) / 1024.0);
-    a.push_back(static_cast<double>(ka) / 1024.0);
-    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
-  }
+  ostrel::bank::SpitzenPaar(state, std::string("unser_") + art, std::string("anker_") + art, std::to_string(bild));
   state.SetLabel(Namen[bild]);
-  if (q.empty()) return;
-  state.counters["unser_mb"] = ostrel::bank::Median(u);
-  state.counters["anker_mb"] = ostrel::bank::Median(a);
-  state.counters["ratio"] = ostrel::bank::Median(q);
 }
 
 }  // namespace

@@ -32,10 +32,6 @@
 #include <benchmark/benchmark.h>
 #include <libde265/de265.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +43,7 @@
 
 #include "bench/imaging/abweichung.h"
 #include "bench/paarung.h"
+#include "bench/spitze.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
 #include "tests/imaging/hevc/annexb_intern.h"
 
@@ -182,85 +179,27 @@ BENCHMARK(BM_ToRgba)->Name("Hevc_ToRgba")->Unit(benchmark::kMillisecond);
 // "--speicher <side> <picture>", which loads the NAL units, resets the peak (clear_refs 5), decodes
 // once and prints the peak resident set above the one before the decode, in kB. Sides:
 // unser_rgba / anker_rgba (decode and RGBA, as Hevc_Rgba), unser_ebenen / anker_ebenen.
-long Kb(const char* feld) {
-  std::ifstream f("/proc/self/status");
-  std::string zeile;
-  while (std::getline(f, zeile)) {
-    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
-  }
-  return -1;
-}
-
 int Speicherlauf(const std::string& seite, const std::string& name) {
+  if (seite != "unser_rgba" && seite != "anker_rgba" && seite != "unser_ebenen" && seite != "anker_ebenen") return 2;
   Bild(name);
-  { std::ofstream("/proc/self/clear_refs") << "5"; }
-  const long vorher = Kb("VmRSS:");
-  if (seite == "unser_rgba") {
-    benchmark::DoNotOptimize(UnserRgba(name).data());
-  } else if (seite == "anker_rgba") {
-    benchmark::DoNotOptimize(AnkerRgba(name).data());
-  } else if (seite == "unser_ebenen") {
-    const auto& e = Bild(name);
-    benchmark::DoNotOptimize(HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice).Y.data());
-  } else if (seite == "anker_ebenen") {
-    Libde265([](const de265_image* b) { benchmark::DoNotOptimize(b); }, name);
-  } else {
-    return 2;
-  }
-  std::printf("%ld\n", Kb("VmHWM:") - vorher);
-  return 0;
-}
-
-// One fresh process of this program on `seite`; its figure in kB, or -1.
-long Kind(const std::string& seite, const std::string& name) {
-  int rohr[2];
-  if (pipe(rohr) != 0) return -1;
-  posix_spawn_file_actions_t a;
-  posix_spawn_file_actions_init(&a);
-  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
-  posix_spawn_file_actions_addclose(&a, rohr[0]);
-  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite, n = name;
-  char* argv[] = {selbst.data(), schalter.data(), s.data(), n.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&a);
-  close(rohr[1]);
-  std::string aus;
-  char puffer[64];
-  for (ssize_t n; rc == 0 && (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(n));
-  close(rohr[0]);
-  int status = 0;
-  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::strtol(aus.c_str(), nullptr, 10);
-}
-
-// Ours and libde265 alternating, a fresh process each; counters in MB (medians) and the
-// median of the per-round ratios.
-void Speicher(benchmark::State& state, const char* art, const char* name) {
-  std::vector<double> u, a, q;
-  bool umgekehrt = false;
-  for (auto _ : state) {
-    long ku, ka;
-    if (umgekehrt) {
-      ka = Kind(std::string("anker_") + art, name);
-      ku = Kind(std::string("unser_") + art, name);
+  return ostrel::bank::SpitzenLauf([&] {
+    if (seite == "unser_rgba") {
+      benchmark::DoNotOptimize(UnserRgba(name).data());
+    } else if (seite == "anker_rgba") {
+      benchmark::DoNotOptimize(AnkerRgba(name).data());
+    } else if (seite == "unser_ebenen") {
+      const auto& e = Bild(name);
+      benchmark::DoNotOptimize(HevcPictureDecoder::DecodePicture(e.Sps, e.Pps, e.Slice).Y.data());
     } else {
-      ku = Kind(std::string("unser_") + art, name);
-      ka = Kind(std::string("anker_") + art, name);
+      Libde265([](const de265_image* b) { benchmark::DoNotOptimize(b); }, name);
     }
-    umgekehrt = !umgekehrt;
-    if (ku <= 0 || ka <= 0) {
-      state.SkipWithError("Messprozess gescheitert");
-      break;
-    }
-    u.push_back(ku / 1024.0);
-    a.push_back(ka / 1024.0);
-    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
-  }
-  if (q.empty()) return;
-  state.counters["unser_mb"] = ostrel::bank::Median(u);
-  state.counters["anker_mb"] = ostrel::bank::Median(a);
-  state.counters["ratio"] = ostrel::bank::Median(q);
+    return true;
+  });
+}
+
+// Ours and libde265 alternating, a fresh process each.
+void Speicher(benchmark::State& state, const char* art, const char* name) {
+  ostrel::bank::SpitzenPaar(state, std::string("unser_") + art, std::string("anker_") + art, name);
 }
 BENCHMARK_CAPTURE(Speicher, rgba, "rgba", "bild")->Name("Hevc_Speicher_Rgba")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Speicher, ebenen, "ebenen", "bild")->Name("Hevc_Speicher_Ebenen")->Iterations(3)->Unit(benchmark::kMillisecond);

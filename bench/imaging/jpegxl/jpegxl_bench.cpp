@@ -21,9 +21,6 @@
 // d1 149 MB beside 78 (1.91x, was 285 with this measure), --epf=3 149 beside 89
 // (1.67x).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +35,7 @@
 
 #include "bench/imaging/abweichung.h"
 #include "bench/paarung.h"
+#include "bench/spitze.h"
 #include "imaging/rasterbild.h"
 #include "tests/imaging/jpegxl/libjxl_anker.h"
 
@@ -90,80 +88,20 @@ BENCHMARK(BM_JpegXl_Rgba)->Name("JpegXl_Rgba")->Arg(0)->Arg(1)->Arg(2)->Unit(ben
 // (clear_refs 5), decodes once and prints the peak resident set above the one before,
 // in kB. A process of its own each time: memory a decode freed stays mapped by the
 // allocator, and a second decode would be measured on top of it.
-long Kb(const char* feld) {
-  std::ifstream f("/proc/self/status");
-  std::string zeile;
-  while (std::getline(f, zeile))
-    if (zeile.rfind(feld, 0) == 0) return std::strtol(zeile.c_str() + std::strlen(feld), nullptr, 10);
-  return -1;
-}
-
 int Speicherlauf(const std::string& seite, int i) {
-  if (i < 0 || i > 2 || Datei(i).empty()) return 2;
-  { std::ofstream("/proc/self/clear_refs") << "5"; }
-  const long vorher = Kb("VmRSS:");
-  if (seite == "unser") {
-    benchmark::DoNotOptimize(Unser(i).get_Rgba().data());
-  } else if (seite == "anker") {
-    benchmark::DoNotOptimize(Anker(i).Werte.data());
-  } else {
-    return 2;
-  }
-  std::printf("%ld\n", Kb("VmHWM:") - vorher);
-  return 0;
+  if (i < 0 || i > 2 || Datei(i).empty() || (seite != "unser" && seite != "anker")) return 2;
+  return ostrel::bank::SpitzenLauf([&] {
+    if (seite == "unser")
+      benchmark::DoNotOptimize(Unser(i).get_Rgba().data());
+    else
+      benchmark::DoNotOptimize(Anker(i).Werte.data());
+    return true;
+  });
 }
 
-// One fresh process of this program on `seite`; its figure in kB, or -1.
-long Kind(const std::string& seite, int i) {
-  int rohr[2];
-  if (pipe(rohr) != 0) return -1;
-  posix_spawn_file_actions_t a;
-  posix_spawn_file_actions_init(&a);
-  posix_spawn_file_actions_adddup2(&a, rohr[1], 1);
-  posix_spawn_file_actions_addclose(&a, rohr[0]);
-  std::string selbst = "/proc/self/exe", schalter = "--speicher", s = seite, n = std::to_string(i);
-  char* argv[] = {selbst.data(), schalter.data(), s.data(), n.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, "/proc/self/exe", &a, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&a);
-  close(rohr[1]);
-  std::string aus;
-  char puffer[64];
-  for (ssize_t n; rc == 0 && (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, static_cast<std::size_t>(n));
-  close(rohr[0]);
-  int status = 0;
-  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::strtol(aus.c_str(), nullptr, 10);
-}
-
-// Ours and libjxl alternating, a fresh process each, the order swapped every round;
-// counters in MB (medians) and the median of the per-round ratios.
+// Ours and libjxl alternating, a fresh process each.
 void BM_JpegXl_Speicher(benchmark::State& s) {
-  const int i = static_cast<int>(s.range(0));
-  std::vector<double> u, a, q;
-  bool umgekehrt = false;
-  for (auto _ : s) {
-    long ku = 0, ka = 0;
-    if (umgekehrt) {
-      ka = Kind("anker", i);
-      ku = Kind("unser", i);
-    } else {
-      ku = Kind("unser", i);
-      ka = Kind("anker", i);
-    }
-    umgekehrt = !umgekehrt;
-    if (ku <= 0 || ka <= 0) {
-      s.SkipWithError("Messprozess gescheitert");
-      break;
-    }
-    u.push_back(ku / 1024.0);
-    a.push_back(ka / 1024.0);
-    q.push_back(static_cast<double>(ku) / static_cast<double>(ka));
-  }
-  if (q.empty()) return;
-  s.counters["unser_mb"] = ostrel::bank::Median(u);
-  s.counters["anker_mb"] = ostrel::bank::Median(a);
-  s.counters["ratio"] = ostrel::bank::Median(q);
+  ostrel::bank::SpitzenPaar(s, "unser", "anker", std::to_string(s.range(0)));
 }
 BENCHMARK(BM_JpegXl_Speicher)->Name("JpegXl_Speicher")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
