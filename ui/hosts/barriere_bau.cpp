@@ -444,6 +444,37 @@ struct Bau {
     return k;
   }
 
+  // Without a change of shape: the noted nodes, the unreported ones and those that
+  // failed are read again where they stand (parent, children and place as they were).
+  // False when that does not suffice: a role changed, a node whose presence or whose
+  // siblings' order hangs on its values, an element without a node to bring up to date.
+  bool Auffrischen(std::int32_t wurzelId, std::vector<BarriereKnotenPtr>& neu) {
+    auto& ids = i.auffrischen;
+    ids.assign(i.beruehrt.begin(), i.beruehrt.end());
+    ids.insert(ids.end(), i.fluechtig.begin(), i.fluechtig.end());
+    for (const std::int32_t id : i.gescheitertVorher) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const std::int32_t id : ids) {
+      const BarriereKnotenPtr* vorher = Alter(id);
+      const Arbeitstabelle::Platz* platz = i.peers.Finde(id);
+      if (id == wurzelId || !vorher || !platz || !platz->peer || !platz->peer->get_Owner()) return false;
+      AutomationPeer& p = *platz->peer;
+      UIElement& element = *p.get_Owner();
+      const BarriereKnoten& v = **vorher;
+      const AutomationRolle rolle = Rolle(p, element);
+      if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
+      BarriereKnotenPtr k = Knoten(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
+      if (Gleich(*k, v)) continue;
+      if (HatEines(BarriereKnoten::Unterschiede(*k, v), BarriereEigenschaft::Satz)) return false;
+      // A column header keeps a text child only while its name differs from the header's.
+      const BarriereKnotenPtr* eltern = Alter(v.ElternId);
+      if (eltern && (*eltern)->Rolle == AutomationRolle::Spaltenkopf) return false;
+      neu.push_back(std::move(k));
+    }
+    return true;
+  }
+
   std::int32_t Anker(UIElement* besitzer, std::int32_t wurzelId) const noexcept {
     const Visual* v = besitzer;
     for (std::int32_t n = 0; v && n < Barrierebaum::HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
@@ -465,6 +496,61 @@ struct Bau {
 
 }  // namespace
 
+BarriereStandPtr Barrierebaum::Auffrische(const BarriereStandPtr& vorher) {
+  Innen& i = *innen_;
+  const std::size_t notiert = i.beruehrt.size();
+  i.gescheitertJetzt.clear();
+  Bau bau{i, i.bau, vorher.get(), false};
+  std::vector<BarriereKnotenPtr>& neu = i.aufgefrischt;
+  neu.clear();
+  const std::int32_t wurzelId = vorher->get_Wurzel().Id;
+  if (!bau.Auffrischen(wurzelId, neu)) {
+    // The walk reads these peers again: what failed here is reported already.
+    for (const std::int32_t id : i.gescheitertJetzt) i.gescheitertVorher.insert(id);
+    i.gescheitertJetzt.clear();
+    neu.clear();
+    return nullptr;
+  }
+  std::swap(i.gescheitertVorher, i.gescheitertJetzt);
+  i.gescheitertJetzt.clear();
+  // Notes that came while these peers were read stay for the next update.
+  i.beruehrt.erase(i.beruehrt.begin(), i.beruehrt.begin() + static_cast<std::ptrdiff_t>(notiert));
+
+  // The focus as the walk finds it, over the nodes that stand (the root not among them).
+  EingabeVerwaltung* eingabe = wurzel_->get_GebundeneEingabe();
+  const Visual* v = eingabe ? eingabe->get_Fokus() : nullptr;
+  const std::shared_ptr<Visual> fokusHalt = v ? const_cast<Visual*>(v)->weak_from_this().lock() : nullptr;
+  std::int32_t fokus = 0;
+  for (std::int32_t n = 0; v && n < HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
+    if (!v->get_IstElement()) continue;
+    const std::int32_t id = Bau::KennungVon(static_cast<const UIElement*>(v));
+    if (id && id != wurzelId && i.peers.contains(id)) {
+      fokus = id;
+      break;
+    }
+  }
+  for (std::int32_t n = 0; fokus && n < HoechstensUmleitungen; ++n) {
+    const Arbeitstabelle::Platz* platz = i.peers.Finde(fokus);
+    if (!platz || !platz->peer) break;
+    const std::shared_ptr<AutomationPeer> p = platz->peer;
+    AutomationPeer* nach = bau.Sicher<AutomationPeer*>(*p, [&] { return p->GetFokusNachfahre(); }, nullptr);
+    if (!nach || nach->get_Id() == fokus || nach->get_Id() == wurzelId || !i.peers.contains(nach->get_Id())) break;
+    fokus = nach->get_Id();
+  }
+  if (neu.empty() && fokus == vorher->get_Fokus()) return vorher;
+  // A copy keeps the table's order, and with it the order of the batch's events.
+  KnotenTabelle tabelle = vorher->get_Knoten();
+  for (BarriereKnotenPtr& k : neu) {
+    const std::int32_t id = k->Id;
+    if (Arbeitstabelle::Platz* platz = i.peers.Finde(id)) platz->knoten = k;
+    tabelle[id] = std::move(k);
+  }
+  neu.clear();
+  ++i.nummer;
+  return std::make_shared<const BarriereStand>(std::move(tabelle), vorher->get_WurzelPtr(), i.nummer, fokus,
+                                               vorher->get_Gekuerzt());
+}
+
 BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   Innen& i = *innen_;
   const BarriereStandPtr vorher = get_Stand();
@@ -472,6 +558,9 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   if (!allesLesen && vorher && !i.gestalt && i.beruehrt.empty() && i.fluechtig.empty() &&
       i.gescheitertVorher.empty() && i.elementeVorher.empty())
     return vorher;
+  // No place, children or visibility changed: the changed nodes are read where they stand.
+  if (!allesLesen && vorher && !i.gestalt && i.elementeVorher.empty())
+    if (BarriereStandPtr s = Auffrische(vorher)) return s;
   i.gestalt = false;
   i.fluechtigBau.clear();
   const std::size_t erwartet = std::max<std::size_t>(16, vorher ? vorher->get_Knoten().size() : 0);

@@ -137,6 +137,8 @@ class Barrierebaum final : public IAutomationsBeobachter, public std::enable_sha
 
  private:
   void NachDemBau(const BarriereStandPtr& alt, const BarriereStandPtr& neu);
+  // Reads the changed nodes again where they stand; null when the window must be walked.
+  BarriereStandPtr Auffrische(const BarriereStandPtr& vorher);
   void Vergleiche(const BarriereStand& alt, const BarriereStand& neu);
 
   std::shared_ptr<Fensterwurzel> wurzel_;

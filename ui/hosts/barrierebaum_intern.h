@@ -238,6 +238,8 @@ struct Barrierebaum::Innen {
   // Nodes whose peers are read at every build (they may change without a report), of
   // the last build and of the one under way.
   std::vector<std::int32_t> fluechtig, fluechtigBau;
+  std::vector<std::int32_t> auffrischen;        // the nodes read again where they stand
+  std::vector<BarriereKnotenPtr> aufgefrischt;  // those that came out different
   BarriereStandPtr jetzt;                 // the published snapshot, for the notes above
   std::vector<std::pair<std::size_t, std::int64_t>> stellen;  // scratch of the table order
   std::vector<std::pair<std::int64_t, std::int32_t>> sortiert;

@@ -107,6 +107,9 @@ void Sammle(const Visual& v, bool ganz, const BarriereStand& a, const BarriereSt
 const Aenderung Aenderungen[] = {
     {"Name", [](Szene& s) { s.knopf->set_Content(Wert(std::u16string(u"Installieren"))); },
      [](Szene& s) { return std::vector<Betroffen>{{s.knopf.get(), true}}; }, false},
+    // Stated data alone moves nothing: the one node is read again where it stands.
+    {"DatenName", [](Szene& s) { AutomationDaten::Von(s.zweiter.get()).set_Name(u"Zurück zur Auswahl"); },
+     [](Szene& s) { return std::vector<Betroffen>{{s.zweiter.get()}}; }, false},
     {"Text", [](Szene& s) { s.schluss->set_Text(u"Fertig"); },
      [](Szene& s) { return std::vector<Betroffen>{{s.schluss.get()}}; }, false},
     // Inherited: the button's content goes inactive with it.
