@@ -127,7 +127,7 @@ void BM_Baum(benchmark::State& state) {
       });
   state.counters["Elemente"] = static_cast<double>(besucht);
 }
-BENCHMARK(BM_Baum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_Baum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The same reads once the peers exist (the builder's later reads), beside Qt's second walk.
 void BM_BaumWieder(benchmark::State& state) {

@@ -110,7 +110,7 @@ void BM_ErsterSchnappschuss(benchmark::State& state) {
         return s;
       });
 }
-BENCHMARK(BM_ErsterSchnappschuss)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ErsterSchnappschuss)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // A frame that drew while nothing the tree shows changed: the update walks the window
 // and keeps the snapshot.
