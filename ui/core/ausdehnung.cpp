@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "ui/core/automation_daten.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/core/schmutzbereiche.h"
 #include "ui/core/visual.h"
@@ -166,6 +167,7 @@ void Visual::SetzeLage(double x, double y, double width, double height) {
 void Visual::SetzeLageAllgemein(double x, double y, double width, double height) {
   const Rect neu{x, y, width, height};
   if (neu == lage_) return;
+  AutomationBeobachtung::Beruehrt(*this, true);
   // Only a child of the collecting visual moves without changing how that one maps to
   // its root.
   if (detail::sammlung.wer && eltern_ != detail::sammlung.wer) EntleereSammlung();

@@ -8,6 +8,7 @@
 #include "base/fehler.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/signal_args.h"
+#include "ui/core/framework_element.h"
 #include "ui/core/ui_element.h"
 
 namespace ostrel::ui {
@@ -53,6 +54,17 @@ void AutomationDaten::RemoveGeaendert(Marke marke) noexcept {
       geaendert_.erase(it);
       return;
     }
+}
+
+void AutomationDaten::set_Rolle(AutomationRolle rolle) {
+  // A role decides whether the element has a node at all.
+  if (rolle_ != rolle) AutomationBeobachtung::Beruehrt(owner_, true);
+  Setze(rolle_, rolle);
+}
+
+void AutomationDaten::set_Aktion(Aktionsrueckruf aktion) noexcept {
+  aktion_ = std::move(aktion);
+  AutomationBeobachtung::Beruehrt(owner_);
 }
 
 void AutomationDaten::Gemeldet() {
@@ -111,6 +123,7 @@ void AutomationBeobachtung::MeldeBaum(UIElement& element) noexcept {
     if (!wurzel) return;
     IAutomationsBeobachter* baum = wurzel->get_AutomationsBeobachter();
     if (!baum || !baum->get_IstAktiv()) return;
+    baum->Beruehrt(element, false);
     baum->MarkiereUndFordereAn();
   } catch (...) {
     try {
@@ -118,6 +131,27 @@ void AutomationBeobachtung::MeldeBaum(UIElement& element) noexcept {
     } catch (...) {
     }
   }
+}
+
+void AutomationBeobachtung::MeldeBeruehrt(OstrelObject& objekt, bool gestalt) noexcept {
+  // A visual that is no element (an overlay's layer) counts as its nearest element's.
+  auto* v = dynamic_cast<Visual*>(&objekt);
+  std::int32_t n = 0;
+  while (v && !v->get_IstElement() && n++ < HoechsteTiefe) {
+    v = v->get_VisualParent();
+    gestalt = true;
+  }
+  if (!v || !v->get_IstElement()) return;
+  auto* element = static_cast<UIElement*>(v);
+  UIElement* wurzel = Wurzel(element);
+  if (!wurzel) return;
+  IAutomationsBeobachter* baum = wurzel->get_AutomationsBeobachter();
+  if (baum && baum->get_IstAktiv()) baum->Beruehrt(*element, gestalt);
+}
+
+void AutomationBeobachtung::MeldeEigenschaft(OstrelObject& objekt, const void* eigenschaft) noexcept {
+  MeldeBeruehrt(objekt, eigenschaft == Visual::VisibilityProperty || eigenschaft == Visual::RenderTransformProperty ||
+                            eigenschaft == FrameworkElement::FlowDirectionProperty);
 }
 
 }  // namespace ostrel::ui

@@ -21,6 +21,7 @@
 
 namespace ostrel::ui {
 
+class OstrelObject;
 class UIElement;
 class AutomationPeer;  // ui/automation
 
@@ -120,6 +121,14 @@ class IAutomationsBeobachter {
   virtual bool get_IstAktiv() const noexcept = 0;
   // Sets the "changed" mark and asks for an update (at most once until the next).
   virtual void MarkiereUndFordereAn() = 0;
+  // Something the element's peer may read changed (a property, its stated data): the
+  // next update reads that element's node again. `gestalt`: the element's place, its
+  // children or whether it shows changed, so the next update walks the window. Asks
+  // for no update, so updates keep coming when they came before. UI thread; never raises.
+  virtual void Beruehrt(UIElement& element, bool gestalt) noexcept {
+    static_cast<void>(element);
+    static_cast<void>(gestalt);
+  }
 };
 
 class AutomationDaten final {
@@ -152,12 +161,13 @@ class AutomationDaten final {
   void set_Name(const std::u16string& name) { Setze(name_, name); }
   void set_Hilfetext(const std::u16string& text) { Setze(hilfetext_, text); }
   void set_Zustand(AutomationZustand zustand) { Setze(zustand_, zustand); }
-  void set_Rolle(AutomationRolle rolle) { Setze(rolle_, rolle); }
+  void set_Rolle(AutomationRolle rolle);
   void set_Aktionen(AutomationAktionen aktionen) { Setze(aktionen_, aktionen); }
   // Above 2: BereichsFehler "value", nothing stored.
   void set_LiveSetting(AutomationLiveSetting value);
-  // A plain field: neither compared nor announced.
-  void set_Aktion(Aktionsrueckruf aktion) noexcept { aktion_ = std::move(aktion); }
+  // A plain field: neither compared nor announced (an active tree only notes that the
+  // element's patterns may differ, since its peer offers them by this field).
+  void set_Aktion(Aktionsrueckruf aktion) noexcept;
 
   // ----- the per-type peer table the controls' OnCreateAutomationPeer asks (the
   // nearest base type's entry applies); filled once by the accessibility library's
@@ -214,11 +224,29 @@ struct AutomationBeobachtung {
       return;
     MeldeBaum(*element);
   }
+  // A change of an object's property: an active tree of the element's window notes the
+  // element (IAutomationsBeobachter::Beruehrt) without asking for an update, so that it
+  // reads again only what changed. Nothing but one load while no tree is active.
+  // `gestalt`: the object's place, children or visibility changed.
+  static void Beruehrt(OstrelObject& objekt, bool gestalt = false) noexcept {
+    if (anzahl_.load(std::memory_order_acquire) == 0) [[likely]]
+      return;
+    MeldeBeruehrt(objekt, gestalt);
+  }
+  // The same for a property's change: one that moves, mirrors or hides the element
+  // changes its shape.
+  static void EigenschaftGeaendert(OstrelObject& objekt, const void* eigenschaft) noexcept {
+    if (anzahl_.load(std::memory_order_acquire) == 0) [[likely]]
+      return;
+    MeldeEigenschaft(objekt, eigenschaft);
+  }
   // The window root at the top of the parent chain (within HoechsteTiefe steps), or null.
   static UIElement* Wurzel(UIElement* element) noexcept;
 
  private:
   [[gnu::cold, gnu::noinline]] static void MeldeBaum(UIElement& element) noexcept;
+  [[gnu::cold, gnu::noinline]] static void MeldeBeruehrt(OstrelObject& objekt, bool gestalt) noexcept;
+  [[gnu::cold, gnu::noinline]] static void MeldeEigenschaft(OstrelObject& objekt, const void* eigenschaft) noexcept;
   static inline std::atomic<std::int32_t> anzahl_{0};
 };
 

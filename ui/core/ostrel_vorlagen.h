@@ -18,6 +18,7 @@
 #include "base/fehler.h"
 #include "base/typ.h"
 #include "ui/core/anwendung.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/ostrel_property.h"
 #include "ui/core/signal_args.h"
 #include "ui/core/vorrang.h"
@@ -286,6 +287,8 @@ void OstrelObject::Melde(Wertspeicher<T>& speicher, const T& alt, std::int32_t t
 template <class T>
 void OstrelObject::MeldeInnen(Wertspeicher<T>& speicher, const T& alt, std::int32_t tiefe) {
   const OstrelProperty<T>* eigenschaft = speicher.Eigenschaft();
+  // A listening accessibility tree reads this element's node again at its next update.
+  AutomationBeobachtung::EigenschaftGeaendert(*this, eigenschaft);
   // Held once: both callback steps get this value even if one of them writes again.
   const typename Wertspeicher<T>::Gehalten gehalten = speicher.HalteWirksam();
   const T& neu = gehalten.Wert();

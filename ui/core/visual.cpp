@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/fehler.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/animation/bildfolgen_intern.h"
 #include "ui/core/erster_fehler.h"
 #include "ui/core/nahtstellen.h"
@@ -217,6 +218,7 @@ void Visual::FuegeEin(std::int32_t index, Visual* kind) {
   halt[static_cast<std::size_t>(index)] = kind->weak_from_this().lock();  // none: the caller owns it
   ++kinderzahl_;
   ++kinderWechsel_;
+  AutomationBeobachtung::Beruehrt(*this, true);
 
   ErsterFehler fehler;
   kind->eltern_ = this;
@@ -232,6 +234,7 @@ void Visual::FuegeEin(std::int32_t index, Visual* kind) {
       }
       --kinderzahl_;
       ++kinderWechsel_;
+      AutomationBeobachtung::Beruehrt(*this, true);
       roh[static_cast<std::size_t>(kinderzahl_)] = nullptr;
       halt[static_cast<std::size_t>(kinderzahl_)].reset();
       kind->eltern_ = nullptr;
@@ -271,6 +274,7 @@ void Visual::RemoveVisualChild(Visual* kind) {
   }
   --kinderzahl_;
   ++kinderWechsel_;
+  AutomationBeobachtung::Beruehrt(*this, true);
   roh[static_cast<std::size_t>(kinderzahl_)] = nullptr;
   halt[static_cast<std::size_t>(kinderzahl_)].reset();
   kind->eltern_ = nullptr;

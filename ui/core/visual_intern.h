@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/core/automation_daten.h"
 #include "ui/core/visual.h"
 #include "ui/core/zahlenpaar.h"
 
@@ -187,6 +188,7 @@ inline constinit thread_local Sammlung sammlung;
   // finite takes the general way.
   if (!a.IsEmpty() && !detail::SammleVerschoben(s, a, lage_.X, lage_.Y, x, y)) return false;
   lage_ = {x, y, width, height};
+  AutomationBeobachtung::Beruehrt(*this, true);
   if (eltern_->ausGueltig_) eltern_->VerwirfAusdehnung();
   return true;
 }

@@ -2,14 +2,24 @@
 // names a role become nodes, the rest are transparent, overlay entries hang from the
 // node of the element that opened them, every peer read goes through one guard, and
 // the tree stops at 10,000 nodes or 256 levels.
+//
+// A build after reported changes walks the same way but reads again only the peers of
+// nodes whose element reported a change, of peers that answer from more than their
+// element's own state (kept short in `Stabil`), of roles whose node depends on other
+// elements, and of peers that failed last time; every other node is the last
+// snapshot's, its parent, children and rectangle brought up to date (a new node only
+// when one of them moved). When nothing differs, nothing is published.
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <span>
+#include <typeinfo>
 #include <utility>
 
 #include "base/fehler.h"
 #include "ui/automation/automation_peer.h"
+#include "ui/automation/befehl_peers.h"
 #include "ui/automation/beschriftung.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
@@ -31,10 +41,74 @@ constexpr std::int32_t HoechstensKnoten = BarriereStand::HoechstensKnoten;
 
 struct Bau {
   Innen& i;
-  KnotenTabelle& tabelle;
+  Arbeitstabelle& tabelle;
+  const BarriereStand* alt;  // the last snapshot, or null
+  bool allesLesen;
 
-  // The guard: a failing read reports once per run of failing builds and yields the
-  // default; a report no handler took leaves the build.
+  const BarriereKnotenPtr* Alter(std::int32_t id) const {
+    if (!alt) return nullptr;
+    const auto& t = alt->get_Knoten();
+    const auto it = t.find(id);
+    return it == t.end() ? nullptr : &it->second;
+  }
+
+  // Peers that answer only from their element's automation data and properties, each
+  // of which reports its change; every other peer class may read other elements or
+  // state that reports nothing (a caret, a selection list, a scroll extent).
+  // The exact class counts (a derived peer may read more), and not every peer class
+  // names its own type, so this asks the language's type identity.
+  static bool Stabil(const AutomationPeer& p) noexcept {
+    const std::type_info& t = typeid(p);
+    return t == typeid(UIElementAutomationPeer) || t == typeid(ButtonBaseAutomationPeer) ||
+           t == typeid(ToggleButtonAutomationPeer);
+  }
+  // Roles whose node depends on other elements: a column header's children on its
+  // name, an image's presence on its name, an unnamed field's name on its label.
+  static bool HaengtAb(AutomationRolle r) noexcept {
+    return r == AutomationRolle::Spaltenkopf || r == AutomationRolle::Bild || BrauchtBeschriftung(r);
+  }
+  bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
+                        const BarriereKnoten* vorher) const {
+    return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Stabil(p) &&
+           !std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id) && !i.gescheitertVorher.contains(id);
+  }
+
+  static bool Gleich(const BarriereKnoten& a, const BarriereKnoten& b) noexcept {
+    return a.Id == b.Id && a.ElternId == b.ElternId && (a.Kinder == b.Kinder || *a.Kinder == *b.Kinder) &&
+           BarriereKnoten::Unterschiede(a, b) == BarriereEigenschaft::Keine;
+  }
+
+  // The ids appended to the child list since l, sharing the last node's array when equal.
+  BarriereKennungen Kinderfeld(std::size_t l, const BarriereKnoten* vorher) const {
+    const auto anfang = i.kinderliste.begin() + static_cast<std::ptrdiff_t>(l);
+    if (anfang == i.kinderliste.end()) return LeereKennungen();
+    if (vorher && std::equal(anfang, i.kinderliste.end(), vorher->Kinder->begin(), vorher->Kinder->end()))
+      return vorher->Kinder;
+    return std::make_shared<const std::vector<std::int32_t>>(anfang, i.kinderliste.end());
+  }
+
+  // The last snapshot's node with its place brought up to date.
+  BarriereKnotenPtr Angepasst(const BarriereKnotenPtr& vorher, const UIElement& element, std::int32_t eltern,
+                              BarriereKennungen kinder) {
+    const graphics::Rect r = ImFenster(element, 0, 0, element.get_Lage().Width, element.get_Lage().Height);
+    const graphics::Rect& a = vorher->Rechteck;
+    if (vorher->ElternId == eltern && vorher->Kinder == kinder && a.X == r.X && a.Y == r.Y && a.Width == r.Width &&
+        a.Height == r.Height)
+      return vorher;
+    auto k = std::make_shared<BarriereKnoten>(*vorher);
+    k->ElternId = eltern;
+    k->Kinder = std::move(kinder);
+    k->Rechteck = r;
+    return k;
+  }
+
+  void Nimm(std::int32_t id, BarriereKnotenPtr knoten, std::shared_ptr<AutomationPeer> peer) {
+    Arbeitstabelle::Platz& platz = tabelle.Setze(id);
+    platz.knoten = std::move(knoten);
+    platz.peer = std::move(peer);
+    i.folge.push_back(id);
+  }
+
   template <class T, class F>
   T Sicher(const AutomationPeer& p, F&& lies, T standard) {
     try {
@@ -105,27 +179,32 @@ struct Bau {
       const AutomationRolle rolle = p ? Rolle(*p, element) : AutomationRolle::Keine;
       if (p && rolle != AutomationRolle::Keine) {
         ++i.knotenzahl;
+        const std::int32_t id = p->get_Id();
         const std::size_t l = i.kinderliste.size();
-        SammleKinder(element, p->get_Id(), tiefe + 1);
-        BarriereKennungen kinder = LeereKennungen();
-        if (i.kinderliste.size() > l)
-          kinder = std::make_shared<const std::vector<std::int32_t>>(i.kinderliste.begin() + static_cast<std::ptrdiff_t>(l),
-                                                                     i.kinderliste.end());
+        SammleKinder(element, id, tiefe + 1);
+        const BarriereKnotenPtr* vorher = Alter(id);
+        const BarriereKnoten* v0 = vorher ? vorher->get() : nullptr;
         std::optional<std::u16string> name;
         if (rolle == AutomationRolle::Spaltenkopf) {
           name = Barrierebaum::Begrenze(Name(*p, element), Barrierebaum::NamensLaenge);
-          if (!kinder->empty()) kinder = OhneKopftext(kinder, *name);
+          if (i.kinderliste.size() > l) OhneKopftext(l, *name);
         }
-        if (rolle == AutomationRolle::Tabelle || rolle == AutomationRolle::Tabellenzeile) kinder = OrdneNachLage(kinder);
+        if (rolle == AutomationRolle::Tabelle || rolle == AutomationRolle::Tabellenzeile) OrdneNachLage(l);
+        BarriereKennungen kinder = Kinderfeld(l, v0);
         i.kinderliste.resize(l);
         if (rolle == AutomationRolle::Bild && kinder->empty() && Name(*p, element).empty()) {
           --i.knotenzahl;
           return;
         }
-        auto knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name));
-        const std::int32_t id = p->get_Id();
-        tabelle[id] = std::move(knoten);
-        i.peersVorher[id] = std::move(p);
+        if (HaengtAb(rolle) || !Stabil(*p)) i.fluechtigBau.push_back(id);
+        BarriereKnotenPtr knoten;
+        if (Wiederverwendbar(*p, id, rolle, v0)) {
+          knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
+        } else {
+          knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name));
+          if (v0 && Gleich(*knoten, *v0)) knoten = *vorher;
+        }
+        Nimm(id, std::move(knoten), std::move(p));
         i.kinderliste.push_back(id);
         return;
       }
@@ -133,62 +212,60 @@ struct Bau {
     SammleKinder(v, eltern, tiefe + 1);
   }
 
-  BarriereKennungen OhneKopftext(const BarriereKennungen& kinder, const std::u16string& name) {
-    std::vector<std::int32_t> behalten;
-    bool entfernt = false;
-    for (std::int32_t id : *kinder) {
-      const auto it = tabelle.find(id);
-      if (it != tabelle.end() && it->second->Rolle == AutomationRolle::Text && it->second->Kinder->empty() &&
-          it->second->Name == name) {
-        tabelle.erase(it);
-        i.peersVorher.erase(id);
+  // Drops the plain text children that only repeat a column header's name.
+  void OhneKopftext(std::size_t l, const std::u16string& name) {
+    auto aus = i.kinderliste.begin() + static_cast<std::ptrdiff_t>(l);
+    for (auto it = aus; it != i.kinderliste.end(); ++it) {
+      const std::int32_t id = *it;
+      const Arbeitstabelle::Platz* platz = tabelle.Finde(id);
+      if (platz && platz->knoten->Rolle == AutomationRolle::Text && platz->knoten->Kinder->empty() &&
+          platz->knoten->Name == name) {
+        tabelle.Entferne(id);
+        i.folge.push_back(-id);
         --i.knotenzahl;
-        entfernt = true;
         continue;
       }
-      behalten.push_back(id);
+      *aus++ = id;
     }
-    if (!entfernt) return kinder;
-    if (behalten.empty()) return LeereKennungen();
-    return std::make_shared<const std::vector<std::int32_t>>(std::move(behalten));
+    i.kinderliste.erase(aus, i.kinderliste.end());
   }
 
   // Sorts the children that have a key into the places the keyed children held.
   template <class Schluessel>
-  void OrdneStellen(std::vector<std::int32_t>& kinder, Schluessel&& schluessel) {
-    std::vector<std::pair<std::size_t, std::int64_t>> stellen;
+  void OrdneStellen(std::span<std::int32_t> kinder, Schluessel&& schluessel) {
+    auto& stellen = i.stellen;
+    stellen.clear();
     for (std::size_t n = 0; n < kinder.size(); ++n) {
-      const auto it = tabelle.find(kinder[n]);
-      if (it == tabelle.end()) continue;
-      const std::int64_t s = schluessel(*it->second);
+      const Arbeitstabelle::Platz* platz = tabelle.Finde(kinder[n]);
+      if (!platz) continue;
+      const std::int64_t s = schluessel(*platz->knoten);
       if (s >= 0) stellen.emplace_back(n, s);
     }
     if (stellen.size() < 2) return;
     bool geordnet = true;
     for (std::size_t n = 1; n < stellen.size() && geordnet; ++n) geordnet = stellen[n - 1].second <= stellen[n].second;
     if (geordnet) return;
-    std::vector<std::pair<std::int64_t, std::int32_t>> sortiert;
-    sortiert.reserve(stellen.size());
+    auto& sortiert = i.sortiert;
+    sortiert.clear();
     for (const auto& [n, s] : stellen) sortiert.emplace_back(s, kinder[n]);
     std::stable_sort(sortiert.begin(), sortiert.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t n = 0; n < stellen.size(); ++n) kinder[stellen[n].first] = sortiert[n].second;
   }
 
-  BarriereKennungen OrdneNachLage(const BarriereKennungen& kinder) {
-    if (kinder->size() < 2) return kinder;
-    auto neu = std::make_shared<std::vector<std::int32_t>>(*kinder);
-    OrdneStellen(*neu, [](const BarriereKnoten& k) -> std::int64_t {
+  // In place, on the ids appended to the child list since l.
+  void OrdneNachLage(std::size_t l) {
+    if (i.kinderliste.size() < l + 2) return;
+    const std::span<std::int32_t> kinder(i.kinderliste.data() + l, i.kinderliste.size() - l);
+    OrdneStellen(kinder, [](const BarriereKnoten& k) -> std::int64_t {
       if (k.Zeile < 0) return -1;
       return (static_cast<std::int64_t>(k.Zeile) << 32) | static_cast<std::int64_t>(std::max(k.Spalte, 0));
     });
-    OrdneStellen(*neu, [](const BarriereKnoten& k) -> std::int64_t {
+    OrdneStellen(kinder, [](const BarriereKnoten& k) -> std::int64_t {
       return k.Rolle == AutomationRolle::Spaltenkopf ? k.PositionImSatz : -1;
     });
-    OrdneStellen(*neu, [](const BarriereKnoten& k) -> std::int64_t {
+    OrdneStellen(kinder, [](const BarriereKnoten& k) -> std::int64_t {
       return k.Rolle == AutomationRolle::Tabellenzeile ? k.PositionImSatz : -1;
     });
-    if (*neu == *kinder) return kinder;
-    return neu;
   }
 
   static graphics::Rect ImFenster(const Visual& v, double x, double y, double w, double h) {
@@ -367,6 +444,37 @@ struct Bau {
     return k;
   }
 
+  // Without a change of shape: the noted nodes, the unreported ones and those that
+  // failed are read again where they stand (parent, children and place as they were).
+  // False when that does not suffice: a role changed, a node whose presence or whose
+  // siblings' order hangs on its values, an element without a node to bring up to date.
+  bool Auffrischen(std::int32_t wurzelId, std::vector<BarriereKnotenPtr>& neu) {
+    auto& ids = i.auffrischen;
+    ids.assign(i.beruehrt.begin(), i.beruehrt.end());
+    ids.insert(ids.end(), i.fluechtig.begin(), i.fluechtig.end());
+    for (const std::int32_t id : i.gescheitertVorher) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const std::int32_t id : ids) {
+      const BarriereKnotenPtr* vorher = Alter(id);
+      const Arbeitstabelle::Platz* platz = i.peers.Finde(id);
+      if (id == wurzelId || !vorher || !platz || !platz->peer || !platz->peer->get_Owner()) return false;
+      AutomationPeer& p = *platz->peer;
+      UIElement& element = *p.get_Owner();
+      const BarriereKnoten& v = **vorher;
+      const AutomationRolle rolle = Rolle(p, element);
+      if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
+      BarriereKnotenPtr k = Knoten(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
+      if (Gleich(*k, v)) continue;
+      if (HatEines(BarriereKnoten::Unterschiede(*k, v), BarriereEigenschaft::Satz)) return false;
+      // A column header keeps a text child only while its name differs from the header's.
+      const BarriereKnotenPtr* eltern = Alter(v.ElternId);
+      if (eltern && (*eltern)->Rolle == AutomationRolle::Spaltenkopf) return false;
+      neu.push_back(std::move(k));
+    }
+    return true;
+  }
+
   std::int32_t Anker(UIElement* besitzer, std::int32_t wurzelId) const noexcept {
     const Visual* v = besitzer;
     for (std::int32_t n = 0; v && n < Barrierebaum::HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
@@ -388,25 +496,92 @@ struct Bau {
 
 }  // namespace
 
-BarriereStandPtr Barrierebaum::Baue() {
+BarriereStandPtr Barrierebaum::Auffrische(const BarriereStandPtr& vorher) {
+  Innen& i = *innen_;
+  const std::size_t notiert = i.beruehrt.size();
+  i.gescheitertJetzt.clear();
+  Bau bau{i, i.bau, vorher.get(), false};
+  std::vector<BarriereKnotenPtr>& neu = i.aufgefrischt;
+  neu.clear();
+  const std::int32_t wurzelId = vorher->get_Wurzel().Id;
+  if (!bau.Auffrischen(wurzelId, neu)) {
+    // The walk reads these peers again: what failed here is reported already.
+    for (const std::int32_t id : i.gescheitertJetzt) i.gescheitertVorher.insert(id);
+    i.gescheitertJetzt.clear();
+    neu.clear();
+    return nullptr;
+  }
+  std::swap(i.gescheitertVorher, i.gescheitertJetzt);
+  i.gescheitertJetzt.clear();
+  // Notes that came while these peers were read stay for the next update.
+  i.beruehrt.erase(i.beruehrt.begin(), i.beruehrt.begin() + static_cast<std::ptrdiff_t>(notiert));
+
+  // The focus as the walk finds it, over the nodes that stand (the root not among them).
+  EingabeVerwaltung* eingabe = wurzel_->get_GebundeneEingabe();
+  const Visual* v = eingabe ? eingabe->get_Fokus() : nullptr;
+  const std::shared_ptr<Visual> fokusHalt = v ? const_cast<Visual*>(v)->weak_from_this().lock() : nullptr;
+  std::int32_t fokus = 0;
+  for (std::int32_t n = 0; v && n < HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
+    if (!v->get_IstElement()) continue;
+    const std::int32_t id = Bau::KennungVon(static_cast<const UIElement*>(v));
+    if (id && id != wurzelId && i.peers.contains(id)) {
+      fokus = id;
+      break;
+    }
+  }
+  for (std::int32_t n = 0; fokus && n < HoechstensUmleitungen; ++n) {
+    const Arbeitstabelle::Platz* platz = i.peers.Finde(fokus);
+    if (!platz || !platz->peer) break;
+    const std::shared_ptr<AutomationPeer> p = platz->peer;
+    AutomationPeer* nach = bau.Sicher<AutomationPeer*>(*p, [&] { return p->GetFokusNachfahre(); }, nullptr);
+    if (!nach || nach->get_Id() == fokus || nach->get_Id() == wurzelId || !i.peers.contains(nach->get_Id())) break;
+    fokus = nach->get_Id();
+  }
+  if (neu.empty() && fokus == vorher->get_Fokus()) return vorher;
+  // A copy keeps the table's order, and with it the order of the batch's events.
+  KnotenTabelle tabelle = vorher->get_Knoten();
+  for (BarriereKnotenPtr& k : neu) {
+    const std::int32_t id = k->Id;
+    if (Arbeitstabelle::Platz* platz = i.peers.Finde(id)) platz->knoten = k;
+    tabelle[id] = std::move(k);
+  }
+  neu.clear();
+  ++i.nummer;
+  return std::make_shared<const BarriereStand>(std::move(tabelle), vorher->get_WurzelPtr(), i.nummer, fokus,
+                                               vorher->get_Gekuerzt());
+}
+
+BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   Innen& i = *innen_;
   const BarriereStandPtr vorher = get_Stand();
-  auto tabelle = std::make_unique<KnotenTabelle>();
-  tabelle->reserve(std::max<std::size_t>(16, vorher ? vorher->get_Knoten().size() : 0));
+  // Nothing reported and no node that changes unreported: the snapshot stands.
+  if (!allesLesen && vorher && !i.gestalt && i.beruehrt.empty() && i.fluechtig.empty() &&
+      i.gescheitertVorher.empty() && i.elementeVorher.empty())
+    return vorher;
+  // No place, children or visibility changed: the changed nodes are read where they stand.
+  if (!allesLesen && vorher && !i.gestalt && i.elementeVorher.empty())
+    if (BarriereStandPtr s = Auffrische(vorher)) return s;
+  i.gestalt = false;
+  i.fluechtigBau.clear();
+  const std::size_t erwartet = std::max<std::size_t>(16, vorher ? vorher->get_Knoten().size() : 0);
+  i.bau.Leere(erwartet);
+  i.folge.clear();
+  // Changes reported while this build reads its peers count for the next one.
+  i.beruehrtBau.swap(i.beruehrt);
+  i.beruehrt.clear();
+  std::sort(i.beruehrtBau.begin(), i.beruehrtBau.end());
   i.gekuerzt = false;
   i.knotenzahl = 1;
   i.kinderliste.clear();
   i.ueberlagert.clear();
   // A build that an exception left may have filled these half.
-  i.peersVorher.clear();
   i.gescheitertJetzt.clear();
   i.elementeJetzt.clear();
-  Bau bau{i, *tabelle};
+  Bau bau{i, i.bau, vorher.get(), allesLesen || !vorher};
 
   Fensterwurzel& wurzel = *wurzel_;
   std::shared_ptr<AutomationPeer> wurzelPeer = UIElementAutomationPeer::CreatePeerForElement(&wurzel);
   const std::int32_t wurzelId = wurzelPeer->get_Id();
-  i.peersVorher[wurzelId] = wurzelPeer;
   EingabeVerwaltung* eingabe = wurzel.get_GebundeneEingabe();
   UIElement* fokusElement = eingabe ? eingabe->get_Fokus() : nullptr;
   const std::shared_ptr<Visual> fokusHalt = fokusElement ? fokusElement->weak_from_this().lock() : nullptr;
@@ -449,13 +624,18 @@ BarriereStandPtr Barrierebaum::Baue() {
     i.kinderliste.resize(l);
   }
   for (auto& [anker, kinder] : i.ueberlagert) {
-    const auto it = tabelle->find(anker);
-    if (it == tabelle->end() || kinder.empty()) continue;
-    // The node is not published yet: the build may still change it.
-    auto knoten = std::const_pointer_cast<BarriereKnoten>(it->second);
+    Arbeitstabelle::Platz* platz = i.bau.Finde(anker);
+    if (!platz || kinder.empty()) continue;
+    // The node may be the last snapshot's, which stays as it is.
+    auto knoten = std::make_shared<BarriereKnoten>(*platz->knoten);
     auto neu = std::make_shared<std::vector<std::int32_t>>(*knoten->Kinder);
     neu->insert(neu->end(), kinder.begin(), kinder.end());
     knoten->Kinder = std::move(neu);
+    const BarriereKnotenPtr* alt = bau.Alter(anker);
+    if (alt && Bau::Gleich(*knoten, **alt))
+      platz->knoten = *alt;
+    else
+      platz->knoten = std::move(knoten);
   }
   i.ueberlagert.clear();
 
@@ -465,42 +645,68 @@ BarriereStandPtr Barrierebaum::Baue() {
     for (std::int32_t n = 0; v && n < HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
       if (!v->get_IstElement()) continue;
       const std::int32_t id = Bau::KennungVon(static_cast<const UIElement*>(v));
-      if (id && tabelle->contains(id)) {
+      if (id && i.bau.contains(id)) {
         fokus = id;
         break;
       }
     }
     for (std::int32_t n = 0; fokus && n < HoechstensUmleitungen; ++n) {
-      const auto it = i.peersVorher.find(fokus);
-      if (it == i.peersVorher.end()) break;
-      AutomationPeer& p = *it->second;
+      const Arbeitstabelle::Platz* platz = i.bau.Finde(fokus);
+      if (!platz || !platz->peer) break;
+      AutomationPeer& p = *platz->peer;
       AutomationPeer* nach = bau.Sicher<AutomationPeer*>(p, [&] { return p.GetFokusNachfahre(); }, nullptr);
-      if (!nach || nach->get_Id() == fokus || !tabelle->contains(nach->get_Id())) break;
+      if (!nach || nach->get_Id() == fokus || !i.bau.contains(nach->get_Id())) break;
       fokus = nach->get_Id();
     }
   }
 
-  auto wurzelKnoten = std::make_shared<BarriereKnoten>();
-  wurzelKnoten->Id = wurzelId;
-  wurzelKnoten->Rolle = rolle;
-  wurzelKnoten->IstMeldung = meldung;
-  wurzelKnoten->Name = Begrenze(name, NamensLaenge);
-  wurzelKnoten->Hilfetext = Begrenze(hilfe, NamensLaenge);
-  wurzelKnoten->Zustand = AutomationZustand::Aktiv;
-  wurzelKnoten->Rechteck = {0, 0, Endlich(wurzel.get_Lage().Width), Endlich(wurzel.get_Lage().Height)};
-  if (!i.kinderliste.empty())
-    wurzelKnoten->Kinder = std::make_shared<const std::vector<std::int32_t>>(i.kinderliste.begin(), i.kinderliste.end());
+  BarriereKnoten w;
+  w.Id = wurzelId;
+  w.Rolle = rolle;
+  w.IstMeldung = meldung;
+  w.Name = Begrenze(name, NamensLaenge);
+  w.Hilfetext = Begrenze(hilfe, NamensLaenge);
+  w.Zustand = AutomationZustand::Aktiv;
+  w.Rechteck = {0, 0, Endlich(wurzel.get_Lage().Width), Endlich(wurzel.get_Lage().Height)};
+  w.Kinder = bau.Kinderfeld(0, vorher ? &vorher->get_Wurzel() : nullptr);
   i.kinderliste.clear();
-  (*tabelle)[wurzelId] = wurzelKnoten;
+  BarriereKnotenPtr wurzelKnoten = vorher && Bau::Gleich(w, vorher->get_Wurzel())
+                                       ? vorher->get_WurzelPtr()
+                                       : std::make_shared<const BarriereKnoten>(std::move(w));
+  bau.Nimm(wurzelId, wurzelKnoten, std::move(wurzelPeer));
 
-  std::swap(i.peers, i.peersVorher);
-  i.peersVorher.clear();
+  const bool gekuerzt = i.gekuerzt;
+  // After reported changes only: the same nodes as the last snapshot publish nothing.
+  bool gleich = !bau.allesLesen && vorher && i.bau.size() == vorher->get_Knoten().size() &&
+                fokus == vorher->get_Fokus() && gekuerzt == vorher->get_Gekuerzt();
+  for (std::size_t n = 0; gleich && n < i.folge.size(); ++n) {
+    const std::int32_t id = i.folge[n];
+    if (id < 0) continue;
+    const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
+    gleich = !platz || vorher->Finde(id) == platz->knoten.get();
+  }
+
+  std::unique_ptr<KnotenTabelle> tabelle;
+  if (!gleich) {
+    tabelle = std::make_unique<KnotenTabelle>();
+    tabelle->reserve(erwartet);
+    for (const std::int32_t id : i.folge) {
+      if (id < 0) {
+        tabelle->erase(-id);
+        continue;
+      }
+      const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
+      (*tabelle)[id] = platz ? platz->knoten : nullptr;
+    }
+    std::swap(i.peers, i.bau);
+  }
   std::swap(i.gescheitertVorher, i.gescheitertJetzt);
   i.gescheitertJetzt.clear();
   std::swap(i.elementeVorher, i.elementeJetzt);
   i.elementeJetzt.clear();
+  i.beruehrtBau.clear();
+  std::swap(i.fluechtig, i.fluechtigBau);
 
-  const bool gekuerzt = i.gekuerzt;
   if (!gekuerzt) i.kuerzungGemeldet = false;
   if (gekuerzt && !i.kuerzungGemeldet) {
     i.kuerzungGemeldet = true;
@@ -510,6 +716,7 @@ BarriereStandPtr Barrierebaum::Baue() {
       if (!SignalArgs::MeldeAusnahme(std::current_exception())) throw;
     }
   }
+  if (gleich) return vorher;
   ++i.nummer;
   return std::make_shared<const BarriereStand>(std::move(*tabelle), std::move(wurzelKnoten), i.nummer, fokus, gekuerzt);
 }

@@ -73,6 +73,24 @@ void Barrierebaum::MarkiereUndFordereAn() {
   FordereAn();
 }
 
+void Barrierebaum::Beruehrt(UIElement& element, bool gestalt) noexcept {
+  Innen& i = *innen_;
+  if (!get_Aktiv() || !i.jetzt || alles_) return;
+  if (gestalt) i.gestalt = true;
+  const Visual* v = &element;
+  for (std::int32_t n = 0; v && n < HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
+    if (!v->get_IstElement()) continue;
+    const auto& peer = static_cast<const UIElement*>(v)->get_AutomationPeer();
+    if (!peer || !i.jetzt->Finde(peer->get_Id())) continue;
+    try {
+      i.beruehrt.push_back(peer->get_Id());
+    } catch (...) {
+      alles_ = true;  // what cannot be noted is read again with everything
+    }
+    return;
+  }
+}
+
 // ----- the cycle
 
 void Barrierebaum::Aktiviere() {
@@ -96,8 +114,15 @@ void Barrierebaum::Deaktiviere() {
   AutomationBeobachtung::Zaehle(-1);
   Innen& i = *innen_;
   i.stand.Setze(nullptr);
-  i.peers.clear();
-  i.peersVorher.clear();
+  i.jetzt.reset();
+  i.peers.Leere(0);
+  i.bau.Leere(0);
+  i.folge.clear();
+  i.beruehrt.clear();
+  i.beruehrtBau.clear();
+  i.fluechtig.clear();
+  i.gestalt = false;
+  alles_ = false;
   i.gescheitertVorher.clear();
   i.gescheitertJetzt.clear();
   i.elementeVorher.clear();
@@ -125,12 +150,22 @@ bool Barrierebaum::Aktualisiere() {
   BarriereStandPtr neu = alt;
   bool gebaut = false;
   if (veraendert_ || !alt) {
-    veraendert_ = false;
-    neu = Baue();
+    const bool alles = alles_ || !alt;
+    veraendert_ = alles_ = false;
+    try {
+      neu = Baue(alles);
+    } catch (...) {
+      // The changes this build consumed are not in any snapshot: the next one reads all.
+      alles_ = true;
+      throw;
+    }
     // A peer's read may have switched the tree off mid-build: nothing is published then.
     if (!get_Aktiv()) return false;
-    innen_->stand.Setze(neu);
-    gebaut = true;
+    if (neu != alt) {
+      innen_->stand.Setze(neu);
+      innen_->jetzt = neu;
+      gebaut = true;
+    }
   }
   NachDemBau(alt, neu);
   return gebaut;
@@ -236,9 +271,9 @@ namespace {
 template <class F>
 bool FrageText(Barrierebaum::Innen& i, std::int32_t id, F&& frage) {
   if (i.uiFaden.load(std::memory_order_acquire) != ThreadKennung()) return false;
-  const auto it = i.peers.find(id);
-  if (it == i.peers.end()) return false;
-  auto* p = Muster<ITextAttributeProvider>(it->second->GetPattern(PatternInterface::Text));
+  const Arbeitstabelle::Platz* platz = i.peers.Finde(id);
+  if (!platz || !platz->peer) return false;
+  auto* p = Muster<ITextAttributeProvider>(platz->peer->GetPattern(PatternInterface::Text));
   if (!p) return false;
   try {
     frage(*p);
@@ -425,10 +460,10 @@ bool Barrierebaum::FuehreAusHier(std::int32_t id, BarriereAktion aktion, std::u1
                                  double zweite) {
   if (!get_Aktiv() || static_cast<std::uint8_t>(aktion) > static_cast<std::uint8_t>(BarriereAktion::Verschieben))
     return false;
-  const auto it = innen_->peers.find(id);
-  if (it == innen_->peers.end()) return false;
+  const Arbeitstabelle::Platz* platz = innen_->peers.Finde(id);
+  if (!platz || !platz->peer) return false;
   // The action may rebuild or deactivate the tree, which clears the table.
-  const std::shared_ptr<AutomationPeer> peer = it->second;
+  const std::shared_ptr<AutomationPeer> peer = platz->peer;
   try {
     return Ausfuehren(*peer, aktion, text, erste, zweite);
   } catch (const UngueltigeOperation& f) {

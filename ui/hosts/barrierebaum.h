@@ -78,8 +78,14 @@ class Barrierebaum final : public IAutomationsBeobachter, public std::enable_sha
   // True when this call built a new snapshot.
   bool Aktualisiere();
   void FordereAn();
-  void set_Veraendert(bool veraendert) noexcept { veraendert_ = veraendert; }
+  // The next update rebuilds, reading every peer again (for peers whose answers changed
+  // without a report); false takes back both marks.
+  void set_Veraendert(bool veraendert) noexcept { veraendert_ = alles_ = veraendert; }
   bool get_Veraendert() const noexcept { return veraendert_; }
+  // A frame drew: the next update brings the snapshot up to date, reading again only
+  // the nodes whose elements reported a change (and those whose peers read more than
+  // their element); where nothing differs it publishes nothing.
+  void MeldeGezeichnet() noexcept { veraendert_ = true; }
   // Queues an announcement for the next update; the caller asks for the update.
   void NimmMeldung(UIElement* element, std::u16string_view text, AutomationLiveSetting dringlichkeit);
 
@@ -106,8 +112,9 @@ class Barrierebaum final : public IAutomationsBeobachter, public std::enable_sha
   static std::int32_t Ganz(double x) noexcept;
   std::int32_t get_WartendeAktionen() const noexcept;
 
-  // ----- the build (UI thread, inside an update)
-  BarriereStandPtr Baue();
+  // ----- the build (UI thread, inside an update): every peer read again, or only what
+  // changed since the last snapshot (which comes back as it is when nothing differs)
+  BarriereStandPtr Baue(bool allesLesen = true);
 
   // ----- shared value helpers
   // At most max UTF-16 units; a cut keeps no half pair and ends with "…".
@@ -118,6 +125,7 @@ class Barrierebaum final : public IAutomationsBeobachter, public std::enable_sha
   // IAutomationsBeobachter
   bool get_IstAktiv() const noexcept override { return get_Aktiv(); }
   void MarkiereUndFordereAn() override;
+  void Beruehrt(UIElement& element, bool gestalt) noexcept override;
 
   // Builds finished over the tree's life (the build number) and updates run; for the
   // binding's tests.
@@ -129,11 +137,14 @@ class Barrierebaum final : public IAutomationsBeobachter, public std::enable_sha
 
  private:
   void NachDemBau(const BarriereStandPtr& alt, const BarriereStandPtr& neu);
+  // Reads the changed nodes again where they stand; null when the window must be walked.
+  BarriereStandPtr Auffrische(const BarriereStandPtr& vorher);
   void Vergleiche(const BarriereStand& alt, const BarriereStand& neu);
 
   std::shared_ptr<Fensterwurzel> wurzel_;
   std::unique_ptr<Innen> innen_;
   bool veraendert_ = false;
+  bool alles_ = false;  // the next rebuild reads every peer again
   bool angefordert_ = false;
 };
 

@@ -3,6 +3,7 @@
 // compare-and-swap, the published snapshot, the builder's working state kept between
 // builds, the announcement queue and the action counter.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -125,8 +126,90 @@ class Abonnentenliste {
   std::atomic<std::uint64_t> naechste_{1};
 };
 
+// The nodes and peers of one build by node id: open addressing in one array kept
+// between builds, so a build that changes nothing allocates nothing. Ids are never 0.
+class Arbeitstabelle {
+ public:
+  struct Platz {
+    std::int32_t id = 0;
+    BarriereKnotenPtr knoten;
+    std::shared_ptr<AutomationPeer> peer;
+  };
+
+  // Empties the table and makes room for about `erwartet` entries.
+  void Leere(std::size_t erwartet) {
+    std::size_t n = plaetze_.size();
+    if (n < 16 || n < 2 * erwartet) {
+      n = 16;
+      while (n < 2 * erwartet) n *= 2;
+      plaetze_.assign(n, Platz{});
+    } else if (anzahl_ != 0) {
+      for (Platz& p : plaetze_)
+        if (p.id) p = Platz{};
+    }
+    anzahl_ = 0;
+  }
+  std::size_t size() const noexcept { return anzahl_; }
+  Platz* Finde(std::int32_t id) noexcept {
+    if (plaetze_.empty() || id == 0) return nullptr;
+    for (std::size_t k = Start(id);; k = (k + 1) & Maske()) {
+      if (plaetze_[k].id == id) return &plaetze_[k];
+      if (plaetze_[k].id == 0) return nullptr;
+    }
+  }
+  const Platz* Finde(std::int32_t id) const noexcept { return const_cast<Arbeitstabelle*>(this)->Finde(id); }
+  bool contains(std::int32_t id) const noexcept { return Finde(id) != nullptr; }
+  Platz& Setze(std::int32_t id) {
+    if (plaetze_.empty() || 2 * (anzahl_ + 1) > plaetze_.size()) Wachse();
+    std::size_t k = Start(id);
+    while (plaetze_[k].id != 0 && plaetze_[k].id != id) k = (k + 1) & Maske();
+    if (plaetze_[k].id == 0) {
+      plaetze_[k].id = id;
+      ++anzahl_;
+    }
+    return plaetze_[k];
+  }
+  void Entferne(std::int32_t id) noexcept {
+    Platz* p = Finde(id);
+    if (!p) return;
+    std::size_t leer = static_cast<std::size_t>(p - plaetze_.data());
+    plaetze_[leer] = Platz{};
+    --anzahl_;
+    // Moves later entries of the run back into the gap, so that every search still
+    // finds them before an empty place.
+    for (std::size_t k = (leer + 1) & Maske(); plaetze_[k].id != 0; k = (k + 1) & Maske()) {
+      const std::size_t start = Start(plaetze_[k].id);
+      const bool dahinter = leer <= k ? (start <= leer || start > k) : (start <= leer && start > k);
+      if (dahinter) {
+        plaetze_[leer] = std::move(plaetze_[k]);
+        plaetze_[k] = Platz{};
+        leer = k;
+      }
+    }
+  }
+
+ private:
+  std::size_t Maske() const noexcept { return plaetze_.size() - 1; }
+  std::size_t Start(std::int32_t id) const noexcept {
+    return (static_cast<std::uint32_t>(id) * 2654435761u) & Maske();
+  }
+  void Wachse() {
+    std::vector<Platz> alt = std::move(plaetze_);
+    plaetze_.assign(std::max<std::size_t>(16, alt.size() * 2), Platz{});
+    anzahl_ = 0;
+    for (Platz& p : alt)
+      if (p.id) {
+        Platz& neu = Setze(p.id);
+        neu.knoten = std::move(p.knoten);
+        neu.peer = std::move(p.peer);
+      }
+  }
+
+  std::vector<Platz> plaetze_;
+  std::size_t anzahl_ = 0;
+};
+
 struct Barrierebaum::Innen {
-  using Peertabelle = std::unordered_map<std::int32_t, std::shared_ptr<AutomationPeer>>;
 
   struct Ansage {
     std::shared_ptr<AutomationPeer> peer;  // the element's peer; it forgets the element when that goes
@@ -143,8 +226,23 @@ struct Barrierebaum::Innen {
   Veroeffentlicht<const BarriereStand> stand;
 
   // ----- builder state
-  Peertabelle peers;        // the current snapshot's peers (actions use them)
-  Peertabelle peersVorher;  // cleared and reused as the next build's table
+  Arbeitstabelle peers;  // the current snapshot's nodes with their peers (actions use them)
+  Arbeitstabelle bau;    // the build under way; becomes `peers` when it publishes
+  // Insertions (id) and removals (-id) of the build in their order: the published
+  // table is made by the same sequence, so its order is that of a build from scratch.
+  std::vector<std::int32_t> folge;
+  // Nodes whose element reported a change since the last build (sorted at its start).
+  std::vector<std::int32_t> beruehrt;
+  std::vector<std::int32_t> beruehrtBau;  // those the build under way reads again
+  bool gestalt = false;                   // a place, children or visibility changed
+  // Nodes whose peers are read at every build (they may change without a report), of
+  // the last build and of the one under way.
+  std::vector<std::int32_t> fluechtig, fluechtigBau;
+  std::vector<std::int32_t> auffrischen;        // the nodes read again where they stand
+  std::vector<BarriereKnotenPtr> aufgefrischt;  // those that came out different
+  BarriereStandPtr jetzt;                 // the published snapshot, for the notes above
+  std::vector<std::pair<std::size_t, std::int64_t>> stellen;  // scratch of the table order
+  std::vector<std::pair<std::int64_t, std::int32_t>> sortiert;
   std::unordered_set<std::int32_t> gescheitertVorher, gescheitertJetzt;
   std::unordered_set<const UIElement*> elementeVorher, elementeJetzt;
   BarriereStand::Knotentabelle* tabelle = nullptr;  // the table under construction

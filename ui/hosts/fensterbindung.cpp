@@ -235,8 +235,8 @@ void Fensterbindung::BeiBildTakt(std::int64_t zeit) {
   if (messen) PruefeSystemmenue();
   if (entsorgt_) return;
   if (barriere_ && barriere_->get_Aktiv()) {
-    // What was drawn anew may be what a client reads: rebuild the whole snapshot.
-    if (gezeigt) barriere_->set_Veraendert(true);
+    // What was drawn anew may be what a client reads: bring the snapshot up to date.
+    if (gezeigt) barriere_->MeldeGezeichnet();
     barriere_->Aktualisiere();
   }
   if (ruhig) {

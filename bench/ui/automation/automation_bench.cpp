@@ -5,8 +5,9 @@
 // - peers made and every value the tree builder reads (role, name, help text, state,
 //   position and size of set, orientation, live setting, the rectangle in window
 //   coordinates) for 11,111 elements in groups of ten (10,000 leaf buttons and text
-//   blocks), against queryAccessibleInterface and role, name, state and rectangle of
-//   the same QWidget tree. Each run reads a freshly built tree; building is not timed.
+//   blocks, bench/ui/automation/baeume.h), against queryAccessibleInterface and role,
+//   name, state and rectangle of the same QWidget tree, alternating call by call
+//   (bench/paarung.h). Each round reads a freshly built tree; building is not timed.
 //   The same reads again once the peers exist, beside Qt's second walk.
 
 #include <benchmark/benchmark.h>
@@ -18,11 +19,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/paarung.h"
 #include "bench/qt_offscreen.h"
+#include "bench/ui/automation/baeume.h"
 #include "ui/automation/automation_peer.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text/text_block.h"
@@ -76,41 +80,10 @@ BENCHMARK(BM_Meldung_Qt);
 
 // ----- reading a tree ---------------------------------------------------------------
 
-constexpr int Ebenen = 4;  // 1 + 10 + 100 + 1,000 + 10,000 = 11,111
+using ostrel::bank::OstrelBaum;
+using Uhr = std::chrono::steady_clock;
 
-std::shared_ptr<UIElement> Baue(int ebene, std::vector<std::shared_ptr<UIElement>>& alle, int& nummer) {
-  if (ebene == Ebenen) {
-    std::shared_ptr<UIElement> blatt;
-    const std::u16string text = u"Eintrag " + std::u16string(1, static_cast<char16_t>(u'0' + nummer % 10));
-    if (nummer++ % 2) {
-      auto b = std::make_shared<Button>();
-      b->set_Content(Wert(text));
-      blatt = b;
-    } else {
-      auto t = std::make_shared<TextBlock>();
-      t->set_Text(text);
-      blatt = t;
-    }
-    alle.push_back(blatt);
-    return blatt;
-  }
-  auto gruppe = std::make_shared<StackPanel>();
-  alle.push_back(gruppe);
-  for (int i = 0; i < 10; ++i) gruppe->get_Children().Add(Baue(ebene + 1, alle, nummer).get());
-  return gruppe;
-}
-
-struct OstrelBaum {
-  std::vector<std::shared_ptr<UIElement>> alle;
-  std::shared_ptr<Fensterwurzel> wurzel;
-  OstrelBaum() {
-    int nummer = 0;
-    auto inhalt = Baue(0, alle, nummer);
-    wurzel = std::make_shared<Fensterwurzel>(inhalt);
-    LayoutManager::Aktualisiere(wurzel.get(), 800, 600);
-  }
-  ~OstrelBaum() { wurzel->LoeseInhalt(); }
-};
+double Sekunden(Uhr::time_point t0) { return std::chrono::duration<double>(Uhr::now() - t0).count(); }
 
 // Depth first from the root through every visual child, as the builder walks: the
 // buttons' template parts are elements too, so the tree holds more than the 11,111
@@ -130,90 +103,50 @@ double Lies(UIElement& e) {
   return summe;
 }
 
-void BM_Baum_Ostrel(benchmark::State& state) {
+// Peers made on the way, beside Qt's first walk (its interfaces made on the way).
+void BM_Baum(benchmark::State& state) {
   AutomationPeers::Installiere();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto baum = std::make_unique<OstrelBaum>();
-    state.ResumeTiming();
-    besucht = 0;
-    benchmark::DoNotOptimize(Lies(*baum->wurzel));
-    state.PauseTiming();
-    baum.reset();
-    state.ResumeTiming();
-  }
+  ostrel::bank::Paarweise(
+      state, "Peers gemacht und gelesen (11.111)",
+      [] {
+        auto baum = std::make_unique<OstrelBaum>();
+        besucht = 0;
+        const auto t0 = Uhr::now();
+        benchmark::DoNotOptimize(Lies(*baum->wurzel));
+        const double s = Sekunden(t0);
+        baum.reset();
+        return s;
+      },
+      [] {
+        auto fenster = ostrel::bank::QtBaum();
+        const auto t0 = Uhr::now();
+        benchmark::DoNotOptimize(ostrel::bank::LiesQt(QAccessible::queryAccessibleInterface(fenster.get())));
+        const double s = Sekunden(t0);
+        fenster.reset();
+        return s;
+      });
   state.counters["Elemente"] = static_cast<double>(besucht);
-  state.SetItemsProcessed(state.iterations() * besucht);
 }
-BENCHMARK(BM_Baum_Ostrel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// The same reads once the peers exist (the builder's later updates).
-void BM_BaumWieder_Ostrel(benchmark::State& state) {
+// The same reads once the peers exist (the builder's later reads), beside Qt's second walk.
+void BM_BaumWieder(benchmark::State& state) {
   AutomationPeers::Installiere();
   OstrelBaum baum;
   Lies(*baum.wurzel);
-  for (auto _ : state) {
-    besucht = 0;
-    benchmark::DoNotOptimize(Lies(*baum.wurzel));
-  }
+  auto fenster = ostrel::bank::QtBaum();
+  ostrel::bank::LiesQt(QAccessible::queryAccessibleInterface(fenster.get()));
+  ostrel::bank::Paarweise(
+      state, "Peers und Lesen (11.111)",
+      [&] {
+        besucht = 0;
+        benchmark::DoNotOptimize(Lies(*baum.wurzel));
+      },
+      [&] { benchmark::DoNotOptimize(ostrel::bank::LiesQt(QAccessible::queryAccessibleInterface(fenster.get()))); });
   state.counters["Elemente"] = static_cast<double>(besucht);
-  state.SetItemsProcessed(state.iterations() * besucht);
 }
-BENCHMARK(BM_BaumWieder_Ostrel)->Unit(benchmark::kMillisecond);
-
-QWidget* BaueQt(int ebene, int& nummer) {
-  if (ebene == Ebenen) {
-    const QString text = QString("Eintrag %1").arg(nummer % 10);
-    if (nummer++ % 2) return new QPushButton(text);
-    return new QLabel(text);
-  }
-  auto* gruppe = new QWidget;
-  auto* layout = new QVBoxLayout(gruppe);
-  for (int i = 0; i < 10; ++i) layout->addWidget(BaueQt(ebene + 1, nummer));
-  return gruppe;
-}
-
-double LiesQt(QAccessibleInterface* a) {
-  if (!a) return 0;
-  double summe = static_cast<double>(a->role()) + static_cast<double>(a->text(QAccessible::Name).size()) +
-                 static_cast<double>(a->text(QAccessible::Description).size()) + (a->state().focusable ? 1 : 0);
-  const QRect r = a->rect();
-  summe += r.x() + r.width();
-  const int n = a->childCount();
-  for (int i = 0; i < n; ++i) summe += LiesQt(a->child(i));
-  return summe;
-}
-
-void BM_Baum_Qt(benchmark::State& state) {
-  OffscreenQt();
-  for (auto _ : state) {
-    state.PauseTiming();
-    int nummer = 0;
-    auto fenster = std::unique_ptr<QWidget>(BaueQt(0, nummer));
-    fenster->resize(800, 600);
-    fenster->layout()->activate();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(LiesQt(QAccessible::queryAccessibleInterface(fenster.get())));
-    state.PauseTiming();
-    fenster.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * 11111);
-}
-BENCHMARK(BM_Baum_Qt)->Unit(benchmark::kMillisecond);
-
-void BM_BaumWieder_Qt(benchmark::State& state) {
-  OffscreenQt();
-  int nummer = 0;
-  auto fenster = std::unique_ptr<QWidget>(BaueQt(0, nummer));
-  fenster->resize(800, 600);
-  fenster->layout()->activate();
-  LiesQt(QAccessible::queryAccessibleInterface(fenster.get()));
-  for (auto _ : state) benchmark::DoNotOptimize(LiesQt(QAccessible::queryAccessibleInterface(fenster.get())));
-  state.SetItemsProcessed(state.iterations() * 11111);
-}
-BENCHMARK(BM_BaumWieder_Qt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaumWieder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN();

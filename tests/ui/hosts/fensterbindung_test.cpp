@@ -14,6 +14,7 @@
 #include "tests/ui/hosts/nacktes_fenster.h"
 #include "tests/ui/input/fensterbank.h"
 #include "ui/core/anwendung.h"
+#include "ui/core/automation_daten.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/hosts/headless/headless_host.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -309,33 +310,41 @@ TEST(FensterbindungTest, TheSystemMenuIsHandedOncePerChangeAfterANewMeasure) {
   EXPECT_EQ(a.fenster->get_AnzahlSetzeMenue(), 4);
 }
 
-TEST(FensterbindungTest, TheAccessibilityTreeIsRebuiltExactlyAfterFramesThatPresented) {
+// After every frame an active tree is updated; a frame that presented brings the
+// snapshot up to date, which publishes a new one only when something it shows changed.
+TEST(FensterbindungTest, TheAccessibilityTreeIsUpdatedAfterFramesThatPresented) {
   Aufbau a;
+  AutomationDaten::Von(a.links.get()).set_Rolle(AutomationRolle::Gruppe);
   ASSERT_TRUE(a.Bild());
   const auto baum = a.bindung->get_Barriere();
   EXPECT_EQ(a.fenster->get_Barriere(), baum);  // handed to the window when bound
-  enum class Anlass { Zeichnen, Leer, AnfrageDesBaums, Aktivieren, Deaktivieren };
+  enum class Anlass { Zeichnen, Verschieben, Leer, AnfrageDesBaums, Aktivieren, Deaktivieren };
   struct Schritt {
     const char* was;
     Anlass anlass;
     bool gezeigt;     // the frame presented rectangles
-    int aufbauten;    // snapshots built so far
+    int aufbauten;    // snapshots published so far
     int updates;      // Aktualisiere calls so far
   };
   const Schritt schritte[] = {
       {"inactive: not updated", Anlass::Zeichnen, true, 0, 0},
       {"activating builds the first snapshot, its frame only updates", Anlass::Aktivieren, false, 1, 2},
-      {"a frame that presented rebuilds", Anlass::Zeichnen, true, 2, 3},
-      {"a frame that presented nothing only updates", Anlass::Leer, false, 2, 4},
-      {"the tree's own request asks for a frame", Anlass::AnfrageDesBaums, false, 2, 5},
-      {"presented again", Anlass::Zeichnen, true, 3, 6},
-      {"deactivated: not updated", Anlass::Deaktivieren, true, 3, 6},
+      {"a frame that presented nothing the tree shows publishes nothing", Anlass::Zeichnen, true, 1, 3},
+      {"a frame that presented nothing only updates", Anlass::Leer, false, 1, 4},
+      {"the tree's own request asks for a frame", Anlass::AnfrageDesBaums, false, 1, 5},
+      {"a frame that presented a moved node publishes a snapshot", Anlass::Verschieben, true, 2, 6},
+      {"deactivated: not updated", Anlass::Deaktivieren, true, 2, 6},
   };
   for (const Schritt& s : schritte) {
     SCOPED_TRACE(s.was);
     const int zeigen = a.fenster->get_AnzahlZeigeBereiche();
     switch (s.anlass) {
       case Anlass::Zeichnen: a.links->InvalidateVisual(); break;
+      case Anlass::Verschieben:
+        a.tafel->lagen[0] = {0, 0, 50, 60};
+        a.tafel->InvalidateArrange();
+        a.links->InvalidateVisual();
+        break;
       case Anlass::Leer: a.bindung->FordereBildAn(); break;
       case Anlass::AnfrageDesBaums: {
         const int anforderungen = a.fenster->get_AnzahlBildanforderungen();

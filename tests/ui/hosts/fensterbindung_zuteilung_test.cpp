@@ -1,6 +1,6 @@
 // Once warm, a bound window's frames allocate nothing: ticks, layout, drawing the
 // changed part and presenting it, the system menu check after a new measure and the
-// update of an active accessibility tree (counted by the replaced operator new of
+// update of an active accessibility tree when nothing it shows changed (counted by the replaced operator new of
 // bench/zuteilungen.cpp).
 #include <gtest/gtest.h>
 
@@ -47,14 +47,14 @@ TEST(FensterbindungZuteilungen, WarmFramesAllocateNothing) {
   for (int i = 0; i < 50; ++i) bild();
   EXPECT_EQ(zuteilungen.load() - vorher, 0);
   EXPECT_EQ(fenster.gezeigt, gezeigt + 50);
-  // With a client listening, every frame that drew publishes a new immutable snapshot:
-  // its table, the root node, the snapshot and its holder, nothing per frame beyond them.
+  // With a client listening, a frame that drew brings the snapshot up to date: the
+  // tile reports nothing a peer reads, so no snapshot is made and nothing allocated.
   bindung.get_Barriere()->Aktiviere();
   for (int i = 0; i < 4; ++i) bild();
   vorher = zuteilungen.load();
   for (int i = 0; i < 50; ++i) bild();
-  EXPECT_LE(zuteilungen.load() - vorher, 50 * 8);
-  EXPECT_EQ(bindung.get_Barriere()->get_Aufbauten(), 1 + 54);
+  EXPECT_EQ(zuteilungen.load() - vorher, 0);
+  EXPECT_EQ(bindung.get_Barriere()->get_Aufbauten(), 1);
 }
 
 }  // namespace
