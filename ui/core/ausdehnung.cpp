@@ -2,6 +2,7 @@
 // dirty reporting up to the root, with the root's frame request.
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "ui/core/automation_daten.h"
@@ -195,8 +196,31 @@ void Visual::SetzeLageAllgemein(double x, double y, double width, double height)
 }
 
 
+// A report from below that crosses a clipping visual keeps only what its clip lets
+// through, in the visual's own space where the clip applies: no pixel outside it can
+// change, whatever the subtree drew (a scroll viewer's content reports its whole height,
+// the viewport shows a window of it). Clips that are not finite are left alone.
+Rect Visual::BeschneideBericht(const Rect& R) const {
+  const std::uint8_t m = get_Merkmale();
+  Rect r = R;
+  const auto schneide = [&r](const Rect& b) {
+    if (!(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height))) return;
+    const double x0 = std::max(r.X, b.X), y0 = std::max(r.Y, b.Y);
+    const double x1 = std::min(r.Right(), b.Right()), y1 = std::min(r.Bottom(), b.Bottom());
+    r = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+  };
+  if (m & MerkmalClip)
+    if (const GeometryPtr clip = GetValue(ClipProperty)) schneide(clip->get_Bounds());
+  if ((m & MerkmalRandClip) && !r.IsEmpty() && GetValue(ClipToBoundsProperty)) schneide({0, 0, lage_.Width, lage_.Height});
+  return r;
+}
+
 void Visual::Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders, const Matrix* alt) {
   for (; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {
+    if (a->get_Merkmale() & (MerkmalClip | MerkmalRandClip)) [[unlikely]] {
+      R = a->BeschneideBericht(R);
+      if (R.IsEmpty()) return;
+    }
     if (Nahtstellen::EbeneMelde && a->eltern_ && a->eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*a, R);
     R = a == anders ? Transformiere(a->LokalZuElternMit(*alt, a->get_Gespiegelt()), R) : a->InsEltern(R);
     oben = a;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pfad.h"
 #include "tests/ui/layout/kasten.h"
 #include "ui/layout/stack_panel.h"
 
@@ -132,6 +133,49 @@ TEST(Schmutz, AlteUndNeuePlaetzeBewegterKinderErreichenDieWurzel) {
       EXPECT_TRUE(Gedeckt(bereiche, r)) << r.ToString();
       EXPECT_TRUE(Gedeckt({alle}, r)) << r.ToString();
     }
+  }
+}
+
+// A report that crosses a clip keeps only what the clip lets through: a box 100 high in
+// a stack that shows 20 of it (under a 15 high spacer) reports at the root the part
+// that can show, by either kind of clip, and the whole box without one.
+TEST(Schmutz, EinBeschnittBegrenztDieMeldungenDarunter) {
+  struct Fall {
+    std::string name;
+    std::function<void(StackPanel&)> beschneide;
+    Rect soll;
+  };
+  const std::vector<Fall> faelle = {
+      {"ohne Beschnitt", [](StackPanel&) {}, {0, 15, 40, 100}},
+      {"ClipToBounds", [](StackPanel& h) { h.SetValue(Visual::ClipToBoundsProperty, true); }, {0, 15, 40, 20}},
+      {"Clip", [](StackPanel& h) {
+         h.SetValue(Visual::ClipProperty, GeometryPtr(graphics::PathGeometry::Rectangle({5, 2, 30, 10})));
+       },
+       {5, 17, 30, 10}},
+      {"Clip ausserhalb des Kastens", [](StackPanel& h) {
+         h.SetValue(Visual::ClipProperty, GeometryPtr(graphics::PathGeometry::Rectangle({50, 0, 10, 10})));
+       },
+       {}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto wurzel = std::make_shared<StackPanel>();
+    auto abstand = std::make_shared<Kasten>(40, 15);
+    auto huelle = std::make_shared<StackPanel>();
+    auto kasten = std::make_shared<Kasten>(40, 100);
+    huelle->SetValue(FrameworkElement::WidthProperty, 40.0);
+    huelle->SetValue(FrameworkElement::HeightProperty, 20.0);
+    huelle->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Left);
+    huelle->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Top);
+    huelle->get_Children().Add(kasten.get());
+    wurzel->get_Children().Add(abstand.get());
+    wurzel->get_Children().Add(huelle.get());
+    f.beschneide(*huelle);
+    wurzel->Measure(200, 200);
+    wurzel->Arrange(0, 0, 200, 200);
+    wurzel->NimmSchmutzBereich();
+    kasten->InvalidateVisual();
+    EXPECT_EQ(wurzel->NimmSchmutzBereich(), f.soll);
   }
 }
 
