@@ -261,17 +261,17 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
       }
       tk[c] = {};
     }
+    // A row of the three joined components goes through the colour transform in a
+    // line copy and is converted from there; any other component from its plane.
     const bool mct = k.cs.CodingStyle.UseMct;
     std::vector<float> zeilen(static_cast<std::size_t>(3 * w));
+    float* f[3] = {zeilen.data(), zeilen.data() + w, zeilen.data() + 2 * w};
     for (std::int64_t y = 0; y < tile.Hoehe(); ++y) {
       const std::int64_t o = (y0 + y) * bild.Width + x0;
       if (mct) {
-        float* f[3] = {zeilen.data(), zeilen.data() + w, zeilen.data() + 2 * w};
         for (std::size_t c = 0; c < 3; ++c)
           for (std::int64_t x = 0; x < w; ++x) f[c][x] = std::bit_cast<float>(ebenen[c][static_cast<std::size_t>(o + x)]);
         InverseIrreversibleColorTransform(f[0], f[1], f[2], static_cast<std::size_t>(w));
-        for (std::size_t c = 0; c < 3; ++c)
-          for (std::int64_t x = 0; x < w; ++x) ebenen[c][static_cast<std::size_t>(o + x)] = std::bit_cast<std::int32_t>(f[c][x]);
       }
       for (std::size_t c = 0; c < tk.size(); ++c) {
         const std::int32_t bt = komps[c].BitDepth;
@@ -280,10 +280,12 @@ void Kachel(const Kopf& k, Bytes kachel, const Jpeg2000Rect& tile, Jpeg2000Image
         const std::int64_t hi = komps[c].Signed ? (std::int64_t(1) << (bt - 1)) - 1 : (std::int64_t(1) << bt) - 1;
         const std::int64_t shift = komps[c].Signed ? 0 : std::int64_t(1) << (bt - 1);
         std::int32_t* zr = ebenen[c].data() + o;
+        const float* kopie = mct && c < 3 ? f[c] : nullptr;
         for (std::int64_t x = 0; x < w; ++x) {
           // floor(v + 1/2) + shift, clamped in double before anything becomes an integer;
           // the floor by truncation and one step, without a library call per sample.
-          const double t = static_cast<double>(std::bit_cast<float>(zr[x])) + 0.5 + static_cast<double>(shift);
+          const float q = kopie ? kopie[x] : std::bit_cast<float>(zr[x]);
+          const double t = static_cast<double>(q) + 0.5 + static_cast<double>(shift);
           std::int64_t v;
           if (!(t >= static_cast<double>(lo))) {
             v = lo;

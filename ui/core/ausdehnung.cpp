@@ -200,8 +200,7 @@ void Visual::SetzeLageAllgemein(double x, double y, double width, double height)
 // through, in the visual's own space where the clip applies: no pixel outside it can
 // change, whatever the subtree drew (a scroll viewer's content reports its whole height,
 // the viewport shows a window of it). Clips that are not finite are left alone.
-Rect Visual::BeschneideBericht(const Rect& R) const {
-  const std::uint8_t m = get_Merkmale();
+Rect Visual::BeschneideBericht(const Rect& R, std::uint8_t m) const {
   Rect r = R;
   const auto schneide = [&r](const Rect& b) {
     if (!(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height))) return;
@@ -217,8 +216,8 @@ Rect Visual::BeschneideBericht(const Rect& R) const {
 
 void Visual::Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders, const Matrix* alt) {
   for (; a && n < HoechsteBaumtiefe - 1; a = a->eltern_, ++n) {
-    if (a->get_Merkmale() & (MerkmalClip | MerkmalRandClip)) [[unlikely]] {
-      R = a->BeschneideBericht(R);
+    if (const std::uint8_t m = a->get_Merkmale(); m & (MerkmalClip | MerkmalRandClip)) [[unlikely]] {
+      R = a->BeschneideBericht(R, m);
       if (R.IsEmpty()) return;
     }
     if (Nahtstellen::EbeneMelde && a->eltern_ && a->eltern_->fragtNachKindern_) Nahtstellen::EbeneMelde(*a, R);

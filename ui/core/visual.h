@@ -253,7 +253,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   void MeldeTeilbaumHier();
   void MeldeAufwaertsHier(const Rect& R);
   // The climb from ancestor a (R in its coordinates), n ancestors climbed before.
-  Rect BeschneideBericht(const Rect& R) const;
+  Rect BeschneideBericht(const Rect& R, std::uint8_t merkmale) const;
   static void Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visual* anders = nullptr,
                      const Matrix* alt = nullptr);
   static void SendeSammlung(Visual& v, const Rect& R, const Visual* anders, const Matrix* alt);
