@@ -40,12 +40,26 @@ constexpr std::array<Key, 128> Tabelle = [] {
 }  // namespace
 
 ModifierKeys MacEingabe::Modifikatoren(std::uint64_t f) noexcept {
+  const auto hat = [f](NSModifierBit b) { return (f & static_cast<std::uint64_t>(b)) != 0; };
   ModifierKeys m = ModifierKeys::None;
-  if (f & 0x80000) m |= ModifierKeys::Alt;
-  if (f & 0x100000) m |= ModifierKeys::Control;
-  if (f & 0x20000) m |= ModifierKeys::Shift;
-  if (f & 0x40000) m |= ModifierKeys::Windows;
+  if (hat(NSModifierBit::Option)) m |= ModifierKeys::Alt;
+  if (hat(NSModifierBit::Command)) m |= ModifierKeys::Control;
+  if (hat(NSModifierBit::Shift)) m |= ModifierKeys::Shift;
+  if (hat(NSModifierBit::Control)) m |= ModifierKeys::Windows;
   return m;
+}
+
+EingabeArt MacEingabe::Zeigerart(std::uint64_t typ) noexcept {
+  switch (static_cast<NSEventTyp>(typ)) {
+    case NSEventTyp::LeftMouseDown:
+    case NSEventTyp::RightMouseDown:
+    case NSEventTyp::OtherMouseDown: return EingabeArt::ZeigerGedrueckt;
+    case NSEventTyp::LeftMouseUp:
+    case NSEventTyp::RightMouseUp:
+    case NSEventTyp::OtherMouseUp: return EingabeArt::ZeigerLosgelassen;
+    case NSEventTyp::MouseExited: return EingabeArt::ZeigerVerlassen;
+    default: return EingabeArt::ZeigerBewegt;
+  }
 }
 
 ZeigerTasten MacEingabe::Knopf(std::int64_t n) noexcept {

@@ -9,10 +9,37 @@
 
 namespace ostrel::ui::macos {
 
+// The values of AppKit's "type" for the mouse events the window takes.
+enum class NSEventTyp : std::uint64_t {
+  LeftMouseDown = 1,
+  LeftMouseUp = 2,
+  RightMouseDown = 3,
+  RightMouseUp = 4,
+  MouseMoved = 5,
+  LeftMouseDragged = 6,
+  RightMouseDragged = 7,
+  MouseEntered = 8,
+  MouseExited = 9,
+  OtherMouseDown = 25,
+  OtherMouseUp = 26,
+  OtherMouseDragged = 27,
+};
+
+// The device-independent bits of "modifierFlags".
+enum class NSModifierBit : std::uint64_t {
+  CapsLock = 0x10000,
+  Shift = 0x20000,
+  Control = 0x40000,
+  Option = 0x80000,
+  Command = 0x100000,
+};
+
 class MacEingabe {
  public:
   // Option -> Alt, Command -> Control, Shift -> Shift, Control -> Windows.
   static ModifierKeys Modifikatoren(std::uint64_t flags) noexcept;
+  // Down and up of any button, exit; every other mouse event is a move.
+  static EingabeArt Zeigerart(std::uint64_t typ) noexcept;
   // 0 Links, 1 Rechts, 2 Mitte, 3 X1, 4 X2, else none.
   static ZeigerTasten Knopf(std::int64_t nummer) noexcept;
   // The buttons of every set bit 0 … 4 of "pressedMouseButtons".

@@ -331,10 +331,7 @@ void MacFenster::Maus(Handle e) {
   auto lage = LageIm(e);
   auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
   auto gehalten = MacEingabe::Gedrueckt(ObjC::U(K("NSEvent"), S("pressedMouseButtons")));
-  EingabeArt art = EingabeArt::ZeigerBewegt;
-  if (typ == 1 || typ == 3 || typ == 25) art = EingabeArt::ZeigerGedrueckt;
-  else if (typ == 2 || typ == 4 || typ == 26) art = EingabeArt::ZeigerLosgelassen;
-  else if (typ == 9) art = EingabeArt::ZeigerVerlassen;
+  const EingabeArt art = MacEingabe::Zeigerart(typ);
   zeigerDrin_ = art != EingabeArt::ZeigerVerlassen;
   ZeigerTasten geaendert = (art == EingabeArt::ZeigerGedrueckt || art == EingabeArt::ZeigerLosgelassen)
                                ? MacEingabe::Knopf(ObjC::L(e, S("buttonNumber")))

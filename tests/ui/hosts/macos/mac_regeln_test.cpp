@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <thread>
 
@@ -34,6 +35,40 @@ TEST(MacEingabe, WheelDeltasInDetentsWithTheHorizontalTurned) {
       {"notched wheel, not finite", false, -Inf, NaN, {0, 0}},
   };
   for (const auto& f : faelle) EXPECT_EQ(MacEingabe::Rad(f.praezise, f.dx, f.dy), f.rad) << f.was;
+}
+
+TEST(MacEingabe, MouseEventTypesAsPointerKinds) {
+  struct Fall {
+    NSEventTyp typ;
+    EingabeArt art;
+  } faelle[] = {
+      {NSEventTyp::LeftMouseDown, EingabeArt::ZeigerGedrueckt},
+      {NSEventTyp::RightMouseDown, EingabeArt::ZeigerGedrueckt},
+      {NSEventTyp::OtherMouseDown, EingabeArt::ZeigerGedrueckt},
+      {NSEventTyp::LeftMouseUp, EingabeArt::ZeigerLosgelassen},
+      {NSEventTyp::RightMouseUp, EingabeArt::ZeigerLosgelassen},
+      {NSEventTyp::OtherMouseUp, EingabeArt::ZeigerLosgelassen},
+      {NSEventTyp::MouseExited, EingabeArt::ZeigerVerlassen},
+      {NSEventTyp::MouseMoved, EingabeArt::ZeigerBewegt},
+      {NSEventTyp::LeftMouseDragged, EingabeArt::ZeigerBewegt},
+      {NSEventTyp::OtherMouseDragged, EingabeArt::ZeigerBewegt},
+      {NSEventTyp::MouseEntered, EingabeArt::ZeigerBewegt},
+  };
+  for (const auto& f : faelle)
+    EXPECT_EQ(MacEingabe::Zeigerart(static_cast<std::uint64_t>(f.typ)), f.art) << static_cast<int>(f.typ);
+}
+
+TEST(MacEingabe, CommandIsControlAndControlIsWindows) {
+  const auto flags = [](std::initializer_list<NSModifierBit> b) {
+    std::uint64_t f = 0;
+    for (auto x : b) f |= static_cast<std::uint64_t>(x);
+    return f;
+  };
+  EXPECT_EQ(MacEingabe::Modifikatoren(flags({NSModifierBit::Command})), ModifierKeys::Control);
+  EXPECT_EQ(MacEingabe::Modifikatoren(flags({NSModifierBit::Control})), ModifierKeys::Windows);
+  EXPECT_EQ(MacEingabe::Modifikatoren(flags({NSModifierBit::Option, NSModifierBit::Shift})),
+            ModifierKeys::Alt | ModifierKeys::Shift);
+  EXPECT_EQ(MacEingabe::Modifikatoren(flags({NSModifierBit::CapsLock})), ModifierKeys::None);
 }
 
 TEST(MacDarstellung, AccentRoundsHalfToEvenAndClamps) {
