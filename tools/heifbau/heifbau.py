@@ -104,7 +104,8 @@ def vps_kuenstlich():
 def hvcc(vps, sps, pps, chroma=1, tiefe=8, laenge=4, weitere=()):
     """The decoder configuration record; profile, tier and level come from the SPS."""
     rbsp = sps[2:].replace(b'\0\0\3', b'\0\0')
-    kopf = bytes([1]) + rbsp[1:13] + bytes([0xF0, 0x00, 0xFC, 0xFC | chroma, 0xF8 | (tiefe - 8), 0xF8 | (tiefe - 8), 0, 0,
+    # A cut SPS still gets a whole record, so the record tests the SPS, not its own layout.
+    kopf = bytes([1]) + rbsp[1:13].ljust(12, b'\0') + bytes([0xF0, 0x00, 0xFC, 0xFC | chroma, 0xF8 | (tiefe - 8), 0xF8 | (tiefe - 8), 0, 0,
                                           0x0C | (laenge - 1)])
     felder = [(32, [vps]), (33, [sps]), (34, [pps])] + list(weitere)
     inhalt = kopf + bytes([len(felder)])

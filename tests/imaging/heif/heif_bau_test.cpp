@@ -231,7 +231,7 @@ TEST(HeifBau, Beschaedigt) {
       {"hvcc_array_kopf", "UngueltigeDaten: hvcC: NAL-Array-Kopf abgeschnitten."},
       {"hvcc_laenge", "UngueltigeDaten: hvcC: NAL-Laenge abgeschnitten."},
       {"hvcc_einheit", "UngueltigeDaten: hvcC: NAL-Einheit abgeschnitten."},
-      {"sps_kurz", "HEVC-Container geparst, SPS nicht lesbar; Pixel nicht dekodiert (v1-Grenze)."},
+      {"sps_kurz", "UngueltigeDaten: SPS: zu kurz."},
       {"sps_ue_ausser_reichweite", "UngueltigeDaten: HEVC-Bitleser: ue(v) ausser Reichweite."},
       {"pps_kurz", "UngueltigeDaten: PPS: zu kurz."},
       {"slice_kurz", "UngueltigeDaten: Slice: zu kurz."},
