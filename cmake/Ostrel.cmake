@@ -146,6 +146,12 @@ function(ostrel_library name)
     if(ordner IN_LIST OSTREL_FUZZ_OPTIMIERT)
       target_compile_options(${name} PRIVATE -O2)
     endif()
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND OSTREL_SANITIZE MATCHES "fuzzer")
+      # Functions the coverage leaves out: see the list. A change of it recompiles.
+      set(ohne ${PROJECT_SOURCE_DIR}/fuzz/pixelschleifen.txt)
+      target_compile_options(${name} PRIVATE -fsanitize-coverage-ignorelist=${ohne})
+      set_property(SOURCE ${A_SOURCES} APPEND PROPERTY OBJECT_DEPENDS ${ohne})
+    endif()
   endif()
   if(OSTREL_SANITIZE_FLAGS)
     target_link_options(${name} INTERFACE ${OSTREL_SANITIZE_FLAGS})
@@ -334,6 +340,9 @@ function(ostrel_fuzz name)
     # Optimised like the libraries it drives: a target's own checks walk every pixel of
     # what it decoded, which unoptimised outran the seeds' time-outs.
     target_compile_options(${name} PRIVATE -O2)
+    # Its copies of the library's inline templates are the ones the loader binds.
+    target_compile_options(${name} PRIVATE -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/pixelschleifen.txt)
+    set_property(SOURCE ${A_SOURCES} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/pixelschleifen.txt)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(datei "$<TARGET_FILE:${name}>")
   endif()

@@ -3,6 +3,7 @@
 // escape (a bad_alloc or anything else is a finding), and every image that comes back
 // has exactly width x height x 4 bytes.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +18,24 @@ namespace ostrel::imaging::fuzz {
 
 inline void Pruefe(bool bedingung) {
   if (!bedingung) std::abort();
+}
+
+#if defined(__clang__)
+#define OSTREL_OHNE_ABDECKUNG __attribute__((no_sanitize("coverage")))
+#else
+#define OSTREL_OHNE_ABDECKUNG
+#endif
+
+// Every sample in [0, grenze). Left out of coverage: a large picture's samples pass
+// here, and the comparison hooks of this loop cost more than the decode's own.
+template <class T>
+OSTREL_OHNE_ABDECKUNG void PruefeProben(const std::vector<T>& proben, std::int64_t grenze) {
+  std::int64_t klein = 0, gross = 0;
+  for (const T v : proben) {
+    klein = std::min<std::int64_t>(klein, v);
+    gross = std::max<std::int64_t>(gross, v);
+  }
+  Pruefe(klein >= 0 && gross < grenze);
 }
 
 inline void PruefeBild(const RgbaImage& bild) {

@@ -1,10 +1,10 @@
 // JpegXlDecoder::Decode over arbitrary bytes, with and without dithering. Images whose
 // headers claim more than 4 megapixels are skipped here, for the time a legal picture
-// still costs in this build: cjxl's flat 8-bit 8000 x 8000 files take 410 s (VarDCT,
-// 8 kB, peak 2.3 GB) and 105 s (lossless, 7 kB, 1.6 GB) for the target's two decodes,
-// far past any time-out per input; the optimised build decodes them to RGBA once in
-// 5.0-5.9 s / 766 MB and 4.5-8.0 s / 1.47 GB (djxl to a PPM on one thread: 2.5-3.5 s /
-// 1.14 GB and 2.6-3.7 s / 1.53 GB; three runs each at load 25 to 35). The large claims
+// still costs in this build: cjxl's flat 8-bit 8000 x 8000 file (VarDCT, 2.7 kB) takes
+// 145-198 s and 2.0 GB for the target's two decodes at load 10-28 (360 s before the
+// pixel loops left libFuzzer's coverage, fuzz/pixelschleifen.txt), far past any time-out
+// per input; the optimised build decodes such files to RGBA once in 5.0-5.9 s / 766 MB
+// (djxl to a PPM on one thread: 2.5-3.5 s / 1.14 GB). The large claims
 // are table tests. Only the library's error kinds may escape, and a result
 // must hold exactly width x height x samples per pixel values within its bit depth.
 #include <vector>
@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       fuzz::Pruefe(!bild.Samples != !bild.Samples16);
       if (bild.Samples16) {
         fuzz::Pruefe(dither && bild.BitsPerSample <= 16 && bild.Samples16->size() == n);
-        for (std::uint16_t v : *bild.Samples16) fuzz::Pruefe(v < grenze);
+        fuzz::PruefeProben(*bild.Samples16, grenze);
         return;
       }
       fuzz::Pruefe(bild.Samples->size() == n);
-      for (std::int32_t v : *bild.Samples) fuzz::Pruefe(v >= 0 && v < grenze);
+      fuzz::PruefeProben(*bild.Samples, grenze);
     });
   }
   return 0;
