@@ -32,6 +32,17 @@ if(OSTREL_SANITIZE)
   endif()
 endif()
 
+# The sample loops that libFuzzer's coverage leaves out (fuzz/pixelschleifen.txt says
+# why). The list's hash goes onto the command line: ccache hashes the command, not the
+# files a flag names, and a cached object built under an older list would keep its hooks.
+set(OSTREL_ABDECKUNG_OHNE "")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND OSTREL_SANITIZE MATCHES "fuzzer")
+  set(liste ${PROJECT_SOURCE_DIR}/fuzz/pixelschleifen.txt)
+  file(MD5 ${liste} stand)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${liste})
+  set(OSTREL_ABDECKUNG_OHNE -fsanitize-coverage-ignorelist=${liste} -DOSTREL_ABDECKUNG_STAND=${stand})
+endif()
+
 # Debug information is most of every object file and is linked again into each of the
 # couple of hundred test programs; uncompressed, one sanitizer tree outgrew the disk of
 # a CI machine. It is stored compressed (debuggers and the sanitizers' symbolizers read
@@ -146,12 +157,7 @@ function(ostrel_library name)
     if(ordner IN_LIST OSTREL_FUZZ_OPTIMIERT)
       target_compile_options(${name} PRIVATE -O2)
     endif()
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND OSTREL_SANITIZE MATCHES "fuzzer")
-      # Functions the coverage leaves out: see the list. A change of it recompiles.
-      set(ohne ${PROJECT_SOURCE_DIR}/fuzz/pixelschleifen.txt)
-      target_compile_options(${name} PRIVATE -fsanitize-coverage-ignorelist=${ohne})
-      set_property(SOURCE ${A_SOURCES} APPEND PROPERTY OBJECT_DEPENDS ${ohne})
-    endif()
+    target_compile_options(${name} PRIVATE ${OSTREL_ABDECKUNG_OHNE})
   endif()
   if(OSTREL_SANITIZE_FLAGS)
     target_link_options(${name} INTERFACE ${OSTREL_SANITIZE_FLAGS})
@@ -341,8 +347,7 @@ function(ostrel_fuzz name)
     # what it decoded, which unoptimised outran the seeds' time-outs.
     target_compile_options(${name} PRIVATE -O2)
     # Its copies of the library's inline templates are the ones the loader binds.
-    target_compile_options(${name} PRIVATE -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/pixelschleifen.txt)
-    set_property(SOURCE ${A_SOURCES} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/pixelschleifen.txt)
+    target_compile_options(${name} PRIVATE ${OSTREL_ABDECKUNG_OHNE})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(datei "$<TARGET_FILE:${name}>")
   endif()
