@@ -73,15 +73,14 @@ void Rasterisierer::Innen::ZeichneFarbbild(const graphics::Farbbild& bild, const
   const graphics::Rect lage = bild.Lage;
   const auto rechteck = graphics::PathGeometry::Rectangle(lage);
   if (!Abflacher::Flache(*rechteck, g, pfad_)) return;
-  PixelRechteck r;
-  if (!Grenzen(pfad_, r)) return;
-  r = r.Schnitt(grenze_);
-  if (r.get_IstLeer()) return;
+  PixelRechteck umfang;
+  if (!Grenzen(pfad_, umfang)) return;
+  if (umfang.Schnitt(grenze_).get_IstLeer()) return;
   const double pw = bild.Bild->get_PixelWidth(), ph = bild.Bild->get_PixelHeight();
   const Matrix p = Matrix{lage.Width / pw, 0, 0, -lage.Height / ph, lage.X, lage.Y + lage.Height} * g;
   Abtaster abtaster;
   if (Abtaster::ErzeugeBild(*bild.Bild, p, graphics::BitmapScalingMode::HighQuality, abtaster))
-    Fuelle(pfad_, r, graphics::FillRule::Nonzero, abtaster, nullptr);
+    Fuelle(pfad_, umfang, graphics::FillRule::Nonzero, abtaster, nullptr);
 }
 
 void Rasterisierer::Innen::BlendeMaske(const GlyphMaske& maske, std::int32_t mx, std::int32_t my, PixelRechteck r,

@@ -43,6 +43,7 @@ struct Rasterisierer::Innen {
     graphics::BlendMode Mischung = graphics::BlendMode::Normal;
     graphics::Matrix Matrix;
     PixelRechteck Grenze;
+    PixelRechteck Bezug;
     Innen::Ziel Ziel;
   };
 
@@ -61,6 +62,11 @@ struct Rasterisierer::Innen {
 
   void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung,
                std::int32_t zeilenversatz);
+  // The walk over a target whose pixel (0, 0) stands for device pixel ursprung, writing
+  // only inside clip, with bezug as the whole of what a draw without clip would cover
+  // (it holds clip). Zeichne and the opacity masks' drawing come here.
+  void Zeichne(const graphics::DrawingList& liste, Ziel ziel, PixelRechteck clip, PixelRechteck bezug,
+               double skalierung);
   void GibPufferFrei();
 
   void Beobachte(const graphics::BitmapSource* bild, PixelRechteck bereich) noexcept {
@@ -125,7 +131,8 @@ struct Rasterisierer::Innen {
 
   void Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel, std::vector<std::uint8_t>* maske,
               const graphics::Matrix* pinselMatrix);
-  void Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRule regel, const Abtaster& abtaster,
+  // umfang: the contours' pixel bounds (Grenzen); what of it lies in grenze_ is written.
+  void Fuelle(const Konturen& k, PixelRechteck umfang, graphics::FillRule regel, const Abtaster& abtaster,
               std::vector<std::uint8_t>* maske);
   void Kantenpuffer(std::int32_t punkte);
   std::int32_t LegeKantenAn(const Konturen& k);
@@ -236,6 +243,9 @@ struct Rasterisierer::Innen {
   std::size_t tiefe_ = 0;
   graphics::Matrix matrix_;
   PixelRechteck grenze_;
+  // What grenze_ would be had the call's clip been the whole surface: the same pushes
+  // narrow both. Fills accumulate over it, so their pixels do not depend on the clip.
+  PixelRechteck bezug_;
   Maskenfeld maske_;
   Ziel ziel_;
   PixelRechteck region_;
