@@ -59,6 +59,7 @@ void Rasterisierer::Innen::GibPufferFrei() {
   ebenenpool_.clear();
   maskenpool_.clear();
   letzteAbflachung_ = nullptr;
+  tintenmerk_ = {};
   abflachungen_.clear();
   abflachungen_.shrink_to_fit();
   if (glyphen_) glyphen_->Leere();
@@ -120,7 +121,7 @@ void Rasterisierer::Innen::Zeichne(const graphics::DrawingList& liste, Ziel ziel
         }
         case DrawingCommandKind::Pop: Nimm(); break;
         case DrawingCommandKind::DrawGlyphRun:
-          if (befehl.GlyphRun) ZeichneGlyphen(*befehl.GlyphRun, befehl.Brush.get());
+          if (befehl.GlyphRun) ZeichneGlyphen(befehl.GlyphRun, befehl.Brush.get());
           break;
         case DrawingCommandKind::DrawImage: ZeichneBild(befehl); break;
         default: break;

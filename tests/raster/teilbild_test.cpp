@@ -210,5 +210,84 @@ TEST(Teilbild, RingzeilenGleichDemGanzenBild) {
   }
 }
 
+// A typeface that counts the glyphs drawing asks for: every glyph drawn asks once for a
+// colour bitmap, which it has none of.
+class Zaehlschrift final : public graphics::Schriftbild {
+ public:
+  Zaehlschrift() : kasten_(Kasten(100, 0, 600, 700)) {}
+  std::int32_t get_EinheitenJeEm() const noexcept override { return 1000; }
+  bool TryGetGlyphOutline(std::uint32_t, GeometryPtr& umriss) const override {
+    umriss = kasten_;
+    return true;
+  }
+  bool TryGetFarbbild(std::uint32_t, double, graphics::Farbbild& bild) const override {
+    ++gefragt;
+    bild = {};
+    return false;
+  }
+  mutable int gefragt = 0;
+
+ protected:
+  void SammleFarbebenen(std::uint32_t, std::vector<graphics::Farbebene>&) const override {}
+
+ private:
+  GeometryPtr kasten_;
+};
+
+// A run drawn once is passed over where it cannot meet the clip, and so is each of its
+// glyphs: a caret's dirty rectangle in a block of text costs the glyphs it meets. A run
+// refilled in place, another transform and a run drawn for the first time are walked whole.
+TEST(Teilbild, GlyphenAusserhalbDesClipsUebergangen) {
+  const auto schrift = std::make_shared<const Zaehlschrift>();
+  constexpr int Glyphen = 40;
+  std::vector<std::uint32_t> ids(Glyphen, 1);
+  std::vector<Point> lagen;
+  for (int i = 0; i < Glyphen; ++i) lagen.push_back({10.0 * i, 0});
+  const auto lauf = std::make_shared<const GlyphRun>(schrift, ids, lagen, 10, 0, 20);
+  const auto intern = std::make_shared<GlyphRun>(Glyphen);
+  intern->Setze(schrift, ids, lagen, 10, 0, 20);
+  const auto text = [](GlyphRunPtr l) {
+    DrawingCommand c;
+    c.Kind = DrawingCommandKind::DrawGlyphRun;
+    c.GlyphRun = std::move(l);
+    c.Brush = Farbe(255, 0, 0, 0);
+    return c;
+  };
+  const auto liste = Liste({text(lauf)}), interne = Liste({text(intern)});
+  struct Fall {
+    const char* name;
+    std::shared_ptr<const DrawingList> liste;
+    PixelRechteck clip;
+    double skalierung;
+    int gefragt;
+  };
+  // Glyph i covers x 10 i + 1 … 10 i + 6 and y 13 … 20.
+  const Fall faelle[] = {
+      {"ganz, zum ersten Mal", liste, {0, 0, 400, 40}, 1, Glyphen},
+      {"ein Strich in Glyphe 5", liste, {54, 10, 2, 12}, 1, 1},
+      {"zwischen zwei Glyphen", liste, {57, 10, 3, 12}, 1, 0},
+      {"unter der Zeile", liste, {0, 30, 400, 10}, 1, 0},
+      {"anderer Massstab", liste, {54, 10, 2, 12}, 2, Glyphen},
+      {"intern", interne, {0, 0, 400, 40}, 1, Glyphen},
+      {"intern, ein Strich", interne, {54, 10, 2, 12}, 1, Glyphen},
+  };
+  Rasterisierer r;
+  for (const Fall& fall : faelle) {
+    PixelFlaeche f(800, 80);
+    schrift->gefragt = 0;
+    r.Zeichne(*fall.liste, f, fall.clip, fall.skalierung);
+    EXPECT_EQ(schrift->gefragt, fall.gefragt) << fall.name;
+  }
+  // Refilled in place: the new glyphs are drawn where they are now.
+  std::vector<Point> weiter;
+  for (int i = 0; i < Glyphen; ++i) weiter.push_back({10.0 * i + 3, 30});
+  intern->Setze(schrift, ids, weiter, 10, 0, 20);
+  PixelFlaeche vorher(400, 60), nachher(400, 60);
+  Rasterisierer().Zeichne(*interne, vorher, vorher.get_Gesamt(), 1);
+  r.Zeichne(*interne, nachher, {0, 40, 400, 20}, 1);
+  EXPECT_TRUE(std::ranges::equal(vorher.get_Pixel().subspan(40 * 400), nachher.get_Pixel().subspan(40 * 400)));
+  EXPECT_NE(std::ranges::count(nachher.get_Pixel(), 0u), 400 * 60);
+}
+
 }  // namespace
 }  // namespace ostrel::raster
