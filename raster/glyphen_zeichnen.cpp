@@ -33,6 +33,12 @@ bool Vereine(PixelRechteck& a, const PixelRechteck& r) noexcept {
   a = {x, y, static_cast<std::int32_t>(rechts - x), static_cast<std::int32_t>(unten - y)};
   return true;
 }
+
+// Whether two rectangles share a pixel: asked for every glyph of a known run, so inline.
+inline bool Treffen(const PixelRechteck& a, const PixelRechteck& b) noexcept {
+  return a.Breite > 0 && a.Hoehe > 0 && b.Breite > 0 && b.Hoehe > 0 && a.X < b.get_Rechts() && b.X < a.get_Rechts() &&
+         a.Y < b.get_Unten() && b.Y < a.get_Unten();
+}
 }  // namespace
 
 void Rasterisierer::Innen::MerkeTinte(const PixelRechteck& r) noexcept {
@@ -79,7 +85,7 @@ void Rasterisierer::Innen::ZeichneGlyphen(const graphics::GlyphRunPtr& laufPtr, 
     Tintenmerk& merk = tintenmerk_[(reinterpret_cast<std::uintptr_t>(&lauf) >> 4) % Tintenmerke];
     if (merk.Adresse == &lauf && !merk.Lauf.expired() && merk.Glyphen.size() == static_cast<std::size_t>(anzahl) &&
         std::memcmp(&merk.Matrix, &matrix_, sizeof(Matrix)) == 0) {
-      if (merk.Tinte.Schnitt(grenze_).get_IstLeer()) return;
+      if (!Treffen(merk.Tinte, grenze_)) return;
       bekannt = &merk;
     } else {
       neu = &merk;
@@ -91,7 +97,7 @@ void Rasterisierer::Innen::ZeichneGlyphen(const graphics::GlyphRunPtr& laufPtr, 
   const double pixelJeEm = lauf.get_EmSize() * std::sqrt(std::fabs(matrix_.get_Determinant()));
   const double s = lauf.get_EmSize() / upem;
   for (std::int32_t i = 0; i < anzahl; ++i) {
-    if (bekannt && bekannt->Glyphen[static_cast<std::size_t>(i)].Schnitt(grenze_).get_IstLeer()) continue;
+    if (bekannt && !Treffen(bekannt->Glyphen[static_cast<std::size_t>(i)], grenze_)) continue;
     tinte_ = {};
     tinteBegrenzt_ = true;
     const Matrix g =
