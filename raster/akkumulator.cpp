@@ -177,17 +177,29 @@ inline float Wert(float s, std::int32_t regel) noexcept {
 }  // namespace
 
 void Akkumulator::Deckung(std::int32_t zeile, std::int32_t regel, float* werte, std::int32_t laenge,
-                          std::vector<Lauf>& laeufe, float unbeschrieben) const {
+                          std::vector<Lauf>& laeufe, float unbeschrieben, std::int32_t von) const {
   laeufe.clear();
   const float* z = zellen_.data() + static_cast<std::size_t>(zeile) * (breite_ + 2);
   const std::uint64_t* bits = belegt_.data() + static_cast<std::size_t>(zeile) * woerter_;
-  const std::int32_t n = std::min(breite_, laenge);
+  von = std::clamp(von, 0, breite_);
+  const std::int32_t n = static_cast<std::int32_t>(std::min<std::int64_t>(breite_, std::int64_t(von) + laenge));
   float s = 0.0f;
   std::int32_t i = 0;
+  // Left of the wanted pixels only the sum is needed, in the same order as when they
+  // are all wanted: the touched blocks' cells one by one, the untouched passed over.
+  while (i < von) {
+    const std::int32_t block = i / Block;
+    const std::int32_t ende = std::min(von, (block + 1) * Block);
+    if (Beruehrt(bits, block))
+      for (; i < ende; ++i) s += z[i];
+    else
+      i = ende;
+  }
+  werte -= von;
   while (i < n) {
     std::int32_t block = i / Block;
     if (Beruehrt(bits, block)) {
-      const std::int32_t ende = std::min(n, i + Block);
+      const std::int32_t ende = std::min(n, (block + 1) * Block);
       for (; i < ende; ++i) {
         s += z[i];
         werte[i] = Wert(s, regel);
@@ -199,7 +211,7 @@ void Akkumulator::Deckung(std::int32_t zeile, std::int32_t regel, float* werte, 
     const std::int32_t ende = std::min(n, (block + 1) * Block);
     const float w = Wert(s, regel);
     if (!(w < unbeschrieben)) Fuelle(werte + i, static_cast<std::size_t>(ende - i), w);
-    laeufe.push_back({i, ende, w});
+    laeufe.push_back({i - von, ende - von, w});
     i = ende;
   }
 }

@@ -4,7 +4,7 @@
 // signed area of each pixel that lies right of the edges; the split of every row piece
 // by columns makes the coverage exact up to float rounding.
 //
-// Cells are grouped in blocks of 16; a block no edge touched holds zeros, so the prefix
+// Cells are grouped in blocks of 8; a block no edge touched holds zeros, so the prefix
 // sum passes it unchanged and its pixels share one coverage. Only touched blocks are
 // summed, and only they are cleared again for the next band: the interior of a shape and
 // the empty inside of a stroke cost one run each instead of one step per pixel.
@@ -38,9 +38,11 @@ class Akkumulator {
   // The same row, and in laeufe the runs of pixels under untouched blocks, in order. A
   // run whose coverage is below unbeschrieben leaves its part of werte as it was, for a
   // caller that passes such runs over without reading them (the outside of a shape, the
-  // empty inside of a stroke).
+  // empty inside of a stroke). With von, werte and laeufe start at the row's pixel von:
+  // the pixels left of it are summed but not written, so a part of a row comes out as
+  // the whole row would have it there.
   void Deckung(std::int32_t zeile, std::int32_t regel, float* werte, std::int32_t laenge,
-               std::vector<Lauf>& laeufe, float unbeschrieben = 0.0f) const;
+               std::vector<Lauf>& laeufe, float unbeschrieben = 0.0f, std::int32_t von = 0) const;
 
   std::int32_t get_Breite() const noexcept { return breite_; }
   std::int32_t get_Hoehe() const noexcept { return hoehe_; }

@@ -40,13 +40,12 @@ void JeStueck(std::span<const Akkumulator::Lauf> laeufe, std::int32_t anzahl, St
 
 void Rasterisierer::Innen::Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel,
                            std::vector<std::uint8_t>* maske, const graphics::Matrix* pinselMatrix) {
-  PixelRechteck r;
-  if (!Grenzen(k, r)) return;
-  r = r.Schnitt(grenze_);
-  if (r.get_IstLeer()) return;
+  PixelRechteck umfang;
+  if (!Grenzen(k, umfang)) return;
+  if (umfang.Schnitt(grenze_).get_IstLeer()) return;
   Abtaster abtaster;
   if (pinsel && !Abtaster::Erzeuge(pinsel, pinselMatrix ? *pinselMatrix : matrix_, abtaster)) return;
-  Fuelle(k, r, regel, abtaster, maske);
+  Fuelle(k, umfang, regel, abtaster, maske);
 }
 
 void Rasterisierer::Innen::Kantenpuffer(std::int32_t punkte) {
@@ -92,42 +91,50 @@ std::int32_t Rasterisierer::Innen::LegeKantenAn(const Konturen& k) {
   return n;
 }
 
-void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRule regel, const Abtaster& abtaster,
-                           std::vector<std::uint8_t>* maske) {
-  if (r.get_IstLeer()) return;
+void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graphics::FillRule regel,
+                                  const Abtaster& abtaster, std::vector<std::uint8_t>* maske) {
+  // r is written; a is where the accumulation runs, the same rectangle whatever the
+  // call's clip: bands and columns counted from its corner and its right border, so
+  // that a pixel's float sums, and with them its coverage, do not depend on the clip.
+  // Under a clip that is the whole surface the two are one, as they always were.
+  const PixelRechteck r = umfang.Schnitt(grenze_);
+  const PixelRechteck a = umfang.Schnitt(bezug_);
+  if (r.get_IstLeer() || a.Schnitt(r) != r) return;
   if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
   // Kept contours keep their edge table; the table and its order are those LegeKantenAn
   // makes, so the fill is the same either way.
-  Abflachung* a = letzteAbflachung_ && &letzteAbflachung_->konturen == &k ? letzteAbflachung_ : nullptr;
+  Abflachung* behalten = letzteAbflachung_ && &letzteAbflachung_->konturen == &k ? letzteAbflachung_ : nullptr;
   std::int32_t kanten;
-  if (a && a->kanten >= 0) {
+  if (behalten && behalten->kanten >= 0) {
     Kantenpuffer(k.get_Punktzahl());  // room for the active list
-    kanten = a->kanten;
+    kanten = behalten->kanten;
   } else {
     kanten = LegeKantenAn(k);
-    if (a) {
+    if (behalten) {
       const auto n = static_cast<std::ptrdiff_t>(kanten);
-      a->von.assign(kanteVon_.begin(), kanteVon_.begin() + n);
-      a->bis.assign(kanteBis_.begin(), kanteBis_.begin() + n);
-      a->reihenfolge.assign(reihenfolge_.begin(), reihenfolge_.begin() + n);
-      a->oben.assign(kanteOben_.begin(), kanteOben_.begin() + n);
-      a->unten.assign(kanteUnten_.begin(), kanteUnten_.begin() + n);
-      a->kanten = kanten;
+      behalten->von.assign(kanteVon_.begin(), kanteVon_.begin() + n);
+      behalten->bis.assign(kanteBis_.begin(), kanteBis_.begin() + n);
+      behalten->reihenfolge.assign(reihenfolge_.begin(), reihenfolge_.begin() + n);
+      behalten->oben.assign(kanteOben_.begin(), kanteOben_.begin() + n);
+      behalten->unten.assign(kanteUnten_.begin(), kanteUnten_.begin() + n);
+      behalten->kanten = kanten;
     }
   }
-  const std::int32_t* kanteVon = a ? a->von.data() : kanteVon_.data();
-  const std::int32_t* kanteBis = a ? a->bis.data() : kanteBis_.data();
-  const std::int32_t* reihenfolge = a ? a->reihenfolge.data() : reihenfolge_.data();
-  const float* kanteOben = a ? a->oben.data() : kanteOben_.data();
-  const float* kanteUnten = a ? a->unten.data() : kanteUnten_.data();
+  const std::int32_t* kanteVon = behalten ? behalten->von.data() : kanteVon_.data();
+  const std::int32_t* kanteBis = behalten ? behalten->bis.data() : kanteBis_.data();
+  const std::int32_t* reihenfolge = behalten ? behalten->reihenfolge.data() : reihenfolge_.data();
+  const float* kanteOben = behalten ? behalten->oben.data() : kanteOben_.data();
+  const float* kanteUnten = behalten ? behalten->unten.data() : kanteUnten_.data();
   aktivBits_.assign(static_cast<std::size_t>(kanten + 63) / 64, 0);
   const float* x = k.X();
   const float* y = k.Y();
   const std::int32_t regelwert = static_cast<std::int32_t>(regel);
   std::int32_t naechste = 0, aktive = 0;
-  for (std::int32_t b = r.Y; b < r.get_Unten(); b += Bandhoehe) {
-    const std::int32_t h = static_cast<std::int32_t>(std::min<std::int64_t>(Bandhoehe, r.get_Unten() - b));
-    akku_.Beginne(r.Breite, h);
+  // The first band that reaches r, on a's band grid.
+  const std::int32_t erstesBand = a.Y + (r.Y - a.Y) / Bandhoehe * Bandhoehe;
+  for (std::int32_t b = erstesBand; b < r.get_Unten(); b += Bandhoehe) {
+    const std::int32_t h = static_cast<std::int32_t>(std::min<std::int64_t>(Bandhoehe, a.get_Unten() - b));
+    akku_.Beginne(a.Breite, h);
     const float unten = static_cast<float>(b + h), oben = static_cast<float>(b);
     while (naechste < kanten && kanteOben[reihenfolge[naechste]] < unten) aktiv_[aktive++] = reihenfolge[naechste++];
     // Contour order within a band, so that float sums do not depend on the sort: the
@@ -139,35 +146,40 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck r, graphics::
     for (std::size_t w = 0; w < aktivBits_.size(); ++w)
       for (std::uint64_t bits = aktivBits_[w]; bits != 0; bits &= bits - 1)
         aktiv_[aktive++] = static_cast<std::int32_t>(w * 64 + std::countr_zero(bits));
+    // The band's rows within r: a band of a's grid may begin above it or end below it.
+    const std::int32_t von = std::max(b, r.Y);
+    const std::int32_t bis = static_cast<std::int32_t>(std::min<std::int64_t>(b + h, r.get_Unten()));
     // The band's first and last column are where the target is read first; walking the
     // edges below hides the wait for them.
     if (!maske) {
       Materialisiere();
-      VorholeSpalten(r.X, static_cast<std::int32_t>(r.get_Rechts() - 1), b, b + h);
+      VorholeSpalten(r.X, static_cast<std::int32_t>(r.get_Rechts() - 1), von, bis);
     }
-    // An edge wholly right of the rectangle would be put at its right border, into
-    // cells no coverage row reads: it changes nothing, so it is not walked. A
-    // neighbour's shape drawn for a strip at its left side has nearly all its edges there.
+    // An edge wholly right of r only adds to cells that no pixel of r sums: it changes
+    // nothing there, so it is not walked. A neighbour's shape drawn for a strip at its
+    // left side has nearly all its edges there.
     const float rechts = static_cast<float>(r.get_Rechts());
     for (std::int32_t i = 0; i < aktive; ++i) {
       const std::int32_t e = aktiv_[i];
       const std::int32_t p = kanteVon[e], q = kanteBis[e];
       if (x[p] >= rechts && x[q] >= rechts) continue;
-      akku_.Kante(static_cast<double>(x[p]) - r.X, static_cast<double>(y[p]) - b, static_cast<double>(x[q]) - r.X,
+      akku_.Kante(static_cast<double>(x[p]) - a.X, static_cast<double>(y[p]) - b, static_cast<double>(x[q]) - a.X,
                   static_cast<double>(y[q]) - b);
     }
-    for (std::int32_t z = 0; z < h; ++z) {
+    const std::int32_t links = r.X - a.X;
+    for (std::int32_t zeile = von; zeile < bis; ++zeile) {
+      const std::int32_t z = zeile - b;
       // Mische passes runs below the least coverage over unread, but not under a clip
       // mask; a new mask takes its runs from laeufe_ and no run from deckung_.
       if (maske && einzeln_) {
-        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, 0.0f);
-        SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske);
+        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, 0.0f, links);
+        SchreibeMaske(zeile, r.X, deckung_.data(), r.Breite, *maske);
       } else if (maske) {
-        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, Ungeschrieben);
-        SchreibeMaske(b + z, r.X, deckung_.data(), r.Breite, *maske, laeufe_);
+        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, Ungeschrieben, links);
+        SchreibeMaske(zeile, r.X, deckung_.data(), r.Breite, *maske, laeufe_);
       } else {
-        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, maske_ ? 0.0f : KleinsteDeckung);
-        Mische(b + z, r.X, deckung_.data(), r.Breite, abtaster, laeufe_);
+        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, maske_ ? 0.0f : KleinsteDeckung, links);
+        Mische(zeile, r.X, deckung_.data(), r.Breite, abtaster, laeufe_);
       }
     }
   }

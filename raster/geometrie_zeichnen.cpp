@@ -233,9 +233,9 @@ void Rasterisierer::Innen::ZeichneBild(const graphics::DrawingCommand& befehl) {
   const Konturen* flach = Flache(*befehl.Geometry);
   if (!flach) return;
   const Konturen& pfad = *flach;
-  PixelRechteck r;
-  if (!Grenzen(pfad, r)) return;
-  r = r.Schnitt(grenze_);
+  PixelRechteck umfang;
+  if (!Grenzen(pfad, umfang)) return;
+  const PixelRechteck r = umfang.Schnitt(grenze_);
   if (r.get_IstLeer()) return;
   const Matrix p = Matrix::CreateScale(1.0 / bild->get_PixelWidth(), 1.0 / bild->get_PixelHeight()) *
                    befehl.Transform * matrix_;
@@ -246,7 +246,7 @@ void Rasterisierer::Innen::ZeichneBild(const graphics::DrawingCommand& befehl) {
   }
   Abtaster abtaster;
   if (Abtaster::ErzeugeBild(*bild, p, befehl.Scaling, abtaster))
-    Fuelle(pfad, r, graphics::FillRule::Nonzero, abtaster, nullptr);
+    Fuelle(pfad, umfang, graphics::FillRule::Nonzero, abtaster, nullptr);
 }
 
 [[gnu::always_inline]] inline void Rasterisierer::Innen::KopiereWort(std::uint32_t& ziel, std::uint32_t p) noexcept {

@@ -59,6 +59,7 @@ void Rasterisierer::Innen::GibPufferFrei() {
   ebenenpool_.clear();
   maskenpool_.clear();
   letzteAbflachung_ = nullptr;
+  tintenmerk_ = {};
   abflachungen_.clear();
   abflachungen_.shrink_to_fit();
   if (glyphen_) glyphen_->Leere();
@@ -71,19 +72,31 @@ void Rasterisierer::Innen::Zeichne(const graphics::DrawingList* liste, PixelFlae
   if (!std::isfinite(skalierung) || !(skalierung > 0))
     throw BereichsFehler("skalierung", std::to_string(skalierung),
                          "Die Skalierung muss endlich und grösser als 0 sein.");
+  const PixelRechteck flaeche{0, zeilenversatz, ziel->get_Breite(), ziel->get_Hoehe()};
+  // A ring of rows holds the device rows 0 … height, each part drawn at its own offset:
+  // the whole surface is those rows whatever the offset, as for the draw that fills it
+  // from row 0.
+  const PixelRechteck ganz = ziel->get_Gesamt();
+  const PixelRechteck region = clip.Schnitt(flaeche);
+  Zeichne(*liste, {ziel, 0, zeilenversatz}, region, region.Schnitt(ganz) == region ? ganz : flaeche, skalierung);
+}
+
+void Rasterisierer::Innen::Zeichne(const graphics::DrawingList& liste, Ziel ziel, PixelRechteck clip,
+                                   PixelRechteck bezug, double skalierung) {
   Raeume();
-  zeuge_.Ziel = ziel;
+  zeuge_.Ziel = ziel.Flaeche;
   zeuge_.Anzahl = 0;
   zeuge_.Flaeche = 0;
   zeuge_.Verfehlt = false;
-  region_ = clip.Schnitt({0, zeilenversatz, ziel->get_Breite(), ziel->get_Hoehe()});
+  region_ = clip;
   grenze_ = region_;
+  bezug_ = bezug;
   if (region_.get_IstLeer()) return;
   matrix_ = graphics::Matrix{skalierung, 0, 0, skalierung, 0, 0};
   // Every write goes through Zeile, which subtracts the target's origin.
-  ziel_ = {ziel, 0, zeilenversatz};
+  ziel_ = ziel;
   try {
-    for (const graphics::DrawingCommand& befehl : liste->get_Commands()) {
+    for (const graphics::DrawingCommand& befehl : liste.get_Commands()) {
       switch (befehl.Kind) {
         case DrawingCommandKind::DrawGeometry: ZeichneGeometrie(befehl); break;
         case DrawingCommandKind::PushTransform:
@@ -108,7 +121,7 @@ void Rasterisierer::Innen::Zeichne(const graphics::DrawingList* liste, PixelFlae
         }
         case DrawingCommandKind::Pop: Nimm(); break;
         case DrawingCommandKind::DrawGlyphRun:
-          if (befehl.GlyphRun) ZeichneGlyphen(*befehl.GlyphRun, befehl.Brush.get());
+          if (befehl.GlyphRun) ZeichneGlyphen(befehl.GlyphRun, befehl.Brush.get());
           break;
         case DrawingCommandKind::DrawImage: ZeichneBild(befehl); break;
         default: break;
@@ -173,6 +186,7 @@ void Rasterisierer::Innen::Schiebe(DrawingCommandKind art) {
   e.Mischung = graphics::BlendMode::Normal;
   e.Matrix = matrix_;
   e.Grenze = grenze_;
+  e.Bezug = bezug_;
   e.Ziel = ziel_;
 }
 
@@ -188,6 +202,7 @@ void Rasterisierer::Innen::Nimm() {
       if (maske_ != e.Maske) GibMaskeFrei();
       maske_ = std::move(e.Maske);
       grenze_ = e.Grenze;
+      bezug_ = e.Bezug;
       break;
     default:
       if (e.Ebene) {
@@ -262,6 +277,9 @@ void Rasterisierer::Innen::Verschmelze(Eintrag& e, const float* maske) {
 
 const float* Rasterisierer::Innen::Maskenwerte(const Eintrag& e) {
   const PixelRechteck g = e.Grenze;
+  // Drawn with e.Bezug's corner as the origin, as a draw without clip draws it, into a
+  // layer that holds only g.
+  const PixelRechteck b = e.Bezug;
   std::unique_ptr<PixelFlaeche> ebene = HoleEbene(g.Breite, g.Hoehe);
   struct Zurueck {
     Innen& r;
@@ -269,12 +287,13 @@ const float* Rasterisierer::Innen::Maskenwerte(const Eintrag& e) {
     ~Zurueck() { r.GibEbeneFrei(std::move(e)); }
   } zurueck{*this, ebene};
   graphics::DrawingContext kontext;
-  kontext.PushTransform(e.Matrix * graphics::Matrix::CreateTranslation(-g.X, -g.Y));
+  kontext.PushTransform(e.Matrix * graphics::Matrix::CreateTranslation(-b.X, -b.Y));
   if (e.Weich->get_Inhalt()) kontext.DrawDrawing(e.Weich->get_Inhalt());
   kontext.Pop();
   const graphics::DrawingListPtr liste = kontext.Close();
   Innen innen(glyphen_);
-  innen.Zeichne(liste.get(), ebene.get(), {0, 0, g.Breite, g.Hoehe}, 1, 0);
+  innen.Zeichne(*liste, {ebene.get(), g.X - b.X, g.Y - b.Y}, {g.X - b.X, g.Y - b.Y, g.Breite, g.Hoehe},
+                {0, 0, b.Breite, b.Hoehe}, 1);
   maskenwerte_.resize(static_cast<std::size_t>(g.Breite) * g.Hoehe);
   const bool luminanz = e.Weich->get_Luminanz();
   const std::uint32_t* p = ebene->get_Pixel().data();
@@ -295,6 +314,7 @@ void Rasterisierer::Innen::Beschneide(const graphics::PathGeometry& geometrie) {
   PixelRechteck r;
   if (flach && RechteckAufPixeln(pfad_, r)) {
     grenze_ = r.Schnitt(grenze_);
+    bezug_ = r.Schnitt(bezug_);
     return;
   }
   // The mask keeps the region's layout but is written, and read, only inside the new
@@ -303,9 +323,11 @@ void Rasterisierer::Innen::Beschneide(const graphics::PathGeometry& geometrie) {
   Maskenfeld neu = HoleMaske(static_cast<std::size_t>(region_.Breite) * region_.Hoehe);
   if (flach && Grenzen(pfad_, r)) {
     grenze_ = r.Schnitt(grenze_);
-    Fuelle(pfad_, grenze_, geometrie.get_FillRule(), Abtaster{}, neu.get());
+    bezug_ = r.Schnitt(bezug_);
+    Fuelle(pfad_, r, geometrie.get_FillRule(), Abtaster{}, neu.get());
   } else {
     grenze_ = {};
+    bezug_ = {};
   }
   maske_ = std::move(neu);
 }

@@ -43,6 +43,7 @@ struct Rasterisierer::Innen {
     graphics::BlendMode Mischung = graphics::BlendMode::Normal;
     graphics::Matrix Matrix;
     PixelRechteck Grenze;
+    PixelRechteck Bezug;
     Innen::Ziel Ziel;
   };
 
@@ -61,6 +62,11 @@ struct Rasterisierer::Innen {
 
   void Zeichne(const graphics::DrawingList* liste, PixelFlaeche* ziel, PixelRechteck clip, double skalierung,
                std::int32_t zeilenversatz);
+  // The walk over a target whose pixel (0, 0) stands for device pixel ursprung, writing
+  // only inside clip, with bezug as the whole of what a draw without clip would cover
+  // (it holds clip). Zeichne and the opacity masks' drawing come here.
+  void Zeichne(const graphics::DrawingList& liste, Ziel ziel, PixelRechteck clip, PixelRechteck bezug,
+               double skalierung);
   void GibPufferFrei();
 
   void Beobachte(const graphics::BitmapSource* bild, PixelRechteck bereich) noexcept {
@@ -116,7 +122,10 @@ struct Rasterisierer::Innen {
   void FuelleRechteck(PixelRechteck r, const graphics::Brush* pinsel);
   void KopiereBild(const graphics::BitmapSource& bild, std::int32_t tx, std::int32_t ty, PixelRechteck r);
 
-  void ZeichneGlyphen(const graphics::GlyphRun& lauf, const graphics::Brush* pinsel);
+  void ZeichneGlyphen(const graphics::GlyphRunPtr& lauf, const graphics::Brush* pinsel);
+  void ZeichneGlyphe(const graphics::TypefacePtr& schrift, const graphics::Schriftbild* echt, bool ohne, bool cache,
+                     std::uint32_t glyphe, const graphics::Matrix& g, double upem, double pixelJeEm,
+                     const Abtaster& abtaster, const graphics::Brush* pinsel);
   bool ZeichneMaske(const graphics::TypefacePtr& schrift, std::uint32_t glyphe, const graphics::Matrix& g,
                     double upem, const Abtaster& abtaster);
   void BlendeMaske(const GlyphMaske& maske, std::int32_t mx, std::int32_t my, PixelRechteck r, const Farbwert& c);
@@ -125,7 +134,8 @@ struct Rasterisierer::Innen {
 
   void Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel, std::vector<std::uint8_t>* maske,
               const graphics::Matrix* pinselMatrix);
-  void Fuelle(const Konturen& k, PixelRechteck r, graphics::FillRule regel, const Abtaster& abtaster,
+  // umfang: the contours' pixel bounds (Grenzen); what of it lies in grenze_ is written.
+  void Fuelle(const Konturen& k, PixelRechteck umfang, graphics::FillRule regel, const Abtaster& abtaster,
               std::vector<std::uint8_t>* maske);
   void Kantenpuffer(std::int32_t punkte);
   std::int32_t LegeKantenAn(const Konturen& k);
@@ -225,6 +235,27 @@ struct Rasterisierer::Innen {
   void KopiereZeile(std::uint32_t* ziel, const std::uint32_t* s, std::int32_t n) noexcept;
   std::vector<graphics::Farbebene> ebenen_;
   std::vector<float> maskenwerte_;
+  // The pixels a glyph run can write under one transform, from the last draw that went
+  // through all its glyphs: a run that cannot meet grenze_ is passed over whole, so a
+  // small dirty rectangle in a block of text costs its own lines' glyphs only. A run is
+  // known by its object, alive (the weak reference), and never changes but for internal
+  // runs, which are not kept. Direct-mapped by address, so looking costs nothing.
+  struct Tintenmerk {
+    std::weak_ptr<const graphics::GlyphRun> Lauf;
+    const graphics::GlyphRun* Adresse = nullptr;
+    graphics::Matrix Matrix;
+    PixelRechteck Tinte;
+    // Per glyph, in run order; empty boxes for glyphs that draw nothing.
+    std::vector<PixelRechteck> Glyphen;
+  };
+  static constexpr std::size_t Tintenmerke = 256;
+  std::array<Tintenmerk, Tintenmerke> tintenmerk_{};
+  // Where the glyph being drawn can write; false once its place has no finite box.
+  PixelRechteck tinte_;
+  std::vector<PixelRechteck> glyphtinten_;
+  bool tinteBegrenzt_ = true;
+  void MerkeTinte(const PixelRechteck& r) noexcept;
+  void MerkeTinte(const graphics::Matrix& m, const graphics::Rect& b) noexcept;
 
   // The edge table of the fill.
   std::vector<std::int32_t> kanteVon_, kanteBis_, reihenfolge_, aktiv_;
@@ -236,6 +267,9 @@ struct Rasterisierer::Innen {
   std::size_t tiefe_ = 0;
   graphics::Matrix matrix_;
   PixelRechteck grenze_;
+  // What grenze_ would be had the call's clip been the whole surface: the same pushes
+  // narrow both. Fills accumulate over it, so their pixels do not depend on the clip.
+  PixelRechteck bezug_;
   Maskenfeld maske_;
   Ziel ziel_;
   PixelRechteck region_;
