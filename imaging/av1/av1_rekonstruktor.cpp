@@ -73,8 +73,10 @@ Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, 
   SuperblockSize4 = sequence.Use128x128Superblock ? 32 : 16;
   for (int p = 0; p < NumPlanes; ++p) {
     const int breite = (MiCols * 4) >> SubX(p), hoehe = (MiRows * 4) >> SubY(p);
-    Planes.push_back(backOnDemand ? std::make_shared<Av1FramePlane>(breite, hoehe, 0)
-                                  : std::make_shared<Av1FramePlane>(breite, hoehe));
+    // Every sample of an 8-bit frame is clipped to 8 bits before it is stored: a byte holds it.
+    const auto art = BitDepth <= 8 ? Av1FramePlane::Art::Bits8 : Av1FramePlane::Art::Bits16;
+    Planes.push_back(backOnDemand ? std::make_shared<Av1FramePlane>(breite, hoehe, 0, art)
+                                  : std::make_shared<Av1FramePlane>(breite, hoehe, art));
   }
   AllocateRestoration();
   // The per-transform-block buffers at their largest, so that no block allocates.

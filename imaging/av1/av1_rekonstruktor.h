@@ -154,11 +154,15 @@ class Av1FrameReconstructor {
   void FilterEdge(int plane, int pass, int row, int col);
   int FilterLevel(int row, int col, int plane, int pass) const;
   void ApplyCdef();
-  void ApplyLoopRestoration(const std::vector<std::vector<Av1Sample>>& deblocked);
-  void RestoreBlock(const std::vector<Av1Sample>& deblocked, std::vector<Av1Sample>& output, int plane, int row,
-                    int col);
-  void CdefBlock(std::vector<std::vector<Av1Sample>>& output, int row, int col, int cdefIndex);
-  void CdefPlane(std::vector<std::vector<Av1Sample>>& output, int plane, int row, int col, int priStr, int secStr,
+  // S is the planes' sample type (std::uint8_t at 8 bits, else Av1Sample).
+  template <class S>
+  void ApplyLoopRestoration(const std::vector<std::vector<S>>& deblocked);
+  template <class S>
+  void RestoreBlock(const std::vector<S>& deblocked, std::vector<S>& output, int plane, int row, int col);
+  template <class S>
+  void CdefBlock(std::vector<std::vector<S>>& output, int row, int col, int cdefIndex);
+  template <class S>
+  void CdefPlane(std::vector<std::vector<S>>& output, int plane, int row, int col, int priStr, int secStr,
                  int damping, int direction);
 
   // Loop restoration reading.

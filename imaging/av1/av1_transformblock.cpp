@@ -2,11 +2,13 @@
 // neighbour availability, coefficients and transform type, then prediction from the
 // edges, chroma from luma and the residual added back.
 #include <algorithm>
+#include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 #include "imaging/av1/av1_hilfen_intern.h"
+#include "imaging/av1/av1_lanen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
@@ -222,21 +224,33 @@ int Av1FrameReconstructor::FilterType(int plane) const {
 namespace {
 
 // A row of predicted samples into the plane. Every prediction lies within the depth's
-// range (at most 12 bits), so SSE2's signed packing to 16 bits keeps each value.
-inline void Verenge(const std::int32_t* von, Av1Sample* nach, int n) {
+// range (at most 12 bits, 8 in a byte plane), so SSE2's signed packing to 16 bits, and
+// for bytes the unsigned one to 8, keeps each value.
+template <class S>
+inline void Verenge(const std::int32_t* von, S* nach, int n) {
   int k = 0;
 #if defined(__SSE2__)
   for (; k + 8 <= n; k += 8) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, b));
+    const __m128i w = _mm_packs_epi32(a, b);
+    if constexpr (sizeof(S) == 1)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), _mm_packus_epi16(w, w));
+    else
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(nach + k), w);
   }
   for (; k + 4 <= n; k += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, a));
+    const __m128i w = _mm_packs_epi32(a, a);
+    if constexpr (sizeof(S) == 1) {
+      const int vier = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+      std::memcpy(nach + k, &vier, 4);
+    } else {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), w);
+    }
   }
 #endif
-  for (; k < n; ++k) nach[k] = static_cast<Av1Sample>(von[k]);
+  for (; k < n; ++k) nach[k] = static_cast<S>(von[k]);
 }
 
 }  // namespace
@@ -256,8 +270,10 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
     const int grenze = std::min(maxX, x + (haveAboveRight ? 2 * w : w) - 1);
     if (y >= 1 && y - 1 < ebene.Height() && x >= 0 && grenze < ebene.Width() && grenze >= x) {
       // The row above lies inside the plane: read through its pointer.
-      const Av1Sample* zeile = ebene.Samples().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
-      for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
+      Av1MitProben(ebene, [&]<class S>(S) {
+        const S* zeile = ebene.Proben<S>().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
+        for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
+      });
     } else {
       for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
     }
@@ -269,9 +285,12 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   } else if (haveLeft) {
     const int grenze = std::min(maxY, y + (haveBelowLeft ? 2 * h : h) - 1);
     if (x >= 1 && x - 1 < ebene.Width() && y >= 0 && grenze < ebene.Height() && grenze >= y) {
-      const Av1Sample* spalte = ebene.Samples().data() + (x - 1);
-      const int breite = ebene.Width();
-      for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = spalte[static_cast<std::ptrdiff_t>(std::min(y + i, grenze)) * breite];
+      Av1MitProben(ebene, [&]<class S>(S) {
+        const S* spalte = ebene.Proben<S>().data() + (x - 1);
+        const int breite = ebene.Width();
+        for (int i = 0; i < n; ++i)
+          kanteLinks_[Z(i)] = spalte[static_cast<std::ptrdiff_t>(std::min(y + i, grenze)) * breite];
+      });
     } else {
       for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = ebene.At(x - 1, std::min(y + i, grenze));
     }
@@ -304,9 +323,11 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                                     pred, kantenSpeicher_);
   Av1FramePlane& ziel = *Planes[Z(plane)];
   const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
-  for (int py = y; py < y1 && x < x1; ++py)
-    Verenge(pred.data() + static_cast<std::ptrdiff_t>(py - y) * w,
-            ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite + x, x1 - x);
+  Av1MitProben(ziel, [&]<class S>(S) {
+    for (int py = y; py < y1 && x < x1; ++py)
+      Verenge(pred.data() + static_cast<std::ptrdiff_t>(py - y) * w,
+              ziel.Proben<S>().data() + static_cast<std::ptrdiff_t>(py) * breite + x, x1 - x);
+  });
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
       for (int px = x; px < x + w; ++px)
@@ -336,8 +357,15 @@ namespace {
 // Chroma from luma in lanes: four outputs at a time, each the sum of its 2x2, 2x1 or 1x1
 // luma samples (pairs added by a multiply-add with ones, as 12-bit samples allow) shifted
 // to three fractional bits; the sum of the row comes back for the average.
+#if OSTREL_AV1_AVX2_MOEGLICH
+using av1_lanen::LadeAcht;
+using av1_lanen::LadeVier;
+using av1_lanen::SpeichereVier;
+#endif
+
+template <class S>
 OSTREL_AV1_AVX2
-std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int subX, int subY, int n, std::int32_t* aus) {
+std::int64_t CflZeileAvx2(const S* oben, const S* unten, int subX, int subY, int n, std::int32_t* aus) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   const __m128i eins = _mm_set1_epi16(1);
   const __m128i schieben = _mm_cvtsi32_si128(3 - subX - subY);
@@ -345,11 +373,11 @@ std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int sub
   for (int j = 0; j < n; j += 4) {
     __m128i l;
     if (subX) {
-      l = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oben + 2 * j)), eins);
-      if (subY) l = _mm_add_epi32(l, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(unten + 2 * j)), eins));
+      l = _mm_madd_epi16(LadeAcht(oben + 2 * j), eins);
+      if (subY) l = _mm_add_epi32(l, _mm_madd_epi16(LadeAcht(unten + 2 * j), eins));
     } else {
-      l = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(oben + j)));
-      if (subY) l = _mm_add_epi32(l, _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(unten + j))));
+      l = LadeVier(oben + j);
+      if (subY) l = _mm_add_epi32(l, LadeVier(unten + j));
     }
     l = _mm_sll_epi32(l, schieben);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + j), l);
@@ -368,17 +396,17 @@ std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int sub
 // alpha * (ac - mittel) rounded to 6 fractional bits away from zero, added to the DC
 // prediction and clipped, four samples at a time. |ac - mittel| < 2^15 and |alpha| <= 16,
 // so the product stays in 32 bits.
+template <class S>
 OSTREL_AV1_AVX2
-void CflAddiereAvx2(Av1Sample* zeile, const std::int32_t* ac, int n, int alpha, int mittel, int hoechst) {
+void CflAddiereAvx2(S* zeile, const std::int32_t* ac, int n, int alpha, int mittel, int hoechst) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   const __m128i a = _mm_set1_epi32(alpha), m = _mm_set1_epi32(mittel), h = _mm_set1_epi32(hoechst);
   const __m128i rund = _mm_set1_epi32(32), null = _mm_setzero_si128();
   for (int k = 0; k < n; k += 4) {
     const __m128i v = _mm_mullo_epi32(a, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ac + k)), m));
     const __m128i r = _mm_sign_epi32(_mm_srai_epi32(_mm_add_epi32(_mm_abs_epi32(v), rund), 6), v);
-    const __m128i p = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeile + k)));
-    const __m128i neu = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(p, r), null), h);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(zeile + k), _mm_packus_epi32(neu, neu));
+    const __m128i neu = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(LadeVier(zeile + k), r), null), h);
+    SpeichereVier(zeile + k, neu);
   }
 #else
   (void)zeile, (void)ac, (void)n, (void)alpha, (void)mittel, (void)hoechst;
@@ -396,56 +424,58 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
   // Inside the plane (the usual case) the luma rows are read through their pointers.
   const bool innen = MaxLumaW <= luma.Width() && MaxLumaH <= luma.Height() && MaxLumaW >= (1 << subX) &&
                      MaxLumaH >= (1 << subY);
-  const Av1Sample* proben = luma.Samples().data();
-  const int lumaBreite = luma.Width();
-  // The columns whose luma is not clamped to MaxLumaW take lanes where there are.
-  const int frei = innen && Av1Avx2Lanes() ? std::clamp(((MaxLumaW - (1 << subX)) >> subX) - x + 1, 0, w) : 0;
-  for (int i = 0; i < h; ++i) {
-    const int lumaY = std::min((y + i) << subY, MaxLumaH - (1 << subY));
-    const Av1Sample* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
-    const Av1Sample* unten = innen && subY ? oben + lumaBreite : oben;
-    int j0 = 0;
-    if (frei >= 4) {
-      j0 = frei & ~3;
-      summe += CflZeileAvx2(oben + (static_cast<std::ptrdiff_t>(x) << subX), unten + (static_cast<std::ptrdiff_t>(x) << subX),
-                            subX, subY, j0, cflAc_.data() + static_cast<std::ptrdiff_t>(i) * w);
-    }
-    for (int j = j0; j < w; ++j) {
-      const int lumaX = std::min((x + j) << subX, MaxLumaW - (1 << subX));
-      int l = 0;
-      if (innen) {
-        l = oben[lumaX] + (subX ? oben[lumaX + 1] : 0);
-        if (subY) l += unten[lumaX] + (subX ? unten[lumaX + 1] : 0);
-      } else {
-        for (int dy = 0; dy <= subY; ++dy)
-          for (int dx = 0; dx <= subX; ++dx) l += LumaAt(lumaX + dx, lumaY + dy);
+  Av1MitProben(luma, [&]<class S>(S) {
+    const S* proben = luma.Proben<S>().data();
+    const int lumaBreite = luma.Width();
+    // The columns whose luma is not clamped to MaxLumaW take lanes where there are.
+    const int frei = innen && Av1Avx2Lanes() ? std::clamp(((MaxLumaW - (1 << subX)) >> subX) - x + 1, 0, w) : 0;
+    for (int i = 0; i < h; ++i) {
+      const int lumaY = std::min((y + i) << subY, MaxLumaH - (1 << subY));
+      const S* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
+      const S* unten = innen && subY ? oben + lumaBreite : oben;
+      int j0 = 0;
+      if (frei >= 4) {
+        j0 = frei & ~3;
+        summe += CflZeileAvx2(oben + (static_cast<std::ptrdiff_t>(x) << subX), unten + (static_cast<std::ptrdiff_t>(x) << subX),
+                              subX, subY, j0, cflAc_.data() + static_cast<std::ptrdiff_t>(i) * w);
       }
-      l <<= 3 - subX - subY;
-      cflAc_[Z(i * w + j)] = l;
-      summe += l;
+      for (int j = j0; j < w; ++j) {
+        const int lumaX = std::min((x + j) << subX, MaxLumaW - (1 << subX));
+        int l = 0;
+        if (innen) {
+          l = oben[lumaX] + (subX ? oben[lumaX + 1] : 0);
+          if (subY) l += unten[lumaX] + (subX ? unten[lumaX + 1] : 0);
+        } else {
+          for (int dy = 0; dy <= subY; ++dy)
+            for (int dx = 0; dx <= subX; ++dx) l += LumaAt(lumaX + dx, lumaY + dy);
+        }
+        l <<= 3 - subX - subY;
+        cflAc_[Z(i * w + j)] = l;
+        summe += l;
+      }
     }
-  }
-  const int lg = Info::Log2(w) + Info::Log2(h);
-  const std::int64_t mittel = (summe + (std::int64_t{1} << (lg - 1))) >> lg;
-  const int alpha = plane == 1 ? CflAlphaU : CflAlphaV;
-  const int hoechst = (1 << BitDepth) - 1;
-  Av1FramePlane& ziel = *Planes[Z(plane)];
-  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
-  for (int py = y; py < y1; ++py) {
-    Av1Sample* zeile = ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite;
-    int px = x;
-    if (Av1Avx2Lanes() && x1 - x >= 4) {
-      const int n = (x1 - x) & ~3;
-      CflAddiereAvx2(zeile + x, cflAc_.data() + static_cast<std::ptrdiff_t>(py - y) * w, n, alpha,
-                     static_cast<int>(mittel), static_cast<int>(hoechst));
-      px = x + n;
+    const int lg = Info::Log2(w) + Info::Log2(h);
+    const std::int64_t mittel = (summe + (std::int64_t{1} << (lg - 1))) >> lg;
+    const int alpha = plane == 1 ? CflAlphaU : CflAlphaV;
+    const int hoechst = (1 << BitDepth) - 1;
+    Av1FramePlane& ziel = *Planes[Z(plane)];
+    const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
+    for (int py = y; py < y1; ++py) {
+      S* zeile = ziel.Proben<S>().data() + static_cast<std::ptrdiff_t>(py) * breite;
+      int px = x;
+      if (Av1Avx2Lanes() && x1 - x >= 4) {
+        const int n = (x1 - x) & ~3;
+        CflAddiereAvx2(zeile + x, cflAc_.data() + static_cast<std::ptrdiff_t>(py - y) * w, n, alpha,
+                       static_cast<int>(mittel), static_cast<int>(hoechst));
+        px = x + n;
+      }
+      for (; px < x1; ++px) {
+        const std::int64_t v = alpha * (cflAc_[Z((py - y) * w + px - x)] - mittel);
+        const std::int64_t r = v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6);
+        zeile[px] = static_cast<S>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
+      }
     }
-    for (; px < x1; ++px) {
-      const std::int64_t v = alpha * (cflAc_[Z((py - y) * w + px - x)] - mittel);
-      const std::int64_t r = v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6);
-      zeile[px] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
-    }
-  }
+  });
 }
 
 std::pair<int, int> Av1FrameReconstructor::QuantIndices(int plane) const {
@@ -459,21 +489,23 @@ namespace {
 
 // One row of residual added to the prediction and clipped; one loop per direction,
 // without a choice per sample.
-void AddiereRest(Av1Sample* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+template <class S>
+void AddiereRest(S* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
   if (lr)
     for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
+      zeile[k] = static_cast<S>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
   else
     for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
+      zeile[k] = static_cast<S>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
 }
 
 // Four samples at a time: the residual saturated to +-2^30 in its 64 bits (a sample lies
 // within 0..4095, so the clip to 0..hoechst ends the same), narrowed to 32 bits, added
 // to the 16-bit samples widened and clipped. Mirrored rows and the last samples of a row
 // take the loop above.
+template <class S>
 OSTREL_AV1_AVX2
-void AddiereRestAvx2(Av1Sample* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+void AddiereRestAvx2(S* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   if (!lr && hoechst <= 0xFFFF) {
     const __m256i oben = _mm256_set1_epi64x(std::int64_t{1} << 30), unten = _mm256_set1_epi64x(-(std::int64_t{1} << 30));
@@ -485,11 +517,10 @@ void AddiereRestAvx2(Av1Sample* zeile, const std::int64_t* rest, int n, int w, b
       r = _mm256_blendv_epi8(r, oben, _mm256_cmpgt_epi64(r, oben));
       r = _mm256_blendv_epi8(r, unten, _mm256_cmpgt_epi64(unten, r));
       const __m128i r32 = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(r, niedrig));
-      const __m128i alt = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeile + k)));
-      __m128i v = _mm_add_epi32(alt, r32);
+      __m128i v = _mm_add_epi32(LadeVier(zeile + k), r32);
       v = _mm_min_epi32(_mm_max_epi32(v, null), grenze);
-      // Within 0..hoechst (at most 4095), so packing to 16 bits keeps every value.
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(zeile + k), _mm_packus_epi32(v, v));
+      // Within 0..hoechst (at most 4095, 255 in a byte plane), so packing keeps every value.
+      SpeichereVier(zeile + k, v);
     }
     if (k < n) AddiereRest(zeile + k, rest + k, n - k, w, false, hoechst);
     return;
@@ -521,19 +552,22 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
   const bool ud = Av1InverseTransform::FlipUpDown(typ), lr = Av1InverseTransform::FlipLeftRight(typ);
   const std::int64_t hoechst = (1 << BitDepth) - 1;
   Av1FramePlane& ziel = *Planes[Z(plane)];
-  Av1Sample* proben = ziel.Samples().data();
   const int breite = ziel.Width();
   // The part of the block inside the plane; residual rows and columns mirrored as the type says.
   const int x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
-  for (int py = y; py < y1; ++py) {
-    const int i = ud ? h - 1 - (py - y) : py - y;
-    const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
-    Av1Sample* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
-    if (Av1Avx2Lanes())
-      AddiereRestAvx2(zeile, rest, x1 - x, w, lr, hoechst);
-    else
-      AddiereRest(zeile, rest, x1 - x, w, lr, hoechst);
-  }
+  const bool lanes = Av1Avx2Lanes();
+  Av1MitProben(ziel, [&]<class S>(S) {
+    S* proben = ziel.Proben<S>().data();
+    for (int py = y; py < y1; ++py) {
+      const int i = ud ? h - 1 - (py - y) : py - y;
+      const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
+      S* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
+      if (lanes)
+        AddiereRestAvx2(zeile, rest, x1 - x, w, lr, hoechst);
+      else
+        AddiereRest(zeile, rest, x1 - x, w, lr, hoechst);
+    }
+  });
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
       for (int px = x; px < x + w; ++px)

@@ -111,7 +111,10 @@ class Av1Deblocking {
   static Grenzen Staerke(int level, int sharpness) noexcept;
   static int Filtergroesse(int a, int b, bool chroma) noexcept;
   static int Filterlaenge(int filterSize, bool chroma) noexcept;
+  // Over 16-bit samples and over the bytes of an 8-bit plane.
   static bool FiltereKante(std::span<Av1Sample> samples, int width, int height, int x, int y, int dx, int dy,
+                           int filterSize, bool chroma, const Grenzen& g, int bitDepth);
+  static bool FiltereKante(std::span<std::uint8_t> samples, int width, int height, int x, int y, int dx, int dy,
                            int filterSize, bool chroma, const Grenzen& g, int bitDepth);
 };
 
@@ -129,6 +132,8 @@ class Av1Cdef {
   };
   static Richtung Richtungssuche(std::span<const Av1Sample> samples, int width, int height, int x, int y,
                                  int bitDepth);
+  static Richtung Richtungssuche(std::span<const std::uint8_t> samples, int width, int height, int x, int y,
+                                 int bitDepth);
   static int ChromaRichtung(int subsamplingX, int subsamplingY, int direction) noexcept;
   static int PrimaerstaerkeNachVarianz(int priStr, int variance) noexcept;
   static int Beschraenke(int difference, int threshold, int damping) noexcept;
@@ -138,6 +143,10 @@ class Av1Cdef {
   static bool FiltereBlock(std::span<const Av1Sample> source, std::span<Av1Sample> target, int width, int height,
                            int x0, int y0, int blockWidth, int blockHeight, int priStr, int secStr, int damping,
                            int direction, int bitDepth, int colStart, int rowStart, int colEnd, int rowEnd);
+  static bool FiltereBlock(std::span<const std::uint8_t> source, std::span<std::uint8_t> target, int width,
+                           int height, int x0, int y0, int blockWidth, int blockHeight, int priStr, int secStr,
+                           int damping, int direction, int bitDepth, int colStart, int rowStart, int colEnd,
+                           int rowEnd);
 };
 
 }  // namespace ostrel::imaging

@@ -29,7 +29,7 @@ Ergebnis Dekodiere(const std::vector<std::uint8_t>& daten, Av1Pfad pfad) {
   const auto f = Av1Reconstruction::Decode(daten, e.grund);
   SetzeAv1Pfad(Av1Pfad::Schnell);
   if (!f) return e;
-  for (const auto& p : f->Planes) e.ebenen.push_back(p->Samples());
+  for (const auto& p : f->Planes) e.ebenen.push_back(p->Werte());
   e.rgba = Av1Reconstruction::ToRgba(*f);
   if (f->BitDepth > 8) e.rgba64 = Av1Reconstruction::ToRgba64(*f);
   return e;
@@ -181,11 +181,11 @@ TEST(Av1Pfade, EntblockungGleichAufBeidenPfaden) {
       Av1FrameReconstructor r(s, k);
       fuelle(r);
       if (weg == 0)
-        for (const auto& e : r.Planes) vorher.push_back(e->Samples());
+        for (const auto& e : r.Planes) vorher.push_back(e->Werte());
       SetzeAv1Pfad(weg == 0 ? Av1Pfad::Schnell : Av1Pfad::Schlicht);
       r.ApplyDeblocking();
       SetzeAv1Pfad(Av1Pfad::Schnell);
-      for (const auto& e : r.Planes) ergebnis[weg].push_back(e->Samples());
+      for (const auto& e : r.Planes) ergebnis[weg].push_back(e->Werte());
     }
     const std::string name = std::to_string(f.bits) + " Bit, " + std::to_string(f.breite) + "x" +
                              std::to_string(f.hoehe) + ", Pegel " + std::to_string(f.pegel);
