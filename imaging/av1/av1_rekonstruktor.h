@@ -228,8 +228,7 @@ class Av1FrameReconstructor {
   int kartenZeilen_ = 0;  // rows of the maps made by BackRows
   // Reused per transform block; every result is rebuilt from scratch.
   std::vector<std::int32_t> kanteOben_, kanteLinks_, cflAc_, koeffizienten_, vorhersage_, kantenSpeicher_,
-      dequantisiert_;
-  std::vector<std::int64_t> rest_;
+      dequantisiert_, rest_;
   // Rows and columns of the last coefficient read's non-zero corner (Coefficients).
   int eckeZeilen_ = 32, eckeSpalten_ = 32;
   std::array<int, 3> blockDecodedCols_{};

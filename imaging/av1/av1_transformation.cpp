@@ -374,11 +374,6 @@ OSTREL_AV1_AVX2 inline void Transponiere(__m256i* r) {
   r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
 }
 
-// Eight 32-bit values widened and stored as 64 bits.
-OSTREL_AV1_AVX2 inline void Speichere64(std::int64_t* ziel, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel), _mm256_cvtepi32_epi64(_mm256_castsi256_si128(v)));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel + 4), _mm256_cvtepi32_epi64(_mm256_extracti128_si256(v, 1)));
-}
 
 // Rows i0..i0+7 of the compact coefficients (row length bw; zero from column `spalten`
 // and past bw) into T[j][l]; whether all are zero and whether all lie within 16 bits.
@@ -413,7 +408,7 @@ OSTREL_AV1_AVX2 inline void ZeilenHolen(const std::int32_t* dequant, int bw, int
 // clamped: Round2 as the bit below the shift added to the shifted value, which cannot
 // overflow.
 OSTREL_AV1_AVX2 inline void ZeilenAblegen(std::int32_t (*T)[8], int i0, int w, int shift, std::int32_t lo,
-                                          std::int32_t hi, std::int64_t* block) {
+                                          std::int32_t hi, std::int32_t* block) {
   const __m256i vlo = _mm256_set1_epi32(lo), vhi = _mm256_set1_epi32(hi), eins = _mm256_set1_epi32(1);
   const __m128i s = _mm_cvtsi32_si128(shift), s1 = _mm_cvtsi32_si128(shift > 0 ? shift - 1 : 0);
   for (int j = 0; j < w; j += 8) {
@@ -424,28 +419,25 @@ OSTREL_AV1_AVX2 inline void ZeilenAblegen(std::int32_t (*T)[8], int i0, int w, i
       __m256i v = r[l];
       if (shift > 0) v = _mm256_add_epi32(_mm256_sra_epi32(v, s), _mm256_and_si256(_mm256_sra_epi32(v, s1), eins));
       v = _mm256_min_epi32(_mm256_max_epi32(v, vlo), vhi);
-      Speichere64(block + static_cast<std::ptrdiff_t>(i0 + l) * w + j, v);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + static_cast<std::ptrdiff_t>(i0 + l) * w + j), v);
     }
   }
 }
 
-// Columns j0..j0+7 of the block's h rows into T[i][l], each value cut to 32 bits.
-OSTREL_AV1_AVX2 inline void SpaltenHolen(const std::int64_t* block, int w, int h, int j0, std::int32_t (*T)[8]) {
-  const __m256i gerade = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-  for (int i = 0; i < h; ++i) {
-    const std::int64_t* z = block + static_cast<std::ptrdiff_t>(i) * w + j0;
-    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)), gerade);
-    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + 4)), gerade);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(T[i]), _mm256_permute2x128_si256(a, b, 0x20));
-  }
+// Columns j0..j0+7 of the block's h rows into T[i][l].
+OSTREL_AV1_AVX2 inline void SpaltenHolen(const std::int32_t* block, int w, int h, int j0, std::int32_t (*T)[8]) {
+  for (int i = 0; i < h; ++i)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(T[i]),
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + static_cast<std::ptrdiff_t>(i) * w + j0)));
 }
 
-// T[i][l] back to columns j0..j0+7 as (T + 8) >> 4 in 32 bits, widened.
-OSTREL_AV1_AVX2 inline void SpaltenAblegen(std::int32_t (*T)[8], int w, int h, int j0, std::int64_t* block) {
+// T[i][l] back to columns j0..j0+7 as (T + 8) >> 4.
+OSTREL_AV1_AVX2 inline void SpaltenAblegen(std::int32_t (*T)[8], int w, int h, int j0, std::int32_t* block) {
   const __m256i acht = _mm256_set1_epi32(8);
   for (int i = 0; i < h; ++i) {
     const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(T[i]));
-    Speichere64(block + static_cast<std::ptrdiff_t>(i) * w + j0, _mm256_srai_epi32(_mm256_add_epi32(v, acht), 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + static_cast<std::ptrdiff_t>(i) * w + j0),
+                        _mm256_srai_epi32(_mm256_add_epi32(v, acht), 4));
   }
 }
 #endif
@@ -454,9 +446,10 @@ OSTREL_AV1_AVX2 inline void SpaltenAblegen(std::int32_t (*T)[8], int w, int h, i
 // below 32); the public forms differ only in how they hold them.
 // `Avx2` (only from KompaktAvx2) moves the values between the block and the lanes in AVX2
 // registers; `roh` then reads the compact coefficients directly (row length `rohBreite`).
-template <bool Spuren, bool Avx2 = false, class Lies>
+// B is the block's value type: 64 bits for the public form, 32 for the compact one.
+template <bool Spuren, bool Avx2 = false, class B = std::int64_t, class Lies>
 void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
-                     bool lossless, std::vector<std::int64_t>& block, int nullAbZeile = 32, int nullAbSpalte = 32,
+                     bool lossless, std::vector<B>& block, int nullAbZeile = 32, int nullAbSpalte = 32,
                      const std::int32_t* roh = nullptr, int rohBreite = 0) {
   const int ts = static_cast<int>(txSize);
   const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
@@ -512,7 +505,8 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
       }
 #endif
       for (int l = 0; l < L; ++l)
-        for (int j = 0; j < w; ++j) block[Z((i0 + l) * w + j)] = std::clamp(Round2(T[j][l], rowShift), lo, hi);
+        for (int j = 0; j < w; ++j)
+          block[Z((i0 + l) * w + j)] = static_cast<B>(std::clamp(Round2(T[j][l], rowShift), lo, hi));
     }
   }
   for (int i = i0; i < zeilen; ++i) {
@@ -532,7 +526,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
       Av1InverseTransform::InverseAdst(L, log2W, bitDepth + 8);
     else
       Av1InverseTransform::InverseIdentity(L, log2W);
-    for (int j = 0; j < w; ++j) block[Z(i * w + j)] = std::clamp(Round2(line[j], rowShift), lo, hi);
+    for (int j = 0; j < w; ++j) block[Z(i * w + j)] = static_cast<B>(std::clamp(Round2(line[j], rowShift), lo, hi));
   }
   int j0 = 0;
   const bool dct = Av1InverseTransform::ColumnIsDct(txType), adst = Av1InverseTransform::ColumnIsAdst(txType);
@@ -552,7 +546,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
         for (int l = 0; l < L; ++l) T[i][l] = static_cast<std::int32_t>(block[Z(i * w + j0 + l)]);
       SpaltenL<L>(T, log2H, dct);
       for (int i = 0; i < h; ++i)
-        for (int l = 0; l < L; ++l) block[Z(i * w + j0 + l)] = (T[i][l] + 8) >> 4;
+        for (int l = 0; l < L; ++l) block[Z(i * w + j0 + l)] = static_cast<B>((T[i][l] + 8) >> 4);
     }
   }
   for (int j = j0; j < w; ++j) {
@@ -565,7 +559,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
       Av1InverseTransform::InverseAdst(L, log2H, colClamp);
     else
       Av1InverseTransform::InverseIdentity(L, log2H);
-    for (int i = 0; i < h; ++i) block[Z(i * w + j)] = Round2(line[i], colShift);
+    for (int i = 0; i < h; ++i) block[Z(i * w + j)] = static_cast<B>(Round2(line[i], colShift));
   }
 }
 
@@ -593,8 +587,8 @@ void Av1InverseTransform::Inverse2DInto(std::span<const std::int64_t> dequant, A
 namespace {
 
 void KompaktSchlicht(const std::int32_t* dequant, int bw, Av1TransformSize txSize, Av1TransformType txType,
-                     int bitDepth, bool lossless, std::vector<std::int64_t>& block, int zeilen, int spalten) {
-  Zweidimensional<true>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
+                     int bitDepth, bool lossless, std::vector<std::int32_t>& block, int zeilen, int spalten) {
+  Zweidimensional<true, false, std::int32_t>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
                         lossless, block, zeilen, spalten);
 }
 
@@ -603,8 +597,8 @@ void KompaktSchlicht(const std::int32_t* dequant, int bw, Av1TransformSize txSiz
 // one instruction, which SSE2 lacks). Only called where the processor has AVX2.
 OSTREL_AV1_AVX2
 void KompaktAvx2(const std::int32_t* dequant, int bw, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
-                 bool lossless, std::vector<std::int64_t>& block, int zeilen, int spalten) {
-  Zweidimensional<true, true>(
+                 bool lossless, std::vector<std::int32_t>& block, int zeilen, int spalten) {
+  Zweidimensional<true, true, std::int32_t>(
       [&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth, lossless, block,
       zeilen, spalten, dequant, bw);
 }
@@ -613,7 +607,7 @@ void KompaktAvx2(const std::int32_t* dequant, int bw, Av1TransformSize txSize, A
 
 void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
                                            Av1TransformType txType, int bitDepth, bool lossless,
-                                           std::vector<std::int64_t>& block, int zeilen, int spalten) {
+                                           std::vector<std::int32_t>& block, int zeilen, int spalten) {
   PruefeGroesse(txSize);
   const int bw = std::min(Av1TransformSizeInfo::Width(txSize), 32);
   const int bh = std::min(Av1TransformSizeInfo::Height(txSize), 32);
@@ -642,7 +636,7 @@ void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant
     v = std::clamp(Round2(v * 2896, 12), rlo, rhi);
     v = std::clamp(Round2(v, Av1TransformRowShift[static_cast<int>(txSize)]), lo, hi);
     v = Round2(std::clamp(Round2(v * 2896, 12), lo, hi), 4);
-    block.assign(Z(w * h), v);
+    block.assign(Z(w * h), static_cast<std::int32_t>(v));
     return;
   }
   if (Av1Avx2Lanes())

@@ -490,34 +490,26 @@ namespace {
 // One row of residual added to the prediction and clipped; one loop per direction,
 // without a choice per sample.
 template <class S>
-void AddiereRest(S* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+void AddiereRest(S* zeile, const std::int32_t* rest, int n, int w, bool lr, int hoechst) {
   if (lr)
-    for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<S>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
+    for (int k = 0; k < n; ++k) zeile[k] = static_cast<S>(std::clamp(zeile[k] + rest[w - 1 - k], 0, hoechst));
   else
-    for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<S>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
+    for (int k = 0; k < n; ++k) zeile[k] = static_cast<S>(std::clamp(zeile[k] + rest[k], 0, hoechst));
 }
 
-// Four samples at a time: the residual saturated to +-2^30 in its 64 bits (a sample lies
-// within 0..4095, so the clip to 0..hoechst ends the same), narrowed to 32 bits, added
-// to the 16-bit samples widened and clipped. Mirrored rows and the last samples of a row
-// take the loop above.
+// Four samples at a time: the residual (within 20 bits) added to the samples widened to
+// 32 bits and clipped. Mirrored rows (which intra transform sets never choose) and the
+// last samples of a row take the loop above.
 template <class S>
 OSTREL_AV1_AVX2
-void AddiereRestAvx2(S* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+void AddiereRestAvx2(S* zeile, const std::int32_t* rest, int n, int w, bool lr, int hoechst) {
 #if OSTREL_AV1_AVX2_MOEGLICH
-  if (!lr && hoechst <= 0xFFFF) {
-    const __m256i oben = _mm256_set1_epi64x(std::int64_t{1} << 30), unten = _mm256_set1_epi64x(-(std::int64_t{1} << 30));
-    const __m256i niedrig = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m128i null = _mm_setzero_si128(), grenze = _mm_set1_epi32(static_cast<int>(hoechst));
+  if (!lr) {
+    const __m128i null = _mm_setzero_si128(), grenze = _mm_set1_epi32(hoechst);
     int k = 0;
     for (; k + 4 <= n; k += 4) {
-      __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rest + k));
-      r = _mm256_blendv_epi8(r, oben, _mm256_cmpgt_epi64(r, oben));
-      r = _mm256_blendv_epi8(r, unten, _mm256_cmpgt_epi64(unten, r));
-      const __m128i r32 = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(r, niedrig));
-      __m128i v = _mm_add_epi32(LadeVier(zeile + k), r32);
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest + k));
+      __m128i v = _mm_add_epi32(LadeVier(zeile + k), r);
       v = _mm_min_epi32(_mm_max_epi32(v, null), grenze);
       // Within 0..hoechst (at most 4095, 255 in a byte plane), so packing keeps every value.
       SpeichereVier(zeile + k, v);
@@ -550,7 +542,7 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
     Av1InverseTransform::Inverse2DCompact(dequantisiert_, t, typ, BitDepth, Header.CodedLossless, rest_);
   }
   const bool ud = Av1InverseTransform::FlipUpDown(typ), lr = Av1InverseTransform::FlipLeftRight(typ);
-  const std::int64_t hoechst = (1 << BitDepth) - 1;
+  const int hoechst = (1 << BitDepth) - 1;
   Av1FramePlane& ziel = *Planes[Z(plane)];
   const int breite = ziel.Width();
   // The part of the block inside the plane; residual rows and columns mirrored as the type says.
@@ -560,7 +552,7 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
     S* proben = ziel.Proben<S>().data();
     for (int py = y; py < y1; ++py) {
       const int i = ud ? h - 1 - (py - y) : py - y;
-      const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
+      const std::int32_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
       S* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
       if (lanes)
         AddiereRestAvx2(zeile, rest, x1 - x, w, lr, hoechst);
@@ -573,7 +565,7 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
       for (int px = x; px < x + w; ++px)
         if (std::int32_t* u = LumaOverhang(px, py)) {
           const int i = ud ? h - 1 - (py - y) : py - y, j = lr ? w - 1 - (px - x) : px - x;
-          *u = static_cast<std::int32_t>(std::clamp<std::int64_t>(*u + rest_[Z(i * w + j)], 0, hoechst));
+          *u = std::clamp(*u + rest_[Z(i * w + j)], 0, hoechst);
         }
 }
 

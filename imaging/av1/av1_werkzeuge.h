@@ -78,9 +78,11 @@ class Av1InverseTransform {
   // The same from the top-left min(w,32) x min(h,32) coefficients alone (row length
   // min(w,32)), as dequantisation leaves them.
   // `rows` and `columns` bound where dequant can be non-zero (the whole corner by
-  // default); the zeros beyond them are not read.
+  // default); the zeros beyond them are not read. The residuals in 32 bits: every value
+  // of the 2-D pass's block is a clamped row output (at most 18 bits) or a column output
+  // of those, which the 64-bit form's own values show to be far within them.
   static void Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
-                               Av1TransformType txType, int bitDepth, bool lossless, std::vector<std::int64_t>& out,
+                               Av1TransformType txType, int bitDepth, bool lossless, std::vector<std::int32_t>& out,
                                int rows = 32, int columns = 32);
   static bool FlipUpDown(Av1TransformType t) noexcept;
   static bool FlipLeftRight(Av1TransformType t) noexcept;
