@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
@@ -307,9 +308,9 @@ void Av1FrameReconstructor::ReadTxSize() {
 
 int Av1FrameReconstructor::TxDepthContext(Av1TransformSize maxSize) const {
   const int aboveW =
-      AvailU ? Av1TransformSizeInfo::Width(Read(MiRow - 1, MiCol, TxSizes, Av1TransformSize::Tx4x4)) : 0;
-  const int leftH = AvailL ? Av1TransformSizeInfo::Height(Read(MiRow, MiCol - 1, TxSizes, Av1TransformSize::Tx4x4)) : 0;
-  return (aboveW >= Av1TransformSizeInfo::Width(maxSize)) + (leftH >= Av1TransformSizeInfo::Height(maxSize));
+      AvailU ? av1_hilfen::Groessen::Width(Read(MiRow - 1, MiCol, TxSizes, Av1TransformSize::Tx4x4)) : 0;
+  const int leftH = AvailL ? av1_hilfen::Groessen::Height(Read(MiRow, MiCol - 1, TxSizes, Av1TransformSize::Tx4x4)) : 0;
+  return (aboveW >= av1_hilfen::Groessen::Width(maxSize)) + (leftH >= av1_hilfen::Groessen::Height(maxSize));
 }
 
 void Av1FrameReconstructor::ResetBlockContext(int width4, int height4) {

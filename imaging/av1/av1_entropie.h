@@ -59,6 +59,8 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
   static void UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept;
   static void UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept;
   void Nachfuellen() noexcept;
+  // The value `neu` within a new `range`, renormalised to 15 bits.
+  void Renormiere(std::int32_t range, std::int32_t neu) noexcept;
   std::int64_t Bits() const noexcept { return static_cast<std::int64_t>(daten_.size()) * 8; }
 
   std::span<const std::uint8_t> daten_;

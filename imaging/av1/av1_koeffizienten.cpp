@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/fehler.h"
+#include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_entropie.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_tabellen_intern.h"
@@ -66,7 +67,7 @@ std::vector<std::int32_t> Av1ScanOrder::For(Av1TransformSize t, Av1TransformType
   if (t == Av1TransformSize::Tx16x64) return Diagonal(16, 32);
   if (t == Av1TransformSize::Tx64x16) return Diagonal(32, 16);
   if (Av1TransformSizeInfo::SquareUp(t) == static_cast<int>(Av1TransformSize::Tx64x64)) return Diagonal(32, 32);
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   switch (Av1CoefficientContext::ClassOf(type)) {
     case Av1TransformClass::Vertical: return ByRow(w, h);
     case Av1TransformClass::Horizontal: return ByColumn(w, h);
@@ -135,7 +136,7 @@ int Av1CoefficientContext::LeftDc(int plane, int y4) const { return Lies(leftDc_
 
 int Av1CoefficientContext::AllZeroContext(int plane, Av1TransformSize t, int x4, int y4, int blockWidth,
                                           int blockHeight) const {
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   const int w4 = w >> 2, h4 = h >> 2;
   const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
   if (plane == 0) {
@@ -164,7 +165,7 @@ int Av1CoefficientContext::AllZeroContext(int plane, Av1TransformSize t, int x4,
 }
 
 int Av1CoefficientContext::DcSignContext(int plane, Av1TransformSize t, int x4, int y4) const {
-  const int w4 = Av1TransformSizeInfo::Width(t) >> 2, h4 = Av1TransformSizeInfo::Height(t) >> 2;
+  const int w4 = av1_hilfen::Groessen::Width(t) >> 2, h4 = av1_hilfen::Groessen::Height(t) >> 2;
   const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
   int s = 0;
   for (int k = 0; k < w4; ++k)
@@ -195,8 +196,8 @@ Av1TransformClass Av1CoefficientContext::ClassOf(Av1TransformType type) noexcept
 int Av1CoefficientContext::BaseContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels,
                                        int pos, int c, bool isEob) {
   const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
-  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
-  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int bwl = av1_hilfen::Groessen::WidthLog2(adj);
+  const int txh = av1_hilfen::Groessen::Height(adj);
   if (isEob) {
     if (c == 0) return 38;
     if (c <= (txh << bwl) / 8) return 39;
@@ -226,8 +227,8 @@ int Av1CoefficientContext::BaseContext(Av1TransformSize t, Av1TransformType type
 int Av1CoefficientContext::BrContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels,
                                      int pos) {
   const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
-  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
-  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int bwl = av1_hilfen::Groessen::WidthLog2(adj);
+  const int txh = av1_hilfen::Groessen::Height(adj);
   const int row = pos >> bwl, col = pos - (row << bwl);
   const int klasse = static_cast<int>(ClassOf(type));
   int mag = 0;
@@ -253,7 +254,7 @@ int Av1CoefficientContext::BrContext(Av1TransformSize t, Av1TransformType type, 
 
 void Av1CoefficientContext::Update(int plane, Av1TransformSize t, int x4, int y4, int culLevel, int dcCategory) {
   const int e = Ebene(plane);
-  const int w4 = Av1TransformSizeInfo::Width(t) >> 2, h4 = Av1TransformSizeInfo::Height(t) >> 2;
+  const int w4 = av1_hilfen::Groessen::Width(t) >> 2, h4 = av1_hilfen::Groessen::Height(t) >> 2;
   for (int i = 0; i < w4; ++i) {
     Schreib(aboveLevel_, e, x4 + i, culLevel);
     Schreib(aboveDc_, e, x4 + i, dcCategory);
@@ -286,7 +287,7 @@ int Av1CoefficientReader::Golomb(IAv1SymbolCoder& reader) {
 
 int Av1CoefficientReader::ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t,
                                   Av1TransformType type, int txSzCtx, int ptype, int segEob) {
-  const int multi = std::min(Av1TransformSizeInfo::WidthLog2(t), 5) + std::min(Av1TransformSizeInfo::HeightLog2(t), 5) - 4;
+  const int multi = std::min(av1_hilfen::Groessen::WidthLog2(t), 5) + std::min(av1_hilfen::Groessen::HeightLog2(t), 5) - 4;
   const int klasse = Av1CoefficientContext::ClassOf(type) == Av1TransformClass::TwoD ? 0 : 1;
   const auto zweifach = static_cast<std::size_t>(ptype * 2 + klasse);
   const auto einfach = static_cast<std::size_t>(ptype);
@@ -322,8 +323,8 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
                    std::span<const std::int32_t> scan, int eob, std::size_t basis, std::size_t br,
                    std::span<std::int32_t> q) {
   const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
-  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
-  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int bwl = av1_hilfen::Groessen::WidthLog2(adj);
+  const int txh = av1_hilfen::Groessen::Height(adj);
   const int bw = 1 << bwl, schritt = bw + 4;
   const int klasse = static_cast<int>(Av1CoefficientContext::ClassOf(type));
   std::uint8_t stufen[36 * 36];
@@ -382,7 +383,7 @@ Av1CoefficientBlock Av1CoefficientReader::Read(IAv1SymbolCoder* reader, Av1Coeff
                                                Av1TransformSize t, Av1TransformType defaultType, int planeBlockWidth,
                                                int planeBlockHeight,
                                                const std::function<Av1TransformType()>& transformType) {
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   std::vector<std::int32_t> q(static_cast<std::size_t>(std::min(w, 32) * std::min(h, 32)), 0);
   Av1CoefficientBlock b = ReadInto(reader, cdfs, context, plane, x4, y4, t, defaultType, planeBlockWidth,
                                    planeBlockHeight, transformType, q);
@@ -399,7 +400,7 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
   if (reader == nullptr) throw NullArgumentFehler("reader");
   if (cdfs == nullptr) throw NullArgumentFehler("cdfs");
   if (context == nullptr) throw NullArgumentFehler("context");
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   const auto groesse = static_cast<std::size_t>(std::min(w, 32) * std::min(h, 32));
   if (koeffizienten.size() < groesse)
     throw BereichsFehler("coefficients", std::to_string(koeffizienten.size()),
@@ -448,24 +449,31 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
     if (pos >= 0 && static_cast<std::size_t>(pos) < q.size()) q[static_cast<std::size_t>(pos)] = level;
   }
   int cul = 0, dc = 0;
-  for (int c = 0; c < eob; ++c) {
-    const int pos = scan[static_cast<std::size_t>(c)];
-    if (pos < 0 || static_cast<std::size_t>(pos) >= q.size()) continue;
-    std::int32_t level = q[static_cast<std::size_t>(pos)];
-    if (level == 0) continue;
-    bool negativ;
-    if (c == 0) {
-      const int ctx = context->DcSignContext(plane, t, x4, y4);
-      negativ = reader->ReadSymbol(cdfs->DcSign[static_cast<std::size_t>(ptype * 3 + ctx)]) == 1;
-    } else {
-      negativ = reader->ReadBool();
+  // Signs and remainders through the tile's own decoder where it is one (direct calls).
+  auto zeichen = [&](auto& leser) {
+    for (int c = 0; c < eob; ++c) {
+      const int pos = scan[static_cast<std::size_t>(c)];
+      if (pos < 0 || static_cast<std::size_t>(pos) >= q.size()) continue;
+      std::int32_t level = q[static_cast<std::size_t>(pos)];
+      if (level == 0) continue;
+      bool negativ;
+      if (c == 0) {
+        const int ctx = context->DcSignContext(plane, t, x4, y4);
+        negativ = leser.ReadSymbol(cdfs->DcSign[static_cast<std::size_t>(ptype * 3 + ctx)]) == 1;
+      } else {
+        negativ = leser.ReadBool();
+      }
+      if (level > 14) level = 14 + Golomb(leser);
+      if (pos == 0) dc = negativ ? 1 : 2;
+      level &= 0xFFFFF;
+      cul = std::min(cul + level, 1 << 24);
+      q[static_cast<std::size_t>(pos)] = negativ ? -level : level;
     }
-    if (level > 14) level = 14 + Golomb(*reader);
-    if (pos == 0) dc = negativ ? 1 : 2;
-    level &= 0xFFFFF;
-    cul = std::min(cul + level, 1 << 24);
-    q[static_cast<std::size_t>(pos)] = negativ ? -level : level;
-  }
+  };
+  if (eigener != nullptr)
+    zeichen(*eigener);
+  else
+    zeichen(*reader);
   b.Eob = eob;
   b.CulLevel = std::min(63, cul);
   b.DcCategory = dc;

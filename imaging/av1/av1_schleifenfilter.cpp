@@ -7,6 +7,7 @@
 #endif
 
 #include "base/prozessor.h"
+#include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_lanen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
@@ -403,7 +404,7 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   auto groesse = [&](int r, int c) {
     return Read(std::clamp(r, 0, MiRows - 1), std::clamp(c, 0, MiCols - 1), karte, Av1TransformSize::Tx4x4);
   };
-  using Info = Av1TransformSizeInfo;
+  using Info = av1_hilfen::Groessen;
   Av1MitProben(e, [&]<class S>(S) {
     auto* const abschnitt = lanes ? AbschnittAvx2<S> : AbschnittSchlicht<S>;
     S* const s = e.Proben<S>().data();
@@ -463,7 +464,7 @@ void Av1FrameReconstructor::FilterEdge(int plane, int pass, int row, int col) {
   const int prevRow = row - (pass == 1 ? 1 << ssy : 0), prevCol = col - (pass == 0 ? 1 << ssx : 0);
   const Av1TransformSize tx = LoopfilterTxSizeAt(plane, row >> ssy, col >> ssx);
   const Av1TransformSize prev = LoopfilterTxSizeAt(plane, prevRow >> ssy, prevCol >> ssx);
-  using Info = Av1TransformSizeInfo;
+  using Info = av1_hilfen::Groessen;
   if (pass == 0 ? xP % Info::Width(tx) != 0 : yP % Info::Height(tx) != 0) return;
   const bool chroma = plane > 0;
   const int size = pass == 0 ? Av1Deblocking::Filtergroesse(Info::Width(tx), Info::Width(prev), chroma)

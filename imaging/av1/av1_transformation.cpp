@@ -426,9 +426,10 @@ OSTREL_AV1_AVX2 inline void ZeilenAblegen(std::int32_t (*T)[8], int i0, int w, i
 
 // Columns j0..j0+7 of the block's h rows into T[i][l].
 OSTREL_AV1_AVX2 inline void SpaltenHolen(const std::int32_t* block, int w, int h, int j0, std::int32_t (*T)[8]) {
-  for (int i = 0; i < h; ++i)
-    _mm256_store_si256(reinterpret_cast<__m256i*>(T[i]),
-                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + static_cast<std::ptrdiff_t>(i) * w + j0)));
+  for (int i = 0; i < h; ++i) {
+    const std::int32_t* z = block + static_cast<std::ptrdiff_t>(i) * w + j0;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(T[i]), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)));
+  }
 }
 
 // T[i][l] back to columns j0..j0+7 as (T + 8) >> 4.

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_lanen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
@@ -18,7 +19,7 @@ namespace ostrel::imaging {
 
 namespace {
 using av1_hilfen::Z;
-using Info = Av1TransformSizeInfo;
+using Info = av1_hilfen::Groessen;
 }  // namespace
 
 void Av1FrameReconstructor::Residual() {
