@@ -261,10 +261,16 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                                          int maxY) {
   const Av1FramePlane& ebene = *Planes[Z(plane)];
   const int w = Info::Width(t), h = Info::Height(t), n = w + h, base = 1 << (BitDepth - 1);
+  const bool filterIntra = plane == 0 && UseFilterIntra;
+  // DC, smooth and Paeth read the first w samples above and h left; only the directional
+  // modes and filter intra reach past them.
+  const int m = static_cast<int>(mode);
+  const bool weit = filterIntra || (m >= 1 && m <= 8);
+  const int nOben = weit ? n : w, nLinks = weit ? n : h;
   // Grown only: a resize up and down from block to block would zero-fill every time.
   if (kanteOben_.size() < Z(n)) kanteOben_.resize(Z(n));
   if (kanteLinks_.size() < Z(n)) kanteLinks_.resize(Z(n));
-  const std::span<std::int32_t> oben(kanteOben_.data(), Z(n)), links(kanteLinks_.data(), Z(n));
+  const std::span<std::int32_t> oben(kanteOben_.data(), Z(nOben)), links(kanteLinks_.data(), Z(nLinks));
   if (!haveAbove && haveLeft) {
     std::fill(oben.begin(), oben.end(), ebene.At(x - 1, y));
   } else if (haveAbove) {
@@ -273,10 +279,10 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
       // The row above lies inside the plane: read through its pointer.
       Av1MitProben(ebene, [&]<class S>(S) {
         const S* zeile = ebene.Proben<S>().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
-        for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
+        for (int i = 0; i < nOben; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
       });
     } else {
-      for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
+      for (int i = 0; i < nOben; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
     }
   } else {
     std::fill(oben.begin(), oben.end(), base - 1);
@@ -289,11 +295,11 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
       Av1MitProben(ebene, [&]<class S>(S) {
         const S* spalte = ebene.Proben<S>().data() + (x - 1);
         const int breite = ebene.Width();
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < nLinks; ++i)
           kanteLinks_[Z(i)] = spalte[static_cast<std::ptrdiff_t>(std::min(y + i, grenze)) * breite];
       });
     } else {
-      for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = ebene.At(x - 1, std::min(y + i, grenze));
+      for (int i = 0; i < nLinks; ++i) kanteLinks_[Z(i)] = ebene.At(x - 1, std::min(y + i, grenze));
     }
   } else {
     std::fill(links.begin(), links.end(), base + 1);
@@ -302,9 +308,22 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                             : haveAbove           ? ebene.At(x, y - 1)
                             : haveLeft            ? ebene.At(x - 1, y)
                                                   : base;
+  Av1FramePlane& ziel = *Planes[Z(plane)];
+  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
+  if (mode == Av1IntraMode::DcPred && !filterIntra && x + w <= breite && y + h <= ziel.Height() &&
+      Av1PfadJetzt() == Av1Pfad::Schnell) {
+    // One value for the whole block, the most frequent case: straight into the rows.
+    const std::int32_t wert =
+        Av1IntraPrediction::DcValue(w, h, kanteOben_.data(), kanteLinks_.data(), haveAbove, haveLeft, BitDepth);
+    Av1MitProben(ziel, [&]<class S>(S) {
+      S* zeile = ziel.Proben<S>().data() + static_cast<std::ptrdiff_t>(y) * breite + x;
+      for (int i = 0; i < h; ++i, zeile += breite) std::fill_n(zeile, w, static_cast<S>(wert));
+    });
+    return;
+  }
   if (vorhersage_.size() < Z(w * h)) vorhersage_.resize(Z(w * h));
   std::vector<std::int32_t>& pred = vorhersage_;
-  if (plane == 0 && UseFilterIntra)
+  if (filterIntra)
     Av1IntraPrediction::PredictFilterIntraInto(FilterIntraMode, w, h, oben, links, ecke, BitDepth, pred);
   else
     Av1IntraPrediction::PredictInto({.Mode = mode,
@@ -322,8 +341,6 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                                      .AboveLimit = maxX - x + 1,
                                      .LeftLimit = maxY - y + 1},
                                     pred, kantenSpeicher_);
-  Av1FramePlane& ziel = *Planes[Z(plane)];
-  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
   Av1MitProben(ziel, [&]<class S>(S) {
     for (int py = y; py < y1 && x < x1; ++py)
       Verenge(pred.data() + static_cast<std::ptrdiff_t>(py - y) * w,

@@ -45,6 +45,9 @@ class Av1IntraPrediction {
   static void PredictFilterIntraInto(int filterMode, int width, int height, std::span<const std::int32_t> above,
                                      std::span<const std::int32_t> left, std::int32_t topLeft, int bitDepth,
                                      std::span<std::int32_t> out);
+  // DC_PRED's one value from the first `width` samples above and `height` left.
+  static std::int32_t DcValue(int width, int height, const std::int32_t* above, const std::int32_t* left,
+                              bool haveAbove, bool haveLeft, int bitDepth) noexcept;
 };
 
 class Av1Dequantization {
