@@ -396,7 +396,7 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
                                                    Av1TransformSize t, Av1TransformType defaultType,
                                                    int planeBlockWidth, int planeBlockHeight,
                                                    const std::function<Av1TransformType()>& transformType,
-                                                   std::span<std::int32_t> koeffizienten) {
+                                                   std::span<std::int32_t> koeffizienten, bool genullt) {
   if (reader == nullptr) throw NullArgumentFehler("reader");
   if (cdfs == nullptr) throw NullArgumentFehler("cdfs");
   if (context == nullptr) throw NullArgumentFehler("context");
@@ -406,7 +406,7 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
     throw BereichsFehler("coefficients", std::to_string(koeffizienten.size()),
                          "AV1: der Koeffizientenpuffer fasst " + std::to_string(groesse) + " Werte nicht.");
   const std::span<std::int32_t> q = koeffizienten.first(groesse);
-  std::fill(q.begin(), q.end(), 0);
+  if (!genullt) std::fill(q.begin(), q.end(), 0);
   const int txSzCtx = Av1TransformSizeInfo::SizeContext(t);
   const int ptype = plane > 0 ? 1 : 0;
   const int segEob = (t == Av1TransformSize::Tx16x64 || t == Av1TransformSize::Tx64x16) ? 512 : std::min(1024, w * h);

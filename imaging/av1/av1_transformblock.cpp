@@ -115,8 +115,13 @@ void Av1FrameReconstructor::TransformBlock(int plane, int baseX, int baseY, Av1T
   }
   if (!Skip) {
     Av1TransformType typ = Av1TransformType::DctDct;
-    if (Coefficients(plane, g.StartX, g.StartY, t, koeffizienten_, typ) > 0)
+    if (Coefficients(plane, g.StartX, g.StartY, t, koeffizienten_, typ) > 0) {
       Reconstruct(plane, g.StartX, g.StartY, t, koeffizienten_, typ);
+      // Every position the scan's first eob entries reach lies in the corner.
+      const int bw = std::min(Info::Width(t), 32);
+      for (int i = 0; i < eckeZeilen_; ++i)
+        std::fill_n(koeffizienten_.begin() + static_cast<std::ptrdiff_t>(i) * bw, eckeSpalten_, 0);
+    }
   }
   for (int i = 0; i < g.StepY; ++i)
     for (int j = 0; j < g.StepX; ++j) {
@@ -142,9 +147,11 @@ int Av1FrameReconstructor::Coefficients(int plane, int x, int y, Av1TransformSiz
     return a->Gelesen;
   };
   if (out.size() < 1024) out.resize(1024);
+  // The buffer is kept zero between blocks (TransformBlock clears the corner it used), so
+  // an all-zero block, the most frequent one, costs no clearing.
   const Av1CoefficientBlock b =
       Av1CoefficientReader::ReadInto(SymbolDecoder, CoefficientCdfs.get(), CoefficientContext.get(), plane, x4, y4, t,
-                                     Av1TransformType::DctDct, bw, bh, typ, out);
+                                     Av1TransformType::DctDct, bw, bh, typ, out, &out == &koeffizienten_);
   type = auftrag.Gelesen;
   // The corner the scan's first eob positions cover: only there can coefficients be
   // non-zero, so dequantisation and the transform's row pass stop at its edges.
