@@ -142,6 +142,18 @@ bool Av1FrameReconstructor::BlockDecoded(int plane, int row, int col) const {
   return i < f.size() && f[i] != 0;
 }
 
+void Av1FrameReconstructor::SetBlockDecodedRow(int plane, int row, int col, int count) {
+  if (plane < 0 || plane >= NumPlanes) return;
+  auto& f = blockDecoded_[static_cast<std::size_t>(plane)];
+  const int spalten = blockDecodedCols_[static_cast<std::size_t>(plane)];
+  const int von = std::max(col, -1), bis = std::min(col + count, spalten - 1);
+  if (spalten == 0 || row < -1 || von >= bis) return;
+  const auto i = static_cast<std::size_t>((row + 1) * spalten + von + 1);
+  if (i >= f.size()) return;
+  std::fill_n(f.begin() + static_cast<std::ptrdiff_t>(i),
+              std::min<std::size_t>(static_cast<std::size_t>(bis - von), f.size() - i), std::uint8_t{1});
+}
+
 void Av1FrameReconstructor::SetBlockDecoded(int plane, int row, int col) {
   if (plane < 0 || plane >= NumPlanes) return;
   auto& f = blockDecoded_[static_cast<std::size_t>(plane)];

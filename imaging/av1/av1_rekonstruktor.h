@@ -82,6 +82,14 @@ class Av1FrameReconstructor {
     }
     map.Werte[i] = value;
   }
+  // Store of `count` entries along a row from `col`, those outside the frame dropped.
+  template <class T>
+  void StoreRow(int row, int col, int count, Karte<T>& map, T value) {
+    const int von = std::max(col, 0), bis = std::min(col + count, MiCols);
+    if (row < 0 || row >= MiRows || von >= bis) return;
+    Store(row, bis - 1, map, value);  // grows the map as far as the row's last entry
+    std::fill_n(map.Werte.begin() + static_cast<std::ptrdiff_t>(row) * MiCols + von, bis - von, value);
+  }
   template <class T>
   T Read(int row, int col, const Karte<T>& map, T fallback) const {
     if (row < 0 || row >= MiRows || col < 0 || col >= MiCols) return fallback;
@@ -94,6 +102,8 @@ class Av1FrameReconstructor {
   void ClearBlockDecodedFlags(int row, int col);
   bool BlockDecoded(int plane, int row, int col) const;
   void SetBlockDecoded(int plane, int row, int col);
+  // SetBlockDecoded of `count` units along a row from `col`.
+  void SetBlockDecodedRow(int plane, int row, int col, int count);
   static int Log2(int n) noexcept;
 
   // Tile and block syntax, in calling order.

@@ -123,11 +123,10 @@ void Av1FrameReconstructor::TransformBlock(int plane, int baseX, int baseY, Av1T
         std::fill_n(koeffizienten_.begin() + static_cast<std::ptrdiff_t>(i) * bw, eckeSpalten_, 0);
     }
   }
-  for (int i = 0; i < g.StepY; ++i)
-    for (int j = 0; j < g.StepX; ++j) {
-      SetBlockDecoded(plane, (g.SubBlockMiRow >> subY) + i, (g.SubBlockMiCol >> subX) + j);
-      StoreLoopfilterTxSize(plane, (g.Row >> subY) + i, (g.Col >> subX) + j, t);
-    }
+  for (int i = 0; i < g.StepY; ++i) {
+    SetBlockDecodedRow(plane, (g.SubBlockMiRow >> subY) + i, g.SubBlockMiCol >> subX, g.StepX);
+    StoreRow((g.Row >> subY) + i, g.Col >> subX, g.StepX, LoopfilterTxSizes[Z(plane)], t);
+  }
 }
 
 int Av1FrameReconstructor::Coefficients(int plane, int x, int y, Av1TransformSize t, std::vector<std::int32_t>& out,
