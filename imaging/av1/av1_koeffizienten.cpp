@@ -317,7 +317,11 @@ namespace {
 // The level pass of ReadInto with the contexts from a padded copy of the levels: four
 // zero columns right of and four zero rows below the block, so that every neighbour the
 // contexts look at is read without a bounds check, and the offsets of the class as
-// index steps. Each context equals BaseContext's and BrContext's.
+// index steps. Each context equals BaseContext's and BrContext's. A level is kept capped
+// as both contexts read it, min(level, 3) in the low byte and min(level, 15) in the
+// high one: the five low bytes the base context adds stay below 16 and the three high
+// ones of the range context below 46, so one sum of the entries gives either without a
+// carry between the bytes.
 template <class Coder>
 void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type,
                    std::span<const std::int32_t> scan, int eob, std::size_t basis, std::size_t br,
@@ -327,8 +331,8 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
   const int txh = av1_hilfen::Groessen::Height(adj);
   const int bw = 1 << bwl, schritt = bw + 4;
   const int klasse = static_cast<int>(Av1CoefficientContext::ClassOf(type));
-  std::uint8_t stufen[36 * 36];
-  std::memset(stufen, 0, static_cast<std::size_t>((txh + 4) * schritt));
+  std::uint16_t stufen[36 * 36];
+  std::memset(stufen, 0, sizeof(std::uint16_t) * static_cast<std::size_t>((txh + 4) * schritt));
   int sig[5], mag[3];
   for (int i = 0; i < 5; ++i) sig[i] = Av1SigRefDiffOffset[klasse][i][0] * schritt + Av1SigRefDiffOffset[klasse][i][1];
   for (int i = 0; i < 3; ++i)
@@ -338,15 +342,15 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
   for (int c = eob - 1; c >= 0; --c) {
     const int pos = scan[static_cast<std::size_t>(c)];
     const int row = pos >> bwl, col = pos & (bw - 1);
-    const std::uint8_t* hier = stufen + row * schritt + col;
+    const std::uint16_t* hier = stufen + row * schritt + col;
     int level;
     if (c == eob - 1) {
       const int ctx = c == 0 ? 0 : c <= flaeche / 8 ? 1 : c <= flaeche / 4 ? 2 : 3;
       level = 1 + reader.ReadSymbol(cdfs.CoeffBaseEob[basis * 4 + static_cast<std::size_t>(ctx)]);
     } else {
       int summe = 0;
-      for (int i = 0; i < 5; ++i) summe += std::min<int>(hier[sig[i]], 3);
-      const int k = std::min((summe + 1) >> 1, 4);
+      for (int i = 0; i < 5; ++i) summe += hier[sig[i]];
+      const int k = std::min(((summe & 0xFF) + 1) >> 1, 4);
       int ctx;
       if (klasse == 0)
         ctx = pos == 0 ? 0 : k + versatz[std::min(row, 4)][std::min(col, 4)];
@@ -357,7 +361,7 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
     if (level > 2) {
       int summe = 0;
       for (int i = 0; i < 3; ++i) summe += hier[mag[i]];
-      int ctx = std::min((summe + 1) >> 1, 6);
+      int ctx = std::min(((summe >> 8) + 1) >> 1, 6);
       if (pos != 0) {
         const bool nah = klasse == 0 ? (row < 2 && col < 2)
                          : klasse == static_cast<int>(Av1TransformClass::Horizontal) ? col == 0
@@ -370,8 +374,8 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
         if (k < 3) break;
       }
     }
-    // Both contexts cap what they read (at 3 and at 15); the level itself is at most 15 here.
-    stufen[row * schritt + col] = static_cast<std::uint8_t>(std::min(level, 15));
+    // The level itself is at most 15 here.
+    stufen[row * schritt + col] = static_cast<std::uint16_t>(std::min(level, 3) | (std::min(level, 15) << 8));
     if (static_cast<std::size_t>(pos) < q.size()) q[static_cast<std::size_t>(pos)] = level;
   }
 }
