@@ -183,17 +183,15 @@ void Av1FrameReconstructor::DecodeBlock(int r, int c, Av1BlockSize size) {
   ReadBlockTxSize();
   const int bw4 = Av1Partition::Width4(size), bh4 = Av1Partition::Height4(size);
   if (Skip) ResetBlockContext(bw4, bh4);
-  for (int y = 0; y < bh4; ++y)
-    for (int x = 0; x < bw4; ++x) {
-      Store(r + y, c + x, YModes, YMode);
-      if (HasChroma) Store(r + y, c + x, UVModes, UVMode);
-    }
+  for (int y = 0; y < bh4; ++y) {
+    StoreRow(r + y, c, bw4, YModes, YMode);
+    if (HasChroma) StoreRow(r + y, c, bw4, UVModes, UVMode);
+  }
   Residual();
-  for (int y = 0; y < bh4; ++y)
-    for (int x = 0; x < bw4; ++x) {
-      Store(r + y, c + x, Skips, static_cast<std::uint8_t>(Skip));
-      Store(r + y, c + x, MiSizes, MiSize);
-    }
+  for (int y = 0; y < bh4; ++y) {
+    StoreRow(r + y, c, bw4, Skips, static_cast<std::uint8_t>(Skip));
+    StoreRow(r + y, c, bw4, MiSizes, MiSize);
+  }
 }
 
 void Av1FrameReconstructor::IntraFrameModeInfo() {
@@ -286,8 +284,7 @@ void Av1FrameReconstructor::FilterIntraModeInfo() {
 void Av1FrameReconstructor::ReadBlockTxSize() {
   ReadTxSize();
   const int bw4 = Av1Partition::Width4(MiSize), bh4 = Av1Partition::Height4(MiSize);
-  for (int y = 0; y < bh4; ++y)
-    for (int x = 0; x < bw4; ++x) Store(MiRow + y, MiCol + x, TxSizes, TxSize);
+  for (int y = 0; y < bh4; ++y) StoreRow(MiRow + y, MiCol, bw4, TxSizes, TxSize);
 }
 
 void Av1FrameReconstructor::ReadTxSize() {

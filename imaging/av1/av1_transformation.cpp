@@ -242,19 +242,15 @@ void DequantisiereEcke(std::span<const std::int32_t> koeff, int w, int h, std::i
   const int bw = std::min(w, 32);
   const int denomShift = Av1Dequantization::Denominator(w, h) >> 1;
   const std::int64_t hi = (std::int64_t{1} << (bitDepth + 7)) - 1, lo = -(std::int64_t{1} << (bitDepth + 7));
+  // Without a branch per value: most are zero, in no order a predictor learns, and a zero
+  // comes out as zero anyway.
+  auto eins = [&](int k, std::int64_t q) {
+    const std::int64_t prod = koeff[Z(k)] * q;
+    const std::int64_t betrag = ((prod < 0 ? -prod : prod) & 0xFFFFFF) >> denomShift;
+    aus[Z(k)] = static_cast<std::int32_t>(std::clamp(prod < 0 ? -betrag : betrag, lo, hi));
+  };
   for (int i = 0; i < zeilen; ++i)
-    for (int j = 0; j < spalten; ++j) {
-      const int k = i * bw + j;
-      const std::int64_t c = koeff[Z(k)];
-      if (c == 0) {
-        aus[Z(k)] = 0;
-        continue;
-      }
-      const std::int64_t prod = c * (k == 0 ? dcQ : acQ);
-      std::int64_t betrag = ((prod < 0 ? -prod : prod) & 0xFFFFFF) >> denomShift;
-      if (prod < 0) betrag = -betrag;
-      aus[Z(k)] = static_cast<std::int32_t>(std::clamp(betrag, lo, hi));
-    }
+    for (int j = 0; j < spalten; ++j) eins(i * bw + j, i == 0 && j == 0 ? dcQ : acQ);
 }
 
 }  // namespace

@@ -188,8 +188,7 @@ void Av1FrameReconstructor::ReadTransformType(int x4, int y4, Av1TransformSize t
     else
       typ = static_cast<Av1TransformType>(Av1TxTypeIntraInvSet2[SymbolDecoder->ReadSymbol(Cdfs->IntraTxTypeSet2[i])]);
   }
-  for (int j = 0; j < (Info::Height(t) >> 2); ++j)
-    for (int i = 0; i < (Info::Width(t) >> 2); ++i) Store(y4 + j, x4 + i, TxTypes, typ);
+  for (int j = 0; j < (Info::Height(t) >> 2); ++j) StoreRow(y4 + j, x4, Info::Width(t) >> 2, TxTypes, typ);
 }
 
 Av1TransformType Av1FrameReconstructor::ComputeTxType(int plane, Av1TransformSize t, int x4, int y4) const {
