@@ -148,7 +148,7 @@ bool Av1Cdef::FiltereBlock(std::span<const std::uint8_t> src, std::span<std::uin
 void Av1FrameReconstructor::ApplyCdef() {
   if (!Sequence.EnableCdef) return;
   Av1MitProben(*Planes[0], [&]<class S>(S) {
-    std::vector<std::vector<S>> ausgabe;
+    std::vector<Av1Probenvektor<S>> ausgabe;
     for (int p = 0; p < NumPlanes; ++p) ausgabe.push_back(Planes[Z(p)]->Proben<S>());
     for (int row = 0; row < MiRows; row += 2)
       for (int col = 0; col < MiCols; col += 2) CdefBlock(ausgabe, row, col, CdefAt(row & ~15, col & ~15));
@@ -157,7 +157,7 @@ void Av1FrameReconstructor::ApplyCdef() {
 }
 
 template <class S>
-void Av1FrameReconstructor::CdefBlock(std::vector<std::vector<S>>& aus, int row, int col, int idx) {
+void Av1FrameReconstructor::CdefBlock(std::vector<Av1Probenvektor<S>>& aus, int row, int col, int idx) {
   if (idx < 0) return;
   const bool alle = Read(row, col, Skips, std::uint8_t{1}) && Read(row + 1, col, Skips, std::uint8_t{1}) &&
                     Read(row, col + 1, Skips, std::uint8_t{1}) && Read(row + 1, col + 1, Skips, std::uint8_t{1});
@@ -178,7 +178,7 @@ void Av1FrameReconstructor::CdefBlock(std::vector<std::vector<S>>& aus, int row,
 }
 
 template <class S>
-void Av1FrameReconstructor::CdefPlane(std::vector<std::vector<S>>& aus, int plane, int row, int col, int priStr,
+void Av1FrameReconstructor::CdefPlane(std::vector<Av1Probenvektor<S>>& aus, int plane, int row, int col, int priStr,
                                       int secStr, int damping, int direction) {
   const int ssx = SubX(plane), ssy = SubY(plane);
   const Av1FramePlane& e = *Planes[Z(plane)];

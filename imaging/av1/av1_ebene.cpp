@@ -20,9 +20,10 @@ void Av1FramePlane::Back(std::int32_t rows) {
   const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows);
   auto wachse = [n](auto& v) {
     if (n <= v.size()) return;
-    // Exactly the rows asked for: the caller grows in few large steps.
+    // Exactly the rows asked for: the caller grows in few large steps. The new rows come
+    // zeroed from the allocator; a plane never shrinks.
     v.reserve(n);
-    v.resize(n, 0);
+    v.resize(n);
   };
   if (acht_)
     wachse(samples8_);
@@ -31,7 +32,7 @@ void Av1FramePlane::Back(std::int32_t rows) {
 }
 
 std::vector<Av1Sample> Av1FramePlane::Werte() const {
-  if (!acht_) return samples_;
+  if (!acht_) return {samples_.begin(), samples_.end()};
   return {samples8_.begin(), samples8_.end()};
 }
 

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,37 @@
 #include "imaging/av1/av1_werkzeuge.h"
 
 namespace ostrel::imaging {
+
+// The allocator of the planes' samples: memory the system hands out zeroed (calloc), and
+// elements made without a value left as they come, so that a plane's fresh rows are zero
+// without a pass that writes them and its pages cost nothing until the decode reaches
+// them. A vector of it must only grow: elements made again after a shrink would keep
+// what they held.
+template <class T>
+struct Av1NullSpeicher {
+  using value_type = T;
+  Av1NullSpeicher() = default;
+  template <class U>
+  Av1NullSpeicher(const Av1NullSpeicher<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class A, class... R>
+  void construct(U* p, A&& a, R&&... r) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a), std::forward<R>(r)...);
+  }
+  template <class U>
+  bool operator==(const Av1NullSpeicher<U>&) const noexcept {
+    return true;
+  }
+};
+template <class S>
+using Av1Probenvektor = std::vector<S, Av1NullSpeicher<S>>;
 
 // One plane of samples, shared by reference between the reconstructor, the post filters
 // and the decoded frame. Reads clamp into the plane, writes outside it are dropped. An
@@ -38,17 +71,17 @@ class Av1FramePlane {
   std::int32_t Height() const noexcept { return height_; }
   bool AchtBit() const noexcept { return acht_; }
   // The samples of a 16-bit plane (Samples) or an 8-bit one (Samples8); the other is empty.
-  std::vector<Av1Sample>& Samples() noexcept { return samples_; }
-  const std::vector<Av1Sample>& Samples() const noexcept { return samples_; }
-  std::vector<std::uint8_t>& Samples8() noexcept { return samples8_; }
-  const std::vector<std::uint8_t>& Samples8() const noexcept { return samples8_; }
+  Av1Probenvektor<Av1Sample>& Samples() noexcept { return samples_; }
+  const Av1Probenvektor<Av1Sample>& Samples() const noexcept { return samples_; }
+  Av1Probenvektor<std::uint8_t>& Samples8() noexcept { return samples8_; }
+  const Av1Probenvektor<std::uint8_t>& Samples8() const noexcept { return samples8_; }
   template <class S>
-  std::vector<S>& Proben() noexcept {
+  Av1Probenvektor<S>& Proben() noexcept {
     if constexpr (sizeof(S) == 1) return samples8_;
     else return samples_;
   }
   template <class S>
-  const std::vector<S>& Proben() const noexcept {
+  const Av1Probenvektor<S>& Proben() const noexcept {
     if constexpr (sizeof(S) == 1) return samples8_;
     else return samples_;
   }
@@ -61,8 +94,8 @@ class Av1FramePlane {
  private:
   std::int32_t width_, height_;
   bool acht_ = false;
-  std::vector<Av1Sample> samples_;
-  std::vector<std::uint8_t> samples8_;
+  Av1Probenvektor<Av1Sample> samples_;
+  Av1Probenvektor<std::uint8_t> samples8_;
 };
 
 // `f` called with a value of the plane's sample type (std::uint8_t or Av1Sample), so one

@@ -166,13 +166,13 @@ class Av1FrameReconstructor {
   void ApplyCdef();
   // S is the planes' sample type (std::uint8_t at 8 bits, else Av1Sample).
   template <class S>
-  void ApplyLoopRestoration(const std::vector<std::vector<S>>& deblocked);
+  void ApplyLoopRestoration(const std::vector<Av1Probenvektor<S>>& deblocked);
   template <class S>
-  void RestoreBlock(const std::vector<S>& deblocked, std::vector<S>& output, int plane, int row, int col);
+  void RestoreBlock(const Av1Probenvektor<S>& deblocked, Av1Probenvektor<S>& output, int plane, int row, int col);
   template <class S>
-  void CdefBlock(std::vector<std::vector<S>>& output, int row, int col, int cdefIndex);
+  void CdefBlock(std::vector<Av1Probenvektor<S>>& output, int row, int col, int cdefIndex);
   template <class S>
-  void CdefPlane(std::vector<std::vector<S>>& output, int plane, int row, int col, int priStr, int secStr,
+  void CdefPlane(std::vector<Av1Probenvektor<S>>& output, int plane, int row, int col, int priStr, int secStr,
                  int damping, int direction);
 
   // Loop restoration reading.

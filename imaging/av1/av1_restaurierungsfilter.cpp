@@ -18,8 +18,8 @@ constexpr int (&Rund2)(int, int) = av1_hilfen::bits32::Round2;
 
 template <class S>
 struct Quelle {
-  const std::vector<S>& Entblockt;
-  const std::vector<S>& Cdef;
+  const Av1Probenvektor<S>& Entblockt;
+  const Av1Probenvektor<S>& Cdef;
   int Breite, EndeX, EndeY, StreifenAnfang, StreifenEnde;
   std::int32_t operator()(int x, int y) const {
     x = std::clamp(x, 0, EndeX);
@@ -33,8 +33,8 @@ struct Quelle {
 }  // namespace
 
 template <class S>
-void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<S>>& entblockt) {
-  std::vector<std::vector<S>> lr;
+void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<Av1Probenvektor<S>>& entblockt) {
+  std::vector<Av1Probenvektor<S>> lr;
   for (int p = 0; p < NumPlanes; ++p) lr.push_back(Planes[Z(p)]->Proben<S>());
   for (int y = 0; y < Header.FrameHeight; y += 4)
     for (int x = 0; x < Header.UpscaledWidth; x += 4)
@@ -47,8 +47,8 @@ void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<S
 }
 
 template <class S>
-void Av1FrameReconstructor::RestoreBlock(const std::vector<S>& entblockt, std::vector<S>& ziel, int plane, int row,
-                                         int col) {
+void Av1FrameReconstructor::RestoreBlock(const Av1Probenvektor<S>& entblockt, Av1Probenvektor<S>& ziel, int plane,
+                                         int row, int col) {
   const int ssx = SubX(plane), ssy = SubY(plane);
   const int lumaY = row * 4;
   const int streifen = (lumaY + 8) / 64;
@@ -63,7 +63,7 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<S>& entblockt, std::v
   const int w = std::min(4 >> ssx, endeX - x + 1), h = std::min(4 >> ssy, endeY - y + 1);
   if (w <= 0 || h <= 0) return;
   const Av1FramePlane& e = *Planes[Z(plane)];
-  const std::vector<S>& cdef = e.Proben<S>();
+  const Av1Probenvektor<S>& cdef = e.Proben<S>();
   const Quelle<S> q{entblockt, cdef, e.Width(), endeX, endeY, anfang, ende};
   const std::size_t u = Z(unitRow * unitCols + unitCol);
   const Av1RestorationType typ = LrType[Z(plane)][u];
@@ -159,7 +159,7 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<S>& entblockt, std::v
   }
 }
 
-template void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<std::uint8_t>>&);
-template void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<Av1Sample>>&);
+template void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<Av1Probenvektor<std::uint8_t>>&);
+template void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<Av1Probenvektor<Av1Sample>>&);
 
 }  // namespace ostrel::imaging

@@ -48,7 +48,7 @@ void Av1FrameReconstructor::ApplyPostFilters() {
                                        [](Av1RestorationType t) { return t != Av1RestorationType::None; });
   // Restoration reads the deblocked rows beyond each stripe, so they outlive CDEF.
   Av1MitProben(*Planes[0], [&]<class S>(S) {
-    std::vector<std::vector<S>> entblockt;
+    std::vector<Av1Probenvektor<S>> entblockt;
     if (restauriert)
       for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Proben<S>());
     ApplyCdef();
