@@ -18,17 +18,11 @@ Av1FramePlane::Av1FramePlane(std::int32_t width, std::int32_t height, std::int32
 void Av1FramePlane::Back(std::int32_t rows) {
   rows = std::clamp(rows, 0, height_);
   const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows);
-  auto wachse = [n](auto& v) {
-    if (n <= v.size()) return;
-    // Exactly the rows asked for: the caller grows in few large steps. The new rows come
-    // zeroed from the allocator; a plane never shrinks.
-    v.reserve(n);
-    v.resize(n);
-  };
+  // Exactly the rows asked for: the caller grows in few large steps.
   if (acht_)
-    wachse(samples8_);
+    samples8_.Wachse(n);
   else
-    wachse(samples_);
+    samples_.Wachse(n);
 }
 
 std::vector<Av1Sample> Av1FramePlane::Werte() const {

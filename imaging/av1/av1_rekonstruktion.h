@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,36 +21,56 @@
 
 namespace ostrel::imaging {
 
-// The allocator of the planes' samples: memory the system hands out zeroed (calloc), and
-// elements made without a value left as they come, so that a plane's fresh rows are zero
-// without a pass that writes them and its pages cost nothing until the decode reaches
-// them. A vector of it must only grow: elements made again after a shrink would keep
-// what they held.
-template <class T>
-struct Av1NullSpeicher {
-  using value_type = T;
-  Av1NullSpeicher() = default;
-  template <class U>
-  Av1NullSpeicher(const Av1NullSpeicher<U>&) noexcept {}
-  T* allocate(std::size_t n) {
-    void* p = std::calloc(n, sizeof(T));
-    if (p == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-  template <class U>
-  void construct(U*) noexcept {}
-  template <class U, class A, class... R>
-  void construct(U* p, A&& a, R&&... r) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a), std::forward<R>(r)...);
-  }
-  template <class U>
-  bool operator==(const Av1NullSpeicher<U>&) const noexcept {
-    return true;
-  }
-};
+// The samples of a plane: memory the system hands out zeroed (calloc), grown by a fresh
+// zeroed block with the old samples copied in, so that a plane's new rows are zero without
+// a pass that writes them and their pages cost nothing until the decode reaches them.
+// Only grows.
 template <class S>
-using Av1Probenvektor = std::vector<S, Av1NullSpeicher<S>>;
+class Av1Probenvektor {
+ public:
+  Av1Probenvektor() = default;
+  Av1Probenvektor(const Av1Probenvektor& o) : Av1Probenvektor() {
+    Wachse(o.groesse_);
+    if (o.groesse_ > 0) std::memcpy(daten_, o.daten_, o.groesse_ * sizeof(S));
+  }
+  Av1Probenvektor(Av1Probenvektor&& o) noexcept : daten_(o.daten_), groesse_(o.groesse_) {
+    o.daten_ = nullptr;
+    o.groesse_ = 0;
+  }
+  Av1Probenvektor& operator=(Av1Probenvektor o) noexcept {
+    std::swap(daten_, o.daten_);
+    std::swap(groesse_, o.groesse_);
+    return *this;
+  }
+  ~Av1Probenvektor() { std::free(daten_); }
+  // To n samples, the new ones zero; never shrinks.
+  void Wachse(std::size_t n) {
+    if (n <= groesse_) return;
+    void* neu = std::calloc(n, sizeof(S));
+    if (neu == nullptr) throw std::bad_alloc();
+    if (groesse_ > 0) std::memcpy(neu, daten_, groesse_ * sizeof(S));
+    std::free(daten_);
+    daten_ = static_cast<S*>(neu);
+    groesse_ = n;
+  }
+  S* data() noexcept { return daten_; }
+  const S* data() const noexcept { return daten_; }
+  std::size_t size() const noexcept { return groesse_; }
+  bool empty() const noexcept { return groesse_ == 0; }
+  S* begin() noexcept { return daten_; }
+  S* end() noexcept { return daten_ + groesse_; }
+  const S* begin() const noexcept { return daten_; }
+  const S* end() const noexcept { return daten_ + groesse_; }
+  S& operator[](std::size_t i) noexcept { return daten_[i]; }
+  const S& operator[](std::size_t i) const noexcept { return daten_[i]; }
+  bool operator==(const Av1Probenvektor& o) const noexcept {
+    return groesse_ == o.groesse_ && (groesse_ == 0 || std::memcmp(daten_, o.daten_, groesse_ * sizeof(S)) == 0);
+  }
+
+ private:
+  S* daten_ = nullptr;
+  std::size_t groesse_ = 0;
+};
 
 // One plane of samples, shared by reference between the reconstructor, the post filters
 // and the decoded frame. Reads clamp into the plane, writes outside it are dropped. An
