@@ -123,9 +123,11 @@ int Lies(const std::vector<std::vector<std::int32_t>>& feld, int ebene, int i) {
   const auto& e = feld[static_cast<std::size_t>(ebene)];
   return i >= 0 && i < static_cast<int>(e.size()) ? e[static_cast<std::size_t>(i)] : 0;
 }
-void Schreib(std::vector<std::vector<std::int32_t>>& feld, int ebene, int i, int wert) {
+// Entries von .. von + anzahl - 1, those outside the line dropped.
+void Schreib(std::vector<std::vector<std::int32_t>>& feld, int ebene, int von, int anzahl, int wert) {
   auto& e = feld[static_cast<std::size_t>(ebene)];
-  if (i >= 0 && i < static_cast<int>(e.size())) e[static_cast<std::size_t>(i)] = wert;
+  const int a = std::max(von, 0), b = std::min(von + anzahl, static_cast<int>(e.size()));
+  if (a < b) std::fill(e.begin() + a, e.begin() + b, wert);
 }
 }  // namespace
 
@@ -255,26 +257,18 @@ int Av1CoefficientContext::BrContext(Av1TransformSize t, Av1TransformType type, 
 void Av1CoefficientContext::Update(int plane, Av1TransformSize t, int x4, int y4, int culLevel, int dcCategory) {
   const int e = Ebene(plane);
   const int w4 = av1_hilfen::Groessen::Width(t) >> 2, h4 = av1_hilfen::Groessen::Height(t) >> 2;
-  for (int i = 0; i < w4; ++i) {
-    Schreib(aboveLevel_, e, x4 + i, culLevel);
-    Schreib(aboveDc_, e, x4 + i, dcCategory);
-  }
-  for (int i = 0; i < h4; ++i) {
-    Schreib(leftLevel_, e, y4 + i, culLevel);
-    Schreib(leftDc_, e, y4 + i, dcCategory);
-  }
+  Schreib(aboveLevel_, e, x4, w4, culLevel);
+  Schreib(aboveDc_, e, x4, w4, dcCategory);
+  Schreib(leftLevel_, e, y4, h4, culLevel);
+  Schreib(leftDc_, e, y4, h4, dcCategory);
 }
 
 void Av1CoefficientContext::Clear(int plane, int x4Begin, int x4End, int y4Begin, int y4End) {
   const int e = Ebene(plane);
-  for (int i = x4Begin; i < x4End; ++i) {
-    Schreib(aboveLevel_, e, i, 0);
-    Schreib(aboveDc_, e, i, 0);
-  }
-  for (int i = y4Begin; i < y4End; ++i) {
-    Schreib(leftLevel_, e, i, 0);
-    Schreib(leftDc_, e, i, 0);
-  }
+  Schreib(aboveLevel_, e, x4Begin, x4End - x4Begin, 0);
+  Schreib(aboveDc_, e, x4Begin, x4End - x4Begin, 0);
+  Schreib(leftLevel_, e, y4Begin, y4End - y4Begin, 0);
+  Schreib(leftDc_, e, y4Begin, y4End - y4Begin, 0);
 }
 
 int Av1CoefficientReader::Golomb(IAv1SymbolCoder& reader) {
