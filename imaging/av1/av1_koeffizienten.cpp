@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <typeinfo>
 
 #include "base/fehler.h"
 #include "imaging/av1/av1_groessen_intern.h"
@@ -419,8 +420,10 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
   const int eob = std::min(ReadEob(*reader, *cdfs, t, type, txSzCtx, ptype, segEob), static_cast<int>(scan.size()));
   const auto basis = static_cast<std::size_t>((txSzCtx * 2 + ptype));
   const auto br = static_cast<std::size_t>((std::min(txSzCtx, 3) * 2 + ptype) * 21);
-  // The tile's own decoder is a final class: its symbols are then read by direct calls.
-  auto* const eigener = dynamic_cast<Av1SymbolDecoder*>(reader);
+  // The tile's own decoder is a final class: its symbols are then read by direct calls
+  // (its exact type is the test, cheaper than a cast that searches the hierarchy).
+  auto* const eigener =
+      typeid(*reader) == typeid(Av1SymbolDecoder) ? static_cast<Av1SymbolDecoder*>(reader) : nullptr;
   if (Av1PfadJetzt() == Av1Pfad::Schnell && eigener != nullptr)
     LevelsSchnell(*eigener, *cdfs, t, type, scan, eob, basis, br, q);
   else if (Av1PfadJetzt() == Av1Pfad::Schnell)

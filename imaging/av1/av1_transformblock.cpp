@@ -155,7 +155,8 @@ int Av1FrameReconstructor::Coefficients(int plane, int x, int y, Av1TransformSiz
   // The corner the scan's first eob positions cover: only there can coefficients be
   // non-zero, so dequantisation and the transform's row pass stop at its edges.
   const int breite = std::min(Info::Width(t), 32), bwl = Info::Log2(breite);
-  const std::span<const std::int32_t> scan = Av1ScanOrder::Cached(t, type);
+  const std::span<const std::int32_t> scan =
+      b.Eob > 0 ? Av1ScanOrder::Cached(t, type) : std::span<const std::int32_t>();
   int zeilen = 0, spalten = 0;
   for (int c = 0; c < b.Eob && c < static_cast<int>(scan.size()); ++c) {
     const int pos = scan[Z(c)];
