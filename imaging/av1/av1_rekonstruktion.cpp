@@ -201,7 +201,8 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
       }
     return aus;
   }
-  Av1MitProben(Y, [&]<class S>(S) {
+  // The bindings copied in: a lambda may not name them directly before C++20's last revision.
+  Av1MitProben(Y, [&, farbe = farbe, sx = sx, sy = sy]<class S>(S) {
     Av1FremdeEbenen<S> e;
     e.Daten[0] = Y.Proben<S>().data();
     e.Schritt[0] = Y.Width();

@@ -1,7 +1,7 @@
 // Av1Reconstruction beside libdav1d in-process (one thread, frame delay 1) on the same
 // OBUs of 12-megapixel AVIFs, both to the same 8-bit RGBA, alternating call by call
-// (bench/paarung.h). Ours decodes into 16-bit planes and ToRgba makes the RGBA; dav1d
-// gives 8-bit (or, at 10 bits, 16-bit) planes, and its call converts them with the same
+// (bench/paarung.h). Ours decodes into 8-bit planes (16-bit at 10 bits), as dav1d does,
+// and ToRgba makes the RGBA; dav1d's call converts its planes with the same
 // arithmetic as ToRgba (the frame's matrix and range, nearest chroma, rounded halves away
 // from zero), reading dav1d's planes in place. The first round's two results are compared:
 // "abweichend" is the share of bytes that differ, "groesste" the largest difference (the
