@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
@@ -182,17 +183,15 @@ void Av1FrameReconstructor::DecodeBlock(int r, int c, Av1BlockSize size) {
   ReadBlockTxSize();
   const int bw4 = Av1Partition::Width4(size), bh4 = Av1Partition::Height4(size);
   if (Skip) ResetBlockContext(bw4, bh4);
-  for (int y = 0; y < bh4; ++y)
-    for (int x = 0; x < bw4; ++x) {
-      Store(r + y, c + x, YModes, YMode);
-      if (HasChroma) Store(r + y, c + x, UVModes, UVMode);
-    }
+  for (int y = 0; y < bh4; ++y) {
+    StoreRow(r + y, c, bw4, YModes, YMode);
+    if (HasChroma) StoreRow(r + y, c, bw4, UVModes, UVMode);
+  }
   Residual();
-  for (int y = 0; y < bh4; ++y)
-    for (int x = 0; x < bw4; ++x) {
-      Store(r + y, c + x, Skips, static_cast<std::uint8_t>(Skip));
-      Store(r + y, c + x, MiSizes, MiSize);
-    }
+  for (int y = 0; y < bh4; ++y) {
+    StoreRow(r + y, c, bw4, Skips, static_cast<std::uint8_t>(Skip));
+    StoreRow(r + y, c, bw4, MiSizes, MiSize);
+  }
 }
 
 void Av1FrameReconstructor::IntraFrameModeInfo() {
@@ -285,8 +284,7 @@ void Av1FrameReconstructor::FilterIntraModeInfo() {
 void Av1FrameReconstructor::ReadBlockTxSize() {
   ReadTxSize();
   const int bw4 = Av1Partition::Width4(MiSize), bh4 = Av1Partition::Height4(MiSize);
-  for (int y = 0; y < bh4; ++y)
-    for (int x = 0; x < bw4; ++x) Store(MiRow + y, MiCol + x, TxSizes, TxSize);
+  for (int y = 0; y < bh4; ++y) StoreRow(MiRow + y, MiCol, bw4, TxSizes, TxSize);
 }
 
 void Av1FrameReconstructor::ReadTxSize() {
@@ -307,9 +305,9 @@ void Av1FrameReconstructor::ReadTxSize() {
 
 int Av1FrameReconstructor::TxDepthContext(Av1TransformSize maxSize) const {
   const int aboveW =
-      AvailU ? Av1TransformSizeInfo::Width(Read(MiRow - 1, MiCol, TxSizes, Av1TransformSize::Tx4x4)) : 0;
-  const int leftH = AvailL ? Av1TransformSizeInfo::Height(Read(MiRow, MiCol - 1, TxSizes, Av1TransformSize::Tx4x4)) : 0;
-  return (aboveW >= Av1TransformSizeInfo::Width(maxSize)) + (leftH >= Av1TransformSizeInfo::Height(maxSize));
+      AvailU ? av1_hilfen::Groessen::Width(Read(MiRow - 1, MiCol, TxSizes, Av1TransformSize::Tx4x4)) : 0;
+  const int leftH = AvailL ? av1_hilfen::Groessen::Height(Read(MiRow, MiCol - 1, TxSizes, Av1TransformSize::Tx4x4)) : 0;
+  return (aboveW >= av1_hilfen::Groessen::Width(maxSize)) + (leftH >= av1_hilfen::Groessen::Height(maxSize));
 }
 
 void Av1FrameReconstructor::ResetBlockContext(int width4, int height4) {

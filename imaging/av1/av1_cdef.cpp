@@ -40,8 +40,10 @@ int Av1Cdef::Beschraenke(int diff, int threshold, int damping) noexcept {
   return diff < 0 ? -val : val;
 }
 
-Av1Cdef::Richtung Av1Cdef::Richtungssuche(std::span<const Av1Sample> s, int width, int height, int x0, int y0,
-                                          int bitDepth) {
+namespace {
+
+template <class S>
+Av1Cdef::Richtung Richtungssuche(std::span<const S> s, int width, int height, int x0, int y0, int bitDepth) {
   if (x0 < 0 || y0 < 0 || x0 + 8 > width || y0 + 8 > height) return {};
   const int shift = std::clamp(bitDepth, 8, 12) - 8;
   std::int64_t partial[8][15] = {};
@@ -73,8 +75,8 @@ Av1Cdef::Richtung Av1Cdef::Richtungssuche(std::span<const Av1Sample> s, int widt
   return {dir, static_cast<int>((best - cost[(dir + 4) & 7]) >> 10)};
 }
 
-bool Av1Cdef::FiltereBlock(std::span<const Av1Sample> src, std::span<Av1Sample> dst, int width, int height,
-                           int x0, int y0, int bw, int bh, int priStr, int secStr, int damping, int dir, int bitDepth,
+template <class S>
+bool FiltereBlock(std::span<const S> src, std::span<S> dst, int width, int height, int x0, int y0, int bw, int bh, int priStr, int secStr, int damping, int dir, int bitDepth,
                            int colStart, int rowStart, int colEnd, int rowEnd) {
   const int coeffShift = std::max(0, bitDepth - 8);
   const int taps = (priStr >> coeffShift) & 1;
@@ -97,7 +99,7 @@ bool Av1Cdef::FiltereBlock(std::span<const Av1Sample> src, std::span<Av1Sample> 
         for (int sign = -1; sign <= 1; sign += 2) {
           int p;
           if (tap(sign * Av1CdefDirections[dir][k][0], sign * Av1CdefDirections[dir][k][1], p)) {
-            sum += Av1CdefPriTaps[taps][k] * Beschraenke(p - x, priStr, damping);
+            sum += Av1CdefPriTaps[taps][k] * Av1Cdef::Beschraenke(p - x, priStr, damping);
             hoch = std::max(p, hoch);
             tief = std::min(p, tief);
           }
@@ -105,34 +107,64 @@ bool Av1Cdef::FiltereBlock(std::span<const Av1Sample> src, std::span<Av1Sample> 
             const int d2 = (dir + off) & 7;
             int q;
             if (tap(sign * Av1CdefDirections[d2][k][0], sign * Av1CdefDirections[d2][k][1], q)) {
-              sum += Av1CdefSecTaps[taps][k] * Beschraenke(q - x, secStr, damping);
+              sum += Av1CdefSecTaps[taps][k] * Av1Cdef::Beschraenke(q - x, secStr, damping);
               hoch = std::max(q, hoch);
               tief = std::min(q, tief);
             }
           }
         }
-      dst[Z(y * width + xx)] = static_cast<Av1Sample>(std::clamp(x + ((8 + sum - (sum < 0 ? 1 : 0)) >> 4), tief, hoch));
+      dst[Z(y * width + xx)] = static_cast<S>(std::clamp(x + ((8 + sum - (sum < 0 ? 1 : 0)) >> 4), tief, hoch));
       etwas = true;
     }
   return etwas;
 }
 
-void Av1FrameReconstructor::ApplyCdef() {
-  if (!Sequence.EnableCdef) return;
-  std::vector<std::vector<Av1Sample>> ausgabe;
-  for (int p = 0; p < NumPlanes; ++p) ausgabe.push_back(Planes[Z(p)]->Samples());
-  for (int row = 0; row < MiRows; row += 2)
-    for (int col = 0; col < MiCols; col += 2) CdefBlock(ausgabe, row, col, CdefAt(row & ~15, col & ~15));
-  for (int p = 0; p < NumPlanes; ++p) Planes[Z(p)]->Samples() = std::move(ausgabe[Z(p)]);
+}  // namespace
+
+Av1Cdef::Richtung Av1Cdef::Richtungssuche(std::span<const Av1Sample> s, int width, int height, int x, int y,
+                                          int bitDepth) {
+  return ostrel::imaging::Richtungssuche(s, width, height, x, y, bitDepth);
 }
 
-void Av1FrameReconstructor::CdefBlock(std::vector<std::vector<Av1Sample>>& aus, int row, int col, int idx) {
+Av1Cdef::Richtung Av1Cdef::Richtungssuche(std::span<const std::uint8_t> s, int width, int height, int x, int y,
+                                          int bitDepth) {
+  return ostrel::imaging::Richtungssuche(s, width, height, x, y, bitDepth);
+}
+
+bool Av1Cdef::FiltereBlock(std::span<const Av1Sample> src, std::span<Av1Sample> dst, int width, int height, int x0,
+                           int y0, int bw, int bh, int priStr, int secStr, int damping, int dir, int bitDepth,
+                           int colStart, int rowStart, int colEnd, int rowEnd) {
+  return ostrel::imaging::FiltereBlock(src, dst, width, height, x0, y0, bw, bh, priStr, secStr, damping, dir,
+                                       bitDepth, colStart, rowStart, colEnd, rowEnd);
+}
+
+bool Av1Cdef::FiltereBlock(std::span<const std::uint8_t> src, std::span<std::uint8_t> dst, int width, int height,
+                           int x0, int y0, int bw, int bh, int priStr, int secStr, int damping, int dir, int bitDepth,
+                           int colStart, int rowStart, int colEnd, int rowEnd) {
+  return ostrel::imaging::FiltereBlock(src, dst, width, height, x0, y0, bw, bh, priStr, secStr, damping, dir,
+                                       bitDepth, colStart, rowStart, colEnd, rowEnd);
+}
+
+void Av1FrameReconstructor::ApplyCdef() {
+  if (!Sequence.EnableCdef) return;
+  Av1MitProben(*Planes[0], [&]<class S>(S) {
+    std::vector<Av1Probenvektor<S>> ausgabe;
+    for (int p = 0; p < NumPlanes; ++p) ausgabe.push_back(Planes[Z(p)]->Proben<S>());
+    for (int row = 0; row < MiRows; row += 2)
+      for (int col = 0; col < MiCols; col += 2) CdefBlock(ausgabe, row, col, CdefAt(row & ~15, col & ~15));
+    for (int p = 0; p < NumPlanes; ++p) Planes[Z(p)]->Proben<S>() = std::move(ausgabe[Z(p)]);
+  });
+}
+
+template <class S>
+void Av1FrameReconstructor::CdefBlock(std::vector<Av1Probenvektor<S>>& aus, int row, int col, int idx) {
   if (idx < 0) return;
   const bool alle = Read(row, col, Skips, std::uint8_t{1}) && Read(row + 1, col, Skips, std::uint8_t{1}) &&
                     Read(row, col + 1, Skips, std::uint8_t{1}) && Read(row + 1, col + 1, Skips, std::uint8_t{1});
   if (alle) return;
   const Av1FramePlane& luma = *Planes[0];
-  const auto r = Av1Cdef::Richtungssuche(luma.Samples(), luma.Width(), luma.Height(), col * 4, row * 4, BitDepth);
+  const auto r = ostrel::imaging::Richtungssuche<S>(luma.Proben<S>(), luma.Width(), luma.Height(), col * 4, row * 4,
+                                                    BitDepth);
   const int shift = BitDepth - 8;
   auto at = [](const std::vector<std::int32_t>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) ? v[Z(i)] : 0; };
   int pri = at(Header.CdefYPriStrength, idx) << shift, sec = at(Header.CdefYSecStrength, idx) << shift;
@@ -145,14 +177,15 @@ void Av1FrameReconstructor::CdefBlock(std::vector<std::vector<Av1Sample>>& aus, 
   for (int p = 1; p < NumPlanes; ++p) CdefPlane(aus, p, row, col, pri, sec, Header.CdefDamping + shift - 1, dir);
 }
 
-void Av1FrameReconstructor::CdefPlane(std::vector<std::vector<Av1Sample>>& aus, int plane, int row, int col,
-                                      int priStr, int secStr, int damping, int direction) {
+template <class S>
+void Av1FrameReconstructor::CdefPlane(std::vector<Av1Probenvektor<S>>& aus, int plane, int row, int col, int priStr,
+                                      int secStr, int damping, int direction) {
   const int ssx = SubX(plane), ssy = SubY(plane);
   const Av1FramePlane& e = *Planes[Z(plane)];
   // The taps reach across tile borders: the frame's mode-info grid bounds them.
-  Av1Cdef::FiltereBlock(e.Samples(), aus[Z(plane)], e.Width(), e.Height(), (col * 4) >> ssx, (row * 4) >> ssy,
-                        8 >> ssx, 8 >> ssy, priStr, secStr, damping, direction, BitDepth, 0, 0, (MiCols * 4) >> ssx,
-                        (MiRows * 4) >> ssy);
+  ostrel::imaging::FiltereBlock<S>(e.Proben<S>(), aus[Z(plane)], e.Width(), e.Height(), (col * 4) >> ssx,
+                                   (row * 4) >> ssy, 8 >> ssx, 8 >> ssy, priStr, secStr, damping, direction, BitDepth,
+                                   0, 0, (MiCols * 4) >> ssx, (MiRows * 4) >> ssy);
 }
 
 }  // namespace ostrel::imaging

@@ -59,6 +59,8 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
   static void UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept;
   static void UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept;
   void Nachfuellen() noexcept;
+  // The value `neu` within a new `range`, renormalised to 15 bits.
+  void Renormiere(std::int32_t range, std::int32_t neu) noexcept;
   std::int64_t Bits() const noexcept { return static_cast<std::int64_t>(daten_.size()) * 8; }
 
   std::span<const std::uint8_t> daten_;
@@ -198,12 +200,13 @@ class Av1CoefficientReader {
                                   int planeBlockWidth, int planeBlockHeight,
                                   const std::function<Av1TransformType()>& transformType);
   // The same into the caller's buffer (at least min(w,32) * min(h,32) entries, zeroed
-  // here); the result's Coefficients stay empty.
+  // here unless `zeroed` says the caller keeps it zero); the result's Coefficients stay
+  // empty. Only the positions of the scan's first Eob entries are written.
   static Av1CoefficientBlock ReadInto(IAv1SymbolCoder* reader, Av1CoefficientCdfs* cdfs,
                                       Av1CoefficientContext* context, int plane, int x4, int y4, Av1TransformSize t,
                                       Av1TransformType defaultType, int planeBlockWidth, int planeBlockHeight,
                                       const std::function<Av1TransformType()>& transformType,
-                                      std::span<std::int32_t> coefficients);
+                                      std::span<std::int32_t> coefficients, bool zeroed = false);
   static int ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type,
                      int txSzCtx, int ptype, int segEob);
   static int Golomb(IAv1SymbolCoder& reader);

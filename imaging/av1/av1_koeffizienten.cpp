@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <typeinfo>
 
 #include "base/fehler.h"
+#include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_entropie.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_tabellen_intern.h"
@@ -66,7 +68,7 @@ std::vector<std::int32_t> Av1ScanOrder::For(Av1TransformSize t, Av1TransformType
   if (t == Av1TransformSize::Tx16x64) return Diagonal(16, 32);
   if (t == Av1TransformSize::Tx64x16) return Diagonal(32, 16);
   if (Av1TransformSizeInfo::SquareUp(t) == static_cast<int>(Av1TransformSize::Tx64x64)) return Diagonal(32, 32);
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   switch (Av1CoefficientContext::ClassOf(type)) {
     case Av1TransformClass::Vertical: return ByRow(w, h);
     case Av1TransformClass::Horizontal: return ByColumn(w, h);
@@ -122,9 +124,11 @@ int Lies(const std::vector<std::vector<std::int32_t>>& feld, int ebene, int i) {
   const auto& e = feld[static_cast<std::size_t>(ebene)];
   return i >= 0 && i < static_cast<int>(e.size()) ? e[static_cast<std::size_t>(i)] : 0;
 }
-void Schreib(std::vector<std::vector<std::int32_t>>& feld, int ebene, int i, int wert) {
+// Entries von .. von + anzahl - 1, those outside the line dropped.
+void Schreib(std::vector<std::vector<std::int32_t>>& feld, int ebene, int von, int anzahl, int wert) {
   auto& e = feld[static_cast<std::size_t>(ebene)];
-  if (i >= 0 && i < static_cast<int>(e.size())) e[static_cast<std::size_t>(i)] = wert;
+  const int a = std::max(von, 0), b = std::min(von + anzahl, static_cast<int>(e.size()));
+  if (a < b) std::fill(e.begin() + a, e.begin() + b, wert);
 }
 }  // namespace
 
@@ -135,7 +139,7 @@ int Av1CoefficientContext::LeftDc(int plane, int y4) const { return Lies(leftDc_
 
 int Av1CoefficientContext::AllZeroContext(int plane, Av1TransformSize t, int x4, int y4, int blockWidth,
                                           int blockHeight) const {
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   const int w4 = w >> 2, h4 = h >> 2;
   const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
   if (plane == 0) {
@@ -164,7 +168,7 @@ int Av1CoefficientContext::AllZeroContext(int plane, Av1TransformSize t, int x4,
 }
 
 int Av1CoefficientContext::DcSignContext(int plane, Av1TransformSize t, int x4, int y4) const {
-  const int w4 = Av1TransformSizeInfo::Width(t) >> 2, h4 = Av1TransformSizeInfo::Height(t) >> 2;
+  const int w4 = av1_hilfen::Groessen::Width(t) >> 2, h4 = av1_hilfen::Groessen::Height(t) >> 2;
   const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
   int s = 0;
   for (int k = 0; k < w4; ++k)
@@ -195,8 +199,8 @@ Av1TransformClass Av1CoefficientContext::ClassOf(Av1TransformType type) noexcept
 int Av1CoefficientContext::BaseContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels,
                                        int pos, int c, bool isEob) {
   const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
-  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
-  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int bwl = av1_hilfen::Groessen::WidthLog2(adj);
+  const int txh = av1_hilfen::Groessen::Height(adj);
   if (isEob) {
     if (c == 0) return 38;
     if (c <= (txh << bwl) / 8) return 39;
@@ -226,8 +230,8 @@ int Av1CoefficientContext::BaseContext(Av1TransformSize t, Av1TransformType type
 int Av1CoefficientContext::BrContext(Av1TransformSize t, Av1TransformType type, std::span<const std::int32_t> levels,
                                      int pos) {
   const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
-  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
-  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int bwl = av1_hilfen::Groessen::WidthLog2(adj);
+  const int txh = av1_hilfen::Groessen::Height(adj);
   const int row = pos >> bwl, col = pos - (row << bwl);
   const int klasse = static_cast<int>(ClassOf(type));
   int mag = 0;
@@ -253,27 +257,19 @@ int Av1CoefficientContext::BrContext(Av1TransformSize t, Av1TransformType type, 
 
 void Av1CoefficientContext::Update(int plane, Av1TransformSize t, int x4, int y4, int culLevel, int dcCategory) {
   const int e = Ebene(plane);
-  const int w4 = Av1TransformSizeInfo::Width(t) >> 2, h4 = Av1TransformSizeInfo::Height(t) >> 2;
-  for (int i = 0; i < w4; ++i) {
-    Schreib(aboveLevel_, e, x4 + i, culLevel);
-    Schreib(aboveDc_, e, x4 + i, dcCategory);
-  }
-  for (int i = 0; i < h4; ++i) {
-    Schreib(leftLevel_, e, y4 + i, culLevel);
-    Schreib(leftDc_, e, y4 + i, dcCategory);
-  }
+  const int w4 = av1_hilfen::Groessen::Width(t) >> 2, h4 = av1_hilfen::Groessen::Height(t) >> 2;
+  Schreib(aboveLevel_, e, x4, w4, culLevel);
+  Schreib(aboveDc_, e, x4, w4, dcCategory);
+  Schreib(leftLevel_, e, y4, h4, culLevel);
+  Schreib(leftDc_, e, y4, h4, dcCategory);
 }
 
 void Av1CoefficientContext::Clear(int plane, int x4Begin, int x4End, int y4Begin, int y4End) {
   const int e = Ebene(plane);
-  for (int i = x4Begin; i < x4End; ++i) {
-    Schreib(aboveLevel_, e, i, 0);
-    Schreib(aboveDc_, e, i, 0);
-  }
-  for (int i = y4Begin; i < y4End; ++i) {
-    Schreib(leftLevel_, e, i, 0);
-    Schreib(leftDc_, e, i, 0);
-  }
+  Schreib(aboveLevel_, e, x4Begin, x4End - x4Begin, 0);
+  Schreib(aboveDc_, e, x4Begin, x4End - x4Begin, 0);
+  Schreib(leftLevel_, e, y4Begin, y4End - y4Begin, 0);
+  Schreib(leftDc_, e, y4Begin, y4End - y4Begin, 0);
 }
 
 int Av1CoefficientReader::Golomb(IAv1SymbolCoder& reader) {
@@ -286,7 +282,7 @@ int Av1CoefficientReader::Golomb(IAv1SymbolCoder& reader) {
 
 int Av1CoefficientReader::ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t,
                                   Av1TransformType type, int txSzCtx, int ptype, int segEob) {
-  const int multi = std::min(Av1TransformSizeInfo::WidthLog2(t), 5) + std::min(Av1TransformSizeInfo::HeightLog2(t), 5) - 4;
+  const int multi = std::min(av1_hilfen::Groessen::WidthLog2(t), 5) + std::min(av1_hilfen::Groessen::HeightLog2(t), 5) - 4;
   const int klasse = Av1CoefficientContext::ClassOf(type) == Av1TransformClass::TwoD ? 0 : 1;
   const auto zweifach = static_cast<std::size_t>(ptype * 2 + klasse);
   const auto einfach = static_cast<std::size_t>(ptype);
@@ -316,18 +312,22 @@ namespace {
 // The level pass of ReadInto with the contexts from a padded copy of the levels: four
 // zero columns right of and four zero rows below the block, so that every neighbour the
 // contexts look at is read without a bounds check, and the offsets of the class as
-// index steps. Each context equals BaseContext's and BrContext's.
+// index steps. Each context equals BaseContext's and BrContext's. A level is kept capped
+// as both contexts read it, min(level, 3) in the low byte and min(level, 15) in the
+// high one: the five low bytes the base context adds stay below 16 and the three high
+// ones of the range context below 46, so one sum of the entries gives either without a
+// carry between the bytes.
 template <class Coder>
 void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type,
                    std::span<const std::int32_t> scan, int eob, std::size_t basis, std::size_t br,
                    std::span<std::int32_t> q) {
   const Av1TransformSize adj = Av1TransformSizeInfo::Adjusted(t);
-  const int bwl = Av1TransformSizeInfo::WidthLog2(adj);
-  const int txh = Av1TransformSizeInfo::Height(adj);
+  const int bwl = av1_hilfen::Groessen::WidthLog2(adj);
+  const int txh = av1_hilfen::Groessen::Height(adj);
   const int bw = 1 << bwl, schritt = bw + 4;
   const int klasse = static_cast<int>(Av1CoefficientContext::ClassOf(type));
-  std::uint8_t stufen[36 * 36];
-  std::memset(stufen, 0, static_cast<std::size_t>((txh + 4) * schritt));
+  std::uint16_t stufen[36 * 36];
+  std::memset(stufen, 0, sizeof(std::uint16_t) * static_cast<std::size_t>((txh + 4) * schritt));
   int sig[5], mag[3];
   for (int i = 0; i < 5; ++i) sig[i] = Av1SigRefDiffOffset[klasse][i][0] * schritt + Av1SigRefDiffOffset[klasse][i][1];
   for (int i = 0; i < 3; ++i)
@@ -337,15 +337,15 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
   for (int c = eob - 1; c >= 0; --c) {
     const int pos = scan[static_cast<std::size_t>(c)];
     const int row = pos >> bwl, col = pos & (bw - 1);
-    const std::uint8_t* hier = stufen + row * schritt + col;
+    const std::uint16_t* hier = stufen + row * schritt + col;
     int level;
     if (c == eob - 1) {
       const int ctx = c == 0 ? 0 : c <= flaeche / 8 ? 1 : c <= flaeche / 4 ? 2 : 3;
       level = 1 + reader.ReadSymbol(cdfs.CoeffBaseEob[basis * 4 + static_cast<std::size_t>(ctx)]);
     } else {
       int summe = 0;
-      for (int i = 0; i < 5; ++i) summe += std::min<int>(hier[sig[i]], 3);
-      const int k = std::min((summe + 1) >> 1, 4);
+      for (int i = 0; i < 5; ++i) summe += hier[sig[i]];
+      const int k = std::min(((summe & 0xFF) + 1) >> 1, 4);
       int ctx;
       if (klasse == 0)
         ctx = pos == 0 ? 0 : k + versatz[std::min(row, 4)][std::min(col, 4)];
@@ -356,7 +356,7 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
     if (level > 2) {
       int summe = 0;
       for (int i = 0; i < 3; ++i) summe += hier[mag[i]];
-      int ctx = std::min((summe + 1) >> 1, 6);
+      int ctx = std::min(((summe >> 8) + 1) >> 1, 6);
       if (pos != 0) {
         const bool nah = klasse == 0 ? (row < 2 && col < 2)
                          : klasse == static_cast<int>(Av1TransformClass::Horizontal) ? col == 0
@@ -369,8 +369,8 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
         if (k < 3) break;
       }
     }
-    // Both contexts cap what they read (at 3 and at 15); the level itself is at most 15 here.
-    stufen[row * schritt + col] = static_cast<std::uint8_t>(std::min(level, 15));
+    // The level itself is at most 15 here.
+    stufen[row * schritt + col] = static_cast<std::uint16_t>(std::min(level, 3) | (std::min(level, 15) << 8));
     if (static_cast<std::size_t>(pos) < q.size()) q[static_cast<std::size_t>(pos)] = level;
   }
 }
@@ -382,7 +382,7 @@ Av1CoefficientBlock Av1CoefficientReader::Read(IAv1SymbolCoder* reader, Av1Coeff
                                                Av1TransformSize t, Av1TransformType defaultType, int planeBlockWidth,
                                                int planeBlockHeight,
                                                const std::function<Av1TransformType()>& transformType) {
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   std::vector<std::int32_t> q(static_cast<std::size_t>(std::min(w, 32) * std::min(h, 32)), 0);
   Av1CoefficientBlock b = ReadInto(reader, cdfs, context, plane, x4, y4, t, defaultType, planeBlockWidth,
                                    planeBlockHeight, transformType, q);
@@ -395,17 +395,17 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
                                                    Av1TransformSize t, Av1TransformType defaultType,
                                                    int planeBlockWidth, int planeBlockHeight,
                                                    const std::function<Av1TransformType()>& transformType,
-                                                   std::span<std::int32_t> koeffizienten) {
+                                                   std::span<std::int32_t> koeffizienten, bool genullt) {
   if (reader == nullptr) throw NullArgumentFehler("reader");
   if (cdfs == nullptr) throw NullArgumentFehler("cdfs");
   if (context == nullptr) throw NullArgumentFehler("context");
-  const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+  const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   const auto groesse = static_cast<std::size_t>(std::min(w, 32) * std::min(h, 32));
   if (koeffizienten.size() < groesse)
     throw BereichsFehler("coefficients", std::to_string(koeffizienten.size()),
                          "AV1: der Koeffizientenpuffer fasst " + std::to_string(groesse) + " Werte nicht.");
   const std::span<std::int32_t> q = koeffizienten.first(groesse);
-  std::fill(q.begin(), q.end(), 0);
+  if (!genullt) std::fill(q.begin(), q.end(), 0);
   const int txSzCtx = Av1TransformSizeInfo::SizeContext(t);
   const int ptype = plane > 0 ? 1 : 0;
   const int segEob = (t == Av1TransformSize::Tx16x64 || t == Av1TransformSize::Tx64x16) ? 512 : std::min(1024, w * h);
@@ -420,8 +420,10 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
   const int eob = std::min(ReadEob(*reader, *cdfs, t, type, txSzCtx, ptype, segEob), static_cast<int>(scan.size()));
   const auto basis = static_cast<std::size_t>((txSzCtx * 2 + ptype));
   const auto br = static_cast<std::size_t>((std::min(txSzCtx, 3) * 2 + ptype) * 21);
-  // The tile's own decoder is a final class: its symbols are then read by direct calls.
-  auto* const eigener = dynamic_cast<Av1SymbolDecoder*>(reader);
+  // The tile's own decoder is a final class: its symbols are then read by direct calls
+  // (its exact type is the test, cheaper than a cast that searches the hierarchy).
+  auto* const eigener =
+      typeid(*reader) == typeid(Av1SymbolDecoder) ? static_cast<Av1SymbolDecoder*>(reader) : nullptr;
   if (Av1PfadJetzt() == Av1Pfad::Schnell && eigener != nullptr)
     LevelsSchnell(*eigener, *cdfs, t, type, scan, eob, basis, br, q);
   else if (Av1PfadJetzt() == Av1Pfad::Schnell)
@@ -448,24 +450,31 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
     if (pos >= 0 && static_cast<std::size_t>(pos) < q.size()) q[static_cast<std::size_t>(pos)] = level;
   }
   int cul = 0, dc = 0;
-  for (int c = 0; c < eob; ++c) {
-    const int pos = scan[static_cast<std::size_t>(c)];
-    if (pos < 0 || static_cast<std::size_t>(pos) >= q.size()) continue;
-    std::int32_t level = q[static_cast<std::size_t>(pos)];
-    if (level == 0) continue;
-    bool negativ;
-    if (c == 0) {
-      const int ctx = context->DcSignContext(plane, t, x4, y4);
-      negativ = reader->ReadSymbol(cdfs->DcSign[static_cast<std::size_t>(ptype * 3 + ctx)]) == 1;
-    } else {
-      negativ = reader->ReadBool();
+  // Signs and remainders through the tile's own decoder where it is one (direct calls).
+  auto zeichen = [&](auto& leser) {
+    for (int c = 0; c < eob; ++c) {
+      const int pos = scan[static_cast<std::size_t>(c)];
+      if (pos < 0 || static_cast<std::size_t>(pos) >= q.size()) continue;
+      std::int32_t level = q[static_cast<std::size_t>(pos)];
+      if (level == 0) continue;
+      bool negativ;
+      if (c == 0) {
+        const int ctx = context->DcSignContext(plane, t, x4, y4);
+        negativ = leser.ReadSymbol(cdfs->DcSign[static_cast<std::size_t>(ptype * 3 + ctx)]) == 1;
+      } else {
+        negativ = leser.ReadBool();
+      }
+      if (level > 14) level = 14 + Golomb(leser);
+      if (pos == 0) dc = negativ ? 1 : 2;
+      level &= 0xFFFFF;
+      cul = std::min(cul + level, 1 << 24);
+      q[static_cast<std::size_t>(pos)] = negativ ? -level : level;
     }
-    if (level > 14) level = 14 + Golomb(*reader);
-    if (pos == 0) dc = negativ ? 1 : 2;
-    level &= 0xFFFFF;
-    cul = std::min(cul + level, 1 << 24);
-    q[static_cast<std::size_t>(pos)] = negativ ? -level : level;
-  }
+  };
+  if (eigener != nullptr)
+    zeichen(*eigener);
+  else
+    zeichen(*reader);
   b.Eob = eob;
   b.CulLevel = std::min(63, cul);
   b.DcCategory = dc;

@@ -186,8 +186,8 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
   // Rows read through pointers when every plane holds the picture's part, else through
   // the clamped At.
   auto haelt = [&](const Av1FramePlane* e, int ex, int ey) {
-    return e != nullptr && ex <= e->Width() && ey <= e->Height() &&
-           e->Samples().size() >= static_cast<std::size_t>(e->Width()) * static_cast<std::size_t>(e->Height());
+    return e != nullptr && ex <= e->Width() && ey <= e->Height() && e->AchtBit() == Y.AchtBit() &&
+           e->BackedRows() >= e->Height();
   };
   const bool direkt = w > 0 && h > 0 && haelt(&Y, w, h) &&
                       (!farbe || (haelt(U, ((w - 1) >> sx) + 1, ((h - 1) >> sy) + 1) &&
@@ -201,16 +201,19 @@ std::vector<T> Wandle(const Av1DecodedFrame& f, int m) {
       }
     return aus;
   }
-  Av1FremdeEbenen<Av1Sample> e;
-  e.Daten[0] = Y.Samples().data();
-  e.Schritt[0] = Y.Width();
-  if (farbe) {
-    e.Daten[1] = U->Samples().data();
-    e.Schritt[1] = U->Width();
-    e.Daten[2] = V->Samples().data();
-    e.Schritt[2] = V->Width();
-  }
-  Tabellenweg(f, fo, farbe, sx, sy, e, aus.data());
+  // The bindings copied in: a lambda may not name them directly before C++20's last revision.
+  Av1MitProben(Y, [&, farbe = farbe, sx = sx, sy = sy]<class S>(S) {
+    Av1FremdeEbenen<S> e;
+    e.Daten[0] = Y.Proben<S>().data();
+    e.Schritt[0] = Y.Width();
+    if (farbe) {
+      e.Daten[1] = U->Proben<S>().data();
+      e.Schritt[1] = U->Width();
+      e.Daten[2] = V->Proben<S>().data();
+      e.Schritt[2] = V->Width();
+    }
+    Tabellenweg(f, fo, farbe, sx, sy, e, aus.data());
+  });
   return aus;
 }
 

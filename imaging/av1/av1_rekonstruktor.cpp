@@ -73,8 +73,10 @@ Av1FrameReconstructor::Av1FrameReconstructor(const Av1SequenceHeader& sequence, 
   SuperblockSize4 = sequence.Use128x128Superblock ? 32 : 16;
   for (int p = 0; p < NumPlanes; ++p) {
     const int breite = (MiCols * 4) >> SubX(p), hoehe = (MiRows * 4) >> SubY(p);
-    Planes.push_back(backOnDemand ? std::make_shared<Av1FramePlane>(breite, hoehe, 0)
-                                  : std::make_shared<Av1FramePlane>(breite, hoehe));
+    // Every sample of an 8-bit frame is clipped to 8 bits before it is stored: a byte holds it.
+    const auto art = BitDepth <= 8 ? Av1FramePlane::Art::Bits8 : Av1FramePlane::Art::Bits16;
+    Planes.push_back(backOnDemand ? std::make_shared<Av1FramePlane>(breite, hoehe, 0, art)
+                                  : std::make_shared<Av1FramePlane>(breite, hoehe, art));
   }
   AllocateRestoration();
   // The per-transform-block buffers at their largest, so that no block allocates.
@@ -138,6 +140,18 @@ bool Av1FrameReconstructor::BlockDecoded(int plane, int row, int col) const {
   if (spalten == 0 || row < -1 || col < -1 || col + 1 >= spalten) return false;
   const auto i = static_cast<std::size_t>((row + 1) * spalten + col + 1);
   return i < f.size() && f[i] != 0;
+}
+
+void Av1FrameReconstructor::SetBlockDecodedRow(int plane, int row, int col, int count) {
+  if (plane < 0 || plane >= NumPlanes) return;
+  auto& f = blockDecoded_[static_cast<std::size_t>(plane)];
+  const int spalten = blockDecodedCols_[static_cast<std::size_t>(plane)];
+  const int von = std::max(col, -1), bis = std::min(col + count, spalten - 1);
+  if (spalten == 0 || row < -1 || von >= bis) return;
+  const auto i = static_cast<std::size_t>((row + 1) * spalten + von + 1);
+  if (i >= f.size()) return;
+  std::fill_n(f.begin() + static_cast<std::ptrdiff_t>(i),
+              std::min<std::size_t>(static_cast<std::size_t>(bis - von), f.size() - i), std::uint8_t{1});
 }
 
 void Av1FrameReconstructor::SetBlockDecoded(int plane, int row, int col) {

@@ -82,6 +82,14 @@ class Av1FrameReconstructor {
     }
     map.Werte[i] = value;
   }
+  // Store of `count` entries along a row from `col`, those outside the frame dropped.
+  template <class T>
+  void StoreRow(int row, int col, int count, Karte<T>& map, T value) {
+    const int von = std::max(col, 0), bis = std::min(col + count, MiCols);
+    if (row < 0 || row >= MiRows || von >= bis) return;
+    Store(row, bis - 1, map, value);  // grows the map as far as the row's last entry
+    std::fill_n(map.Werte.begin() + static_cast<std::ptrdiff_t>(row) * MiCols + von, bis - von, value);
+  }
   template <class T>
   T Read(int row, int col, const Karte<T>& map, T fallback) const {
     if (row < 0 || row >= MiRows || col < 0 || col >= MiCols) return fallback;
@@ -94,6 +102,8 @@ class Av1FrameReconstructor {
   void ClearBlockDecodedFlags(int row, int col);
   bool BlockDecoded(int plane, int row, int col) const;
   void SetBlockDecoded(int plane, int row, int col);
+  // SetBlockDecoded of `count` units along a row from `col`.
+  void SetBlockDecodedRow(int plane, int row, int col, int count);
   static int Log2(int n) noexcept;
 
   // Tile and block syntax, in calling order.
@@ -154,11 +164,15 @@ class Av1FrameReconstructor {
   void FilterEdge(int plane, int pass, int row, int col);
   int FilterLevel(int row, int col, int plane, int pass) const;
   void ApplyCdef();
-  void ApplyLoopRestoration(const std::vector<std::vector<Av1Sample>>& deblocked);
-  void RestoreBlock(const std::vector<Av1Sample>& deblocked, std::vector<Av1Sample>& output, int plane, int row,
-                    int col);
-  void CdefBlock(std::vector<std::vector<Av1Sample>>& output, int row, int col, int cdefIndex);
-  void CdefPlane(std::vector<std::vector<Av1Sample>>& output, int plane, int row, int col, int priStr, int secStr,
+  // S is the planes' sample type (std::uint8_t at 8 bits, else Av1Sample).
+  template <class S>
+  void ApplyLoopRestoration(const std::vector<Av1Probenvektor<S>>& deblocked);
+  template <class S>
+  void RestoreBlock(const Av1Probenvektor<S>& deblocked, Av1Probenvektor<S>& output, int plane, int row, int col);
+  template <class S>
+  void CdefBlock(std::vector<Av1Probenvektor<S>>& output, int row, int col, int cdefIndex);
+  template <class S>
+  void CdefPlane(std::vector<Av1Probenvektor<S>>& output, int plane, int row, int col, int priStr, int secStr,
                  int damping, int direction);
 
   // Loop restoration reading.
@@ -224,8 +238,7 @@ class Av1FrameReconstructor {
   int kartenZeilen_ = 0;  // rows of the maps made by BackRows
   // Reused per transform block; every result is rebuilt from scratch.
   std::vector<std::int32_t> kanteOben_, kanteLinks_, cflAc_, koeffizienten_, vorhersage_, kantenSpeicher_,
-      dequantisiert_;
-  std::vector<std::int64_t> rest_;
+      dequantisiert_, rest_;
   // Rows and columns of the last coefficient read's non-zero corner (Coefficients).
   int eckeZeilen_ = 32, eckeSpalten_ = 32;
   std::array<int, 3> blockDecodedCols_{};

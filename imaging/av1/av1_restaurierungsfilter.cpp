@@ -16,9 +16,10 @@ using av1_hilfen::bits64::Round2;
 // The 32-bit Round2 where the filters compute in int.
 constexpr int (&Rund2)(int, int) = av1_hilfen::bits32::Round2;
 
+template <class S>
 struct Quelle {
-  const std::vector<Av1Sample>& Entblockt;
-  const std::vector<Av1Sample>& Cdef;
+  const Av1Probenvektor<S>& Entblockt;
+  const Av1Probenvektor<S>& Cdef;
   int Breite, EndeX, EndeY, StreifenAnfang, StreifenEnde;
   std::int32_t operator()(int x, int y) const {
     x = std::clamp(x, 0, EndeX);
@@ -31,9 +32,10 @@ struct Quelle {
 
 }  // namespace
 
-void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<Av1Sample>>& entblockt) {
-  std::vector<std::vector<Av1Sample>> lr;
-  for (int p = 0; p < NumPlanes; ++p) lr.push_back(Planes[Z(p)]->Samples());
+template <class S>
+void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<Av1Probenvektor<S>>& entblockt) {
+  std::vector<Av1Probenvektor<S>> lr;
+  for (int p = 0; p < NumPlanes; ++p) lr.push_back(Planes[Z(p)]->Proben<S>());
   for (int y = 0; y < Header.FrameHeight; y += 4)
     for (int x = 0; x < Header.UpscaledWidth; x += 4)
       for (int p = 0; p < NumPlanes; ++p) {
@@ -41,11 +43,12 @@ void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<std::vector<A
         // Each luma 4x4 unit maps to its share of a subsampled plane (2x2 at 4:2:0).
         RestoreBlock(entblockt[Z(p)], lr[Z(p)], p, y >> 2, x >> 2);
       }
-  for (int p = 0; p < NumPlanes; ++p) Planes[Z(p)]->Samples() = std::move(lr[Z(p)]);
+  for (int p = 0; p < NumPlanes; ++p) Planes[Z(p)]->Proben<S>() = std::move(lr[Z(p)]);
 }
 
-void Av1FrameReconstructor::RestoreBlock(const std::vector<Av1Sample>& entblockt, std::vector<Av1Sample>& ziel,
-                                         int plane, int row, int col) {
+template <class S>
+void Av1FrameReconstructor::RestoreBlock(const Av1Probenvektor<S>& entblockt, Av1Probenvektor<S>& ziel, int plane,
+                                         int row, int col) {
   const int ssx = SubX(plane), ssy = SubY(plane);
   const int lumaY = row * 4;
   const int streifen = (lumaY + 8) / 64;
@@ -60,7 +63,8 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<Av1Sample>& entblockt
   const int w = std::min(4 >> ssx, endeX - x + 1), h = std::min(4 >> ssy, endeY - y + 1);
   if (w <= 0 || h <= 0) return;
   const Av1FramePlane& e = *Planes[Z(plane)];
-  const Quelle q{entblockt, e.Samples(), e.Width(), endeX, endeY, anfang, ende};
+  const Av1Probenvektor<S>& cdef = e.Proben<S>();
+  const Quelle<S> q{entblockt, cdef, e.Width(), endeX, endeY, anfang, ende};
   const std::size_t u = Z(unitRow * unitCols + unitCol);
   const Av1RestorationType typ = LrType[Z(plane)][u];
   const int hoechst = (1 << BitDepth) - 1;
@@ -91,7 +95,7 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<Av1Sample>& entblockt
       for (int c = 0; c < w; ++c) {
         std::int64_t s = 0;
         for (int t = 0; t < 7; ++t) s += vf[t] * zwischen[r + t][c];
-        ziel[Z((y + r) * e.Width() + x + c)] = static_cast<Av1Sample>(std::clamp<std::int64_t>(Round2(s, r1), 0, hoechst));
+        ziel[Z((y + r) * e.Width() + x + c)] = static_cast<S>(std::clamp<std::int64_t>(Round2(s, r1), 0, hoechst));
       }
   } else if (typ == Av1RestorationType::SgrProj) {
     const int satz = LrSgrSet[Z(plane)][u];
@@ -136,7 +140,7 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<Av1Sample>& entblockt
               a += gewicht * A[i + dy + 1][j + dx + 1];
               b += gewicht * B[i + dy + 1][j + dx + 1];
             }
-          const std::int64_t v = a * e.Samples()[Z((y + i) * e.Width() + x + j)] + b;
+          const std::int64_t v = a * cdef[Z((y + i) * e.Width() + x + j)] + b;
           flt[pass][i][j] = Round2(v, 8 + shift - 4);
         }
       }
@@ -146,13 +150,16 @@ void Av1FrameReconstructor::RestoreBlock(const std::vector<Av1Sample>& entblockt
     const bool r0 = Av1SgrParams[satz][0] != 0, r1 = Av1SgrParams[satz][2] != 0;
     for (int i = 0; i < h; ++i)
       for (int j = 0; j < w; ++j) {
-        const std::int64_t uu = std::int64_t{e.Samples()[Z((y + i) * e.Width() + x + j)]} << 4;
+        const std::int64_t uu = std::int64_t{cdef[Z((y + i) * e.Width() + x + j)]} << 4;
         std::int64_t v = w1 * uu;
         v += r0 ? w0 * flt[0][i][j] : w0 * uu;
         v += r1 ? w2 * flt[1][i][j] : w2 * uu;
-        ziel[Z((y + i) * e.Width() + x + j)] = static_cast<Av1Sample>(std::clamp<std::int64_t>(Round2(v, 11), 0, hoechst));
+        ziel[Z((y + i) * e.Width() + x + j)] = static_cast<S>(std::clamp<std::int64_t>(Round2(v, 11), 0, hoechst));
       }
   }
 }
+
+template void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<Av1Probenvektor<std::uint8_t>>&);
+template void Av1FrameReconstructor::ApplyLoopRestoration(const std::vector<Av1Probenvektor<Av1Sample>>&);
 
 }  // namespace ostrel::imaging

@@ -7,6 +7,8 @@
 #endif
 
 #include "base/prozessor.h"
+#include "imaging/av1/av1_groessen_intern.h"
+#include "imaging/av1/av1_lanen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_werkzeuge.h"
@@ -45,11 +47,13 @@ void Av1FrameReconstructor::ApplyPostFilters() {
   const bool restauriert = std::any_of(Header.FrameRestorationType.begin(), Header.FrameRestorationType.end(),
                                        [](Av1RestorationType t) { return t != Av1RestorationType::None; });
   // Restoration reads the deblocked rows beyond each stripe, so they outlive CDEF.
-  std::vector<std::vector<Av1Sample>> entblockt;
-  if (restauriert)
-    for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Samples());
-  ApplyCdef();
-  if (restauriert) ApplyLoopRestoration(entblockt);
+  Av1MitProben(*Planes[0], [&]<class S>(S) {
+    std::vector<Av1Probenvektor<S>> entblockt;
+    if (restauriert)
+      for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Proben<S>());
+    ApplyCdef();
+    if (restauriert) ApplyLoopRestoration(entblockt);
+  });
 }
 
 namespace {
@@ -58,8 +62,8 @@ namespace {
 // across the edge `d`. The same masks and filters as Av1Deblocking::FiltereKante, with
 // the limits already shifted to the bit depth and the wide filter's sums slid along
 // instead of formed anew for every output.
-template <int Len>
-inline void Kante(Av1Sample* q, std::ptrdiff_t d, int filterSize, bool chroma, int limit, int blimit, int thresh,
+template <int Len, class S>
+inline void Kante(S* q, std::ptrdiff_t d, int filterSize, bool chroma, int limit, int blimit, int thresh,
                   int t, int lo, int hi, int off) {
   const int p0 = q[-d], p1 = q[-2 * d], q0 = q[0], q1 = q[d];
   const int ap = std::abs(p1 - p0), aq = std::abs(q1 - q0);
@@ -129,7 +133,8 @@ struct Schwellen {
 };
 
 // Up to four positions along an edge (`entlang` apart), each as Kante<Len> filters it.
-void AbschnittSchlicht(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int, int, int len,
+template <class S>
+void AbschnittSchlicht(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int, int, int len,
                        int size, bool chroma, const Schwellen& g) {
   for (int i = 0; i < anzahl; ++i, q += entlang) {
     switch (len) {
@@ -142,28 +147,33 @@ void AbschnittSchlicht(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, i
 }
 
 #if OSTREL_AV1_AVX2_MOEGLICH
+using av1_lanen::LadeAcht;
+using av1_lanen::LadeVier;
+using av1_lanen::SpeichereAcht;
+using av1_lanen::SpeichereVier;
+
 // The four positions of a segment as the four 32-bit lanes: every mask, the narrow filter
 // and each wide filter the length allows are formed for all lanes, and each lane takes
 // the result Kante<Len> would have chosen for it. Samples are at most 12 bits, so no sum
 // leaves 32 bits.
-OSTREL_AV1_AVX2
-inline __m128i Lade(const Av1Sample* q, std::ptrdiff_t entlang, int anzahl) {
-  if (entlang == 1 && anzahl == 4) return _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+template <class S>
+OSTREL_AV1_AVX2 inline __m128i Lade(const S* q, std::ptrdiff_t entlang, int anzahl) {
+  if (entlang == 1 && anzahl == 4) return LadeVier(q);
   // Lanes past the plane repeat the first and are never stored.
   const int a = q[0], b = anzahl > 1 ? q[entlang] : a, c = anzahl > 2 ? q[2 * entlang] : a,
             e = anzahl > 3 ? q[3 * entlang] : a;
   return _mm_setr_epi32(a, b, c, e);
 }
 
-OSTREL_AV1_AVX2
-inline void Speichere(Av1Sample* q, std::ptrdiff_t entlang, int anzahl, __m128i v) {
+template <class S>
+OSTREL_AV1_AVX2 inline void Speichere(S* q, std::ptrdiff_t entlang, int anzahl, __m128i v) {
   if (entlang == 1 && anzahl == 4) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(q), _mm_packus_epi32(v, v));
+    SpeichereVier(q, v);
     return;
   }
   alignas(16) std::int32_t w[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(w), v);
-  for (int i = 0; i < anzahl; ++i) q[i * entlang] = static_cast<Av1Sample>(w[i]);
+  for (int i = 0; i < anzahl; ++i) q[i * entlang] = static_cast<S>(w[i]);
 }
 
 // Lambdas do not take the target of the function around them: these helpers carry it.
@@ -275,13 +285,12 @@ OSTREL_AV1_AVX2 inline bool KanteKern(const __m128i* v, __m128i* r, const Schwel
   return true;
 }
 
-// Four rows of eight 16-bit samples (from q, rows `zeile` apart) as eight vectors of the
-// four rows' sample k in 32-bit lanes, and back.
-OSTREL_AV1_AVX2 inline void Quer(const Av1Sample* q, std::ptrdiff_t zeile, __m128i* t) {
-  const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-  const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + zeile));
-  const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2 * zeile));
-  const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3 * zeile));
+// Four rows of eight samples (from q, rows `zeile` apart) as eight vectors of the four
+// rows' sample k in 32-bit lanes, and back.
+template <class S>
+OSTREL_AV1_AVX2 inline void Quer(const S* q, std::ptrdiff_t zeile, __m128i* t) {
+  const __m128i r0 = LadeAcht(q), r1 = LadeAcht(q + zeile);
+  const __m128i r2 = LadeAcht(q + 2 * zeile), r3 = LadeAcht(q + 3 * zeile);
   const __m128i a0 = _mm_unpacklo_epi16(r0, r1), a1 = _mm_unpackhi_epi16(r0, r1);
   const __m128i b0 = _mm_unpacklo_epi16(r2, r3), b1 = _mm_unpackhi_epi16(r2, r3);
   const __m128i c[4] = {_mm_unpacklo_epi32(a0, b0), _mm_unpackhi_epi32(a0, b0), _mm_unpacklo_epi32(a1, b1),
@@ -292,7 +301,8 @@ OSTREL_AV1_AVX2 inline void Quer(const Av1Sample* q, std::ptrdiff_t zeile, __m12
   }
 }
 
-OSTREL_AV1_AVX2 inline void Zurueck(Av1Sample* q, std::ptrdiff_t zeile, const __m128i* t) {
+template <class S>
+OSTREL_AV1_AVX2 inline void Zurueck(S* q, std::ptrdiff_t zeile, const __m128i* t) {
   // Every sample lies within 0..4095, so packing to 16 bits keeps it.
   const __m128i p01 = _mm_packus_epi32(t[0], t[1]), p23 = _mm_packus_epi32(t[2], t[3]);
   const __m128i p45 = _mm_packus_epi32(t[4], t[5]), p67 = _mm_packus_epi32(t[6], t[7]);
@@ -300,17 +310,17 @@ OSTREL_AV1_AVX2 inline void Zurueck(Av1Sample* q, std::ptrdiff_t zeile, const __
   const __m128i e2 = _mm_unpacklo_epi16(p45, p67), e3 = _mm_unpackhi_epi16(p45, p67);
   const __m128i f0 = _mm_unpacklo_epi16(e0, e1), f1 = _mm_unpackhi_epi16(e0, e1);
   const __m128i f2 = _mm_unpacklo_epi16(e2, e3), f3 = _mm_unpackhi_epi16(e2, e3);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_unpacklo_epi64(f0, f2));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + zeile), _mm_unpackhi_epi64(f0, f2));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 2 * zeile), _mm_unpacklo_epi64(f1, f3));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 3 * zeile), _mm_unpackhi_epi64(f1, f3));
+  SpeichereAcht(q, _mm_unpacklo_epi64(f0, f2));
+  SpeichereAcht(q + zeile, _mm_unpackhi_epi64(f0, f2));
+  SpeichereAcht(q + 2 * zeile, _mm_unpacklo_epi64(f1, f3));
+  SpeichereAcht(q + 3 * zeile, _mm_unpackhi_epi64(f1, f3));
 }
 
 // One segment: across a vertical edge with four rows and room for whole rows of eight
 // (sixteen for the wide filter) the taps come through Quer, else lane by lane.
 // `links` and `rechts` are the samples of the row before and from q.
-template <int Len>
-OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts,
+template <int Len, class S>
+OSTREL_AV1_AVX2 void KanteVier(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts,
                                const Schwellen& g) {
   constexpr int R = Len == 4 ? 2 : Len == 6 ? 3 : Len == 8 ? 4 : 7;
   constexpr int H = Len == 16 ? 8 : 4;  // the taps a row of Quer reaches before the edge
@@ -334,8 +344,9 @@ OSTREL_AV1_AVX2 void KanteVier(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t en
 }
 #endif
 
+template <class S>
 OSTREL_AV1_AVX2
-void AbschnittAvx2(Av1Sample* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts, int len,
+void AbschnittAvx2(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, int links, int rechts, int len,
                    int size, bool chroma, const Schwellen& g) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   // The length decides what the size and the plane would: 4 for size 4, 6 for chroma of
@@ -375,8 +386,7 @@ void Av1FrameReconstructor::ApplyDeblocking() {
 bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
   const int W = e.Width(), H = e.Height();
-  std::vector<Av1Sample>& proben = e.Samples();
-  if (proben.size() < static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return false;
+  if (e.BackedRows() < H) return false;
   const int ssx = SubX(plane), ssy = SubY(plane);
   const int stepR = 1 << ssy, stepC = 1 << ssx;
   const bool chroma = plane > 0;
@@ -389,49 +399,52 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   const int bd = std::clamp(BitDepth, 8, 12);
   const int lo = -(1 << (bd - 1)), hi = (1 << (bd - 1)) - 1, off = 128 << (bd - 8);
   const Schwellen schwellen{limit, blimit, thresh, t, lo, hi, off};
-  auto* const abschnitt = Av1Avx2Lanes() ? AbschnittAvx2 : AbschnittSchlicht;
+  const bool lanes = Av1Avx2Lanes();
   const Karte<Av1TransformSize>& karte = LoopfilterTxSizes[static_cast<std::size_t>(plane)];
   auto groesse = [&](int r, int c) {
     return Read(std::clamp(r, 0, MiRows - 1), std::clamp(c, 0, MiCols - 1), karte, Av1TransformSize::Tx4x4);
   };
-  using Info = Av1TransformSizeInfo;
-  Av1Sample* const s = proben.data();
-  for (int row = 0; row < MiRows; row += stepR) {
-    const int y = row * 4;
-    if (y >= Header.FrameHeight || (pass == 1 && y == 0)) continue;
-    const int r = row | ssy;
-    const int yP = y >> ssy;
-    const int prevRow = r - (pass == 1 ? stepR : 0);
-    for (int col = 0; col < MiCols; col += stepC) {
-      const int x = col * 4;
-      if (x >= Header.FrameWidth) break;
-      if (pass == 0 && x == 0) continue;
-      const int c = col | ssx;
-      const int xP = x >> ssx;
-      const Av1TransformSize tx = groesse(r >> ssy, c >> ssx);
-      if (pass == 0 ? (xP & (Info::Width(tx) - 1)) != 0 : (yP & (Info::Height(tx) - 1)) != 0) continue;
-      const int prevCol = c - (pass == 0 ? stepC : 0);
-      const Av1TransformSize prev = groesse(prevRow >> ssy, prevCol >> ssx);
-      const int size = pass == 0 ? Av1Deblocking::Filtergroesse(Info::Width(tx), Info::Width(prev), chroma)
-                                 : Av1Deblocking::Filtergroesse(Info::Height(tx), Info::Height(prev), chroma);
-      const int len = Av1Deblocking::Filterlaenge(size, chroma);
-      const int reach = len == 4 ? 2 : len == 6 ? 3 : len == 8 ? 4 : 7;
-      const std::ptrdiff_t d = pass == 0 ? 1 : W;
-      const std::ptrdiff_t entlang = pass == 0 ? W : 1;
-      // Across the edge the reach must lie inside the plane; along it each sample must.
-      int anzahl = 4;
-      if (pass == 0) {
-        if (xP - reach < 0 || xP + reach - 1 >= W) continue;
-        anzahl = std::clamp(H - yP, 0, 4);
-      } else {
-        if (yP - reach < 0 || yP + reach - 1 >= H) continue;
-        anzahl = std::clamp(W - xP, 0, 4);
+  using Info = av1_hilfen::Groessen;
+  Av1MitProben(e, [&]<class S>(S) {
+    auto* const abschnitt = lanes ? AbschnittAvx2<S> : AbschnittSchlicht<S>;
+    S* const s = e.Proben<S>().data();
+    for (int row = 0; row < MiRows; row += stepR) {
+      const int y = row * 4;
+      if (y >= Header.FrameHeight || (pass == 1 && y == 0)) continue;
+      const int r = row | ssy;
+      const int yP = y >> ssy;
+      const int prevRow = r - (pass == 1 ? stepR : 0);
+      for (int col = 0; col < MiCols; col += stepC) {
+        const int x = col * 4;
+        if (x >= Header.FrameWidth) break;
+        if (pass == 0 && x == 0) continue;
+        const int c = col | ssx;
+        const int xP = x >> ssx;
+        const Av1TransformSize tx = groesse(r >> ssy, c >> ssx);
+        if (pass == 0 ? (xP & (Info::Width(tx) - 1)) != 0 : (yP & (Info::Height(tx) - 1)) != 0) continue;
+        const int prevCol = c - (pass == 0 ? stepC : 0);
+        const Av1TransformSize prev = groesse(prevRow >> ssy, prevCol >> ssx);
+        const int size = pass == 0 ? Av1Deblocking::Filtergroesse(Info::Width(tx), Info::Width(prev), chroma)
+                                   : Av1Deblocking::Filtergroesse(Info::Height(tx), Info::Height(prev), chroma);
+        const int len = Av1Deblocking::Filterlaenge(size, chroma);
+        const int reach = len == 4 ? 2 : len == 6 ? 3 : len == 8 ? 4 : 7;
+        const std::ptrdiff_t d = pass == 0 ? 1 : W;
+        const std::ptrdiff_t entlang = pass == 0 ? W : 1;
+        // Across the edge the reach must lie inside the plane; along it each sample must.
+        int anzahl = 4;
+        if (pass == 0) {
+          if (xP - reach < 0 || xP + reach - 1 >= W) continue;
+          anzahl = std::clamp(H - yP, 0, 4);
+        } else {
+          if (yP - reach < 0 || yP + reach - 1 >= H) continue;
+          anzahl = std::clamp(W - xP, 0, 4);
+        }
+        if (anzahl > 0)
+          abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + xP, d, entlang, anzahl, xP, W - xP, len, size, chroma,
+                    schwellen);
       }
-      if (anzahl > 0)
-        abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + xP, d, entlang, anzahl, xP, W - xP, len, size, chroma,
-                  schwellen);
     }
-  }
+  });
   return true;
 }
 
@@ -451,7 +464,7 @@ void Av1FrameReconstructor::FilterEdge(int plane, int pass, int row, int col) {
   const int prevRow = row - (pass == 1 ? 1 << ssy : 0), prevCol = col - (pass == 0 ? 1 << ssx : 0);
   const Av1TransformSize tx = LoopfilterTxSizeAt(plane, row >> ssy, col >> ssx);
   const Av1TransformSize prev = LoopfilterTxSizeAt(plane, prevRow >> ssy, prevCol >> ssx);
-  using Info = Av1TransformSizeInfo;
+  using Info = av1_hilfen::Groessen;
   if (pass == 0 ? xP % Info::Width(tx) != 0 : yP % Info::Height(tx) != 0) return;
   const bool chroma = plane > 0;
   const int size = pass == 0 ? Av1Deblocking::Filtergroesse(Info::Width(tx), Info::Width(prev), chroma)
@@ -461,9 +474,12 @@ void Av1FrameReconstructor::FilterEdge(int plane, int pass, int row, int col) {
   if (lvl == 0) return;
   const auto g = Av1Deblocking::Staerke(lvl, Header.LoopFilterSharpness);
   Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
-  for (int i = 0; i < 4; ++i)
-    Av1Deblocking::FiltereKante(e.Samples(), e.Width(), e.Height(), pass == 0 ? xP : xP + i, pass == 0 ? yP + i : yP,
-                                pass == 0 ? 1 : 0, pass == 0 ? 0 : 1, size, chroma, g, BitDepth);
+  Av1MitProben(e, [&]<class S>(S) {
+    for (int i = 0; i < 4; ++i)
+      Av1Deblocking::FiltereKante(std::span<S>(e.Proben<S>()), e.Width(), e.Height(), pass == 0 ? xP : xP + i,
+                                  pass == 0 ? yP + i : yP, pass == 0 ? 1 : 0, pass == 0 ? 0 : 1, size, chroma, g,
+                                  BitDepth);
+  });
 }
 
 Av1Deblocking::Grenzen Av1Deblocking::Staerke(int level, int sharpness) noexcept {
@@ -486,17 +502,20 @@ int Av1Deblocking::Filterlaenge(int filterSize, bool chroma) noexcept {
   return filterSize == 8 ? 8 : 16;
 }
 
-bool Av1Deblocking::FiltereKante(std::span<Av1Sample> s, int width, int height, int x, int y, int dx, int dy,
-                                 int filterSize, bool chroma, const Grenzen& grenzen, int bitDepth) {
-  const int len = Filterlaenge(filterSize, chroma);
+namespace {
+
+template <class S>
+bool FiltereKanteIn(std::span<S> s, int width, int height, int x, int y, int dx, int dy, int filterSize, bool chroma,
+                    const Av1Deblocking::Grenzen& grenzen, int bitDepth) {
+  const int len = Av1Deblocking::Filterlaenge(filterSize, chroma);
   const int reach = len == 4 ? 2 : len == 6 ? 3 : len == 8 ? 4 : 7;
   if (x - reach * dx < 0 || y - reach * dy < 0 || x + (reach - 1) * dx >= width || y + (reach - 1) * dy >= height ||
       x < 0 || y < 0)
     return false;
   // q0 and the step across the edge; the reach check above keeps every tap inside.
-  Av1Sample* const q0zeiger = s.data() + static_cast<std::ptrdiff_t>(y) * width + x;
+  S* const q0zeiger = s.data() + static_cast<std::ptrdiff_t>(y) * width + x;
   const std::ptrdiff_t schritt = static_cast<std::ptrdiff_t>(dy) * width + dx;
-  auto at = [q0zeiger, schritt](int k) -> Av1Sample& { return q0zeiger[k * schritt]; };
+  auto at = [q0zeiger, schritt](int k) -> S& { return q0zeiger[k * schritt]; };
   auto P = [&](int k) { return at(-k - 1); };
   auto Q = [&](int k) { return at(k); };
   const int shift = std::clamp(bitDepth - 8, 0, 4);
@@ -551,6 +570,18 @@ bool Av1Deblocking::FiltereKante(std::span<Av1Sample> s, int width, int height, 
   }
   for (int i = -n; i <= n - 1; ++i) at(i) = neu[i + n];
   return true;
+}
+
+}  // namespace
+
+bool Av1Deblocking::FiltereKante(std::span<Av1Sample> s, int width, int height, int x, int y, int dx, int dy,
+                                 int filterSize, bool chroma, const Grenzen& grenzen, int bitDepth) {
+  return FiltereKanteIn(s, width, height, x, y, dx, dy, filterSize, chroma, grenzen, bitDepth);
+}
+
+bool Av1Deblocking::FiltereKante(std::span<std::uint8_t> s, int width, int height, int x, int y, int dx, int dy,
+                                 int filterSize, bool chroma, const Grenzen& grenzen, int bitDepth) {
+  return FiltereKanteIn(s, width, height, x, y, dx, dy, filterSize, chroma, grenzen, bitDepth);
 }
 
 }  // namespace ostrel::imaging

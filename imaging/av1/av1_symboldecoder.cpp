@@ -42,9 +42,15 @@ void Av1SymbolDecoder::ZuKurz() {
   throw ArgumentFehler("AV1: Eine Wahrscheinlichkeitstabelle braucht mindestens zwei Symbole und den Zaehler.", "cdf");
 }
 
+// Decode of the fixed CDF {16384, 32768} without adaptation, worked out: the first
+// bound is ((range >> 8) * 256 >> 1) + 4, the second 0. Signs and Golomb bits take most
+// of a tile's booleans, which need no table.
 bool Av1SymbolDecoder::ReadBool() {
-  std::uint16_t cdf[3] = {1 << 14, 1 << 15, 0};
-  return Decode(cdf, 2, false) == 1;
+  const std::int32_t wert = static_cast<std::int32_t>(fenster_ >> vorrat_);
+  const std::int32_t grenze = ((range_ >> 8) << 7) + 4;
+  const bool eins = wert < grenze;
+  Renormiere(eins ? grenze : range_ - grenze, eins ? wert : wert - grenze);
+  return eins;
 }
 
 std::uint32_t Av1SymbolDecoder::ReadLiteral(int n) {
@@ -52,6 +58,21 @@ std::uint32_t Av1SymbolDecoder::ReadLiteral(int n) {
   std::uint32_t x = 0;
   for (int i = 0; i < n; ++i) x = (x << 1) | (ReadBool() ? 1u : 0u);
   return x;
+}
+
+inline void Av1SymbolDecoder::Renormiere(std::int32_t range, std::int32_t neu) noexcept {
+  if (range <= 0) range = 1;
+  // A CDF that does not end at 32768 could leave the value outside the range; kept
+  // inside, the renormalisation never grows it without bound.
+  neu = std::clamp(neu, 0, range - 1);
+  const int bits = 15 - (31 - __builtin_clz(static_cast<unsigned>(range)));
+  range_ = range << bits;
+  // The value's new low bits are the next `bits` inverted tile bits, already below it.
+  const std::uint64_t unten = fenster_ & ((std::uint64_t{1} << vorrat_) - 1);
+  fenster_ = (static_cast<std::uint64_t>(neu) << vorrat_) | unten;
+  vorrat_ -= bits;
+  maxBits_ -= bits;
+  if (vorrat_ < 16) Nachfuellen();
 }
 
 int Av1SymbolDecoder::Decode(std::span<std::uint16_t> cdf, int n, bool adapt) {
@@ -68,19 +89,7 @@ int Av1SymbolDecoder::Decode(std::span<std::uint16_t> cdf, int n, bool adapt) {
     const std::int32_t f = (1 << 15) - cdf[static_cast<std::size_t>(symbol)];
     cur = ((r8 * (f >> 6)) >> 1) + 4 * (n - symbol - 1);
   } while (wert < cur && symbol < n - 1);
-  std::int32_t range = prev - cur;
-  if (range <= 0) range = 1;
-  // A CDF that does not end at 32768 could leave the value outside the range; kept
-  // inside, the renormalisation never grows it without bound.
-  const std::int32_t neu = std::clamp(wert - cur, 0, range - 1);
-  const int bits = 15 - (31 - __builtin_clz(static_cast<unsigned>(range)));
-  range_ = range << bits;
-  // The value's new low bits are the next `bits` inverted tile bits, already below it.
-  const std::uint64_t unten = fenster_ & ((std::uint64_t{1} << vorrat_) - 1);
-  fenster_ = (static_cast<std::uint64_t>(neu) << vorrat_) | unten;
-  vorrat_ -= bits;
-  maxBits_ -= bits;
-  if (vorrat_ < 16) Nachfuellen();
+  Renormiere(prev - cur, wert - cur);
   if (adapt) {
     if (lanes_)
       UpdateCdfLanes(cdf.data(), symbol, n);

@@ -117,37 +117,60 @@ void PermutiereL(std::int32_t (*T)[L], const std::uint8_t (&perm)[N], const bool
     for (int l = 0; l < L; ++l) T[i][l] = neg && neg[i] ? -kopie[perm[i]][l] : kopie[perm[i]][l];
 }
 
-template <const auto& Perm, const auto& Ops, int L>
+// `Geordnet`: the caller has put the inputs in the stages' order and applies the output
+// order and signs itself (the AVX2 moves do both on their way), so no copy is made here.
+template <const auto& Perm, const auto& Ops, int L, bool Geordnet>
 void DctL(std::int32_t (*T)[L]) {
-  PermutiereL<L>(T, Perm);
+  if constexpr (!Geordnet) PermutiereL<L>(T, Perm);
   StufenL<Ops, L>(T, std::make_index_sequence<std::size(Ops)>{});
 }
 
-template <const auto& Ein, const auto& Ops, const auto& Aus, const auto& Neg, int L>
+template <const auto& Ein, const auto& Ops, const auto& Aus, const auto& Neg, int L, bool Geordnet>
 void AdstL(std::int32_t (*T)[L]) {
-  PermutiereL<L>(T, Ein);
+  if constexpr (!Geordnet) PermutiereL<L>(T, Ein);
   StufenL<Ops, L>(T, std::make_index_sequence<std::size(Ops)>{});
-  PermutiereL<L>(T, Aus, Neg);
+  if constexpr (!Geordnet) PermutiereL<L>(T, Aus, Neg);
+}
+
+// The orders a lane pass of SpaltenL applies before and after its stages: the input
+// order, and for the ADST the output order with its signs.
+struct Folgen {
+  const std::uint8_t* Ein = nullptr;
+  const std::uint8_t* Aus = nullptr;
+  const bool* Neg = nullptr;
+};
+inline Folgen FolgenVon(int log2N, bool dct) {
+  if (dct) {
+    switch (log2N) {
+      case 2: return {Av1DctPermutation2};
+      case 3: return {Av1DctPermutation3};
+      case 4: return {Av1DctPermutation4};
+      case 5: return {Av1DctPermutation5};
+      default: return {Av1DctPermutation6};
+    }
+  }
+  if (log2N == 3) return {Av1AdstInPermutation3, Av1AdstOutPermutation3, Av1AdstOutNegate3};
+  return {Av1AdstInPermutation4, Av1AdstOutPermutation4, Av1AdstOutNegate4};
 }
 
 // For the DCTs and ADST 8 and 16 (the caller runs the 64-bit pass for the others).
-template <int L>
+template <int L, bool Geordnet = false>
 bool SpaltenL(std::int32_t (*T)[L], int log2H, bool dct) {
   if (dct) {
     switch (log2H) {
-      case 2: DctL<Av1DctPermutation2, Av1DctOps2, L>(T); return true;
-      case 3: DctL<Av1DctPermutation3, Av1DctOps3, L>(T); return true;
-      case 4: DctL<Av1DctPermutation4, Av1DctOps4, L>(T); return true;
-      case 5: DctL<Av1DctPermutation5, Av1DctOps5, L>(T); return true;
-      default: DctL<Av1DctPermutation6, Av1DctOps6, L>(T); return true;
+      case 2: DctL<Av1DctPermutation2, Av1DctOps2, L, Geordnet>(T); return true;
+      case 3: DctL<Av1DctPermutation3, Av1DctOps3, L, Geordnet>(T); return true;
+      case 4: DctL<Av1DctPermutation4, Av1DctOps4, L, Geordnet>(T); return true;
+      case 5: DctL<Av1DctPermutation5, Av1DctOps5, L, Geordnet>(T); return true;
+      default: DctL<Av1DctPermutation6, Av1DctOps6, L, Geordnet>(T); return true;
     }
   }
   if (log2H == 3) {
-    AdstL<Av1AdstInPermutation3, Av1AdstOps3, Av1AdstOutPermutation3, Av1AdstOutNegate3, L>(T);
+    AdstL<Av1AdstInPermutation3, Av1AdstOps3, Av1AdstOutPermutation3, Av1AdstOutNegate3, L, Geordnet>(T);
     return true;
   }
   if (log2H == 4) {
-    AdstL<Av1AdstInPermutation4, Av1AdstOps4, Av1AdstOutPermutation4, Av1AdstOutNegate4, L>(T);
+    AdstL<Av1AdstInPermutation4, Av1AdstOps4, Av1AdstOutPermutation4, Av1AdstOutNegate4, L, Geordnet>(T);
     return true;
   }
   return false;
@@ -219,19 +242,15 @@ void DequantisiereEcke(std::span<const std::int32_t> koeff, int w, int h, std::i
   const int bw = std::min(w, 32);
   const int denomShift = Av1Dequantization::Denominator(w, h) >> 1;
   const std::int64_t hi = (std::int64_t{1} << (bitDepth + 7)) - 1, lo = -(std::int64_t{1} << (bitDepth + 7));
+  // Without a branch per value: most are zero, in no order a predictor learns, and a zero
+  // comes out as zero anyway.
+  auto eins = [&](int k, std::int64_t q) {
+    const std::int64_t prod = koeff[Z(k)] * q;
+    const std::int64_t betrag = ((prod < 0 ? -prod : prod) & 0xFFFFFF) >> denomShift;
+    aus[Z(k)] = static_cast<std::int32_t>(std::clamp(prod < 0 ? -betrag : betrag, lo, hi));
+  };
   for (int i = 0; i < zeilen; ++i)
-    for (int j = 0; j < spalten; ++j) {
-      const int k = i * bw + j;
-      const std::int64_t c = koeff[Z(k)];
-      if (c == 0) {
-        aus[Z(k)] = 0;
-        continue;
-      }
-      const std::int64_t prod = c * (k == 0 ? dcQ : acQ);
-      std::int64_t betrag = ((prod < 0 ? -prod : prod) & 0xFFFFFF) >> denomShift;
-      if (prod < 0) betrag = -betrag;
-      aus[Z(k)] = static_cast<std::int32_t>(std::clamp(betrag, lo, hi));
-    }
+    for (int j = 0; j < spalten; ++j) eins(i * bw + j, i == 0 && j == 0 ? dcQ : acQ);
 }
 
 }  // namespace
@@ -374,16 +393,12 @@ OSTREL_AV1_AVX2 inline void Transponiere(__m256i* r) {
   r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
 }
 
-// Eight 32-bit values widened and stored as 64 bits.
-OSTREL_AV1_AVX2 inline void Speichere64(std::int64_t* ziel, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel), _mm256_cvtepi32_epi64(_mm256_castsi256_si128(v)));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel + 4), _mm256_cvtepi32_epi64(_mm256_extracti128_si256(v, 1)));
-}
 
 // Rows i0..i0+7 of the compact coefficients (row length bw; zero from column `spalten`
 // and past bw) into T[j][l]; whether all are zero and whether all lie within 16 bits.
+// Column j goes to T[nach[j]], in the stages' input order.
 OSTREL_AV1_AVX2 inline void ZeilenHolen(const std::int32_t* dequant, int bw, int i0, int w, int spalten,
-                                        std::int32_t (*T)[8], bool& leer, bool& passt) {
+                                        std::int32_t (*T)[8], const std::uint8_t* nach, bool& leer, bool& passt) {
   const int bis = std::min(spalten, bw);
   __m256i oder = _mm256_setzero_si256(), ausser = _mm256_setzero_si256();
   const __m256i hoch = _mm256_set1_epi32(32767), tief = _mm256_set1_epi32(-32768);
@@ -391,7 +406,7 @@ OSTREL_AV1_AVX2 inline void ZeilenHolen(const std::int32_t* dequant, int bw, int
   for (int j = 0; j < w; j += 8) {
     __m256i r[8];
     if (j >= bis) {
-      for (int c = 0; c < 8; ++c) _mm256_store_si256(reinterpret_cast<__m256i*>(T[j + c]), _mm256_setzero_si256());
+      for (int c = 0; c < 8; ++c) _mm256_store_si256(reinterpret_cast<__m256i*>(T[nach[j + c]]), _mm256_setzero_si256());
       continue;
     }
     const __m256i innen = _mm256_cmpgt_epi32(_mm256_set1_epi32(bis - j), spalte);
@@ -403,49 +418,57 @@ OSTREL_AV1_AVX2 inline void ZeilenHolen(const std::int32_t* dequant, int bw, int
       ausser = _mm256_or_si256(ausser, _mm256_or_si256(_mm256_cmpgt_epi32(r[l], hoch), _mm256_cmpgt_epi32(tief, r[l])));
     }
     Transponiere(r);
-    for (int c = 0; c < 8; ++c) _mm256_store_si256(reinterpret_cast<__m256i*>(T[j + c]), r[c]);
+    for (int c = 0; c < 8; ++c) _mm256_store_si256(reinterpret_cast<__m256i*>(T[nach[j + c]]), r[c]);
   }
   leer = _mm256_testz_si256(oder, oder);
   passt = _mm256_testz_si256(ausser, ausser);
 }
 
-// T[j][l] back to rows i0..i0+7 of the block (row length w), rounded by `shift` and
+// Output j of the stages in the transform's order: T[j], or for the ADST the signed
+// T[Aus[j]].
+OSTREL_AV1_AVX2 inline __m256i Ausgang(std::int32_t (*T)[8], const Folgen& f, int j) {
+  if (!f.Aus) return _mm256_load_si256(reinterpret_cast<const __m256i*>(T[j]));
+  const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(T[f.Aus[j]]));
+  return f.Neg[j] ? _mm256_sub_epi32(_mm256_setzero_si256(), v) : v;
+}
+
+// The outputs back to rows i0..i0+7 of the block (row length w), rounded by `shift` and
 // clamped: Round2 as the bit below the shift added to the shifted value, which cannot
 // overflow.
-OSTREL_AV1_AVX2 inline void ZeilenAblegen(std::int32_t (*T)[8], int i0, int w, int shift, std::int32_t lo,
-                                          std::int32_t hi, std::int64_t* block) {
+OSTREL_AV1_AVX2 inline void ZeilenAblegen(std::int32_t (*T)[8], const Folgen& f, int i0, int w, int shift,
+                                          std::int32_t lo, std::int32_t hi, std::int32_t* block) {
   const __m256i vlo = _mm256_set1_epi32(lo), vhi = _mm256_set1_epi32(hi), eins = _mm256_set1_epi32(1);
   const __m128i s = _mm_cvtsi32_si128(shift), s1 = _mm_cvtsi32_si128(shift > 0 ? shift - 1 : 0);
   for (int j = 0; j < w; j += 8) {
     __m256i r[8];
-    for (int c = 0; c < 8; ++c) r[c] = _mm256_load_si256(reinterpret_cast<const __m256i*>(T[j + c]));
+    for (int c = 0; c < 8; ++c) r[c] = Ausgang(T, f, j + c);
     Transponiere(r);
     for (int l = 0; l < 8; ++l) {
       __m256i v = r[l];
       if (shift > 0) v = _mm256_add_epi32(_mm256_sra_epi32(v, s), _mm256_and_si256(_mm256_sra_epi32(v, s1), eins));
       v = _mm256_min_epi32(_mm256_max_epi32(v, vlo), vhi);
-      Speichere64(block + static_cast<std::ptrdiff_t>(i0 + l) * w + j, v);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + static_cast<std::ptrdiff_t>(i0 + l) * w + j), v);
     }
   }
 }
 
-// Columns j0..j0+7 of the block's h rows into T[i][l], each value cut to 32 bits.
-OSTREL_AV1_AVX2 inline void SpaltenHolen(const std::int64_t* block, int w, int h, int j0, std::int32_t (*T)[8]) {
-  const __m256i gerade = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+// Columns j0..j0+7 of the block's h rows into T[i][l], row ein[i] to T[i].
+OSTREL_AV1_AVX2 inline void SpaltenHolen(const std::int32_t* block, int w, int h, int j0, std::int32_t (*T)[8],
+                                         const std::uint8_t* ein) {
   for (int i = 0; i < h; ++i) {
-    const std::int64_t* z = block + static_cast<std::ptrdiff_t>(i) * w + j0;
-    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)), gerade);
-    const __m256i b = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + 4)), gerade);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(T[i]), _mm256_permute2x128_si256(a, b, 0x20));
+    const std::int32_t* z = block + static_cast<std::ptrdiff_t>(ein[i]) * w + j0;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(T[i]), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)));
   }
 }
 
-// T[i][l] back to columns j0..j0+7 as (T + 8) >> 4 in 32 bits, widened.
-OSTREL_AV1_AVX2 inline void SpaltenAblegen(std::int32_t (*T)[8], int w, int h, int j0, std::int64_t* block) {
+// The outputs back to columns j0..j0+7 as (T + 8) >> 4.
+OSTREL_AV1_AVX2 inline void SpaltenAblegen(std::int32_t (*T)[8], const Folgen& f, int w, int h, int j0,
+                                           std::int32_t* block) {
   const __m256i acht = _mm256_set1_epi32(8);
   for (int i = 0; i < h; ++i) {
-    const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(T[i]));
-    Speichere64(block + static_cast<std::ptrdiff_t>(i) * w + j0, _mm256_srai_epi32(_mm256_add_epi32(v, acht), 4));
+    const __m256i v = Ausgang(T, f, i);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + static_cast<std::ptrdiff_t>(i) * w + j0),
+                        _mm256_srai_epi32(_mm256_add_epi32(v, acht), 4));
   }
 }
 #endif
@@ -454,9 +477,10 @@ OSTREL_AV1_AVX2 inline void SpaltenAblegen(std::int32_t (*T)[8], int w, int h, i
 // below 32); the public forms differ only in how they hold them.
 // `Avx2` (only from KompaktAvx2) moves the values between the block and the lanes in AVX2
 // registers; `roh` then reads the compact coefficients directly (row length `rohBreite`).
-template <bool Spuren, bool Avx2 = false, class Lies>
+// B is the block's value type: 64 bits for the public form, 32 for the compact one.
+template <bool Spuren, bool Avx2 = false, class B = std::int64_t, class Lies>
 void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
-                     bool lossless, std::vector<std::int64_t>& block, int nullAbZeile = 32, int nullAbSpalte = 32,
+                     bool lossless, std::vector<B>& block, int nullAbZeile = 32, int nullAbSpalte = 32,
                      const std::int32_t* roh = nullptr, int rohBreite = 0) {
   const int ts = static_cast<int>(txSize);
   const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
@@ -480,6 +504,11 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
     // lanes, as long as their coefficients lie within 16 bits (the dequantiser's range).
     constexpr int L = 8;
     alignas(32) std::int32_t T[64][L];
+    // The AVX2 moves put the columns in the stages' input order as they transpose them.
+    [[maybe_unused]] const Folgen folgeZeile = FolgenVon(log2W, zeileDct);
+    [[maybe_unused]] std::uint8_t nachZeile[64];
+    if constexpr (Avx2)
+      for (int j = 0; j < w; ++j) nachZeile[folgeZeile.Ein[j]] = static_cast<std::uint8_t>(j);
     // Whole groups of eight rows up to the bound, as far as rows exist (the rows past the
     // bound read as the zeros they are).
     const int bisLanes = std::min(std::min(h, 32), (zeilen + L - 1) / L * L);
@@ -487,7 +516,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
       bool leer = true, passt = true;
 #if OSTREL_AV1_AVX2_MOEGLICH
       if constexpr (Avx2) {
-        ZeilenHolen(roh, rohBreite, i0, w, spalten, T, leer, passt);
+        ZeilenHolen(roh, rohBreite, i0, w, spalten, T, nachZeile, leer, passt);
       } else
 #endif
       {
@@ -504,15 +533,18 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
       if (rechteck)
         for (int j = 0; j < w; ++j)
           for (int l = 0; l < L; ++l) T[j][l] = (T[j][l] * 2896 + 2048) >> 12;
-      SpaltenL<L>(T, log2W, zeileDct);
 #if OSTREL_AV1_AVX2_MOEGLICH
       if constexpr (Avx2) {
-        ZeilenAblegen(T, i0, w, rowShift, static_cast<std::int32_t>(lo), static_cast<std::int32_t>(hi), block.data());
+        SpaltenL<L, true>(T, log2W, zeileDct);
+        ZeilenAblegen(T, folgeZeile, i0, w, rowShift, static_cast<std::int32_t>(lo), static_cast<std::int32_t>(hi),
+                      block.data());
         continue;
       }
 #endif
+      SpaltenL<L>(T, log2W, zeileDct);
       for (int l = 0; l < L; ++l)
-        for (int j = 0; j < w; ++j) block[Z((i0 + l) * w + j)] = std::clamp(Round2(T[j][l], rowShift), lo, hi);
+        for (int j = 0; j < w; ++j)
+          block[Z((i0 + l) * w + j)] = static_cast<B>(std::clamp(Round2(T[j][l], rowShift), lo, hi));
     }
   }
   for (int i = i0; i < zeilen; ++i) {
@@ -532,7 +564,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
       Av1InverseTransform::InverseAdst(L, log2W, bitDepth + 8);
     else
       Av1InverseTransform::InverseIdentity(L, log2W);
-    for (int j = 0; j < w; ++j) block[Z(i * w + j)] = std::clamp(Round2(line[j], rowShift), lo, hi);
+    for (int j = 0; j < w; ++j) block[Z(i * w + j)] = static_cast<B>(std::clamp(Round2(line[j], rowShift), lo, hi));
   }
   int j0 = 0;
   const bool dct = Av1InverseTransform::ColumnIsDct(txType), adst = Av1InverseTransform::ColumnIsAdst(txType);
@@ -542,9 +574,10 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
     for (; j0 + L <= w; j0 += L) {
 #if OSTREL_AV1_AVX2_MOEGLICH
       if constexpr (Avx2) {
-        SpaltenHolen(block.data(), w, h, j0, T);
-        SpaltenL<L>(T, log2H, dct);
-        SpaltenAblegen(T, w, h, j0, block.data());
+        const Folgen f = FolgenVon(log2H, dct);
+        SpaltenHolen(block.data(), w, h, j0, T, f.Ein);
+        SpaltenL<L, true>(T, log2H, dct);
+        SpaltenAblegen(T, f, w, h, j0, block.data());
         continue;
       }
 #endif
@@ -552,7 +585,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
         for (int l = 0; l < L; ++l) T[i][l] = static_cast<std::int32_t>(block[Z(i * w + j0 + l)]);
       SpaltenL<L>(T, log2H, dct);
       for (int i = 0; i < h; ++i)
-        for (int l = 0; l < L; ++l) block[Z(i * w + j0 + l)] = (T[i][l] + 8) >> 4;
+        for (int l = 0; l < L; ++l) block[Z(i * w + j0 + l)] = static_cast<B>((T[i][l] + 8) >> 4);
     }
   }
   for (int j = j0; j < w; ++j) {
@@ -565,7 +598,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
       Av1InverseTransform::InverseAdst(L, log2H, colClamp);
     else
       Av1InverseTransform::InverseIdentity(L, log2H);
-    for (int i = 0; i < h; ++i) block[Z(i * w + j)] = Round2(line[i], colShift);
+    for (int i = 0; i < h; ++i) block[Z(i * w + j)] = static_cast<B>(Round2(line[i], colShift));
   }
 }
 
@@ -593,8 +626,8 @@ void Av1InverseTransform::Inverse2DInto(std::span<const std::int64_t> dequant, A
 namespace {
 
 void KompaktSchlicht(const std::int32_t* dequant, int bw, Av1TransformSize txSize, Av1TransformType txType,
-                     int bitDepth, bool lossless, std::vector<std::int64_t>& block, int zeilen, int spalten) {
-  Zweidimensional<true>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
+                     int bitDepth, bool lossless, std::vector<std::int32_t>& block, int zeilen, int spalten) {
+  Zweidimensional<true, false, std::int32_t>([&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth,
                         lossless, block, zeilen, spalten);
 }
 
@@ -603,8 +636,8 @@ void KompaktSchlicht(const std::int32_t* dequant, int bw, Av1TransformSize txSiz
 // one instruction, which SSE2 lacks). Only called where the processor has AVX2.
 OSTREL_AV1_AVX2
 void KompaktAvx2(const std::int32_t* dequant, int bw, Av1TransformSize txSize, Av1TransformType txType, int bitDepth,
-                 bool lossless, std::vector<std::int64_t>& block, int zeilen, int spalten) {
-  Zweidimensional<true, true>(
+                 bool lossless, std::vector<std::int32_t>& block, int zeilen, int spalten) {
+  Zweidimensional<true, true, std::int32_t>(
       [&](int i, int j) { return std::int64_t{dequant[Z(i * bw + j)]}; }, txSize, txType, bitDepth, lossless, block,
       zeilen, spalten, dequant, bw);
 }
@@ -613,7 +646,7 @@ void KompaktAvx2(const std::int32_t* dequant, int bw, Av1TransformSize txSize, A
 
 void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
                                            Av1TransformType txType, int bitDepth, bool lossless,
-                                           std::vector<std::int64_t>& block, int zeilen, int spalten) {
+                                           std::vector<std::int32_t>& block, int zeilen, int spalten) {
   PruefeGroesse(txSize);
   const int bw = std::min(Av1TransformSizeInfo::Width(txSize), 32);
   const int bh = std::min(Av1TransformSizeInfo::Height(txSize), 32);
@@ -642,7 +675,7 @@ void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant
     v = std::clamp(Round2(v * 2896, 12), rlo, rhi);
     v = std::clamp(Round2(v, Av1TransformRowShift[static_cast<int>(txSize)]), lo, hi);
     v = Round2(std::clamp(Round2(v * 2896, 12), lo, hi), 4);
-    block.assign(Z(w * h), v);
+    block.assign(Z(w * h), static_cast<std::int32_t>(v));
     return;
   }
   if (Av1Avx2Lanes())

@@ -2,11 +2,14 @@
 // neighbour availability, coefficients and transform type, then prediction from the
 // edges, chroma from luma and the residual added back.
 #include <algorithm>
+#include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_hilfen_intern.h"
+#include "imaging/av1/av1_lanen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
@@ -16,7 +19,7 @@ namespace ostrel::imaging {
 
 namespace {
 using av1_hilfen::Z;
-using Info = Av1TransformSizeInfo;
+using Info = av1_hilfen::Groessen;
 }  // namespace
 
 void Av1FrameReconstructor::Residual() {
@@ -112,14 +115,18 @@ void Av1FrameReconstructor::TransformBlock(int plane, int baseX, int baseY, Av1T
   }
   if (!Skip) {
     Av1TransformType typ = Av1TransformType::DctDct;
-    if (Coefficients(plane, g.StartX, g.StartY, t, koeffizienten_, typ) > 0)
+    if (Coefficients(plane, g.StartX, g.StartY, t, koeffizienten_, typ) > 0) {
       Reconstruct(plane, g.StartX, g.StartY, t, koeffizienten_, typ);
-  }
-  for (int i = 0; i < g.StepY; ++i)
-    for (int j = 0; j < g.StepX; ++j) {
-      SetBlockDecoded(plane, (g.SubBlockMiRow >> subY) + i, (g.SubBlockMiCol >> subX) + j);
-      StoreLoopfilterTxSize(plane, (g.Row >> subY) + i, (g.Col >> subX) + j, t);
+      // Every position the scan's first eob entries reach lies in the corner.
+      const int bw = std::min(Info::Width(t), 32);
+      for (int i = 0; i < eckeZeilen_; ++i)
+        std::fill_n(koeffizienten_.begin() + static_cast<std::ptrdiff_t>(i) * bw, eckeSpalten_, 0);
     }
+  }
+  for (int i = 0; i < g.StepY; ++i) {
+    SetBlockDecodedRow(plane, (g.SubBlockMiRow >> subY) + i, g.SubBlockMiCol >> subX, g.StepX);
+    StoreRow((g.Row >> subY) + i, g.Col >> subX, g.StepX, LoopfilterTxSizes[Z(plane)], t);
+  }
 }
 
 int Av1FrameReconstructor::Coefficients(int plane, int x, int y, Av1TransformSize t, std::vector<std::int32_t>& out,
@@ -139,14 +146,17 @@ int Av1FrameReconstructor::Coefficients(int plane, int x, int y, Av1TransformSiz
     return a->Gelesen;
   };
   if (out.size() < 1024) out.resize(1024);
+  // The buffer is kept zero between blocks (TransformBlock clears the corner it used), so
+  // an all-zero block, the most frequent one, costs no clearing.
   const Av1CoefficientBlock b =
       Av1CoefficientReader::ReadInto(SymbolDecoder, CoefficientCdfs.get(), CoefficientContext.get(), plane, x4, y4, t,
-                                     Av1TransformType::DctDct, bw, bh, typ, out);
+                                     Av1TransformType::DctDct, bw, bh, typ, out, &out == &koeffizienten_);
   type = auftrag.Gelesen;
   // The corner the scan's first eob positions cover: only there can coefficients be
   // non-zero, so dequantisation and the transform's row pass stop at its edges.
   const int breite = std::min(Info::Width(t), 32), bwl = Info::Log2(breite);
-  const std::span<const std::int32_t> scan = Av1ScanOrder::Cached(t, type);
+  const std::span<const std::int32_t> scan =
+      b.Eob > 0 ? Av1ScanOrder::Cached(t, type) : std::span<const std::int32_t>();
   int zeilen = 0, spalten = 0;
   for (int c = 0; c < b.Eob && c < static_cast<int>(scan.size()); ++c) {
     const int pos = scan[Z(c)];
@@ -179,8 +189,7 @@ void Av1FrameReconstructor::ReadTransformType(int x4, int y4, Av1TransformSize t
     else
       typ = static_cast<Av1TransformType>(Av1TxTypeIntraInvSet2[SymbolDecoder->ReadSymbol(Cdfs->IntraTxTypeSet2[i])]);
   }
-  for (int j = 0; j < (Info::Height(t) >> 2); ++j)
-    for (int i = 0; i < (Info::Width(t) >> 2); ++i) Store(y4 + j, x4 + i, TxTypes, typ);
+  for (int j = 0; j < (Info::Height(t) >> 2); ++j) StoreRow(y4 + j, x4, Info::Width(t) >> 2, TxTypes, typ);
 }
 
 Av1TransformType Av1FrameReconstructor::ComputeTxType(int plane, Av1TransformSize t, int x4, int y4) const {
@@ -222,21 +231,33 @@ int Av1FrameReconstructor::FilterType(int plane) const {
 namespace {
 
 // A row of predicted samples into the plane. Every prediction lies within the depth's
-// range (at most 12 bits), so SSE2's signed packing to 16 bits keeps each value.
-inline void Verenge(const std::int32_t* von, Av1Sample* nach, int n) {
+// range (at most 12 bits, 8 in a byte plane), so SSE2's signed packing to 16 bits, and
+// for bytes the unsigned one to 8, keeps each value.
+template <class S>
+inline void Verenge(const std::int32_t* von, S* nach, int n) {
   int k = 0;
 #if defined(__SSE2__)
   for (; k + 8 <= n; k += 8) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, b));
+    const __m128i w = _mm_packs_epi32(a, b);
+    if constexpr (sizeof(S) == 1)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), _mm_packus_epi16(w, w));
+    else
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(nach + k), w);
   }
   for (; k + 4 <= n; k += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(von + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), _mm_packs_epi32(a, a));
+    const __m128i w = _mm_packs_epi32(a, a);
+    if constexpr (sizeof(S) == 1) {
+      const int vier = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+      std::memcpy(nach + k, &vier, 4);
+    } else {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(nach + k), w);
+    }
   }
 #endif
-  for (; k < n; ++k) nach[k] = static_cast<Av1Sample>(von[k]);
+  for (; k < n; ++k) nach[k] = static_cast<S>(von[k]);
 }
 
 }  // namespace
@@ -246,20 +267,28 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                                          int maxY) {
   const Av1FramePlane& ebene = *Planes[Z(plane)];
   const int w = Info::Width(t), h = Info::Height(t), n = w + h, base = 1 << (BitDepth - 1);
+  const bool filterIntra = plane == 0 && UseFilterIntra;
+  // DC, smooth and Paeth read the first w samples above and h left; only the directional
+  // modes and filter intra reach past them.
+  const int m = static_cast<int>(mode);
+  const bool weit = filterIntra || (m >= 1 && m <= 8);
+  const int nOben = weit ? n : w, nLinks = weit ? n : h;
   // Grown only: a resize up and down from block to block would zero-fill every time.
   if (kanteOben_.size() < Z(n)) kanteOben_.resize(Z(n));
   if (kanteLinks_.size() < Z(n)) kanteLinks_.resize(Z(n));
-  const std::span<std::int32_t> oben(kanteOben_.data(), Z(n)), links(kanteLinks_.data(), Z(n));
+  const std::span<std::int32_t> oben(kanteOben_.data(), Z(nOben)), links(kanteLinks_.data(), Z(nLinks));
   if (!haveAbove && haveLeft) {
     std::fill(oben.begin(), oben.end(), ebene.At(x - 1, y));
   } else if (haveAbove) {
     const int grenze = std::min(maxX, x + (haveAboveRight ? 2 * w : w) - 1);
     if (y >= 1 && y - 1 < ebene.Height() && x >= 0 && grenze < ebene.Width() && grenze >= x) {
       // The row above lies inside the plane: read through its pointer.
-      const Av1Sample* zeile = ebene.Samples().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
-      for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
+      Av1MitProben(ebene, [&]<class S>(S) {
+        const S* zeile = ebene.Proben<S>().data() + static_cast<std::ptrdiff_t>(y - 1) * ebene.Width();
+        for (int i = 0; i < nOben; ++i) kanteOben_[Z(i)] = zeile[std::min(x + i, grenze)];
+      });
     } else {
-      for (int i = 0; i < n; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
+      for (int i = 0; i < nOben; ++i) kanteOben_[Z(i)] = ebene.At(std::min(x + i, grenze), y - 1);
     }
   } else {
     std::fill(oben.begin(), oben.end(), base - 1);
@@ -269,11 +298,14 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
   } else if (haveLeft) {
     const int grenze = std::min(maxY, y + (haveBelowLeft ? 2 * h : h) - 1);
     if (x >= 1 && x - 1 < ebene.Width() && y >= 0 && grenze < ebene.Height() && grenze >= y) {
-      const Av1Sample* spalte = ebene.Samples().data() + (x - 1);
-      const int breite = ebene.Width();
-      for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = spalte[static_cast<std::ptrdiff_t>(std::min(y + i, grenze)) * breite];
+      Av1MitProben(ebene, [&]<class S>(S) {
+        const S* spalte = ebene.Proben<S>().data() + (x - 1);
+        const int breite = ebene.Width();
+        for (int i = 0; i < nLinks; ++i)
+          kanteLinks_[Z(i)] = spalte[static_cast<std::ptrdiff_t>(std::min(y + i, grenze)) * breite];
+      });
     } else {
-      for (int i = 0; i < n; ++i) kanteLinks_[Z(i)] = ebene.At(x - 1, std::min(y + i, grenze));
+      for (int i = 0; i < nLinks; ++i) kanteLinks_[Z(i)] = ebene.At(x - 1, std::min(y + i, grenze));
     }
   } else {
     std::fill(links.begin(), links.end(), base + 1);
@@ -282,9 +314,22 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                             : haveAbove           ? ebene.At(x, y - 1)
                             : haveLeft            ? ebene.At(x - 1, y)
                                                   : base;
+  Av1FramePlane& ziel = *Planes[Z(plane)];
+  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
+  if (mode == Av1IntraMode::DcPred && !filterIntra && x + w <= breite && y + h <= ziel.Height() &&
+      Av1PfadJetzt() == Av1Pfad::Schnell) {
+    // One value for the whole block, the most frequent case: straight into the rows.
+    const std::int32_t wert =
+        Av1IntraPrediction::DcValue(w, h, kanteOben_.data(), kanteLinks_.data(), haveAbove, haveLeft, BitDepth);
+    Av1MitProben(ziel, [&]<class S>(S) {
+      S* zeile = ziel.Proben<S>().data() + static_cast<std::ptrdiff_t>(y) * breite + x;
+      for (int i = 0; i < h; ++i, zeile += breite) std::fill_n(zeile, w, static_cast<S>(wert));
+    });
+    return;
+  }
   if (vorhersage_.size() < Z(w * h)) vorhersage_.resize(Z(w * h));
   std::vector<std::int32_t>& pred = vorhersage_;
-  if (plane == 0 && UseFilterIntra)
+  if (filterIntra)
     Av1IntraPrediction::PredictFilterIntraInto(FilterIntraMode, w, h, oben, links, ecke, BitDepth, pred);
   else
     Av1IntraPrediction::PredictInto({.Mode = mode,
@@ -302,11 +347,11 @@ void Av1FrameReconstructor::PredictIntra(int plane, int x, int y, bool haveLeft,
                                      .AboveLimit = maxX - x + 1,
                                      .LeftLimit = maxY - y + 1},
                                     pred, kantenSpeicher_);
-  Av1FramePlane& ziel = *Planes[Z(plane)];
-  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
-  for (int py = y; py < y1 && x < x1; ++py)
-    Verenge(pred.data() + static_cast<std::ptrdiff_t>(py - y) * w,
-            ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite + x, x1 - x);
+  Av1MitProben(ziel, [&]<class S>(S) {
+    for (int py = y; py < y1 && x < x1; ++py)
+      Verenge(pred.data() + static_cast<std::ptrdiff_t>(py - y) * w,
+              ziel.Proben<S>().data() + static_cast<std::ptrdiff_t>(py) * breite + x, x1 - x);
+  });
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
       for (int px = x; px < x + w; ++px)
@@ -336,8 +381,15 @@ namespace {
 // Chroma from luma in lanes: four outputs at a time, each the sum of its 2x2, 2x1 or 1x1
 // luma samples (pairs added by a multiply-add with ones, as 12-bit samples allow) shifted
 // to three fractional bits; the sum of the row comes back for the average.
+#if OSTREL_AV1_AVX2_MOEGLICH
+using av1_lanen::LadeAcht;
+using av1_lanen::LadeVier;
+using av1_lanen::SpeichereVier;
+#endif
+
+template <class S>
 OSTREL_AV1_AVX2
-std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int subX, int subY, int n, std::int32_t* aus) {
+std::int64_t CflZeileAvx2(const S* oben, const S* unten, int subX, int subY, int n, std::int32_t* aus) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   const __m128i eins = _mm_set1_epi16(1);
   const __m128i schieben = _mm_cvtsi32_si128(3 - subX - subY);
@@ -345,11 +397,11 @@ std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int sub
   for (int j = 0; j < n; j += 4) {
     __m128i l;
     if (subX) {
-      l = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oben + 2 * j)), eins);
-      if (subY) l = _mm_add_epi32(l, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(unten + 2 * j)), eins));
+      l = _mm_madd_epi16(LadeAcht(oben + 2 * j), eins);
+      if (subY) l = _mm_add_epi32(l, _mm_madd_epi16(LadeAcht(unten + 2 * j), eins));
     } else {
-      l = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(oben + j)));
-      if (subY) l = _mm_add_epi32(l, _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(unten + j))));
+      l = LadeVier(oben + j);
+      if (subY) l = _mm_add_epi32(l, LadeVier(unten + j));
     }
     l = _mm_sll_epi32(l, schieben);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(aus + j), l);
@@ -368,17 +420,17 @@ std::int64_t CflZeileAvx2(const Av1Sample* oben, const Av1Sample* unten, int sub
 // alpha * (ac - mittel) rounded to 6 fractional bits away from zero, added to the DC
 // prediction and clipped, four samples at a time. |ac - mittel| < 2^15 and |alpha| <= 16,
 // so the product stays in 32 bits.
+template <class S>
 OSTREL_AV1_AVX2
-void CflAddiereAvx2(Av1Sample* zeile, const std::int32_t* ac, int n, int alpha, int mittel, int hoechst) {
+void CflAddiereAvx2(S* zeile, const std::int32_t* ac, int n, int alpha, int mittel, int hoechst) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   const __m128i a = _mm_set1_epi32(alpha), m = _mm_set1_epi32(mittel), h = _mm_set1_epi32(hoechst);
   const __m128i rund = _mm_set1_epi32(32), null = _mm_setzero_si128();
   for (int k = 0; k < n; k += 4) {
     const __m128i v = _mm_mullo_epi32(a, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ac + k)), m));
     const __m128i r = _mm_sign_epi32(_mm_srai_epi32(_mm_add_epi32(_mm_abs_epi32(v), rund), 6), v);
-    const __m128i p = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeile + k)));
-    const __m128i neu = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(p, r), null), h);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(zeile + k), _mm_packus_epi32(neu, neu));
+    const __m128i neu = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(LadeVier(zeile + k), r), null), h);
+    SpeichereVier(zeile + k, neu);
   }
 #else
   (void)zeile, (void)ac, (void)n, (void)alpha, (void)mittel, (void)hoechst;
@@ -396,56 +448,58 @@ void Av1FrameReconstructor::PredictChromaFromLuma(int plane, int x, int y, Av1Tr
   // Inside the plane (the usual case) the luma rows are read through their pointers.
   const bool innen = MaxLumaW <= luma.Width() && MaxLumaH <= luma.Height() && MaxLumaW >= (1 << subX) &&
                      MaxLumaH >= (1 << subY);
-  const Av1Sample* proben = luma.Samples().data();
-  const int lumaBreite = luma.Width();
-  // The columns whose luma is not clamped to MaxLumaW take lanes where there are.
-  const int frei = innen && Av1Avx2Lanes() ? std::clamp(((MaxLumaW - (1 << subX)) >> subX) - x + 1, 0, w) : 0;
-  for (int i = 0; i < h; ++i) {
-    const int lumaY = std::min((y + i) << subY, MaxLumaH - (1 << subY));
-    const Av1Sample* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
-    const Av1Sample* unten = innen && subY ? oben + lumaBreite : oben;
-    int j0 = 0;
-    if (frei >= 4) {
-      j0 = frei & ~3;
-      summe += CflZeileAvx2(oben + (static_cast<std::ptrdiff_t>(x) << subX), unten + (static_cast<std::ptrdiff_t>(x) << subX),
-                            subX, subY, j0, cflAc_.data() + static_cast<std::ptrdiff_t>(i) * w);
-    }
-    for (int j = j0; j < w; ++j) {
-      const int lumaX = std::min((x + j) << subX, MaxLumaW - (1 << subX));
-      int l = 0;
-      if (innen) {
-        l = oben[lumaX] + (subX ? oben[lumaX + 1] : 0);
-        if (subY) l += unten[lumaX] + (subX ? unten[lumaX + 1] : 0);
-      } else {
-        for (int dy = 0; dy <= subY; ++dy)
-          for (int dx = 0; dx <= subX; ++dx) l += LumaAt(lumaX + dx, lumaY + dy);
+  Av1MitProben(luma, [&]<class S>(S) {
+    const S* proben = luma.Proben<S>().data();
+    const int lumaBreite = luma.Width();
+    // The columns whose luma is not clamped to MaxLumaW take lanes where there are.
+    const int frei = innen && Av1Avx2Lanes() ? std::clamp(((MaxLumaW - (1 << subX)) >> subX) - x + 1, 0, w) : 0;
+    for (int i = 0; i < h; ++i) {
+      const int lumaY = std::min((y + i) << subY, MaxLumaH - (1 << subY));
+      const S* oben = innen ? proben + static_cast<std::ptrdiff_t>(lumaY) * lumaBreite : nullptr;
+      const S* unten = innen && subY ? oben + lumaBreite : oben;
+      int j0 = 0;
+      if (frei >= 4) {
+        j0 = frei & ~3;
+        summe += CflZeileAvx2(oben + (static_cast<std::ptrdiff_t>(x) << subX), unten + (static_cast<std::ptrdiff_t>(x) << subX),
+                              subX, subY, j0, cflAc_.data() + static_cast<std::ptrdiff_t>(i) * w);
       }
-      l <<= 3 - subX - subY;
-      cflAc_[Z(i * w + j)] = l;
-      summe += l;
+      for (int j = j0; j < w; ++j) {
+        const int lumaX = std::min((x + j) << subX, MaxLumaW - (1 << subX));
+        int l = 0;
+        if (innen) {
+          l = oben[lumaX] + (subX ? oben[lumaX + 1] : 0);
+          if (subY) l += unten[lumaX] + (subX ? unten[lumaX + 1] : 0);
+        } else {
+          for (int dy = 0; dy <= subY; ++dy)
+            for (int dx = 0; dx <= subX; ++dx) l += LumaAt(lumaX + dx, lumaY + dy);
+        }
+        l <<= 3 - subX - subY;
+        cflAc_[Z(i * w + j)] = l;
+        summe += l;
+      }
     }
-  }
-  const int lg = Info::Log2(w) + Info::Log2(h);
-  const std::int64_t mittel = (summe + (std::int64_t{1} << (lg - 1))) >> lg;
-  const int alpha = plane == 1 ? CflAlphaU : CflAlphaV;
-  const int hoechst = (1 << BitDepth) - 1;
-  Av1FramePlane& ziel = *Planes[Z(plane)];
-  const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
-  for (int py = y; py < y1; ++py) {
-    Av1Sample* zeile = ziel.Samples().data() + static_cast<std::ptrdiff_t>(py) * breite;
-    int px = x;
-    if (Av1Avx2Lanes() && x1 - x >= 4) {
-      const int n = (x1 - x) & ~3;
-      CflAddiereAvx2(zeile + x, cflAc_.data() + static_cast<std::ptrdiff_t>(py - y) * w, n, alpha,
-                     static_cast<int>(mittel), static_cast<int>(hoechst));
-      px = x + n;
+    const int lg = Info::Log2(w) + Info::Log2(h);
+    const std::int64_t mittel = (summe + (std::int64_t{1} << (lg - 1))) >> lg;
+    const int alpha = plane == 1 ? CflAlphaU : CflAlphaV;
+    const int hoechst = (1 << BitDepth) - 1;
+    Av1FramePlane& ziel = *Planes[Z(plane)];
+    const int breite = ziel.Width(), x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
+    for (int py = y; py < y1; ++py) {
+      S* zeile = ziel.Proben<S>().data() + static_cast<std::ptrdiff_t>(py) * breite;
+      int px = x;
+      if (Av1Avx2Lanes() && x1 - x >= 4) {
+        const int n = (x1 - x) & ~3;
+        CflAddiereAvx2(zeile + x, cflAc_.data() + static_cast<std::ptrdiff_t>(py - y) * w, n, alpha,
+                       static_cast<int>(mittel), static_cast<int>(hoechst));
+        px = x + n;
+      }
+      for (; px < x1; ++px) {
+        const std::int64_t v = alpha * (cflAc_[Z((py - y) * w + px - x)] - mittel);
+        const std::int64_t r = v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6);
+        zeile[px] = static_cast<S>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
+      }
     }
-    for (; px < x1; ++px) {
-      const std::int64_t v = alpha * (cflAc_[Z((py - y) * w + px - x)] - mittel);
-      const std::int64_t r = v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6);
-      zeile[px] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[px] + r, 0, hoechst));
-    }
-  }
+  });
 }
 
 std::pair<int, int> Av1FrameReconstructor::QuantIndices(int plane) const {
@@ -459,37 +513,30 @@ namespace {
 
 // One row of residual added to the prediction and clipped; one loop per direction,
 // without a choice per sample.
-void AddiereRest(Av1Sample* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+template <class S>
+void AddiereRest(S* zeile, const std::int32_t* rest, int n, int w, bool lr, int hoechst) {
   if (lr)
-    for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[k] + rest[w - 1 - k], 0, hoechst));
+    for (int k = 0; k < n; ++k) zeile[k] = static_cast<S>(std::clamp(zeile[k] + rest[w - 1 - k], 0, hoechst));
   else
-    for (int k = 0; k < n; ++k)
-      zeile[k] = static_cast<Av1Sample>(std::clamp<std::int64_t>(zeile[k] + rest[k], 0, hoechst));
+    for (int k = 0; k < n; ++k) zeile[k] = static_cast<S>(std::clamp(zeile[k] + rest[k], 0, hoechst));
 }
 
-// Four samples at a time: the residual saturated to +-2^30 in its 64 bits (a sample lies
-// within 0..4095, so the clip to 0..hoechst ends the same), narrowed to 32 bits, added
-// to the 16-bit samples widened and clipped. Mirrored rows and the last samples of a row
-// take the loop above.
+// Four samples at a time: the residual (within 20 bits) added to the samples widened to
+// 32 bits and clipped. Mirrored rows (which intra transform sets never choose) and the
+// last samples of a row take the loop above.
+template <class S>
 OSTREL_AV1_AVX2
-void AddiereRestAvx2(Av1Sample* zeile, const std::int64_t* rest, int n, int w, bool lr, std::int64_t hoechst) {
+void AddiereRestAvx2(S* zeile, const std::int32_t* rest, int n, int w, bool lr, int hoechst) {
 #if OSTREL_AV1_AVX2_MOEGLICH
-  if (!lr && hoechst <= 0xFFFF) {
-    const __m256i oben = _mm256_set1_epi64x(std::int64_t{1} << 30), unten = _mm256_set1_epi64x(-(std::int64_t{1} << 30));
-    const __m256i niedrig = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m128i null = _mm_setzero_si128(), grenze = _mm_set1_epi32(static_cast<int>(hoechst));
+  if (!lr) {
+    const __m128i null = _mm_setzero_si128(), grenze = _mm_set1_epi32(hoechst);
     int k = 0;
     for (; k + 4 <= n; k += 4) {
-      __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rest + k));
-      r = _mm256_blendv_epi8(r, oben, _mm256_cmpgt_epi64(r, oben));
-      r = _mm256_blendv_epi8(r, unten, _mm256_cmpgt_epi64(unten, r));
-      const __m128i r32 = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(r, niedrig));
-      const __m128i alt = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(zeile + k)));
-      __m128i v = _mm_add_epi32(alt, r32);
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest + k));
+      __m128i v = _mm_add_epi32(LadeVier(zeile + k), r);
       v = _mm_min_epi32(_mm_max_epi32(v, null), grenze);
-      // Within 0..hoechst (at most 4095), so packing to 16 bits keeps every value.
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(zeile + k), _mm_packus_epi32(v, v));
+      // Within 0..hoechst (at most 4095, 255 in a byte plane), so packing keeps every value.
+      SpeichereVier(zeile + k, v);
     }
     if (k < n) AddiereRest(zeile + k, rest + k, n - k, w, false, hoechst);
     return;
@@ -519,27 +566,30 @@ void Av1FrameReconstructor::Reconstruct(int plane, int x, int y, Av1TransformSiz
     Av1InverseTransform::Inverse2DCompact(dequantisiert_, t, typ, BitDepth, Header.CodedLossless, rest_);
   }
   const bool ud = Av1InverseTransform::FlipUpDown(typ), lr = Av1InverseTransform::FlipLeftRight(typ);
-  const std::int64_t hoechst = (1 << BitDepth) - 1;
+  const int hoechst = (1 << BitDepth) - 1;
   Av1FramePlane& ziel = *Planes[Z(plane)];
-  Av1Sample* proben = ziel.Samples().data();
   const int breite = ziel.Width();
   // The part of the block inside the plane; residual rows and columns mirrored as the type says.
   const int x1 = std::min(x + w, breite), y1 = std::min(y + h, ziel.Height());
-  for (int py = y; py < y1; ++py) {
-    const int i = ud ? h - 1 - (py - y) : py - y;
-    const std::int64_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
-    Av1Sample* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
-    if (Av1Avx2Lanes())
-      AddiereRestAvx2(zeile, rest, x1 - x, w, lr, hoechst);
-    else
-      AddiereRest(zeile, rest, x1 - x, w, lr, hoechst);
-  }
+  const bool lanes = Av1Avx2Lanes();
+  Av1MitProben(ziel, [&]<class S>(S) {
+    S* proben = ziel.Proben<S>().data();
+    for (int py = y; py < y1; ++py) {
+      const int i = ud ? h - 1 - (py - y) : py - y;
+      const std::int32_t* rest = rest_.data() + static_cast<std::ptrdiff_t>(i) * w;
+      S* zeile = proben + static_cast<std::ptrdiff_t>(py) * breite + x;
+      if (lanes)
+        AddiereRestAvx2(zeile, rest, x1 - x, w, lr, hoechst);
+      else
+        AddiereRest(zeile, rest, x1 - x, w, lr, hoechst);
+    }
+  });
   if (plane == 0 && (x + w > breite || y + h > ziel.Height()))
     for (int py = y; py < y + h; ++py)
       for (int px = x; px < x + w; ++px)
         if (std::int32_t* u = LumaOverhang(px, py)) {
           const int i = ud ? h - 1 - (py - y) : py - y, j = lr ? w - 1 - (px - x) : px - x;
-          *u = static_cast<std::int32_t>(std::clamp<std::int64_t>(*u + rest_[Z(i * w + j)], 0, hoechst));
+          *u = std::clamp(*u + rest_[Z(i * w + j)], 0, hoechst);
         }
 }
 

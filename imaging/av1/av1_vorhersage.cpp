@@ -150,22 +150,8 @@ void Vorhersage(const Av1IntraPrediction::Eingaben& e, std::span<std::int32_t> p
   auto P = [&](int i, int j) -> std::int32_t& { return pred[Z(i * w + j)]; };
 
   if (mode == Av1IntraMode::DcPred) {
-    int wert = base;
-    if (haveAbove && haveLeft) {
-      int s = 0;
-      for (int k = 0; k < w; ++k) s += oben[k];
-      for (int k = 0; k < h; ++k) s += links[k];
-      wert = (s + (n >> 1)) / n;
-    } else if (haveLeft) {
-      int s = 0;
-      for (int k = 0; k < h; ++k) s += links[k];
-      wert = (s + (h >> 1)) >> FloorLog2(h);
-    } else if (haveAbove) {
-      int s = 0;
-      for (int k = 0; k < w; ++k) s += oben[k];
-      wert = (s + (w >> 1)) >> FloorLog2(w);
-    }
-    std::fill(pred.begin(), pred.begin() + w * h, wert);
+    std::fill(pred.begin(), pred.begin() + w * h,
+              Av1IntraPrediction::DcValue(w, h, oben, links, haveAbove, haveLeft, bitDepth));
     return;
   }
   if (m >= 9 && m <= 11) {
@@ -261,6 +247,31 @@ void Vorhersage(const Av1IntraPrediction::Eingaben& e, std::span<std::int32_t> p
       P(i, j) = v;
     }
 }
+
+}  // namespace
+
+std::int32_t Av1IntraPrediction::DcValue(int w, int h, const std::int32_t* oben, const std::int32_t* links,
+                                         bool haveAbove, bool haveLeft, int bitDepth) noexcept {
+  if (haveAbove && haveLeft) {
+    int s = 0;
+    for (int k = 0; k < w; ++k) s += oben[k];
+    for (int k = 0; k < h; ++k) s += links[k];
+    return (s + ((w + h) >> 1)) / (w + h);
+  }
+  if (haveLeft) {
+    int s = 0;
+    for (int k = 0; k < h; ++k) s += links[k];
+    return (s + (h >> 1)) >> FloorLog2(h);
+  }
+  if (haveAbove) {
+    int s = 0;
+    for (int k = 0; k < w; ++k) s += oben[k];
+    return (s + (w >> 1)) >> FloorLog2(w);
+  }
+  return 1 << (bitDepth - 1);
+}
+
+namespace {
 
 OSTREL_AV1_AVX2
 void VorhersageAvx2(const Av1IntraPrediction::Eingaben& e, std::span<std::int32_t> pred, std::int32_t* speicher) {

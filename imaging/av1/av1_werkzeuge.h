@@ -45,6 +45,9 @@ class Av1IntraPrediction {
   static void PredictFilterIntraInto(int filterMode, int width, int height, std::span<const std::int32_t> above,
                                      std::span<const std::int32_t> left, std::int32_t topLeft, int bitDepth,
                                      std::span<std::int32_t> out);
+  // DC_PRED's one value from the first `width` samples above and `height` left.
+  static std::int32_t DcValue(int width, int height, const std::int32_t* above, const std::int32_t* left,
+                              bool haveAbove, bool haveLeft, int bitDepth) noexcept;
 };
 
 class Av1Dequantization {
@@ -78,9 +81,11 @@ class Av1InverseTransform {
   // The same from the top-left min(w,32) x min(h,32) coefficients alone (row length
   // min(w,32)), as dequantisation leaves them.
   // `rows` and `columns` bound where dequant can be non-zero (the whole corner by
-  // default); the zeros beyond them are not read.
+  // default); the zeros beyond them are not read. The residuals in 32 bits: every value
+  // of the 2-D pass's block is a clamped row output (at most 18 bits) or a column output
+  // of those, which the 64-bit form's own values show to be far within them.
   static void Inverse2DCompact(std::span<const std::int32_t> dequant, Av1TransformSize txSize,
-                               Av1TransformType txType, int bitDepth, bool lossless, std::vector<std::int64_t>& out,
+                               Av1TransformType txType, int bitDepth, bool lossless, std::vector<std::int32_t>& out,
                                int rows = 32, int columns = 32);
   static bool FlipUpDown(Av1TransformType t) noexcept;
   static bool FlipLeftRight(Av1TransformType t) noexcept;
@@ -111,7 +116,10 @@ class Av1Deblocking {
   static Grenzen Staerke(int level, int sharpness) noexcept;
   static int Filtergroesse(int a, int b, bool chroma) noexcept;
   static int Filterlaenge(int filterSize, bool chroma) noexcept;
+  // Over 16-bit samples and over the bytes of an 8-bit plane.
   static bool FiltereKante(std::span<Av1Sample> samples, int width, int height, int x, int y, int dx, int dy,
+                           int filterSize, bool chroma, const Grenzen& g, int bitDepth);
+  static bool FiltereKante(std::span<std::uint8_t> samples, int width, int height, int x, int y, int dx, int dy,
                            int filterSize, bool chroma, const Grenzen& g, int bitDepth);
 };
 
@@ -129,6 +137,8 @@ class Av1Cdef {
   };
   static Richtung Richtungssuche(std::span<const Av1Sample> samples, int width, int height, int x, int y,
                                  int bitDepth);
+  static Richtung Richtungssuche(std::span<const std::uint8_t> samples, int width, int height, int x, int y,
+                                 int bitDepth);
   static int ChromaRichtung(int subsamplingX, int subsamplingY, int direction) noexcept;
   static int PrimaerstaerkeNachVarianz(int priStr, int variance) noexcept;
   static int Beschraenke(int difference, int threshold, int damping) noexcept;
@@ -138,6 +148,10 @@ class Av1Cdef {
   static bool FiltereBlock(std::span<const Av1Sample> source, std::span<Av1Sample> target, int width, int height,
                            int x0, int y0, int blockWidth, int blockHeight, int priStr, int secStr, int damping,
                            int direction, int bitDepth, int colStart, int rowStart, int colEnd, int rowEnd);
+  static bool FiltereBlock(std::span<const std::uint8_t> source, std::span<std::uint8_t> target, int width,
+                           int height, int x0, int y0, int blockWidth, int blockHeight, int priStr, int secStr,
+                           int damping, int direction, int bitDepth, int colStart, int rowStart, int colEnd,
+                           int rowEnd);
 };
 
 }  // namespace ostrel::imaging

@@ -1,7 +1,7 @@
 // Av1Reconstruction beside libdav1d in-process (one thread, frame delay 1) on the same
 // OBUs of 12-megapixel AVIFs, both to the same 8-bit RGBA, alternating call by call
-// (bench/paarung.h). Ours decodes into 16-bit planes and ToRgba makes the RGBA; dav1d
-// gives 8-bit (or, at 10 bits, 16-bit) planes, and its call converts them with the same
+// (bench/paarung.h). Ours decodes into 8-bit planes (16-bit at 10 bits), as dav1d does,
+// and ToRgba makes the RGBA; dav1d's call converts its planes with the same
 // arithmetic as ToRgba (the frame's matrix and range, nearest chroma, rounded halves away
 // from zero), reading dav1d's planes in place. The first round's two results are compared:
 // "abweichend" is the share of bytes that differ, "groesste" the largest difference (the
@@ -31,6 +31,13 @@
 // 43.4 MB / 23.5 MB (3.29x -> 1.84x), 147.3 -> 78.6 MB / 77.0 MB (1.91x -> 1.02x), the
 // flat frame 405 -> 222 MB / 101 MB (4.03x -> 2.21x); with the RGBA 1.78x -> 1.29x and
 // 1.57x -> 1.01x. 8-bit planes would be what is left between the 8-bit figures and dav1d's.
+// Later on 31 December 2026, with 8-bit planes for 8-bit streams, the 32-bit compact
+// transform with its ordered lane moves, DC straight into the rows, the packed level map
+// and the row-wise map stores (load 21 to 25, pinned to one core): Av1_Ebenen 5.05x ->
+// 3.74x (4:2:0 8-bit, 39 rounds), 3.41x -> 2.70x (4:4:4 10-bit, 12), flat 8000 x 8000
+// 4.65x -> 3.05x (5); Av1_Rgba 1.88x -> 1.64x and 1.95x -> 1.89x. Peak memory (3 rounds):
+// planes 43.4 -> 26.4 MB / 23.6 MB (1.84x -> 1.12x), 78.7 MB / 77.1 MB (1.02x), the flat
+// frame 222 -> 131 MB / 101 MB (2.21x -> 1.30x); with the RGBA 0.94x and 1.01x.
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
 

@@ -21,6 +21,8 @@ struct Ergebnis {
   std::vector<std::vector<Av1Sample>> ebenen;
   std::vector<std::uint8_t> rgba;
   std::vector<std::uint16_t> rgba64;
+  int tiefe = 0;
+  bool byteEbenen = true;  // every plane holds a byte per sample
 };
 
 Ergebnis Dekodiere(const std::vector<std::uint8_t>& daten, Av1Pfad pfad) {
@@ -29,7 +31,11 @@ Ergebnis Dekodiere(const std::vector<std::uint8_t>& daten, Av1Pfad pfad) {
   const auto f = Av1Reconstruction::Decode(daten, e.grund);
   SetzeAv1Pfad(Av1Pfad::Schnell);
   if (!f) return e;
-  for (const auto& p : f->Planes) e.ebenen.push_back(p->Samples());
+  for (const auto& p : f->Planes) {
+    e.ebenen.push_back(p->Werte());
+    e.byteEbenen = e.byteEbenen && p->AchtBit();
+  }
+  e.tiefe = f->BitDepth;
   e.rgba = Av1Reconstruction::ToRgba(*f);
   if (f->BitDepth > 8) e.rgba64 = Av1Reconstruction::ToRgba64(*f);
   return e;
@@ -53,6 +59,10 @@ TEST(Av1Pfade, JederKorpusstromGleichAufBeidenPfaden) {
         EXPECT_TRUE(schnell.ebenen[p] == schlicht.ebenen[p]) << name << " Ebene " << p;
       EXPECT_TRUE(schnell.rgba == schlicht.rgba) << name;
       EXPECT_TRUE(schnell.rgba64 == schlicht.rgba64) << name;
+      // 8-bit streams decode into byte planes, deeper ones into 16-bit planes.
+      if (!schnell.ebenen.empty()) {
+        EXPECT_EQ(schnell.byteEbenen, schnell.tiefe == 8) << name;
+      }
       ++stroeme;
       if (!schnell.ebenen.empty()) ++bilder;
     }
@@ -181,11 +191,11 @@ TEST(Av1Pfade, EntblockungGleichAufBeidenPfaden) {
       Av1FrameReconstructor r(s, k);
       fuelle(r);
       if (weg == 0)
-        for (const auto& e : r.Planes) vorher.push_back(e->Samples());
+        for (const auto& e : r.Planes) vorher.push_back(e->Werte());
       SetzeAv1Pfad(weg == 0 ? Av1Pfad::Schnell : Av1Pfad::Schlicht);
       r.ApplyDeblocking();
       SetzeAv1Pfad(Av1Pfad::Schnell);
-      for (const auto& e : r.Planes) ergebnis[weg].push_back(e->Samples());
+      for (const auto& e : r.Planes) ergebnis[weg].push_back(e->Werte());
     }
     const std::string name = std::to_string(f.bits) + " Bit, " + std::to_string(f.breite) + "x" +
                              std::to_string(f.hoehe) + ", Pegel " + std::to_string(f.pegel);

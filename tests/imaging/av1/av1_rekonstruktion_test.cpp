@@ -209,10 +209,11 @@ TEST(Av1InverseTransform, NurGleichanteilWieVoll) {
         std::vector<std::int64_t> voll(static_cast<std::size_t>(w * h), 0);
         kompakt[0] = v;
         voll[0] = v;
-        std::vector<std::int64_t> a, b;
+        std::vector<std::int32_t> a;
+        std::vector<std::int64_t> b;
         Av1InverseTransform::Inverse2DCompact(kompakt, t, Av1TransformType::DctDct, bits, false, a);
         Av1InverseTransform::Inverse2DInto(voll, t, Av1TransformType::DctDct, bits, false, b);
-        ASSERT_EQ(a, b) << w << "x" << h << ", " << bits << " Bit, DC " << v;
+        ASSERT_EQ(std::vector<std::int64_t>(a.begin(), a.end()), b) << w << "x" << h << ", " << bits << " Bit, DC " << v;
         ++verglichen;
       }
     }
@@ -251,10 +252,11 @@ TEST(Av1InverseTransform, KompaktWieVoll) {
               kompakt[static_cast<std::size_t>(i * bw + j)] = v;
               voll[static_cast<std::size_t>(i * w + j)] = v;
             }
-          std::vector<std::int64_t> a, b;
+          std::vector<std::int32_t> a;
+          std::vector<std::int64_t> b;
           Av1InverseTransform::Inverse2DCompact(kompakt, t, static_cast<Av1TransformType>(typ), bits, false, a);
           Av1InverseTransform::Inverse2DInto(voll, t, static_cast<Av1TransformType>(typ), bits, false, b);
-          ASSERT_EQ(a, b) << w << "x" << h << ", Typ " << typ << ", " << bits << " Bit, Runde " << runde;
+          ASSERT_EQ(std::vector<std::int64_t>(a.begin(), a.end()), b) << w << "x" << h << ", Typ " << typ << ", " << bits << " Bit, Runde " << runde;
           ++verglichen;
         }
     }
