@@ -36,6 +36,7 @@ namespace {
 
 using Innen = Barrierebaum::Innen;
 using KnotenTabelle = BarriereStand::Knotentabelle;
+using M = BarriereMuster;
 
 constexpr std::int32_t HoechstensKnoten = BarriereStand::HoechstensKnoten;
 
@@ -201,8 +202,7 @@ struct Bau {
         if (Wiederverwendbar(*p, id, rolle, v0)) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
         } else {
-          knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name));
-          if (v0 && Gleich(*knoten, *v0)) knoten = *vorher;
+          knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name), vorher);
         }
         Nimm(id, std::move(knoten), std::move(p));
         i.kinderliste.push_back(id);
@@ -332,12 +332,120 @@ struct Bau {
     return Sicher<T*>(p, [&] { return ui::Muster<T>(p.GetPattern(art)); }, nullptr);
   }
 
+  // The node of a peer as the last snapshot holds it when it reads the same, else a new one.
   BarriereKnotenPtr Knoten(AutomationPeer& p, UIElement& element, AutomationRolle rolle, std::int32_t eltern,
-                           BarriereKennungen kinder, std::optional<std::u16string> gegeben) {
+                           BarriereKennungen kinder, std::optional<std::u16string> gegeben,
+                           const BarriereKnotenPtr* vorher) {
+    const BarriereKnoten& k = Lies(p, element, rolle, eltern, std::move(kinder), std::move(gegeben));
+    if (vorher && Gleich(k, **vorher)) return *vorher;
+    return std::make_shared<const BarriereKnoten>(k);
+  }
+
+  static M MusterVon(const PeerAntwort& a) noexcept {
     using P = PatternInterface;
-    using M = BarriereMuster;
+    static constexpr std::pair<P, M> Paare[] = {
+        {P::Invoke, M::Ausloesen},          {P::Toggle, M::Umschalten},     {P::ExpandCollapse, M::Klappen},
+        {P::Selection, M::Auswahl},         {P::SelectionItem, M::Waehlbar}, {P::Value, M::Wert},
+        {P::RangeValue, M::Bereich},        {P::Text, M::Text},             {P::Scroll, M::Bildlauf},
+        {P::Grid, M::Gitter},               {P::GridItem, M::Gitterzelle},  {P::ScrollItem, M::Sichtbarmachen},
+        {P::Table, M::Tabelle},             {P::TableItem, M::Tabellenzelle}, {P::Transform, M::Verschieben}};
+    M m = M::Keine;
+    for (const auto& [art, flagge] : Paare)
+      if (a.MusterFuer(art)) m |= flagge;
+    return m;
+  }
+
+  // In place, as Barrierebaum::Begrenze.
+  static void Kuerze(std::u16string& text, std::size_t max) {
+    if (text.size() > max) text = Barrierebaum::Begrenze(text, max);
+  }
+
+  // The name and help text of a node from what its peer answered.
+  void Namen(BarriereKnoten& k, UIElement& element, AutomationRolle rolle, std::u16string& name,
+             std::u16string& hilfe) {
+    if (name.empty() && BrauchtBeschriftung(rolle))
+      name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
+    if (name.empty() && !hilfe.empty() && Bedienbar(k.Muster, k.Zustand)) std::swap(name, hilfe);
+    k.Name.swap(name);
+    k.Hilfetext.swap(hilfe);
+  }
+
+  // Reads the node into the kept draft: a peer that answers from its element alone in
+  // one call (its patterns are at most the action ones), any other slot by slot, each
+  // read behind the guard.
+  const BarriereKnoten& Lies(AutomationPeer& p, UIElement& element, AutomationRolle rolle, std::int32_t eltern,
+                             BarriereKennungen kinder, std::optional<std::u16string> gegeben) {
+    BarriereKnoten& k = i.entwurf;
+    if (Stabil(p)) {
+      PeerAntwort& a = i.antwort;
+      const bool gelesen = Sicher(
+          p,
+          [&] {
+            p.Beantworte(a);
+            return true;
+          },
+          false);
+      if (!gelesen) {
+        const AutomationDaten* d = Daten(element);
+        a = PeerAntwort{};
+        if (d) {
+          a.Name = d->get_Name();
+          a.Hilfetext = d->get_Hilfetext();
+          a.Zustand = d->get_Zustand();
+          a.Live = d->get_LiveSetting();
+        }
+        a.Rechteck = AutomationPeer::Lage(element);
+      }
+      k.Geschuetzt = false;
+      k.Muster = MusterVon(a);
+      k.Zustand = a.Zustand;
+      if (gegeben) a.Name = std::move(*gegeben);
+      else Kuerze(a.Name, Barrierebaum::NamensLaenge);
+      Kuerze(a.Hilfetext, Barrierebaum::NamensLaenge);
+      Namen(k, element, rolle, a.Name, a.Hilfetext);
+      k.Live = a.Live;
+      k.Ausrichtung = rolle == AutomationRolle::Teiler ? a.Ausrichtung : AutomationOrientation::None;
+      k.Wert.clear();
+      k.WertNurLesen = false;
+      if (a.MusterFuer(PatternInterface::Value)) {
+        k.Wert = a.Wert;
+        Kuerze(k.Wert, Barrierebaum::WertLaenge);
+        k.WertNurLesen = a.WertNurLesen;
+      }
+      k.Umschalten = a.MusterFuer(PatternInterface::Toggle) ? a.Umschalten : ToggleState::Off;
+      k.Klappen = a.MusterFuer(PatternInterface::ExpandCollapse) ? a.Klappen : ExpandCollapseState::LeafNode;
+      k.Bereich = {};
+      k.Bildlauf = {};
+      k.Text = {};
+      k.Ebene = 0;
+      k.PositionImSatz = std::max(0, a.PositionImSatz);
+      k.GroesseDesSatzes = std::max(0, a.GroesseDesSatzes);
+      k.Zeile = -1;
+      k.Spalte = -1;
+      k.Gitter = 0;
+      k.ZeilenAnzahl = 0;
+      k.SpaltenAnzahl = 0;
+      k.KannMehrere = false;
+      k.AuswahlNoetig = false;
+      k.Behaelter = 0;
+      k.Auswahl = LeereKennungen();
+      k.Id = p.get_Id();
+      k.ElternId = eltern;
+      k.Kinder = std::move(kinder);
+      k.Rolle = rolle;
+      k.IstMeldung = false;
+      k.Rechteck = a.Rechteck;
+      return k;
+    }
+    return LiesEinzeln(p, element, rolle, eltern, std::move(kinder), std::move(gegeben));
+  }
+
+  const BarriereKnoten& LiesEinzeln(AutomationPeer& p, UIElement& element, AutomationRolle rolle,
+                                    std::int32_t eltern, BarriereKennungen kinder,
+                                    std::optional<std::u16string> gegeben) {
+    using P = PatternInterface;
     const AutomationDaten* d = Daten(element);
-    auto k = std::make_shared<BarriereKnoten>();
+    BarriereKnoten* k = &i.entwurf;
     k->Geschuetzt = false;  // no peer of this toolkit reports protected content
     auto* umschalten = Muster<IToggleProvider>(p, P::Toggle);
     auto* klappen = Muster<IExpandCollapseProvider>(p, P::ExpandCollapse);
@@ -376,22 +484,24 @@ struct Bau {
     std::u16string hilfe = Barrierebaum::Begrenze(Sicher(p, [&] { return p.GetHelpText(); }, DatenHilfe(element)),
                                                   Barrierebaum::NamensLaenge);
     k->Zustand = Sicher(p, [&] { return p.GetZustand(); }, d ? d->get_Zustand() : AutomationZustand::Keiner);
-    if (name.empty() && BrauchtBeschriftung(rolle))
-      name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
-    if (name.empty() && !hilfe.empty() && Bedienbar(m, k->Zustand)) std::swap(name, hilfe);
+    Namen(*k, element, rolle, name, hilfe);
     k->Live = Sicher(p, [&] { return p.GetLiveSetting(); }, d ? d->get_LiveSetting() : AutomationLiveSetting::Off);
     k->Ausrichtung = rolle == AutomationRolle::Teiler
                          ? Sicher(p, [&] { return p.GetOrientation(); }, AutomationOrientation::None)
                          : AutomationOrientation::None;
+    k->Wert.clear();
+    k->WertNurLesen = false;
     if (wert) {
       if (!k->Geschuetzt)
         k->Wert = Barrierebaum::Begrenze(Sicher(p, [&] { return wert->get_Value(); }, std::u16string()),
                                          Barrierebaum::WertLaenge);
       k->WertNurLesen = Sicher(p, [&] { return wert->get_IsReadOnly(); }, true);
     }
-    if (umschalten) k->Umschalten = Sicher(p, [&] { return umschalten->get_ToggleState(); }, ToggleState::Off);
+    k->Umschalten = umschalten ? Sicher(p, [&] { return umschalten->get_ToggleState(); }, ToggleState::Off)
+                               : ToggleState::Off;
     k->Klappen = klappen ? Sicher(p, [&] { return klappen->get_ExpandCollapseState(); }, ExpandCollapseState::Collapsed)
                          : ExpandCollapseState::LeafNode;
+    k->Bereich = {};
     if (bereich)
       k->Bereich = Sicher(
           p,
@@ -403,6 +513,7 @@ struct Bau {
                                    Barrierebaum::Endlich(bereich->get_LargeChange()), bereich->get_IsReadOnly()};
           },
           BarriereBereich{});
+    k->Bildlauf = {};
     if (bildlauf)
       k->Bildlauf = Sicher(
           p,
@@ -414,34 +525,43 @@ struct Bau {
                                     bildlauf->get_HorizontallyScrollable(), bildlauf->get_VerticallyScrollable()};
           },
           BarriereBildlauf{});
+    k->Text = {};
     if (text && !k->Geschuetzt) k->Text = Sicher(p, [&] { return LiesText(element, *text); }, BarriereText{});
     k->Ebene = 0;  // no peer of this toolkit reports a level
     k->PositionImSatz = std::max(0, Sicher(p, [&] { return p.GetPositionInSet(); }, 0));
     k->GroesseDesSatzes = std::max(0, Sicher(p, [&] { return p.GetSizeOfSet(); }, 0));
+    k->Zeile = -1;
+    k->Spalte = -1;
+    k->Gitter = 0;
     if (zelle) {
       k->Zeile = std::max(-1, Sicher(p, [&] { return zelle->get_Row(); }, -1));
       k->Spalte = std::max(-1, Sicher(p, [&] { return zelle->get_Column(); }, -1));
       k->Gitter = KennungVon(Sicher<UIElement*>(p, [&] { return zelle->get_ContainingGrid(); }, nullptr));
     }
+    k->ZeilenAnzahl = 0;
+    k->SpaltenAnzahl = 0;
     if (gitter) {
       k->ZeilenAnzahl = std::max(0, Sicher(p, [&] { return gitter->get_RowCount(); }, 0));
       k->SpaltenAnzahl = std::max(0, Sicher(p, [&] { return gitter->get_ColumnCount(); }, 0));
     }
+    k->KannMehrere = false;
+    k->AuswahlNoetig = false;
     if (auswahl) {
       k->KannMehrere = Sicher(p, [&] { return auswahl->get_CanSelectMultiple(); }, false);
       k->AuswahlNoetig = Sicher(p, [&] { return auswahl->get_IsSelectionRequired(); }, false);
     }
+    k->Behaelter = 0;
     if (waehlbar)
       k->Behaelter = KennungVon(Sicher<UIElement*>(p, [&] { return waehlbar->get_SelectionContainer(); }, nullptr));
+    k->Auswahl = LeereKennungen();
     if (auswahl) k->Auswahl = Sicher(p, [&] { return Kennungen(auswahl->GetSelection()); }, LeereKennungen());
     k->Id = p.get_Id();
     k->ElternId = eltern;
     k->Kinder = std::move(kinder);
     k->Rolle = rolle;
-    k->Name = std::move(name);
-    k->Hilfetext = std::move(hilfe);
+    k->IstMeldung = false;
     k->Rechteck = ImFenster(element, 0, 0, element.get_Lage().Width, element.get_Lage().Height);
-    return k;
+    return *k;
   }
 
   // Without a change of shape: the noted nodes, the unreported ones and those that
@@ -464,13 +584,13 @@ struct Bau {
       const BarriereKnoten& v = **vorher;
       const AutomationRolle rolle = Rolle(p, element);
       if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
-      BarriereKnotenPtr k = Knoten(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
-      if (Gleich(*k, v)) continue;
-      if (HatEines(BarriereKnoten::Unterschiede(*k, v), BarriereEigenschaft::Satz)) return false;
+      const BarriereKnoten& k = Lies(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
+      if (Gleich(k, v)) continue;
+      if (HatEines(BarriereKnoten::Unterschiede(k, v), BarriereEigenschaft::Satz)) return false;
       // A column header keeps a text child only while its name differs from the header's.
       const BarriereKnotenPtr* eltern = Alter(v.ElternId);
       if (eltern && (*eltern)->Rolle == AutomationRolle::Spaltenkopf) return false;
-      neu.push_back(std::move(k));
+      neu.push_back(std::make_shared<const BarriereKnoten>(k));
     }
     return true;
   }

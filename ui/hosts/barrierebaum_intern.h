@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/automation/automation_peer.h"
 #include "ui/hosts/barrierebaum.h"
 
 namespace ostrel::ui {
@@ -247,6 +248,10 @@ struct Barrierebaum::Innen {
   std::unordered_set<const UIElement*> elementeVorher, elementeJetzt;
   BarriereStand::Knotentabelle* tabelle = nullptr;  // the table under construction
   std::vector<std::int32_t> kinderliste;
+  // The node being read and its peer's answer, kept so that a node that came out as
+  // the last snapshot's costs no allocation.
+  BarriereKnoten entwurf;
+  PeerAntwort antwort;
   std::unordered_map<std::int32_t, std::vector<std::int32_t>> ueberlagert;
   std::int32_t knotenzahl = 0;
   bool gekuerzt = false;
