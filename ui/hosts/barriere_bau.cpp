@@ -127,6 +127,7 @@ struct Bau {
 
   std::shared_ptr<AutomationPeer> Peer(UIElement& element) {
     if (const auto& p = element.get_AutomationPeer()) return p;
+    Halte();
     try {
       return UIElementAutomationPeer::CreatePeerForElement(&element);
     } catch (...) {
@@ -150,6 +151,7 @@ struct Bau {
   }
 
   AutomationRolle Rolle(AutomationPeer& p, const UIElement& e) {
+    if (!Stabil(p)) Halte();
     const auto* d = Daten(e);
     return Sicher(p, [&] { return p.GetRolle(); }, d ? d->get_Rolle() : AutomationRolle::Keine);
   }
@@ -158,12 +160,30 @@ struct Bau {
     return Sicher(p, [&] { return p.GetName(); }, DatenName(e));
   }
 
+  // The visuals being visited, from the outermost: a peer that may run code of its own
+  // (any but the stable ones, or one being made) could remove them, so before it runs
+  // every one of them not held yet is held by a shared reference until the walk leaves
+  // it. A walk through stable peers alone takes no reference.
+  struct Besuch {
+    Innen& i;
+    Besuch(Innen& innen, Visual& v) : i(innen) { i.pfad.push_back(&v); }
+    ~Besuch() {
+      i.pfad.pop_back();
+      if (i.gehalten.size() > i.pfad.size()) i.gehalten.pop_back();
+    }
+    Besuch(const Besuch&) = delete;
+    Besuch& operator=(const Besuch&) = delete;
+  };
+  void Halte() {
+    while (i.gehalten.size() < i.pfad.size()) i.gehalten.push_back(i.pfad[i.gehalten.size()]->weak_from_this().lock());
+  }
+
   void SammleKinder(Visual& element, std::int32_t eltern, std::int32_t tiefe) {
     // Read the count every time: a peer's read may remove children mid-build.
     for (std::int32_t k = 0; k < element.get_Kinderzahl(); ++k) {
       Visual* kind = element.GetVisualChild(k);
       if (!kind) continue;
-      const std::shared_ptr<Visual> halt = kind->weak_from_this().lock();
+      const Besuch besuch(i, *kind);
       Sammle(*kind, eltern, tiefe);
     }
   }
@@ -444,6 +464,7 @@ struct Bau {
                                     std::int32_t eltern, BarriereKennungen kinder,
                                     std::optional<std::u16string> gegeben) {
     using P = PatternInterface;
+    Halte();
     const AutomationDaten* d = Daten(element);
     BarriereKnoten* k = &i.entwurf;
     k->Geschuetzt = false;  // no peer of this toolkit reports protected content
@@ -694,6 +715,8 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   i.knotenzahl = 1;
   i.kinderliste.clear();
   i.ueberlagert.clear();
+  i.pfad.clear();
+  i.gehalten.clear();
   // A build that an exception left may have filled these half.
   i.gescheitertJetzt.clear();
   i.elementeJetzt.clear();

@@ -20,6 +20,7 @@
 namespace ostrel::ui {
 
 class Dispatcher;
+class Visual;
 
 // A shared value published across threads without locks: readers take a reference
 // from the current holder while they count themselves as readers; a replaced holder is
@@ -252,6 +253,9 @@ struct Barrierebaum::Innen {
   // the last snapshot's costs no allocation.
   BarriereKnoten entwurf;
   PeerAntwort antwort;
+  // The visuals the walk is inside, and the references held on the first of them.
+  std::vector<Visual*> pfad;
+  std::vector<std::shared_ptr<Visual>> gehalten;
   std::unordered_map<std::int32_t, std::vector<std::int32_t>> ueberlagert;
   std::int32_t knotenzahl = 0;
   bool gekuerzt = false;
