@@ -226,6 +226,7 @@ struct Barrierebaum::Innen {
   std::atomic<std::int32_t> uiFaden{0};
   Veroeffentlicht<Dispatcher> dispatcher;
   Veroeffentlicht<const BarriereStand> stand;
+  std::atomic<std::uint64_t> fassung{0};  // Barrierebaum::get_Fassung, stored after `stand`
 
   // ----- builder state
   Arbeitstabelle peers;  // the current snapshot's nodes with their peers (actions use them)
