@@ -5,7 +5,7 @@
 //
 // A build after reported changes walks the same way but reads again only the peers of
 // nodes whose element reported a change, of peers that answer from more than their
-// element's own state (kept short in `Stabil`), of roles whose node depends on other
+// element's own state and report nothing of it (kept short in `Gemeldet`), of roles whose node depends on other
 // elements, and of peers that failed last time; every other node is the last
 // snapshot's, its parent, children and rectangle brought up to date (a new node only
 // when one of them moved). When nothing differs, nothing is published.
@@ -21,6 +21,7 @@
 #include "ui/automation/automation_peer.h"
 #include "ui/automation/befehl_peers.h"
 #include "ui/automation/beschriftung.h"
+#include "ui/automation/scroll_viewer_peer.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/core/signal_args.h"
@@ -54,14 +55,19 @@ struct Bau {
   }
 
   // Peers that answer only from their element's automation data and properties, each
-  // of which reports its change; every other peer class may read other elements or
-  // state that reports nothing (a caret, a selection list, a scroll extent).
+  // of which reports its change, and run no code of their own: they answer in one call.
   // The exact class counts (a derived peer may read more), and not every peer class
   // names its own type, so this asks the language's type identity.
-  static bool Stabil(const AutomationPeer& p) noexcept {
+  static bool Einfach(const AutomationPeer& p) noexcept {
     const std::type_info& t = typeid(p);
     return t == typeid(UIElementAutomationPeer) || t == typeid(ButtonBaseAutomationPeer) ||
            t == typeid(ToggleButtonAutomationPeer);
+  }
+  // Those and the peers whose other state reports its changes too (the scroll viewer's
+  // offsets, extent and viewport through its ScrollChanged); every other peer class may
+  // read other elements or state that reports nothing (a caret, a selection list).
+  static bool Gemeldet(const AutomationPeer& p) noexcept {
+    return Einfach(p) || typeid(p) == typeid(ScrollViewerAutomationPeer);
   }
   // Roles whose node depends on other elements: a column header's children on its
   // name, an image's presence on its name, an unnamed field's name on its label.
@@ -70,7 +76,7 @@ struct Bau {
   }
   bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
                         const BarriereKnoten* vorher) const {
-    return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Stabil(p) &&
+    return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Gemeldet(p) &&
            !std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id) && !i.gescheitertVorher.contains(id);
   }
 
@@ -151,7 +157,7 @@ struct Bau {
   }
 
   AutomationRolle Rolle(AutomationPeer& p, const UIElement& e) {
-    if (!Stabil(p)) Halte();
+    if (!Einfach(p)) Halte();
     const auto* d = Daten(e);
     return Sicher(p, [&] { return p.GetRolle(); }, d ? d->get_Rolle() : AutomationRolle::Keine);
   }
@@ -217,7 +223,7 @@ struct Bau {
           --i.knotenzahl;
           return;
         }
-        if (HaengtAb(rolle) || !Stabil(*p)) i.fluechtigBau.push_back(id);
+        if (HaengtAb(rolle) || !Gemeldet(*p)) i.fluechtigBau.push_back(id);
         BarriereKnotenPtr knoten;
         if (Wiederverwendbar(*p, id, rolle, v0)) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
@@ -396,7 +402,7 @@ struct Bau {
   const BarriereKnoten& Lies(AutomationPeer& p, UIElement& element, AutomationRolle rolle, std::int32_t eltern,
                              BarriereKennungen kinder, std::optional<std::u16string> gegeben) {
     BarriereKnoten& k = i.entwurf;
-    if (Stabil(p)) {
+    if (Einfach(p)) {
       PeerAntwort& a = i.antwort;
       const bool gelesen = Sicher(
           p,

@@ -16,6 +16,7 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/controls/slider.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 
 namespace ostrel::ui {
@@ -195,6 +196,50 @@ TEST(BarriereAbgleich, AFrameThatChangedNothingPublishesNothing) {
   EXPECT_EQ(b.baum->get_Stand(), erster);
   EXPECT_EQ(b.baum->get_Aufbauten(), aufbauten);
   EXPECT_TRUE(b.stapel.empty());
+}
+
+// A scroll viewer's offset, extent and viewport are no properties; the viewer reports
+// them as it arranges, so an update after a frame finds them without reading the viewer
+// on every frame, and equals a build that reads everything.
+TEST(BarriereAbgleich, AScrollReachesTheViewersNodeAfterTheFrame) {
+  auto feld = test::NeuesFeld("feld", 400, 300);
+  auto viewer = std::make_shared<ScrollViewer>();
+  auto spalte = std::make_shared<StackPanel>();
+  std::vector<std::shared_ptr<TextBlock>> zeilen;
+  for (int n = 0; n < 40; ++n) {
+    zeilen.push_back(std::make_shared<TextBlock>());
+    zeilen.back()->set_Text(u"Zeile " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10)));
+    spalte->get_Children().Add(zeilen.back().get());
+  }
+  viewer->set_Content(spalte.get());
+  // A viewer is a node only where its data gives it a role.
+  AutomationDaten::Von(viewer.get()).set_Rolle(AutomationRolle::Bildlaufbereich);
+  feld->AddVisualChild(viewer.get());
+  feld->lagen = {{0, 0, 200, 100}};
+  Baumbank b(feld);
+  b.baum->Aktiviere();
+  const BarriereKnoten* vorher = b.Knoten(*viewer);
+  ASSERT_NE(vorher, nullptr);
+  ASSERT_TRUE(vorher->Bildlauf.RolltSenkrecht);
+  EXPECT_EQ(vorher->Bildlauf.Senkrecht, 0);
+  const BarriereStandPtr erster = b.baum->get_Stand();
+  // Nothing moved: the frame publishes nothing.
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  EXPECT_FALSE(b.baum->Aktualisiere());
+  EXPECT_EQ(b.baum->get_Stand(), erster);
+
+  viewer->ScrolleUm(0, 40);
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  const BarriereKnoten* gerollt = b.Knoten(*viewer);
+  ASSERT_NE(gerollt, nullptr);
+  EXPECT_GT(gerollt->Bildlauf.Senkrecht, 0);
+  const BarriereStandPtr nachAenderung = b.baum->get_Stand();
+  b.baum->set_Veraendert(true);
+  b.baum->Aktualisiere();
+  EXPECT_EQ(Verschieden(*nachAenderung, b.Stand()), std::vector<std::int32_t>{});
 }
 
 // The events of an update by change are those of a build that reads everything: one
