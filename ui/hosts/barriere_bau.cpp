@@ -22,6 +22,7 @@
 #include "ui/automation/befehl_peers.h"
 #include "ui/automation/beschriftung.h"
 #include "ui/automation/scroll_viewer_peer.h"
+#include "ui/automation/text_peers.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/core/signal_args.h"
@@ -64,10 +65,12 @@ struct Bau {
            t == typeid(ToggleButtonAutomationPeer);
   }
   // Those and the peers whose other state reports its changes too (the scroll viewer's
-  // offsets, extent and viewport through its ScrollChanged); every other peer class may
-  // read other elements or state that reports nothing (a caret, a selection list).
+  // offsets, extent and viewport through its ScrollChanged, the text box's text,
+  // selection and caret through its own events); every other peer class may read other
+  // elements or state that reports nothing (a selection list, an item's place).
   static bool Gemeldet(const AutomationPeer& p) noexcept {
-    return Einfach(p) || typeid(p) == typeid(ScrollViewerAutomationPeer);
+    const std::type_info& t = typeid(p);
+    return Einfach(p) || t == typeid(ScrollViewerAutomationPeer) || t == typeid(TextBoxAutomationPeer);
   }
   // Roles whose node depends on other elements: a column header's children on its
   // name, an image's presence on its name, an unnamed field's name on its label.
@@ -92,6 +95,12 @@ struct Bau {
     if (vorher && std::equal(anfang, i.kinderliste.end(), vorher->Kinder->begin(), vorher->Kinder->end()))
       return vorher->Kinder;
     return std::make_shared<const std::vector<std::int32_t>>(anfang, i.kinderliste.end());
+  }
+
+  static bool GleicheLage(const UIElement& element, const BarriereKnoten& vorher) noexcept {
+    const graphics::Rect r = ImFenster(element, 0, 0, element.get_Lage().Width, element.get_Lage().Height);
+    const graphics::Rect& a = vorher.Rechteck;
+    return a.X == r.X && a.Y == r.Y && a.Width == r.Width && a.Height == r.Height;
   }
 
   // The last snapshot's node with its place brought up to date.
@@ -225,7 +234,8 @@ struct Bau {
         }
         if (HaengtAb(rolle) || !Gemeldet(*p)) i.fluechtigBau.push_back(id);
         BarriereKnotenPtr knoten;
-        if (Wiederverwendbar(*p, id, rolle, v0)) {
+        // A text's caret rectangle is in window coordinates: a text node that moved is read again.
+        if (Wiederverwendbar(*p, id, rolle, v0) && (!Hat(v0->Muster, M::Text) || GleicheLage(element, *v0))) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
         } else {
           knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name), vorher);

@@ -16,6 +16,7 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/controls/slider.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 
@@ -240,6 +241,48 @@ TEST(BarriereAbgleich, AScrollReachesTheViewersNodeAfterTheFrame) {
   b.baum->set_Veraendert(true);
   b.baum->Aktualisiere();
   EXPECT_EQ(Verschieden(*nachAenderung, b.Stand()), std::vector<std::int32_t>{});
+}
+
+// A text box's text, selection and caret live in its buffer, and its caret rectangle in
+// window coordinates moves with the box: each reaches the node after the frame, and the
+// snapshot equals a build that reads everything.
+TEST(BarriereAbgleich, TypingSelectingAndMovingReachTheTextBoxsNode) {
+  auto feld = test::NeuesFeld("feld", 400, 300);
+  auto box = std::make_shared<TextBox>();
+  box->set_Text(u"Ostrel Studio");
+  feld->AddVisualChild(box.get());
+  feld->lagen = {{10, 10, 200, 32}};
+  Baumbank b(feld);
+  b.baum->Aktiviere();
+  const auto nachDemBild = [&] {
+    b.bank.Layout();
+    b.baum->MeldeGezeichnet();
+    b.baum->Aktualisiere();
+    const BarriereStandPtr gelesen = b.baum->get_Stand();
+    b.baum->set_Veraendert(true);
+    b.baum->Aktualisiere();
+    EXPECT_EQ(Verschieden(*gelesen, b.Stand()), std::vector<std::int32_t>{});
+    return gelesen->Finde(Baumbank::Id(*box));
+  };
+  ASSERT_NE(b.Knoten(*box), nullptr);
+  const BarriereStandPtr erster = b.baum->get_Stand();
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  EXPECT_FALSE(b.baum->Aktualisiere());
+  EXPECT_EQ(b.baum->get_Stand(), erster);
+
+  box->Select(2, 3);
+  const BarriereKnoten* k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->Text.AuswahlAnfang, 2);
+  EXPECT_EQ(k->Text.AuswahlLaenge, 3);
+  box->Select(13, 0);
+  const double caretX = nachDemBild()->Text.CaretRechteck.X;
+  feld->lagen = {{60, 40, 200, 32}};
+  feld->InvalidateArrange();
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->Text.CaretRechteck.X, caretX + 50);
 }
 
 // The events of an update by change are those of a build that reads everything: one
