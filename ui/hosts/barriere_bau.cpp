@@ -20,6 +20,7 @@
 #include "base/fehler.h"
 #include "ui/automation/automation_peer.h"
 #include "ui/automation/befehl_peers.h"
+#include "ui/automation/auswahl_peers.h"
 #include "ui/automation/beschriftung.h"
 #include "ui/automation/scroll_viewer_peer.h"
 #include "ui/automation/text_peers.h"
@@ -66,11 +67,13 @@ struct Bau {
   }
   // Those and the peers whose other state reports its changes too (the scroll viewer's
   // offsets, extent and viewport through its ScrollChanged, the text box's text,
-  // selection and caret through its own events); every other peer class may read other
-  // elements or state that reports nothing (a selection list, an item's place).
+  // selection and caret through its own events, a list's selection, items and scroll
+  // position); every other peer class may read other elements or state that reports
+  // nothing (an item's place and its list's count).
   static bool Gemeldet(const AutomationPeer& p) noexcept {
     const std::type_info& t = typeid(p);
-    return Einfach(p) || t == typeid(ScrollViewerAutomationPeer) || t == typeid(TextBoxAutomationPeer);
+    return Einfach(p) || t == typeid(ScrollViewerAutomationPeer) || t == typeid(TextBoxAutomationPeer) ||
+           t == typeid(SelectorAutomationPeer) || t == typeid(TabControlAutomationPeer);
   }
   // Roles whose node depends on other elements: a column header's children on its
   // name, an image's presence on its name, an unnamed field's name on its label.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/controls/items/listenbank.h"
 #include "tests/ui/hosts/barriere_hilfen.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text/text_block.h"
@@ -283,6 +284,52 @@ TEST(BarriereAbgleich, TypingSelectingAndMovingReachTheTextBoxsNode) {
   k = nachDemBild();
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->Text.CaretRechteck.X, caretX + 50);
+}
+
+// A list's selection lives in its containers, its count in its items and its scroll
+// position in its viewer: each reaches the list's node after the frame, and the
+// snapshot equals a build that reads everything.
+TEST(BarriereAbgleich, SelectingAddingAndScrollingReachTheListsNode) {
+  test::Listenbank lb(30, SelectionMode::Multiple);
+  // A list and its rows are nodes where their data give them roles; a row's change
+  // then notes the row's node, not the list's.
+  AutomationDaten::Von(lb.liste.get()).set_Rolle(AutomationRolle::Liste);
+  for (std::int32_t i = 0; i < 10; ++i)
+    if (UIElement* c = lb.liste->get_ItemContainerGenerator().ContainerFromIndex(i))
+      AutomationDaten::Von(c).set_Rolle(AutomationRolle::Listeneintrag);
+  auto baum = std::make_shared<Barrierebaum>(lb.bank->wurzel);
+  baum->Aktiviere();
+  const auto nachDemBild = [&] {
+    lb.bank->Layout();
+    baum->MeldeGezeichnet();
+    baum->Aktualisiere();
+    const BarriereStandPtr gelesen = baum->get_Stand();
+    baum->set_Veraendert(true);
+    baum->Aktualisiere();
+    EXPECT_EQ(Verschieden(*gelesen, *baum->get_Stand()), std::vector<std::int32_t>{});
+    return gelesen->Finde(Baumbank::Id(*lb.liste));
+  };
+  const BarriereKnoten* k = baum->get_Stand()->Finde(Baumbank::Id(*lb.liste));
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->ZeilenAnzahl, 30);
+  EXPECT_TRUE(k->Auswahl->empty());
+
+  UIElement* dritte = lb.liste->get_ItemContainerGenerator().ContainerFromIndex(2);
+  ASSERT_NE(dritte, nullptr);
+  Selector::SetIsSelected(dritte, true);
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(*k->Auswahl, std::vector<std::int32_t>{Baumbank::Id(*dritte)});
+  lb.quelle->Add(Wert(std::u16string(u"Zeile 30")));
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->ZeilenAnzahl, 31);
+  const double oben = k->Bildlauf.Senkrecht;
+  lb.liste->BringIndexIntoView(25);
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_GT(k->Bildlauf.Senkrecht, oben);
+  baum->Deaktiviere();
 }
 
 // The events of an update by change are those of a build that reads everything: one
