@@ -76,13 +76,18 @@ struct Bau {
            t == typeid(SelectorAutomationPeer) || t == typeid(TabControlAutomationPeer);
   }
   // Roles whose node depends on other elements: a column header's children on its
-  // name, an image's presence on its name, an unnamed field's name on its label.
+  // name, an image's presence on its name. A field without a name of its own takes its
+  // label's (noted while it is read, in `i.beschriftet`), and is read on every update.
   static bool HaengtAb(AutomationRolle r) noexcept {
-    return r == AutomationRolle::Spaltenkopf || r == AutomationRolle::Bild || BrauchtBeschriftung(r);
+    return r == AutomationRolle::Spaltenkopf || r == AutomationRolle::Bild;
+  }
+  bool Beschriftet(std::int32_t id) const noexcept {
+    return std::binary_search(i.fluechtig.begin(), i.fluechtig.end(), id);
   }
   bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
                         const BarriereKnoten* vorher) const {
     return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Gemeldet(p) &&
+           !(BrauchtBeschriftung(rolle) && Beschriftet(id)) &&
            !std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id) && !i.gescheitertVorher.contains(id);
   }
 
@@ -235,14 +240,15 @@ struct Bau {
           --i.knotenzahl;
           return;
         }
-        if (HaengtAb(rolle) || !Gemeldet(*p)) i.fluechtigBau.push_back(id);
         BarriereKnotenPtr knoten;
+        i.beschriftet = false;
         // A text's caret rectangle is in window coordinates: a text node that moved is read again.
         if (Wiederverwendbar(*p, id, rolle, v0) && (!Hat(v0->Muster, M::Text) || GleicheLage(element, *v0))) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
         } else {
           knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name), vorher);
         }
+        if (HaengtAb(rolle) || !Gemeldet(*p) || i.beschriftet) i.fluechtigBau.push_back(id);
         Nimm(id, std::move(knoten), std::move(p));
         i.kinderliste.push_back(id);
         return;
@@ -402,8 +408,10 @@ struct Bau {
   // The name and help text of a node from what its peer answered.
   void Namen(BarriereKnoten& k, UIElement& element, AutomationRolle rolle, std::u16string& name,
              std::u16string& hilfe) {
-    if (name.empty() && BrauchtBeschriftung(rolle))
+    if (name.empty() && BrauchtBeschriftung(rolle)) {
       name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
+      i.beschriftet = true;
+    }
     if (name.empty() && !hilfe.empty() && Bedienbar(k.Muster, k.Zustand)) std::swap(name, hilfe);
     k.Name.swap(name);
     k.Hilfetext.swap(hilfe);
@@ -624,7 +632,10 @@ struct Bau {
       const BarriereKnoten& v = **vorher;
       const AutomationRolle rolle = Rolle(p, element);
       if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
+      i.beschriftet = false;
       const BarriereKnoten& k = Lies(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
+      // A field now named by its label is read on every update from now on: the walk notes it.
+      if (i.beschriftet && !Beschriftet(id)) return false;
       if (Gleich(k, v)) continue;
       if (HatEines(BarriereKnoten::Unterschiede(k, v), BarriereEigenschaft::Satz)) return false;
       // A column header keeps a text child only while its name differs from the header's.
@@ -868,6 +879,7 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   i.elementeJetzt.clear();
   i.beruehrtBau.clear();
   std::swap(i.fluechtig, i.fluechtigBau);
+  std::sort(i.fluechtig.begin(), i.fluechtig.end());
 
   if (!gekuerzt) i.kuerzungGemeldet = false;
   if (gekuerzt && !i.kuerzungGemeldet) {

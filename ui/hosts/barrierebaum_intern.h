@@ -239,8 +239,9 @@ struct Barrierebaum::Innen {
   std::vector<std::int32_t> beruehrtBau;  // those the build under way reads again
   bool gestalt = false;                   // a place, children or visibility changed
   // Nodes whose peers are read at every build (they may change without a report), of
-  // the last build and of the one under way.
+  // the last build (sorted once that was done) and of the one under way.
   std::vector<std::int32_t> fluechtig, fluechtigBau;
+  bool beschriftet = false;  // the node just read took its label's name
   std::vector<std::int32_t> auffrischen;        // the nodes read again where they stand
   std::vector<BarriereKnotenPtr> aufgefrischt;  // those that came out different
   BarriereStandPtr jetzt;                 // the published snapshot, for the notes above

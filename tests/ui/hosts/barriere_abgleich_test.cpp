@@ -332,6 +332,45 @@ TEST(BarriereAbgleich, SelectingAddingAndScrollingReachTheListsNode) {
   baum->Deaktiviere();
 }
 
+// A field without a name of its own takes its label's, which may change without the
+// field: it follows the label after every frame, keeps its own name while it has one,
+// and takes the label's again once its own is gone; always as a full build reads it.
+TEST(BarriereAbgleich, AFieldFollowsItsLabelOnlyWhileItHasNoNameOfItsOwn) {
+  auto feld = test::NeuesFeld("feld", 400, 300);
+  auto panel = std::make_shared<StackPanel>();
+  auto label = std::make_shared<TextBlock>();
+  label->set_Text(u"Zielordner:");
+  auto box = std::make_shared<TextBox>();
+  panel->get_Children().Add(label.get());
+  panel->get_Children().Add(box.get());
+  feld->AddVisualChild(panel.get());
+  feld->lagen = {{0, 0, 300, 100}};
+  Baumbank b(feld);
+  b.baum->Aktiviere();
+  const auto name = [&] {
+    b.bank.Layout();
+    b.baum->MeldeGezeichnet();
+    b.baum->Aktualisiere();
+    const BarriereStandPtr gelesen = b.baum->get_Stand();
+    b.baum->set_Veraendert(true);
+    b.baum->Aktualisiere();
+    EXPECT_EQ(Verschieden(*gelesen, b.Stand()), std::vector<std::int32_t>{});
+    const BarriereKnoten* k = gelesen->Finde(Baumbank::Id(*box));
+    return k ? k->Name : std::u16string(u"(kein Knoten)");
+  };
+  EXPECT_EQ(b.Knoten(*box)->Name, u"Zielordner");
+  label->set_Text(u"Installationsordner:");
+  EXPECT_EQ(name(), u"Installationsordner");
+  AutomationDaten::Von(box.get()).set_Name(u"Pfad");
+  EXPECT_EQ(name(), u"Pfad");
+  label->set_Text(u"Ordner:");
+  EXPECT_EQ(name(), u"Pfad");
+  AutomationDaten::Von(box.get()).set_Name(u"");
+  EXPECT_EQ(name(), u"Ordner");
+  label->set_Text(u"Ziel:");
+  EXPECT_EQ(name(), u"Ziel");
+}
+
 // The events of an update by change are those of a build that reads everything: one
 // name change gives one property event for the one node.
 TEST(BarriereAbgleich, ANameChangeGivesTheSameEventsAsAFullBuild) {
