@@ -26,6 +26,7 @@
 #include "ui/automation/text_peers.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/core/signal_args.h"
 #include "ui/hosts/barrierebaum.h"
 #include "ui/hosts/barrierebaum_intern.h"
@@ -76,18 +77,23 @@ struct Bau {
            t == typeid(SelectorAutomationPeer) || t == typeid(TabControlAutomationPeer);
   }
   // Roles whose node depends on other elements: a column header's children on its
-  // name, an image's presence on its name. A field without a name of its own takes its
-  // label's (noted while it is read, in `i.beschriftet`), and is read on every update.
+  // name, an image's presence on its name. A node whose read took something of another
+  // object that reports nothing to it (a field's label's name, a tooltip's content;
+  // noted while it is read, in `i.fremd`) is read on every update too.
   static bool HaengtAb(AutomationRolle r) noexcept {
     return r == AutomationRolle::Spaltenkopf || r == AutomationRolle::Bild;
   }
-  bool Beschriftet(std::int32_t id) const noexcept {
+  bool Fluechtig(std::int32_t id) const noexcept {
     return std::binary_search(i.fluechtig.begin(), i.fluechtig.end(), id);
+  }
+  // A tooltip object's content changes without its owner.
+  void PruefeQuickInfo(const UIElement& element) {
+    if (element.GetValue(ToolTipService::ToolTipProperty).Als<ToolTip>()) i.fremd = true;
   }
   bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
                         const BarriereKnoten* vorher) const {
     return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Gemeldet(p) &&
-           !(BrauchtBeschriftung(rolle) && Beschriftet(id)) &&
+           !Fluechtig(id) &&
            !std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id) && !i.gescheitertVorher.contains(id);
   }
 
@@ -241,14 +247,14 @@ struct Bau {
           return;
         }
         BarriereKnotenPtr knoten;
-        i.beschriftet = false;
+        i.fremd = false;
         // A text's caret rectangle is in window coordinates: a text node that moved is read again.
         if (Wiederverwendbar(*p, id, rolle, v0) && (!Hat(v0->Muster, M::Text) || GleicheLage(element, *v0))) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
         } else {
           knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name), vorher);
         }
-        if (HaengtAb(rolle) || !Gemeldet(*p) || i.beschriftet) i.fluechtigBau.push_back(id);
+        if (HaengtAb(rolle) || !Gemeldet(*p) || i.fremd) i.fluechtigBau.push_back(id);
         Nimm(id, std::move(knoten), std::move(p));
         i.kinderliste.push_back(id);
         return;
@@ -408,9 +414,10 @@ struct Bau {
   // The name and help text of a node from what its peer answered.
   void Namen(BarriereKnoten& k, UIElement& element, AutomationRolle rolle, std::u16string& name,
              std::u16string& hilfe) {
+    PruefeQuickInfo(element);
     if (name.empty() && BrauchtBeschriftung(rolle)) {
       name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
-      i.beschriftet = true;
+      i.fremd = true;
     }
     if (name.empty() && !hilfe.empty() && Bedienbar(k.Muster, k.Zustand)) std::swap(name, hilfe);
     k.Name.swap(name);
@@ -632,10 +639,10 @@ struct Bau {
       const BarriereKnoten& v = **vorher;
       const AutomationRolle rolle = Rolle(p, element);
       if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
-      i.beschriftet = false;
+      i.fremd = false;
       const BarriereKnoten& k = Lies(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
-      // A field now named by its label is read on every update from now on: the walk notes it.
-      if (i.beschriftet && !Beschriftet(id)) return false;
+      // A node that reads another object now is read on every update from now on: the walk notes it.
+      if (i.fremd && !Fluechtig(id)) return false;
       if (Gleich(k, v)) continue;
       if (HatEines(BarriereKnoten::Unterschiede(k, v), BarriereEigenschaft::Satz)) return false;
       // A column header keeps a text child only while its name differs from the header's.

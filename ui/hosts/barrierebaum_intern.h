@@ -241,7 +241,7 @@ struct Barrierebaum::Innen {
   // Nodes whose peers are read at every build (they may change without a report), of
   // the last build (sorted once that was done) and of the one under way.
   std::vector<std::int32_t> fluechtig, fluechtigBau;
-  bool beschriftet = false;  // the node just read took its label's name
+  bool fremd = false;  // the node just read took something of another object (Bau::Fluechtig)
   std::vector<std::int32_t> auffrischen;        // the nodes read again where they stand
   std::vector<BarriereKnotenPtr> aufgefrischt;  // those that came out different
   BarriereStandPtr jetzt;                 // the published snapshot, for the notes above

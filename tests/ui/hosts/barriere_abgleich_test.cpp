@@ -18,6 +18,7 @@
 #include "ui/controls/toggle_button.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/text/text_box.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 
@@ -369,6 +370,35 @@ TEST(BarriereAbgleich, AFieldFollowsItsLabelOnlyWhileItHasNoNameOfItsOwn) {
   EXPECT_EQ(name(), u"Ordner");
   label->set_Text(u"Ziel:");
   EXPECT_EQ(name(), u"Ziel");
+}
+
+// A tooltip object lives outside the tree, so a change of its content reaches no tree:
+// its owner's node reads it again after every frame.
+TEST(BarriereAbgleich, ATooltipsContentReachesItsOwnersNodeAfterTheFrame) {
+  Szene s;
+  auto tip = std::make_shared<ToolTip>();
+  tip->set_Content(Wert(std::u16string(u"Startet die Installation")));
+  s.knopf->SetValue(ToolTipService::ToolTipProperty, Wert(tip));
+  Baumbank b(s.feld);
+  b.baum->Aktiviere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"Startet die Installation");
+  tip->set_Content(Wert(std::u16string(u"Installiert Ostrel Studio")));
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"Installiert Ostrel Studio");
+  auto text = std::make_shared<TextBlock>();
+  text->set_Text(u"als Block");
+  tip->set_Content(Wert(text));
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"als Block");
+  text->set_Text(u"geändert");
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"geändert");
 }
 
 // The events of an update by change are those of a build that reads everything: one
