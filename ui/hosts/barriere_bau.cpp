@@ -225,9 +225,19 @@ struct Bau {
     }
     if (v.get_IstElement()) {
       auto& element = static_cast<UIElement&>(v);
-      std::shared_ptr<AutomationPeer> p = Peer(element);
-      const AutomationRolle rolle = p ? Rolle(*p, element) : AutomationRolle::Keine;
-      if (p && rolle != AutomationRolle::Keine) {
+      // Most elements are transparent: their peer is asked its role without a reference
+      // count (the element holds it, and the path holds the element while a peer runs
+      // code of its own); a node takes the reference.
+      std::shared_ptr<AutomationPeer> p;
+      AutomationPeer* roh = element.get_AutomationPeer().get();
+      if (!roh) {
+        p = Peer(element);
+        roh = p.get();
+      }
+      const AutomationRolle rolle = roh ? Rolle(*roh, element) : AutomationRolle::Keine;
+      if (roh && rolle != AutomationRolle::Keine) {
+        if (!p) p = element.get_AutomationPeer();
+        if (!p) return SammleKinder(v, eltern, tiefe + 1);
         ++i.knotenzahl;
         const std::int32_t id = p->get_Id();
         const std::size_t l = i.kinderliste.size();
