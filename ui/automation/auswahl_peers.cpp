@@ -7,12 +7,24 @@
 #include "ui/controls/items/selector.h"
 #include "ui/controls/items/tab_control.h"
 #include "ui/layout/panel.h"
+#include "ui/layout/scroll_viewer.h"
 
 namespace ostrel::ui {
 
 // ----- lists -----------------------------------------------------------------------------
 
-SelectorAutomationPeer::SelectorAutomationPeer(Selector* selector) : UIElementAutomationPeer(selector) {}
+SelectorAutomationPeer::SelectorAutomationPeer(Selector* selector) : UIElementAutomationPeer(selector) {
+  // The selection lives in the containers and the scroll position in the list's viewer:
+  // a selection change and a scroll tell an active accessibility tree to read this node
+  // again (the items report their own changes), so the tree need not read it on every
+  // frame.
+  selector->AddHandler(
+      Selector::SelectionChangedEvent,
+      [](UIElement& e, SelectionChangedEventArgs&) { AutomationBeobachtung::Beruehrt(e); }, true);
+  selector->AddHandler(
+      ScrollViewer::ScrollChangedEvent, [](UIElement& e, ScrollChangedEventArgs&) { AutomationBeobachtung::Beruehrt(e); },
+      true);
+}
 
 IMuster* SelectorAutomationPeer::GetPattern(PatternInterface art) {
   if (art == PatternInterface::Selection) return static_cast<ISelectionProvider*>(this);

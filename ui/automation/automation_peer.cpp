@@ -3,7 +3,9 @@
 
 #include "ui/automation/automation_peer.h"
 
+#include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include "base/text.h"
 #include "ui/automation/scroll_viewer_peer.h"
@@ -23,10 +25,19 @@ struct PeerLoesen {
 
 namespace {
 
-std::u16string TextVon(const Wert& w) {
-  if (w.get_Art() == Wert::Art::Text) return *w.get_Text();
-  if (const auto* t = w.Als<TextBlock>()) return t->get_Text();
-  return {};
+void TextVon(const Wert& w, std::u16string& aus) {
+  if (w.get_Art() == Wert::Art::Text) aus = *w.get_Text();
+  else if (const auto* t = w.Als<TextBlock>()) aus = t->get_Text();
+  else aus.clear();
+}
+
+AutomationZustand ZustandVon(const UIElement& e, const AutomationDaten* d) {
+  AutomationZustand z = d ? d->get_Zustand() : AutomationZustand::Keiner;
+  z &= ~(AutomationZustand::Aktiv | AutomationZustand::Fokussierbar | AutomationZustand::Fokussiert);
+  if (e.GetValue(UIElement::IsEnabledProperty)) z |= AutomationZustand::Aktiv;
+  if (e.GetValue(UIElement::FocusableProperty)) z |= AutomationZustand::Fokussierbar;
+  if (e.GetValue(UIElement::IsFocusedPropertyKey->get_Property())) z |= AutomationZustand::Fokussiert;
+  return z;
 }
 
 }  // namespace
@@ -61,9 +72,47 @@ AutomationLiveSetting AutomationPeer::GetLiveSetting() const noexcept {
 }
 
 std::u16string AutomationPeer::QuickInfoText(const UIElement& element) {
+  std::u16string aus;
+  QuickInfoText(element, aus);
+  return aus;
+}
+
+void AutomationPeer::QuickInfoText(const UIElement& element, std::u16string& aus) {
   const Wert tip = element.GetValue(ToolTipService::ToolTipProperty);
-  if (const auto* t = tip.Als<ToolTip>()) return TextVon(t->get_Content());
-  return TextVon(tip);
+  if (const auto* t = tip.Als<ToolTip>()) TextVon(t->get_Content(), aus);
+  else TextVon(tip, aus);
+}
+
+Rect AutomationPeer::Lage(const UIElement& element) noexcept {
+  const Rect& s = element.get_Lage();
+  if (s.Width == 0 && s.Height == 0) return {};
+  const Rect r = Visual::Transformiere(element.get_LokalZuWurzel(), Rect{0, 0, s.Width, s.Height});
+  if (std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height)) return r;
+  return {};
+}
+
+void AutomationPeer::Beantworte(PeerAntwort& a) {
+  a.Rolle = GetRolle();
+  a.Name = GetName();
+  a.Hilfetext = GetHelpText();
+  a.Zustand = GetZustand();
+  a.Live = GetLiveSetting();
+  a.Ausrichtung = GetOrientation();
+  a.PositionImSatz = GetPositionInSet();
+  a.GroesseDesSatzes = GetSizeOfSet();
+  for (std::size_t k = 0; k < a.MusterJeArt.size(); ++k) a.MusterJeArt[k] = GetPattern(static_cast<PatternInterface>(k));
+  const auto* umschalten = Muster<IToggleProvider>(a.MusterFuer(PatternInterface::Toggle));
+  a.Umschalten = umschalten ? umschalten->get_ToggleState() : ToggleState::Off;
+  const auto* klappen = Muster<IExpandCollapseProvider>(a.MusterFuer(PatternInterface::ExpandCollapse));
+  a.Klappen = klappen ? klappen->get_ExpandCollapseState() : ExpandCollapseState::LeafNode;
+  if (const auto* wert = Muster<IValueProvider>(a.MusterFuer(PatternInterface::Value))) {
+    a.Wert = wert->get_Value();
+    a.WertNurLesen = wert->get_IsReadOnly();
+  } else {
+    a.Wert.clear();
+    a.WertNurLesen = true;
+  }
+  a.Rechteck = owner_ ? Lage(*owner_) : Rect{};
 }
 
 AutomationRolle AutomationPeer::GetRolle() const {
@@ -85,13 +134,7 @@ std::u16string AutomationPeer::GetHelpText() const {
 
 AutomationZustand AutomationPeer::GetZustand() const {
   if (!owner_) return AutomationZustand::Keiner;
-  const AutomationDaten* d = Daten();
-  AutomationZustand z = d ? d->get_Zustand() : AutomationZustand::Keiner;
-  z &= ~(AutomationZustand::Aktiv | AutomationZustand::Fokussierbar | AutomationZustand::Fokussiert);
-  if (owner_->GetValue(UIElement::IsEnabledProperty)) z |= AutomationZustand::Aktiv;
-  if (owner_->GetValue(UIElement::FocusableProperty)) z |= AutomationZustand::Fokussierbar;
-  if (owner_->GetValue(UIElement::IsFocusedPropertyKey->get_Property())) z |= AutomationZustand::Fokussiert;
-  return z;
+  return ZustandVon(*owner_, Daten());
 }
 
 bool AutomationPeer::SetFocus() { return LebenderOwner().Focus(); }
@@ -122,6 +165,63 @@ IMuster* UIElementAutomationPeer::GetPattern(PatternInterface art) {
   if (!Hat(d->get_Aktionen(), noetig)) return nullptr;
   if (!muster_) muster_ = std::make_unique<DatenMuster>(*this);
   return muster_.get();
+}
+
+void UIElementAutomationPeer::Beantworte(PeerAntwort& a) {
+  // A derived class may answer any slot otherwise.
+  if (typeid(*this) != typeid(UIElementAutomationPeer)) return AutomationPeer::Beantworte(a);
+  BeantworteAusDaten(a);
+}
+
+void UIElementAutomationPeer::BeantworteAusDaten(PeerAntwort& a) {
+  a.MusterJeArt.fill(nullptr);
+  a.Ausrichtung = AutomationOrientation::None;
+  a.PositionImSatz = 0;
+  a.GroesseDesSatzes = 0;
+  a.Umschalten = ToggleState::Off;
+  a.Klappen = ExpandCollapseState::LeafNode;
+  a.Wert.clear();
+  a.WertNurLesen = true;
+  const UIElement* e = get_Owner();
+  if (!e) {
+    a.Rolle = AutomationRolle::Keine;
+    a.Name.clear();
+    a.Hilfetext.clear();
+    a.Zustand = AutomationZustand::Keiner;
+    a.Live = AutomationLiveSetting::Off;
+    a.Rechteck = {};
+    return;
+  }
+  const AutomationDaten* d = e->FindeAutomationDaten();
+  if (d) {
+    a.Rolle = d->get_Rolle();
+    a.Name = d->get_Name();
+    a.Live = d->get_LiveSetting();
+  } else {
+    a.Rolle = AutomationRolle::Keine;
+    a.Name.clear();
+    a.Live = AutomationLiveSetting::Off;
+  }
+  if (d && !d->get_Hilfetext().empty()) a.Hilfetext = d->get_Hilfetext();
+  else QuickInfoText(*e, a.Hilfetext);
+  a.Zustand = ZustandVon(*e, d);
+  a.Rechteck = Lage(*e);
+  if (!d || !d->get_Aktion()) return;
+  const AutomationAktionen aktionen = d->get_Aktionen();
+  if (!Hat(aktionen, AutomationAktionen::Ausloesen) && !Hat(aktionen, AutomationAktionen::AufZuklappen) &&
+      !Hat(aktionen, AutomationAktionen::Umschalten))
+    return;
+  if (!muster_) muster_ = std::make_unique<DatenMuster>(*this);
+  if (Hat(aktionen, AutomationAktionen::Ausloesen))
+    a.MusterJeArt[static_cast<std::size_t>(PatternInterface::Invoke)] = muster_.get();
+  if (Hat(aktionen, AutomationAktionen::AufZuklappen)) {
+    a.MusterJeArt[static_cast<std::size_t>(PatternInterface::ExpandCollapse)] = muster_.get();
+    a.Klappen = muster_->get_ExpandCollapseState();
+  }
+  if (Hat(aktionen, AutomationAktionen::Umschalten)) {
+    a.MusterJeArt[static_cast<std::size_t>(PatternInterface::Toggle)] = muster_.get();
+    a.Umschalten = muster_->get_ToggleState();
+  }
 }
 
 ToggleState UIElementAutomationPeer::DatenMuster::get_ToggleState() const {

@@ -8,6 +8,7 @@
 // defaults and refuses every action ("Das Element gibt es nicht mehr."), since the
 // accessibility tree may keep peers and posted actions beyond an element's life.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,33 @@ inline constexpr std::string_view Verschieben = "Verschieben";
 inline constexpr std::string_view Bildlauf = "Bildlauf";
 }  // namespace Aktionsverb
 
+// Every typed read a client makes of one peer, answered by one call
+// (`AutomationPeer::Beantworte`). The texts keep their capacity between calls, so a
+// record reused over a walk allocates only where a text outgrows it.
+struct PeerAntwort {
+  AutomationRolle Rolle = AutomationRolle::Keine;
+  std::u16string Name;
+  std::u16string Hilfetext;
+  AutomationZustand Zustand = AutomationZustand::Keiner;
+  AutomationLiveSetting Live = AutomationLiveSetting::Off;
+  AutomationOrientation Ausrichtung = AutomationOrientation::None;
+  std::int32_t PositionImSatz = 0;
+  std::int32_t GroesseDesSatzes = 0;
+  // GetPattern's answer for each PatternInterface.
+  std::array<IMuster*, 15> MusterJeArt{};
+  // With the toggle pattern; LeafNode without the expand/collapse pattern.
+  ToggleState Umschalten = ToggleState::Off;
+  ExpandCollapseState Klappen = ExpandCollapseState::LeafNode;
+  // With the value pattern ("" and read-only without it).
+  std::u16string Wert;
+  bool WertNurLesen = true;
+  // The element's box in window-root coordinates; empty for an empty box, a box that
+  // is not finite or a peer without its element.
+  Rect Rechteck;
+
+  IMuster* MusterFuer(PatternInterface art) const noexcept { return MusterJeArt[static_cast<std::size_t>(art)]; }
+};
+
 class AutomationPeer : public std::enable_shared_from_this<AutomationPeer> {
   OSTREL_WURZELKLASSE(AutomationPeer)
 
@@ -80,6 +108,15 @@ class AutomationPeer : public std::enable_shared_from_this<AutomationPeer> {
   virtual IMuster* GetPattern(PatternInterface art) = 0;
   virtual bool SetFocus();
   virtual AutomationPeer* GetFokusNachfahre() const { return nullptr; }
+
+  // Fills every member of the record in one call. This base asks the slots one by one
+  // (the first exception leaves the record half filled and propagates); the peers that
+  // answer from their element's data alone fill it directly, without a call per slot.
+  virtual void Beantworte(PeerAntwort& antwort);
+  // The element's box in window-root coordinates, as PeerAntwort::Rechteck.
+  static Rect Lage(const UIElement& element) noexcept;
+  // QuickInfoText into a kept text.
+  static void QuickInfoText(const UIElement& element, std::u16string& aus);
 
  protected:
   // The owner for an action: ObjektEntsorgt once it is gone.
@@ -133,6 +170,13 @@ class UIElementAutomationPeer : public AutomationPeer {
   static std::shared_ptr<AutomationPeer> CreatePeerForElement(UIElement* element);
 
   IMuster* GetPattern(PatternInterface art) override;
+  void Beantworte(PeerAntwort& antwort) override;
+
+ protected:
+  // The record as this class's slots answer it, from the element's data and properties
+  // alone: role, names, state, live setting, the box and the data's action patterns.
+  // Derived peers that answer the same call it and add their own patterns.
+  void BeantworteAusDaten(PeerAntwort& antwort);
 
  private:
   std::unique_ptr<DatenMuster> muster_;

@@ -3,6 +3,8 @@
 
 #include "ui/automation/befehl_peers.h"
 
+#include <typeinfo>
+
 #include "ui/controls/button_base.h"
 #include "ui/controls/headered_content_control.h"
 #include "ui/controls/items/menue.h"
@@ -19,6 +21,13 @@ ButtonBaseAutomationPeer::ButtonBaseAutomationPeer(ButtonBase* button) : UIEleme
 IMuster* ButtonBaseAutomationPeer::GetPattern(PatternInterface art) {
   if (art == PatternInterface::Invoke) return static_cast<IInvokeProvider*>(this);
   return UIElementAutomationPeer::GetPattern(art);
+}
+
+void ButtonBaseAutomationPeer::Beantworte(PeerAntwort& a) {
+  // A derived class may answer any slot otherwise.
+  if (typeid(*this) != typeid(ButtonBaseAutomationPeer)) return AutomationPeer::Beantworte(a);
+  BeantworteAusDaten(a);
+  a.MusterJeArt[static_cast<std::size_t>(PatternInterface::Invoke)] = static_cast<IInvokeProvider*>(this);
 }
 
 void ButtonBaseAutomationPeer::Invoke() {
@@ -48,6 +57,14 @@ IMuster* ToggleButtonAutomationPeer::GetPattern(PatternInterface art) {
   if (art == PatternInterface::Toggle) return static_cast<IToggleProvider*>(this);
   if (art == PatternInterface::Invoke) return nullptr;
   return UIElementAutomationPeer::GetPattern(art);
+}
+
+void ToggleButtonAutomationPeer::Beantworte(PeerAntwort& a) {
+  if (typeid(*this) != typeid(ToggleButtonAutomationPeer)) return AutomationPeer::Beantworte(a);
+  BeantworteAusDaten(a);
+  a.MusterJeArt[static_cast<std::size_t>(PatternInterface::Invoke)] = nullptr;
+  a.MusterJeArt[static_cast<std::size_t>(PatternInterface::Toggle)] = static_cast<IToggleProvider*>(this);
+  a.Umschalten = get_ToggleState();
 }
 
 ToggleState ToggleButtonAutomationPeer::get_ToggleState() const {

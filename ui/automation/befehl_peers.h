@@ -20,6 +20,7 @@ class ButtonBaseAutomationPeer : public UIElementAutomationPeer, public IInvokeP
  public:
   explicit ButtonBaseAutomationPeer(ButtonBase* button);
   IMuster* GetPattern(PatternInterface art) override;
+  void Beantworte(PeerAntwort& antwort) override;
   void Invoke() override;
 };
 
@@ -41,6 +42,7 @@ class ToggleButtonAutomationPeer : public ButtonBaseAutomationPeer, public ITogg
  public:
   explicit ToggleButtonAutomationPeer(ToggleButton* button);
   IMuster* GetPattern(PatternInterface art) override;
+  void Beantworte(PeerAntwort& antwort) override;
   ToggleState get_ToggleState() const override;
   void Toggle() override;
 };

@@ -58,7 +58,14 @@ constexpr Achse Leer{0, 0, 0, false};
 
 }  // namespace
 
-ScrollViewerAutomationPeer::ScrollViewerAutomationPeer(ScrollViewer* viewer) : UIElementAutomationPeer(viewer) {}
+ScrollViewerAutomationPeer::ScrollViewerAutomationPeer(ScrollViewer* viewer) : UIElementAutomationPeer(viewer) {
+  // Offset, extent and viewport are no properties: the viewer raises ScrollChanged at
+  // the arrange that changed one of them, and that tells an active accessibility tree
+  // to read this node again, so the tree need not read it on every frame.
+  viewer->AddHandler(
+      ScrollViewer::ScrollChangedEvent, [](UIElement& e, ScrollChangedEventArgs&) { AutomationBeobachtung::Beruehrt(e); },
+      true);
+}
 
 const ScrollViewer* ScrollViewerAutomationPeer::Viewer() const noexcept {
   return static_cast<const ScrollViewer*>(get_Owner());

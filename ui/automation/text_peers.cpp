@@ -7,10 +7,22 @@
 
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
+#include "ui/layout/scroll_viewer.h"
 
 namespace ostrel::ui {
 
-TextBoxAutomationPeer::TextBoxAutomationPeer(TextBox* box) : UIElementAutomationPeer(box) {}
+TextBoxAutomationPeer::TextBoxAutomationPeer(TextBox* box) : UIElementAutomationPeer(box) {
+  // The text, the selection and the caret live in the box's buffer, not in properties,
+  // and the caret's rectangle moves with the box's own scrolling: each of these events
+  // tells an active accessibility tree to read this node again, so the tree need not
+  // read it on every frame.
+  const auto melde = [](UIElement& e, RoutedEventArgs&) { AutomationBeobachtung::Beruehrt(e); };
+  box->AddHandler(TextBoxBase::TextChangedEvent, melde, true);
+  box->AddHandler(TextBoxBase::SelectionChangedEvent, melde, true);
+  box->AddHandler(
+      ScrollViewer::ScrollChangedEvent, [](UIElement& e, ScrollChangedEventArgs&) { AutomationBeobachtung::Beruehrt(e); },
+      true);
+}
 
 IMuster* TextBoxAutomationPeer::GetPattern(PatternInterface art) {
   if (art == PatternInterface::Value) return static_cast<IValueProvider*>(this);

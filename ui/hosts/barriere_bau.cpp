@@ -5,7 +5,7 @@
 //
 // A build after reported changes walks the same way but reads again only the peers of
 // nodes whose element reported a change, of peers that answer from more than their
-// element's own state (kept short in `Stabil`), of roles whose node depends on other
+// element's own state and report nothing of it (kept short in `Gemeldet`), of roles whose node depends on other
 // elements, and of peers that failed last time; every other node is the last
 // snapshot's, its parent, children and rectangle brought up to date (a new node only
 // when one of them moved). When nothing differs, nothing is published.
@@ -20,9 +20,13 @@
 #include "base/fehler.h"
 #include "ui/automation/automation_peer.h"
 #include "ui/automation/befehl_peers.h"
+#include "ui/automation/auswahl_peers.h"
 #include "ui/automation/beschriftung.h"
+#include "ui/automation/scroll_viewer_peer.h"
+#include "ui/automation/text_peers.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/core/signal_args.h"
 #include "ui/hosts/barrierebaum.h"
 #include "ui/hosts/barrierebaum_intern.h"
@@ -36,6 +40,7 @@ namespace {
 
 using Innen = Barrierebaum::Innen;
 using KnotenTabelle = BarriereStand::Knotentabelle;
+using M = BarriereMuster;
 
 constexpr std::int32_t HoechstensKnoten = BarriereStand::HoechstensKnoten;
 
@@ -53,23 +58,42 @@ struct Bau {
   }
 
   // Peers that answer only from their element's automation data and properties, each
-  // of which reports its change; every other peer class may read other elements or
-  // state that reports nothing (a caret, a selection list, a scroll extent).
+  // of which reports its change, and run no code of their own: they answer in one call.
   // The exact class counts (a derived peer may read more), and not every peer class
   // names its own type, so this asks the language's type identity.
-  static bool Stabil(const AutomationPeer& p) noexcept {
+  static bool Einfach(const AutomationPeer& p) noexcept {
     const std::type_info& t = typeid(p);
     return t == typeid(UIElementAutomationPeer) || t == typeid(ButtonBaseAutomationPeer) ||
            t == typeid(ToggleButtonAutomationPeer);
   }
+  // Those and the peers whose other state reports its changes too (the scroll viewer's
+  // offsets, extent and viewport through its ScrollChanged, the text box's text,
+  // selection and caret through its own events, a list's selection, items and scroll
+  // position); every other peer class may read other elements or state that reports
+  // nothing (an item's place and its list's count).
+  static bool Gemeldet(const AutomationPeer& p) noexcept {
+    const std::type_info& t = typeid(p);
+    return Einfach(p) || t == typeid(ScrollViewerAutomationPeer) || t == typeid(TextBoxAutomationPeer) ||
+           t == typeid(SelectorAutomationPeer) || t == typeid(TabControlAutomationPeer);
+  }
   // Roles whose node depends on other elements: a column header's children on its
-  // name, an image's presence on its name, an unnamed field's name on its label.
+  // name, an image's presence on its name. A node whose read took something of another
+  // object that reports nothing to it (a field's label's name, a tooltip's content;
+  // noted while it is read, in `i.fremd`) is read on every update too.
   static bool HaengtAb(AutomationRolle r) noexcept {
-    return r == AutomationRolle::Spaltenkopf || r == AutomationRolle::Bild || BrauchtBeschriftung(r);
+    return r == AutomationRolle::Spaltenkopf || r == AutomationRolle::Bild;
+  }
+  bool Fluechtig(std::int32_t id) const noexcept {
+    return std::binary_search(i.fluechtig.begin(), i.fluechtig.end(), id);
+  }
+  // A tooltip object's content changes without its owner.
+  void PruefeQuickInfo(const UIElement& element) {
+    if (element.GetValue(ToolTipService::ToolTipProperty).Als<ToolTip>()) i.fremd = true;
   }
   bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
                         const BarriereKnoten* vorher) const {
-    return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Stabil(p) &&
+    return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Gemeldet(p) &&
+           !Fluechtig(id) &&
            !std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id) && !i.gescheitertVorher.contains(id);
   }
 
@@ -85,6 +109,12 @@ struct Bau {
     if (vorher && std::equal(anfang, i.kinderliste.end(), vorher->Kinder->begin(), vorher->Kinder->end()))
       return vorher->Kinder;
     return std::make_shared<const std::vector<std::int32_t>>(anfang, i.kinderliste.end());
+  }
+
+  static bool GleicheLage(const UIElement& element, const BarriereKnoten& vorher) noexcept {
+    const graphics::Rect r = ImFenster(element, 0, 0, element.get_Lage().Width, element.get_Lage().Height);
+    const graphics::Rect& a = vorher.Rechteck;
+    return a.X == r.X && a.Y == r.Y && a.Width == r.Width && a.Height == r.Height;
   }
 
   // The last snapshot's node with its place brought up to date.
@@ -126,6 +156,7 @@ struct Bau {
 
   std::shared_ptr<AutomationPeer> Peer(UIElement& element) {
     if (const auto& p = element.get_AutomationPeer()) return p;
+    Halte();
     try {
       return UIElementAutomationPeer::CreatePeerForElement(&element);
     } catch (...) {
@@ -149,6 +180,7 @@ struct Bau {
   }
 
   AutomationRolle Rolle(AutomationPeer& p, const UIElement& e) {
+    if (!Einfach(p)) Halte();
     const auto* d = Daten(e);
     return Sicher(p, [&] { return p.GetRolle(); }, d ? d->get_Rolle() : AutomationRolle::Keine);
   }
@@ -157,12 +189,30 @@ struct Bau {
     return Sicher(p, [&] { return p.GetName(); }, DatenName(e));
   }
 
+  // The visuals being visited, from the outermost: a peer that may run code of its own
+  // (any but the stable ones, or one being made) could remove them, so before it runs
+  // every one of them not held yet is held by a shared reference until the walk leaves
+  // it. A walk through stable peers alone takes no reference.
+  struct Besuch {
+    Innen& i;
+    Besuch(Innen& innen, Visual& v) : i(innen) { i.pfad.push_back(&v); }
+    ~Besuch() {
+      i.pfad.pop_back();
+      if (i.gehalten.size() > i.pfad.size()) i.gehalten.pop_back();
+    }
+    Besuch(const Besuch&) = delete;
+    Besuch& operator=(const Besuch&) = delete;
+  };
+  void Halte() {
+    while (i.gehalten.size() < i.pfad.size()) i.gehalten.push_back(i.pfad[i.gehalten.size()]->weak_from_this().lock());
+  }
+
   void SammleKinder(Visual& element, std::int32_t eltern, std::int32_t tiefe) {
     // Read the count every time: a peer's read may remove children mid-build.
     for (std::int32_t k = 0; k < element.get_Kinderzahl(); ++k) {
       Visual* kind = element.GetVisualChild(k);
       if (!kind) continue;
-      const std::shared_ptr<Visual> halt = kind->weak_from_this().lock();
+      const Besuch besuch(i, *kind);
       Sammle(*kind, eltern, tiefe);
     }
   }
@@ -175,9 +225,19 @@ struct Bau {
     }
     if (v.get_IstElement()) {
       auto& element = static_cast<UIElement&>(v);
-      std::shared_ptr<AutomationPeer> p = Peer(element);
-      const AutomationRolle rolle = p ? Rolle(*p, element) : AutomationRolle::Keine;
-      if (p && rolle != AutomationRolle::Keine) {
+      // Most elements are transparent: their peer is asked its role without a reference
+      // count (the element holds it, and the path holds the element while a peer runs
+      // code of its own); a node takes the reference.
+      std::shared_ptr<AutomationPeer> p;
+      AutomationPeer* roh = element.get_AutomationPeer().get();
+      if (!roh) {
+        p = Peer(element);
+        roh = p.get();
+      }
+      const AutomationRolle rolle = roh ? Rolle(*roh, element) : AutomationRolle::Keine;
+      if (roh && rolle != AutomationRolle::Keine) {
+        if (!p) p = element.get_AutomationPeer();
+        if (!p) return SammleKinder(v, eltern, tiefe + 1);
         ++i.knotenzahl;
         const std::int32_t id = p->get_Id();
         const std::size_t l = i.kinderliste.size();
@@ -196,14 +256,15 @@ struct Bau {
           --i.knotenzahl;
           return;
         }
-        if (HaengtAb(rolle) || !Stabil(*p)) i.fluechtigBau.push_back(id);
         BarriereKnotenPtr knoten;
-        if (Wiederverwendbar(*p, id, rolle, v0)) {
+        i.fremd = false;
+        // A text's caret rectangle is in window coordinates: a text node that moved is read again.
+        if (Wiederverwendbar(*p, id, rolle, v0) && (!Hat(v0->Muster, M::Text) || GleicheLage(element, *v0))) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
         } else {
-          knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name));
-          if (v0 && Gleich(*knoten, *v0)) knoten = *vorher;
+          knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name), vorher);
         }
+        if (HaengtAb(rolle) || !Gemeldet(*p) || i.fremd) i.fluechtigBau.push_back(id);
         Nimm(id, std::move(knoten), std::move(p));
         i.kinderliste.push_back(id);
         return;
@@ -332,12 +393,124 @@ struct Bau {
     return Sicher<T*>(p, [&] { return ui::Muster<T>(p.GetPattern(art)); }, nullptr);
   }
 
+  // The node of a peer as the last snapshot holds it when it reads the same, else a new one.
   BarriereKnotenPtr Knoten(AutomationPeer& p, UIElement& element, AutomationRolle rolle, std::int32_t eltern,
-                           BarriereKennungen kinder, std::optional<std::u16string> gegeben) {
+                           BarriereKennungen kinder, std::optional<std::u16string> gegeben,
+                           const BarriereKnotenPtr* vorher) {
+    const BarriereKnoten& k = Lies(p, element, rolle, eltern, std::move(kinder), std::move(gegeben));
+    if (vorher && Gleich(k, **vorher)) return *vorher;
+    return std::make_shared<const BarriereKnoten>(k);
+  }
+
+  static M MusterVon(const PeerAntwort& a) noexcept {
     using P = PatternInterface;
-    using M = BarriereMuster;
+    static constexpr std::pair<P, M> Paare[] = {
+        {P::Invoke, M::Ausloesen},          {P::Toggle, M::Umschalten},     {P::ExpandCollapse, M::Klappen},
+        {P::Selection, M::Auswahl},         {P::SelectionItem, M::Waehlbar}, {P::Value, M::Wert},
+        {P::RangeValue, M::Bereich},        {P::Text, M::Text},             {P::Scroll, M::Bildlauf},
+        {P::Grid, M::Gitter},               {P::GridItem, M::Gitterzelle},  {P::ScrollItem, M::Sichtbarmachen},
+        {P::Table, M::Tabelle},             {P::TableItem, M::Tabellenzelle}, {P::Transform, M::Verschieben}};
+    M m = M::Keine;
+    for (const auto& [art, flagge] : Paare)
+      if (a.MusterFuer(art)) m |= flagge;
+    return m;
+  }
+
+  // In place, as Barrierebaum::Begrenze.
+  static void Kuerze(std::u16string& text, std::size_t max) {
+    if (text.size() > max) text = Barrierebaum::Begrenze(text, max);
+  }
+
+  // The name and help text of a node from what its peer answered.
+  void Namen(BarriereKnoten& k, UIElement& element, AutomationRolle rolle, std::u16string& name,
+             std::u16string& hilfe) {
+    PruefeQuickInfo(element);
+    if (name.empty() && BrauchtBeschriftung(rolle)) {
+      name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
+      i.fremd = true;
+    }
+    if (name.empty() && !hilfe.empty() && Bedienbar(k.Muster, k.Zustand)) std::swap(name, hilfe);
+    k.Name.swap(name);
+    k.Hilfetext.swap(hilfe);
+  }
+
+  // Reads the node into the kept draft: a peer that answers from its element alone in
+  // one call (its patterns are at most the action ones), any other slot by slot, each
+  // read behind the guard.
+  const BarriereKnoten& Lies(AutomationPeer& p, UIElement& element, AutomationRolle rolle, std::int32_t eltern,
+                             BarriereKennungen kinder, std::optional<std::u16string> gegeben) {
+    BarriereKnoten& k = i.entwurf;
+    if (Einfach(p)) {
+      PeerAntwort& a = i.antwort;
+      const bool gelesen = Sicher(
+          p,
+          [&] {
+            p.Beantworte(a);
+            return true;
+          },
+          false);
+      if (!gelesen) {
+        const AutomationDaten* d = Daten(element);
+        a = PeerAntwort{};
+        if (d) {
+          a.Name = d->get_Name();
+          a.Hilfetext = d->get_Hilfetext();
+          a.Zustand = d->get_Zustand();
+          a.Live = d->get_LiveSetting();
+        }
+        a.Rechteck = AutomationPeer::Lage(element);
+      }
+      k.Geschuetzt = false;
+      k.Muster = MusterVon(a);
+      k.Zustand = a.Zustand;
+      if (gegeben) a.Name = std::move(*gegeben);
+      else Kuerze(a.Name, Barrierebaum::NamensLaenge);
+      Kuerze(a.Hilfetext, Barrierebaum::NamensLaenge);
+      Namen(k, element, rolle, a.Name, a.Hilfetext);
+      k.Live = a.Live;
+      k.Ausrichtung = rolle == AutomationRolle::Teiler ? a.Ausrichtung : AutomationOrientation::None;
+      k.Wert.clear();
+      k.WertNurLesen = false;
+      if (a.MusterFuer(PatternInterface::Value)) {
+        k.Wert = a.Wert;
+        Kuerze(k.Wert, Barrierebaum::WertLaenge);
+        k.WertNurLesen = a.WertNurLesen;
+      }
+      k.Umschalten = a.MusterFuer(PatternInterface::Toggle) ? a.Umschalten : ToggleState::Off;
+      k.Klappen = a.MusterFuer(PatternInterface::ExpandCollapse) ? a.Klappen : ExpandCollapseState::LeafNode;
+      k.Bereich = {};
+      k.Bildlauf = {};
+      k.Text = {};
+      k.Ebene = 0;
+      k.PositionImSatz = std::max(0, a.PositionImSatz);
+      k.GroesseDesSatzes = std::max(0, a.GroesseDesSatzes);
+      k.Zeile = -1;
+      k.Spalte = -1;
+      k.Gitter = 0;
+      k.ZeilenAnzahl = 0;
+      k.SpaltenAnzahl = 0;
+      k.KannMehrere = false;
+      k.AuswahlNoetig = false;
+      k.Behaelter = 0;
+      k.Auswahl = LeereKennungen();
+      k.Id = p.get_Id();
+      k.ElternId = eltern;
+      k.Kinder = std::move(kinder);
+      k.Rolle = rolle;
+      k.IstMeldung = false;
+      k.Rechteck = a.Rechteck;
+      return k;
+    }
+    return LiesEinzeln(p, element, rolle, eltern, std::move(kinder), std::move(gegeben));
+  }
+
+  const BarriereKnoten& LiesEinzeln(AutomationPeer& p, UIElement& element, AutomationRolle rolle,
+                                    std::int32_t eltern, BarriereKennungen kinder,
+                                    std::optional<std::u16string> gegeben) {
+    using P = PatternInterface;
+    Halte();
     const AutomationDaten* d = Daten(element);
-    auto k = std::make_shared<BarriereKnoten>();
+    BarriereKnoten* k = &i.entwurf;
     k->Geschuetzt = false;  // no peer of this toolkit reports protected content
     auto* umschalten = Muster<IToggleProvider>(p, P::Toggle);
     auto* klappen = Muster<IExpandCollapseProvider>(p, P::ExpandCollapse);
@@ -376,22 +549,24 @@ struct Bau {
     std::u16string hilfe = Barrierebaum::Begrenze(Sicher(p, [&] { return p.GetHelpText(); }, DatenHilfe(element)),
                                                   Barrierebaum::NamensLaenge);
     k->Zustand = Sicher(p, [&] { return p.GetZustand(); }, d ? d->get_Zustand() : AutomationZustand::Keiner);
-    if (name.empty() && BrauchtBeschriftung(rolle))
-      name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
-    if (name.empty() && !hilfe.empty() && Bedienbar(m, k->Zustand)) std::swap(name, hilfe);
+    Namen(*k, element, rolle, name, hilfe);
     k->Live = Sicher(p, [&] { return p.GetLiveSetting(); }, d ? d->get_LiveSetting() : AutomationLiveSetting::Off);
     k->Ausrichtung = rolle == AutomationRolle::Teiler
                          ? Sicher(p, [&] { return p.GetOrientation(); }, AutomationOrientation::None)
                          : AutomationOrientation::None;
+    k->Wert.clear();
+    k->WertNurLesen = false;
     if (wert) {
       if (!k->Geschuetzt)
         k->Wert = Barrierebaum::Begrenze(Sicher(p, [&] { return wert->get_Value(); }, std::u16string()),
                                          Barrierebaum::WertLaenge);
       k->WertNurLesen = Sicher(p, [&] { return wert->get_IsReadOnly(); }, true);
     }
-    if (umschalten) k->Umschalten = Sicher(p, [&] { return umschalten->get_ToggleState(); }, ToggleState::Off);
+    k->Umschalten = umschalten ? Sicher(p, [&] { return umschalten->get_ToggleState(); }, ToggleState::Off)
+                               : ToggleState::Off;
     k->Klappen = klappen ? Sicher(p, [&] { return klappen->get_ExpandCollapseState(); }, ExpandCollapseState::Collapsed)
                          : ExpandCollapseState::LeafNode;
+    k->Bereich = {};
     if (bereich)
       k->Bereich = Sicher(
           p,
@@ -403,6 +578,7 @@ struct Bau {
                                    Barrierebaum::Endlich(bereich->get_LargeChange()), bereich->get_IsReadOnly()};
           },
           BarriereBereich{});
+    k->Bildlauf = {};
     if (bildlauf)
       k->Bildlauf = Sicher(
           p,
@@ -414,34 +590,43 @@ struct Bau {
                                     bildlauf->get_HorizontallyScrollable(), bildlauf->get_VerticallyScrollable()};
           },
           BarriereBildlauf{});
+    k->Text = {};
     if (text && !k->Geschuetzt) k->Text = Sicher(p, [&] { return LiesText(element, *text); }, BarriereText{});
     k->Ebene = 0;  // no peer of this toolkit reports a level
     k->PositionImSatz = std::max(0, Sicher(p, [&] { return p.GetPositionInSet(); }, 0));
     k->GroesseDesSatzes = std::max(0, Sicher(p, [&] { return p.GetSizeOfSet(); }, 0));
+    k->Zeile = -1;
+    k->Spalte = -1;
+    k->Gitter = 0;
     if (zelle) {
       k->Zeile = std::max(-1, Sicher(p, [&] { return zelle->get_Row(); }, -1));
       k->Spalte = std::max(-1, Sicher(p, [&] { return zelle->get_Column(); }, -1));
       k->Gitter = KennungVon(Sicher<UIElement*>(p, [&] { return zelle->get_ContainingGrid(); }, nullptr));
     }
+    k->ZeilenAnzahl = 0;
+    k->SpaltenAnzahl = 0;
     if (gitter) {
       k->ZeilenAnzahl = std::max(0, Sicher(p, [&] { return gitter->get_RowCount(); }, 0));
       k->SpaltenAnzahl = std::max(0, Sicher(p, [&] { return gitter->get_ColumnCount(); }, 0));
     }
+    k->KannMehrere = false;
+    k->AuswahlNoetig = false;
     if (auswahl) {
       k->KannMehrere = Sicher(p, [&] { return auswahl->get_CanSelectMultiple(); }, false);
       k->AuswahlNoetig = Sicher(p, [&] { return auswahl->get_IsSelectionRequired(); }, false);
     }
+    k->Behaelter = 0;
     if (waehlbar)
       k->Behaelter = KennungVon(Sicher<UIElement*>(p, [&] { return waehlbar->get_SelectionContainer(); }, nullptr));
+    k->Auswahl = LeereKennungen();
     if (auswahl) k->Auswahl = Sicher(p, [&] { return Kennungen(auswahl->GetSelection()); }, LeereKennungen());
     k->Id = p.get_Id();
     k->ElternId = eltern;
     k->Kinder = std::move(kinder);
     k->Rolle = rolle;
-    k->Name = std::move(name);
-    k->Hilfetext = std::move(hilfe);
+    k->IstMeldung = false;
     k->Rechteck = ImFenster(element, 0, 0, element.get_Lage().Width, element.get_Lage().Height);
-    return k;
+    return *k;
   }
 
   // Without a change of shape: the noted nodes, the unreported ones and those that
@@ -464,13 +649,16 @@ struct Bau {
       const BarriereKnoten& v = **vorher;
       const AutomationRolle rolle = Rolle(p, element);
       if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
-      BarriereKnotenPtr k = Knoten(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
-      if (Gleich(*k, v)) continue;
-      if (HatEines(BarriereKnoten::Unterschiede(*k, v), BarriereEigenschaft::Satz)) return false;
+      i.fremd = false;
+      const BarriereKnoten& k = Lies(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
+      // A node that reads another object now is read on every update from now on: the walk notes it.
+      if (i.fremd && !Fluechtig(id)) return false;
+      if (Gleich(k, v)) continue;
+      if (HatEines(BarriereKnoten::Unterschiede(k, v), BarriereEigenschaft::Satz)) return false;
       // A column header keeps a text child only while its name differs from the header's.
       const BarriereKnotenPtr* eltern = Alter(v.ElternId);
       if (eltern && (*eltern)->Rolle == AutomationRolle::Spaltenkopf) return false;
-      neu.push_back(std::move(k));
+      neu.push_back(std::make_shared<const BarriereKnoten>(k));
     }
     return true;
   }
@@ -574,6 +762,8 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   i.knotenzahl = 1;
   i.kinderliste.clear();
   i.ueberlagert.clear();
+  i.pfad.clear();
+  i.gehalten.clear();
   // A build that an exception left may have filled these half.
   i.gescheitertJetzt.clear();
   i.elementeJetzt.clear();
@@ -706,6 +896,7 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   i.elementeJetzt.clear();
   i.beruehrtBau.clear();
   std::swap(i.fluechtig, i.fluechtigBau);
+  std::sort(i.fluechtig.begin(), i.fluechtig.end());
 
   if (!gekuerzt) i.kuerzungGemeldet = false;
   if (gekuerzt && !i.kuerzungGemeldet) {

@@ -61,6 +61,15 @@ Abo Barrierebaum::add_Ereignisse(BarriereEreignisse handler) {
 }
 
 BarriereStandPtr Barrierebaum::get_Stand() const noexcept { return innen_->stand.Lies(); }
+
+namespace {
+std::atomic<std::uint64_t> naechsteFassung{1};  // shared by every tree, so no two share a number
+void NeueFassung(std::atomic<std::uint64_t>& fassung) noexcept {
+  fassung.store(naechsteFassung.fetch_add(1, std::memory_order_relaxed), std::memory_order_release);
+}
+}  // namespace
+
+std::uint64_t Barrierebaum::get_Fassung() const noexcept { return innen_->fassung.load(std::memory_order_acquire); }
 bool Barrierebaum::get_Aktiv() const noexcept { return innen_->aktiv.load(std::memory_order_acquire) != 0; }
 std::int64_t Barrierebaum::get_Aufbauten() const noexcept { return innen_->nummer; }
 std::int64_t Barrierebaum::get_Aktualisierungen() const noexcept { return innen_->aktualisierungen; }
@@ -114,6 +123,7 @@ void Barrierebaum::Deaktiviere() {
   AutomationBeobachtung::Zaehle(-1);
   Innen& i = *innen_;
   i.stand.Setze(nullptr);
+  NeueFassung(i.fassung);
   i.jetzt.reset();
   i.peers.Leere(0);
   i.bau.Leere(0);
@@ -163,6 +173,7 @@ bool Barrierebaum::Aktualisiere() {
     if (!get_Aktiv()) return false;
     if (neu != alt) {
       innen_->stand.Setze(neu);
+      NeueFassung(innen_->fassung);
       innen_->jetzt = neu;
       gebaut = true;
     }

@@ -91,6 +91,10 @@ class Barrierebaum final : public IAutomationsBeobachter, public std::enable_sha
 
   // ----- any thread
   BarriereStandPtr get_Stand() const noexcept;
+  // A number that changes whenever this tree publishes or drops its snapshot, never
+  // the same as any other tree's (0 before the first): one atomic load, so a reader
+  // that keeps the snapshot it took knows whether that is still the current one.
+  std::uint64_t get_Fassung() const noexcept;
   bool get_Aktiv() const noexcept;
 
   // The node standing for an element: its own or its nearest ancestor's (256 elements

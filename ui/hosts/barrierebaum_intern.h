@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "ui/automation/automation_peer.h"
 #include "ui/hosts/barrierebaum.h"
 
 namespace ostrel::ui {
 
 class Dispatcher;
+class Visual;
 
 // A shared value published across threads without locks: readers take a reference
 // from the current holder while they count themselves as readers; a replaced holder is
@@ -224,6 +226,7 @@ struct Barrierebaum::Innen {
   std::atomic<std::int32_t> uiFaden{0};
   Veroeffentlicht<Dispatcher> dispatcher;
   Veroeffentlicht<const BarriereStand> stand;
+  std::atomic<std::uint64_t> fassung{0};  // Barrierebaum::get_Fassung, stored after `stand`
 
   // ----- builder state
   Arbeitstabelle peers;  // the current snapshot's nodes with their peers (actions use them)
@@ -236,8 +239,9 @@ struct Barrierebaum::Innen {
   std::vector<std::int32_t> beruehrtBau;  // those the build under way reads again
   bool gestalt = false;                   // a place, children or visibility changed
   // Nodes whose peers are read at every build (they may change without a report), of
-  // the last build and of the one under way.
+  // the last build (sorted once that was done) and of the one under way.
   std::vector<std::int32_t> fluechtig, fluechtigBau;
+  bool fremd = false;  // the node just read took something of another object (Bau::Fluechtig)
   std::vector<std::int32_t> auffrischen;        // the nodes read again where they stand
   std::vector<BarriereKnotenPtr> aufgefrischt;  // those that came out different
   BarriereStandPtr jetzt;                 // the published snapshot, for the notes above
@@ -247,6 +251,13 @@ struct Barrierebaum::Innen {
   std::unordered_set<const UIElement*> elementeVorher, elementeJetzt;
   BarriereStand::Knotentabelle* tabelle = nullptr;  // the table under construction
   std::vector<std::int32_t> kinderliste;
+  // The node being read and its peer's answer, kept so that a node that came out as
+  // the last snapshot's costs no allocation.
+  BarriereKnoten entwurf;
+  PeerAntwort antwort;
+  // The visuals the walk is inside, and the references held on the first of them.
+  std::vector<Visual*> pfad;
+  std::vector<std::shared_ptr<Visual>> gehalten;
   std::unordered_map<std::int32_t, std::vector<std::int32_t>> ueberlagert;
   std::int32_t knotenzahl = 0;
   bool gekuerzt = false;

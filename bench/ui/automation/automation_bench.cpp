@@ -3,9 +3,9 @@
 //   stores and notifies), against QAccessible::updateAccessibility of a NameChanged
 //   event;
 // - peers made and every value the tree builder reads (role, name, help text, state,
-//   position and size of set, orientation, live setting, the rectangle in window
-//   coordinates) for 11,111 elements in groups of ten (10,000 leaf buttons and text
-//   blocks, bench/ui/automation/baeume.h), against queryAccessibleInterface and role,
+//   position and size of set, orientation, live setting, the patterns, the rectangle in
+//   window coordinates, all in one call per peer) for 11,111 elements in groups of ten
+//   (10,000 leaf buttons and text blocks, bench/ui/automation/baeume.h), against queryAccessibleInterface and role,
 //   name, state and rectangle of the same QWidget tree, alternating call by call
 //   (bench/paarung.h). Each round reads a freshly built tree; building is not timed.
 //   The same reads again once the peers exist, beside Qt's second walk.
@@ -87,17 +87,19 @@ double Sekunden(Uhr::time_point t0) { return std::chrono::duration<double>(Uhr::
 
 // Depth first from the root through every visual child, as the builder walks: the
 // buttons' template parts are elements too, so the tree holds more than the 11,111
-// widgets Qt's has (counted in besucht).
+// widgets Qt's has (counted in besucht). Each peer answers in one call into one kept
+// record (its typed reads: role, names, state, place in a set, orientation, live
+// setting, patterns and the rectangle in window coordinates).
 std::int64_t besucht = 0;
+PeerAntwort antwort;
 double Lies(UIElement& e) {
   ++besucht;
   auto peer = UIElementAutomationPeer::CreatePeerForElement(&e);
-  double summe = static_cast<double>(peer->GetRolle()) + static_cast<double>(peer->GetZustand()) +
-                 static_cast<double>(peer->GetName().size() + peer->GetHelpText().size()) + peer->GetPositionInSet() +
-                 peer->GetSizeOfSet() + static_cast<double>(peer->GetOrientation()) +
-                 static_cast<double>(peer->GetLiveSetting());
-  const Rect r = Visual::Transformiere(e.get_LokalZuWurzel(), Rect{0, 0, e.get_Lage().Width, e.get_Lage().Height});
-  summe += r.X + r.Width;
+  peer->Beantworte(antwort);
+  const PeerAntwort& a = antwort;
+  double summe = static_cast<double>(a.Rolle) + static_cast<double>(a.Zustand) +
+                 static_cast<double>(a.Name.size() + a.Hilfetext.size()) + a.PositionImSatz + a.GroesseDesSatzes +
+                 static_cast<double>(a.Ausrichtung) + static_cast<double>(a.Live) + a.Rechteck.X + a.Rechteck.Width;
   for (std::int32_t i = 0; i < e.get_Kinderzahl(); ++i)
     if (Visual* k = e.GetVisualChild(i); k && k->get_IstElement()) summe += Lies(*static_cast<UIElement*>(k));
   return summe;

@@ -7,7 +7,8 @@
 //   beside Qt's NameChanged event and a client's read of that one interface;
 // - the first snapshot, peers made on the way (activation), beside Qt's first walk.
 // And what a frame that drew costs the tree while nothing it shows changed: the
-// allocations per frame (counted by bench/zuteilungen.cpp), without an anchor.
+// allocations per frame (counted by bench/zuteilungen.cpp), without an anchor, for the
+// window above and for one of a text box, a list and a scroll viewer.
 // The groups have no role, so the root and 10,000 leaves would make 10,001 nodes: the
 // snapshot stops at its limit of 10,000 and reports that once (handled here).
 
@@ -26,7 +27,10 @@
 #include "bench/zuteilungen.h"
 #include "ui/automation/automation_peer.h"
 #include "ui/core/anwendung.h"
+#include "ui/controls/items/list_box.h"
+#include "ui/controls/text/text_box.h"
 #include "ui/hosts/barrierebaum.h"
+#include "ui/layout/scroll_viewer.h"
 
 namespace {
 
@@ -128,5 +132,48 @@ void BM_UnveraendertesBild(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(zuteilungen.load() - vorher), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_UnveraendertesBild)->Unit(benchmark::kMillisecond);
+
+// The same for a window of a named text box, a list of 100 rows and a scroll viewer (the
+// list and the viewer given roles by their data): their peers report what they show, so
+// such a frame reads none of them.
+void BM_UnveraendertesBildMitFeldern(benchmark::State& state) {
+  AutomationPeers::Installiere();
+  auto spalte = std::make_shared<StackPanel>();
+  auto box = std::make_shared<TextBox>();
+  box->set_Text(u"Ostrel Studio");
+  // A field without a name of its own takes its label's, which reports nothing to it,
+  // and is read on every frame.
+  AutomationDaten::Von(box.get()).set_Name(u"Zielordner");
+  auto liste = std::make_shared<ListBox>();
+  std::vector<Wert> zeilen;
+  for (int n = 0; n < 100; ++n) zeilen.emplace_back(std::u16string(u"Zeile ") + static_cast<char16_t>(u'0' + n % 10));
+  liste->set_ItemsSource(std::make_shared<BeobachtbareListe>(std::move(zeilen)));
+  AutomationDaten::Von(liste.get()).set_Rolle(AutomationRolle::Liste);
+  auto viewer = std::make_shared<ScrollViewer>();
+  auto inhalt = std::make_shared<StackPanel>();
+  inhalt->SetValue(FrameworkElement::HeightProperty, 2000.0);
+  viewer->set_Content(inhalt.get());
+  viewer->SetValue(FrameworkElement::HeightProperty, 100.0);
+  AutomationDaten::Von(viewer.get()).set_Rolle(AutomationRolle::Bildlaufbereich);
+  for (UIElement* e : std::initializer_list<UIElement*>{box.get(), liste.get(), viewer.get()})
+    spalte->get_Children().Add(e);
+  auto wurzel = std::make_shared<Fensterwurzel>(spalte);
+  LayoutManager::Aktualisiere(wurzel.get(), 400, 600);
+  auto barriere = std::make_shared<Barrierebaum>(wurzel);
+  barriere->Aktiviere();
+  barriere->MeldeGezeichnet();
+  barriere->Aktualisiere();
+  const long vorher = zuteilungen.load();
+  for (auto _ : state) {
+    barriere->MeldeGezeichnet();
+    benchmark::DoNotOptimize(barriere->Aktualisiere());
+  }
+  state.counters["Zuteilungen"] =
+      benchmark::Counter(static_cast<double>(zuteilungen.load() - vorher), benchmark::Counter::kAvgIterations);
+  state.counters["Knoten"] = static_cast<double>(barriere->get_Stand()->get_Knoten().size());
+  barriere->Deaktiviere();
+  wurzel->LoeseInhalt();
+}
+BENCHMARK(BM_UnveraendertesBildMitFeldern)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The peer base, the default peer and its action adapter, the guard, tooltips as help
-// text, and peers that outlive their element.
+// text, peers that outlive their element, and the one-call answer against the slots.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,10 +11,13 @@
 #include "tests/ui/input/fensterbank.h"
 #include "ui/automation/automation_peer.h"
 #include "ui/automation/scroll_viewer_peer.h"
+#include "ui/controls/button.h"
 #include "ui/controls/text/text_block.h"
+#include "ui/controls/toggle_button.h"
 #include "ui/controls/tool_tip.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/shape.h"
+#include "ui/layout/stack_panel.h"
 
 namespace ostrel::ui {
 namespace {
@@ -222,6 +225,83 @@ TEST(AutomationPeer, HilfetextAusDemTooltip) {
 
   AutomationDaten::Von(e.get()).set_Hilfetext(u"eigen");
   EXPECT_EQ(p->GetHelpText(), u"eigen");
+}
+
+// What one call answers is what the slots answer one by one, for the peers that fill it
+// directly (the default, button and toggle peers) and for one that asks its slots (the
+// scroll viewer's); one record serves every case, so a field left from the last one
+// shows too.
+void PruefeAntwort(AutomationPeer& p, PeerAntwort& a, const char* fall) {
+  SCOPED_TRACE(fall);
+  p.Beantworte(a);
+  EXPECT_EQ(a.Rolle, p.GetRolle());
+  EXPECT_EQ(a.Name, p.GetName());
+  EXPECT_EQ(a.Hilfetext, p.GetHelpText());
+  EXPECT_EQ(a.Zustand, p.GetZustand());
+  EXPECT_EQ(a.Live, p.GetLiveSetting());
+  EXPECT_EQ(a.Ausrichtung, p.GetOrientation());
+  EXPECT_EQ(a.PositionImSatz, p.GetPositionInSet());
+  EXPECT_EQ(a.GroesseDesSatzes, p.GetSizeOfSet());
+  for (std::size_t k = 0; k < a.MusterJeArt.size(); ++k)
+    EXPECT_EQ(a.MusterJeArt[k], p.GetPattern(static_cast<PatternInterface>(k))) << "Muster " << k;
+  const auto* umschalten = Muster<IToggleProvider>(p.GetPattern(PatternInterface::Toggle));
+  EXPECT_EQ(a.Umschalten, umschalten ? umschalten->get_ToggleState() : ToggleState::Off);
+  const auto* klappen = Muster<IExpandCollapseProvider>(p.GetPattern(PatternInterface::ExpandCollapse));
+  EXPECT_EQ(a.Klappen, klappen ? klappen->get_ExpandCollapseState() : ExpandCollapseState::LeafNode);
+  const Rect r = p.get_Owner() ? AutomationPeer::Lage(*p.get_Owner()) : Rect{};
+  EXPECT_EQ(a.Rechteck.X, r.X);
+  EXPECT_EQ(a.Rechteck.Y, r.Y);
+  EXPECT_EQ(a.Rechteck.Width, r.Width);
+  EXPECT_EQ(a.Rechteck.Height, r.Height);
+}
+
+TEST(AutomationPeer, EineAntwortGleichtDenSlots) {
+  AutomationPeers::Installiere();
+  auto spalte = std::make_shared<StackPanel>();
+  auto daten = NeuesFeld("daten", 120, 30);
+  auto& d = AutomationDaten::Von(daten.get());
+  d.set_Rolle(AutomationRolle::Umschaltflaeche);
+  d.set_Name(u"Ein längerer Name als sieben Zeichen");
+  d.set_Zustand(AutomationZustand::Angekreuzt | AutomationZustand::Aufgeklappt | AutomationZustand::Fokussiert);
+  d.set_LiveSetting(AutomationLiveSetting::Assertive);
+  d.set_Aktionen(AutomationAktionen::Ausloesen | AutomationAktionen::Umschalten | AutomationAktionen::AufZuklappen);
+  d.set_Aktion([](AutomationAktionen) {});
+  auto tip = std::make_shared<ToolTip>();
+  tip->set_Content(Wert(u"aus dem Tooltip"));
+  auto text = std::make_shared<TextBlock>();
+  text->set_Text(u"Hallo");
+  text->SetValue(ToolTipService::ToolTipProperty, Wert(tip));
+  auto knopf = std::make_shared<Button>();
+  knopf->set_Content(Wert(std::u16string(u"Weiter")));
+  auto aus = std::make_shared<Button>();
+  aus->set_Content(Wert(std::u16string(u"Aus")));
+  aus->SetValue(UIElement::IsEnabledProperty, false);
+  AutomationDaten::Von(aus.get()).set_Hilfetext(u"eigener Hilfetext");
+  auto haken = std::make_shared<CheckBox>();
+  haken->SetValue(ToggleButton::IsThreeStateProperty, true);
+  haken->set_IsChecked(std::nullopt);
+  auto viewer = std::make_shared<ScrollViewer>();
+  auto innen = NeuesFeld("innen", 300, 900);
+  viewer->set_Content(innen.get());
+  for (UIElement* e : std::initializer_list<UIElement*>{daten.get(), text.get(), knopf.get(), aus.get(), haken.get(),
+                                                         viewer.get()})
+    spalte->get_Children().Add(e);
+  Fensterbank bank(spalte, 400, 300);
+
+  PeerAntwort a;
+  PruefeAntwort(*Peer(daten.get()), a, "Daten mit Aktionen");
+  PruefeAntwort(*Peer(text.get()), a, "Text mit Tooltip");
+  PruefeAntwort(*Peer(knopf.get()), a, "Knopf");
+  PruefeAntwort(*Peer(aus.get()), a, "inaktiver Knopf mit Hilfetext");
+  PruefeAntwort(*Peer(haken.get()), a, "unbestimmtes Kontrollkästchen");
+  PruefeAntwort(*Peer(viewer.get()), a, "Bildlauf");
+  std::shared_ptr<AutomationPeer> verwaist;
+  {
+    auto weg = NeuesFeld("weg");
+    AutomationDaten::Von(weg.get()).set_Name(u"weg");
+    verwaist = Peer(weg.get());
+  }
+  PruefeAntwort(*verwaist, a, "ohne Element");
 }
 
 TEST(AutomationPeer, NachDemElementNurNochStandardwerte) {

@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/controls/items/listenbank.h"
 #include "tests/ui/hosts/barriere_hilfen.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/controls/slider.h"
+#include "ui/controls/text/text_box.h"
+#include "ui/controls/tool_tip.h"
+#include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 
 namespace ostrel::ui {
@@ -195,6 +199,206 @@ TEST(BarriereAbgleich, AFrameThatChangedNothingPublishesNothing) {
   EXPECT_EQ(b.baum->get_Stand(), erster);
   EXPECT_EQ(b.baum->get_Aufbauten(), aufbauten);
   EXPECT_TRUE(b.stapel.empty());
+}
+
+// A scroll viewer's offset, extent and viewport are no properties; the viewer reports
+// them as it arranges, so an update after a frame finds them without reading the viewer
+// on every frame, and equals a build that reads everything.
+TEST(BarriereAbgleich, AScrollReachesTheViewersNodeAfterTheFrame) {
+  auto feld = test::NeuesFeld("feld", 400, 300);
+  auto viewer = std::make_shared<ScrollViewer>();
+  auto spalte = std::make_shared<StackPanel>();
+  std::vector<std::shared_ptr<TextBlock>> zeilen;
+  for (int n = 0; n < 40; ++n) {
+    zeilen.push_back(std::make_shared<TextBlock>());
+    zeilen.back()->set_Text(u"Zeile " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10)));
+    spalte->get_Children().Add(zeilen.back().get());
+  }
+  viewer->set_Content(spalte.get());
+  // A viewer is a node only where its data gives it a role.
+  AutomationDaten::Von(viewer.get()).set_Rolle(AutomationRolle::Bildlaufbereich);
+  feld->AddVisualChild(viewer.get());
+  feld->lagen = {{0, 0, 200, 100}};
+  Baumbank b(feld);
+  b.baum->Aktiviere();
+  const BarriereKnoten* vorher = b.Knoten(*viewer);
+  ASSERT_NE(vorher, nullptr);
+  ASSERT_TRUE(vorher->Bildlauf.RolltSenkrecht);
+  EXPECT_EQ(vorher->Bildlauf.Senkrecht, 0);
+  const BarriereStandPtr erster = b.baum->get_Stand();
+  // Nothing moved: the frame publishes nothing.
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  EXPECT_FALSE(b.baum->Aktualisiere());
+  EXPECT_EQ(b.baum->get_Stand(), erster);
+
+  viewer->ScrolleUm(0, 40);
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  const BarriereKnoten* gerollt = b.Knoten(*viewer);
+  ASSERT_NE(gerollt, nullptr);
+  EXPECT_GT(gerollt->Bildlauf.Senkrecht, 0);
+  const BarriereStandPtr nachAenderung = b.baum->get_Stand();
+  b.baum->set_Veraendert(true);
+  b.baum->Aktualisiere();
+  EXPECT_EQ(Verschieden(*nachAenderung, b.Stand()), std::vector<std::int32_t>{});
+}
+
+// A text box's text, selection and caret live in its buffer, and its caret rectangle in
+// window coordinates moves with the box: each reaches the node after the frame, and the
+// snapshot equals a build that reads everything.
+TEST(BarriereAbgleich, TypingSelectingAndMovingReachTheTextBoxsNode) {
+  auto feld = test::NeuesFeld("feld", 400, 300);
+  auto box = std::make_shared<TextBox>();
+  box->set_Text(u"Ostrel Studio");
+  feld->AddVisualChild(box.get());
+  feld->lagen = {{10, 10, 200, 32}};
+  Baumbank b(feld);
+  b.baum->Aktiviere();
+  const auto nachDemBild = [&] {
+    b.bank.Layout();
+    b.baum->MeldeGezeichnet();
+    b.baum->Aktualisiere();
+    const BarriereStandPtr gelesen = b.baum->get_Stand();
+    b.baum->set_Veraendert(true);
+    b.baum->Aktualisiere();
+    EXPECT_EQ(Verschieden(*gelesen, b.Stand()), std::vector<std::int32_t>{});
+    return gelesen->Finde(Baumbank::Id(*box));
+  };
+  ASSERT_NE(b.Knoten(*box), nullptr);
+  const BarriereStandPtr erster = b.baum->get_Stand();
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  EXPECT_FALSE(b.baum->Aktualisiere());
+  EXPECT_EQ(b.baum->get_Stand(), erster);
+
+  box->Select(2, 3);
+  const BarriereKnoten* k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->Text.AuswahlAnfang, 2);
+  EXPECT_EQ(k->Text.AuswahlLaenge, 3);
+  box->Select(13, 0);
+  const double caretX = nachDemBild()->Text.CaretRechteck.X;
+  feld->lagen = {{60, 40, 200, 32}};
+  feld->InvalidateArrange();
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->Text.CaretRechteck.X, caretX + 50);
+}
+
+// A list's selection lives in its containers, its count in its items and its scroll
+// position in its viewer: each reaches the list's node after the frame, and the
+// snapshot equals a build that reads everything.
+TEST(BarriereAbgleich, SelectingAddingAndScrollingReachTheListsNode) {
+  test::Listenbank lb(30, SelectionMode::Multiple);
+  // A list and its rows are nodes where their data give them roles; a row's change
+  // then notes the row's node, not the list's.
+  AutomationDaten::Von(lb.liste.get()).set_Rolle(AutomationRolle::Liste);
+  for (std::int32_t i = 0; i < 10; ++i)
+    if (UIElement* c = lb.liste->get_ItemContainerGenerator().ContainerFromIndex(i))
+      AutomationDaten::Von(c).set_Rolle(AutomationRolle::Listeneintrag);
+  auto baum = std::make_shared<Barrierebaum>(lb.bank->wurzel);
+  baum->Aktiviere();
+  const auto nachDemBild = [&] {
+    lb.bank->Layout();
+    baum->MeldeGezeichnet();
+    baum->Aktualisiere();
+    const BarriereStandPtr gelesen = baum->get_Stand();
+    baum->set_Veraendert(true);
+    baum->Aktualisiere();
+    EXPECT_EQ(Verschieden(*gelesen, *baum->get_Stand()), std::vector<std::int32_t>{});
+    return gelesen->Finde(Baumbank::Id(*lb.liste));
+  };
+  const BarriereKnoten* k = baum->get_Stand()->Finde(Baumbank::Id(*lb.liste));
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->ZeilenAnzahl, 30);
+  EXPECT_TRUE(k->Auswahl->empty());
+
+  UIElement* dritte = lb.liste->get_ItemContainerGenerator().ContainerFromIndex(2);
+  ASSERT_NE(dritte, nullptr);
+  Selector::SetIsSelected(dritte, true);
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(*k->Auswahl, std::vector<std::int32_t>{Baumbank::Id(*dritte)});
+  lb.quelle->Add(Wert(std::u16string(u"Zeile 30")));
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->ZeilenAnzahl, 31);
+  const double oben = k->Bildlauf.Senkrecht;
+  lb.liste->BringIndexIntoView(25);
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_GT(k->Bildlauf.Senkrecht, oben);
+  baum->Deaktiviere();
+}
+
+// A field without a name of its own takes its label's, which may change without the
+// field: it follows the label after every frame, keeps its own name while it has one,
+// and takes the label's again once its own is gone; always as a full build reads it.
+TEST(BarriereAbgleich, AFieldFollowsItsLabelOnlyWhileItHasNoNameOfItsOwn) {
+  auto feld = test::NeuesFeld("feld", 400, 300);
+  auto panel = std::make_shared<StackPanel>();
+  auto label = std::make_shared<TextBlock>();
+  label->set_Text(u"Zielordner:");
+  auto box = std::make_shared<TextBox>();
+  panel->get_Children().Add(label.get());
+  panel->get_Children().Add(box.get());
+  feld->AddVisualChild(panel.get());
+  feld->lagen = {{0, 0, 300, 100}};
+  Baumbank b(feld);
+  b.baum->Aktiviere();
+  const auto name = [&] {
+    b.bank.Layout();
+    b.baum->MeldeGezeichnet();
+    b.baum->Aktualisiere();
+    const BarriereStandPtr gelesen = b.baum->get_Stand();
+    b.baum->set_Veraendert(true);
+    b.baum->Aktualisiere();
+    EXPECT_EQ(Verschieden(*gelesen, b.Stand()), std::vector<std::int32_t>{});
+    const BarriereKnoten* k = gelesen->Finde(Baumbank::Id(*box));
+    return k ? k->Name : std::u16string(u"(kein Knoten)");
+  };
+  EXPECT_EQ(b.Knoten(*box)->Name, u"Zielordner");
+  label->set_Text(u"Installationsordner:");
+  EXPECT_EQ(name(), u"Installationsordner");
+  AutomationDaten::Von(box.get()).set_Name(u"Pfad");
+  EXPECT_EQ(name(), u"Pfad");
+  label->set_Text(u"Ordner:");
+  EXPECT_EQ(name(), u"Pfad");
+  AutomationDaten::Von(box.get()).set_Name(u"");
+  EXPECT_EQ(name(), u"Ordner");
+  label->set_Text(u"Ziel:");
+  EXPECT_EQ(name(), u"Ziel");
+}
+
+// A tooltip object lives outside the tree, so a change of its content reaches no tree:
+// its owner's node reads it again after every frame.
+TEST(BarriereAbgleich, ATooltipsContentReachesItsOwnersNodeAfterTheFrame) {
+  Szene s;
+  auto tip = std::make_shared<ToolTip>();
+  tip->set_Content(Wert(std::u16string(u"Startet die Installation")));
+  s.knopf->SetValue(ToolTipService::ToolTipProperty, Wert(tip));
+  Baumbank b(s.feld);
+  b.baum->Aktiviere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"Startet die Installation");
+  tip->set_Content(Wert(std::u16string(u"Installiert Ostrel Studio")));
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"Installiert Ostrel Studio");
+  auto text = std::make_shared<TextBlock>();
+  text->set_Text(u"als Block");
+  tip->set_Content(Wert(text));
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"als Block");
+  text->set_Text(u"geändert");
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  b.baum->Aktualisiere();
+  EXPECT_EQ(b.Knoten(*s.knopf)->Hilfetext, u"geändert");
 }
 
 // The events of an update by change are those of a build that reads everything: one

@@ -6,6 +6,7 @@
 #include "base/fehler.h"
 #include "ui/controls/items/festhalten_intern.h"
 #include "ui/controls/items/virtualizing_stack_panel.h"
+#include "ui/core/automation_daten.h"
 #include "ui/core/signal_args.h"
 #include "ui/core/style.h"
 #include "ui/layout/scroll_viewer.h"
@@ -300,6 +301,9 @@ void ItemsControl::MeldeDeckel(std::int64_t n) {
 void ItemsControl::ElementeGeaendert(const SammlungsAenderung& a) {
   // Preparations and item handlers may drop this control while it updates.
   const Festhalten halt(*this);
+  // The count and the places of the items are what a list's peer reports: an active
+  // accessibility tree reads this control's node again.
+  AutomationBeobachtung::Beruehrt(*this);
   SetValue(HasItemsPropertyKey, items_->get_Count() > 0);
   try {
     if (auto* v = get_VirtuellerHost())

@@ -41,7 +41,7 @@ R Sende(Handle r, Handle s, A... a) {
 // and looked up by name once (a lookup by name takes the runtime's lock every time).
 struct Selektoren {
   Handle alloc, init, feld, zahl, doubleWert, woerter, ganz;
-  Handle initMitText, fuegeAttributeHinzu, autorelease, woerterbuch, setzeObjekt;
+  Handle initMitText, fuegeAttributeHinzu, autorelease, retain, woerterbuch, setzeObjekt;
   Handle NSNumber, NSDictionary, NSMutableDictionary, NSMutableAttributedString, NSArray;
 };
 const Selektoren& Sel() {
@@ -55,6 +55,7 @@ const Selektoren& Sel() {
                             ObjC::Sel("initWithString:"),
                             ObjC::Sel("addAttributes:range:"),
                             ObjC::Sel("autorelease"),
+                            ObjC::Sel("retain"),
                             ObjC::Sel("dictionary"),
                             ObjC::Sel("setObject:forKey:"),
                             ObjC::Klasse("NSNumber"),
@@ -65,11 +66,28 @@ const Selektoren& Sel() {
   return s;
 }
 
-// Element pointer to its window and node id, for every element of every window.
+// Element pointer to its window and node id, for every element of every window, with
+// the element's node in the snapshot of a tree's publication number (`Fassung`).
 struct Eintrag {
   MacFenster* Fenster;
   std::int32_t Id;
+  std::uint64_t Fassung = 0;
+  const BarriereKnoten* Knoten = nullptr;
 };
+
+// The snapshot the last question read, by the publication number it had: a client asks
+// dozens of questions of each element of one window in a row, and each would otherwise
+// take the snapshot's reference anew. It keeps at most one snapshot alive beyond its
+// tree's, until the next question.
+struct Zuletzt {
+  const Barrierebaum* Baum = nullptr;
+  std::uint64_t Fassung = 0;
+  BarriereStandPtr Stand;
+};
+Zuletzt& ZuletztGelesen() {
+  static auto* z = new Zuletzt;
+  return *z;
+}
 std::unordered_map<Handle, Eintrag>& Verzeichnis() {
   static auto* v = new std::unordered_map<Handle, Eintrag>;
   return *v;
@@ -115,6 +133,39 @@ struct Leihe {
 };
 
 Handle Ascii(std::string_view t) { return ObjC::Text(std::u16string(t.begin(), t.end())); }
+
+// The NSString of a fixed vocabulary word (a role, a subrole) and the platform's
+// description of a role and subrole, made once and held for the life of the process:
+// a client asks them of every element, and their answers never change. Returned
+// without a reference for the caller, as the platform's constant strings are.
+struct Woerterhash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view t) const noexcept { return std::hash<std::string_view>{}(t); }
+};
+Handle Bleibend(std::unordered_map<std::string, Handle, Woerterhash, std::equal_to<>>& vorrat, std::string_view schluessel,
+                Handle (*mache)(std::string_view)) {
+  if (const auto it = vorrat.find(schluessel); it != vorrat.end()) return it->second;
+  const Handle t = mache(schluessel);
+  if (!t) return 0;
+  ObjC::Id(t, Sel().retain);
+  vorrat.emplace(std::string(schluessel), t);
+  return t;
+}
+Handle Wort(std::string_view t) {
+  static auto* vorrat = new std::unordered_map<std::string, Handle, Woerterhash, std::equal_to<>>;
+  return Bleibend(*vorrat, t, &Ascii);
+}
+Handle StandardBeschreibung(std::string_view rolle, std::string_view unterrolle) {
+  static auto* vorrat = new std::unordered_map<std::string, Handle, Woerterhash, std::equal_to<>>;
+  std::string schluessel;
+  schluessel.reserve(rolle.size() + 1 + unterrolle.size());
+  schluessel.append(rolle).append(1, '\0').append(unterrolle);
+  return Bleibend(*vorrat, schluessel, [](std::string_view s) -> Handle {
+    const std::size_t trenner = s.find('\0');
+    const std::string_view r = s.substr(0, trenner), u = s.substr(trenner + 1);
+    return MacBarriere::StandardRollenbeschreibung(Wort(r), u.empty() ? 0 : Wort(u));
+  });
+}
 
 // The text range a client asks for, clamped to the text.
 std::pair<std::size_t, std::size_t> Klemme(NSRange r, std::size_t laenge) noexcept {
@@ -171,7 +222,7 @@ bool Nein(Handle, Handle) { return false; }
 Handle Rolle(Handle self, Handle) {
   try {
     auto g = MacBarriere::Lies(self);
-    return Ascii(g ? U::Rolle(*g->Knoten).first : std::string_view("AXUnknown"));
+    return Wort(g ? U::Rolle(*g->Knoten).first : std::string_view("AXUnknown"));
   } catch (...) {
     MacBarriere::Fange(std::current_exception());
     return MacBarriere::TextOderNull(u"AXUnknown");
@@ -180,14 +231,14 @@ Handle Rolle(Handle self, Handle) {
 Handle Unterrolle(Handle self, Handle) {
   return Antwort<Handle>(self, 0, [](G g) -> Handle {
     const std::string_view u = U::Rolle(*g.Knoten).second;
-    return u.empty() ? 0 : Ascii(u);
+    return u.empty() ? 0 : Wort(u);
   });
 }
 Handle Rollenbeschreibung(Handle self, Handle) {
   return Antwort<Handle>(self, 0, [](G g) -> Handle {
     if (auto eigene = U::Rollenbeschreibung(*g.Knoten); eigene && !eigene->empty()) return ObjC::Text(*eigene);
     const auto [rolle, unterrolle] = U::Rolle(*g.Knoten);
-    return MacBarriere::StandardRollenbeschreibung(Ascii(rolle), unterrolle.empty() ? 0 : Ascii(unterrolle));
+    return StandardBeschreibung(rolle, unterrolle);
   });
 }
 Handle Name(Handle self, Handle) {
@@ -418,7 +469,7 @@ Handle Frage(Handle self, Handle rueckfall, F&& antwort) noexcept {
 }
 Handle AnsichtRolle(Handle, Handle) {
   try {
-    return Ascii("AXGroup");
+    return Wort("AXGroup");
   } catch (...) {
     MacBarriere::Fange(std::current_exception());
     return 0;
@@ -566,20 +617,56 @@ Handle MacBarriere::Element(MacFenster& fenster, std::int32_t id) {
 }
 
 std::optional<MacBarriere::Gelesen> MacBarriere::Lies(Handle element) {
-  const auto& v = Verzeichnis();
+  auto& v = Verzeichnis();
   const auto it = v.find(element);
   if (it == v.end()) return std::nullopt;
-  MacFenster* f = it->second.Fenster;
+  Eintrag& e = it->second;
+  MacFenster* f = e.Fenster;
   const std::shared_ptr<Barrierebaum>& baum = f->get_Barriere();
   if (!baum) return std::nullopt;
-  BarriereStandPtr stand = baum->get_Stand();
-  if (!stand) return std::nullopt;
-  const BarriereKnoten* k = stand->Finde(it->second.Id);
-  if (!k) return std::nullopt;
-  return Gelesen{f, k, std::move(stand)};
+  // The number first: a snapshot published after it reads as stale next time.
+  const std::uint64_t fassung = baum->get_Fassung();
+  Zuletzt& z = ZuletztGelesen();
+  if (z.Baum != baum.get() || z.Fassung != fassung || fassung == 0) {
+    z.Stand = baum->get_Stand();
+    z.Baum = baum.get();
+    z.Fassung = fassung;
+  }
+  if (!z.Stand) return std::nullopt;
+  // Numbers are never reused, so a node found under this one is in the snapshot held.
+  if (e.Fassung != fassung || fassung == 0) {
+    e.Knoten = z.Stand->Finde(e.Id);
+    e.Fassung = fassung;
+  }
+  if (!e.Knoten) return std::nullopt;
+  return Gelesen{f, e.Knoten, z.Stand};
 }
 
+namespace {
+
+// The empty NSArray and the NSNumber 0 every leaf answers, made once and held for the
+// life of the process (both immutable, so one serves every answer).
+Handle LeeresFeld() {
+  static const Handle feld = [] {
+    const Handle f = MacBarriere::IdFeld(Sel().NSArray, Sel().feld, nullptr, 0);
+    if (f) ObjC::Id(f, Sel().retain);
+    return f;
+  }();
+  return feld ? feld : MacBarriere::IdFeld(Sel().NSArray, Sel().feld, nullptr, 0);
+}
+Handle Null() {
+  static const Handle null = [] {
+    const Handle z = MacBarriere::IdZahl(Sel().NSNumber, Sel().zahl, 0.0);
+    if (z) ObjC::Id(z, Sel().retain);
+    return z;
+  }();
+  return null ? null : MacBarriere::IdZahl(Sel().NSNumber, Sel().zahl, 0.0);
+}
+
+}  // namespace
+
 Handle MacBarriere::Feld(MacFenster& fenster, std::span<const std::int32_t> ids) {
+  if (ids.empty()) return LeeresFeld();
   const std::size_t n = std::min(ids.size(), HoechstensJeFeld);
   auto sammle = [&](Handle* puffer) {
     std::uint64_t k = 0;
@@ -615,6 +702,7 @@ void MacBarriere::Raeume(MacFenster& fenster, const BarriereStand& stand) {
 }
 
 void MacBarriere::Vergiss(MacFenster& fenster) {
+  ZuletztGelesen() = Zuletzt{};
   // Out of both maps first, so no element answers for a window that is going.
   std::unordered_map<std::int32_t, Handle> alle = std::move(fenster.Elemente());
   fenster.Elemente().clear();
@@ -672,7 +760,8 @@ bool MacBarriere::Fuehre(Handle element, BarriereAktion aktion, std::u16string_v
 }
 
 Handle MacBarriere::Zahl(double wert) {
-  return IdZahl(Sel().NSNumber, Sel().zahl, std::isfinite(wert) ? wert : 0.0);
+  if (!std::isfinite(wert) || (wert == 0 && !std::signbit(wert))) return Null();
+  return IdZahl(Sel().NSNumber, Sel().zahl, wert);
 }
 
 Handle MacBarriere::Woerterbuch(const MacAttribute& paare) { return BaueWoerterbuch(paare); }

@@ -2,8 +2,8 @@
 // host's accessibility bridge (every attribute of every element, text plain and
 // attributed, as the test client reads it), beside Qt 5's walk of the same 1,000 widgets
 // (offscreen) through QAccessibleInterface, reading role, name, description, value,
-// state, rectangle and children, in the same run. The tree: 100 groups of nine leaves,
-// buttons and text blocks by turns.
+// state, rectangle and children, alternating call by call (bench/paarung.h). The tree:
+// 100 groups of nine leaves, buttons and text blocks by turns.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/paarung.h"
 #include "bench/qt_offscreen.h"
 #include "ui/automation/automation_peer.h"
 #include "ui/controls/button.h"
@@ -69,30 +70,6 @@ std::shared_ptr<StackPanel> BaueOstrel(std::vector<std::shared_ptr<UIElement>>& 
   return wurzel;
 }
 
-void BM_LesergangDurchDieBruecke_Ostrel(benchmark::State& state) {
-  setenv("OSTREL_UI_GPU", "software", 1);
-  AutomationPeers::Installiere();
-  MacHost::Bereite();
-  MacHost host;
-  ObjC::Pool pool;
-  auto fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Leser", 800, 600});
-  std::vector<std::shared_ptr<UIElement>> alle;
-  Fensterbindung bindung(*fenster, BaueOstrel(alle));
-  LayoutManager::Aktualisiere(&bindung.get_Fensterwurzel(), 800, 600);
-  {
-    plattform::testing::Bildschirmleser leser(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
-    leser.Gehe();  // switches the tree on, makes the elements
-    for (auto _ : state) {
-      leser.LeereProtokoll();
-      benchmark::DoNotOptimize(leser.Gehe().size());
-    }
-    state.counters["Elemente"] = static_cast<double>(leser.Elemente().size());
-  }
-  bindung.Dispose();
-  fenster->Dispose();
-}
-BENCHMARK(BM_LesergangDurchDieBruecke_Ostrel)->Unit(benchmark::kMillisecond);
-
 QWidget* BaueQt() {
   auto* wurzel = new QWidget;
   auto* aussen = new QVBoxLayout(wurzel);
@@ -123,20 +100,43 @@ std::int64_t GeheQt(QAccessibleInterface* a, double& summe) {
   return besucht;
 }
 
-void BM_LesergangDurchDieBruecke_Qt(benchmark::State& state) {
+// Both walks in one benchmark, alternating call by call (bench/paarung.h).
+void BM_LesergangDurchDieBruecke(benchmark::State& state) {
+  setenv("OSTREL_UI_GPU", "software", 1);
+  AutomationPeers::Installiere();
+  MacHost::Bereite();
+  MacHost host;
+  ObjC::Pool pool;
+  auto fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Leser", 800, 600});
+  std::vector<std::shared_ptr<UIElement>> alle;
+  Fensterbindung bindung(*fenster, BaueOstrel(alle));
+  LayoutManager::Aktualisiere(&bindung.get_Fensterwurzel(), 800, 600);
   OffscreenQt();
-  auto fenster = std::unique_ptr<QWidget>(BaueQt());
-  fenster->resize(800, 600);
-  fenster->layout()->activate();
-  std::int64_t besucht = 0;
-  for (auto _ : state) {
-    double summe = 0;
-    besucht = GeheQt(QAccessible::queryAccessibleInterface(fenster.get()), summe);
-    benchmark::DoNotOptimize(summe);
+  auto qt = std::unique_ptr<QWidget>(BaueQt());
+  qt->resize(800, 600);
+  qt->layout()->activate();
+  std::int64_t qtBesucht = 0;
+  {
+    plattform::testing::Bildschirmleser leser(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
+    leser.Gehe();  // switches the tree on, makes the elements
+    ostrel::bank::Paarweise(
+        state, "Lesergang durch die Brücke (1.000)",
+        [&] {
+          leser.LeereProtokoll();
+          benchmark::DoNotOptimize(leser.Gehe().size());
+        },
+        [&] {
+          double summe = 0;
+          qtBesucht = GeheQt(QAccessible::queryAccessibleInterface(qt.get()), summe);
+          benchmark::DoNotOptimize(summe);
+        });
+    state.counters["Elemente"] = static_cast<double>(leser.Elemente().size());
+    state.counters["QtElemente"] = static_cast<double>(qtBesucht);
   }
-  state.counters["Elemente"] = static_cast<double>(besucht);
+  bindung.Dispose();
+  fenster->Dispose();
 }
-BENCHMARK(BM_LesergangDurchDieBruecke_Qt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LesergangDurchDieBruecke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 
