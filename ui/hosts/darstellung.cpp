@@ -245,6 +245,7 @@ bool Darstellung::get_Ruhig() const noexcept { return innen_->ruhig_; }
 std::size_t Darstellung::get_Ebenenzahl() const noexcept { return innen_->ebenen_.size(); }
 std::int64_t Darstellung::get_Ungeloescht() const noexcept { return innen_->ungeloescht_; }
 std::int64_t Darstellung::get_Glattkopiert() const noexcept { return innen_->glattkopiert_; }
+std::int64_t Darstellung::get_Verschoben() const noexcept { return innen_->verschoben_; }
 
 Darstellung::Innen::Innen(Darstellung& selbst, std::shared_ptr<UIElement> wurzel,
                           std::optional<graphics::Color> loeschfarbe)
@@ -309,6 +310,9 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
   ungeloescht_ = 0;
   glattkopiert_ = 0;
   std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
+  zug_ = {};
+  verschoben_ = 0;
+  if (!warGanz) n = FolgeZuegen(n, s);
   if (n == 0) return {};
 
   SignalArgs::Bereich bereich;
@@ -327,8 +331,23 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
     NimmAuf(sicht);
     // A layer that got or lost its pixels is drawn differently by the root's list.
     if (OrdneEbenen(s)) {
+      // A layer whose window pixels moved but that lost or changed its surface is shown
+      // differently now: its window rectangle is drawn after all.
+      if (zug_.viewer) {
+        const Verschiebeebene* e = Platz(zug_.viewer) >= 0 ? zug_.viewer->get_Ebene() : nullptr;
+        if (!e || e->get_Flaeche().get() != zug_.flaeche || !e->get_Gueltig()) {
+          n = Vereine(bereiche_, n, std::span<const PixelRechteck>(&zug_.lage, 1));
+          zug_ = {};
+          if (selbst_.Kulling) {
+            for (std::size_t i = 0; i < n; ++i) {
+              const auto& r = bereiche_[i];
+              ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
+            }
+          }
+        }
+      }
       SetzeEbenensichten(s);
-      NimmAuf(sicht);
+      NimmAuf(std::span<const graphics::Rect>(ansichten_.data(), selbst_.Kulling ? n : 0));
     }
     // A drawing recorded just now may reach past every report made before it (a text
     // wider than its element, newly shown): it reported that area while recording, and

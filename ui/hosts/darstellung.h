@@ -64,6 +64,10 @@ class Darstellung {
   // Pixels of the last frame copied out of layer rows known to be opaque, without a look
   // at each of them.
   std::int64_t get_Glattkopiert() const noexcept;
+  // Pixels of the last frame that a scroll moved within the window instead of drawing
+  // them (the one layer the window shows one to one, with nothing but a plain ground
+  // beneath it).
+  std::int64_t get_Verschoben() const noexcept;
 
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;

@@ -85,10 +85,30 @@ struct Seams {
 };
 Seams vorige;
 
+// A scroll whose layer has pixels: the renderer moves those and the viewer's window
+// pixels itself, so only the strip the content uncovers is reported (the frame's request
+// and what surely changes); without pixels the whole viewer is.
+void MeldeScroll(ScrollViewer& viewer, double dx, double dy) {
+  const Verschiebeebene* ebene = viewer.get_Ebene();
+  const Rect& l = viewer.get_Lage();
+  if (!ebene || !ebene->get_Flaeche() || !(std::abs(dx) < l.Width) || !(std::abs(dy) < l.Height)) {
+    viewer.MeldeFlaeche();
+    return;
+  }
+  const Matrix m = viewer.get_LokalZuEltern();
+  if (dy < 0) viewer.MeldeFlaeche(m, {0, l.Height + dy, l.Width, -dy});
+  if (dy > 0) viewer.MeldeFlaeche(m, {0, 0, l.Width, dy});
+  if (dx < 0) viewer.MeldeFlaeche(m, {l.Width + dx, 0, -dx, l.Height});
+  if (dx > 0) viewer.MeldeFlaeche(m, {0, 0, dx, l.Height});
+}
+
 LageWeg LageImEltern(Visual& kind, const Rect& alt, const Rect& neu, bool groesseGleich) {
   auto* viewer = dynamic_cast<ScrollViewer*>(kind.get_VisualParent());
   if (viewer) {
-    if (groesseGleich && viewer->get_OrdnetInhalt() && viewer->get_Content() == &kind) return LageWeg::Gescrollt;
+    if (groesseGleich && viewer->get_OrdnetInhalt() && viewer->get_Content() == &kind) {
+      MeldeScroll(*viewer, neu.X - alt.X, neu.Y - alt.Y);
+      return LageWeg::Verschoben;
+    }
     return LageWeg::Normal;
   }
   return vorige.lage ? vorige.lage(kind, alt, neu, groesseGleich) : LageWeg::Normal;
@@ -289,7 +309,7 @@ graphics::Size ScrollViewer::ArrangeOverride(double width, double height) {
     const graphics::Point o = s->get_Offset();
     if (!(o == zuletztSelbst_)) {
       BereiteEbeneVor();
-      MeldeFlaeche();
+      MeldeScroll(*this, zuletztSelbst_.X - o.X, zuletztSelbst_.Y - o.Y);
     }
     zuletztSelbst_ = o;
     inhalt_->Arrange(0, 0, width, height);
