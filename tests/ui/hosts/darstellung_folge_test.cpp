@@ -1,7 +1,8 @@
 // Frames after random changes of random scenes: the incremental frame (kept drawings,
 // skipped layout, only the dirty rectangles drawn) must give the same bytes as a full
-// redraw of the same state in the same process; and one element's change records that
-// element alone and draws only its rectangle.
+// redraw of the same state in the same process; a scrolled viewer's window pixels move
+// only where that holds (a table of scrolls and surroundings); and one element's change
+// records that element alone and draws only its rectangle.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/input/fensterwurzel.h"
+#include "ui/layout/grid.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 #include "ui/layout/wrap_panel.h"
@@ -110,6 +112,13 @@ struct Szene {
 
 std::vector<std::uint32_t> Pixel(const raster::PixelFlaeche& f) { return {f.get_Pixel().begin(), f.get_Pixel().end()}; }
 
+// The index of the first pixel that differs; the size when none does.
+std::size_t ErsterUnterschied(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  return i;
+}
+
 struct Fall {
   std::uint32_t saat;
   double skalierung;
@@ -140,13 +149,149 @@ TEST_P(IncrementalFrames, EqualAFullRedrawOfTheSameState) {
     voll.Zeichne(Breite, Hoehe, skalierung);
     const auto ganz = Pixel(*voll.get_Flaeche());
     ASSERT_EQ(teil.size(), ganz.size());
-    std::size_t erster = teil.size();
-    for (std::size_t i = 0; i < teil.size() && erster == teil.size(); ++i)
-      if (teil[i] != ganz[i]) erster = i;
+    const std::size_t erster = ErsterUnterschied(teil, ganz);
     ASSERT_EQ(erster, teil.size()) << "seed " << saat << ", scale " << skalierung << ", frame " << bild << ": pixel "
                                    << erster;
   }
 }
+
+// What lies around a scrolled viewer: its window pixels move only where nothing but a
+// plain ground lies beneath its translucent rows and nothing is drawn over them unseen.
+enum class Umfeld : std::uint8_t {
+  Leer,          // the clear colour beneath
+  Grund,         // an opaque face beneath, larger than the viewer
+  RunderGrund,   // a face with rounded corners beneath (not one plain rectangle)
+  Ueberlagert,   // a box drawn over the viewer's middle
+  Unterlegt,     // a box drawn beneath the viewer's middle, the clear colour around it
+  Ungerundet,    // as Grund, the content placed without layout rounding
+  Beschnitten,   // an ancestor that clips into the viewer
+  Umschlossen,   // an ancestor that clips around the viewer, holding it whole
+};
+
+struct Scrollfall {
+  const char* name;
+  Umfeld umfeld;
+  double schritt;  // units, after a first scroll that made the layer
+  double skalierung;
+  bool verschiebt;  // the window's pixels move
+};
+
+void PrintTo(const Scrollfall& f, std::ostream* aus) { *aus << f.name; }
+
+// A viewer 120 units high over rows of translucent boxes with text, in the surroundings
+// the case names.
+struct Scrollszene {
+  std::shared_ptr<Grid> wurzelinhalt = std::make_shared<Grid>();
+  std::shared_ptr<Border> grund = std::make_shared<Border>();
+  std::shared_ptr<ScrollViewer> viewer = std::make_shared<ScrollViewer>();
+  std::shared_ptr<StackPanel> liste = std::make_shared<StackPanel>();
+  std::shared_ptr<Border> ueber = std::make_shared<Border>();
+  std::vector<std::shared_ptr<Border>> zeilen;
+  std::vector<std::shared_ptr<TextBlock>> texte;
+  std::shared_ptr<Fensterwurzel> wurzel;
+
+  explicit Scrollszene(Umfeld u) {
+    auto pinsel = [](std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+      return graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(graphics::Color{a, r, g, b}));
+    };
+    viewer->SetValue(FrameworkElement::HeightProperty, 120.0);
+    viewer->SetValue(FrameworkElement::WidthProperty, 200.0);
+    viewer->set_Content(liste.get());
+    for (int i = 0; i < 40; ++i) {
+      auto b = std::make_shared<Border>();
+      b->SetValue(FrameworkElement::HeightProperty, 24.0);
+      b->SetValue(FrameworkElement::MarginProperty, Thickness(double(i % 3), 0, double(i % 5), 0));
+      b->SetValue(Border::BackgroundProperty, pinsel(i % 2 ? 90 : 170, std::uint8_t(40 * i), 120, std::uint8_t(200 - 4 * i)));
+      b->SetValue(Border::CornerRadiusProperty, CornerRadius(double(i % 4)));
+      auto t = std::make_shared<TextBlock>();
+      t->set_Text(Utf8ZuUtf16("Zeile " + std::to_string(i)));
+      b->set_Child(t);
+      liste->get_Children().Add(b.get());
+      zeilen.push_back(std::move(b));
+      texte.push_back(std::move(t));
+    }
+    grund->SetValue(FrameworkElement::MarginProperty, Thickness(10));
+    grund->SetValue(Border::PaddingProperty, Thickness(6));
+    if (u == Umfeld::Ungerundet) liste->SetValue(UIElement::UseLayoutRoundingProperty, false);
+    if (u == Umfeld::Grund || u == Umfeld::Ueberlagert || u == Umfeld::Ungerundet) grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
+    if (u == Umfeld::RunderGrund) {
+      grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
+      grund->SetValue(Border::CornerRadiusProperty, CornerRadius(8));
+    }
+    if (u == Umfeld::Beschnitten) {
+      grund->SetValue(Border::PaddingProperty, Thickness(0));
+      grund->SetValue(FrameworkElement::HeightProperty, 100.0);
+      grund->SetValue(Visual::ClipToBoundsProperty, true);
+    }
+    if (u == Umfeld::Umschlossen) grund->SetValue(Visual::ClipToBoundsProperty, true);
+    grund->set_Child(viewer);
+    if (u == Umfeld::Unterlegt) {
+      ueber->SetValue(FrameworkElement::WidthProperty, 30.0);
+      ueber->SetValue(FrameworkElement::HeightProperty, 20.0);
+      ueber->SetValue(Border::BackgroundProperty, pinsel(255, 30, 30, 200));
+      wurzelinhalt->get_Children().Add(ueber.get());
+    }
+    wurzelinhalt->get_Children().Add(grund.get());
+    if (u == Umfeld::Ueberlagert) {
+      ueber->SetValue(FrameworkElement::WidthProperty, 30.0);
+      ueber->SetValue(FrameworkElement::HeightProperty, 20.0);
+      ueber->SetValue(Border::BackgroundProperty, pinsel(200, 200, 30, 30));
+      wurzelinhalt->get_Children().Add(ueber.get());
+    }
+    wurzel = std::make_shared<Fensterwurzel>(wurzelinhalt);
+  }
+  ~Scrollszene() { wurzel->LoeseInhalt(); }
+};
+
+class ScrollFrames : public ::testing::TestWithParam<Scrollfall> {};
+
+// Scrolls there and back: each frame the same bytes as a fresh renderer's full redraw,
+// and the pixels moved exactly where the case says they may.
+TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
+  const Scrollfall& fall = GetParam();
+  Scrollszene a(fall.umfeld), b(fall.umfeld);
+  Darstellung d(a.wurzel);
+  d.Zeichne(Breite, Hoehe, fall.skalierung);
+  Darstellung(b.wurzel).Zeichne(Breite, Hoehe, fall.skalierung);  // laid out alike
+  const double schritte[] = {10, fall.schritt, -fall.schritt, fall.schritt};
+  for (std::size_t i = 0; i < std::size(schritte); ++i) {
+    // A row that changes in the frame that scrolls: reported where it was, drawn where it is.
+    if (i == 2) {
+      for (Scrollszene* z : {&a, &b})
+        z->zeilen[2]->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                               graphics::Color{255, 250, 200, 0})));
+    }
+    a.viewer->ScrolleUm(0, schritte[i]);
+    b.viewer->ScrolleUm(0, schritte[i]);
+    d.Zeichne(Breite, Hoehe, fall.skalierung);
+    Darstellung voll(b.wurzel);
+    voll.Zeichne(Breite, Hoehe, fall.skalierung);
+    const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
+    ASSERT_EQ(teil.size(), ganz.size());
+    const std::size_t erster = ErsterUnterschied(teil, ganz);
+    ASSERT_EQ(erster, teil.size()) << "step " << i << ": pixel " << erster << std::hex << " " << teil[erster] << " " << ganz[erster];
+    // The first scroll gives the viewer its layer, drawn whole.
+    if (i > 0) {
+      EXPECT_EQ(d.get_Verschoben() > 0, fall.verschiebt) << "step " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollFrames,
+    ::testing::Values(Scrollfall{"OnePixelDown", Umfeld::Leer, 1, 1, true},
+                      Scrollfall{"ARowOverAPlainFace", Umfeld::Grund, 24, 1, true},
+                      Scrollfall{"ARowAtScaleTwo", Umfeld::Grund, 24, 2, true},
+                      Scrollfall{"APageRedrawsTheViewer", Umfeld::Leer, 120, 1, false},
+                      Scrollfall{"AFractionRedrawsTheViewer", Umfeld::Ungerundet, 2.5, 1, false},
+                      Scrollfall{"AHalfUnitAtScaleTwoMoves", Umfeld::Ungerundet, 2.5, 2, true},
+                      Scrollfall{"ARoundedFractionMoves", Umfeld::Grund, 2.5, 1, true},
+                      Scrollfall{"RoundedGroundRedraws", Umfeld::RunderGrund, 24, 1, false},
+                      Scrollfall{"AnOverlayIsDrawnAgain", Umfeld::Ueberlagert, 24, 1, true},
+                      Scrollfall{"ABoxBeneathRedraws", Umfeld::Unterlegt, 24, 1, false},
+                      Scrollfall{"AClipIntoTheViewerRedraws", Umfeld::Beschnitten, 24, 1, false},
+                      Scrollfall{"AClipAroundTheViewerMoves", Umfeld::Umschlossen, 24, 1, true}),
+    [](const ::testing::TestParamInfo<Scrollfall>& i) { return std::string(i.param.name); });
 
 // Whole-pixel scale: at a fractional one a fill clipped to a region accumulates its
 // edges from the region's corner, not the shape's, and a partly covered pixel may come
