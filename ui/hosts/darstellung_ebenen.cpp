@@ -559,13 +559,45 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
     if (!eigen || eigen->get_Commands().empty()) continue;
     const graphics::Rect g = Visual::Transformiere(zurWurzel, eigen->Grenzen());
     if (InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage).get_IstLeer()) continue;
-    if (!DecktMitEinerFarbe(*eigen)) return false;
-    const PixelRechteck gedeckt = Kernpixel(zurWurzel, eigen->get_Commands()[0].Geometry->get_Bounds(), s);
-    if (!Enthaelt(gedeckt, lage)) return false;
+    if (!DecktGleichmaessig(*v, eigen, zurWurzel, lage, s)) return false;
     grundFertig = true;
   }
   // Another tree's top is not this window.
   return kind == wurzel_.get();
+}
+
+bool Darstellung::Innen::DecktGleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
+                                            const graphics::Matrix& zurWurzel, const PixelRechteck& lage, double s) {
+  if (DecktMitEinerFarbe(*eigen) &&
+      Enthaelt(Kernpixel(zurWurzel, eigen->get_Commands()[0].Geometry->get_Bounds(), s), lage))
+    return true;
+  // A scratch brush of an animation changes its colour without a new recording.
+  for (const auto& b : eigen->get_Commands()) {
+    const auto* farbe = dynamic_cast<const graphics::SolidColorBrush*>(b.Brush.get());
+    if (farbe && farbe->get_Veraenderlich()) return false;
+  }
+  Grundprobe& g = grundprobe_;
+  if (g.v == &v && g.liste == eigen && g.version == eigen->get_Version() && g.zurWurzel == zurWurzel &&
+      g.lage == lage && g.skalierung == s)
+    return g.deckt;
+  if (!probeflaeche_ || probeflaeche_->get_Breite() != lage.Breite || probeflaeche_->get_Hoehe() != lage.Hoehe) {
+    probeflaeche_.reset();
+    probeflaeche_ = std::make_shared<raster::PixelFlaeche>(lage.Breite, lage.Hoehe);
+  }
+  Fuelle(*probeflaeche_, probeflaeche_->get_Gesamt(), 0);
+  graphics::DrawingContext k;
+  k.Open(probeliste_);
+  k.PushTransform(zurWurzel * graphics::Matrix::CreateTranslation(-lage.X / s, -lage.Y / s));
+  k.DrawDrawing(eigen);
+  k.Pop();
+  k.Close();
+  rasterisierer_.Zeichne(*probeliste_, *probeflaeche_, probeflaeche_->get_Gesamt(), s);
+  const auto pixel = probeflaeche_->get_Pixel();
+  const std::uint32_t erster = pixel.empty() ? 0 : pixel[0];
+  const bool deckt = (erster >> 24) == 0xFF &&
+                     std::all_of(pixel.begin(), pixel.end(), [erster](std::uint32_t p) { return p == erster; });
+  g = {&v, eigen, eigen->get_Version(), zurWurzel, lage, s, deckt};
+  return deckt;
 }
 
 std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, double s) {

@@ -96,6 +96,23 @@ struct Darstellung::Innen {
   // The viewer's window rectangle in pixels when it maps one to one onto them (pure
   // translations, whole pixels), else empty.
   static raster::PixelRechteck Fensterlage(const ScrollViewer& viewer, double skalierung);
+  // Whether a visual's own drawing, at its transform to the window, paints one opaque
+  // colour over every pixel of `lage`, so that nothing beneath it shows there. Told by
+  // drawing it alone into a scratch surface of that size, once per recording of it.
+  bool DecktGleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
+                          const graphics::Matrix& zurWurzel, const raster::PixelRechteck& lage, double skalierung);
+  struct Grundprobe {
+    const Visual* v = nullptr;
+    std::shared_ptr<const graphics::DrawingList> liste;  // held, so its address stays its own
+    std::int64_t version = -1;
+    graphics::Matrix zurWurzel;
+    raster::PixelRechteck lage{};
+    double skalierung = 0;
+    bool deckt = false;
+  };
+  Grundprobe grundprobe_;
+  std::shared_ptr<raster::PixelFlaeche> probeflaeche_;
+  graphics::DrawingListPtr probeliste_ = graphics::DrawingList::CreateReusable();
   // Pixels the last frame moved in the window instead of drawing them.
   std::int64_t verschoben_ = 0;
   // The layer whose window pixels this frame moved: should the frame drop or remake its

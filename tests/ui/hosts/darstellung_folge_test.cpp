@@ -160,7 +160,9 @@ TEST_P(IncrementalFrames, EqualAFullRedrawOfTheSameState) {
 enum class Umfeld : std::uint8_t {
   Leer,          // the clear colour beneath
   Grund,         // an opaque face beneath, larger than the viewer
-  RunderGrund,   // a face with rounded corners beneath (not one plain rectangle)
+  RunderGrund,   // a face with rounded corners beneath, plain where the viewer lies
+  TiefRund,      // corners so round that they reach in beneath the viewer
+  Verlauf,       // an opaque gradient beneath
   Ueberlagert,   // a box drawn over the viewer's middle
   Unterlegt,     // a box drawn beneath the viewer's middle, the clear colour around it
   Ungerundet,    // as Grund, the content placed without layout rounding
@@ -214,9 +216,16 @@ struct Scrollszene {
     grund->SetValue(Border::PaddingProperty, Thickness(6));
     if (u == Umfeld::Ungerundet) liste->SetValue(UIElement::UseLayoutRoundingProperty, false);
     if (u == Umfeld::Grund || u == Umfeld::Ueberlagert || u == Umfeld::Ungerundet) grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
-    if (u == Umfeld::RunderGrund) {
+    if (u == Umfeld::RunderGrund || u == Umfeld::TiefRund) {
       grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
-      grund->SetValue(Border::CornerRadiusProperty, CornerRadius(8));
+      grund->SetValue(Border::BorderBrushProperty, pinsel(255, 90, 90, 90));
+      grund->SetValue(Border::BorderThicknessProperty, Thickness(1));
+      grund->SetValue(Border::CornerRadiusProperty, CornerRadius(u == Umfeld::TiefRund ? 60 : 8));
+    }
+    if (u == Umfeld::Verlauf) {
+      const graphics::GradientStop stopps[] = {{0, {255, 250, 250, 250}}, {1, {255, 120, 160, 220}}};
+      grund->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::LinearGradientBrush>(
+                                                      stopps, graphics::Point{0, 0}, graphics::Point{0, 160})));
     }
     if (u == Umfeld::Beschnitten) {
       grund->SetValue(Border::PaddingProperty, Thickness(0));
@@ -286,7 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Scrollfall{"AFractionRedrawsTheViewer", Umfeld::Ungerundet, 2.5, 1, false},
                       Scrollfall{"AHalfUnitAtScaleTwoMoves", Umfeld::Ungerundet, 2.5, 2, true},
                       Scrollfall{"ARoundedFractionMoves", Umfeld::Grund, 2.5, 1, true},
-                      Scrollfall{"RoundedGroundRedraws", Umfeld::RunderGrund, 24, 1, false},
+                      Scrollfall{"ARoundedFramedGroundMoves", Umfeld::RunderGrund, 24, 1, true},
+                      Scrollfall{"CornersBeneathRedraw", Umfeld::TiefRund, 24, 1, false},
+                      Scrollfall{"AGradientBeneathRedraws", Umfeld::Verlauf, 24, 1, false},
                       Scrollfall{"AnOverlayIsDrawnAgain", Umfeld::Ueberlagert, 24, 1, true},
                       Scrollfall{"ABoxBeneathRedraws", Umfeld::Unterlegt, 24, 1, false},
                       Scrollfall{"AClipIntoTheViewerRedraws", Umfeld::Beschnitten, 24, 1, false},
