@@ -508,12 +508,25 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
                                  std::int32_t sx, std::int32_t sy, std::span<PixelRechteck> ueber,
                                  std::size_t& anzahl) {
   anzahl = 0;
-  // The transforms of the ancestors, from the viewer's parent up, to the window: walked
-  // once to learn the depth, then each level's matrix to the window as the product of
-  // the ones above it.
+  // Once something beneath paints the rectangle in one opaque colour (or the layer's
+  // rows are opaque themselves), nothing further beneath can show.
+  bool grundFertig = deckend;
+  // A visual's own drawing in the rectangle: 0 none, 1 one opaque colour over all of it,
+  // 2 one translucent colour over all of it (what lies beneath must be plain too), -1
+  // anything else.
+  const auto eigenerGrund = [&](const Visual& g, const graphics::Matrix& gZurWurzel) -> int {
+    if (!g.get_HatGueltigeZeichnung()) return -1;
+    const auto eigen = const_cast<Visual&>(g).EigeneZeichnung(g.get_ZuletztGespiegelt());
+    if (!eigen || eigen->get_Commands().empty()) return 0;
+    const graphics::Rect b = Visual::Transformiere(gZurWurzel, eigen->Grenzen());
+    if (InPixel(b.X, b.Y, b.Width, b.Height, s).Schnitt(lage).get_IstLeer()) return 0;
+    return Gleichmaessig(g, eigen, gZurWurzel, lage, s);
+  };
+  const auto gezeigt = [](const Visual& k) {
+    return k.GetValue(Visual::VisibilityProperty) == Visibility::Visible && k.GetValue(Visual::OpacityProperty) > 0;
+  };
   const Visual* kind = viewer.get_Content();
   const Visual* v = &viewer;
-  bool grundFertig = deckend;  // what lies beneath can no longer show
   for (std::int32_t schritt = 0; v; ++schritt, kind = v, v = v->get_VisualParent()) {
     if (schritt >= HoechsteSchritte) return false;
     if (v->GetValue(Visual::VisibilityProperty) != Visibility::Visible) return false;
@@ -529,57 +542,67 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
       if (!clip->IstForm(graphics::Form::Rechteck) || !Enthaelt(Kernpixel(zurWurzel, clip->get_Bounds(), s), lage))
         return false;
     }
-    // The children: those before `kind` lie beneath, those after it over the layer.
-    bool danach = false;
+    // Over the layer: the children after `kind`, drawn again where they lie and where
+    // the move carries their old pixels.
+    std::int32_t stelle = -1;
     for (std::int32_t i = 0; i < v->get_Kinderzahl(); ++i) {
       Visual* k = v->GetVisualChild(i);
-      if (!k) continue;
-      if (k == kind) {
-        danach = true;
-        continue;
+      if (k == kind) stelle = i;
+      if (!k || stelle < 0 || k == kind || !gezeigt(*k)) continue;
+      PixelRechteck r;
+      if (!Gezeichnet(*k, zurWurzel, s, lage, r)) return false;
+      if (r.get_IstLeer()) continue;
+      if (anzahl + 2 > ueber.size()) return false;
+      ueber[anzahl++] = r;
+      const PixelRechteck m = PixelRechteck{std::int32_t(r.X + sx), std::int32_t(r.Y + sy), r.Breite, r.Hoehe}.Schnitt(lage);
+      if (!m.get_IstLeer()) ueber[anzahl++] = m;
+    }
+    if (stelle < 0) return false;
+    // Beneath: the children before `kind`, the topmost first, then the visual's own
+    // drawing. A child beneath may be the ground: unclipped, at opacity 1, its own
+    // drawing one colour over the rectangle and its children drawing nothing there.
+    for (std::int32_t i = stelle - 1; i >= 0 && !grundFertig; --i) {
+      Visual* k = v->GetVisualChild(i);
+      if (!k || !gezeigt(*k)) continue;
+      PixelRechteck r;
+      if (!Gezeichnet(*k, zurWurzel, s, lage, r)) return false;
+      if (r.get_IstLeer()) continue;
+      if (k->GetValue(Visual::OpacityProperty) != 1.0 || k->GetValue(Visual::ClipProperty) ||
+          k->GetValue(Visual::ClipToBoundsProperty))
+        return false;
+      const graphics::Matrix kZurWurzel = k->get_LokalZuEltern() * zurWurzel;
+      for (std::int32_t j = 0; j < k->get_Kinderzahl(); ++j) {
+        PixelRechteck e;
+        if (Visual* enkel = k->GetVisualChild(j); enkel && (!Gezeichnet(*enkel, kZurWurzel, s, lage, e) || !e.get_IstLeer()))
+          return false;
       }
-      if (k->GetValue(Visual::VisibilityProperty) != Visibility::Visible || !(k->GetValue(Visual::OpacityProperty) > 0))
-        continue;
-      if (danach || !grundFertig) {
-        PixelRechteck r;
-        if (!Gezeichnet(*k, zurWurzel, s, lage, r)) return false;
-        if (r.get_IstLeer()) continue;
-        if (!danach) return false;  // a sibling beneath, inside the rectangle
-        // Drawn again where it lies and where the move carries its old pixels.
-        if (anzahl + 2 > ueber.size()) return false;
-        ueber[anzahl++] = r;
-        const PixelRechteck m = PixelRechteck{std::int32_t(r.X + sx), std::int32_t(r.Y + sy), r.Breite, r.Hoehe}.Schnitt(lage);
-        if (!m.get_IstLeer()) ueber[anzahl++] = m;
-      }
+      const int grund = eigenerGrund(*k, kZurWurzel);
+      if (grund < 0) return false;
+      grundFertig = grund == 1;
     }
     if (grundFertig) continue;
-    // The visual's own drawing lies beneath its children.
-    if (!v->get_HatGueltigeZeichnung()) return false;
-    const auto eigen = const_cast<Visual*>(v)->EigeneZeichnung(v->get_ZuletztGespiegelt());
-    if (!eigen || eigen->get_Commands().empty()) continue;
-    const graphics::Rect g = Visual::Transformiere(zurWurzel, eigen->Grenzen());
-    if (InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage).get_IstLeer()) continue;
-    if (!DecktGleichmaessig(*v, eigen, zurWurzel, lage, s)) return false;
-    grundFertig = true;
+    const int eigen = eigenerGrund(*v, zurWurzel);
+    if (eigen < 0) return false;
+    grundFertig = eigen == 1;
   }
   // Another tree's top is not this window.
   return kind == wurzel_.get();
 }
 
-bool Darstellung::Innen::DecktGleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
+int Darstellung::Innen::Gleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
                                             const graphics::Matrix& zurWurzel, const PixelRechteck& lage, double s) {
   if (DecktMitEinerFarbe(*eigen) &&
       Enthaelt(Kernpixel(zurWurzel, eigen->get_Commands()[0].Geometry->get_Bounds(), s), lage))
-    return true;
+    return 1;
   // A scratch brush of an animation changes its colour without a new recording.
   for (const auto& b : eigen->get_Commands()) {
     const auto* farbe = dynamic_cast<const graphics::SolidColorBrush*>(b.Brush.get());
-    if (farbe && farbe->get_Veraenderlich()) return false;
+    if (farbe && farbe->get_Veraenderlich()) return -1;
   }
   Grundprobe& g = grundprobe_;
   if (g.v == &v && g.liste == eigen && g.version == eigen->get_Version() && g.zurWurzel == zurWurzel &&
       g.lage == lage && g.skalierung == s)
-    return g.deckt;
+    return g.art;
   if (!probeflaeche_ || probeflaeche_->get_Breite() != lage.Breite || probeflaeche_->get_Hoehe() != lage.Hoehe) {
     probeflaeche_.reset();
     probeflaeche_ = std::make_shared<raster::PixelFlaeche>(lage.Breite, lage.Hoehe);
@@ -594,10 +617,10 @@ bool Darstellung::Innen::DecktGleichmaessig(const Visual& v, const std::shared_p
   rasterisierer_.Zeichne(*probeliste_, *probeflaeche_, probeflaeche_->get_Gesamt(), s);
   const auto pixel = probeflaeche_->get_Pixel();
   const std::uint32_t erster = pixel.empty() ? 0 : pixel[0];
-  const bool deckt = (erster >> 24) == 0xFF &&
-                     std::all_of(pixel.begin(), pixel.end(), [erster](std::uint32_t p) { return p == erster; });
-  g = {&v, eigen, eigen->get_Version(), zurWurzel, lage, s, deckt};
-  return deckt;
+  const bool eben = std::all_of(pixel.begin(), pixel.end(), [erster](std::uint32_t p) { return p == erster; });
+  const int art = !eben ? -1 : (erster >> 24) == 0xFF ? 1 : 2;
+  g = {&v, eigen, eigen->get_Version(), zurWurzel, lage, s, art};
+  return art;
 }
 
 std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, double s) {

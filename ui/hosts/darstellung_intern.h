@@ -96,10 +96,11 @@ struct Darstellung::Innen {
   // The viewer's window rectangle in pixels when it maps one to one onto them (pure
   // translations, whole pixels), else empty.
   static raster::PixelRechteck Fensterlage(const ScrollViewer& viewer, double skalierung);
-  // Whether a visual's own drawing, at its transform to the window, paints one opaque
-  // colour over every pixel of `lage`, so that nothing beneath it shows there. Told by
-  // drawing it alone into a scratch surface of that size, once per recording of it.
-  bool DecktGleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
+  // What a visual's own drawing, at its transform to the window, paints over `lage`: 1
+  // one opaque colour on every pixel (nothing beneath shows there), 2 one translucent
+  // colour (or nothing) on every pixel, -1 anything else. Told by drawing it alone into a
+  // scratch surface of that size, once per recording of it.
+  int Gleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
                           const graphics::Matrix& zurWurzel, const raster::PixelRechteck& lage, double skalierung);
   struct Grundprobe {
     const Visual* v = nullptr;
@@ -108,7 +109,7 @@ struct Darstellung::Innen {
     graphics::Matrix zurWurzel;
     raster::PixelRechteck lage{};
     double skalierung = 0;
-    bool deckt = false;
+    int art = -1;
   };
   Grundprobe grundprobe_;
   std::shared_ptr<raster::PixelFlaeche> probeflaeche_;

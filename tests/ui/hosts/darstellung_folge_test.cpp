@@ -163,6 +163,7 @@ enum class Umfeld : std::uint8_t {
   RunderGrund,   // a face with rounded corners beneath, plain where the viewer lies
   TiefRund,      // corners so round that they reach in beneath the viewer
   Verlauf,       // an opaque gradient beneath
+  Durchscheinend,  // a translucent plain face beneath, the clear colour under it
   Ueberlagert,   // a box drawn over the viewer's middle
   Unterlegt,     // a box drawn beneath the viewer's middle, the clear colour around it
   Ungerundet,    // as Grund, the content placed without layout rounding
@@ -222,6 +223,7 @@ struct Scrollszene {
       grund->SetValue(Border::BorderThicknessProperty, Thickness(1));
       grund->SetValue(Border::CornerRadiusProperty, CornerRadius(u == Umfeld::TiefRund ? 60 : 8));
     }
+    if (u == Umfeld::Durchscheinend) grund->SetValue(Border::BackgroundProperty, pinsel(128, 40, 90, 160));
     if (u == Umfeld::Verlauf) {
       const graphics::GradientStop stopps[] = {{0, {255, 250, 250, 250}}, {1, {255, 120, 160, 220}}};
       grund->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::LinearGradientBrush>(
@@ -298,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scrollfall{"ARoundedFramedGroundMoves", Umfeld::RunderGrund, 24, 1, true},
                       Scrollfall{"CornersBeneathRedraw", Umfeld::TiefRund, 24, 1, false},
                       Scrollfall{"AGradientBeneathRedraws", Umfeld::Verlauf, 24, 1, false},
+                      Scrollfall{"ATranslucentPlainGroundMoves", Umfeld::Durchscheinend, 24, 1, true},
                       Scrollfall{"AnOverlayIsDrawnAgain", Umfeld::Ueberlagert, 24, 1, true},
                       Scrollfall{"ABoxBeneathRedraws", Umfeld::Unterlegt, 24, 1, false},
                       Scrollfall{"AClipIntoTheViewerRedraws", Umfeld::Beschnitten, 24, 1, false},
