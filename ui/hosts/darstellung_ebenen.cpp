@@ -452,6 +452,11 @@ bool Gezeichnet(Visual& k, const graphics::Matrix& elternZurWurzel, double s, co
     Visual& v = *e.v;
     if (v.GetValue(Visual::VisibilityProperty) != Visibility::Visible || !(v.GetValue(Visual::OpacityProperty) > 0))
       continue;
+    // The cached extents (boxes and drawings) pass over whole subtrees that lie elsewhere.
+    if (const Visual::Ausdehnung a = v.Ausdehnungen(); a.Vollstaendig && !a.OhneZeichnung) {
+      const graphics::Rect g = Visual::Transformiere(e.m, a.Gezeichnet);
+      if (Darstellung::InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage).get_IstLeer()) continue;
+    }
     if (++besucht > Hoechstens || !v.get_HatGueltigeZeichnung()) return false;
     const auto eigen = v.EigeneZeichnung(v.get_ZuletztGespiegelt());
     if (eigen && !eigen->get_Commands().empty()) {
