@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <memory>
@@ -196,19 +197,24 @@ void BM_Paar_Scrollen_Zeilenzahl(benchmark::State& state, bool text) {
   struct Lauf {
     test::Listenfenster& f;
     double schritt = 24;
+    long zuteilungenImBild = 0;
     void operator()() {
+      const long vorher = zuteilungen.load();
       ScrollViewer& viewer = *f.Viewer();
       const double y = viewer.get_Offset().Y;
       const double max = viewer.get_Extent().Height - viewer.get_Viewport().Height;
       if (y + schritt > max || y + schritt < 0) schritt = -schritt;
       viewer.ScrolleUm(0, schritt);
       benchmark::DoNotOptimize(f.Bild().data());
+      zuteilungenImBild += zuteilungen.load() - vorher;
     }
   } a{gross}, b{klein};
   for (int i = 0; i < 5; ++i) a(), b();
-  const long vorher = zuteilungen.load();
-  ostrel::bank::Paarweise(state, text ? "Scrollen_Text_1000000_zu_100" : "Scrollen_Balken_1000000_zu_100", a, b);
-  state.counters["Zuteilungen/Bild"] = double(zuteilungen.load() - vorher) / (2.0 * double(state.iterations()));
+  a.zuteilungenImBild = b.zuteilungenImBild = 0;
+  ostrel::bank::Paarweise(state, text ? "Scrollen_Text_1000000_zu_100" : "Scrollen_Balken_1000000_zu_100", std::ref(a),
+                          std::ref(b));
+  state.counters["Zuteilungen/Bild"] = double(a.zuteilungenImBild) / double(state.iterations());
+  state.counters["Zuteilungen/Bild_100"] = double(b.zuteilungenImBild) / double(state.iterations());
 }
 void BM_Paar_Scrollen_Zeilenzahl_Text(benchmark::State& state) { BM_Paar_Scrollen_Zeilenzahl(state, true); }
 void BM_Paar_Scrollen_Zeilenzahl_Balken(benchmark::State& state) { BM_Paar_Scrollen_Zeilenzahl(state, false); }
