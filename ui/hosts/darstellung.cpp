@@ -312,7 +312,8 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
   std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
   zug_ = {};
   verschoben_ = 0;
-  if (!warGanz) n = FolgeZuegen(n, s);
+  // Also in a full frame: a layer that shows the scrolled one must learn of the whole viewer.
+  n = FolgeZuegen(n, !warGanz, s);
   if (n == 0) return {};
 
   SignalArgs::Bereich bereich;

@@ -628,7 +628,7 @@ int Darstellung::Innen::Gleichmaessig(const Visual& v, const std::shared_ptr<con
   return art;
 }
 
-std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, double s) {
+std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s) {
   verschoben_ = 0;
   zug_ = {};
   std::array<PixelRechteck, HoechstensBereiche> dazu;
@@ -658,7 +658,7 @@ std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, double s) {
     const bool deckend = std::all_of(p.deckend.begin(), p.deckend.end(), [](std::uint8_t d) { return d != 0; }) &&
                          !p.deckend.empty();
     const bool ziehbar =
-        ebenen_.size() == 1 && ebene->get_Gueltig() && ebene->get_Massstab() == s && !genau.get_IstLeer() &&
+        ziehen && ebenen_.size() == 1 && ebene->get_Gueltig() && ebene->get_Massstab() == s && !genau.get_IstLeer() &&
         genau.Breite == f.get_Breite() && genau.Hoehe == f.get_Hoehe() && Enthaelt(gesamt, genau) &&
         Fensterlage(*p.viewer, s) == genau && Verschiebbar(dx, dy, f.get_Breite(), f.get_Hoehe(), streifen, streifenzahl);
     const std::int32_t sx = -std::int32_t(std::nearbyint(dx)), sy = -std::int32_t(std::nearbyint(dy));

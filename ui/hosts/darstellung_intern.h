@@ -79,8 +79,9 @@ struct Darstellung::Innen {
   // either the window's own pixels of it are moved (the one layer the window shows one to
   // one, nothing but a uniform or covered ground beneath it, what lies over it drawn
   // again) and the exposed strips, the layer's changes and whatever lies over it join the
-  // frame, or its whole window rectangle does. Returns the frame's new count.
-  std::size_t FolgeZuegen(std::size_t n, double skalierung);
+  // frame, or the whole viewer is reported (also to a layer that shows it). Moves only
+  // when `ziehen` (not in a frame that draws everything). Returns the frame's new count.
+  std::size_t FolgeZuegen(std::size_t n, bool ziehen, double skalierung);
   // Whether the window's pixels of the viewer's layer at `lage` may move by (sx, sy):
   // every visual from the content up to the root only translates, is shown whole (any
   // clip holds `lage`), at opacity 1; beneath the content nothing is drawn inside `lage`

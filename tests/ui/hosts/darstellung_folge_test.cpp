@@ -307,6 +307,58 @@ INSTANTIATE_TEST_SUITE_P(
                       Scrollfall{"AClipAroundTheViewerMoves", Umfeld::Umschlossen, 24, 1, true}),
     [](const ::testing::TestParamInfo<Scrollfall>& i) { return std::string(i.param.name); });
 
+// A viewer inside another viewer's content: both have layers, the inner one scrolls in a
+// frame that draws the window whole (its size changed). The outer layer, which shows
+// the inner one, must learn of the whole inner viewer, not just the strip it uncovered.
+TEST(ScrollFrames, ANestedLayerFollowsAScrollInAFrameDrawnWhole) {
+  struct Verschachtelt {
+    std::shared_ptr<ScrollViewer> aussen = std::make_shared<ScrollViewer>(), innen = std::make_shared<ScrollViewer>();
+    std::shared_ptr<StackPanel> ainhalt = std::make_shared<StackPanel>(), iinhalt = std::make_shared<StackPanel>();
+    std::vector<std::shared_ptr<Border>> kaesten;
+    std::shared_ptr<Fensterwurzel> wurzel;
+    void Kasten(StackPanel& p, int i) {
+      auto b = std::make_shared<Border>();
+      b->SetValue(FrameworkElement::HeightProperty, 22.0);
+      b->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                  graphics::Color{200, std::uint8_t(25 * i), 90, std::uint8_t(250 - 9 * i)})));
+      p.get_Children().Add(b.get());
+      kaesten.push_back(std::move(b));
+    }
+    Verschachtelt() {
+      // Both layers within the budget of one window surface.
+      aussen->SetValue(FrameworkElement::HeightProperty, 120.0);
+      innen->SetValue(FrameworkElement::HeightProperty, 80.0);
+      innen->SetValue(FrameworkElement::WidthProperty, 100.0);
+      for (int i = 0; i < 3; ++i) Kasten(*ainhalt, i);
+      ainhalt->get_Children().Add(innen.get());
+      for (int i = 3; i < 9; ++i) Kasten(*ainhalt, i);
+      for (int i = 0; i < 12; ++i) Kasten(*iinhalt, 9 + i);
+      innen->set_Content(iinhalt.get());
+      aussen->set_Content(ainhalt.get());
+      wurzel = std::make_shared<Fensterwurzel>(aussen);
+    }
+    ~Verschachtelt() { wurzel->LoeseInhalt(); }
+  } a, b;
+  Darstellung d(a.wurzel);
+  Darstellung(b.wurzel).Zeichne(Breite, Hoehe, 1);
+  d.Zeichne(Breite, Hoehe, 1);
+  const struct {
+    bool innen;
+    double schritt, hoehe;
+  } schritte[] = {{false, 5, Hoehe}, {true, 10, Hoehe}, {false, 3, Hoehe}, {true, 7, Hoehe + 10}, {true, -4, Hoehe + 10}};
+  for (const auto& [innen, schritt, hoehe] : schritte) {
+    (innen ? a.innen : a.aussen)->ScrolleUm(0, schritt);
+    (innen ? b.innen : b.aussen)->ScrolleUm(0, schritt);
+    d.Zeichne(Breite, hoehe, 1);
+    Darstellung voll(b.wurzel);
+    voll.Zeichne(Breite, hoehe, 1);
+    const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
+    ASSERT_EQ(teil.size(), ganz.size());
+    ASSERT_EQ(ErsterUnterschied(teil, ganz), teil.size()) << "scroll by " << schritt;
+  }
+  EXPECT_EQ(d.get_Ebenenzahl(), 2u);
+}
+
 // Whole-pixel scale: at a fractional one a fill clipped to a region accumulates its
 // edges from the region's corner, not the shape's, and a partly covered pixel may come
 // out one step apart from the full redraw's. Seeds 7, 1234 and 1168 add or change a
