@@ -65,8 +65,8 @@ class Darstellung {
   // at each of them.
   std::int64_t get_Glattkopiert() const noexcept;
   // Pixels of the last frame that a scroll moved within the window instead of drawing
-  // them (the one layer the window shows one to one, with nothing but a plain ground
-  // beneath it).
+  // them (a layer the window shows one to one and not through another layer, with
+  // nothing but a plain ground beneath it).
   std::int64_t get_Verschoben() const noexcept;
 
   // At most this many dirty regions (and so pixel rectangles) per frame.

@@ -536,6 +536,11 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
     if (schritt >= HoechsteSchritte) return false;
     if (v->GetValue(Visual::VisibilityProperty) != Visibility::Visible) return false;
     if (v->GetValue(Visual::OpacityProperty) != 1.0) return false;
+    // Inside another viewer's layer the window shows that layer's pixels, which would
+    // learn of no more than the strip.
+    if (const auto* aussen = dynamic_cast<const ScrollViewer*>(v);
+        aussen && aussen != &viewer && aussen->get_Ebene() && aussen->get_Content() == kind)
+      return false;
     graphics::Matrix zurWurzel;
     if (!ZurWurzel(*v, zurWurzel) || !NurVerschoben(v->get_LokalZuEltern())) return false;
     // A clip must hold the layer's window rectangle whole: a cut edge would be moved.
@@ -658,7 +663,7 @@ std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s
     const bool deckend = std::all_of(p.deckend.begin(), p.deckend.end(), [](std::uint8_t d) { return d != 0; }) &&
                          !p.deckend.empty();
     const bool ziehbar =
-        ziehen && ebenen_.size() == 1 && ebene->get_Gueltig() && ebene->get_Massstab() == s && !genau.get_IstLeer() &&
+        ziehen && ebene->get_Gueltig() && ebene->get_Massstab() == s && !genau.get_IstLeer() &&
         genau.Breite == f.get_Breite() && genau.Hoehe == f.get_Hoehe() && Enthaelt(gesamt, genau) &&
         Fensterlage(*p.viewer, s) == genau && Verschiebbar(dx, dy, f.get_Breite(), f.get_Hoehe(), streifen, streifenzahl);
     const std::int32_t sx = -std::int32_t(std::nearbyint(dx)), sy = -std::int32_t(std::nearbyint(dy));

@@ -76,9 +76,9 @@ struct Darstellung::Innen {
 
   // A scroll viewer whose layer has pixels reports only the strip its scroll exposes: the
   // rest of its window rectangle is this renderer's. For each such layer that scrolled,
-  // either the window's own pixels of it are moved (the one layer the window shows one to
-  // one, nothing but a uniform or covered ground beneath it, what lies over it drawn
-  // again) and the exposed strips, the layer's changes and whatever lies over it join the
+  // either the window's own pixels of it are moved (a layer the window shows one to one,
+  // not inside another viewer's layer, nothing but a plain or covered ground beneath it,
+  // what lies over it drawn again) and the exposed strips, the layer's changes and whatever lies over it join the
   // frame, or the whole viewer is reported (also to a layer that shows it). Moves only
   // when `ziehen` (not in a frame that draws everything). Returns the frame's new count.
   std::size_t FolgeZuegen(std::size_t n, bool ziehen, double skalierung);

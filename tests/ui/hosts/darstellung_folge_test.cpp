@@ -5,6 +5,7 @@
 // records that element alone and draws only its rectangle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -357,6 +358,59 @@ TEST(ScrollFrames, ANestedLayerFollowsAScrollInAFrameDrawnWhole) {
     ASSERT_EQ(ErsterUnterschied(teil, ganz), teil.size()) << "scroll by " << schritt;
   }
   EXPECT_EQ(d.get_Ebenenzahl(), 2u);
+}
+
+// Two viewers side by side, both scrolling in each frame: both move their window pixels.
+// A gap of two units keeps each out of the pixel of margin around the other's drawing.
+TEST(ScrollFrames, TwoViewersSideBySideBothMove) {
+  struct Nebeneinander {
+    std::shared_ptr<StackPanel> reihe = std::make_shared<StackPanel>();
+    std::shared_ptr<ScrollViewer> links = std::make_shared<ScrollViewer>(), rechts = std::make_shared<ScrollViewer>();
+    std::vector<std::shared_ptr<Border>> kaesten;
+    std::vector<std::shared_ptr<StackPanel>> inhalte;
+    std::shared_ptr<Fensterwurzel> wurzel;
+    Nebeneinander() {
+      reihe->SetValue(StackPanel::OrientationProperty, Orientation::Horizontal);
+      for (ScrollViewer* v : {links.get(), rechts.get()}) {
+        auto inhalt = std::make_shared<StackPanel>();
+        for (int i = 0; i < 14; ++i) {
+          auto b = std::make_shared<Border>();
+          b->SetValue(FrameworkElement::HeightProperty, 20.0);
+          b->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                      graphics::Color{160, std::uint8_t(18 * i), 140, 60})));
+          inhalt->get_Children().Add(b.get());
+          kaesten.push_back(std::move(b));
+        }
+        v->SetValue(FrameworkElement::WidthProperty, 100.0);
+        v->SetValue(FrameworkElement::MarginProperty, Thickness(0, 0, 2, 0));
+        v->SetValue(FrameworkElement::HeightProperty, 90.0);
+        v->set_Content(inhalt.get());
+        reihe->get_Children().Add(v);
+        inhalte.push_back(std::move(inhalt));
+      }
+      wurzel = std::make_shared<Fensterwurzel>(reihe);
+    }
+    ~Nebeneinander() { wurzel->LoeseInhalt(); }
+  } a, b;
+  Darstellung d(a.wurzel);
+  Darstellung(b.wurzel).Zeichne(Breite, Hoehe, 1);
+  d.Zeichne(Breite, Hoehe, 1);
+  for (const double schritt : {6.0, 20.0, -9.0}) {
+    for (auto* z : {&a, &b}) {
+      z->links->ScrolleUm(0, schritt);
+      z->rechts->ScrolleUm(0, 2 * schritt);
+    }
+    d.Zeichne(Breite, Hoehe, 1);
+    Darstellung voll(b.wurzel);
+    voll.Zeichne(Breite, Hoehe, 1);
+    const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
+    ASSERT_EQ(ErsterUnterschied(teil, ganz), teil.size()) << "scroll by " << schritt;
+    // After the first frame that gave both their layers: each moves (their pixels less the strips).
+    if (schritt != 6.0) {
+      EXPECT_EQ(d.get_Verschoben(), std::int64_t(100) * (90 - std::int64_t(std::abs(schritt))) +
+                                       std::int64_t(100) * (90 - std::int64_t(std::abs(2 * schritt))));
+    }
+  }
 }
 
 // Whole-pixel scale: at a fractional one a fill clipped to a region accumulates its
