@@ -120,6 +120,18 @@ std::size_t ErsterUnterschied(const std::vector<std::uint32_t>& a, const std::ve
   return i;
 }
 
+// The first pixel where d's last frame differs from a fresh renderer's full redraw of
+// the twin tree (0 when the sizes differ); -1 when none does.
+std::int64_t AbweichungVonVoll(Darstellung& d, const std::shared_ptr<Fensterwurzel>& zwilling, double breite,
+                               double hoehe, double skalierung) {
+  Darstellung voll(zwilling);
+  voll.Zeichne(breite, hoehe, skalierung);
+  const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
+  if (teil.size() != ganz.size()) return 0;
+  const std::size_t i = ErsterUnterschied(teil, ganz);
+  return i == teil.size() ? -1 : std::int64_t(i);
+}
+
 struct Fall {
   std::uint32_t saat;
   double skalierung;
@@ -276,12 +288,7 @@ TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
     a.viewer->ScrolleUm(0, schritte[i]);
     b.viewer->ScrolleUm(0, schritte[i]);
     d.Zeichne(Breite, Hoehe, fall.skalierung);
-    Darstellung voll(b.wurzel);
-    voll.Zeichne(Breite, Hoehe, fall.skalierung);
-    const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
-    ASSERT_EQ(teil.size(), ganz.size());
-    const std::size_t erster = ErsterUnterschied(teil, ganz);
-    ASSERT_EQ(erster, teil.size()) << "step " << i << ": pixel " << erster << std::hex << " " << teil[erster] << " " << ganz[erster];
+    ASSERT_EQ(AbweichungVonVoll(d, b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "step " << i;
     // The first scroll gives the viewer its layer, drawn whole.
     if (i > 0) {
       EXPECT_EQ(d.get_Verschoben() > 0, fall.verschiebt) << "step " << i;
@@ -351,11 +358,7 @@ TEST(ScrollFrames, ANestedLayerFollowsAScrollInAFrameDrawnWhole) {
     (innen ? a.innen : a.aussen)->ScrolleUm(0, schritt);
     (innen ? b.innen : b.aussen)->ScrolleUm(0, schritt);
     d.Zeichne(Breite, hoehe, 1);
-    Darstellung voll(b.wurzel);
-    voll.Zeichne(Breite, hoehe, 1);
-    const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
-    ASSERT_EQ(teil.size(), ganz.size());
-    ASSERT_EQ(ErsterUnterschied(teil, ganz), teil.size()) << "scroll by " << schritt;
+    ASSERT_EQ(AbweichungVonVoll(d, b.wurzel, Breite, hoehe, 1), -1) << "scroll by " << schritt;
   }
   EXPECT_EQ(d.get_Ebenenzahl(), 2u);
 }
@@ -401,10 +404,7 @@ TEST(ScrollFrames, TwoViewersSideBySideBothMove) {
       z->rechts->ScrolleUm(0, 2 * schritt);
     }
     d.Zeichne(Breite, Hoehe, 1);
-    Darstellung voll(b.wurzel);
-    voll.Zeichne(Breite, Hoehe, 1);
-    const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
-    ASSERT_EQ(ErsterUnterschied(teil, ganz), teil.size()) << "scroll by " << schritt;
+    ASSERT_EQ(AbweichungVonVoll(d, b.wurzel, Breite, Hoehe, 1), -1) << "scroll by " << schritt;
     // After the first frame that gave both their layers: each moves (their pixels less the strips).
     if (schritt != 6.0) {
       EXPECT_EQ(d.get_Verschoben(), std::int64_t(100) * (90 - std::int64_t(std::abs(schritt))) +
