@@ -310,7 +310,7 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
   ungeloescht_ = 0;
   glattkopiert_ = 0;
   std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
-  zug_ = {};
+  zugzahl_ = 0;
   verschoben_ = 0;
   // Also in a full frame: a layer that shows the scrolled one must learn of the whole viewer.
   n = FolgeZuegen(n, !warGanz, s);
@@ -334,17 +334,19 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
     if (OrdneEbenen(s)) {
       // A layer whose window pixels moved but that lost or changed its surface is shown
       // differently now: its window rectangle is drawn after all.
-      if (zug_.viewer) {
-        const Verschiebeebene* e = Platz(zug_.viewer) >= 0 ? zug_.viewer->get_Ebene() : nullptr;
-        if (!e || e->get_Flaeche().get() != zug_.flaeche || !e->get_Gueltig()) {
-          n = Vereine(bereiche_, n, std::span<const PixelRechteck>(&zug_.lage, 1));
-          zug_ = {};
-          if (selbst_.Kulling) {
-            for (std::size_t i = 0; i < n; ++i) {
-              const auto& r = bereiche_[i];
-              ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
-            }
-          }
+      bool dazu = false;
+      for (std::size_t i = zugzahl_; i-- > 0;) {
+        const Zug& z = zuege_[i];
+        const Verschiebeebene* e = Platz(z.viewer) >= 0 ? z.viewer->get_Ebene() : nullptr;
+        if (e && e->get_Flaeche().get() == z.flaeche && e->get_Gueltig()) continue;
+        n = Vereine(bereiche_, n, std::span<const PixelRechteck>(&z.lage, 1));
+        zuege_[i] = zuege_[--zugzahl_];
+        dazu = true;
+      }
+      if (dazu && selbst_.Kulling) {
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto& r = bereiche_[i];
+          ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
         }
       }
       SetzeEbenensichten(s);
@@ -395,7 +397,14 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
     if (SignalArgs::MeldeEinmal(std::current_exception())) return {};
     throw;
   }
-  return std::span<const PixelRechteck>(bereiche_.data(), n);
+  if (zugzahl_ == 0) return std::span<const PixelRechteck>(bereiche_.data(), n);
+  // Moved pixels are new on the screen too: the host presents their rectangles with the
+  // ones drawn.
+  std::array<PixelRechteck, HoechstensBereiche> gezogen;
+  for (std::size_t i = 0; i < zugzahl_; ++i) gezogen[i] = zuege_[i].lage;
+  std::copy(bereiche_.begin(), bereiche_.begin() + std::ptrdiff_t(n), gezeigt_.begin());
+  const std::size_t k = Vereine(gezeigt_, n, std::span<const PixelRechteck>(gezogen.data(), zugzahl_));
+  return std::span<const PixelRechteck>(gezeigt_.data(), k);
 }
 
 void Darstellung::Innen::ZeichneBereich(const PixelRechteck& r, double s) {

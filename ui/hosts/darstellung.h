@@ -38,8 +38,9 @@ class Darstellung {
   Darstellung(const Darstellung&) = delete;
   Darstellung& operator=(const Darstellung&) = delete;
 
-  // One frame at the window's size in units and its scale: the rectangles drawn, valid
-  // until the next call; empty when nothing needed drawing. A failure of recording or
+  // One frame at the window's size in units and its scale: the rectangles to present
+  // (drawn, or moved by a scroll), valid until the next call; empty when nothing needed
+  // drawing. A failure of recording or
   // drawing is reported once; when a handler marks it handled the frame is empty,
   // otherwise it propagates; either way the next frame redraws everything.
   std::span<const raster::PixelRechteck> Zeichne(double breite, double hoehe, double skalierung);

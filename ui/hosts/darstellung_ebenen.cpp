@@ -635,7 +635,7 @@ int Darstellung::Innen::Gleichmaessig(const Visual& v, const std::shared_ptr<con
 
 std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s) {
   verschoben_ = 0;
-  zug_ = {};
+  zugzahl_ = 0;
   std::array<PixelRechteck, HoechstensBereiche> dazu;
   std::size_t k = 0;
   const auto nimm = [&](const PixelRechteck& r) {
@@ -667,14 +667,14 @@ std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s
         genau.Breite == f.get_Breite() && genau.Hoehe == f.get_Hoehe() && Enthaelt(gesamt, genau) &&
         Fensterlage(*p.viewer, s) == genau && Verschiebbar(dx, dy, f.get_Breite(), f.get_Hoehe(), streifen, streifenzahl);
     const std::int32_t sx = -std::int32_t(std::nearbyint(dx)), sy = -std::int32_t(std::nearbyint(dy));
-    if (!ziehbar || !Zugfrei(*p.viewer, genau, s, deckend, sx, sy, ueber, ueberzahl)) {
+    if (!ziehbar || zugzahl_ == zuege_.size() || !Zugfrei(*p.viewer, genau, s, deckend, sx, sy, ueber, ueberzahl)) {
       // Reported as the scroll was before: the window and any layer showing this one
       // learn of the whole viewer.
       p.viewer->MeldeFlaeche();
       continue;
     }
     VerschiebeBereich(*flaeche_, genau, sx, sy);
-    zug_ = {p.viewer, &f, genau};
+    zuege_[zugzahl_++] = {p.viewer, &f, genau};
     verschoben_ += std::int64_t(genau.Breite - std::abs(sx)) * (genau.Hoehe - std::abs(sy));
     for (int i = 0; i < streifenzahl; ++i)
       nimm({genau.X + streifen[i].X, genau.Y + streifen[i].Y, streifen[i].Breite, streifen[i].Hoehe});

@@ -117,14 +117,17 @@ struct Darstellung::Innen {
   graphics::DrawingListPtr probeliste_ = graphics::DrawingList::CreateReusable();
   // Pixels the last frame moved in the window instead of drawing them.
   std::int64_t verschoben_ = 0;
-  // The layer whose window pixels this frame moved: should the frame drop or remake its
-  // surface, its window rectangle is drawn after all.
+  // The layers whose window pixels this frame moved: should the frame drop or remake a
+  // surface, that window rectangle is drawn after all; each is presented with the frame.
   struct Zug {
     const ScrollViewer* viewer = nullptr;
     const raster::PixelFlaeche* flaeche = nullptr;
     raster::PixelRechteck lage{};
   };
-  Zug zug_;
+  std::array<Zug, HoechstensBereiche> zuege_{};
+  std::size_t zugzahl_ = 0;
+  // What a frame that moved pixels presents: its rectangles joined with the moved ones.
+  std::array<raster::PixelRechteck, HoechstensBereiche> gezeigt_{};
 
   // Records the root culled to the view rectangles, collecting the viewers that drew
   // through their layer.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,17 +121,27 @@ std::size_t ErsterUnterschied(const std::vector<std::uint32_t>& a, const std::ve
   return i;
 }
 
-// The first pixel where d's last frame differs from a fresh renderer's full redraw of
-// the twin tree (0 when the sizes differ); -1 when none does.
-std::int64_t AbweichungVonVoll(Darstellung& d, const std::shared_ptr<Fensterwurzel>& zwilling, double breite,
-                               double hoehe, double skalierung) {
+// The first pixel where `teil` differs from a fresh renderer's full redraw of the twin
+// tree (0 when the sizes differ); -1 when none does.
+std::int64_t AbweichungVonVoll(const std::vector<std::uint32_t>& teil, const std::shared_ptr<Fensterwurzel>& zwilling,
+                               double breite, double hoehe, double skalierung) {
   Darstellung voll(zwilling);
   voll.Zeichne(breite, hoehe, skalierung);
-  const auto teil = Pixel(*d.get_Flaeche()), ganz = Pixel(*voll.get_Flaeche());
+  const auto ganz = Pixel(*voll.get_Flaeche());
   if (teil.size() != ganz.size()) return 0;
   const std::size_t i = ErsterUnterschied(teil, ganz);
   return i == teil.size() ? -1 : std::int64_t(i);
 }
+
+// What a host shows: the rectangles each frame returns, copied out of the surface, so
+// that pixels moved but not presented would show stale.
+struct Schirm {
+  std::vector<std::uint32_t> pixel;
+  void Zeige(const raster::PixelFlaeche& f, std::span<const raster::PixelRechteck> rechtecke) {
+    if (pixel.size() != f.get_Pixel().size()) pixel.assign(f.get_Pixel().size(), 0);
+    for (const auto& r : rechtecke) Pixelkopie::Kopiere(f, r, pixel, f.get_Breite(), f.get_Hoehe(), false);
+  }
+};
 
 struct Fall {
   std::uint32_t saat;
@@ -275,7 +286,8 @@ TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
   const Scrollfall& fall = GetParam();
   Scrollszene a(fall.umfeld), b(fall.umfeld);
   Darstellung d(a.wurzel);
-  d.Zeichne(Breite, Hoehe, fall.skalierung);
+  Schirm schirm;
+  schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, fall.skalierung));
   Darstellung(b.wurzel).Zeichne(Breite, Hoehe, fall.skalierung);  // laid out alike
   const double schritte[] = {10, fall.schritt, -fall.schritt, fall.schritt};
   for (std::size_t i = 0; i < std::size(schritte); ++i) {
@@ -287,8 +299,9 @@ TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
     }
     a.viewer->ScrolleUm(0, schritte[i]);
     b.viewer->ScrolleUm(0, schritte[i]);
-    d.Zeichne(Breite, Hoehe, fall.skalierung);
-    ASSERT_EQ(AbweichungVonVoll(d, b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "step " << i;
+    schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, fall.skalierung));
+    ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "step " << i;
+    ASSERT_EQ(AbweichungVonVoll(schirm.pixel, b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "shown, step " << i;
     // The first scroll gives the viewer its layer, drawn whole.
     if (i > 0) {
       EXPECT_EQ(d.get_Verschoben() > 0, fall.verschiebt) << "step " << i;
@@ -358,7 +371,7 @@ TEST(ScrollFrames, ANestedLayerFollowsAScrollInAFrameDrawnWhole) {
     (innen ? a.innen : a.aussen)->ScrolleUm(0, schritt);
     (innen ? b.innen : b.aussen)->ScrolleUm(0, schritt);
     d.Zeichne(Breite, hoehe, 1);
-    ASSERT_EQ(AbweichungVonVoll(d, b.wurzel, Breite, hoehe, 1), -1) << "scroll by " << schritt;
+    ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, hoehe, 1), -1) << "scroll by " << schritt;
   }
   EXPECT_EQ(d.get_Ebenenzahl(), 2u);
 }
@@ -397,14 +410,16 @@ TEST(ScrollFrames, TwoViewersSideBySideBothMove) {
   } a, b;
   Darstellung d(a.wurzel);
   Darstellung(b.wurzel).Zeichne(Breite, Hoehe, 1);
-  d.Zeichne(Breite, Hoehe, 1);
+  Schirm schirm;
+  schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, 1));
   for (const double schritt : {6.0, 20.0, -9.0}) {
     for (auto* z : {&a, &b}) {
       z->links->ScrolleUm(0, schritt);
       z->rechts->ScrolleUm(0, 2 * schritt);
     }
-    d.Zeichne(Breite, Hoehe, 1);
-    ASSERT_EQ(AbweichungVonVoll(d, b.wurzel, Breite, Hoehe, 1), -1) << "scroll by " << schritt;
+    schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, 1));
+    ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, Hoehe, 1), -1) << "scroll by " << schritt;
+    ASSERT_EQ(AbweichungVonVoll(schirm.pixel, b.wurzel, Breite, Hoehe, 1), -1) << "shown, scroll by " << schritt;
     // After the first frame that gave both their layers: each moves (their pixels less the strips).
     if (schritt != 6.0) {
       EXPECT_EQ(d.get_Verschoben(), std::int64_t(100) * (90 - std::int64_t(std::abs(schritt))) +
