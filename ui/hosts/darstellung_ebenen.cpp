@@ -647,6 +647,11 @@ std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s
     dazu[k++] = r;
   };
   const PixelRechteck gesamt = flaeche_->get_Gesamt();
+  // This frame's own changes: where one lies inside a moved rectangle, its old pixels
+  // moved with the rest and are drawn again where they went.
+  std::array<PixelRechteck, HoechstensBereiche> geaendert;
+  const std::size_t geaendertZahl = n;
+  std::copy(bereiche_.begin(), bereiche_.begin() + std::ptrdiff_t(n), geaendert.begin());
   for (auto& p : ebenen_) {
     const auto halt = p.halt.lock();
     Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
@@ -679,6 +684,10 @@ std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s
     for (int i = 0; i < streifenzahl; ++i)
       nimm({genau.X + streifen[i].X, genau.Y + streifen[i].Y, streifen[i].Breite, streifen[i].Hoehe});
     for (std::size_t i = 0; i < ueberzahl; ++i) nimm(ueber[i]);
+    for (std::size_t i = 0; i < geaendertZahl; ++i) {
+      const PixelRechteck r = geaendert[i].Schnitt(genau);
+      if (!r.get_IstLeer()) nimm(PixelRechteck{r.X + sx, r.Y + sy, r.Breite, r.Hoehe}.Schnitt(genau));
+    }
     // The content's changes, where they lie now: a report made before the scroll reached
     // the window where the content was.
     for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {

@@ -74,8 +74,8 @@ struct Darstellung::Innen {
     std::array<raster::PixelRechteck, HoechstensEbenenbereiche> bereiche{};
   };
 
-  // A scroll viewer whose layer has pixels reports only the strip its scroll exposes: the
-  // rest of its window rectangle is this renderer's. For each such layer that scrolled,
+  // A scroll viewer whose layer has pixels reports nothing when it scrolls: its window
+  // rectangle is this renderer's. For each such layer that scrolled,
   // either the window's own pixels of it are moved (a layer the window shows one to one,
   // not inside another viewer's layer, nothing but a plain or covered ground beneath it,
   // what lies over it drawn again) and the exposed strips, the layer's changes and whatever lies over it join the

@@ -85,28 +85,22 @@ struct Seams {
 };
 Seams vorige;
 
-// A scroll whose layer has pixels: the renderer moves those and the viewer's window
-// pixels itself, so only the strip the content uncovers is reported (the frame's request
-// and what surely changes); without pixels the whole viewer is.
-void MeldeScroll(ScrollViewer& viewer, double dx, double dy) {
+// A scroll whose layer has pixels is the renderer's: it sees the layer's origin move and
+// either moves the viewer's window pixels and draws the uncovered strip, or reports the
+// whole viewer itself. So nothing is reported here (the frame runs anyway: the scroll
+// invalidated the layout), and every dirty report of the frame is a real change, whose
+// old pixels the renderer knows to have moved too. Without pixels the whole viewer is
+// reported.
+void MeldeScroll(ScrollViewer& viewer) {
   const Verschiebeebene* ebene = viewer.get_Ebene();
-  const Rect& l = viewer.get_Lage();
-  if (!ebene || !ebene->get_Flaeche() || !(std::abs(dx) < l.Width) || !(std::abs(dy) < l.Height)) {
-    viewer.MeldeFlaeche();
-    return;
-  }
-  const Matrix m = viewer.get_LokalZuEltern();
-  if (dy < 0) viewer.MeldeFlaeche(m, {0, l.Height + dy, l.Width, -dy});
-  if (dy > 0) viewer.MeldeFlaeche(m, {0, 0, l.Width, dy});
-  if (dx < 0) viewer.MeldeFlaeche(m, {l.Width + dx, 0, -dx, l.Height});
-  if (dx > 0) viewer.MeldeFlaeche(m, {0, 0, dx, l.Height});
+  if (!ebene || !ebene->get_Flaeche()) viewer.MeldeFlaeche();
 }
 
 LageWeg LageImEltern(Visual& kind, const Rect& alt, const Rect& neu, bool groesseGleich) {
   auto* viewer = dynamic_cast<ScrollViewer*>(kind.get_VisualParent());
   if (viewer) {
     if (groesseGleich && viewer->get_OrdnetInhalt() && viewer->get_Content() == &kind) {
-      MeldeScroll(*viewer, neu.X - alt.X, neu.Y - alt.Y);
+      MeldeScroll(*viewer);
       return LageWeg::Verschoben;
     }
     return LageWeg::Normal;
@@ -309,7 +303,7 @@ graphics::Size ScrollViewer::ArrangeOverride(double width, double height) {
     const graphics::Point o = s->get_Offset();
     if (!(o == zuletztSelbst_)) {
       BereiteEbeneVor();
-      MeldeScroll(*this, zuletztSelbst_.X - o.X, zuletztSelbst_.Y - o.Y);
+      MeldeScroll(*this);
     }
     zuletztSelbst_ = o;
     inhalt_->Arrange(0, 0, width, height);

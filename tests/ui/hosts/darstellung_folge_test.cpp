@@ -189,6 +189,7 @@ enum class Umfeld : std::uint8_t {
   Verlauf,       // an opaque gradient beneath
   Durchscheinend,  // a translucent plain face beneath, the clear colour under it
   Ueberlagert,   // a box drawn over the viewer's middle
+  Wandernd,      // that box, moving by a few units in each frame that scrolls
   Unterlegt,     // a box drawn beneath the viewer's middle, the clear colour around it
   Ungerundet,    // as Grund, the content placed without layout rounding
   Beschnitten,   // an ancestor that clips into the viewer
@@ -240,7 +241,7 @@ struct Scrollszene {
     grund->SetValue(FrameworkElement::MarginProperty, Thickness(10));
     grund->SetValue(Border::PaddingProperty, Thickness(6));
     if (u == Umfeld::Ungerundet) liste->SetValue(UIElement::UseLayoutRoundingProperty, false);
-    if (u == Umfeld::Grund || u == Umfeld::Ueberlagert || u == Umfeld::Ungerundet) grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
+    if (u == Umfeld::Grund || u == Umfeld::Ueberlagert || u == Umfeld::Wandernd || u == Umfeld::Ungerundet) grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
     if (u == Umfeld::RunderGrund || u == Umfeld::TiefRund) {
       grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
       grund->SetValue(Border::BorderBrushProperty, pinsel(255, 90, 90, 90));
@@ -267,7 +268,7 @@ struct Scrollszene {
       wurzelinhalt->get_Children().Add(ueber.get());
     }
     wurzelinhalt->get_Children().Add(grund.get());
-    if (u == Umfeld::Ueberlagert) {
+    if (u == Umfeld::Ueberlagert || u == Umfeld::Wandernd) {
       ueber->SetValue(FrameworkElement::WidthProperty, 30.0);
       ueber->SetValue(FrameworkElement::HeightProperty, 20.0);
       ueber->SetValue(Border::BackgroundProperty, pinsel(200, 200, 30, 30));
@@ -297,6 +298,9 @@ TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
         z->zeilen[2]->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
                                                                graphics::Color{255, 250, 200, 0})));
     }
+    if (fall.umfeld == Umfeld::Wandernd) {
+      for (Scrollszene* z : {&a, &b}) z->ueber->SetValue(FrameworkElement::MarginProperty, Thickness(7.0 * double(i), 0, 0, 0));
+    }
     a.viewer->ScrolleUm(0, schritte[i]);
     b.viewer->ScrolleUm(0, schritte[i]);
     schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, fall.skalierung));
@@ -323,6 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scrollfall{"AGradientBeneathRedraws", Umfeld::Verlauf, 24, 1, false},
                       Scrollfall{"ATranslucentPlainGroundMoves", Umfeld::Durchscheinend, 24, 1, true},
                       Scrollfall{"AnOverlayIsDrawnAgain", Umfeld::Ueberlagert, 24, 1, true},
+                      Scrollfall{"AMovingOverlayIsDrawnAgain", Umfeld::Wandernd, 24, 1, true},
                       Scrollfall{"ABoxBeneathRedraws", Umfeld::Unterlegt, 24, 1, false},
                       Scrollfall{"AClipIntoTheViewerRedraws", Umfeld::Beschnitten, 24, 1, false},
                       Scrollfall{"AClipAroundTheViewerMoves", Umfeld::Umschlossen, 24, 1, true}),
