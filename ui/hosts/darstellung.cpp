@@ -245,6 +245,7 @@ bool Darstellung::get_Ruhig() const noexcept { return innen_->ruhig_; }
 std::size_t Darstellung::get_Ebenenzahl() const noexcept { return innen_->ebenen_.size(); }
 std::int64_t Darstellung::get_Ungeloescht() const noexcept { return innen_->ungeloescht_; }
 std::int64_t Darstellung::get_Glattkopiert() const noexcept { return innen_->glattkopiert_; }
+std::int64_t Darstellung::get_Verschoben() const noexcept { return innen_->verschoben_; }
 
 Darstellung::Innen::Innen(Darstellung& selbst, std::shared_ptr<UIElement> wurzel,
                           std::optional<graphics::Color> loeschfarbe)
@@ -309,6 +310,10 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
   ungeloescht_ = 0;
   glattkopiert_ = 0;
   std::size_t n = Pixelbereiche(warGanz, std::span(schmutz_.data(), m), vereinigung, s, pb, ph, bereiche_);
+  zugzahl_ = 0;
+  verschoben_ = 0;
+  // Also in a full frame: a layer that shows the scrolled one must learn of the whole viewer.
+  n = FolgeZuegen(n, !warGanz, s);
   if (n == 0) return {};
 
   SignalArgs::Bereich bereich;
@@ -327,8 +332,25 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
     NimmAuf(sicht);
     // A layer that got or lost its pixels is drawn differently by the root's list.
     if (OrdneEbenen(s)) {
+      // A layer whose window pixels moved but that lost or changed its surface is shown
+      // differently now: its window rectangle is drawn after all.
+      bool dazu = false;
+      for (std::size_t i = zugzahl_; i-- > 0;) {
+        const Zug& z = zuege_[i];
+        const Verschiebeebene* e = Platz(z.viewer) >= 0 ? z.viewer->get_Ebene() : nullptr;
+        if (e && e->get_Flaeche().get() == z.flaeche && e->get_Gueltig()) continue;
+        n = Vereine(bereiche_, n, std::span<const PixelRechteck>(&z.lage, 1));
+        zuege_[i] = zuege_[--zugzahl_];
+        dazu = true;
+      }
+      if (dazu && selbst_.Kulling) {
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto& r = bereiche_[i];
+          ansichten_[i] = {(r.X - 1) / s, (r.Y - 1) / s, (r.Breite + 2) / s, (r.Hoehe + 2) / s};
+        }
+      }
       SetzeEbenensichten(s);
-      NimmAuf(sicht);
+      NimmAuf(std::span<const graphics::Rect>(ansichten_.data(), selbst_.Kulling ? n : 0));
     }
     // A drawing recorded just now may reach past every report made before it (a text
     // wider than its element, newly shown): it reported that area while recording, and
@@ -375,7 +397,14 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
     if (SignalArgs::MeldeEinmal(std::current_exception())) return {};
     throw;
   }
-  return std::span<const PixelRechteck>(bereiche_.data(), n);
+  if (zugzahl_ == 0) return std::span<const PixelRechteck>(bereiche_.data(), n);
+  // Moved pixels are new on the screen too: the host presents their rectangles with the
+  // ones drawn.
+  std::array<PixelRechteck, HoechstensBereiche> gezogen;
+  for (std::size_t i = 0; i < zugzahl_; ++i) gezogen[i] = zuege_[i].lage;
+  std::copy(bereiche_.begin(), bereiche_.begin() + std::ptrdiff_t(n), gezeigt_.begin());
+  const std::size_t k = Vereine(gezeigt_, n, std::span<const PixelRechteck>(gezogen.data(), zugzahl_));
+  return std::span<const PixelRechteck>(gezeigt_.data(), k);
 }
 
 void Darstellung::Innen::ZeichneBereich(const PixelRechteck& r, double s) {

@@ -38,8 +38,9 @@ class Darstellung {
   Darstellung(const Darstellung&) = delete;
   Darstellung& operator=(const Darstellung&) = delete;
 
-  // One frame at the window's size in units and its scale: the rectangles drawn, valid
-  // until the next call; empty when nothing needed drawing. A failure of recording or
+  // One frame at the window's size in units and its scale: the rectangles to present
+  // (drawn, or moved by a scroll), valid until the next call; empty when nothing needed
+  // drawing. A failure of recording or
   // drawing is reported once; when a handler marks it handled the frame is empty,
   // otherwise it propagates; either way the next frame redraws everything.
   std::span<const raster::PixelRechteck> Zeichne(double breite, double hoehe, double skalierung);
@@ -64,6 +65,10 @@ class Darstellung {
   // Pixels of the last frame copied out of layer rows known to be opaque, without a look
   // at each of them.
   std::int64_t get_Glattkopiert() const noexcept;
+  // Pixels of the last frame that a scroll moved within the window instead of drawing
+  // them (a layer the window shows one to one and not through another layer, with
+  // nothing but a plain ground beneath it).
+  std::int64_t get_Verschoben() const noexcept;
 
   // At most this many dirty regions (and so pixel rectangles) per frame.
   static constexpr std::size_t HoechstensBereiche = 8;

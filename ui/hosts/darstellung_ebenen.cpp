@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "graphics/pfad.h"
+#include "graphics/pinsel.h"
 #include "raster/pixel_flaeche.h"
 #include "ui/hosts/darstellung_intern.h"
 #include "ui/layout/scroll_viewer.h"
@@ -269,6 +271,7 @@ void Darstellung::Innen::FuehreEbenenNach(double s) {
     if (ebene->get_Massstab() != s) {
       // Kept while culled away across a scale change: remade when it is drawn again.
       ebene->set_Gueltig(false);
+      p.fensterlage = {};
       continue;
     }
     if (!IstKandidat(p.viewer)) {
@@ -296,6 +299,7 @@ void Darstellung::Innen::FuehreEbenenNach(double s) {
     ebene->set_Gueltig(true);
     const graphics::Rect& lage = p.viewer->get_Lage();
     ebene->set_Fenster({-ursprung.X, -ursprung.Y, lage.Width, lage.Height});
+    p.fensterlage = Fensterlage(*p.viewer, s);
     // A lone layer lies at its viewer's whole-pixel place (that made it suitable); a
     // guess only, which the rasteriser confirms for every pixel it lets go uncleared.
     graphics::Matrix zurWurzel;
@@ -388,6 +392,320 @@ void Darstellung::Innen::MarkiereEbenenUngueltig() noexcept {
       if (Verschiebeebene* e = p.viewer->get_Ebene()) e->set_Gueltig(false);
     }
   }
+}
+
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+
+namespace {
+
+// One draw of an opaque solid colour into a rectangle: what lies beneath it in that
+// rectangle no longer shows.
+bool DecktMitEinerFarbe(const graphics::DrawingList& liste) noexcept {
+  const auto befehle = liste.get_Commands();
+  if (befehle.size() != 1) return false;
+  const graphics::DrawingCommand& b = befehle[0];
+  if (b.Kind != graphics::DrawingCommandKind::DrawGeometry || b.Pen || !b.Geometry ||
+      !b.Geometry->IstForm(graphics::Form::Rechteck))
+    return false;
+  const auto* farbe = dynamic_cast<const graphics::SolidColorBrush*>(b.Brush.get());
+  return farbe && !farbe->get_Veraenderlich() && farbe->get_Color().A == 255;
+}
+
+bool Enthaelt(const PixelRechteck& aussen, const PixelRechteck& innen) noexcept {
+  return aussen.X <= innen.X && aussen.Y <= innen.Y && aussen.get_Rechts() >= innen.get_Rechts() &&
+         aussen.get_Unten() >= innen.get_Unten();
+}
+
+// The pixels a rectangle in the units of a visual whose transform to the window m is
+// covers at the scale, without the margin InPixel adds (a clip's own edge).
+PixelRechteck Kernpixel(const graphics::Matrix& m, const graphics::Rect& r, double s) noexcept {
+  const graphics::Rect w = Visual::Transformiere(m, r);
+  if (!(w.Width > 0) || !(w.Height > 0)) return {};
+  const double l = std::ceil(w.X * s - Darstellung::Pixeltoleranz), o = std::ceil(w.Y * s - Darstellung::Pixeltoleranz);
+  const double re = std::floor((w.X + w.Width) * s + Darstellung::Pixeltoleranz);
+  const double u = std::floor((w.Y + w.Height) * s + Darstellung::Pixeltoleranz);
+  if (!(re > l) || !(u > o) || !(std::abs(l) < Darstellung::Weite) || !(std::abs(o) < Darstellung::Weite) ||
+      !(std::abs(re) < Darstellung::Weite) || !(std::abs(u) < Darstellung::Weite))
+    return {};
+  return {std::int32_t(l), std::int32_t(o), std::int32_t(re - l), std::int32_t(u - o)};
+}
+
+// The hull, within `lage`, of what the subtree of k draws (its visuals' recorded
+// drawings, not their boxes: a panel over the window that draws nothing hides nothing),
+// in window pixels; false when that is not known (a drawing to be recorded again, a
+// subtree too large to walk).
+bool Gezeichnet(Visual& k, const graphics::Matrix& elternZurWurzel, double s, const PixelRechteck& lage,
+                PixelRechteck& huelle) {
+  constexpr std::size_t Hoechstens = 256;
+  huelle = {};
+  struct Eintrag {
+    Visual* v;
+    graphics::Matrix m;
+  };
+  std::array<Eintrag, 64> stapel;
+  std::size_t hoehe = 0, besucht = 0;
+  stapel[hoehe++] = {&k, k.get_LokalZuEltern() * elternZurWurzel};
+  while (hoehe > 0) {
+    const Eintrag e = stapel[--hoehe];
+    Visual& v = *e.v;
+    if (v.GetValue(Visual::VisibilityProperty) != Visibility::Visible || !(v.GetValue(Visual::OpacityProperty) > 0))
+      continue;
+    // The cached extents (boxes and drawings) pass over whole subtrees that lie elsewhere.
+    if (const Visual::Ausdehnung a = v.Ausdehnungen(); a.Vollstaendig && !a.OhneZeichnung) {
+      const graphics::Rect g = Visual::Transformiere(e.m, a.Gezeichnet);
+      if (Darstellung::InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage).get_IstLeer()) continue;
+    }
+    if (++besucht > Hoechstens || !v.get_HatGueltigeZeichnung()) return false;
+    const auto eigen = v.EigeneZeichnung(v.get_ZuletztGespiegelt());
+    if (eigen && !eigen->get_Commands().empty()) {
+      const graphics::Rect g = Visual::Transformiere(e.m, eigen->Grenzen());
+      const PixelRechteck r = Darstellung::InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage);
+      if (!r.get_IstLeer()) huelle = huelle.get_IstLeer() ? r : Darstellung::Huelle(huelle, r);
+    }
+    for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i) {
+      Visual* kind = v.GetVisualChild(i);
+      if (!kind) continue;
+      if (hoehe == stapel.size()) return false;
+      stapel[hoehe++] = {kind, kind->get_LokalZuEltern() * e.m};
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PixelRechteck Darstellung::Innen::Fensterlage(const ScrollViewer& viewer, double s) {
+  const UIElement* inhalt = viewer.get_Content();
+  graphics::Matrix m;
+  if (!inhalt || !ZurWurzel(viewer, m) || !NurVerschoben(m) || !NurVerschoben(inhalt->get_LokalZuEltern()) ||
+      !Ganzzahlig(m.OffsetX * s) || !Ganzzahlig(m.OffsetY * s))
+    return {};
+  const double b = std::ceil(viewer.get_Lage().Width * s - Pixeltoleranz);
+  const double h = std::ceil(viewer.get_Lage().Height * s - Pixeltoleranz);
+  const double x = std::nearbyint(m.OffsetX * s), y = std::nearbyint(m.OffsetY * s);
+  if (!(b >= 1) || !(h >= 1) || !(b < Weite) || !(h < Weite) || !(std::abs(x) < Weite) || !(std::abs(y) < Weite))
+    return {};
+  return {std::int32_t(x), std::int32_t(y), std::int32_t(b), std::int32_t(h)};
+}
+
+void Darstellung::Innen::VerschiebeBereich(raster::PixelFlaeche& f, const PixelRechteck& r, std::int32_t sx,
+                                            std::int32_t sy) noexcept {
+  if ((sx == 0 && sy == 0) || std::abs(sx) >= r.Breite || std::abs(sy) >= r.Hoehe) return;
+  std::uint32_t* p = f.get_Pixel().data();
+  const std::size_t b = std::size_t(f.get_Breite());
+  const std::size_t n = std::size_t(r.Breite - std::abs(sx));
+  const std::int32_t vonX = r.X + (sx < 0 ? -sx : 0), nachX = r.X + (sx > 0 ? sx : 0);
+  auto zeile = [&](std::int32_t y) {
+    std::memmove(p + std::size_t(y + sy) * b + std::size_t(nachX), p + std::size_t(y) * b + std::size_t(vonX),
+                 n * sizeof(std::uint32_t));
+  };
+  // Moving down, the bottom row first, so that no row is overwritten before it moved.
+  if (sy > 0) {
+    for (std::int32_t y = r.Y + r.Hoehe - 1 - sy; y >= r.Y; --y) zeile(y);
+  } else {
+    for (std::int32_t y = r.Y - sy; y < r.Y + r.Hoehe; ++y) zeile(y);
+  }
+}
+
+bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck& lage, double s, bool deckend,
+                                 std::int32_t sx, std::int32_t sy, std::span<PixelRechteck> ueber,
+                                 std::size_t& anzahl) {
+  anzahl = 0;
+  // Once something beneath paints the rectangle in one opaque colour (or the layer's
+  // rows are opaque themselves), nothing further beneath can show.
+  bool grundFertig = deckend;
+  // A visual's own drawing in the rectangle: 0 none, 1 one opaque colour over all of it,
+  // 2 one translucent colour over all of it (what lies beneath must be plain too), -1
+  // anything else.
+  const auto eigenerGrund = [&](const Visual& g, const graphics::Matrix& gZurWurzel) -> int {
+    if (!g.get_HatGueltigeZeichnung()) return -1;
+    const auto eigen = const_cast<Visual&>(g).EigeneZeichnung(g.get_ZuletztGespiegelt());
+    if (!eigen || eigen->get_Commands().empty()) return 0;
+    const graphics::Rect b = Visual::Transformiere(gZurWurzel, eigen->Grenzen());
+    if (InPixel(b.X, b.Y, b.Width, b.Height, s).Schnitt(lage).get_IstLeer()) return 0;
+    return Gleichmaessig(g, eigen, gZurWurzel, lage, s);
+  };
+  const auto gezeigt = [](const Visual& k) {
+    return k.GetValue(Visual::VisibilityProperty) == Visibility::Visible && k.GetValue(Visual::OpacityProperty) > 0;
+  };
+  const Visual* kind = viewer.get_Content();
+  const Visual* v = &viewer;
+  for (std::int32_t schritt = 0; v; ++schritt, kind = v, v = v->get_VisualParent()) {
+    if (schritt >= HoechsteSchritte) return false;
+    if (v->GetValue(Visual::VisibilityProperty) != Visibility::Visible) return false;
+    if (v->GetValue(Visual::OpacityProperty) != 1.0) return false;
+    // Inside another viewer's layer the window shows that layer's pixels, which would
+    // learn of no more than the strip.
+    if (const auto* aussen = dynamic_cast<const ScrollViewer*>(v);
+        aussen && aussen != &viewer && aussen->get_Ebene() && aussen->get_Content() == kind)
+      return false;
+    graphics::Matrix zurWurzel;
+    if (!ZurWurzel(*v, zurWurzel) || !NurVerschoben(v->get_LokalZuEltern())) return false;
+    // A clip must hold the layer's window rectangle whole: a cut edge would be moved.
+    if (v->GetValue(Visual::ClipToBoundsProperty)) {
+      const graphics::Rect& l = v->get_Lage();
+      if (!Enthaelt(Kernpixel(zurWurzel, {0, 0, l.Width, l.Height}, s), lage)) return false;
+    }
+    if (const graphics::GeometryPtr& clip = v->GetValue(Visual::ClipProperty)) {
+      if (!clip->IstForm(graphics::Form::Rechteck) || !Enthaelt(Kernpixel(zurWurzel, clip->get_Bounds(), s), lage))
+        return false;
+    }
+    // Over the layer: the children after `kind`, drawn again where they lie and where
+    // the move carries their old pixels.
+    std::int32_t stelle = -1;
+    for (std::int32_t i = 0; i < v->get_Kinderzahl(); ++i) {
+      Visual* k = v->GetVisualChild(i);
+      if (k == kind) stelle = i;
+      if (!k || stelle < 0 || k == kind || !gezeigt(*k)) continue;
+      PixelRechteck r;
+      if (!Gezeichnet(*k, zurWurzel, s, lage, r)) return false;
+      if (r.get_IstLeer()) continue;
+      if (anzahl + 2 > ueber.size()) return false;
+      ueber[anzahl++] = r;
+      const PixelRechteck m = PixelRechteck{std::int32_t(r.X + sx), std::int32_t(r.Y + sy), r.Breite, r.Hoehe}.Schnitt(lage);
+      if (!m.get_IstLeer()) ueber[anzahl++] = m;
+    }
+    if (stelle < 0) return false;
+    // Beneath: the children before `kind`, the topmost first, then the visual's own
+    // drawing. A child beneath may be the ground: unclipped, at opacity 1, its own
+    // drawing one colour over the rectangle and its children drawing nothing there.
+    for (std::int32_t i = stelle - 1; i >= 0 && !grundFertig; --i) {
+      Visual* k = v->GetVisualChild(i);
+      if (!k || !gezeigt(*k)) continue;
+      PixelRechteck r;
+      if (!Gezeichnet(*k, zurWurzel, s, lage, r)) return false;
+      if (r.get_IstLeer()) continue;
+      if (k->GetValue(Visual::OpacityProperty) != 1.0 || k->GetValue(Visual::ClipProperty) ||
+          k->GetValue(Visual::ClipToBoundsProperty))
+        return false;
+      const graphics::Matrix kZurWurzel = k->get_LokalZuEltern() * zurWurzel;
+      for (std::int32_t j = 0; j < k->get_Kinderzahl(); ++j) {
+        PixelRechteck e;
+        if (Visual* enkel = k->GetVisualChild(j); enkel && (!Gezeichnet(*enkel, kZurWurzel, s, lage, e) || !e.get_IstLeer()))
+          return false;
+      }
+      const int grund = eigenerGrund(*k, kZurWurzel);
+      if (grund < 0) return false;
+      grundFertig = grund == 1;
+    }
+    if (grundFertig) continue;
+    const int eigen = eigenerGrund(*v, zurWurzel);
+    if (eigen < 0) return false;
+    grundFertig = eigen == 1;
+  }
+  // Another tree's top is not this window.
+  return kind == wurzel_.get();
+}
+
+int Darstellung::Innen::Gleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
+                                            const graphics::Matrix& zurWurzel, const PixelRechteck& lage, double s) {
+  if (DecktMitEinerFarbe(*eigen) &&
+      Enthaelt(Kernpixel(zurWurzel, eigen->get_Commands()[0].Geometry->get_Bounds(), s), lage))
+    return 1;
+  // A scratch brush of an animation changes its colour without a new recording.
+  for (const auto& b : eigen->get_Commands()) {
+    const auto* farbe = dynamic_cast<const graphics::SolidColorBrush*>(b.Brush.get());
+    if (farbe && farbe->get_Veraenderlich()) return -1;
+  }
+  Grundprobe& g = grundprobe_;
+  if (g.v == &v && g.liste == eigen && g.version == eigen->get_Version() && g.zurWurzel == zurWurzel &&
+      g.lage == lage && g.skalierung == s)
+    return g.art;
+  if (!probeflaeche_ || probeflaeche_->get_Breite() != lage.Breite || probeflaeche_->get_Hoehe() != lage.Hoehe) {
+    probeflaeche_.reset();
+    probeflaeche_ = std::make_shared<raster::PixelFlaeche>(lage.Breite, lage.Hoehe);
+  }
+  Fuelle(*probeflaeche_, probeflaeche_->get_Gesamt(), 0);
+  graphics::DrawingContext k;
+  k.Open(probeliste_);
+  k.PushTransform(zurWurzel * graphics::Matrix::CreateTranslation(-lage.X / s, -lage.Y / s));
+  k.DrawDrawing(eigen);
+  k.Pop();
+  k.Close();
+  rasterisierer_.Zeichne(*probeliste_, *probeflaeche_, probeflaeche_->get_Gesamt(), s);
+  const auto pixel = probeflaeche_->get_Pixel();
+  const std::uint32_t erster = pixel.empty() ? 0 : pixel[0];
+  const bool eben = std::all_of(pixel.begin(), pixel.end(), [erster](std::uint32_t p) { return p == erster; });
+  const int art = !eben ? -1 : (erster >> 24) == 0xFF ? 1 : 2;
+  g = {&v, eigen, eigen->get_Version(), zurWurzel, lage, s, art};
+  return art;
+}
+
+std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s) {
+  verschoben_ = 0;
+  zugzahl_ = 0;
+  std::array<PixelRechteck, HoechstensBereiche> dazu;
+  std::size_t k = 0;
+  const auto nimm = [&](const PixelRechteck& r) {
+    if (r.get_IstLeer()) return;
+    if (k == dazu.size()) {
+      n = Vereine(bereiche_, n, std::span<const PixelRechteck>(dazu.data(), k));
+      k = 0;
+    }
+    dazu[k++] = r;
+  };
+  const PixelRechteck gesamt = flaeche_->get_Gesamt();
+  // This frame's own changes: where one lies inside a moved rectangle, its old pixels
+  // moved with the rest and are drawn again where they went.
+  std::array<PixelRechteck, HoechstensBereiche> geaendert;
+  const std::size_t geaendertZahl = n;
+  std::copy(bereiche_.begin(), bereiche_.begin() + std::ptrdiff_t(n), geaendert.begin());
+  for (auto& p : ebenen_) {
+    const auto halt = p.halt.lock();
+    Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
+    if (!ebene || !ebene->get_Flaeche() || !p.viewer->get_Content()) continue;
+    const graphics::Point ursprung = p.viewer->get_EbenenUrsprung();
+    if (ebene->get_Ursprung() == ursprung) continue;
+    const raster::PixelFlaeche& f = *ebene->get_Flaeche();
+    const double dx = (ebene->get_Ursprung().X - ursprung.X) * s, dy = (ebene->get_Ursprung().Y - ursprung.Y) * s;
+    PixelRechteck streifen[2];
+    int streifenzahl = 0;
+    std::array<PixelRechteck, 4> ueber;
+    std::size_t ueberzahl = 0;
+    const PixelRechteck genau = p.fensterlage;
+    const bool deckend = std::all_of(p.deckend.begin(), p.deckend.end(), [](std::uint8_t d) { return d != 0; }) &&
+                         !p.deckend.empty();
+    const bool ziehbar =
+        ziehen && ebene->get_Gueltig() && ebene->get_Massstab() == s && !genau.get_IstLeer() &&
+        genau.Breite == f.get_Breite() && genau.Hoehe == f.get_Hoehe() && Enthaelt(gesamt, genau) &&
+        Fensterlage(*p.viewer, s) == genau && Verschiebbar(dx, dy, f.get_Breite(), f.get_Hoehe(), streifen, streifenzahl);
+    const std::int32_t sx = -std::int32_t(std::nearbyint(dx)), sy = -std::int32_t(std::nearbyint(dy));
+    if (!ziehbar || zugzahl_ == zuege_.size() || !Zugfrei(*p.viewer, genau, s, deckend, sx, sy, ueber, ueberzahl)) {
+      // Reported as the scroll was before: the window and any layer showing this one
+      // learn of the whole viewer.
+      p.viewer->MeldeFlaeche();
+      continue;
+    }
+    VerschiebeBereich(*flaeche_, genau, sx, sy);
+    zuege_[zugzahl_++] = {p.viewer, &f, genau};
+    verschoben_ += std::int64_t(genau.Breite - std::abs(sx)) * (genau.Hoehe - std::abs(sy));
+    for (int i = 0; i < streifenzahl; ++i)
+      nimm({genau.X + streifen[i].X, genau.Y + streifen[i].Y, streifen[i].Breite, streifen[i].Hoehe});
+    for (std::size_t i = 0; i < ueberzahl; ++i) nimm(ueber[i]);
+    for (std::size_t i = 0; i < geaendertZahl; ++i) {
+      const PixelRechteck r = geaendert[i].Schnitt(genau);
+      if (!r.get_IstLeer()) nimm(PixelRechteck{r.X + sx, r.Y + sy, r.Breite, r.Hoehe}.Schnitt(genau));
+    }
+    // The content's changes, where they lie now: a report made before the scroll reached
+    // the window where the content was.
+    for (const auto& b : ebene->get_Bereiche().get_Bereiche()) {
+      const PixelRechteck r = InPixel(b.X + ursprung.X, b.Y + ursprung.Y, b.Width, b.Height, s);
+      nimm(PixelRechteck{genau.X + r.X, genau.Y + r.Y, r.Breite, r.Hoehe}.Schnitt(genau));
+    }
+  }
+  if (k > 0) n = Vereine(bereiche_, n, std::span<const PixelRechteck>(dazu.data(), k));
+  if (!wurzel_->get_Schmutzbereich().IsEmpty()) {
+    const auto liste = wurzel_->get_SchmutzBereicheAnsicht();
+    const std::size_t m = std::min(liste.size(), HoechstensBereiche);
+    std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
+    const graphics::Rect alles = wurzel_->NimmSchmutzBereich();
+    std::array<PixelRechteck, HoechstensBereiche> nach;
+    const std::size_t j = Pixelbereiche(false, std::span(schmutz_.data(), m), alles, s, gesamt.Breite, gesamt.Hoehe, nach);
+    n = Vereine(bereiche_, n, std::span<const PixelRechteck>(nach.data(), j));
+  }
+  return n;
 }
 
 }  // namespace ostrel::ui

@@ -52,6 +52,9 @@ struct Darstellung::Innen {
     // Per bitmap row: known to be opaque across the layer's width. Set by scanning what
     // is drawn into a row, so false means "not known"; it moves with the ring for free.
     std::vector<std::uint8_t> deckend{};
+    // Where the window showed the layer at the end of the last frame that brought it up
+    // to date (empty when not one to one on window pixels).
+    raster::PixelRechteck fensterlage{};
   };
   // The one layer the window shows straight, for skipping the clear beneath its opaque
   // rows: where it lies in the window, its bitmap and which of its rows are opaque.
@@ -70,6 +73,61 @@ struct Darstellung::Innen {
     std::size_t anzahl = 0;
     std::array<raster::PixelRechteck, HoechstensEbenenbereiche> bereiche{};
   };
+
+  // A scroll viewer whose layer has pixels reports nothing when it scrolls: its window
+  // rectangle is this renderer's. For each such layer that scrolled,
+  // either the window's own pixels of it are moved (a layer the window shows one to one,
+  // not inside another viewer's layer, nothing but a plain or covered ground beneath it,
+  // what lies over it drawn again) and the exposed strips, the layer's changes and whatever lies over it join the
+  // frame, or the whole viewer is reported (also to a layer that shows it). Moves only
+  // when `ziehen` (not in a frame that draws everything). Returns the frame's new count.
+  std::size_t FolgeZuegen(std::size_t n, bool ziehen, double skalierung);
+  // Whether the window's pixels of the viewer's layer at `lage` may move by (sx, sy):
+  // every visual from the content up to the root only translates, is shown whole (any
+  // clip holds `lage`), at opacity 1; beneath the content nothing is drawn inside `lage`
+  // but one opaque solid rectangle covering it (or the clear colour), unless `deckend`;
+  // what is drawn over it goes to `ueber` (at most its size) as the window rectangles the
+  // frame must draw again.
+  bool Zugfrei(const ScrollViewer& viewer, const raster::PixelRechteck& lage, double skalierung, bool deckend,
+               std::int32_t sx, std::int32_t sy, std::span<raster::PixelRechteck> ueber, std::size_t& anzahl);
+  // Moves the pixels of r inside the window surface by (sx, sy), rows in an order safe for
+  // the overlap; what leaves r is dropped, what is exposed keeps its old pixels.
+  static void VerschiebeBereich(raster::PixelFlaeche& f, const raster::PixelRechteck& r, std::int32_t sx,
+                                std::int32_t sy) noexcept;
+  // The viewer's window rectangle in pixels when it maps one to one onto them (pure
+  // translations, whole pixels), else empty.
+  static raster::PixelRechteck Fensterlage(const ScrollViewer& viewer, double skalierung);
+  // What a visual's own drawing, at its transform to the window, paints over `lage`: 1
+  // one opaque colour on every pixel (nothing beneath shows there), 2 one translucent
+  // colour (or nothing) on every pixel, -1 anything else. Told by drawing it alone into a
+  // scratch surface of that size, once per recording of it.
+  int Gleichmaessig(const Visual& v, const std::shared_ptr<const graphics::DrawingList>& eigen,
+                          const graphics::Matrix& zurWurzel, const raster::PixelRechteck& lage, double skalierung);
+  struct Grundprobe {
+    const Visual* v = nullptr;
+    std::shared_ptr<const graphics::DrawingList> liste;  // held, so its address stays its own
+    std::int64_t version = -1;
+    graphics::Matrix zurWurzel;
+    raster::PixelRechteck lage{};
+    double skalierung = 0;
+    int art = -1;
+  };
+  Grundprobe grundprobe_;
+  std::shared_ptr<raster::PixelFlaeche> probeflaeche_;
+  graphics::DrawingListPtr probeliste_ = graphics::DrawingList::CreateReusable();
+  // Pixels the last frame moved in the window instead of drawing them.
+  std::int64_t verschoben_ = 0;
+  // The layers whose window pixels this frame moved: should the frame drop or remake a
+  // surface, that window rectangle is drawn after all; each is presented with the frame.
+  struct Zug {
+    const ScrollViewer* viewer = nullptr;
+    const raster::PixelFlaeche* flaeche = nullptr;
+    raster::PixelRechteck lage{};
+  };
+  std::array<Zug, HoechstensBereiche> zuege_{};
+  std::size_t zugzahl_ = 0;
+  // What a frame that moved pixels presents: its rectangles joined with the moved ones.
+  std::array<raster::PixelRechteck, HoechstensBereiche> gezeigt_{};
 
   // Records the root culled to the view rectangles, collecting the viewers that drew
   // through their layer.

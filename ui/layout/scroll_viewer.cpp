@@ -85,10 +85,24 @@ struct Seams {
 };
 Seams vorige;
 
+// A scroll whose layer has pixels is the renderer's: it sees the layer's origin move and
+// either moves the viewer's window pixels and draws the uncovered strip, or reports the
+// whole viewer itself. So nothing is reported here (the frame runs anyway: the scroll
+// invalidated the layout), and every dirty report of the frame is a real change, whose
+// old pixels the renderer knows to have moved too. Without pixels the whole viewer is
+// reported.
+void MeldeScroll(ScrollViewer& viewer) {
+  const Verschiebeebene* ebene = viewer.get_Ebene();
+  if (!ebene || !ebene->get_Flaeche()) viewer.MeldeFlaeche();
+}
+
 LageWeg LageImEltern(Visual& kind, const Rect& alt, const Rect& neu, bool groesseGleich) {
   auto* viewer = dynamic_cast<ScrollViewer*>(kind.get_VisualParent());
   if (viewer) {
-    if (groesseGleich && viewer->get_OrdnetInhalt() && viewer->get_Content() == &kind) return LageWeg::Gescrollt;
+    if (groesseGleich && viewer->get_OrdnetInhalt() && viewer->get_Content() == &kind) {
+      MeldeScroll(*viewer);
+      return LageWeg::Verschoben;
+    }
     return LageWeg::Normal;
   }
   return vorige.lage ? vorige.lage(kind, alt, neu, groesseGleich) : LageWeg::Normal;
@@ -289,7 +303,7 @@ graphics::Size ScrollViewer::ArrangeOverride(double width, double height) {
     const graphics::Point o = s->get_Offset();
     if (!(o == zuletztSelbst_)) {
       BereiteEbeneVor();
-      MeldeFlaeche();
+      MeldeScroll(*this);
     }
     zuletztSelbst_ = o;
     inhalt_->Arrange(0, 0, width, height);

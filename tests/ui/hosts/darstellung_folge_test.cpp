@@ -1,14 +1,17 @@
 // Frames after random changes of random scenes: the incremental frame (kept drawings,
 // skipped layout, only the dirty rectangles drawn) must give the same bytes as a full
-// redraw of the same state in the same process; and one element's change records that
-// element alone and draws only its rectangle.
+// redraw of the same state in the same process; a scrolled viewer's window pixels move
+// only where that holds (a table of scrolls and surroundings); and one element's change
+// records that element alone and draws only its rectangle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/input/fensterwurzel.h"
+#include "ui/layout/grid.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
 #include "ui/layout/wrap_panel.h"
@@ -116,6 +120,35 @@ struct Szene {
 
 std::vector<std::uint32_t> Pixel(const raster::PixelFlaeche& f) { return {f.get_Pixel().begin(), f.get_Pixel().end()}; }
 
+// The index of the first pixel that differs; the size when none does.
+std::size_t ErsterUnterschied(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The first pixel where `teil` differs from a fresh renderer's full redraw of the twin
+// tree (0 when the sizes differ); -1 when none does.
+std::int64_t AbweichungVonVoll(const std::vector<std::uint32_t>& teil, const std::shared_ptr<Fensterwurzel>& zwilling,
+                               double breite, double hoehe, double skalierung) {
+  Darstellung voll(zwilling);
+  voll.Zeichne(breite, hoehe, skalierung);
+  const auto ganz = Pixel(*voll.get_Flaeche());
+  if (teil.size() != ganz.size()) return 0;
+  const std::size_t i = ErsterUnterschied(teil, ganz);
+  return i == teil.size() ? -1 : std::int64_t(i);
+}
+
+// What a host shows: the rectangles each frame returns, copied out of the surface, so
+// that pixels moved but not presented would show stale.
+struct Schirm {
+  std::vector<std::uint32_t> pixel;
+  void Zeige(const raster::PixelFlaeche& f, std::span<const raster::PixelRechteck> rechtecke) {
+    if (pixel.size() != f.get_Pixel().size()) pixel.assign(f.get_Pixel().size(), 0);
+    for (const auto& r : rechtecke) Pixelkopie::Kopiere(f, r, pixel, f.get_Breite(), f.get_Hoehe(), false);
+  }
+};
+
 struct Fall {
   std::uint32_t saat;
   double skalierung;
@@ -149,9 +182,7 @@ TEST_P(IncrementalFrames, EqualAFullRedrawOfTheSameState) {
     voll.Zeichne(Breite, Hoehe, skalierung);
     const auto ganz = Pixel(*voll.get_Flaeche());
     ASSERT_EQ(teil.size(), ganz.size());
-    std::size_t erster = teil.size();
-    for (std::size_t i = 0; i < teil.size() && erster == teil.size(); ++i)
-      if (teil[i] != ganz[i]) erster = i;
+    const std::size_t erster = ErsterUnterschied(teil, ganz);
     ASSERT_EQ(erster, teil.size()) << "seed " << saat << ", scale " << skalierung << ", frame " << bild << ": pixel "
                                    << erster;
   }
@@ -171,6 +202,260 @@ std::vector<Fall> Bereich(std::uint32_t saaten, std::initializer_list<double> sk
 }
 
 INSTANTIATE_TEST_SUITE_P(Range, IncrementalFrames, ::testing::ValuesIn(Bereich(64, {1, 1.5, 2})));
+
+// What lies around a scrolled viewer: its window pixels move only where nothing but a
+// plain ground lies beneath its translucent rows and nothing is drawn over them unseen.
+enum class Umfeld : std::uint8_t {
+  Leer,          // the clear colour beneath
+  Grund,         // an opaque face beneath, larger than the viewer
+  RunderGrund,   // a face with rounded corners beneath, plain where the viewer lies
+  TiefRund,      // corners so round that they reach in beneath the viewer
+  Verlauf,       // an opaque gradient beneath
+  Durchscheinend,  // a translucent plain face beneath, the clear colour under it
+  Ueberlagert,   // a box drawn over the viewer's middle
+  Wandernd,      // that box, moving by a few units in each frame that scrolls
+  Unterlegt,     // a box drawn beneath the viewer's middle, the clear colour around it
+  Ungerundet,    // as Grund, the content placed without layout rounding
+  Beschnitten,   // an ancestor that clips into the viewer
+  Umschlossen,   // an ancestor that clips around the viewer, holding it whole
+};
+
+struct Scrollfall {
+  const char* name;
+  Umfeld umfeld;
+  double schritt;  // units, after a first scroll that made the layer
+  double skalierung;
+  bool verschiebt;  // the window's pixels move
+};
+
+void PrintTo(const Scrollfall& f, std::ostream* aus) { *aus << f.name; }
+
+// A viewer 120 units high over rows of translucent boxes with text, in the surroundings
+// the case names.
+struct Scrollszene {
+  std::shared_ptr<Grid> wurzelinhalt = std::make_shared<Grid>();
+  std::shared_ptr<Border> grund = std::make_shared<Border>();
+  std::shared_ptr<ScrollViewer> viewer = std::make_shared<ScrollViewer>();
+  std::shared_ptr<StackPanel> liste = std::make_shared<StackPanel>();
+  std::shared_ptr<Border> ueber = std::make_shared<Border>();
+  std::vector<std::shared_ptr<Border>> zeilen;
+  std::vector<std::shared_ptr<TextBlock>> texte;
+  std::shared_ptr<Fensterwurzel> wurzel;
+
+  explicit Scrollszene(Umfeld u) {
+    auto pinsel = [](std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+      return graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(graphics::Color{a, r, g, b}));
+    };
+    viewer->SetValue(FrameworkElement::HeightProperty, 120.0);
+    viewer->SetValue(FrameworkElement::WidthProperty, 200.0);
+    viewer->set_Content(liste.get());
+    for (int i = 0; i < 40; ++i) {
+      auto b = std::make_shared<Border>();
+      b->SetValue(FrameworkElement::HeightProperty, 24.0);
+      b->SetValue(FrameworkElement::MarginProperty, Thickness(double(i % 3), 0, double(i % 5), 0));
+      b->SetValue(Border::BackgroundProperty, pinsel(i % 2 ? 90 : 170, std::uint8_t(40 * i), 120, std::uint8_t(200 - 4 * i)));
+      b->SetValue(Border::CornerRadiusProperty, CornerRadius(double(i % 4)));
+      auto t = std::make_shared<TextBlock>();
+      t->set_Text(Utf8ZuUtf16("Zeile " + std::to_string(i)));
+      b->set_Child(t);
+      liste->get_Children().Add(b.get());
+      zeilen.push_back(std::move(b));
+      texte.push_back(std::move(t));
+    }
+    grund->SetValue(FrameworkElement::MarginProperty, Thickness(10));
+    grund->SetValue(Border::PaddingProperty, Thickness(6));
+    if (u == Umfeld::Ungerundet) liste->SetValue(UIElement::UseLayoutRoundingProperty, false);
+    if (u == Umfeld::Grund || u == Umfeld::Ueberlagert || u == Umfeld::Wandernd || u == Umfeld::Ungerundet) grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
+    if (u == Umfeld::RunderGrund || u == Umfeld::TiefRund) {
+      grund->SetValue(Border::BackgroundProperty, pinsel(255, 230, 236, 244));
+      grund->SetValue(Border::BorderBrushProperty, pinsel(255, 90, 90, 90));
+      grund->SetValue(Border::BorderThicknessProperty, Thickness(1));
+      grund->SetValue(Border::CornerRadiusProperty, CornerRadius(u == Umfeld::TiefRund ? 60 : 8));
+    }
+    if (u == Umfeld::Durchscheinend) grund->SetValue(Border::BackgroundProperty, pinsel(128, 40, 90, 160));
+    if (u == Umfeld::Verlauf) {
+      const graphics::GradientStop stopps[] = {{0, {255, 250, 250, 250}}, {1, {255, 120, 160, 220}}};
+      grund->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::LinearGradientBrush>(
+                                                      stopps, graphics::Point{0, 0}, graphics::Point{0, 160})));
+    }
+    if (u == Umfeld::Beschnitten) {
+      grund->SetValue(Border::PaddingProperty, Thickness(0));
+      grund->SetValue(FrameworkElement::HeightProperty, 100.0);
+      grund->SetValue(Visual::ClipToBoundsProperty, true);
+    }
+    if (u == Umfeld::Umschlossen) grund->SetValue(Visual::ClipToBoundsProperty, true);
+    grund->set_Child(viewer);
+    if (u == Umfeld::Unterlegt) {
+      ueber->SetValue(FrameworkElement::WidthProperty, 30.0);
+      ueber->SetValue(FrameworkElement::HeightProperty, 20.0);
+      ueber->SetValue(Border::BackgroundProperty, pinsel(255, 30, 30, 200));
+      wurzelinhalt->get_Children().Add(ueber.get());
+    }
+    wurzelinhalt->get_Children().Add(grund.get());
+    if (u == Umfeld::Ueberlagert || u == Umfeld::Wandernd) {
+      ueber->SetValue(FrameworkElement::WidthProperty, 30.0);
+      ueber->SetValue(FrameworkElement::HeightProperty, 20.0);
+      ueber->SetValue(Border::BackgroundProperty, pinsel(200, 200, 30, 30));
+      wurzelinhalt->get_Children().Add(ueber.get());
+    }
+    wurzel = std::make_shared<Fensterwurzel>(wurzelinhalt);
+  }
+  ~Scrollszene() { wurzel->LoeseInhalt(); }
+};
+
+class ScrollFrames : public ::testing::TestWithParam<Scrollfall> {};
+
+// Scrolls there and back: each frame the same bytes as a fresh renderer's full redraw,
+// and the pixels moved exactly where the case says they may.
+TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
+  const Scrollfall& fall = GetParam();
+  Scrollszene a(fall.umfeld), b(fall.umfeld);
+  Darstellung d(a.wurzel);
+  Schirm schirm;
+  schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, fall.skalierung));
+  Darstellung(b.wurzel).Zeichne(Breite, Hoehe, fall.skalierung);  // laid out alike
+  const double schritte[] = {10, fall.schritt, -fall.schritt, fall.schritt};
+  for (std::size_t i = 0; i < std::size(schritte); ++i) {
+    // A row that changes in the frame that scrolls: reported where it was, drawn where it is.
+    if (i == 2) {
+      for (Scrollszene* z : {&a, &b})
+        z->zeilen[2]->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                               graphics::Color{255, 250, 200, 0})));
+    }
+    if (fall.umfeld == Umfeld::Wandernd) {
+      for (Scrollszene* z : {&a, &b}) z->ueber->SetValue(FrameworkElement::MarginProperty, Thickness(7.0 * double(i), 0, 0, 0));
+    }
+    a.viewer->ScrolleUm(0, schritte[i]);
+    b.viewer->ScrolleUm(0, schritte[i]);
+    schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, fall.skalierung));
+    ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "step " << i;
+    ASSERT_EQ(AbweichungVonVoll(schirm.pixel, b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "shown, step " << i;
+    // The first scroll gives the viewer its layer, drawn whole.
+    if (i > 0) {
+      EXPECT_EQ(d.get_Verschoben() > 0, fall.verschiebt) << "step " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollFrames,
+    ::testing::Values(Scrollfall{"OnePixelDown", Umfeld::Leer, 1, 1, true},
+                      Scrollfall{"ARowOverAPlainFace", Umfeld::Grund, 24, 1, true},
+                      Scrollfall{"ARowAtScaleTwo", Umfeld::Grund, 24, 2, true},
+                      Scrollfall{"APageRedrawsTheViewer", Umfeld::Leer, 120, 1, false},
+                      Scrollfall{"AFractionRedrawsTheViewer", Umfeld::Ungerundet, 2.5, 1, false},
+                      Scrollfall{"AHalfUnitAtScaleTwoMoves", Umfeld::Ungerundet, 2.5, 2, true},
+                      Scrollfall{"ARoundedFractionMoves", Umfeld::Grund, 2.5, 1, true},
+                      Scrollfall{"ARoundedFramedGroundMoves", Umfeld::RunderGrund, 24, 1, true},
+                      Scrollfall{"CornersBeneathRedraw", Umfeld::TiefRund, 24, 1, false},
+                      Scrollfall{"AGradientBeneathRedraws", Umfeld::Verlauf, 24, 1, false},
+                      Scrollfall{"ATranslucentPlainGroundMoves", Umfeld::Durchscheinend, 24, 1, true},
+                      Scrollfall{"AnOverlayIsDrawnAgain", Umfeld::Ueberlagert, 24, 1, true},
+                      Scrollfall{"AMovingOverlayIsDrawnAgain", Umfeld::Wandernd, 24, 1, true},
+                      Scrollfall{"ABoxBeneathRedraws", Umfeld::Unterlegt, 24, 1, false},
+                      Scrollfall{"AClipIntoTheViewerRedraws", Umfeld::Beschnitten, 24, 1, false},
+                      Scrollfall{"AClipAroundTheViewerMoves", Umfeld::Umschlossen, 24, 1, true}),
+    [](const ::testing::TestParamInfo<Scrollfall>& i) { return std::string(i.param.name); });
+
+// A viewer inside another viewer's content: both have layers, the inner one scrolls in a
+// frame that draws the window whole (its size changed). The outer layer, which shows
+// the inner one, must learn of the whole inner viewer, not just the strip it uncovered.
+TEST(ScrollFrames, ANestedLayerFollowsAScrollInAFrameDrawnWhole) {
+  struct Verschachtelt {
+    std::shared_ptr<ScrollViewer> aussen = std::make_shared<ScrollViewer>(), innen = std::make_shared<ScrollViewer>();
+    std::shared_ptr<StackPanel> ainhalt = std::make_shared<StackPanel>(), iinhalt = std::make_shared<StackPanel>();
+    std::vector<std::shared_ptr<Border>> kaesten;
+    std::shared_ptr<Fensterwurzel> wurzel;
+    void Kasten(StackPanel& p, int i) {
+      auto b = std::make_shared<Border>();
+      b->SetValue(FrameworkElement::HeightProperty, 22.0);
+      b->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                  graphics::Color{200, std::uint8_t(25 * i), 90, std::uint8_t(250 - 9 * i)})));
+      p.get_Children().Add(b.get());
+      kaesten.push_back(std::move(b));
+    }
+    Verschachtelt() {
+      // Both layers within the budget of one window surface.
+      aussen->SetValue(FrameworkElement::HeightProperty, 120.0);
+      innen->SetValue(FrameworkElement::HeightProperty, 80.0);
+      innen->SetValue(FrameworkElement::WidthProperty, 100.0);
+      for (int i = 0; i < 3; ++i) Kasten(*ainhalt, i);
+      ainhalt->get_Children().Add(innen.get());
+      for (int i = 3; i < 9; ++i) Kasten(*ainhalt, i);
+      for (int i = 0; i < 12; ++i) Kasten(*iinhalt, 9 + i);
+      innen->set_Content(iinhalt.get());
+      aussen->set_Content(ainhalt.get());
+      wurzel = std::make_shared<Fensterwurzel>(aussen);
+    }
+    ~Verschachtelt() { wurzel->LoeseInhalt(); }
+  } a, b;
+  Darstellung d(a.wurzel);
+  Darstellung(b.wurzel).Zeichne(Breite, Hoehe, 1);
+  d.Zeichne(Breite, Hoehe, 1);
+  const struct {
+    bool innen;
+    double schritt, hoehe;
+  } schritte[] = {{false, 5, Hoehe}, {true, 10, Hoehe}, {false, 3, Hoehe}, {true, 7, Hoehe + 10}, {true, -4, Hoehe + 10}};
+  for (const auto& [innen, schritt, hoehe] : schritte) {
+    (innen ? a.innen : a.aussen)->ScrolleUm(0, schritt);
+    (innen ? b.innen : b.aussen)->ScrolleUm(0, schritt);
+    d.Zeichne(Breite, hoehe, 1);
+    ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, hoehe, 1), -1) << "scroll by " << schritt;
+  }
+  EXPECT_EQ(d.get_Ebenenzahl(), 2u);
+}
+
+// Two viewers side by side, both scrolling in each frame: both move their window pixels.
+// A gap of two units keeps each out of the pixel of margin around the other's drawing.
+TEST(ScrollFrames, TwoViewersSideBySideBothMove) {
+  struct Nebeneinander {
+    std::shared_ptr<StackPanel> reihe = std::make_shared<StackPanel>();
+    std::shared_ptr<ScrollViewer> links = std::make_shared<ScrollViewer>(), rechts = std::make_shared<ScrollViewer>();
+    std::vector<std::shared_ptr<Border>> kaesten;
+    std::vector<std::shared_ptr<StackPanel>> inhalte;
+    std::shared_ptr<Fensterwurzel> wurzel;
+    Nebeneinander() {
+      reihe->SetValue(StackPanel::OrientationProperty, Orientation::Horizontal);
+      for (ScrollViewer* v : {links.get(), rechts.get()}) {
+        auto inhalt = std::make_shared<StackPanel>();
+        for (int i = 0; i < 14; ++i) {
+          auto b = std::make_shared<Border>();
+          b->SetValue(FrameworkElement::HeightProperty, 20.0);
+          b->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::SolidColorBrush>(
+                                                      graphics::Color{160, std::uint8_t(18 * i), 140, 60})));
+          inhalt->get_Children().Add(b.get());
+          kaesten.push_back(std::move(b));
+        }
+        v->SetValue(FrameworkElement::WidthProperty, 100.0);
+        v->SetValue(FrameworkElement::MarginProperty, Thickness(0, 0, 2, 0));
+        v->SetValue(FrameworkElement::HeightProperty, 90.0);
+        v->set_Content(inhalt.get());
+        reihe->get_Children().Add(v);
+        inhalte.push_back(std::move(inhalt));
+      }
+      wurzel = std::make_shared<Fensterwurzel>(reihe);
+    }
+    ~Nebeneinander() { wurzel->LoeseInhalt(); }
+  } a, b;
+  Darstellung d(a.wurzel);
+  Darstellung(b.wurzel).Zeichne(Breite, Hoehe, 1);
+  Schirm schirm;
+  schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, 1));
+  for (const double schritt : {6.0, 20.0, -9.0}) {
+    for (auto* z : {&a, &b}) {
+      z->links->ScrolleUm(0, schritt);
+      z->rechts->ScrolleUm(0, 2 * schritt);
+    }
+    schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, 1));
+    ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, Hoehe, 1), -1) << "scroll by " << schritt;
+    ASSERT_EQ(AbweichungVonVoll(schirm.pixel, b.wurzel, Breite, Hoehe, 1), -1) << "shown, scroll by " << schritt;
+    // After the first frame that gave both their layers: each moves (their pixels less the strips).
+    if (schritt != 6.0) {
+      EXPECT_EQ(d.get_Verschoben(), std::int64_t(100) * (90 - std::int64_t(std::abs(schritt))) +
+                                       std::int64_t(100) * (90 - std::int64_t(std::abs(2 * schritt))));
+    }
+  }
+}
 
 // With scrolling. Seeds 7, 1234 and 1168 add or change a text wider than its box (1168
 // inside the scroll viewer's layer): that overflow was never reported and the

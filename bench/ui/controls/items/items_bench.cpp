@@ -4,22 +4,28 @@
 // a QListView with uniform item sizes over a QStringListModel (scroll bar set, viewport
 // repainted); inserting at the front of 100,000 rows and drawing, beside
 // QStringListModel::insertRows, the view's posted layout and a repaint; selecting all of 100,000 items, beside
-// filling a std::unordered_set with them. Frames count their heap allocations.
+// filling a std::unordered_set with them. Frames count their heap allocations. Paired
+// (bench/paarung.h, table after the run): a row of text per frame beside QListView
+// scrolled by an item through its event loop, and 1,000,000 rows beside 100 of ours.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QListView>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <memory>
 #include <unordered_set>
 
+#include "bench/paarung.h"
 #include "bench/zuteilungen.h"
 #include "tests/ui/controls/items/listenfenster.h"
 #include "ui/controls/items/wert_hash.h"
@@ -69,12 +75,24 @@ BENCHMARK(BM_Scrollen_Fest)->Arg(100)->Arg(100'000)->Arg(1'000'000)->Unit(benchm
 BENCHMARK(BM_Scrollen_Variabel)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scrollen_Text)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-// Counts the paint events the viewport receives, so the anchor is known to draw.
+// Counts the paint events the viewport receives, so the anchor is known to draw, and the
+// pixels they asked for.
 struct Malzaehler : QObject {
   long anzahl = 0;
+  std::int64_t pixel = 0;
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++anzahl;
+    if (e->type() == QEvent::Paint) {
+      ++anzahl;
+      for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) pixel += std::int64_t(r.width()) * r.height();
+    }
     return false;
+  }
+};
+
+// Rows 24 pixels high, as ours: the same rows per viewport and the same uncovered strip.
+struct Zeilenhoehe : QStyledItemDelegate {
+  QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    return {QStyledItemDelegate::sizeHint(o, i).width(), 24};
   }
 };
 
@@ -82,7 +100,9 @@ struct QtListe {
   QStringListModel modell;
   QListView ansicht;
   Malzaehler maler;
-  explicit QtListe(int n) {
+  Zeilenhoehe hoehe;
+  explicit QtListe(int n, bool gleicheZeilen = false) {
+    if (gleicheZeilen) ansicht.setItemDelegate(&hoehe);
     QStringList zeilen;
     zeilen.reserve(n);
     for (int i = 0; i < n; ++i) zeilen << QString("Zeile %1").arg(i);
@@ -120,6 +140,86 @@ void BM_Qt_Scrollen(benchmark::State& state) {
   state.counters["Malen/Bild"] = double(l.maler.anzahl - vorher) / double(state.iterations());
 }
 BENCHMARK(BM_Qt_Scrollen)->Arg(100)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// A row down or up per frame through n rows of text, ours and the anchor alternating:
+// ours lays out, records and draws; Qt's scroll bar moves by an item and the event loop
+// paints what the scroll asked for (its backing store moves the rest), as in a window.
+// Both at 800 × 600 with rows 24 pixels high.
+void BM_Paar_Scrollen_QListView(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  test::Listenfenster& f = Fenster(n, false, true);
+  static std::map<int, QtListe*> listen;
+  auto*& q = listen[n];
+  if (!q) q = new QtListe(n, true);
+  ScrollViewer& viewer = *f.Viewer();
+  QScrollBar* leiste = q->ansicht.verticalScrollBar();
+  double schritt = 24;
+  int qtSchritt = 1;
+  for (int i = 0; i < 5; ++i) {
+    viewer.ScrolleUm(0, i % 2 ? -schritt : schritt);
+    f.Bild();
+    leiste->setValue(leiste->value() + (i % 2 ? -1 : 1));
+    QApplication::processEvents();
+  }
+  std::int64_t unserePixel = 0;
+  const long malen = q->maler.anzahl;
+  const std::int64_t qtPixel = q->maler.pixel;
+  long zuteilungenOhneQt = 0;
+  ostrel::bank::Paarweise(
+      state, "Scrollen_Text_QListView/" + std::to_string(n),
+      [&] {
+        const double y = viewer.get_Offset().Y;
+        const double max = viewer.get_Extent().Height - viewer.get_Viewport().Height;
+        if (y + schritt > max || y + schritt < 0) schritt = -schritt;
+        const long vorher = zuteilungen.load();
+        viewer.ScrolleUm(0, schritt);
+        for (const auto& r : f.Bild()) unserePixel += std::int64_t(r.Breite) * r.Hoehe;
+        zuteilungenOhneQt += zuteilungen.load() - vorher;
+      },
+      [&] {
+        if (leiste->value() + qtSchritt > leiste->maximum() || leiste->value() + qtSchritt < 0) qtSchritt = -qtSchritt;
+        leiste->setValue(leiste->value() + qtSchritt);
+        QApplication::processEvents();
+      });
+  const double runden = double(state.iterations());
+  state.counters["Zuteilungen/Bild"] = double(zuteilungenOhneQt) / runden;
+  state.counters["Anteil%"] = 100.0 * double(unserePixel) / (800.0 * 600.0 * runden);
+  state.counters["QtAnteil%"] = 100.0 * double(q->maler.pixel - qtPixel) / (800.0 * 600.0 * runden);
+  state.counters["QtMalen/Bild"] = double(q->maler.anzahl - malen) / runden;
+}
+BENCHMARK(BM_Paar_Scrollen_QListView)->Arg(100)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A row per frame through 1,000,000 rows against 100 rows, both ours, alternating: the
+// length of the list must not show in a frame.
+void BM_Paar_Scrollen_Zeilenzahl(benchmark::State& state, bool text) {
+  test::Listenfenster& gross = Fenster(1'000'000, false, text);
+  test::Listenfenster& klein = Fenster(100, false, text);
+  struct Lauf {
+    test::Listenfenster& f;
+    double schritt = 24;
+    long zuteilungenImBild = 0;
+    void operator()() {
+      const long vorher = zuteilungen.load();
+      ScrollViewer& viewer = *f.Viewer();
+      const double y = viewer.get_Offset().Y;
+      const double max = viewer.get_Extent().Height - viewer.get_Viewport().Height;
+      if (y + schritt > max || y + schritt < 0) schritt = -schritt;
+      viewer.ScrolleUm(0, schritt);
+      benchmark::DoNotOptimize(f.Bild().data());
+      zuteilungenImBild += zuteilungen.load() - vorher;
+    }
+  } a{gross}, b{klein};
+  for (int i = 0; i < 5; ++i) a(), b();
+  a.zuteilungenImBild = b.zuteilungenImBild = 0;
+  ostrel::bank::Paarweise(state, text ? "Scrollen_Text_1000000_zu_100" : "Scrollen_Balken_1000000_zu_100", std::ref(a),
+                          std::ref(b));
+  state.counters["Zuteilungen/Bild"] = double(a.zuteilungenImBild) / double(state.iterations());
+  state.counters["Zuteilungen/Bild_100"] = double(b.zuteilungenImBild) / double(state.iterations());
+}
+void BM_Paar_Scrollen_Zeilenzahl_Text(benchmark::State& state) { BM_Paar_Scrollen_Zeilenzahl(state, true); }
+void BM_Paar_Scrollen_Zeilenzahl_Balken(benchmark::State& state) { BM_Paar_Scrollen_Zeilenzahl(state, false); }
+BENCHMARK(BM_Paar_Scrollen_Zeilenzahl_Text)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paar_Scrollen_Zeilenzahl_Balken)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_VorneEinfuegen(benchmark::State& state) {
   static test::Listenfenster& f = *new test::Listenfenster(100'000);
@@ -198,8 +298,10 @@ int main(int argc, char** argv) {
   char name[] = "items_bench";
   char* qargv[] = {name, nullptr};
   QApplication app(qargc, qargv);
+  std::printf("load before the run: %s\n", ostrel::bank::Last().c_str());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  ostrel::bank::Paartabelle();
   return 0;
 }
