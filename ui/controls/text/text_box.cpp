@@ -1112,19 +1112,48 @@ bool Textmenue::Waehle(std::size_t index) {
 // ----- TextBox ------------------------------------------------------------------------
 
 OstrelProperty<std::u16string>* const TextBox::TextProperty = OstrelProperty<>::Register<TextBox, std::u16string>(
-    u"Text", {.Geaendert = [](OstrelObject& o, const std::u16string&, const std::u16string& neu) {
-      static_cast<TextBox&>(o).TextGesetzt(neu);
-    }});
+    u"Text", {.BegrenztStandard = true,
+              .Geaendert = [](OstrelObject& o, const std::u16string&, const std::u16string& neu) {
+                static_cast<TextBox&>(o).TextGesetzt(neu);
+              },
+              // Not a correction of the value: the store compares what is written with
+              // Text as it stands, so Text must have caught up with the buffer first.
+              .Begrenze = [](OstrelObject& o, const std::u16string& wert) {
+                static_cast<TextBox&>(o).HoleNach();
+                return wert;
+              }});
 
 TextBox::TextBox() = default;
 
+std::u16string TextBox::get_Text() const {
+  // Only the owner writes; another thread reads Text as it stands.
+  if (gleichBei_ != puffer_.Version && get_Besitzer() == ThreadKennung()) const_cast<TextBox*>(this)->HoleNach();
+  return GetValue(TextProperty);
+}
+
+bool TextBox::DarfNachhinken() const {
+  // Without a local value a later write at another level would be compared with the
+  // default, not with the text; a watcher must see every change as it happens.
+  const auto* s = Finde(TextProperty);
+  return s && s->Hat(HoechsteStufe) && !s->Handler_();
+}
+
+void TextBox::HoleNach() {
+  if (gleichBei_ == puffer_.Version || vomPuffer_) return;
+  SchreibeAusPuffer();
+}
+
 void TextBox::GleicheEigenschaftAb() {
   // Text was last seen equal to the buffer at gleichBei_: no copy to compare then.
-  if (gleichBei_ == puffer_.Version) return;
+  if (gleichBei_ == puffer_.Version || DarfNachhinken()) return;
+  SchreibeAusPuffer();
+}
+
+void TextBox::SchreibeAusPuffer() {
   const bool vorher = ausPuffer_;
   ausPuffer_ = true;
-  // Text has no coercion and the class callback runs before any handler: the first
-  // callback of this write is the one for the buffer's text. An equal Text calls none.
+  // Text's class callback runs before any handler: the first callback of this write is
+  // the one for the buffer's text. An equal Text calls none.
   vomPuffer_ = true;
   try {
     SetValue(TextProperty, puffer_.ToString());
