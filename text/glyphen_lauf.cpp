@@ -21,4 +21,22 @@ graphics::GlyphRunPtr GlyphenLauf::AlsGlyphRun(double x, double y) const {
   return lauf;
 }
 
+void GlyphenLauf::Leere() {
+  Schrift.reset();
+  Groesse = 0;
+  Kennung = 0;
+  X = 0;
+  Glyphen.clear();
+  Positionen.clear();
+  Cluster.clear();
+  Breite = 0;
+  if (!speicher_) {
+    speicher_ = std::make_unique<Speicher>();
+    return;
+  }
+  std::lock_guard sperre(speicher_->lock);
+  speicher_->laeufe.fill(nullptr);
+  speicher_->naechster = 0;
+}
+
 }  // namespace ostrel::text

@@ -36,6 +36,10 @@ class GlyphenLauf {
   // made for (NaN equals NaN). Older origins are replaced round-robin. Safe from
   // several threads.
   graphics::GlyphRunPtr AlsGlyphRun(double x, double y) const;
+  // Empties the run for new glyphs, keeping its arrays' room; the GlyphRuns made for
+  // the old glyphs are forgotten (whoever holds one keeps it). Only while nobody reads
+  // the run.
+  void Leere();
 
  private:
   struct Speicher {

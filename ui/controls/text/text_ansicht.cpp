@@ -19,6 +19,8 @@ namespace ostrel::ui {
 
 namespace {
 constexpr double Unendlich = std::numeric_limits<double>::infinity();
+// Layouts kept for formatting into: a keystroke needs one, a paste a few.
+constexpr std::size_t HoechstFrei = 4;
 
 bool GleichNaN(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -78,11 +80,16 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
   maxBreite_ = maxBreite;
   ausrichtung_ = ausrichtung;
 
-  std::vector<Absatz> neu;
+  std::vector<Absatz>& neu = neu_;
+  neu.clear();
   auto formatiere = [&](int m, int ende, bool letzter) {
     Absatz a;
-    a.l = f.Formatiere(text.substr(static_cast<std::size_t>(m), static_cast<std::size_t>(ende - m)), schrift,
-                       ausrichtung, groesse, maxBreite);
+    if (!frei_.empty()) {
+      a.l = std::move(frei_.back());
+      frei_.pop_back();
+    }
+    f.Formatiere(text.substr(static_cast<std::size_t>(m), static_cast<std::size_t>(ende - m)), schrift, ausrichtung,
+                 groesse, maxBreite, a.l);
     a.zeilen = static_cast<int>(a.l.Zeilen.size());
     a.hoehe = a.l.Hoehe;
     if (!letzter && a.zeilen > 1) {
@@ -148,6 +155,8 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
       tinteBekannt_ = Tinte(*vorher, vorherX, oben, lauf, glyphe, tinte_) &&
                       Tinte(absaetze_[i0].l, neuX, oben, lauf, glyphe, tinte_);
   }
+  if (vorher && frei_.size() < HoechstFrei) frei_.push_back(std::move(*vorher));
+  neu.clear();
   geaendertAb_ = static_cast<int>(i0);
   entfernt_ = static_cast<int>(i1 - i0);
   eingefuegt_ = anzahl;

@@ -159,6 +159,10 @@ class AbsatzLayout {
                     graphics::Rect& tinte);
 
   std::vector<Absatz> absaetze_;
+  // The paragraphs one Setze makes, and layouts that went, kept for the next ones to be
+  // formatted into: a keystroke re-formats its paragraph without allocating.
+  std::vector<Absatz> neu_;
+  std::vector<text::TextLayout> frei_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
   std::vector<int> start16_{0}, startCp_{0}, startZeile_{0};
   std::vector<double> y_{0};
