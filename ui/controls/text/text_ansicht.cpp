@@ -51,9 +51,35 @@ int Letzter(const std::vector<T>& anfaenge, T wert) {
 
 // ----- the layout per paragraph -------------------------------------------------------
 
+namespace {
+// The edit buffer read as the formatting reads a text: units one by one and the pieces
+// it formats, each in one piece only while it is formatted.
+struct Puffertext {
+  const TextPuffer& p;
+  std::size_t size() const noexcept { return static_cast<std::size_t>(p.Laenge); }
+  char16_t operator[](std::size_t i) const noexcept { return p.Zeichen(static_cast<std::int32_t>(i)); }
+  std::u16string_view substr(std::size_t von, std::size_t n) const noexcept {
+    return p.Bereich(static_cast<std::int32_t>(von), static_cast<std::int32_t>(von + n));
+  }
+};
+}  // namespace
+
 int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
                         text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
                         int hinten) {
+  return SetzeAus(f, text, schrift, ausrichtung, groesse, maxBreite, alle, vorne, hinten);
+}
+
+int AbsatzLayout::Setze(const text::TextFormatierer& f, const TextPuffer& text, const text::SchriftPtr& schrift,
+                        text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+                        int hinten) {
+  return SetzeAus(f, Puffertext{text}, schrift, ausrichtung, groesse, maxBreite, alle, vorne, hinten);
+}
+
+template <class Text>
+int AbsatzLayout::SetzeAus(const text::TextFormatierer& f, const Text& text, const text::SchriftPtr& schrift,
+                           text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+                           int hinten) {
   const int n = static_cast<int>(text.size());
   std::size_t i0 = 0, i1 = absaetze_.size();
   int von = 0, bis = n;
@@ -679,7 +705,7 @@ const AbsatzLayout* TextAnsicht::Setze(double w) {
   if (neu) layout_.emplace();
   const double breiteVorher = layout_->get_Breite();
   const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
-  const int formatiert = layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
+  const int formatiert = layout_->Setze(f, puffer, schrift, a, groesse, w, !gleicheEingaben,
                                         aenderungen.Vorne, aenderungen.Hinten);
   absaetzeFormatiert_ += formatiert;
   zeilenFormatiert_ += layout_->get_ZeilenGesetzt();

@@ -95,6 +95,10 @@ class AbsatzLayout {
   int Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
             text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
             int hinten);
+  // The same from an edit buffer, read where the paragraphs lie without closing its gap.
+  int Setze(const text::TextFormatierer& f, const TextPuffer& text, const text::SchriftPtr& schrift,
+            text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+            int hinten);
 
   int Textlaenge() const noexcept { return start16_.back(); }
   int Anzahl() const noexcept { return startCp_.back(); }
@@ -146,6 +150,9 @@ class AbsatzLayout {
     int zeilen = 0;    // its lines in the whole text: a trailing break's empty line is the next paragraph's
     double hoehe = 0;  // of those lines
   };
+  template <class Text>
+  int SetzeAus(const text::TextFormatierer& f, const Text& text, const text::SchriftPtr& schrift,
+               text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne, int hinten);
   int AbsatzVonCp(int cp) const;
   int AbsatzVonZeile(int k) const;
   void Summen(std::size_t ab, std::size_t weg, std::size_t neu);
