@@ -134,6 +134,18 @@ void TextPuffer::Tausche(std::int32_t anfang, std::int32_t ende, const char16_t*
   Pruefe(0 <= anfang && anfang <= ende && ende <= Laenge, "anfang");
   const std::int32_t neu = Laenge + n - (ende - anfang);
   Reserviere(neu);
+  if (luecke_ == Laenge && n == 0) {
+    // Deleting from a text read whole since (the word and grapheme rules read it so):
+    // the rest moves up as before and the gap stays closed, instead of being opened
+    // here at the cost of moving the rest as well.
+    Kopiere(text_.get() + anfang, text_.get() + ende, Laenge - ende);
+    Nullen(text_.get() + neu, Laenge - neu);
+    vorne_ = std::min(vorne_, anfang);
+    hinten_ = std::min(hinten_, Laenge - ende);
+    Laenge = luecke_ = neu;
+    ++Version;
+    return;
+  }
   // The gap moves to the change: what goes joins it, what comes fills its start.
   Verschiebe(ende);
   Nullen(text_.get() + anfang, ende - anfang);
@@ -262,8 +274,6 @@ std::int32_t TextPuffer::ZeilenEnde(std::int32_t i) const noexcept {
 
 void TextPuffer::Aendere(std::int32_t anfang, std::int32_t ende, const char16_t* text, std::int32_t n, Schrittart art,
                          bool rueckwaerts) {
-  // The history reads the removed units in one piece, before the gap.
-  Verschiebe(ende);
   if (grenze_ > 0) Protokolliere(anfang, ende, text, n, art, rueckwaerts);
   Tausche(anfang, ende, text, n);
   Anker = Caret = anfang + n;
@@ -302,12 +312,12 @@ void TextPuffer::Protokolliere(std::int32_t anfang, std::int32_t ende, const cha
         // L's removed text is the last thing in the store: open a gap of r before it.
         WachseProtokoll(benutzt_ + r);
         Kopiere(ablage_.get() + l.AltAnfang + r, ablage_.get() + l.AltAnfang, l.AltLaenge);
-        Kopiere(ablage_.get() + l.AltAnfang, text_.get() + anfang, r);
+        Kopiere(ablage_.get() + l.AltAnfang, Bereich(anfang, ende).data(), r);
         benutzt_ += r;
         l.Stelle = anfang;
         verschmolzen = true;
       } else if (!rueckwaerts && anfang == l.Stelle) {
-        Haenge(text_.get() + anfang, r);
+        Haenge(Bereich(anfang, ende).data(), r);
         verschmolzen = true;
       }
       if (verschmolzen) {
@@ -336,7 +346,7 @@ void TextPuffer::Protokolliere(std::int32_t anfang, std::int32_t ende, const cha
   s.Stelle = anfang;
   s.AltAnfang = benutzt_;
   s.AltLaenge = r;
-  Haenge(text_.get() + anfang, r);
+  Haenge(Bereich(anfang, ende).data(), r);
   s.NeuAnfang = benutzt_;
   s.NeuLaenge = n;
   Haenge(text, n);
