@@ -692,7 +692,6 @@ void TextBoxBase::Seitenwechsel(std::int32_t schritt, bool erweitern) {
 
 bool TextBoxBase::Taste_2(Key taste, bool strg, bool umschalt) {
   const bool nurLesen = GetValue(IsReadOnlyProperty);
-  const auto text = puffer_.get_Text();
   switch (taste) {
     case Key::Back:
       if (nurLesen) return false;
@@ -732,6 +731,8 @@ bool TextBoxBase::Taste_2(Key taste, bool strg, bool umschalt) {
       const bool rueck = (taste == Key::Right) == ZeileVonRechts();
       std::int32_t ziel;
       const int n = puffer_.Laenge;
+      // Read whole only here: that closes the buffer's gap, which typing opens again.
+      const auto text = puffer_.get_Text();
       if (strg) {
         ziel = rueck ? Wortgrenzen::VorigesWort(text.data(), n, puffer_.Caret)
                      : Wortgrenzen::NaechstesWort(text.data(), n, puffer_.Caret);
