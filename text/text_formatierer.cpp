@@ -1,6 +1,7 @@
 #include "text/text_formatierer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -227,11 +228,22 @@ void Satz::Vorbereiten(std::u16string_view text) {
     schriften_.push_back(s);
     return static_cast<std::uint16_t>(schriften_.size() - 1);
   };
+  // The chooser's answer for an ASCII code point, per section stretch: a line of Latin
+  // text asks it a few dozen times instead of once per letter.
+  std::array<std::int32_t, 128> ascii;
+  ascii.fill(-1);
   for (int i = 0; i < n; ++i) {
+    if (i > 0 && abschnitt_[i] != abschnitt_[i - 1]) ascii.fill(-1);
     if (i == 0 || l.Graphemanfang[i] || abschnitt_[i] != abschnitt_[i - 1]) {
+      const int c = cp_[i];
+      if (c >= 0 && c < 128 && ascii[static_cast<std::size_t>(c)] >= 0) {
+        schriftNr_[i] = static_cast<std::uint16_t>(ascii[static_cast<std::size_t>(c)]);
+        continue;
+      }
       const SchriftPtr& eigene = abschnitte_[abschnitt_[i]].Schrift;
-      SchriftPtr s = wahl_ ? wahl_(cp_[i], eigene) : nullptr;
+      SchriftPtr s = wahl_ ? wahl_(c, eigene) : nullptr;
       schriftNr_[i] = nummer(s ? s : eigene);
+      if (c >= 0 && c < 128) ascii[static_cast<std::size_t>(c)] = schriftNr_[i];
     } else {
       schriftNr_[i] = schriftNr_[i - 1];  // a cluster never changes font
     }
