@@ -33,14 +33,21 @@ class GlyphenLauf {
   GlyphenLauf& operator=(GlyphenLauf&&) noexcept = default;
 
   // The run as a GlyphRun at origin (x, y); the same object again for an origin it was
-  // made for (NaN equals NaN). Older origins are replaced round-robin. Safe from
-  // several threads.
+  // made for (NaN equals NaN). Older origins are replaced round-robin; a GlyphRun that
+  // nobody but this run holds any more is refilled in place instead of made anew. Safe
+  // from several threads.
   graphics::GlyphRunPtr AlsGlyphRun(double x, double y) const;
+  // Empties the run for new glyphs, keeping its arrays' room; the GlyphRuns made for
+  // the old glyphs no longer answer (whoever holds one keeps it unchanged). Only while
+  // nobody reads the run.
+  void Leere();
 
  private:
   struct Speicher {
     std::mutex lock;
     std::array<graphics::GlyphRunPtr, Ursprungsplaetze> laeufe;
+    // Whether a slot's GlyphRun shows the current glyphs (Leere keeps the objects).
+    std::array<bool, Ursprungsplaetze> aktuell{};
     int naechster = 0;
   };
   mutable std::unique_ptr<Speicher> speicher_ = std::make_unique<Speicher>();

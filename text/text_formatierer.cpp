@@ -1,8 +1,10 @@
 #include "text/text_formatierer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "base/druckform.h"
 #include "base/fehler.h"
@@ -53,27 +55,89 @@ struct Lauf {
   int anfang, ende;
 };
 
+struct Zeilenplan {
+  int start, ende, sichtbar, letzter;  // [start, letzter): the line's code points
+  double ursprung, raum, breite;
+  Zeilenmass mass;
+  bool umbrochen, rnl;
+  int absatzStufe;
+};
+
+// The arrays of one call, kept per thread between calls: a paragraph formatted again
+// and again (every keystroke) finds them with room.
+struct Werkbank {
+  std::vector<int> cp, abschnitt;
+  std::vector<std::uint16_t> schriftNr;
+  std::vector<SchriftPtr> schriften;
+  std::vector<Umbruch> umbruch;
+  std::vector<int> stufe;
+  std::vector<double> vorschub, extra;
+  std::vector<std::uint8_t> hatKante, gesehen;
+  std::vector<Zeilenplan> plaene;
+  std::vector<Lauf> laeufe;
+  bool belegt = false;
+};
+
+// The thread's bench, or a fresh one while the thread's is in use further out (a font
+// chooser that formats).
+class Bankplatz {
+ public:
+  Bankplatz() {
+    thread_local Werkbank bank;
+    if (bank.belegt) {
+      eigene_ = std::make_unique<Werkbank>();
+      bank_ = eigene_.get();
+    } else {
+      bank_ = &bank;
+    }
+    bank_->belegt = true;
+  }
+  ~Bankplatz() {
+    // Nothing of a call stays referenced: the fonts go with their callers.
+    bank_->schriften.clear();
+    bank_->belegt = false;
+  }
+  Bankplatz(const Bankplatz&) = delete;
+  Bankplatz& operator=(const Bankplatz&) = delete;
+  Werkbank& operator*() const noexcept { return *bank_; }
+
+ private:
+  std::unique_ptr<Werkbank> eigene_;
+  Werkbank* bank_;
+};
+
+// Whether every code point of a paragraph set left to right resolves to level 0: no
+// right-to-left letter, Arabic digit or explicit embedding, override or isolate. Then
+// European digits follow the paragraph's L (W7) and neutrals between L and the
+// paragraph's edges are L too (N1, N2), so the bidi algorithm has nothing to change.
+bool NurLinksLaeufig(std::span<const int> cp) {
+  for (const int c : cp) {
+    if (c < 0x0590) continue;  // Latin, Greek, Cyrillic and the rest below Hebrew
+    const BidiClass k = BidiClassTable::Of(c);
+    if (k == BidiClass::R || k == BidiClass::AL || k == BidiClass::AN ||
+        static_cast<int>(k) >= static_cast<int>(BidiClass::LRE))
+      return false;
+  }
+  return true;
+}
+
 // The working state of one call.
 class Satz {
  public:
-  Satz(const TextFormatierer::Ersatzwahl& wahl, bool rechtsNachLinks, std::u16string_view text,
-       std::span<const TextAbschnitt> abschnitte, TextAusrichtung ausrichtung, const AbsatzForm& form,
-       double maxBreite)
+  Satz(Werkbank& w, TextLayout& ziel, const TextFormatierer::Ersatzwahl& wahl, bool rechtsNachLinks,
+       std::u16string_view text, std::span<const TextAbschnitt> abschnitte, TextAusrichtung ausrichtung,
+       const AbsatzForm& form, double maxBreite)
       : wahl_(wahl), rnl_(rechtsNachLinks), abschnitte_(abschnitte), ausrichtung_(ausrichtung), form_(form),
-        umbrechen_(std::isfinite(maxBreite)), maxBreite_(std::max(maxBreite, 0.0)) {
+        umbrechen_(std::isfinite(maxBreite)), maxBreite_(std::max(maxBreite, 0.0)), layout_(ziel), cp_(w.cp),
+        abschnitt_(w.abschnitt), schriftNr_(w.schriftNr), schriften_(w.schriften), umbruch_(w.umbruch),
+        stufe_(w.stufe), vorschub_(w.vorschub), extra_(w.extra), hatKante_(w.hatKante), gesehen_(w.gesehen),
+        plaene_(w.plaene), laeufe_(w.laeufe) {
     Vorbereiten(text);
   }
 
-  TextLayout Baue();
+  void Baue();
 
  private:
-  struct Zeilenplan {
-    int start, ende, sichtbar, letzter;  // [start, letzter): the line's code points
-    double ursprung, raum, breite;
-    Zeilenmass mass;
-    bool umbrochen, rnl;
-    int absatzStufe;
-  };
 
   void Vorbereiten(std::u16string_view text);
   void Absatz(int m, int inhaltEnde, int absatzEnde);
@@ -104,22 +168,29 @@ class Satz {
   bool umbrechen_;
   double maxBreite_;
 
-  TextLayout layout_;
-  std::vector<int> cp_;
-  std::vector<int> abschnitt_;
-  std::vector<std::uint16_t> schriftNr_;
-  std::vector<SchriftPtr> schriften_;
-  std::vector<Umbruch> umbruch_;
-  std::vector<int> stufe_;
-  std::vector<double> vorschub_, extra_;
-  std::vector<std::uint8_t> hatKante_;
-  std::vector<Zeilenplan> plaene_;
+  TextLayout& layout_;
+  std::vector<int>& cp_;
+  std::vector<int>& abschnitt_;
+  std::vector<std::uint16_t>& schriftNr_;
+  std::vector<SchriftPtr>& schriften_;
+  std::vector<Umbruch>& umbruch_;
+  std::vector<int>& stufe_;
+  std::vector<double>& vorschub_;
+  std::vector<double>& extra_;
+  std::vector<std::uint8_t>& hatKante_;
+  std::vector<std::uint8_t>& gesehen_;
+  std::vector<Zeilenplan>& plaene_;
+  std::vector<Lauf>& laeufe_;
   Formungsspeicher::GlyphenPtr geformt_;
   double hoehe_ = 0;
 };
 
 void Satz::Vorbereiten(std::u16string_view text) {
   TextLayout& l = layout_;
+  cp_.clear();
+  schriften_.clear();
+  plaene_.clear();
+  l.Utf16Index.clear();
   l.CodepunktVon.assign(text.size() + 1, 0);
   for (std::size_t i = 0; i < text.size();) {
     const Codepunkt c = LiesCodepunkt(text, i);
@@ -137,7 +208,7 @@ void Satz::Vorbereiten(std::u16string_view text) {
   unicode::Graphemgrenzen g;
   for (int i = 0; i < n; ++i) l.Graphemanfang[i] = g.Beginnt(static_cast<char32_t>(cp_[i]));
 
-  abschnitt_.resize(n);
+  abschnitt_.assign(n, 0);
   {
     std::size_t s = 0;
     long long ende = abschnitte_[0].Laenge;
@@ -147,27 +218,38 @@ void Satz::Vorbereiten(std::u16string_view text) {
     }
   }
 
-  umbruch_.resize(n);
+  umbruch_.assign(n, Umbruch{});
   Zeilenumbruch::Bestimme(cp_, umbruch_);
 
-  schriftNr_.resize(n);
+  schriftNr_.assign(n, 0);
   auto nummer = [&](const SchriftPtr& s) {
     for (std::size_t k = 0; k < schriften_.size(); ++k)
       if (schriften_[k] == s) return static_cast<std::uint16_t>(k);
     schriften_.push_back(s);
     return static_cast<std::uint16_t>(schriften_.size() - 1);
   };
+  // The chooser's answer for an ASCII code point, per section stretch: a line of Latin
+  // text asks it a few dozen times instead of once per letter.
+  std::array<std::int32_t, 128> ascii;
+  ascii.fill(-1);
   for (int i = 0; i < n; ++i) {
+    if (i > 0 && abschnitt_[i] != abschnitt_[i - 1]) ascii.fill(-1);
     if (i == 0 || l.Graphemanfang[i] || abschnitt_[i] != abschnitt_[i - 1]) {
+      const int c = cp_[i];
+      if (c >= 0 && c < 128 && ascii[static_cast<std::size_t>(c)] >= 0) {
+        schriftNr_[i] = static_cast<std::uint16_t>(ascii[static_cast<std::size_t>(c)]);
+        continue;
+      }
       const SchriftPtr& eigene = abschnitte_[abschnitt_[i]].Schrift;
-      SchriftPtr s = wahl_ ? wahl_(cp_[i], eigene) : nullptr;
+      SchriftPtr s = wahl_ ? wahl_(c, eigene) : nullptr;
       schriftNr_[i] = nummer(s ? s : eigene);
+      if (c >= 0 && c < 128) ascii[static_cast<std::size_t>(c)] = schriftNr_[i];
     } else {
       schriftNr_[i] = schriftNr_[i - 1];  // a cluster never changes font
     }
   }
 
-  l.HarterUmbruch.resize(n);
+  l.HarterUmbruch.assign(n, 0);
   for (int i = 0; i < n; ++i) l.HarterUmbruch[i] = Zeilenumbruch::IstHarterUmbruch(cp_[i]);
   stufe_.assign(n, 0);
   vorschub_.assign(n, 0);
@@ -246,9 +328,12 @@ Zeilenmass Satz::Mass(int von, int bis) const {
 void Satz::Absatz(int m, int inhaltEnde, int absatzEnde) {
   const std::span<const int> inhalt = std::span<const int>(cp_).subspan(m, inhaltEnde - m);
   int ebene = 0;
+  const bool links = !rnl_ && NurLinksLaeufig(inhalt);
   if (rnl_) ebene = 1;
-  else if (!inhalt.empty()) ebene = BidiAlgorithm::FirstStrongLevel(inhalt, 0, static_cast<int>(inhalt.size()));
-  if (!inhalt.empty()) {
+  else if (!inhalt.empty() && !links) ebene = BidiAlgorithm::FirstStrongLevel(inhalt, 0, static_cast<int>(inhalt.size()));
+  if (links) {
+    std::fill(stufe_.begin() + m, stufe_.begin() + inhaltEnde, 0);
+  } else if (!inhalt.empty()) {
     const BidiResult b = BidiAlgorithm::Resolve(inhalt, ebene);
     for (int i = m; i < inhaltEnde; ++i) stufe_[i] = b.Levels[i - m];
   }
@@ -307,7 +392,8 @@ void Satz::Zeile(const Zeilenplan& p, double ausrichtungsraum, TextZeile& zeile)
   const double ursprung = p.ursprung + versatz;
 
   // Logical runs of the visible part, then L2 on whole runs.
-  std::vector<Lauf> laeufe;
+  std::vector<Lauf>& laeufe = laeufe_;
+  laeufe.clear();
   for (int i = p.start; i < p.sichtbar;) {
     laeufe.push_back({i, LaufEnde(i, p.sichtbar)});
     i = laeufe.back().ende;
@@ -342,9 +428,12 @@ void Satz::Zeile(const Zeilenplan& p, double ausrichtungsraum, TextZeile& zeile)
     }
   };
   double x = 0;
+  std::size_t laufNr = 0;
   for (const Lauf& r : laeufe) {
     const auto& a = abschnitte_[abschnitt_[r.anfang]];
-    GlyphenLauf g;
+    if (laufNr == zeile.Laeufe.size()) zeile.Laeufe.emplace_back();
+    GlyphenLauf& g = zeile.Laeufe[laufNr++];
+    g.Leere();
     g.Schrift = schriften_[schriftNr_[r.anfang]];
     g.Groesse = a.Groesse;
     g.Kennung = a.Kennung;
@@ -357,7 +446,8 @@ void Satz::Zeile(const Zeilenplan& p, double ausrichtungsraum, TextZeile& zeile)
     } else {
       const double skala = Skala(r.anfang);
       const int laenge = r.ende - r.anfang;
-      std::vector<std::uint8_t> gesehen(static_cast<std::size_t>(laenge), 0);
+      std::vector<std::uint8_t>& gesehen = gesehen_;
+      gesehen.assign(static_cast<std::size_t>(laenge), 0);
       double stift = 0;
       const auto glyphen = Forme(r);
       g.Glyphen.reserve(glyphen.size());
@@ -380,8 +470,8 @@ void Satz::Zeile(const Zeilenplan& p, double ausrichtungsraum, TextZeile& zeile)
       g.Breite = stift;
     }
     x += g.Breite;
-    zeile.Laeufe.push_back(std::move(g));
   }
+  zeile.Laeufe.resize(laufNr);
   const double gesamt = x;
 
   // Caret edges of the visible code points without glyphs of their own: the rest of a
@@ -440,7 +530,7 @@ void Satz::Zeile(const Zeilenplan& p, double ausrichtungsraum, TextZeile& zeile)
   hoehe_ += zeile.Hoehe;
 }
 
-TextLayout Satz::Baue() {
+void Satz::Baue() {
   const int n = layout_.Anzahl;
   for (int m = 0;;) {
     int e = m;
@@ -466,7 +556,6 @@ TextLayout Satz::Baue() {
   }
   layout_.Breite = breite;
   layout_.Hoehe = hoehe_;
-  return std::move(layout_);
 }
 
 }  // namespace
@@ -509,20 +598,42 @@ TextFormatierer::TextFormatierer(std::shared_ptr<Schriftbibliothek> bibliothek, 
 
 TextLayout TextFormatierer::Formatiere(std::u16string_view text, const SchriftPtr& schrift,
                                        TextAusrichtung ausrichtung, double groesse, double maxBreite) const {
-  if (!schrift) throw NullArgumentFehler("schrift");
-  if (!GroesseGueltig(groesse)) Bereich("groesse", groesse, "Die Grösse muss grösser als 0 und höchstens 1e6 sein.");
-  const TextAbschnitt ganz{static_cast<int>(text.size()), schrift, groesse, 0};
-  return Formatiere(text, std::span<const TextAbschnitt>(&ganz, 1), ausrichtung, AbsatzForm{}, maxBreite);
+  TextLayout l;
+  Formatiere(text, schrift, ausrichtung, groesse, maxBreite, l);
+  return l;
 }
 
 TextLayout TextFormatierer::Formatiere(std::u16string_view text, std::span<const TextAbschnitt> abschnitte,
                                        TextAusrichtung ausrichtung, const AbsatzForm& form, double maxBreite) const {
+  TextLayout l;
+  Formatiere(text, abschnitte, ausrichtung, form, maxBreite, l);
+  return l;
+}
+
+void TextFormatierer::Formatiere(std::u16string_view text, const SchriftPtr& schrift, TextAusrichtung ausrichtung,
+                                 double groesse, double maxBreite, TextLayout& ziel) const {
+  if (!schrift) throw NullArgumentFehler("schrift");
+  if (!GroesseGueltig(groesse)) Bereich("groesse", groesse, "Die Grösse muss grösser als 0 und höchstens 1e6 sein.");
+  const TextAbschnitt ganz{static_cast<int>(text.size()), schrift, groesse, 0};
+  Formatiere(text, std::span<const TextAbschnitt>(&ganz, 1), ausrichtung, AbsatzForm{}, maxBreite, ziel);
+}
+
+void TextFormatierer::Formatiere(std::u16string_view text, std::span<const TextAbschnitt> abschnitte,
+                                 TextAusrichtung ausrichtung, const AbsatzForm& form, double maxBreite,
+                                 TextLayout& ziel) const {
   if (!std::isfinite(form.Einzug)) Bereich("form", form.Einzug, "Der Einzug muss endlich sein.");
   if (!(form.Zeilenhoehe >= 0) || form.Zeilenhoehe > HoechsteGroesse)
     Bereich("form", form.Zeilenhoehe, "Die Zeilenhöhe muss 0 (aus der Schrift) bis 1e6 sein.");
   PruefeAbschnitte(abschnitte);
   if (std::isnan(maxBreite)) Bereich("maxBreite", maxBreite, "Die Breite darf nicht NaN sein.");
-  return Satz(wahl_, rechtsNachLinks_, text, abschnitte, ausrichtung, form, maxBreite).Baue();
+  const Bankplatz bank;
+  try {
+    Satz(*bank, ziel, wahl_, rechtsNachLinks_, text, abschnitte, ausrichtung, form, maxBreite).Baue();
+  } catch (...) {
+    // A half-made layout is no layout.
+    ziel = TextLayout{};
+    throw;
+  }
 }
 
 }  // namespace ostrel::text

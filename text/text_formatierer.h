@@ -46,6 +46,13 @@ class TextFormatierer {
   // A finite maxBreite wraps at that width (below 0 counts as 0); +infinity does not.
   TextLayout Formatiere(std::u16string_view text, std::span<const TextAbschnitt> abschnitte,
                         TextAusrichtung ausrichtung, const AbsatzForm& form, double maxBreite) const;
+  // The same into `ziel`, whose arrays, lines and runs are reused, so formatting again
+  // into a kept layout allocates nothing once it has room. `ziel` is replaced entirely
+  // and must not be read meanwhile; an exception leaves it empty.
+  void Formatiere(std::u16string_view text, const SchriftPtr& schrift, TextAusrichtung ausrichtung, double groesse,
+                  double maxBreite, TextLayout& ziel) const;
+  void Formatiere(std::u16string_view text, std::span<const TextAbschnitt> abschnitte, TextAusrichtung ausrichtung,
+                  const AbsatzForm& form, double maxBreite, TextLayout& ziel) const;
 
  private:
   std::shared_ptr<Schriftbibliothek> bibliothek_;

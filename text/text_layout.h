@@ -2,8 +2,9 @@
 // A formatted text: lines of positioned glyph runs and, per code point, its caret edges,
 // direction and cluster start, with the operations editing and selection need. Public
 // indices are UTF-16 indices into the formatted string (0 to its length); inside, every
-// operation works on code points through the two index maps. Immutable and readable
-// from any thread.
+// operation works on code points through the two index maps. Nothing changes it once
+// made but formatting into it again (TextFormatierer), which its owner does only while
+// nobody reads it; otherwise readable from any thread.
 
 #include <cstdint>
 #include <vector>

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/fehler.h"
@@ -17,6 +18,7 @@
 #include "graphics/pinsel.h"
 #include "graphics/zeichenkontext.h"
 #include "tests/text/layout_hilfen.h"
+#include "text/bidi_algorithm.h"
 #include "text/schriftbibliothek.h"
 #include "text/text_formatierer.h"
 #include "text/text_zeichner.h"
@@ -109,6 +111,78 @@ TEST_F(TextLayoutTest, RefusesBadArgumentsInTheirOrder) {
     }
   }
   EXPECT_NO_THROW(f.Formatiere(u"a", dejavu, TextAusrichtung::Links, 16, -5));  // below 0 counts as 0
+}
+
+// A layout formatted into again and again holds what a fresh one would: texts one after
+// the other with more and fewer lines, runs and code points, both directions, digits
+// after right-to-left letters, wrapping and none. Texts without right-to-left letters,
+// Arabic digits or embeddings resolve every level to 0.
+TEST_F(TextLayoutTest, FormattingIntoAKeptLayoutEqualsAFreshOne) {
+  struct Fall {
+    std::u16string text;
+    double breite;
+    bool nurLinks;
+  } faelle[] = {
+      {u"Zeile 12 lorem ipsum (dolor) sit amet, 3.5 %", Unbegrenzt, true},
+      {u"eins zwei drei vier f\u00FCnf sechs sieben acht", 60, true},
+      {u"", Unbegrenzt, true},
+      {u"\u05E9\u05DC\u05D5\u05DD 123 abc", Unbegrenzt, false},
+      {u"abc \u0627\u0644\u0639\u0631\u0628\u064A\u0629 \u0661\u0662 def", 80, false},
+      {u"x\u202Ey\u202Cz", Unbegrenzt, false},
+      {u"\u03B1\u03B2\u03B3 \u0436\u0437 \u4E2D\u6587 \U0001F600!", Unbegrenzt, true},
+      {u"a\r\nb\nlang lang lang lang", 40, true},
+      {u"kurz", Unbegrenzt, true},
+  };
+  const TextFormatierer f;
+  TextLayout behalten;
+  for (int runde = 0; runde < 2; ++runde)
+    for (const Fall& fall : faelle) {
+      SCOPED_TRACE(Utf16ZuUtf8(fall.text));
+      f.Formatiere(fall.text, dejavu, TextAusrichtung::Anfang, 16, fall.breite, behalten);
+      const TextLayout frisch = f.Formatiere(fall.text, dejavu, TextAusrichtung::Anfang, 16, fall.breite);
+      EXPECT_EQ(behalten.Anzahl, frisch.Anzahl);
+      EXPECT_EQ(behalten.Breite, frisch.Breite);
+      EXPECT_EQ(behalten.Hoehe, frisch.Hoehe);
+      EXPECT_EQ(behalten.LinkeKante, frisch.LinkeKante);
+      EXPECT_EQ(behalten.RechteKante, frisch.RechteKante);
+      EXPECT_EQ(behalten.RechtsNachLinksFlags, frisch.RechtsNachLinksFlags);
+      EXPECT_EQ(behalten.Graphemanfang, frisch.Graphemanfang);
+      EXPECT_EQ(behalten.HarterUmbruch, frisch.HarterUmbruch);
+      EXPECT_EQ(behalten.Utf16Index, frisch.Utf16Index);
+      EXPECT_EQ(behalten.CodepunktVon, frisch.CodepunktVon);
+      ASSERT_EQ(behalten.Zeilen.size(), frisch.Zeilen.size());
+      for (std::size_t z = 0; z < frisch.Zeilen.size(); ++z) {
+        const TextZeile &a = behalten.Zeilen[z], &b = frisch.Zeilen[z];
+        EXPECT_EQ(std::tie(a.X, a.Y, a.Grundlinie, a.Hoehe, a.Breite, a.Start, a.Laenge, a.RechtsNachLinks),
+                  std::tie(b.X, b.Y, b.Grundlinie, b.Hoehe, b.Breite, b.Start, b.Laenge, b.RechtsNachLinks));
+        ASSERT_EQ(a.Laeufe.size(), b.Laeufe.size());
+        for (std::size_t k = 0; k < b.Laeufe.size(); ++k) {
+          const GlyphenLauf &la = a.Laeufe[k], &lb = b.Laeufe[k];
+          EXPECT_EQ(la.Schrift, lb.Schrift);
+          EXPECT_EQ(std::tie(la.Groesse, la.Kennung, la.X, la.Breite), std::tie(lb.Groesse, lb.Kennung, lb.X, lb.Breite));
+          EXPECT_EQ(la.Glyphen, lb.Glyphen);
+          EXPECT_EQ(la.Cluster, lb.Cluster);
+          ASSERT_EQ(la.Positionen.size(), lb.Positionen.size());
+          for (std::size_t g = 0; g < lb.Positionen.size(); ++g) {
+            EXPECT_EQ(la.Positionen[g].X, lb.Positionen[g].X);
+            EXPECT_EQ(la.Positionen[g].Y, lb.Positionen[g].Y);
+          }
+          // The run drawn at an origin shows its own glyphs, not those formatted before.
+          const auto lauf = la.AlsGlyphRun(0, 0);
+          const auto ids = lauf->get_GlyphIds();
+          EXPECT_EQ(std::vector<std::int32_t>(ids.begin(), ids.end()), lb.Glyphen);
+        }
+      }
+      if (fall.nurLinks) {
+        std::vector<int> cp;
+        for (std::size_t i = 0; i < fall.text.size();) {
+          const Codepunkt c = LiesCodepunkt(fall.text, i);
+          cp.push_back(static_cast<int>(c.wert));
+          i += c.laenge;
+        }
+        for (const int stufe : BidiAlgorithm::Resolve(cp, 0).Levels) EXPECT_EQ(stufe, 0);
+      }
+    }
 }
 
 TEST_F(TextLayoutTest, EmptyTextIsOneEmptyLineOfTheFirstSectionsHeight) {

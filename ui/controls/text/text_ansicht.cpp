@@ -19,6 +19,8 @@ namespace ostrel::ui {
 
 namespace {
 constexpr double Unendlich = std::numeric_limits<double>::infinity();
+// Layouts kept for formatting into: a keystroke needs one, a paste a few.
+constexpr std::size_t HoechstFrei = 4;
 
 bool GleichNaN(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -38,6 +40,20 @@ double Anteil(text::TextAusrichtung a, bool rnl) {
   return 0;
 }
 
+// The same over entries read through `lies` (n of them, the end sentinel included).
+template <class F>
+int LetzterVon(std::size_t n, F lies, int wert) {
+  std::size_t lo = 0, hi = n - 1;  // the first entry above wert lies in [lo, hi]
+  while (lo < hi) {
+    const std::size_t m = lo + (hi - lo) / 2;
+    if (lies(m) > wert)
+      hi = m;
+    else
+      lo = m + 1;
+  }
+  return lo == 0 ? 0 : static_cast<int>(lo) - 1;
+}
+
 template <class T>
 int Letzter(const std::vector<T>& anfaenge, T wert) {
   // The last entry before the end sentinel that is not above wert; 0 below the first.
@@ -49,9 +65,35 @@ int Letzter(const std::vector<T>& anfaenge, T wert) {
 
 // ----- the layout per paragraph -------------------------------------------------------
 
+namespace {
+// The edit buffer read as the formatting reads a text: units one by one and the pieces
+// it formats, each in one piece only while it is formatted.
+struct Puffertext {
+  const TextPuffer& p;
+  std::size_t size() const noexcept { return static_cast<std::size_t>(p.Laenge); }
+  char16_t operator[](std::size_t i) const noexcept { return p.Zeichen(static_cast<std::int32_t>(i)); }
+  std::u16string_view substr(std::size_t von, std::size_t n) const noexcept {
+    return p.Bereich(static_cast<std::int32_t>(von), static_cast<std::int32_t>(von + n));
+  }
+};
+}  // namespace
+
 int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
                         text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
                         int hinten) {
+  return SetzeAus(f, text, schrift, ausrichtung, groesse, maxBreite, alle, vorne, hinten);
+}
+
+int AbsatzLayout::Setze(const text::TextFormatierer& f, const TextPuffer& text, const text::SchriftPtr& schrift,
+                        text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+                        int hinten) {
+  return SetzeAus(f, Puffertext{text}, schrift, ausrichtung, groesse, maxBreite, alle, vorne, hinten);
+}
+
+template <class Text>
+int AbsatzLayout::SetzeAus(const text::TextFormatierer& f, const Text& text, const text::SchriftPtr& schrift,
+                           text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+                           int hinten) {
   const int n = static_cast<int>(text.size());
   std::size_t i0 = 0, i1 = absaetze_.size();
   int von = 0, bis = n;
@@ -71,18 +113,23 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
                            text[static_cast<std::size_t>(p)] == u'\n';
     i0 = static_cast<std::size_t>(AbsatzVon16(verbindet ? p - 1 : p));
     i1 = static_cast<std::size_t>(AbsatzVon16(alt - s)) + 1;
-    von = start16_[i0];
-    bis = start16_[i1] + (n - alt);
+    von = S16(i0);
+    bis = S16(i1) + (n - alt);
     altUmfang_ = Umfang(static_cast<int>(i0), static_cast<int>(i1));
   }
   maxBreite_ = maxBreite;
   ausrichtung_ = ausrichtung;
 
-  std::vector<Absatz> neu;
+  std::vector<Absatz>& neu = neu_;
+  neu.clear();
   auto formatiere = [&](int m, int ende, bool letzter) {
     Absatz a;
-    a.l = f.Formatiere(text.substr(static_cast<std::size_t>(m), static_cast<std::size_t>(ende - m)), schrift,
-                       ausrichtung, groesse, maxBreite);
+    if (!frei_.empty()) {
+      a.l = std::move(frei_.back());
+      frei_.pop_back();
+    }
+    f.Formatiere(text.substr(static_cast<std::size_t>(m), static_cast<std::size_t>(ende - m)), schrift, ausrichtung,
+                 groesse, maxBreite, a.l);
     a.zeilen = static_cast<int>(a.l.Zeilen.size());
     a.hoehe = a.l.Hoehe;
     if (!letzter && a.zeilen > 1) {
@@ -148,6 +195,8 @@ int AbsatzLayout::Setze(const text::TextFormatierer& f, std::u16string_view text
       tinteBekannt_ = Tinte(*vorher, vorherX, oben, lauf, glyphe, tinte_) &&
                       Tinte(absaetze_[i0].l, neuX, oben, lauf, glyphe, tinte_);
   }
+  if (vorher && frei_.size() < HoechstFrei) frei_.push_back(std::move(*vorher));
+  neu.clear();
   geaendertAb_ = static_cast<int>(i0);
   entfernt_ = static_cast<int>(i1 - i0);
   eingefuegt_ = anzahl;
@@ -169,6 +218,10 @@ void AbsatzLayout::Summen(std::size_t ab, std::size_t weg, std::size_t neu) {
     }
     return altEnde;
   };
+  // Typing on in the paragraph before a pending shift only adds to it; anything else
+  // applies it first.
+  const bool weiter = weg == neu && ab + neu == schubAb_;
+  if (!weiter) LoeseSchub();
   const int alt16 = ersetze(start16_), altCp = ersetze(startCp_), altZeile = ersetze(startZeile_);
   const double altY = ersetze(y_);
   for (std::size_t i = ab; i < ab + neu; ++i) {
@@ -184,12 +237,28 @@ void AbsatzLayout::Summen(std::size_t ab, std::size_t weg, std::size_t neu) {
     if (d != 0)
       for (std::size_t i = ende + 1; i <= n; ++i) v[i] += d;
   };
-  verschiebe(start16_, alt16);
-  verschiebe(startCp_, altCp);
+  // The starts behind move by the difference only when read: typing in one paragraph
+  // of a long text walks no other paragraph's entry.
+  const int d16 = start16_[ende] - alt16, dCp = startCp_[ende] - altCp;
+  if (d16 != 0 || dCp != 0) {
+    schubAb_ = ende;
+    schub16_ += d16;
+    schubCp_ += dCp;
+  }
   verschiebe(startZeile_, altZeile);
   // Tops are summed again only when they moved, so they stay the same sums as ever.
   if (y_[ende] != altY)
     for (std::size_t i = ende; i < n; ++i) y_[i + 1] = y_[i] + absaetze_[i].hoehe;
+}
+
+void AbsatzLayout::LoeseSchub() {
+  if (schubAb_ == KeinSchub) return;
+  for (std::size_t i = schubAb_ + 1; i < start16_.size(); ++i) {
+    start16_[i] += schub16_;
+    startCp_[i] += schubCp_;
+  }
+  schubAb_ = KeinSchub;
+  schub16_ = schubCp_ = 0;
 }
 
 double AbsatzLayout::ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx,
@@ -282,8 +351,12 @@ graphics::Rect AbsatzLayout::Umfang(int von, int bis) const {
   return {links, oben, rechts - links, VersatzY(bis) - oben};
 }
 
-int AbsatzLayout::AbsatzVon16(int index) const { return Letzter(start16_, index); }
-int AbsatzLayout::AbsatzVonCp(int cp) const { return Letzter(startCp_, cp); }
+int AbsatzLayout::AbsatzVon16(int index) const {
+  return LetzterVon(start16_.size(), [this](std::size_t i) { return S16(i); }, index);
+}
+int AbsatzLayout::AbsatzVonCp(int cp) const {
+  return LetzterVon(startCp_.size(), [this](std::size_t i) { return SCp(i); }, cp);
+}
 int AbsatzLayout::AbsatzVonZeile(int k) const { return Letzter(startZeile_, k); }
 
 int AbsatzLayout::AbsatzVonY(double y) const {
@@ -305,21 +378,21 @@ AbsatzLayout::Zeile AbsatzLayout::ZeileBei(int k) const {
   const text::TextZeile& z = AbsatzBei(i).Zeilen[static_cast<std::size_t>(k - startZeile_[static_cast<std::size_t>(i)])];
   const double dx = VersatzX(i), dy = VersatzY(i);
   return {z.X + dx, z.Y + dy, z.Grundlinie + dy, z.Hoehe, z.Breite,
-          z.Start + startCp_[static_cast<std::size_t>(i)], z.Laenge, z.RechtsNachLinks};
+          z.Start + SCp(static_cast<std::size_t>(i)), z.Laenge, z.RechtsNachLinks};
 }
 
 int AbsatzLayout::CodepunktVon(int index) const {
   index = std::clamp(index, 0, Textlaenge());
   const int i = AbsatzVon16(index);
   const std::size_t a = static_cast<std::size_t>(i);
-  return startCp_[a] + AbsatzBei(i).CodepunktVon[static_cast<std::size_t>(index - start16_[a])];
+  return SCp(a) + AbsatzBei(i).CodepunktVon[static_cast<std::size_t>(index - S16(a))];
 }
 
 int AbsatzLayout::ZeileVonCp(int cp) const {
   if (absaetze_.empty()) return 0;
   const int i = AbsatzVonCp(cp);
   const Absatz& a = absaetze_[static_cast<std::size_t>(i)];
-  const int lokal = a.l.ZeileVonCp(cp - startCp_[static_cast<std::size_t>(i)]);
+  const int lokal = a.l.ZeileVonCp(cp - SCp(static_cast<std::size_t>(i)));
   return startZeile_[static_cast<std::size_t>(i)] + std::min(lokal, a.zeilen - 1);
 }
 
@@ -327,7 +400,7 @@ graphics::Rect AbsatzLayout::Caret(int index) const {
   if (absaetze_.empty()) return {};
   index = std::clamp(index, 0, Textlaenge());
   const int i = AbsatzVon16(index);
-  const graphics::Rect c = AbsatzBei(i).Caret(index - start16_[static_cast<std::size_t>(i)]);
+  const graphics::Rect c = AbsatzBei(i).Caret(index - S16(static_cast<std::size_t>(i)));
   return {c.X + VersatzX(i), c.Y + VersatzY(i), 0, c.Height};
 }
 
@@ -344,7 +417,7 @@ int AbsatzLayout::IndexBei(double x, double y) const {
     const text::TextZeile& z = a.l.Zeilen[static_cast<std::size_t>(a.zeilen - 1)];
     if (!(z.Y + z.Hoehe > yl)) yl = z.Y;
   }
-  return start16_[static_cast<std::size_t>(i)] + a.l.IndexBei(x - VersatzX(i), yl);
+  return S16(static_cast<std::size_t>(i)) + a.l.IndexBei(x - VersatzX(i), yl);
 }
 
 void AbsatzLayout::Auswahl(int a, int b, std::vector<graphics::Rect>* ziel) const {
@@ -354,10 +427,10 @@ void AbsatzLayout::Auswahl(int a, int b, std::vector<graphics::Rect>* ziel) cons
   b = std::clamp(b, 0, Textlaenge());
   const int s = std::min(a, b), e = std::max(a, b);
   if (s >= e) return;
-  for (int i = AbsatzVon16(s); i < AbsatzAnzahl() && start16_[static_cast<std::size_t>(i)] < e; ++i) {
-    const int anfang = start16_[static_cast<std::size_t>(i)];
+  for (int i = AbsatzVon16(s); i < AbsatzAnzahl() && S16(static_cast<std::size_t>(i)) < e; ++i) {
+    const int anfang = S16(static_cast<std::size_t>(i));
     const std::size_t vorher = ziel->size();
-    AbsatzBei(i).Auswahl(std::max(s, anfang) - anfang, std::min(e, start16_[static_cast<std::size_t>(i) + 1]) - anfang, ziel);
+    AbsatzBei(i).Auswahl(std::max(s, anfang) - anfang, std::min(e, S16(static_cast<std::size_t>(i) + 1)) - anfang, ziel);
     const double dx = VersatzX(i), dy = VersatzY(i);
     for (std::size_t k = vorher; k < ziel->size(); ++k) {
       (*ziel)[k].X += dx;
@@ -670,7 +743,7 @@ const AbsatzLayout* TextAnsicht::Setze(double w) {
   if (neu) layout_.emplace();
   const double breiteVorher = layout_->get_Breite();
   const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
-  const int formatiert = layout_->Setze(f, puffer.get_Text(), schrift, a, groesse, w, !gleicheEingaben,
+  const int formatiert = layout_->Setze(f, puffer, schrift, a, groesse, w, !gleicheEingaben,
                                         aenderungen.Vorne, aenderungen.Hinten);
   absaetzeFormatiert_ += formatiert;
   zeilenFormatiert_ += layout_->get_ZeilenGesetzt();

@@ -95,9 +95,13 @@ class AbsatzLayout {
   int Setze(const text::TextFormatierer& f, std::u16string_view text, const text::SchriftPtr& schrift,
             text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
             int hinten);
+  // The same from an edit buffer, read where the paragraphs lie without closing its gap.
+  int Setze(const text::TextFormatierer& f, const TextPuffer& text, const text::SchriftPtr& schrift,
+            text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne,
+            int hinten);
 
-  int Textlaenge() const noexcept { return start16_.back(); }
-  int Anzahl() const noexcept { return startCp_.back(); }
+  int Textlaenge() const noexcept { return S16(start16_.size() - 1); }
+  int Anzahl() const noexcept { return SCp(startCp_.size() - 1); }
   double get_Breite() const noexcept { return breite_; }
   double get_Hoehe() const noexcept { return y_.back(); }
   int ZeilenAnzahl() const noexcept { return startZeile_.back(); }
@@ -146,9 +150,17 @@ class AbsatzLayout {
     int zeilen = 0;    // its lines in the whole text: a trailing break's empty line is the next paragraph's
     double hoehe = 0;  // of those lines
   };
+  template <class Text>
+  int SetzeAus(const text::TextFormatierer& f, const Text& text, const text::SchriftPtr& schrift,
+               text::TextAusrichtung ausrichtung, double groesse, double maxBreite, bool alle, int vorne, int hinten);
   int AbsatzVonCp(int cp) const;
   int AbsatzVonZeile(int k) const;
   void Summen(std::size_t ab, std::size_t weg, std::size_t neu);
+  // Entries behind schubAb_ lack the shift of the changes made since in paragraph
+  // schubAb_ - 1; these read them with it, LoeseSchub writes it in.
+  int S16(std::size_t i) const noexcept { return start16_[i] + (i > schubAb_ ? schub16_ : 0); }
+  int SCp(std::size_t i) const noexcept { return startCp_[i] + (i > schubAb_ ? schubCp_ : 0); }
+  void LoeseSchub();
   // The x where the glyphs of two single-line paragraphs first differ, and the run and
   // glyph there.
   static double ErsteAbweichung(const text::TextLayout& a, double ax, const text::TextLayout& b, double bx,
@@ -159,8 +171,15 @@ class AbsatzLayout {
                     graphics::Rect& tinte);
 
   std::vector<Absatz> absaetze_;
+  // The paragraphs one Setze makes, and layouts that went, kept for the next ones to be
+  // formatted into: a keystroke re-formats its paragraph without allocating.
+  std::vector<Absatz> neu_;
+  std::vector<text::TextLayout> frei_;
   // Per paragraph and one past the end: first UTF-16 index, code point, line and top.
   std::vector<int> start16_{0}, startCp_{0}, startZeile_{0};
+  static constexpr std::size_t KeinSchub = static_cast<std::size_t>(-1);
+  std::size_t schubAb_ = KeinSchub;
+  int schub16_ = 0, schubCp_ = 0;
   std::vector<double> y_{0};
   double breite_ = 0;
   double maxBreite_ = 0;

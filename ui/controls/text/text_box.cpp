@@ -692,7 +692,6 @@ void TextBoxBase::Seitenwechsel(std::int32_t schritt, bool erweitern) {
 
 bool TextBoxBase::Taste_2(Key taste, bool strg, bool umschalt) {
   const bool nurLesen = GetValue(IsReadOnlyProperty);
-  const auto text = puffer_.get_Text();
   switch (taste) {
     case Key::Back:
       if (nurLesen) return false;
@@ -732,6 +731,8 @@ bool TextBoxBase::Taste_2(Key taste, bool strg, bool umschalt) {
       const bool rueck = (taste == Key::Right) == ZeileVonRechts();
       std::int32_t ziel;
       const int n = puffer_.Laenge;
+      // Read whole only here: that closes the buffer's gap, which typing opens again.
+      const auto text = puffer_.get_Text();
       if (strg) {
         ziel = rueck ? Wortgrenzen::VorigesWort(text.data(), n, puffer_.Caret)
                      : Wortgrenzen::NaechstesWort(text.data(), n, puffer_.Caret);
@@ -1112,19 +1113,48 @@ bool Textmenue::Waehle(std::size_t index) {
 // ----- TextBox ------------------------------------------------------------------------
 
 OstrelProperty<std::u16string>* const TextBox::TextProperty = OstrelProperty<>::Register<TextBox, std::u16string>(
-    u"Text", {.Geaendert = [](OstrelObject& o, const std::u16string&, const std::u16string& neu) {
-      static_cast<TextBox&>(o).TextGesetzt(neu);
-    }});
+    u"Text", {.BegrenztStandard = true,
+              .Geaendert = [](OstrelObject& o, const std::u16string&, const std::u16string& neu) {
+                static_cast<TextBox&>(o).TextGesetzt(neu);
+              },
+              // Not a correction of the value: the store compares what is written with
+              // Text as it stands, so Text must have caught up with the buffer first.
+              .Begrenze = [](OstrelObject& o, const std::u16string& wert) {
+                static_cast<TextBox&>(o).HoleNach();
+                return wert;
+              }});
 
 TextBox::TextBox() = default;
 
+std::u16string TextBox::get_Text() const {
+  // Only the owner writes; another thread reads Text as it stands.
+  if (gleichBei_ != puffer_.Version && get_Besitzer() == ThreadKennung()) const_cast<TextBox*>(this)->HoleNach();
+  return GetValue(TextProperty);
+}
+
+bool TextBox::DarfNachhinken() const {
+  // Without a local value a later write at another level would be compared with the
+  // default, not with the text; a watcher must see every change as it happens.
+  const auto* s = Finde(TextProperty);
+  return s && s->Hat(HoechsteStufe) && !s->Handler_();
+}
+
+void TextBox::HoleNach() {
+  if (gleichBei_ == puffer_.Version || vomPuffer_) return;
+  SchreibeAusPuffer();
+}
+
 void TextBox::GleicheEigenschaftAb() {
   // Text was last seen equal to the buffer at gleichBei_: no copy to compare then.
-  if (gleichBei_ == puffer_.Version) return;
+  if (gleichBei_ == puffer_.Version || DarfNachhinken()) return;
+  SchreibeAusPuffer();
+}
+
+void TextBox::SchreibeAusPuffer() {
   const bool vorher = ausPuffer_;
   ausPuffer_ = true;
-  // Text has no coercion and the class callback runs before any handler: the first
-  // callback of this write is the one for the buffer's text. An equal Text calls none.
+  // Text's class callback runs before any handler: the first callback of this write is
+  // the one for the buffer's text. An equal Text calls none.
   vomPuffer_ = true;
   try {
     SetValue(TextProperty, puffer_.ToString());

@@ -325,7 +325,10 @@ class TextBox : public TextBoxBase {
   static OstrelProperty<std::u16string>* const TextProperty;
 
   TextBox();
-  std::u16string get_Text() const { return GetValue(TextProperty); }
+  // The buffer's text. Typing writes Text at once only while something watches it;
+  // otherwise Text catches up when it is next read here, written or cleared, so a
+  // keystroke does not copy the whole text.
+  std::u16string get_Text() const;
   void set_Text(std::u16string text) { SetValue(TextProperty, std::move(text)); }
 
   bool PasstZumPuffer(const std::u16string& s) const noexcept { return puffer_.get_Text() == s; }
@@ -334,7 +337,15 @@ class TextBox : public TextBoxBase {
   std::shared_ptr<AutomationPeer> OnCreateAutomationPeer() override;
 
  private:
+  // Writes the buffer's text into Text (the from-buffer write).
+  void SchreibeAusPuffer();
+  // Text left behind by typing catches up before any write or recomputation of Text.
+  void HoleNach();
+  // Typing may leave Text behind: it is held locally and nothing watches it.
+  bool DarfNachhinken() const;
+
   std::int32_t tiefe_ = 0;
+  // The buffer version Text was last seen equal to; Text lags behind while it differs.
   std::uint64_t gleichBei_ = ~std::uint64_t{0};
   bool ausPuffer_ = false;
   // Set while the buffer's own text is written into Text: the first change callback

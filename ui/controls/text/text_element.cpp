@@ -1,6 +1,7 @@
 #include "ui/controls/text/text_element.h"
 
 #include <cmath>
+#include <string>
 
 #include "base/fehler.h"
 #include "base/text.h"
@@ -102,9 +103,22 @@ SchriftbibliothekPtr TextElement::WirksameBibliothek(const OstrelObject* element
 
 text::SchriftPtr TextElement::LoeseSchrift(const OstrelObject* element) {
   if (!element) throw NullArgumentFehler("element");
-  return LoeseSchrift(element, element->GetValue(FontFamilyProperty), element->GetValue(FontWeightProperty),
-                      element->GetValue(FontStyleProperty), element->GetValue(FontStretchProperty),
-                      element->GetValue(FontVariationsProperty));
+  const std::int32_t gewicht = element->GetValue(FontWeightProperty);
+  const FontStyle stil = element->GetValue(FontStyleProperty);
+  const std::int32_t breite = element->GetValue(FontStretchProperty);
+  // The owner reads the two texts where they are stored: every measure of a text
+  // resolves its font, and a copy of a family name is an allocation.
+  const bool besitzer = element->get_Besitzer() == ThreadKennung();
+  std::u16string kopie[2];
+  const auto lies = [&](const OstrelProperty<std::u16string>* p, std::u16string& k) -> std::u16string_view {
+    if (besitzer)
+      if (const auto* s = element->Finde(p)) return s->Wirksam();
+    k = element->GetValue(p);
+    return k;
+  };
+  const std::u16string_view familie = lies(FontFamilyProperty, kopie[0]);
+  const std::u16string_view variationen = lies(FontVariationsProperty, kopie[1]);
+  return LoeseSchrift(element, familie, gewicht, stil, breite, variationen);
 }
 
 text::SchriftPtr TextElement::LoeseSchrift(const OstrelObject* kontext, std::u16string_view familie,
@@ -112,16 +126,27 @@ text::SchriftPtr TextElement::LoeseSchrift(const OstrelObject* kontext, std::u16
                                            std::u16string_view variationen) {
   if (!kontext) throw NullArgumentFehler("kontext");
   const auto bibliothek = WirksameBibliothek(kontext);
-  std::u16string name(familie);
+  std::u16string_view name = familie;
+  RessourcenWert<const std::u16string> gefunden;  // holds the theme's name while it is used
   if (name.empty()) {
-    if (const auto* r = AlsRahmen(kontext)) {
-      RessourcenWert<const std::u16string> gefunden;
+    if (const auto* r = AlsRahmen(kontext))
       if (r->TryFindResource(Theme::Schriftfamilie(), gefunden) && gefunden) name = *gefunden;
-    }
   }
   const bool kursiv = stil == FontStyle::Italic;
   text::SchriftPtr schrift;
-  if (!name.empty()) schrift = bibliothek->Finde(Utf16ZuUtf8(name), gewicht, breite, kursiv);
+  if (!name.empty()) {
+    // An ASCII name (nearly every one) is converted into kept room.
+    thread_local std::string utf8;
+    utf8.clear();
+    for (const char16_t c : name) {
+      if (c >= 0x80) {
+        utf8 = Utf16ZuUtf8(name);
+        break;
+      }
+      utf8.push_back(static_cast<char>(c));
+    }
+    schrift = bibliothek->Finde(utf8, gewicht, breite, kursiv);
+  }
   if (!schrift) schrift = bibliothek->Rueckfall(gewicht, breite, kursiv);
   if (schrift && !schrift->get_Achsen().empty() && !variationen.empty()) {
     const auto werte = text::Schriftvariationen::Lies(variationen);

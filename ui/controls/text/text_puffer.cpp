@@ -80,8 +80,32 @@ TextPuffer::~TextPuffer() {
 
 std::int32_t TextPuffer::Ausgerichtet(std::int32_t i) const noexcept {
   i = std::clamp(i, 0, Laenge);
-  if (i > 0 && i < Laenge && IstTief(text_[i]) && IstHoch(text_[i - 1])) return i - 1;
+  if (i > 0 && i < Laenge && IstTief(Zeichen(i)) && IstHoch(Zeichen(i - 1))) return i - 1;
   return i;
+}
+
+void TextPuffer::Verschiebe(std::int32_t p) const noexcept {
+  const std::int32_t g = kapazitaet_ - Laenge;
+  char16_t* t = text_.get();
+  if (p < luecke_ && g > 0) {
+    // [p, luecke_) goes behind the gap.
+    const std::int32_t n = luecke_ - p;
+    Kopiere(t + p + g, t + p, n);
+    Nullen(t + p, std::min(n, g));
+  } else if (p > luecke_ && g > 0) {
+    // [luecke_, p) comes before it.
+    const std::int32_t n = p - luecke_;
+    Kopiere(t + luecke_, t + luecke_ + g, n);
+    const std::int32_t frei = std::max(p, luecke_ + g);
+    Nullen(t + frei, p + g - frei);
+  }
+  luecke_ = p;
+}
+
+std::u16string_view TextPuffer::Bereich(std::int32_t von, std::int32_t bis) const noexcept {
+  if (von < luecke_ && luecke_ < bis) Verschiebe(bis);
+  const std::int32_t ort = von < luecke_ || bis <= luecke_ ? von : von + kapazitaet_ - Laenge;
+  return {text_.get() + ort, static_cast<std::size_t>(bis - von)};
 }
 
 std::int32_t TextPuffer::Gekuerzt(std::u16string_view text, std::int32_t platz) noexcept {
@@ -97,7 +121,12 @@ std::int32_t TextPuffer::Gekuerzt(std::u16string_view text, std::int32_t platz) 
 
 std::int32_t TextPuffer::Platz() const noexcept { return (MaxLaenge <= 0 ? MaxText : MaxLaenge); }
 
-void TextPuffer::Reserviere(std::int32_t noetig) { Wachse(text_, kapazitaet_, Laenge, noetig); }
+void TextPuffer::Reserviere(std::int32_t noetig) {
+  if (noetig <= kapazitaet_) return;
+  // The new array takes the text in one piece.
+  Verschiebe(Laenge);
+  Wachse(text_, kapazitaet_, Laenge, noetig);
+}
 
 void TextPuffer::WachseProtokoll(std::int32_t noetig) { Wachse(ablage_, ablageKapazitaet_, benutzt_, noetig); }
 
@@ -105,16 +134,31 @@ void TextPuffer::Tausche(std::int32_t anfang, std::int32_t ende, const char16_t*
   Pruefe(0 <= anfang && anfang <= ende && ende <= Laenge, "anfang");
   const std::int32_t neu = Laenge + n - (ende - anfang);
   Reserviere(neu);
-  Kopiere(text_.get() + anfang + n, text_.get() + ende, Laenge - ende);
+  if (luecke_ == Laenge && n == 0) {
+    // Deleting from a text read whole since (the word and grapheme rules read it so):
+    // the rest moves up as before and the gap stays closed, instead of being opened
+    // here at the cost of moving the rest as well.
+    Kopiere(text_.get() + anfang, text_.get() + ende, Laenge - ende);
+    Nullen(text_.get() + neu, Laenge - neu);
+    vorne_ = std::min(vorne_, anfang);
+    hinten_ = std::min(hinten_, Laenge - ende);
+    Laenge = luecke_ = neu;
+    ++Version;
+    return;
+  }
+  // The gap moves to the change: what goes joins it, what comes fills its start.
+  Verschiebe(ende);
+  Nullen(text_.get() + anfang, ende - anfang);
   Kopiere(text_.get() + anfang, text, n);
-  if (neu < Laenge) Nullen(text_.get() + neu, Laenge - neu);
   vorne_ = std::min(vorne_, anfang);
   hinten_ = std::min(hinten_, Laenge - ende);
   Laenge = neu;
+  luecke_ = anfang + n;
   ++Version;
 }
 
 void TextPuffer::SetzeText(std::u16string_view text) {
+  Verschiebe(Laenge);
   std::int32_t n;
   if (text.size() > static_cast<std::size_t>(MaxText)) {
     n = IstHoch(text[MaxText - 1]) ? MaxText - 1 : MaxText;
@@ -124,11 +168,13 @@ void TextPuffer::SetzeText(std::u16string_view text) {
   if (n > kapazitaet_) {
     // The old text goes anyway: nothing of it needs copying.
     Laenge = 0;
+    luecke_ = 0;
     Reserviere(n);
   }
   Kopiere(text_.get(), text.data(), n);
   if (n < Laenge) Nullen(text_.get() + n, Laenge - n);
   Laenge = n;
+  luecke_ = n;
   Anker = Caret = 0;
   LeereProtokoll();
   vorne_ = hinten_ = 0;
@@ -193,8 +239,8 @@ std::int32_t TextPuffer::ErsetzeOhneProtokoll(std::int32_t anfang, std::int32_t 
 
 bool TextPuffer::LoescheRueckwaerts(bool wort) {
   if (get_HatAuswahl()) return Ersetze({}, Schrittart::Ersetzen);
-  const std::int32_t ziel = wort ? Wortgrenzen::VorigesWort(text_.get(), Laenge, Caret)
-                                 : Wortgrenzen::VorigeGrenze(text_.get(), Laenge, Caret);
+  const char16_t* t = get_Text().data();
+  const std::int32_t ziel = wort ? Wortgrenzen::VorigesWort(t, Laenge, Caret) : Wortgrenzen::VorigeGrenze(t, Laenge, Caret);
   if (ziel == Caret) return false;
   Aendere(ziel, Caret, nullptr, 0, Schrittart::Loeschen, true);
   return true;
@@ -202,8 +248,9 @@ bool TextPuffer::LoescheRueckwaerts(bool wort) {
 
 bool TextPuffer::LoescheVorwaerts(bool wort) {
   if (get_HatAuswahl()) return Ersetze({}, Schrittart::Ersetzen);
-  const std::int32_t ziel = wort ? Wortgrenzen::NaechstesWort(text_.get(), Laenge, Caret)
-                                 : Wortgrenzen::NaechsteGrenze(text_.get(), Laenge, Caret);
+  const char16_t* t = get_Text().data();
+  const std::int32_t ziel =
+      wort ? Wortgrenzen::NaechstesWort(t, Laenge, Caret) : Wortgrenzen::NaechsteGrenze(t, Laenge, Caret);
   if (ziel == Caret) return false;
   Aendere(Caret, ziel, nullptr, 0, Schrittart::Loeschen, false);
   return true;
@@ -212,7 +259,7 @@ bool TextPuffer::LoescheVorwaerts(bool wort) {
 std::int32_t TextPuffer::ZeilenAnfang(std::int32_t i) const noexcept {
   i = std::clamp(i, 0, Laenge);
   for (std::int32_t j = i; j > 0; --j) {
-    if (text_[j - 1] == u'\r' || text_[j - 1] == u'\n') return j;
+    if (Zeichen(j - 1) == u'\r' || Zeichen(j - 1) == u'\n') return j;
   }
   return 0;
 }
@@ -220,7 +267,7 @@ std::int32_t TextPuffer::ZeilenAnfang(std::int32_t i) const noexcept {
 std::int32_t TextPuffer::ZeilenEnde(std::int32_t i) const noexcept {
   i = std::clamp(i, 0, Laenge);
   for (std::int32_t j = i; j < Laenge; ++j) {
-    if (text_[j] == u'\r' || text_[j] == u'\n') return j;
+    if (Zeichen(j) == u'\r' || Zeichen(j) == u'\n') return j;
   }
   return Laenge;
 }
@@ -265,12 +312,12 @@ void TextPuffer::Protokolliere(std::int32_t anfang, std::int32_t ende, const cha
         // L's removed text is the last thing in the store: open a gap of r before it.
         WachseProtokoll(benutzt_ + r);
         Kopiere(ablage_.get() + l.AltAnfang + r, ablage_.get() + l.AltAnfang, l.AltLaenge);
-        Kopiere(ablage_.get() + l.AltAnfang, text_.get() + anfang, r);
+        Kopiere(ablage_.get() + l.AltAnfang, Bereich(anfang, ende).data(), r);
         benutzt_ += r;
         l.Stelle = anfang;
         verschmolzen = true;
       } else if (!rueckwaerts && anfang == l.Stelle) {
-        Haenge(text_.get() + anfang, r);
+        Haenge(Bereich(anfang, ende).data(), r);
         verschmolzen = true;
       }
       if (verschmolzen) {
@@ -299,7 +346,7 @@ void TextPuffer::Protokolliere(std::int32_t anfang, std::int32_t ende, const cha
   s.Stelle = anfang;
   s.AltAnfang = benutzt_;
   s.AltLaenge = r;
-  Haenge(text_.get() + anfang, r);
+  Haenge(Bereich(anfang, ende).data(), r);
   s.NeuAnfang = benutzt_;
   s.NeuLaenge = n;
   Haenge(text, n);

@@ -3,8 +3,9 @@
 // anchor and caret, an optional maximum length and an undo and redo history in which
 // consecutive typing and consecutive deleting merge into one step.
 //
-// Hard limits: 16,777,216 code units of text, 10,000 history steps, 1,048,576 code
-// units of history text. No index ever rests between the halves of a surrogate pair,
+// The text array keeps a gap where the last change was, so typing in a long text moves
+// nothing but the gap when it is typed elsewhere. Hard limits: 16,777,216 code units of
+// text, 10,000 history steps, 1,048,576 code units of history text. No index ever rests between the halves of a surrogate pair,
 // and inserted text is never cut inside a grapheme cluster. Every code unit that
 // leaves the used range of one of the arrays is zeroed at once, so edited text does
 // not stay behind in memory the buffer no longer uses.
@@ -47,7 +48,18 @@ class TextPuffer {
   TextPuffer(const TextPuffer&) = delete;
   TextPuffer& operator=(const TextPuffer&) = delete;
 
-  std::u16string_view get_Text() const noexcept { return {text_.get(), static_cast<std::size_t>(Laenge)}; }
+  // The whole text in one piece: the gap edits leave at their place is closed first,
+  // which moves the text behind it. Valid until the next change or Bereich.
+  std::u16string_view get_Text() const noexcept {
+    if (luecke_ != Laenge) Verschiebe(Laenge);
+    return {text_.get(), static_cast<std::size_t>(Laenge)};
+  }
+  // The units [von, bis) in one piece (0 <= von <= bis <= Laenge); a gap inside is
+  // moved to bis, which moves only the units between. Valid until the next change,
+  // Bereich or get_Text.
+  std::u16string_view Bereich(std::int32_t von, std::int32_t bis) const noexcept;
+  // Unit i (0 <= i < Laenge).
+  char16_t Zeichen(std::int32_t i) const noexcept { return text_[i < luecke_ ? i : i + kapazitaet_ - Laenge]; }
   std::u16string ToString() const { return std::u16string(get_Text()); }
   std::int32_t get_AuswahlAnfang() const noexcept { return Anker < Caret ? Anker : Caret; }
   std::int32_t get_AuswahlEnde() const noexcept { return Anker < Caret ? Caret : Anker; }
@@ -108,12 +120,17 @@ class TextPuffer {
   void EntferneAelteste(std::int32_t k);
   void LeereProtokoll();
   void Tausche(std::int32_t anfang, std::int32_t ende, const char16_t* text, std::int32_t n);
+  // Moves the gap to unit p; the units it passes cross it and the cells they left are
+  // zeroed, so the gap is always zero.
+  void Verschiebe(std::int32_t p) const noexcept;
   void Reserviere(std::int32_t noetig);
   void WachseProtokoll(std::int32_t noetig);
   std::int32_t Platz() const noexcept;
 
   std::unique_ptr<char16_t[]> text_;
   std::int32_t kapazitaet_ = 0;
+  // Where the gap of kapazitaet_ - Laenge units starts (Laenge: at the end, closed).
+  mutable std::int32_t luecke_ = 0;
   std::unique_ptr<char16_t[]> ablage_;
   std::int32_t ablageKapazitaet_ = 0;
   std::int32_t benutzt_ = 0;

@@ -9,7 +9,11 @@
 namespace ostrel::ui {
 
 struct TextPuffer::Innen {
-  static std::span<const char16_t> TextFeld(const TextPuffer& p) { return {p.text_.get(), static_cast<std::size_t>(p.kapazitaet_)}; }
+  // The text array with the gap closed, so the cells behind the text are the gap's.
+  static std::span<const char16_t> TextFeld(const TextPuffer& p) {
+    (void)p.get_Text();
+    return {p.text_.get(), static_cast<std::size_t>(p.kapazitaet_)};
+  }
   static std::span<const char16_t> Ablage(const TextPuffer& p) {
     return {p.ablage_.get(), static_cast<std::size_t>(p.ablageKapazitaet_)};
   }

@@ -178,15 +178,16 @@ RC_GTEST_PROP(AbsatzLayoutEigenschaft, EqualsOneLayoutOfTheWholeTextAfterEdits,
                                 Teile[was % std::size(Teile)]);
     }
     if (was % 4 != 0) text.insert(von, Teile[was % std::size(Teile)]);
-    RC_ASSERT(puffer.get_Text() == std::u16string_view(text));
     if (schritt % 3 == 0) {
       const TextPuffer::Aenderungen ae = selten.get_Aenderungen();
       b.Setze(f, selten.get_Text(), u.schrift, ausrichtung, 14, breite, false, ae.Vorne, ae.Hinten);
       selten.VergissAenderungen();
       Gleich(b, f.Formatiere(text, u.schrift, ausrichtung, 14, breite), saat, false);
     }
+    // This layout reads the buffer where the edits left its gap, as the text view does.
     const TextPuffer::Aenderungen aenderungen = puffer.get_Aenderungen();
-    a.Setze(f, puffer.get_Text(), u.schrift, ausrichtung, 14, breite, false, aenderungen.Vorne, aenderungen.Hinten);
+    a.Setze(f, puffer, u.schrift, ausrichtung, 14, breite, false, aenderungen.Vorne, aenderungen.Hinten);
+    RC_ASSERT(puffer.get_Text() == std::u16string_view(text));
     puffer.VergissAenderungen();
     Gleich(a, f.Formatiere(text, u.schrift, ausrichtung, 14, breite), saat + static_cast<std::uint32_t>(schritt),
            schritt % 4 == 0);

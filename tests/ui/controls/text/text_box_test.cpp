@@ -282,6 +282,56 @@ TEST(TextBox, TextPropertyBothWays) {
   EXPECT_TRUE(b.box->PasstZumPuffer(b.Text()));
 }
 
+// Typing leaves Text to catch up unless something watches it: what reads, watches,
+// writes or clears Text afterwards must see the typed text all the same.
+TEST(TextBox, TextAfterTypingReadsWatchesWritesAndClears) {
+  {  // read after typing; once read, the stored value is the text too
+    Bank b(u"ab");
+    b.box->Select(2, 0);
+    b.Tippe(u"cd");
+    EXPECT_EQ(b.Text(), u"abcd");
+    EXPECT_EQ(b.box->GetValue(TextBox::TextProperty), u"abcd");
+    EXPECT_TRUE(b.box->HasLocalValue(TextBox::TextProperty));
+  }
+  {  // a watcher hears every keystroke with the text before and after it
+    Bank b(u"ab");
+    b.box->Select(2, 0);
+    std::vector<std::pair<std::u16string, std::u16string>> gehoert;
+    auto abo = b.box->Abonniere(TextBox::TextProperty,
+                                [&](OstrelObject&, const std::u16string& alt, const std::u16string& neu) {
+                                  gehoert.emplace_back(alt, neu);
+                                });
+    b.Tippe(u"cd");
+    b.Taste(Key::Back);
+    EXPECT_EQ(gehoert, (std::vector<std::pair<std::u16string, std::u16string>>{
+                           {u"ab", u"abc"}, {u"abc", u"abcd"}, {u"abcd", u"abc"}}));
+  }
+  {  // writing the text Text held before the typing sets the buffer back to it
+    Bank b(u"ab");
+    b.box->Select(2, 0);
+    b.Tippe(u"c");
+    b.box->SetValue(TextBox::TextProperty, std::u16string(u"ab"));
+    EXPECT_EQ(b.p().get_Text(), u"ab");
+    EXPECT_EQ(b.p().get_Schritte(), 0);
+    EXPECT_EQ(b.Text(), u"ab");
+  }
+  {  // clearing Text empties the buffer, also when Text held the empty text before
+    Bank b(u"");
+    b.Tippe(u"xy");
+    b.box->ClearValue(TextBox::TextProperty);
+    EXPECT_EQ(b.p().get_Text(), u"");
+    EXPECT_EQ(b.Text(), u"");
+  }
+  {  // a box that never had Text set writes it at the first keystroke
+    auto box = std::make_shared<TextBox>();
+    test::Fensterbank fenster(box, 200, 50);
+    box->Focus();
+    fenster.Sende(EingabeEreignis::Text(u'q', ModifierKeys::None, 1));
+    EXPECT_TRUE(box->HasLocalValue(TextBox::TextProperty));
+    EXPECT_EQ(box->GetValue(TextBox::TextProperty), u"q");
+  }
+}
+
 // Every row of the key table: handled or not, and what it did.
 TEST(TextBox, KeyTable) {
   using M = ModifierKeys;

@@ -84,6 +84,14 @@ RC_GTEST_PROP(TextPufferEigenschaften, GleichDemModell, ()) {
       }
       case 8: p.MaxLaenge = *rc::gen::inRange(0, 40); break;
     }
+    // Read while the gap is where the change left it: unit by unit, and a piece that
+    // may hold the gap.
+    RC_ASSERT(p.Laenge == static_cast<std::int32_t>(modell.size()));
+    for (std::int32_t i = 0; i < p.Laenge; ++i) RC_ASSERT(p.Zeichen(i) == modell[static_cast<std::size_t>(i)]);
+    const std::int32_t von = *rc::gen::inRange(0, p.Laenge + 1);
+    const std::int32_t bis = *rc::gen::inRange(von, p.Laenge + 1);
+    RC_ASSERT(p.Bereich(von, bis) == std::u16string_view(modell).substr(static_cast<std::size_t>(von),
+                                                                        static_cast<std::size_t>(bis - von)));
     RC_ASSERT(p.ToString() == modell);
     RC_ASSERT(!ImPaar(p, p.Anker));
     RC_ASSERT(!ImPaar(p, p.Caret));
