@@ -23,8 +23,6 @@
 
 namespace ostrel::ui {
 
-class Selector;
-
 // An action on a disabled element.
 class ElementNotEnabledException : public UngueltigeOperation {
  public:
@@ -140,19 +138,5 @@ class UIElementAutomationPeer : public AutomationPeer {
 
 // A number in a message, in the UI culture's default form.
 std::string ZahlImText(double wert);
-
-struct Listenhilfe {
-  // A string header names itself; an element header gives its peer's name; else "".
-  static std::u16string Kopfname(const Wert& kopf);
-  // The scroll provider of the scroll viewer around a list's items host, or null.
-  static IScrollProvider* Bildlauf(const Selector& selector);
-};
-
-// Fills the per-type peer table the controls' OnCreateAutomationPeer asks: called once
-// by the host's start and by test mains (a static library drops self-registering
-// objects). Later calls do nothing.
-struct AutomationPeers {
-  static void Installiere();
-};
 
 }  // namespace ostrel::ui

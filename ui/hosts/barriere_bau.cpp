@@ -19,8 +19,8 @@
 
 #include "base/fehler.h"
 #include "ui/automation/automation_peer.h"
-#include "ui/automation/befehl_peers.h"
-#include "ui/automation/beschriftung.h"
+#include "ui/controls/peers/befehl_peers.h"
+#include "ui/controls/peers/beschriftung.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/core/signal_args.h"

@@ -9,6 +9,7 @@
 #include "ui/controls/scroll_bar.h"
 #include "ui/core/anwendung.h"
 #include "ui/hosts/headless/headless_host.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace ostrel::ui {
 

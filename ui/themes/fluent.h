@@ -23,7 +23,7 @@ struct FluentFarben;
 
 class Fluent {
  public:
-  using Farben = FluentFarben;  // the palette's keys, ui/themes/basis/theme_schluessel.h
+  using Farben = FluentFarben;  // the palette's keys, ui/controls/theme_schluessel.h
 
   static constexpr graphics::Color AkzentHell{0xFF, 0x00, 0x5F, 0xB8};
   static constexpr graphics::Color AkzentDunkel{0xFF, 0x60, 0xCD, 0xFF};

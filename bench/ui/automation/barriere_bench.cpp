@@ -27,6 +27,7 @@
 #include "ui/automation/automation_peer.h"
 #include "ui/core/anwendung.h"
 #include "ui/hosts/barrierebaum.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace {
 

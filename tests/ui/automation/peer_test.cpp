@@ -15,6 +15,7 @@
 #include "ui/controls/tool_tip.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/shape.h"
+#include "ui/controls/peers/listenhilfe.h"
 
 namespace ostrel::ui {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "ui/automation/automation_peer.h"
 #include "ui/themes/fluent.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Text peers: reads come from the control's buffer and selection; writes pass the guard.
 
-#include "ui/automation/text_peers.h"
+#include "ui/controls/peers/text_peers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,15 +2,15 @@
 
 #include <mutex>
 
-#include "ui/automation/auswahl_peers.h"
+#include "ui/controls/peers/auswahl_peers.h"
 #include "ui/automation/automation_peer.h"
-#include "ui/automation/befehl_peers.h"
-#include "ui/automation/bereich_peers.h"
-#include "ui/automation/kalender_peers.h"
-#include "ui/automation/segment_peers.h"
-#include "ui/automation/gruppen_peers.h"
+#include "ui/controls/peers/befehl_peers.h"
+#include "ui/controls/peers/bereich_peers.h"
+#include "ui/controls/peers/kalender_peers.h"
+#include "ui/controls/peers/segment_peers.h"
+#include "ui/controls/peers/gruppen_peers.h"
 #include "ui/automation/scroll_viewer_peer.h"
-#include "ui/automation/text_peers.h"
+#include "ui/controls/peers/text_peers.h"
 #include "ui/controls/benachrichtigung.h"
 #include "ui/controls/button_base.h"
 #include "ui/controls/dates/calendar.h"
@@ -30,6 +30,7 @@
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/layout/scroll_viewer.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace ostrel::ui {
 
