@@ -5,8 +5,6 @@
 #include <string>
 
 #include "base/text.h"
-#include "ui/controls/text/text_block.h"
-#include "ui/controls/tool_tip.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/core/textformat.h"
@@ -16,16 +14,6 @@ namespace ostrel::ui {
 struct PeerLoesen {
   static void Los(AutomationPeer& peer) noexcept { peer.owner_ = nullptr; }
 };
-
-namespace {
-
-std::u16string TextVon(const Wert& w) {
-  if (w.get_Art() == Wert::Art::Text) return *w.get_Text();
-  if (const auto* t = w.Als<TextBlock>()) return t->get_Text();
-  return {};
-}
-
-}  // namespace
 
 // ----- the action guard ------------------------------------------------------------
 
@@ -57,9 +45,7 @@ AutomationLiveSetting AutomationPeer::GetLiveSetting() const noexcept {
 }
 
 std::u16string AutomationPeer::QuickInfoText(const UIElement& element) {
-  const Wert tip = element.GetValue(ToolTipService::ToolTipProperty);
-  if (const auto* t = tip.Als<ToolTip>()) return TextVon(t->get_Content());
-  return TextVon(tip);
+  return Peernaht::QuickInfo ? Peernaht::QuickInfo(element) : std::u16string();
 }
 
 AutomationRolle AutomationPeer::GetRolle() const {

@@ -136,6 +136,19 @@ class UIElementAutomationPeer : public AutomationPeer {
   std::unique_ptr<DatenMuster> muster_;
 };
 
+// What the hosts and the peer base ask of the controls' peers, which sit above them:
+// filled once by the table fill (`AutomationPeers::Installiere`, ui/controls/peers). A
+// null seam answers as if no control had a peer of its own.
+struct Peernaht {
+  // Whether a peer of exactly its class answers only from its element's automation data
+  // and properties (the default peer needs no seam).
+  static inline bool (*NurAusDaten)(const AutomationPeer& peer) = nullptr;
+  // The label of an unnamed field ("" when it has none).
+  static inline std::u16string (*Beschriftung)(const UIElement& feld) = nullptr;
+  // The text of the element's tooltip ("" when it has none that is text).
+  static inline std::u16string (*QuickInfo)(const UIElement& element) = nullptr;
+};
+
 // A number in a message, in the UI culture's default form.
 std::string ZahlImText(double wert);
 

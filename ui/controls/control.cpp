@@ -3,6 +3,7 @@
 #include "ui/core/automation_daten.h"
 #include "ui/controls/visual_state_manager.h"
 #include "ui/core/erster_fehler.h"
+#include "ui/core/nahtstellen.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung.h"
 
@@ -71,9 +72,14 @@ void Control::FokusRand(UIElement& sender, RoutedEventArgs& args) {
 }
 
 namespace {
-// Installed with the first control: the focus handlers and Focusable true.
+// Installed with the first control: the focus handlers, Focusable true, and the
+// background the window connection reads.
 void InstalliereKlasse() {
   static const bool einmal = [] {
+    Nahtstellen::Hintergrund = [](const UIElement& e) -> graphics::BrushPtr {
+      const auto* control = dynamic_cast<const Control*>(&e);
+      return control ? control->GetValue(Control::BackgroundProperty) : nullptr;
+    };
     const Typ* typ = &Control::KlassenTyp();
     UIElement::FocusableProperty->OverrideMetadata(typ, true);
     EventManager::RegisterClassHandler<RoutedEventArgs>(typ, UIElement::GotFocusEvent, &Control::FokusRand, true);

@@ -19,10 +19,6 @@
 
 #include "base/fehler.h"
 #include "ui/automation/automation_peer.h"
-#include "ui/controls/peers/befehl_peers.h"
-#include "ui/controls/peers/beschriftung.h"
-#include "ui/controls/text/text_block.h"
-#include "ui/controls/text/text_box.h"
 #include "ui/core/signal_args.h"
 #include "ui/hosts/barrierebaum.h"
 #include "ui/hosts/barrierebaum_intern.h"
@@ -56,11 +52,11 @@ struct Bau {
   // of which reports its change; every other peer class may read other elements or
   // state that reports nothing (a caret, a selection list, a scroll extent).
   // The exact class counts (a derived peer may read more), and not every peer class
-  // names its own type, so this asks the language's type identity.
+  // names its own type, so this asks the language's type identity; the controls' peers
+  // sit above and name theirs through the seam.
   static bool Stabil(const AutomationPeer& p) noexcept {
     const std::type_info& t = typeid(p);
-    return t == typeid(UIElementAutomationPeer) || t == typeid(ButtonBaseAutomationPeer) ||
-           t == typeid(ToggleButtonAutomationPeer);
+    return t == typeid(UIElementAutomationPeer) || (Peernaht::NurAusDaten && Peernaht::NurAusDaten(p));
   }
   // Roles whose node depends on other elements: a column header's children on its
   // name, an image's presence on its name, an unnamed field's name on its label.
@@ -277,25 +273,11 @@ struct Bau {
 
   static BarriereText LiesText(UIElement& element, ITextProvider& t) {
     BarriereText aus;
-    graphics::Rect zeichen;
-    if (auto* box = dynamic_cast<TextBoxBase*>(&element)) {
-      aus.Laenge = t.get_TextLength();
-      aus.AuswahlAnfang = box->get_Puffer().get_AuswahlAnfang();
-      aus.AuswahlLaenge = box->get_SelectionLength();
-      aus.Caret = box->get_Puffer().Caret;
-      zeichen = box->ZeichenRechteck(std::max(0, aus.Caret - 1));
-    } else if (auto* block = dynamic_cast<SelectableTextBlock*>(&element)) {
-      aus.Laenge = t.get_TextLength();
-      aus.AuswahlAnfang = t.get_SelectionStart();
-      aus.AuswahlLaenge = t.get_SelectionLength();
-      aus.Caret = block->get_SelectionEnd();
-      zeichen = block->ZeichenRechteck(std::max(0, aus.Caret - 1));
-    } else {
-      aus.Laenge = t.get_TextLength();
-      aus.AuswahlAnfang = t.get_SelectionStart();
-      aus.AuswahlLaenge = t.get_SelectionLength();
-      aus.Caret = aus.AuswahlAnfang + aus.AuswahlLaenge;
-    }
+    aus.Laenge = t.get_TextLength();
+    aus.AuswahlAnfang = t.get_SelectionStart();
+    aus.AuswahlLaenge = t.get_SelectionLength();
+    aus.Caret = t.get_Caret();
+    const graphics::Rect zeichen = t.ZeichenRechteck(std::max(0, aus.Caret - 1));
     aus.CaretRechteck = ImFenster(element, zeichen.X, zeichen.Y, zeichen.Width, zeichen.Height);
     return aus;
   }
@@ -377,7 +359,8 @@ struct Bau {
                                                   Barrierebaum::NamensLaenge);
     k->Zustand = Sicher(p, [&] { return p.GetZustand(); }, d ? d->get_Zustand() : AutomationZustand::Keiner);
     if (name.empty() && BrauchtBeschriftung(rolle))
-      name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
+      name = Barrierebaum::Begrenze(Peernaht::Beschriftung ? Peernaht::Beschriftung(element) : std::u16string(),
+                                    Barrierebaum::NamensLaenge);
     if (name.empty() && !hilfe.empty() && Bedienbar(m, k->Zustand)) std::swap(name, hilfe);
     k->Live = Sicher(p, [&] { return p.GetLiveSetting(); }, d ? d->get_LiveSetting() : AutomationLiveSetting::Off);
     k->Ausrichtung = rolle == AutomationRolle::Teiler

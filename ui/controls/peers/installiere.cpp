@@ -1,6 +1,8 @@
 // The one fill of the per-type peer table.
 
 #include <mutex>
+#include <string>
+#include <typeinfo>
 
 #include "ui/controls/peers/auswahl_peers.h"
 #include "ui/automation/automation_peer.h"
@@ -29,8 +31,10 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/toggle_button.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/controls/peers/automation_peers.h"
+#include "ui/controls/peers/beschriftung.h"
 
 namespace ostrel::ui {
 
@@ -43,11 +47,31 @@ void Trage() {
   });
 }
 
+std::u16string TextVon(const Wert& w) {
+  if (w.get_Art() == Wert::Art::Text) return *w.get_Text();
+  if (const auto* t = w.Als<TextBlock>()) return t->get_Text();
+  return {};
+}
+
+std::u16string QuickInfo(const UIElement& element) {
+  const Wert tip = element.GetValue(ToolTipService::ToolTipProperty);
+  if (const auto* t = tip.Als<ToolTip>()) return TextVon(t->get_Content());
+  return TextVon(tip);
+}
+
+bool NurAusDaten(const AutomationPeer& p) noexcept {
+  const std::type_info& t = typeid(p);
+  return t == typeid(ButtonBaseAutomationPeer) || t == typeid(ToggleButtonAutomationPeer);
+}
+
 }  // namespace
 
 void AutomationPeers::Installiere() {
   static std::once_flag einmal;
   std::call_once(einmal, [] {
+    Peernaht::QuickInfo = &QuickInfo;
+    Peernaht::Beschriftung = [](const UIElement& feld) { return Beschriftung::Von(&feld); };
+    Peernaht::NurAusDaten = &NurAusDaten;
     Trage<ScrollViewer, ScrollViewerAutomationPeer>();
     Trage<ButtonBase, ButtonBaseAutomationPeer>();
     Trage<Schliessknopf, SchliessknopfAutomationPeer>();
