@@ -72,14 +72,9 @@ void Control::FokusRand(UIElement& sender, RoutedEventArgs& args) {
 }
 
 namespace {
-// Installed with the first control: the focus handlers, Focusable true, and the
-// background the window connection reads.
+// Installed with the first control: the focus handlers and Focusable true.
 void InstalliereKlasse() {
   static const bool einmal = [] {
-    Nahtstellen::Hintergrund = [](const UIElement& e) -> graphics::BrushPtr {
-      const auto* control = dynamic_cast<const Control*>(&e);
-      return control ? control->GetValue(Control::BackgroundProperty) : nullptr;
-    };
     const Typ* typ = &Control::KlassenTyp();
     UIElement::FocusableProperty->OverrideMetadata(typ, true);
     EventManager::RegisterClassHandler<RoutedEventArgs>(typ, UIElement::GotFocusEvent, &Control::FokusRand, true);
@@ -97,6 +92,15 @@ void InstalliereKlasse() {
 }  // namespace
 
 Control::Control() { InstalliereKlasse(); }
+
+// Filled statically, before any thread runs: the window connection reads a control's
+// background on whatever thread owns its window.
+[[maybe_unused]] static const bool hintergrundNaht =
+    (Nahtstellen::Hintergrund = [](const UIElement& e) -> graphics::BrushPtr {
+       const auto* control = dynamic_cast<const Control*>(&e);
+       return control ? control->GetValue(Control::BackgroundProperty) : nullptr;
+     },
+     true);
 
 namespace detail {
 OstrelObject& AlsObjekt(Control& control) noexcept { return control; }

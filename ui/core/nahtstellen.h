@@ -115,7 +115,7 @@ struct Nahtstellen {
 
   // ----- windows
   // The element's own background (a control's Background), or null: the window
-  // connection lays the native window's ground under it. Filled with the first control.
+  // connection lays the native window's ground under it. Filled statically by ui/controls.
   static inline std::shared_ptr<const graphics::Brush> (*Hintergrund)(const UIElement& element) = nullptr;
 
   // ----- styling

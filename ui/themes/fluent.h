@@ -57,7 +57,7 @@ class Fluent {
 
   // Installs get_Hell as the element tree's light default theme, and the real glyph
   // element and the focus frame into the controls' seam (ui/controls/fluent_naht.h).
-  // The host's start and test mains call it before the first element exists.
+  // The toolkit's start (ui/start) and test mains call it before the first element exists.
   static void Installiere() noexcept;
 };
 

@@ -1,4 +1,4 @@
-// The date peers' test main: the theme's seams and the peer table, as a host's start fills them.
+// The date peers' test main: the theme's seams and the peer table, as the toolkit's start fills them.
 #include <gtest/gtest.h>
 
 #include "ui/automation/automation_peer.h"

@@ -1,5 +1,5 @@
-// The test main's one start: the theme's seams and the peer table, as a host's start
-// fills them.
+// The test main's one start: the theme's seams and the peer table, as the toolkit's
+// start fills them.
 #include <gtest/gtest.h>
 
 #include "ui/automation/automation_peer.h"
