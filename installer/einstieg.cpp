@@ -8,7 +8,7 @@
 #include "base/fehler.h"
 #include "installer/app.h"
 #include "ui/core/anwendung.h"
-#include "ui/themes/fluent.h"
+#include "ui/start/werkzeugkasten.h"
 
 #ifndef OSTREL_INSTALLER_KENNUNG
 #error "OSTREL_INSTALLER_KENNUNG fehlt (CMake-Einstellung)"
@@ -34,8 +34,8 @@ int OstrelEinstieg::Main(int argc, char** argv) {
   try {
     App app(std::vector<std::string>(argv, argv + argc));
     fensterlauf = app.get_MitHauptfenster();
-    // The theme's seams before the first element exists; the hosts below cannot do it.
-    ui::Fluent::Installiere();
+    // The toolkit's start before the first element exists; the hosts below cannot do it.
+    ui::Werkzeugkasten::Installiere();
     const int code = ui::OstrelApp::Starte(&app, ui::Hostwahl::get_Aktuell());
     if (fensterlauf) BeendeFensterlauf(App::Fenstercode(code));
     return code;

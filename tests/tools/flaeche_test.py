@@ -2,7 +2,7 @@
 """The surface and DEPS check on a small tree: what it must find and what it must let pass.
 
 The tree has three libraries: a (nothing of ours), b (DEPS a) and c (DEPS b, so it may
-reach a through b). Each case plants a few files over it."""
+reach a through b). Each case plants a few files over it, the floor table among them."""
 
 import os
 import sys
@@ -84,6 +84,20 @@ FAELLE = [
      "a/sub/teil.h:1: an entry header of a includes a/sub/teil_intern.h, which is internal"),
     ("an entry header including entry headers", {"a/a.h": '#include "a/sub/teil.h"\n#include <a/a_intern.h>\n'}, 0,
      "keep to their entry headers"),
+    ("an entry header including another library's internal header", {"b/b.h": '#include "a/a_intern.h"\n'}, 1,
+     "b/b.h:1: an entry header of b includes a/a_intern.h, which is internal"),
+    ("a header named as public that the list forgot, including an internal one",
+     {"c/teil.h": '#include "b/b_intern.h"\n'}, 1,
+     "c/teil.h:1: a header named as public of c includes b/b_intern.h, which is internal"),
+    ("the floors as they are built", {"tools/flaeche/stockwerke.txt": "# ground\na\nb c\n"}, 0,
+     "keep to their entry headers"),
+    ("an include that climbs a floor", {"tools/flaeche/stockwerke.txt": "a\nb\nc\n", "b/b2.cpp": '#include "c/c.h"\n',
+                                        "b/CMakeLists.txt": "ostrel_library(ostrel_b SOURCES b.cpp DEPS ostrel_a)\n"}, 1,
+     "b/b2.cpp:1: includes c/c.h, which climbs a floor (c stands above b; see tools/flaeche/stockwerke.txt)"),
+    ("a sub-folder on a floor of its own", {"tools/flaeche/stockwerke.txt": "a/sub\nb\na\nc\n"}, 1,
+     "b/b.h:2: includes a/a.h, which climbs a floor (a stands above b"),
+    ("a dependency on a higher floor", {"tools/flaeche/stockwerke.txt": "b\na\nc\n"}, 1,
+     "b/CMakeLists.txt: ostrel_b names ostrel_a, which stands on a higher floor (a above b"),
 ]
 
 

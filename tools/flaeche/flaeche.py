@@ -16,10 +16,16 @@ Reported, each with file and line:
 - an include from one library of another that its DEPS (and PRIVATE_DEPS), followed
   through the libraries they name, do not reach: the link would work by accident;
 - a library named in DEPS or PRIVATE_DEPS that none of the library's files includes;
-- an entry header that includes a header of its own library not on the entry list
-  (`*_intern.h` or unlisted): every includer would compile the internal one and could
-  come to depend on it; an entry header's internal include from another library is
-  already the first finding;
+- a public header that includes an internal one, of its own library or another: every
+  includer would compile the internal one and could come to depend on it. Public is a
+  header on its library's entry list, and also one named as public (neither
+  `*_intern.h` nor generated) that the list forgot; internal is every header of a
+  library not on its entry list;
+- an include that climbs a floor: the floor table (`tools/flaeche/stockwerke.txt`, one
+  line per floor from the ground up, each naming its folders; a sub-folder stands on its
+  parent's floor unless it is named itself) orders the folders as they are built, and a
+  file of a folder on one floor includes only files on its own floor or below; within a
+  floor the DEPS decide. Likewise a library's DEPS name no library on a higher floor;
 - a library without an entry list, or a list naming a header that does not exist or
   one named `*_intern.h`.
 
@@ -48,6 +54,32 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 BIBLIOTHEK = re.compile(r"ostrel_library\s*\(\s*([A-Za-z0-9_]+)(.*?)\)", re.S)
 EINSTIEG = "What callers include:"
 INTERN = "_intern"
+# The floor table, from the root: the one place that orders the folders as floors.
+STOCKWERKE = "tools/flaeche/stockwerke.txt"
+
+
+def stockwerke(wurzel):
+    """{folder: floor number} from the floor table, or {} without one."""
+    pfad = os.path.join(wurzel, STOCKWERKE)
+    if not os.path.isfile(pfad):
+        return {}
+    tabelle = {}
+    with open(pfad, encoding="utf-8") as f:
+        nummer = 0
+        for zeile in f:
+            zeile = zeile.split("#", 1)[0].split()
+            if not zeile:
+                continue
+            for ordner in zeile:
+                tabelle[ordner.rstrip("/")] = nummer
+            nummer += 1
+    return tabelle
+
+
+def stockwerk(pfad, tabelle):
+    """(folder, floor) of the nearest folder of the table that holds the path, or None."""
+    ordner = besitzer(pfad, tabelle)
+    return None if ordner is None else (ordner, tabelle[ordner])
 
 
 def ist_intern(name):
@@ -205,6 +237,15 @@ def pruefe(wurzel):
     oeffentlich = {o: [nach_name[d] for d in libs[o]["deps"] if d in nach_name] for o in libs}
     erlaubt = {o: set(erklaert[o]).union(*(erreichbar(z, oeffentlich) for z in erklaert[o])) for o in libs}
 
+    tabelle = stockwerke(wurzel)
+    for ordner in ordner_liste:
+        hier = stockwerk(ordner + "/", tabelle)
+        for ziel in erklaert[ordner]:
+            dort = stockwerk(ziel + "/", tabelle)
+            if hier and dort and dort[1] > hier[1]:
+                befunde.append(f"{ordner}/CMakeLists.txt: {libs[ordner]['name']} names {libs[ziel]['name']}, "
+                               f"which stands on a higher floor ({dort[0]} above {hier[0]}; see {STOCKWERKE})")
+
     benutzt = {o: set() for o in libs}
     for datei in quellen:
         innereien = {}  # library -> [(line, header)] of internal headers this file includes
@@ -213,11 +254,21 @@ def pruefe(wurzel):
             von = None
         getestet = test_von(datei, ordner_liste)
         eingang = von is not None and datei in listen.get(von, ())
+        # A header named as public that its library's list forgot is public all the same.
+        oeffentlich_benannt = (von is not None and not eingang and von in listen and datei.endswith(KOEPFE)
+                               and not ist_intern(datei) and not erzeugt(wurzel, datei))
+        hier = stockwerk(datei, tabelle) if von is not None else None
         for nummer, kopf in includes(wurzel, datei, bekannt):
             nach = besitzer(kopf, ordner_liste)
-            if eingang and nach == von and kopf not in listen[von]:
-                befunde.append(f"{datei}:{nummer}: an entry header of {von} includes {kopf}, which is internal "
-                               f"(an entry header includes only entry headers; see {von}/README.md)")
+            dort = stockwerk(kopf, tabelle) if hier else None
+            if hier and dort and dort[1] > hier[1]:
+                befunde.append(f"{datei}:{nummer}: includes {kopf}, which climbs a floor ({dort[0]} stands above "
+                               f"{hier[0]}; see {STOCKWERKE})")
+            intern = nach is not None and kopf.split("/")[0] not in AUSSEN and nach in listen and kopf not in listen[nach]
+            if (eingang or oeffentlich_benannt) and intern:
+                art = "an entry header" if eingang else "a header named as public"
+                befunde.append(f"{datei}:{nummer}: {art} of {von} includes {kopf}, which is internal "
+                               f"(a public header includes only public headers; see {nach}/README.md)")
             if nach is None or kopf.split("/")[0] in AUSSEN or nach == von:
                 continue
             if von is not None:
@@ -225,7 +276,7 @@ def pruefe(wurzel):
                 if nach not in erlaubt[von]:
                     befunde.append(f"{datei}:{nummer}: includes {kopf}, but {libs[von]['name']} "
                                    f"does not depend on {libs[nach]['name']} (DEPS in {von}/CMakeLists.txt)")
-            if getestet == nach or nach not in listen:
+            if getestet == nach or nach not in listen or eingang or oeffentlich_benannt:
                 continue
             if kopf not in listen[nach]:
                 innereien.setdefault(nach, []).append((nummer, kopf))

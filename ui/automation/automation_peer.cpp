@@ -1,5 +1,4 @@
-// The peer base, the default peer with its action adapter, the action guard and the
-// list helpers.
+// The peer base, the default peer with its action adapter and the action guard.
 
 #include "ui/automation/automation_peer.h"
 
@@ -8,14 +7,9 @@
 #include <typeinfo>
 
 #include "base/text.h"
-#include "ui/automation/scroll_viewer_peer.h"
-#include "ui/controls/items/selector.h"
-#include "ui/controls/text/text_block.h"
-#include "ui/controls/textformat.h"
-#include "ui/controls/tool_tip.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/nahtstellen.h"
-#include "ui/layout/scroll_viewer.h"
+#include "ui/core/textformat.h"
 
 namespace ostrel::ui {
 
@@ -24,12 +18,6 @@ struct PeerLoesen {
 };
 
 namespace {
-
-void TextVon(const Wert& w, std::u16string& aus) {
-  if (w.get_Art() == Wert::Art::Text) aus = *w.get_Text();
-  else if (const auto* t = w.Als<TextBlock>()) aus = t->get_Text();
-  else aus.clear();
-}
 
 AutomationZustand ZustandVon(const UIElement& e, const AutomationDaten* d) {
   AutomationZustand z = d ? d->get_Zustand() : AutomationZustand::Keiner;
@@ -78,9 +66,8 @@ std::u16string AutomationPeer::QuickInfoText(const UIElement& element) {
 }
 
 void AutomationPeer::QuickInfoText(const UIElement& element, std::u16string& aus) {
-  const Wert tip = element.GetValue(ToolTipService::ToolTipProperty);
-  if (const auto* t = tip.Als<ToolTip>()) TextVon(t->get_Content(), aus);
-  else TextVon(tip, aus);
+  if (Peernaht::QuickInfo) Peernaht::QuickInfo(element, aus);
+  else aus.clear();
 }
 
 Rect AutomationPeer::Lage(const UIElement& element) noexcept {
@@ -265,25 +252,6 @@ void UIElementAutomationPeer::DatenMuster::Fuehre(std::string_view verb, Automat
 
 std::string ZahlImText(double wert) {
   return Utf16ZuUtf8(Textformat::FormatiereWert(Anwendung::get_UiKultur(), Wert(wert), u""));
-}
-
-// ----- Listenhilfe --------------------------------------------------------------------
-
-std::u16string Listenhilfe::Kopfname(const Wert& kopf) {
-  if (kopf.get_Art() == Wert::Art::Text) return *kopf.get_Text();
-  if (const auto* e = kopf.Als<UIElement>())
-    return UIElementAutomationPeer::CreatePeerForElement(const_cast<UIElement*>(e))->GetName();
-  return {};
-}
-
-IScrollProvider* Listenhilfe::Bildlauf(const Selector& selector) {
-  Panel* host = selector.get_ItemsHost();
-  if (!host) return nullptr;
-  auto* viewer = dynamic_cast<ScrollViewer*>(host->get_VisualParent());
-  if (!viewer) return nullptr;
-  auto peer = UIElementAutomationPeer::CreatePeerForElement(viewer);
-  if (!dynamic_cast<ScrollViewerAutomationPeer*>(peer.get())) return nullptr;
-  return Muster<IScrollProvider>(peer->GetPattern(PatternInterface::Scroll));
 }
 
 }  // namespace ostrel::ui

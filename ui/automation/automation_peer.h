@@ -24,8 +24,6 @@
 
 namespace ostrel::ui {
 
-class Selector;
-
 // An action on a disabled element.
 class ElementNotEnabledException : public UngueltigeOperation {
  public:
@@ -182,21 +180,26 @@ class UIElementAutomationPeer : public AutomationPeer {
   std::unique_ptr<DatenMuster> muster_;
 };
 
+// What the hosts and the peer base ask of the controls' peers, which sit above them:
+// filled once by the table fill (`AutomationPeers::Installiere`, ui/controls/peers). A
+// null seam answers as if no control had a peer of its own.
+struct Peernaht {
+  // Whether a peer of exactly its class answers only from its element's automation data
+  // and properties (the default peer needs no seam).
+  static inline bool (*NurAusDaten)(const AutomationPeer& peer) = nullptr;
+  // Whether a peer of exactly its class reports every change of what it answers through
+  // its element's events (a text box's text and caret, a list's selection and items).
+  static inline bool (*Gemeldet)(const AutomationPeer& peer) = nullptr;
+  // Whether the element's tooltip is a tooltip object, whose content changes unreported.
+  static inline bool (*HatQuickInfoObjekt)(const UIElement& element) = nullptr;
+  // The label of an unnamed field ("" when it has none).
+  static inline std::u16string (*Beschriftung)(const UIElement& feld) = nullptr;
+  // The text of the element's tooltip into `aus` ("" when it has none that is text);
+  // into a kept string, so that reading it allocates nothing.
+  static inline void (*QuickInfo)(const UIElement& element, std::u16string& aus) = nullptr;
+};
+
 // A number in a message, in the UI culture's default form.
 std::string ZahlImText(double wert);
-
-struct Listenhilfe {
-  // A string header names itself; an element header gives its peer's name; else "".
-  static std::u16string Kopfname(const Wert& kopf);
-  // The scroll provider of the scroll viewer around a list's items host, or null.
-  static IScrollProvider* Bildlauf(const Selector& selector);
-};
-
-// Fills the per-type peer table the controls' OnCreateAutomationPeer asks: called once
-// by the host's start and by test mains (a static library drops self-registering
-// objects). Later calls do nothing.
-struct AutomationPeers {
-  static void Installiere();
-};
 
 }  // namespace ostrel::ui

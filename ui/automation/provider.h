@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/geometrie.h"
+
 namespace ostrel::ui {
 
 class UIElement;
@@ -141,6 +143,11 @@ class ITextProvider : public virtual IMuster {
   virtual std::int32_t get_SelectionStart() const = 0;
   virtual std::int32_t get_SelectionLength() const = 0;
   virtual void Select(std::int32_t start, std::int32_t length) = 0;
+  // Where the caret stands; without one of its own, the selection's end.
+  virtual std::int32_t get_Caret() const { return get_SelectionStart() + get_SelectionLength(); }
+  // The character's box in the element's coordinates; empty where the provider knows
+  // no layout.
+  virtual graphics::Rect ZeichenRechteck(std::int32_t) { return {}; }
 };
 
 // The run attributes the tree copies into its text records (the macOS bridge reads

@@ -2,7 +2,7 @@
 
 #include "base/fehler.h"
 #include "ui/core/automation_daten.h"
-#include "ui/controls/textformat.h"
+#include "ui/core/textformat.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/signal_args.h"
 #include "ui/core/implizite_ressourcen.h"

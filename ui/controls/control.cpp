@@ -3,6 +3,7 @@
 #include "ui/core/automation_daten.h"
 #include "ui/controls/visual_state_manager.h"
 #include "ui/core/erster_fehler.h"
+#include "ui/core/nahtstellen.h"
 #include "ui/core/signal_args.h"
 #include "ui/input/eingabe_verwaltung.h"
 
@@ -91,6 +92,15 @@ void InstalliereKlasse() {
 }  // namespace
 
 Control::Control() { InstalliereKlasse(); }
+
+// Filled statically, before any thread runs: the window connection reads a control's
+// background on whatever thread owns its window.
+[[maybe_unused]] static const bool hintergrundNaht =
+    (Nahtstellen::Hintergrund = [](const UIElement& e) -> graphics::BrushPtr {
+       const auto* control = dynamic_cast<const Control*>(&e);
+       return control ? control->GetValue(Control::BackgroundProperty) : nullptr;
+     },
+     true);
 
 namespace detail {
 OstrelObject& AlsObjekt(Control& control) noexcept { return control; }

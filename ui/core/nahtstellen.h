@@ -14,6 +14,7 @@
 #include "graphics/geometrie.h"
 
 namespace ostrel::graphics {
+class Brush;
 class DrawingContext;
 }
 
@@ -111,6 +112,11 @@ struct Nahtstellen {
   // "ToolTip" changed on an object (the tooltip service, which fills this statically,
   // installs its handlers and carries the text into the help text).
   static inline void (*ToolTipGeaendert)(OstrelObject& objekt, const Wert& alt, const Wert& neu) = nullptr;
+
+  // ----- windows
+  // The element's own background (a control's Background), or null: the window
+  // connection lays the native window's ground under it. Filled statically by ui/controls.
+  static inline std::shared_ptr<const graphics::Brush> (*Hintergrund)(const UIElement& element) = nullptr;
 
   // ----- styling
   // The light default theme (the Fluent theme's provider): the theme of every element

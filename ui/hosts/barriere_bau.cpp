@@ -19,14 +19,7 @@
 
 #include "base/fehler.h"
 #include "ui/automation/automation_peer.h"
-#include "ui/automation/befehl_peers.h"
-#include "ui/automation/auswahl_peers.h"
-#include "ui/automation/beschriftung.h"
 #include "ui/automation/scroll_viewer_peer.h"
-#include "ui/automation/text_peers.h"
-#include "ui/controls/text/text_block.h"
-#include "ui/controls/text/text_box.h"
-#include "ui/controls/tool_tip.h"
 #include "ui/core/signal_args.h"
 #include "ui/hosts/barrierebaum.h"
 #include "ui/hosts/barrierebaum_intern.h"
@@ -60,11 +53,11 @@ struct Bau {
   // Peers that answer only from their element's automation data and properties, each
   // of which reports its change, and run no code of their own: they answer in one call.
   // The exact class counts (a derived peer may read more), and not every peer class
-  // names its own type, so this asks the language's type identity.
+  // names its own type, so this asks the language's type identity; the controls' peers
+  // sit above and name theirs through the seam.
   static bool Einfach(const AutomationPeer& p) noexcept {
     const std::type_info& t = typeid(p);
-    return t == typeid(UIElementAutomationPeer) || t == typeid(ButtonBaseAutomationPeer) ||
-           t == typeid(ToggleButtonAutomationPeer);
+    return t == typeid(UIElementAutomationPeer) || (Peernaht::NurAusDaten && Peernaht::NurAusDaten(p));
   }
   // Those and the peers whose other state reports its changes too (the scroll viewer's
   // offsets, extent and viewport through its ScrollChanged, the text box's text,
@@ -73,8 +66,7 @@ struct Bau {
   // nothing (an item's place and its list's count).
   static bool Gemeldet(const AutomationPeer& p) noexcept {
     const std::type_info& t = typeid(p);
-    return Einfach(p) || t == typeid(ScrollViewerAutomationPeer) || t == typeid(TextBoxAutomationPeer) ||
-           t == typeid(SelectorAutomationPeer) || t == typeid(TabControlAutomationPeer);
+    return Einfach(p) || t == typeid(ScrollViewerAutomationPeer) || (Peernaht::Gemeldet && Peernaht::Gemeldet(p));
   }
   // Roles whose node depends on other elements: a column header's children on its
   // name, an image's presence on its name. A node whose read took something of another
@@ -88,7 +80,7 @@ struct Bau {
   }
   // A tooltip object's content changes without its owner.
   void PruefeQuickInfo(const UIElement& element) {
-    if (element.GetValue(ToolTipService::ToolTipProperty).Als<ToolTip>()) i.fremd = true;
+    if (Peernaht::HatQuickInfoObjekt && Peernaht::HatQuickInfoObjekt(element)) i.fremd = true;
   }
   bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
                         const BarriereKnoten* vorher) const {
@@ -338,25 +330,11 @@ struct Bau {
 
   static BarriereText LiesText(UIElement& element, ITextProvider& t) {
     BarriereText aus;
-    graphics::Rect zeichen;
-    if (auto* box = dynamic_cast<TextBoxBase*>(&element)) {
-      aus.Laenge = t.get_TextLength();
-      aus.AuswahlAnfang = box->get_Puffer().get_AuswahlAnfang();
-      aus.AuswahlLaenge = box->get_SelectionLength();
-      aus.Caret = box->get_Puffer().Caret;
-      zeichen = box->ZeichenRechteck(std::max(0, aus.Caret - 1));
-    } else if (auto* block = dynamic_cast<SelectableTextBlock*>(&element)) {
-      aus.Laenge = t.get_TextLength();
-      aus.AuswahlAnfang = t.get_SelectionStart();
-      aus.AuswahlLaenge = t.get_SelectionLength();
-      aus.Caret = block->get_SelectionEnd();
-      zeichen = block->ZeichenRechteck(std::max(0, aus.Caret - 1));
-    } else {
-      aus.Laenge = t.get_TextLength();
-      aus.AuswahlAnfang = t.get_SelectionStart();
-      aus.AuswahlLaenge = t.get_SelectionLength();
-      aus.Caret = aus.AuswahlAnfang + aus.AuswahlLaenge;
-    }
+    aus.Laenge = t.get_TextLength();
+    aus.AuswahlAnfang = t.get_SelectionStart();
+    aus.AuswahlLaenge = t.get_SelectionLength();
+    aus.Caret = t.get_Caret();
+    const graphics::Rect zeichen = t.ZeichenRechteck(std::max(0, aus.Caret - 1));
     aus.CaretRechteck = ImFenster(element, zeichen.X, zeichen.Y, zeichen.Width, zeichen.Height);
     return aus;
   }
@@ -426,7 +404,8 @@ struct Bau {
              std::u16string& hilfe) {
     PruefeQuickInfo(element);
     if (name.empty() && BrauchtBeschriftung(rolle)) {
-      name = Barrierebaum::Begrenze(Beschriftung::Von(&element), Barrierebaum::NamensLaenge);
+      name = Barrierebaum::Begrenze(Peernaht::Beschriftung ? Peernaht::Beschriftung(element) : std::u16string(),
+                                    Barrierebaum::NamensLaenge);
       i.fremd = true;
     }
     if (name.empty() && !hilfe.empty() && Bedienbar(k.Muster, k.Zustand)) std::swap(name, hilfe);

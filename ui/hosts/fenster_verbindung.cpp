@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "graphics/pinsel.h"
-#include "ui/controls/control.h"
 #include "ui/core/animation/bewegung.h"
+#include "ui/core/nahtstellen.h"
 #include "ui/hosts/darstellung.h"
 #include "ui/input/fensterwurzel.h"
 
@@ -128,9 +128,8 @@ void FensterVerbindung::SetzeDunkel(bool dunkel) {
 
 graphics::Color FensterVerbindung::Grundfarbe(const UIElement& element) {
   const graphics::Color grund = Darstellung::StandardLoeschfarbe;
-  const auto* control = dynamic_cast<const Control*>(&element);
-  if (!control) return grund;
-  const graphics::BrushPtr pinsel = control->GetValue(Control::BackgroundProperty);
+  if (!Nahtstellen::Hintergrund) return grund;
+  const graphics::BrushPtr pinsel = Nahtstellen::Hintergrund(element);
   const auto* voll = dynamic_cast<const graphics::SolidColorBrush*>(pinsel.get());
   if (!voll) return grund;
   const graphics::Color f = voll->get_Color();

@@ -22,7 +22,7 @@
 #include "ui/input/menuequelle.h"
 #include "ui/input/texteingabe_zustand.h"
 #include "ui/input/zwischenablage.h"
-#include "ui/themes/basis/plattform_merkmale.h"
+#include "ui/hosts/plattform_merkmale.h"
 
 namespace ostrel::ui {
 

@@ -5,8 +5,6 @@
 
 #include "base/fehler.h"
 #include "base/text.h"
-#include "ui/automation/automation_peer.h"
-#include "ui/controls/scroll_bar.h"
 #include "ui/core/anwendung.h"
 #include "ui/hosts/headless/headless_host.h"
 
@@ -50,11 +48,8 @@ std::optional<HostArt> Hostwahl::Waehle(Plattformart plattform, std::optional<st
 
 int OstrelApp::Starte(OstrelAnwendung* anwendung, std::optional<HostArt> art) {
   if (!anwendung) throw NullArgumentFehler("anwendung");
-  // Before the application builds its first element: real scroll bars for every scroll
-  // viewer instead of the layout library's stand-in, and the controls' automation peers.
-  // The theme sits above the hosts, so the program's entry installs it before calling this.
-  ScrollBar::Anmelden();
-  AutomationPeers::Installiere();
+  // The controls, their peers and the theme sit above the hosts: the program's entry
+  // registers them at the toolkit's start (Werkzeugkasten::Installiere) before this.
   HostArt kind;
   if (!anwendung->get_MitHauptfenster()) {
     kind = HostArt::Headless;

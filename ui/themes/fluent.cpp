@@ -15,7 +15,7 @@
 #include "ui/themes/fluent_eingabe.h"
 #include "ui/themes/fluent_vorlagen.h"
 #include "ui/themes/gestalt.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui {
 

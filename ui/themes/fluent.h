@@ -23,7 +23,7 @@ struct FluentFarben;
 
 class Fluent {
  public:
-  using Farben = FluentFarben;  // the palette's keys, ui/themes/basis/theme_schluessel.h
+  using Farben = FluentFarben;  // the palette's keys, ui/controls/theme_schluessel.h
 
   static constexpr graphics::Color AkzentHell{0xFF, 0x00, 0x5F, 0xB8};
   static constexpr graphics::Color AkzentDunkel{0xFF, 0x60, 0xCD, 0xFF};
@@ -57,7 +57,7 @@ class Fluent {
 
   // Installs get_Hell as the element tree's light default theme, and the real glyph
   // element and the focus frame into the controls' seam (ui/controls/fluent_naht.h).
-  // The host's start and test mains call it before the first element exists.
+  // The toolkit's start (ui/start) and test mains call it before the first element exists.
   static void Installiere() noexcept;
 };
 

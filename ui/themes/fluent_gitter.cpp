@@ -12,7 +12,7 @@
 #include "ui/core/animation/interpolationen.h"
 #include "ui/core/trigger.h"
 #include "ui/layout/grid.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent_listen_intern.h"
 
 namespace ostrel::ui {

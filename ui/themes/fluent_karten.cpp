@@ -17,7 +17,7 @@
 #include "ui/layout/grid.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent_aufgabe.h"
 #include "ui/themes/fluent_dialog_intern.h"
 #include "ui/themes/fluent_listen_intern.h"

@@ -18,7 +18,7 @@
 #include "ui/core/style.h"
 #include "ui/core/theme.h"
 #include "ui/core/werte.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent_vorlagen.h"
 
 namespace ostrel::ui {

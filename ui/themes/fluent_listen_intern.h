@@ -8,7 +8,7 @@
 #include "ui/controls/control.h"
 #include "ui/core/animation/interpolationen.h"
 #include "ui/core/animation/uebergang.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent_werte_intern.h"
 
 namespace ostrel::ui::fluent {

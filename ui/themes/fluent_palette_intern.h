@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 
 namespace ostrel::ui::fluent {

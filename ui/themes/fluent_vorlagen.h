@@ -28,7 +28,7 @@
 #include "ui/core/theme.h"
 #include "ui/core/werte.h"
 #include "ui/input/standardtexte.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui {
 

@@ -4,7 +4,7 @@
 #include "ui/controls/items/auto_complete_box.h"
 #include "ui/controls/popup.h"
 #include "ui/layout/grid.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent_listen_intern.h"
 
 namespace ostrel::ui {

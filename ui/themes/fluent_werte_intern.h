@@ -12,7 +12,7 @@
 
 #include "graphics/pinsel.h"
 #include "ui/controls/control.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui::fluent {
 

@@ -16,7 +16,7 @@
 
 #include "graphics/pinsel.h"
 #include "ui/core/theme.h"
-#include "ui/themes/basis/plattform_merkmale.h"
+#include "ui/hosts/plattform_merkmale.h"
 
 namespace ostrel::ui {
 

@@ -6,7 +6,7 @@
 #include "ui/core/theme.h"
 #include "ui/themes/gestalt.h"
 #include "ui/themes/gestalt_tabellen_intern.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui::gestalt {
 

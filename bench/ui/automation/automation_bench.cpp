@@ -32,6 +32,7 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/input/fensterwurzel.h"
 #include "ui/layout/stack_panel.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace {
 

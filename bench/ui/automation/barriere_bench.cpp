@@ -31,6 +31,7 @@
 #include "ui/controls/text/text_box.h"
 #include "ui/hosts/barrierebaum.h"
 #include "ui/layout/scroll_viewer.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_rand.h"
 #include "ui/themes/gestalt.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/fehler.h"
-#include "ui/controls/textformat.h"
+#include "ui/core/textformat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   using namespace ostrel::ui;

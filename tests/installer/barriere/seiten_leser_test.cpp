@@ -35,6 +35,7 @@
 #include "ui/themes/fluent.h"
 #include "tests/installer/wartequelle.h"
 #include "update/quellen.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace ostrel::installer::test {
 namespace {

@@ -23,7 +23,7 @@
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/hosts/ostrel_app.h"
 #include "ui/platform/foundation/foundation.h"
-#include "ui/themes/fluent.h"
+#include "ui/start/werkzeugkasten.h"
 
 namespace ostrel::installer::test {
 namespace {
@@ -55,7 +55,7 @@ class Gang : public ::testing::Test {
   // Runs App with these arguments (after the program path) while `schritte` drives it;
   // the run's exit code. The driver closes the window when its steps end early.
   int Laufe(const std::vector<std::string>& args, const std::function<void(Treiber&, IZielfinder&)>& schritte) {
-    ui::Fluent::Installiere();
+    ui::Werkzeugkasten::Installiere();
     ui::macos::MacHost::MeldeAn();
     App::SetzeFensterfabrik(&Fabrik);
     std::vector<std::string> argv = {"ostrel-studio-installer"};

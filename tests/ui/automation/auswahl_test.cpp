@@ -8,7 +8,7 @@
 #include "base/fehler.h"
 #include "tests/ui/automation/hilfen.h"
 #include "tests/ui/controls/items/listenbank.h"
-#include "ui/automation/auswahl_peers.h"
+#include "ui/controls/peers/auswahl_peers.h"
 #include "ui/automation/scroll_viewer_peer.h"
 #include "ui/controls/items/tab_control.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/fehler.h"
 #include "tests/ui/automation/hilfen.h"
-#include "ui/automation/befehl_peers.h"
+#include "ui/controls/peers/befehl_peers.h"
 #include "ui/controls/button.h"
 #include "ui/controls/headered_content_control.h"
 #include "ui/controls/items/menue.h"

@@ -10,7 +10,7 @@
 #include "base/fehler.h"
 #include "tests/ui/automation/hilfen.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/automation/bereich_peers.h"
+#include "ui/controls/peers/bereich_peers.h"
 #include "ui/controls/grid_splitter.h"
 #include "ui/controls/range_base.h"
 #include "ui/controls/range_slider.h"

@@ -10,7 +10,7 @@
 #include "base/fehler.h"
 #include "tests/ui/automation/probebaum.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/automation/beschriftung.h"
+#include "ui/controls/peers/beschriftung.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"

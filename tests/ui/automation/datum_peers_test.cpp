@@ -6,8 +6,8 @@
 
 #include "base/fehler.h"
 #include "tests/ui/controls/dates/kalender_hilfe.h"
-#include "ui/automation/kalender_peers.h"
-#include "ui/automation/segment_peers.h"
+#include "ui/controls/peers/kalender_peers.h"
+#include "ui/controls/peers/segment_peers.h"
 #include "ui/controls/dates/segmentfeld.h"
 #include "ui/core/automation_daten.h"
 

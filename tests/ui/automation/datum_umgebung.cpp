@@ -1,8 +1,9 @@
-// The date peers' test main: the theme's seams and the peer table, as a host's start fills them.
+// The date peers' test main: the theme's seams and the peer table, as the toolkit's start fills them.
 #include <gtest/gtest.h>
 
 #include "ui/automation/automation_peer.h"
 #include "ui/themes/fluent.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace {
 

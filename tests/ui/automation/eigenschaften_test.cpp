@@ -13,8 +13,8 @@
 
 #include "base/text.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/automation/beschriftung.h"
-#include "ui/automation/bereich_peers.h"
+#include "ui/controls/peers/beschriftung.h"
+#include "ui/controls/peers/bereich_peers.h"
 #include "ui/automation/scroll_viewer_peer.h"
 #include "ui/controls/range_base.h"
 #include "ui/controls/slider.h"
@@ -24,6 +24,7 @@
 #include "ui/core/anwendung.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace ostrel::ui {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tests/ui/automation/hilfen.h"
 #include "tests/ui/input/fensterbank.h"
-#include "ui/automation/gruppen_peers.h"
+#include "ui/controls/peers/gruppen_peers.h"
 #include "ui/controls/benachrichtigung.h"
 #include "ui/controls/button.h"
 #include "ui/controls/chips.h"

@@ -7,7 +7,7 @@
 
 #include "base/fehler.h"
 #include "tests/ui/automation/hilfen.h"
-#include "ui/automation/text_peers.h"
+#include "ui/controls/peers/text_peers.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/tool_tip.h"

@@ -1,9 +1,10 @@
-// The test main's one start: the theme's seams and the peer table, as a host's start
-// fills them.
+// The test main's one start: the theme's seams and the peer table, as the toolkit's
+// start fills them.
 #include <gtest/gtest.h>
 
 #include "ui/automation/automation_peer.h"
 #include "ui/themes/fluent.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "ui/automation/automation_peer.h"
 #include "ui/automation/scroll_viewer_peer.h"
 #include "ui/layout/scroll_viewer.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace ostrel::ui {
 namespace {

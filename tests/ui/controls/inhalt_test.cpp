@@ -16,7 +16,7 @@
 #include "ui/controls/content_control.h"
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/zelltext.h"
-#include "ui/controls/textformat.h"
+#include "ui/core/textformat.h"
 #include "ui/controls/tool_tip.h"
 #include "ui/core/implizite_ressourcen.h"
 #include "ui/core/nahtstellen.h"

@@ -5,6 +5,7 @@
 
 #include "base/druckform.h"
 #include "ui/themes/fluent.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace ostrel::ui::test {
 

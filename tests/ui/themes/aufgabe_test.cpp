@@ -24,7 +24,7 @@
 #include "ui/controls/toggle_button.h"
 #include "ui/core/automation_daten.h"
 #include "ui/core/resource_dictionary.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_aufgabe.h"
 #include "ui/themes/fluent_karten.h"

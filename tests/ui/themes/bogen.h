@@ -14,7 +14,7 @@
 #include "raster/rasterisierer.h"
 #include "ui/core/visual.h"
 #include "ui/core/resource_dictionary.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_werte_intern.h"
 

@@ -27,7 +27,7 @@
 #include "ui/layout/dock_panel.h"
 #include "ui/layout/panel.h"
 #include "ui/layout/stack_panel.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_eingabe.h"
 #include "ui/themes/fluent_glyphe.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui::test {
 

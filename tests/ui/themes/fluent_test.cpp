@@ -5,7 +5,7 @@
 
 #include "base/fehler.h"
 #include "ui/themes/fluent.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui {
 namespace {

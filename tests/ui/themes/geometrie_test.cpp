@@ -33,7 +33,7 @@
 #include "ui/controls/toggle_button.h"
 #include "ui/controls/toggle_switch.h"
 #include "ui/core/werte.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_eingabe.h"
 #include "ui/themes/fluent_vorlagen.h"

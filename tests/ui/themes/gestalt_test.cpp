@@ -6,8 +6,8 @@
 
 #include "ui/themes/fluent.h"
 #include "ui/themes/gestalt.h"
-#include "ui/themes/basis/plattform_merkmale.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/hosts/plattform_merkmale.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui {
 namespace {

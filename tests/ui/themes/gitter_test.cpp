@@ -17,7 +17,7 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/zelltext.h"
 #include "ui/layout/grid.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "tests/ui/themes/listen_hilfe.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_gitter.h"

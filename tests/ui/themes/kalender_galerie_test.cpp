@@ -35,7 +35,7 @@
 #include "ui/controls/popup.h"
 #include "ui/controls/text/text_element.h"
 #include "ui/core/resource_dictionary.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_aufgabe.h"
 #include "ui/themes/fluent_kalender.h"

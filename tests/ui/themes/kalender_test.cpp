@@ -28,7 +28,7 @@
 #include "ui/core/resource_dictionary.h"
 #include "ui/layout/grid.h"
 #include "ui/layout/uniform_grid.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_kalender.h"
 #include "ui/themes/fluent_vorlagen.h"

@@ -15,7 +15,7 @@
 #include "ui/controls/path_icon.h"
 #include "ui/controls/symbole.h"
 #include "ui/core/resource_dictionary.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_kalender.h"
 

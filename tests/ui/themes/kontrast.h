@@ -25,8 +25,8 @@
 #include "ui/core/visual.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/core/resource_dictionary.h"
-#include "ui/themes/basis/plattform_merkmale.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/hosts/plattform_merkmale.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 
 namespace ostrel::ui::test {

@@ -36,7 +36,7 @@
 #include "ui/themes/fluent_listen.h"
 #include "ui/themes/fluent_vorlagen.h"
 #include "ui/controls/border.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "graphics/pfad.h"
 #include "ui/themes/fluent_werte_intern.h"
 

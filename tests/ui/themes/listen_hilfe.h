@@ -11,7 +11,7 @@
 #include "graphics/pinsel.h"
 #include "ui/core/framework_element.h"
 #include "ui/core/style.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui::test {
 

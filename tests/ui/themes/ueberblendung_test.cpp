@@ -24,7 +24,7 @@
 #include "ui/controls/toggle_button.h"
 #include "ui/themes/fluent.h"
 #include "ui/core/resource_dictionary.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent_eingabe.h"
 #include "ui/themes/fluent_vorlagen.h"
 #include "ui/themes/fluent_werte_intern.h"

@@ -9,7 +9,7 @@
 #include "ui/core/resource_dictionary.h"
 #include "ui/layout/dock_panel.h"
 #include "ui/layout/grid.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "tests/ui/themes/listen_hilfe.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_vorschlag.h"

@@ -17,7 +17,7 @@
 #include "ui/controls/symbole.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/core/resource_dictionary.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_vorlagen.h"
 #include "ui/themes/fluent_werte_intern.h"

@@ -18,7 +18,7 @@
 #include "ui/themes/fluent.h"
 #include "ui/themes/fluent_glyphe.h"
 #include "ui/themes/fluent_rand.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui {
 namespace {

@@ -18,7 +18,7 @@
 #include "ui/layout/dock_panel.h"
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/stack_panel.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui {
 

@@ -34,6 +34,7 @@
 #include "ui/platform/testing/bildschirmleser.h"
 #include "bench/ui/platform/testing/xvfb_bank.h"
 #include "ui/platform/testing/xvfb.h"
+#include "ui/controls/peers/automation_peers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The test main's one start: the theme's seams, as a host's start fills them.
+// The test main's one start: the theme's seams, as the toolkit's start fills them.
 #include <gtest/gtest.h>
 
 #include "ui/themes/fluent.h"

@@ -14,7 +14,7 @@
 #include "ui/layout/scroll_viewer.h"
 #include "ui/input/eingabe_verwaltung.h"
 #include "ui/themes/fluent.h"
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 namespace ostrel::ui {
 namespace {

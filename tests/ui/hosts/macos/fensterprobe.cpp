@@ -22,7 +22,7 @@
 #include "ui/hosts/macos/mac_fenster.h"
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/platform/appkit/appkit.h"
-#include "ui/themes/fluent.h"
+#include "ui/start/werkzeugkasten.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--sekunden") == 0) sekunden = std::atof(argv[i + 1]);
   plattform::RegistrierePlattformMitAnzeige();
   try {
-    Fluent::Installiere();
+    Werkzeugkasten::Installiere();
     macos::MacHost host;
     std::shared_ptr<macos::MacFenster> fenster;
     std::unique_ptr<Fensterbindung> bindung;

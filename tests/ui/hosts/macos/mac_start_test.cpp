@@ -22,6 +22,7 @@
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/hosts/ostrel_app.h"
 #include "ui/platform/appkit/fenster.h"
+#include "ui/start/werkzeugkasten.h"
 #include "ui/themes/fluent.h"
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
@@ -131,7 +132,7 @@ struct Anwendung : OstrelAnwendung {
 
 TEST(MacStart, StarteShowsTheTreeAndTheClosedWindowEndsWithZero) {
   ASSERT_TRUE(plattform::appkit::HatAnzeige());
-  Fluent::Installiere();  // as the program's entry does before Starte
+  Werkzeugkasten::Installiere();  // as the program's entry does before Starte
   const auto erwartet = Headless();
   ASSERT_EQ(erwartet.size(), std::size_t(B * H));
   MacHost::MeldeAn();

@@ -1,4 +1,4 @@
-#include "ui/controls/textformat.h"
+#include "ui/core/textformat.h"
 
 #include <charconv>
 #include <cmath>

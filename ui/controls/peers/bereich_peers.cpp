@@ -1,6 +1,6 @@
 // Range peers: values are read when asked; writes pass the guard, then the bounds.
 
-#include "ui/automation/bereich_peers.h"
+#include "ui/controls/peers/bereich_peers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Text peers: reads come from the control's buffer and selection; writes pass the guard.
 
-#include "ui/automation/text_peers.h"
+#include "ui/controls/peers/text_peers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,6 +84,16 @@ void TextBoxAutomationPeer::Select(std::int32_t start, std::int32_t length) {
   b.Select(start, length);
 }
 
+std::int32_t TextBoxAutomationPeer::get_Caret() const {
+  const auto* b = OwnerAls<TextBox>();
+  return b ? b->get_Puffer().Caret : 0;
+}
+
+graphics::Rect TextBoxAutomationPeer::ZeichenRechteck(std::int32_t index) {
+  UIElement* owner = get_Owner();
+  return owner ? dynamic_cast<TextBox&>(*owner).ZeichenRechteck(index) : graphics::Rect{};
+}
+
 // ----- SelectableTextBlock ---------------------------------------------------------------
 
 SelectableTextBlockAutomationPeer::SelectableTextBlockAutomationPeer(SelectableTextBlock* block)
@@ -113,6 +123,16 @@ void SelectableTextBlockAutomationPeer::Select(std::int32_t start, std::int32_t 
   auto& b = LebenderOwnerAls<SelectableTextBlock>();
   ElementNotEnabledException::WennInaktiv(&b, Aktionsverb::Auswaehlen);
   b.Select(start, length);
+}
+
+std::int32_t SelectableTextBlockAutomationPeer::get_Caret() const {
+  const auto* b = OwnerAls<SelectableTextBlock>();
+  return b ? b->get_SelectionEnd() : 0;
+}
+
+graphics::Rect SelectableTextBlockAutomationPeer::ZeichenRechteck(std::int32_t index) {
+  const auto* b = OwnerAls<SelectableTextBlock>();
+  return b ? b->ZeichenRechteck(index) : graphics::Rect{};
 }
 
 }  // namespace ostrel::ui

@@ -1,6 +1,6 @@
 // Labels: hidden siblings are skipped, the first visible one decides.
 
-#include "ui/automation/beschriftung.h"
+#include "ui/controls/peers/beschriftung.h"
 
 #include "base/fehler.h"
 #include "base/text.h"

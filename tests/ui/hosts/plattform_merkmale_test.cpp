@@ -1,4 +1,4 @@
-#include "ui/themes/basis/plattform_merkmale.h"
+#include "ui/hosts/plattform_merkmale.h"
 
 #include <gtest/gtest.h>
 

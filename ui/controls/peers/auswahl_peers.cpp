@@ -1,13 +1,14 @@
 // Selection peers: answers are read from the selector and its container generator when
 // asked; item actions change the attached selection flag through the selector.
 
-#include "ui/automation/auswahl_peers.h"
+#include "ui/controls/peers/auswahl_peers.h"
 
 #include "ui/controls/items/list_box.h"
 #include "ui/controls/items/selector.h"
 #include "ui/controls/items/tab_control.h"
 #include "ui/layout/panel.h"
 #include "ui/layout/scroll_viewer.h"
+#include "ui/controls/peers/listenhilfe.h"
 
 namespace ostrel::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/automation/segment_peers.h"
+#include "ui/controls/peers/segment_peers.h"
 
 #include <algorithm>
 #include <cmath>

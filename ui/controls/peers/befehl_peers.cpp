@@ -1,7 +1,7 @@
 // Command peers: each action passes the guard with its verb, then acts on the control
 // as input would.
 
-#include "ui/automation/befehl_peers.h"
+#include "ui/controls/peers/befehl_peers.h"
 
 #include <typeinfo>
 
@@ -11,6 +11,7 @@
 #include "ui/controls/schliessknopf.h"
 #include "ui/controls/toggle_button.h"
 #include "ui/input/standardtexte.h"
+#include "ui/controls/peers/listenhilfe.h"
 
 namespace ostrel::ui {
 

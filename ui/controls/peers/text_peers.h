@@ -29,6 +29,9 @@ class TextBoxAutomationPeer : public UIElementAutomationPeer, public IValueProvi
   std::int32_t get_SelectionStart() const override;
   std::int32_t get_SelectionLength() const override;
   void Select(std::int32_t start, std::int32_t length) override;
+  // The buffer's caret and the laid-out character's box.
+  std::int32_t get_Caret() const override;
+  graphics::Rect ZeichenRechteck(std::int32_t index) override;
 };
 
 class SelectableTextBlockAutomationPeer : public UIElementAutomationPeer, public ITextProvider {
@@ -42,6 +45,9 @@ class SelectableTextBlockAutomationPeer : public UIElementAutomationPeer, public
   std::int32_t get_SelectionStart() const override;
   std::int32_t get_SelectionLength() const override;
   void Select(std::int32_t start, std::int32_t length) override;
+  // The moving end of the selection, and the laid-out character's box.
+  std::int32_t get_Caret() const override;
+  graphics::Rect ZeichenRechteck(std::int32_t index) override;
 };
 
 }  // namespace ostrel::ui

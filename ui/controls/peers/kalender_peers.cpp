@@ -1,4 +1,4 @@
-#include "ui/automation/kalender_peers.h"
+#include "ui/controls/peers/kalender_peers.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // control when asked; item actions change the selection through the group's selector,
 // whose change the group turns into check marks as for a click.
 
-#include "ui/automation/gruppen_peers.h"
+#include "ui/controls/peers/gruppen_peers.h"
 
 #include "ui/controls/chips.h"
 #include "ui/controls/items/auswahlgruppen.h"

@@ -1,4 +1,4 @@
-#include "ui/themes/basis/theme_schluessel.h"
+#include "ui/controls/theme_schluessel.h"
 
 #include "ui/controls/card.h"
 

@@ -1,16 +1,18 @@
 // The one fill of the per-type peer table.
 
 #include <mutex>
+#include <string>
+#include <typeinfo>
 
-#include "ui/automation/auswahl_peers.h"
+#include "ui/controls/peers/auswahl_peers.h"
 #include "ui/automation/automation_peer.h"
-#include "ui/automation/befehl_peers.h"
-#include "ui/automation/bereich_peers.h"
-#include "ui/automation/kalender_peers.h"
-#include "ui/automation/segment_peers.h"
-#include "ui/automation/gruppen_peers.h"
+#include "ui/controls/peers/befehl_peers.h"
+#include "ui/controls/peers/bereich_peers.h"
+#include "ui/controls/peers/kalender_peers.h"
+#include "ui/controls/peers/segment_peers.h"
+#include "ui/controls/peers/gruppen_peers.h"
 #include "ui/automation/scroll_viewer_peer.h"
-#include "ui/automation/text_peers.h"
+#include "ui/controls/peers/text_peers.h"
 #include "ui/controls/benachrichtigung.h"
 #include "ui/controls/button_base.h"
 #include "ui/controls/dates/calendar.h"
@@ -29,7 +31,10 @@
 #include "ui/controls/text/text_block.h"
 #include "ui/controls/text/text_box.h"
 #include "ui/controls/toggle_button.h"
+#include "ui/controls/tool_tip.h"
 #include "ui/layout/scroll_viewer.h"
+#include "ui/controls/peers/automation_peers.h"
+#include "ui/controls/peers/beschriftung.h"
 
 namespace ostrel::ui {
 
@@ -42,11 +47,43 @@ void Trage() {
   });
 }
 
+void TextVon(const Wert& w, std::u16string& aus) {
+  if (w.get_Art() == Wert::Art::Text) aus = *w.get_Text();
+  else if (const auto* t = w.Als<TextBlock>()) aus = t->get_Text();
+  else aus.clear();
+}
+
+void QuickInfo(const UIElement& element, std::u16string& aus) {
+  const Wert tip = element.GetValue(ToolTipService::ToolTipProperty);
+  if (const auto* t = tip.Als<ToolTip>()) TextVon(t->get_Content(), aus);
+  else TextVon(tip, aus);
+}
+
+bool NurAusDaten(const AutomationPeer& p) noexcept {
+  const std::type_info& t = typeid(p);
+  return t == typeid(ButtonBaseAutomationPeer) || t == typeid(ToggleButtonAutomationPeer);
+}
+
+bool Gemeldet(const AutomationPeer& p) noexcept {
+  const std::type_info& t = typeid(p);
+  return t == typeid(TextBoxAutomationPeer) || t == typeid(SelectorAutomationPeer) ||
+         t == typeid(TabControlAutomationPeer);
+}
+
+bool HatQuickInfoObjekt(const UIElement& element) {
+  return element.GetValue(ToolTipService::ToolTipProperty).Als<ToolTip>() != nullptr;
+}
+
 }  // namespace
 
 void AutomationPeers::Installiere() {
   static std::once_flag einmal;
   std::call_once(einmal, [] {
+    Peernaht::QuickInfo = &QuickInfo;
+    Peernaht::Beschriftung = [](const UIElement& feld) { return Beschriftung::Von(&feld); };
+    Peernaht::NurAusDaten = &NurAusDaten;
+    Peernaht::Gemeldet = &Gemeldet;
+    Peernaht::HatQuickInfoObjekt = &HatQuickInfoObjekt;
     Trage<ScrollViewer, ScrollViewerAutomationPeer>();
     Trage<ButtonBase, ButtonBaseAutomationPeer>();
     Trage<Schliessknopf, SchliessknopfAutomationPeer>();

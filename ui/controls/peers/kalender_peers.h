@@ -4,7 +4,7 @@
 // the cells, named by their dates. Nothing is kept but the owner; every answer is read
 // from the calendar when asked.
 
-#include "ui/automation/befehl_peers.h"
+#include "ui/controls/peers/befehl_peers.h"
 
 namespace ostrel::ui {
 

@@ -6,8 +6,8 @@
 // checkable, else a button) and a segment (a selection item). Item actions go through
 // the group's selection, as clicks and keys do.
 
-#include "ui/automation/befehl_peers.h"
-#include "ui/automation/auswahl_peers.h"
+#include "ui/controls/peers/befehl_peers.h"
+#include "ui/controls/peers/auswahl_peers.h"
 
 namespace ostrel::ui {
 
