@@ -18,6 +18,7 @@
 #include "ui/layout/scroll_viewer.h"
 #include "ui/layout/shape.h"
 #include "ui/layout/stack_panel.h"
+#include "ui/controls/peers/automation_peers.h"
 #include "ui/controls/peers/listenhilfe.h"
 
 namespace ostrel::ui {
