@@ -132,6 +132,11 @@ void Control::MarkiereVorlagenTeile(Visual& element, std::int32_t tiefe) {
     if (Visual* k = element.GetVisualChild(i)) MarkiereVorlagenTeile(*k, tiefe + 1);
 }
 
+std::span<const OstrelProperty<>* const> Control::get_Speichervorrat() const noexcept {
+  static const Speichervorrat vorrat{TemplateProperty, ThemeProperty};
+  return vorrat.get_Liste();
+}
+
 void Control::EntferneVorlage() {
   auto wurzel = std::move(wurzel_);
   auto kontext = std::move(kontext_);
