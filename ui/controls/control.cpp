@@ -173,10 +173,11 @@ bool Control::ApplyTemplate() {
     if (SignalArgs::MeldeEinmal(fehler)) return true;
     std::rethrow_exception(fehler);
   }
-  const auto kontext = VorlagenKontext::Neu(*this);
+  const auto kontext = VorlagenKontext::Neu(*this, vorlage->get_Umfang());
   std::shared_ptr<FrameworkElement> wurzel;
   try {
     wurzel = vorlage->Baue(*this, *kontext);
+    vorlage->MerkeUmfang(kontext->get_Umfang());
     // Every target bound during the build must lie in the returned tree.
     kontext->SetzeWurzel(*wurzel);
     MarkiereVorlagenTeile(*wurzel, 0);

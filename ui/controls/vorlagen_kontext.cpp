@@ -38,10 +38,32 @@ std::string VorlagenKontext::Rechner::ToString() const {
       .Fertig();
 }
 
-std::shared_ptr<VorlagenKontext> VorlagenKontext::Neu(Control& control) {
+namespace {
+
+// Four lengths of 16 bits: bindings, subscriptions, followers, records.
+constexpr std::uint64_t Laenge(std::uint64_t umfang, int feld) noexcept { return (umfang >> (16 * feld)) & 0xFFFFu; }
+constexpr std::uint64_t Feld(std::size_t laenge, int feld) noexcept {
+  return std::uint64_t{laenge > 0xFFFFu ? 0xFFFFu : laenge} << (16 * feld);
+}
+
+}  // namespace
+
+std::shared_ptr<VorlagenKontext> VorlagenKontext::Neu(Control& control, std::uint64_t umfang) {
   std::shared_ptr<VorlagenKontext> k(new VorlagenKontext(control));
   k->MerkeTheme();
+  if (const std::size_t bindungen = Laenge(umfang, 0)) {
+    k->bindungen_.reserve(bindungen);
+    k->ziele_.reserve(bindungen);
+  }
+  k->abhaengig_.reserve(Laenge(umfang, 1));
+  k->abos_.reserve(Laenge(umfang, 1));
+  k->folgen_.reserve(Laenge(umfang, 2));
+  k->rechner_.reserve(Laenge(umfang, 3));
   return k;
+}
+
+std::uint64_t VorlagenKontext::get_Umfang() const noexcept {
+  return Feld(bindungen_.size(), 0) | Feld(abhaengig_.size(), 1) | Feld(folgen_.size(), 2) | Feld(rechner_.size(), 3);
 }
 
 VorlagenKontext::~VorlagenKontext() = default;
@@ -101,7 +123,7 @@ void VorlagenKontext::Registriere(Visual* ziel, const OstrelProperty<>* eigensch
                                   Liste eigenschaften, const OstrelProperty<>* quelle) {
   // A template's usual count at once, instead of growing each list step by step.
   constexpr std::size_t Vorrat = 8;
-  if (bindungen_.empty()) {
+  if (bindungen_.capacity() == 0) {
     bindungen_.reserve(Vorrat);
     ziele_.reserve(Vorrat);
     abhaengig_.reserve(Vorrat);

@@ -75,7 +75,9 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
     const OstrelProperty<>* Quelle = nullptr;  // the property-to-property form only
   };
 
-  static std::shared_ptr<VorlagenKontext> Neu(Control& control);
+  // With the lengths a build of the same template reached before (get_Umfang), the
+  // lists take their room at once.
+  static std::shared_ptr<VorlagenKontext> Neu(Control& control, std::uint64_t umfang = 0);
   VorlagenKontext(const VorlagenKontext&) = delete;
   VorlagenKontext& operator=(const VorlagenKontext&) = delete;
   ~VorlagenKontext();
@@ -132,6 +134,8 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   void Angewendet() noexcept;
   // The control's theme is not the one the bindings last all ran for.
   bool get_ThemeOffen() const noexcept;
+  // The lists' lengths, packed for ControlTemplate::MerkeUmfang.
+  std::uint64_t get_Umfang() const noexcept;
 
   // Releases: bindings fall silent, subscriptions end; parts and records stay.
   void Loese();
