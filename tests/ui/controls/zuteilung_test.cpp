@@ -63,7 +63,7 @@ TEST(Zuteilungen, NeuerTextMisstOhneNeuesElement) {
 // of the content template in one block: a new content control with a text, its
 // template built and measured.
 TEST(Zuteilungen, NeuerInhaltBleibtInSeinerZahl) {
-  constexpr long Hoechstens = 120;
+  constexpr long Hoechstens = 110;
   const auto einmal = [] {
     auto c = std::make_shared<ContentControl>();
     c->set_Content(u"Knopf 17");
