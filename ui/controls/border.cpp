@@ -161,6 +161,12 @@ void Border::OnRender(DrawingContext& kontext) {
     if (Ring()) kontext.DrawGeometry(rand_, nullptr, ring_.lesbar);
 }
 
+std::span<const OstrelProperty<>* const> Border::get_Speichervorrat() const noexcept {
+  static const Speichervorrat vorrat{BackgroundProperty, BorderBrushProperty, BorderThicknessProperty,
+                                     CornerRadiusProperty, PaddingProperty};
+  return vorrat.get_Liste();
+}
+
 bool Border::HitTestCore(double x, double y) {
   const bool hatFuellung = hinter_ != nullptr;
   const bool hatRand = rand_ != nullptr;

@@ -36,6 +36,8 @@ class Border : public FrameworkElement {
   graphics::Size ArrangeOverride(double width, double height) override;
   void OnRender(DrawingContext& kontext) override;
   bool HitTestCore(double x, double y) override;
+  // A template's border sets its face: the brushes, widths and corners.
+  std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept override;
 
   static bool IstDurchsichtig(const graphics::BrushPtr& pinsel) noexcept;
   // The one fully transparent brush (A 0, R G B 255) that makes an area take the pointer

@@ -63,6 +63,26 @@ void ContentControl::OnContentChanged(const Wert& neu) {
   if (const auto* text = neu.Als<std::u16string>()) AutomationDaten::Von(this).set_Name(*text);
 }
 
+std::span<const OstrelProperty<>* const> ContentControl::get_Speichervorrat() const noexcept {
+  static const Speichervorrat vorrat(Control::get_Speichervorrat(),
+                                     {ContentProperty, ContentTemplateProperty, ContentTemplateSelectorProperty,
+                                      ContentStringFormatProperty, HasContentPropertyKey->get_Property(),
+                                      PaddingProperty, HorizontalContentAlignmentProperty,
+                                      VerticalContentAlignmentProperty});
+  return vorrat.get_Liste();
+}
+
+std::span<const OstrelProperty<>* const> ContentPresenter::get_Speichervorrat() const noexcept {
+  static const Speichervorrat vorrat{ContentProperty,
+                                     ContentTemplateProperty,
+                                     ContentTemplateSelectorProperty,
+                                     ContentStringFormatProperty,
+                                     MarginProperty,
+                                     HorizontalAlignmentProperty,
+                                     VerticalAlignmentProperty};
+  return vorrat.get_Liste();
+}
+
 ControlTemplatePtr ContentControl::get_StandardVorlage() const {
   static const ControlTemplatePtr vorlage = ControlTemplate::Fuer<ContentControl>(
       [](ContentControl&, VorlagenKontext& k) -> std::shared_ptr<FrameworkElement> { return Darsteller(&k); });

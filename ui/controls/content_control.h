@@ -73,6 +73,8 @@ class ContentControl : public Control {
 
   ControlTemplatePtr get_StandardVorlage() const override;
   Visual* get_InhaltsVisual() const noexcept override;
+  // The properties every content template's presenter follows.
+  std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept override;
 };
 
 class ContentPresenter : public FrameworkElement {
@@ -95,6 +97,8 @@ class ContentPresenter : public FrameworkElement {
   graphics::Size ArrangeOverride(double width, double height) override;
   bool HitTestCore(double, double) override { return false; }
   void ImpliziteVorlageNeu() override;
+  // What a content template binds on its presenter.
+  std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept override;
 
   // Run at the start of every measure: the content rule when something changed.
   void Aktualisiere();

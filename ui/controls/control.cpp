@@ -142,6 +142,11 @@ void Control::MarkiereVorlagenTeile(Visual& element, std::int32_t tiefe) {
     if (Visual* k = element.GetVisualChild(i)) MarkiereVorlagenTeile(*k, tiefe + 1);
 }
 
+std::span<const OstrelProperty<>* const> Control::get_Speichervorrat() const noexcept {
+  static const Speichervorrat vorrat{TemplateProperty, ThemeProperty};
+  return vorrat.get_Liste();
+}
+
 void Control::EntferneVorlage() {
   auto wurzel = std::move(wurzel_);
   auto kontext = std::move(kontext_);
@@ -178,10 +183,11 @@ bool Control::ApplyTemplate() {
     if (SignalArgs::MeldeEinmal(fehler)) return true;
     std::rethrow_exception(fehler);
   }
-  const auto kontext = VorlagenKontext::Neu(*this);
+  const auto kontext = VorlagenKontext::Neu(*this, vorlage->get_Umfang());
   std::shared_ptr<FrameworkElement> wurzel;
   try {
     wurzel = vorlage->Baue(*this, *kontext);
+    vorlage->MerkeUmfang(kontext->get_Umfang());
     // Every target bound during the build must lie in the returned tree.
     kontext->SetzeWurzel(*wurzel);
     MarkiereVorlagenTeile(*wurzel, 0);

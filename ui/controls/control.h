@@ -85,6 +85,9 @@ class Control : public FrameworkElement {
   const std::shared_ptr<FrameworkElement>& get_Vorlagenwurzel() const noexcept { return wurzel_; }
   const std::shared_ptr<VorlagenKontext>& get_Vorlagenkontext() const noexcept { return kontext_; }
 
+  // Every control has a template and follows the theme.
+  std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept override;
+
   static void MarkiereVorlagenTeile(Visual& element, std::int32_t tiefe);
   void EntferneVorlage();
   static void AufraeumenNachFehler(Control& control, VorlagenKontext& kontext, FrameworkElement* wurzel);

@@ -2,6 +2,8 @@
 // A template built in code: the control type it is for and the function that builds
 // the template's element tree for one control.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -35,9 +37,15 @@ class ControlTemplate {
   // The root; a build function that gives none is refused.
   std::shared_ptr<FrameworkElement> Baue(Control& control, VorlagenKontext& kontext) const;
 
+  // The lengths of the lists of the context its last build made (VorlagenKontext::Umfang),
+  // so the next control's context takes its room at once; any thread may apply it.
+  std::uint64_t get_Umfang() const noexcept { return umfang_.load(std::memory_order_relaxed); }
+  void MerkeUmfang(std::uint64_t umfang) const noexcept { umfang_.store(umfang, std::memory_order_relaxed); }
+
  private:
   const Typ* ziel_;
   Baufunktion baue_;
+  mutable std::atomic<std::uint64_t> umfang_{0};
 };
 
 using ControlTemplatePtr = std::shared_ptr<const ControlTemplate>;

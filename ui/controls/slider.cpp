@@ -266,6 +266,15 @@ void Slider::Gezogen(Slider& s, ZiehArgs& e) {
 
 std::shared_ptr<RepeatButton> Slider::Schienenknopf() {
   auto k = std::make_shared<RepeatButton>();
+  // What is set here and bound by the track, in one block with the button's own.
+  static const Speichervorrat gesetzt{Control::TemplateProperty,
+                                      UIElement::FocusableProperty,
+                                      FrameworkElement::MinWidthProperty,
+                                      FrameworkElement::MinHeightProperty,
+                                      FrameworkElement::HorizontalAlignmentProperty,
+                                      FrameworkElement::VerticalAlignmentProperty,
+                                      Control::BackgroundProperty};
+  k->LegeSpeicherAn(gesetzt.get_Liste());
   k->SetValue(Control::TemplateProperty, Schienenvorlage());
   k->SetValue(UIElement::FocusableProperty, false);
   k->SetValue(FrameworkElement::MinWidthProperty, 0.0);
@@ -279,6 +288,9 @@ std::shared_ptr<Track> Slider::Bahn(VorlagenKontext* k) {
   if (!k) throw NullArgumentFehler("k");
   auto vordergrund = [](Control& c) { return TextElement::WirksamerVordergrund(&c); };
   auto griff = std::make_shared<Thumb>();
+  static const Speichervorrat griffwerte{FrameworkElement::WidthProperty, FrameworkElement::HeightProperty,
+                                         Control::CornerRadiusProperty, Control::BackgroundProperty};
+  griff->LegeSpeicherAn(griffwerte.get_Liste());
   griff->SetValue(FrameworkElement::WidthProperty, Griff);
   griff->SetValue(FrameworkElement::HeightProperty, Griff);
   griff->SetValue(Control::CornerRadiusProperty, CornerRadius(Griff / 2));
@@ -293,6 +305,9 @@ std::shared_ptr<Track> Slider::Bahn(VorlagenKontext* k) {
     return eigener ? eigener : Schienenpinsel();
   }, nullptr, {Control::BackgroundProperty});
   auto bahn = k->Teil(u"PART_Track", std::make_shared<Track>());
+  static const Speichervorrat bahnwerte{Track::OrientationProperty, Track::MinimumProperty, Track::MaximumProperty,
+                                        Track::ValueProperty, Track::IsDirectionReversedProperty};
+  bahn->LegeSpeicherAn(bahnwerte.get_Liste());
   bahn->set_DecreaseButton(ab);
   bahn->set_IncreaseButton(auf);
   bahn->set_Thumb(griff);
@@ -309,6 +324,20 @@ std::shared_ptr<TickBar> Slider::Teilstriche(VorlagenKontext* k, ui::TickPlaceme
                                              std::function<graphics::BrushPtr(Control&)> fuellung) {
   if (!k) throw NullArgumentFehler("k");
   auto t = std::make_shared<TickBar>();
+  // Everything below in one block.
+  static const Speichervorrat striche{TickBar::ReservedSpaceProperty,
+                                      FrameworkElement::MarginProperty,
+                                      TickBar::MinimumProperty,
+                                      TickBar::MaximumProperty,
+                                      TickBar::TickFrequencyProperty,
+                                      TickBar::OrientationProperty,
+                                      TickBar::FillProperty,
+                                      TickBar::IsDirectionReversedProperty,
+                                      Visual::VisibilityProperty,
+                                      FrameworkElement::WidthProperty,
+                                      FrameworkElement::HeightProperty,
+                                      DockPanel::DockProperty};
+  t->LegeSpeicherAn(striche.get_Liste());
   t->SetValue(TickBar::ReservedSpaceProperty, Griff);
   t->SetValue(FrameworkElement::MarginProperty, Thickness(0));
   k->Binde<double>(t.get(), TickBar::MinimumProperty, MinimumProperty);
@@ -331,6 +360,15 @@ std::shared_ptr<TickBar> Slider::Teilstriche(VorlagenKontext* k, ui::TickPlaceme
     return Senkrecht(c) ? (oben ? Dock::Left : Dock::Right) : (oben ? Dock::Top : Dock::Bottom);
   }, nullptr, {OrientationProperty});
   return t;
+}
+
+std::span<const OstrelProperty<>* const> Slider::get_Speichervorrat() const noexcept {
+  // What its template follows.
+  static const Speichervorrat vorrat(Control::get_Speichervorrat(),
+                                     {MinimumProperty, MaximumProperty, ValueProperty, OrientationProperty,
+                                      IsDirectionReversedProperty, TickFrequencyProperty, TickPlacementProperty,
+                                      BackgroundProperty, TextElement::ForegroundProperty});
+  return vorrat.get_Liste();
 }
 
 ControlTemplatePtr Slider::get_StandardVorlage() const {

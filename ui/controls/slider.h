@@ -75,6 +75,7 @@ class Slider : public RangeBase, public IRichtungsgeber {
 
   void OnApplyTemplate() override;
   ControlTemplatePtr get_StandardVorlage() const override;
+  std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept override;
   bool get_SchieneSenkrecht() const override;
 
   // Template helpers; a null context is an argument error for "k".

@@ -38,10 +38,32 @@ std::string VorlagenKontext::Rechner::ToString() const {
       .Fertig();
 }
 
-std::shared_ptr<VorlagenKontext> VorlagenKontext::Neu(Control& control) {
+namespace {
+
+// Four lengths of 16 bits: bindings, subscriptions, followers, records.
+constexpr std::uint64_t Laenge(std::uint64_t umfang, int feld) noexcept { return (umfang >> (16 * feld)) & 0xFFFFu; }
+constexpr std::uint64_t Feld(std::size_t laenge, int feld) noexcept {
+  return std::uint64_t{laenge > 0xFFFFu ? 0xFFFFu : laenge} << (16 * feld);
+}
+
+}  // namespace
+
+std::shared_ptr<VorlagenKontext> VorlagenKontext::Neu(Control& control, std::uint64_t umfang) {
   std::shared_ptr<VorlagenKontext> k(new VorlagenKontext(control));
   k->MerkeTheme();
+  if (const std::size_t bindungen = Laenge(umfang, 0)) {
+    k->bindungen_.reserve(bindungen);
+    k->ziele_.reserve(bindungen);
+  }
+  k->abhaengig_.reserve(Laenge(umfang, 1));
+  k->abos_.reserve(Laenge(umfang, 1));
+  k->folgen_.reserve(Laenge(umfang, 2));
+  k->rechner_.reserve(Laenge(umfang, 3));
   return k;
+}
+
+std::uint64_t VorlagenKontext::get_Umfang() const noexcept {
+  return Feld(bindungen_.size(), 0) | Feld(abhaengig_.size(), 1) | Feld(folgen_.size(), 2) | Feld(rechner_.size(), 3);
 }
 
 VorlagenKontext::~VorlagenKontext() = default;
@@ -91,33 +113,50 @@ void VorlagenKontext::PruefeBindung(const Visual* ziel, const OstrelProperty<>* 
   if (eigenschaft->get_IsReadOnly()) throw ArgumentFehler(eigenschaft->ToString() + " ist nur lesbar.", "zielEigenschaft");
 }
 
-void VorlagenKontext::Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft,
-                                  std::shared_ptr<const std::function<void()>> aktualisiere,
-                                  std::optional<Rechner> rechner, Liste eigenschaften) {
+void VorlagenKontext::PruefeListe(Liste eigenschaften) const {
   for (const OstrelProperty<>* p : eigenschaften)
     if (!p) throw NullArgumentFehler("eigenschaft");
-  const auto bindung = static_cast<std::uint32_t>(aktualisierungen_.size());
-  aktualisierungen_.push_back(std::move(aktualisiere));
-  ziele_.push_back({ziel->weak_from_this(), eigenschaft, nullptr});
+}
+
+void VorlagenKontext::Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft,
+                                  std::shared_ptr<const BindungBasis> bindung, std::optional<Rechner> rechner,
+                                  Liste eigenschaften, const OstrelProperty<>* quelle) {
+  // A template's usual count at once, instead of growing each list step by step.
+  constexpr std::size_t Vorrat = 8;
+  if (bindungen_.capacity() == 0) {
+    bindungen_.reserve(Vorrat);
+    ziele_.reserve(Vorrat);
+    abhaengig_.reserve(Vorrat);
+    abos_.reserve(Vorrat);
+    folgen_.reserve(Vorrat);
+  }
+  const auto nummer = static_cast<std::uint32_t>(bindungen_.size());
+  bindungen_.push_back(std::move(bindung));
+  ziele_.push_back({ziel->weak_from_this(), eigenschaft, quelle});
   if (rechner) rechner_.push_back(std::move(*rechner));
-  Haenge(FrameworkElement::ThemeProperty, bindung);
-  for (const OstrelProperty<>* p : eigenschaften) Haenge(p, bindung);
+  Haenge(FrameworkElement::ThemeProperty, nummer);
+  for (const OstrelProperty<>* p : eigenschaften) Haenge(p, nummer);
 }
 
 void VorlagenKontext::Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung) {
-  for (Abo& a : abhaengig_) {
-    if (a.eigenschaft != eigenschaft) continue;
-    if (a.bindungen.back() != bindung) a.bindungen.push_back(bindung);  // a property named twice runs once
+  std::size_t abo = 0;
+  while (abo < abhaengig_.size() && abhaengig_[abo] != eigenschaft) ++abo;
+  if (abo < abhaengig_.size()) {
+    if (abo == 0) return;  // every binding follows "Theme"
+    // A property named twice runs once: this binding's entries are the last ones.
+    for (auto f = folgen_.rbegin(); f != folgen_.rend() && f->bindung == bindung; ++f)
+      if (f->abo == abo) return;
+    folgen_.push_back({static_cast<std::uint32_t>(abo), bindung});
     return;
   }
-  abhaengig_.push_back({eigenschaft, {bindung}});
-  const std::size_t abo = abhaengig_.size() - 1;
+  abhaengig_.push_back(eigenschaft);
   if (eigenschaft == FrameworkElement::ThemeProperty) {
     abos_.push_back(eigenschaft->Abonniere(control_, [selbst = weak_from_this()] {
       if (const auto k = selbst.lock()) k->ThemeGeaendert();
     }));
     return;
   }
+  folgen_.push_back({static_cast<std::uint32_t>(abo), bindung});
   abos_.push_back(eigenschaft->Abonniere(control_, [selbst = weak_from_this(), abo] {
     if (const auto k = selbst.lock()) k->Benachrichtige(abo);
   }));
@@ -170,14 +209,20 @@ void VorlagenKontext::Laufe(std::size_t abo) {
   // Released, the lists are gone; a subscription held by a running notification may
   // still call in.
   if (geloest_ || abo >= abhaengig_.size()) return;
-  const std::size_t anzahl = abhaengig_[abo].bindungen.size();
+  // "Theme" runs every binding; another property the bindings that follow it.
+  const std::size_t anzahl = abo == 0 ? bindungen_.size() : folgen_.size();
   // What a binding reads it writes into a part, which marks the part.
   const FrameworkElement::OhneThemespur ohneSpur;
   ErsterFehler fehler;
   for (std::size_t i = 0; i < anzahl && !geloest_; ++i) {
+    std::size_t nummer = i;
+    if (abo != 0) {
+      if (folgen_[i].abo != abo) continue;
+      nummer = folgen_[i].bindung;
+    }
     // Held: a binding may release the template, which drops the list.
-    const auto aktualisiere = aktualisierungen_[abhaengig_[abo].bindungen[i]];
-    fehler.GemeldeterSchritt([&] { (*aktualisiere)(); });
+    const auto bindung = bindungen_[nummer];
+    fehler.GemeldeterSchritt([&] { bindung->Aktualisiere(false); });
   }
   fehler.Wirf();
 }
@@ -192,8 +237,9 @@ void VorlagenKontext::Loese() {
   auto abos = std::move(abos_);
   abos_.clear();
   for (auto& a : abos) a.Dispose();
-  aktualisierungen_.clear();
+  bindungen_.clear();
   abhaengig_.clear();
+  folgen_.clear();
   ausstehend_ = nullptr;
 }
 

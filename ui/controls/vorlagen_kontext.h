@@ -75,7 +75,9 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
     const OstrelProperty<>* Quelle = nullptr;  // the property-to-property form only
   };
 
-  static std::shared_ptr<VorlagenKontext> Neu(Control& control);
+  // With the lengths a build of the same template reached before (get_Umfang), the
+  // lists take their room at once.
+  static std::shared_ptr<VorlagenKontext> Neu(Control& control, std::uint64_t umfang = 0);
   VorlagenKontext(const VorlagenKontext&) = delete;
   VorlagenKontext& operator=(const VorlagenKontext&) = delete;
   ~VorlagenKontext();
@@ -132,24 +134,35 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   void Angewendet() noexcept;
   // The control's theme is not the one the bindings last all ran for.
   bool get_ThemeOffen() const noexcept;
+  // The lists' lengths, packed for ControlTemplate::MerkeUmfang.
+  std::uint64_t get_Umfang() const noexcept;
 
   // Releases: bindings fall silent, subscriptions end; parts and records stay.
   void Loese();
 
  private:
+  // One binding in one block: what it writes, how it computes, and the value function
+  // its record hands out (an alias of the block, so a record costs no allocation).
+  class BindungBasis {
+   public:
+    virtual ~BindungBasis() = default;
+    virtual void Aktualisiere(bool erstmals) const = 0;
+  };
   template <class T>
   class Bindung;
   using Liste = std::span<const OstrelProperty<>* const>;
   template <class T>
   void BindeListe(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
-                  std::function<T(Control&)> berechne, UebergangPtr<T> uebergang, Liste eigenschaften);
+                  std::function<T(Control&)> berechne, UebergangPtr<T> uebergang, Liste eigenschaften,
+                  const OstrelProperty<>* quelle);
 
   explicit VorlagenKontext(Control& control) noexcept : control_(control) {}
   void MerkeTeil(std::u16string_view name, std::shared_ptr<Visual> element);
   void PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft) const;
-  void Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft, std::shared_ptr<const std::function<void()>> aktualisiere,
-                   std::optional<Rechner> rechner, Liste eigenschaften);
-  // The binding (its index in aktualisierungen_) follows the property.
+  void PruefeListe(Liste eigenschaften) const;
+  void Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft, std::shared_ptr<const BindungBasis> bindung,
+                   std::optional<Rechner> rechner, Liste eigenschaften, const OstrelProperty<>* quelle);
+  // The binding (its index in bindungen_) follows the property.
   void Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung);
   // The property of subscription `abo` changed.
   void Benachrichtige(std::size_t abo);
@@ -157,16 +170,19 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   void Laufe(std::size_t abo);
   void MerkeTheme() noexcept;
 
-  struct Abo {
-    const OstrelProperty<>* eigenschaft;
-    std::vector<std::uint32_t> bindungen;
+  // Which binding follows which subscribed property, in the order they were made. Every
+  // binding follows "Theme" (subscription 0), which so needs no entries.
+  struct Folge {
+    std::uint32_t abo;
+    std::uint32_t bindung;
   };
 
   Control& control_;
   std::map<std::u16string, std::shared_ptr<Visual>, std::less<>> teile_;
   std::vector<Abmeldung> abos_;
-  std::vector<std::shared_ptr<const std::function<void()>>> aktualisierungen_;
-  std::vector<Abo> abhaengig_;  // "Theme" first
+  std::vector<std::shared_ptr<const BindungBasis>> bindungen_;
+  std::vector<const OstrelProperty<>*> abhaengig_;  // "Theme" first
+  std::vector<Folge> folgen_;
   std::vector<GebundenesZiel> ziele_;
   std::vector<Rechner> rechner_;
   const Visual* wurzel_ = nullptr;
@@ -180,27 +196,28 @@ OstrelObject& AlsObjekt(Control& control) noexcept;
 }
 
 template <class T>
-class VorlagenKontext::Bindung {
+class VorlagenKontext::Bindung final : public VorlagenKontext::BindungBasis {
  public:
-  Bindung(const std::shared_ptr<VorlagenKontext>& kontext, Visual& ziel, const OstrelProperty<T>* eigenschaft,
+  // Held by its context only, which alone runs it, so the context outlives every run.
+  Bindung(const VorlagenKontext& kontext, Visual& ziel, const OstrelProperty<T>* eigenschaft,
           std::function<bool(Control&)> wenn, std::function<T(Control&)> berechne, UebergangPtr<T> uebergang)
       : kontext_(kontext),
-        control_(kontext->control_),
         ziel_(ziel.weak_from_this()),
         eigenschaft_(eigenschaft),
         wenn_(std::move(wenn)),
         berechne_(std::move(berechne)),
         uebergang_(std::move(uebergang)) {}
+  Bindung(const Bindung&) = delete;
+  Bindung& operator=(const Bindung&) = delete;
 
-  void Aktualisiere(bool erstmals) const {
-    const auto k = kontext_.lock();
-    if (!k || k->geloest_) return;
+  void Aktualisiere(bool erstmals) const override {
+    if (kontext_.geloest_) return;
     const auto ziel = ziel_.lock();
     if (!ziel) return;
     SignalArgs::Bereich bereich;
     try {
-      if (!wenn_ || wenn_(control_)) {
-        T wert = berechne_(control_);
+      if (!wenn_ || wenn_(kontext_.control_)) {
+        T wert = berechne_(kontext_.control_);
         if (!erstmals && uebergang_)
           Animator::Animiere<T>(ziel.get(), eigenschaft_, std::move(wert), uebergang_, Vorrang::Lokal);
         else
@@ -214,28 +231,29 @@ class VorlagenKontext::Bindung {
     }
   }
 
-  std::shared_ptr<const std::function<std::any(Control&)>> WertFunktion() const {
-    return std::make_shared<const std::function<std::any(Control&)>>(
-        [wenn = wenn_, berechne = berechne_](Control& c) -> std::any {
-          if (wenn && !wenn(c)) return &KeinWert;
-          T wert = berechne(c);
-          if constexpr (detail::IstOptional<T>::value) {
-            if (!wert) return {};
-            return *wert;
-          } else {
-            return wert;
-          }
-        });
-  }
+  // The record's value function; it reads only the functions, never the context.
+  const std::function<std::any(Control&)>& WertFunktion() const noexcept { return wert_; }
 
  private:
-  std::weak_ptr<VorlagenKontext> kontext_;
-  Control& control_;
+  std::any Wert(Control& c) const {
+    if (wenn_ && !wenn_(c)) return &KeinWert;
+    T wert = berechne_(c);
+    if constexpr (detail::IstOptional<T>::value) {
+      if (!wert) return {};
+      return *wert;
+    } else {
+      return wert;
+    }
+  }
+
+  const VorlagenKontext& kontext_;
   std::weak_ptr<Visual> ziel_;
   const OstrelProperty<T>* eigenschaft_;
   std::function<bool(Control&)> wenn_;
   std::function<T(Control&)> berechne_;
   UebergangPtr<T> uebergang_;
+  // One pointer: kept in the function's own room.
+  std::function<std::any(Control&)> wert_{[this](Control& c) { return Wert(c); }};
 };
 
 template <class T>
@@ -243,7 +261,7 @@ void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenscha
                             std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
                             std::initializer_list<const OstrelProperty<>*> eigenschaften) {
   BindeListe<T>(ziel, zielEigenschaft, std::move(wenn), std::move(berechne), std::move(uebergang),
-                Liste(eigenschaften.begin(), eigenschaften.size()));
+                Liste(eigenschaften.begin(), eigenschaften.size()), nullptr);
 }
 
 template <class T>
@@ -251,7 +269,7 @@ void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenscha
                             std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
                             const Eigenschaftsliste& eigenschaften) {
   BindeListe<T>(ziel, zielEigenschaft, std::move(wenn), std::move(berechne), std::move(uebergang),
-                Liste(eigenschaften.data(), eigenschaften.size()));
+                Liste(eigenschaften.data(), eigenschaften.size()), nullptr);
 }
 
 template <class T>
@@ -264,18 +282,23 @@ void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenscha
 template <class T>
 void VorlagenKontext::BindeListe(Visual* ziel, const OstrelProperty<T>* zielEigenschaft,
                                  std::function<bool(Control&)> wenn, std::function<T(Control&)> berechne,
-                                 UebergangPtr<T> uebergang, Liste eigenschaften) {
+                                 UebergangPtr<T> uebergang, Liste eigenschaften, const OstrelProperty<>* quelle) {
   if (!ziel) throw NullArgumentFehler("ziel");
   if (!zielEigenschaft) throw NullArgumentFehler("zielEigenschaft");
   if (!berechne) throw NullArgumentFehler("berechne");
   PruefeBindung(ziel, zielEigenschaft);
-  auto bindung = std::make_shared<const Bindung<T>>(shared_from_this(), *ziel, zielEigenschaft, std::move(wenn),
-                                                    std::move(berechne), uebergang);
+  PruefeListe(eigenschaften);
+  std::optional<Zeitspanne> dauer;
+  if (uebergang) dauer = uebergang->get_Dauer();
+  auto bindung = std::make_shared<const Bindung<T>>(*this, *ziel, zielEigenschaft, std::move(wenn),
+                                                    std::move(berechne), std::move(uebergang));
   bindung->Aktualisiere(true);
-  auto aktualisiere = std::make_shared<const std::function<void()>>([bindung] { bindung->Aktualisiere(false); });
-  Rechner r{ziel, zielEigenschaft, bindung->WertFunktion(),
-            uebergang ? std::optional<Zeitspanne>(uebergang->get_Dauer()) : std::nullopt};
-  Registriere(ziel, zielEigenschaft, std::move(aktualisiere), std::move(r), eigenschaften);
+  // Property to property keeps no record: its value is the control's own.
+  std::optional<Rechner> r;
+  if (!quelle)
+    r = Rechner{ziel, zielEigenschaft,
+                std::shared_ptr<const std::function<std::any(Control&)>>(bindung, &bindung->WertFunktion()), dauer};
+  Registriere(ziel, zielEigenschaft, std::move(bindung), std::move(r), eigenschaften, quelle);
 }
 
 template <class T>
@@ -289,11 +312,11 @@ template <class T>
 void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, const OstrelProperty<T>* quelle,
                             UebergangPtr<T> uebergang) {
   if (!quelle) throw NullArgumentFehler("quelle");
-  Binde<T>(
+  const OstrelProperty<>* const liste[] = {quelle};
+  BindeListe<T>(
       ziel, zielEigenschaft, std::function<bool(Control&)>(),
-      [quelle](Control& c) { return detail::AlsObjekt(c).GetValue(quelle); }, std::move(uebergang), {quelle});
-  ziele_.back().Quelle = quelle;
-  rechner_.pop_back();
+      [quelle](Control& c) { return detail::AlsObjekt(c).GetValue(quelle); }, std::move(uebergang), Liste(liste),
+      quelle);
 }
 
 }  // namespace ostrel::ui

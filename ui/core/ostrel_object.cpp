@@ -194,8 +194,57 @@ WertspeicherBasis* OstrelObject::LegeGemeldetAn(const OstrelProperty<>* eigensch
   return s;
 }
 
+bool OstrelObject::LegeVorratAn() {
+  const auto vorrat = get_Speichervorrat();
+  if (vorrat.empty()) return false;
+  PruefeZugriff();
+  // Only a saving: when the list cannot be made (a default that fails to copy), the
+  // store asked for is made alone, and the array is as it was.
+  try {
+    LegeBlockAn(vorrat);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+Speichervorrat::Speichervorrat(std::span<const OstrelProperty<>* const> basis,
+                               std::initializer_list<const OstrelProperty<>*> eigenschaften)
+    : liste_(basis.begin(), basis.end()) {
+  liste_.insert(liste_.end(), eigenschaften.begin(), eigenschaften.end());
+  std::erase(liste_, nullptr);
+  const auto frueher = [](const OstrelProperty<>* a, const OstrelProperty<>* b) { return a->get_Index() < b->get_Index(); };
+  std::sort(liste_.begin(), liste_.end(), frueher);
+  liste_.erase(std::unique(liste_.begin(), liste_.end()), liste_.end());
+}
+
 void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften) {
   PruefeZugriff();
+  // The first stores of an object: its class's come along in the same block.
+  if (const auto vorrat = feld_.load(std::memory_order_relaxed)->anzahl == 0
+                              ? get_Speichervorrat()
+                              : std::span<const OstrelProperty<>* const>();
+      !vorrat.empty()) {
+    constexpr std::size_t Hoechstens = 64;
+    if (vorrat.size() + eigenschaften.size() <= Hoechstens) {
+      const OstrelProperty<>* vereint[Hoechstens];
+      const auto frueher = [](const OstrelProperty<>* a, const OstrelProperty<>* b) {
+        return a->get_Index() < b->get_Index();
+      };
+      const auto ende = std::set_union(vorrat.begin(), vorrat.end(), eigenschaften.begin(), eigenschaften.end(),
+                                       vereint, frueher);
+      try {
+        LegeBlockAn(std::span<const OstrelProperty<>* const>(vereint, static_cast<std::size_t>(ende - vereint)));
+        return;
+      } catch (...) {
+        // As in LegeVorratAn: the stores asked for alone, which fails again if the fault is theirs.
+      }
+    }
+  }
+  LegeBlockAn(eigenschaften);
+}
+
+void OstrelObject::LegeBlockAn(std::span<const OstrelProperty<>* const> eigenschaften) {
   const std::uint32_t melden = meldeMaske_;
   const auto plaetze = [&](const OstrelProperty<>* p) {
     return (melden & Meldebit(p->get_Index())) != 0 ? Wartende(p->get_Index()) : 0u;

@@ -18,9 +18,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "base/liste.h"
 #include "base/typ.h"
@@ -134,6 +136,12 @@ class OstrelObject {
   // reads as no store, so nothing else changes.
   void LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften);
 
+  // The stores a class's instances nearly all come to have (`Speichervorrat`): the
+  // object's first store brings all of them, in one block with one array, instead of
+  // an allocation, a new array and a retired one per store. A store nobody writes
+  // reads as no store.
+  virtual std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept { return {}; }
+
   // Stores the object makes for properties in `maske` (a filter over property indices,
   // `Meldebit`) are announced: the object asks how many watchers wait for the property
   // (`Wartende`; their room is kept behind the store) and, once the store is published
@@ -179,6 +187,9 @@ class OstrelObject {
   WertspeicherBasis* FindeFremd(std::int32_t index) const;
   void FuegeEin(WertspeicherBasis* speicher, std::int32_t position);
   WertspeicherBasis* LegeGemeldetAn(const OstrelProperty<>* eigenschaft, std::int32_t position);
+  // Before the first store: the class's stores at once; whether it made any.
+  bool LegeVorratAn();
+  void LegeBlockAn(std::span<const OstrelProperty<>* const> eigenschaften);
   void Veroeffentliche(const Speicherfeld* neu);
   std::weak_ptr<const void> Lebenszeichen();
 
@@ -187,6 +198,21 @@ class OstrelObject {
   std::atomic<const Speicherfeld*> feld_;
   std::atomic<OstrelObject*> eltern_{nullptr};
   std::shared_ptr<const void> lebt_;  // made with the first subscription when there is no shared one
+};
+
+// A class's list for get_Speichervorrat: its properties ascending by index, each once,
+// the base class's list joined in. Indices are given at registration, so a list is
+// made at first use (a function's static), never at load time.
+class Speichervorrat {
+ public:
+  Speichervorrat(std::span<const OstrelProperty<>* const> basis,
+                 std::initializer_list<const OstrelProperty<>*> eigenschaften);
+  explicit Speichervorrat(std::initializer_list<const OstrelProperty<>*> eigenschaften)
+      : Speichervorrat({}, eigenschaften) {}
+  std::span<const OstrelProperty<>* const> get_Liste() const noexcept { return liste_; }
+
+ private:
+  std::vector<const OstrelProperty<>*> liste_;
 };
 
 }  // namespace ostrel::ui

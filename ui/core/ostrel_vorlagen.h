@@ -210,8 +210,13 @@ Abmeldung OstrelObject::Abonniere(const OstrelProperty<T>* eigenschaft,
 template <class T>
 Wertspeicher<T>& OstrelObject::Hole(const OstrelProperty<T>* eigenschaft) {
   const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
-  const std::int32_t i = Suche(*f, eigenschaft->get_Index());
+  std::int32_t i = Suche(*f, eigenschaft->get_Index());
   if (i >= 0) return *static_cast<Wertspeicher<T>*>(f->Bei(i));
+  if (f->anzahl == 0 && LegeVorratAn()) [[unlikely]] {
+    f = feld_.load(std::memory_order_relaxed);
+    i = Suche(*f, eigenschaft->get_Index());
+    if (i >= 0) return *static_cast<Wertspeicher<T>*>(f->Bei(i));
+  }
   if (meldeMaske_ & Meldebit(eigenschaft->get_Index())) [[unlikely]]
     return *static_cast<Wertspeicher<T>*>(LegeGemeldetAn(eigenschaft, ~i));
   auto neu = std::make_unique<Wertspeicher<T>>(eigenschaft, eigenschaft->StandardFuer(*this));

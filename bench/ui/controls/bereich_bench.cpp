@@ -2,7 +2,8 @@
 // starts and stops by its pid), in the same run:
 // - 1,000 sliders with a tick bar created and laid out in a stack panel, against
 //   1,000 QSliders with ticks in a QVBoxLayout (adjustSize) and 1,000 GtkScales with
-//   eleven marks in a vertical GtkBox (preferred size);
+//   eleven marks in a vertical GtkBox (preferred size); ours and Qt's also alternating
+//   call by call, with ours' allocations per slider;
 // - one frame of a slider thumb drag (one pointer move, layout and the dirty regions
 //   drawn) in a 400 × 40 window, against QSlider::setSliderPosition and grab() of the
 //   slider. The frame counts heap allocations.
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,25 +42,43 @@ namespace graphics = ostrel::graphics;
 
 constexpr int Anzahl = 1000;
 
+// 1,000 sliders built, laid out and dropped again; returns the allocations.
+long UnsereRegler() {
+  const long vorher = zuteilungen.load();
+  auto panel = std::make_shared<StackPanel>();
+  std::vector<std::shared_ptr<Slider>> regler;
+  regler.reserve(Anzahl);
+  for (int i = 0; i < Anzahl; ++i) {
+    auto s = std::make_shared<Slider>();
+    s->SetValue(Slider::TickPlacementProperty, TickPlacement::BottomRight);
+    s->SetValue(RangeBase::ValueProperty, static_cast<double>(i % 11));
+    panel->get_Children().Add(s.get());
+    regler.push_back(std::move(s));
+  }
+  panel->Measure(400, 1e9);
+  panel->Arrange(0, 0, 400, panel->get_Wunschgroesse().Height);
+  benchmark::DoNotOptimize(panel->get_Wunschgroesse());
+  return zuteilungen.load() - vorher;
+}
+
+void QtRegler() {
+  QWidget fenster;
+  auto* layout = new QVBoxLayout(&fenster);
+  for (int i = 0; i < Anzahl; ++i) {
+    auto* s = new QSlider(Qt::Horizontal);
+    s->setRange(0, 10);
+    s->setTickPosition(QSlider::TicksBelow);
+    s->setTickInterval(1);
+    s->setValue(i % 11);
+    layout->addWidget(s);
+  }
+  fenster.adjustSize();
+  benchmark::DoNotOptimize(fenster.height());
+}
+
 void BM_Slider_StackPanel(benchmark::State& state) {
   long zuteilungenImLauf = 0;
-  for (auto _ : state) {
-    const long vorher = zuteilungen.load();
-    auto panel = std::make_shared<StackPanel>();
-    std::vector<std::shared_ptr<Slider>> regler;
-    regler.reserve(Anzahl);
-    for (int i = 0; i < Anzahl; ++i) {
-      auto s = std::make_shared<Slider>();
-      s->SetValue(Slider::TickPlacementProperty, TickPlacement::BottomRight);
-      s->SetValue(RangeBase::ValueProperty, static_cast<double>(i % 11));
-      panel->get_Children().Add(s.get());
-      regler.push_back(std::move(s));
-    }
-    panel->Measure(400, 1e9);
-    panel->Arrange(0, 0, 400, panel->get_Wunschgroesse().Height);
-    benchmark::DoNotOptimize(panel->get_Wunschgroesse());
-    zuteilungenImLauf += zuteilungen.load() - vorher;
-  }
+  for (auto _ : state) zuteilungenImLauf += UnsereRegler();
   state.SetItemsProcessed(state.iterations() * Anzahl);
   state.counters["zuteilungen_je_regler"] =
       static_cast<double>(zuteilungenImLauf) / static_cast<double>(state.iterations() * Anzahl);
@@ -66,21 +86,23 @@ void BM_Slider_StackPanel(benchmark::State& state) {
 
 void BM_QSlider_QVBoxLayout(benchmark::State& state) {
   OffscreenQt();
-  for (auto _ : state) {
-    QWidget fenster;
-    auto* layout = new QVBoxLayout(&fenster);
-    for (int i = 0; i < Anzahl; ++i) {
-      auto* s = new QSlider(Qt::Horizontal);
-      s->setRange(0, 10);
-      s->setTickPosition(QSlider::TicksBelow);
-      s->setTickInterval(1);
-      s->setValue(i % 11);
-      layout->addWidget(s);
-    }
-    fenster.adjustSize();
-    benchmark::DoNotOptimize(fenster.height());
-  }
+  for (auto _ : state) QtRegler();
   state.SetItemsProcessed(state.iterations() * Anzahl);
+}
+
+// The same two alternating call by call, with ours' allocations per slider.
+void BM_Regler_Paar(benchmark::State& state) {
+  OffscreenQt();
+  long zuteilungenImLauf = 0, laeufe = 0;
+  ostrel::bank::Paarweise(
+      state, "1,000 Sliders in a StackPanel / QSliders in a QVBoxLayout",
+      [&] {
+        zuteilungenImLauf += UnsereRegler();
+        ++laeufe;
+      },
+      [&] { QtRegler(); });
+  state.counters["zuteilungen_je_regler"] =
+      static_cast<double>(zuteilungenImLauf) / static_cast<double>(std::max(1L, laeufe) * Anzahl);
 }
 
 BENCHMARK_DEFINE_F(GtkBank, GtkScale_GtkBox)(benchmark::State& state) {
@@ -211,6 +233,7 @@ void BM_Ziehbild_Paar(benchmark::State& state) {
 
 BENCHMARK(BM_Slider_StackPanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSlider_QVBoxLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Regler_Paar)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Slider_ZiehBild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QSlider_ZiehGrab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ziehbild_Paar)->UseManualTime()->Unit(benchmark::kMicrosecond);

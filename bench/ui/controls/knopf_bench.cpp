@@ -2,7 +2,8 @@
 // starts and stops by its pid), in the same run:
 // - 1,000 buttons with distinct captions created and laid out in a stack panel, against
 //   1,000 QPushButtons in a QVBoxLayout (adjustSize) and 1,000 GtkButtons in a
-//   vertical GtkBox (preferred size);
+//   vertical GtkBox (preferred size); ours and Qt's also alternating call by call, with
+//   ours' allocations per button;
 // - one frame after a hover change in an 800 × 600 headless window of 100 buttons whose
 //   template colours the face while the pointer is over it, the pointer moving on to
 //   the next button each frame, against enter and leave events sent to two
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -75,27 +77,49 @@ std::vector<std::string> Beschriftungen() {
   return t;
 }
 
-void BM_Button_StackPanel(benchmark::State& state) {
+// 1,000 buttons built, laid out and dropped again (the drop counts: Qt's side frees its
+// widgets too); returns the allocations.
+long UnsereKnoepfe(const std::vector<std::u16string>& texte) {
+  const long vorher = zuteilungen.load();
+  auto panel = std::make_shared<StackPanel>();
+  std::vector<std::shared_ptr<Button>> knoepfe;
+  knoepfe.reserve(Anzahl);
+  for (int i = 0; i < Anzahl; ++i) {
+    auto b = std::make_shared<Button>();
+    b->SetValue(Control::TemplateProperty, Knopfgesicht());
+    b->set_Content(texte[static_cast<std::size_t>(i)]);
+    panel->get_Children().Add(b.get());
+    knoepfe.push_back(std::move(b));
+  }
+  panel->Measure(400, 1e9);
+  panel->Arrange(0, 0, 400, panel->get_Wunschgroesse().Height);
+  benchmark::DoNotOptimize(panel->get_Wunschgroesse());
+  return zuteilungen.load() - vorher;
+}
+
+void QtKnoepfe(const std::vector<QString>& texte) {
+  QWidget fenster;
+  auto* layout = new QVBoxLayout(&fenster);
+  for (int i = 0; i < Anzahl; ++i) layout->addWidget(new QPushButton(texte[static_cast<std::size_t>(i)]));
+  fenster.adjustSize();
+  benchmark::DoNotOptimize(fenster.height());
+}
+
+std::vector<std::u16string> UnsereTexte() {
   std::vector<std::u16string> texte;
   for (const auto& t : Beschriftungen()) texte.push_back(ostrel::Utf8ZuUtf16(t));
+  return texte;
+}
+std::vector<QString> QtTexte() {
+  std::vector<QString> texte;
+  for (const auto& t : Beschriftungen()) texte.push_back(QString::fromStdString(t));
+  return texte;
+}
+
+void BM_Button_StackPanel(benchmark::State& state) {
+  const auto texte = UnsereTexte();
   long zuteilungenImLauf = 0;
-  for (auto _ : state) {
-    const long vorher = zuteilungen.load();
-    auto panel = std::make_shared<StackPanel>();
-    std::vector<std::shared_ptr<Button>> knoepfe;
-    knoepfe.reserve(Anzahl);
-    for (int i = 0; i < Anzahl; ++i) {
-      auto b = std::make_shared<Button>();
-      b->SetValue(Control::TemplateProperty, Knopfgesicht());
-      b->set_Content(texte[static_cast<std::size_t>(i)]);
-      panel->get_Children().Add(b.get());
-      knoepfe.push_back(std::move(b));
-    }
-    panel->Measure(400, 1e9);
-    panel->Arrange(0, 0, 400, panel->get_Wunschgroesse().Height);
-    benchmark::DoNotOptimize(panel->get_Wunschgroesse());
-    zuteilungenImLauf += zuteilungen.load() - vorher;
-  }
+  for (auto _ : state) zuteilungenImLauf += UnsereKnoepfe(texte);
   state.SetItemsProcessed(state.iterations() * Anzahl);
   state.counters["zuteilungen_je_knopf"] =
       static_cast<double>(zuteilungenImLauf) / static_cast<double>(state.iterations() * Anzahl);
@@ -103,16 +127,26 @@ void BM_Button_StackPanel(benchmark::State& state) {
 
 void BM_QPushButton_QVBoxLayout(benchmark::State& state) {
   OffscreenQt();
-  std::vector<QString> texte;
-  for (const auto& t : Beschriftungen()) texte.push_back(QString::fromStdString(t));
-  for (auto _ : state) {
-    QWidget fenster;
-    auto* layout = new QVBoxLayout(&fenster);
-    for (int i = 0; i < Anzahl; ++i) layout->addWidget(new QPushButton(texte[static_cast<std::size_t>(i)]));
-    fenster.adjustSize();
-    benchmark::DoNotOptimize(fenster.height());
-  }
+  const auto texte = QtTexte();
+  for (auto _ : state) QtKnoepfe(texte);
   state.SetItemsProcessed(state.iterations() * Anzahl);
+}
+
+// The same two alternating call by call, with ours' allocations per button.
+void BM_Knoepfe_Paar(benchmark::State& state) {
+  OffscreenQt();
+  const auto unsere = UnsereTexte();
+  const auto qt = QtTexte();
+  long zuteilungenImLauf = 0, laeufe = 0;
+  ostrel::bank::Paarweise(
+      state, "1,000 Buttons in a StackPanel / QPushButtons in a QVBoxLayout",
+      [&] {
+        zuteilungenImLauf += UnsereKnoepfe(unsere);
+        ++laeufe;
+      },
+      [&] { QtKnoepfe(qt); });
+  state.counters["zuteilungen_je_knopf"] =
+      static_cast<double>(zuteilungenImLauf) / static_cast<double>(std::max(1L, laeufe) * Anzahl);
 }
 
 BENCHMARK_DEFINE_F(GtkBank, GtkButton_GtkBox)(benchmark::State& state) {
@@ -251,6 +285,7 @@ void BM_Schwebebild_Paar(benchmark::State& state) {
 
 BENCHMARK(BM_Button_StackPanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPushButton_QVBoxLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Knoepfe_Paar)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Button_SchwebeBild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QPushButton_SchwebeGrab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Schwebebild_Paar)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,16 @@
 // Warm paths allocate nothing (counted by the replaced operator new of
 // bench/zuteilungen.cpp): re-recording an unchanged rounded border with a ring, and a
-// content control whose text changes re-measures with its one text block.
+// content control whose text changes re-measures with its one text block. A new
+// content control's first measure stays within its count, and the elements within
+// their sizes (printed, so the figures are at hand).
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "bench/zuteilungen.h"
 #include "ui/controls/border.h"
 #include "ui/controls/content_control.h"
+#include "ui/controls/text/text_block.h"
 
 namespace ostrel::ui {
 namespace {
@@ -52,6 +57,43 @@ TEST(Zuteilungen, NeuerTextMisstOhneNeuesElement) {
   c->InvalidateMeasure();
   c->Measure(301, 40);
   EXPECT_EQ(p->get_TextBlock()->get_Formatierungen(), formatiert + (block->get_Layout() ? 1 : 0));
+}
+
+// Each class's stores come in one block with one array (its store list), each binding
+// of the content template in one block: a new content control with a text, its
+// template built and measured.
+TEST(Zuteilungen, NeuerInhaltBleibtInSeinerZahl) {
+  constexpr long Hoechstens = 110;
+  const auto einmal = [] {
+    auto c = std::make_shared<ContentControl>();
+    c->set_Content(u"Knopf 17");
+    c->Measure(300, 40);
+    return c;
+  };
+  (void)einmal();  // the classes' lists and the font's caches
+  const long vorher = zuteilungen.load();
+  const auto c = einmal();
+  const long n = zuteilungen.load() - vorher;
+  std::printf("Zuteilungen je Inhaltselement: %ld\n", n);
+  EXPECT_LE(n, Hoechstens);
+  EXPECT_TRUE(c->GetTemplateChild<ContentPresenter>(u"PART_Inhalt", true)->get_TextBlock());
+}
+
+TEST(Zuteilungen, ElementeBleibenInIhrerGroesse) {
+  struct Groesse {
+    const char* name;
+    std::size_t ist, hoechstens;
+  };
+  const Groesse groessen[] = {
+      {"Visual", sizeof(Visual), 512},
+      {"UIElement", sizeof(UIElement), 768},
+      {"Border", sizeof(Border), 1184},
+      {"TextBlock", sizeof(TextBlock), 1568},
+  };
+  for (const auto& g : groessen) {
+    std::printf("sizeof(%s) = %zu\n", g.name, g.ist);
+    EXPECT_LE(g.ist, g.hoechstens) << g.name;
+  }
 }
 
 }  // namespace

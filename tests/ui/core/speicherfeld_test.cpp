@@ -226,5 +226,103 @@ TEST(Speicherfeld, EveryWayOfJoiningKeepsIndicesBesideTheirStores) {
   }
 }
 
+
+// A class's store list: the first store brings the listed ones in one block (unsorted
+// and repeated in the list as written here); later stores come alone; a block asked for
+// first joins the list; announced stores are announced as before; a list that cannot
+// be made leaves the store asked for alone.
+class MitVorrat : public Wartend {
+ public:
+  bool mitHeikel = false;
+  std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept override {
+    static const Speichervorrat vorrat{reihe[30], reihe[4], reihe[12], reihe[4]};
+    static const Speichervorrat heikler(vorrat.get_Liste(), {heikel});
+    return mitHeikel ? heikler.get_Liste() : vorrat.get_Liste();
+  }
+};
+
+TEST(Speicherfeld, DerVorratDerKlasseKommtMitDemErstenSpeicher) {
+  enum class Erst { Schreiben, Block, Gemeldet };
+  struct VorratFall {
+    const char* name;
+    Erst erst;
+    std::vector<int> welche;    // written (a block: made, then written)
+    std::vector<int> danach;    // then written one by one
+    bool mitHeikel;
+    std::vector<int> erwartet;  // the row's stores in the end
+    std::size_t zusaetzlich;    // stores beyond the row (heikel)
+  };
+  const std::vector<VorratFall> faelle = {
+      {"ein Eintrag des Vorrats", Erst::Schreiben, {4}, {}, false, {4, 12, 30}, 0},
+      {"ein anderer", Erst::Schreiben, {7}, {}, false, {4, 7, 12, 30}, 0},
+      {"danach einzeln", Erst::Schreiben, {7}, {9, 31}, false, {4, 7, 9, 12, 30, 31}, 0},
+      {"Block zuerst", Erst::Block, {1, 12, 20}, {}, false, {1, 4, 12, 20, 30}, 0},
+      {"gemeldet zuerst", Erst::Gemeldet, {12, 5}, {}, false, {4, 5, 12, 30}, 0},
+      {"Vorrat scheitert", Erst::Schreiben, {7}, {8}, true, {7, 8}, 0},
+      {"Vorrat scheitert im Block", Erst::Block, {2, 3}, {}, true, {2, 3}, 0},
+  };
+  for (const VorratFall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    MitVorrat k;
+    k.mitHeikel = f.mitHeikel;
+    std::map<int, std::int32_t> geschrieben;
+    std::int32_t naechster = 100;
+    const auto schreibe = [&](int j) {
+      k.SetValue(reihe[static_cast<std::size_t>(j)], naechster);
+      geschrieben[j] = naechster++;
+    };
+    Heikel::scheitern = f.mitHeikel;
+    std::vector<const OstrelProperty<>*> block;
+    for (int j : f.welche) block.push_back(reihe[static_cast<std::size_t>(j)]);
+    switch (f.erst) {
+      case Erst::Schreiben:
+        for (int j : f.welche) schreibe(j);
+        break;
+      case Erst::Block:
+        k.LegeSpeicherAn(block);
+        for (int j : f.welche) schreibe(j);
+        break;
+      case Erst::Gemeldet:
+        // Watchers wait for the first one; its store is announced once, with the list's.
+        k.warten = {block.front()->get_Index()};
+        k.set_MeldetNeueSpeicher(OstrelObject::Meldebit(block.front()->get_Index()));
+        for (int j : f.welche) schreibe(j);
+        EXPECT_EQ(k.angelegt, k.warten);
+        k.set_MeldetNeueSpeicher(0);
+        break;
+    }
+    Heikel::scheitern = false;
+    for (int j : f.danach) schreibe(j);
+
+    std::vector<std::int32_t> erwartet;
+    for (int j : f.erwartet) erwartet.push_back(reihe[static_cast<std::size_t>(j)]->get_Index());
+    const auto indizes = detail::Einblick::Indizes(k);
+    const auto eintraege = detail::Einblick::Eintraege(k);
+    std::vector<std::int32_t> reiheIndizes;
+    for (std::size_t i = 0; i < indizes.size(); ++i) {
+      EXPECT_EQ(indizes[i], eintraege[i]->Index());
+      if (i > 0) {
+        EXPECT_LT(indizes[i - 1], indizes[i]);
+      }
+      if (indizes[i] != heikel->get_Index()) reiheIndizes.push_back(indizes[i]);
+    }
+    EXPECT_EQ(reiheIndizes, erwartet);
+    EXPECT_EQ(indizes.size() - reiheIndizes.size(), f.zusaetzlich);
+    // A listed store nobody wrote reads as none: its default, here and on another thread.
+    std::vector<std::int32_t> gelesen, fern, soll;
+    for (int j = 0; j < ReiheLaenge; ++j) {
+      const auto w = geschrieben.find(j);
+      soll.push_back(w == geschrieben.end() ? 0 : w->second);
+      gelesen.push_back(k.GetValue(reihe[static_cast<std::size_t>(j)]));
+    }
+    EXPECT_FALSE(AufAnderemThread([&] {
+      for (const auto* p : reihe) fern.push_back(k.GetValue(p));
+    }));
+    EXPECT_EQ(gelesen, soll);
+    EXPECT_EQ(fern, soll);
+    EXPECT_FALSE(k.HasLocalValue(reihe[30]) && !geschrieben.count(30));
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::ui::test
