@@ -361,7 +361,6 @@ void AuswahlSeite::Zeige() {
   const setup::Komponentenwahl& wahl = *wahl_;
   const auto& lasten = *wahl.get_Lasten();
   const setup::IdMenge& gewaehlt = wahl.get_GewaehlteLasten();
-  const setup::IdMenge& wirksam = wahl.get_Plugins();
   auto namen = [this](const Liste<std::string>& ids) {
     std::vector<std::string> n;
     if (ids)
@@ -427,17 +426,17 @@ void AuswahlSeite::Zeige() {
     if (!gewaehlt.count(l.Id)) continue;
     soll_.push_back({i, 0, nullptr});
     for (std::size_t j = 0; j < l.Plugins->size(); ++j)
-      if (wirksam.count((*l.Plugins)[j])) soll_.push_back({i, j + 1, &(*l.Plugins)[j]});
+      if (wahl.IstWirksam((*l.Plugins)[j])) soll_.push_back({i, j + 1, &(*l.Plugins)[j]});
   }
   if (lastenVon_.empty())
     for (std::size_t i = 0; i < lasten.size(); ++i)
       for (const auto& p : *lasten[i].Plugins) lastenVon_[p].push_back(i);
-  for (const auto& p : wirksam) {
-    const auto von = lastenVon_.find(p);
+  for (const std::string* p : wahl.get_Wirksam()) {
+    const auto von = lastenVon_.find(*p);
     const bool vonLast = von != lastenVon_.end() && std::any_of(von->second.begin(), von->second.end(), [&](std::size_t i) {
                            return gewaehlt.count(lasten[i].Id) > 0;
                          });
-    if (!vonLast) einzelne_.push_back(&p);
+    if (!vonLast) einzelne_.push_back(p);
   }
   std::sort(einzelne_.begin(), einzelne_.end(), [](const std::string* x, const std::string* y) { return OrdinalKleiner{}(*x, *y); });
   const std::size_t einzelGruppe = lasten.size();
@@ -499,7 +498,8 @@ void AuswahlSeite::Zeige() {
   }
   while (zeilen_.size() > a) entferne(zeilen_.size() - 1);
 
-  const std::int64_t bedarf = bedarf_.Fuer(wirksam);
+  std::int64_t bedarf = bedarf_.Schale;
+  for (const std::string* p : wahl.get_Wirksam()) bedarf += BytesVon(*p);
   if (gezeigterBedarf_ == bedarf) return;
   gezeigterBedarf_ = bedarf;
   const std::optional<setup::Zustand>& zustand = f_->get_Zustand();
