@@ -63,7 +63,9 @@ Komponentenwahl::Komponentenwahl(Liste<Arbeitslast> lasten, Liste<PluginEintrag>
   dazu_.assign(n, 0);
   weg_.assign(n, 0);
   drin_.assign(n, 0);
+  drinVorher_.assign(n, 0);
   wirksam_.reserve(n);
+  geaenderte_.reserve(n);
   vonStellen_.resize(n);
   von_.assign(n, keiner_);
   stapel_.reserve(n);
@@ -141,6 +143,7 @@ void Komponentenwahl::Berechne() {
   // The closure as Auswahl::Schliesse makes it, over the graph built once: the start is
   // the chosen workloads' plugins plus the hand-added, less the hand-removed.
   stapel_.clear();
+  drin_.swap(drinVorher_);
   std::fill(drin_.begin(), drin_.end(), 0);
   for (std::size_t l = 0; l < lastStellen_.size(); ++l)
     if (lastAn_[l])
@@ -156,15 +159,21 @@ void Komponentenwahl::Berechne() {
     stapel_.insert(stapel_.end(), direkt_[i].begin(), direkt_[i].end());
   }
   wirksam_.clear();
+  geaenderte_.clear();
   for (std::size_t j = 0; j < n; ++j) {
     if (drin_[j]) wirksam_.push_back(id_[j]);
+    const bool anders = drin_[j] != drinVorher_[j];
     // Only an effective plugin is needed by an effective one: a needer's closure is
     // effective with it.
     neuVon_.clear();
     if (drin_[j])
       for (const std::size_t x : gebraucht_[j])
         if (drin_[x]) neuVon_.push_back(x);
-    if (neuVon_ == vonStellen_[j]) continue;
+    if (neuVon_ == vonStellen_[j]) {
+      if (anders) geaenderte_.push_back(id_[j]);
+      continue;
+    }
+    geaenderte_.push_back(id_[j]);
     vonStellen_[j].assign(neuVon_.begin(), neuVon_.end());
     if (neuVon_.empty()) {
       von_[j] = keiner_;

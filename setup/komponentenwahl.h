@@ -51,6 +51,8 @@ class Komponentenwahl {
   const std::vector<const std::string*>& get_Wirksam() const noexcept { return wirksam_; }
   bool IstWirksam(std::string_view id) const;
   bool IstGewaehlt(const std::string& id) const { return gewaehlt_.count(id) > 0; }
+  // The plugins whose state (Stand) the last recomputation changed, in id order.
+  const std::vector<const std::string*>& get_Geaenderte() const noexcept { return geaenderte_; }
 
   void Waehle(const std::string& id, bool an);
   void SetzePlugin(const std::string& id, bool an);
@@ -87,7 +89,8 @@ class Komponentenwahl {
   std::vector<char> dazu_;    // by position: added by hand
   std::vector<char> weg_;     // by position: removed by hand
   std::vector<char> drin_;    // by position: effective
-  std::vector<const std::string*> wirksam_;
+  std::vector<char> drinVorher_;
+  std::vector<const std::string*> wirksam_, geaenderte_;
   // Per position, the effective plugins that need it and their list; a list is made
   // anew only when its members change, so a tick costs what it changes.
   std::vector<std::vector<std::size_t>> vonStellen_;

@@ -291,13 +291,18 @@ std::shared_ptr<ui::UIElement> AuswahlSeite::Komponenten() {
       auto kasten = std::make_shared<ui::CheckBox>();
       kasten->set_Content(ui::Wert(name + u"  (" + UiText(Umgebung::Groesse(BytesVon(id))) + u")"));
       kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(p->Beschreibung)));
+      ui::CheckBox* roh = kasten.get();
       kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::CheckedEvent,
-                                              [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
-                                                if (!aktualisiert_) wahl_->SetzePlugin(id, true);
+                                              [this, id, roh](ui::UIElement&, ui::RoutedEventArgs&) {
+                                                if (aktualisiert_) return;
+                                                beruehrt_ = roh;
+                                                wahl_->SetzePlugin(id, true);
                                               });
       kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::UncheckedEvent,
-                                              [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
-                                                if (!aktualisiert_) wahl_->SetzePlugin(id, false);
+                                              [this, id, roh](ui::UIElement&, ui::RoutedEventArgs&) {
+                                                if (aktualisiert_) return;
+                                                beruehrt_ = roh;
+                                                wahl_->SetzePlugin(id, false);
                                               });
       Haenge(*liste_, kasten);
       komponentenKaesten_[id] = kasten;
@@ -375,10 +380,13 @@ void AuswahlSeite::Zeige() {
     std::map<std::string_view, const setup::PluginEintrag*> erste;
     for (const auto& p : *inhalt_->Katalog) erste.try_emplace(p.Id, &p);
     komponenten_.clear();
+    komponenteVon_.clear();
     for (const auto& [id, kasten] : komponentenKaesten_) {
       const auto it = erste.find(id);
+      komponenteVon_.emplace(id, komponenten_.size());
       komponenten_.push_back({&id, kasten.get(), it != erste.end() ? it->second : nullptr, std::nullopt});
     }
+    komponentenGezeigt_ = false;
   }
 
   aktualisiert_ = true;
@@ -399,18 +407,29 @@ void AuswahlSeite::Zeige() {
         kachelGroessen_.at(id)->SetValue(ui::TextBlock::TextProperty, UiText(Umgebung::Groesse(bytes)));
       }
     }
-    for (Komponente& k : komponenten_) {
+    auto zeigeKomponente = [&](Komponente& k) {
       setup::PluginStand stand = wahl.Stand(*k.id);
       // The mark is compared with the box, not with what was last written: a box ticked
       // against the choice (a refused untick of a needed component) is set back.
       if (k.kasten->get_IsChecked() != std::optional<bool>(stand.Installiert)) k.kasten->set_IsChecked(stand.Installiert);
       if (k.kasten->GetValue(IsEnabledProperty) != !stand.Gesperrt) k.kasten->SetValue(IsEnabledProperty, !stand.Gesperrt);
-      if (k.gezeigt && GleicherStand(*k.gezeigt, stand)) continue;
+      if (k.gezeigt && GleicherStand(*k.gezeigt, stand)) return;
       const std::string tipp =
           stand.Gesperrt ? "Gebraucht von " + namen(stand.GebrauchtVon) : k.eintrag ? k.eintrag->Beschreibung : "";
       k.kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(tipp)));
       k.gezeigt = std::move(stand);
+    };
+    if (!komponentenGezeigt_) {
+      for (Komponente& k : komponenten_) zeigeKomponente(k);
+    } else {
+      for (const std::string* id : wahl.get_Geaenderte())
+        if (const auto it = komponenteVon_.find(*id); it != komponenteVon_.end()) zeigeKomponente(komponenten_[it->second]);
+      if (beruehrt_)
+        for (Komponente& k : komponenten_)
+          if (k.kasten == beruehrt_) zeigeKomponente(k);
     }
+    komponentenGezeigt_ = true;
+    beruehrt_ = nullptr;
   } catch (...) {
     aktualisiert_ = false;
     throw;
