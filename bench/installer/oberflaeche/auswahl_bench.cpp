@@ -33,7 +33,7 @@
 // handling (hit test, the box, the choice and the page) about 0.15 ms. Each later
 // animation frame 0.036-0.037 ms beside 0.049-0.052 ms (0.77x), 0.07 allocations per
 // frame, all in the first rounds: 14 over the first 100 clicks, 3 more over the next
-// 900, as the headless host's record of presented rectangles doubles.
+// 900, which fits the headless host's record of presented rectangles doubling.
 
 #include <benchmark/benchmark.h>
 
