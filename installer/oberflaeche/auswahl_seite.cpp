@@ -175,9 +175,12 @@ std::int64_t AuswahlSeite::BytesVon(const std::string& id) const {
 }
 
 std::string AuswahlSeite::PluginName(const std::string& id) const {
-  for (const auto& p : *wahl_->get_Katalog())
-    if (p.Id == id) return p.Name.empty() ? id : p.Name;
-  return id;
+  // The first entry of an id names it; the index is made at the first asking.
+  if (eintragVon_.empty())
+    for (const auto& p : *wahl_->get_Katalog()) eintragVon_.try_emplace(p.Id, &p);
+  const auto it = eintragVon_.find(id);
+  if (it == eintragVon_.end()) return id;
+  return it->second->Name.empty() ? id : it->second->Name;
 }
 
 std::shared_ptr<ui::UIElement> AuswahlSeite::Kacheln() {

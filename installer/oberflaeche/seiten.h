@@ -205,6 +205,7 @@ class AuswahlSeite : public ui::UserControl {
   // a change of the choice writes only the components whose state it changed, and the
   // box a user just ticked (it may have been refused).
   std::map<std::string_view, std::size_t> komponenteVon_;
+  mutable std::map<std::string_view, const setup::PluginEintrag*> eintragVon_;  // for PluginName
   bool komponentenGezeigt_ = false;
   ui::CheckBox* beruehrt_ = nullptr;
   std::map<std::string, std::int64_t, OrdinalKleiner> kachelBytes_;
