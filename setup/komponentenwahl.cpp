@@ -9,45 +9,43 @@ namespace ostrel::setup {
 
 Komponentenwahl::Komponentenwahl(Liste<Arbeitslast> lasten, Liste<PluginEintrag> katalog)
     : katalog_(std::move(katalog)) {
-  for (const auto& e : *katalog_) ids_.insert(e.Id);
-  std::vector<const PluginEintrag*> eintrag;
-  for (const auto& e : *katalog_) {
-    if (stelle_.emplace(e.Id, eintrag.size()).second) eintrag.push_back(&e);
+  std::map<std::string_view, const PluginEintrag*> erste;
+  for (const auto& e : *katalog_) erste.try_emplace(e.Id, &e);
+  const std::size_t n = erste.size();
+  keine_ = n;
+  id_.reserve(n);
+  for (const auto& [id, e] : erste) {
+    stelle_.emplace_hint(stelle_.end(), e->Id, id_.size());
+    id_.push_back(&e->Id);
   }
-  const std::size_t n = eintrag.size();
   direkt_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!eintrag[i]->Abhaengigkeiten) continue;
-    for (const auto& a : *eintrag[i]->Abhaengigkeiten) {
-      auto it = stelle_.find(a);
-      if (it != stelle_.end()) direkt_[i].push_back(it->second);
+  {
+    std::size_t i = 0;
+    for (const auto& [id, e] : erste) {
+      if (e->Abhaengigkeiten)
+        for (const auto& a : *e->Abhaengigkeiten)
+          if (const std::size_t j = Stelle(a); j != keine_) direkt_[i].push_back(j);
+      ++i;
     }
   }
-  // Positions ordered by id, so a closure marked by position reads out in id order.
-  std::vector<std::size_t> nachId;
-  nachId.reserve(n);
-  for (const auto& [id, i] : stelle_) nachId.push_back(i);
   braucht_.resize(n);
+  gebraucht_.resize(n);
   std::vector<std::size_t> marke(n, n);  // which start marked an entry last
-  std::vector<std::size_t> stapel;
   for (std::size_t start = 0; start < n; ++start) {
-    stapel.assign(direkt_[start].begin(), direkt_[start].end());
-    std::size_t erreicht = 0;
-    while (!stapel.empty()) {
-      const std::size_t i = stapel.back();
-      stapel.pop_back();
+    stapel_.assign(direkt_[start].begin(), direkt_[start].end());
+    while (!stapel_.empty()) {
+      const std::size_t i = stapel_.back();
+      stapel_.pop_back();
       if (marke[i] == start) continue;
       marke[i] = start;
-      ++erreicht;
-      stapel.insert(stapel.end(), direkt_[i].begin(), direkt_[i].end());
+      stapel_.insert(stapel_.end(), direkt_[i].begin(), direkt_[i].end());
     }
-    // A cycle back to the entry does not make it need itself.
-    if (marke[start] == start) --erreicht;
-    auto& b = braucht_[start];
-    b.reserve(erreicht);
-    if (erreicht == 0) continue;
-    for (const std::size_t i : nachId) {
-      if (i != start && marke[i] == start) b.push_back(i);
+    // A cycle back to the entry does not make it need itself. Starts rise, so each
+    // reverse list grows in id order.
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == start || marke[i] != start) continue;
+      braucht_[start].push_back(i);
+      gebraucht_[i].push_back(start);
     }
   }
   if (lasten->empty()) {
@@ -57,6 +55,36 @@ Komponentenwahl::Komponentenwahl(Liste<Arbeitslast> lasten, Liste<PluginEintrag>
         {{std::string(AlleId), "Alle Komponenten", "Alle Plugins dieser Fassung.", true, MacheListe(std::move(alle))}});
   }
   lasten_ = std::move(lasten);
+  lastStellen_.resize(lasten_->size());
+  for (std::size_t l = 0; l < lasten_->size(); ++l)
+    for (const auto& p : *(*lasten_)[l].Plugins)
+      if (const std::size_t j = Stelle(p); j != keine_) lastStellen_[l].push_back(j);
+  lastAn_.assign(lasten_->size(), 0);
+  dazu_.assign(n, 0);
+  weg_.assign(n, 0);
+  drin_.assign(n, 0);
+  drinVorher_.assign(n, 0);
+  wirksam_.reserve(n);
+  geaenderte_.reserve(n);
+  vonStellen_.resize(n);
+  von_.assign(n, keiner_);
+  stapel_.reserve(n);
+  neuVon_.reserve(n);
+}
+
+std::size_t Komponentenwahl::Stelle(std::string_view id) const {
+  const auto it = stelle_.find(id);
+  return it == stelle_.end() ? keine_ : it->second;
+}
+
+void Komponentenwahl::MerkeLast(const std::string& id, bool an) {
+  if (an)
+    gewaehlt_.insert(id);
+  else
+    gewaehlt_.erase(id);
+  // Workloads may share an id: each of them counts as chosen with it.
+  for (std::size_t l = 0; l < lasten_->size(); ++l)
+    if ((*lasten_)[l].Id == id) lastAn_[l] = an;
 }
 
 std::unique_ptr<Komponentenwahl> Komponentenwahl::Vorgabe(Liste<Arbeitslast> lasten, Liste<PluginEintrag> katalog) {
@@ -64,7 +92,7 @@ std::unique_ptr<Komponentenwahl> Komponentenwahl::Vorgabe(Liste<Arbeitslast> las
   if (!katalog) throw NullArgumentFehler("katalog");
   std::unique_ptr<Komponentenwahl> w(new Komponentenwahl(std::move(lasten), std::move(katalog)));
   for (const auto& l : *w->lasten_) {
-    if (l.Vorgewaehlt || l.Id == Arbeitslasten::Grundausstattung) w->gewaehlt_.insert(l.Id);
+    if (l.Vorgewaehlt || l.Id == Arbeitslasten::Grundausstattung) w->MerkeLast(l.Id, true);
   }
   w->Berechne();
   return w;
@@ -76,24 +104,24 @@ std::unique_ptr<Komponentenwahl> Komponentenwahl::AusTeilauswahl(Liste<Arbeitsla
   if (!lasten) throw NullArgumentFehler("lasten");
   if (!katalog) throw NullArgumentFehler("katalog");
   std::unique_ptr<Komponentenwahl> w(new Komponentenwahl(std::move(lasten), std::move(katalog)));
-  IdMenge installiert;
-  for (const auto& e : *w->katalog_) {
-    if (!t.Ausgeschlossen(Installationsplan::Ordner(e.Id))) installiert.insert(e.Id);
-  }
+  const std::size_t n = w->id_.size();
+  std::vector<char> installiert(n, 0);
+  for (std::size_t i = 0; i < n; ++i) installiert[i] = !t.Ausgeschlossen(Installationsplan::Ordner(*w->id_[i]));
   for (const auto& l : *w->lasten_) {
     bool alle = true;
     for (const auto& p : *l.Plugins) {
-      if (w->ids_.count(p) && !installiert.count(p)) alle = false;
+      if (const std::size_t j = w->Stelle(p); j != w->keine_ && !installiert[j]) alle = false;
     }
     // A workload whose listed plugins are all unknown to the catalogue counts as chosen.
-    if (l.Id == Arbeitslasten::Grundausstattung || (!l.Plugins->empty() && alle)) w->gewaehlt_.insert(l.Id);
+    if (l.Id == Arbeitslasten::Grundausstattung || (!l.Plugins->empty() && alle)) w->MerkeLast(l.Id, true);
   }
-  const IdMenge ausLasten = w->PluginsDerLasten();
-  for (const auto& p : installiert) {
-    if (!ausLasten.count(p)) w->vonHandDazu_.insert(p);
-  }
-  for (const auto& p : ausLasten) {
-    if (!installiert.count(p)) w->vonHandWeg_.insert(p);
+  std::vector<char> ausLasten(n, 0);
+  for (std::size_t l = 0; l < w->lasten_->size(); ++l)
+    if (w->lastAn_[l])
+      for (const std::size_t j : w->lastStellen_[l]) ausLasten[j] = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    w->dazu_[i] = installiert[i] && !ausLasten[i];
+    w->weg_[i] = ausLasten[i] && !installiert[i];
   }
   w->Berechne();
   return w;
@@ -110,80 +138,93 @@ bool Komponentenwahl::IstFest(const std::string& id) const {
   return id == Arbeitslasten::Grundausstattung && Last(id) != nullptr;
 }
 
-IdMenge Komponentenwahl::PluginsDerLasten() const {
-  IdMenge ergebnis;
-  for (const auto& l : *lasten_) {
-    if (!gewaehlt_.count(l.Id)) continue;
-    for (const auto& p : *l.Plugins) {
-      if (ids_.count(p)) ergebnis.insert(p);
-    }
+void Komponentenwahl::Berechne() {
+  const std::size_t n = id_.size();
+  // The closure as Auswahl::Schliesse makes it, over the graph built once: the start is
+  // the chosen workloads' plugins plus the hand-added, less the hand-removed.
+  stapel_.clear();
+  drin_.swap(drinVorher_);
+  std::fill(drin_.begin(), drin_.end(), 0);
+  for (std::size_t l = 0; l < lastStellen_.size(); ++l)
+    if (lastAn_[l])
+      for (const std::size_t j : lastStellen_[l])
+        if (!weg_[j]) stapel_.push_back(j);
+  for (std::size_t j = 0; j < n; ++j)
+    if (dazu_[j] && !weg_[j]) stapel_.push_back(j);
+  while (!stapel_.empty()) {
+    const std::size_t i = stapel_.back();
+    stapel_.pop_back();
+    if (drin_[i]) continue;
+    drin_[i] = 1;
+    stapel_.insert(stapel_.end(), direkt_[i].begin(), direkt_[i].end());
   }
-  return ergebnis;
+  wirksam_.clear();
+  geaenderte_.clear();
+  for (std::size_t j = 0; j < n; ++j) {
+    if (drin_[j]) wirksam_.push_back(id_[j]);
+    const bool anders = drin_[j] != drinVorher_[j];
+    // Only an effective plugin is needed by an effective one: a needer's closure is
+    // effective with it.
+    neuVon_.clear();
+    if (drin_[j])
+      for (const std::size_t x : gebraucht_[j])
+        if (drin_[x]) neuVon_.push_back(x);
+    if (neuVon_ == vonStellen_[j]) {
+      if (anders) geaenderte_.push_back(id_[j]);
+      continue;
+    }
+    geaenderte_.push_back(id_[j]);
+    vonStellen_[j].assign(neuVon_.begin(), neuVon_.end());
+    if (neuVon_.empty()) {
+      von_[j] = keiner_;
+      continue;
+    }
+    std::vector<std::string> namen;
+    namen.reserve(neuVon_.size());
+    for (const std::size_t x : neuVon_) namen.push_back(*id_[x]);
+    von_[j] = MacheListe(std::move(namen));
+  }
+  pluginsGueltig_ = false;
+  geaendert_.Ausloesen(*this);
 }
 
-void Komponentenwahl::Berechne() {
-  IdMenge basis = PluginsDerLasten();
-  basis.insert(vonHandDazu_.begin(), vonHandDazu_.end());
-  for (const auto& p : vonHandWeg_) basis.erase(p);
-  // The same closure as Auswahl::Schliesse, over the graph built once.
-  std::vector<char> drin(direkt_.size(), 0);
-  std::vector<std::size_t> stapel;
-  for (const auto& p : basis) {
-    auto it = stelle_.find(p);
-    if (it != stelle_.end()) stapel.push_back(it->second);
+const IdMenge& Komponentenwahl::get_Plugins() const {
+  if (!pluginsGueltig_) {
+    plugins_.clear();
+    for (const std::string* id : wirksam_) plugins_.insert(plugins_.end(), *id);
+    pluginsGueltig_ = true;
   }
-  while (!stapel.empty()) {
-    const std::size_t i = stapel.back();
-    stapel.pop_back();
-    if (drin[i]) continue;
-    drin[i] = 1;
-    stapel.insert(stapel.end(), direkt_[i].begin(), direkt_[i].end());
-  }
-  plugins_.clear();
-  std::vector<std::vector<std::string>> von(direkt_.size());
-  for (const auto& [id, i] : stelle_) {
-    if (!drin[i]) continue;
-    plugins_.insert(plugins_.end(), id);
-    // Ids come in order here, so each list of needers grows sorted.
-    for (const std::size_t j : braucht_[i]) von[j].push_back(id);
-  }
-  gebrauchtVon_.clear();
-  for (const auto& [id, i] : stelle_) {
-    if (!von[i].empty()) gebrauchtVon_.emplace_hint(gebrauchtVon_.end(), id, MacheListe(std::move(von[i])));
-  }
-  geaendert_.Ausloesen(*this);
+  return plugins_;
+}
+
+bool Komponentenwahl::IstWirksam(std::string_view id) const {
+  const std::size_t j = Stelle(id);
+  return j != keine_ && drin_[j];
 }
 
 void Komponentenwahl::Waehle(const std::string& id, bool an) {
   const Arbeitslast* l = Last(id);
   if (!l) return;
-  if (an) {
-    gewaehlt_.insert(id);
-    for (const auto& p : *l->Plugins) vonHandWeg_.erase(p);
-  } else {
-    if (IstFest(id)) return;
-    gewaehlt_.erase(id);
-    for (const auto& p : *l->Plugins) vonHandDazu_.erase(p);
-  }
+  if (!an && IstFest(id)) return;
+  // Hand changes are kept only for catalogue ids: the others do nothing anyway.
+  for (const auto& p : *l->Plugins)
+    if (const std::size_t j = Stelle(p); j != keine_) (an ? weg_ : dazu_)[j] = 0;
+  MerkeLast(id, an);
   Berechne();
 }
 
 void Komponentenwahl::SetzePlugin(const std::string& id, bool an) {
-  if (!ids_.count(id)) return;
-  if (an) {
-    vonHandWeg_.erase(id);
-    vonHandDazu_.insert(id);
-  } else {
-    vonHandDazu_.erase(id);
-    vonHandWeg_.insert(id);
-  }
+  const std::size_t j = Stelle(id);
+  if (j == keine_) return;
+  dazu_[j] = an;
+  weg_[j] = !an;
   Berechne();
 }
 
 PluginStand Komponentenwahl::Stand(const std::string& id) const {
-  auto it = gebrauchtVon_.find(id);
-  if (it == gebrauchtVon_.end()) return {plugins_.count(id) > 0, false, keiner_};
-  return {plugins_.count(id) > 0, true, it->second};
+  const std::size_t j = Stelle(id);
+  if (j == keine_) return {false, false, keiner_};
+  return {drin_[j] != 0, !vonStellen_[j].empty(), von_[j]};
 }
 
 }  // namespace ostrel::setup

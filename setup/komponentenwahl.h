@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/druckform.h"
@@ -43,7 +44,15 @@ class Komponentenwahl {
   const Liste<PluginEintrag>& get_Katalog() const { return katalog_; }
   const Liste<Arbeitslast>& get_Lasten() const { return lasten_; }
   const IdMenge& get_GewaehlteLasten() const { return gewaehlt_; }
-  const IdMenge& get_Plugins() const { return plugins_; }
+  // The effective set as a set of texts, made when first asked after a change: the
+  // page asks by id (IstWirksam, get_Wirksam) and never needs it.
+  const IdMenge& get_Plugins() const;
+  // The effective plugins in id order, pointing into the catalogue.
+  const std::vector<const std::string*>& get_Wirksam() const noexcept { return wirksam_; }
+  bool IstWirksam(std::string_view id) const;
+  bool IstGewaehlt(const std::string& id) const { return gewaehlt_.count(id) > 0; }
+  // The plugins whose state (Stand) the last recomputation changed, in id order.
+  const std::vector<const std::string*>& get_Geaenderte() const noexcept { return geaenderte_; }
 
   void Waehle(const std::string& id, bool an);
   void SetzePlugin(const std::string& id, bool an);
@@ -57,26 +66,39 @@ class Komponentenwahl {
  private:
   Komponentenwahl(Liste<Arbeitslast> lasten, Liste<PluginEintrag> katalog);
   const Arbeitslast* Last(const std::string& id) const;
-  IdMenge PluginsDerLasten() const;
+  std::size_t Stelle(std::string_view id) const;  // keine_ when not a catalogue id
+  void MerkeLast(const std::string& id, bool an);
   void Berechne();
 
   Liste<PluginEintrag> katalog_;
-  IdMenge ids_;
-  // The catalogue as a graph of entry positions, built once: the first entry of an id
-  // holds it, dependencies outside the catalogue are dropped. braucht_ is each entry's
-  // closure without itself, in id order; both only depend on the catalogue.
+  // The catalogue as a graph of positions in id order, built once: the first entry of an
+  // id holds it, dependencies outside the catalogue are dropped. braucht_ is each entry's
+  // closure without itself, gebraucht_ its reverse (who may need an entry), both in id
+  // order; lastStellen_ the catalogue positions each workload lists. A change then works
+  // on flags by position, and the texts are the catalogue's own.
   std::map<std::string, std::size_t, std::less<>> stelle_;
+  std::vector<const std::string*> id_;
   std::vector<std::vector<std::size_t>> direkt_;
   std::vector<std::vector<std::size_t>> braucht_;
-  // Per recomputation: for each needed id the effective plugins that need it, sorted,
-  // so the page asking every plugin's state does not walk every closure again.
-  std::map<std::string, Liste<std::string>, std::less<>> gebrauchtVon_;
-  Liste<std::string> keiner_ = MacheListe<std::string>();
+  std::vector<std::vector<std::size_t>> gebraucht_;
+  std::vector<std::vector<std::size_t>> lastStellen_;
+  std::size_t keine_ = 0;
   Liste<Arbeitslast> lasten_;
   IdMenge gewaehlt_;
-  IdMenge vonHandDazu_;
-  IdMenge vonHandWeg_;
-  IdMenge plugins_;
+  std::vector<char> lastAn_;  // by workload index: its id is chosen
+  std::vector<char> dazu_;    // by position: added by hand
+  std::vector<char> weg_;     // by position: removed by hand
+  std::vector<char> drin_;    // by position: effective
+  std::vector<char> drinVorher_;
+  std::vector<const std::string*> wirksam_, geaenderte_;
+  // Per position, the effective plugins that need it and their list; a list is made
+  // anew only when its members change, so a tick costs what it changes.
+  std::vector<std::vector<std::size_t>> vonStellen_;
+  std::vector<Liste<std::string>> von_;
+  std::vector<std::size_t> stapel_, neuVon_;
+  Liste<std::string> keiner_ = MacheListe<std::string>();
+  mutable IdMenge plugins_;
+  mutable bool pluginsGueltig_ = false;
   Ereignis<const Komponentenwahl&> geaendert_;
 };
 

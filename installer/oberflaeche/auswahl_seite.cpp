@@ -175,9 +175,12 @@ std::int64_t AuswahlSeite::BytesVon(const std::string& id) const {
 }
 
 std::string AuswahlSeite::PluginName(const std::string& id) const {
-  for (const auto& p : *wahl_->get_Katalog())
-    if (p.Id == id) return p.Name.empty() ? id : p.Name;
-  return id;
+  // The first entry of an id names it; the index is made at the first asking.
+  if (eintragVon_.empty())
+    for (const auto& p : *wahl_->get_Katalog()) eintragVon_.try_emplace(p.Id, &p);
+  const auto it = eintragVon_.find(id);
+  if (it == eintragVon_.end()) return id;
+  return it->second->Name.empty() ? id : it->second->Name;
 }
 
 std::shared_ptr<ui::UIElement> AuswahlSeite::Kacheln() {
@@ -291,13 +294,18 @@ std::shared_ptr<ui::UIElement> AuswahlSeite::Komponenten() {
       auto kasten = std::make_shared<ui::CheckBox>();
       kasten->set_Content(ui::Wert(name + u"  (" + UiText(Umgebung::Groesse(BytesVon(id))) + u")"));
       kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(p->Beschreibung)));
+      ui::CheckBox* roh = kasten.get();
       kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::CheckedEvent,
-                                              [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
-                                                if (!aktualisiert_) wahl_->SetzePlugin(id, true);
+                                              [this, id, roh](ui::UIElement&, ui::RoutedEventArgs&) {
+                                                if (aktualisiert_) return;
+                                                beruehrt_ = roh;
+                                                wahl_->SetzePlugin(id, true);
                                               });
       kasten->AddHandler<ui::RoutedEventArgs>(ui::ToggleButton::UncheckedEvent,
-                                              [this, id](ui::UIElement&, ui::RoutedEventArgs&) {
-                                                if (!aktualisiert_) wahl_->SetzePlugin(id, false);
+                                              [this, id, roh](ui::UIElement&, ui::RoutedEventArgs&) {
+                                                if (aktualisiert_) return;
+                                                beruehrt_ = roh;
+                                                wahl_->SetzePlugin(id, false);
                                               });
       Haenge(*liste_, kasten);
       komponentenKaesten_[id] = kasten;
@@ -361,7 +369,6 @@ void AuswahlSeite::Zeige() {
   const setup::Komponentenwahl& wahl = *wahl_;
   const auto& lasten = *wahl.get_Lasten();
   const setup::IdMenge& gewaehlt = wahl.get_GewaehlteLasten();
-  const setup::IdMenge& wirksam = wahl.get_Plugins();
   auto namen = [this](const Liste<std::string>& ids) {
     std::vector<std::string> n;
     if (ids)
@@ -376,10 +383,13 @@ void AuswahlSeite::Zeige() {
     std::map<std::string_view, const setup::PluginEintrag*> erste;
     for (const auto& p : *inhalt_->Katalog) erste.try_emplace(p.Id, &p);
     komponenten_.clear();
+    komponenteVon_.clear();
     for (const auto& [id, kasten] : komponentenKaesten_) {
       const auto it = erste.find(id);
+      komponenteVon_.emplace(id, komponenten_.size());
       komponenten_.push_back({&id, kasten.get(), it != erste.end() ? it->second : nullptr, std::nullopt});
     }
+    komponentenGezeigt_ = false;
   }
 
   aktualisiert_ = true;
@@ -400,18 +410,29 @@ void AuswahlSeite::Zeige() {
         kachelGroessen_.at(id)->SetValue(ui::TextBlock::TextProperty, UiText(Umgebung::Groesse(bytes)));
       }
     }
-    for (Komponente& k : komponenten_) {
+    auto zeigeKomponente = [&](Komponente& k) {
       setup::PluginStand stand = wahl.Stand(*k.id);
       // The mark is compared with the box, not with what was last written: a box ticked
       // against the choice (a refused untick of a needed component) is set back.
       if (k.kasten->get_IsChecked() != std::optional<bool>(stand.Installiert)) k.kasten->set_IsChecked(stand.Installiert);
       if (k.kasten->GetValue(IsEnabledProperty) != !stand.Gesperrt) k.kasten->SetValue(IsEnabledProperty, !stand.Gesperrt);
-      if (k.gezeigt && GleicherStand(*k.gezeigt, stand)) continue;
+      if (k.gezeigt && GleicherStand(*k.gezeigt, stand)) return;
       const std::string tipp =
           stand.Gesperrt ? "Gebraucht von " + namen(stand.GebrauchtVon) : k.eintrag ? k.eintrag->Beschreibung : "";
       k.kasten->SetValue(ui::ToolTipService::ToolTipProperty, ui::Wert(UiText(tipp)));
       k.gezeigt = std::move(stand);
+    };
+    if (!komponentenGezeigt_) {
+      for (Komponente& k : komponenten_) zeigeKomponente(k);
+    } else {
+      for (const std::string* id : wahl.get_Geaenderte())
+        if (const auto it = komponenteVon_.find(*id); it != komponenteVon_.end()) zeigeKomponente(komponenten_[it->second]);
+      if (beruehrt_)
+        for (Komponente& k : komponenten_)
+          if (k.kasten == beruehrt_) zeigeKomponente(k);
     }
+    komponentenGezeigt_ = true;
+    beruehrt_ = nullptr;
   } catch (...) {
     aktualisiert_ = false;
     throw;
@@ -427,17 +448,17 @@ void AuswahlSeite::Zeige() {
     if (!gewaehlt.count(l.Id)) continue;
     soll_.push_back({i, 0, nullptr});
     for (std::size_t j = 0; j < l.Plugins->size(); ++j)
-      if (wirksam.count((*l.Plugins)[j])) soll_.push_back({i, j + 1, &(*l.Plugins)[j]});
+      if (wahl.IstWirksam((*l.Plugins)[j])) soll_.push_back({i, j + 1, &(*l.Plugins)[j]});
   }
   if (lastenVon_.empty())
     for (std::size_t i = 0; i < lasten.size(); ++i)
       for (const auto& p : *lasten[i].Plugins) lastenVon_[p].push_back(i);
-  for (const auto& p : wirksam) {
-    const auto von = lastenVon_.find(p);
+  for (const std::string* p : wahl.get_Wirksam()) {
+    const auto von = lastenVon_.find(*p);
     const bool vonLast = von != lastenVon_.end() && std::any_of(von->second.begin(), von->second.end(), [&](std::size_t i) {
                            return gewaehlt.count(lasten[i].Id) > 0;
                          });
-    if (!vonLast) einzelne_.push_back(&p);
+    if (!vonLast) einzelne_.push_back(p);
   }
   std::sort(einzelne_.begin(), einzelne_.end(), [](const std::string* x, const std::string* y) { return OrdinalKleiner{}(*x, *y); });
   const std::size_t einzelGruppe = lasten.size();
@@ -499,7 +520,8 @@ void AuswahlSeite::Zeige() {
   }
   while (zeilen_.size() > a) entferne(zeilen_.size() - 1);
 
-  const std::int64_t bedarf = bedarf_.Fuer(wirksam);
+  std::int64_t bedarf = bedarf_.Schale;
+  for (const std::string* p : wahl.get_Wirksam()) bedarf += BytesVon(*p);
   if (gezeigterBedarf_ == bedarf) return;
   gezeigterBedarf_ = bedarf;
   const std::optional<setup::Zustand>& zustand = f_->get_Zustand();

@@ -201,6 +201,13 @@ class AuswahlSeite : public ui::UserControl {
   std::vector<std::pair<const setup::PluginEintrag*, std::shared_ptr<ui::CheckBox>>> paare_;
   bool aktualisiert_ = false;
   std::vector<Komponente> komponenten_;
+  // Where each id's entry lies, and whether every entry has been shown once: after that
+  // a change of the choice writes only the components whose state it changed, and the
+  // box a user just ticked (it may have been refused).
+  std::map<std::string_view, std::size_t> komponenteVon_;
+  mutable std::map<std::string_view, const setup::PluginEintrag*> eintragVon_;  // for PluginName
+  bool komponentenGezeigt_ = false;
+  ui::CheckBox* beruehrt_ = nullptr;
   std::map<std::string, std::int64_t, OrdinalKleiner> kachelBytes_;
   std::map<std::string, std::vector<std::size_t>, std::less<>> lastenVon_;  // workload indices listing a plugin
   std::vector<Zeile> zeilen_;  // the column's children, in order

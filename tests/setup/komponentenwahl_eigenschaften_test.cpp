@@ -8,6 +8,7 @@
 #include <rapidcheck/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "setup/komponentenwahl.h"
 
@@ -106,8 +107,18 @@ RC_GTEST_PROP(KomponentenwahlEigenschaften, ChangesGiveThePlainClosureAndStates,
   for (const auto& e : *katalog) s.ids.insert(e.Id);
   RC_ASSERT(w->get_Plugins() == s.Plugins());
   PruefeStaende(*w, s);
+  // What each plugin's state read before a step, to check what the choice says changed.
+  auto staende = [&] {
+    std::map<std::string, std::string> m;
+    for (const auto& e : *katalog) m[e.Id] = w->Stand(e.Id).ToString();
+    return m;
+  };
+  int berechnet = 0;
+  const Abo abo = w->add_Geaendert([&](const Komponentenwahl&) { ++berechnet; });
   const int schritte = *rc::gen::inRange(0, 12);
   for (int i = 0; i < schritte; ++i) {
+    const auto vorher = staende();
+    const int berechnetVorher = berechnet;
     const bool an = *rc::gen::arbitrary<bool>();
     if (*rc::gen::arbitrary<bool>()) {
       const auto id = *rc::gen::elementOf(std::vector<std::string>{"grundausstattung", "web", "daten", "leer", "alle", "x"});
@@ -120,6 +131,16 @@ RC_GTEST_PROP(KomponentenwahlEigenschaften, ChangesGiveThePlainClosureAndStates,
     }
     RC_ASSERT(w->get_Plugins() == s.Plugins());
     PruefeStaende(*w, s);
+    // A step that recomputed names exactly the plugins whose state it changed.
+    const auto nachher = staende();
+    std::vector<std::string> anders, genannt;
+    for (const auto& [id, st] : nachher)
+      if (vorher.at(id) != st) anders.push_back(id);
+    for (const std::string* id : w->get_Geaenderte()) genannt.push_back(*id);
+    if (berechnet != berechnetVorher)
+      RC_ASSERT(genannt == anders);
+    else
+      RC_ASSERT(anders.empty());
   }
 }
 

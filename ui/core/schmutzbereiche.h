@@ -1,6 +1,7 @@
 #pragma once
 // A bounded set of dirty rectangles: a root keeps at most eight separate regions for
-// the host, merging reports where one larger rectangle costs no more area than two.
+// the host, merging reports where one larger rectangle costs no more area than two;
+// when the set is full, the pair that adds the least area merges.
 
 #include <cstdint>
 #include <span>
@@ -29,6 +30,8 @@ class Schmutzbereiche {
   void Leere() noexcept;
 
  private:
+  void Verschmelze(std::int32_t i);
+
   std::vector<graphics::Rect> feld_;
   std::int32_t anzahl_ = 0;
 };

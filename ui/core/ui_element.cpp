@@ -210,7 +210,11 @@ void UIElement::Measure(double w, double h) {
     PruefeZugriff();
   if (!(w >= 0)) w = 0;  // NaN too
   if (!(h >= 0)) h = 0;
+  MerkeMessungImEltern(w, h);
   if (gemessen_ && !messenNoetig_ && vorgabe_ == graphics::Size{w, h}) return;
+  if ((wieder_ & (NachKindgroessen | SelbstMessen)) == NachKindgroessen && gemessen_ && !misst_ &&
+      vorgabe_ == graphics::Size{w, h} && MissNurKinder())
+    return;
   // Entered again from below (a child measuring its own parent): running MeasureCore
   // inside itself would recurse without end, so the request waits for the next pass
   // and the caller reads the last desired size.
@@ -225,6 +229,7 @@ void UIElement::Measure(double w, double h) {
   } else {
     misst_ = true;
     nachmarkiert_ = false;
+    wieder_ ^= Lauf;
     graphics::Size s;
     try {
       // Every element is a FrameworkElement, whose MeasureCore is final: a direct call.
@@ -241,6 +246,7 @@ void UIElement::Measure(double w, double h) {
   }
   vorgabe_ = {w, h};
   gemessen_ = true;
+  wieder_ &= static_cast<std::uint8_t>(~SelbstMessen);
   // A mark during the measure is kept only while it still stands for a child this
   // measure already read: a mark of the element itself, or of a child measured after
   // it, is settled by the result, as the plain rule has it.
@@ -249,6 +255,33 @@ void UIElement::Measure(double w, double h) {
   anordnenNoetig_ = true;
   SchreibeSpiegel();
   if (wieder_ & MessenGefragt) [[unlikely]] MissBeimNaechstenLauf();
+}
+
+bool UIElement::MissNurKinder() {
+  if (get_Eingeklappt()) return false;
+  // Run as this element's measure: a child that measures its parent, or a mark that
+  // reaches it, ends the skip, and the element is measured itself as it would have been.
+  misst_ = true;
+  nachmarkiert_ = false;
+  struct Ende {
+    UIElement& e;
+    ~Ende() { e.misst_ = false; }
+  } ende{*this};
+  for (std::int32_t i = 0, n = get_Kinderzahl(); i < n; ++i) {
+    Visual* k = GetVisualChild(i);
+    if (!k || !k->get_IstElement()) continue;
+    auto* e = static_cast<UIElement*>(k);
+    if (!e->messenNoetig_) continue;
+    if (!e->gemessen_ || (e->wieder_ & Mehrfach)) return false;
+    const graphics::Size vorher = e->wunsch_;
+    e->Measure(e->vorgabe_.Width, e->vorgabe_.Height);
+    if (!(e->wunsch_ == vorher) || nachmarkiert_ || (wieder_ & (SelbstMessen | MessenGefragt))) return false;
+  }
+  if (EinGemessenesKindIstSchmutzig()) return false;
+  messenNoetig_ = false;
+  anordnenNoetig_ = true;
+  SchreibeSpiegel();
+  return true;
 }
 
 void UIElement::MissBeimNaechstenLauf() {
@@ -329,6 +362,7 @@ void UIElement::OrdneBeimNaechstenLauf() {
 
 void UIElement::Markiere(bool messen) {
   PruefeZugriff();
+  if (messen) wieder_ |= SelbstMessen;
   bool geaendert = false;
   Visual* v = this;
   Visual* oben = this;
@@ -437,7 +471,12 @@ OstrelObject* UIElement::VererbungsKind(std::int32_t index) const {
 void UIElement::SichtbarkeitGeaendert(Visibility alt, Visibility neu) {
   ErsterFehler fehler;
   fehler.Schritt([&] { Visual::SichtbarkeitGeaendert(alt, neu); });
-  if (alt == Visibility::Collapsed || neu == Visibility::Collapsed) fehler.Schritt([&] { Markiere(true); });
+  if (alt == Visibility::Collapsed || neu == Visibility::Collapsed) {
+    // The parent counts or skips collapsed children: its own measure changes even when
+    // this element's desired size stays 0.
+    if (Visual* p = get_VisualParent(); p && p->get_IstElement()) static_cast<UIElement*>(p)->wieder_ |= SelbstMessen;
+    fehler.Schritt([&] { Markiere(true); });
+  }
   if (neu != Visibility::Visible && Nahtstellen::TeilbaumVerliertEingabe)
     fehler.Schritt([&] { Nahtstellen::TeilbaumVerliertEingabe(get_Eingabe(), *this, nullptr); });
   fehler.Wirf();

@@ -241,6 +241,15 @@ class UIElement : public Visual {
   Animationslisten& HoleAnimationen();
 
  protected:
+  // For a panel whose measure reads of its children only their desired sizes and
+  // whether they are collapsed, besides its own properties (whose changes mark the panel
+  // itself): a pass that only a descendant asked for re-measures the dirty children with
+  // their last constraints, and measures the panel itself only when one of their sizes
+  // changed (or one was measured with more than one constraint in the panel's last
+  // measure, as a grid does). So a change is measured up to the first ancestor whose
+  // size stays. Set by the constructor; derived types that read more must not keep it.
+  void MisstNachKindgroessen() noexcept { wieder_ |= NachKindgroessen; }
+
   // The layout properties a pass reads are cached in plain fields: read once after a
   // change of any of them (every change of an effective value runs the property's
   // change callback, which drops the cache) instead of searching the value stores for
@@ -263,6 +272,27 @@ class UIElement : public Visual {
   friend class Visual;
   // Copies what a parent's mirror holds of this element into its entry (when it has one).
   bool EinGemessenesKindIstSchmutzig() const noexcept;
+  // The skip of a measure only a descendant asked for; false when the element must be
+  // measured itself.
+  bool MissNurKinder();
+  // Notes a measure asked by a parent that skips by its children's sizes (Mehrfach).
+  void MerkeMessungImEltern(double w, double h) noexcept {
+    Visual* p = get_VisualParent();
+    if (!p || !p->get_IstElement()) return;
+    auto* e = static_cast<UIElement*>(p);
+    if (!(e->wieder_ & NachKindgroessen)) return;
+    if (!e->misst_) {
+      // Measured from outside with another constraint: the parent's last measure no
+      // longer holds for this child, so the parent measures itself next time.
+      if (!gemessen_ || !(vorgabe_ == graphics::Size{w, h})) e->wieder_ |= SelbstMessen;
+      return;
+    }
+    const std::uint8_t lauf = (e->wieder_ & Lauf) ? ElternLauf : 0;
+    if ((wieder_ & ElternLauf) != lauf)  // the first measure in this one of the parent's
+      wieder_ = static_cast<std::uint8_t>((wieder_ & ~(ElternLauf | Mehrfach)) | lauf);
+    else if (!gemessen_ || !(vorgabe_ == graphics::Size{w, h}))
+      wieder_ |= Mehrfach;
+  }
   // The end of a pass that was asked for again while it ran: dirty up to the root.
   [[gnu::cold, gnu::noinline]] void MissBeimNaechstenLauf();
   [[gnu::cold, gnu::noinline]] void OrdneBeimNaechstenLauf();
@@ -319,6 +349,12 @@ class UIElement : public Visual {
   // own parent): the request waits for the next pass. In what was padding, so that no
   // field the passes read moves.
   static constexpr std::uint8_t MessenGefragt = 1, OrdnetGerade = 2, OrdnenGefragt = 4;
+  // Layout skipping, in the same byte: SelbstMessen, the element's own layout inputs
+  // changed (a mark began at it), not only a descendant's; Lauf, flipped by each of its
+  // measures; ElternLauf, the parent's Lauf at this element's last measure in it;
+  // Mehrfach, measured with two constraints in the parent's last measure;
+  // NachKindgroessen, see MisstNachKindgroessen.
+  static constexpr std::uint8_t SelbstMessen = 8, Lauf = 16, ElternLauf = 32, Mehrfach = 64, NachKindgroessen = 128;
   std::uint8_t wieder_ = 0;
   // The owner thread again, so that a clean child's Measure and Arrange read no line
   // but these.

@@ -13,6 +13,9 @@ class DockPanel : public Panel {
   OSTREL_KLASSE(DockPanel, Panel)
 
  public:
+  // Its measure reads only the children's sizes and its own properties.
+  DockPanel() { MisstNachKindgroessen(); }
+
   static OstrelProperty<Dock>* const DockProperty;
   static OstrelProperty<bool>* const LastChildFillProperty;
 

@@ -40,7 +40,10 @@ OstrelProperty<std::int32_t>* const Grid::RowSpanProperty =
 OstrelProperty<std::int32_t>* const Grid::ColumnSpanProperty =
     OstrelProperty<>::RegisterAttached<Grid, std::int32_t>(u"ColumnSpan", Zellwert(1, 1));
 
-Grid::Grid() : zeilen_(*this), spalten_(*this) {}
+// Its measure reads the children's sizes, their cells (whose changes mark the grid) and
+// its own definitions; a child it measured twice (an auto row of a star column) keeps
+// the grid measured on every change below it.
+Grid::Grid() : zeilen_(*this), spalten_(*this) { MisstNachKindgroessen(); }
 Grid::~Grid() = default;
 
 std::int32_t Grid::Lies(const OstrelObject* element, const OstrelProperty<std::int32_t>* eigenschaft) {

@@ -11,6 +11,9 @@ class StackPanel : public Panel {
   OSTREL_KLASSE(StackPanel, Panel)
 
  public:
+  // Its measure reads only the children's sizes and its own properties.
+  StackPanel() { MisstNachKindgroessen(); }
+
   static OstrelProperty<Orientation>* const OrientationProperty;
   static OstrelProperty<double>* const SpacingProperty;
 

@@ -13,6 +13,9 @@ class WrapPanel : public Panel {
   OSTREL_KLASSE(WrapPanel, Panel)
 
  public:
+  // Its measure reads only the children's sizes and its own properties.
+  WrapPanel() { MisstNachKindgroessen(); }
+
   static OstrelProperty<Orientation>* const OrientationProperty;
 
   graphics::Size MeasureOverride(double width, double height) override;

@@ -219,6 +219,9 @@ TEST_P(Kinderspiegel, EineMarkeImLaufGehtNichtVerloren) {
       markiert.InvalidateMeasure();
     };
     b.kinder[f.misst]->InvalidateMeasure();
+    // The panel's own measure, which the marks reach: with only the child marked, the
+    // panel would first measure that child alone and itself only for a new size.
+    b.panel->InvalidateMeasure();
     b.panel->Measure(45, 100);
     EXPECT_EQ(b.panel->get_MessenNoetig(), f.bleibtSchmutzig);
     b.panel->Arrange(0, 0, 45, 100);

@@ -238,6 +238,42 @@ TEST(Schmutz, NeunterBereichVerschmilztMitDemKleinstenWachstum) {
   }
 }
 
+// A full set merges the pair, old or new, that adds the least area; the total area
+// kept never grows by more than that pair's gap.
+TEST(Schmutz, VolleMengeVerschmilztDasNaechstePaar) {
+  struct Fall {
+    const char* name;
+    std::int32_t hoechstzahl;
+    std::vector<Rect> meldungen;
+    std::vector<Rect> soll;
+  };
+  const std::vector<Fall> faelle = {
+      {"two old neighbours merge, the new one far away stays apart", 3,
+       {{0, 0, 10, 10}, {12, 0, 10, 10}, {500, 0, 10, 10}, {300, 0, 10, 10}},
+       {{0, 0, 22, 10}, {300, 0, 10, 10}, {500, 0, 10, 10}}},
+      {"the new one beside an old one joins it", 3,
+       {{0, 0, 10, 10}, {200, 0, 10, 10}, {400, 0, 10, 10}, {412, 0, 10, 10}},
+       {{0, 0, 10, 10}, {200, 0, 10, 10}, {400, 0, 22, 10}}},
+      // A large region beside a small new one grew least under the old rule, and then
+      // covered everything between.
+      {"a large region does not take a small one from afar", 3,
+       {{0, 0, 300, 300}, {400, 0, 4, 4}, {406, 0, 4, 4}, {0, 500, 4, 4}},
+       {{0, 0, 300, 300}, {400, 0, 10, 4}, {0, 500, 4, 4}}},
+      {"a merge whose hull reaches another region swallows it", 3,
+       {{0, 0, 10, 10}, {20, 0, 10, 10}, {5, 5, 20, 10}, {600, 0, 10, 10}},
+       {{0, 0, 30, 15}, {600, 0, 10, 10}}},
+      {"one place: everything is one hull", 1,
+       {{0, 0, 10, 10}, {100, 100, 10, 10}},
+       {{0, 0, 110, 110}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Schmutzbereiche s(f.hoechstzahl);
+    for (const Rect& r : f.meldungen) s.Melde(r);
+    EXPECT_EQ(std::vector<Rect>(s.get_Bereiche().begin(), s.get_Bereiche().end()), f.soll);
+  }
+}
+
 TEST(Schmutz, TransformWechselMeldetDieGespiegelteAlteFlaeche) {
   auto wurzel = Kasten(0, 0, 400, 100, Farbe(9, 9, 9));
   auto spiegel = Neu();
