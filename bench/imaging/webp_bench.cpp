@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/imaging/libwebp_anker.h"
+#include "bench/paarung.h"
 #include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/webp/fotoersatz.h"
 
@@ -66,11 +67,27 @@ void Libwebp(benchmark::State& state, bool verlustfrei) {
   state.SetItemsProcessed(state.iterations() * Breite * Hoehe);
 }
 
+// The same two decodes alternating call by call in one process (bench/paarung.h), so
+// that the ratio holds still on a shared machine; read with --benchmark_repetitions=7.
+void Paar(benchmark::State& state, bool verlustfrei) {
+  const auto& d = Datei(verlustfrei);
+  ostrel::bank::Paarweise(
+      state, verlustfrei ? "WebP_Rgba/verlustfrei" : "WebP_Rgba/verlustbehaftet",
+      [&] { benchmark::DoNotOptimize(WebPDecoder::Decode(d).get_Rgba().data()); },
+      [&] {
+        auto puffer = ostrel::bench::LibwebpDekodiere(d.data(), d.size());
+        if (!puffer) state.SkipWithError("WebPDecode failed");
+        benchmark::DoNotOptimize(puffer.get());
+      });
+}
+
 BENCHMARK_CAPTURE(Ostrel, Lossy12MP, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(Libwebp, Lossy12MP, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(Ostrel, Lossless12MP, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(Libwebp, Lossless12MP, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(Paar, Lossy12MP, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(Paar, Lossless12MP, true)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN();
