@@ -2,6 +2,9 @@
 // cwebp -q 80) and lossless (as cwebp -lossless), beside libwebp's WebPDecode on the same
 // bytes in the same run; lossy without fancy upsampling, as ours converts. The files are
 // encoded once by libwebp and kept in the benchmark's build folder.
+// Paired (Paar/*, 6 runs of 15 rounds, load 10 to 12, 31 December 2026): lossless 0.96x
+// libwebp's time, both before and after the prefix-code tables came from the builder
+// JPEG XL shares (medians 0.962x and 0.958x); lossy 1.26x.
 #include <benchmark/benchmark.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
