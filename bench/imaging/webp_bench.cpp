@@ -2,6 +2,9 @@
 // cwebp -q 80) and lossless (as cwebp -lossless), beside libwebp's WebPDecode on the same
 // bytes in the same run; lossy without fancy upsampling, as ours converts. The files are
 // encoded once by libwebp and kept in the benchmark's build folder.
+// Paired (Paar/*, 6 runs of 15 rounds, load 10 to 12, 31 December 2026): lossless 0.96x
+// libwebp's time, both before and after the prefix-code tables came from the builder
+// JPEG XL shares (medians 0.962x and 0.958x); lossy 1.26x.
 #include <benchmark/benchmark.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "bench/imaging/libwebp_anker.h"
+#include "bench/paarung.h"
 #include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/webp/fotoersatz.h"
 
@@ -66,11 +70,27 @@ void Libwebp(benchmark::State& state, bool verlustfrei) {
   state.SetItemsProcessed(state.iterations() * Breite * Hoehe);
 }
 
+// The same two decodes alternating call by call in one process (bench/paarung.h), so
+// that the ratio holds still on a shared machine; read with --benchmark_repetitions=7.
+void Paar(benchmark::State& state, bool verlustfrei) {
+  const auto& d = Datei(verlustfrei);
+  ostrel::bank::Paarweise(
+      state, verlustfrei ? "WebP_Rgba/verlustfrei" : "WebP_Rgba/verlustbehaftet",
+      [&] { benchmark::DoNotOptimize(WebPDecoder::Decode(d).get_Rgba().data()); },
+      [&] {
+        auto puffer = ostrel::bench::LibwebpDekodiere(d.data(), d.size());
+        if (!puffer) state.SkipWithError("WebPDecode failed");
+        benchmark::DoNotOptimize(puffer.get());
+      });
+}
+
 BENCHMARK_CAPTURE(Ostrel, Lossy12MP, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(Libwebp, Lossy12MP, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(Ostrel, Lossless12MP, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(Libwebp, Lossless12MP, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(Paar, Lossy12MP, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(Paar, Lossless12MP, true)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OSTREL_PAAR_MAIN();

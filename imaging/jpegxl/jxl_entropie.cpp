@@ -4,6 +4,7 @@
 #include "base/fehler.h"
 #include "imaging/jpegxl/jxl_entropie_intern.h"
 #include "imaging/jpegxl/jxl_tabellen_intern.h"
+#include "imaging/lz77_distanzen.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -38,7 +39,7 @@ std::uint32_t JpegXlEntropy::LiesVarLenUint16(JpegXlBitReader& r) {
 }
 
 std::int32_t JpegXlEntropy::SpecialDistance(std::int32_t i, std::int32_t m) {
-  const std::int32_t d = jxl::SpezielleAbstaende[i][0] + m * jxl::SpezielleAbstaende[i][1];
+  const std::int32_t d = Distanzkarte[i][0] + m * Distanzkarte[i][1];
   return std::max(d, 1);
 }
 

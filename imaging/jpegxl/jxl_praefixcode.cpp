@@ -1,89 +1,32 @@
 // Prefix codes as Brotli writes them: simple codes of up to four symbols, or code lengths
 // coded with a code-length code; canonical codes in an 8-bit root table with
-// second-level tables for longer words.
+// second-level tables for longer words (the shared builder).
 #include <algorithm>
 #include <string>
 
 #include "base/fehler.h"
 #include "imaging/jpegxl/jxl_entropie_intern.h"
 #include "imaging/jpegxl/jxl_tabellen_intern.h"
+#include "imaging/praefixcode_intern.h"
 
 namespace ostrel::imaging {
 namespace {
 
 [[noreturn]] void Kaputt(const std::string& text) { throw BeschaedigteDaten("JPEG XL: " + text); }
 
-std::uint32_t Umgedreht(std::uint32_t code, int laenge) {
-  std::uint32_t r = 0;
-  for (int i = 0; i < laenge; ++i) r |= ((code >> i) & 1u) << (laenge - 1 - i);
-  return r;
-}
-
 }  // namespace
 
 bool JpegXlPrefixCode::BaueTabelle(const std::vector<std::uint8_t>& laengen, std::vector<JpegXlHuffmanCode>& tabelle) {
-  constexpr int kWurzel = 8;
-  const int n = static_cast<int>(laengen.size());
-  int anzahl[16] = {};
-  int benutzt = 0, letzter = 0, groesste = 0;
-  for (int s = 0; s < n; ++s) {
-    if (laengen[s] > 15) return false;
-    if (laengen[s]) {
-      ++anzahl[laengen[s]];
-      ++benutzt;
-      letzter = s;
-      groesste = std::max<int>(groesste, laengen[s]);
-    }
-  }
-  tabelle.assign(256, {0, 0});
-  if (benutzt == 0) return false;
-  if (benutzt == 1) {
-    for (auto& e : tabelle) e = {0, static_cast<std::uint16_t>(letzter)};
-    return true;
-  }
-  // Kraft sum must be exactly 1 for a complete code.
-  std::uint64_t kraft = 0;
-  for (int l = 1; l <= 15; ++l) kraft += static_cast<std::uint64_t>(anzahl[l]) << (15 - l);
-  if (kraft != (1u << 15)) return false;
-  // Canonical codes in (length, symbol) order.
-  std::uint32_t naechster[16] = {};
-  std::uint32_t code = 0;
-  for (int l = 1; l <= 15; ++l) {
-    code = (code + static_cast<std::uint32_t>(anzahl[l - 1])) << 1;
-    naechster[l] = code;
-  }
-  std::vector<std::uint32_t> codes(static_cast<std::size_t>(n));
-  for (int s = 0; s < n; ++s)
-    if (laengen[s]) codes[s] = naechster[laengen[s]]++;
-  // Root entries for short words; for each 8-bit prefix of a long word, its subtable width.
-  std::vector<int> breite(256, 0);
-  for (int s = 0; s < n; ++s) {
-    const int l = laengen[s];
-    if (!l) continue;
-    const std::uint32_t rev = Umgedreht(codes[s], l);
-    if (l <= kWurzel) {
-      for (std::uint32_t k = rev; k < 256; k += 1u << l) tabelle[k] = {static_cast<std::uint8_t>(l), static_cast<std::uint16_t>(s)};
-    } else {
-      breite[rev & 0xFF] = std::max(breite[rev & 0xFF], l - kWurzel);
-    }
-  }
-  if (groesste <= kWurzel) return true;
-  std::vector<std::size_t> start(256, 0);
-  for (int p = 0; p < 256; ++p) {
-    if (!breite[p]) continue;
-    start[p] = tabelle.size();
-    tabelle[p] = {static_cast<std::uint8_t>(kWurzel + breite[p]), static_cast<std::uint16_t>(start[p] - p)};
-    tabelle.resize(tabelle.size() + (std::size_t{1} << breite[p]), {0, 0});
-  }
-  for (int s = 0; s < n; ++s) {
-    const int l = laengen[s];
-    if (l <= kWurzel) continue;
-    const std::uint32_t rev = Umgedreht(codes[s], l);
-    const int p = static_cast<int>(rev & 0xFF);
-    const std::uint32_t rest = rev >> kWurzel;
-    for (std::uint32_t k = rest; k < (1u << breite[p]); k += 1u << (l - kWurzel))
-      tabelle[start[p] + k] = {static_cast<std::uint8_t>(l - kWurzel), static_cast<std::uint16_t>(s)};
-  }
+  const praefix::Zaehlung z = praefix::Zaehle(laengen);
+  if (z.ZuLang || z.Art != praefix::Fuellung::Vollstaendig) return false;
+  // A root entry of a long word's prefix holds the subtable's total bits and its start
+  // relative to the prefix; a subtable entry holds the bits after the root's eight.
+  praefix::BaueTabelle(
+      z, praefix::KanonischeFolge(laengen, z), praefix::HoechsteWurzelBits, tabelle,
+      [](int l, int tiefe, std::uint16_t s) { return JpegXlHuffmanCode{static_cast<std::uint8_t>(l - tiefe), s}; },
+      [](std::uint32_t p, int bits, std::uint32_t start) {
+        return JpegXlHuffmanCode{static_cast<std::uint8_t>(praefix::HoechsteWurzelBits + bits), static_cast<std::uint16_t>(start - p)};
+      });
   return true;
 }
 

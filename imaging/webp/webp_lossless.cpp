@@ -20,6 +20,8 @@
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/lz77_distanzen.h"
+#include "imaging/praefixcode_intern.h"
 #include "imaging/vormultipliziert_intern.h"
 #include "imaging/webp/vp8l_intern.h"
 #include "imaging/webp/vp8l_tabellen.h"
@@ -43,7 +45,6 @@ constexpr int LaengenSymbole = 24;
 constexpr int DistanzSymbole = 40;
 constexpr int CodeLaengenSymbole = 19;
 constexpr int StartLaenge = 8;  // the previous non-zero length before any was read
-constexpr int TabellenBitsHoechstens = 8;  // root entries per code; longer words go on to a second table
 
 [[noreturn]] void Kaputt(const std::string& meldung) { throw BeschaedigteDaten(meldung); }
 
@@ -140,54 +141,6 @@ struct HuffmanTree {
   std::vector<std::uint32_t> Tabelle;
   int TabellenBits = 0;
 
-  static std::uint32_t Umgekehrt(std::uint32_t code, int l) {
-    std::uint32_t u = 0;
-    for (int b = 0; b < l; ++b) u |= ((code >> b) & 1) << (l - 1 - b);
-    return u;
-  }
-
-  void BaueTabelle() {
-    int laengste = 0;
-    for (int l = 1; l <= HoechstensCodelaenge; ++l)
-      if (Counts[static_cast<std::size_t>(l)]) laengste = l;
-    TabellenBits = std::min(laengste, TabellenBitsHoechstens);
-    const std::size_t wurzel = std::size_t{1} << TabellenBits;
-    const std::uint32_t wurzelMaske = static_cast<std::uint32_t>(wurzel - 1);
-    // Canonical words in the order of Symbols: by length, then by symbol value. The
-    // first bit read is the word's most significant bit, so each word is reversed.
-    const auto jedesWort = [&](auto&& f) {
-      std::uint32_t code = 0;
-      std::size_t index = 0;
-      for (int l = 1; l <= HoechstensCodelaenge; ++l, code <<= 1)
-        for (int k = 0; k < Counts[static_cast<std::size_t>(l)]; ++k, ++code, ++index) f(l, Umgekehrt(code, l), index);
-    };
-    // The second tables' sizes: the longest word after each root prefix.
-    std::array<int, 1u << TabellenBitsHoechstens> zweiteBits{};
-    jedesWort([&](int l, std::uint32_t u, std::size_t) {
-      if (l > TabellenBits) zweiteBits[u & wurzelMaske] = std::max(zweiteBits[u & wurzelMaske], l - TabellenBits);
-    });
-    std::size_t groesse = wurzel;
-    for (std::size_t i = 0; i < wurzel; ++i)
-      if (zweiteBits[i]) groesse += std::size_t{1} << zweiteBits[i];
-    Tabelle.assign(groesse, 0);
-    std::size_t start = wurzel;
-    for (std::size_t i = 0; i < wurzel; ++i)
-      if (zweiteBits[i]) {
-        Tabelle[i] = Verweis | static_cast<std::uint32_t>(zweiteBits[i]) << 16 | static_cast<std::uint32_t>(start);
-        start += std::size_t{1} << zweiteBits[i];
-      }
-    jedesWort([&](int l, std::uint32_t u, std::size_t index) {
-      const std::uint32_t eintrag = static_cast<std::uint32_t>(l) << 16 | Symbols[index];
-      if (l <= TabellenBits) {
-        for (std::uint32_t i = u; i < wurzel; i += 1u << l) Tabelle[i] = eintrag;
-        return;
-      }
-      const std::uint32_t verweis = Tabelle[u & wurzelMaske];
-      const std::uint32_t anfang = verweis & 0xFFFF, ende = 1u << ((verweis >> 16) & 0xF);
-      for (std::uint32_t i = u >> TabellenBits; i < ende; i += 1u << (l - TabellenBits)) Tabelle[anfang + i] = eintrag;
-    });
-  }
-
   // The table hit in line, where every pixel's four or five codes pass; the rest (two
   // symbols, free words, the end of the stream) out of line.
   [[gnu::always_inline]] int Decode(BitReader& r) const {
@@ -235,35 +188,25 @@ struct HuffmanTree {
   }
 };
 
-HuffmanTree BuildHuffman(const std::vector<int>& laengen, bool tabelle) {
-  std::array<std::int32_t, 16> counts{};
-  int kodiert = 0, letztes = 0;
-  for (std::size_t s = 0; s < laengen.size(); ++s) {
-    const int l = laengen[s];
-    if (l > HoechstensCodelaenge) Kaputt("VP8L: ungueltige Huffman-Codelaenge.");
-    if (l > 0) {
-      ++counts[static_cast<std::size_t>(l)];
-      ++kodiert;
-      letztes = static_cast<int>(s);
-    }
-  }
-  if (kodiert == 0) Kaputt("VP8L: leerer Huffman-Code.");
-  if (kodiert == 1) return HuffmanTree::Simple(1, letztes, 0);
-  std::int64_t frei = 2;
-  for (int l = 1; l <= HoechstensCodelaenge; ++l) {
-    frei -= counts[static_cast<std::size_t>(l)];
-    if (frei < 0) Kaputt("VP8L: uebervollstaendiger Huffman-Code.");
-    frei *= 2;
-  }
+HuffmanTree BuildHuffman(const std::vector<std::uint8_t>& laengen, bool tabelle) {
+  const praefix::Zaehlung z = praefix::Zaehle(laengen);
+  if (z.ZuLang) Kaputt("VP8L: ungueltige Huffman-Codelaenge.");
+  if (z.Kodiert == 0) Kaputt("VP8L: leerer Huffman-Code.");
+  if (z.Kodiert == 1) return HuffmanTree::Simple(1, z.Letztes, 0);
+  if (z.Art == praefix::Fuellung::Uebervoll) Kaputt("VP8L: uebervollstaendiger Huffman-Code.");
   HuffmanTree t;
   t.Kind = 0;
-  t.Counts = counts;
-  std::array<int, 16> offset{};
-  for (int l = 1; l <= HoechstensCodelaenge; ++l) offset[static_cast<std::size_t>(l)] = offset[l - 1] + counts[l - 1];
-  t.Symbols.resize(static_cast<std::size_t>(kodiert));
-  for (std::size_t s = 0; s < laengen.size(); ++s)
-    if (laengen[s] > 0) t.Symbols[static_cast<std::size_t>(offset[static_cast<std::size_t>(laengen[s])]++)] = static_cast<std::uint16_t>(s);
-  if (tabelle) t.BaueTabelle();
+  t.Counts = z.Anzahl;
+  t.Symbols = praefix::KanonischeFolge(laengen, z);
+  if (tabelle) {
+    t.TabellenBits = std::min(z.Laengste, praefix::HoechsteWurzelBits);
+    praefix::BaueTabelle(
+        z, t.Symbols, t.TabellenBits, t.Tabelle,
+        [](int l, int, std::uint16_t s) { return static_cast<std::uint32_t>(l) << 16 | s; },
+        [](std::uint32_t, int bits, std::uint32_t start) {
+          return HuffmanTree::Verweis | static_cast<std::uint32_t>(bits) << 16 | start;
+        });
+  }
   return t;
 }
 
@@ -279,9 +222,9 @@ HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
     if (!zwei || s0 == s1) return HuffmanTree::Simple(1, s0, 0);
     return HuffmanTree::Simple(2, std::min(s0, s1), std::max(s0, s1));
   }
-  std::vector<int> clLaengen(CodeLaengenSymbole, 0);
+  std::vector<std::uint8_t> clLaengen(CodeLaengenSymbole, 0);
   const int anzahl = static_cast<int>(r.ReadBits(4)) + 4;
-  for (int i = 0; i < anzahl; ++i) clLaengen[CodeLaengenFolge[i]] = static_cast<int>(r.ReadBits(3));
+  for (int i = 0; i < anzahl; ++i) clLaengen[CodeLaengenFolge[i]] = static_cast<std::uint8_t>(r.ReadBits(3));
   const HuffmanTree clCode = BuildHuffman(clLaengen, r.MitTabellen());
 
   int budget = alphabet;
@@ -290,13 +233,13 @@ HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
     budget = static_cast<int>(r.ReadBits(2 + 2 * t)) + 2;
     if (budget > alphabet) Kaputt("VP8L: max_symbol groesser als das Alphabet.");
   }
-  std::vector<int> laengen(static_cast<std::size_t>(alphabet), 0);
+  std::vector<std::uint8_t> laengen(static_cast<std::size_t>(alphabet), 0);
   int symbol = 0, vorige = StartLaenge;
   while (symbol < alphabet && budget > 0) {
     --budget;
     const int cl = clCode.Decode(r);
     if (cl < 16) {
-      laengen[static_cast<std::size_t>(symbol++)] = cl;
+      laengen[static_cast<std::size_t>(symbol++)] = static_cast<std::uint8_t>(cl);
       if (cl != 0) vorige = cl;
       continue;
     }
@@ -310,7 +253,7 @@ HuffmanTree ReadHuffmanCode(int alphabet, BitReader& r) {
       wiederholung = 11 + static_cast<int>(r.ReadBits(7));
     }
     if (symbol + wiederholung > alphabet) Kaputt("VP8L: Code-Laengen-Wiederholung ueberlaeuft das Alphabet.");
-    for (int k = 0; k < wiederholung; ++k) laengen[static_cast<std::size_t>(symbol++)] = wert;
+    for (int k = 0; k < wiederholung; ++k) laengen[static_cast<std::size_t>(symbol++)] = static_cast<std::uint8_t>(wert);
   }
   return BuildHuffman(laengen, r.MitTabellen());
 }

@@ -3,9 +3,11 @@
 
     tools/webp_tabellen/erzeuge.py STANDARDS_DIR OUT_DIR
 
-STANDARDS_DIR holds vp8.json and webp-lossless.json; OUT_DIR receives vp8_tabellen.h
-and vp8l_tabellen.h (committed under imaging/webp/). Run it again when the JSON
-changes; the output is deterministic.
+STANDARDS_DIR holds vp8.json, webp-lossless.json and jpegxl.json; OUT_DIR receives
+vp8_tabellen.h and vp8l_tabellen.h (committed under imaging/webp/), its parent folder
+lz77_distanzen.h (committed under imaging/): the LZ77 distance map, which JPEG XL's
+special distances share, so the run stops unless jpegxl.json lists the same pairs.
+Run it again when the JSON changes; the output is deterministic.
 """
 import json
 import os
@@ -75,11 +77,19 @@ def vp8l(standards, aus):
     t = d["tables"]
     karte = t["distance_map"]["values"]
     assert len(karte) == 120
+    jxl = json.load(open(os.path.join(standards, "jpegxl.json")))["tables"]["special_distances"]["values"]
+    if jxl != karte:
+        sys.exit("jpegxl.json: special_distances weicht von distance_map in webp-lossless.json ab")
     s = kopf("the WebP lossless bitstream format, RFC 9649.", "webp-lossless.json")
-    s += "namespace ostrel::imaging::vp8l {\n\n"
-    s += "// (xi, yi) of distance codes 1 to 120, in code order.\n"
+    s += "namespace ostrel::imaging {\n\n"
+    s += ("// (xi, yi) of distance codes 1 to 120, in code order: distance = xi + width * yi\n"
+          "// (WebP lossless) or xi + multiplier * yi (JPEG XL), at least 1.\n")
     s += "inline constexpr std::int8_t Distanzkarte[120][2] = {\n    " + \
         liste(["{%d, %d}" % (x, y) for x, y in karte], proZeile=10) + "};\n\n"
+    s += "}  // namespace ostrel::imaging\n"
+    open(os.path.join(aus, os.pardir, "lz77_distanzen.h"), "w").write(s.replace("#include <array>\n", ""))
+    s = kopf("the WebP lossless bitstream format, RFC 9649.", "webp-lossless.json")
+    s += "namespace ostrel::imaging::vp8l {\n\n"
     s += "// The symbols whose code-length-code lengths come in this order.\n"
     s += "inline constexpr std::uint8_t CodeLaengenFolge[19] = {" + liste(t["code_length_code_order"]["values"], proZeile=19) + "};\n\n"
     s += "inline constexpr std::uint32_t FarbCacheFaktor = " + hex(t["color_cache_hash_multiplier"]["values"][0]).upper().replace("X", "x") + ";\n"
