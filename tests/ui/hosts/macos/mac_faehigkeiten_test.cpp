@@ -56,7 +56,8 @@ TEST(MacFensterFaehigkeiten, TypedAndComposedTextReachTheToolkit) {
   std::shared_ptr<MacFenster> fenster;
   std::vector<std::string> texte;
   std::vector<Abo> abos;
-  int takte = 0;
+  bool aktiv = false, gesendet = false, rest = false;
+  auto zuletzt = std::chrono::steady_clock::now();
   host.Starte([&] {
     fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Text", 200, 100});
     abos.push_back(fenster->Eingabe.Abonniere([&](const EingabeEreignis& e) {
@@ -68,16 +69,33 @@ TEST(MacFensterFaehigkeiten, TypedAndComposedTextReachTheToolkit) {
                                                  : Utf16ZuUtf8(e.get_KompositionsText())));
       if (art == EingabeArt::KompositionEnde) fenster->Dispose();
     }));
+    abos.push_back(fenster->Geaendert.Abonniere([&](const FensterAenderung& a) {
+      if (a.Art == FensterAenderungsArt::Aktiviert) aktiv = true;
+    }));
+    // Keys only once the window is the key window, and the composition only after the
+    // plain letter arrived: a key the server routed before our focus request was
+    // processed went to the root and is sent again; one that arrived is never repeated.
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
-      if (++takte != 1) return;
+      if (rest) return;
+      fenster->FordereBildAn();
       auto tippe = [&](KeyCode k) {
         XTestFakeKeyEvent(x, k, True, CurrentTime);
         XTestFakeKeyEvent(x, k, False, CurrentTime);
       };
-      tippe(XKeysymToKeycode(x, XK_a));
+      const auto jetzt = std::chrono::steady_clock::now();
+      if (!aktiv) return;
+      if (texte.empty()) {
+        if (gesendet && jetzt - zuletzt < std::chrono::seconds(3)) return;
+        tippe(XKeysymToKeycode(x, XK_a));
+        XFlush(x);
+        gesendet = true;
+        zuletzt = jetzt;
+        return;
+      }
       tippe(tot);
       tippe(XKeysymToKeycode(x, XK_e));
       XFlush(x);
+      rest = true;
     }));
     fenster->Zeige();
     fenster->FordereBildAn();
