@@ -8,6 +8,7 @@
 #include "ui/core/automation_daten.h"
 #include "ui/core/nahtstellen.h"
 #include "ui/core/schmutzbereiche.h"
+#include "ui/core/ui_element.h"
 #include "ui/core/visual.h"
 #include "ui/core/visual_intern.h"
 
@@ -200,12 +201,16 @@ void Visual::SetzeLageAllgemein(double x, double y, double width, double height)
 // through, in the visual's own space where the clip applies: no pixel outside it can
 // change, whatever the subtree drew (a scroll viewer's content reports its whole height,
 // the viewport shows a window of it). Clips that are not finite are left alone.
+// The clip is widened by a device pixel first: the rasteriser places a glyph at a whole
+// pixel row (and a quarter column), so a text whose outlines end just outside the clip
+// may still ink the pixels at its edge, and a report dropped there would leave them stale.
 Rect Visual::BeschneideBericht(const Rect& R, std::uint8_t m) const {
   Rect r = R;
-  const auto schneide = [&r](const Rect& b) {
+  const double rand = 1 / GetValue(UIElement::SkalierungProperty);
+  const auto schneide = [&r, rand](const Rect& b) {
     if (!(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height))) return;
-    const double x0 = std::max(r.X, b.X), y0 = std::max(r.Y, b.Y);
-    const double x1 = std::min(r.Right(), b.Right()), y1 = std::min(r.Bottom(), b.Bottom());
+    const double x0 = std::max(r.X, b.X - rand), y0 = std::max(r.Y, b.Y - rand);
+    const double x1 = std::min(r.Right(), b.Right() + rand), y1 = std::min(r.Bottom(), b.Bottom() + rand);
     r = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
   };
   if (m & MerkmalClip)

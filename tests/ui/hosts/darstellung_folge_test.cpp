@@ -202,6 +202,9 @@ std::vector<Fall> Bereich(std::uint32_t saaten, std::initializer_list<double> sk
 }
 
 INSTANTIATE_TEST_SUITE_P(Range, IncrementalFrames, ::testing::ValuesIn(Bereich(64, {1, 1.5, 2})));
+// A new text whose outlines end just below the viewer's viewport, but whose glyphs, set
+// at a whole pixel row, ink the viewport's last row: its report must survive the clip.
+INSTANTIATE_TEST_SUITE_P(ClipEdge, IncrementalFrames, ::testing::Values(Fall{227, 1.5, false}));
 
 // What lies around a scrolled viewer: its window pixels move only where nothing but a
 // plain ground lies beneath its translucent rows and nothing is drawn over them unseen.
