@@ -151,7 +151,8 @@ void PrintTo(const Fall& f, std::ostream* aus) {
 class Teilbild : public ::testing::TestWithParam<Fall> {};
 
 TEST_P(Teilbild, GleichDemGanzenBild) {
-  const auto [s, cache] = GetParam();
+  const double s = GetParam().skalierung;
+  const bool cache = GetParam().glyphencache;
   const int w = static_cast<int>(B * s), h = static_cast<int>(H * s);
   const auto neu = [&] {
     return cache ? std::make_unique<Rasterisierer>() : std::make_unique<Rasterisierer>(nullptr);

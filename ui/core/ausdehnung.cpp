@@ -206,7 +206,8 @@ void Visual::SetzeLageAllgemein(double x, double y, double width, double height)
 // may still ink the pixels at its edge, and a report dropped there would leave them stale.
 Rect Visual::BeschneideBericht(const Rect& R, std::uint8_t m) const {
   Rect r = R;
-  const double rand = 1 / GetValue(UIElement::SkalierungProperty);
+  const double skalierung = GetValue(UIElement::SkalierungProperty);
+  const double rand = std::isfinite(skalierung) && skalierung > 0 ? 1 / skalierung : 1;
   const auto schneide = [&r, rand](const Rect& b) {
     if (!(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height))) return;
     const double x0 = std::max(r.X, b.X - rand), y0 = std::max(r.Y, b.Y - rand);

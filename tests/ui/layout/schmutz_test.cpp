@@ -136,9 +136,10 @@ TEST(Schmutz, AlteUndNeuePlaetzeBewegterKinderErreichenDieWurzel) {
   }
 }
 
-// A report that crosses a clip keeps only what the clip lets through: a box 100 high in
-// a stack that shows 20 of it (under a 15 high spacer) reports at the root the part
-// that can show, by either kind of clip, and the whole box without one.
+// A report that crosses a clip keeps only what the clip lets through, widened by a device
+// pixel for ink that a glyph's snap puts at the clip's edge: a box 100 high in a stack
+// that shows 20 of it (under a 15 high spacer) reports at the root the part that can
+// show and one pixel more, by either kind of clip, and the whole box without one.
 TEST(Schmutz, EinBeschnittBegrenztDieMeldungenDarunter) {
   struct Fall {
     std::string name;
@@ -147,11 +148,11 @@ TEST(Schmutz, EinBeschnittBegrenztDieMeldungenDarunter) {
   };
   const std::vector<Fall> faelle = {
       {"ohne Beschnitt", [](StackPanel&) {}, {0, 15, 40, 100}},
-      {"ClipToBounds", [](StackPanel& h) { h.SetValue(Visual::ClipToBoundsProperty, true); }, {0, 15, 40, 20}},
+      {"ClipToBounds", [](StackPanel& h) { h.SetValue(Visual::ClipToBoundsProperty, true); }, {0, 15, 40, 21}},
       {"Clip", [](StackPanel& h) {
          h.SetValue(Visual::ClipProperty, GeometryPtr(graphics::PathGeometry::Rectangle({5, 2, 30, 10})));
        },
-       {5, 17, 30, 10}},
+       {4, 16, 32, 12}},
       {"Clip ausserhalb des Kastens", [](StackPanel& h) {
          h.SetValue(Visual::ClipProperty, GeometryPtr(graphics::PathGeometry::Rectangle({50, 0, 10, 10})));
        },
