@@ -147,6 +147,11 @@ struct Schirm {
     if (pixel.size() != f.get_Pixel().size()) pixel.assign(f.get_Pixel().size(), 0);
     for (const auto& r : rechtecke) Pixelkopie::Kopiere(f, r, pixel, f.get_Breite(), f.get_Hoehe(), false);
   }
+  // Draws a frame and shows what it returns; the frame first, since it makes the surface.
+  void Zeichne(Darstellung& d, double breite, double hoehe, double skalierung) {
+    const auto rechtecke = d.Zeichne(breite, hoehe, skalierung);
+    Zeige(*d.get_Flaeche(), rechtecke);
+  }
 };
 
 struct Fall {
@@ -315,7 +320,7 @@ TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
   Scrollszene a(fall.umfeld), b(fall.umfeld);
   Darstellung d(a.wurzel);
   Schirm schirm;
-  schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, fall.skalierung));
+  schirm.Zeichne(d, Breite, Hoehe, fall.skalierung);
   Darstellung(b.wurzel).Zeichne(Breite, Hoehe, fall.skalierung);  // laid out alike
   const double schritte[] = {10, fall.schritt, -fall.schritt, fall.schritt};
   for (std::size_t i = 0; i < std::size(schritte); ++i) {
@@ -330,7 +335,7 @@ TEST_P(ScrollFrames, MoveTheWindowPixelsOnlyWhereAFullRedrawAgrees) {
     }
     a.viewer->ScrolleUm(0, schritte[i]);
     b.viewer->ScrolleUm(0, schritte[i]);
-    schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, fall.skalierung));
+    schirm.Zeichne(d, Breite, Hoehe, fall.skalierung);
     ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "step " << i;
     ASSERT_EQ(AbweichungVonVoll(schirm.pixel, b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "shown, step " << i;
     // The first scroll gives the viewer its layer, drawn whole.
@@ -443,13 +448,13 @@ TEST(ScrollFrames, TwoViewersSideBySideBothMove) {
   Darstellung d(a.wurzel);
   Darstellung(b.wurzel).Zeichne(Breite, Hoehe, 1);
   Schirm schirm;
-  schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, 1));
+  schirm.Zeichne(d, Breite, Hoehe, 1);
   for (const double schritt : {6.0, 20.0, -9.0}) {
     for (auto* z : {&a, &b}) {
       z->links->ScrolleUm(0, schritt);
       z->rechts->ScrolleUm(0, 2 * schritt);
     }
-    schirm.Zeige(*d.get_Flaeche(), d.Zeichne(Breite, Hoehe, 1));
+    schirm.Zeichne(d, Breite, Hoehe, 1);
     ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, Hoehe, 1), -1) << "scroll by " << schritt;
     ASSERT_EQ(AbweichungVonVoll(schirm.pixel, b.wurzel, Breite, Hoehe, 1), -1) << "shown, scroll by " << schritt;
     // After the first frame that gave both their layers: each moves (their pixels less the strips).

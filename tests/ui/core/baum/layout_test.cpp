@@ -2,6 +2,7 @@
 // size rules of FrameworkElement and layout rounding.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <functional>
@@ -189,7 +190,24 @@ TEST(Layout, MarkiereFordertEinBildProUebergangAn) {
   EXPECT_EQ(bilder, 1);
 }
 
-TEST(Layout, MarkiereErreichtDieWurzelNurInnerhalbDerTiefe) {
+// Runs `f` on a thread of its own with a stack of 64 MiB: a pass over 1,024 levels goes
+// five calls deep per level, and in the sanitizer tree's unoptimised build that outgrows
+// the main thread's 8 MiB.
+void MitGrossemStapel(const std::function<void()>& f) {
+  pthread_attr_t art;
+  pthread_attr_init(&art);
+  pthread_attr_setstacksize(&art, std::size_t{64} << 20);
+  pthread_t faden;
+  auto lauf = [](void* p) -> void* {
+    (*static_cast<const std::function<void()>*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&faden, &art, lauf, const_cast<std::function<void()>*>(&f)), 0);
+  pthread_join(faden, nullptr);
+  pthread_attr_destroy(&art);
+}
+
+TEST(Layout, MarkiereErreichtDieWurzelNurInnerhalbDerTiefe) { MitGrossemStapel([] {
   for (const int n : {1023, 1024}) {
     auto k = Kette(n);
     int bilder = 0;
@@ -212,7 +230,7 @@ TEST(Layout, MarkiereErreichtDieWurzelNurInnerhalbDerTiefe) {
   }
   EXPECT_EQ(k.back()->get_Kinderzahl(), 0);
   EXPECT_EQ(zuTief->get_VisualParent(), nullptr);
-}
+}); }
 
 TEST(Layout, Groessenregeln) {
   struct Fall {
