@@ -1,6 +1,7 @@
 #include "graphics/glyphen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/druckform.h"
@@ -10,6 +11,11 @@
 namespace ostrel::graphics {
 
 namespace {
+
+std::uint64_t NaechsteFassung() noexcept {
+  static std::atomic<std::uint64_t> zaehler{0};
+  return zaehler.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 class OhneUmrisseSchrift final : public IGlyphTypeface {
  public:
@@ -59,7 +65,7 @@ void GlyphRun::Pruefe(const TypefacePtr& typeface, std::size_t glyphen, std::siz
 
 GlyphRun::GlyphRun(TypefacePtr typeface, std::span<const std::uint32_t> glyphIds, std::span<const Point> positions,
                    double emSize, double originX, double originY)
-    : intern_(false) {
+    : fassung_(NaechsteFassung()), intern_(false) {
   Pruefe(typeface, glyphIds.size(), positions.size(), emSize);
   if (glyphIds.size() > static_cast<std::size_t>(GroessteLaenge))
     throw ArgumentFehler("Zu viele Glyphen für einen GlyphRun.", "glyphIds");
@@ -72,7 +78,7 @@ GlyphRun::GlyphRun(TypefacePtr typeface, std::span<const std::uint32_t> glyphIds
   originY_ = originY;
 }
 
-GlyphRun::GlyphRun(std::int32_t kapazitaet) : typeface_(OhneUmrisse()), intern_(true) {
+GlyphRun::GlyphRun(std::int32_t kapazitaet) : typeface_(OhneUmrisse()), fassung_(NaechsteFassung()), intern_(true) {
   if (kapazitaet < 0) WirfNegativ("kapazitaet", kapazitaet);
   glyphen_.resize(static_cast<std::size_t>(kapazitaet));
   positionen_.resize(static_cast<std::size_t>(kapazitaet));
@@ -99,6 +105,7 @@ void GlyphRun::Setze(TypefacePtr typeface, std::span<const std::uint32_t> glyphI
   emSize_ = emSize;
   originX_ = originX;
   originY_ = originY;
+  fassung_ = NaechsteFassung();
 }
 
 }  // namespace ostrel::graphics

@@ -106,6 +106,9 @@ class GlyphRun final {
   double get_OriginX() const noexcept { return originX_; }
   double get_OriginY() const noexcept { return originY_; }
   bool get_Intern() const noexcept { return intern_; }
+  // Differs for every content any run has had (a new run, each Setze): what a consumer
+  // derives from a run's content, it may keep under this number.
+  std::uint64_t get_Fassung() const noexcept { return fassung_; }
 
  private:
   std::size_t Anzahl() const noexcept { return static_cast<std::size_t>(anzahl_); }
@@ -117,6 +120,7 @@ class GlyphRun final {
   double emSize_ = 1;
   double originX_ = 0;
   double originY_ = 0;
+  std::uint64_t fassung_;
   bool intern_;
 };
 

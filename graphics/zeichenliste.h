@@ -100,6 +100,9 @@ class DrawingList final {
 
   // The bounds walk and its operations.
   static Rect Berechne(std::span<const DrawingCommand> befehle);
+  // The box of a run's glyphs under t, walked glyph by glyph as Berechne does for a run
+  // it has not met; false when a glyph has no finite box.
+  static bool Laufgrenzen(const GlyphRun& lauf, const Matrix& t, Rect& grenzen);
   // The axis-aligned box of r's corners under m; false when an edge is not finite.
   static bool Lege(const Matrix& m, const Rect& r, Rect& box) noexcept;
   static Rect Weite(const Rect& r, double e) noexcept { return {r.X - e, r.Y - e, r.Width + 2 * e, r.Height + 2 * e}; }

@@ -77,14 +77,15 @@ void Rasterisierer::Innen::ZeichneGlyphen(const graphics::GlyphRunPtr& laufPtr, 
   const bool cache = glyphen_ && matrix_.M12 == 0 && matrix_.M21 == 0;
   Abtaster abtaster;
   if (cache && !Abtaster::Erzeuge(pinsel, matrix_, abtaster)) return;
-  // A run drawn before under this transform: it and each of its glyphs are passed over
-  // where they cannot meet grenze_. Any other public run is noted while it is drawn.
+  // A run's content drawn before under this transform: it and each of its glyphs are
+  // passed over where they cannot meet grenze_. Any other content is noted while drawn
+  // (a refilled internal run counts as new, under its new number).
   const Tintenmerk* bekannt = nullptr;
   Tintenmerk* neu = nullptr;
-  if (!lauf.get_Intern()) {
-    Tintenmerk& merk = tintenmerk_[(reinterpret_cast<std::uintptr_t>(&lauf) >> 4) % Tintenmerke];
-    if (merk.Adresse == &lauf && !merk.Lauf.expired() && merk.Glyphen.size() == static_cast<std::size_t>(anzahl) &&
-        std::memcmp(&merk.Matrix, &matrix_, sizeof(Matrix)) == 0) {
+  {
+    Tintenmerk& merk = tintenmerk_[lauf.get_Fassung() % Tintenmerke];
+    if (merk.Fassung == lauf.get_Fassung() && merk.Glyphen.size() == static_cast<std::size_t>(anzahl) &&
+        std::memcmp(&merk.Upem, &upem, sizeof(double)) == 0 && std::memcmp(&merk.Matrix, &matrix_, sizeof(Matrix)) == 0) {
       if (!Treffen(merk.Tinte, grenze_)) return;
       bekannt = &merk;
     } else {
@@ -109,8 +110,8 @@ void Rasterisierer::Innen::ZeichneGlyphen(const graphics::GlyphRunPtr& laufPtr, 
   }
   // Every glyph was placed; a run with one beyond any box is walked each time.
   if (neu && begrenzt) {
-    neu->Lauf = laufPtr;
-    neu->Adresse = &lauf;
+    neu->Fassung = lauf.get_Fassung();
+    neu->Upem = upem;
     neu->Matrix = matrix_;
     neu->Tinte = lauftinte;
     neu->Glyphen.assign(glyphtinten_.begin(), glyphtinten_.end());

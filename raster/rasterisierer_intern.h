@@ -241,8 +241,8 @@ struct Rasterisierer::Innen {
   // known by its object, alive (the weak reference), and never changes but for internal
   // runs, which are not kept. Direct-mapped by address, so looking costs nothing.
   struct Tintenmerk {
-    std::weak_ptr<const graphics::GlyphRun> Lauf;
-    const graphics::GlyphRun* Adresse = nullptr;
+    std::uint64_t Fassung = 0;  // the run's content (no run has 0)
+    double Upem = 0;
     graphics::Matrix Matrix;
     PixelRechteck Tinte;
     // Per glyph, in run order; empty boxes for glyphs that draw nothing.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "graphics/zeichenkontext.h"
@@ -261,6 +262,73 @@ TEST(Zeichenliste, ARefilledInternalRunChangesTheListsThatRecordedIt) {
   const Point lagen[] = {{0, 0}};
   lauf->Setze(schrift, ids, lagen, 10, 0, 0);
   EXPECT_EQ(l->get_Commands()[0].GlyphRun->get_Count(), 1);
+}
+
+// A list recorded again over the same runs takes their glyphs' box from the walk before;
+// what it takes must be what a fresh walk finds: under each transform, after a run is
+// refilled in place, after the typeface's units change, and joined with other shapes.
+TEST(Zeichenliste, KeptRunBoundsEqualAFreshWalk) {
+  const auto schrift = std::make_shared<Testschrift>(1000);
+  const auto fremd = std::make_shared<const FremdeSchrift>();
+  const std::uint32_t gemischt[] = {Testschrift::Kasten, Testschrift::Leer, Testschrift::Ebenen, Testschrift::Kasten};
+  const Point lagen[] = {{0.3, 0}, {7.1, 0.2}, {13.7, -0.4}, {29.9, 1.3}};
+  const std::uint32_t bild[] = {Testschrift::Kasten, Testschrift::Bildglyphe};
+  const std::uint32_t fremde[] = {0, 5};
+  const auto oeffentlich = std::make_shared<const GlyphRun>(schrift, gemischt, lagen, 13.3, 4.25, 17.75);
+  const auto mitBild = std::make_shared<const GlyphRun>(schrift, bild, std::span(lagen, 2), 9, 1, 2);
+  const auto fremdLauf = std::make_shared<const GlyphRun>(fremd, fremde, std::span(lagen, 2), 11.1, -3.3, 40.4);
+  const auto intern = std::make_shared<GlyphRun>(8);
+  intern->Setze(schrift, gemischt, lagen, 10.7, 0.5, 30.25);
+  struct Umgebung {
+    const char* name;
+    Matrix t;
+  };
+  const Umgebung umgebungen[] = {
+      {"ohne", Matrix::Identity},
+      {"verschoben", Matrix::CreateTranslation(0.1, 1e6 + 0.3)},
+      {"skaliert", Matrix{1.75, 0, 0, -2.5, 3.1, 9.9}},
+      {"gedreht", Matrix{0.8, 0.6, -0.6, 0.8, 40.25, -12.7}},
+  };
+  // The list's bounds of the run alone under t, and those of a fresh walk.
+  const auto liste = [](const GlyphRunPtr& lauf, const Matrix& t) {
+    DrawingContext dc;
+    dc.PushTransform(t);
+    dc.DrawGlyphRun(Rot, lauf);
+    dc.Pop();
+    return dc.Close()->Grenzen();
+  };
+  const auto frisch = [](const GlyphRunPtr& lauf, const Matrix& t) {
+    Rect r;
+    return DrawingList::Laufgrenzen(*lauf, t, r) ? r : DrawingList::Unbegrenzt;
+  };
+  const auto pruefe = [&](const char* wann) {
+    for (const GlyphRunPtr& lauf : {GlyphRunPtr(oeffentlich), GlyphRunPtr(mitBild), GlyphRunPtr(fremdLauf),
+                                    GlyphRunPtr(intern)})
+      for (int runde = 0; runde < 2; ++runde)
+        for (const Umgebung& u : umgebungen) EXPECT_EQ(liste(lauf, u.t), frisch(lauf, u.t)) << wann << ", " << u.name;
+  };
+  pruefe("zuerst");
+  EXPECT_EQ(liste(mitBild, Matrix::Identity), DrawingList::Unbegrenzt);
+  ErwarteRechteck(liste(fremdLauf, Matrix::Identity), {-1.89, 32.63, 12.35, 7.97});
+  // Refilled in place at the same address: another glyph somewhere else.
+  const Rect vorher = liste(intern, Matrix::Identity);
+  const std::uint32_t eine[] = {Testschrift::Kasten};
+  const Point weit[] = {{500, 500}};
+  intern->Setze(schrift, eine, weit, 10, 0, 0);
+  pruefe("neu gefüllt");
+  EXPECT_NE(liste(intern, Matrix::Identity), vorher);
+  ErwarteRechteck(liste(intern, Matrix::Identity), {501, 493, 5, 7});
+  schrift->set_EinheitenJeEm(2000);
+  pruefe("andere Einheiten");
+  ErwarteRechteck(liste(intern, Matrix::Identity), {500.5, 496.5, 2.5, 3.5});
+  // Joined with a shape before and after: the kept box is the glyphs' share of the union.
+  for (int runde = 0; runde < 2; ++runde) {
+    DrawingContext dc;
+    dc.DrawRectangle(Rot, nullptr, {490.125, 499.5, 3.3, 0.7});
+    dc.DrawGlyphRun(Rot, intern);
+    dc.DrawRectangle(Rot, nullptr, {503, 480.25, 1.1, 2.2});
+    ErwarteRechteck(dc.Close()->Grenzen(), {490.125, 480.25, 13.975, 19.95});
+  }
 }
 
 class Wahl final : public IBildfolgenWahl {

@@ -236,8 +236,9 @@ class Zaehlschrift final : public graphics::Schriftbild {
 };
 
 // A run drawn once is passed over where it cannot meet the clip, and so is each of its
-// glyphs: a caret's dirty rectangle in a block of text costs the glyphs it meets. A run
-// refilled in place, another transform and a run drawn for the first time are walked whole.
+// glyphs, an internal run's too: a caret's dirty rectangle in a block of text costs the
+// glyphs it meets. A run refilled in place, another transform and a run drawn for the
+// first time are walked whole.
 TEST(Teilbild, GlyphenAusserhalbDesClipsUebergangen) {
   const auto schrift = std::make_shared<const Zaehlschrift>();
   constexpr int Glyphen = 40;
@@ -270,7 +271,7 @@ TEST(Teilbild, GlyphenAusserhalbDesClipsUebergangen) {
       {"unter der Zeile", liste, {0, 30, 400, 10}, 1, 0},
       {"anderer Massstab", liste, {54, 10, 2, 12}, 2, Glyphen},
       {"intern", interne, {0, 0, 400, 40}, 1, Glyphen},
-      {"intern, ein Strich", interne, {54, 10, 2, 12}, 1, Glyphen},
+      {"intern, ein Strich", interne, {54, 10, 2, 12}, 1, 1},
   };
   Rasterisierer r;
   for (const Fall& fall : faelle) {
@@ -285,7 +286,9 @@ TEST(Teilbild, GlyphenAusserhalbDesClipsUebergangen) {
   intern->Setze(schrift, ids, weiter, 10, 0, 20);
   PixelFlaeche vorher(400, 60), nachher(400, 60);
   Rasterisierer().Zeichne(*interne, vorher, vorher.get_Gesamt(), 1);
+  schrift->gefragt = 0;
   r.Zeichne(*interne, nachher, {0, 40, 400, 20}, 1);
+  EXPECT_EQ(schrift->gefragt, Glyphen) << "neu gefüllt";
   EXPECT_TRUE(std::ranges::equal(vorher.get_Pixel().subspan(40 * 400), nachher.get_Pixel().subspan(40 * 400)));
   EXPECT_NE(std::ranges::count(nachher.get_Pixel(), 0u), 400 * 60);
 }
