@@ -2,6 +2,7 @@
 // and filled outline.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -114,6 +115,10 @@ void Rasterisierer::Innen::ZeichneGlyphen(const graphics::GlyphRunPtr& laufPtr, 
     neu->Upem = upem;
     neu->Matrix = matrix_;
     neu->Tinte = lauftinte;
+    // Lines typed longer land in slots that held shorter runs: grown in powers of two,
+    // each slot soon fits any line and later notes allocate nothing.
+    if (neu->Glyphen.capacity() < glyphtinten_.size())
+      neu->Glyphen.reserve(std::bit_ceil(std::max<std::size_t>(glyphtinten_.size(), 64)));
     neu->Glyphen.assign(glyphtinten_.begin(), glyphtinten_.end());
   }
 }
