@@ -6,6 +6,7 @@
 
 #include "base/fehler.h"
 #include "imaging/av1/av1_rekonstruktor.h"
+#include "imaging/jpeg/bildgrenze.h"
 
 namespace ostrel::imaging {
 
@@ -87,9 +88,8 @@ std::optional<Av1DecodedFrame> Lauf(Av1Bytes bytes, std::string& grund,
     grund = *nein;
     return std::nullopt;
   }
-  if (std::int64_t{kopf.UpscaledWidth} * kopf.FrameHeight > Av1FrameReconstructor::HoechstensBildpunkte)
-    throw GrenzeUeberschritten::Bildpunkte("AV1", kopf.UpscaledWidth, kopf.FrameHeight,
-                                           Av1FrameReconstructor::HoechstensBildpunkte);
+  if (UeberBildpunktgrenze(kopf.UpscaledWidth, kopf.FrameHeight))
+    throw GrenzeUeberschritten::Bildpunkte("AV1", kopf.UpscaledWidth, kopf.FrameHeight, Bildpunktgrenze());
   // 6. before anything is allocated.
   const std::int64_t kopfBytes = (std::int64_t{kopf.HeaderBits} + 7) / 8;
   if (kopfBytes < 0 || kopfBytes > static_cast<std::int64_t>(nutzlast.size())) {

@@ -35,9 +35,6 @@ class Av1Partition {
 
 class Av1FrameReconstructor {
  public:
-  // Frames above this many samples are refused before anything is allocated.
-  static constexpr std::int64_t HoechstensBildpunkte = 64'000'000;
-
   struct TxGeometry {
     bool Inside = false;
     int StartX = 0, StartY = 0, Row = 0, Col = 0, SubBlockMiRow = 0, SubBlockMiCol = 0;

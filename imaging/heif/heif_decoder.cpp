@@ -146,7 +146,7 @@ namespace {
 std::optional<Dekodiert> Lauf::TryDecodeHevcPicture(std::uint32_t item, const HevcSequenceParameterSet& sps,
                                                     std::int32_t w, std::int32_t h) const {
   const std::int64_t punkte = std::int64_t{sps.PicWidthInLumaSamples} * sps.PicHeightInLumaSamples;
-  if (punkte < 1 || punkte > HoechstensBildpunkte || !KodierteGroessePasstZurIspe(sps, w, h)) return std::nullopt;
+  if (punkte < 1 || punkte > Bildpunktgrenze() || !KodierteGroessePasstZurIspe(sps, w, h)) return std::nullopt;
   return Geschuetzt([&]() -> std::optional<Dekodiert> {
     const Box* hvcC = FindHvcCConfig(item);
     if (!hvcC) return std::nullopt;

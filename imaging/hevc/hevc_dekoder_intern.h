@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "base/fehler.h"
+#include "imaging/jpeg/bildgrenze.h"
 #include "imaging/hevc/hevc_intra_intern.h"
 
 namespace ostrel::imaging::hevc_intern {
 
 namespace T = hevc_tabellen;
 
-
-inline constexpr std::int64_t HoechstensBildpunkte = 64'000'000;
 
 [[noreturn]] inline void Werkzeug(const char* name) {
   throw NichtUnterstuetzt(std::string("HEVC: ") + name + " wird nicht unterstuetzt.");

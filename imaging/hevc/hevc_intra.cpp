@@ -41,9 +41,9 @@ HevcPictureDecoder::Picture DecodeIntraPicture(HevcBytes spsNal, HevcBytes ppsNa
   // The limits come before any plane or map is made.
   const std::int64_t punkte = static_cast<std::int64_t>(sps.PicWidthInLumaSamples) * sps.PicHeightInLumaSamples;
   if (sps.PicWidthInLumaSamples <= 0 || sps.PicHeightInLumaSamples <= 0) throw BeschaedigteDaten("HEVC: ungueltige Bildgroesse.");
-  if (punkte > HoechstensBildpunkte) {
+  if (punkte > Bildpunktgrenze()) {
     throw GrenzeUeberschritten::Bildpunkte("HEVC", sps.PicWidthInLumaSamples, sps.PicHeightInLumaSamples,
-                                           HoechstensBildpunkte);
+                                           Bildpunktgrenze());
   }
   if (sps.Log2MinCbSize < 3 || sps.Log2MinCbSize > 6 || sps.Log2CtbSize < 4 || sps.Log2CtbSize > 6 ||
       sps.Log2CtbSize < sps.Log2MinCbSize || sps.PicWidthInLumaSamples % (1 << sps.Log2MinCbSize) != 0 ||

@@ -338,7 +338,7 @@ Jpeg2000Image Jpeg2000ImageDecoder::Decode(Bytes data) {
   }
   const std::int64_t bw = cs.Width, bh = cs.Height;
   if (bw < 1 || bh < 1) Kaputt("unsinnige Bildmasse.");
-  if (bw * bh > HoechstensBildpunkte) throw GrenzeUeberschritten::Bildpunkte("JPEG 2000", bw, bh, HoechstensBildpunkte);
+  if (UeberBildpunktgrenze(bw, bh)) throw GrenzeUeberschritten::Bildpunkte("JPEG 2000", bw, bh, Bildpunktgrenze());
   if (cs.TileWidth < 1 || cs.TileHeight < 1) Kaputt("unsinnige Kachelmasse.");
   if (bw * bh * static_cast<std::int64_t>(komps.size()) > HoechstensAbtastwerte)
     throw NichtUnterstuetzt("JPEG 2000: Bilder mit mehr als 256000000 Abtastwerten werden nicht dekodiert.");

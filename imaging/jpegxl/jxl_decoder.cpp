@@ -58,7 +58,7 @@ std::int32_t ZusatzStufe(float v, float hoechst) {
 void JpegXlRahmenschleife::PruefeGroesse(std::int64_t breite, std::int64_t hoehe, std::int64_t kanaele) {
   // A sound picture over our limits is refused as the limit, not as damage.
   const std::int64_t flaeche = breite * hoehe;
-  if (flaeche > HoechstensBildpunkte) throw GrenzeUeberschritten::Bildpunkte("JPEG XL", breite, hoehe, HoechstensBildpunkte);
+  if (UeberBildpunktgrenze(breite, hoehe)) throw GrenzeUeberschritten::Bildpunkte("JPEG XL", breite, hoehe, Bildpunktgrenze());
   if (flaeche * kanaele > HoechstensWerte) {
     throw GrenzeUeberschritten("JPEG XL: das Bild ist mit " + std::to_string(breite) + "x" + std::to_string(hoehe) +
                                " Bildpunkten und " + std::to_string(kanaele) + " Kanaelen zu gross (hoechstens " +

@@ -12,6 +12,7 @@
 #include "imaging/bilddatei.h"
 #include "imaging/heif_decoder.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
+#include "imaging/jpeg/bildgrenze.h"
 #include "imaging/jpeg2000_decoder.h"
 #include "imaging/jpegxl_decoder.h"
 #include "tests/imaging/av1/av1_strom_intern.h"
@@ -195,6 +196,21 @@ struct Fall {
   std::string Meldung;
 };
 
+template <std::size_t N>
+void PruefeFaelle(const Fall (&faelle)[N]) {
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.Name);
+    try {
+      f.Lauf();
+      ADD_FAILURE() << "angenommen";
+    } catch (const Fehler& e) {
+      EXPECT_STREQ(e.Art(), f.Art);
+      EXPECT_EQ(dynamic_cast<const Beschaedigung*>(&e) != nullptr, f.Beschaedigt);
+      EXPECT_EQ(e.Meldung(), f.Meldung);
+    }
+  }
+}
+
 TEST(Schaden, ArtMarkeUndMeldungJeFall) {
   const std::string grenze = "zu gross (hoechstens 64000000).";
   const Fall faelle[] = {
@@ -259,17 +275,39 @@ TEST(Schaden, ArtMarkeUndMeldungJeFall) {
        [] { HeifDecoder::Parse(Bytes{0, 0, 0, 7, 'f', 0, 'y', 0x8F, 0, 0, 0, 0}); },
        "UngueltigeDaten", true, "HEIF-Box 'f\\x00y\\x8F' hat eine ungueltige Groesse."},
   };
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.Name);
-    try {
-      f.Lauf();
-      ADD_FAILURE() << "angenommen";
-    } catch (const Fehler& e) {
-      EXPECT_STREQ(e.Art(), f.Art);
-      EXPECT_EQ(dynamic_cast<const Beschaedigung*>(&e) != nullptr, f.Beschaedigt);
-      EXPECT_EQ(e.Meldung(), f.Meldung);
-    }
-  }
+  PruefeFaelle(faelle);
+}
+
+// A process that lowers the pixel limit (the fuzz targets do) gets each decoder's own
+// refusal at the lowered limit, with the limit named, before the decoder allocates for
+// the picture; the built-in limit comes back when it is set again.
+TEST(Schaden, EineGesenkteGrenzeGiltFuerJedenDecoder) {
+  struct Zurueck {
+    ~Zurueck() { SetzeBildpunktgrenze(HoechstensBildpunkte); }
+  } zurueck;
+  SetzeBildpunktgrenze(4'000'000);
+  const std::string grenze = "zu gross (hoechstens 4000000).";
+  const Fall faelle[] = {
+      {"JPEG XL", [] { JpegXlDecoder::Decode(Jxl8000(0), false); }, "NichtUnterstuetzt", false,
+       "JPEG XL: das Bild ist mit 8000x8000 Bildpunkten " + grenze},
+      {"JPEG 2000", [] { Jpeg2000ImageDecoder::Decode(J2k(2001, 2000, 0)); }, "NichtUnterstuetzt", false,
+       "JPEG 2000: das Bild ist mit 2001x2000 Bildpunkten " + grenze},
+      {"HEVC", [] { Hevc{.Breite = 2008, .Hoehe = 2000}.Dekodiere(); }, "NichtUnterstuetzt", false,
+       "HEVC: das Bild ist mit 2008x2000 Bildpunkten " + grenze},
+  };
+  PruefeFaelle(faelle);
+  // AV1 answers what it does not decode with its reason.
+  std::string grund;
+  EXPECT_FALSE(Av1Reconstruction::Decode(Av1(40, 8000, 2), grund));
+  EXPECT_EQ(grund, "AV1: das Bild ist mit 8000x8000 Bildpunkten " + grenze);
+  // Above the built-in limit nothing can be set: the old refusals stand.
+  SetzeBildpunktgrenze(HoechstensBildpunkte * 4);
+  EXPECT_EQ(Bildpunktgrenze(), HoechstensBildpunkte);
+  SetzeBildpunktgrenze(0);
+  EXPECT_EQ(Bildpunktgrenze(), 1);
+  SetzeBildpunktgrenze(HoechstensBildpunkte);
+  EXPECT_THROW(JpegXlDecoder::Decode(Jxl(8000, 8001), false), GrenzeUeberschritten);
+  EXPECT_THROW(JpegXlDecoder::Decode(Jxl8000(1), false), Beschaedigung);
 }
 
 // Frames that cannot show are not decoded: a damaged layer under one that replaces the

@@ -1,12 +1,14 @@
 // The intra decoder over arbitrary bytes: the input is three parts (SPS, PPS, slice),
-// each after a two-byte big-endian length, the rest of the input the slice. Pictures
-// above 4 megapixels are skipped, for the time a legal one still costs: x265's flat
-// 8000 x 8000 picture (15 kB) takes 33 s in this build (libde265: 1.2 s), its memory
-// 270 MB. Only the failures the HEIF reader turns into an undecoded picture may escape.
+// each after a two-byte big-endian length, the rest of the input the slice. Under the fuzz
+// targets' lower pixel limit (fuzz/imaging/grenze_fuzz.h), for the time a legal picture
+// still costs: x265's flat 8000 x 8000 picture (15 kB) takes 33 s in this build
+// (libde265: 1.2 s), its memory 270 MB. Only the failures the HEIF reader turns into an
+// undecoded picture may escape; an argument error from these bytes is a finding.
 #include <cstdint>
 #include <vector>
 
 #include "base/fehler.h"
+#include "fuzz/imaging/grenze_fuzz.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
@@ -29,13 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   };
   const HevcBytes sps = teil(false), pps = teil(false), slice = teil(true);
   try {
-    const HevcSequenceParameterSet s = HevcSequenceParameterSet::Parse(sps);
-    if (static_cast<std::int64_t>(s.PicWidthInLumaSamples) * s.PicHeightInLumaSamples > 4'000'000) return 0;
     const HevcPictureDecoder::Picture p = HevcPictureDecoder::DecodePicture(sps, pps, slice);
     if (p.Width <= 1024 && p.Height <= 1024) (void)p.ToRgba();
   } catch (const UngueltigeDaten&) {
   } catch (const NichtUnterstuetzt&) {
-  } catch (const ArgumentFehler&) {
   }
   return 0;
 }

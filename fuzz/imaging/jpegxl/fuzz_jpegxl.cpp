@@ -1,27 +1,20 @@
-// JpegXlDecoder::Decode over arbitrary bytes, with and without dithering. Images whose
-// headers claim more than 4 megapixels are skipped here, for the time a legal picture
+// JpegXlDecoder::Decode over arbitrary bytes, with and without dithering, under the fuzz
+// targets' lower pixel limit (fuzz/imaging/grenze_fuzz.h), for the time a legal picture
 // still costs in this build: cjxl's flat 8-bit 8000 x 8000 file (VarDCT, 2.7 kB) takes
 // 145-198 s and 2.0 GB for the target's two decodes at load 10-28 (360 s before the
 // pixel loops left libFuzzer's coverage, fuzz/pixelschleifen.txt), far past any time-out
 // per input; the optimised build decodes such files to RGBA once in 5.0-5.9 s / 766 MB
-// (djxl to a PPM on one thread: 2.5-3.5 s / 1.14 GB). The large claims
-// are table tests. Only the library's error kinds may escape, and a result
+// (djxl to a PPM on one thread: 2.5-3.5 s / 1.14 GB). The refusals at
+// the built-in limit are table tests. Only the library's error kinds may escape, and a result
 // must hold exactly width x height x samples per pixel values within its bit depth.
 #include <vector>
 
 #include "fuzz/imaging/bild_fuzz.h"
-#include "imaging/jpegxl/jxl_kopf_intern.h"
+#include "fuzz/imaging/grenze_fuzz.h"
 #include "imaging/jpegxl_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   using namespace ostrel::imaging;
-  bool klein = false;
-  fuzz::Versuche(daten, groesse, [&](Bytes b) {
-    const std::vector<std::uint8_t> cs = JpegXlContainer::ExtractCodestream(b);
-    const JpegXlImageInfo info = JpegXlImageHeader::ReadHeaders(cs).first;
-    klein = static_cast<std::int64_t>(info.Width) * info.Height <= 4'000'000;
-  });
-  if (!klein) return 0;
   // Without dithering at 32 bits, with it at 16 where the picture allows (as the front
   // end asks), so both widths are reached without a third decode.
   for (bool dither : {false, true}) {
