@@ -100,16 +100,47 @@ std::shared_ptr<const JpegXlEbene> JpegXlRahmenschleife::Zuschneiden(std::shared
   return aus;
 }
 
-JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
-                                                             const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
-                                                             std::int32_t fw, std::int32_t fh) {
+JpegXlDecodedImage JpegXlRahmenschleife::VerlustfreiesBild(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
+                                                           const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                                                           std::int32_t fw, std::int32_t fh, JpegXlBreite breite) {
   JpegXlBitReader& global = s.Teil(0);
   LiesDcQuant(global);
   JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
   auto& kanaele = f.GlobalImage.Channels;
-  if (!kanaele.empty() && kanaele[0].Width == fw && kanaele[0].Height == fh)
-    kanaele[0].Vorrat = static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh) *
-                        static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels());
+  const std::int32_t n = info.ColourChannels + info.ExtraChannels();
+  const std::size_t N = static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh);
+  // With no global transform but colour transforms (RCTs: pixel by pixel, so the same
+  // in each group as over the picture) and every channel of the picture's size filled
+  // by the groups of one pass, the groups write the samples themselves: the channels
+  // are never made.
+  bool direkt = h.NumPasses == 1 && f.GlobalImage.MetaChannels == 0 &&
+                kanaele.size() == static_cast<std::size_t>(n) && n >= 1 && (fw > d.GroupDim || fh > d.GroupDim) &&
+                static_cast<std::int64_t>(N) * n <= 0x7FFFFFFF;
+  for (const auto& t : f.GlobalImage.Transforms)
+    direkt = direkt && t.Kind == 0 && static_cast<std::int64_t>(t.BeginChannel) + 3 <= n;
+  for (const auto& k : kanaele)
+    direkt = direkt && k.Width == fw && k.Height == fh && k.HShift == 0 && k.VShift == 0 && k.Samples.empty();
+  std::vector<std::uint16_t> schmal;
+  std::vector<std::int32_t> breit;
+  if (direkt) {
+    JpegXlModularFrame::Direkt z;
+    z.Anzahl = n;
+    z.Hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
+    if (Schmal(breite, info.BitsPerSample)) {
+      JpegXlSeiten::Reserviere(schmal, N * static_cast<std::size_t>(n));
+      schmal.resize(N * static_cast<std::size_t>(n));
+      z.Schmal = schmal.data();
+    } else {
+      JpegXlSeiten::Reserviere(breit, N * static_cast<std::size_t>(n));
+      breit.resize(N * static_cast<std::size_t>(n));
+      z.Breit = breit.data();
+    }
+    z.Rct = std::move(f.GlobalImage.Transforms);
+    f.GlobalImage.Transforms.clear();
+    f.Ziel = std::move(z);
+  } else if (!kanaele.empty() && kanaele[0].Width == fw && kanaele[0].Height == fh) {
+    kanaele[0].Vorrat = N * static_cast<std::size_t>(n);
+  }
   const std::int32_t dd = d.NumDcGroups(), gg = d.NumGroups();
   for (std::int32_t g = 0; g < dd; ++g)
     JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
@@ -117,7 +148,9 @@ JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s
     for (std::int32_t g = 0; g < gg; ++g)
       JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
   JpegXlModularFrame::Finish(f);
-  return f;
+  if (!direkt) return BaueBild(std::move(f.GlobalImage), info, breite);
+  if (!schmal.empty()) return Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(schmal));
+  return Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(breit));
 }
 
 std::vector<JpegXlEbene> JpegXlRahmenschleife::ModularNachGleitwert(const JpegXlModularFrame& f,
@@ -753,8 +786,7 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite b
     if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
         kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
         kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
-      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info,
-                         breite);
+      return S::VerlustfreiesBild(abschnitte, info, kopf, d, fw, fh, breite);
     const bool gezeigt =
         (kopf.FrameType == 0 || kopf.FrameType == 3) && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
     rahmen.push_back({kopf, fw, fh, d, std::move(abschnitte)});

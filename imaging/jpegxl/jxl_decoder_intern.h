@@ -93,9 +93,11 @@ class JpegXlRahmenschleife {
                                         std::array<std::vector<std::shared_ptr<const JpegXlEbene>>, 4>& lfRahmen,
                                         std::int32_t sichtbar, std::int32_t unsichtbar,
                                         JpegXlBandziel* band = nullptr);
-  static JpegXlModularFrame LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
-                                                const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
-                                                std::int32_t fw, std::int32_t fh);
+  // The first and only frame of a plain lossless picture (its own colour space, nothing
+  // to filter or blend) straight into the samples.
+  static JpegXlDecodedImage VerlustfreiesBild(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
+                                              const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                                              std::int32_t fw, std::int32_t fh, JpegXlBreite breite);
   static std::array<float, 3> LiesDcQuant(JpegXlBitReader& r);
   static std::shared_ptr<const JpegXlEbene> Zuschneiden(std::shared_ptr<const JpegXlEbene> ebene, std::int64_t schritt,
                                                         std::int32_t breite, std::int32_t hoehe);
