@@ -209,9 +209,11 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
     f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
     for (std::int32_t g = 0; g < dd; ++g)
       JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
+    const bool auslassen = GruppenAuslassbar(h, f.GlobalImage);
     for (std::int32_t p = 0; p < h.NumPasses; ++p)
       for (std::int32_t g = 0; g < gg; ++g)
-        JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
+        if (!auslassen || GruppeZeigtSich(info, h, d, g))
+          JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
     JpegXlModularFrame::Finish(f);
     ebenen = ModularNachGleitwert(f, h, info, faktoren, d);
     const JpegXlLoopFilter& lf = h.LoopFilter;
@@ -236,9 +238,11 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
     if (band) band->Beginne(*v);
     for (std::int32_t g = 0; g < dd; ++g) v->ReadDcGroup(s.Teil(1 + g), g);
     v->ReadAcGlobal(s.Teil(1 + dd));
+    const bool auslassen = GruppenAuslassbar(h, v->ModularRahmen.GlobalImage);
     for (std::int32_t p = 0; p < h.NumPasses; ++p)
       for (std::int32_t g = 0; g < gg; ++g)
-        v->ReadPassGroup(s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), p, g);
+        if (!auslassen || GruppeZeigtSich(info, h, d, g))
+          v->ReadPassGroup(s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), p, g);
     JpegXlModularFrame::Finish(v->ModularRahmen);
     if (band && band->Aktiv()) {
       RahmenErgebnis leer;
@@ -700,6 +704,30 @@ bool JpegXlRahmenschleife::DecktLeinwand(const JpegXlImageInfo& info, const Jpeg
     if (b.Mode != 0) return false;
   return h.X0 <= 0 && h.Y0 <= 0 && static_cast<std::int64_t>(h.X0) + fw >= info.Width &&
          static_cast<std::int64_t>(h.Y0) + fh >= info.Height;
+}
+
+bool JpegXlRahmenschleife::GruppenAuslassbar(const JpegXlFrameHeader& h, const JpegXlModularImage& global) {
+  if (h.FrameType != 0 && h.FrameType != 3) return false;
+  // Kept whole before its colour transform, the frame is read again beyond the canvas.
+  const bool referenzierbar = !h.IsLast && (h.Duration == 0 || h.SaveAsReference != 0);
+  if (referenzierbar && h.SaveBeforeColourTransform) return false;
+  // A global transform other than an RCT (pixel by pixel) carries samples across groups.
+  for (const auto& t : global.Transforms)
+    if (t.Kind != 0) return false;
+  return true;
+}
+
+bool JpegXlRahmenschleife::GruppeZeigtSich(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
+                                           const JpegXlFrameDimensions& d, std::int32_t g) {
+  if (d.GroupsX <= 0) return true;
+  const std::int64_t u = std::max(h.Upsampling, 1), dim = d.GroupDim;
+  const std::int64_t gx = static_cast<std::int64_t>(g % d.GroupsX) * dim, gy = static_cast<std::int64_t>(g / d.GroupsX) * dim;
+  // Widened by what the filters and the upsampling read around a sample (a few samples
+  // at the frame's own scale), generously.
+  const std::int64_t rand = kGruppenrand * u;
+  const std::int64_t x0 = h.X0 + gx * u - rand, x1 = h.X0 + (gx + dim) * u + rand;
+  const std::int64_t y0 = h.Y0 + gy * u - rand, y1 = h.Y0 + (gy + dim) * u + rand;
+  return x0 < info.Width && x1 > 0 && y0 < info.Height && y1 > 0;
 }
 
 bool JpegXlRahmenschleife::GanzDraussen(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw,

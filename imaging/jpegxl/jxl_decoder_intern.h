@@ -127,6 +127,16 @@ class JpegXlRahmenschleife {
                                         JpegXlBreite breite = JpegXlBreite::Breit);
   // Whether a frame replaces every canvas sample on its own (no blending, no patches).
   static bool DecktLeinwand(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
+  // Whether the pass groups of a canvas frame that cannot show may be left unread: its
+  // samples beyond the canvas are read by nothing later, and no global transform but
+  // RCTs (global: the frame's modular global image) joins groups.
+  static bool GruppenAuslassbar(const JpegXlFrameHeader& h, const JpegXlModularImage& global);
+  // Whether pass group g of a frame, widened by kGruppenrand samples of the frame's own
+  // scale on every side, meets the canvas (where not, GruppenAuslassbar leaves it unread:
+  // its samples stay 0, none of them can show).
+  static bool GruppeZeigtSich(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                              std::int32_t g);
+  static constexpr std::int64_t kGruppenrand = 64;
   static bool GanzDraussen(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
   // The first of `anzahl` frames (the last one shown) whose decoding can change the
   // picture; LF frames before it are still needed.
