@@ -566,8 +566,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
   return zeilen.Fertig();
 }
 
-JpegXlBandziel::JpegXlBandziel(const JpegXlImageInfo& info, JpegXlFarbe::Stufentabelle stufen, bool schmal)
-    : info_(info), stufen_(std::move(stufen)), schmal_(schmal) {}
+JpegXlBandziel::JpegXlBandziel(const JpegXlImageInfo& info, bool schmal) : info_(info), schmal_(schmal) {}
 
 std::unique_ptr<JpegXlBandziel> JpegXlBandziel::Fuer(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
                                                      std::int32_t fw, std::int32_t fh, bool dither,
@@ -582,17 +581,17 @@ std::unique_ptr<JpegXlBandziel> JpegXlBandziel::Fuer(const JpegXlImageInfo& info
     return nullptr;
   for (const auto& b : h.EcBlending)
     if (b.Mode != 0) return nullptr;
-  std::optional<JpegXlFarbe::Stufentabelle> stufen =
-      JpegXlFarbe::Stufentabelle::Baue(info.ColourEncoding, info.IntensityTarget, info.BitsPerSample);
-  if (!stufen) return nullptr;
-  return std::unique_ptr<JpegXlBandziel>(new JpegXlBandziel(info, std::move(*stufen), Schmal(breite, info.BitsPerSample)));
+  return std::unique_ptr<JpegXlBandziel>(new JpegXlBandziel(info, Schmal(breite, info.BitsPerSample)));
 }
 
 void JpegXlBandziel::Beginne(JpegXlVarDct& v) {
   if (!v.Ist444() || !v.Gruppenweise) return;
+  // Made only here, so a frame that does not go band by band builds it once, later.
+  stufen_ = JpegXlFarbe::Stufentabelle::Baue(info_.ColourEncoding, info_.IntensityTarget, info_.BitsPerSample);
+  if (!stufen_) return;
   aktiv_ = true;
-  if (schmal_) schmaleZeilen_.emplace(info_, stufen_);
-  else breiteZeilen_.emplace(info_, stufen_);
+  if (schmal_) schmaleZeilen_.emplace(info_, *stufen_);
+  else breiteZeilen_.emplace(info_, *stufen_);
   const JpegXlVarDct* quelle = &v;
   v.Bandweise = [this, quelle](const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bereit) {
     Weiter(*quelle, ebenen, schritt, bereit);

@@ -69,12 +69,12 @@ class JpegXlBandziel {
   JpegXlDecodedImage Fertig();
 
  private:
-  JpegXlBandziel(const JpegXlImageInfo& info, JpegXlFarbe::Stufentabelle stufen, bool schmal);
+  JpegXlBandziel(const JpegXlImageInfo& info, bool schmal);
   void Weiter(const JpegXlVarDct& v, const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bereit);
   template <class T>
   void Zeilen(JpegXlXybZeilen<T>& z, const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bis);
   const JpegXlImageInfo& info_;
-  JpegXlFarbe::Stufentabelle stufen_;
+  std::optional<JpegXlFarbe::Stufentabelle> stufen_;
   bool schmal_, aktiv_ = false;
   std::optional<JpegXlXybZeilen<std::uint16_t>> schmaleZeilen_;
   std::optional<JpegXlXybZeilen<std::int32_t>> breiteZeilen_;
