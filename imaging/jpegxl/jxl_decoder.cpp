@@ -100,9 +100,11 @@ std::shared_ptr<const JpegXlEbene> JpegXlRahmenschleife::Zuschneiden(std::shared
   return aus;
 }
 
-JpegXlDecodedImage JpegXlRahmenschleife::VerlustfreiesBild(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
-                                                           const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
-                                                           std::int32_t fw, std::int32_t fh, JpegXlBreite breite) {
+JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
+                                                             const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                                                             std::int32_t fw, std::int32_t fh,
+                                                             std::optional<JpegXlDecodedImage>* bild,
+                                                             JpegXlBreite breite) {
   JpegXlBitReader& global = s.Teil(0);
   LiesDcQuant(global);
   JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
@@ -113,7 +115,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::VerlustfreiesBild(JpegXlAbschnitte& s, 
   // in each group as over the picture) and every channel of the picture's size filled
   // by the groups of one pass, the groups write the samples themselves: the channels
   // are never made.
-  bool direkt = h.NumPasses == 1 && f.GlobalImage.MetaChannels == 0 &&
+  bool direkt = bild && h.NumPasses == 1 && f.GlobalImage.MetaChannels == 0 &&
                 kanaele.size() == static_cast<std::size_t>(n) && n >= 1 && (fw > d.GroupDim || fh > d.GroupDim) &&
                 static_cast<std::int64_t>(N) * n <= 0x7FFFFFFF;
   for (const auto& t : f.GlobalImage.Transforms)
@@ -148,9 +150,9 @@ JpegXlDecodedImage JpegXlRahmenschleife::VerlustfreiesBild(JpegXlAbschnitte& s, 
     for (std::int32_t g = 0; g < gg; ++g)
       JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
   JpegXlModularFrame::Finish(f);
-  if (!direkt) return BaueBild(std::move(f.GlobalImage), info, breite);
-  if (!schmal.empty()) return Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(schmal));
-  return Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(breit));
+  if (direkt && !schmal.empty()) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(schmal)));
+  else if (direkt) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(breit)));
+  return f;
 }
 
 std::vector<JpegXlEbene> JpegXlRahmenschleife::ModularNachGleitwert(const JpegXlModularFrame& f,
@@ -812,8 +814,12 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite b
     for (const auto& e : info.ExtraChannelList) bitsGleich = bitsGleich && e.BitsPerSample == info.BitsPerSample;
     if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
         kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
-        kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
-      return S::VerlustfreiesBild(abschnitte, info, kopf, d, fw, fh, breite);
+        kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich) {
+      std::optional<JpegXlDecodedImage> bild;
+      JpegXlModularFrame rahmen = S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh, &bild, breite);
+      if (bild) return std::move(*bild);
+      return S::BaueBild(std::move(rahmen.GlobalImage), info, breite);
+    }
     const bool gezeigt =
         (kopf.FrameType == 0 || kopf.FrameType == 3) && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
     rahmen.push_back({kopf, fw, fh, d, std::move(abschnitte)});

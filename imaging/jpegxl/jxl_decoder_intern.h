@@ -94,10 +94,14 @@ class JpegXlRahmenschleife {
                                         std::int32_t sichtbar, std::int32_t unsichtbar,
                                         JpegXlBandziel* band = nullptr);
   // The first and only frame of a plain lossless picture (its own colour space, nothing
-  // to filter or blend) straight into the samples.
-  static JpegXlDecodedImage VerlustfreiesBild(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
-                                              const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
-                                              std::int32_t fw, std::int32_t fh, JpegXlBreite breite);
+  // to filter or blend). With `bild`, where the groups can write the samples themselves
+  // (see JpegXlModularFrame::Direkt), they do, *bild is the picture and the frame's
+  // channels stay unmade; else the caller makes the picture with BaueBild.
+  static JpegXlModularFrame LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
+                                                const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                                                std::int32_t fw, std::int32_t fh,
+                                                std::optional<JpegXlDecodedImage>* bild = nullptr,
+                                                JpegXlBreite breite = JpegXlBreite::Breit);
   static std::array<float, 3> LiesDcQuant(JpegXlBitReader& r);
   static std::shared_ptr<const JpegXlEbene> Zuschneiden(std::shared_ptr<const JpegXlEbene> ebene, std::int64_t schritt,
                                                         std::int32_t breite, std::int32_t hoehe);
