@@ -102,14 +102,47 @@ std::shared_ptr<const JpegXlEbene> JpegXlRahmenschleife::Zuschneiden(std::shared
 
 JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
                                                              const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
-                                                             std::int32_t fw, std::int32_t fh) {
+                                                             std::int32_t fw, std::int32_t fh,
+                                                             std::optional<JpegXlDecodedImage>* bild,
+                                                             JpegXlBreite breite) {
   JpegXlBitReader& global = s.Teil(0);
   LiesDcQuant(global);
   JpegXlModularFrame f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
   auto& kanaele = f.GlobalImage.Channels;
-  if (!kanaele.empty() && kanaele[0].Width == fw && kanaele[0].Height == fh)
-    kanaele[0].Vorrat = static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh) *
-                        static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels());
+  const std::int32_t n = info.ColourChannels + info.ExtraChannels();
+  const std::size_t N = static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh);
+  // With no global transform but colour transforms (RCTs: pixel by pixel, so the same
+  // in each group as over the picture) and every channel of the picture's size filled
+  // by the groups of one pass, the groups write the samples themselves: the channels
+  // are never made.
+  bool direkt = bild && h.NumPasses == 1 && f.GlobalImage.MetaChannels == 0 &&
+                kanaele.size() == static_cast<std::size_t>(n) && n >= 1 && (fw > d.GroupDim || fh > d.GroupDim) &&
+                static_cast<std::int64_t>(N) * n <= 0x7FFFFFFF;
+  for (const auto& t : f.GlobalImage.Transforms)
+    direkt = direkt && t.Kind == 0 && static_cast<std::int64_t>(t.BeginChannel) + 3 <= n;
+  for (const auto& k : kanaele)
+    direkt = direkt && k.Width == fw && k.Height == fh && k.HShift == 0 && k.VShift == 0 && k.Samples.empty();
+  std::vector<std::uint16_t> schmal;
+  std::vector<std::int32_t> breit;
+  if (direkt) {
+    JpegXlModularFrame::Direkt z;
+    z.Anzahl = n;
+    z.Hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
+    if (Schmal(breite, info.BitsPerSample)) {
+      JpegXlSeiten::Reserviere(schmal, N * static_cast<std::size_t>(n));
+      schmal.resize(N * static_cast<std::size_t>(n));
+      z.Schmal = schmal.data();
+    } else {
+      JpegXlSeiten::Reserviere(breit, N * static_cast<std::size_t>(n));
+      breit.resize(N * static_cast<std::size_t>(n));
+      z.Breit = breit.data();
+    }
+    z.Rct = std::move(f.GlobalImage.Transforms);
+    f.GlobalImage.Transforms.clear();
+    f.Ziel = std::move(z);
+  } else if (!kanaele.empty() && kanaele[0].Width == fw && kanaele[0].Height == fh) {
+    kanaele[0].Vorrat = N * static_cast<std::size_t>(n);
+  }
   const std::int32_t dd = d.NumDcGroups(), gg = d.NumGroups();
   for (std::int32_t g = 0; g < dd; ++g)
     JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
@@ -117,6 +150,8 @@ JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s
     for (std::int32_t g = 0; g < gg; ++g)
       JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
   JpegXlModularFrame::Finish(f);
+  if (direkt && !schmal.empty()) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(schmal)));
+  else if (direkt) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(breit)));
   return f;
 }
 
@@ -159,7 +194,7 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
                                                      std::int32_t fw, std::int32_t fh,
                                                      std::array<JpegXlReferenz, 4>& referenzen,
                                                      std::array<EbenenListe, 4>& lfRahmen, std::int32_t sichtbar,
-                                                     std::int32_t unsichtbar) {
+                                                     std::int32_t unsichtbar, JpegXlBandziel* band) {
   if (h.Flags & 0x10) Nicht("Kurven (splines) werden nicht dekodiert.");
   JpegXlBitReader& global = s.Teil(0);
   std::optional<JpegXlPatches> flicken;
@@ -176,9 +211,11 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
     f = JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh);
     for (std::int32_t g = 0; g < dd; ++g)
       JpegXlModularFrame::LiesGruppe(f, s.Teil(1 + g), g, 3, 1000, 1 + dd + g, true);
+    const bool auslassen = GruppenAuslassbar(h, f.GlobalImage);
     for (std::int32_t p = 0; p < h.NumPasses; ++p)
       for (std::int32_t g = 0; g < gg; ++g)
-        JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
+        if (!auslassen || GruppeZeigtSich(info, h, d, g))
+          JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
     JpegXlModularFrame::Finish(f);
     ebenen = ModularNachGleitwert(f, h, info, faktoren, d);
     const JpegXlLoopFilter& lf = h.LoopFilter;
@@ -200,12 +237,21 @@ RahmenErgebnis JpegXlRahmenschleife::DekodiereRahmen(JpegXlAbschnitte& s, const 
     }
     auto modular = [&] { return JpegXlModularFrame::ReadGlobal(global, info, h, d, fw, fh); };
     std::unique_ptr<JpegXlVarDct> v = JpegXlVarDct::ReadGlobal(global, info, h, d, faktoren, modular, lf);
+    if (band) band->Beginne(*v);
     for (std::int32_t g = 0; g < dd; ++g) v->ReadDcGroup(s.Teil(1 + g), g);
     v->ReadAcGlobal(s.Teil(1 + dd));
+    const bool auslassen = GruppenAuslassbar(h, v->ModularRahmen.GlobalImage);
     for (std::int32_t p = 0; p < h.NumPasses; ++p)
       for (std::int32_t g = 0; g < gg; ++g)
-        v->ReadPassGroup(s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), p, g);
+        if (!auslassen || GruppeZeigtSich(info, h, d, g))
+          v->ReadPassGroup(s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), p, g);
     JpegXlModularFrame::Finish(v->ModularRahmen);
+    if (band && band->Aktiv()) {
+      RahmenErgebnis leer;
+      leer.Breite = fw;
+      leer.Hoehe = fh;
+      return leer;
+    }
     std::tie(ebenen, schritt) = v->Reconstruct();
     xFaktor = v->BaseCorrelationX;
     bFaktor = v->BaseCorrelationB;
@@ -462,23 +508,51 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
 }
 
 template <class T>
+JpegXlXybZeilen<T>::JpegXlXybZeilen(const JpegXlImageInfo& info, const JpegXlFarbe::Stufentabelle& stufen)
+    : info_(info),
+      stufen_(stufen),
+      leuchte_(JpegXlFarbe::Leuchtdichte(info.ColourEncoding)),
+      hoechst_(static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1)),
+      stueck_(3, JpegXlEbene(kStueck)),
+      werte_(3, std::vector<std::int32_t>(kStueck)),
+      verschraenkt_(kStueck * static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels())) {
+  // Reserved, not zeroed: every sample is appended once.
+  JpegXlSeiten::Reserviere(s_, static_cast<std::size_t>(info.Width) * static_cast<std::size_t>(info.Height) *
+                                   static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels()));
+}
+
+template <class T>
+void JpegXlXybZeilen<T>::Stueck(const std::array<const float*, 3>& quelle, std::size_t m, const EbenenListe& zusatz,
+                                std::size_t ab) {
+  // Through the same colour steps as FarbeNachAusgabe.
+  const std::int32_t C = info_.ColourChannels, E = info_.ExtraChannels();
+  const auto [wr, wg, wb] = leuchte_;
+  for (std::size_t c = 0; c < 3; ++c) std::copy_n(quelle[c], m, stueck_[c].data());
+  JpegXlFarbe::XybNachLinear(stueck_, m, info_);
+  if (C == 3) JpegXlFarbe::LinearSrgbNachZiel(stueck_, m, info_.ColourEncoding);
+  float *R = stueck_[0].data(), *G = stueck_[1].data(), *B = stueck_[2].data();
+  if (C == 1)
+    for (std::size_t j = 0; j < m; ++j) R[j] = wr * R[j] + wg * G[j] + wb * B[j];
+  for (std::int32_t c = 0; c < C; ++c) stufen_.Werte(stueck_[c].data(), m, werte_[c].data());
+  T* z = verschraenkt_.data();
+  for (std::size_t j = 0; j < m; ++j) {
+    for (std::int32_t c = 0; c < C; ++c) *z++ = static_cast<T>(werte_[c][j]);
+    for (std::int32_t x = 0; x < E; ++x) *z++ = static_cast<T>(ZusatzStufe((*zusatz[x])[ab + j], hoechst_));
+  }
+  s_.insert(s_.end(), verschraenkt_.data(), z);
+}
+
+template <class T>
+JpegXlDecodedImage JpegXlXybZeilen<T>::Fertig() {
+  return Ergebnis(info_, info_.ColourChannels, info_.ExtraChannels(), std::move(s_));
+}
+
+template <class T>
 JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, const JpegXlImageInfo& info,
                                                        const JpegXlFarbe::Stufentabelle& stufen) {
-  const std::int64_t W = info.Width, H = info.Height;
-  const std::int32_t C = info.ColourChannels, E = info.ExtraChannels();
-  const std::int64_t spp = C + E;
-  const std::size_t n = static_cast<std::size_t>(W * H);
-  const JpegXlFarbkodierung& k = info.ColourEncoding;
-  const float hoechst = static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1);
-  const auto [wr, wg, wb] = JpegXlFarbe::Leuchtdichte(k);
-  // Reserved, not zeroed: every sample is appended once.
-  std::vector<T> s;
-  JpegXlSeiten::Reserviere(s, static_cast<std::size_t>(W * H * spp));
-  // Piece by piece through the same colour steps as FarbeNachAusgabe.
-  constexpr std::size_t kStueck = 2048;
-  std::vector<JpegXlEbene> stueck(3, JpegXlEbene(kStueck));
-  std::vector<std::vector<std::int32_t>> werte(3, std::vector<std::int32_t>(kStueck));
-  std::vector<T> verschraenkt(kStueck * static_cast<std::size_t>(spp));
+  const std::size_t n = static_cast<std::size_t>(info.Width) * static_cast<std::size_t>(info.Height);
+  JpegXlXybZeilen<T> zeilen(info, stufen);
+  constexpr std::size_t kStueck = JpegXlXybZeilen<T>::kStueck;
   // The shown frame's own planes (no reference slot or canvas shares them) are read once,
   // in order, here: their pages go back as the samples are made.
   bool allein = true;
@@ -486,24 +560,82 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
   std::array<std::uintptr_t, 3> frei{};
   for (std::size_t a = 0; a < n; a += kStueck) {
     const std::size_t m = std::min(kStueck, n - a);
-    for (std::size_t c = 0; c < 3; ++c) std::copy_n(e.Farbe[c]->data() + a, m, stueck[c].data());
-    JpegXlFarbe::XybNachLinear(stueck, m, info);
-    if (C == 3) JpegXlFarbe::LinearSrgbNachZiel(stueck, m, k);
-    float *R = stueck[0].data(), *G = stueck[1].data(), *B = stueck[2].data();
-    if (C == 1)
-      for (std::size_t j = 0; j < m; ++j) R[j] = wr * R[j] + wg * G[j] + wb * B[j];
-    for (std::int32_t c = 0; c < C; ++c) stufen.Werte(stueck[c].data(), m, werte[c].data());
-    T* z = verschraenkt.data();
-    for (std::size_t j = 0; j < m; ++j) {
-      for (std::int32_t c = 0; c < C; ++c) *z++ = static_cast<T>(werte[c][j]);
-      for (std::int32_t x = 0; x < E; ++x) *z++ = static_cast<T>(ZusatzStufe((*e.Zusatz[x])[a + j], hoechst));
-    }
-    s.insert(s.end(), verschraenkt.data(), z);
+    zeilen.Stueck({e.Farbe[0]->data() + a, e.Farbe[1]->data() + a, e.Farbe[2]->data() + a}, m, e.Zusatz, a);
     if (allein)
       for (std::size_t c = 0; c < 3; ++c)
         JpegXlSeiten::GibZurueck(const_cast<float*>(e.Farbe[c]->data()), (a + m) * sizeof(float), frei[c]);
   }
-  return Ergebnis(info, C, E, std::move(s));
+  return zeilen.Fertig();
+}
+
+JpegXlBandziel::JpegXlBandziel(const JpegXlImageInfo& info, bool schmal) : info_(info), schmal_(schmal) {}
+
+std::unique_ptr<JpegXlBandziel> JpegXlBandziel::Fuer(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
+                                                     std::int32_t fw, std::int32_t fh, bool dither,
+                                                     JpegXlBreite breite) {
+  const std::int32_t C = info.ColourChannels;
+  // What XybNachBild asks, known from the headers, and a frame whose planes nothing
+  // else reads: one pass, no patches, noise or upsampling, no extra channels.
+  if (!JpegXlSimd::An() || h.Encoding != 0 || h.ColourTransform != 0 || info.IccProfileBytes || dither ||
+      (C != 1 && C != 3) || info.ExtraChannels() != 0 || (h.Flags & (0x1 | 0x2 | 0x10)) || h.Upsampling != 1 ||
+      h.NumPasses != 1 || h.Blending.Mode != 0 || h.X0 != 0 || h.Y0 != 0 || fw != info.Width || fh != info.Height ||
+      static_cast<std::int64_t>(info.Width) * info.Height * C > 0x7FFFFFFF)
+    return nullptr;
+  for (const auto& b : h.EcBlending)
+    if (b.Mode != 0) return nullptr;
+  return std::unique_ptr<JpegXlBandziel>(new JpegXlBandziel(info, Schmal(breite, info.BitsPerSample)));
+}
+
+void JpegXlBandziel::Beginne(JpegXlVarDct& v) {
+  if (!v.Ist444() || !v.Gruppenweise) return;
+  // Made only here, so a frame that does not go band by band builds it once, later.
+  stufen_ = JpegXlFarbe::Stufentabelle::Baue(info_.ColourEncoding, info_.IntensityTarget, info_.BitsPerSample);
+  if (!stufen_) return;
+  aktiv_ = true;
+  if (schmal_) schmaleZeilen_.emplace(info_, *stufen_);
+  else breiteZeilen_.emplace(info_, *stufen_);
+  const JpegXlVarDct* quelle = &v;
+  v.Bandweise = [this, quelle](const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bereit) {
+    Weiter(*quelle, ebenen, schritt, bereit);
+  };
+}
+
+void JpegXlBandziel::Weiter(const JpegXlVarDct& v, const std::array<float*, 3>& ebenen, std::size_t schritt,
+                            std::int32_t bereit) {
+  if (!kette_) {
+    // The LF groups are read by now: each block's filter strength is known.
+    const JpegXlLoopFilter& lf = v.Rahmenkopf.LoopFilter;
+    std::vector<float> sigma;
+    if (lf.EpfIters > 0)
+      sigma = JpegXlRestoration::Sigma(lf, v.BloeckeX, v.BloeckeY, v.HfMul, v.Anfangsblock, v.Schaerfe, v.GlobalScale);
+    kette_ = std::make_unique<JpegXlRestoration::Kette>(ebenen, info_.Width, info_.Height, schritt, lf,
+                                                        std::move(sigma), static_cast<std::size_t>(v.BloeckeX));
+  }
+  const std::int32_t bis = kette_->Weiter(bereit);
+  if (schmal_) Zeilen(*schmaleZeilen_, ebenen, schritt, bis);
+  else Zeilen(*breiteZeilen_, ebenen, schritt, bis);
+}
+
+template <class T>
+void JpegXlBandziel::Zeilen(JpegXlXybZeilen<T>& z, const std::array<float*, 3>& ebenen, std::size_t schritt,
+                            std::int32_t bis) {
+  const std::size_t W = static_cast<std::size_t>(info_.Width);
+  constexpr std::size_t kStueck = JpegXlXybZeilen<T>::kStueck;
+  static const EbenenListe keine;
+  for (; fertig_ < bis; ++fertig_) {
+    const std::size_t zeile = static_cast<std::size_t>(fertig_) * schritt;
+    for (std::size_t a = 0; a < W; a += kStueck)
+      z.Stueck({ebenen[0] + zeile + a, ebenen[1] + zeile + a, ebenen[2] + zeile + a}, std::min(kStueck, W - a), keine,
+               0);
+  }
+  // No filter reads the rows made into samples again.
+  for (std::size_t c = 0; c < 3; ++c)
+    JpegXlSeiten::GibZurueck(ebenen[c], static_cast<std::size_t>(fertig_) * schritt * sizeof(float), frei_[c]);
+}
+
+JpegXlDecodedImage JpegXlBandziel::Fertig() {
+  if (fertig_ != info_.Height) Kaputt("es fehlen Zeilen nach dem Dekodieren.");
+  return schmal_ ? schmaleZeilen_->Fertig() : breiteZeilen_->Fertig();
 }
 
 JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info,
@@ -573,6 +705,30 @@ bool JpegXlRahmenschleife::DecktLeinwand(const JpegXlImageInfo& info, const Jpeg
     if (b.Mode != 0) return false;
   return h.X0 <= 0 && h.Y0 <= 0 && static_cast<std::int64_t>(h.X0) + fw >= info.Width &&
          static_cast<std::int64_t>(h.Y0) + fh >= info.Height;
+}
+
+bool JpegXlRahmenschleife::GruppenAuslassbar(const JpegXlFrameHeader& h, const JpegXlModularImage& global) {
+  if (h.FrameType != 0 && h.FrameType != 3) return false;
+  // Kept whole before its colour transform, the frame is read again beyond the canvas.
+  const bool referenzierbar = !h.IsLast && (h.Duration == 0 || h.SaveAsReference != 0);
+  if (referenzierbar && h.SaveBeforeColourTransform) return false;
+  // A global transform other than an RCT (pixel by pixel) carries samples across groups.
+  for (const auto& t : global.Transforms)
+    if (t.Kind != 0) return false;
+  return true;
+}
+
+bool JpegXlRahmenschleife::GruppeZeigtSich(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
+                                           const JpegXlFrameDimensions& d, std::int32_t g) {
+  if (d.GroupsX <= 0) return true;
+  const std::int64_t u = std::max(h.Upsampling, 1), dim = d.GroupDim;
+  const std::int64_t gx = static_cast<std::int64_t>(g % d.GroupsX) * dim, gy = static_cast<std::int64_t>(g / d.GroupsX) * dim;
+  // Widened by what the filters and the upsampling read around a sample (a few samples
+  // at the frame's own scale), generously.
+  const std::int64_t rand = kGruppenrand * u;
+  const std::int64_t x0 = h.X0 + gx * u - rand, x1 = h.X0 + (gx + dim) * u + rand;
+  const std::int64_t y0 = h.Y0 + gy * u - rand, y1 = h.Y0 + (gy + dim) * u + rand;
+  return x0 < info.Width && x1 > 0 && y0 < info.Height && y1 > 0;
 }
 
 bool JpegXlRahmenschleife::GanzDraussen(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw,
@@ -658,9 +814,12 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite b
     for (const auto& e : info.ExtraChannelList) bitsGleich = bitsGleich && e.BitsPerSample == info.BitsPerSample;
     if (f == 0 && kopf.IsLast && kopf.FrameType == 0 && kopf.Encoding == 1 && kopf.ColourTransform == 2 &&
         kopf.Upsampling == 1 && ecGleich && kopf.Flags == 0 && fw == info.Width && fh == info.Height &&
-        kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich)
-      return S::BaueBild(std::move(S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh).GlobalImage), info,
-                         breite);
+        kopf.X0 == 0 && kopf.Y0 == 0 && !kopf.LoopFilter.Gab && kopf.LoopFilter.EpfIters == 0 && bitsGleich) {
+      std::optional<JpegXlDecodedImage> bild;
+      JpegXlModularFrame rahmen = S::LiesModularenRahmen(abschnitte, info, kopf, d, fw, fh, &bild, breite);
+      if (bild) return std::move(*bild);
+      return S::BaueBild(std::move(rahmen.GlobalImage), info, breite);
+    }
     const bool gezeigt =
         (kopf.FrameType == 0 || kopf.FrameType == 3) && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
     rahmen.push_back({kopf, fw, fh, d, std::move(abschnitte)});
@@ -696,8 +855,12 @@ JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite b
       // frame holds (such a frame is partial, so never kept before its colour transform).
       ausgabe.assign(info.ColourChannels == 1 ? 1 : 3, std::make_shared<const JpegXlEbene>());
     } else {
+      const bool zeigt = leinwandRahmen && (kopf.IsLast || (info.HasAnimation && kopf.Duration != 0));
+      const std::unique_ptr<JpegXlBandziel> band =
+          zeigt ? JpegXlBandziel::Fuer(info, kopf, v.Breite, v.Hoehe, dither, breite) : nullptr;
       ergebnis = S::DekodiereRahmen(v.Abschnitte, info, kopf, v.Masse, v.Breite, v.Hoehe, referenzen, lfRahmen, sichtbar,
-                                    unsichtbar);
+                                    unsichtbar, band.get());
+      if (band && band->Aktiv()) return band->Fertig();
       if (kopf.FrameType == 1) {
         lfRahmen[static_cast<std::size_t>(kopf.LfLevel - 1) & 3] = ergebnis.Farbe;
         continue;

@@ -28,6 +28,61 @@ class JpegXlAbschnitte {
   JpegXlBitReader& Teil(std::size_t i) { return Leser.size() == 1 ? Leser[0] : Leser.at(i); }
 };
 
+// The colour steps of a shown XYB frame straight into its samples of type T, pixels
+// appended in order a piece at a time (JpegXlFarbe::Stufentabelle gives each sample).
+template <class T>
+class JpegXlXybZeilen {
+ public:
+  // stufen is read until Fertig.
+  JpegXlXybZeilen(const JpegXlImageInfo& info, const JpegXlFarbe::Stufentabelle& stufen);
+  static constexpr std::size_t kStueck = 2048;
+  // m <= kStueck pixels: three planes' values from quelle on, and each extra plane's
+  // from index `ab` on.
+  void Stueck(const std::array<const float*, 3>& quelle, std::size_t m,
+              const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz, std::size_t ab);
+  JpegXlDecodedImage Fertig();
+
+ private:
+  const JpegXlImageInfo& info_;
+  const JpegXlFarbe::Stufentabelle& stufen_;
+  std::array<float, 3> leuchte_;
+  float hoechst_;
+  std::vector<JpegXlEbene> stueck_;
+  std::vector<std::vector<std::int32_t>> werte_;
+  std::vector<T> verschraenkt_, s_;
+};
+
+// A shown XYB frame that replaces the canvas made into its samples band by band behind
+// its groups (JpegXlVarDct::Bandweise): the restoration filters follow the rows of
+// groups, the colour steps the filters, and the planes' pages go back behind them, so
+// the frame never holds whole planes. Where that cannot be (more passes, patches,
+// noise, upsampling, extra channels, an ICC profile, dither, chroma subsampling), the
+// frame loop takes the steps one by one.
+class JpegXlBandziel {
+ public:
+  static std::unique_ptr<JpegXlBandziel> Fuer(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
+                                              std::int32_t fw, std::int32_t fh, bool dither, JpegXlBreite breite);
+  // Hands the frame to v when it fits (its global section and LF groups not yet read).
+  void Beginne(JpegXlVarDct& v);
+  bool Aktiv() const noexcept { return aktiv_; }
+  // After the pass groups: the samples.
+  JpegXlDecodedImage Fertig();
+
+ private:
+  JpegXlBandziel(const JpegXlImageInfo& info, bool schmal);
+  void Weiter(const JpegXlVarDct& v, const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bereit);
+  template <class T>
+  void Zeilen(JpegXlXybZeilen<T>& z, const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bis);
+  const JpegXlImageInfo& info_;
+  std::optional<JpegXlFarbe::Stufentabelle> stufen_;
+  bool schmal_, aktiv_ = false;
+  std::optional<JpegXlXybZeilen<std::uint16_t>> schmaleZeilen_;
+  std::optional<JpegXlXybZeilen<std::int32_t>> breiteZeilen_;
+  std::unique_ptr<JpegXlRestoration::Kette> kette_;
+  std::int32_t fertig_ = 0;
+  std::array<std::uintptr_t, 3> frei_{};
+};
+
 class JpegXlRahmenschleife {
  public:
   JpegXlRahmenschleife() = delete;
@@ -36,10 +91,17 @@ class JpegXlRahmenschleife {
                                         const JpegXlFrameDimensions& d, std::int32_t fw, std::int32_t fh,
                                         std::array<JpegXlReferenz, 4>& referenzen,
                                         std::array<std::vector<std::shared_ptr<const JpegXlEbene>>, 4>& lfRahmen,
-                                        std::int32_t sichtbar, std::int32_t unsichtbar);
+                                        std::int32_t sichtbar, std::int32_t unsichtbar,
+                                        JpegXlBandziel* band = nullptr);
+  // The first and only frame of a plain lossless picture (its own colour space, nothing
+  // to filter or blend). With `bild`, where the groups can write the samples themselves
+  // (see JpegXlModularFrame::Direkt), they do, *bild is the picture and the frame's
+  // channels stay unmade; else the caller makes the picture with BaueBild.
   static JpegXlModularFrame LiesModularenRahmen(JpegXlAbschnitte& s, const JpegXlImageInfo& info,
                                                 const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
-                                                std::int32_t fw, std::int32_t fh);
+                                                std::int32_t fw, std::int32_t fh,
+                                                std::optional<JpegXlDecodedImage>* bild = nullptr,
+                                                JpegXlBreite breite = JpegXlBreite::Breit);
   static std::array<float, 3> LiesDcQuant(JpegXlBitReader& r);
   static std::shared_ptr<const JpegXlEbene> Zuschneiden(std::shared_ptr<const JpegXlEbene> ebene, std::int64_t schritt,
                                                         std::int32_t breite, std::int32_t hoehe);
@@ -69,6 +131,16 @@ class JpegXlRahmenschleife {
                                         JpegXlBreite breite = JpegXlBreite::Breit);
   // Whether a frame replaces every canvas sample on its own (no blending, no patches).
   static bool DecktLeinwand(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
+  // Whether the pass groups of a canvas frame that cannot show may be left unread: its
+  // samples beyond the canvas are read by nothing later, and no global transform but
+  // RCTs (global: the frame's modular global image) joins groups.
+  static bool GruppenAuslassbar(const JpegXlFrameHeader& h, const JpegXlModularImage& global);
+  // Whether pass group g of a frame, widened by kGruppenrand samples of the frame's own
+  // scale on every side, meets the canvas (where not, GruppenAuslassbar leaves it unread:
+  // its samples stay 0, none of them can show).
+  static bool GruppeZeigtSich(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, const JpegXlFrameDimensions& d,
+                              std::int32_t g);
+  static constexpr std::int64_t kGruppenrand = 64;
   static bool GanzDraussen(const JpegXlImageInfo& info, const JpegXlFrameHeader& h, std::int32_t fw, std::int32_t fh);
   // The first of `anzahl` frames (the last one shown) whose decoding can change the
   // picture; LF frames before it are still needed.

@@ -119,7 +119,7 @@ void JpegXlVarDct::ReadPassGroup(JpegXlBitReader& r, std::int32_t pass, std::int
     nz[c].assign(static_cast<std::size_t>(nzw[c]) * nzh[c], 0);
   }
   if (Gruppenweise) {
-    if (ebenen_.empty()) BereiteEbenen();
+    if (!ziel_[0]) BereiteEbenen();
     for (std::int32_t c = 0; c < 3; ++c) {
       KoeffX0[c] = 8 * (gx0 >> hs[c]);
       KoeffY0[c] = 8 * (gy0 >> vs[c]);
@@ -143,6 +143,10 @@ void JpegXlVarDct::ReadPassGroup(JpegXlBitReader& r, std::int32_t pass, std::int
   if (r.UeberDemEnde()) Kaputt("eine Gruppe ist zu kurz.");
   JpegXlModularFrame::ReadAcGroup(ModularRahmen, r, gruppe, pass);
   if (Gruppenweise) RekonstruiereBloecke(gx0, gy0, gx0 + gw, gy0 + gh);
+  // Groups come in rows from the top: the last of a row makes its rows final.
+  if (Gruppenweise && Bandweise && gruppe % d.GroupsX == d.GroupsX - 1)
+    Bandweise(ziel_, static_cast<std::size_t>(KoeffBreiten[1]),
+              static_cast<std::int32_t>(std::min<std::int64_t>(d.Height, std::int64_t{8} * (gy0 + gh))));
 }
 
 void JpegXlVarDct::LiesBlock(JpegXlBitReader& r, JpegXlAnsReader& ans, std::int32_t t, std::int32_t c,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "imaging/jpegxl/jxl_bitstrom_intern.h"
@@ -207,6 +208,19 @@ class JpegXlModularFrame {
   std::shared_ptr<const JpegXlAnsCode> GlobalCode;
   JpegXlWeightedHeader GlobalWeightedHeader;
   std::uint32_t ColourChannelCount = 0;
+  // Where a plain lossless picture's samples go straight from its groups (set after
+  // ReadGlobal, only when its Anzahl channels are all of the frame's size and filled by
+  // the groups of one pass, and the global transforms are RCTs, taken out of the global
+  // image into Rct and undone on each group): pixel p's channel i at [p * Anzahl + i],
+  // clamped to [0, Hoechst]. Those channels then never get samples of their own, and
+  // Finish has nothing left to do for them.
+  struct Direkt {
+    std::uint16_t* Schmal = nullptr;
+    std::int32_t* Breit = nullptr;
+    std::int32_t Anzahl = 0, Hoechst = 0;
+    std::vector<JpegXlTransform> Rct;
+  };
+  std::optional<Direkt> Ziel;
 
   static JpegXlModularFrame ReadGlobal(JpegXlBitReader& r, const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
                                        const JpegXlFrameDimensions& d, std::int32_t breite, std::int32_t hoehe);
@@ -226,6 +240,9 @@ class JpegXlModularFrame {
     bool Leer() const noexcept { return Breite <= 0 || Hoehe <= 0; }
   };
   static Rechteck Ausschnitt(const JpegXlModularChannel& k, std::int32_t x0, std::int32_t y0, std::int32_t f);
+  // A group's channel written into Ziel at channel `kanal` of a picture `breite` wide.
+  static void SchreibeDirekt(const Direkt& z, std::size_t kanal, const JpegXlModularChannel& quelle,
+                             const Rechteck& re, std::int32_t breite);
   static std::int32_t Log2(std::int64_t n);
 };
 

@@ -93,10 +93,22 @@ void JpegXlModularFrame::LiesGruppe(JpegXlModularFrame& f, JpegXlBitReader& r, s
   const JpegXlModularGroupHeader kopf =
       JpegXlModularDecoder::Decode(r, gruppe, strom, o, f.GlobalTree.get(), f.GlobalCode);
   JpegXlModularTransforms::UndoAll(gruppe, kopf.UseGlobalTree ? f.GlobalWeightedHeader : kopf.WeightedHeader);
+  if (f.Ziel && !f.Ziel->Rct.empty()) {
+    // The picture's colour transforms, pixel by pixel: a group holding all the channels
+    // in their order undoes them as the whole picture would.
+    bool alle = bezuege.size() == gruppe.Channels.size() && bezuege.size() == static_cast<std::size_t>(f.Ziel->Anzahl);
+    for (std::size_t j = 0; j < bezuege.size() && alle; ++j) alle = bezuege[j].kanal == j;
+    if (!alle) throw BeschaedigteDaten("JPEG XL: eine Gruppe haelt nicht alle Kanaele.");
+    for (auto t = f.Ziel->Rct.rbegin(); t != f.Ziel->Rct.rend(); ++t) JpegXlModularTransforms::InvRct(gruppe, *t);
+  }
   for (std::size_t j = 0; j < bezuege.size() && j < gruppe.Channels.size(); ++j) {
     const auto& quelle = gruppe.Channels[j];
     auto& ziel = kanaele[bezuege[j].kanal];
     const Rechteck& re = bezuege[j].r;
+    if (f.Ziel && bezuege[j].kanal < static_cast<std::size_t>(f.Ziel->Anzahl)) {
+      SchreibeDirekt(*f.Ziel, bezuege[j].kanal, quelle, re, ziel.Width);
+      continue;
+    }
     ziel.Mache();
     const std::int32_t zeilen = std::min(re.Hoehe, quelle.Height);
     const std::int32_t spalten = std::min(quelle.Width, re.Breite);
@@ -115,8 +127,27 @@ void JpegXlModularFrame::ReadAcGroup(JpegXlModularFrame& f, JpegXlBitReader& r, 
   LiesGruppe(f, r, g, kleinste, hoechste, 1 + 3 * dd + 17 + pass * f.Dimensions.NumGroups() + g, false);
 }
 
+void JpegXlModularFrame::SchreibeDirekt(const Direkt& z, std::size_t kanal, const JpegXlModularChannel& quelle,
+                                        const Rechteck& re, std::int32_t breite) {
+  const std::int32_t zeilen = std::min(re.Hoehe, quelle.Height), spalten = std::min(quelle.Width, re.Breite);
+  const std::size_t n = static_cast<std::size_t>(z.Anzahl);
+  for (std::int32_t y = 0; y < zeilen; ++y) {
+    const std::int32_t* q = quelle.Zeile(y);
+    const std::size_t a = (static_cast<std::size_t>(re.Y0 + y) * static_cast<std::size_t>(breite) +
+                           static_cast<std::size_t>(re.X0)) * n + kanal;
+    if (z.Schmal) {
+      std::uint16_t* o = z.Schmal + a;
+      for (std::int32_t x = 0; x < spalten; ++x, o += n) *o = static_cast<std::uint16_t>(std::clamp(q[x], 0, z.Hoechst));
+    } else {
+      std::int32_t* o = z.Breit + a;
+      for (std::int32_t x = 0; x < spalten; ++x, o += n) *o = std::clamp(q[x], 0, z.Hoechst);
+    }
+  }
+}
+
 void JpegXlModularFrame::Finish(JpegXlModularFrame& f) {
-  for (auto& k : f.GlobalImage.Channels) k.Mache();
+  for (std::size_t i = 0; i < f.GlobalImage.Channels.size(); ++i)
+    if (!f.Ziel || i >= static_cast<std::size_t>(f.Ziel->Anzahl)) f.GlobalImage.Channels[i].Mache();
   JpegXlModularTransforms::UndoAll(f.GlobalImage, f.GlobalWeightedHeader);
 }
 

@@ -1,6 +1,6 @@
 // JPEG XL restoration filters (Gaborish, edge-preserving filter) and upsampling. No
-// pixel reads a value already filtered in its pass: the edge-preserving filter writes
-// fresh planes, Gaborish keeps copies of the rows it still needs unfiltered.
+// pixel reads a value already filtered in its pass: both filters work in place and keep
+// copies of the rows they still need unfiltered, so they can follow rows as they arrive.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -26,29 +26,58 @@ constexpr std::int32_t kPlus[5][2] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
 
 void JpegXlRestoration::Gaborish(std::vector<JpegXlEbene>& ebenen, std::int32_t breite, std::int32_t hoehe,
                                  std::size_t schritt, const std::array<float, 6>& gewichte) {
+  // Beyond the width and height the plane is zero afterwards; a plane too small for the
+  // picture is all zeros.
+  const std::size_t b = static_cast<std::size_t>(std::max(breite, 0));
+  std::array<float*, 3> p{};
+  for (std::size_t c = 0; c < 3 && c < ebenen.size(); ++c) {
+    JpegXlEbene& e = ebenen[c];
+    const std::size_t zeilen = schritt ? e.size() / schritt : 0;
+    if (breite <= 0 || hoehe <= 0 || zeilen < static_cast<std::size_t>(hoehe) || schritt < b)
+      std::fill(e.begin(), e.end(), 0.0f);
+    else
+      p[c] = e.data();
+  }
+  GaborishZeilen(p, breite, hoehe, schritt, gewichte).Weiter(hoehe);
+  for (std::size_t c = 0; c < 3 && c < ebenen.size(); ++c)
+    if (p[c])
+      std::fill(ebenen[c].begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(hoehe) * schritt),
+                ebenen[c].end(), 0.0f);
+}
+
+JpegXlRestoration::GaborishZeilen::GaborishZeilen(std::array<float*, 3> ebenen, std::int32_t breite,
+                                                  std::int32_t hoehe, std::size_t schritt,
+                                                  const std::array<float, 6>& gewichte)
+    : p_(ebenen), breite_(std::max(breite, 0)), hoehe_(std::max(hoehe, 0)), schritt_(schritt), gewichte_(gewichte) {
+  for (std::size_t c = 0; c < 3; ++c)
+    if (p_[c]) {
+      vorige_[c].resize(static_cast<std::size_t>(breite_));
+      aktuelle_[c].resize(static_cast<std::size_t>(breite_));
+    }
+}
+
+std::int32_t JpegXlRestoration::GaborishZeilen::Weiter(std::int32_t bereit) {
   // In place, a row at a time: copies of the unfiltered current and previous rows keep
   // every output reading only unfiltered values, and no second frame-sized plane is
-  // made. Beyond the width and height the plane is zero afterwards.
-  const std::size_t b = static_cast<std::size_t>(std::max(breite, 0));
-  std::vector<float> vorige(b), aktuelle(b);
+  // made. A row waits for the one below it.
+  const std::size_t b = static_cast<std::size_t>(breite_);
+  const std::int32_t breite = breite_, hoehe = hoehe_;
   const bool vektor = JpegXlSimd::Avx2();
-  for (std::size_t c = 0; c < 3 && c < ebenen.size(); ++c) {
-    const float w1 = gewichte[2 * c], w2 = gewichte[2 * c + 1];
-    const float n = 1.0f / (w1 * 4 + 1 + w2 * 4);
-    const float a = w1 * n, bb = w2 * n;
-    JpegXlEbene& p = ebenen[c];
-    const std::size_t zeilen = schritt ? p.size() / schritt : 0;
-    if (breite <= 0 || hoehe <= 0 || zeilen < static_cast<std::size_t>(hoehe) || schritt < b) {
-      std::fill(p.begin(), p.end(), 0.0f);
-      continue;
-    }
-    std::copy_n(p.data(), b, aktuelle.data());
-    for (std::int32_t y = 0; y < hoehe; ++y) {
+  for (; y_ < hoehe && (y_ + 1 < bereit || bereit >= hoehe); ++y_) {
+    const std::int32_t y = y_;
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (!p_[c]) continue;
+      const float w1 = gewichte_[2 * c], w2 = gewichte_[2 * c + 1];
+      const float n = 1.0f / (w1 * 4 + 1 + w2 * 4);
+      const float a = w1 * n, bb = w2 * n;
+      float* p = p_[c];
+      std::vector<float>&vorige = vorige_[c], &aktuelle = aktuelle_[c];
+      if (y == 0) std::copy_n(p, b, aktuelle.data());
       // Spiegel(y - 1) is row 0 at the top and Spiegel(y + 1) the last row at the bottom.
       const float* zm = aktuelle.data();
       const float* zo = y > 0 ? vorige.data() : zm;
-      const float* zu = y + 1 < hoehe ? p.data() + static_cast<std::size_t>(y + 1) * schritt : zm;
-      float* ziel = p.data() + static_cast<std::size_t>(y) * schritt;
+      const float* zu = y + 1 < hoehe ? p + static_cast<std::size_t>(y + 1) * schritt_ : zm;
+      float* ziel = p + static_cast<std::size_t>(y) * schritt_;
       auto eins = [&](std::int32_t x) {
         const std::int64_t l = x > 0 ? x - 1 : Spiegel(x - 1, breite), r = x + 1 < breite ? x + 1 : Spiegel(x + 1, breite);
         ziel[x] = zm[x] * n + a * (zo[x] + zu[x] + zm[l] + zm[r]) + bb * (zo[l] + zo[r] + zu[l] + zu[r]);
@@ -57,12 +86,12 @@ void JpegXlRestoration::Gaborish(std::vector<JpegXlEbene>& ebenen, std::int32_t 
       const std::int32_t weiter = vektor ? JpegXlSimd::GaborishZeile(zo, zm, zu, ziel, breite, n, a, bb) : 1;
       if (breite > 0) eins(0);
       for (std::int32_t x = std::max(weiter, 1); x < breite; ++x) eins(x);
-      std::fill(ziel + b, ziel + schritt, 0.0f);
+      std::fill(ziel + b, ziel + schritt_, 0.0f);
       std::swap(vorige, aktuelle);
-      if (y + 1 < hoehe) std::copy_n(p.data() + static_cast<std::size_t>(y + 1) * schritt, b, aktuelle.data());
+      if (y + 1 < hoehe) std::copy_n(p + static_cast<std::size_t>(y + 1) * schritt_, b, aktuelle.data());
     }
-    std::fill(p.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(hoehe) * schritt), p.end(), 0.0f);
   }
+  return y_;
 }
 
 std::vector<float> JpegXlRestoration::Sigma(const JpegXlLoopFilter& lf, std::int32_t bx, std::int32_t by,
@@ -83,27 +112,52 @@ std::vector<float> JpegXlRestoration::Sigma(const JpegXlLoopFilter& lf, std::int
 void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breite, std::int32_t hoehe,
                             std::size_t schritt, const std::vector<float>& sigma, std::size_t sigmaSchritt,
                             const JpegXlLoopFilter& lf, std::int32_t stufe) {
-  const float skala = stufe == 0 ? lf.EpfPass0SigmaScale : stufe == 1 ? 1.0f : lf.EpfPass2SigmaScale;
-  const float f = skala * 1.65f;
-  const std::int32_t (*nachbarn)[2] = stufe == 0 ? kNachbarn0 : kNachbarn12;
-  const std::int32_t anzahl = stufe == 0 ? 12 : 4;
   if (breite <= 0 || hoehe <= 0) {
     for (auto& e : ebenen) std::fill(e.begin(), e.end(), 0.0f);
     return;
   }
+  EpfZeilen({ebenen[0].data(), ebenen[1].data(), ebenen[2].data()}, breite, hoehe, schritt, sigma, sigmaSchritt, lf,
+            stufe)
+      .Weiter(hoehe);
+  for (auto& e : ebenen)
+    if (e.size() > static_cast<std::size_t>(hoehe) * schritt)
+      std::fill(e.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(hoehe) * schritt), e.end(), 0.0f);
+}
+
+JpegXlRestoration::EpfZeilen::EpfZeilen(std::array<float*, 3> ebenen, std::int32_t breite, std::int32_t hoehe,
+                                        std::size_t schritt, const std::vector<float>& sigma, std::size_t sigmaSchritt,
+                                        const JpegXlLoopFilter& lf, std::int32_t stufe)
+    : p_(ebenen), breite_(breite), hoehe_(hoehe), schritt_(schritt), sigma_(sigma), sigmaSchritt_(sigmaSchritt),
+      lf_(lf), stufe_(stufe) {
+  const std::size_t b = static_cast<std::size_t>(std::max(breite, 0));
+  ring_.resize(3 * 4 * b);
+  neu_.resize(3 * b);
+}
+
+std::int32_t JpegXlRestoration::EpfZeilen::Weiter(std::int32_t bereit) {
+  const std::int32_t breite = breite_, hoehe = hoehe_, stufe = stufe_;
+  const JpegXlLoopFilter& lf = lf_;
+  const std::vector<float>& sigma = sigma_;
+  const std::size_t sigmaSchritt = sigmaSchritt_, schritt = schritt_;
+  const float skala = stufe == 0 ? lf.EpfPass0SigmaScale : stufe == 1 ? 1.0f : lf.EpfPass2SigmaScale;
+  const float f = skala * 1.65f;
+  const std::int32_t (*nachbarn)[2] = stufe == 0 ? kNachbarn0 : kNachbarn12;
+  const std::int32_t anzahl = stufe == 0 ? 12 : 4;
   // In place, a row at a time: a pixel reads rows up to three away, so the unfiltered
   // copies of the three rows above the current one (and of the current one, until its
   // output is written back) stand in for the rows already filtered. No second plane of
-  // the picture's size is made.
-  const std::size_t b = static_cast<std::size_t>(breite);
-  float* p[3] = {ebenen[0].data(), ebenen[1].data(), ebenen[2].data()};
-  std::vector<float> ring(3 * 4 * b), neu(3 * b);
+  // the picture's size is made, and a row waits for the three below it.
+  const std::size_t b = static_cast<std::size_t>(std::max(breite, 0));
+  float* const* p = p_.data();
+  std::vector<float>& ring = ring_;
+  std::vector<float>& neu = neu_;
   auto ringZeile = [&](std::int32_t c, std::int64_t r) { return ring.data() + (static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(r % 4)) * b; };
   // The columns whose whole neighbourhood lies inside the row, whole blocks of eight,
   // go through the lanes; rows are reflected through the row pointers.
   const bool vektor = JpegXlSimd::Avx2();
   const std::int32_t von = 8, bis = vektor ? (breite - 3) / 8 * 8 : 0;
-  for (std::int32_t y = 0; y < hoehe; ++y) {
+  for (; y_ < hoehe && (y_ + 3 < bereit || bereit >= hoehe); ++y_) {
+    const std::int32_t y = y_;
     const float* zeilen[3][7];
     for (std::int32_t c = 0; c < 3; ++c)
       for (std::int32_t j = 0; j < 7; ++j) {
@@ -162,9 +216,24 @@ void JpegXlRestoration::Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breit
       std::fill(zeile + b, zeile + schritt, 0.0f);
     }
   }
-  for (auto& e : ebenen)
-    if (e.size() > static_cast<std::size_t>(hoehe) * schritt)
-      std::fill(e.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(hoehe) * schritt), e.end(), 0.0f);
+  return y_;
+}
+
+JpegXlRestoration::Kette::Kette(std::array<float*, 3> ebenen, std::int32_t breite, std::int32_t hoehe,
+                                std::size_t schritt, const JpegXlLoopFilter& lf, std::vector<float> sigma,
+                                std::size_t sigmaSchritt)
+    : sigma_(std::move(sigma)) {
+  if (lf.Gab) gaborish_.emplace(ebenen, breite, hoehe, schritt, lf.GabWeights);
+  for (std::int32_t stufe = 0; stufe < 3 && lf.EpfIters > 0; ++stufe) {
+    if ((stufe == 0 && lf.EpfIters <= 2) || (stufe == 2 && lf.EpfIters <= 1)) continue;
+    epf_.push_back(std::make_unique<EpfZeilen>(ebenen, breite, hoehe, schritt, sigma_, sigmaSchritt, lf, stufe));
+  }
+}
+
+std::int32_t JpegXlRestoration::Kette::Weiter(std::int32_t bereit) {
+  if (gaborish_) bereit = gaborish_->Weiter(bereit);
+  for (auto& e : epf_) bereit = e->Weiter(bereit);
+  return bereit;
 }
 
 std::vector<float> JpegXlUpsampling::BaueKern(const float* w, std::int32_t faktor) {

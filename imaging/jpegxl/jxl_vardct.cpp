@@ -2,6 +2,7 @@
 // the reconstruction of the three colour planes.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "base/fehler.h"
@@ -286,11 +287,23 @@ void JpegXlVarDct::GlaetteGleichanteil() {
 void JpegXlVarDct::BereiteEbenen() {
   if (!Matrizen) Kaputt("der Abschnitt AC global fehlt.");
   if (Ist444() && !DcAusRahmen && !(Rahmenkopf.Flags & 128)) GlaetteGleichanteil();
+  if (Bandweise) {
+    // calloc: fresh pages read as zero without being touched.
+    for (std::int32_t c = 0; c < 3; ++c) {
+      const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(KoeffBreiten[c]) * KoeffHoehen[c], 1);
+      roh_[c].reset(static_cast<float*>(std::calloc(n, sizeof(float))));
+      if (!roh_[c]) throw std::bad_alloc();
+      JpegXlSeiten::Gross(roh_[c].get(), n * sizeof(float));
+      ziel_[c] = roh_[c].get();
+    }
+    return;
+  }
   ebenen_.assign(3, JpegXlEbene());
   for (std::int32_t c = 0; c < 3; ++c) {
     const std::size_t n = static_cast<std::size_t>(KoeffBreiten[c]) * KoeffHoehen[c];
     JpegXlSeiten::Reserviere(ebenen_[c], n);
     ebenen_[c].assign(n, 0.0f);
+    ziel_[c] = ebenen_[c].data();
   }
 }
 
@@ -301,7 +314,7 @@ void JpegXlVarDct::RekonstruiereBloecke(std::int32_t bx0, std::int32_t by0, std:
     for (std::int32_t X = bx0; X < bx1; ++X)
       if (Strategie[static_cast<std::size_t>(Y) * BloeckeX + X] < 0) Kaputt("ein Block ohne Transformationsart.");
   const bool voll = Ist444();
-  std::vector<JpegXlEbene>& ebenen = ebenen_;
+  const std::array<float*, 3>& ebenen = ziel_;
   const float g = 65536.0f / static_cast<float>(GlobalScale);
   const float xm = std::pow(0.8f, static_cast<float>(Rahmenkopf.XQmScale - 2));
   const float bm = std::pow(0.8f, static_cast<float>(Rahmenkopf.BQmScale - 2));
@@ -367,7 +380,7 @@ void JpegXlVarDct::RekonstruiereBloecke(std::int32_t bx0, std::int32_t by0, std:
         if ((X & ((1 << hs[c]) - 1)) || (Y & ((1 << vs[c]) - 1))) continue;
         const std::size_t ox = static_cast<std::size_t>(X >> hs[c]), oy = static_cast<std::size_t>(Y >> vs[c]);
         JpegXlDct::LowestFrequenciesFromDc(t, DcEbenen[c], ox + oy * DcBreiten[c], DcBreiten[c], kratz[c].data(), N);
-        JpegXlDct::TransformToPixels(t, kratz[c].data(), N, ebenen[c].data(),
+        JpegXlDct::TransformToPixels(t, kratz[c].data(), N, ebenen[c],
                                      8 * ox + static_cast<std::size_t>(KoeffBreiten[c]) * 8 * oy, KoeffBreiten[c]);
       }
     }
@@ -385,6 +398,7 @@ std::pair<std::vector<JpegXlEbene>, std::size_t> JpegXlVarDct::Reconstruct() {
   const bool voll = Ist444();
   std::vector<JpegXlEbene> ebenen = std::move(ebenen_);
   ebenen_.clear();
+  ziel_ = {};
   // Consumed: the coefficient planes (as large as the picture's) go before the filters
   // and the colour steps make their own.
   for (auto& k : Koeffizienten) std::vector<std::int32_t>().swap(k);

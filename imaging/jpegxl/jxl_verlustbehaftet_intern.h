@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -205,6 +206,60 @@ class JpegXlRestoration {
   static void Epf(std::vector<JpegXlEbene>& ebenen, std::int32_t breite, std::int32_t hoehe, std::size_t schritt,
                   const std::vector<float>& sigma, std::size_t sigmaSchritt, const JpegXlLoopFilter& lf,
                   std::int32_t stufe);
+  // The filters over planes whose rows arrive from the top (a frame's groups row by
+  // row): Weiter(bereit) is told that rows [0, bereit) hold their input (bereit = the
+  // height: all of them) and filters, in place, every row whose neighbours below are
+  // there; it returns the rows done. Rows above that are never read again. The whole
+  // plane functions above are one Weiter over all rows.
+  class GaborishZeilen {
+   public:
+    // A null plane is left alone.
+    GaborishZeilen(std::array<float*, 3> ebenen, std::int32_t breite, std::int32_t hoehe, std::size_t schritt,
+                   const std::array<float, 6>& gewichte);
+    std::int32_t Weiter(std::int32_t bereit);
+
+   private:
+    std::array<float*, 3> p_;
+    std::int32_t breite_, hoehe_;
+    std::size_t schritt_;
+    std::array<float, 6> gewichte_;
+    std::array<std::vector<float>, 3> vorige_, aktuelle_;
+    std::int32_t y_ = 0;
+  };
+  class EpfZeilen {
+   public:
+    // sigma and lf are read until the last Weiter.
+    EpfZeilen(std::array<float*, 3> ebenen, std::int32_t breite, std::int32_t hoehe, std::size_t schritt,
+              const std::vector<float>& sigma, std::size_t sigmaSchritt, const JpegXlLoopFilter& lf,
+              std::int32_t stufe);
+    std::int32_t Weiter(std::int32_t bereit);
+
+   private:
+    std::array<float*, 3> p_;
+    std::int32_t breite_, hoehe_;
+    std::size_t schritt_;
+    const std::vector<float>& sigma_;
+    std::size_t sigmaSchritt_;
+    const JpegXlLoopFilter& lf_;
+    std::int32_t stufe_;
+    std::vector<float> ring_, neu_;
+    std::int32_t y_ = 0;
+  };
+  // Gaborish and the edge-preserving filter's passes as the loop filter asks, one behind
+  // the other over arriving rows (each pass as far as the one before lets it).
+  class Kette {
+   public:
+    Kette(std::array<float*, 3> ebenen, std::int32_t breite, std::int32_t hoehe, std::size_t schritt,
+          const JpegXlLoopFilter& lf, std::vector<float> sigma, std::size_t sigmaSchritt);
+    Kette(const Kette&) = delete;
+    Kette& operator=(const Kette&) = delete;
+    std::int32_t Weiter(std::int32_t bereit);
+
+   private:
+    std::vector<float> sigma_;
+    std::optional<GaborishZeilen> gaborish_;
+    std::vector<std::unique_ptr<EpfZeilen>> epf_;
+  };
 };
 
 class JpegXlUpsampling {
@@ -288,6 +343,12 @@ class JpegXlVarDct {
   std::array<std::int32_t, 3> KoeffBreiten{}, KoeffHoehen{};
   std::array<std::int32_t, 3> KoeffSchritt{}, KoeffX0{}, KoeffY0{};
   bool Gruppenweise = false;
+  // Set before the pass groups are read (one pass only): the planes are then made
+  // untouched (only rows written cost memory) and stay here, and after each row of
+  // groups this is told the planes, their row length and how many rows are final, so the
+  // rows behind can be filtered and made into samples (and their pages given back)
+  // while the groups below are read. Reconstruct is then not called.
+  std::function<void(const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bereit)> Bandweise;
   std::shared_ptr<const JpegXlQuantMatrices> Matrizen;
   std::vector<std::vector<std::int32_t>> Reihenfolgen;
   std::vector<std::shared_ptr<const JpegXlAnsCode>> Histogramme;
@@ -331,7 +392,12 @@ class JpegXlVarDct {
   void GlaetteGleichanteil();
   void BereiteEbenen();
   void RekonstruiereBloecke(std::int32_t bx0, std::int32_t by0, std::int32_t bx1, std::int32_t by1);
+  struct Frei {
+    void operator()(float* p) const noexcept { std::free(p); }
+  };
   std::vector<JpegXlEbene> ebenen_;
+  std::array<std::unique_ptr<float[], Frei>, 3> roh_;  // Bandweise's planes
+  std::array<float*, 3> ziel_{};                        // the planes being written
   std::array<std::vector<float>, 3> kratz_;
   std::vector<JpegXlEbene> HochrechnenChroma(std::vector<JpegXlEbene>& ebenen) const;
 };

@@ -20,6 +20,14 @@
 // processes (3 rounds, medians, load 27): lossless 165 MB beside 49 (3.35x, was 253),
 // d1 149 MB beside 78 (1.91x, was 285 with this measure), --epf=3 149 beside 89
 // (1.67x).
+// With the filters and colour steps band by band behind the groups and the plain
+// lossless groups writing the samples themselves (31 December 2026, the code before and
+// after alternating, each paired with libjxl, 2 x 7 rounds, load 13 to 19): lossless
+// 1.77x / 1.71x before, 1.57x / 1.51x after; d1 2.14x / 2.61x before, 1.79x / 1.80x
+// after; --epf=3 1.86x / 1.95x before, 1.76x / 1.61x after, the same bytes. Peak in fresh
+// processes (3 rounds, load 17): lossless 115 MB beside 49 (2.34x, was 165), d1 125 beside
+// 78 (1.60x, was 150), --epf=3 125 beside 89 (1.40x, was 150); 114 MB of each is the
+// 16-bit samples and the RGBA that Rasterbild makes from them, held at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

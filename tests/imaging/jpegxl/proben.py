@@ -258,6 +258,12 @@ fall("gross_1x1", 1, 1, 3, 8, [])
 fall("gross_17x33", 17, 33, 3, 8, [])
 fall("gross_4001x3", 4001, 3, 3, 8, [])
 fall("gross_1100x1100", 1100, 1100, 3, 8, ["-e", "2"])
+# Several groups of alpha, grey and deeper samples (the groups write the samples).
+fall("gross_rgba", 300, 270, 4, 8, ["-e", "3", "-g", "0"])
+fall("gross_grau_16bit", 290, 140, 1, 16, ["-e", "3", "-g", "0"])
+fall("gross_grau_alpha", 290, 140, 2, 8, ["-e", "3", "-g", "0"])
+fall("gross_rgb_12bit", 270, 133, 3, 12, ["-e", "2", "-g", "0"])
+fall("gross_rgb_e7", 300, 140, 3, 8, ["-e", "7", "-g", "0"])
 fall("behaelter", 40, 30, 4, 8, ["--container=1"])
 
 def gleitkomma_fall(name):

@@ -104,6 +104,13 @@ for d in ("0.1", "0.5", "1", "2", "4", "8", "15"):
 for e in range(1, 10):
     cjxl(f"foto_e{e}", bild, "-d", "1", "-e", str(e))
 cjxl("gross_d1", gross, "-d", "1")
+# Filters over several rows of groups, the strongest edge-preserving filter reading three
+# rows across each boundary, on a size that is no multiple of 8 and in grey.
+cjxl("gross_epf3", gross, "-d", "2", "--epf=3")
+krumm = speichere("krumm", foto(533, 517, 7))
+cjxl("krumm_epf3", krumm, "-d", "1", "--epf=3")
+cjxl("krumm_gaborish0_epf2", krumm, "-d", "3", "--epf=2", "--gaborish=0")
+cjxl("krumm_grau_epf3", speichere("krumm_grau", foto(533, 517, 8).convert("L")), "-d", "1", "--epf=3")
 cjxl("gross_d3_e8", gross, "-d", "3", "-e", "8")
 cjxl("foto_p", bild, "-d", "1", "-p")
 cjxl("foto_progac", bild, "-d", "1", "--progressive_ac")
