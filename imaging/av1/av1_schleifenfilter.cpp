@@ -10,10 +10,13 @@
 #include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_lanen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_werkzeuge.h"
 
 namespace ostrel::imaging {
+
+using av1_hilfen::Z;
 
 namespace {
 thread_local Av1Pfad pfad_ = Av1Pfad::Schnell;
@@ -32,13 +35,13 @@ bool Av1Avx2Lanes() noexcept {
 
 void Av1FrameReconstructor::StoreLoopfilterTxSize(int plane, int row, int col, Av1TransformSize t) {
   if (plane < 0 || plane >= NumPlanes) return;
-  Store(row, col, LoopfilterTxSizes[static_cast<std::size_t>(plane)], t);
+  Store(row, col, LoopfilterTxSizes[Z(plane)], t);
 }
 
 Av1TransformSize Av1FrameReconstructor::LoopfilterTxSizeAt(int plane, int row, int col) const {
   if (plane < 0 || plane >= NumPlanes) return Av1TransformSize::Tx4x4;
   return Read(std::clamp(row, 0, MiRows - 1), std::clamp(col, 0, MiCols - 1),
-              LoopfilterTxSizes[static_cast<std::size_t>(plane)], Av1TransformSize::Tx4x4);
+              LoopfilterTxSizes[Z(plane)], Av1TransformSize::Tx4x4);
 }
 
 void Av1FrameReconstructor::ApplyPostFilters() {
@@ -50,7 +53,7 @@ void Av1FrameReconstructor::ApplyPostFilters() {
   Av1MitProben(*Planes[0], [&]<class S>(S) {
     std::vector<Av1Probenvektor<S>> entblockt;
     if (restauriert)
-      for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Proben<S>());
+      for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[Z(p)]->Proben<S>());
     ApplyCdef();
     if (restauriert) ApplyLoopRestoration(entblockt);
   });
@@ -384,7 +387,7 @@ void Av1FrameReconstructor::ApplyDeblocking() {
 // only, so it and the limits are worked out once; the transform sizes are read from the
 // map's rows directly. False (nothing done) where the plane is not backed whole.
 bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
-  Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
+  Av1FramePlane& e = *Planes[Z(plane)];
   const int W = e.Width(), H = e.Height();
   if (e.BackedRows() < H) return false;
   const int ssx = SubX(plane), ssy = SubY(plane);
@@ -400,7 +403,7 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   const int lo = -(1 << (bd - 1)), hi = (1 << (bd - 1)) - 1, off = 128 << (bd - 8);
   const Schwellen schwellen{limit, blimit, thresh, t, lo, hi, off};
   const bool lanes = Av1Avx2Lanes();
-  const Karte<Av1TransformSize>& karte = LoopfilterTxSizes[static_cast<std::size_t>(plane)];
+  const Karte<Av1TransformSize>& karte = LoopfilterTxSizes[Z(plane)];
   auto groesse = [&](int r, int c) {
     return Read(std::clamp(r, 0, MiRows - 1), std::clamp(c, 0, MiCols - 1), karte, Av1TransformSize::Tx4x4);
   };
@@ -449,7 +452,7 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
 }
 
 int Av1FrameReconstructor::FilterLevel(int, int, int plane, int pass) const {
-  int lvl = std::clamp(Header.LoopFilterLevel[static_cast<std::size_t>(plane == 0 ? pass : plane + 1)], 0, 63);
+  int lvl = std::clamp(Header.LoopFilterLevel[Z(plane == 0 ? pass : plane + 1)], 0, 63);
   if (Header.LoopFilterDeltaEnabled) lvl = std::clamp(lvl + (Header.LoopFilterRefDeltas[0] * (1 << (lvl >> 5))), 0, 63);
   return lvl;
 }
@@ -473,7 +476,7 @@ void Av1FrameReconstructor::FilterEdge(int plane, int pass, int row, int col) {
   if (lvl == 0) lvl = FilterLevel(prevRow, prevCol, plane, pass);
   if (lvl == 0) return;
   const auto g = Av1Deblocking::Staerke(lvl, Header.LoopFilterSharpness);
-  Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
+  Av1FramePlane& e = *Planes[Z(plane)];
   Av1MitProben(e, [&]<class S>(S) {
     for (int i = 0; i < 4; ++i)
       Av1Deblocking::FiltereKante(std::span<S>(e.Proben<S>()), e.Width(), e.Height(), pass == 0 ? xP : xP + i,
