@@ -63,6 +63,7 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
     std::int32_t grenzen[N + 1];
     grenzen[0] = range_;
     int symbol = 0;
+#pragma GCC unroll 16
     for (int i = 0; i < N - 1; ++i) {
       grenzen[i + 1] = ((r8 * (((1 << 15) - cdf[i]) >> 6)) >> 1) + 4 * (N - i - 1);
       symbol += wert < grenzen[i + 1];
@@ -72,6 +73,7 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
     if (!disableCdfUpdate_) {
       const int zaehler = cdf[N];
       const int rate = 3 + (zaehler > 15) + (zaehler > 31) + (N >= 4 ? 2 : N >= 2 ? 1 : 0);
+#pragma GCC unroll 16
       for (int i = 0; i < N - 1; ++i) {
         const int c = cdf[i];
         cdf[i] = static_cast<std::uint16_t>(i >= symbol ? c + (((1 << 15) - c) >> rate) : c - (c >> rate));

@@ -370,6 +370,7 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
       level = 1 + Symbol<Av1DefaultCoeffBaseEobCdfSymbole>(reader, cdfs.CoeffBaseEob[basis * 4 + Z(ctx)]);
     } else {
       int summe = 0;
+#pragma GCC unroll 5
       for (int i = 0; i < 5; ++i) summe += hier[sig[i]];
       const int k = std::min(((summe & 0xFF) + 1) >> 1, 4);
       int ctx;
@@ -381,6 +382,7 @@ void LevelsSchnell(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, 
     }
     if (level > 2) {
       int summe = 0;
+#pragma GCC unroll 3
       for (int i = 0; i < 3; ++i) summe += hier[mag[i]];
       int ctx = std::min(((summe >> 8) + 1) >> 1, 6);
       if (pos != 0) {
