@@ -52,7 +52,7 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
     const std::int32_t wert = static_cast<std::int32_t>(fenster_ >> vorrat_);
     const std::int32_t grenze = ((range_ >> 8) << 7) + 4;
     const bool eins = wert < grenze;
-    Renormiere(eins ? grenze : range_ - grenze, eins ? wert : wert - grenze);
+    Weiter(eins ? grenze : range_ - grenze, eins ? 0 : grenze);
     return eins;
   }
   template <int N>
@@ -69,7 +69,7 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
       symbol += wert < grenzen[i + 1];
     }
     grenzen[N] = 0;
-    Renormiere(grenzen[symbol] - grenzen[symbol + 1], wert - grenzen[symbol + 1]);
+    Weiter(grenzen[symbol] - grenzen[symbol + 1], grenzen[symbol + 1]);
     if (!disableCdfUpdate_) {
       const int zaehler = cdf[N];
       const int rate = 3 + (zaehler > 15) + (zaehler > 31) + (N >= 4 ? 2 : N >= 2 ? 1 : 0);
@@ -101,6 +101,18 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
   static void UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept;
   static void UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept;
   void Nachfuellen() noexcept;
+  // Renormiere for a value that lies in [unten, unten + range), range positive, as the
+  // value always does in a CDF that rises to 32768 (and in Bool's two halves): the
+  // value less `unten` is the window less `unten` at the value's place, and its new low
+  // bits are already below it.
+  void Weiter(std::int32_t range, std::int32_t unten) noexcept {
+    const int bits = __builtin_clz(static_cast<unsigned>(range)) - 16;
+    range_ = range << bits;
+    fenster_ -= static_cast<std::uint64_t>(unten) << vorrat_;
+    vorrat_ -= bits;
+    maxBits_ -= bits;
+    if (vorrat_ < 16) Nachfuellen();
+  }
   // The value `neu` within a new `range`, renormalised to 15 bits.
   void Renormiere(std::int32_t range, std::int32_t neu) noexcept {
     if (range <= 0) range = 1;
