@@ -137,31 +137,42 @@ int Av1CoefficientContext::AboveDc(int plane, int x4) const { return Lies(aboveD
 int Av1CoefficientContext::LeftLevel(int plane, int y4) const { return Lies(leftLevel_, Ebene(plane), y4); }
 int Av1CoefficientContext::LeftDc(int plane, int y4) const { return Lies(leftDc_, Ebene(plane), y4); }
 
+namespace {
+// The entries von .. von + anzahl - 1 of one line that lie inside it and below `grenze`,
+// as a pointer and a count.
+std::span<const std::int32_t> Strecke(const std::vector<std::int32_t>& e, int von, int anzahl, int grenze) {
+  const int a = std::max(von, 0), b = std::min({von + anzahl, grenze, static_cast<int>(e.size())});
+  return a < b ? std::span<const std::int32_t>(e.data() + a, Z(b - a)) : std::span<const std::int32_t>();
+}
+}  // namespace
+
 int Av1CoefficientContext::AllZeroContext(int plane, Av1TransformSize t, int x4, int y4, int blockWidth,
                                           int blockHeight) const {
   const int w = av1_hilfen::Groessen::Width(t), h = av1_hilfen::Groessen::Height(t);
   const int w4 = w >> 2, h4 = h >> 2;
-  const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
+  const int e = Ebene(plane);
+  const auto obenL = Strecke(aboveLevel_[Z(e)], x4, w4, MaxX4(plane));
+  const auto linksL = Strecke(leftLevel_[Z(e)], y4, h4, MaxY4(plane));
   if (plane == 0) {
+    if (blockWidth == w && blockHeight == h) return 0;
     int top = 0, left = 0;
-    for (int k = 0; k < w4; ++k)
-      if (x4 + k < maxX4) top = std::max(top, AboveLevel(plane, x4 + k));
-    for (int k = 0; k < h4; ++k)
-      if (y4 + k < maxY4) left = std::max(left, LeftLevel(plane, y4 + k));
+    for (const std::int32_t v : obenL) top = std::max(top, v);
+    for (const std::int32_t v : linksL) left = std::max(left, v);
     top = std::min(top, 255);
     left = std::min(left, 255);
-    if (blockWidth == w && blockHeight == h) return 0;
     if (top == 0 && left == 0) return 1;
     if (top == 0 || left == 0) return 2 + (std::max(top, left) > 3);
     if (std::max(top, left) <= 3) return 4;
     if (std::min(top, left) <= 3) return 5;
     return 6;
   }
+  const auto obenD = Strecke(aboveDc_[Z(e)], x4, w4, MaxX4(plane));
+  const auto linksD = Strecke(leftDc_[Z(e)], y4, h4, MaxY4(plane));
   int above = 0, left = 0;
-  for (int k = 0; k < w4; ++k)
-    if (x4 + k < maxX4) above |= AboveLevel(plane, x4 + k) | AboveDc(plane, x4 + k);
-  for (int k = 0; k < h4; ++k)
-    if (y4 + k < maxY4) left |= LeftLevel(plane, y4 + k) | LeftDc(plane, y4 + k);
+  for (const std::int32_t v : obenL) above |= v;
+  for (const std::int32_t v : obenD) above |= v;
+  for (const std::int32_t v : linksL) left |= v;
+  for (const std::int32_t v : linksD) left |= v;
   int ctx = 7 + (above != 0) + (left != 0);
   if (static_cast<std::int64_t>(blockWidth) * blockHeight > static_cast<std::int64_t>(w) * h) ctx += 3;
   return ctx;
@@ -169,18 +180,11 @@ int Av1CoefficientContext::AllZeroContext(int plane, Av1TransformSize t, int x4,
 
 int Av1CoefficientContext::DcSignContext(int plane, Av1TransformSize t, int x4, int y4) const {
   const int w4 = av1_hilfen::Groessen::Width(t) >> 2, h4 = av1_hilfen::Groessen::Height(t) >> 2;
-  const int maxX4 = MaxX4(plane), maxY4 = MaxY4(plane);
+  const int e = Ebene(plane);
+  // Category 1 counts -1, 2 counts +1, others nothing.
   int s = 0;
-  for (int k = 0; k < w4; ++k)
-    if (x4 + k < maxX4) {
-      const int d = AboveDc(plane, x4 + k);
-      s += d == 1 ? -1 : d == 2 ? 1 : 0;
-    }
-  for (int k = 0; k < h4; ++k)
-    if (y4 + k < maxY4) {
-      const int d = LeftDc(plane, y4 + k);
-      s += d == 1 ? -1 : d == 2 ? 1 : 0;
-    }
+  for (const std::int32_t d : Strecke(aboveDc_[Z(e)], x4, w4, MaxX4(plane))) s += (d == 2) - (d == 1);
+  for (const std::int32_t d : Strecke(leftDc_[Z(e)], y4, h4, MaxY4(plane))) s += (d == 2) - (d == 1);
   return s < 0 ? 1 : s > 0 ? 2 : 0;
 }
 
