@@ -393,42 +393,14 @@ OSTREL_AV1_AVX2 inline __m256i LadeAchtBreit(const S* p) {
     return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-// Two whole segments of the same length, adjacent along the edge (eight positions), as
-// the eight 32-bit lanes of one kernel: across a vertical edge the two segments' rows
-// through Quer, along a horizontal one eight samples a tap.
+// Two whole segments of the same length side by side along a horizontal edge (rows `d`
+// apart) as the eight 32-bit lanes of one kernel, the samples of a tap eight in a row.
 template <int Len, class S>
-OSTREL_AV1_AVX2 void KanteAcht(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int links, int rechts,
-                               const Schwellen& g) {
+OSTREL_AV1_AVX2 void KanteAcht(S* q, std::ptrdiff_t d, const Schwellen& g) {
   constexpr int R = Len == 4 ? 2 : Len == 6 ? 3 : Len == 8 ? 4 : 7;
-  constexpr int H = Len == 16 ? 8 : 4;
   __m256i wv[16], wr[16];
   __m256i* const v = wv + 1;
   __m256i* const r = wr + 1;
-  if (d == 1) {
-    if (links < H || rechts < H) {
-      KanteVier<Len>(q, d, entlang, 4, links, rechts, g);
-      KanteVier<Len>(q + 4 * entlang, d, entlang, 4, links, rechts, g);
-      return;
-    }
-    S* const q2 = q + 4 * entlang;
-    __m128i a[16], b[16];
-    for (int h = 0; h < H / 4; ++h) {
-      Quer(q - H + 8 * h, entlang, a + 8 - H + 8 * h);
-      Quer(q2 - H + 8 * h, entlang, b + 8 - H + 8 * h);
-    }
-    for (int k = 8 - H; k < 8 + H; ++k) wr[k] = wv[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(a[k]), b[k], 1);
-    if (!KanteKern<Len>(v, r, g)) return;
-    for (int k = 8 - H; k < 8 + H; ++k) {
-      a[k] = _mm256_castsi256_si128(wr[k]);
-      b[k] = _mm256_extracti128_si256(wr[k], 1);
-    }
-    for (int h = 0; h < H / 4; ++h) {
-      Zurueck(q - H + 8 * h, entlang, a + 8 - H + 8 * h);
-      Zurueck(q2 - H + 8 * h, entlang, b + 8 - H + 8 * h);
-    }
-    return;
-  }
-  // Along a horizontal edge the eight positions are eight samples in a row.
 #pragma GCC unroll 16
   for (int k = -R; k < R; ++k) r[k + 7] = v[k + 7] = LadeAchtBreit(q + k * d);
   if (!KanteKern<Len>(v, r, g)) return;
@@ -467,17 +439,16 @@ void AbschnittAvx2(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, i
 }
 
 template <class S>
-OSTREL_AV1_AVX2 void ZweiAbschnitteAvx2(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int links, int rechts,
-                                        int len, const Schwellen& g) {
+OSTREL_AV1_AVX2 void ZweiAbschnitteAvx2(S* q, std::ptrdiff_t d, int len, const Schwellen& g) {
 #if OSTREL_AV1_AVX2_MOEGLICH
   switch (len) {
-    case 4: KanteAcht<4>(q, d, entlang, links, rechts, g); return;
-    case 6: KanteAcht<6>(q, d, entlang, links, rechts, g); return;
-    case 8: KanteAcht<8>(q, d, entlang, links, rechts, g); return;
-    default: KanteAcht<16>(q, d, entlang, links, rechts, g); return;
+    case 4: KanteAcht<4>(q, d, g); return;
+    case 6: KanteAcht<6>(q, d, g); return;
+    case 8: KanteAcht<8>(q, d, g); return;
+    default: KanteAcht<16>(q, d, g); return;
   }
 #else
-  (void)q, (void)d, (void)entlang, (void)links, (void)rechts, (void)len, (void)g;
+  (void)q, (void)d, (void)len, (void)g;
 #endif
 }
 
@@ -570,8 +541,7 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
         // What either filters lies apart, so the order between them is free.
         if (lanes && pass == 1 && anzahl == 4) {
           if (wartet && wartendX + 4 == xP && wartendLen == len) {
-            ZweiAbschnitteAvx2<S>(s + static_cast<std::ptrdiff_t>(yP) * W + wartendX, d, entlang, wartendX,
-                                  W - wartendX, len, schwellen);
+            ZweiAbschnitteAvx2<S>(s + static_cast<std::ptrdiff_t>(yP) * W + wartendX, d, len, schwellen);
             wartet = false;
             continue;
           }
