@@ -284,33 +284,6 @@ int Av1CoefficientReader::Golomb(IAv1SymbolCoder& reader) {
   return x;
 }
 
-int Av1CoefficientReader::ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t,
-                                  Av1TransformType type, int txSzCtx, int ptype, int segEob) {
-  const int multi = std::min(av1_hilfen::Groessen::WidthLog2(t), 5) + std::min(av1_hilfen::Groessen::HeightLog2(t), 5) - 4;
-  const int klasse = Av1CoefficientContext::ClassOf(type) == Av1TransformClass::TwoD ? 0 : 1;
-  const auto zweifach = Z(ptype * 2 + klasse);
-  const auto einfach = Z(ptype);
-  int sym = 0;
-  switch (multi) {
-    case 0: sym = reader.ReadSymbol(cdfs.EobPt16[zweifach]); break;
-    case 1: sym = reader.ReadSymbol(cdfs.EobPt32[zweifach]); break;
-    case 2: sym = reader.ReadSymbol(cdfs.EobPt64[zweifach]); break;
-    case 3: sym = reader.ReadSymbol(cdfs.EobPt128[zweifach]); break;
-    case 4: sym = reader.ReadSymbol(cdfs.EobPt256[zweifach]); break;
-    case 5: sym = reader.ReadSymbol(cdfs.EobPt512[einfach]); break;
-    default: sym = reader.ReadSymbol(cdfs.EobPt1024[einfach]); break;
-  }
-  const int eobPt = sym + 1;
-  int eob = eobPt < 2 ? eobPt : (1 << (eobPt - 2)) + 1;
-  if (eobPt >= 3) {
-    const auto i = Z((txSzCtx * 2 + ptype) * 9 + eobPt - 3);
-    if (reader.ReadSymbol(cdfs.EobExtra[i]) == 1) eob += 1 << (eobPt - 3);
-    for (int k = 1; k <= eobPt - 3; ++k)
-      if (reader.ReadBool()) eob += 1 << (eobPt - 3 - k);
-  }
-  return std::clamp(eob, 0, segEob);
-}
-
 namespace {
 
 // A symbol of a CDF of N symbols: through the tile's own decoder inline, else through
@@ -329,6 +302,43 @@ inline bool Bit(Coder& reader) {
   else
     return reader.ReadBool();
 }
+
+template <class Coder>
+int EobVon(Coder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t, Av1TransformType type, int txSzCtx,
+           int ptype, int segEob) {
+  const int multi = std::min(av1_hilfen::Groessen::WidthLog2(t), 5) + std::min(av1_hilfen::Groessen::HeightLog2(t), 5) - 4;
+  const int klasse = Av1CoefficientContext::ClassOf(type) == Av1TransformClass::TwoD ? 0 : 1;
+  const auto zweifach = Z(ptype * 2 + klasse);
+  const auto einfach = Z(ptype);
+  int sym = 0;
+  switch (multi) {
+    case 0: sym = Symbol<Av1DefaultEobPt16CdfSymbole>(reader, cdfs.EobPt16[zweifach]); break;
+    case 1: sym = Symbol<Av1DefaultEobPt32CdfSymbole>(reader, cdfs.EobPt32[zweifach]); break;
+    case 2: sym = Symbol<Av1DefaultEobPt64CdfSymbole>(reader, cdfs.EobPt64[zweifach]); break;
+    case 3: sym = Symbol<Av1DefaultEobPt128CdfSymbole>(reader, cdfs.EobPt128[zweifach]); break;
+    case 4: sym = Symbol<Av1DefaultEobPt256CdfSymbole>(reader, cdfs.EobPt256[zweifach]); break;
+    case 5: sym = Symbol<Av1DefaultEobPt512CdfSymbole>(reader, cdfs.EobPt512[einfach]); break;
+    default: sym = Symbol<Av1DefaultEobPt1024CdfSymbole>(reader, cdfs.EobPt1024[einfach]); break;
+  }
+  const int eobPt = sym + 1;
+  int eob = eobPt < 2 ? eobPt : (1 << (eobPt - 2)) + 1;
+  if (eobPt >= 3) {
+    const auto i = Z((txSzCtx * 2 + ptype) * 9 + eobPt - 3);
+    if (Symbol<Av1DefaultEobExtraCdfSymbole>(reader, cdfs.EobExtra[i]) == 1) eob += 1 << (eobPt - 3);
+    for (int k = 1; k <= eobPt - 3; ++k)
+      if (Bit(reader)) eob += 1 << (eobPt - 3 - k);
+  }
+  return std::clamp(eob, 0, segEob);
+}
+
+}  // namespace
+
+int Av1CoefficientReader::ReadEob(IAv1SymbolCoder& reader, Av1CoefficientCdfs& cdfs, Av1TransformSize t,
+                                  Av1TransformType type, int txSzCtx, int ptype, int segEob) {
+  return EobVon(reader, cdfs, t, type, txSzCtx, ptype, segEob);
+}
+
+namespace {
 
 template <class Coder>
 int GolombVon(Coder& reader) {
@@ -457,7 +467,9 @@ Av1CoefficientBlock Av1CoefficientReader::ReadInto(IAv1SymbolCoder* reader, Av1C
   }
   const Av1TransformType type = transformType ? transformType() : defaultType;
   const std::span<const std::int32_t> scan = Av1ScanOrder::Cached(t, type);
-  const int eob = std::min(ReadEob(*reader, *cdfs, t, type, txSzCtx, ptype, segEob), static_cast<int>(scan.size()));
+  const int eob = std::min(eigener != nullptr && schnell ? EobVon(*eigener, *cdfs, t, type, txSzCtx, ptype, segEob)
+                                                         : ReadEob(*reader, *cdfs, t, type, txSzCtx, ptype, segEob),
+                           static_cast<int>(scan.size()));
   const auto basis = Z((txSzCtx * 2 + ptype));
   const auto br = Z((std::min(txSzCtx, 3) * 2 + ptype) * 21);
   if (schnell && eigener != nullptr)
