@@ -38,8 +38,50 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
     if (cdf.size() < 3) ZuKurz();
     return Decode(cdf, static_cast<int>(cdf.size()) - 1, !disableCdfUpdate_);
   }
-  bool ReadBool() override;
+  bool ReadBool() override { return Bool(); }
   std::uint32_t ReadLiteral(int n) override;
+  // The coefficient loops' reads, inline: ReadBool, and ReadSymbol of a CDF of N symbols
+  // known when compiled. Every CDF a tile adapts keeps its values rising to 32768, so
+  // the N - 1 bounds fall strictly, and the symbol is the count of bounds above the
+  // value: the same symbol the search finds, without a branch per step. Adapted as
+  // UpdateCdf does, unrolled.
+  // Bool is the fixed CDF {16384, 32768} without adaptation, worked out: the first
+  // bound is ((range >> 8) * 256 >> 1) + 4, the second 0. Signs and Golomb bits take
+  // most of a tile's booleans, which need no table.
+  bool Bool() noexcept {
+    const std::int32_t wert = static_cast<std::int32_t>(fenster_ >> vorrat_);
+    const std::int32_t grenze = ((range_ >> 8) << 7) + 4;
+    const bool eins = wert < grenze;
+    Weiter(eins ? grenze : range_ - grenze, eins ? 0 : grenze);
+    return eins;
+  }
+  template <int N>
+  int SymbolN(std::uint16_t* cdf) noexcept {
+    static_assert(N >= 2 && N <= 16);
+    const std::int32_t wert = static_cast<std::int32_t>(fenster_ >> vorrat_);
+    const std::int32_t r8 = range_ >> 8;
+    std::int32_t grenzen[N + 1];
+    grenzen[0] = range_;
+    int symbol = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < N - 1; ++i) {
+      grenzen[i + 1] = ((r8 * (((1 << 15) - cdf[i]) >> 6)) >> 1) + 4 * (N - i - 1);
+      symbol += wert < grenzen[i + 1];
+    }
+    grenzen[N] = 0;
+    Weiter(grenzen[symbol] - grenzen[symbol + 1], grenzen[symbol + 1]);
+    if (!disableCdfUpdate_) {
+      const int zaehler = cdf[N];
+      const int rate = 3 + (zaehler > 15) + (zaehler > 31) + (N >= 4 ? 2 : N >= 2 ? 1 : 0);
+#pragma GCC unroll 16
+      for (int i = 0; i < N - 1; ++i) {
+        const int c = cdf[i];
+        cdf[i] = static_cast<std::uint16_t>(i >= symbol ? c + (((1 << 15) - c) >> rate) : c - (c >> rate));
+      }
+      cdf[N] = static_cast<std::uint16_t>(zaehler + (zaehler < 32));
+    }
+    return symbol;
+  }
   // SymbolMaxBits only falls, so below the -14 a tile's end may reach it is past saving.
   bool Erschoepft() const noexcept override { return maxBits_ < -14; }
 
@@ -59,8 +101,33 @@ class Av1SymbolDecoder final : public IAv1SymbolCoder {
   static void UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept;
   static void UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noexcept;
   void Nachfuellen() noexcept;
+  // Renormiere for a value that lies in [unten, unten + range), range positive, as the
+  // value always does in a CDF that rises to 32768 (and in Bool's two halves): the
+  // value less `unten` is the window less `unten` at the value's place, and its new low
+  // bits are already below it.
+  void Weiter(std::int32_t range, std::int32_t unten) noexcept {
+    const int bits = __builtin_clz(static_cast<unsigned>(range)) - 16;
+    range_ = range << bits;
+    fenster_ -= static_cast<std::uint64_t>(unten) << vorrat_;
+    vorrat_ -= bits;
+    maxBits_ -= bits;
+    if (vorrat_ < 16) Nachfuellen();
+  }
   // The value `neu` within a new `range`, renormalised to 15 bits.
-  void Renormiere(std::int32_t range, std::int32_t neu) noexcept;
+  void Renormiere(std::int32_t range, std::int32_t neu) noexcept {
+    if (range <= 0) range = 1;
+    // A CDF that does not end at 32768 could leave the value outside the range; kept
+    // inside, the renormalisation never grows it without bound.
+    neu = std::clamp(neu, 0, range - 1);
+    const int bits = 15 - (31 - __builtin_clz(static_cast<unsigned>(range)));
+    range_ = range << bits;
+    // The value's new low bits are the next `bits` inverted tile bits, already below it.
+    const std::uint64_t unten = fenster_ & ((std::uint64_t{1} << vorrat_) - 1);
+    fenster_ = (static_cast<std::uint64_t>(neu) << vorrat_) | unten;
+    vorrat_ -= bits;
+    maxBits_ -= bits;
+    if (vorrat_ < 16) Nachfuellen();
+  }
   std::int64_t Bits() const noexcept { return static_cast<std::int64_t>(daten_.size()) * 8; }
 
   std::span<const std::uint8_t> daten_;

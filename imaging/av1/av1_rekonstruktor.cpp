@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 
 namespace ostrel::imaging {
+
+using av1_hilfen::Z;
 
 int Av1Partition::Width4(Av1BlockSize b) noexcept {
   const auto i = static_cast<int>(b);
@@ -100,11 +103,11 @@ void Av1FrameReconstructor::BackRows(int miRowEnd) {
       if (karte.Werte.size() < n) karte.Werte.resize(n, karte.Anfang);
     };
     wachse(YModes), wachse(UVModes), wachse(MiSizes), wachse(Skips), wachse(TxSizes), wachse(TxTypes);
-    for (int p = 0; p < NumPlanes; ++p) wachse(LoopfilterTxSizes[static_cast<std::size_t>(p)]);
+    for (int p = 0; p < NumPlanes; ++p) wachse(LoopfilterTxSizes[Z(p)]);
     wachse(CdefIdx);
   }
   for (int p = 0; p < NumPlanes; ++p) {
-    Av1FramePlane& e = *Planes[static_cast<std::size_t>(p)];
+    Av1FramePlane& e = *Planes[Z(p)];
     const int noetig = std::min(e.Height(), (miRowEnd * 4) >> SubY(p));
     const int belegt = e.BackedRows();
     if (noetig <= belegt) continue;
@@ -120,46 +123,46 @@ void Av1FrameReconstructor::ClearBlockDecodedFlags(int row, int col) {
   for (int p = 0; p < NumPlanes; ++p) {
     const int subX = SubX(p), subY = SubY(p);
     const int zeilen = (SuperblockSize4 >> subY) + 2, spalten = (SuperblockSize4 >> subX) + 2;
-    auto& f = blockDecoded_[static_cast<std::size_t>(p)];
-    f.assign(static_cast<std::size_t>(zeilen * spalten), 0);
-    blockDecodedCols_[static_cast<std::size_t>(p)] = spalten;
+    auto& f = blockDecoded_[Z(p)];
+    f.assign(Z(zeilen * spalten), 0);
+    blockDecodedCols_[Z(p)] = spalten;
     const int breite4 = (MiColEnd - col) >> subX, hoehe4 = (MiRowEnd - row) >> subY;
     for (int y = -1; y <= (SuperblockSize4 >> subY); ++y)
       for (int x = -1; x <= (SuperblockSize4 >> subX); ++x) {
         const bool an = (y < 0 && x < breite4) || (x < 0 && y < hoehe4);
-        f[static_cast<std::size_t>((y + 1) * spalten + x + 1)] = an ? 1 : 0;
+        f[Z((y + 1) * spalten + x + 1)] = an ? 1 : 0;
       }
-    f[static_cast<std::size_t>(((SuperblockSize4 >> subY) + 1) * spalten)] = 0;
+    f[Z(((SuperblockSize4 >> subY) + 1) * spalten)] = 0;
   }
 }
 
 bool Av1FrameReconstructor::BlockDecoded(int plane, int row, int col) const {
   if (plane < 0 || plane >= NumPlanes) return false;
-  const auto& f = blockDecoded_[static_cast<std::size_t>(plane)];
-  const int spalten = blockDecodedCols_[static_cast<std::size_t>(plane)];
+  const auto& f = blockDecoded_[Z(plane)];
+  const int spalten = blockDecodedCols_[Z(plane)];
   if (spalten == 0 || row < -1 || col < -1 || col + 1 >= spalten) return false;
-  const auto i = static_cast<std::size_t>((row + 1) * spalten + col + 1);
+  const auto i = Z((row + 1) * spalten + col + 1);
   return i < f.size() && f[i] != 0;
 }
 
 void Av1FrameReconstructor::SetBlockDecodedRow(int plane, int row, int col, int count) {
   if (plane < 0 || plane >= NumPlanes) return;
-  auto& f = blockDecoded_[static_cast<std::size_t>(plane)];
-  const int spalten = blockDecodedCols_[static_cast<std::size_t>(plane)];
+  auto& f = blockDecoded_[Z(plane)];
+  const int spalten = blockDecodedCols_[Z(plane)];
   const int von = std::max(col, -1), bis = std::min(col + count, spalten - 1);
   if (spalten == 0 || row < -1 || von >= bis) return;
-  const auto i = static_cast<std::size_t>((row + 1) * spalten + von + 1);
+  const auto i = Z((row + 1) * spalten + von + 1);
   if (i >= f.size()) return;
   std::fill_n(f.begin() + static_cast<std::ptrdiff_t>(i),
-              std::min<std::size_t>(static_cast<std::size_t>(bis - von), f.size() - i), std::uint8_t{1});
+              std::min<std::size_t>(Z(bis - von), f.size() - i), std::uint8_t{1});
 }
 
 void Av1FrameReconstructor::SetBlockDecoded(int plane, int row, int col) {
   if (plane < 0 || plane >= NumPlanes) return;
-  auto& f = blockDecoded_[static_cast<std::size_t>(plane)];
-  const int spalten = blockDecodedCols_[static_cast<std::size_t>(plane)];
+  auto& f = blockDecoded_[Z(plane)];
+  const int spalten = blockDecodedCols_[Z(plane)];
   if (spalten == 0 || row < -1 || col < -1 || col + 1 >= spalten) return;
-  const auto i = static_cast<std::size_t>((row + 1) * spalten + col + 1);
+  const auto i = Z((row + 1) * spalten + col + 1);
   if (i < f.size()) f[i] = 1;
 }
 

@@ -10,10 +10,13 @@
 #include "imaging/av1/av1_groessen_intern.h"
 #include "imaging/av1/av1_lanen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 #include "imaging/av1/av1_werkzeuge.h"
 
 namespace ostrel::imaging {
+
+using av1_hilfen::Z;
 
 namespace {
 thread_local Av1Pfad pfad_ = Av1Pfad::Schnell;
@@ -32,13 +35,13 @@ bool Av1Avx2Lanes() noexcept {
 
 void Av1FrameReconstructor::StoreLoopfilterTxSize(int plane, int row, int col, Av1TransformSize t) {
   if (plane < 0 || plane >= NumPlanes) return;
-  Store(row, col, LoopfilterTxSizes[static_cast<std::size_t>(plane)], t);
+  Store(row, col, LoopfilterTxSizes[Z(plane)], t);
 }
 
 Av1TransformSize Av1FrameReconstructor::LoopfilterTxSizeAt(int plane, int row, int col) const {
   if (plane < 0 || plane >= NumPlanes) return Av1TransformSize::Tx4x4;
   return Read(std::clamp(row, 0, MiRows - 1), std::clamp(col, 0, MiCols - 1),
-              LoopfilterTxSizes[static_cast<std::size_t>(plane)], Av1TransformSize::Tx4x4);
+              LoopfilterTxSizes[Z(plane)], Av1TransformSize::Tx4x4);
 }
 
 void Av1FrameReconstructor::ApplyPostFilters() {
@@ -50,7 +53,7 @@ void Av1FrameReconstructor::ApplyPostFilters() {
   Av1MitProben(*Planes[0], [&]<class S>(S) {
     std::vector<Av1Probenvektor<S>> entblockt;
     if (restauriert)
-      for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[static_cast<std::size_t>(p)]->Proben<S>());
+      for (int p = 0; p < NumPlanes; ++p) entblockt.push_back(Planes[Z(p)]->Proben<S>());
     ApplyCdef();
     if (restauriert) ApplyLoopRestoration(entblockt);
   });
@@ -177,108 +180,147 @@ OSTREL_AV1_AVX2 inline void Speichere(S* q, std::ptrdiff_t entlang, int anzahl, 
 }
 
 // Lambdas do not take the target of the function around them: these helpers carry it.
-OSTREL_AV1_AVX2 inline __m128i Abstand(__m128i a, __m128i b) { return _mm_abs_epi32(_mm_sub_epi32(a, b)); }
-OSTREL_AV1_AVX2 inline __m128i Klemme(__m128i x, __m128i lo, __m128i hi) {
-  return _mm_min_epi32(_mm_max_epi32(x, lo), hi);
+// The lane operations the edge kernel takes, for four 32-bit lanes and for eight: one
+// kernel filters a segment of four positions or two segments of the same length at once.
+template <int Bits>
+struct Lanen;
+
+#define OSTREL_AV1_LANEN(R, p, s)                                                                    \
+  template <>                                                                                       \
+  struct Lanen<sizeof(R) * 8> {                                                                     \
+    OSTREL_AV1_AVX2 static R Add(R a, R b) { return p##_add_epi32(a, b); }                          \
+    OSTREL_AV1_AVX2 static R Sub(R a, R b) { return p##_sub_epi32(a, b); }                          \
+    OSTREL_AV1_AVX2 static R Abs(R a) { return p##_abs_epi32(a); }                                  \
+    OSTREL_AV1_AVX2 static R Min(R a, R b) { return p##_min_epi32(a, b); }                          \
+    OSTREL_AV1_AVX2 static R Max(R a, R b) { return p##_max_epi32(a, b); }                          \
+    OSTREL_AV1_AVX2 static R Gt(R a, R b) { return p##_cmpgt_epi32(a, b); }                         \
+    OSTREL_AV1_AVX2 static R And(R a, R b) { return p##_and_##s(a, b); }                            \
+    OSTREL_AV1_AVX2 static R AndNot(R a, R b) { return p##_andnot_##s(a, b); }                      \
+    OSTREL_AV1_AVX2 static R Or(R a, R b) { return p##_or_##s(a, b); }                              \
+    OSTREL_AV1_AVX2 static R Xor(R a, R b) { return p##_xor_##s(a, b); }                            \
+    OSTREL_AV1_AVX2 static R Blend(R a, R b, R m) { return p##_blendv_epi8(a, b, m); }              \
+    OSTREL_AV1_AVX2 static R Set1(int v) { return p##_set1_epi32(v); }                              \
+    OSTREL_AV1_AVX2 static R Null() { return p##_setzero_##s(); }                                   \
+    OSTREL_AV1_AVX2 static R Slli(R a, int n) { return p##_slli_epi32(a, n); }                      \
+    OSTREL_AV1_AVX2 static R Srli(R a, int n) { return p##_srli_epi32(a, n); }                      \
+    OSTREL_AV1_AVX2 static R Srai(R a, int n) { return p##_srai_epi32(a, n); }                      \
+    OSTREL_AV1_AVX2 static bool Leer2(R a, R b) { return p##_testz_##s(a, b) != 0; }                \
+  };
+OSTREL_AV1_LANEN(__m128i, _mm, si128)
+OSTREL_AV1_LANEN(__m256i, _mm256, si256)
+#undef OSTREL_AV1_LANEN
+
+template <class R>
+OSTREL_AV1_AVX2 inline R Abstand(R a, R b) {
+  using O = Lanen<sizeof(R) * 8>;
+  return O::Abs(O::Sub(a, b));
+}
+template <class R>
+OSTREL_AV1_AVX2 inline R Klemme(R x, R lo, R hi) {
+  using O = Lanen<sizeof(R) * 8>;
+  return O::Min(O::Max(x, lo), hi);
 }
 
 // The wide filter of n taps each side around the edge: alt[j + N + 1] is sample j (from
 // -(N + 1) to N), neu[i + N] the output for i from -N to N - 1.
-template <int N, int Innen, int Log2>
-OSTREL_AV1_AVX2 inline void Breit(const __m128i* alt, __m128i* neu) {
+template <int N, int Innen, int Log2, class R>
+OSTREL_AV1_AVX2 inline void Breit(const R* alt, R* neu) {
+  using O = Lanen<sizeof(R) * 8>;
   // The sum slides along as in Kante, the rounding folded into it.
-  auto a = [alt](int j) { return alt[std::clamp(j, -(N + 1), N) + N + 1]; };
-  __m128i summe = _mm_set1_epi32(1 << (Log2 - 1));
+  // The index, not the vector: a lambda returning a vector is not compiled for AVX2.
+  auto a = [](int j) { return std::clamp(j, -(N + 1), N) + N + 1; };
+  R summe = O::Set1(1 << (Log2 - 1));
 #pragma GCC unroll 16
-  for (int k = -N; k <= N; ++k) summe = _mm_add_epi32(summe, a(-N + k));
+  for (int k = -N; k <= N; ++k) summe = O::Add(summe, alt[a(-N + k)]);
 #pragma GCC unroll 16
   for (int i = -N; i <= N - 1; ++i) {
-    __m128i mitte = alt[i + N + 1];
-    if constexpr (Innen == 1) mitte = _mm_add_epi32(mitte, _mm_add_epi32(alt[i + N], alt[i + N + 2]));
-    neu[i + N] = _mm_srai_epi32(_mm_add_epi32(summe, mitte), Log2);
-    summe = _mm_add_epi32(summe, _mm_sub_epi32(a(i + N + 1), a(i - N)));
+    R mitte = alt[i + N + 1];
+    if constexpr (Innen == 1) mitte = O::Add(mitte, O::Add(alt[i + N], alt[i + N + 2]));
+    neu[i + N] = O::Srai(O::Add(summe, mitte), Log2);
+    summe = O::Add(summe, O::Sub(alt[a(i + N + 1)], alt[a(i - N)]));
   }
 }
 
 // The filter of four positions: v[k + 7] is the sample k across the edge (q0 at k = 0,
 // p0 at k = -1), r the same where the caller set it to v; the filtered taps are blended
 // into r. False where no lane passes the mask (r unchanged).
-template <int Len>
-OSTREL_AV1_AVX2 inline bool KanteKern(const __m128i* v, __m128i* r, const Schwellen& g) {
-  const __m128i limit = _mm_set1_epi32(g.limit), blimit = _mm_set1_epi32(g.blimit), thresh = _mm_set1_epi32(g.thresh),
-                t = _mm_set1_epi32(g.t);
-  const __m128i p0 = v[6], p1 = v[5], q0 = v[7], q1 = v[8];
-  const __m128i ap = Abstand(p1, p0), aq = Abstand(q1, q0);
+template <int Len, class R>
+OSTREL_AV1_AVX2 inline bool KanteKern(const R* v, R* r, const Schwellen& g) {
+  using O = Lanen<sizeof(R) * 8>;
+  const R limit = O::Set1(g.limit), blimit = O::Set1(g.blimit), thresh = O::Set1(g.thresh),
+                t = O::Set1(g.t);
+  const R p0 = v[6], p1 = v[5], q0 = v[7], q1 = v[8];
+  const R ap = Abstand(p1, p0), aq = Abstand(q1, q0);
   // Lanes that fail the mask (greater than a limit) keep their samples.
-  __m128i schlecht = _mm_or_si128(_mm_cmpgt_epi32(ap, limit), _mm_cmpgt_epi32(aq, limit));
-  const __m128i kante = _mm_add_epi32(_mm_slli_epi32(Abstand(p0, q0), 1), _mm_srli_epi32(Abstand(p1, q1), 1));
-  schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(kante, blimit));
+  R schlecht = O::Or(O::Gt(ap, limit), O::Gt(aq, limit));
+  const R kante = O::Add(O::Slli(Abstand(p0, q0), 1), O::Srli(Abstand(p1, q1), 1));
+  schlecht = O::Or(schlecht, O::Gt(kante, blimit));
   if constexpr (Len >= 6) {
-    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[4], p1), limit));
-    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[9], q1), limit));
+    schlecht = O::Or(schlecht, O::Gt(Abstand(v[4], p1), limit));
+    schlecht = O::Or(schlecht, O::Gt(Abstand(v[9], q1), limit));
   }
   if constexpr (Len >= 8) {
-    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[3], v[4]), limit));
-    schlecht = _mm_or_si128(schlecht, _mm_cmpgt_epi32(Abstand(v[10], v[9]), limit));
+    schlecht = O::Or(schlecht, O::Gt(Abstand(v[3], v[4]), limit));
+    schlecht = O::Or(schlecht, O::Gt(Abstand(v[10], v[9]), limit));
   }
-  const __m128i alle = _mm_set1_epi32(-1);
-  const __m128i maske = _mm_xor_si128(schlecht, alle);
-  if (_mm_testz_si128(maske, maske)) return false;
-  const __m128i hev = _mm_or_si128(_mm_cmpgt_epi32(ap, thresh), _mm_cmpgt_epi32(aq, thresh));
-  __m128i flach = _mm_setzero_si128(), flach2 = _mm_setzero_si128();
+  const R alle = O::Set1(-1);
+  const R maske = O::Xor(schlecht, alle);
+  if (O::Leer2(maske, maske)) return false;
+  const R hev = O::Or(O::Gt(ap, thresh), O::Gt(aq, thresh));
+  R flach = O::Null(), flach2 = O::Null();
   if constexpr (Len >= 6) {
-    __m128i nicht = _mm_or_si128(_mm_cmpgt_epi32(ap, t), _mm_cmpgt_epi32(aq, t));
-    nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[4], p0), t));
-    nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[9], q0), t));
+    R nicht = O::Or(O::Gt(ap, t), O::Gt(aq, t));
+    nicht = O::Or(nicht, O::Gt(Abstand(v[4], p0), t));
+    nicht = O::Or(nicht, O::Gt(Abstand(v[9], q0), t));
     if constexpr (Len >= 8) {
-      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[3], p0), t));
-      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[10], q0), t));
+      nicht = O::Or(nicht, O::Gt(Abstand(v[3], p0), t));
+      nicht = O::Or(nicht, O::Gt(Abstand(v[10], q0), t));
     }
-    flach = _mm_xor_si128(nicht, alle);
+    flach = O::Xor(nicht, alle);
   }
   if constexpr (Len == 16) {
-    __m128i nicht = _mm_setzero_si128();
+    R nicht = O::Null();
 #pragma GCC unroll 16
     for (int k = 4; k <= 6; ++k) {
-      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[6 - k], p0), t));
-      nicht = _mm_or_si128(nicht, _mm_cmpgt_epi32(Abstand(v[7 + k], q0), t));
+      nicht = O::Or(nicht, O::Gt(Abstand(v[6 - k], p0), t));
+      nicht = O::Or(nicht, O::Gt(Abstand(v[7 + k], q0), t));
     }
-    flach2 = _mm_andnot_si128(nicht, flach);
+    flach2 = O::AndNot(nicht, flach);
   }
   // The narrow filter on every lane, taken where the mask holds and the lane is not flat.
-  const __m128i lo = _mm_set1_epi32(g.lo), hi = _mm_set1_epi32(g.hi), off = _mm_set1_epi32(g.off);
-  const __m128i ps1 = _mm_sub_epi32(p1, off), ps0 = _mm_sub_epi32(p0, off), qs0 = _mm_sub_epi32(q0, off),
-                qs1 = _mm_sub_epi32(q1, off);
-  __m128i filter = _mm_and_si128(Klemme(_mm_sub_epi32(ps1, qs1), lo, hi), hev);
-  const __m128i d0 = _mm_sub_epi32(qs0, ps0);
-  filter = Klemme(_mm_add_epi32(filter, _mm_add_epi32(d0, _mm_add_epi32(d0, d0))), lo, hi);
-  const __m128i filter1 = _mm_srai_epi32(Klemme(_mm_add_epi32(filter, _mm_set1_epi32(4)), lo, hi), 3);
-  const __m128i filter2 = _mm_srai_epi32(Klemme(_mm_add_epi32(filter, _mm_set1_epi32(3)), lo, hi), 3);
-  const __m128i filter3 = _mm_srai_epi32(_mm_add_epi32(filter1, _mm_set1_epi32(1)), 1);
-  const __m128i schmal = _mm_andnot_si128(flach, maske), schmalAussen = _mm_andnot_si128(hev, schmal);
-  r[7] = _mm_blendv_epi8(r[7], _mm_add_epi32(Klemme(_mm_sub_epi32(qs0, filter1), lo, hi), off), schmal);
-  r[6] = _mm_blendv_epi8(r[6], _mm_add_epi32(Klemme(_mm_add_epi32(ps0, filter2), lo, hi), off), schmal);
-  r[8] = _mm_blendv_epi8(r[8], _mm_add_epi32(Klemme(_mm_sub_epi32(qs1, filter3), lo, hi), off), schmalAussen);
-  r[5] = _mm_blendv_epi8(r[5], _mm_add_epi32(Klemme(_mm_add_epi32(ps1, filter3), lo, hi), off), schmalAussen);
-  const __m128i breit = _mm_and_si128(flach, maske);
+  const R lo = O::Set1(g.lo), hi = O::Set1(g.hi), off = O::Set1(g.off);
+  const R ps1 = O::Sub(p1, off), ps0 = O::Sub(p0, off), qs0 = O::Sub(q0, off),
+                qs1 = O::Sub(q1, off);
+  R filter = O::And(Klemme(O::Sub(ps1, qs1), lo, hi), hev);
+  const R d0 = O::Sub(qs0, ps0);
+  filter = Klemme(O::Add(filter, O::Add(d0, O::Add(d0, d0))), lo, hi);
+  const R filter1 = O::Srai(Klemme(O::Add(filter, O::Set1(4)), lo, hi), 3);
+  const R filter2 = O::Srai(Klemme(O::Add(filter, O::Set1(3)), lo, hi), 3);
+  const R filter3 = O::Srai(O::Add(filter1, O::Set1(1)), 1);
+  const R schmal = O::AndNot(flach, maske), schmalAussen = O::AndNot(hev, schmal);
+  r[7] = O::Blend(r[7], O::Add(Klemme(O::Sub(qs0, filter1), lo, hi), off), schmal);
+  r[6] = O::Blend(r[6], O::Add(Klemme(O::Add(ps0, filter2), lo, hi), off), schmal);
+  r[8] = O::Blend(r[8], O::Add(Klemme(O::Sub(qs1, filter3), lo, hi), off), schmalAussen);
+  r[5] = O::Blend(r[5], O::Add(Klemme(O::Add(ps1, filter3), lo, hi), off), schmalAussen);
+  const R breit = O::And(flach, maske);
   if constexpr (Len == 6) {
-    __m128i neu[4];
-    Breit<2, 1, 3>(v + 4, neu);
+    R neu[4];
+    Breit<2, 1, 3, R>(v + 4, neu);
 #pragma GCC unroll 16
-    for (int i = -2; i <= 1; ++i) r[i + 7] = _mm_blendv_epi8(r[i + 7], neu[i + 2], breit);
+    for (int i = -2; i <= 1; ++i) r[i + 7] = O::Blend(r[i + 7], neu[i + 2], breit);
   } else if constexpr (Len >= 8) {
-    __m128i neu[6];
-    Breit<3, 0, 3>(v + 3, neu);
-    const __m128i acht = _mm_andnot_si128(flach2, breit);
+    R neu[6];
+    Breit<3, 0, 3, R>(v + 3, neu);
+    const R acht = O::AndNot(flach2, breit);
 #pragma GCC unroll 16
-    for (int i = -3; i <= 2; ++i) r[i + 7] = _mm_blendv_epi8(r[i + 7], neu[i + 3], acht);
+    for (int i = -3; i <= 2; ++i) r[i + 7] = O::Blend(r[i + 7], neu[i + 3], acht);
     if constexpr (Len == 16) {
-      const __m128i sechzehn = _mm_and_si128(flach2, breit);
-      if (!_mm_testz_si128(sechzehn, sechzehn)) {
-        __m128i neu16[12];
-        Breit<6, 1, 4>(v, neu16);
+      const R sechzehn = O::And(flach2, breit);
+      if (!O::Leer2(sechzehn, sechzehn)) {
+        R neu16[12];
+        Breit<6, 1, 4, R>(v, neu16);
 #pragma GCC unroll 16
-        for (int i = -6; i <= 5; ++i) r[i + 7] = _mm_blendv_epi8(r[i + 7], neu16[i + 6], sechzehn);
+        for (int i = -6; i <= 5; ++i) r[i + 7] = O::Blend(r[i + 7], neu16[i + 6], sechzehn);
       }
     }
   }
@@ -342,6 +384,38 @@ OSTREL_AV1_AVX2 void KanteVier(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, i
 #pragma GCC unroll 16
   for (int k = -W; k < W; ++k) Speichere(q + k * d, entlang, anzahl, r[k + 7]);
 }
+
+template <class S>
+OSTREL_AV1_AVX2 inline __m256i LadeAchtBreit(const S* p) {
+  if constexpr (sizeof(S) == 1)
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+  else
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Two whole segments of the same length side by side along a horizontal edge (rows `d`
+// apart) as the eight 32-bit lanes of one kernel, the samples of a tap eight in a row.
+template <int Len, class S>
+OSTREL_AV1_AVX2 void KanteAcht(S* q, std::ptrdiff_t d, const Schwellen& g) {
+  constexpr int R = Len == 4 ? 2 : Len == 6 ? 3 : Len == 8 ? 4 : 7;
+  __m256i wv[16], wr[16];
+  __m256i* const v = wv + 1;
+  __m256i* const r = wr + 1;
+#pragma GCC unroll 16
+  for (int k = -R; k < R; ++k) r[k + 7] = v[k + 7] = LadeAchtBreit(q + k * d);
+  if (!KanteKern<Len>(v, r, g)) return;
+  constexpr int W = Len == 4 || Len == 6 ? 2 : Len == 8 ? 3 : 6;
+#pragma GCC unroll 16
+  for (int k = -W; k < W; ++k) {
+    // Every sample lies within 0..4095: the packs keep it.
+    const __m128i w = _mm_packus_epi32(_mm256_castsi256_si128(r[k + 7]), _mm256_extracti128_si256(r[k + 7], 1));
+    S* const z = q + k * d;
+    if constexpr (sizeof(S) == 1)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(z), _mm_packus_epi16(w, w));
+    else
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(z), w);
+  }
+}
 #endif
 
 template <class S>
@@ -361,6 +435,20 @@ void AbschnittAvx2(S* q, std::ptrdiff_t d, std::ptrdiff_t entlang, int anzahl, i
   }
 #else
   AbschnittSchlicht(q, d, entlang, anzahl, links, rechts, len, size, chroma, g);
+#endif
+}
+
+template <class S>
+OSTREL_AV1_AVX2 void ZweiAbschnitteAvx2(S* q, std::ptrdiff_t d, int len, const Schwellen& g) {
+#if OSTREL_AV1_AVX2_MOEGLICH
+  switch (len) {
+    case 4: KanteAcht<4>(q, d, g); return;
+    case 6: KanteAcht<6>(q, d, g); return;
+    case 8: KanteAcht<8>(q, d, g); return;
+    default: KanteAcht<16>(q, d, g); return;
+  }
+#else
+  (void)q, (void)d, (void)len, (void)g;
 #endif
 }
 
@@ -384,7 +472,7 @@ void Av1FrameReconstructor::ApplyDeblocking() {
 // only, so it and the limits are worked out once; the transform sizes are read from the
 // map's rows directly. False (nothing done) where the plane is not backed whole.
 bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
-  Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
+  Av1FramePlane& e = *Planes[Z(plane)];
   const int W = e.Width(), H = e.Height();
   if (e.BackedRows() < H) return false;
   const int ssx = SubX(plane), ssy = SubY(plane);
@@ -400,7 +488,7 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
   const int lo = -(1 << (bd - 1)), hi = (1 << (bd - 1)) - 1, off = 128 << (bd - 8);
   const Schwellen schwellen{limit, blimit, thresh, t, lo, hi, off};
   const bool lanes = Av1Avx2Lanes();
-  const Karte<Av1TransformSize>& karte = LoopfilterTxSizes[static_cast<std::size_t>(plane)];
+  const Karte<Av1TransformSize>& karte = LoopfilterTxSizes[Z(plane)];
   auto groesse = [&](int r, int c) {
     return Read(std::clamp(r, 0, MiRows - 1), std::clamp(c, 0, MiCols - 1), karte, Av1TransformSize::Tx4x4);
   };
@@ -414,6 +502,14 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
       const int r = row | ssy;
       const int yP = y >> ssy;
       const int prevRow = r - (pass == 1 ? stepR : 0);
+      bool wartet = false;
+      int wartendX = 0, wartendLen = 0, wartendSize = 0;
+      auto loesen = [&] {
+        if (wartet)
+          abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + wartendX, W, 1, 4, wartendX, W - wartendX, wartendLen,
+                    wartendSize, chroma, schwellen);
+        wartet = false;
+      };
       for (int col = 0; col < MiCols; col += stepC) {
         const int x = col * 4;
         if (x >= Header.FrameWidth) break;
@@ -439,17 +535,35 @@ bool Av1FrameReconstructor::EntblockeSchnell(int plane, int pass) {
           if (yP - reach < 0 || yP + reach - 1 >= H) continue;
           anzahl = std::clamp(W - xP, 0, 4);
         }
-        if (anzahl > 0)
-          abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + xP, d, entlang, anzahl, xP, W - xP, len, size, chroma,
-                    schwellen);
+        if (anzahl <= 0) continue;
+        // Along a horizontal edge two whole segments of one length side by side go
+        // through one kernel of eight lanes; a segment waits for its right neighbour.
+        // What either filters lies apart, so the order between them is free.
+        if (lanes && pass == 1 && anzahl == 4) {
+          if (wartet && wartendX + 4 == xP && wartendLen == len) {
+            ZweiAbschnitteAvx2<S>(s + static_cast<std::ptrdiff_t>(yP) * W + wartendX, d, len, schwellen);
+            wartet = false;
+            continue;
+          }
+          loesen();
+          wartet = true;
+          wartendX = xP;
+          wartendLen = len;
+          wartendSize = size;
+          continue;
+        }
+        loesen();
+        abschnitt(s + static_cast<std::ptrdiff_t>(yP) * W + xP, d, entlang, anzahl, xP, W - xP, len, size, chroma,
+                  schwellen);
       }
+      loesen();
     }
   });
   return true;
 }
 
 int Av1FrameReconstructor::FilterLevel(int, int, int plane, int pass) const {
-  int lvl = std::clamp(Header.LoopFilterLevel[static_cast<std::size_t>(plane == 0 ? pass : plane + 1)], 0, 63);
+  int lvl = std::clamp(Header.LoopFilterLevel[Z(plane == 0 ? pass : plane + 1)], 0, 63);
   if (Header.LoopFilterDeltaEnabled) lvl = std::clamp(lvl + (Header.LoopFilterRefDeltas[0] * (1 << (lvl >> 5))), 0, 63);
   return lvl;
 }
@@ -473,7 +587,7 @@ void Av1FrameReconstructor::FilterEdge(int plane, int pass, int row, int col) {
   if (lvl == 0) lvl = FilterLevel(prevRow, prevCol, plane, pass);
   if (lvl == 0) return;
   const auto g = Av1Deblocking::Staerke(lvl, Header.LoopFilterSharpness);
-  Av1FramePlane& e = *Planes[static_cast<std::size_t>(plane)];
+  Av1FramePlane& e = *Planes[Z(plane)];
   Av1MitProben(e, [&]<class S>(S) {
     for (int i = 0; i < 4; ++i)
       Av1Deblocking::FiltereKante(std::span<S>(e.Proben<S>()), e.Width(), e.Height(), pass == 0 ? xP : xP + i,

@@ -8,10 +8,13 @@
 
 #include "base/fehler.h"
 #include "imaging/av1/av1_entropie.h"
+#include "imaging/av1/av1_hilfen_intern.h"
 #include "imaging/av1/av1_pfad_intern.h"
 #include "imaging/av1/av1_tabellen_intern.h"
 
 namespace ostrel::imaging {
+
+using av1_hilfen::Z;
 
 Av1SymbolDecoder::Av1SymbolDecoder(std::span<const std::uint8_t> tile, bool disableCdfUpdate)
     : daten_(tile), disableCdfUpdate_(disableCdfUpdate), lanes_(Av1PfadJetzt() == Av1Pfad::Schnell) {
@@ -33,46 +36,17 @@ void Av1SymbolDecoder::Nachfuellen() noexcept {
   }
 }
 
-int Av1SymbolDecoder::FloorLog2(std::int64_t x) noexcept {
-  if (x <= 0) return -1;
-  return 63 - __builtin_clzll(static_cast<unsigned long long>(x));
-}
+int Av1SymbolDecoder::FloorLog2(std::int64_t x) noexcept { return av1_hilfen::FloorLog2(x); }
 
 void Av1SymbolDecoder::ZuKurz() {
   throw ArgumentFehler("AV1: Eine Wahrscheinlichkeitstabelle braucht mindestens zwei Symbole und den Zaehler.", "cdf");
 }
 
-// Decode of the fixed CDF {16384, 32768} without adaptation, worked out: the first
-// bound is ((range >> 8) * 256 >> 1) + 4, the second 0. Signs and Golomb bits take most
-// of a tile's booleans, which need no table.
-bool Av1SymbolDecoder::ReadBool() {
-  const std::int32_t wert = static_cast<std::int32_t>(fenster_ >> vorrat_);
-  const std::int32_t grenze = ((range_ >> 8) << 7) + 4;
-  const bool eins = wert < grenze;
-  Renormiere(eins ? grenze : range_ - grenze, eins ? wert : wert - grenze);
-  return eins;
-}
-
 std::uint32_t Av1SymbolDecoder::ReadLiteral(int n) {
   if (n < 0 || n > 32) throw BereichsFehler("bits", std::to_string(n), "AV1: 0 bis 32 Bit sind erlaubt.");
   std::uint32_t x = 0;
-  for (int i = 0; i < n; ++i) x = (x << 1) | (ReadBool() ? 1u : 0u);
+  for (int i = 0; i < n; ++i) x = (x << 1) | (Bool() ? 1u : 0u);
   return x;
-}
-
-inline void Av1SymbolDecoder::Renormiere(std::int32_t range, std::int32_t neu) noexcept {
-  if (range <= 0) range = 1;
-  // A CDF that does not end at 32768 could leave the value outside the range; kept
-  // inside, the renormalisation never grows it without bound.
-  neu = std::clamp(neu, 0, range - 1);
-  const int bits = 15 - (31 - __builtin_clz(static_cast<unsigned>(range)));
-  range_ = range << bits;
-  // The value's new low bits are the next `bits` inverted tile bits, already below it.
-  const std::uint64_t unten = fenster_ & ((std::uint64_t{1} << vorrat_) - 1);
-  fenster_ = (static_cast<std::uint64_t>(neu) << vorrat_) | unten;
-  vorrat_ -= bits;
-  maxBits_ -= bits;
-  if (vorrat_ < 16) Nachfuellen();
 }
 
 int Av1SymbolDecoder::Decode(std::span<std::uint16_t> cdf, int n, bool adapt) {
@@ -86,7 +60,7 @@ int Av1SymbolDecoder::Decode(std::span<std::uint16_t> cdf, int n, bool adapt) {
   do {
     ++symbol;
     prev = cur;
-    const std::int32_t f = (1 << 15) - cdf[static_cast<std::size_t>(symbol)];
+    const std::int32_t f = (1 << 15) - cdf[Z(symbol)];
     cur = ((r8 * (f >> 6)) >> 1) + 4 * (n - symbol - 1);
   } while (wert < cur && symbol < n - 1);
   Renormiere(prev - cur, wert - cur);
@@ -100,16 +74,16 @@ int Av1SymbolDecoder::Decode(std::span<std::uint16_t> cdf, int n, bool adapt) {
 }
 
 void Av1SymbolDecoder::UpdateCdf(std::span<std::uint16_t> cdf, int symbol, int n) noexcept {
-  const int zaehler = cdf[static_cast<std::size_t>(n)];
+  const int zaehler = cdf[Z(n)];
   const int rate = 3 + (zaehler > 15) + (zaehler > 31) + std::min(FloorLog2(n), 2);
   int tmp = 0;
   for (int i = 0; i < n - 1; ++i) {
     if (i == symbol) tmp = 1 << 15;
-    const int c = cdf[static_cast<std::size_t>(i)];
-    cdf[static_cast<std::size_t>(i)] =
+    const int c = cdf[Z(i)];
+    cdf[Z(i)] =
         static_cast<std::uint16_t>(tmp < c ? c - ((c - tmp) >> rate) : c + ((tmp - c) >> rate));
   }
-  if (zaehler < 32) cdf[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(zaehler + 1);
+  if (zaehler < 32) cdf[Z(n)] = static_cast<std::uint16_t>(zaehler + 1);
 }
 
 // UpdateCdf on eight 16-bit lanes at a time, for the CDFs of eight symbols and more
@@ -158,7 +132,7 @@ void Av1SymbolDecoder::UpdateCdfLanes(std::uint16_t* cdf, int symbol, int n) noe
     }
   }
 #endif
-  UpdateCdf(std::span<std::uint16_t>(cdf, static_cast<std::size_t>(n) + 1), symbol, n);
+  UpdateCdf(std::span<std::uint16_t>(cdf, Z(n) + 1), symbol, n);
 }
 
 bool Av1SymbolDecoder::EndsCleanly() const {
@@ -188,7 +162,7 @@ Av1CdfSet Koeffizientensatz(const std::uint16_t* werte, int jeSatz, int symbole,
   const int knapp = symbole - 1;
   const int anzahl = jeSatz / knapp;
   std::vector<std::uint16_t> voll;
-  voll.reserve(static_cast<std::size_t>(anzahl) * static_cast<std::size_t>(symbole + 1));
+  voll.reserve(Z(anzahl) * Z(symbole + 1));
   const std::uint16_t* q = werte + static_cast<std::ptrdiff_t>(satz) * jeSatz;
   for (int i = 0; i < anzahl; ++i) {
     voll.insert(voll.end(), q + static_cast<std::ptrdiff_t>(i) * knapp, q + static_cast<std::ptrdiff_t>(i + 1) * knapp);

@@ -21,12 +21,8 @@ namespace {
 
 using av1_hilfen::Z;
 using av1_hilfen::bits64::Round2;
-bool Zweierpotenz4bis64(int n) { return n == 4 || n == 8 || n == 16 || n == 32 || n == 64; }
-int Log2(int n) {
-  int r = 0;
-  while ((1 << r) < n) ++r;
-  return r;
-}
+using av1_hilfen::CeilLog2;
+using av1_hilfen::VierBis64;
 
 constexpr std::int64_t Kosinus(int winkel) {
   const int a = winkel & 255;
@@ -227,7 +223,7 @@ int Av1Dequantization::Denominator(int w, int h) noexcept {
 std::vector<std::int32_t> Av1Dequantization::Dequantize(std::span<const std::int32_t> koeff, int w, int h,
                                                         int dcIndex, int acIndex, int bitDepth) {
   std::vector<std::int32_t> aus;
-  if (Zweierpotenz4bis64(w) && Zweierpotenz4bis64(h)) aus.resize(Z(std::min(w, 32) * std::min(h, 32)));
+  if (VierBis64(w) && VierBis64(h)) aus.resize(Z(std::min(w, 32) * std::min(h, 32)));
   DequantizeInto(koeff, w, h, dcIndex, acIndex, bitDepth, aus);
   return aus;
 }
@@ -257,8 +253,8 @@ void DequantisiereEcke(std::span<const std::int32_t> koeff, int w, int h, std::i
 
 void Av1Dequantization::DequantizeInto(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
                                        int bitDepth, std::span<std::int32_t> aus) {
-  if (!Zweierpotenz4bis64(w)) throw BereichsFehler("txWidth", std::to_string(w), "AV1: 4 bis 64 als Zweierpotenz.");
-  if (!Zweierpotenz4bis64(h)) throw BereichsFehler("txHeight", std::to_string(h), "AV1: 4 bis 64 als Zweierpotenz.");
+  if (!VierBis64(w)) throw BereichsFehler("txWidth", std::to_string(w), "AV1: 4 bis 64 als Zweierpotenz.");
+  if (!VierBis64(h)) throw BereichsFehler("txHeight", std::to_string(h), "AV1: 4 bis 64 als Zweierpotenz.");
   const int bw = std::min(w, 32), bh = std::min(h, 32);
   if (static_cast<int>(koeff.size()) < bw * bh)
     throw BereichsFehler("coefficients", std::to_string(koeff.size()),
@@ -273,7 +269,7 @@ void Av1Dequantization::DequantizeInto(std::span<const std::int32_t> koeff, int 
 void Av1Dequantization::DequantizeCorner(std::span<const std::int32_t> koeff, int w, int h, int dcIndex, int acIndex,
                                          int bitDepth, std::span<std::int32_t> aus, int zeilen, int spalten) {
   const int bw = std::min(w, 32), bh = std::min(h, 32);
-  if (!Zweierpotenz4bis64(w) || !Zweierpotenz4bis64(h) || static_cast<int>(koeff.size()) < bw * bh ||
+  if (!VierBis64(w) || !VierBis64(h) || static_cast<int>(koeff.size()) < bw * bh ||
       static_cast<int>(aus.size()) < bw * bh) {
     DequantizeInto(koeff, w, h, dcIndex, acIndex, bitDepth, aus);  // its checks and messages
     return;
@@ -484,7 +480,7 @@ void Zweidimensional(const Lies& koeff, Av1TransformSize txSize, Av1TransformTyp
                      const std::int32_t* roh = nullptr, int rohBreite = 0) {
   const int ts = static_cast<int>(txSize);
   const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
-  const int log2W = Log2(w), log2H = Log2(h);
+  const int log2W = CeilLog2(w), log2H = CeilLog2(h);
   const int rowShift = lossless ? 0 : Av1TransformRowShift[ts];
   const int colShift = lossless ? 0 : 4;
   const int colClamp = std::max(bitDepth + 6, 16);
@@ -666,7 +662,7 @@ void Av1InverseTransform::Inverse2DCompact(std::span<const std::int32_t> dequant
   };
   if (!lossless && txType == Av1TransformType::DctDct && nurDc()) {
     const int w = Av1TransformSizeInfo::Width(txSize), h = Av1TransformSizeInfo::Height(txSize);
-    const int log2W = Log2(w), log2H = Log2(h);
+    const int log2W = CeilLog2(w), log2H = CeilLog2(h);
     const int colClamp = std::max(bitDepth + 6, 16);
     const std::int64_t lo = -(std::int64_t{1} << (colClamp - 1)), hi = (std::int64_t{1} << (colClamp - 1)) - 1;
     const std::int64_t rlo = -(std::int64_t{1} << (bitDepth + 7)), rhi = (std::int64_t{1} << (bitDepth + 7)) - 1;

@@ -16,14 +16,7 @@ namespace {
 
 using av1_hilfen::Z;
 using av1_hilfen::bits32::Round2;
-int FloorLog2(int x) {
-  int r = 0;
-  while (x > 1) {
-    x >>= 1;
-    ++r;
-  }
-  return r;
-}
+using av1_hilfen::FloorLog2;
 
 void PruefeTiefe(int bitDepth) {
   if (bitDepth != 8 && bitDepth != 10 && bitDepth != 12)
@@ -40,7 +33,6 @@ const std::int32_t* Gewichte(int n) {
   }
 }
 
-bool WeicheKante(int n) { return n == 4 || n == 8 || n == 16 || n == 32 || n == 64; }
 
 int Staerke(int w, int h, int filterType, int delta) {
   const int d = std::abs(delta), summe = w + h;
@@ -289,7 +281,7 @@ void Av1IntraPrediction::PredictInto(const Eingaben& e, std::span<std::int32_t> 
   if (e.AngleDelta < -3 || e.AngleDelta > 3)
     throw BereichsFehler("angleDelta", std::to_string(e.AngleDelta), "AV1: die Feinabweichung reicht von -3 bis 3.");
   const int m = static_cast<int>(e.Mode);
-  if (m >= 9 && m <= 11 && (!WeicheKante(w) || !WeicheKante(h)))
+  if (m >= 9 && m <= 11 && (!av1_hilfen::VierBis64(w) || !av1_hilfen::VierBis64(h)))
     throw BereichsFehler("width", std::nullopt,
                          "AV1: die weichen Modi kennen nur Kanten von 4 bis 64 als Zweierpotenz (hier " +
                              std::to_string(w) + "x" + std::to_string(h) + ").");

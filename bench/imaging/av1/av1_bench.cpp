@@ -38,6 +38,15 @@
 // 4.65x -> 3.05x (5); Av1_Rgba 1.88x -> 1.64x and 1.95x -> 1.89x. Peak memory (3 rounds):
 // planes 43.4 -> 26.4 MB / 23.6 MB (1.84x -> 1.12x), 78.7 MB / 77.1 MB (1.02x), the flat
 // frame 222 -> 131 MB / 101 MB (2.21x -> 1.30x); with the RGBA 0.94x and 1.01x.
+// 31 December 2026, later, with the coefficient symbols read inline (the symbol as a count
+// of bounds, the renormalisation without guards, the end of block too), the contexts'
+// lines as runs and the eight-lane kernel along horizontal edges; beside the build
+// before them, both at once on two cores (39 rounds, load 16 to 18, then 21 to 26):
+// Av1_Ebenen 3.76x -> 3.49x and 3.67x -> 3.37x (4:2:0 8-bit), 2.76x -> 2.60x and 2.64x
+// -> 2.63x (4:4:4 10-bit), flat 8000 x 8000 3.12x -> 2.82x and 3.07x -> 2.74x; Av1_Rgba
+// 1.62x -> 1.55x and 1.64x -> 1.57x, 1.91x -> 1.89x and 1.89x -> 1.86x. Peak memory
+// unchanged (3 rounds, load 15): planes 26.3 / 23.6 MB (1.12x), 78.7 / 77.0 MB (1.02x),
+// 130.5 / 100.6 MB (1.30x).
 #include <benchmark/benchmark.h>
 #include <dav1d/dav1d.h>
 

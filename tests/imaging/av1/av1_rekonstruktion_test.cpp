@@ -264,6 +264,47 @@ TEST(Av1InverseTransform, KompaktWieVoll) {
   EXPECT_GT(verglichen, 3000);
 }
 
+// With the corner that holds the coefficients given, the compact form leaves out the
+// steps of the passes that see only zeros; every corner from 1x1 to the whole block,
+// dense inside, must still equal the 64-bit pass.
+TEST(Av1InverseTransform, KompaktMitEckeWieVoll) {
+  std::uint32_t zustand = 777;
+  auto zufall = [&]() {
+    zustand = zustand * 1664525u + 1013904223u;
+    return zustand >> 8;
+  };
+  int verglichen = 0;
+  for (int ts = 0; ts <= 18; ++ts) {
+    const auto t = static_cast<Av1TransformSize>(ts);
+    const int w = Av1TransformSizeInfo::Width(t), h = Av1TransformSizeInfo::Height(t);
+    const int bw = std::min(w, 32), bh = std::min(h, 32);
+    for (int typ : {0, 3})
+      for (int bits : {8, 10})
+        for (int zeilen : {1, 3, 4, 5, 8, 9, 16, 17, 32})
+          for (int spalten : {1, 4, 7, 8, 12, 16, 32}) {
+            if (zeilen > bh || spalten > bw || ((w == 64 || h == 64) && typ != 0)) continue;
+            const std::int32_t grenze = 1 << (bits + 7);
+            std::vector<std::int32_t> kompakt(static_cast<std::size_t>(bw * bh), 0);
+            std::vector<std::int64_t> voll(static_cast<std::size_t>(w * h), 0);
+            for (int i = 0; i < zeilen; ++i)
+              for (int j = 0; j < spalten; ++j) {
+                const std::int32_t v = static_cast<std::int32_t>(zufall() % (2u * grenze)) - grenze;
+                kompakt[static_cast<std::size_t>(i * bw + j)] = v;
+                voll[static_cast<std::size_t>(i * w + j)] = v;
+              }
+            std::vector<std::int32_t> a;
+            std::vector<std::int64_t> b;
+            Av1InverseTransform::Inverse2DCompact(kompakt, t, static_cast<Av1TransformType>(typ), bits, false, a,
+                                                  zeilen, spalten);
+            Av1InverseTransform::Inverse2DInto(voll, t, static_cast<Av1TransformType>(typ), bits, false, b);
+            ASSERT_EQ(std::vector<std::int64_t>(a.begin(), a.end()), b)
+                << w << "x" << h << ", Typ " << typ << ", " << bits << " Bit, Ecke " << zeilen << "x" << spalten;
+            ++verglichen;
+          }
+  }
+  EXPECT_GT(verglichen, 1000);
+}
+
 TEST(Av1Reconstruction, Rgba) {
   auto rahmen = [](int bits, bool voll, int matrix, std::int32_t y, std::int32_t u, std::int32_t v, bool mono = false) {
     Av1DecodedFrame f;
