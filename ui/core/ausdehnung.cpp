@@ -184,7 +184,8 @@ void Visual::SetzeLageAllgemein(double x, double y, double width, double height)
     if (weg == LageWeg::Gescrollt) eltern_->MeldeFlaeche();
     return;
   }
-  MeldeTeilbaumHier();
+  const bool uebernommen = Nahtstellen::Versetzt && Nahtstellen::Versetzt(*this, alt, neu);
+  if (!uebernommen) MeldeTeilbaumHier();
   lage_ = neu;
   if (!groesseGleich) {
     gueltig_.reset();
@@ -193,7 +194,7 @@ void Visual::SetzeLageAllgemein(double x, double y, double width, double height)
   } else if (eltern_) {
     eltern_->VerwirfAusdehnung();
   }
-  MeldeTeilbaumHier();
+  if (!uebernommen) MeldeTeilbaumHier();
 }
 
 

@@ -59,6 +59,10 @@ struct Nahtstellen {
   // Visual::fragtNachKindern_; whoever fills them sets it on the visuals it answers for.
   static inline LageWeg (*LageImEltern)(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu,
                                         bool groesseGleich) = nullptr;
+  // A renderer laying out its window takes a child's new place over (true): it moves the
+  // pixels the subtree left or reports both places itself. Set only on the thread whose
+  // renderer lays out, only while it does.
+  static inline thread_local bool (*Versetzt)(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu) = nullptr;
   // A dirty rectangle passing visual v (in v's coordinates) on its way to the root; the
   // scroll layer keeps its own regions.
   static inline void (*EbeneMelde)(Visual& v, const graphics::Rect& r) = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/core/automation_daten.h"
+#include "ui/core/nahtstellen.h"
 #include "ui/core/visual.h"
 #include "ui/core/zahlenpaar.h"
 
@@ -173,7 +174,7 @@ inline constinit thread_local Sammlung sammlung;
 [[gnu::always_inline]] inline bool Visual::BewegeImSammler(double x, double y, double width, double height) {
   auto& s = detail::sammlung;
   if (!(eltern_ && eltern_ == s.wer && ausGueltig_ && linksNachRechts_ && !transformGesetzt_ &&
-        eltern_->linksNachRechts_ && !eltern_->fragtNachKindern_))
+        eltern_->linksNachRechts_ && !eltern_->fragtNachKindern_ && !Nahtstellen::Versetzt))
     return false;
   using zahlenpaar::Vergleich;
   // A NaN anywhere goes the general way, with graphics::ZahlGleich's rule for it.

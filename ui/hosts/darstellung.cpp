@@ -293,7 +293,7 @@ std::span<const PixelRechteck> Darstellung::Innen::Zeichne(double breite, double
   }
   breite = Endlich(breite);
   hoehe = Endlich(hoehe);
-  ruhig_ = LayoutManager::Aktualisiere(wurzel_.get(), breite, hoehe);
+  LegeAus(breite, hoehe, s);
 
   std::int32_t pb, ph;
   Pixelmass(breite * s, hoehe * s, pb, ph);

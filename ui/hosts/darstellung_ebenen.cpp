@@ -3,14 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <cstring>
 #include <utility>
 
 #include "graphics/pfad.h"
 #include "graphics/pinsel.h"
 #include "raster/pixel_flaeche.h"
+#include "ui/core/nahtstellen.h"
 #include "ui/hosts/darstellung_intern.h"
+#include "ui/input/fensterwurzel.h"
+#include "ui/layout/dock_panel.h"
+#include "ui/layout/grid.h"
 #include "ui/layout/scroll_viewer.h"
+#include "ui/layout/stack_panel.h"
+#include "ui/layout/wrap_panel.h"
 #include "ui/layout/verschiebeebene.h"
 
 namespace ostrel::ui {
@@ -432,14 +439,12 @@ PixelRechteck Kernpixel(const graphics::Matrix& m, const graphics::Rect& r, doub
   return {std::int32_t(l), std::int32_t(o), std::int32_t(re - l), std::int32_t(u - o)};
 }
 
-// The hull, within `lage`, of what the subtree of k draws (its visuals' recorded
-// drawings, not their boxes: a panel over the window that draws nothing hides nothing),
-// in window pixels; false when that is not known (a drawing to be recorded again, a
-// subtree too large to walk).
-bool Gezeichnet(Visual& k, const graphics::Matrix& elternZurWurzel, double s, const PixelRechteck& lage,
-                PixelRechteck& huelle) {
+// Walks the shown visuals of k's subtree, each with its transform to the window:
+// `besuche` answers 1 to walk on beneath it, 0 to pass over its children, -1 to end
+// with false; false too for a subtree too large to walk (256 visuals, 64 waiting).
+template <class Besuche>
+bool DurchlaufeTeilbaum(Visual& k, const graphics::Matrix& elternZurWurzel, Besuche&& besuche) {
   constexpr std::size_t Hoechstens = 256;
-  huelle = {};
   struct Eintrag {
     Visual* v;
     graphics::Matrix m;
@@ -452,18 +457,10 @@ bool Gezeichnet(Visual& k, const graphics::Matrix& elternZurWurzel, double s, co
     Visual& v = *e.v;
     if (v.GetValue(Visual::VisibilityProperty) != Visibility::Visible || !(v.GetValue(Visual::OpacityProperty) > 0))
       continue;
-    // The cached extents (boxes and drawings) pass over whole subtrees that lie elsewhere.
-    if (const Visual::Ausdehnung a = v.Ausdehnungen(); a.Vollstaendig && !a.OhneZeichnung) {
-      const graphics::Rect g = Visual::Transformiere(e.m, a.Gezeichnet);
-      if (Darstellung::InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage).get_IstLeer()) continue;
-    }
-    if (++besucht > Hoechstens || !v.get_HatGueltigeZeichnung()) return false;
-    const auto eigen = v.EigeneZeichnung(v.get_ZuletztGespiegelt());
-    if (eigen && !eigen->get_Commands().empty()) {
-      const graphics::Rect g = Visual::Transformiere(e.m, eigen->Grenzen());
-      const PixelRechteck r = Darstellung::InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage);
-      if (!r.get_IstLeer()) huelle = huelle.get_IstLeer() ? r : Darstellung::Huelle(huelle, r);
-    }
+    const int weiter = besuche(v, e.m);
+    if (weiter < 0) return false;
+    if (weiter == 0) continue;
+    if (++besucht > Hoechstens) return false;
     for (std::int32_t i = 0; i < v.get_Kinderzahl(); ++i) {
       Visual* kind = v.GetVisualChild(i);
       if (!kind) continue;
@@ -472,6 +469,101 @@ bool Gezeichnet(Visual& k, const graphics::Matrix& elternZurWurzel, double s, co
     }
   }
   return true;
+}
+
+// The hull, within `lage`, of what the subtree of k draws (its visuals' recorded
+// drawings, not their boxes: a panel over the window that draws nothing hides nothing),
+// in window pixels; false when that is not known (a drawing to be recorded again, a
+// subtree too large to walk).
+bool Gezeichnet(Visual& k, const graphics::Matrix& elternZurWurzel, double s, const PixelRechteck& lage,
+                PixelRechteck& huelle) {
+  huelle = {};
+  return DurchlaufeTeilbaum(k, elternZurWurzel, [&](Visual& v, const graphics::Matrix& m) {
+    // The cached extents (boxes and drawings) pass over whole subtrees that lie elsewhere.
+    if (const Visual::Ausdehnung a = v.Ausdehnungen(); a.Vollstaendig && !a.OhneZeichnung) {
+      const graphics::Rect g = Visual::Transformiere(m, a.Gezeichnet);
+      if (Darstellung::InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage).get_IstLeer()) return 0;
+    }
+    if (!v.get_HatGueltigeZeichnung()) return -1;
+    const auto eigen = v.EigeneZeichnung(v.get_ZuletztGespiegelt());
+    if (eigen && !eigen->get_Commands().empty()) {
+      const graphics::Rect g = Visual::Transformiere(m, eigen->Grenzen());
+      const PixelRechteck r = Darstellung::InPixel(g.X, g.Y, g.Width, g.Height, s).Schnitt(lage);
+      if (!r.get_IstLeer()) huelle = huelle.get_IstLeer() ? r : Darstellung::Huelle(huelle, r);
+    }
+    return 1;
+  });
+}
+
+// A layout panel without a background: it draws nothing of its own at any size, even
+// before its drawing is made again.
+bool ZeichnetNichts(const Visual& v) {
+  const std::type_info& art = typeid(v);
+  if (art != typeid(StackPanel) && art != typeid(Grid) && art != typeid(DockPanel) && art != typeid(WrapPanel)) return false;
+  return !v.GetValue(Panel::BackgroundProperty);
+}
+
+// Whether the subtree of k, placed by elternZurWurzel, draws the same pixels one whole
+// device pixel step away: the rasteriser computes in floats, so an edge that cuts a pixel
+// may cover it by a step more or less at another place. Glyphs sit at whole rows and
+// quarter columns and rectangles with whole-pixel edges cover whole pixels, so those keep
+// their pixels; any other drawing (a curve, a stroke, a gradient, an image) counts as not.
+bool GanzePixel(const graphics::Rect& r, double s) noexcept {
+  return Ganzzahlig(r.X * s) && Ganzzahlig(r.Y * s) && Ganzzahlig((r.X + r.Width) * s) && Ganzzahlig((r.Y + r.Height) * s);
+}
+
+bool Verschiebefest(Visual& k, const graphics::Matrix& elternZurWurzel, double s) {
+  return DurchlaufeTeilbaum(k, elternZurWurzel, [s](Visual& v, const graphics::Matrix& zurWurzel) {
+    if (!v.get_HatGueltigeZeichnung()) return -1;
+    if (const auto eigen = v.EigeneZeichnung(v.get_ZuletztGespiegelt())) {
+      std::array<graphics::Matrix, 16> transforme;
+      std::size_t tiefe = 0;
+      graphics::Matrix m = zurWurzel;
+      for (const auto& b : eigen->get_Commands()) {
+        switch (b.Kind) {
+          case graphics::DrawingCommandKind::DrawGlyphRun: {
+            const auto* farbe = dynamic_cast<const graphics::SolidColorBrush*>(b.Brush.get());
+            if (!farbe || farbe->get_Veraenderlich()) return -1;
+            break;
+          }
+          case graphics::DrawingCommandKind::DrawGeometry: {
+            const auto* farbe = dynamic_cast<const graphics::SolidColorBrush*>(b.Brush.get());
+            if (b.Pen || !b.Geometry || !farbe || farbe->get_Veraenderlich() || !b.Geometry->IstForm(graphics::Form::Rechteck))
+              return -1;
+            if (!GanzePixel(Visual::Transformiere(m, b.Geometry->get_Bounds()), s)) return -1;
+            break;
+          }
+          case graphics::DrawingCommandKind::PushTransform:
+          case graphics::DrawingCommandKind::PushOpacity:
+          case graphics::DrawingCommandKind::PushClip: {
+            if (tiefe == transforme.size()) return -1;
+            if (b.Kind == graphics::DrawingCommandKind::PushClip) {
+              // A clip cuts at its edges: whole pixels only.
+              if (!b.Geometry || !b.Geometry->IstForm(graphics::Form::Rechteck)) return -1;
+              if (!GanzePixel(Visual::Transformiere(m, b.Geometry->get_Bounds()), s)) return -1;
+            }
+            transforme[tiefe] = m;
+            ++tiefe;
+            if (b.Kind == graphics::DrawingCommandKind::PushTransform) {
+              if (!NurVerschoben(b.Transform)) return -1;
+              m = b.Transform * m;
+            }
+            break;
+          }
+          case graphics::DrawingCommandKind::Pop:
+            if (tiefe == 0) return -1;
+            m = transforme[--tiefe];
+            break;
+          case graphics::DrawingCommandKind::VerweisAnfang:
+          case graphics::DrawingCommandKind::VerweisEnde:
+            break;
+          default:
+            return -1;
+        }
+      }
+    }
+    return 1;
+  });
 }
 
 }  // namespace
@@ -513,6 +605,17 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
                                  std::int32_t sx, std::int32_t sy, std::span<PixelRechteck> ueber,
                                  std::size_t& anzahl) {
   anzahl = 0;
+  Visual* inhalt = const_cast<ScrollViewer&>(viewer).get_Content();
+  if (!inhalt) return false;
+  return Zugfrei(viewer, std::span<Visual* const>(&inhalt, 1), &viewer, lage, s, deckend, sx, sy, ueber, anzahl);
+}
+
+bool Darstellung::Innen::Zugfrei(const Visual& eltern, std::span<Visual* const> kinder, const ScrollViewer* viewer,
+                                 const PixelRechteck& lage, double s, bool deckend, std::int32_t sx, std::int32_t sy,
+                                 std::span<PixelRechteck> ueber, std::size_t& anzahl,
+                                 std::span<const PixelRechteck> frei) {
+  anzahl = 0;
+  if (kinder.empty()) return false;
   // Once something beneath paints the rectangle in one opaque colour (or the layer's
   // rows are opaque themselves), nothing further beneath can show.
   bool grundFertig = deckend;
@@ -520,7 +623,7 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
   // 2 one translucent colour over all of it (what lies beneath must be plain too), -1
   // anything else.
   const auto eigenerGrund = [&](const Visual& g, const graphics::Matrix& gZurWurzel) -> int {
-    if (!g.get_HatGueltigeZeichnung()) return -1;
+    if (!g.get_HatGueltigeZeichnung()) return ZeichnetNichts(g) ? 0 : -1;
     const auto eigen = const_cast<Visual&>(g).EigeneZeichnung(g.get_ZuletztGespiegelt());
     if (!eigen || eigen->get_Commands().empty()) return 0;
     const graphics::Rect b = Visual::Transformiere(gZurWurzel, eigen->Grenzen());
@@ -530,8 +633,23 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
   const auto gezeigt = [](const Visual& k) {
     return k.GetValue(Visual::VisibilityProperty) == Visibility::Visible && k.GetValue(Visual::OpacityProperty) > 0;
   };
-  const Visual* kind = viewer.get_Content();
-  const Visual* v = &viewer;
+  // Drawn only inside a rectangle the frame draws again after the move (so are the old
+  // pixels it left there, which the move carries into rectangles drawn too): a child
+  // whose drawing is still to be made is judged by its box, since what it draws past that
+  // is reported while it is recorded.
+  const auto imFreien = [&](Visual& k, const graphics::Matrix& eZurWurzel) {
+    if (frei.empty()) return false;
+    PixelRechteck r;
+    if (!Gezeichnet(k, eZurWurzel, s, lage, r)) {
+      if (k.get_Kinderzahl() > 0 || k.get_HatGueltigeZeichnung()) return false;
+      const graphics::Rect& l = k.get_Lage();
+      const graphics::Rect b = Visual::Transformiere(k.get_LokalZuEltern() * eZurWurzel, {0, 0, l.Width, l.Height});
+      r = InPixel(b.X, b.Y, b.Width, b.Height, s).Schnitt(lage);
+    }
+    return r.get_IstLeer() || std::any_of(frei.begin(), frei.end(), [&r](const PixelRechteck& f) { return Enthaelt(f, r); });
+  };
+  const Visual* kind = kinder[0];
+  const Visual* v = &eltern;
   for (std::int32_t schritt = 0; v; ++schritt, kind = v, v = v->get_VisualParent()) {
     if (schritt >= HoechsteSchritte) return false;
     if (v->GetValue(Visual::VisibilityProperty) != Visibility::Visible) return false;
@@ -539,7 +657,7 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
     // Inside another viewer's layer the window shows that layer's pixels, which would
     // learn of no more than the strip.
     if (const auto* aussen = dynamic_cast<const ScrollViewer*>(v);
-        aussen && aussen != &viewer && aussen->get_Ebene() && aussen->get_Content() == kind)
+        aussen && aussen != viewer && aussen->get_Ebene() && aussen->get_Content() == kind)
       return false;
     graphics::Matrix zurWurzel;
     if (!ZurWurzel(*v, zurWurzel) || !NurVerschoben(v->get_LokalZuEltern())) return false;
@@ -554,11 +672,15 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
     }
     // Over the layer: the children after `kind`, drawn again where they lie and where
     // the move carries their old pixels.
+    const auto bewegt = [&](const Visual* k) {
+      return schritt == 0 ? std::find(kinder.begin(), kinder.end(), k) != kinder.end() : k == kind;
+    };
     std::int32_t stelle = -1;
     for (std::int32_t i = 0; i < v->get_Kinderzahl(); ++i) {
       Visual* k = v->GetVisualChild(i);
-      if (k == kind) stelle = i;
-      if (!k || stelle < 0 || k == kind || !gezeigt(*k)) continue;
+      const bool mit = k && bewegt(k);
+      if (mit && stelle < 0) stelle = i;
+      if (!k || stelle < 0 || mit || !gezeigt(*k) || imFreien(*k, zurWurzel)) continue;
       PixelRechteck r;
       if (!Gezeichnet(*k, zurWurzel, s, lage, r)) return false;
       if (r.get_IstLeer()) continue;
@@ -573,7 +695,7 @@ bool Darstellung::Innen::Zugfrei(const ScrollViewer& viewer, const PixelRechteck
     // drawing one colour over the rectangle and its children drawing nothing there.
     for (std::int32_t i = stelle - 1; i >= 0 && !grundFertig; --i) {
       Visual* k = v->GetVisualChild(i);
-      if (!k || !gezeigt(*k)) continue;
+      if (!k || !gezeigt(*k) || imFreien(*k, zurWurzel)) continue;
       PixelRechteck r;
       if (!Gezeichnet(*k, zurWurzel, s, lage, r)) return false;
       if (r.get_IstLeer()) continue;
@@ -633,20 +755,55 @@ int Darstellung::Innen::Gleichmaessig(const Visual& v, const std::shared_ptr<con
   return art;
 }
 
+namespace {
+
+// Rectangles that join the frame's, merged in a handful at a time.
+struct Zugabe {
+  std::span<PixelRechteck, Darstellung::HoechstensBereiche> bereiche;
+  std::size_t& n;
+  std::array<PixelRechteck, Darstellung::HoechstensBereiche> dazu{};
+  std::size_t k = 0;
+  void operator()(const PixelRechteck& r) {
+    if (r.get_IstLeer()) return;
+    if (k == dazu.size()) Leere();
+    dazu[k++] = r;
+  }
+  void Leere() {
+    if (k > 0) n = Darstellung::Vereine(bereiche, n, std::span<const PixelRechteck>(dazu.data(), k));
+    k = 0;
+  }
+};
+
+}  // namespace
+
+std::size_t Darstellung::Innen::NimmWurzelschmutz(std::size_t n, double s) {
+  if (wurzel_->get_Schmutzbereich().IsEmpty()) return n;
+  const PixelRechteck gesamt = flaeche_->get_Gesamt();
+  const auto liste = wurzel_->get_SchmutzBereicheAnsicht();
+  const std::size_t m = std::min(liste.size(), HoechstensBereiche);
+  std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
+  const graphics::Rect alles = wurzel_->NimmSchmutzBereich();
+  std::array<PixelRechteck, HoechstensBereiche> nach;
+  const std::size_t j = Pixelbereiche(false, std::span(schmutz_.data(), m), alles, s, gesamt.Breite, gesamt.Hoehe, nach);
+  return Vereine(bereiche_, n, std::span<const PixelRechteck>(nach.data(), j));
+}
+
 std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s) {
   verschoben_ = 0;
   zugzahl_ = 0;
-  std::array<PixelRechteck, HoechstensBereiche> dazu;
-  std::size_t k = 0;
-  const auto nimm = [&](const PixelRechteck& r) {
-    if (r.get_IstLeer()) return;
-    if (k == dazu.size()) {
-      n = Vereine(bereiche_, n, std::span<const PixelRechteck>(dazu.data(), k));
-      k = 0;
-    }
-    dazu[k++] = r;
-  };
+  Zugabe nimm{bereiche_, n};
   const PixelRechteck gesamt = flaeche_->get_Gesamt();
+  // The children this layout moved come first: those that stay reported are among the
+  // frame's changes a scroll carries. Pixels move one way per frame, so with a layer
+  // that scrolled they all stay reported.
+  bool rollt = false;
+  for (auto& p : ebenen_) {
+    const auto halt = p.halt.lock();
+    const Verschiebeebene* ebene = halt ? p.viewer->get_Ebene() : nullptr;
+    if (ebene && ebene->get_Flaeche() && p.viewer->get_Content() && !(ebene->get_Ursprung() == p.viewer->get_EbenenUrsprung()))
+      rollt = true;
+  }
+  n = FolgeVersaetzen(n, !ziehen, ziehen && !rollt, s);
   // This frame's own changes: where one lies inside a moved rectangle, its old pixels
   // moved with the rest and are drawn again where they went.
   std::array<PixelRechteck, HoechstensBereiche> geaendert;
@@ -695,16 +852,254 @@ std::size_t Darstellung::Innen::FolgeZuegen(std::size_t n, bool ziehen, double s
       nimm(PixelRechteck{genau.X + r.X, genau.Y + r.Y, r.Breite, r.Hoehe}.Schnitt(genau));
     }
   }
-  if (k > 0) n = Vereine(bereiche_, n, std::span<const PixelRechteck>(dazu.data(), k));
-  if (!wurzel_->get_Schmutzbereich().IsEmpty()) {
-    const auto liste = wurzel_->get_SchmutzBereicheAnsicht();
-    const std::size_t m = std::min(liste.size(), HoechstensBereiche);
-    std::copy(liste.begin(), liste.begin() + std::ptrdiff_t(m), schmutz_.begin());
-    const graphics::Rect alles = wurzel_->NimmSchmutzBereich();
-    std::array<PixelRechteck, HoechstensBereiche> nach;
-    const std::size_t j = Pixelbereiche(false, std::span(schmutz_.data(), m), alles, s, gesamt.Breite, gesamt.Hoehe, nach);
-    n = Vereine(bereiche_, n, std::span<const PixelRechteck>(nach.data(), j));
+  nimm.Leere();
+  n = NimmWurzelschmutz(n, s);
+  return n;
+}
+
+namespace {
+thread_local Darstellung::Innen* legtAus = nullptr;
+}  // namespace
+
+bool Darstellung::Innen::Versetzt(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu) {
+  return legtAus && legtAus->NimmVersatz(kind, alt, neu);
+}
+
+void Darstellung::Innen::LegeAus(double breite, double hoehe, double s) {
+  versatzzahl_ = 0;
+  versatzmass_ = s;
+  // Only a frame that draws what changed can move pixels; a window without a surface yet
+  // draws everything anyway.
+  struct Zurueck {
+    Innen* vorher = legtAus;
+    bool (*naht)(Visual&, const graphics::Rect&, const graphics::Rect&) = Nahtstellen::Versetzt;
+    ~Zurueck() {
+      legtAus = vorher;
+      Nahtstellen::Versetzt = naht;
+    }
+  } zurueck;
+  if (!ganz_ && flaeche_ && selbst_.Kulling) {
+    legtAus = this;
+    Nahtstellen::Versetzt = &Versetzt;
+  } else {
+    legtAus = nullptr;
+    Nahtstellen::Versetzt = nullptr;
   }
+  try {
+    ruhig_ = LayoutManager::Aktualisiere(wurzel_.get(), breite, hoehe);
+  } catch (...) {
+    // The moves taken over are reported nowhere now: the next frame draws everything.
+    versatzzahl_ = 0;
+    ganz_ = true;
+    throw;
+  }
+}
+
+bool Darstellung::Innen::NimmVersatz(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu) {
+  Visual* eltern = kind.get_VisualParent();
+  if (!eltern) return false;
+  if (!graphics::ZahlGleich(alt.Width, neu.Width) || !graphics::ZahlGleich(alt.Height, neu.Height))
+    return NimmGroesse(kind, alt, neu);
+  const double dx = neu.X - alt.X, dy = neu.Y - alt.Y;
+  // A second move of the same child in one layout: the pixels are still where the first
+  // found them.
+  for (std::size_t i = 0; i < versatzzahl_; ++i) {
+    Versatz& v = versaetze_[i];
+    if (v.v != &kind || v.halt.expired()) continue;
+    if (v.eltern != eltern) return false;
+    v.dx += dx;
+    v.dy += dy;
+    return true;
+  }
+  if (versatzzahl_ == versaetze_.size()) return false;
+  std::weak_ptr<Visual> halt = kind.weak_from_this();
+  if (halt.expired()) return false;
+  // Reports into a scroll layer go their own way: such moves stay reported.
+  graphics::Matrix m = graphics::Matrix::Identity;
+  const Visual* unter = &kind;
+  std::int32_t i = 0;
+  for (const Visual* p = eltern; p; unter = p, p = p->get_VisualParent(), ++i) {
+    if (i >= HoechsteSchritte) return false;
+    if (const auto* sv = dynamic_cast<const ScrollViewer*>(p); sv && sv->get_Ebene() && sv->get_Content() == unter)
+      return false;
+    m = m * p->get_LokalZuEltern();
+  }
+  if (unter != wurzel_.get() || !NurVerschoben(m) || !NurVerschoben(kind.get_LokalZuEltern())) return false;
+  if (!Ganzzahlig(dx * versatzmass_) || !Ganzzahlig(dy * versatzmass_)) return false;
+  const Visual::Ausdehnung a = kind.Ausdehnungen();
+  if (!a.Vollstaendig) return false;
+  const graphics::Rect vorher = a.OhneZeichnung ? graphics::Rect{} : Visual::Transformiere(kind.get_LokalZuEltern() * m, a.Gezeichnet);
+  versaetze_[versatzzahl_++] = {std::move(halt), &kind, eltern, vorher, m, dx, dy};
+  return true;
+}
+
+bool Darstellung::Innen::NimmGroesse(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu) {
+  // A layout panel without a background draws nothing of its own at any size, and
+  // without a clip or a transform its size changes no pixel of its children, which
+  // report their own moves and changes: a new size at the same place needs no report.
+  if (!ZeichnetNichts(kind) || !graphics::ZahlGleich(alt.X, neu.X) || !graphics::ZahlGleich(alt.Y, neu.Y)) return false;
+  if (kind.GetValue(Visual::ClipToBoundsProperty) ||
+      kind.GetValue(Visual::ClipProperty) || kind.get_Gespiegelt() || !kind.get_HatGueltigeZeichnung())
+    return false;
+  const graphics::Matrix m = kind.get_LokalZuEltern();
+  if (!NurVerschoben(m) || !graphics::ZahlGleich(m.OffsetX, alt.X) || !graphics::ZahlGleich(m.OffsetY, alt.Y)) return false;
+  const auto eigen = kind.EigeneZeichnung(kind.get_ZuletztGespiegelt());
+  if (eigen && !eigen->get_Commands().empty()) return false;
+  // Reports into a scroll layer go their own way.
+  const Visual* unter = &kind;
+  std::int32_t i = 0;
+  for (const Visual* p = kind.get_VisualParent(); p; unter = p, p = p->get_VisualParent(), ++i) {
+    if (i >= HoechsteSchritte) return false;
+    if (const auto* sv = dynamic_cast<const ScrollViewer*>(p); sv && sv->get_Ebene() && sv->get_Content() == unter)
+      return false;
+  }
+  return unter == wurzel_.get();
+}
+
+std::size_t Darstellung::Innen::FolgeVersaetzen(std::size_t n, bool ganz, bool ziehen, double s) {
+  const std::size_t anzahl = std::exchange(versatzzahl_, 0);
+  if (anzahl == 0 || ganz) {
+    for (std::size_t i = 0; i < anzahl; ++i) versaetze_[i].halt.reset();
+    return n;
+  }
+  const PixelRechteck gesamt = flaeche_->get_Gesamt();
+  // Per move: where it was and is in window pixels, its step, its group (-1: reported).
+  struct Stand {
+    PixelRechteck vorher, jetzt;
+    std::int32_t sx = 0, sy = 0;
+    std::int32_t gruppe = -1;
+    bool lebt = false, bekannt = false;
+  };
+  std::array<Stand, HoechstensVersaetze> st;
+  struct Gruppe {
+    Visual* eltern = nullptr;
+    std::int32_t sx = 0, sy = 0;
+    PixelRechteck lage{};
+    std::array<Visual*, HoechstensVersaetze> kinder;
+    std::size_t zahl = 0;
+    std::array<PixelRechteck, 8> ueber{};
+    std::size_t ueberzahl = 0;
+    bool zieht = false;
+  };
+  constexpr std::size_t HoechstensGruppen = 8;
+  std::array<Gruppe, HoechstensGruppen> gruppen;
+  std::size_t gruppenzahl = 0;
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    const Versatz& v = versaetze_[i];
+    Stand& z = st[i];
+    z.vorher = InPixel(v.vorher.X, v.vorher.Y, v.vorher.Width, v.vorher.Height, s).Schnitt(gesamt);
+    const auto halt = v.halt.lock();
+    z.lebt = halt && v.v->get_VisualParent() == v.eltern;
+    if (!z.lebt) continue;
+    graphics::Matrix m;
+    const Visual* oben = v.eltern;
+    for (std::int32_t j = 0; oben->get_VisualParent() && j < HoechsteSchritte; ++j) oben = oben->get_VisualParent();
+    if (oben != wurzel_.get() || !ZurWurzel(*v.eltern, m)) {
+      z.lebt = false;  // gone from this window: its removal reported where it is now
+      continue;
+    }
+    const Visual::Ausdehnung a = v.v->Ausdehnungen();
+    if (!a.Vollstaendig) continue;
+    z.bekannt = true;
+    const graphics::Matrix zurWurzel = v.v->get_LokalZuEltern() * m;
+    const graphics::Rect j = a.OhneZeichnung ? graphics::Rect{} : Visual::Transformiere(zurWurzel, a.Gezeichnet);
+    z.jetzt = InPixel(j.X, j.Y, j.Width, j.Height, s).Schnitt(gesamt);
+    if (!Ganzzahlig(v.dx * s) || !Ganzzahlig(v.dy * s) || !(m == v.elternZurWurzel)) continue;
+    z.sx = std::int32_t(std::nearbyint(v.dx * s));
+    z.sy = std::int32_t(std::nearbyint(v.dy * s));
+    // The same drawing, shifted: the extents moved by the step, and no drawing of the
+    // subtree is to be recorded again.
+    const graphics::Rect erwartet{v.vorher.X + v.dx, v.vorher.Y + v.dy, v.vorher.Width, v.vorher.Height};
+    if (!graphics::ZahlGleich(j.X, erwartet.X) || !graphics::ZahlGleich(j.Y, erwartet.Y) ||
+        !graphics::ZahlGleich(j.Width, erwartet.Width) || !graphics::ZahlGleich(j.Height, erwartet.Height))
+      continue;
+    PixelRechteck r;
+    if (!Gezeichnet(*v.v, m, s, gesamt, r) || !Verschiebefest(*v.v, m, s)) continue;
+    if (!ziehen || (z.sx == 0 && z.sy == 0)) continue;
+    std::size_t g = 0;
+    while (g < gruppenzahl && !(gruppen[g].eltern == v.eltern && gruppen[g].sx == z.sx && gruppen[g].sy == z.sy)) ++g;
+    if (g == HoechstensGruppen) continue;
+    if (g == gruppenzahl) {
+      gruppen[g].eltern = v.eltern;
+      gruppen[g].sx = z.sx;
+      gruppen[g].sy = z.sy;
+      ++gruppenzahl;
+    }
+    Gruppe& gr = gruppen[g];
+    gr.kinder[gr.zahl++] = v.v;
+    const PixelRechteck beide = z.vorher.get_IstLeer() ? z.jetzt : z.jetzt.get_IstLeer() ? z.vorher : Huelle(z.vorher, z.jetzt);
+    if (!beide.get_IstLeer()) gr.lage = gr.lage.get_IstLeer() ? beide : Huelle(gr.lage, beide);
+    z.gruppe = std::int32_t(g);
+  }
+  // Which groups may move: their rectangle cut to every clip above them, Zugfrei, and no
+  // other group's rectangle met, so that no move reads pixels another one wrote.
+  const std::span<const PixelRechteck> frei(bereiche_.data(), n);
+  std::size_t zuege = zugzahl_;
+  for (std::size_t g = 0; g < gruppenzahl; ++g) {
+    Gruppe& gr = gruppen[g];
+    bool geht = zuege < zuege_.size();
+    for (const Visual* v = gr.eltern; v && geht && !gr.lage.get_IstLeer(); v = v->get_VisualParent()) {
+      graphics::Matrix m;
+      if (!ZurWurzel(*v, m)) geht = false;
+      if (geht && v->GetValue(Visual::ClipToBoundsProperty)) {
+        const graphics::Rect& l = v->get_Lage();
+        gr.lage = gr.lage.Schnitt(Kernpixel(m, {0, 0, l.Width, l.Height}, s));
+      }
+      if (const graphics::GeometryPtr& clip = v->GetValue(Visual::ClipProperty); geht && clip) {
+        if (!clip->IstForm(graphics::Form::Rechteck)) geht = false;
+        else gr.lage = gr.lage.Schnitt(Kernpixel(m, clip->get_Bounds(), s));
+      }
+    }
+    if (geht && gr.lage.get_IstLeer()) {
+      gr.zieht = true;  // nothing of it shows: nothing to move or draw
+      continue;
+    }
+    geht = geht && std::abs(gr.sx) < gr.lage.Breite && std::abs(gr.sy) < gr.lage.Hoehe &&
+           Zugfrei(*gr.eltern, std::span<Visual* const>(gr.kinder.data(), gr.zahl), nullptr, gr.lage, s, false, gr.sx,
+                   gr.sy, gr.ueber, gr.ueberzahl, frei);
+    for (std::size_t h = 0; h < g && geht; ++h)
+      if (gruppen[h].zieht && !gruppen[h].lage.Schnitt(gr.lage).get_IstLeer()) geht = false;
+    gr.zieht = geht;
+    if (geht) ++zuege;
+  }
+  // Every move that stays reported, at both places, before any pixel moves: a move reads
+  // the frame's changes to know what it carries.
+  Zugabe nimm{bereiche_, n};
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    const Stand& z = st[i];
+    if (z.gruppe >= 0 && gruppen[std::size_t(z.gruppe)].zieht) continue;
+    nimm(z.vorher);
+    if (!z.lebt) continue;
+    if (z.bekannt) {
+      nimm(z.jetzt);
+    } else if (const auto halt = versaetze_[i].halt.lock()) {
+      versaetze_[i].v->MeldeTeilbaum();
+    }
+  }
+  nimm.Leere();
+  n = NimmWurzelschmutz(n, s);
+  std::array<PixelRechteck, HoechstensBereiche> geaendert;
+  const std::size_t geaendertZahl = n;
+  std::copy(bereiche_.begin(), bereiche_.begin() + std::ptrdiff_t(n), geaendert.begin());
+  for (std::size_t g = 0; g < gruppenzahl; ++g) {
+    const Gruppe& gr = gruppen[g];
+    if (!gr.zieht || gr.lage.get_IstLeer()) continue;
+    VerschiebeBereich(*flaeche_, gr.lage, gr.sx, gr.sy);
+    zuege_[zugzahl_++] = {nullptr, nullptr, gr.lage};
+    verschoben_ += std::int64_t(gr.lage.Breite - std::abs(gr.sx)) * (gr.lage.Hoehe - std::abs(gr.sy));
+    PixelRechteck streifen[2];
+    int streifenzahl = 0;
+    (void)Verschiebbar(-gr.sx, -gr.sy, gr.lage.Breite, gr.lage.Hoehe, streifen, streifenzahl);
+    for (int i = 0; i < streifenzahl; ++i)
+      nimm({gr.lage.X + streifen[i].X, gr.lage.Y + streifen[i].Y, streifen[i].Breite, streifen[i].Hoehe});
+    for (std::size_t i = 0; i < gr.ueberzahl; ++i) nimm(gr.ueber[i]);
+    for (std::size_t i = 0; i < geaendertZahl; ++i) {
+      const PixelRechteck r = geaendert[i].Schnitt(gr.lage);
+      if (!r.get_IstLeer()) nimm(PixelRechteck{r.X + gr.sx, r.Y + gr.sy, r.Breite, r.Hoehe}.Schnitt(gr.lage));
+    }
+  }
+  nimm.Leere();
+  for (std::size_t i = 0; i < anzahl; ++i) versaetze_[i].halt.reset();
   return n;
 }
 

@@ -88,8 +88,50 @@ struct Darstellung::Innen {
   // but one opaque solid rectangle covering it (or the clear colour), unless `deckend`;
   // what is drawn over it goes to `ueber` (at most its size) as the window rectangles the
   // frame must draw again.
+  // The same for the pixels at `lage` of children of `eltern` that move together (the
+  // viewer's content, or the children one layout moved by one whole-pixel step): beneath
+  // them at their parent's level, what draws only inside one of the rectangles `frei`
+  // (drawn again after the move, with what the move carries out of them) counts as not
+  // drawn; children after the first that do not move are drawn again like what lies over.
+  bool Zugfrei(const Visual& eltern, std::span<Visual* const> kinder, const ScrollViewer* viewer,
+               const raster::PixelRechteck& lage, double skalierung, bool deckend, std::int32_t sx, std::int32_t sy,
+               std::span<raster::PixelRechteck> ueber, std::size_t& anzahl,
+               std::span<const raster::PixelRechteck> frei = {});
   bool Zugfrei(const ScrollViewer& viewer, const raster::PixelRechteck& lage, double skalierung, bool deckend,
                std::int32_t sx, std::int32_t sy, std::span<raster::PixelRechteck> ueber, std::size_t& anzahl);
+
+  // A child's same-size move that this renderer's layout took over (Nahtstellen::Versetzt):
+  // its subtree's drawn extents at the old place (window units) and its parent's
+  // transform then, to tell at the frame whether its pixels may move with it.
+  struct Versatz {
+    std::weak_ptr<Visual> halt;
+    Visual* v = nullptr;
+    Visual* eltern = nullptr;
+    graphics::Rect vorher{};
+    graphics::Matrix elternZurWurzel{};
+    double dx = 0, dy = 0;
+  };
+  static constexpr std::size_t HoechstensVersaetze = 64;
+  std::array<Versatz, HoechstensVersaetze> versaetze_{};
+  std::size_t versatzzahl_ = 0;
+  double versatzmass_ = 1;
+  // The seam's entry: the renderer laying out on this thread, asked about one move.
+  static bool Versetzt(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu);
+  bool NimmVersatz(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu);
+  // A new size the layout gave a visual: taken over (nothing reported) when it cannot
+  // change a pixel by itself.
+  bool NimmGroesse(Visual& kind, const graphics::Rect& alt, const graphics::Rect& neu);
+  // The frame's layout, with this renderer taking moves over when the frame may move pixels.
+  void LegeAus(double breite, double hoehe, double skalierung);
+  // The moves taken over: children of one parent moved by one whole-pixel step whose
+  // window pixels may move (as Zugfrei tells) are moved, and what they uncover, what lies
+  // over them and this frame's changes they carried join the frame's n rectangles; every
+  // other move is reported at both places (all of them when not `ziehen`; none in a frame
+  // that draws everything, `ganz`). Returns the frame's new count.
+  std::size_t FolgeVersaetzen(std::size_t n, bool ganz, bool ziehen, double skalierung);
+  // What was reported into the root since the frame took its regions, joined to the
+  // frame's n rectangles; the new count.
+  std::size_t NimmWurzelschmutz(std::size_t n, double skalierung);
   // Moves the pixels of r inside the window surface by (sx, sy), rows in an order safe for
   // the overlap; what leaves r is dropped, what is exposed keeps its old pixels.
   static void VerschiebeBereich(raster::PixelFlaeche& f, const raster::PixelRechteck& r, std::int32_t sx,

@@ -34,6 +34,15 @@
 // animation frame 0.036-0.037 ms beside 0.049-0.052 ms (0.77x), 0.07 allocations per
 // frame, all in the first rounds: 14 over the first 100 clicks, 3 more over the next
 // 900, which fits the headless host's record of presented rectangles doubling.
+//
+// Later on 31 December 2026 (30 rounds each, loads 18 to 23): the click to its first
+// frame 0.61-0.88 ms beside 0.087-0.125 ms (5.0-6.5x; 9.6x in the same tree before),
+// 224 allocations per click; each later animation frame 0.90-0.94x, 0.044 allocations.
+// The first frame presents the box alone (22 x 22): the details stack that grew by the
+// inserted rows is a panel without a background, whose new size the renderer takes over
+// without a report, and the rows it moved lie below the viewport. What is left is the
+// release's handling (the tile, the choice, the page), the layout of the column and the
+// recording, each about a third.
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,9 @@
 // Frames after random changes of random scenes: the incremental frame (kept drawings,
 // skipped layout, only the dirty rectangles drawn) must give the same bytes as a full
-// redraw of the same state in the same process; a scrolled viewer's window pixels move
-// only where that holds (a table of scrolls and surroundings); and one element's change
-// records that element alone and draws only its rectangle.
+// redraw of the same state in the same process; a scrolled viewer's window pixels, and
+// those of rows a layout moved, move only where that holds (tables of moves and
+// surroundings); and one element's change records that element alone and draws only its
+// rectangle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -562,6 +563,147 @@ TEST(OneChange, RecordsThatElementAloneAndDrawsOnlyItsRectangle) {
     EXPECT_TRUE(d.Zeichne(Breite, Hoehe, 1).empty());  // an unchanged frame draws nothing
   }
 }
+
+// Rows of text 20 units high in a list over a ground, as a column of details: a row
+// inserted above or removed moves every row below it by that row's height. Their window pixels move only
+// where a full redraw agrees; elsewhere both places are drawn.
+enum class Zeilenumfeld : std::uint8_t {
+  Grund,           // an opaque plain face beneath the list
+  Leer,            // the clear colour beneath
+  Verlauf,         // an opaque gradient beneath
+  Ueberlagert,     // a translucent box over the list's middle
+  Gerahmt,         // each row in a frame with rounded corners
+  Durchscheinend,  // the list at half opacity
+  Beschnitten,     // the ground clips the list's lower rows
+  Gebrochen,       // no layout rounding, the new row a fraction of a pixel high
+  Breiter,         // the list's first row grows wider instead: nothing moves
+};
+
+struct Zeilenfall {
+  const char* name;
+  Zeilenumfeld umfeld;
+  double skalierung;
+  bool verschiebt;  // the window's pixels move
+};
+
+void PrintTo(const Zeilenfall& f, std::ostream* aus) { *aus << f.name; }
+
+struct Zeilenszene {
+  std::shared_ptr<Grid> wurzelinhalt = std::make_shared<Grid>();
+  std::shared_ptr<Border> grund = std::make_shared<Border>();
+  std::shared_ptr<StackPanel> liste = std::make_shared<StackPanel>();
+  std::shared_ptr<Border> ueber = std::make_shared<Border>();
+  std::vector<std::shared_ptr<UIElement>> zeilen;
+  std::shared_ptr<Fensterwurzel> wurzel;
+  Zeilenumfeld umfeld;
+  int neue = 0;
+
+  static graphics::BrushPtr Pinsel(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return std::make_shared<const graphics::SolidColorBrush>(graphics::Color{a, r, g, b});
+  }
+
+  explicit Zeilenszene(Zeilenumfeld u) : umfeld(u) {
+    liste->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Top);
+    if (u == Zeilenumfeld::Gebrochen) liste->SetValue(UIElement::UseLayoutRoundingProperty, false);
+    if (u == Zeilenumfeld::Durchscheinend) liste->SetValue(Visual::OpacityProperty, 0.5);
+    for (int i = 0; i < 5; ++i) {
+      zeilen.push_back(Zeile("Zeile " + std::to_string(i) + (i % 3 ? " mit mehr Text" : "")));
+      liste->get_Children().Add(zeilen.back().get());
+    }
+    grund->SetValue(FrameworkElement::MarginProperty, Thickness(10));
+    grund->SetValue(Border::PaddingProperty, Thickness(6));
+    if (u != Zeilenumfeld::Leer && u != Zeilenumfeld::Verlauf) grund->SetValue(Border::BackgroundProperty, Pinsel(255, 236, 240, 230));
+    if (u == Zeilenumfeld::Verlauf) {
+      const graphics::GradientStop stopps[] = {{0, {255, 250, 250, 250}}, {1, {255, 120, 160, 220}}};
+      grund->SetValue(Border::BackgroundProperty, graphics::BrushPtr(std::make_shared<const graphics::LinearGradientBrush>(
+                                                      stopps, graphics::Point{0, 0}, graphics::Point{0, 160})));
+    }
+    if (u == Zeilenumfeld::Beschnitten) {
+      grund->SetValue(FrameworkElement::HeightProperty, 97.0);
+      grund->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Top);
+      grund->SetValue(Visual::ClipToBoundsProperty, true);
+    }
+    grund->set_Child(liste);
+    wurzelinhalt->get_Children().Add(grund.get());
+    if (u == Zeilenumfeld::Ueberlagert) {
+      ueber->SetValue(FrameworkElement::WidthProperty, 40.0);
+      ueber->SetValue(FrameworkElement::HeightProperty, 30.0);
+      ueber->SetValue(Border::BackgroundProperty, Pinsel(160, 200, 30, 30));
+      wurzelinhalt->get_Children().Add(ueber.get());
+    }
+    wurzel = std::make_shared<Fensterwurzel>(wurzelinhalt);
+  }
+  ~Zeilenszene() { wurzel->LoeseInhalt(); }
+
+  std::shared_ptr<UIElement> Zeile(const std::string& text) {
+    auto t = std::make_shared<TextBlock>();
+    t->set_Text(Utf8ZuUtf16(text));
+    // A whole number of pixels at every scale of the table, so that a row's step is one.
+    t->SetValue(FrameworkElement::HeightProperty, 20.0);
+    if (umfeld != Zeilenumfeld::Gerahmt) return t;
+    auto b = std::make_shared<Border>();
+    b->SetValue(Border::BackgroundProperty, Pinsel(255, 200, 220, 250));
+    b->SetValue(Border::CornerRadiusProperty, CornerRadius(3.5));
+    b->set_Child(t);
+    return b;
+  }
+
+  // Step 0 and 1 insert a row at index 2, step 2 removes it again.
+  void Aendere(int schritt) {
+    if (umfeld == Zeilenumfeld::Breiter) {
+      static_cast<TextBlock&>(*zeilen[0]).set_Text(Utf8ZuUtf16("Zeile 0 ist jetzt " + std::to_string(schritt) + " Mal länger"));
+      return;
+    }
+    if (schritt == 2) {
+      liste->get_Children().RemoveAt(2);
+      return;
+    }
+    auto z = Zeile("Neu " + std::to_string(neue++));
+    if (umfeld == Zeilenumfeld::Gebrochen) z->SetValue(FrameworkElement::HeightProperty, 10.3);
+    liste->get_Children().Insert(2, z.get());
+    zeilen.push_back(std::move(z));
+  }
+};
+
+class MovedRows : public ::testing::TestWithParam<Zeilenfall> {};
+
+// Each frame the same bytes as a fresh renderer's full redraw, also what a host shows of
+// the returned rectangles, and the pixels moved exactly where the case says they may.
+TEST_P(MovedRows, MoveTheirWindowPixelsOnlyWhereAFullRedrawAgrees) {
+  const Zeilenfall& fall = GetParam();
+  Zeilenszene a(fall.umfeld), b(fall.umfeld);
+  Darstellung d(a.wurzel);
+  Schirm schirm;
+  schirm.Zeichne(d, Breite, Hoehe, fall.skalierung);
+  for (int schritt = 0; schritt < 3; ++schritt) {
+    a.Aendere(schritt);
+    b.Aendere(schritt);
+    schirm.Zeichne(d, Breite, Hoehe, fall.skalierung);
+    ASSERT_EQ(AbweichungVonVoll(Pixel(*d.get_Flaeche()), b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "step " << schritt;
+    ASSERT_EQ(AbweichungVonVoll(schirm.pixel, b.wurzel, Breite, Hoehe, fall.skalierung), -1) << "shown, step " << schritt;
+    EXPECT_EQ(d.get_Verschoben() > 0, fall.verschiebt) << "step " << schritt;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovedRows,
+    ::testing::Values(Zeilenfall{"OverAPlainFace", Zeilenumfeld::Grund, 1, true},
+                      Zeilenfall{"OverAPlainFaceAtOneAndAHalf", Zeilenumfeld::Grund, 1.5, true},
+                      Zeilenfall{"OverAPlainFaceAtTwo", Zeilenumfeld::Grund, 2, true},
+                      Zeilenfall{"OverTheClearColour", Zeilenumfeld::Leer, 1, true},
+                      Zeilenfall{"OverTheClearColourAtOneAndAHalf", Zeilenumfeld::Leer, 1.5, true},
+                      Zeilenfall{"AnOverlayIsDrawnAgain", Zeilenumfeld::Ueberlagert, 1, true},
+                      Zeilenfall{"AnOverlayIsDrawnAgainAtTwo", Zeilenumfeld::Ueberlagert, 2, true},
+                      Zeilenfall{"WithinAClip", Zeilenumfeld::Beschnitten, 1, true},
+                      Zeilenfall{"WithinAClipAtOneAndAHalf", Zeilenumfeld::Beschnitten, 1.5, true},
+                      Zeilenfall{"AGradientBeneathRedraws", Zeilenumfeld::Verlauf, 1, false},
+                      Zeilenfall{"RoundedFramesRedraw", Zeilenumfeld::Gerahmt, 1, false},
+                      Zeilenfall{"RoundedFramesRedrawAtTwo", Zeilenumfeld::Gerahmt, 2, false},
+                      Zeilenfall{"HalfOpacityRedraws", Zeilenumfeld::Durchscheinend, 1, false},
+                      Zeilenfall{"AFractionalStepRedraws", Zeilenumfeld::Gebrochen, 1, false},
+                      Zeilenfall{"AFractionalStepRedrawsAtOneAndAHalf", Zeilenumfeld::Gebrochen, 1.5, false},
+                      Zeilenfall{"AWiderRowMovesNothing", Zeilenumfeld::Breiter, 1, false}),
+    [](const ::testing::TestParamInfo<Zeilenfall>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace ostrel::ui
