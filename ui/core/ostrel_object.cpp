@@ -141,7 +141,7 @@ void OstrelObject::FuegeEin(WertspeicherBasis* speicher, std::int32_t position) 
   const auto p = static_cast<std::size_t>(position);
   Speicherfeld* neu = Speicherfeld::Neu(alt->anzahl + 1);
   neu->tafel = alt->tafel;
-  neu->slots = alt->slots;
+  neu->slotSpeicher = alt->slotSpeicher;
   const auto indizes = alt->Indizes();
   const auto eintraege = alt->Eintraege();
   const auto vor = static_cast<std::ptrdiff_t>(p);
@@ -343,13 +343,13 @@ void OstrelObject::LegeBlockAn(std::span<const OstrelProperty<>* const> eigensch
   }
   for (; i < vorhanden.size(); ++i) neu->Setze(n++, indizes[i], vorhanden[i]);
   if (tafel) {
-    auto** slots = reinterpret_cast<WertspeicherBasis**>(static_cast<char*>(block) + storeBytes);
-    for (std::size_t k = 0; k < vorrat.size(); ++k) slots[k] = neu->Bei(Suche(*neu, vorrat[k]->get_Index()));
+    auto** slotSpeicher = reinterpret_cast<WertspeicherBasis**>(static_cast<char*>(block) + storeBytes);
+    for (std::size_t k = 0; k < vorrat.size(); ++k) slotSpeicher[k] = neu->Bei(Suche(*neu, vorrat[k]->get_Index()));
     neu->tafel = tafel;
-    neu->slots = slots;
+    neu->slotSpeicher = slotSpeicher;
   } else {
     neu->tafel = alt->tafel;
-    neu->slots = alt->slots;
+    neu->slotSpeicher = alt->slotSpeicher;
   }
   Veroeffentliche(neu);
   if (!melden) return;

@@ -43,7 +43,7 @@ struct OstrelObject::Speicherfeld {
   // class's list came in; none before it (or when the list could not be made). Both
   // outlive every array: the table is the class's, the slots lie in the block.
   const Slottafel* tafel = nullptr;
-  WertspeicherBasis* const* slots = nullptr;
+  WertspeicherBasis* const* slotSpeicher = nullptr;
 
   static constexpr std::size_t IndexPlaetze(std::size_t anzahl) noexcept {
     return (anzahl + Gruppe - 1) / Gruppe * Gruppe;
@@ -91,7 +91,7 @@ inline WertspeicherBasis* OstrelObject::Slot(const Speicherfeld& f, std::int32_t
   const Slottafel* t = f.tafel;
   if (!t) return nullptr;
   const std::int32_t k = t->Platz(index);
-  return k >= 0 ? f.slots[k] : nullptr;
+  return k >= 0 ? f.slotSpeicher[k] : nullptr;
 }
 
 inline WertspeicherBasis* OstrelObject::FindeEigen(std::int32_t index) const noexcept {
