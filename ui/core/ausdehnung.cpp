@@ -298,7 +298,8 @@ void Visual::remove_BildAngefordert(const Bildanforderung& rueckruf) {
   const auto it = std::find(liste.rbegin(), liste.rend(), rueckruf);
   if (it == liste.rend()) return;
   liste.erase(std::next(it).base());
-  selten->anforderungen = liste.empty() ? nullptr : std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
+  selten->anforderungen =
+      liste.empty() ? nullptr : std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
 }
 
 void Visual::set_SammeltSchmutzbereiche(bool wert) {
