@@ -101,28 +101,34 @@ graphics::Size Border::ArrangeOverride(double width, double height) {
   return {width, height};
 }
 
+Border::Geometriecache& Border::Geometrien() {
+  if (!geometrien_) geometrien_ = std::make_unique<Geometriecache>();
+  return *geometrien_;
+}
+
 const graphics::EigeneGeometriePtr& Border::Flaeche() {
   const double w = get_Lage().Width, h = get_Lage().Height;
   const CornerRadius& radien = radien_;
-  if (flaeche_.gueltig && Gleich(flaeche_.w, w) && Gleich(flaeche_.h, h) && flaeche_.radien == radien)
-    return flaeche_.geometrie;
+  Cache& f = Geometrien().flaeche;
+  if (f.gueltig && Gleich(f.w, w) && Gleich(f.h, h) && f.radien == radien)
+    return f.geometrie;
   const bool rund = !radien.get_IstEckig();
-  if (!flaeche_.geometrie || flaeche_.rund != rund) {
-    flaeche_.geometrie = graphics::PathGeometry::EigenerPuffer(rund, 1, graphics::FillRule::EvenOdd);
-    flaeche_.lesbar = flaeche_.geometrie;
-    flaeche_.rund = rund;
+  if (!f.geometrie || f.rund != rund) {
+    f.geometrie = graphics::PathGeometry::EigenerPuffer(rund, 1, graphics::FillRule::EvenOdd);
+    f.lesbar = f.geometrie;
+    f.rund = rund;
   }
   const CornerRadius a = radien.Aussen(w, h);
-  CornerRadius::Setze(*flaeche_.geometrie, 0,
+  CornerRadius::Setze(*f.geometrie, 0,
                       CornerRadius::Berechne(CornerRadius::ZuEllipsen(a.TopLeft, a.TopRight, a.BottomRight, a.BottomLeft),
                                              {0, 0, w, h}),
                       rund);
-  flaeche_.geometrie->Fertig();
-  flaeche_.w = w;
-  flaeche_.h = h;
-  flaeche_.radien = radien;
-  flaeche_.gueltig = true;
-  return flaeche_.geometrie;
+  f.geometrie->Fertig();
+  f.w = w;
+  f.h = h;
+  f.radien = radien;
+  f.gueltig = true;
+  return f.geometrie;
 }
 
 const graphics::EigeneGeometriePtr& Border::Ring() {
@@ -131,21 +137,22 @@ const graphics::EigeneGeometriePtr& Border::Ring() {
   if (!(Saeubere(dicke.Left) + Saeubere(dicke.Top) + Saeubere(dicke.Right) + Saeubere(dicke.Bottom) > 0)) return keiner;
   const double w = get_Lage().Width, h = get_Lage().Height;
   const CornerRadius& radien = radien_;
-  if (ring_.gueltig && Gleich(ring_.w, w) && Gleich(ring_.h, h) && ring_.radien == radien && ring_.dicke == dicke)
-    return ring_.geometrie;
+  Cache& r = Geometrien().ring;
+  if (r.gueltig && Gleich(r.w, w) && Gleich(r.h, h) && r.radien == radien && r.dicke == dicke)
+    return r.geometrie;
   const bool rund = !radien.get_IstEckig();
-  if (!ring_.geometrie || ring_.rund != rund) {
-    ring_.geometrie = graphics::PathGeometry::EigenerPuffer(rund, 2, graphics::FillRule::EvenOdd);
-    ring_.lesbar = ring_.geometrie;
-    ring_.rund = rund;
+  if (!r.geometrie || r.rund != rund) {
+    r.geometrie = graphics::PathGeometry::EigenerPuffer(rund, 2, graphics::FillRule::EvenOdd);
+    r.lesbar = r.geometrie;
+    r.rund = rund;
   }
-  radien.FuelleRing(*ring_.geometrie, rund, 0, 0, w, h, dicke.Left, dicke.Top, dicke.Right, dicke.Bottom);
-  ring_.w = w;
-  ring_.h = h;
-  ring_.radien = radien;
-  ring_.dicke = dicke;
-  ring_.gueltig = true;
-  return ring_.geometrie;
+  radien.FuelleRing(*r.geometrie, rund, 0, 0, w, h, dicke.Left, dicke.Top, dicke.Right, dicke.Bottom);
+  r.w = w;
+  r.h = h;
+  r.radien = radien;
+  r.dicke = dicke;
+  r.gueltig = true;
+  return r.geometrie;
 }
 
 void Border::OnRender(DrawingContext& kontext) {
@@ -154,11 +161,11 @@ void Border::OnRender(DrawingContext& kontext) {
       kontext.DrawRectangle(hinter_, nullptr, {0, 0, get_Lage().Width, get_Lage().Height});
     } else {
       Flaeche();
-      kontext.DrawGeometry(hinter_, nullptr, flaeche_.lesbar);
+      kontext.DrawGeometry(hinter_, nullptr, geometrien_->flaeche.lesbar);
     }
   }
   if (rand_ && !IstDurchsichtig(rand_))
-    if (Ring()) kontext.DrawGeometry(rand_, nullptr, ring_.lesbar);
+    if (Ring()) kontext.DrawGeometry(rand_, nullptr, geometrien_->ring.lesbar);
 }
 
 std::span<const OstrelProperty<>* const> Border::get_Speichervorrat() const noexcept {

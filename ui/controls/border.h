@@ -65,8 +65,13 @@ class Border : public FrameworkElement {
   graphics::BrushPtr hinter_, rand_;
   CornerRadius radien_;
   Thickness dicke_;
-  Cache flaeche_;
-  Cache ring_;
+  // The outlines are made at the first drawing or hit test that needs one, beside the
+  // border: a square fill without widths never does.
+  struct Geometriecache {
+    Cache flaeche, ring;
+  };
+  Geometriecache& Geometrien();
+  std::unique_ptr<Geometriecache> geometrien_;
 };
 
 }  // namespace ostrel::ui

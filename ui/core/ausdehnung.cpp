@@ -189,7 +189,7 @@ void Visual::SetzeLageAllgemein(double x, double y, double width, double height)
   lage_ = neu;
   if (!groesseGleich) {
     gueltig_.reset();
-    randClip_.reset();
+    if (Selten* selten = FindeSeltenes()) selten->randClip.reset();
     VerwirfAusdehnung();
   } else if (eltern_) {
     eltern_->VerwirfAusdehnung();
@@ -233,7 +233,8 @@ void Visual::Steige(Visual* a, Visual* oben, Rect R, std::int32_t n, const Visua
   }
   const bool warLeer = oben->schmutz_.IsEmpty();
   oben->schmutz_ = oben->schmutz_.Union(R);
-  if (oben->bereiche_) oben->bereiche_->Melde(R);
+  if (Selten* selten = oben->FindeSeltenes(); selten && selten->bereiche) [[unlikely]]
+    selten->bereiche->Melde(R);
   if (warLeer && !oben->eltern_) oben->RufeBildAn();
 }
 
@@ -269,10 +270,12 @@ void Visual::BeendeSammeln(Visual* vorher) {
 }
 
 void Visual::RufeBildAn() {
+  Selten* selten = FindeSeltenes();
+  if (!selten) return;
   std::shared_ptr<const std::vector<Bildanforderung>> liste;
   {
-    std::lock_guard sperre(anforderungsSperre_);
-    liste = anforderungen_;
+    std::lock_guard sperre(selten->anforderungsSperre);
+    liste = selten->anforderungen;
   }
   if (!liste) return;
   for (const auto& rueckruf : *liste) (*rueckruf)();  // outside the lock
@@ -280,55 +283,60 @@ void Visual::RufeBildAn() {
 
 void Visual::add_BildAngefordert(Bildanforderung rueckruf) {
   if (!rueckruf) return;
-  std::lock_guard sperre(anforderungsSperre_);
-  auto liste = anforderungen_ ? *anforderungen_ : std::vector<Bildanforderung>{};
+  Selten& selten = Seltenes();
+  std::lock_guard sperre(selten.anforderungsSperre);
+  auto liste = selten.anforderungen ? *selten.anforderungen : std::vector<Bildanforderung>{};
   liste.push_back(std::move(rueckruf));
-  anforderungen_ = std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
+  selten.anforderungen = std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
 }
 
 void Visual::remove_BildAngefordert(const Bildanforderung& rueckruf) {
-  std::lock_guard sperre(anforderungsSperre_);
-  if (!anforderungen_) return;
-  auto liste = *anforderungen_;
+  Selten* selten = FindeSeltenes();
+  if (!selten) return;
+  std::lock_guard sperre(selten->anforderungsSperre);
+  if (!selten->anforderungen) return;
+  auto liste = *selten->anforderungen;
   const auto it = std::find(liste.rbegin(), liste.rend(), rueckruf);
   if (it == liste.rend()) return;
   liste.erase(std::next(it).base());
-  anforderungen_ = liste.empty() ? nullptr : std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
+  selten->anforderungen =
+      liste.empty() ? nullptr : std::make_shared<const std::vector<Bildanforderung>>(std::move(liste));
 }
 
 void Visual::set_SammeltSchmutzbereiche(bool wert) {
   EntleereSammlung();
-  if (wert == static_cast<bool>(bereiche_)) return;
+  if (wert == get_SammeltSchmutzbereiche()) return;
   if (!wert) {
-    bereiche_.reset();
+    Seltenes().bereiche.reset();
     return;
   }
-  bereiche_ = std::make_unique<Schmutzbereiche>(Schmutzbereiche::FuerWurzeln);
-  if (!schmutz_.IsEmpty()) bereiche_->Melde(schmutz_);
+  auto& bereiche = Seltenes().bereiche;
+  bereiche = std::make_unique<Schmutzbereiche>(Schmutzbereiche::FuerWurzeln);
+  if (!schmutz_.IsEmpty()) bereiche->Melde(schmutz_);
 }
 
 std::vector<Rect> Visual::get_SchmutzBereiche() const {
-  if (!bereiche_) return {};
-  const auto b = bereiche_->get_Bereiche();
+  if (!get_SammeltSchmutzbereiche()) return {};
+  const auto b = FindeSeltenes()->bereiche->get_Bereiche();
   return {b.begin(), b.end()};
 }
 
 std::span<const Rect> Visual::get_SchmutzBereicheAnsicht() const noexcept {
-  if (!bereiche_) return {};
-  return bereiche_->get_Bereiche();
+  if (!get_SammeltSchmutzbereiche()) return {};
+  return FindeSeltenes()->bereiche->get_Bereiche();
 }
 
 Rect Visual::NimmSchmutzBereich() {
   EntleereSammlung();
   const Rect r = schmutz_;
   schmutz_ = {};
-  if (bereiche_) bereiche_->Leere();
+  if (get_SammeltSchmutzbereiche()) FindeSeltenes()->bereiche->Leere();
   return r;
 }
 
 void Visual::LeereWurzelzustand() noexcept {
   schmutz_ = {};
-  if (bereiche_) bereiche_->Leere();
+  if (get_SammeltSchmutzbereiche()) FindeSeltenes()->bereiche->Leere();
 }
 
 }  // namespace ostrel::ui

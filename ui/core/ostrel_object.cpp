@@ -1,6 +1,7 @@
 #include "ui/core/ostrel_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "base/text.h"
@@ -131,6 +132,7 @@ WertspeicherBasis* OstrelObject::FindeFremd(std::int32_t index) const {
   detail::Geschuetzt schutz;
   const Speicherfeld* f = schutz.Lade(feld_);
   // Stores live as long as the object, so the store outlives the array's protection.
+  if (WertspeicherBasis* s = Slot(*f, index)) return s;
   return f->Bei(Suche(*f, index));
 }
 
@@ -138,6 +140,8 @@ void OstrelObject::FuegeEin(WertspeicherBasis* speicher, std::int32_t position) 
   const Speicherfeld* alt = feld_.load(std::memory_order_relaxed);
   const auto p = static_cast<std::size_t>(position);
   Speicherfeld* neu = Speicherfeld::Neu(alt->anzahl + 1);
+  neu->tafel = alt->tafel;
+  neu->slotSpeicher = alt->slotSpeicher;
   const auto indizes = alt->Indizes();
   const auto eintraege = alt->Eintraege();
   const auto vor = static_cast<std::ptrdiff_t>(p);
@@ -201,21 +205,62 @@ bool OstrelObject::LegeVorratAn() {
   // Only a saving: when the list cannot be made (a default that fails to copy), the
   // store asked for is made alone, and the array is as it was.
   try {
-    LegeBlockAn(vorrat);
+    LegeBlockAn(vorrat, vorrat);
   } catch (...) {
     return false;
   }
   return true;
 }
 
+// ----- Speichervorrat and its slot table ---------------------------------------------
+
+OstrelObject::Slottafel::Slottafel(std::span<const OstrelProperty<>* const> liste) : anzahl_(liste.size()) {
+  if (liste.empty()) return;
+  // The list is ascending, so its first and last index bound the table.
+  erster_ = liste.front()->get_Index();
+  plaetze_.assign(static_cast<std::size_t>(liste.back()->get_Index() - erster_) + 1, -1);
+  for (std::size_t k = 0; k < liste.size(); ++k)
+    plaetze_[static_cast<std::size_t>(liste[k]->get_Index() - erster_)] = static_cast<std::int16_t>(k);
+}
+
+struct Speichervorrat::Eintrag {
+  std::vector<const OstrelProperty<>*> liste;
+  std::unique_ptr<OstrelObject::Slottafel> tafel;
+  Eintrag* naechster = nullptr;
+};
+
+namespace {
+// Every list made, newest first; entries are only added, never removed.
+std::atomic<Speichervorrat::Eintrag*> vorraete{nullptr};
+}  // namespace
+
 Speichervorrat::Speichervorrat(std::span<const OstrelProperty<>* const> basis,
                                std::initializer_list<const OstrelProperty<>*> eigenschaften)
-    : liste_(basis.begin(), basis.end()) {
-  liste_.insert(liste_.end(), eigenschaften.begin(), eigenschaften.end());
-  std::erase(liste_, nullptr);
+    : eintrag_(new Eintrag) {
+  auto& liste = eintrag_->liste;
+  liste.assign(basis.begin(), basis.end());
+  liste.insert(liste.end(), eigenschaften.begin(), eigenschaften.end());
+  std::erase(liste, nullptr);
   const auto frueher = [](const OstrelProperty<>* a, const OstrelProperty<>* b) { return a->get_Index() < b->get_Index(); };
-  std::sort(liste_.begin(), liste_.end(), frueher);
-  liste_.erase(std::unique(liste_.begin(), liste_.end()), liste_.end());
+  std::sort(liste.begin(), liste.end(), frueher);
+  liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
+  // A slot is an int16_t; a list that long (none is near it) keeps the search alone.
+  if (!liste.empty() && liste.size() <= 0x7FFF &&
+      liste.back()->get_Index() - liste.front()->get_Index() < (1 << 16))
+    eintrag_->tafel = std::make_unique<OstrelObject::Slottafel>(liste);
+  eintrag_->naechster = vorraete.load(std::memory_order_relaxed);
+  while (!vorraete.compare_exchange_weak(eintrag_->naechster, eintrag_, std::memory_order_release,
+                                         std::memory_order_relaxed)) {
+  }
+}
+
+std::span<const OstrelProperty<>* const> Speichervorrat::get_Liste() const noexcept { return eintrag_->liste; }
+
+const OstrelObject::Slottafel* Speichervorrat::TafelVon(std::span<const OstrelProperty<>* const> liste) noexcept {
+  if (liste.empty()) return nullptr;
+  for (const Eintrag* e = vorraete.load(std::memory_order_acquire); e; e = e->naechster)
+    if (e->liste.data() == liste.data() && e->liste.size() == liste.size()) return e->tafel.get();
+  return nullptr;
 }
 
 void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigenschaften) {
@@ -234,7 +279,8 @@ void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigen
       const auto ende = std::set_union(vorrat.begin(), vorrat.end(), eigenschaften.begin(), eigenschaften.end(),
                                        vereint, frueher);
       try {
-        LegeBlockAn(std::span<const OstrelProperty<>* const>(vereint, static_cast<std::size_t>(ende - vereint)));
+        LegeBlockAn(std::span<const OstrelProperty<>* const>(vereint, static_cast<std::size_t>(ende - vereint)),
+                    vorrat);
         return;
       } catch (...) {
         // As in LegeVorratAn: the stores asked for alone, which fails again if the fault is theirs.
@@ -244,7 +290,8 @@ void OstrelObject::LegeSpeicherAn(std::span<const OstrelProperty<>* const> eigen
   LegeBlockAn(eigenschaften);
 }
 
-void OstrelObject::LegeBlockAn(std::span<const OstrelProperty<>* const> eigenschaften) {
+void OstrelObject::LegeBlockAn(std::span<const OstrelProperty<>* const> eigenschaften,
+                               std::span<const OstrelProperty<>* const> vorrat) {
   const std::uint32_t melden = meldeMaske_;
   const auto plaetze = [&](const OstrelProperty<>* p) {
     return (melden & Meldebit(p->get_Index())) != 0 ? Wartende(p->get_Index()) : 0u;
@@ -259,6 +306,10 @@ void OstrelObject::LegeBlockAn(std::span<const OstrelProperty<>* const> eigensch
     bytes += ImBlock(eigenschaften[k]->SpeicherGroesse(plaetze(eigenschaften[k])));
   }
   if (fehlend == 0) return;
+  // The class's slots follow the stores in the same block.
+  const Slottafel* tafel = alt->anzahl == 0 ? Speichervorrat::TafelVon(vorrat) : nullptr;
+  const std::size_t storeBytes = bytes;
+  if (tafel) bytes += tafel->get_Anzahl() * sizeof(WertspeicherBasis*);
   // The new stores share one block: one allocation instead of one per store, and the
   // stores of one element lie together.
   Speicherfeld* neu = Speicherfeld::Neu(vorhanden.size() + fehlend);
@@ -291,6 +342,15 @@ void OstrelObject::LegeBlockAn(std::span<const OstrelProperty<>* const> eigensch
     throw;
   }
   for (; i < vorhanden.size(); ++i) neu->Setze(n++, indizes[i], vorhanden[i]);
+  if (tafel) {
+    auto** slotSpeicher = reinterpret_cast<WertspeicherBasis**>(static_cast<char*>(block) + storeBytes);
+    for (std::size_t k = 0; k < vorrat.size(); ++k) slotSpeicher[k] = neu->Bei(Suche(*neu, vorrat[k]->get_Index()));
+    neu->tafel = tafel;
+    neu->slotSpeicher = slotSpeicher;
+  } else {
+    neu->tafel = alt->tafel;
+    neu->slotSpeicher = alt->slotSpeicher;
+  }
   Veroeffentliche(neu);
   if (!melden) return;
   // Only stores made here can be waited for: a watcher waits only while there is none.

@@ -172,6 +172,22 @@ class OstrelObject {
 
   // The store array, stores ascending by property index (its layout: ostrel_vorlagen.h).
   struct Speicherfeld;
+  // Where the properties of a class's list (`Speichervorrat`) sit in the object's slots.
+  class Slottafel {
+   public:
+    explicit Slottafel(std::span<const OstrelProperty<>* const> liste);
+    // The slot of property `index`, or -1 when it is not on the list.
+    std::int32_t Platz(std::int32_t index) const noexcept {
+      const auto d = static_cast<std::uint32_t>(index - erster_);
+      return d < plaetze_.size() ? plaetze_[d] : -1;
+    }
+    std::size_t get_Anzahl() const noexcept { return anzahl_; }
+
+   private:
+    std::int32_t erster_ = 0;
+    std::size_t anzahl_ = 0;
+    std::vector<std::int16_t> plaetze_;
+  };
   // Position of the store of property `index` in the array, or the bitwise complement
   // of the insertion position.
   static std::int32_t Suche(const Speicherfeld& feld, std::int32_t index) noexcept;
@@ -183,13 +199,16 @@ class OstrelObject {
   [[noreturn]] void WirfFremderThread() const;
   template <class T, class W>
   void SetzeStufeAus(Wertspeicher<T>& speicher, W&& wert, std::uint8_t stufe, std::int32_t tiefe);
+  static WertspeicherBasis* Slot(const Speicherfeld& feld, std::int32_t index) noexcept;
   WertspeicherBasis* FindeEigen(std::int32_t index) const noexcept;
   WertspeicherBasis* FindeFremd(std::int32_t index) const;
   void FuegeEin(WertspeicherBasis* speicher, std::int32_t position);
   WertspeicherBasis* LegeGemeldetAn(const OstrelProperty<>* eigenschaft, std::int32_t position);
   // Before the first store: the class's stores at once; whether it made any.
   bool LegeVorratAn();
-  void LegeBlockAn(std::span<const OstrelProperty<>* const> eigenschaften);
+  // `vorrat` given: the block brings the class's list, whose slots it fills.
+  void LegeBlockAn(std::span<const OstrelProperty<>* const> eigenschaften,
+                   std::span<const OstrelProperty<>* const> vorrat = {});
   void Veroeffentliche(const Speicherfeld* neu);
   std::weak_ptr<const void> Lebenszeichen();
 
@@ -202,17 +221,27 @@ class OstrelObject {
 
 // A class's list for get_Speichervorrat: its properties ascending by index, each once,
 // the base class's list joined in. Indices are given at registration, so a list is
-// made at first use (a function's static), never at load time.
+// made at first use (a function's static), never at load time. Each list has its slot
+// table: an object whose stores came with the list reads those at fixed slots.
 class Speichervorrat {
  public:
   Speichervorrat(std::span<const OstrelProperty<>* const> basis,
                  std::initializer_list<const OstrelProperty<>*> eigenschaften);
   explicit Speichervorrat(std::initializer_list<const OstrelProperty<>*> eigenschaften)
       : Speichervorrat({}, eigenschaften) {}
-  std::span<const OstrelProperty<>* const> get_Liste() const noexcept { return liste_; }
+  Speichervorrat(const Speichervorrat&) = delete;
+  Speichervorrat& operator=(const Speichervorrat&) = delete;
+  std::span<const OstrelProperty<>* const> get_Liste() const noexcept;
+  // The table of a list returned by get_Liste (the span's own start), or null for a
+  // span that is no list's. Any thread.
+  static const OstrelObject::Slottafel* TafelVon(std::span<const OstrelProperty<>* const> liste) noexcept;
+
+  // A list's record; it lives to the end of the process, as objects may make their
+  // stores while statics go.
+  struct Eintrag;
 
  private:
-  std::vector<const OstrelProperty<>*> liste_;
+  Eintrag* eintrag_;
 };
 
 }  // namespace ostrel::ui

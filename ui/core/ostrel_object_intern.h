@@ -25,6 +25,15 @@ struct Einblick {
   static std::span<WertspeicherBasis* const> Eintraege(const OstrelObject& objekt) noexcept {
     return objekt.feld_.load(std::memory_order_relaxed)->Eintraege();
   }
+  // The store of property `index` read at its slot (null off the class's list or before
+  // the list's block), and found by the search alone (owner thread).
+  static WertspeicherBasis* UeberSlot(const OstrelObject& objekt, std::int32_t index) noexcept {
+    return OstrelObject::Slot(*objekt.feld_.load(std::memory_order_relaxed), index);
+  }
+  static WertspeicherBasis* UeberSuche(const OstrelObject& objekt, std::int32_t index) noexcept {
+    const auto* f = objekt.feld_.load(std::memory_order_relaxed);
+    return f->Bei(OstrelObject::Suche(*f, index));
+  }
 };
 
 }  // namespace ostrel::ui::detail

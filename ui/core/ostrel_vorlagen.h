@@ -39,6 +39,11 @@ struct OstrelObject::Speicherfeld {
   static constexpr std::int32_t KeinIndex = INT32_MAX;  // above every property's index
 
   std::size_t anzahl;  // the indices, then the entries, follow the header in the same allocation
+  // The class's slot table and the object's stores in its order, from the block its
+  // class's list came in; none before it (or when the list could not be made). Both
+  // outlive every array: the table is the class's, the slots lie in the block.
+  const Slottafel* tafel = nullptr;
+  WertspeicherBasis* const* slotSpeicher = nullptr;
 
   static constexpr std::size_t IndexPlaetze(std::size_t anzahl) noexcept {
     return (anzahl + Gruppe - 1) / Gruppe * Gruppe;
@@ -82,8 +87,17 @@ namespace detail {
 [[noreturn]] void WirfStandardUngueltig(std::u16string_view name);
 }  // namespace detail
 
+inline WertspeicherBasis* OstrelObject::Slot(const Speicherfeld& f, std::int32_t index) noexcept {
+  const Slottafel* t = f.tafel;
+  if (!t) return nullptr;
+  const std::int32_t k = t->Platz(index);
+  return k >= 0 ? f.slotSpeicher[k] : nullptr;
+}
+
 inline WertspeicherBasis* OstrelObject::FindeEigen(std::int32_t index) const noexcept {
   const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
+  // A property of the class's list sits at its slot; every other one is searched for.
+  if (WertspeicherBasis* s = Slot(*f, index)) return s;
   return f->Bei(Suche(*f, index));
 }
 
@@ -210,6 +224,7 @@ Abmeldung OstrelObject::Abonniere(const OstrelProperty<T>* eigenschaft,
 template <class T>
 Wertspeicher<T>& OstrelObject::Hole(const OstrelProperty<T>* eigenschaft) {
   const Speicherfeld* f = feld_.load(std::memory_order_relaxed);
+  if (WertspeicherBasis* s = Slot(*f, eigenschaft->get_Index())) return *static_cast<Wertspeicher<T>*>(s);
   std::int32_t i = Suche(*f, eigenschaft->get_Index());
   if (i >= 0) return *static_cast<Wertspeicher<T>*>(f->Bei(i));
   if (f->anzahl == 0 && LegeVorratAn()) [[unlikely]] {

@@ -425,14 +425,22 @@ bool UIElement::HasPointerCapture(std::int32_t zeiger) {
   return v && Nahtstellen::Fang && Nahtstellen::Fang(v, *this, zeiger);
 }
 
-void UIElement::MerkeOverlay(std::shared_ptr<OstrelObject> eintrag) { overlays_.push_back(std::move(eintrag)); }
+void UIElement::MerkeOverlay(std::shared_ptr<OstrelObject> eintrag) {
+  if (!overlays_) overlays_ = std::make_unique<std::vector<std::shared_ptr<OstrelObject>>>();
+  overlays_->push_back(std::move(eintrag));
+}
 
 void UIElement::VergissOverlay(const OstrelObject* eintrag) {
-  for (auto it = overlays_.begin(); it != overlays_.end(); ++it)
+  if (!overlays_) return;
+  for (auto it = overlays_->begin(); it != overlays_->end(); ++it)
     if (it->get() == eintrag) {
-      overlays_.erase(it);
+      overlays_->erase(it);
       return;
     }
+}
+
+std::int32_t UIElement::OverlayAnzahl() const noexcept {
+  return overlays_ ? static_cast<std::int32_t>(overlays_->size()) : 0;
 }
 
 void UIElement::SetzeZeigerMaske(std::uint16_t maske) {
@@ -446,17 +454,17 @@ void UIElement::SetzeFokussiert(bool wert) {
 }
 
 std::int32_t UIElement::get_VererbungsKinderAnzahl() const {
-  return get_Kinderzahl() + static_cast<std::int32_t>(overlays_.size());
+  return get_Kinderzahl() + OverlayAnzahl();
 }
 
 KinderStand UIElement::NimmVererbungsStand() {
-  if (overlays_.empty()) return NimmKinderStand();
+  if (OverlayAnzahl() == 0) return NimmKinderStand();
   std::vector<OstrelObject*> alle;
   {
     KinderStand stand = NimmKinderStand();
     for (std::int32_t i = 0; i < stand.get_Count(); ++i) alle.push_back(stand.get_Item(i));
   }
-  for (const auto& o : overlays_) alle.push_back(o.get());
+  for (const auto& o : *overlays_) alle.push_back(o.get());
   const auto n = static_cast<std::int32_t>(alle.size());
   return KinderStand(this, MacheListe(std::move(alle)), 0, 0, n);
 }
@@ -464,7 +472,7 @@ KinderStand UIElement::NimmVererbungsStand() {
 OstrelObject* UIElement::VererbungsKind(std::int32_t index) const {
   if (index >= 0 && index < get_Kinderzahl()) return GetVisualChild(index);
   const std::int32_t o = index - get_Kinderzahl();
-  if (o >= 0 && o < static_cast<std::int32_t>(overlays_.size())) return overlays_[static_cast<std::size_t>(o)].get();
+  if (o >= 0 && o < OverlayAnzahl()) return (*overlays_)[static_cast<std::size_t>(o)].get();
   return OstrelObject::VererbungsKind(index);
 }
 

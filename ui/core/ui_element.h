@@ -185,7 +185,9 @@ class UIElement : public Visual {
   bool HasPointerCapture(std::int32_t zeiger);
   void MerkeOverlay(std::shared_ptr<OstrelObject> eintrag);
   void VergissOverlay(const OstrelObject* eintrag);
-  std::vector<std::shared_ptr<OstrelObject>> get_OffeneOverlays() const { return overlays_; }
+  std::vector<std::shared_ptr<OstrelObject>> get_OffeneOverlays() const {
+    return overlays_ ? *overlays_ : std::vector<std::shared_ptr<OstrelObject>>{};
+  }
   // The input manager's fields, mirrored into the read-only properties.
   void SetzeZeigerMaske(std::uint16_t maske);
   std::uint16_t get_ZeigerMaske() const noexcept { return zeigerMaske_; }
@@ -376,7 +378,9 @@ class UIElement : public Visual {
 
  private:
   std::shared_ptr<const std::vector<InstanzHandler>> handler_;
-  std::vector<std::shared_ptr<OstrelObject>> overlays_;
+  // Open popups and tooltips: held by few elements, so beside the element.
+  std::unique_ptr<std::vector<std::shared_ptr<OstrelObject>>> overlays_;
+  std::int32_t OverlayAnzahl() const noexcept;
   std::unique_ptr<Animationslisten> animationen_;
   std::unique_ptr<AutomationDaten> automation_;
   std::shared_ptr<AutomationPeer> peer_;

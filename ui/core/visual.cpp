@@ -110,7 +110,23 @@ Bildfolgen& Visual::HoleBildfolgen() {
   return *bildfolgen_;
 }
 
+Visual::Selten& Visual::Seltenes() const {
+  if (Selten* s = FindeSeltenes()) return *s;
+  auto neu = std::make_unique<Selten>();
+  Selten* erwartet = nullptr;
+  // Two threads may make one at once; the first published stays.
+  if (selten_.compare_exchange_strong(erwartet, neu.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+    return *neu.release();
+  return *erwartet;
+}
+
+bool Visual::get_SammeltSchmutzbereiche() const noexcept {
+  const Selten* s = FindeSeltenes();
+  return s && s->bereiche;
+}
+
 Visual::~Visual() {
+  delete selten_.load(std::memory_order_relaxed);
   // Never left collecting (an arrange cannot outlive its visual), but no pointer may
   // dangle.
   if (detail::sammlung.wer == this) detail::sammlung = {};

@@ -190,7 +190,7 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   void add_BildAngefordert(Bildanforderung rueckruf);
   void remove_BildAngefordert(const Bildanforderung& rueckruf);
   void set_SammeltSchmutzbereiche(bool wert);
-  bool get_SammeltSchmutzbereiche() const noexcept { return static_cast<bool>(bereiche_); }
+  bool get_SammeltSchmutzbereiche() const noexcept;
   std::vector<Rect> get_SchmutzBereiche() const;
   // The same regions without a copy, valid until the next change or reset; a renderer
   // reads them every frame and must not allocate for it.
@@ -273,35 +273,37 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   std::shared_ptr<Kinderfeld> feld_;
   std::unique_ptr<Bildfolgen> bildfolgen_;
   std::int32_t offen_ = 0;
+  // The flags of the groups below, together so that none pads a line of its own.
+  bool zuletztGespiegelt_ = false;
+  bool gueltigGespiegelt_ = false;  // of gueltig_
+  bool zeichnetGerade_ = false;
+  bool ausOhne_ = false;  // of the extents cache
   std::uint64_t kinderWechsel_ = 0;
   // The children's mirror and the kinderWechsel_ it was built for (none yet: never).
   std::vector<Spiegeleintrag> kinderspiegel_;
   std::uint64_t spiegelStand_ = ~std::uint64_t{0};
   std::int64_t neuester_ = 0;
   std::int64_t zaehler_ = 0;
-  bool zuletztGespiegelt_ = false;
 
   // recorded drawing: the valid one and the double buffer
   std::shared_ptr<const DrawingList> gueltig_;
-  bool gueltigGespiegelt_ = false;
   graphics::DrawingListPtr aktuell_;
   graphics::DrawingListPtr vorher_;
   std::int64_t aktuellDurchgang_ = 0;
   std::int64_t vorherDurchgang_ = 0;
-  bool zeichnetGerade_ = false;
-  GeometryPtr randClip_;
 
   // extents cache (the layout extents are with the hot fields)
-  bool ausOhne_ = false;
   Rect ausGezeichnet_;
 
   // root dirty state
   Rect schmutz_;
-  std::unique_ptr<Schmutzbereiche> bereiche_;
-  // Subscribed from any thread; the lock is held only to swap the immutable list (never
-  // while a callback runs). A frame request is raised once per clean-to-dirty change.
-  std::mutex anforderungsSperre_;
-  std::shared_ptr<const std::vector<Bildanforderung>> anforderungen_;
+  // What few visuals hold (the frame requests and dirty areas of a root, the clip of
+  // "ClipToBounds"), beside the visual, made at first use from any thread and
+  // published once (ui/core/visual_intern.h).
+  struct Selten;
+  mutable std::atomic<Selten*> selten_{nullptr};
+  Selten& Seltenes() const;
+  Selten* FindeSeltenes() const noexcept { return selten_.load(std::memory_order_acquire); }
 
   // This visual's entry in its parent's mirror of the children, while the parent keeps
   // one that includes it; cleared when it leaves the parent. Measures and

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "ui/core/automation_daten.h"
@@ -18,6 +19,16 @@ namespace ostrel::ui {
 // The children array and what keeps its entries alive: a snapshot holds the array (an
 // aliasing pointer into this record), so a child removed while it is being walked
 // lives until the walk lets the snapshot go.
+// Subscribed from any thread; the lock is held only to swap the immutable list (never
+// while a callback runs). A frame request is raised once per clean-to-dirty change.
+// The dirty areas and the clip belong to the owner thread.
+struct Visual::Selten {
+  std::mutex anforderungsSperre;
+  std::shared_ptr<const std::vector<Bildanforderung>> anforderungen;
+  std::unique_ptr<Schmutzbereiche> bereiche;
+  GeometryPtr randClip;
+};
+
 struct Visual::Kinderfeld {
   std::vector<OstrelObject*> roh;
   std::vector<std::shared_ptr<Visual>> halt;

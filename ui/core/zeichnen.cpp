@@ -266,8 +266,9 @@ void Visual::SchliesseZeichnen(DrawingContext& ziel) {
 }
 
 const GeometryPtr& Visual::RandClip() {
-  if (!randClip_) randClip_ = graphics::PathGeometry::Rectangle({0, 0, lage_.Width, lage_.Height});
-  return randClip_;
+  GeometryPtr& clip = Seltenes().randClip;
+  if (!clip) clip = graphics::PathGeometry::Rectangle({0, 0, lage_.Width, lage_.Height});
+  return clip;
 }
 
 bool Visual::AusserhalbDerSicht(Visual& v, const Matrix& elternTransform) {

@@ -7,7 +7,9 @@
 //                            headless host draws it; on Qt's the page as it rests (taken
 //                            once before the rounds). Beside it the time to each side's
 //                            first frame of more than one colour (the installer's
-//                            loading page, Qt's page), as counters.
+//                            loading page, Qt's page), as counters, and each process's
+//                            VmRSS and VmHWM the moment its page is there (a fresh
+//                            process every round; "VmRSS_MiB", "anker_VmRSS_MiB").
 //   Klick_erstes_Bild        from the release of a tile click through XTest (the pointer
 //                            resting on it, the press shown) to the first frame that
 //                            changes the tile; beside it the same on a QCheckBox. Both
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +147,7 @@ class Kind {
   }
   Kind(const Kind&) = delete;
   Kind& operator=(const Kind&) = delete;
+  pid_t get_Pid() const noexcept { return pid_; }
   // One line of its output (at most 30 s); empty when none came.
   std::string Zeile() {
     std::string z;
@@ -284,7 +288,23 @@ constexpr int SeiteB = 1100, SeiteH = 720;
 
 struct Startzeiten {
   double erstes = 0, seite = 0;  // seconds from the spawn
+  double rssMiB = -1, hwmMiB = -1;  // the process's resident memory when its page is there
 };
+
+// A field of /proc/<pid>/status in MiB ("VmRSS:", "VmHWM:"), or -1.
+double StatusMiB(pid_t pid, std::string_view feld) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return -1;
+  char zeile[256];
+  double mib = -1;
+  while (std::fgets(zeile, sizeof zeile, f))
+    if (std::string_view(zeile).starts_with(feld)) {
+      mib = std::strtod(zeile + feld.size(), nullptr) / 1024.0;
+      break;
+    }
+  std::fclose(f);
+  return mib;
+}
 
 // One start of a program: spawned, its window watched to the first frame of more than one
 // colour and on to the frame equal to `seite`; killed when it goes. Negative on failure.
@@ -300,6 +320,15 @@ Startzeiten Starte(Anzeige& a, const std::vector<std::string>& argv, const std::
   while (a.Pixel(w, 0, 0, SeiteB, SeiteH) != seite)
     if (Uhr::now() > ende) return z;
   z.seite = std::chrono::duration<double>(Uhr::now() - start).count();
+  z.rssMiB = StatusMiB(k.get_Pid(), "VmRSS:");
+  z.hwmMiB = StatusMiB(k.get_Pid(), "VmHWM:");
+  // Where the memory lies, for a look at its biggest holders: OSTREL_BENCH_SMAPS names a
+  // file that takes the process's /proc/<pid>/smaps ("-<pid>" appended) at that moment.
+  if (const char* ziel = std::getenv("OSTREL_BENCH_SMAPS"); ziel && *ziel) {
+    // A /proc file tells no size, so it is read, not copied.
+    std::ifstream quelle("/proc/" + std::to_string(k.get_Pid()) + "/smaps");
+    std::ofstream(std::string(ziel) + "-" + std::to_string(k.get_Pid())) << quelle.rdbuf();
+  }
   return z;
 }
 
@@ -327,23 +356,31 @@ void BM_Start_bis_Auswahlseite(benchmark::State& state) {
     state.SkipWithError("kein Qt-Fenster");
     return;
   }
-  std::vector<double> unserErstes, qtErstes;
+  std::vector<double> unserErstes, qtErstes, unserRss, qtRss, unserHwm, qtHwm;
   ostrel::bank::Paarweise(
       state, "Start_bis_Auswahlseite",
       [&] {
         const Startzeiten z = Starte(a, InstallerArgv(), Umgebung(), InstallerTitel, auswahl.pixel);
         if (z.seite < 0) state.SkipWithError("keine Auswahlseite");
         unserErstes.push_back(z.erstes * 1e3);
+        unserRss.push_back(z.rssMiB);
+        unserHwm.push_back(z.hwmMiB);
         return z.seite;
       },
       [&] {
         const Startzeiten z = Starte(a, QtArgv(), {"QT_QPA_PLATFORM=xcb"}, QtTitel, QtSeite());
         if (z.seite < 0) state.SkipWithError("keine Qt-Seite");
         qtErstes.push_back(z.erstes * 1e3);
+        qtRss.push_back(z.rssMiB);
+        qtHwm.push_back(z.hwmMiB);
         return z.seite;
       });
   state.counters["erstes_Bild_ms"] = ostrel::bank::Median(unserErstes);
   state.counters["anker_erstes_Bild_ms"] = ostrel::bank::Median(qtErstes);
+  state.counters["VmRSS_MiB"] = ostrel::bank::Median(unserRss);
+  state.counters["VmHWM_MiB"] = ostrel::bank::Median(unserHwm);
+  state.counters["anker_VmRSS_MiB"] = ostrel::bank::Median(qtRss);
+  state.counters["anker_VmHWM_MiB"] = ostrel::bank::Median(qtHwm);
 }
 BENCHMARK(BM_Start_bis_Auswahlseite)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

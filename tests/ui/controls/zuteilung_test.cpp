@@ -85,10 +85,10 @@ TEST(Zuteilungen, ElementeBleibenInIhrerGroesse) {
     std::size_t ist, hoechstens;
   };
   const Groesse groessen[] = {
-      {"Visual", sizeof(Visual), 512},
-      {"UIElement", sizeof(UIElement), 768},
-      {"Border", sizeof(Border), 1184},
-      {"TextBlock", sizeof(TextBlock), 1568},
+      {"Visual", sizeof(Visual), 408},
+      {"UIElement", sizeof(UIElement), 648},
+      {"Border", sizeof(Border), 832},
+      {"TextBlock", sizeof(TextBlock), 1032},
   };
   for (const auto& g : groessen) {
     std::printf("sizeof(%s) = %zu\n", g.name, g.ist);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -322,6 +323,81 @@ TEST(Speicherfeld, DerVorratDerKlasseKommtMitDemErstenSpeicher) {
     EXPECT_EQ(fern, soll);
     EXPECT_FALSE(k.HasLocalValue(reihe[30]) && !geschrieben.count(30));
   }
+}
+
+// Properties of a class's list read at fixed slots: one inherited, one coerced (to at
+// most 10), one plain; and one off the list, which stays searched for.
+OstrelProperty<std::int32_t>* const slotGeerbt =
+    OstrelProperty<>::Register<Knoten, std::int32_t>(u"SlotGeerbt", {.Erbt = true});
+OstrelProperty<std::int32_t>* const slotBegrenzt = OstrelProperty<>::Register<Knoten, std::int32_t>(
+    u"SlotBegrenzt", {.Begrenze = [](OstrelObject&, const std::int32_t& w) { return std::min(w, 10); }});
+OstrelProperty<std::int32_t>* const slotSchlicht = OstrelProperty<>::Register<Knoten, std::int32_t>(u"SlotSchlicht");
+OstrelProperty<std::int32_t>* const slotAusser = OstrelProperty<>::Register<Knoten, std::int32_t>(u"SlotAusser");
+
+class MitSlots : public Knoten {
+ public:
+  std::span<const OstrelProperty<>* const> get_Speichervorrat() const noexcept override {
+    static const Speichervorrat vorrat{slotSchlicht, slotGeerbt, reihe[3], slotBegrenzt};
+    return vorrat.get_Liste();
+  }
+};
+
+// Every step changes one level of one property; afterwards a read at the slot finds the
+// store the search finds, and the values read (here and on another thread) are the
+// expected ones, for the listed properties and the one off the list alike.
+TEST(Speicherfeld, SlotsLesenWasDieSucheFindet) {
+  Knoten eltern;
+  MitSlots kind;
+  const std::vector<const OstrelProperty<std::int32_t>*> alle = {slotGeerbt, slotBegrenzt, slotSchlicht, reihe[3],
+                                                                 slotAusser};
+  for (const auto* p : alle) EXPECT_EQ(detail::Einblick::UeberSlot(kind, p->get_Index()), nullptr) << "vor dem Block";
+
+  struct SlotSchritt {
+    const char* name;
+    std::function<void()> tue;
+    std::vector<std::int32_t> soll;  // in the order of `alle`
+  };
+  const std::vector<SlotSchritt> schritte = {
+      {"geerbt vor dem Anhängen", [&] { eltern.SetValue(slotGeerbt, 7); }, {0, 0, 0, 0, 0}},
+      {"angehängt: geerbt", [&] { eltern.Haenge(kind); }, {7, 0, 0, 0, 0}},
+      {"gesetzt", [&] { kind.SetValue(slotSchlicht, 5); }, {7, 0, 5, 0, 0}},
+      {"animiert unter Lokal", [&] { kind.SetValue(slotSchlicht, 9, Vorrang::Animation); }, {7, 0, 5, 0, 0}},
+      {"Lokal gelöscht: die Animation", [&] { kind.ClearValue(slotSchlicht); }, {7, 0, 9, 0, 0}},
+      {"begrenzt", [&] { kind.SetValue(slotBegrenzt, 50); }, {7, 10, 9, 0, 0}},
+      {"begrenzt neu", [&] { kind.CoerceValue(slotBegrenzt); }, {7, 10, 9, 0, 0}},
+      {"außer der Liste", [&] { kind.SetValue(slotAusser, 3); }, {7, 10, 9, 0, 3}},
+      {"Theme der Reihe", [&] { kind.SetValue(reihe[3], 4, Vorrang::Theme); }, {7, 10, 9, 4, 3}},
+      {"geerbt geändert", [&] { eltern.SetValue(slotGeerbt, 8); }, {8, 10, 9, 4, 3}},
+      {"geerbt überschrieben", [&] { kind.SetValue(slotGeerbt, 1); }, {1, 10, 9, 4, 3}},
+      {"Animation gelöscht", [&] { kind.ClearValue(slotSchlicht, Vorrang::Animation); }, {1, 10, 0, 4, 3}},
+      {"begrenzt gelöscht", [&] { kind.ClearValue(slotBegrenzt); }, {1, 0, 0, 4, 3}},
+      {"Lokal des geerbten gelöscht", [&] { kind.ClearValue(slotGeerbt); }, {8, 0, 0, 4, 3}},
+  };
+  for (const auto& schritt : schritte) {
+    SCOPED_TRACE(schritt.name);
+    schritt.tue();
+    std::vector<std::int32_t> gelesen, fern;
+    for (std::size_t i = 0; i < alle.size(); ++i) {
+      const std::int32_t index = alle[i]->get_Index();
+      WertspeicherBasis* ueberSlot = detail::Einblick::UeberSlot(kind, index);
+      WertspeicherBasis* ueberSuche = detail::Einblick::UeberSuche(kind, index);
+      if (alle[i] == slotAusser) {
+        EXPECT_EQ(ueberSlot, nullptr);
+      } else if (kind.SpeicherAnzahl() > 0) {
+        EXPECT_NE(ueberSlot, nullptr) << i;
+        EXPECT_EQ(ueberSlot, ueberSuche) << i;
+      }
+      EXPECT_EQ(kind.Finde(static_cast<const OstrelProperty<>*>(alle[i])), ueberSuche) << i;
+      gelesen.push_back(kind.GetValue(alle[i]));
+    }
+    EXPECT_FALSE(AufAnderemThread([&] {
+      for (const auto* p : alle) fern.push_back(kind.GetValue(p));
+    }));
+    EXPECT_EQ(gelesen, schritt.soll);
+    EXPECT_EQ(fern, schritt.soll);
+  }
+  eltern.kinder.clear();
+  kind.SetzeVererbungsEltern(nullptr);
 }
 
 }  // namespace

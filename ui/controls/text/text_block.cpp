@@ -249,8 +249,19 @@ OstrelProperty<text::TextAusrichtung>* const TextBlock::TextAlignmentProperty =
 
 TextBlock::TextBlock() : inlines_(*this) { AutomationDaten::Von(this).set_Rolle(AutomationRolle::Text); }
 
+const std::vector<InlineLauf>& TextBlock::get_Laeufe() const noexcept {
+  static const std::vector<InlineLauf> keine;
+  return inlineteil_ ? inlineteil_->laeufe : keine;
+}
+
+const std::vector<std::shared_ptr<TextBlock::Verweisflaeche>>& TextBlock::get_Verweise() const noexcept {
+  static const std::vector<std::shared_ptr<Verweisflaeche>> keine;
+  return verweise_ ? verweise_->flaechen : keine;
+}
+
 TextBlock::~TextBlock() {
-  for (auto& v : verweise_) {
+  if (!verweise_) return;
+  for (auto& v : verweise_->flaechen) {
     v->besitzer_ = nullptr;
     if (v->link_) {
       v->link_->set_ZeigerUeber(false);
@@ -273,6 +284,11 @@ text::TextLayout TextBlock::Formatiere(std::u16string_view text, const text::Sch
                                        text::TextAusrichtung a, double groesse, double w) {
   ++formatiert_;
   return Formatierer().Formatiere(text, schrift, a, groesse, w);
+}
+
+void TextBlock::BehalteLayout(text::TextLayout&& layout) {
+  if (layout_) *layout_ = std::move(layout);
+  else layout_ = std::make_unique<text::TextLayout>(std::move(layout));
 }
 
 void TextBlock::VerwirfLayout() {
@@ -305,7 +321,7 @@ std::u16string TextBlock::Inhalt() const {
     }
     return text;
   }
-  if (layout_ && laeufe_.empty() && quelle_ && *quelle_ == text_) return anzeige_;
+  if (layout_ && get_Laeufe().empty() && quelle_ && *quelle_ == text_) return anzeige_;
   return text_;
 }
 
@@ -364,13 +380,13 @@ std::u16string TextBlock::Kuerze(std::u16string_view text, const text::SchriftPt
 }
 
 double TextBlock::Auslassungsbreite(const text::SchriftPtr& schrift, double groesse) {
-  if (!auslassung_ || auslassungSchrift_ != schrift || auslassungGroesse_ != groesse) {
-    auslassung_ =
+  if (!auslassung_ || auslassung_->schrift != schrift || auslassung_->groesse != groesse) {
+    const double breite =
         Formatiere(std::u16string_view(&Auslassung, 1), schrift, text::TextAusrichtung::Anfang, groesse, Unendlich).Breite;
-    auslassungSchrift_ = schrift;
-    auslassungGroesse_ = groesse;
+    if (!auslassung_) auslassung_ = std::make_unique<Auslassungsmass>();
+    *auslassung_ = {breite, schrift, groesse};
   }
-  return *auslassung_;
+  return auslassung_->breite;
 }
 
 std::u16string TextBlock::KuerzePfad(std::u16string_view text, const text::SchriftPtr& schrift, double groesse,
@@ -412,8 +428,8 @@ std::u16string TextBlock::KuerzePfad(std::u16string_view text, const text::Schri
 
 const text::TextLayout* TextBlock::Setze(double w) {
   if (!inlines_.empty()) return SetzeInlines(w);
-  if (!laeufe_.empty()) {
-    laeufe_.clear();
+  if (inlineteil_ && !inlineteil_->laeufe.empty()) {
+    inlineteil_->laeufe.clear();
     VerwirfLayout();
   }
   const text::SchriftPtr schrift = Schrift();
@@ -448,7 +464,7 @@ const text::TextLayout* TextBlock::Setze(double w) {
       layout = Formatiere(text_, schrift, a, groesse, w);
     }
   }
-  layout_ = std::move(layout);
+  BehalteLayout(std::move(layout));
   ++layoutStand_;
   if (gekuerzt) anzeige_ = std::move(kurz);
   else anzeige_ = text_;
@@ -478,11 +494,13 @@ text::SchriftPtr TextBlock::Schrift() const {
 }
 
 bool TextBlock::FormatGleich() const {
-  if (bibliothek_ != TextElement::WirksameBibliothek(this) || abschnitte_.empty()) return false;
+  if (!inlineteil_ || bibliothek_ != TextElement::WirksameBibliothek(this) || inlineteil_->abschnitte.empty())
+    return false;
   const auto schrift = Schrift();
   const double groesse = TextElement::WirksameGroesse(this);
   // Every run takes the block's font and size, so one comparison answers for all.
-  return abschnitte_.front().Schrift == schrift && abschnitte_.front().Groesse == groesse;
+  const auto& erster = inlineteil_->abschnitte.front();
+  return erster.Schrift == schrift && erster.Groesse == groesse;
 }
 
 const text::TextLayout* TextBlock::SetzeInlines(double w) {
@@ -491,12 +509,15 @@ const text::TextLayout* TextBlock::SetzeInlines(double w) {
   if (layout_ && layoutVersion_ == static_cast<std::int64_t>(inlineVersion_) && GleichNaN(w, breite_) &&
       a == ausrichtung_ && umbruch == umbruch_ && FormatGleich())
     return &*layout_;
-  laeufe_.clear();
+  if (!inlineteil_) inlineteil_ = std::make_unique<Inlineteil>();
+  auto& laeufe = inlineteil_->laeufe;
+  auto& abschnitte = inlineteil_->abschnitte;
+  laeufe.clear();
   std::u16string text;
   std::int32_t zaehler = 0;
   for (const auto& e : inlines_) {
     if (zaehler >= HoechsteBeitraege) break;
-    e->SammleText(text, laeufe_, zaehler);
+    e->SammleText(text, laeufe, zaehler);
   }
   const auto schrift = Schrift();
   const double groesse = TextElement::WirksameGroesse(this);
@@ -505,30 +526,30 @@ const text::TextLayout* TextBlock::SetzeInlines(double w) {
     layoutVersion_ = -1;
     return nullptr;
   }
-  abschnitte_.clear();
-  for (std::size_t i = 0; i < laeufe_.size(); ++i) {
+  abschnitte.clear();
+  for (std::size_t i = 0; i < laeufe.size(); ++i) {
     text::TextAbschnitt s;
-    s.Laenge = laeufe_[i].Laenge;
+    s.Laenge = laeufe[i].Laenge;
     s.Schrift = schrift;
     s.Groesse = groesse;
     s.Kennung = static_cast<int>(i);
-    abschnitte_.push_back(std::move(s));
+    abschnitte.push_back(std::move(s));
   }
-  if (abschnitte_.empty()) {
+  if (abschnitte.empty()) {
     text::TextAbschnitt s;
     s.Schrift = schrift;
     s.Groesse = groesse;
-    abschnitte_.push_back(std::move(s));
+    abschnitte.push_back(std::move(s));
   }
   const auto formatierer = Formatierer();
   const text::AbsatzForm form;
   ++formatiert_;
-  auto layout = formatierer.Formatiere(text, abschnitte_, a, form, umbruch == TextWrapping::Wrap ? w : Unendlich);
+  auto layout = formatierer.Formatiere(text, abschnitte, a, form, umbruch == TextWrapping::Wrap ? w : Unendlich);
   if (umbruch == TextWrapping::NoWrap && !LinksBuendig(a) && std::isfinite(w) && layout.Breite <= w) {
     ++formatiert_;
-    layout = formatierer.Formatiere(text, abschnitte_, a, form, w);
+    layout = formatierer.Formatiere(text, abschnitte, a, form, w);
   }
-  layout_ = std::move(layout);
+  BehalteLayout(std::move(layout));
   ++layoutStand_;
   anzeige_ = text;
   anzeigeIstText_ = false;
@@ -563,24 +584,26 @@ graphics::Size TextBlock::ArrangeOverride(double width, double height) {
 
 void TextBlock::OnRender(DrawingContext& kontext) {
   if (!layout_) return;
-  if (laeufe_.empty()) {
+  const auto& laeufe = get_Laeufe();
+  if (laeufe.empty()) {
     text::TextZeichner::DrawTextLayout(&kontext, TextElement::WirksamerVordergrund(this), &*layout_, 0, 0);
   } else {
-    if (pinsel_.size() < laeufe_.size()) pinsel_.resize(laeufe_.size());
+    auto& pinsel = inlineteil_->pinsel;
+    if (pinsel.size() < laeufe.size()) pinsel.resize(laeufe.size());
     graphics::BrushPtr eigener = GetValue(ForegroundProperty);
     if (!eigener) eigener = TextElement::WirksamerVordergrund(this);
-    for (std::size_t i = 0; i < laeufe_.size(); ++i) {
-      const Inline* e = laeufe_[i].Element;
+    for (std::size_t i = 0; i < laeufe.size(); ++i) {
+      const Inline* e = laeufe[i].Element;
       if (const auto* link = dynamic_cast<const Hyperlink*>(e)) {
-        pinsel_[i] = VerweisFarbe(*link);
+        pinsel[i] = VerweisFarbe(*link);
       } else if (e) {
         const auto& lokal = e->GetValue(TextElement::ForegroundProperty);
-        pinsel_[i] = lokal ? lokal : eigener;
+        pinsel[i] = lokal ? lokal : eigener;
       } else {
-        pinsel_[i] = eigener;
+        pinsel[i] = eigener;
       }
     }
-    text::TextZeichner::DrawTextLayout(&kontext, std::span<const graphics::BrushPtr>(pinsel_.data(), laeufe_.size()),
+    text::TextZeichner::DrawTextLayout(&kontext, std::span<const graphics::BrushPtr>(pinsel.data(), laeufe.size()),
                                        &*layout_, 0, 0);
   }
   ZeichneUnterstreichungen(kontext);
@@ -590,66 +613,70 @@ void TextBlock::OnRender(DrawingContext& kontext) {
 
 void TextBlock::AktualisiereVerweise(double breite, double hoehe) {
   if (!inlines_.empty() && layout_) {
-    if (verweisLayout_ && verweisStand_ == layoutStand_ && GleichNaN(breite, verweisBreite_) &&
-        GleichNaN(hoehe, verweisHoehe_))
-      return;
-    verweisLayout_ = &*layout_;
-    verweisStand_ = layoutStand_;
-    verweisBreite_ = breite;
-    verweisHoehe_ = hoehe;
+    if (!verweise_) verweise_ = std::make_unique<Verweise>();
+    Verweise& v = *verweise_;
+    if (v.layout && v.stand == layoutStand_ && GleichNaN(breite, v.breite) && GleichNaN(hoehe, v.hoehe)) return;
+    v.layout = &*layout_;
+    v.stand = layoutStand_;
+    v.breite = breite;
+    v.hoehe = hoehe;
     BaueVerweise(breite, hoehe);
     return;
   }
-  while (!verweise_.empty()) {
+  if (!verweise_) return;
+  while (!verweise_->flaechen.empty()) {
     FokusWeiter(-1);
-    if (verweise_.empty()) break;
-    EntferneVerweis(verweise_.size() - 1);
+    if (verweise_->flaechen.empty()) break;
+    EntferneVerweis(verweise_->flaechen.size() - 1);
   }
-  verweisLayout_ = nullptr;
+  verweise_->layout = nullptr;
 }
 
 void TextBlock::BaueVerweise(double breite, double hoehe) {
-  if (!layout_) return;
-  const std::int64_t generation = ++generation_;
-  neueVerweise_.clear();
-  for (const auto& lauf : laeufe_) {
+  if (!layout_ || !verweise_) return;
+  auto& verweise = verweise_->flaechen;
+  auto& neueVerweise = verweise_->neue;
+  const std::int64_t generation = ++verweise_->generation;
+  neueVerweise.clear();
+  for (const auto& lauf : get_Laeufe()) {
     auto* link = const_cast<Hyperlink*>(dynamic_cast<const Hyperlink*>(lauf.Element));
     if (!link) continue;
-    neueVerweise_.push_back(Verweisflaeche::Bereit(*this, *link, lauf.Start, lauf.Start + lauf.Laenge, *layout_,
+    neueVerweise.push_back(Verweisflaeche::Bereit(*this, *link, lauf.Start, lauf.Start + lauf.Laenge, *layout_,
                                                    generation, breite, hoehe));
   }
-  for (std::size_t k = verweise_.size(); k-- > 0;) {
-    if (k >= verweise_.size() || verweise_[k]->generation_ == generation) continue;
+  for (std::size_t k = verweise.size(); k-- > 0;) {
+    if (k >= verweise.size() || verweise[k]->generation_ == generation) continue;
     FokusWeiter(generation);
-    if (k < verweise_.size() && verweise_[k]->generation_ != generation) EntferneVerweis(k);
+    if (k < verweise.size() && verweise[k]->generation_ != generation) EntferneVerweis(k);
   }
-  const auto neu = std::move(neueVerweise_);
-  neueVerweise_.clear();
+  const auto neu = std::move(neueVerweise);
+  neueVerweise.clear();
   for (std::size_t i = 0; i < neu.size(); ++i) {
-    if (i < verweise_.size() && verweise_[i] == neu[i]) continue;
-    auto alt = std::find(verweise_.begin(), verweise_.end(), neu[i]);
-    if (alt != verweise_.end()) {
-      verweise_.erase(alt);
+    if (i < verweise.size() && verweise[i] == neu[i]) continue;
+    auto alt = std::find(verweise.begin(), verweise.end(), neu[i]);
+    if (alt != verweise.end()) {
+      verweise.erase(alt);
       RemoveVisualChild(neu[i].get());
     }
-    const auto stelle = std::min(i, verweise_.size());
-    verweise_.insert(verweise_.begin() + static_cast<std::ptrdiff_t>(stelle), neu[i]);
+    const auto stelle = std::min(i, verweise.size());
+    verweise.insert(verweise.begin() + static_cast<std::ptrdiff_t>(stelle), neu[i]);
     InsertVisualChild(static_cast<std::int32_t>(stelle), neu[i].get());
   }
-  for (const auto& v : verweise_) v->Ordne();
+  for (const auto& v : verweise) v->Ordne();
 }
 
 void TextBlock::EntferneVerweis(std::size_t index) {
-  if (index >= verweise_.size()) return;
-  const auto v = verweise_[index];
-  verweise_.erase(verweise_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!verweise_ || index >= verweise_->flaechen.size()) return;
+  auto& verweise = verweise_->flaechen;
+  const auto v = verweise[index];
+  verweise.erase(verweise.begin() + static_cast<std::ptrdiff_t>(index));
   v->Aufraeumen();
 }
 
 void TextBlock::FokusWeiter(std::int64_t generation) {
   EingabeVerwaltung* v = EingabeVerwaltung::Von(this);
   if (!v) return;
-  for (std::size_t runde = 0; runde <= verweise_.size(); ++runde) {
+  for (std::size_t runde = 0; runde <= get_Verweise().size(); ++runde) {
     auto* f = dynamic_cast<Verweisflaeche*>(v->get_Fokus());
     if (!f || f->besitzer_ != this || f->generation_ == generation) return;
     if (!v->BewegeFokus(false, true)) return;
@@ -682,7 +709,7 @@ graphics::BrushPtr TextBlock::VerweisFarbe(const Hyperlink& link) const {
 }
 
 void TextBlock::ZeichneUnterstreichungen(DrawingContext& kontext) {
-  for (const auto& v : verweise_) {
+  for (const auto& v : get_Verweise()) {
     if (v->linien_.empty() || !v->link_) continue;
     const auto& u = v->link_->get_Unterstreichung();
     if (u == Hyperlink::Unterstreichung::Nie) continue;
@@ -757,12 +784,12 @@ std::shared_ptr<TextBlock::Verweisflaeche> TextBlock::Verweisflaeche::Bereit(Tex
                                                                             std::int64_t generation, double breite,
                                                                             double hoehe) {
   std::shared_ptr<Verweisflaeche> v;
-  const auto n = block.neueVerweise_.size();
-  if (n < block.verweise_.size() && block.verweise_[n]->generation_ != generation &&
-      block.verweise_[n]->link_.get() == &link) {
-    v = block.verweise_[n];
+  const auto& verweise = block.verweise_->flaechen;
+  const auto n = block.verweise_->neue.size();
+  if (n < verweise.size() && verweise[n]->generation_ != generation && verweise[n]->link_.get() == &link) {
+    v = verweise[n];
   } else {
-    for (const auto& kandidat : block.verweise_)
+    for (const auto& kandidat : verweise)
       if (kandidat->generation_ != generation && kandidat->link_.get() == &link) {
         v = kandidat;
         break;
@@ -789,7 +816,7 @@ graphics::Rect TextBlock::Verweisflaeche::Schneide(const graphics::Rect& r, cons
 void TextBlock::Verweisflaeche::Berechne(const text::TextLayout& layout, double breite, double hoehe) {
   treffer_.clear();
   linien_.clear();
-  auto& auswahl = besitzer_->auswahlPuffer_;
+  auto& auswahl = besitzer_->verweise_->auswahlPuffer;
   auswahl.clear();
   layout.Auswahl(anfang_, ende_, &auswahl);
   const double s = TextElement::WirksameGroesse(besitzer_);

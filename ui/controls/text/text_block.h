@@ -228,8 +228,8 @@ class TextBlock : public FrameworkElement {
   // How often the text engine formatted for this block (tests watch the cache).
   std::int32_t get_Formatierungen() const noexcept { return formatiert_; }
   std::uint64_t get_InlineVersion() const noexcept { return inlineVersion_; }
-  const std::vector<InlineLauf>& get_Laeufe() const noexcept { return laeufe_; }
-  const std::vector<std::shared_ptr<Verweisflaeche>>& get_Verweise() const noexcept { return verweise_; }
+  const std::vector<InlineLauf>& get_Laeufe() const noexcept;
+  const std::vector<std::shared_ptr<Verweisflaeche>>& get_Verweise() const noexcept;
 
   // Whether an alignment keeps the text's position independent of the width.
   bool LinksBuendig(text::TextAusrichtung a) const;
@@ -282,11 +282,13 @@ class TextBlock : public FrameworkElement {
   text::TextLayout Formatiere(std::u16string_view text, const text::SchriftPtr& schrift, text::TextAusrichtung a,
                               double groesse, double w);
   void VerwirfLayout();
+  void BehalteLayout(text::TextLayout&& layout);
   double Auslassungsbreite(const text::SchriftPtr& schrift, double groesse);
 
   std::u16string text_;  // kept by the change callback
   InlineCollection inlines_;
-  std::optional<text::TextLayout> layout_;
+  // Beside the block: most of its size, and none before the first measure.
+  std::unique_ptr<text::TextLayout> layout_;
   std::u16string anzeige_;         // what the layout shows
   bool anzeigeIstText_ = false;    // the display text is the source text (no shortening)
   std::optional<std::u16string> quelle_;  // the Text the layout was made from; none with inlines
@@ -296,8 +298,14 @@ class TextBlock : public FrameworkElement {
   text::TextAusrichtung ausrichtung_ = text::TextAusrichtung::Anfang;
   TextWrapping umbruch_ = TextWrapping::NoWrap;
   TextTrimming kuerzung_ = TextTrimming::None;
-  std::vector<InlineLauf> laeufe_;
-  std::vector<text::TextAbschnitt> abschnitte_;
+  // The runs of a block with inlines, their formats and the brushes drawing reuses
+  // (never shrunk): made with the first inline layout.
+  struct Inlineteil {
+    std::vector<InlineLauf> laeufe;
+    std::vector<text::TextAbschnitt> abschnitte;
+    std::vector<graphics::BrushPtr> pinsel;
+  };
+  std::unique_ptr<Inlineteil> inlineteil_;
   // Dropped by TextElement::Neumessen, which every change of a text property runs on
   // the element whose value changed (inherited changes too); the library and the
   // theme's family are compared by object.
@@ -311,21 +319,28 @@ class TextBlock : public FrameworkElement {
   SchriftbibliothekPtr bibliothek_;
   std::uint64_t inlineVersion_ = 0;
   std::int64_t layoutVersion_ = -1;
-  std::vector<graphics::BrushPtr> pinsel_;  // reused by drawing, never shrunk
-  std::optional<double> auslassung_;       // width of "…" alone in the font and size below
-  text::SchriftPtr auslassungSchrift_;
-  double auslassungGroesse_ = 0;
+  // Width of "…" alone in a font and size: only a trimming block measures it, so it
+  // lives beside the block, made at the first trim.
+  struct Auslassungsmass {
+    double breite = 0;
+    text::SchriftPtr schrift;
+    double groesse = 0;
+  };
+  std::unique_ptr<Auslassungsmass> auslassung_;
   std::int32_t formatiert_ = 0;
+  std::uint64_t layoutStand_ = 0;  // raised with every new layout
 
-  // Link areas.
-  std::vector<std::shared_ptr<Verweisflaeche>> verweise_, neueVerweise_;
-  std::int64_t generation_ = 0;
-  const text::TextLayout* verweisLayout_ = nullptr;
-  std::uint64_t verweisStand_ = 0;  // layout stamp of the last rebuild
-  std::uint64_t layoutStand_ = 0;   // raised with every new layout
-  double verweisBreite_ = std::numeric_limits<double>::quiet_NaN();
-  double verweisHoehe_ = std::numeric_limits<double>::quiet_NaN();
-  std::vector<graphics::Rect> auswahlPuffer_;
+  // Link areas: few blocks hold a link, so their state is made with the first.
+  struct Verweise {
+    std::vector<std::shared_ptr<Verweisflaeche>> flaechen, neue;
+    std::int64_t generation = 0;
+    const text::TextLayout* layout = nullptr;
+    std::uint64_t stand = 0;  // layout stamp of the last rebuild
+    double breite = std::numeric_limits<double>::quiet_NaN();
+    double hoehe = std::numeric_limits<double>::quiet_NaN();
+    std::vector<graphics::Rect> auswahlPuffer;
+  };
+  std::unique_ptr<Verweise> verweise_;
 };
 
 // The invisible child that covers one link's text: it takes the pointer over the
