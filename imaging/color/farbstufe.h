@@ -1,0 +1,79 @@
+#pragma once
+// The one colour stage of the pixel decoders: planes of luma and chroma with their
+// colour description in, RGB words out. Each format fixes its own arithmetic (factors,
+// fractional bits, rounding), and the stage computes exactly that arithmetic, so a
+// decoder's pixels do not change with the stage it hands its planes to.
+//
+// Every row entry has a vector form where the processor allows (AVX2) and a plain form;
+// both give the same bytes, and the caller says whether the vector form may run, so a
+// decoder's own switch to its plain loops covers its colour too.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ostrel::imaging {
+
+// The arithmetic a format prescribes for its matrix.
+enum class Farbformel : std::int32_t {
+  // JPEG's JFIF: 16 fractional bits, each term rounded.
+  Jfif = 0,
+  // VP8's: 14-bit factors on the limited range, 6 fractional bits in the sum.
+  Vp8 = 1,
+  // HEVC's pictures in HEIF: the JFIF factors with each term floored, deeper samples first
+  // rounded to 8 bits.
+  Hevc = 2,
+};
+
+enum class Farbmatrix : std::int32_t { Bt601 = 0 };
+enum class Farbbereich : std::int32_t { Voll = 0, Begrenzt = 1 };
+// Where the chroma sample of pixel x lies: at x, or (the nearest) at x >> 1.
+enum class Chromalage : std::int32_t { JederBildpunkt = 0, HalbeBreite = 1 };
+
+struct Farbbeschreibung {
+  Farbformel Formel = Farbformel::Jfif;
+  Farbmatrix Matrix = Farbmatrix::Bt601;
+  Farbbereich Bereich = Farbbereich::Voll;
+  Chromalage Lage = Chromalage::JederBildpunkt;
+  std::int32_t Tiefe = 8;  // bits per sample of the planes
+};
+
+// The forms the stage writes.
+enum class Pixelform : std::int32_t {
+  Rgb = 0,   // three bytes per pixel
+  Rgba = 1,  // four bytes per pixel, opaque
+  Bgra = 2,  // one opaque 0xAARRGGBB word per pixel
+};
+
+// One picture of 16-bit planes: chroma planes of ChromaBreite x ChromaHoehe samples
+// (none when either is 0: grey), each row `Breite` or `ChromaBreite` samples long.
+struct Ebenen16 {
+  const std::uint16_t* Y = nullptr;
+  const std::uint16_t* Cb = nullptr;
+  const std::uint16_t* Cr = nullptr;
+  std::int32_t Breite = 0, Hoehe = 0, ChromaBreite = 0, ChromaHoehe = 0;
+};
+
+class Farbstufe {
+ public:
+  Farbstufe() = delete;
+
+  // The description is one the stage computes (JFIF and VP8 on 8-bit samples, HEVC on 8
+  // to 16 bits).
+  static bool Kennt(const Farbbeschreibung& farbe) noexcept;
+
+  // One row of n pixels from 8-bit planes; the chroma rows hold n samples, or (n + 1) / 2
+  // for chroma at half width. `aus` points to the form's bytes or words. Refused
+  // descriptions and forms write nothing.
+  static void Zeile(const Farbbeschreibung& farbe, const std::uint8_t* y, const std::uint8_t* cb,
+                    const std::uint8_t* cr, std::size_t n, Pixelform form, void* aus, bool vektor) noexcept;
+
+  // A whole picture of 16-bit planes into RGBA bytes (Breite x Hoehe x 4), the chroma of
+  // row y at y or y >> 1 and of column x at x or x >> 1 by the planes' sizes, clamped to
+  // the last sample.
+  static void Bild(const Farbbeschreibung& farbe, const Ebenen16& ebenen, std::uint8_t* rgba, bool vektor);
+
+  // The HEVC picture's one pixel, of 8-bit samples.
+  static void HevcPixel(std::int32_t y, std::int32_t cb, std::int32_t cr, std::uint8_t* rgb) noexcept;
+};
+
+}  // namespace ostrel::imaging
