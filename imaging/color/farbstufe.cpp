@@ -3,6 +3,7 @@
 #include "imaging/color/farbstufe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/prozessor.h"
@@ -294,22 +295,170 @@ std::int32_t Auf8(std::int32_t v, std::int32_t tiefe) noexcept {
   return std::min((v + (1 << (tiefe - 9))) >> (tiefe - 8), 255);
 }
 
+// ---- AV1 ----------------------------------------------------------------------------
+
+// Halves away from zero, clamped to 0..m: round(v) > 0 exactly when v >= 0.5 and
+// round(v) >= m exactly when v >= m - 0.5 (both representable), and between them the
+// truncation and its exact remainder decide, so no libm call is needed.
+inline int Rund(double v, int m) noexcept {
+  if (!(v >= 0.5)) return 0;
+  if (v >= m - 0.5) return m;
+  const int i = static_cast<int>(v);
+  return i + (v - i >= 0.5 ? 1 : 0);
+}
+
+// The conversion's terms, each the formula's own sub-expression in its own order, so
+// that a term taken from a table is the same double the formula computes in place.
+struct Formel {
+  double s, kr, kb, kg, mitte;
+  int m;
+  bool voll;
+  double Luma(double yraw) const {
+    double yy = yraw * s;
+    if (!voll) yy = (yy - m * 16.0 / 255) * 255 / 219;
+    return yy;
+  }
+  double Chroma(double c) const {
+    double v = (c - mitte) * s;
+    if (!voll) v = v * 1.1383928571428572;
+    return v;
+  }
+  double Rot(double cr) const { return 2 * (1 - kr) * cr; }
+  double Blau(double cb) const { return 2 * (1 - kb) * cb; }
+  double GruenCr(double cr) const { return (2 * (1 - kr) * kr / kg) * cr; }
+  double GruenCb(double cb) const { return (2 * (1 - kb) * kb / kg) * cb; }
+};
+
+// The formula's constants for the description, writing samples up to m.
+Formel FormelFuer(const Farbbeschreibung& f, int m) {
+  const Lumagewichte gewichte = Farbstufe::GewichteVon(f.Matrix);
+  Formel fo;
+  fo.s = static_cast<double>(m) / ((1 << f.Tiefe) - 1);
+  fo.kr = gewichte.Kr;
+  fo.kb = gewichte.Kb;
+  fo.kg = 1 - fo.kr - fo.kb;
+  fo.mitte = static_cast<double>(1 << (f.Tiefe - 1));
+  fo.m = m;
+  fo.voll = f.Bereich == Farbbereich::Voll;
+  return fo;
+}
+
+bool IstAv1(const Farbbeschreibung& f) noexcept { return f.Formel == Farbformel::Av1 && f.Tiefe >= 1 && f.Tiefe <= 16; }
+
+template <class T>
+void Av1Pixel(const Formel& fo, bool farbe, bool identitaet, double yraw, double u, double v, T* o) {
+  double r, g, bl;
+  if (!farbe) {
+    r = g = bl = yraw * fo.s;
+  } else if (identitaet) {
+    r = v * fo.s;
+    g = yraw * fo.s;
+    bl = u * fo.s;
+  } else {
+    const double yy = fo.Luma(yraw), cb = fo.Chroma(u), cr = fo.Chroma(v);
+    r = yy + fo.Rot(cr);
+    bl = yy + fo.Blau(cb);
+    g = yy - fo.GruenCr(cr) - fo.GruenCb(cb);
+  }
+  o[0] = static_cast<T>(Rund(r, fo.m));
+  o[1] = static_cast<T>(Rund(g, fo.m));
+  o[2] = static_cast<T>(Rund(bl, fo.m));
+  o[3] = static_cast<T>(fo.m);
+}
+
+template <class T>
+constexpr int HoechsterWert() {
+  return sizeof(T) == 1 ? 255 : 65535;
+}
+
+template <class T>
+void Av1EinPixel(const Farbbeschreibung& f, double y, double cb, double cr, T* o) {
+  // Any depth: a frame built by hand may carry one the tables do not serve.
+  if (f.Formel != Farbformel::Av1) return;
+  Av1Pixel(FormelFuer(f, HoechsterWert<T>()), !f.Grau, f.Matrix == Farbmatrix::Identitaet, y, cb, cr, o);
+}
+
+// The rows read through pointers: per sample value the terms the formula forms of it
+// (the luma term, and for each chroma value its shares of red, green and blue), a
+// sample outside the depth through the formula in place. S is the planes' sample type.
+template <class S, class T>
+void Av1Bild(const Farbbeschreibung& f, const Farbebenen<S>& e, std::int32_t w, std::int32_t h, T* aus) {
+  if (!IstAv1(f)) return;
+  const Formel fo = FormelFuer(f, HoechsterWert<T>());
+  const bool farbe = !f.Grau, identitaet = f.Matrix == Farbmatrix::Identitaet;
+  const int sx = f.Lage == Chromalage::HalbeBreite || f.Lage == Chromalage::HalbeBreiteUndHoehe ? 1 : 0;
+  const int sy = f.Lage == Chromalage::HalbeHoehe || f.Lage == Chromalage::HalbeBreiteUndHoehe ? 1 : 0;
+  const int m = fo.m;
+  const std::size_t werte = std::size_t{1} << f.Tiefe;
+  std::vector<double> tY(werte), tR(werte), tB(werte), tGr(werte), tGb(werte);
+  for (std::size_t i = 0; i < werte; ++i) {
+    const double d = static_cast<double>(i);
+    if (!farbe || identitaet) {
+      tY[i] = d * fo.s;
+    } else {
+      tY[i] = fo.Luma(d);
+      const double c = fo.Chroma(d);
+      tR[i] = fo.Rot(c);
+      tB[i] = fo.Blau(c);
+      tGr[i] = fo.GruenCr(c);
+      tGb[i] = fo.GruenCb(c);
+    }
+  }
+  const auto grenze = static_cast<std::uint32_t>(werte);
+  for (int y = 0; y < h; ++y) {
+    const S* zy = e.Daten[0] + static_cast<std::ptrdiff_t>(y) * e.Schritt[0];
+    const S* zu = farbe ? e.Daten[1] + static_cast<std::ptrdiff_t>(y >> sy) * e.Schritt[1] : nullptr;
+    const S* zv = farbe ? e.Daten[2] + static_cast<std::ptrdiff_t>(y >> sy) * e.Schritt[2] : nullptr;
+    T* o = aus + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+    for (int x = 0; x < w; ++x, o += 4) {
+      const std::int32_t yr = zy[x];
+      const std::int32_t ur = farbe ? zu[x >> sx] : 0, vr = farbe ? zv[x >> sx] : 0;
+      if (static_cast<std::uint32_t>(yr) >= grenze || static_cast<std::uint32_t>(ur) >= grenze ||
+          static_cast<std::uint32_t>(vr) >= grenze) {
+        Av1Pixel(fo, farbe, identitaet, yr, ur, vr, o);
+        continue;
+      }
+      double r, g, bl;
+      if (!farbe) {
+        r = g = bl = tY[static_cast<std::size_t>(yr)];
+      } else if (identitaet) {
+        r = tY[static_cast<std::size_t>(vr)];
+        g = tY[static_cast<std::size_t>(yr)];
+        bl = tY[static_cast<std::size_t>(ur)];
+      } else {
+        const double yy = tY[static_cast<std::size_t>(yr)];
+        r = yy + tR[static_cast<std::size_t>(vr)];
+        bl = yy + tB[static_cast<std::size_t>(ur)];
+        g = yy - tGr[static_cast<std::size_t>(vr)] - tGb[static_cast<std::size_t>(ur)];
+      }
+      o[0] = static_cast<T>(Rund(r, m));
+      o[1] = static_cast<T>(Rund(g, m));
+      o[2] = static_cast<T>(Rund(bl, m));
+      o[3] = static_cast<T>(m);
+    }
+  }
+}
+
 bool Ist(const Farbbeschreibung& f, Farbformel formel, Farbbereich bereich) noexcept {
   return f.Formel == formel && f.Matrix == Farbmatrix::Bt601 && f.Bereich == bereich;
+}
+
+bool IstHevc(const Farbbeschreibung& f) noexcept {
+  return Ist(f, Farbformel::Hevc, Farbbereich::Voll) && f.Tiefe >= 8 && f.Tiefe <= 16;
 }
 
 }  // namespace
 
 bool Farbstufe::Kennt(const Farbbeschreibung& f) noexcept {
-  if (Ist(f, Farbformel::Jfif, Farbbereich::Voll)) return f.Tiefe == 8 && f.Lage == Chromalage::JederBildpunkt;
-  if (Ist(f, Farbformel::Vp8, Farbbereich::Begrenzt)) return f.Tiefe == 8 && f.Lage == Chromalage::HalbeBreite;
-  if (Ist(f, Farbformel::Hevc, Farbbereich::Voll)) return f.Tiefe >= 8 && f.Tiefe <= 16;
-  return false;
+  if (Ist(f, Farbformel::Jfif, Farbbereich::Voll))
+    return f.Tiefe == 8 && f.Lage == Chromalage::JederBildpunkt && !f.Grau;
+  if (Ist(f, Farbformel::Vp8, Farbbereich::Begrenzt)) return f.Tiefe == 8 && f.Lage == Chromalage::HalbeBreite && !f.Grau;
+  return IstHevc(f) || IstAv1(f);
 }
 
 void Farbstufe::Zeile(const Farbbeschreibung& f, const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr,
                       std::size_t n, Pixelform form, void* aus, bool vektor) noexcept {
-  if (!Kennt(f) || f.Tiefe != 8) return;
+  if (!Kennt(f) || (f.Formel != Farbformel::Jfif && f.Formel != Farbformel::Vp8)) return;
 #if OSTREL_FARBE_AVX2
   vektor = vektor && ProzessorHatAvx2();
 #else
@@ -361,7 +510,7 @@ void Farbstufe::HevcPixel(std::int32_t y, std::int32_t cb, std::int32_t cr, std:
 // The chroma terms depend on the chroma sample alone: they are made once per chroma row
 // and added to each pixel's luma.
 void Farbstufe::Bild(const Farbbeschreibung& f, const Ebenen16& e, std::uint8_t* rgba, bool vektor) {
-  if (!Ist(f, Farbformel::Hevc, Farbbereich::Voll) || f.Tiefe < 8 || f.Tiefe > 16) return;
+  if (!IstHevc(f)) return;
 #if OSTREL_FARBE_AVX2
   vektor = vektor && ProzessorHatAvx2();
 #else
@@ -395,6 +544,68 @@ void Farbstufe::Bild(const Farbbeschreibung& f, const Ebenen16& e, std::uint8_t*
     z.Y = e.Y + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
     HevcZeileWahl(z, rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4, vektor);
   }
+}
+
+// In doubles, scaled to 16 bits last, halves away from zero.
+void Farbstufe::Bild(const Farbbeschreibung& f, const Ebenen16& e, std::uint16_t* aus) {
+  if (!IstHevc(f)) return;
+  const std::int32_t w = e.Breite, h = e.Hoehe, cw = e.ChromaBreite, ch = e.ChromaHoehe;
+  const double hoechst = static_cast<double>((1 << f.Tiefe) - 1), mitte = static_cast<double>(1 << (f.Tiefe - 1));
+  auto k = [&](double v) {
+    const double s = std::round(v * 65535.0 / hoechst);  // halves away from zero
+    return static_cast<std::uint16_t>(std::clamp(s, 0.0, 65535.0));
+  };
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+      const double l = e.Y[i];
+      std::uint16_t* o = aus + i * 4;
+      if (cw > 0 && ch > 0) {
+        // The chroma sample of pixel (x, y): nearest, no interpolation.
+        const std::int32_t cx = std::min(cw == w ? x : x >> 1, cw - 1);
+        const std::int32_t cy = std::min(ch == h ? y : y >> 1, ch - 1);
+        const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(cx);
+        const double u = e.Cb[c] - mitte, v = e.Cr[c] - mitte;
+        o[0] = k(l + 1.402 * v);
+        o[1] = k(l - 0.344136 * u - 0.714136 * v);
+        o[2] = k(l + 1.772 * u);
+      } else {
+        o[0] = o[1] = o[2] = k(l);
+      }
+      o[3] = 65535;
+    }
+  }
+}
+
+template <class S, class T>
+void Farbstufe::Bild(const Farbbeschreibung& f, const Farbebenen<S>& e, std::int32_t w, std::int32_t h, T* aus) {
+  Av1Bild(f, e, w, h, aus);
+}
+template void Farbstufe::Bild(const Farbbeschreibung&, const Farbebenen<std::uint8_t>&, std::int32_t, std::int32_t,
+                              std::uint8_t*);
+template void Farbstufe::Bild(const Farbbeschreibung&, const Farbebenen<std::uint16_t>&, std::int32_t, std::int32_t,
+                              std::uint8_t*);
+template void Farbstufe::Bild(const Farbbeschreibung&, const Farbebenen<std::uint8_t>&, std::int32_t, std::int32_t,
+                              std::uint16_t*);
+template void Farbstufe::Bild(const Farbbeschreibung&, const Farbebenen<std::uint16_t>&, std::int32_t, std::int32_t,
+                              std::uint16_t*);
+
+void Farbstufe::Pixel(const Farbbeschreibung& f, double y, double cb, double cr, std::uint8_t* rgba) {
+  Av1EinPixel(f, y, cb, cr, rgba);
+}
+void Farbstufe::Pixel(const Farbbeschreibung& f, double y, double cb, double cr, std::uint16_t* rgba64) {
+  Av1EinPixel(f, y, cb, cr, rgba64);
+}
+
+Lumagewichte Farbstufe::GewichteVon(Farbmatrix matrix) noexcept {
+  switch (matrix) {
+    case Farbmatrix::Bt709: return {0.2126, 0.0722};
+    case Farbmatrix::Smpte240: return {0.212, 0.087};
+    case Farbmatrix::Bt2020: return {0.2627, 0.0593};
+    case Farbmatrix::Bt601:
+    case Farbmatrix::Identitaet: break;
+  }
+  return {};
 }
 
 }  // namespace ostrel::imaging

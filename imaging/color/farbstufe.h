@@ -19,15 +19,23 @@ enum class Farbformel : std::int32_t {
   Jfif = 0,
   // VP8's: 14-bit factors on the limited range, 6 fractional bits in the sum.
   Vp8 = 1,
-  // HEVC's pictures in HEIF: the JFIF factors with each term floored, deeper samples first
-  // rounded to 8 bits.
+  // HEVC's pictures in HEIF: to 8 bits the JFIF factors with each term floored, deeper
+  // samples first rounded to 8 bits; to 16 bits in doubles, scaled last.
   Hevc = 2,
+  // AV1's frames in AVIF: in doubles, the samples scaled first, the limited range
+  // stretched, each channel rounded halves away from zero; any depth of 1 to 16 bits.
+  Av1 = 3,
 };
 
-enum class Farbmatrix : std::int32_t { Bt601 = 0 };
+// The matrix's luma weights; Identitaet holds G, B, R in the planes Y, Cb, Cr.
+enum class Farbmatrix : std::int32_t { Bt601 = 0, Identitaet = 1, Bt709 = 2, Smpte240 = 3, Bt2020 = 4 };
 enum class Farbbereich : std::int32_t { Voll = 0, Begrenzt = 1 };
-// Where the chroma sample of pixel x lies: at x, or (the nearest) at x >> 1.
-enum class Chromalage : std::int32_t { JederBildpunkt = 0, HalbeBreite = 1 };
+// Where the chroma sample of pixel (x, y) lies: at x or (the nearest) x >> 1, at y or y >> 1.
+enum class Chromalage : std::int32_t { JederBildpunkt = 0, HalbeBreite = 1, HalbeBreiteUndHoehe = 2, HalbeHoehe = 3 };
+
+struct Lumagewichte {
+  double Kr = 0.299, Kb = 0.114;
+};
 
 struct Farbbeschreibung {
   Farbformel Formel = Farbformel::Jfif;
@@ -35,6 +43,7 @@ struct Farbbeschreibung {
   Farbbereich Bereich = Farbbereich::Voll;
   Chromalage Lage = Chromalage::JederBildpunkt;
   std::int32_t Tiefe = 8;  // bits per sample of the planes
+  bool Grau = false;       // only the luma plane: R = G = B
 };
 
 // The forms the stage writes.
@@ -51,6 +60,13 @@ struct Ebenen16 {
   const std::uint16_t* Cb = nullptr;
   const std::uint16_t* Cr = nullptr;
   std::int32_t Breite = 0, Hoehe = 0, ChromaBreite = 0, ChromaHoehe = 0;
+};
+
+// Planes read through row steps (in samples); a grey picture reads only the first.
+template <class S>
+struct Farbebenen {
+  const S* Daten[3] = {};
+  std::ptrdiff_t Schritt[3] = {};
 };
 
 class Farbstufe {
@@ -71,6 +87,22 @@ class Farbstufe {
   // row y at y or y >> 1 and of column x at x or x >> 1 by the planes' sizes, clamped to
   // the last sample.
   static void Bild(const Farbbeschreibung& farbe, const Ebenen16& ebenen, std::uint8_t* rgba, bool vektor);
+
+  // The same picture into 16-bit RGBA (HEVC).
+  static void Bild(const Farbbeschreibung& farbe, const Ebenen16& ebenen, std::uint16_t* rgba64);
+
+  // A picture of breite x hoehe pixels whose planes hold every sample its chroma siting
+  // reaches, into RGBA of 8 or 16 bits (AV1). Samples beyond the depth take the formula
+  // in place.
+  // S and T are std::uint8_t or std::uint16_t, the four pairs instantiated by the stage.
+  template <class S, class T>
+  static void Bild(const Farbbeschreibung& farbe, const Farbebenen<S>& ebenen, std::int32_t breite,
+                   std::int32_t hoehe, T* rgba);
+  // One pixel of any sample values by the same formula (AV1), for planes read otherwise.
+  static void Pixel(const Farbbeschreibung& farbe, double y, double cb, double cr, std::uint8_t* rgba);
+  static void Pixel(const Farbbeschreibung& farbe, double y, double cb, double cr, std::uint16_t* rgba64);
+
+  static Lumagewichte GewichteVon(Farbmatrix matrix) noexcept;
 
   // The HEVC picture's one pixel, of 8-bit samples.
   static void HevcPixel(std::int32_t y, std::int32_t cb, std::int32_t cr, std::uint8_t* rgb) noexcept;

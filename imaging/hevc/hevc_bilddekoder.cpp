@@ -26,14 +26,6 @@ std::array<std::uint8_t, 3> HevcPictureDecoder::YuvToRgb(std::int32_t y, std::in
   return rgb;
 }
 
-namespace {
-// The chroma sample of pixel (x, y): nearest, no interpolation.
-std::size_t ChromaIndex(const HevcPictureDecoder::Picture& p, std::int32_t x, std::int32_t y, std::int32_t cw, std::int32_t ch) {
-  const std::int32_t cx = std::min(cw == p.Width ? x : x >> 1, cw - 1);
-  const std::int32_t cy = std::min(ch == p.Height ? y : y >> 1, ch - 1);
-  return static_cast<std::size_t>(cy) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(cx);
-}
-}  // namespace
 
 std::int32_t HevcPictureDecoder::Picture::ChromaWidth() const noexcept {
   if (ChromaFormatIdc == 0 || Cb.empty()) return 0;
@@ -45,47 +37,43 @@ std::int32_t HevcPictureDecoder::Picture::ChromaHeight() const noexcept {
   return ChromaFormatIdc == 1 ? Height / 2 : Height;
 }
 
+namespace {
+
+// The picture's planes as the colour stage reads them.
+struct Uebergabe {
+  Farbbeschreibung Farbe;
+  Ebenen16 Ebenen;
+};
+Uebergabe UebergabeVon(const HevcPictureDecoder::Picture& p) {
+  Uebergabe u;
+  u.Farbe = {Farbformel::Hevc, Farbmatrix::Bt601, Farbbereich::Voll,
+             p.ChromaFormatIdc == 3 ? Chromalage::JederBildpunkt
+             : p.ChromaFormatIdc == 2 ? Chromalage::HalbeBreite
+                                      : Chromalage::HalbeBreiteUndHoehe,
+             p.BitDepth, p.ChromaWidth() == 0};
+  u.Ebenen.Y = p.Y.data();
+  u.Ebenen.Cb = p.Cb.data();
+  u.Ebenen.Cr = p.Cr.data();
+  u.Ebenen.Breite = p.Width;
+  u.Ebenen.Hoehe = p.Height;
+  u.Ebenen.ChromaBreite = p.ChromaWidth();
+  u.Ebenen.ChromaHoehe = p.ChromaHeight();
+  return u;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> HevcPictureDecoder::Picture::ToRgba() const {
   std::vector<std::uint8_t> aus(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
-  const Farbbeschreibung farbe{Farbformel::Hevc, Farbmatrix::Bt601, Farbbereich::Voll,
-                               ChromaFormatIdc == 3 ? Chromalage::JederBildpunkt : Chromalage::HalbeBreite, BitDepth};
-  Ebenen16 ebenen;
-  ebenen.Y = Y.data();
-  ebenen.Cb = Cb.data();
-  ebenen.Cr = Cr.data();
-  ebenen.Breite = Width;
-  ebenen.Hoehe = Height;
-  ebenen.ChromaBreite = ChromaWidth();
-  ebenen.ChromaHoehe = ChromaHeight();
-  Farbstufe::Bild(farbe, ebenen, aus.data(), hevc_intern::MitVektoren());
+  const Uebergabe u = UebergabeVon(*this);
+  Farbstufe::Bild(u.Farbe, u.Ebenen, aus.data(), hevc_intern::MitVektoren());
   return aus;
 }
 
 std::vector<std::uint16_t> HevcPictureDecoder::Picture::ToRgba64() const {
   std::vector<std::uint16_t> aus(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
-  const std::int32_t cw = ChromaWidth(), ch = ChromaHeight();
-  const double hoechst = static_cast<double>((1 << BitDepth) - 1), mitte = static_cast<double>(1 << (BitDepth - 1));
-  auto k = [&](double v) {
-    const double s = std::round(v * 65535.0 / hoechst);  // halves away from zero
-    return static_cast<std::uint16_t>(std::clamp(s, 0.0, 65535.0));
-  };
-  for (std::int32_t y = 0; y < Height; ++y) {
-    for (std::int32_t x = 0; x < Width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x);
-      const double l = Y[i];
-      std::uint16_t* o = aus.data() + i * 4;
-      if (cw > 0 && ch > 0) {
-        const std::size_t c = ChromaIndex(*this, x, y, cw, ch);
-        const double u = Cb[c] - mitte, v = Cr[c] - mitte;
-        o[0] = k(l + 1.402 * v);
-        o[1] = k(l - 0.344136 * u - 0.714136 * v);
-        o[2] = k(l + 1.772 * u);
-      } else {
-        o[0] = o[1] = o[2] = k(l);
-      }
-      o[3] = 65535;
-    }
-  }
+  const Uebergabe u = UebergabeVon(*this);
+  Farbstufe::Bild(u.Farbe, u.Ebenen, aus.data());
   return aus;
 }
 

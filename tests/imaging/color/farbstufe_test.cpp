@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -143,6 +144,88 @@ TEST(Farbstufe, HevcPicturesOfEveryDepthAndChromaFormPlainAndInLanes) {
           }
       }
     }
+  }
+}
+
+// AV1's tables per sample value give what its formula gives in place, for every matrix,
+// range, siting and depth, samples beyond the depth included; and the range's ends land
+// where the range says.
+TEST(Farbstufe, Av1PicturesEqualTheFormulaInPlace) {
+  const int w = 19, h = 5;
+  for (const Farbmatrix matrix : {Farbmatrix::Bt601, Farbmatrix::Identitaet, Farbmatrix::Bt709, Farbmatrix::Smpte240,
+                                  Farbmatrix::Bt2020})
+    for (const Farbbereich bereich : {Farbbereich::Voll, Farbbereich::Begrenzt})
+      for (const Chromalage lage : {Chromalage::JederBildpunkt, Chromalage::HalbeBreite, Chromalage::HalbeBreiteUndHoehe})
+        for (const int tiefe : {8, 10, 12})
+          for (const bool grau : {false, true}) {
+            const Farbbeschreibung f{Farbformel::Av1, matrix, bereich, lage, tiefe, grau};
+            ASSERT_TRUE(Farbstufe::Kennt(f));
+            const int sx = lage == Chromalage::JederBildpunkt ? 0 : 1, sy = lage == Chromalage::HalbeBreiteUndHoehe ? 1 : 0;
+            const int cw = ((w - 1) >> sx) + 1, ch = ((h - 1) >> sy) + 1;
+            std::vector<std::uint16_t> y(std::size_t(w) * h), cb(std::size_t(cw) * ch), cr(cb.size());
+            std::uint32_t z = 5;
+            for (auto* e : {&y, &cb, &cr})
+              for (auto& v : *e) {
+                z = z * 1664525u + 1013904223u;
+                v = static_cast<std::uint16_t>((z >> 12) % ((1u << tiefe) + 8));  // a few beyond the depth
+              }
+            Farbebenen<std::uint16_t> e;
+            e.Daten[0] = y.data();
+            e.Daten[1] = cb.data();
+            e.Daten[2] = cr.data();
+            e.Schritt[0] = w;
+            e.Schritt[1] = e.Schritt[2] = cw;
+            std::vector<std::uint8_t> acht(std::size_t(w) * h * 4);
+            std::vector<std::uint16_t> sechzehn(acht.size());
+            Farbstufe::Bild(f, e, w, h, acht.data());
+            Farbstufe::Bild(f, e, w, h, sechzehn.data());
+            for (int py = 0; py < h; ++py)
+              for (int px = 0; px < w; ++px) {
+                const std::size_t i = std::size_t(py) * w + px, c = std::size_t(py >> sy) * cw + (px >> sx);
+                std::uint8_t a[4];
+                std::uint16_t b[4];
+                Farbstufe::Pixel(f, y[i], grau ? 0 : cb[c], grau ? 0 : cr[c], a);
+                Farbstufe::Pixel(f, y[i], grau ? 0 : cb[c], grau ? 0 : cr[c], b);
+                for (int k = 0; k < 4; ++k) {
+                  ASSERT_EQ(acht[i * 4 + k], a[k]) << int(matrix) << " " << int(bereich) << " " << tiefe << " " << px;
+                  ASSERT_EQ(sechzehn[i * 4 + k], b[k]) << int(matrix) << " " << int(bereich) << " " << tiefe;
+                }
+              }
+          }
+  const Farbbeschreibung voll{Farbformel::Av1, Farbmatrix::Bt601, Farbbereich::Voll, Chromalage::JederBildpunkt, 8};
+  const Farbbeschreibung begrenzt{Farbformel::Av1, Farbmatrix::Bt709, Farbbereich::Begrenzt,
+                                  Chromalage::JederBildpunkt, 8};
+  std::uint8_t p[4];
+  Farbstufe::Pixel(voll, 128, 128, 128, p);
+  EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{128, 128, 128}));
+  Farbstufe::Pixel(begrenzt, 16, 128, 128, p);
+  EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{0, 0, 0}));
+  Farbstufe::Pixel(begrenzt, 235, 128, 128, p);
+  EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{255, 255, 255}));
+  EXPECT_EQ(p[3], 255);
+}
+
+// HEVC's 16-bit output: doubles, scaled to 16 bits last, halves away from zero.
+TEST(Farbstufe, HevcPicturesToSixteenBits) {
+  const std::vector<std::uint16_t> y = {0, 512, 1023, 1023}, cb = {512}, cr = {1023};
+  Ebenen16 e;
+  e.Y = y.data();
+  e.Cb = cb.data();
+  e.Cr = cr.data();
+  e.Breite = 2;
+  e.Hoehe = 2;
+  e.ChromaBreite = 1;
+  e.ChromaHoehe = 1;
+  const Farbbeschreibung f{Farbformel::Hevc, Farbmatrix::Bt601, Farbbereich::Voll, Chromalage::HalbeBreiteUndHoehe, 10};
+  std::vector<std::uint16_t> aus(16);
+  Farbstufe::Bild(f, e, aus.data());
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double v = 1023 - 512;
+    auto k = [](double x) { return static_cast<std::uint16_t>(std::clamp(std::round(x * 65535.0 / 1023), 0.0, 65535.0)); };
+    EXPECT_EQ(aus[i * 4], k(y[i] + 1.402 * v)) << i;
+    EXPECT_EQ(aus[i * 4 + 1], k(y[i] - 0.714136 * v)) << i;
+    EXPECT_EQ(aus[i * 4 + 2], k(y[i])) << i;
+    EXPECT_EQ(aus[i * 4 + 3], 65535);
   }
 }
 
