@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "base/fehler.h"
-#include "imaging/color/farbstufe.h"
 #include "imaging/av1/av1_rekonstruktion.h"
 #include "imaging/av1/av1_rekonstruktor.h"
 
@@ -31,9 +30,7 @@ Farbmatrix MatrixVon(int matrixCoefficients) noexcept {
 }  // namespace
 
 Av1Lumagewichte Av1LumagewichteVon(int matrixCoefficients) noexcept {
-  if (matrixCoefficients == 0) return {};
-  const Lumagewichte g = Farbstufe::GewichteVon(MatrixVon(matrixCoefficients));
-  return {g.Kr, g.Kb};
+  return Farbstufe::GewichteVon(MatrixVon(matrixCoefficients));
 }
 
 namespace {
@@ -118,12 +115,7 @@ std::vector<std::uint8_t> WandleFremde(const Av1DecodedFrame& f, const Av1Fremde
   const Farbbeschreibung farbe = FarbeVon(f, e.Daten[1] && e.Daten[2] ? 3 : 1);
   if (f.Width > 0 && f.Height > 0) {
     if (!e.Daten[0]) throw NullArgumentFehler("ebenen", "AV1: die Luma-Ebene fehlt.");
-    Farbebenen<S> ebenen;
-    for (int k = 0; k < 3; ++k) {
-      ebenen.Daten[k] = e.Daten[k];
-      ebenen.Schritt[k] = e.Schritt[k];
-    }
-    Farbstufe::Bild(farbe, ebenen, f.Width, f.Height, aus.data());
+    Farbstufe::Bild(farbe, e, f.Width, f.Height, aus.data());
   }
   return aus;
 }

@@ -14,24 +14,24 @@
 namespace ostrel::imaging {
 
 // The arithmetic a format prescribes for its matrix.
-enum class Farbformel : std::int32_t {
+enum class Farbformel {
   // JPEG's JFIF: 16 fractional bits, each term rounded.
-  Jfif = 0,
+  Jfif,
   // VP8's: 14-bit factors on the limited range, 6 fractional bits in the sum.
-  Vp8 = 1,
+  Vp8,
   // HEVC's pictures in HEIF: to 8 bits the JFIF factors with each term floored, deeper
   // samples first rounded to 8 bits; to 16 bits in doubles, scaled last.
-  Hevc = 2,
+  Hevc,
   // AV1's frames in AVIF: in doubles, the samples scaled first, the limited range
   // stretched, each channel rounded halves away from zero; any depth of 1 to 16 bits.
-  Av1 = 3,
+  Av1,
 };
 
 // The matrix's luma weights; Identitaet holds G, B, R in the planes Y, Cb, Cr.
-enum class Farbmatrix : std::int32_t { Bt601 = 0, Identitaet = 1, Bt709 = 2, Smpte240 = 3, Bt2020 = 4 };
-enum class Farbbereich : std::int32_t { Voll = 0, Begrenzt = 1 };
+enum class Farbmatrix { Bt601, Identitaet, Bt709, Smpte240, Bt2020 };
+enum class Farbbereich { Voll, Begrenzt };
 // Where the chroma sample of pixel (x, y) lies: at x or (the nearest) x >> 1, at y or y >> 1.
-enum class Chromalage : std::int32_t { JederBildpunkt = 0, HalbeBreite = 1, HalbeBreiteUndHoehe = 2, HalbeHoehe = 3 };
+enum class Chromalage { JederBildpunkt, HalbeBreite, HalbeBreiteUndHoehe, HalbeHoehe };
 
 struct Lumagewichte {
   double Kr = 0.299, Kb = 0.114;
@@ -47,10 +47,10 @@ struct Farbbeschreibung {
 };
 
 // The forms the stage writes.
-enum class Pixelform : std::int32_t {
-  Rgb = 0,   // three bytes per pixel
-  Rgba = 1,  // four bytes per pixel, opaque
-  Bgra = 2,  // one opaque 0xAARRGGBB word per pixel
+enum class Pixelform {
+  Rgb,   // three bytes per pixel
+  Rgba,  // four bytes per pixel, opaque
+  Bgra,  // one opaque 0xAARRGGBB word per pixel
 };
 
 // One picture of 16-bit planes: chroma planes of ChromaBreite x ChromaHoehe samples
