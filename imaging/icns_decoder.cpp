@@ -7,7 +7,7 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/fremdbild_intern.h"
-#include "imaging/png_decoder.h"
+#include "imaging/formattabelle_intern.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -38,14 +38,6 @@ constexpr std::array<Elementtyp, 14> Typen = {{
     {"ic13", Art::Modern, 0, ""},
     {"ic14", Art::Modern, 0, ""},
 }};
-
-constexpr std::uint8_t PngKennung[4] = {137, 'P', 'N', 'G'};
-constexpr std::uint8_t J2kKennung[4] = {0xFF, 0x4F, 0xFF, 0x51};
-constexpr std::uint8_t Jp2Kennung[4] = {0x6A, 0x50, 0x20, 0x20};
-
-bool BeginntMit(Bytes d, std::size_t at, const std::uint8_t (&k)[4]) {
-  return d.size() >= at + 4 && std::memcmp(d.data() + at, k, 4) == 0;
-}
 
 }  // namespace
 
@@ -142,9 +134,10 @@ RgbaImage IcnsDecoder::FromJpeg2000(Bytes data) {
 }
 
 RgbaImage IcnsDecoder::DecodeModernBlock(Bytes data) {
-  if (data.size() >= 8 && BeginntMit(data, 0, PngKennung)) return PngDecoder::Decode(data);
-  if (BeginntMit(data, 0, J2kKennung) || (data.size() >= 12 && BeginntMit(data, 4, Jp2Kennung)))
-    return FromJpeg2000(data);
+  for (const Rasterformat format : {Rasterformat::Png, Rasterformat::Jpeg2000}) {
+    const Formateintrag& eintrag = *Formattabelle::Von(format);
+    if (eintrag.Erkennt(data)) return eintrag.Rgba(data);
+  }
   throw BeschaedigteDaten("ICNS: unbekanntes eingebettetes Bildformat (weder PNG noch JPEG 2000).");
 }
 

@@ -7,7 +7,7 @@
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/bmp_decoder.h"
-#include "imaging/png_decoder.h"
+#include "imaging/formattabelle_intern.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -143,7 +143,8 @@ std::shared_ptr<const RgbaImage> IcoDecoder::Decode(Bytes data) {
 }
 
 RgbaImage IcoDecoder::DecodeEntry(Bytes entry) {
-  if (entry.size() >= 8 && PngDecoder::IsPng(entry)) return PngDecoder::Decode(entry);
+  const Formateintrag& png = *Formattabelle::Von(Rasterformat::Png);
+  if (png.Erkennt(entry)) return png.Rgba(entry);
   return DecodeDib(entry);
 }
 

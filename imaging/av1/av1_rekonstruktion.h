@@ -18,6 +18,7 @@
 
 #include "imaging/av1/av1_kopf.h"
 #include "imaging/av1/av1_werkzeuge.h"
+#include "imaging/color/farbstufe.h"
 
 namespace ostrel::imaging {
 
@@ -145,10 +146,7 @@ struct Av1DecodedFrame {
 // Daten[i] + y * Schritt[i] (in samples). The benchmark hands the reference decoder's
 // planes to the same conversion code as ours, so both sides pay one conversion.
 template <class S>
-struct Av1FremdeEbenen {
-  const S* Daten[3] = {};
-  std::ptrdiff_t Schritt[3] = {};
-};
+using Av1FremdeEbenen = Farbebenen<S>;
 
 class Av1Reconstruction {
  public:
@@ -166,9 +164,7 @@ class Av1Reconstruction {
 
 // The luma weights Kr and Kb of the stream's matrix coefficients that the RGBA
 // conversion uses (BT.601 for any other code).
-struct Av1Lumagewichte {
-  double Kr = 0.299, Kb = 0.114;
-};
+using Av1Lumagewichte = Lumagewichte;
 Av1Lumagewichte Av1LumagewichteVon(int matrixCoefficients) noexcept;
 
 }  // namespace ostrel::imaging

@@ -232,46 +232,6 @@ __attribute__((target("avx2"))) void WinkelZeileAvx2(const std::int16_t* r, int 
   }
 }
 
-__attribute__((target("avx2"))) int RgbaZeileAvx2(const Farbzeile& z, std::uint8_t* aus) noexcept {
-  const int schritte = z.Breite / 16;
-  const int s = z.Tiefe - 8;
-  const __m128i runden = _mm_set1_epi16(static_cast<std::int16_t>(s > 0 ? 1 << (s - 1) : 0));
-  const __m128i shift = _mm_cvtsi32_si128(s);
-  const __m128i max8 = _mm_set1_epi16(255), alpha = _mm_set1_epi8(-1);
-  for (int i = 0; i < schritte; ++i) {
-    const int x = i * 16;
-    __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z.Y + x));
-    __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z.Y + x + 8));
-    if (s > 0) {
-      y0 = _mm_min_epi16(_mm_srl_epi16(_mm_adds_epu16(y0, runden), shift), max8);
-      y1 = _mm_min_epi16(_mm_srl_epi16(_mm_adds_epu16(y1, runden), shift), max8);
-    }
-    __m128i d[3][2];
-    const std::int16_t* q[3] = {z.Dr, z.Dg, z.Db};
-    for (int k = 0; k < 3; ++k) {
-      if (z.Halb) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q[k] + x / 2));
-        d[k][0] = _mm_unpacklo_epi16(c, c);
-        d[k][1] = _mm_unpackhi_epi16(c, c);
-      } else {
-        d[k][0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q[k] + x));
-        d[k][1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q[k] + x + 8));
-      }
-    }
-    const __m128i r = _mm_packus_epi16(_mm_add_epi16(y0, d[0][0]), _mm_add_epi16(y1, d[0][1]));
-    const __m128i g = _mm_packus_epi16(_mm_sub_epi16(y0, d[1][0]), _mm_sub_epi16(y1, d[1][1]));
-    const __m128i b = _mm_packus_epi16(_mm_add_epi16(y0, d[2][0]), _mm_add_epi16(y1, d[2][1]));
-    const __m128i rg0 = _mm_unpacklo_epi8(r, g), rg1 = _mm_unpackhi_epi8(r, g);
-    const __m128i ba0 = _mm_unpacklo_epi8(b, alpha), ba1 = _mm_unpackhi_epi8(b, alpha);
-    __m128i* o = reinterpret_cast<__m128i*>(aus + static_cast<std::size_t>(x) * 4);
-    _mm_storeu_si128(o, _mm_unpacklo_epi16(rg0, ba0));
-    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(rg0, ba0));
-    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(rg1, ba1));
-    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(rg1, ba1));
-  }
-  return schritte * 16;
-}
-
 }  // namespace ostrel::imaging::hevc_intern
 
 #else
@@ -280,7 +240,6 @@ namespace ostrel::imaging::hevc_intern {
 void TransformiereAddiereAvx2(const Transformblock& b, std::uint16_t* ziel, std::ptrdiff_t stride) noexcept {
   TransformiereAddiereSkalar(b, ziel, stride);
 }
-int RgbaZeileAvx2(const Farbzeile&, std::uint8_t*) noexcept { return 0; }
 void WinkelZeileAvx2(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept { WinkelZeileSkalar(r, fakt, n, aus); }
 }  // namespace ostrel::imaging::hevc_intern
 

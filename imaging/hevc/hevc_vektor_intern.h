@@ -34,18 +34,4 @@ void WinkelZeile(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noe
 void WinkelZeileSkalar(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept;
 void WinkelZeileAvx2(const std::int16_t* r, int fakt, int n, std::uint16_t* aus) noexcept;
 
-// One row of RGBA: luma samples of `Tiefe` bits and, per chroma position, the offsets
-// that YuvToRgb adds to the 8-bit luma for R and B and subtracts for G. Pixel x takes
-// position x >> 1 when `Halb`, else x; the arrays hold every position the row reaches.
-struct Farbzeile {
-  const std::uint16_t* Y;
-  const std::int16_t *Dr, *Dg, *Db;
-  int Breite, Tiefe;
-  bool Halb;
-};
-void RgbaZeile(const Farbzeile& z, std::uint8_t* aus) noexcept;
-void RgbaZeileSkalar(const Farbzeile& z, std::uint8_t* aus) noexcept;
-// Does the pixels of whole 16-pixel steps, returns how many.
-int RgbaZeileAvx2(const Farbzeile& z, std::uint8_t* aus) noexcept;
-
 }  // namespace ostrel::imaging::hevc_intern

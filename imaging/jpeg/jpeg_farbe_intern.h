@@ -22,9 +22,9 @@ struct JpegFarbTafeln {
   }
 };
 
-// One row of 8-bit YCbCr to interleaved RGB: the same values as Tafeln(8).Wandle, the
-// table entries computed in place so the loop vectorises.
-// Vectorised where the processor allows (AVX2); the scalar form gives the same bytes.
+// One row of 8-bit YCbCr to interleaved RGB through the colour stage: the same values as
+// Tafeln(8).Wandle. Vectorised where the processor allows (AVX2) and the decoder's switch
+// leaves the lanes on; the scalar form gives the same bytes.
 void YCbCrZeile8(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,
                  std::uint8_t* rgb);
 void YCbCrZeile8Skalar(const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr, std::size_t n,

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/prozessor.h"
+#include "imaging/color/farbstufe.h"
 #include "imaging/webp/vp8_frame_intern.h"
 
 #if defined(__x86_64__)
@@ -693,12 +694,8 @@ __attribute__((target("avx2"))) void LumaSenkrecht(std::uint8_t* yp, int ys, boo
 
 bool KantenVektor() { return ProzessorHatAvx2() && !NurSkalar.load(std::memory_order_relaxed); }
 
-// ---- Colour conversion -------------------------------------------------------------
-
-inline int MultHi(int v, int k) { return (v * k) >> 8; }
-// v >> 6 for 0 <= v < 16384, 0 below, 255 above; as a clamp of the shifted value (the
-// same numbers) it has no branches.
-inline std::uint8_t Clip8(int v) { return static_cast<std::uint8_t>(std::clamp(v >> 6, 0, 255)); }
+// VP8's planes: 4:2:0 on the limited range, chroma from the nearest sample.
+constexpr Farbbeschreibung Vp8Farbe{Farbformel::Vp8, Farbmatrix::Bt601, Farbbereich::Begrenzt, Chromalage::HalbeBreite, 8};
 
 }  // namespace
 
@@ -998,88 +995,20 @@ void Frame::ToBgra(std::vector<std::uint32_t>& bgra, int mbZeile) const {
   }
 }
 
-void ZeileBgraSkalar(const std::uint8_t* yz, const std::uint8_t* uz, const std::uint8_t* vz, int n, std::uint32_t* o) {
-  for (int x = 0; x < n; ++x) {
-    const int u = uz[x >> 1], v = vz[x >> 1];
-    const int yy = MultHi(yz[x], 19077);
-    const std::uint32_t r = Clip8(yy + MultHi(v, 26149) - 14234);
-    const std::uint32_t g = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
-    const std::uint32_t b = Clip8(yy + MultHi(u, 33050) - 17685);
-    o[x] = 0xFF000000u | r << 16 | g << 8 | b;
-  }
+void ZeileBgraSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra) {
+  Farbstufe::Zeile(Vp8Farbe, y, u, v, static_cast<std::size_t>(n), Pixelform::Bgra, bgra, false);
 }
 
-void ZeileRgbaSkalar(const std::uint8_t* yz, const std::uint8_t* uz, const std::uint8_t* vz, int n,
-                     std::uint8_t* o) {
-  for (int x = 0; x < n; ++x, o += 4) {
-    const int u = uz[x >> 1], v = vz[x >> 1];
-    const int yy = MultHi(yz[x], 19077);
-    o[0] = Clip8(yy + MultHi(v, 26149) - 14234);
-    o[1] = Clip8(yy - MultHi(u, 6419) - MultHi(v, 13320) + 8708);
-    o[2] = Clip8(yy + MultHi(u, 33050) - 17685);
-    o[3] = 255;
-  }
+void ZeileRgbaSkalar(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba) {
+  Farbstufe::Zeile(Vp8Farbe, y, u, v, static_cast<std::size_t>(n), Pixelform::Rgba, rgba, false);
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-namespace {
-
-// Sixteen pixels at a time in 16-bit lanes. (v * k) >> 8 is the high half of (v << 8) * k;
-// red and green stay within +-2^15 before their shift, blue is formed unsigned and its
-// subtraction saturates at 0, where the clamp would give 0 anyway; the packs clamp to 255.
-// `Bgra` orders the bytes B, G, R, A (the little-endian 0xAARRGGBB word) instead of R, G, B, A.
-template <bool Bgra>
-__attribute__((target("avx2"))) void ZeileAvx2(const std::uint8_t* yz, const std::uint8_t* uz,
-                                              const std::uint8_t* vz, int n, std::uint8_t* o) {
-  const __m256i ky = _mm256_set1_epi16(19077), kvr = _mm256_set1_epi16(26149), kug = _mm256_set1_epi16(6419),
-                kvg = _mm256_set1_epi16(13320), kub = _mm256_set1_epi16(static_cast<short>(33050));
-  const __m256i dr = _mm256_set1_epi16(14234), dg = _mm256_set1_epi16(8708), db = _mm256_set1_epi16(17685);
-  const __m256i deckend = _mm256_set1_epi16(255);
-  int x = 0;
-  for (; x + 16 <= n; x += 16, o += 64) {
-    const __m256i y8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(yz + x))), 8);
-    const __m128i u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(uz + x / 2));
-    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(vz + x / 2));
-    const __m256i u8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(u, u)), 8);
-    const __m256i v8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(v, v)), 8);
-    const __m256i yy = _mm256_mulhi_epu16(y8, ky);
-    const __m256i r = _mm256_srai_epi16(_mm256_sub_epi16(_mm256_add_epi16(yy, _mm256_mulhi_epu16(v8, kvr)), dr), 6);
-    const __m256i g = _mm256_srai_epi16(
-        _mm256_add_epi16(_mm256_sub_epi16(_mm256_sub_epi16(yy, _mm256_mulhi_epu16(u8, kug)), _mm256_mulhi_epu16(v8, kvg)), dg),
-        6);
-    const __m256i b = _mm256_srli_epi16(_mm256_subs_epu16(_mm256_add_epi16(yy, _mm256_mulhi_epu16(u8, kub)), db), 6);
-    // Bytes R0-7 G0-7 | R8-15 G8-15 and B A likewise, interleaved to R G B A per pixel.
-    const __m256i rg = Bgra ? _mm256_packus_epi16(b, g) : _mm256_packus_epi16(r, g);
-    const __m256i ba = _mm256_packus_epi16(Bgra ? r : b, deckend);
-    const __m256i rgp = _mm256_unpacklo_epi8(rg, _mm256_bsrli_epi128(rg, 8));
-    const __m256i bap = _mm256_unpacklo_epi8(ba, _mm256_bsrli_epi128(ba, 8));
-    const __m256i p0 = _mm256_unpacklo_epi16(rgp, bap), p1 = _mm256_unpackhi_epi16(rgp, bap);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permute2x128_si256(p0, p1, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), _mm256_permute2x128_si256(p0, p1, 0x31));
-  }
-  if (x >= n) return;
-  if constexpr (Bgra)
-    ZeileBgraSkalar(yz + x, uz + x / 2, vz + x / 2, n - x, reinterpret_cast<std::uint32_t*>(o));
-  else
-    ZeileRgbaSkalar(yz + x, uz + x / 2, vz + x / 2, n - x, o);
-}
-
-}  // namespace
-#endif
 
 void ZeileRgba(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint8_t* rgba) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (KantenVektor()) return ZeileAvx2<false>(y, u, v, n, rgba);
-#endif
-  ZeileRgbaSkalar(y, u, v, n, rgba);
+  Farbstufe::Zeile(Vp8Farbe, y, u, v, static_cast<std::size_t>(n), Pixelform::Rgba, rgba, KantenVektor());
 }
 
 void ZeileBgra(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* bgra) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  // The vector form stores bytes, which are these words on this (little-endian) processor.
-  if (KantenVektor()) return ZeileAvx2<true>(y, u, v, n, reinterpret_cast<std::uint8_t*>(bgra));
-#endif
-  ZeileBgraSkalar(y, u, v, n, bgra);
+  Farbstufe::Zeile(Vp8Farbe, y, u, v, static_cast<std::size_t>(n), Pixelform::Bgra, bgra, KantenVektor());
 }
 
 std::atomic<bool> NurSkalar{false};

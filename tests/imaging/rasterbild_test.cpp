@@ -13,6 +13,7 @@
 
 #include "base/fehler.h"
 #include "imaging/bilddatei.h"
+#include "imaging/formattabelle_intern.h"
 #include "imaging/fremdbild_intern.h"
 #include "imaging/apng.h"
 #include "imaging/gif_decoder.h"
@@ -144,6 +145,47 @@ void ErwarteUngueltig(Fn&& fn, const std::string& meldung) {
     ADD_FAILURE() << meldung;
   } catch (const UngueltigeDaten& e) {
     EXPECT_EQ(e.Meldung(), meldung);
+  }
+}
+
+// The front end takes the first entry whose signature matches, so two entries that
+// both claim one file would make the table's order decide its format.
+TEST(Formattabelle, EachSignatureNamesOneFormat) {
+  struct Fall {
+    std::vector<std::uint8_t> daten;
+    std::optional<Rasterformat> format;  // none: no entry claims the bytes
+    bool bilddatei;                      // the front end opens it
+  };
+  const std::vector<std::uint8_t> jp2 = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+  const std::vector<std::uint8_t> j2k = {0xFF, 0x4F, 0xFF, 0x51};
+  const std::vector<Fall> faelle = {
+      {Lies(Proben / "i16.png"), Rasterformat::Png, true},
+      {Lies(Proben / "i16.jpg"), Rasterformat::Jpeg, true},
+      {Lies(Proben / "still.gif"), Rasterformat::Gif, true},
+      {Lies(Proben / "i16.webp"), Rasterformat::WebP, true},
+      {Lies(Faelle / "bmp/rgb24.bmp"), Rasterformat::Bmp, true},
+      {Lies(Faelle / "ani/rate.ani"), Rasterformat::Ani, false},
+      {jp2, Rasterformat::Jpeg2000, false},
+      {j2k, Rasterformat::Jpeg2000, false},
+      {Lies(Dng / "ii_12_streifen.dng"), std::nullopt, false},
+      {Lies(Proben / "i16.ppm"), std::nullopt, false},
+  };
+  for (const Fall& f : faelle) {
+    std::vector<Rasterformat> erkannt;
+    for (const Formateintrag& e : Formattabelle::Alle())
+      if (e.Erkennt && e.Erkennt(f.daten)) erkannt.push_back(e.Format);
+    const std::string name = f.format ? NameVon(*f.format) : "keins";
+    ASSERT_EQ(erkannt.size(), f.format ? 1u : 0u) << name;
+    if (f.format) {
+      EXPECT_EQ(erkannt.front(), *f.format);
+    }
+    const Formateintrag* tuer = Formattabelle::FuerBilddatei(f.daten);
+    EXPECT_EQ(tuer != nullptr, f.bilddatei) << name;
+    // A single byte (three of a codestream's four) is no signature.
+    std::vector<std::uint8_t> kurz(f.daten.begin(), f.daten.begin() + (f.format == Rasterformat::Jpeg2000 ? 3 : 1));
+    for (const Formateintrag& e : Formattabelle::Alle()) {
+      EXPECT_FALSE(e.Erkennt && e.Erkennt(kurz)) << name;
+    }
   }
 }
 
