@@ -187,10 +187,17 @@ void VorlagenKontext::Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t 
     folgen_.push_back({static_cast<std::uint32_t>(abo), bindung});
     return;
   }
-  const bool schlicht = abonniere && get_Angemeldet();
   abhaengig_.push_back(eigenschaft);
-  if (schlicht) {
-    abos_.push_back(abonniere(detail::AlsObjekt(control_), eigenschaft));
+  if (get_Angemeldet()) {
+    OstrelObject& objekt = detail::AlsObjekt(control_);
+    if (abonniere) {
+      abos_.push_back(abonniere(objekt, eigenschaft));
+    } else {
+      // Untyped, the handler is wrapped once more, which allocates; its own two words
+      // fit without.
+      abos_.push_back(eigenschaft->Abonniere(
+          objekt, [o = &objekt, p = reinterpret_cast<std::uintptr_t>(eigenschaft)] { Gemeldet(*o, p); }));
+    }
     if (abo != 0) folgen_.push_back({static_cast<std::uint32_t>(abo), bindung});
     return;
   }

@@ -189,8 +189,8 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   void Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft, std::shared_ptr<const BindungBasis> bindung,
                    std::optional<Rechner> rechner, Liste eigenschaften, const OstrelProperty<>* quelle,
                    Abonnent fuerQuelle);
-  // The binding (its index in bindungen_) follows the property; with a typed
-  // subscription at hand, a registered context takes that one.
+  // The binding (its index in bindungen_) follows the property; a registered context
+  // subscribes without a life sign, with `abonniere` where the type is known.
   void Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung, Abonnent abonniere);
   // The property of subscription `abo` changed.
   void Benachrichtige(std::size_t abo);
