@@ -185,18 +185,22 @@ bool Control::ApplyTemplate() {
   }
   const auto kontext = VorlagenKontext::Neu(*this, vorlage->get_Umfang());
   std::shared_ptr<FrameworkElement> wurzel;
-  try {
-    wurzel = vorlage->Baue(*this, *kontext);
-    vorlage->MerkeUmfang(kontext->get_Umfang());
-    // Every target bound during the build must lie in the returned tree.
-    kontext->SetzeWurzel(*wurzel);
-    MarkiereVorlagenTeile(*wurzel, 0);
-    AddVisualChild(wurzel.get());
-  } catch (...) {
-    const std::exception_ptr fehler = std::current_exception();
-    AufraeumenNachFehler(*this, *kontext, wurzel.get());
-    if (SignalArgs::MeldeEinmal(fehler)) return true;
-    throw;
+  {
+    // Subscriptions made while it builds find the context through this control.
+    const VorlagenKontext::Bau bau(*kontext);
+    try {
+      wurzel = vorlage->Baue(*this, *kontext);
+      vorlage->MerkeUmfang(kontext->get_Umfang());
+      // Every target bound during the build must lie in the returned tree.
+      kontext->SetzeWurzel(*wurzel);
+      MarkiereVorlagenTeile(*wurzel, 0);
+      AddVisualChild(wurzel.get());
+    } catch (...) {
+      const std::exception_ptr fehler = std::current_exception();
+      AufraeumenNachFehler(*this, *kontext, wurzel.get());
+      if (SignalArgs::MeldeEinmal(fehler)) return true;
+      throw;
+    }
   }
   wurzel_ = std::move(wurzel);
   kontext_ = kontext;

@@ -118,9 +118,47 @@ void VorlagenKontext::PruefeListe(Liste eigenschaften) const {
     if (!p) throw NullArgumentFehler("eigenschaft");
 }
 
+namespace {
+thread_local const VorlagenKontext::Bau* innerster = nullptr;
+}
+
+VorlagenKontext::Bau::Bau(VorlagenKontext& kontext) noexcept : kontext_(kontext), aussen_(innerster) {
+  innerster = this;
+}
+VorlagenKontext::Bau::~Bau() { innerster = aussen_; }
+
+bool VorlagenKontext::get_Angemeldet() const noexcept {
+  if (control_.get_Vorlagenkontext().get() == this) return true;
+  for (const Bau* b = innerster; b; b = b->aussen_)
+    if (&b->kontext_ == this) return true;
+  return false;
+}
+
+void VorlagenKontext::Gemeldet(OstrelObject& objekt, std::uintptr_t eigenschaft) {
+  // Subscribed on the context's own control. A notification that took the handler list
+  // before the context was released finds it no more (or finds the control's next
+  // context, for which the same property changed all the same).
+  auto& control = static_cast<Control&>(objekt);
+  VorlagenKontext* k = control.get_Vorlagenkontext().get();
+  for (const Bau* b = innerster; !k && b; b = b->aussen_)
+    if (&b->kontext_.control_ == &control) k = &b->kontext_;
+  if (!k) return;
+  // Held: a binding may release the template, which drops the context.
+  const std::shared_ptr<VorlagenKontext> halt = k->shared_from_this();
+  const auto* p = reinterpret_cast<const OstrelProperty<>*>(eigenschaft);
+  for (std::size_t abo = 0; abo < halt->abhaengig_.size(); ++abo) {
+    if (halt->abhaengig_[abo] != p) continue;
+    if (abo == 0)
+      halt->ThemeGeaendert();
+    else
+      halt->Benachrichtige(abo);
+    return;
+  }
+}
+
 void VorlagenKontext::Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft,
                                   std::shared_ptr<const BindungBasis> bindung, std::optional<Rechner> rechner,
-                                  Liste eigenschaften, const OstrelProperty<>* quelle) {
+                                  Liste eigenschaften, const OstrelProperty<>* quelle, Abonnent fuerQuelle) {
   // A template's usual count at once, instead of growing each list step by step.
   constexpr std::size_t Vorrat = 8;
   if (bindungen_.capacity() == 0) {
@@ -134,11 +172,11 @@ void VorlagenKontext::Registriere(Visual* ziel, const OstrelProperty<>* eigensch
   bindungen_.push_back(std::move(bindung));
   ziele_.push_back({ziel->weak_from_this(), eigenschaft, quelle});
   if (rechner) rechner_.push_back(std::move(*rechner));
-  Haenge(FrameworkElement::ThemeProperty, nummer);
-  for (const OstrelProperty<>* p : eigenschaften) Haenge(p, nummer);
+  Haenge(FrameworkElement::ThemeProperty, nummer, &AbonniereSchlicht<ThemePtr>);
+  for (const OstrelProperty<>* p : eigenschaften) Haenge(p, nummer, p == quelle ? fuerQuelle : nullptr);
 }
 
-void VorlagenKontext::Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung) {
+void VorlagenKontext::Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung, Abonnent abonniere) {
   std::size_t abo = 0;
   while (abo < abhaengig_.size() && abhaengig_[abo] != eigenschaft) ++abo;
   if (abo < abhaengig_.size()) {
@@ -150,6 +188,19 @@ void VorlagenKontext::Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t 
     return;
   }
   abhaengig_.push_back(eigenschaft);
+  if (get_Angemeldet()) {
+    OstrelObject& objekt = detail::AlsObjekt(control_);
+    if (abonniere) {
+      abos_.push_back(abonniere(objekt, eigenschaft));
+    } else {
+      // Untyped, the handler is wrapped once more, which allocates; its own two words
+      // fit without.
+      abos_.push_back(eigenschaft->Abonniere(
+          objekt, [o = &objekt, p = reinterpret_cast<std::uintptr_t>(eigenschaft)] { Gemeldet(*o, p); }));
+    }
+    if (abo != 0) folgen_.push_back({static_cast<std::uint32_t>(abo), bindung});
+    return;
+  }
   if (eigenschaft == FrameworkElement::ThemeProperty) {
     abos_.push_back(eigenschaft->Abonniere(control_, [selbst = weak_from_this()] {
       if (const auto k = selbst.lock()) k->ThemeGeaendert();

@@ -9,6 +9,9 @@
 // to every other property some binding names, each subscription re-running the
 // bindings that depend on it in the order they were made. A template has about twenty
 // bindings that all follow the theme, and a control a property store of few watchers.
+// While the context is its control's (applied, or being built by ApplyTemplate), a
+// subscription's handler holds the property alone and finds the context again through
+// the control, so it fits std::function's own room and costs no allocation.
 //
 // A theme switch writes the control's theme style (its brushes, say) and then changes
 // "Theme": every binding would run once per written property it names and once more
@@ -140,6 +143,21 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   // Releases: bindings fall silent, subscriptions end; parts and records stay.
   void Loese();
 
+  // While it lives, the context is the one its control is building; builds nest (a
+  // template may measure a control inside it), the outer ones stay known.
+  class Bau {
+   public:
+    explicit Bau(VorlagenKontext& kontext) noexcept;
+    ~Bau();
+    Bau(const Bau&) = delete;
+    Bau& operator=(const Bau&) = delete;
+
+   private:
+    friend class VorlagenKontext;
+    VorlagenKontext& kontext_;
+    const Bau* aussen_;
+  };
+
  private:
   // One binding in one block: what it writes, how it computes, and the value function
   // its record hands out (an alias of the block, so a record costs no allocation).
@@ -160,10 +178,20 @@ class VorlagenKontext : public std::enable_shared_from_this<VorlagenKontext> {
   void MerkeTeil(std::u16string_view name, std::shared_ptr<Visual> element);
   void PruefeBindung(const Visual* ziel, const OstrelProperty<>* eigenschaft) const;
   void PruefeListe(Liste eigenschaften) const;
+  // A typed subscription of a property on the control whose handler holds the property
+  // alone (Gemeldet finds the context).
+  using Abonnent = Abmeldung (*)(OstrelObject& control, const OstrelProperty<>* eigenschaft);
+  template <class T>
+  static Abmeldung AbonniereSchlicht(OstrelObject& control, const OstrelProperty<>* eigenschaft);
+  static void Gemeldet(OstrelObject& control, std::uintptr_t eigenschaft);
+  // The control's context, or the one it is building.
+  bool get_Angemeldet() const noexcept;
   void Registriere(Visual* ziel, const OstrelProperty<>* eigenschaft, std::shared_ptr<const BindungBasis> bindung,
-                   std::optional<Rechner> rechner, Liste eigenschaften, const OstrelProperty<>* quelle);
-  // The binding (its index in bindungen_) follows the property.
-  void Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung);
+                   std::optional<Rechner> rechner, Liste eigenschaften, const OstrelProperty<>* quelle,
+                   Abonnent fuerQuelle);
+  // The binding (its index in bindungen_) follows the property; a registered context
+  // subscribes without a life sign, with `abonniere` where the type is known.
+  void Haenge(const OstrelProperty<>* eigenschaft, std::uint32_t bindung, Abonnent abonniere);
   // The property of subscription `abo` changed.
   void Benachrichtige(std::size_t abo);
   void ThemeGeaendert();
@@ -257,6 +285,14 @@ class VorlagenKontext::Bindung final : public VorlagenKontext::BindungBasis {
 };
 
 template <class T>
+Abmeldung VorlagenKontext::AbonniereSchlicht(OstrelObject& control, const OstrelProperty<>* eigenschaft) {
+  return control.Abonniere(static_cast<const OstrelProperty<T>*>(eigenschaft),
+                           [p = reinterpret_cast<std::uintptr_t>(eigenschaft)](OstrelObject& o, const T&, const T&) {
+                             Gemeldet(o, p);
+                           });
+}
+
+template <class T>
 void VorlagenKontext::Binde(Visual* ziel, const OstrelProperty<T>* zielEigenschaft, std::function<bool(Control&)> wenn,
                             std::function<T(Control&)> berechne, UebergangPtr<T> uebergang,
                             std::initializer_list<const OstrelProperty<>*> eigenschaften) {
@@ -298,7 +334,8 @@ void VorlagenKontext::BindeListe(Visual* ziel, const OstrelProperty<T>* zielEige
   if (!quelle)
     r = Rechner{ziel, zielEigenschaft,
                 std::shared_ptr<const std::function<std::any(Control&)>>(bindung, &bindung->WertFunktion()), dauer};
-  Registriere(ziel, zielEigenschaft, std::move(bindung), std::move(r), eigenschaften, quelle);
+  Registriere(ziel, zielEigenschaft, std::move(bindung), std::move(r), eigenschaften, quelle,
+              quelle ? &AbonniereSchlicht<T> : nullptr);
 }
 
 template <class T>

@@ -271,6 +271,50 @@ TEST(Vorlage, EinAboJeEigenschaftInBindungsreihenfolge) {
   }
 }
 
+// A change of the control while its template is still being built reaches the bindings
+// made so far, also when it comes from within another control's build inside this one;
+// after the build both follow, and a released template follows no more.
+TEST(Vorlage, BindungFolgtSchonWaehrendDesBaus) {
+  struct Fall {
+    const char* was;
+    bool innen;  // the change comes from an inner control's build
+  };
+  for (const Fall f : {Fall{"allein", false}, Fall{"aus innerem Bau", true}}) {
+    SCOPED_TRACE(f.was);
+    auto p = std::make_shared<Probe>();
+    auto innen = std::make_shared<Probe>();
+    innen->SetValue(Control::TemplateProperty, Vorlage([&](Probe& c, VorlagenKontext& k, Element& teil) {
+      k.Binde<double>(&teil, FrameworkElement::WidthProperty, Probe::BreiteProperty);
+      c.SetValue(Probe::BreiteProperty, 3.0);
+      p->SetValue(Probe::BreiteProperty, 4.0);
+    }));
+    double imBau = 0;
+    p->SetValue(Control::TemplateProperty, Vorlage([&](Probe& c, VorlagenKontext& k, Element& teil) {
+      k.Binde<double>(&teil, FrameworkElement::WidthProperty, Probe::BreiteProperty);
+      if (f.innen)
+        innen->ApplyTemplate();
+      else
+        c.SetValue(Probe::BreiteProperty, 4.0);
+      imBau = teil.GetValue(FrameworkElement::WidthProperty);
+    }));
+    p->ApplyTemplate();
+    EXPECT_EQ(imBau, 4.0);
+    const auto teil = p->GetTemplateChild<Element>(u"PART_Inhalt", true);
+    p->SetValue(Probe::BreiteProperty, 5.0);
+    EXPECT_EQ(teil->GetValue(FrameworkElement::WidthProperty), 5.0);
+    if (f.innen) {
+      const auto innenTeil = innen->GetTemplateChild<Element>(u"PART_Inhalt", true);
+      EXPECT_EQ(innenTeil->GetValue(FrameworkElement::WidthProperty), 3.0);
+      innen->SetValue(Probe::BreiteProperty, 6.0);
+      EXPECT_EQ(innenTeil->GetValue(FrameworkElement::WidthProperty), 6.0);
+    }
+    p->SetValue(Control::TemplateProperty, Vorlage());
+    p->ApplyTemplate();
+    p->SetValue(Probe::BreiteProperty, 7.0);
+    EXPECT_EQ(teil->GetValue(FrameworkElement::WidthProperty), 5.0);
+  }
+}
+
 TEST(Vorlage, BindungDieDieVorlageLoestHaeltDieFolgendenAn) {
   auto p = std::make_shared<Probe>();
   std::vector<int> laeufe;

@@ -60,10 +60,10 @@ TEST(Zuteilungen, NeuerTextMisstOhneNeuesElement) {
 }
 
 // Each class's stores come in one block with one array (its store list), each binding
-// of the content template in one block: a new content control with a text, its
-// template built and measured.
+// of the content template in one block, its subscriptions on the control without one:
+// a new content control with a text, its template built and measured.
 TEST(Zuteilungen, NeuerInhaltBleibtInSeinerZahl) {
-  constexpr long Hoechstens = 110;
+  constexpr long Hoechstens = 80;
   const auto einmal = [] {
     auto c = std::make_shared<ContentControl>();
     c->set_Content(u"Knopf 17");
