@@ -62,6 +62,7 @@ void Rasterisierer::Innen::GibPufferFrei() {
   tintenmerk_ = {};
   abflachungen_.clear();
   abflachungen_.shrink_to_fit();
+  deckungsbilder_ = {};
   if (glyphen_) glyphen_->Leere();
 }
 
