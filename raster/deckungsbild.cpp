@@ -55,11 +55,12 @@ bool Rasterisierer::Innen::BereiteDeckung(const Konturen& k, const PixelRechteck
 
 const Rasterisierer::Innen::Deckungsbild* Rasterisierer::Innen::FindeDeckung(const Konturen& k, const PixelRechteck& a,
                                                                               std::int32_t regel) noexcept {
-  const auto n = deckungX_.size();
   const auto& konturen = k.get_Konturen();
-  for (Deckungsbild& d : deckungsbilder_) {
+  const std::size_t satz = deckungSchluessel_ % (Deckungsbilder / 2) * 2;
+  for (std::size_t weg = 0; weg < 2; ++weg) {
+    Deckungsbild& d = deckungsbilder_[satz + weg];
     if (d.zuletzt == 0 || d.schluessel != deckungSchluessel_ || d.regel != regel || d.bereich.Breite != a.Breite ||
-        d.bereich.Hoehe != a.Hoehe || d.x.size() != n || d.konturen.size() != konturen.size())
+        d.bereich.Hoehe != a.Hoehe || d.x.size() != deckungX_.size() || d.konturen.size() != konturen.size())
       continue;
     bool gleich = std::equal(d.x.begin(), d.x.end(), deckungX_.begin()) &&
                   std::equal(d.y.begin(), d.y.end(), deckungY_.begin());
@@ -72,11 +73,19 @@ const Rasterisierer::Innen::Deckungsbild* Rasterisierer::Innen::FindeDeckung(con
   return nullptr;
 }
 
+bool Rasterisierer::Innen::DeckungWiedergesehen() noexcept {
+  std::uint64_t& g = deckungGesehen_[deckungSchluessel_ % Deckungsgesehen];
+  if (g == deckungSchluessel_) return true;
+  g = deckungSchluessel_;
+  return false;
+}
+
 Rasterisierer::Innen::Deckungsbild* Rasterisierer::Innen::BeginneDeckung(const Konturen& k, const PixelRechteck& a,
                                                                          std::int32_t regel) {
-  Deckungsbild* d = &deckungsbilder_[0];
-  for (Deckungsbild& e : deckungsbilder_)
-    if (e.zuletzt < d->zuletzt) d = &e;
+  // The older of its set's two.
+  const std::size_t satz = deckungSchluessel_ % (Deckungsbilder / 2) * 2;
+  Deckungsbild* d = &deckungsbilder_[satz];
+  if (deckungsbilder_[satz + 1].zuletzt < d->zuletzt) d = &deckungsbilder_[satz + 1];
   // Not findable until it is whole.
   d->zuletzt = 0;
   d->schluessel = deckungSchluessel_;

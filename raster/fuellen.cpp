@@ -114,7 +114,8 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graph
   };
   if (merkbar) {
     const Deckungsbild* d = FindeDeckung(k, a, regelwert);
-    if (d && d->zuViel) merkbar = false;
+    // Kept from its second fill on; one not to keep stays so.
+    if ((d && d->zuViel) || (!d && !DeckungWiedergesehen())) merkbar = false;
     if (d && !d->zuViel) {
       if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
       spieleAb(*d, r);

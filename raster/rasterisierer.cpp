@@ -63,6 +63,7 @@ void Rasterisierer::Innen::GibPufferFrei() {
   abflachungen_.clear();
   abflachungen_.shrink_to_fit();
   deckungsbilder_ = {};
+  deckungGesehen_ = {};
   if (glyphen_) glyphen_->Leere();
 }
 

@@ -162,13 +162,20 @@ struct Rasterisierer::Innen {
     // to keep, so that its parts are not accumulated whole again and again.
     bool zuViel = false;
   };
-  static constexpr std::size_t Deckungsbilder = 128;
+  static constexpr std::size_t Deckungsbilder = 256;
   // Up to this many pixels a fill is kept, and up to this many single values (beside
   // its runs): the controls' shapes, not a page's or a glyph outline's.
   static constexpr std::int64_t GroessteDeckung = 65'536;
   static constexpr std::size_t GroessteEinzelwerte = 8192;
+  // Two ways per set of the hash of the fill's key, so looking costs two compares.
   std::array<Deckungsbild, Deckungsbilder> deckungsbilder_{};
   std::uint64_t deckungszeit_ = 0;
+  // The keys of fills met once, direct-mapped: a shape is kept when it comes again, so
+  // a frame of many shapes drawn once each pays no copy for shapes never replayed.
+  static constexpr std::size_t Deckungsgesehen = 512;
+  std::array<std::uint64_t, Deckungsgesehen> deckungGesehen_{};
+  // Whether the key of the fill BereiteDeckung was given was met before; notes it.
+  bool DeckungWiedergesehen() noexcept;
   // The points of the fill being looked up, less its rectangle's corner, and their hash.
   std::vector<double> deckungX_, deckungY_;
   std::uint64_t deckungSchluessel_ = 0;
