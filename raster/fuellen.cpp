@@ -106,9 +106,12 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graph
   bool merkbar = merken && !maske && !einzeln_ && std::int64_t{a.Breite} * a.Hoehe <= GroessteDeckung &&
                        BereiteDeckung(k, a, regelwert);
   const float unbeschrieben = maske_ ? 0.0f : KleinsteDeckung;
+  // One colour without a mask takes a run's coverage from the run: replay leaves runs
+  // out of deckung_ then.
+  const float abgespielt = !maske_ && abtaster.get_Einfarbig() ? Ungeschrieben : unbeschrieben;
   const auto spieleAb = [&](const Deckungsbild& d, const PixelRechteck& z) {
     for (std::int32_t zeile = z.Y; zeile < z.get_Unten(); ++zeile) {
-      SpieleAb(d, zeile - a.Y, z.X - a.X, z.Breite, deckung_.data(), laeufe_, unbeschrieben);
+      SpieleAb(d, zeile - a.Y, z.X - a.X, z.Breite, deckung_.data(), laeufe_, abgespielt);
       Mische(zeile, z.X, deckung_.data(), z.Breite, abtaster, laeufe_);
     }
   };
@@ -324,11 +327,31 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
     }
     vorher = v, nachher = n, letztes = l;
   };
+  // A run as stueck would go through it, its one coverage taken from the run: a row
+  // replayed from kept coverage need not spell it out.
+  auto lauf = [&](std::int32_t von, std::int32_t bis, float f) {
+    std::uint32_t v = vorher, n = nachher;
+    float l = letztes;
+    for (std::int32_t i = von; i < bis; ++i) {
+      const std::uint32_t alt = ziel[i];
+      if (f == l && alt == v) {
+        ziel[i] = n;
+        continue;
+      }
+      l = f;
+      v = alt;
+      std::uint32_t w = alt;
+      MischePixel(w, c.R * f, c.G * f, c.B * f, c.A * f);
+      ziel[i] = w;
+      n = w;
+    }
+    vorher = v, nachher = n, letztes = l;
+  };
   JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
     if (l.Wert == 1.0f && deckend)
       FuelleWorte(ziel + l.Anfang, static_cast<std::size_t>(l.Ende - l.Anfang), voll);
     else if (l.Wert >= KleinsteDeckung)
-      stueck(l.Anfang, l.Ende);
+      lauf(l.Anfang, l.Ende, l.Wert);
   });
 }
 
