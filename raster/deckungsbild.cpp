@@ -41,11 +41,18 @@ bool Rasterisierer::Innen::BereiteDeckung(const Konturen& k, const PixelRechteck
   std::uint64_t h = Mische64(static_cast<std::uint64_t>(regel), n);
   h = Mische64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.Breite)) << 32 |
                       static_cast<std::uint32_t>(a.Hoehe));
+  // Without a branch per point, and the hash in two chains that do not wait for each
+  // other: every fill of a kept size pays this, kept or not.
+  bool genau = true;
+  for (std::size_t i = 0; i < n; ++i)
+    genau &= GenauerAbstand(x[i], a.X, deckungX_[i]) & GenauerAbstand(y[i], a.Y, deckungY_[i]);
+  if (!genau) return false;
+  std::uint64_t hx = 0x243F6A8885A308D3ull, hy = 0x13198A2E03707344ull;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!GenauerAbstand(x[i], a.X, deckungX_[i]) || !GenauerAbstand(y[i], a.Y, deckungY_[i])) return false;
-    h = Mische64(h, std::bit_cast<std::uint64_t>(deckungX_[i]));
-    h = Mische64(h, std::bit_cast<std::uint64_t>(deckungY_[i]));
+    hx = (hx ^ std::bit_cast<std::uint64_t>(deckungX_[i])) * 0x9E3779B97F4A7C15ull;
+    hy = (hy ^ std::bit_cast<std::uint64_t>(deckungY_[i])) * 0xC2B2AE3D27D4EB4Full;
   }
+  h = Mische64(Mische64(h, hx ^ (hx >> 29)), hy ^ (hy >> 29));
   for (const Konturen::Kontur& c : k.get_Konturen())
     h = Mische64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.Erster)) << 32 |
                         static_cast<std::uint32_t>(c.Anzahl));
