@@ -43,10 +43,12 @@ bool Rasterisierer::Innen::BereiteDeckung(const Konturen& k, const PixelRechteck
                       static_cast<std::uint32_t>(a.Hoehe));
   // Without a branch per point, and the hash in two chains that do not wait for each
   // other: every fill of a kept size pays this, kept or not.
-  bool genau = true;
-  for (std::size_t i = 0; i < n; ++i)
-    genau &= GenauerAbstand(x[i], a.X, deckungX_[i]) & GenauerAbstand(y[i], a.Y, deckungY_[i]);
-  if (!genau) return false;
+  int ungenau = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    ungenau += static_cast<int>(!GenauerAbstand(x[i], a.X, deckungX_[i]));
+    ungenau += static_cast<int>(!GenauerAbstand(y[i], a.Y, deckungY_[i]));
+  }
+  if (ungenau != 0) return false;
   std::uint64_t hx = 0x243F6A8885A308D3ull, hy = 0x13198A2E03707344ull;
   for (std::size_t i = 0; i < n; ++i) {
     hx = (hx ^ std::bit_cast<std::uint64_t>(deckungX_[i])) * 0x9E3779B97F4A7C15ull;
