@@ -82,10 +82,23 @@ const Rasterisierer::Innen::Deckungsbild* Rasterisierer::Innen::FindeDeckung(con
   return nullptr;
 }
 
-bool Rasterisierer::Innen::DeckungWiedergesehen() noexcept {
-  std::uint64_t& g = deckungGesehen_[deckungSchluessel_ % Deckungsgesehen];
-  if (g == deckungSchluessel_) return true;
-  g = deckungSchluessel_;
+bool Rasterisierer::Innen::DeckungWiedergesehen(const Konturen& k, const PixelRechteck& a,
+                                                std::int32_t regel) noexcept {
+  // A few points and the sizes, not all points: a frame of many shapes met once each
+  // pays this and nothing more. Shapes that share it are only looked at more closely.
+  const std::int32_t n = k.get_Punktzahl();
+  std::uint64_t h = Mische64(static_cast<std::uint64_t>(regel), static_cast<std::uint64_t>(n));
+  h = Mische64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.Breite)) << 32 |
+                      static_cast<std::uint32_t>(a.Hoehe));
+  h = Mische64(h, k.get_Konturen().size());
+  if (n > 0)
+    for (const std::int32_t i : {0, n / 2, n - 1}) {
+      h = Mische64(h, std::bit_cast<std::uint64_t>(static_cast<double>(k.X()[i]) - a.X));
+      h = Mische64(h, std::bit_cast<std::uint64_t>(static_cast<double>(k.Y()[i]) - a.Y));
+    }
+  std::uint64_t& g = deckungGesehen_[h % Deckungsgesehen];
+  if (g == h) return true;
+  g = h;
   return false;
 }
 

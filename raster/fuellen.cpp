@@ -103,8 +103,9 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graph
   const std::int32_t regelwert = static_cast<std::int32_t>(regel);
   // Pixels, not masks, and not in the tests' pixel-by-pixel form, which replay is
   // compared with.
+  // Kept from the second fill of its kind on; one not to keep stays so.
   bool merkbar = merken && !maske && !einzeln_ && std::int64_t{a.Breite} * a.Hoehe <= GroessteDeckung &&
-                       BereiteDeckung(k, a, regelwert);
+                 DeckungWiedergesehen(k, a, regelwert) && BereiteDeckung(k, a, regelwert);
   const float unbeschrieben = maske_ ? 0.0f : KleinsteDeckung;
   // One colour without a mask takes a run's coverage from the run: replay leaves runs
   // out of deckung_ then.
@@ -117,8 +118,7 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graph
   };
   if (merkbar) {
     const Deckungsbild* d = FindeDeckung(k, a, regelwert);
-    // Kept from its second fill on; one not to keep stays so.
-    if ((d && d->zuViel) || (!d && !DeckungWiedergesehen())) merkbar = false;
+    if (d && d->zuViel) merkbar = false;
     if (d && !d->zuViel) {
       if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
       spieleAb(*d, r);

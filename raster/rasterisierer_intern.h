@@ -174,8 +174,8 @@ struct Rasterisierer::Innen {
   // a frame of many shapes drawn once each pays no copy for shapes never replayed.
   static constexpr std::size_t Deckungsgesehen = 512;
   std::array<std::uint64_t, Deckungsgesehen> deckungGesehen_{};
-  // Whether the key of the fill BereiteDeckung was given was met before; notes it.
-  bool DeckungWiedergesehen() noexcept;
+  // Whether a fill like this (by a short key) was met before; notes it.
+  bool DeckungWiedergesehen(const Konturen& k, const PixelRechteck& a, std::int32_t regel) noexcept;
   // The points of the fill being looked up, less its rectangle's corner, and their hash.
   std::vector<double> deckungX_, deckungY_;
   std::uint64_t deckungSchluessel_ = 0;
