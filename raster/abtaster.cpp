@@ -1,6 +1,7 @@
 #include "raster/abtaster_intern.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace ostrel::raster {
 
@@ -31,8 +32,10 @@ void UebernimmVerlauf(const GradientBrush& g, Abtaster& a) {
 bool Abtaster::Erzeuge(const Brush* pinsel, const Matrix& m, Abtaster& a) {
   a = Abtaster{};
   if (!pinsel) return false;
-  if (const auto* s = dynamic_cast<const SolidColorBrush*>(pinsel)) {
-    a.Farbe_ = Vormultipliziert(s->get_Color());
+  // The class is final: its type alone answers, without the cast's walk of the
+  // hierarchy that every fill of every colour paid.
+  if (typeid(*pinsel) == typeid(SolidColorBrush)) {
+    a.Farbe_ = Vormultipliziert(static_cast<const SolidColorBrush*>(pinsel)->get_Color());
     return true;
   }
   Matrix inv;

@@ -92,14 +92,46 @@ std::int32_t Rasterisierer::Innen::LegeKantenAn(const Konturen& k) {
 }
 
 void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graphics::FillRule regel,
-                                  const Abtaster& abtaster, std::vector<std::uint8_t>* maske) {
+                                  const Abtaster& abtaster, std::vector<std::uint8_t>* maske, bool merken) {
   // r is written; a is where the accumulation runs, the same rectangle whatever the
   // call's clip: bands and columns counted from its corner and its right border, so
   // that a pixel's float sums, and with them its coverage, do not depend on the clip.
   // Under a clip that is the whole surface the two are one, as they always were.
-  const PixelRechteck r = umfang.Schnitt(grenze_);
+  PixelRechteck r = umfang.Schnitt(grenze_);
   const PixelRechteck a = umfang.Schnitt(bezug_);
   if (r.get_IstLeer() || a.Schnitt(r) != r) return;
+  const std::int32_t regelwert = static_cast<std::int32_t>(regel);
+  // Pixels, not masks, and not in the tests' pixel-by-pixel form, which replay is
+  // compared with.
+  // Kept from the second fill of its kind on; one not to keep stays so.
+  bool merkbar = merken && !maske && !einzeln_ && std::int64_t{a.Breite} * a.Hoehe <= GroessteDeckung &&
+                 DeckungWiedergesehen(k, a, regelwert) && BereiteDeckung(k, a, regelwert);
+  const float unbeschrieben = maske_ ? 0.0f : KleinsteDeckung;
+  // One colour without a mask takes a run's coverage from the run: replay leaves runs
+  // out of deckung_ then.
+  const float abgespielt = !maske_ && abtaster.get_Einfarbig() ? Ungeschrieben : unbeschrieben;
+  const auto spieleAb = [&](const Deckungsbild& d, const PixelRechteck& z) {
+    for (std::int32_t zeile = z.Y; zeile < z.get_Unten(); ++zeile) {
+      SpieleAb(d, zeile - a.Y, z.X - a.X, z.Breite, deckung_.data(), laeufe_, abgespielt);
+      Mische(zeile, z.X, deckung_.data(), z.Breite, abtaster, laeufe_);
+    }
+  };
+  if (merkbar) {
+    const Deckungsbild* d = FindeDeckung(k, a, regelwert);
+    if (d && d->zuViel) merkbar = false;
+    if (d && !d->zuViel) {
+      if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
+      spieleAb(*d, r);
+      return;
+    }
+  }
+  // A fill of a kept size is accumulated whole and kept; a part of it (a neighbour's
+  // strip in a partial frame) is then replayed from what was kept, as the next draws of
+  // the shape will be.
+  Deckungsbild* neu = merkbar ? BeginneDeckung(k, a, regelwert) : nullptr;
+  const PixelRechteck gezeigt = r;
+  const bool zeichne = !neu || r == a;
+  if (!zeichne) r = a;
   if (static_cast<std::int32_t>(deckung_.size()) < r.Breite) deckung_ = std::vector<float>(r.Breite);
   // Kept contours keep their edge table; the table and its order are those LegeKantenAn
   // makes, so the fill is the same either way.
@@ -128,7 +160,6 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graph
   aktivBits_.assign(static_cast<std::size_t>(kanten + 63) / 64, 0);
   const float* x = k.X();
   const float* y = k.Y();
-  const std::int32_t regelwert = static_cast<std::int32_t>(regel);
   std::int32_t naechste = 0, aktive = 0;
   // The first band that reaches r, on a's band grid.
   const std::int32_t erstesBand = a.Y + (r.Y - a.Y) / Bandhoehe * Bandhoehe;
@@ -151,7 +182,7 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graph
     const std::int32_t bis = static_cast<std::int32_t>(std::min<std::int64_t>(b + h, r.get_Unten()));
     // The band's first and last column are where the target is read first; walking the
     // edges below hides the wait for them.
-    if (!maske) {
+    if (!maske && zeichne) {
       Materialisiere();
       VorholeSpalten(r.X, static_cast<std::int32_t>(r.get_Rechts() - 1), von, bis);
     }
@@ -178,11 +209,21 @@ void Rasterisierer::Innen::Fuelle(const Konturen& k, PixelRechteck umfang, graph
         akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, Ungeschrieben, links);
         SchreibeMaske(zeile, r.X, deckung_.data(), r.Breite, *maske, laeufe_);
       } else {
-        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, maske_ ? 0.0f : KleinsteDeckung, links);
-        Mische(zeile, r.X, deckung_.data(), r.Breite, abtaster, laeufe_);
+        akku_.Deckung(z, regelwert, deckung_.data(), r.Breite, laeufe_, unbeschrieben, links);
+        if (neu) MerkeZeile(*neu, deckung_.data(), laeufe_);
+        if (zeichne) Mische(zeile, r.X, deckung_.data(), r.Breite, abtaster, laeufe_);
       }
     }
   }
+  if (!neu) return;
+  SchliesseDeckung(*neu);
+  if (zeichne) return;
+  if (!neu->zuViel) {
+    spieleAb(*neu, gezeigt);
+    return;
+  }
+  // Too many single values to keep: the part is filled the usual way.
+  Fuelle(k, umfang, regel, abtaster, nullptr, false);
 }
 
 void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl,
@@ -286,11 +327,31 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
     }
     vorher = v, nachher = n, letztes = l;
   };
+  // A run as stueck would go through it, its one coverage taken from the run: a row
+  // replayed from kept coverage need not spell it out.
+  auto lauf = [&](std::int32_t von, std::int32_t bis, float f) {
+    std::uint32_t v = vorher, n = nachher;
+    float l = letztes;
+    for (std::int32_t i = von; i < bis; ++i) {
+      const std::uint32_t alt = ziel[i];
+      if (f == l && alt == v) {
+        ziel[i] = n;
+        continue;
+      }
+      l = f;
+      v = alt;
+      std::uint32_t w = alt;
+      MischePixel(w, c.R * f, c.G * f, c.B * f, c.A * f);
+      ziel[i] = w;
+      n = w;
+    }
+    vorher = v, nachher = n, letztes = l;
+  };
   JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {
     if (l.Wert == 1.0f && deckend)
       FuelleWorte(ziel + l.Anfang, static_cast<std::size_t>(l.Ende - l.Anfang), voll);
     else if (l.Wert >= KleinsteDeckung)
-      stueck(l.Anfang, l.Ende);
+      lauf(l.Anfang, l.Ende, l.Wert);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "raster/abflacher_intern.h"
 #include "raster/rasterisierer_intern.h"
@@ -104,7 +105,8 @@ void Rasterisierer::Innen::FuelleRechteck(PixelRechteck r, const graphics::Brush
   Abtaster abtaster;
   if (!Abtaster::Erzeuge(pinsel, matrix_, abtaster)) return;
   Materialisiere();
-  const bool fest = dynamic_cast<const graphics::SolidColorBrush*>(pinsel) != nullptr;
+  // Final: the type alone answers.
+  const bool fest = typeid(*pinsel) == typeid(graphics::SolidColorBrush);
   Farbwert c{};
   if (fest) c = abtaster.Farbe(r.X + 0.5, r.Y + 0.5);
   if (fest && c.A == 1.0f && !maske_) {

@@ -62,6 +62,8 @@ void Rasterisierer::Innen::GibPufferFrei() {
   tintenmerk_ = {};
   abflachungen_.clear();
   abflachungen_.shrink_to_fit();
+  deckungsbilder_ = {};
+  deckungGesehen_ = {};
   if (glyphen_) glyphen_->Leere();
 }
 

@@ -135,10 +135,66 @@ struct Rasterisierer::Innen {
   void Fuelle(const Konturen& k, graphics::FillRule regel, const graphics::Brush* pinsel, std::vector<std::uint8_t>* maske,
               const graphics::Matrix* pinselMatrix);
   // umfang: the contours' pixel bounds (Grenzen); what of it lies in grenze_ is written.
+  // merken false: the fill is not kept, nor looked up.
   void Fuelle(const Konturen& k, PixelRechteck umfang, graphics::FillRule regel, const Abtaster& abtaster,
-              std::vector<std::uint8_t>* maske);
+              std::vector<std::uint8_t>* maske, bool merken = true);
   void Kantenpuffer(std::int32_t punkte);
   std::int32_t LegeKantenAn(const Konturen& k);
+  // The coverage rows of a few shapes filled whole, kept as the accumulator gave them
+  // (the runs, and the pixels between them one by one). A shape met again whose points
+  // lie at the same places relative to its accumulation rectangle, exactly (a button
+  // redrawn with another background, the next button of a row, the same thumb moved by
+  // whole pixels), feeds the accumulator the same numbers, so its rows are replayed
+  // instead of summed: the same coverage to the bit, whatever the clip.
+  struct Deckungsbild {
+    std::uint64_t zuletzt = 0;
+    std::uint64_t schluessel = 0;
+    std::int32_t regel = -1;
+    PixelRechteck bereich;
+    // The points less the rectangle's corner, exact.
+    std::vector<double> x, y;
+    std::vector<Konturen::Kontur> konturen;
+    // Per row the first run and the first value; one more entry closes the last row.
+    std::vector<std::int32_t> zeileLauf, zeileWert;
+    std::vector<Akkumulator::Lauf> laeufe;
+    std::vector<float> werte;
+    // More single values than GroessteEinzelwerte were met: only kept as a shape not
+    // to keep, so that its parts are not accumulated whole again and again.
+    bool zuViel = false;
+  };
+  static constexpr std::size_t Deckungsbilder = 256;
+  // Up to this many pixels a fill is kept, and up to this many single values (beside
+  // its runs): the controls' shapes, not a page's or a glyph outline's.
+  static constexpr std::int64_t GroessteDeckung = 65'536;
+  static constexpr std::size_t GroessteEinzelwerte = 8192;
+  // Two ways per set of the hash of the fill's key, so looking costs two compares.
+  std::array<Deckungsbild, Deckungsbilder> deckungsbilder_{};
+  std::uint64_t deckungszeit_ = 0;
+  // The keys of fills met once, direct-mapped: a shape is kept when it comes again, so
+  // a frame of many shapes drawn once each pays no copy for shapes never replayed.
+  static constexpr std::size_t Deckungsgesehen = 512;
+  std::array<std::uint64_t, Deckungsgesehen> deckungGesehen_{};
+  // Whether a fill like this (by a short key) was met before; notes it.
+  bool DeckungWiedergesehen(const Konturen& k, const PixelRechteck& a, std::int32_t regel) noexcept;
+  // The points of the fill being looked up, less its rectangle's corner, and their hash.
+  std::vector<double> deckungX_, deckungY_;
+  std::uint64_t deckungSchluessel_ = 0;
+  // Whether k's points, less a's corner, are exact (then deckungX_ … hold them); only
+  // such fills are kept and found.
+  bool BereiteDeckung(const Konturen& k, const PixelRechteck& a, std::int32_t regel);
+  // The kept coverage of the fill BereiteDeckung was given (zuViel: one not to keep), or
+  // null.
+  const Deckungsbild* FindeDeckung(const Konturen& k, const PixelRechteck& a, std::int32_t regel) noexcept;
+  // Starts keeping the coverage of k over a; rows follow in order through MerkeZeile.
+  Deckungsbild* BeginneDeckung(const Konturen& k, const PixelRechteck& a, std::int32_t regel);
+  // One row of the whole width as Akkumulator::Deckung gave it (von 0).
+  static void MerkeZeile(Deckungsbild& d, const float* werte, std::span<const Akkumulator::Lauf> laeufe);
+  // Makes d findable once it holds every row.
+  void SchliesseDeckung(Deckungsbild& d);
+  // Row z of d as Akkumulator::Deckung gives it for laenge pixels from links, into
+  // werte and laeufe.
+  static void SpieleAb(const Deckungsbild& d, std::int32_t z, std::int32_t links, std::int32_t laenge, float* werte,
+                       std::vector<Akkumulator::Lauf>& laeufe, float unbeschrieben);
   // laeufe: runs of one coverage within the row (Akkumulator::Deckung), or none.
   void Mische(std::int32_t y, std::int32_t x, const float* deckung, std::int32_t anzahl, const Abtaster& abtaster,
               std::span<const Akkumulator::Lauf> laeufe = {});

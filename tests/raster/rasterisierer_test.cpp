@@ -639,3 +639,67 @@ TEST(Rasterisierer, AbgeflachteFormenGeltenNurFuerGleicheFormUndLage) {
 
 }  // namespace
 }  // namespace ostrel::raster
+
+namespace ostrel::raster {
+namespace {
+
+// A rasteriser keeps the coverage of shapes it filled whole and replays it for the same
+// shape at the same place relative to its pixel bounds (moved by whole pixels, or drawn
+// again in part). Rounded rectangles and their rings over sizes, radii, fractional
+// positions and scales, at places across float exponents, drawn whole and through
+// strips and rectangles, opaque and translucent: every byte as the pixel-by-pixel form,
+// which keeps nothing.
+TEST(Rasterisierer, BehalteneDeckungGleichtFrischer) {
+  struct Fall {
+    double Breite, Hoehe, Radius;
+  };
+  const Fall faelle[] = {{80, 60, 4}, {21, 9, 4.5}, {40, 24, 12}, {7, 30, 2}};
+  const double skalen[] = {1, 1.5, 2};
+  const double brueche[] = {0, 0.25, 0.5, 0.7};
+  const Point orte[] = {{1, 2}, {6, 2}, {60, 2}, {130, 2}, {1, 70}, {60, 70}, {130, 70}};
+  constexpr int B = 220, H = 110;
+  const auto liste = [&](const Fall& f, double bruch, const BrushPtr& innen, const BrushPtr& rand) {
+    std::vector<DrawingCommand> befehle;
+    for (const Point& o : orte) {
+      const Rect r{o.X + bruch, o.Y + bruch, f.Breite, f.Hoehe};
+      befehle.push_back(Fuellung(innen, graphics::PathGeometry::RoundedRectangle(r, f.Radius, f.Radius)));
+      auto ring = graphics::PathGeometry::EigenerPuffer(true, 2, FillRule::EvenOdd);
+      const double q = f.Radius, p = f.Radius - 1;
+      ring->SetzeRund(0, r.X, r.Y, r.X + r.Width, r.Y + r.Height, q, q, q, q, q, q, q, q);
+      ring->SetzeRund(1, r.X + 1, r.Y + 1, r.X + r.Width - 1, r.Y + r.Height - 1, p, p, p, p, p, p, p, p);
+      ring->Fertig();
+      befehle.push_back(Fuellung(rand, ring));
+    }
+    return Liste(std::move(befehle));
+  };
+  Rasterisierer behalten, einzeln;
+  Rasterisierer::Innen::Von(einzeln).einzeln_ = true;
+  bool gezeigt = false;
+  for (const Fall& f : faelle)
+    for (const double s : skalen)
+      for (const double bruch : brueche) {
+        const auto w = static_cast<std::int32_t>(B * s), h = static_cast<std::int32_t>(H * s);
+        const auto d = [&](double v) { return static_cast<std::int32_t>(v * s); };
+        const PixelRechteck clips[] = {{d(60) + 1, 0, 1, h}, {0, 0, w, h}, {0, d(70) + 3, w, 2}, {d(130) + 5, d(2) + 4, 17, 9}};
+        const std::shared_ptr<const DrawingList> listen[] = {liste(f, bruch, Farbe(255, 230, 230, 230), Farbe(255, 120, 120, 120)),
+                                                             liste(f, bruch, Farbe(160, 200, 225, 250), Farbe(90, 20, 40, 160))};
+        for (const auto& l : listen)
+          for (const PixelRechteck& clip : clips) {
+            PixelFlaeche a(w, h), b(w, h);
+            Fuelle(a, 0xFF336699u);
+            Fuelle(b, 0xFF336699u);
+            behalten.Zeichne(*l, a, clip, s);
+            einzeln.Zeichne(*l, b, clip, s);
+            ASSERT_TRUE(std::ranges::equal(a.get_Pixel(), b.get_Pixel()))
+                << f.Breite << "x" << f.Hoehe << " r " << f.Radius << " Skala " << s << " Bruch " << bruch << " Clip "
+                << clip.ToString();
+            if (!gezeigt && s == 1.5 && bruch == 0.25 && clip == clips[1]) {
+              Png("behaltene_deckung", a);
+              gezeigt = true;
+            }
+          }
+      }
+}
+
+}  // namespace
+}  // namespace ostrel::raster
