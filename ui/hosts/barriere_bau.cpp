@@ -45,9 +45,8 @@ struct Bau {
 
   const BarriereKnotenPtr* Alter(std::int32_t id) const {
     if (!alt) return nullptr;
-    const auto& t = alt->get_Knoten();
-    const auto it = t.find(id);
-    return it == t.end() ? nullptr : &it->second;
+    const BarriereKnotenliste::Eintrag* e = alt->get_Knoten().Platz(id);
+    return e ? &e->second : nullptr;
   }
 
   // Peers that answer only from their element's automation data and properties, each
@@ -705,16 +704,14 @@ BarriereStandPtr Barrierebaum::Auffrische(const BarriereStandPtr& vorher) {
     fokus = nach->get_Id();
   }
   if (neu.empty() && fokus == vorher->get_Fokus()) return vorher;
-  // A copy keeps the table's order, and with it the order of the batch's events.
-  KnotenTabelle tabelle = vorher->get_Knoten();
-  for (BarriereKnotenPtr& k : neu) {
-    const std::int32_t id = k->Id;
-    if (Arbeitstabelle::Platz* platz = i.peers.Finde(id)) platz->knoten = k;
-    tabelle[id] = std::move(k);
-  }
+  // The list keeps its order, and with it the order of the batch's events; it shares
+  // every block of nodes but those of the changed ones.
+  for (const BarriereKnotenPtr& k : neu)
+    if (Arbeitstabelle::Platz* platz = i.peers.Finde(k->Id)) platz->knoten = k;
+  BarriereKnotenliste knoten = vorher->get_Knoten().Ersetzt(neu);
   neu.clear();
   ++i.nummer;
-  return std::make_shared<const BarriereStand>(std::move(tabelle), vorher->get_WurzelPtr(), i.nummer, fokus,
+  return std::make_shared<const BarriereStand>(std::move(knoten), vorher->get_WurzelPtr(), i.nummer, fokus,
                                                vorher->get_Gekuerzt());
 }
 
@@ -855,17 +852,32 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
     gleich = !platz || vorher->Finde(id) == platz->knoten.get();
   }
 
-  std::unique_ptr<KnotenTabelle> tabelle;
+  BarriereKnotenliste knoten;
   if (!gleich) {
-    tabelle = std::make_unique<KnotenTabelle>();
-    tabelle->reserve(erwartet);
-    for (const std::int32_t id : i.folge) {
-      if (id < 0) {
-        tabelle->erase(-id);
-        continue;
+    // The same insertions and removals into a table of the same size give the same
+    // enumeration order: the last list's order serves, and its blocks whose nodes all
+    // stand are shared.
+    if (vorher && erwartet == i.ordnungReserve && i.folge == i.ordnungFolge &&
+        vorher->get_Knoten().size() == i.bau.size()) {
+      const BarriereKnotenPtr keiner;
+      knoten = vorher->get_Knoten().InGleicherOrdnung([&](std::int32_t id) -> const BarriereKnotenPtr& {
+        const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
+        return platz ? platz->knoten : keiner;
+      });
+    } else {
+      KnotenTabelle tabelle;
+      tabelle.reserve(erwartet);
+      for (const std::int32_t id : i.folge) {
+        if (id < 0) {
+          tabelle.erase(-id);
+          continue;
+        }
+        const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
+        tabelle[id] = platz ? platz->knoten : nullptr;
       }
-      const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
-      (*tabelle)[id] = platz ? platz->knoten : nullptr;
+      knoten = BarriereKnotenliste(tabelle);
+      i.ordnungFolge = i.folge;
+      i.ordnungReserve = erwartet;
     }
     std::swap(i.peers, i.bau);
   }
@@ -888,7 +900,7 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   }
   if (gleich) return vorher;
   ++i.nummer;
-  return std::make_shared<const BarriereStand>(std::move(*tabelle), std::move(wurzelKnoten), i.nummer, fokus, gekuerzt);
+  return std::make_shared<const BarriereStand>(std::move(knoten), std::move(wurzelKnoten), i.nummer, fokus, gekuerzt);
 }
 
 }  // namespace ostrel::ui

@@ -234,6 +234,10 @@ struct Barrierebaum::Innen {
   // Insertions (id) and removals (-id) of the build in their order: the published
   // table is made by the same sequence, so its order is that of a build from scratch.
   std::vector<std::int32_t> folge;
+  // The sequence and table size that made the published list's order (a later build
+  // with the same ones takes that order without making a table).
+  std::vector<std::int32_t> ordnungFolge;
+  std::size_t ordnungReserve = 0;
   // Nodes whose element reported a change since the last build (sorted at its start).
   std::vector<std::int32_t> beruehrt;
   std::vector<std::int32_t> beruehrtBau;  // those the build under way reads again
