@@ -81,11 +81,28 @@ struct Bau {
   void PruefeQuickInfo(const UIElement& element) {
     if (Peernaht::HatQuickInfoObjekt && Peernaht::HatQuickInfoObjekt(element)) i.fremd = true;
   }
+  bool Notiert(std::int32_t id) const noexcept {
+    return id && std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id);
+  }
+  // A field that asked for its label is read again at every walk: a walk follows a
+  // change of shape, which may give it another label.
   bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
                         const BarriereKnoten* vorher) const {
     return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Gemeldet(p) &&
-           !Fluechtig(id) &&
-           !std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id) && !i.gescheitertVorher.contains(id);
+           !Fluechtig(id) && !Notiert(id) && !Notiert(vorher->Behaelter) && !Notiert(vorher->Gitter) &&
+           !std::binary_search(i.beschriftet.begin(), i.beschriftet.end(), id) && !i.gescheitertVorher.contains(id);
+  }
+  // What the node depends on beyond its element: its selection container and grid, and
+  // the label it was named after.
+  void NimmAbhaengige(std::int32_t id, const BarriereKnoten& k) {
+    if (k.Behaelter) i.abhaengigBau.emplace_back(k.Behaelter, id);
+    if (k.Gitter && k.Gitter != k.Behaelter) i.abhaengigBau.emplace_back(k.Gitter, id);
+    if (!i.fragteBeschriftung) return;
+    i.beschriftetBau.push_back(id);
+    // Without a label element the text came from the field itself or there was none;
+    // only a change of shape can give it one.
+    if (i.beschriftung)
+      i.beschriftungen.emplace_back(id, const_cast<UIElement*>(i.beschriftung)->weak_from_this());
   }
 
   static bool Gleich(const BarriereKnoten& a, const BarriereKnoten& b) noexcept {
@@ -249,6 +266,8 @@ struct Bau {
         }
         BarriereKnotenPtr knoten;
         i.fremd = false;
+        i.fragteBeschriftung = false;
+        i.beschriftung = nullptr;
         // A text's caret rectangle is in window coordinates: a text node that moved is read again.
         if (Wiederverwendbar(*p, id, rolle, v0) && (!Hat(v0->Muster, M::Text) || GleicheLage(element, *v0))) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
@@ -256,6 +275,7 @@ struct Bau {
           knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name), vorher);
         }
         if (HaengtAb(rolle) || !Gemeldet(*p) || i.fremd) i.fluechtigBau.push_back(id);
+        NimmAbhaengige(id, *knoten);
         Nimm(id, std::move(knoten), std::move(p));
         i.kinderliste.push_back(id);
         return;
@@ -403,9 +423,12 @@ struct Bau {
              std::u16string& hilfe) {
     PruefeQuickInfo(element);
     if (name.empty() && BrauchtBeschriftung(rolle)) {
-      name = Barrierebaum::Begrenze(Peernaht::Beschriftung ? Peernaht::Beschriftung(element) : std::u16string(),
-                                    Barrierebaum::NamensLaenge);
-      i.fremd = true;
+      const UIElement* quelle = nullptr;
+      name = Barrierebaum::Begrenze(
+          Peernaht::Beschriftung ? Peernaht::Beschriftung(element, quelle) : std::u16string(),
+          Barrierebaum::NamensLaenge);
+      i.fragteBeschriftung = true;
+      i.beschriftung = quelle;
     }
     if (name.empty() && !hilfe.empty() && Bedienbar(k.Muster, k.Zustand)) std::swap(name, hilfe);
     k.Name.swap(name);
@@ -615,6 +638,11 @@ struct Bau {
     auto& ids = i.auffrischen;
     ids.assign(i.beruehrt.begin(), i.beruehrt.end());
     ids.insert(ids.end(), i.fluechtig.begin(), i.fluechtig.end());
+    for (const std::int32_t quelle : i.beruehrt) {
+      const auto bereich = std::equal_range(i.abhaengig.begin(), i.abhaengig.end(), std::pair(quelle, 0),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (auto it = bereich.first; it != bereich.second; ++it) ids.push_back(it->second);
+    }
     for (const std::int32_t id : i.gescheitertVorher) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -628,11 +656,16 @@ struct Bau {
       const AutomationRolle rolle = Rolle(p, element);
       if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
       i.fremd = false;
+      i.fragteBeschriftung = false;
+      i.beschriftung = nullptr;
       const BarriereKnoten& k = Lies(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
-      // A node that reads another object now is read on every update from now on: the walk notes it.
+      // A node that reads another object now is read on every update from now on, and
+      // one that asks for its label now or no longer follows it: the walk notes them.
       if (i.fremd && !Fluechtig(id)) return false;
+      if (i.fragteBeschriftung != std::binary_search(i.beschriftet.begin(), i.beschriftet.end(), id)) return false;
       if (Gleich(k, v)) continue;
       if (HatEines(BarriereKnoten::Unterschiede(k, v), BarriereEigenschaft::Satz)) return false;
+      if (k.Behaelter != v.Behaelter || k.Gitter != v.Gitter) return false;
       // A column header keeps a text child only while its name differs from the header's.
       const BarriereKnotenPtr* eltern = Alter(v.ElternId);
       if (eltern && (*eltern)->Rolle == AutomationRolle::Spaltenkopf) return false;
@@ -727,6 +760,9 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
     if (BarriereStandPtr s = Auffrische(vorher)) return s;
   i.gestalt = false;
   i.fluechtigBau.clear();
+  i.abhaengigBau.clear();
+  i.beschriftetBau.clear();
+  i.beschriftungen.clear();
   const std::size_t erwartet = std::max<std::size_t>(16, vorher ? vorher->get_Knoten().size() : 0);
   i.bau.Leere(erwartet);
   i.folge.clear();
@@ -841,6 +877,25 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
                                        : std::make_shared<const BarriereKnoten>(std::move(w));
   bau.Nimm(wurzelId, wurzelKnoten, std::move(wurzelPeer));
 
+  // A label is followed through the node nearest it, the one its changes are noted at;
+  // a field whose label went is read at every update.
+  for (const auto& [feld, schwach] : i.beschriftungen) {
+    const std::shared_ptr<Visual> halt = schwach.lock();
+    std::int32_t quelle = 0;
+    const Visual* v = halt.get();
+    for (std::int32_t n = 0; v && n < HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
+      if (!v->get_IstElement()) continue;
+      const std::int32_t id = Bau::KennungVon(static_cast<const UIElement*>(v));
+      if (id && i.bau.contains(id)) {
+        quelle = id;
+        break;
+      }
+    }
+    if (quelle) i.abhaengigBau.emplace_back(quelle, feld);
+    else i.fluechtigBau.push_back(feld);
+  }
+  i.beschriftungen.clear();
+
   const bool gekuerzt = i.gekuerzt;
   // After reported changes only: the same nodes as the last snapshot publish nothing.
   bool gleich = !bau.allesLesen && vorher && i.bau.size() == vorher->get_Knoten().size() &&
@@ -888,6 +943,10 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   i.beruehrtBau.clear();
   std::swap(i.fluechtig, i.fluechtigBau);
   std::sort(i.fluechtig.begin(), i.fluechtig.end());
+  std::swap(i.abhaengig, i.abhaengigBau);
+  std::sort(i.abhaengig.begin(), i.abhaengig.end());
+  std::swap(i.beschriftet, i.beschriftetBau);
+  std::sort(i.beschriftet.begin(), i.beschriftet.end());
 
   if (!gekuerzt) i.kuerzungGemeldet = false;
   if (gekuerzt && !i.kuerzungGemeldet) {

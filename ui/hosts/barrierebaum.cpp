@@ -131,6 +131,8 @@ void Barrierebaum::Deaktiviere() {
   i.beruehrt.clear();
   i.beruehrtBau.clear();
   i.fluechtig.clear();
+  i.abhaengig.clear();
+  i.beschriftet.clear();
   i.gestalt = false;
   alles_ = false;
   i.gescheitertVorher.clear();

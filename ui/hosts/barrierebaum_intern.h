@@ -246,6 +246,16 @@ struct Barrierebaum::Innen {
   // the last build (sorted once that was done) and of the one under way.
   std::vector<std::int32_t> fluechtig, fluechtigBau;
   bool fremd = false;  // the node just read took something of another object (Bau::Fluechtig)
+  // Nodes read again when another node is noted (source, dependent), of the last build
+  // (sorted) and of the one under way: an item after its selection container, a field
+  // after the node nearest its label.
+  std::vector<std::pair<std::int32_t, std::int32_t>> abhaengig, abhaengigBau;
+  // Fields whose last read asked for their label (sorted), and of the build under way.
+  std::vector<std::int32_t> beschriftet, beschriftetBau;
+  // The labels read in the build under way, resolved to their nodes once it is done.
+  std::vector<std::pair<std::int32_t, std::weak_ptr<Visual>>> beschriftungen;
+  bool fragteBeschriftung = false;          // the node just read asked for its label
+  const UIElement* beschriftung = nullptr;  // the element that label was read from
   std::vector<std::int32_t> auffrischen;        // the nodes read again where they stand
   std::vector<BarriereKnotenPtr> aufgefrischt;  // those that came out different
   BarriereStandPtr jetzt;                 // the published snapshot, for the notes above

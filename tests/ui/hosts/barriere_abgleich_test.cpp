@@ -325,6 +325,15 @@ TEST(BarriereAbgleich, SelectingAddingAndScrollingReachTheListsNode) {
   k = nachDemBild();
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->ZeilenAnzahl, 31);
+  // A row in front moves every row behind it: their places follow their list's report.
+  const std::int32_t zweite = Baumbank::Id(*lb.liste->get_ItemContainerGenerator().ContainerFromIndex(1));
+  lb.quelle->Insert(0, Wert(std::u16string(u"Zeile davor")));
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->ZeilenAnzahl, 32);
+  if (const BarriereKnoten* z = baum->get_Stand()->Finde(zweite)) {
+    EXPECT_EQ(z->GroesseDesSatzes, 32);
+  }
   const double oben = k->Bildlauf.Senkrecht;
   lb.liste->BringIndexIntoView(25);
   k = nachDemBild();
