@@ -1,6 +1,7 @@
 #include "ui/hosts/macos/mac_barriere.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -68,12 +69,28 @@ const Selektoren& Sel() {
 
 // Element pointer to its window and node id, for every element of every window, with
 // the element's node in the snapshot of a tree's publication number (`Fassung`).
+//
+// A text answer of an element (its label, help, value, the text of a range) is held
+// beside it with the text it was made from: a client asks every element for them on each
+// walk, and the same text answers with the same NSString, without a new one per question.
+// Returned without a reference for the caller, as a property's getter does; a replaced or
+// dropped string is autoreleased, so one a caller holds in its pool stays valid.
+enum class Textfach : std::uint8_t { Name, Hilfe, Wert, Bereich, Anzahl };
 struct Eintrag {
   MacFenster* Fenster;
   std::int32_t Id;
   std::uint64_t Fassung = 0;
   const BarriereKnoten* Knoten = nullptr;
+  struct Gehalten {
+    std::u16string Text;
+    Handle Objekt = 0;
+  };
+  std::array<Gehalten, static_cast<std::size_t>(Textfach::Anzahl)> Texte{};
 };
+void GibTexte(Eintrag& e) noexcept {
+  for (Eintrag::Gehalten& t : e.Texte)
+    if (t.Objekt) ObjC::Id(std::exchange(t.Objekt, 0), Sel().autorelease);
+}
 
 // The snapshot the last question read, by the publication number it had: a client asks
 // dozens of questions of each element of one window in a row, and each would otherwise
@@ -241,18 +258,34 @@ Handle Rollenbeschreibung(Handle self, Handle) {
     return StandardBeschreibung(rolle, unterrolle);
   });
 }
+// The held NSString of a text answer (see `Eintrag`).
+Handle Gehaltener(Handle self, Textfach fach, std::u16string_view text) {
+  const auto it = Verzeichnis().find(self);
+  if (it == Verzeichnis().end()) return ObjC::Text(text);
+  Eintrag::Gehalten& g = it->second.Texte[static_cast<std::size_t>(fach)];
+  if (g.Objekt && g.Text == text) return g.Objekt;
+  const Handle neu = ObjC::Text(text);
+  if (!neu) return 0;
+  g.Text.assign(text);
+  ObjC::Id(neu, Sel().retain);
+  if (g.Objekt) ObjC::Id(g.Objekt, Sel().autorelease);
+  g.Objekt = neu;
+  return neu;
+}
+
 Handle Name(Handle self, Handle) {
-  return Antwort<Handle>(self, 0, [](G g) { return ObjC::Text(g.Knoten->Name); });
+  return Antwort<Handle>(self, 0, [self](G g) { return Gehaltener(self, Textfach::Name, g.Knoten->Name); });
 }
 Handle Hilfe(Handle self, Handle) {
-  return Antwort<Handle>(self, 0,
-                         [](G g) { return g.Knoten->Hilfetext.empty() ? Handle{0} : ObjC::Text(g.Knoten->Hilfetext); });
+  return Antwort<Handle>(self, 0, [self](G g) {
+    return g.Knoten->Hilfetext.empty() ? Handle{0} : Gehaltener(self, Textfach::Hilfe, g.Knoten->Hilfetext);
+  });
 }
 Handle Wert(Handle self, Handle) {
-  return Antwort<Handle>(self, 0, [](G g) -> Handle {
+  return Antwort<Handle>(self, 0, [self](G g) -> Handle {
     const MacWert w = U::Wert(*g.Knoten);
     switch (w.Art) {
-      case MacWertArt::Text: return ObjC::Text(w.Text);
+      case MacWertArt::Text: return Gehaltener(self, Textfach::Wert, w.Text);
       case MacWertArt::Zahl: return MacBarriere::Zahl(w.Zahl);
       case MacWertArt::Keiner: break;
     }
@@ -362,11 +395,11 @@ NSRange Textauswahl(Handle self, Handle) {
   });
 }
 Handle TextIn(Handle self, Handle, NSRange bereich) {
-  return Antwort<Handle>(self, 0, [bereich](G g) -> Handle {
+  return Antwort<Handle>(self, 0, [self, bereich](G g) -> Handle {
     if (g.Knoten->Geschuetzt) return 0;
     const std::u16string_view w = g.Knoten->Wert;
     const auto [anfang, anzahl] = Klemme(bereich, w.size());
-    return ObjC::Text(w.substr(anfang, anzahl));
+    return Gehaltener(self, Textfach::Bereich, w.substr(anfang, anzahl));
   });
 }
 Handle TextAttributiert(Handle self, Handle, NSRange bereich) {
@@ -696,7 +729,10 @@ void MacBarriere::Raeume(MacFenster& fenster, const BarriereStand& stand) {
     if (it == karte.end()) continue;
     const Handle e = it->second;
     karte.erase(it);
-    Verzeichnis().erase(e);
+    if (const auto v = Verzeichnis().find(e); v != Verzeichnis().end()) {
+      GibTexte(v->second);
+      Verzeichnis().erase(v);
+    }
     ObjC::Id(e, autorelease);
   }
 }
@@ -706,7 +742,11 @@ void MacBarriere::Vergiss(MacFenster& fenster) {
   // Out of both maps first, so no element answers for a window that is going.
   std::unordered_map<std::int32_t, Handle> alle = std::move(fenster.Elemente());
   fenster.Elemente().clear();
-  for (const auto& [id, e] : alle) Verzeichnis().erase(e);
+  for (const auto& [id, e] : alle)
+    if (const auto v = Verzeichnis().find(e); v != Verzeichnis().end()) {
+      GibTexte(v->second);
+      Verzeichnis().erase(v);
+    }
   if (alle.empty()) return;
   const Handle autorelease = Sel().autorelease;
   for (const auto& [id, e] : alle) ObjC::Id(e, autorelease);

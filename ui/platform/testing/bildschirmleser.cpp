@@ -4,6 +4,7 @@
 #include "ui/platform/testing/bildschirmleser.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -50,11 +51,25 @@ struct NsBereich {
 
 // Selectors and classes by the address of their name's literal, and whether a class
 // answers a selector: asked for every question of every element, and the runtime's
-// interning and method search cost more than the question itself.
+// interning and method search cost more than the question itself. A client keeps its
+// selectors as constants; here one probe of a small direct-mapped cache stands for that,
+// with the map behind it for the addresses that collide.
+std::size_t Fach(const void* a, const void* b, std::size_t maske) noexcept {
+  const auto x = reinterpret_cast<std::uintptr_t>(a) ^ (reinterpret_cast<std::uintptr_t>(b) * 0x9e3779b97f4a7c15ull);
+  return static_cast<std::size_t>((x * 0x9e3779b97f4a7c15ull) >> 40) & maske;
+}
 SEL Sl(const char* name) {
+  struct Platz {
+    const char* name = nullptr;
+    SEL sel = nullptr;
+  };
+  thread_local std::array<Platz, 512> schnell{};
+  Platz& p = schnell[Fach(name, nullptr, schnell.size() - 1)];
+  if (p.name == name) return p.sel;
   thread_local std::unordered_map<const char*, SEL> bekannt;
   auto [it, neu] = bekannt.try_emplace(name, nullptr);
   if (neu) it->second = Sel(name);
+  p = {name, it->second};
   return it->second;
 }
 struct PaarStreuung {
@@ -64,10 +79,20 @@ struct PaarStreuung {
 };
 bool Antwortet(id o, const char* sel) {
   if (!o) return false;
+  struct Platz {
+    Class klasse = nullptr;
+    const char* sel = nullptr;
+    bool ja = false;
+  };
+  thread_local std::array<Platz, 2048> schnell{};
+  const Class k = ostrel_object_getClass(o);
+  Platz& p = schnell[Fach(k, sel, schnell.size() - 1)];
+  if (p.klasse == k && p.sel == sel) return p.ja;
   thread_local std::unordered_map<std::pair<Class, SEL>, bool, PaarStreuung> bekannt;
   SEL s = Sl(sel);
-  auto [it, neu] = bekannt.try_emplace({ostrel_object_getClass(o), s}, false);
+  auto [it, neu] = bekannt.try_emplace({k, s}, false);
   if (neu) it->second = Sende<BOOL>(o, Sl("respondsToSelector:"), s);
+  p = {k, sel, it->second};
   return it->second;
 }
 template <class T>
