@@ -417,6 +417,9 @@ void Bildschirmleser::GeheGanz() {
   Bildschirmrechteck inhalt = InhaltHier();
   inhalt_ = &inhalt;
   std::vector<Gelesen> neu;
+  // A walk mostly finds what the last one found: room for that many, not a copy of each
+  // record at every growth.
+  neu.reserve(elemente_.size());
   std::size_t zahl = 0;
   GeheHier(Frage<id>(ansicht_, "accessibilityChildren"), 0, neu, zahl);
   std::unordered_set<id> alt;
