@@ -86,6 +86,9 @@ struct Eintrag {
     Handle Objekt = 0;
   };
   std::array<Gehalten, static_cast<std::size_t>(Textfach::Anzahl)> Texte{};
+  // The place among the siblings in the snapshot of `StelleFassung` (0: not known).
+  std::uint64_t StelleFassung = 0;
+  std::int64_t Stelle = 0;
 };
 void GibTexte(Eintrag& e) noexcept {
   for (Eintrag::Gehalten& t : e.Texte)
@@ -108,6 +111,22 @@ Zuletzt& ZuletztGelesen() {
 std::unordered_map<Handle, Eintrag>& Verzeichnis() {
   static auto* v = new std::unordered_map<Handle, Eintrag>;
   return *v;
+}
+// The entry the last question resolved: the answers that keep something beside the
+// element find it without a second search. Cleared wherever entries leave.
+struct LetzterEintrag {
+  Handle Element = 0;
+  Eintrag* Wo = nullptr;
+};
+LetzterEintrag& Letzter() {
+  static LetzterEintrag l;
+  return l;
+}
+Eintrag* EintragVon(Handle element) {
+  LetzterEintrag& l = Letzter();
+  if (l.Element == element && l.Wo) return l.Wo;
+  const auto it = Verzeichnis().find(element);
+  return it == Verzeichnis().end() ? nullptr : &it->second;
 }
 
 // Buffers for arrays above the stack's 128 entries, kept for the next large array.
@@ -260,9 +279,9 @@ Handle Rollenbeschreibung(Handle self, Handle) {
 }
 // The held NSString of a text answer (see `Eintrag`).
 Handle Gehaltener(Handle self, Textfach fach, std::u16string_view text) {
-  const auto it = Verzeichnis().find(self);
-  if (it == Verzeichnis().end()) return ObjC::Text(text);
-  Eintrag::Gehalten& g = it->second.Texte[static_cast<std::size_t>(fach)];
+  Eintrag* e = EintragVon(self);
+  if (!e) return ObjC::Text(text);
+  Eintrag::Gehalten& g = e->Texte[static_cast<std::size_t>(fach)];
   if (g.Objekt && g.Text == text) return g.Objekt;
   const Handle neu = ObjC::Text(text);
   if (!neu) return 0;
@@ -377,9 +396,17 @@ std::int64_t Ebene(Handle self, Handle) {
 std::int64_t Ausrichtung(Handle self, Handle) {
   return Antwort<std::int64_t>(self, 0, [](G g) { return std::int64_t{U::Ausrichtung(*g.Knoten)}; });
 }
+// The place is a search through the parent's children: kept per snapshot.
 std::int64_t Index(Handle self, Handle) {
-  return Antwort<std::int64_t>(self, 0,
-                               [](G g) { return MacBarriere::StelleUnterGeschwistern(*g.Stand, *g.Knoten); });
+  return Antwort<std::int64_t>(self, 0, [self](G g) {
+    Eintrag* e = EintragVon(self);
+    if (!e || e->Fassung == 0) return MacBarriere::StelleUnterGeschwistern(*g.Stand, *g.Knoten);
+    if (e->StelleFassung != e->Fassung) {
+      e->Stelle = MacBarriere::StelleUnterGeschwistern(*g.Stand, *g.Knoten);
+      e->StelleFassung = e->Fassung;
+    }
+    return e->Stelle;
+  });
 }
 std::int64_t Zeichenzahl(Handle self, Handle) {
   return Antwort<std::int64_t>(self, 0, [](G g) {
@@ -672,6 +699,7 @@ std::optional<MacBarriere::Gelesen> MacBarriere::Lies(Handle element) {
     e.Fassung = fassung;
   }
   if (!e.Knoten) return std::nullopt;
+  Letzter() = {element, &e};
   return Gelesen{f, e.Knoten, z.Stand};
 }
 
@@ -729,6 +757,7 @@ void MacBarriere::Raeume(MacFenster& fenster, const BarriereStand& stand) {
     if (it == karte.end()) continue;
     const Handle e = it->second;
     karte.erase(it);
+    Letzter() = {};
     if (const auto v = Verzeichnis().find(e); v != Verzeichnis().end()) {
       GibTexte(v->second);
       Verzeichnis().erase(v);
@@ -739,6 +768,7 @@ void MacBarriere::Raeume(MacFenster& fenster, const BarriereStand& stand) {
 
 void MacBarriere::Vergiss(MacFenster& fenster) {
   ZuletztGelesen() = Zuletzt{};
+  Letzter() = {};
   // Out of both maps first, so no element answers for a window that is going.
   std::unordered_map<std::int32_t, Handle> alle = std::move(fenster.Elemente());
   fenster.Elemente().clear();
