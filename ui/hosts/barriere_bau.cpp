@@ -216,6 +216,16 @@ struct Bau {
   }
 
   void SammleKinder(Visual& element, std::int32_t eltern, std::int32_t tiefe) {
+    // The walk waits on memory: each child's first read (its visibility bits, kind,
+    // child count and place, which lie together) is asked for before the first child is
+    // visited, so the siblings' misses overlap instead of following one another.
+    const std::int32_t zahl = element.get_Kinderzahl();
+    for (std::int32_t k = 0; k < zahl; ++k)
+      if (const Visual* kind = element.GetVisualChild(k)) {
+        const char* lage = reinterpret_cast<const char*>(&kind->get_Lage());
+        __builtin_prefetch(lage - 32);
+        __builtin_prefetch(lage);
+      }
     // Read the count every time: a peer's read may remove children mid-build.
     for (std::int32_t k = 0; k < element.get_Kinderzahl(); ++k) {
       Visual* kind = element.GetVisualChild(k);
@@ -226,7 +236,7 @@ struct Bau {
   }
 
   void Sammle(Visual& v, std::int32_t eltern, std::int32_t tiefe) {
-    if (v.GetValue(Visual::VisibilityProperty) != Visibility::Visible) return;
+    if (v.get_Sichtbarkeit() != Visibility::Visible) return;
     if (tiefe >= Barrierebaum::HoechstensEbenen || i.knotenzahl >= HoechstensKnoten) {
       i.gekuerzt = true;
       return;

@@ -23,7 +23,7 @@ std::optional<std::u16string> Beschriftung::Davor(const UIElement& feld, const U
   const UIElementCollection& kinder = panel->get_Children();
   for (std::int32_t i = kinder.IndexOf(&feld) - 1; i >= 0; --i) {
     const UIElement* kind = kinder.get_Item(i);
-    if (!kind || kind->GetValue(Visual::VisibilityProperty) != Visibility::Visible) continue;
+    if (!kind || kind->get_Sichtbarkeit() != Visibility::Visible) continue;
     const auto* block = dynamic_cast<const TextBlock*>(kind);
     if (!block) return std::nullopt;
     if (quelle) *quelle = block;
