@@ -334,9 +334,9 @@ class BarriereKnotenliste {
     };
     std::vector<Platz> plaetze;  // open addressing, at most half full; ids are never 0
     std::size_t maske = 0;
-    static std::size_t Start(std::int32_t id, std::size_t maske) noexcept {
-      return (static_cast<std::uint32_t>(id) * 2654435761u) & maske;
-    }
+    // Ids are handed out in order and mostly read in that order: the id itself as the
+    // place keeps a walk's probes on neighbouring lines instead of scattering them.
+    static std::size_t Start(std::int32_t id, std::size_t maske) noexcept { return static_cast<std::uint32_t>(id) & maske; }
   };
   std::int32_t Stelle(std::int32_t id) const noexcept {
     if (!verzeichnis_ || id == 0) return -1;

@@ -207,9 +207,9 @@ class Arbeitstabelle {
     std::uint32_t stelle = 0;
   };
   std::size_t Maske() const noexcept { return index_.size() - 1; }
-  std::size_t Start(std::int32_t id) const noexcept {
-    return (static_cast<std::uint32_t>(id) * 2654435761u) & Maske();
-  }
+  // As the node list's index: the id itself as the place, so a walk in id order
+  // probes neighbouring lines.
+  std::size_t Start(std::int32_t id) const noexcept { return static_cast<std::uint32_t>(id) & Maske(); }
   void Wachse() {
     index_.assign(std::max<std::size_t>(16, index_.size() * 2), Fach{});
     for (std::size_t n = 0; n < eintraege_.size(); ++n) {
