@@ -264,16 +264,12 @@ const BarriereKnotenPtr& BarriereKnotenliste::at(std::int32_t id) const {
 BarriereKnotenliste BarriereKnotenliste::Ersetzt(std::span<const BarriereKnotenPtr> neu) const {
   BarriereKnotenliste aus = *this;
   // Each block is copied at most once: the first node that falls into it takes a copy
-  // that the later ones write into.
-  std::vector<std::size_t> kopiert;
+  // that the later ones write into (a block still shared with this list is not copied yet).
   for (const BarriereKnotenPtr& k : neu) {
     const std::int32_t s = k ? Stelle(k->Id) : -1;
     if (s < 0) throw ArgumentFehler("Ein ersetzter Knoten steht nicht in der Liste.", "neu");
     const std::size_t b = static_cast<std::size_t>(s) / Blockgroesse;
-    if (std::find(kopiert.begin(), kopiert.end(), b) == kopiert.end()) {
-      aus.bloecke_[b] = std::make_shared<Block>(*bloecke_[b]);
-      kopiert.push_back(b);
-    }
+    if (aus.bloecke_[b] == bloecke_[b]) aus.bloecke_[b] = std::make_shared<Block>(*bloecke_[b]);
     // The block was made here and is not shared yet.
     auto& block = const_cast<Block&>(*aus.bloecke_[b]);
     block[static_cast<std::size_t>(s) % Blockgroesse].second = k;
