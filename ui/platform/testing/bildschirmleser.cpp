@@ -132,21 +132,33 @@ std::uint64_t Anzahl(id feld) { return Ist(feld, "NSArray") ? Sende<std::uint64_
 id Bei(id feld, std::uint64_t i) { return Sende<id>(feld, Sl("objectAtIndex:"), i); }
 id Text(std::u16string_view t) { return Sende<id>(foundation::NeuerText(t), Sl("autorelease")); }
 
-std::string Zahl(double d) {
+// The transcript's lines are built by appending to one string: a walk writes one per
+// element, and the temporaries of chained concatenation were most of their cost.
+void ZahlAn(std::string& z, double d) {
   char b[64];
   auto r = std::to_chars(b, b + sizeof b, d);
-  return std::string(b, r.ptr);
+  z.append(b, r.ptr);
+}
+std::string Zahl(double d) {
+  std::string s;
+  ZahlAn(s, d);
+  return s;
 }
 std::string Ganz(std::int64_t n) { return std::to_string(n); }
-std::string Zitat(std::u16string_view t) {
-  std::string s = Utf16ZuUtf8(std::u16string(t));
-  std::string aus = "„";
+void ZitatAn(std::string& z, std::u16string_view t) {
+  const std::string s = Utf16ZuUtf8(std::u16string(t));
+  z += "„";
   for (char c : s) {
-    if (c == '\n') aus += "\\n";
-    else if (c == '\t') aus += "\\t";
-    else aus += c;
+    if (c == '\n') z += "\\n";
+    else if (c == '\t') z += "\\t";
+    else z += c;
   }
-  return aus + "“";
+  z += "“";
+}
+std::string Zitat(std::u16string_view t) {
+  std::string s;
+  ZitatAn(s, t);
+  return s;
 }
 
 // A value of an attribute dictionary as a reader shows it.
@@ -636,17 +648,28 @@ std::string Bildschirmleser::Zeile(const Gelesen& g) {
 }
 
 std::string Bildschirmleser::ZeileHier(const Gelesen& g) {
-  std::string z(static_cast<std::size_t>(2 * g.Tiefe), ' ');
+  std::string z;
+  z.reserve(static_cast<std::size_t>(2 * g.Tiefe) + 96);
+  z.append(static_cast<std::size_t>(2 * g.Tiefe), ' ');
   z += Utf16ZuUtf8(g.Rolle.empty() ? u"(keine Rolle)" : g.Rolle);
   if (!g.Unterrolle.empty()) z += "/" + Utf16ZuUtf8(g.Unterrolle);
-  if (!g.Name.empty()) z += " " + Zitat(g.Name);
+  if (!g.Name.empty()) {
+    z += ' ';
+    ZitatAn(z, g.Name);
+  }
   if (!g.Beschreibung.empty()) z += " (" + Utf16ZuUtf8(g.Beschreibung) + ")";
   if (g.HatWert) z += " Wert=" + (g.WertIstZahl ? Zahl(g.Wert) : Zitat(g.WertText));
   if (g.Minimum || g.Maximum)
     z += " Bereich=" + (g.Minimum ? Zahl(*g.Minimum) : std::string("-")) + "…" +
          (g.Maximum ? Zahl(*g.Maximum) : std::string("-"));
-  if (!g.Hilfe.empty()) z += " Hilfe=" + Zitat(g.Hilfe);
-  if (!g.Text.empty() && (!g.HatWert || g.WertIstZahl || g.Text != g.WertText)) z += " Text=" + Zitat(g.Text);
+  if (!g.Hilfe.empty()) {
+    z += " Hilfe=";
+    ZitatAn(z, g.Hilfe);
+  }
+  if (!g.Text.empty() && (!g.HatWert || g.WertIstZahl || g.Text != g.WertText)) {
+    z += " Text=";
+    ZitatAn(z, g.Text);
+  }
   if (g.Textzeilen.size() > 1) z += " Zeilen=" + Ganz(static_cast<std::int64_t>(g.Textzeilen.size()));
   if (g.Textauswahl.ort || g.Textauswahl.laenge)
     z += " Auswahl=" + Ganz(static_cast<std::int64_t>(g.Textauswahl.ort)) + "+" +
@@ -667,7 +690,14 @@ std::string Bildschirmleser::ZeileHier(const Gelesen& g) {
   if (g.GewaehlteAnzahl) z += " gewählte=" + Ganz(g.GewaehlteAnzahl);
   if (!g.HatEltern) z += " ohne-Eltern";
   Bildschirmrechteck r = ImFensterHier(g.Rahmen);
-  z += " @" + Zahl(r.x) + "," + Zahl(r.y) + " " + Zahl(r.breite) + "×" + Zahl(r.hoehe);
+  z += " @";
+  ZahlAn(z, r.x);
+  z += ',';
+  ZahlAn(z, r.y);
+  z += ' ';
+  ZahlAn(z, r.breite);
+  z += "×";
+  ZahlAn(z, r.hoehe);
   return z;
 }
 
