@@ -188,12 +188,14 @@ struct Peernaht {
   // and properties (the default peer needs no seam).
   static inline bool (*NurAusDaten)(const AutomationPeer& peer) = nullptr;
   // Whether a peer of exactly its class reports every change of what it answers through
-  // its element's events (a text box's text and caret, a list's selection and items).
+  // its element's events (a text box's text and caret, a list's selection and items), or
+  // through those of its selection container (a list item's place and its list's count).
   static inline bool (*Gemeldet)(const AutomationPeer& peer) = nullptr;
   // Whether the element's tooltip is a tooltip object, whose content changes unreported.
   static inline bool (*HatQuickInfoObjekt)(const UIElement& element) = nullptr;
-  // The label of an unnamed field ("" when it has none).
-  static inline std::u16string (*Beschriftung)(const UIElement& feld) = nullptr;
+  // The label of an unnamed field ("" when it has none), with the element it is read
+  // from (null when the field has no label element).
+  static inline std::u16string (*Beschriftung)(const UIElement& feld, const UIElement*& quelle) = nullptr;
   // The text of the element's tooltip into `aus` ("" when it has none that is text);
   // into a kept string, so that reading it allocates nothing.
   static inline void (*QuickInfo)(const UIElement& element, std::u16string& aus) = nullptr;

@@ -1,8 +1,10 @@
 #include "ui/automation/barriere_stand.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #include "base/druckform.h"
@@ -225,17 +227,66 @@ BarriereEigenschaft BarriereKnoten::Unterschiede(const BarriereKnoten& a, const 
   return d;
 }
 
-// ----- snapshots
+// ----- node lists
 
-BarriereStand::BarriereStand(Knotentabelle knoten, BarriereKnotenPtr wurzel, std::int64_t nummer, std::int32_t fokus,
-                             bool gekuerzt)
-    : knoten_(std::move(knoten)), wurzel_(std::move(wurzel)), nummer_(nummer), fokus_(fokus), gekuerzt_(gekuerzt) {
-  if (!wurzel_) throw NullArgumentFehler("wurzel");
+BarriereKnotenliste::BarriereKnotenliste(const std::unordered_map<std::int32_t, BarriereKnotenPtr>& tabelle) {
+  auto v = std::make_shared<Verzeichnis>();
+  std::size_t n = 16;
+  while (n < 2 * tabelle.size()) n *= 2;
+  v->plaetze.assign(n, Verzeichnis::Platz{});
+  v->maske = n - 1;
+  bloecke_.reserve((tabelle.size() + Blockgroesse - 1) / Blockgroesse);
+  std::shared_ptr<Block> block;
+  std::int32_t stelle = 0;
+  for (const auto& [id, knoten] : tabelle) {
+    if (id == 0) throw ArgumentFehler("Ein Knoten hat die Kennung 0.", "tabelle");
+    std::size_t k = Verzeichnis::Start(id, v->maske);
+    while (v->plaetze[k].id != 0) k = (k + 1) & v->maske;
+    v->plaetze[k] = {id, stelle++};
+    if (!block || block->size() == Blockgroesse) {
+      if (block) bloecke_.push_back(std::move(block));
+      block = std::make_shared<Block>();
+      block->reserve(std::min<std::size_t>(Blockgroesse, tabelle.size() - bloecke_.size() * Blockgroesse));
+    }
+    block->emplace_back(id, knoten);
+  }
+  if (block) bloecke_.push_back(std::move(block));
+  anzahl_ = tabelle.size();
+  verzeichnis_ = std::move(v);
 }
 
-const BarriereKnoten* BarriereStand::Finde(std::int32_t id) const noexcept {
-  const auto it = knoten_.find(id);
-  return it == knoten_.end() ? nullptr : it->second.get();
+const BarriereKnotenPtr& BarriereKnotenliste::at(std::int32_t id) const {
+  const Eintrag* e = Platz(id);
+  if (!e) throw std::out_of_range("BarriereKnotenliste::at");
+  return e->second;
+}
+
+BarriereKnotenliste BarriereKnotenliste::Ersetzt(std::span<const BarriereKnotenPtr> neu) const {
+  BarriereKnotenliste aus = *this;
+  // Each block is copied at most once: the first node that falls into it takes a copy
+  // that the later ones write into (a block still shared with this list is not copied yet).
+  for (const BarriereKnotenPtr& k : neu) {
+    const std::int32_t s = k ? Stelle(k->Id) : -1;
+    if (s < 0) throw ArgumentFehler("Ein ersetzter Knoten steht nicht in der Liste.", "neu");
+    const std::size_t b = static_cast<std::size_t>(s) / Blockgroesse;
+    if (aus.bloecke_[b] == bloecke_[b]) aus.bloecke_[b] = std::make_shared<Block>(*bloecke_[b]);
+    // The block was made here and is not shared yet.
+    auto& block = const_cast<Block&>(*aus.bloecke_[b]);
+    block[static_cast<std::size_t>(s) % Blockgroesse].second = k;
+  }
+  return aus;
+}
+
+// ----- snapshots
+
+BarriereStand::BarriereStand(const Knotentabelle& knoten, BarriereKnotenPtr wurzel, std::int64_t nummer,
+                             std::int32_t fokus, bool gekuerzt)
+    : BarriereStand(BarriereKnotenliste(knoten), std::move(wurzel), nummer, fokus, gekuerzt) {}
+
+BarriereStand::BarriereStand(BarriereKnotenliste knoten, BarriereKnotenPtr wurzel, std::int64_t nummer,
+                             std::int32_t fokus, bool gekuerzt)
+    : knoten_(std::move(knoten)), wurzel_(std::move(wurzel)), nummer_(nummer), fokus_(fokus), gekuerzt_(gekuerzt) {
+  if (!wurzel_) throw NullArgumentFehler("wurzel");
 }
 
 const BarriereKnoten& BarriereStand::KnotenBei(double x, double y) const noexcept {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -221,6 +222,136 @@ class BarriereKnoten {
 
 using BarriereKnotenPtr = std::shared_ptr<const BarriereKnoten>;
 
+// The nodes of a snapshot by id, enumerated in the order of the hash table they were
+// taken from (the order of a batch's events). The entries sit in blocks behind shared
+// references beside one shared index of id to place, so a snapshot that only replaces
+// nodes shares the index and every block it does not touch with the one before: one
+// changed node costs a copy of one block, not of the table.
+class BarriereKnotenliste {
+ public:
+  using Eintrag = std::pair<const std::int32_t, BarriereKnotenPtr>;
+  using Block = std::vector<Eintrag>;
+  static constexpr std::size_t Blockgroesse = 64;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Eintrag;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Eintrag*;
+    using reference = const Eintrag&;
+    const_iterator() = default;
+    reference operator*() const noexcept { return (*block_[0])[stelle_]; }
+    pointer operator->() const noexcept { return &**this; }
+    const_iterator& operator++() noexcept {
+      if (++stelle_ == block_[0]->size()) {
+        ++block_;
+        stelle_ = 0;
+      }
+      return *this;
+    }
+    const_iterator operator++(int) noexcept {
+      const_iterator alt = *this;
+      ++*this;
+      return alt;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) noexcept {
+      return a.block_ == b.block_ && a.stelle_ == b.stelle_;
+    }
+
+   private:
+    friend class BarriereKnotenliste;
+    const_iterator(const std::shared_ptr<const Block>* block, std::size_t stelle) noexcept
+        : block_(block), stelle_(stelle) {}
+    const std::shared_ptr<const Block>* block_ = nullptr;
+    std::size_t stelle_ = 0;
+  };
+  using iterator = const_iterator;
+
+  BarriereKnotenliste() = default;
+  // The entries of a table in its enumeration order.
+  explicit BarriereKnotenliste(const std::unordered_map<std::int32_t, BarriereKnotenPtr>& tabelle);
+
+  std::size_t size() const noexcept { return anzahl_; }
+  bool empty() const noexcept { return anzahl_ == 0; }
+  const_iterator begin() const noexcept { return {bloecke_.data(), 0}; }
+  const_iterator end() const noexcept { return {bloecke_.data() + bloecke_.size(), 0}; }
+  // The entry of an id, or null.
+  const Eintrag* Platz(std::int32_t id) const noexcept {
+    const std::int32_t s = Stelle(id);
+    return s < 0 ? nullptr : &(*bloecke_[static_cast<std::size_t>(s) / Blockgroesse])[static_cast<std::size_t>(s) % Blockgroesse];
+  }
+  bool contains(std::int32_t id) const noexcept { return Stelle(id) >= 0; }
+  // An id that is not in the list: std::out_of_range.
+  const BarriereKnotenPtr& at(std::int32_t id) const;
+
+  // The same ids in the same order (the other list was made from this one's index).
+  bool GleicheOrdnung(const BarriereKnotenliste& andere) const noexcept { return verzeichnis_ == andere.verzeichnis_; }
+  // This list with the given nodes in place of the entries of their ids; a node whose
+  // id is not in the list: ArgumentFehler.
+  BarriereKnotenliste Ersetzt(std::span<const BarriereKnotenPtr> neu) const;
+  // A list in this one's order with the node `knoten(id)` for every id, sharing each
+  // block whose nodes are all this list's.
+  template <class F>
+  BarriereKnotenliste InGleicherOrdnung(F&& knoten) const {
+    BarriereKnotenliste aus;
+    aus.verzeichnis_ = verzeichnis_;
+    aus.anzahl_ = anzahl_;
+    aus.bloecke_.reserve(bloecke_.size());
+    for (const std::shared_ptr<const Block>& block : bloecke_) {
+      std::size_t n = 0;
+      for (; n < block->size(); ++n)
+        if (knoten((*block)[n].first).get() != (*block)[n].second.get()) break;
+      if (n == block->size()) {
+        aus.bloecke_.push_back(block);
+        continue;
+      }
+      auto neu = std::make_shared<Block>();
+      neu->reserve(block->size());
+      for (const Eintrag& e : *block) neu->emplace_back(e.first, knoten(e.first));
+      aus.bloecke_.push_back(std::move(neu));
+    }
+    return aus;
+  }
+  // For lists in the same order: f(entry here, entry there) for every place whose node
+  // is another object in the two, in the enumeration order.
+  template <class F>
+  void FuerVerschiedene(const BarriereKnotenliste& andere, F&& f) const {
+    for (std::size_t b = 0; b < bloecke_.size(); ++b) {
+      const Block& hier = *bloecke_[b];
+      const Block& dort = *andere.bloecke_[b];
+      if (&hier == &dort) continue;
+      for (std::size_t n = 0; n < hier.size(); ++n)
+        if (hier[n].second != dort[n].second) f(hier[n], dort[n]);
+    }
+  }
+
+ private:
+  struct Verzeichnis {
+    struct Platz {
+      std::int32_t id = 0;
+      std::int32_t stelle = -1;
+    };
+    std::vector<Platz> plaetze;  // open addressing, at most half full; ids are never 0
+    std::size_t maske = 0;
+    // Ids are handed out in order and mostly read in that order: the id itself as the
+    // place keeps a walk's probes on neighbouring lines instead of scattering them.
+    static std::size_t Start(std::int32_t id, std::size_t maske) noexcept { return static_cast<std::uint32_t>(id) & maske; }
+  };
+  std::int32_t Stelle(std::int32_t id) const noexcept {
+    if (!verzeichnis_ || id == 0) return -1;
+    const Verzeichnis& v = *verzeichnis_;
+    for (std::size_t k = Verzeichnis::Start(id, v.maske);; k = (k + 1) & v.maske) {
+      if (v.plaetze[k].id == id) return v.plaetze[k].stelle;
+      if (v.plaetze[k].id == 0) return -1;
+    }
+  }
+
+  std::shared_ptr<const Verzeichnis> verzeichnis_;
+  std::vector<std::shared_ptr<const Block>> bloecke_;
+  std::size_t anzahl_ = 0;
+};
+
 class BarriereStand {
  public:
   static constexpr std::int32_t HoechstensKnoten = 10'000;
@@ -229,10 +360,12 @@ class BarriereStand {
   using Knotentabelle = std::unordered_map<std::int32_t, BarriereKnotenPtr>;
 
   // Null root: NullArgumentFehler "wurzel".
-  BarriereStand(Knotentabelle knoten, BarriereKnotenPtr wurzel, std::int64_t nummer, std::int32_t fokus,
+  BarriereStand(const Knotentabelle& knoten, BarriereKnotenPtr wurzel, std::int64_t nummer, std::int32_t fokus,
+                bool gekuerzt);
+  BarriereStand(BarriereKnotenliste knoten, BarriereKnotenPtr wurzel, std::int64_t nummer, std::int32_t fokus,
                 bool gekuerzt);
 
-  const Knotentabelle& get_Knoten() const noexcept { return knoten_; }
+  const BarriereKnotenliste& get_Knoten() const noexcept { return knoten_; }
   const BarriereKnoten& get_Wurzel() const noexcept { return *wurzel_; }
   const BarriereKnotenPtr& get_WurzelPtr() const noexcept { return wurzel_; }
   std::int64_t get_Nummer() const noexcept { return nummer_; }
@@ -240,7 +373,10 @@ class BarriereStand {
   bool get_Gekuerzt() const noexcept { return gekuerzt_; }
 
   // The node of an id, or null.
-  const BarriereKnoten* Finde(std::int32_t id) const noexcept;
+  const BarriereKnoten* Finde(std::int32_t id) const noexcept {
+    const BarriereKnotenliste::Eintrag* e = knoten_.Platz(id);
+    return e ? e->second.get() : nullptr;
+  }
   // The deepest node under a point in window-root coordinates (later siblings win);
   // the root when no child holds it. Never null.
   const BarriereKnoten& KnotenBei(double x, double y) const noexcept;
@@ -248,7 +384,7 @@ class BarriereStand {
   std::int32_t StelleImEltern(const BarriereKnoten& knoten) const noexcept;
 
  private:
-  Knotentabelle knoten_;
+  BarriereKnotenliste knoten_;
   BarriereKnotenPtr wurzel_;
   std::int64_t nummer_;
   std::int32_t fokus_;

@@ -73,6 +73,9 @@ class Visual : public OstrelObject, public std::enable_shared_from_this<Visual>,
   void InsertVisualChild(std::int32_t index, Visual* kind);
   void RemoveVisualChild(Visual* kind);
   Visual* GetVisualChild(std::int32_t index) const;
+  // The effective "Visibility" from the bits the drawing walk keeps, so that walks over
+  // many visuals (the accessibility snapshot) look up no property.
+  Visibility get_Sichtbarkeit() const { return static_cast<Visibility>(get_Merkmale() & MerkmalSichtbarkeit); }
   // Iterate it and dispose it (destruction does).
   KinderStand NimmKinderStand();
   void GibVererbungsStand(const Liste<OstrelObject*>& kinder, std::int64_t token, std::int64_t vorher) override;

@@ -45,9 +45,8 @@ struct Bau {
 
   const BarriereKnotenPtr* Alter(std::int32_t id) const {
     if (!alt) return nullptr;
-    const auto& t = alt->get_Knoten();
-    const auto it = t.find(id);
-    return it == t.end() ? nullptr : &it->second;
+    const BarriereKnotenliste::Eintrag* e = alt->get_Knoten().Platz(id);
+    return e ? &e->second : nullptr;
   }
 
   // Peers that answer only from their element's automation data and properties, each
@@ -82,11 +81,28 @@ struct Bau {
   void PruefeQuickInfo(const UIElement& element) {
     if (Peernaht::HatQuickInfoObjekt && Peernaht::HatQuickInfoObjekt(element)) i.fremd = true;
   }
+  bool Notiert(std::int32_t id) const noexcept {
+    return id && std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id);
+  }
+  // A field that asked for its label is read again at every walk: a walk follows a
+  // change of shape, which may give it another label.
   bool Wiederverwendbar(const AutomationPeer& p, std::int32_t id, AutomationRolle rolle,
                         const BarriereKnoten* vorher) const {
     return !allesLesen && vorher && vorher->Rolle == rolle && !HaengtAb(rolle) && Gemeldet(p) &&
-           !Fluechtig(id) &&
-           !std::binary_search(i.beruehrtBau.begin(), i.beruehrtBau.end(), id) && !i.gescheitertVorher.contains(id);
+           !Fluechtig(id) && !Notiert(id) && !Notiert(vorher->Behaelter) && !Notiert(vorher->Gitter) &&
+           !std::binary_search(i.beschriftet.begin(), i.beschriftet.end(), id) && !i.gescheitertVorher.contains(id);
+  }
+  // What the node depends on beyond its element: its selection container and grid, and
+  // the label it was named after.
+  void NimmAbhaengige(std::int32_t id, const BarriereKnoten& k) {
+    if (k.Behaelter) i.abhaengigBau.emplace_back(k.Behaelter, id);
+    if (k.Gitter && k.Gitter != k.Behaelter) i.abhaengigBau.emplace_back(k.Gitter, id);
+    if (!i.fragteBeschriftung) return;
+    i.beschriftetBau.push_back(id);
+    // Without a label element the text came from the field itself or there was none;
+    // only a change of shape can give it one.
+    if (i.beschriftung)
+      i.beschriftungen.emplace_back(id, const_cast<UIElement*>(i.beschriftung)->weak_from_this());
   }
 
   static bool Gleich(const BarriereKnoten& a, const BarriereKnoten& b) noexcept {
@@ -200,6 +216,16 @@ struct Bau {
   }
 
   void SammleKinder(Visual& element, std::int32_t eltern, std::int32_t tiefe) {
+    // The walk waits on memory: each child's first read (its visibility bits, kind,
+    // child count and place, which lie together) is asked for before the first child is
+    // visited, so the siblings' misses overlap instead of following one another.
+    const std::int32_t zahl = element.get_Kinderzahl();
+    for (std::int32_t k = 0; k < zahl; ++k)
+      if (const Visual* kind = element.GetVisualChild(k)) {
+        const char* lage = reinterpret_cast<const char*>(&kind->get_Lage());
+        __builtin_prefetch(lage - 32);
+        __builtin_prefetch(lage);
+      }
     // Read the count every time: a peer's read may remove children mid-build.
     for (std::int32_t k = 0; k < element.get_Kinderzahl(); ++k) {
       Visual* kind = element.GetVisualChild(k);
@@ -210,7 +236,7 @@ struct Bau {
   }
 
   void Sammle(Visual& v, std::int32_t eltern, std::int32_t tiefe) {
-    if (v.GetValue(Visual::VisibilityProperty) != Visibility::Visible) return;
+    if (v.get_Sichtbarkeit() != Visibility::Visible) return;
     if (tiefe >= Barrierebaum::HoechstensEbenen || i.knotenzahl >= HoechstensKnoten) {
       i.gekuerzt = true;
       return;
@@ -250,6 +276,8 @@ struct Bau {
         }
         BarriereKnotenPtr knoten;
         i.fremd = false;
+        i.fragteBeschriftung = false;
+        i.beschriftung = nullptr;
         // A text's caret rectangle is in window coordinates: a text node that moved is read again.
         if (Wiederverwendbar(*p, id, rolle, v0) && (!Hat(v0->Muster, M::Text) || GleicheLage(element, *v0))) {
           knoten = Angepasst(*vorher, element, eltern, std::move(kinder));
@@ -257,6 +285,7 @@ struct Bau {
           knoten = Knoten(*p, element, rolle, eltern, std::move(kinder), std::move(name), vorher);
         }
         if (HaengtAb(rolle) || !Gemeldet(*p) || i.fremd) i.fluechtigBau.push_back(id);
+        NimmAbhaengige(id, *knoten);
         Nimm(id, std::move(knoten), std::move(p));
         i.kinderliste.push_back(id);
         return;
@@ -404,9 +433,12 @@ struct Bau {
              std::u16string& hilfe) {
     PruefeQuickInfo(element);
     if (name.empty() && BrauchtBeschriftung(rolle)) {
-      name = Barrierebaum::Begrenze(Peernaht::Beschriftung ? Peernaht::Beschriftung(element) : std::u16string(),
-                                    Barrierebaum::NamensLaenge);
-      i.fremd = true;
+      const UIElement* quelle = nullptr;
+      name = Barrierebaum::Begrenze(
+          Peernaht::Beschriftung ? Peernaht::Beschriftung(element, quelle) : std::u16string(),
+          Barrierebaum::NamensLaenge);
+      i.fragteBeschriftung = true;
+      i.beschriftung = quelle;
     }
     if (name.empty() && !hilfe.empty() && Bedienbar(k.Muster, k.Zustand)) std::swap(name, hilfe);
     k.Name.swap(name);
@@ -616,6 +648,11 @@ struct Bau {
     auto& ids = i.auffrischen;
     ids.assign(i.beruehrt.begin(), i.beruehrt.end());
     ids.insert(ids.end(), i.fluechtig.begin(), i.fluechtig.end());
+    for (const std::int32_t quelle : i.beruehrt) {
+      const auto bereich = std::equal_range(i.abhaengig.begin(), i.abhaengig.end(), std::pair(quelle, 0),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (auto it = bereich.first; it != bereich.second; ++it) ids.push_back(it->second);
+    }
     for (const std::int32_t id : i.gescheitertVorher) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -629,11 +666,16 @@ struct Bau {
       const AutomationRolle rolle = Rolle(p, element);
       if (rolle != v.Rolle || rolle == AutomationRolle::Spaltenkopf || rolle == AutomationRolle::Bild) return false;
       i.fremd = false;
+      i.fragteBeschriftung = false;
+      i.beschriftung = nullptr;
       const BarriereKnoten& k = Lies(p, element, rolle, v.ElternId, v.Kinder, std::nullopt);
-      // A node that reads another object now is read on every update from now on: the walk notes it.
+      // A node that reads another object now is read on every update from now on, and
+      // one that asks for its label now or no longer follows it: the walk notes them.
       if (i.fremd && !Fluechtig(id)) return false;
+      if (i.fragteBeschriftung != std::binary_search(i.beschriftet.begin(), i.beschriftet.end(), id)) return false;
       if (Gleich(k, v)) continue;
       if (HatEines(BarriereKnoten::Unterschiede(k, v), BarriereEigenschaft::Satz)) return false;
+      if (k.Behaelter != v.Behaelter || k.Gitter != v.Gitter) return false;
       // A column header keeps a text child only while its name differs from the header's.
       const BarriereKnotenPtr* eltern = Alter(v.ElternId);
       if (eltern && (*eltern)->Rolle == AutomationRolle::Spaltenkopf) return false;
@@ -705,16 +747,14 @@ BarriereStandPtr Barrierebaum::Auffrische(const BarriereStandPtr& vorher) {
     fokus = nach->get_Id();
   }
   if (neu.empty() && fokus == vorher->get_Fokus()) return vorher;
-  // A copy keeps the table's order, and with it the order of the batch's events.
-  KnotenTabelle tabelle = vorher->get_Knoten();
-  for (BarriereKnotenPtr& k : neu) {
-    const std::int32_t id = k->Id;
-    if (Arbeitstabelle::Platz* platz = i.peers.Finde(id)) platz->knoten = k;
-    tabelle[id] = std::move(k);
-  }
+  // The list keeps its order, and with it the order of the batch's events; it shares
+  // every block of nodes but those of the changed ones.
+  for (const BarriereKnotenPtr& k : neu)
+    if (Arbeitstabelle::Platz* platz = i.peers.Finde(k->Id)) platz->knoten = k;
+  BarriereKnotenliste knoten = vorher->get_Knoten().Ersetzt(neu);
   neu.clear();
   ++i.nummer;
-  return std::make_shared<const BarriereStand>(std::move(tabelle), vorher->get_WurzelPtr(), i.nummer, fokus,
+  return std::make_shared<const BarriereStand>(std::move(knoten), vorher->get_WurzelPtr(), i.nummer, fokus,
                                                vorher->get_Gekuerzt());
 }
 
@@ -730,6 +770,9 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
     if (BarriereStandPtr s = Auffrische(vorher)) return s;
   i.gestalt = false;
   i.fluechtigBau.clear();
+  i.abhaengigBau.clear();
+  i.beschriftetBau.clear();
+  i.beschriftungen.clear();
   const std::size_t erwartet = std::max<std::size_t>(16, vorher ? vorher->get_Knoten().size() : 0);
   i.bau.Leere(erwartet);
   i.folge.clear();
@@ -844,6 +887,25 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
                                        : std::make_shared<const BarriereKnoten>(std::move(w));
   bau.Nimm(wurzelId, wurzelKnoten, std::move(wurzelPeer));
 
+  // A label is followed through the node nearest it, the one its changes are noted at;
+  // a field whose label went is read at every update.
+  for (const auto& [feld, schwach] : i.beschriftungen) {
+    const std::shared_ptr<Visual> halt = schwach.lock();
+    std::int32_t quelle = 0;
+    const Visual* v = halt.get();
+    for (std::int32_t n = 0; v && n < HoechstensSuchschritte; ++n, v = v->get_VisualParent()) {
+      if (!v->get_IstElement()) continue;
+      const std::int32_t id = Bau::KennungVon(static_cast<const UIElement*>(v));
+      if (id && i.bau.contains(id)) {
+        quelle = id;
+        break;
+      }
+    }
+    if (quelle) i.abhaengigBau.emplace_back(quelle, feld);
+    else i.fluechtigBau.push_back(feld);
+  }
+  i.beschriftungen.clear();
+
   const bool gekuerzt = i.gekuerzt;
   // After reported changes only: the same nodes as the last snapshot publish nothing.
   bool gleich = !bau.allesLesen && vorher && i.bau.size() == vorher->get_Knoten().size() &&
@@ -855,17 +917,32 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
     gleich = !platz || vorher->Finde(id) == platz->knoten.get();
   }
 
-  std::unique_ptr<KnotenTabelle> tabelle;
+  BarriereKnotenliste knoten;
   if (!gleich) {
-    tabelle = std::make_unique<KnotenTabelle>();
-    tabelle->reserve(erwartet);
-    for (const std::int32_t id : i.folge) {
-      if (id < 0) {
-        tabelle->erase(-id);
-        continue;
+    // The same insertions and removals into a table of the same size give the same
+    // enumeration order: the last list's order serves, and its blocks whose nodes all
+    // stand are shared.
+    if (vorher && erwartet == i.ordnungReserve && i.folge == i.ordnungFolge &&
+        vorher->get_Knoten().size() == i.bau.size()) {
+      const BarriereKnotenPtr keiner;
+      knoten = vorher->get_Knoten().InGleicherOrdnung([&](std::int32_t id) -> const BarriereKnotenPtr& {
+        const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
+        return platz ? platz->knoten : keiner;
+      });
+    } else {
+      KnotenTabelle tabelle;
+      tabelle.reserve(erwartet);
+      for (const std::int32_t id : i.folge) {
+        if (id < 0) {
+          tabelle.erase(-id);
+          continue;
+        }
+        const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
+        tabelle[id] = platz ? platz->knoten : nullptr;
       }
-      const Arbeitstabelle::Platz* platz = i.bau.Finde(id);
-      (*tabelle)[id] = platz ? platz->knoten : nullptr;
+      knoten = BarriereKnotenliste(tabelle);
+      i.ordnungFolge = i.folge;
+      i.ordnungReserve = erwartet;
     }
     std::swap(i.peers, i.bau);
   }
@@ -876,6 +953,10 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   i.beruehrtBau.clear();
   std::swap(i.fluechtig, i.fluechtigBau);
   std::sort(i.fluechtig.begin(), i.fluechtig.end());
+  std::swap(i.abhaengig, i.abhaengigBau);
+  std::sort(i.abhaengig.begin(), i.abhaengig.end());
+  std::swap(i.beschriftet, i.beschriftetBau);
+  std::sort(i.beschriftet.begin(), i.beschriftet.end());
 
   if (!gekuerzt) i.kuerzungGemeldet = false;
   if (gekuerzt && !i.kuerzungGemeldet) {
@@ -888,7 +969,7 @@ BarriereStandPtr Barrierebaum::Baue(bool allesLesen) {
   }
   if (gleich) return vorher;
   ++i.nummer;
-  return std::make_shared<const BarriereStand>(std::move(*tabelle), std::move(wurzelKnoten), i.nummer, fokus, gekuerzt);
+  return std::make_shared<const BarriereStand>(std::move(knoten), std::move(wurzelKnoten), i.nummer, fokus, gekuerzt);
 }
 
 }  // namespace ostrel::ui

@@ -131,6 +131,8 @@ void Barrierebaum::Deaktiviere() {
   i.beruehrt.clear();
   i.beruehrtBau.clear();
   i.fluechtig.clear();
+  i.abhaengig.clear();
+  i.beschriftet.clear();
   i.gestalt = false;
   alles_ = false;
   i.gescheitertVorher.clear();
@@ -226,17 +228,12 @@ void Barrierebaum::NachDemBau(const BarriereStandPtr& alt, const BarriereStandPt
 void Barrierebaum::Vergleiche(const BarriereStand& alt, const BarriereStand& neu) {
   auto& puffer = innen_->puffer;
   const auto& neuKnoten = neu.get_Knoten();
-  for (const auto& [id, knoten] : alt.get_Knoten()) {
-    if (neuKnoten.contains(id)) continue;
-    if (neuKnoten.contains(knoten->ElternId)) puffer.push_back(Ereignis(BarriereEreignisArt::Entfernt, id));
-  }
-  for (const auto& [id, knoten] : neuKnoten) {
-    const BarriereKnoten* vorher = alt.Finde(id);
-    if (!vorher) continue;
+  const auto vergleiche = [&](std::int32_t id, const BarriereKnotenPtr& knoten, const BarriereKnoten* vorher) {
+    if (knoten.get() == vorher) return;
     if (knoten->Kinder != vorher->Kinder && *knoten->Kinder != *vorher->Kinder)
       puffer.push_back(Ereignis(BarriereEreignisArt::KinderGeaendert, id));
     const BarriereEigenschaft d = BarriereKnoten::Unterschiede(*knoten, *vorher) & ~BarriereEigenschaft::Rechteck;
-    if (d == BarriereEigenschaft::Keine) continue;
+    if (d == BarriereEigenschaft::Keine) return;
     puffer.push_back(Ereignis(BarriereEreignisArt::EigenschaftGeaendert, id, d));
     if (knoten->Live != AutomationLiveSetting::Off &&
         HatEines(d, BarriereEigenschaft::Name | BarriereEigenschaft::Wert)) {
@@ -245,6 +242,20 @@ void Barrierebaum::Vergleiche(const BarriereStand& alt, const BarriereStand& neu
       e.Dringlichkeit = knoten->Live;
       puffer.push_back(std::move(e));
     }
+  };
+  if (neuKnoten.GleicheOrdnung(alt.get_Knoten())) {
+    // The same ids in the same order: only the places whose node was replaced can differ.
+    neuKnoten.FuerVerschiedene(alt.get_Knoten(), [&](const BarriereKnotenliste::Eintrag& hier,
+                                                     const BarriereKnotenliste::Eintrag& dort) {
+      vergleiche(hier.first, hier.second, dort.second.get());
+    });
+  } else {
+    for (const auto& [id, knoten] : alt.get_Knoten()) {
+      if (neuKnoten.contains(id)) continue;
+      if (neuKnoten.contains(knoten->ElternId)) puffer.push_back(Ereignis(BarriereEreignisArt::Entfernt, id));
+    }
+    for (const auto& [id, knoten] : neuKnoten)
+      if (const BarriereKnoten* vorher = alt.Finde(id)) vergleiche(id, knoten, vorher);
   }
   if (neu.get_Fokus() != alt.get_Fokus() && neu.get_Fokus() != 0)
     puffer.push_back(Ereignis(BarriereEreignisArt::FokusGeaendert, neu.get_Fokus()));

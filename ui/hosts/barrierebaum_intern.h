@@ -128,87 +128,103 @@ class Abonnentenliste {
   std::atomic<std::uint64_t> naechste_{1};
 };
 
-// The nodes and peers of one build by node id: open addressing in one array kept
-// between builds, so a build that changes nothing allocates nothing. Ids are never 0.
+// The nodes and peers of one build by node id, kept between builds so that a build
+// that changes nothing allocates nothing: the entries in the order they came, found
+// through an open-addressing index of 8-byte places (id, entry), which a walk of
+// 10,000 nodes probes in cache. Ids are never 0. A reference or pointer to an entry
+// holds until the next `Setze`.
 class Arbeitstabelle {
  public:
   struct Platz {
-    std::int32_t id = 0;
+    std::int32_t id = 0;  // 0: removed
     BarriereKnotenPtr knoten;
     std::shared_ptr<AutomationPeer> peer;
   };
 
   // Empties the table and makes room for about `erwartet` entries.
   void Leere(std::size_t erwartet) {
-    std::size_t n = plaetze_.size();
+    eintraege_.clear();
+    eintraege_.reserve(erwartet);
+    std::size_t n = index_.size();
     if (n < 16 || n < 2 * erwartet) {
       n = 16;
       while (n < 2 * erwartet) n *= 2;
-      plaetze_.assign(n, Platz{});
-    } else if (anzahl_ != 0) {
-      for (Platz& p : plaetze_)
-        if (p.id) p = Platz{};
+      index_.assign(n, Fach{});
+    } else if (anzahl_ != 0 || !leer_) {
+      std::fill(index_.begin(), index_.end(), Fach{});
     }
     anzahl_ = 0;
+    leer_ = true;
   }
   std::size_t size() const noexcept { return anzahl_; }
   Platz* Finde(std::int32_t id) noexcept {
-    if (plaetze_.empty() || id == 0) return nullptr;
+    if (index_.empty() || id == 0) return nullptr;
     for (std::size_t k = Start(id);; k = (k + 1) & Maske()) {
-      if (plaetze_[k].id == id) return &plaetze_[k];
-      if (plaetze_[k].id == 0) return nullptr;
+      if (index_[k].id == id) return &eintraege_[index_[k].stelle];
+      if (index_[k].id == 0) return nullptr;
     }
   }
   const Platz* Finde(std::int32_t id) const noexcept { return const_cast<Arbeitstabelle*>(this)->Finde(id); }
   bool contains(std::int32_t id) const noexcept { return Finde(id) != nullptr; }
   Platz& Setze(std::int32_t id) {
-    if (plaetze_.empty() || 2 * (anzahl_ + 1) > plaetze_.size()) Wachse();
+    if (index_.empty() || 2 * (anzahl_ + 1) > index_.size()) Wachse();
     std::size_t k = Start(id);
-    while (plaetze_[k].id != 0 && plaetze_[k].id != id) k = (k + 1) & Maske();
-    if (plaetze_[k].id == 0) {
-      plaetze_[k].id = id;
+    while (index_[k].id != 0 && index_[k].id != id) k = (k + 1) & Maske();
+    if (index_[k].id == 0) {
+      eintraege_.push_back(Platz{id, nullptr, nullptr});
+      index_[k] = {id, static_cast<std::uint32_t>(eintraege_.size() - 1)};
       ++anzahl_;
+      leer_ = false;
     }
-    return plaetze_[k];
+    return eintraege_[index_[k].stelle];
   }
   void Entferne(std::int32_t id) noexcept {
-    Platz* p = Finde(id);
-    if (!p) return;
-    std::size_t leer = static_cast<std::size_t>(p - plaetze_.data());
-    plaetze_[leer] = Platz{};
+    if (index_.empty() || id == 0) return;
+    std::size_t leer = Start(id);
+    while (index_[leer].id != id) {
+      if (index_[leer].id == 0) return;
+      leer = (leer + 1) & Maske();
+    }
+    eintraege_[index_[leer].stelle] = Platz{};
+    index_[leer] = Fach{};
     --anzahl_;
-    // Moves later entries of the run back into the gap, so that every search still
+    // Moves later places of the run back into the gap, so that every search still
     // finds them before an empty place.
-    for (std::size_t k = (leer + 1) & Maske(); plaetze_[k].id != 0; k = (k + 1) & Maske()) {
-      const std::size_t start = Start(plaetze_[k].id);
+    for (std::size_t k = (leer + 1) & Maske(); index_[k].id != 0; k = (k + 1) & Maske()) {
+      const std::size_t start = Start(index_[k].id);
       const bool dahinter = leer <= k ? (start <= leer || start > k) : (start <= leer && start > k);
       if (dahinter) {
-        plaetze_[leer] = std::move(plaetze_[k]);
-        plaetze_[k] = Platz{};
+        index_[leer] = index_[k];
+        index_[k] = Fach{};
         leer = k;
       }
     }
   }
 
  private:
-  std::size_t Maske() const noexcept { return plaetze_.size() - 1; }
-  std::size_t Start(std::int32_t id) const noexcept {
-    return (static_cast<std::uint32_t>(id) * 2654435761u) & Maske();
-  }
+  struct Fach {
+    std::int32_t id = 0;
+    std::uint32_t stelle = 0;
+  };
+  std::size_t Maske() const noexcept { return index_.size() - 1; }
+  // As the node list's index: the id itself as the place, so a walk in id order
+  // probes neighbouring lines.
+  std::size_t Start(std::int32_t id) const noexcept { return static_cast<std::uint32_t>(id) & Maske(); }
   void Wachse() {
-    std::vector<Platz> alt = std::move(plaetze_);
-    plaetze_.assign(std::max<std::size_t>(16, alt.size() * 2), Platz{});
-    anzahl_ = 0;
-    for (Platz& p : alt)
-      if (p.id) {
-        Platz& neu = Setze(p.id);
-        neu.knoten = std::move(p.knoten);
-        neu.peer = std::move(p.peer);
-      }
+    index_.assign(std::max<std::size_t>(16, index_.size() * 2), Fach{});
+    for (std::size_t n = 0; n < eintraege_.size(); ++n) {
+      const std::int32_t id = eintraege_[n].id;
+      if (!id) continue;
+      std::size_t k = Start(id);
+      while (index_[k].id != 0) k = (k + 1) & Maske();
+      index_[k] = {id, static_cast<std::uint32_t>(n)};
+    }
   }
 
-  std::vector<Platz> plaetze_;
+  std::vector<Platz> eintraege_;
+  std::vector<Fach> index_;
   std::size_t anzahl_ = 0;
+  bool leer_ = true;  // no place of the index was written since it was cleared
 };
 
 struct Barrierebaum::Innen {
@@ -234,6 +250,10 @@ struct Barrierebaum::Innen {
   // Insertions (id) and removals (-id) of the build in their order: the published
   // table is made by the same sequence, so its order is that of a build from scratch.
   std::vector<std::int32_t> folge;
+  // The sequence and table size that made the published list's order (a later build
+  // with the same ones takes that order without making a table).
+  std::vector<std::int32_t> ordnungFolge;
+  std::size_t ordnungReserve = 0;
   // Nodes whose element reported a change since the last build (sorted at its start).
   std::vector<std::int32_t> beruehrt;
   std::vector<std::int32_t> beruehrtBau;  // those the build under way reads again
@@ -242,6 +262,16 @@ struct Barrierebaum::Innen {
   // the last build (sorted once that was done) and of the one under way.
   std::vector<std::int32_t> fluechtig, fluechtigBau;
   bool fremd = false;  // the node just read took something of another object (Bau::Fluechtig)
+  // Nodes read again when another node is noted (source, dependent), of the last build
+  // (sorted) and of the one under way: an item after its selection container, a field
+  // after the node nearest its label.
+  std::vector<std::pair<std::int32_t, std::int32_t>> abhaengig, abhaengigBau;
+  // Fields whose last read asked for their label (sorted), and of the build under way.
+  std::vector<std::int32_t> beschriftet, beschriftetBau;
+  // The labels read in the build under way, resolved to their nodes once it is done.
+  std::vector<std::pair<std::int32_t, std::weak_ptr<Visual>>> beschriftungen;
+  bool fragteBeschriftung = false;          // the node just read asked for its label
+  const UIElement* beschriftung = nullptr;  // the element that label was read from
   std::vector<std::int32_t> auffrischen;        // the nodes read again where they stand
   std::vector<BarriereKnotenPtr> aufgefrischt;  // those that came out different
   BarriereStandPtr jetzt;                 // the published snapshot, for the notes above

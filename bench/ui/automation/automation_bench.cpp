@@ -95,7 +95,10 @@ std::int64_t besucht = 0;
 PeerAntwort antwort;
 double Lies(UIElement& e) {
   ++besucht;
-  auto peer = UIElementAutomationPeer::CreatePeerForElement(&e);
+  // As the builder reads: through the element's own reference where the peer exists,
+  // made (and kept by the element) where it does not.
+  AutomationPeer* peer = e.get_AutomationPeer().get();
+  if (!peer) peer = UIElementAutomationPeer::CreatePeerForElement(&e).get();
   peer->Beantworte(antwort);
   const PeerAntwort& a = antwort;
   double summe = static_cast<double>(a.Rolle) + static_cast<double>(a.Zustand) +

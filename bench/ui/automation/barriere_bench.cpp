@@ -6,9 +6,10 @@
 // - the update after one name change, as a frame that drew brings it up to date,
 //   beside Qt's NameChanged event and a client's read of that one interface;
 // - the first snapshot, peers made on the way (activation), beside Qt's first walk.
-// And what a frame that drew costs the tree while nothing it shows changed: the
-// allocations per frame (counted by bench/zuteilungen.cpp), without an anchor, for the
-// window above and for one of a text box, a list and a scroll viewer.
+// The first two count the allocations of our side per call. And what a frame that
+// drew costs the tree while nothing it shows changed: the allocations per frame
+// (counted by bench/zuteilungen.cpp), without an anchor, for the window above and for
+// one of a text box, a list and a scroll viewer.
 // The groups have no role, so the root and 10,000 leaves would make 10,001 nodes: the
 // snapshot stops at its limit of 10,000 and reports that once (handled here).
 
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -50,6 +52,7 @@ struct Fenster {
 };
 
 void BM_Schnappschuss(benchmark::State& state) {
+  long gezaehlt = 0, runden = 0;  // allocations of our side
   Fenster f;
   f.barriere->Aktiviere();
   auto qt = ostrel::bank::QtBaum();
@@ -57,15 +60,20 @@ void BM_Schnappschuss(benchmark::State& state) {
   ostrel::bank::Paarweise(
       state, "Schnappschuss, alles gelesen (11.111)",
       [&] {
+        const long z0 = zuteilungen.load();
         f.barriere->set_Veraendert(true);
         benchmark::DoNotOptimize(f.barriere->Aktualisiere());
+        gezaehlt += zuteilungen.load() - z0;
+        ++runden;
       },
       [&] { benchmark::DoNotOptimize(ostrel::bank::LiesQt(QAccessible::queryAccessibleInterface(qt.get()))); });
   state.counters["Knoten"] = static_cast<double>(f.barriere->get_Stand()->get_Knoten().size());
+  state.counters["Zuteilungen"] = static_cast<double>(gezaehlt) / static_cast<double>(std::max(runden, 1L));
 }
 BENCHMARK(BM_Schnappschuss)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_NamensUpdate(benchmark::State& state) {
+  long gezaehlt = 0, runden = 0;  // allocations of our side
   Fenster f;
   f.barriere->Aktiviere();
   AutomationDaten& d = AutomationDaten::Von(f.baum.alle[5].get());
@@ -78,9 +86,12 @@ void BM_NamensUpdate(benchmark::State& state) {
   ostrel::bank::Paarweise(
       state, "Namensänderung und Update (11.111)",
       [&] {
+        const long z0 = zuteilungen.load();
         d.set_Name(namen[++i & 1]);
         f.barriere->MeldeGezeichnet();
         benchmark::DoNotOptimize(f.barriere->Aktualisiere());
+        gezaehlt += zuteilungen.load() - z0;
+        ++runden;
       },
       [&] {
         knopf->setText(qtNamen[++j & 1]);
@@ -92,6 +103,7 @@ void BM_NamensUpdate(benchmark::State& state) {
                                  (a->state().focusable ? 1 : 0));
       });
   state.counters["Knoten"] = static_cast<double>(f.barriere->get_Stand()->get_Knoten().size());
+  state.counters["Zuteilungen"] = static_cast<double>(gezaehlt) / static_cast<double>(std::max(runden, 1L));
 }
 BENCHMARK(BM_NamensUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

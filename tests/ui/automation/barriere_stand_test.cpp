@@ -7,7 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <vector>
+
+#include "base/fehler.h"
 
 namespace ostrel::ui {
 namespace {
@@ -190,6 +194,51 @@ TEST(BarriereStand, ThePlaceAmongSiblings) {
   EXPECT_EQ(stand.StelleImEltern(*stand.Finde(7)), -1);  // parent missing
   EXPECT_EQ(stand.StelleImEltern(stand.get_Wurzel()), -1);
   EXPECT_EQ(stand.Finde(3), nullptr);
+}
+
+// The node list keeps the enumeration order of the table it was taken from (the order
+// of a batch's events); a replacement shares the order and every block but the one it
+// writes, and refuses an id the list does not hold.
+TEST(BarriereStand, ANodeListKeepsItsTablesOrderAndAReplacementCopiesOneBlock) {
+  BarriereStand::Knotentabelle t;
+  for (std::int32_t id = 1; id <= 300; ++id) t[id * 7] = Knoten(id * 7, 0, {});
+  const BarriereKnotenliste liste(t);
+  ASSERT_EQ(liste.size(), t.size());
+  auto it = t.begin();
+  for (const auto& [id, k] : liste) {
+    ASSERT_NE(it, t.end());
+    EXPECT_EQ(id, it->first);
+    EXPECT_EQ(k, it->second);
+    ++it;
+  }
+  EXPECT_EQ(liste.at(700), t.at(700));
+  EXPECT_FALSE(liste.contains(701));
+  EXPECT_THROW(liste.at(701), std::out_of_range);
+
+  const BarriereKnotenPtr neu = Knoten(700, 0, {1, 2, 3, 4});
+  const BarriereKnotenliste danach = liste.Ersetzt(std::span(&neu, 1));
+  EXPECT_TRUE(danach.GleicheOrdnung(liste));
+  EXPECT_EQ(danach.at(700), neu);
+  EXPECT_EQ(liste.at(700), t.at(700));  // the old list stays as it was
+  std::size_t kopiert = 0;
+  for (const auto& [id, k] : liste) {
+    if (id != 700) {
+      EXPECT_EQ(danach.at(id), k);
+    }
+    if (danach.Platz(id) != liste.Platz(id)) ++kopiert;
+  }
+  EXPECT_LE(kopiert, BarriereKnotenliste::Blockgroesse);
+  EXPECT_GT(kopiert, 0u);
+  std::vector<std::int32_t> verschieden;
+  danach.FuerVerschiedene(liste, [&](const auto& hier, const auto&) { verschieden.push_back(hier.first); });
+  EXPECT_EQ(verschieden, std::vector<std::int32_t>{700});
+
+  const BarriereKnotenPtr fremd = Knoten(701, 0, {});
+  EXPECT_THROW(liste.Ersetzt(std::span(&fremd, 1)), ArgumentFehler);
+  // The same nodes in the same order share every block.
+  const BarriereKnotenliste gleich =
+      danach.InGleicherOrdnung([&](std::int32_t id) -> const BarriereKnotenPtr& { return danach.at(id); });
+  for (const auto& [id, k] : danach) EXPECT_EQ(gleich.Platz(id), danach.Platz(id));
 }
 
 }  // namespace

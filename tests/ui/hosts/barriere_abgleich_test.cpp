@@ -325,6 +325,15 @@ TEST(BarriereAbgleich, SelectingAddingAndScrollingReachTheListsNode) {
   k = nachDemBild();
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->ZeilenAnzahl, 31);
+  // A row in front moves every row behind it: their places follow their list's report.
+  const std::int32_t zweite = Baumbank::Id(*lb.liste->get_ItemContainerGenerator().ContainerFromIndex(1));
+  lb.quelle->Insert(0, Wert(std::u16string(u"Zeile davor")));
+  k = nachDemBild();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->ZeilenAnzahl, 32);
+  if (const BarriereKnoten* z = baum->get_Stand()->Finde(zweite)) {
+    EXPECT_EQ(z->GroesseDesSatzes, 32);
+  }
   const double oben = k->Bildlauf.Senkrecht;
   lb.liste->BringIndexIntoView(25);
   k = nachDemBild();
@@ -426,6 +435,48 @@ TEST(BarriereAbgleich, ANameChangeGivesTheSameEventsAsAFullBuild) {
   // The button, the text its content shows and the check box.
   ASSERT_EQ(ereignisse[0].size(), 1u);
   EXPECT_EQ(ereignisse[0][0].size(), 3u);
+}
+
+// A window of many nodes: one name change replaces that one node, keeps the list's order
+// and copies at most the block that holds it (not the table), speaks one event, and the
+// result equals a build that reads every peer.
+TEST(BarriereAbgleich, ANameChangeInALargeWindowTouchesOneNode) {
+  auto feld = test::NeuesFeld("feld", 400, 3000);
+  auto spalte = std::make_shared<StackPanel>();
+  std::vector<std::shared_ptr<TextBlock>> texte;
+  for (int n = 0; n < 300; ++n) {
+    texte.push_back(std::make_shared<TextBlock>());
+    texte.back()->set_Text(u"Zeile " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10)));
+    spalte->get_Children().Add(texte.back().get());
+  }
+  feld->AddVisualChild(spalte.get());
+  feld->lagen = {{0, 0, 400, 3000}};
+  Baumbank b(feld, 400, 3000);
+  b.baum->Aktiviere();
+  const BarriereStandPtr erster = b.baum->get_Stand();
+  ASSERT_EQ(erster->get_Knoten().size(), 301u);
+  const std::int32_t id = Baumbank::Id(*texte[157]);
+  AutomationDaten::Von(texte[157].get()).set_Name(u"Zielordner");
+  b.bank.Layout();
+  b.baum->MeldeGezeichnet();
+  ASSERT_TRUE(b.baum->Aktualisiere());
+  const BarriereStandPtr danach = b.baum->get_Stand();
+  EXPECT_EQ(Ersetzt(*erster, *danach), std::vector<std::int32_t>{id});
+  EXPECT_EQ(danach->Finde(id)->Name, u"Zielordner");
+  EXPECT_TRUE(danach->get_Knoten().GleicheOrdnung(erster->get_Knoten()));
+  std::size_t kopiert = 0;
+  for (const auto& [k, knoten] : erster->get_Knoten())
+    if (danach->get_Knoten().Platz(k) != erster->get_Knoten().Platz(k)) ++kopiert;
+  EXPECT_LE(kopiert, BarriereKnotenliste::Blockgroesse);
+  ASSERT_EQ(b.stapel.size(), 1u);
+  const std::vector<BarriereEreignis> erwartet{{BarriereEreignisArt::EigenschaftGeaendert, id, BarriereEigenschaft::Name}};
+  EXPECT_EQ(b.stapel[0], erwartet);
+
+  b.baum->set_Veraendert(true);
+  ASSERT_TRUE(b.baum->Aktualisiere());
+  const BarriereStandPtr voll = b.baum->get_Stand();
+  EXPECT_TRUE(Verschieden(*danach, *voll).empty());
+  EXPECT_EQ(b.stapel.size(), 1u);
 }
 
 }  // namespace

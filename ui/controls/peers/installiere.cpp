@@ -66,8 +66,10 @@ bool NurAusDaten(const AutomationPeer& p) noexcept {
 
 bool Gemeldet(const AutomationPeer& p) noexcept {
   const std::type_info& t = typeid(p);
+  // A list box item's place and its list's count change with its list, which reports
+  // them: the tree reads an item again when its list's node is noted.
   return t == typeid(TextBoxAutomationPeer) || t == typeid(SelectorAutomationPeer) ||
-         t == typeid(TabControlAutomationPeer);
+         t == typeid(TabControlAutomationPeer) || t == typeid(SelectorItemAutomationPeer);
 }
 
 bool HatQuickInfoObjekt(const UIElement& element) {
@@ -80,7 +82,9 @@ void AutomationPeers::Installiere() {
   static std::once_flag einmal;
   std::call_once(einmal, [] {
     Peernaht::QuickInfo = &QuickInfo;
-    Peernaht::Beschriftung = [](const UIElement& feld) { return Beschriftung::Von(&feld); };
+    Peernaht::Beschriftung = [](const UIElement& feld, const UIElement*& block) {
+      return Beschriftung::Von(&feld, &block);
+    };
     Peernaht::NurAusDaten = &NurAusDaten;
     Peernaht::Gemeldet = &Gemeldet;
     Peernaht::HatQuickInfoObjekt = &HatQuickInfoObjekt;

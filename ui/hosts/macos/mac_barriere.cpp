@@ -1,6 +1,7 @@
 #include "ui/hosts/macos/mac_barriere.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -68,12 +69,31 @@ const Selektoren& Sel() {
 
 // Element pointer to its window and node id, for every element of every window, with
 // the element's node in the snapshot of a tree's publication number (`Fassung`).
+//
+// A text answer of an element (its label, help, value, the text of a range) is held
+// beside it with the text it was made from: a client asks every element for them on each
+// walk, and the same text answers with the same NSString, without a new one per question.
+// Returned without a reference for the caller, as a property's getter does; a replaced or
+// dropped string is autoreleased, so one a caller holds in its pool stays valid.
+enum class Textfach : std::uint8_t { Name, Hilfe, Wert, Bereich, Anzahl };
 struct Eintrag {
   MacFenster* Fenster;
   std::int32_t Id;
   std::uint64_t Fassung = 0;
   const BarriereKnoten* Knoten = nullptr;
+  struct Gehalten {
+    std::u16string Text;
+    Handle Objekt = 0;
+  };
+  std::array<Gehalten, static_cast<std::size_t>(Textfach::Anzahl)> Texte{};
+  // The place among the siblings in the snapshot of `StelleFassung` (0: not known).
+  std::uint64_t StelleFassung = 0;
+  std::int64_t Stelle = 0;
 };
+void GibTexte(Eintrag& e) noexcept {
+  for (Eintrag::Gehalten& t : e.Texte)
+    if (t.Objekt) ObjC::Id(std::exchange(t.Objekt, 0), Sel().autorelease);
+}
 
 // The snapshot the last question read, by the publication number it had: a client asks
 // dozens of questions of each element of one window in a row, and each would otherwise
@@ -91,6 +111,22 @@ Zuletzt& ZuletztGelesen() {
 std::unordered_map<Handle, Eintrag>& Verzeichnis() {
   static auto* v = new std::unordered_map<Handle, Eintrag>;
   return *v;
+}
+// The entry the last question resolved: the answers that keep something beside the
+// element find it without a second search. Cleared wherever entries leave.
+struct LetzterEintrag {
+  Handle Element = 0;
+  Eintrag* Wo = nullptr;
+};
+LetzterEintrag& Letzter() {
+  static LetzterEintrag l;
+  return l;
+}
+Eintrag* EintragVon(Handle element) {
+  LetzterEintrag& l = Letzter();
+  if (l.Element == element && l.Wo) return l.Wo;
+  const auto it = Verzeichnis().find(element);
+  return it == Verzeichnis().end() ? nullptr : &it->second;
 }
 
 // Buffers for arrays above the stack's 128 entries, kept for the next large array.
@@ -241,18 +277,34 @@ Handle Rollenbeschreibung(Handle self, Handle) {
     return StandardBeschreibung(rolle, unterrolle);
   });
 }
+// The held NSString of a text answer (see `Eintrag`).
+Handle Gehaltener(Handle self, Textfach fach, std::u16string_view text) {
+  Eintrag* e = EintragVon(self);
+  if (!e) return ObjC::Text(text);
+  Eintrag::Gehalten& g = e->Texte[static_cast<std::size_t>(fach)];
+  if (g.Objekt && g.Text == text) return g.Objekt;
+  const Handle neu = ObjC::Text(text);
+  if (!neu) return 0;
+  g.Text.assign(text);
+  ObjC::Id(neu, Sel().retain);
+  if (g.Objekt) ObjC::Id(g.Objekt, Sel().autorelease);
+  g.Objekt = neu;
+  return neu;
+}
+
 Handle Name(Handle self, Handle) {
-  return Antwort<Handle>(self, 0, [](G g) { return ObjC::Text(g.Knoten->Name); });
+  return Antwort<Handle>(self, 0, [self](G g) { return Gehaltener(self, Textfach::Name, g.Knoten->Name); });
 }
 Handle Hilfe(Handle self, Handle) {
-  return Antwort<Handle>(self, 0,
-                         [](G g) { return g.Knoten->Hilfetext.empty() ? Handle{0} : ObjC::Text(g.Knoten->Hilfetext); });
+  return Antwort<Handle>(self, 0, [self](G g) {
+    return g.Knoten->Hilfetext.empty() ? Handle{0} : Gehaltener(self, Textfach::Hilfe, g.Knoten->Hilfetext);
+  });
 }
 Handle Wert(Handle self, Handle) {
-  return Antwort<Handle>(self, 0, [](G g) -> Handle {
+  return Antwort<Handle>(self, 0, [self](G g) -> Handle {
     const MacWert w = U::Wert(*g.Knoten);
     switch (w.Art) {
-      case MacWertArt::Text: return ObjC::Text(w.Text);
+      case MacWertArt::Text: return Gehaltener(self, Textfach::Wert, w.Text);
       case MacWertArt::Zahl: return MacBarriere::Zahl(w.Zahl);
       case MacWertArt::Keiner: break;
     }
@@ -344,9 +396,17 @@ std::int64_t Ebene(Handle self, Handle) {
 std::int64_t Ausrichtung(Handle self, Handle) {
   return Antwort<std::int64_t>(self, 0, [](G g) { return std::int64_t{U::Ausrichtung(*g.Knoten)}; });
 }
+// The place is a search through the parent's children: kept per snapshot.
 std::int64_t Index(Handle self, Handle) {
-  return Antwort<std::int64_t>(self, 0,
-                               [](G g) { return MacBarriere::StelleUnterGeschwistern(*g.Stand, *g.Knoten); });
+  return Antwort<std::int64_t>(self, 0, [self](G g) {
+    Eintrag* e = EintragVon(self);
+    if (!e || e->Fassung == 0) return MacBarriere::StelleUnterGeschwistern(*g.Stand, *g.Knoten);
+    if (e->StelleFassung != e->Fassung) {
+      e->Stelle = MacBarriere::StelleUnterGeschwistern(*g.Stand, *g.Knoten);
+      e->StelleFassung = e->Fassung;
+    }
+    return e->Stelle;
+  });
 }
 std::int64_t Zeichenzahl(Handle self, Handle) {
   return Antwort<std::int64_t>(self, 0, [](G g) {
@@ -362,11 +422,11 @@ NSRange Textauswahl(Handle self, Handle) {
   });
 }
 Handle TextIn(Handle self, Handle, NSRange bereich) {
-  return Antwort<Handle>(self, 0, [bereich](G g) -> Handle {
+  return Antwort<Handle>(self, 0, [self, bereich](G g) -> Handle {
     if (g.Knoten->Geschuetzt) return 0;
     const std::u16string_view w = g.Knoten->Wert;
     const auto [anfang, anzahl] = Klemme(bereich, w.size());
-    return ObjC::Text(w.substr(anfang, anzahl));
+    return Gehaltener(self, Textfach::Bereich, w.substr(anfang, anzahl));
   });
 }
 Handle TextAttributiert(Handle self, Handle, NSRange bereich) {
@@ -639,6 +699,7 @@ std::optional<MacBarriere::Gelesen> MacBarriere::Lies(Handle element) {
     e.Fassung = fassung;
   }
   if (!e.Knoten) return std::nullopt;
+  Letzter() = {element, &e};
   return Gelesen{f, e.Knoten, z.Stand};
 }
 
@@ -696,17 +757,26 @@ void MacBarriere::Raeume(MacFenster& fenster, const BarriereStand& stand) {
     if (it == karte.end()) continue;
     const Handle e = it->second;
     karte.erase(it);
-    Verzeichnis().erase(e);
+    Letzter() = {};
+    if (const auto v = Verzeichnis().find(e); v != Verzeichnis().end()) {
+      GibTexte(v->second);
+      Verzeichnis().erase(v);
+    }
     ObjC::Id(e, autorelease);
   }
 }
 
 void MacBarriere::Vergiss(MacFenster& fenster) {
   ZuletztGelesen() = Zuletzt{};
+  Letzter() = {};
   // Out of both maps first, so no element answers for a window that is going.
   std::unordered_map<std::int32_t, Handle> alle = std::move(fenster.Elemente());
   fenster.Elemente().clear();
-  for (const auto& [id, e] : alle) Verzeichnis().erase(e);
+  for (const auto& [id, e] : alle)
+    if (const auto v = Verzeichnis().find(e); v != Verzeichnis().end()) {
+      GibTexte(v->second);
+      Verzeichnis().erase(v);
+    }
   if (alle.empty()) return;
   const Handle autorelease = Sel().autorelease;
   for (const auto& [id, e] : alle) ObjC::Id(e, autorelease);

@@ -4,6 +4,7 @@
 #include "ui/platform/testing/bildschirmleser.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -50,11 +51,25 @@ struct NsBereich {
 
 // Selectors and classes by the address of their name's literal, and whether a class
 // answers a selector: asked for every question of every element, and the runtime's
-// interning and method search cost more than the question itself.
+// interning and method search cost more than the question itself. A client keeps its
+// selectors as constants; here one probe of a small direct-mapped cache stands for that,
+// with the map behind it for the addresses that collide.
+std::size_t Fach(const void* a, const void* b, std::size_t maske) noexcept {
+  const auto x = reinterpret_cast<std::uintptr_t>(a) ^ (reinterpret_cast<std::uintptr_t>(b) * 0x9e3779b97f4a7c15ull);
+  return static_cast<std::size_t>((x * 0x9e3779b97f4a7c15ull) >> 40) & maske;
+}
 SEL Sl(const char* name) {
+  struct Platz {
+    const char* name = nullptr;
+    SEL sel = nullptr;
+  };
+  thread_local std::array<Platz, 512> schnell{};
+  Platz& p = schnell[Fach(name, nullptr, schnell.size() - 1)];
+  if (p.name == name) return p.sel;
   thread_local std::unordered_map<const char*, SEL> bekannt;
   auto [it, neu] = bekannt.try_emplace(name, nullptr);
   if (neu) it->second = Sel(name);
+  p = {name, it->second};
   return it->second;
 }
 struct PaarStreuung {
@@ -64,10 +79,20 @@ struct PaarStreuung {
 };
 bool Antwortet(id o, const char* sel) {
   if (!o) return false;
+  struct Platz {
+    Class klasse = nullptr;
+    const char* sel = nullptr;
+    bool ja = false;
+  };
+  thread_local std::array<Platz, 2048> schnell{};
+  const Class k = ostrel_object_getClass(o);
+  Platz& p = schnell[Fach(k, sel, schnell.size() - 1)];
+  if (p.klasse == k && p.sel == sel) return p.ja;
   thread_local std::unordered_map<std::pair<Class, SEL>, bool, PaarStreuung> bekannt;
   SEL s = Sl(sel);
-  auto [it, neu] = bekannt.try_emplace({ostrel_object_getClass(o), s}, false);
+  auto [it, neu] = bekannt.try_emplace({k, s}, false);
   if (neu) it->second = Sende<BOOL>(o, Sl("respondsToSelector:"), s);
+  p = {k, sel, it->second};
   return it->second;
 }
 template <class T>
@@ -107,21 +132,33 @@ std::uint64_t Anzahl(id feld) { return Ist(feld, "NSArray") ? Sende<std::uint64_
 id Bei(id feld, std::uint64_t i) { return Sende<id>(feld, Sl("objectAtIndex:"), i); }
 id Text(std::u16string_view t) { return Sende<id>(foundation::NeuerText(t), Sl("autorelease")); }
 
-std::string Zahl(double d) {
+// The transcript's lines are built by appending to one string: a walk writes one per
+// element, and the temporaries of chained concatenation were most of their cost.
+void ZahlAn(std::string& z, double d) {
   char b[64];
   auto r = std::to_chars(b, b + sizeof b, d);
-  return std::string(b, r.ptr);
+  z.append(b, r.ptr);
+}
+std::string Zahl(double d) {
+  std::string s;
+  ZahlAn(s, d);
+  return s;
 }
 std::string Ganz(std::int64_t n) { return std::to_string(n); }
-std::string Zitat(std::u16string_view t) {
-  std::string s = Utf16ZuUtf8(std::u16string(t));
-  std::string aus = "„";
+void ZitatAn(std::string& z, std::u16string_view t) {
+  const std::string s = Utf16ZuUtf8(std::u16string(t));
+  z += "„";
   for (char c : s) {
-    if (c == '\n') aus += "\\n";
-    else if (c == '\t') aus += "\\t";
-    else aus += c;
+    if (c == '\n') z += "\\n";
+    else if (c == '\t') z += "\\t";
+    else z += c;
   }
-  return aus + "“";
+  z += "“";
+}
+std::string Zitat(std::u16string_view t) {
+  std::string s;
+  ZitatAn(s, t);
+  return s;
 }
 
 // A value of an attribute dictionary as a reader shows it.
@@ -392,6 +429,9 @@ void Bildschirmleser::GeheGanz() {
   Bildschirmrechteck inhalt = InhaltHier();
   inhalt_ = &inhalt;
   std::vector<Gelesen> neu;
+  // A walk mostly finds what the last one found: room for that many, not a copy of each
+  // record at every growth.
+  neu.reserve(elemente_.size());
   std::size_t zahl = 0;
   GeheHier(Frage<id>(ansicht_, "accessibilityChildren"), 0, neu, zahl);
   std::unordered_set<id> alt;
@@ -608,17 +648,28 @@ std::string Bildschirmleser::Zeile(const Gelesen& g) {
 }
 
 std::string Bildschirmleser::ZeileHier(const Gelesen& g) {
-  std::string z(static_cast<std::size_t>(2 * g.Tiefe), ' ');
+  std::string z;
+  z.reserve(static_cast<std::size_t>(2 * g.Tiefe) + 96);
+  z.append(static_cast<std::size_t>(2 * g.Tiefe), ' ');
   z += Utf16ZuUtf8(g.Rolle.empty() ? u"(keine Rolle)" : g.Rolle);
   if (!g.Unterrolle.empty()) z += "/" + Utf16ZuUtf8(g.Unterrolle);
-  if (!g.Name.empty()) z += " " + Zitat(g.Name);
+  if (!g.Name.empty()) {
+    z += ' ';
+    ZitatAn(z, g.Name);
+  }
   if (!g.Beschreibung.empty()) z += " (" + Utf16ZuUtf8(g.Beschreibung) + ")";
   if (g.HatWert) z += " Wert=" + (g.WertIstZahl ? Zahl(g.Wert) : Zitat(g.WertText));
   if (g.Minimum || g.Maximum)
     z += " Bereich=" + (g.Minimum ? Zahl(*g.Minimum) : std::string("-")) + "…" +
          (g.Maximum ? Zahl(*g.Maximum) : std::string("-"));
-  if (!g.Hilfe.empty()) z += " Hilfe=" + Zitat(g.Hilfe);
-  if (!g.Text.empty() && (!g.HatWert || g.WertIstZahl || g.Text != g.WertText)) z += " Text=" + Zitat(g.Text);
+  if (!g.Hilfe.empty()) {
+    z += " Hilfe=";
+    ZitatAn(z, g.Hilfe);
+  }
+  if (!g.Text.empty() && (!g.HatWert || g.WertIstZahl || g.Text != g.WertText)) {
+    z += " Text=";
+    ZitatAn(z, g.Text);
+  }
   if (g.Textzeilen.size() > 1) z += " Zeilen=" + Ganz(static_cast<std::int64_t>(g.Textzeilen.size()));
   if (g.Textauswahl.ort || g.Textauswahl.laenge)
     z += " Auswahl=" + Ganz(static_cast<std::int64_t>(g.Textauswahl.ort)) + "+" +
@@ -639,7 +690,14 @@ std::string Bildschirmleser::ZeileHier(const Gelesen& g) {
   if (g.GewaehlteAnzahl) z += " gewählte=" + Ganz(g.GewaehlteAnzahl);
   if (!g.HatEltern) z += " ohne-Eltern";
   Bildschirmrechteck r = ImFensterHier(g.Rahmen);
-  z += " @" + Zahl(r.x) + "," + Zahl(r.y) + " " + Zahl(r.breite) + "×" + Zahl(r.hoehe);
+  z += " @";
+  ZahlAn(z, r.x);
+  z += ',';
+  ZahlAn(z, r.y);
+  z += ' ';
+  ZahlAn(z, r.breite);
+  z += "×";
+  ZahlAn(z, r.hoehe);
   return z;
 }
 

@@ -512,10 +512,14 @@ TEST(MacBarriere, BatchesBecomeNotificationsAndDropGoneElements) {
     Mitteilungen(b);
     const Handle ea = b.Element(*a), ed = b.Element(*d);
     const std::int32_t idC = Bank::Id(*c);
-    // A name change: one notification on its element.
+    EXPECT_EQ(b.Frage(ed, "accessibilityIndex", "q"), "2");
+    // A name change: one notification on its element, which answers the new name (an
+    // element keeps the string it answered with only while its text stays).
+    EXPECT_EQ(b.Frage(ea, "accessibilityLabel", "@"), "\"A\"");
     a->name = u"A2";
     b.Neu();
     EXPECT_EQ(Mitteilungen(b), std::vector<std::string>{"AXTitleChanged E(A2)"});
+    EXPECT_EQ(b.Frage(ea, "accessibilityLabel", "@"), "\"A2\"");
     // Removing C: its element is destroyed, dropped from both maps, and freed only when
     // the pool drains; the others keep their identity.
     {
@@ -539,6 +543,8 @@ TEST(MacBarriere, BatchesBecomeNotificationsAndDropGoneElements) {
     }
     EXPECT_EQ(b.Element(*a), ea);
     EXPECT_EQ(b.Element(*d), ed);
+    // Its place among the siblings follows the snapshot.
+    EXPECT_EQ(b.Frage(ed, "accessibilityIndex", "q"), "1");
 
     // Announcements go to the view with their text and priority.
     b.Baum().NimmMeldung(a.get(), u"Fertig", AutomationLiveSetting::Assertive);
