@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/platform/appkit/fenster_intern.h"
+#include "ui/platform/foundation/exporte.h"
 // After Xlib (through the header above), which it builds on.
 #include <X11/extensions/XShm.h>
 
@@ -113,15 +114,16 @@ std::uint64_t BereichOptionen(id self, SEL) { return ZustandNeu<Bereich>(self).o
 // for: resumed, or told to run from outside its own beat (an input, queued work), it beats
 // on the next run-loop pass, which comes only once the events already read are handled;
 // from then on at 60 Hz while its target keeps asking from inside the beat (an animation),
-// silent once paused. The beat is a repeating NSTimer that exists only while the link runs,
-// the early beat a one-shot timer before it.
+// silent once paused. The beat is a repeating NSTimer that exists only while the link runs;
+// the early beat is work on the main queue, so the pass that runs it does not sleep first
+// (a timer, however short, would put the thread to sleep with the frame pending).
 struct Takt : objc::Zustand {
   id ziel = nullptr;  // retained, as CADisplayLink retains its target
   SEL sel = nullptr;
   id timer = nullptr;  // retained while running
-  id anstoss = nullptr;  // retained while an early beat is due
   id modus = nullptr;  // retained
   bool pausiert = false, eingeplant = false, ungueltig = false, imSchlag = false;
+  bool anstoss = false;  // an early beat is queued and still wanted
   ~Takt() override {
     Gib(ziel);
     Gib(modus);
@@ -139,7 +141,7 @@ void Stoppe(id& t) {
 void Halte(id self) {
   auto& z = T(self);
   Stoppe(z.timer);
-  Stoppe(z.anstoss);
+  z.anstoss = false;
 }
 void Plane(id self, id& feld, double dauer, bool wiederholt) {
   auto& z = T(self);
@@ -147,6 +149,7 @@ void Plane(id self, id& feld, double dauer, bool wiederholt) {
                            Sel("ostrelSchlag:"), static_cast<id>(nullptr), wiederholt));
   Sende<void>(Sende<id>(Klasse("NSRunLoop"), "mainRunLoop"), "addTimer:forMode:", feld, z.modus);
 }
+void Anstoss(void* kontext);
 void Laufe(id self) {
   auto& z = T(self);
   if (z.pausiert || !z.eingeplant || z.ungueltig || z.anstoss) return;
@@ -156,15 +159,12 @@ void Laufe(id self) {
   }
   // The beat starts again from the early one, so the frames after it keep their spacing.
   Stoppe(z.timer);
-  Plane(self, z.anstoss, 0, false);
+  z.anstoss = true;
+  ostrel_dispatch_async_f(foundation::Hauptschlange(), Behalte(self), &Anstoss);
 }
-void Schlag(id self, SEL, id timer) {
+void Schlag(id self, SEL, id) {
   auto& z = T(self);
   if (z.pausiert || z.ungueltig) return;
-  if (timer && timer == z.anstoss) {
-    Stoppe(z.anstoss);
-    Plane(self, z.timer, Taktdauer, true);
-  }
   id ziel = Behalte(z.ziel);
   z.imSchlag = true;
   try {
@@ -176,6 +176,23 @@ void Schlag(id self, SEL, id timer) {
   }
   z.imSchlag = false;
   Gib(ziel);
+}
+// Queued with the link retained; a pause or a later resume in between has taken it back
+// or queued another, so only a beat still wanted runs.
+void Anstoss(void* kontext) {
+  id self = static_cast<id>(kontext);
+  auto& z = T(self);
+  if (z.anstoss && !z.pausiert && !z.ungueltig) {
+    z.anstoss = false;
+    Plane(self, z.timer, Taktdauer, true);
+    try {
+      Schlag(self, nullptr, nullptr);
+    } catch (...) {
+      Gib(self);
+      throw;
+    }
+  }
+  Gib(self);
 }
 id TaktMit(id self, SEL, id ziel, SEL sel) {
   id l = Sende<id>(Sende<id>(Klasse("CADisplayLink"), "alloc"), "init");
@@ -216,8 +233,10 @@ struct Puffer {
 };
 
 // MIT-SHM: the rectangle's rows are copied into a segment the server reads itself, so the
-// pixels do not travel through the socket. A segment is written again only once the
-// server has processed the put that read it (a round trip only when it has not yet).
+// pixels do not travel through the socket. Puts take the segment in turn, each behind the
+// last, so the rectangles of one frame and the frames of an animation go out without
+// waiting; only a put that comes round to the start again waits, and only when the server
+// has not yet processed the puts that read there (a round trip).
 bool anhaengenFehlgeschlagen = false;
 int FangeAnhaengen(Display*, XErrorEvent*) {
   anhaengenFehlgeschlagen = true;
@@ -238,6 +257,7 @@ bool Segment(x11::Verbindung* v, std::size_t bytes) {
     shmdt(g.adresse);
     g.adresse = nullptr;
     g.groesse = 0;
+    g.frei = 0;
   }
   bytes = std::max<std::size_t>(bytes, 1 << 20);
   const int kennung = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -265,6 +285,7 @@ bool Segment(x11::Verbindung* v, std::size_t bytes) {
   g.adresse = info.shmaddr;
   g.segment = info.shmseg;
   g.groesse = bytes;
+  g.frei = 0;
   return true;
 }
 bool geteiltVerweigert = false;
@@ -274,18 +295,24 @@ bool PutGeteilt(x11::Verbindung* v, Window x, const std::uint32_t* p, int bb, in
   if (geteiltVerweigert) return false;
   const auto b = static_cast<std::size_t>(x1 - x0), h = static_cast<std::size_t>(y1 - y0);
   auto& g = v->geteilt;
-  if (g.adresse && LastKnownRequestProcessed(v->anzeige) < g.letzteAnfrage) XSync(v->anzeige, False);
-  if (!Segment(v, b * h * 4)) return false;
+  const std::size_t bytes = b * h * 4;
+  if (!Segment(v, bytes)) return false;
+  if (g.frei + bytes > g.groesse) {
+    if (LastKnownRequestProcessed(v->anzeige) < g.letzteAnfrage) XSync(v->anzeige, False);
+    g.frei = 0;
+  }
+  char* ziel = g.adresse + g.frei;
   for (std::size_t y = 0; y < h; ++y)
-    std::memcpy(g.adresse + y * b * 4, p + (static_cast<std::size_t>(y0) + y) * static_cast<std::size_t>(bb) + x0, b * 4);
+    std::memcpy(ziel + y * b * 4, p + (static_cast<std::size_t>(y0) + y) * static_cast<std::size_t>(bb) + x0, b * 4);
   XShmSegmentInfo info{g.segment, g.kennung, g.adresse, True};
-  XImage* bild = XShmCreateImage(v->anzeige, v->visual, static_cast<unsigned>(v->tiefe), ZPixmap, g.adresse, &info,
+  XImage* bild = XShmCreateImage(v->anzeige, v->visual, static_cast<unsigned>(v->tiefe), ZPixmap, ziel, &info,
                                  static_cast<unsigned>(b), static_cast<unsigned>(h));
   if (!bild) return false;
   bild->byte_order = ImageByteOrder(v->anzeige);
   XShmPutImage(v->anzeige, x, DefaultGC(v->anzeige, v->bildschirm), bild, 0, 0, x0, y0, static_cast<unsigned>(b),
                static_cast<unsigned>(h), False);
   g.letzteAnfrage = NextRequest(v->anzeige) - 1;
+  g.frei += (bytes + 63) & ~std::size_t{63};
   bild->data = nullptr;
   XDestroyImage(bild);
   ++gezeigt.Geteilt;

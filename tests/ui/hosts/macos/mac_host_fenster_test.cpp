@@ -306,6 +306,7 @@ TEST(MacHostFenster, AnAnimationKeepsTheBeatAClicksFrameComesOnItsPass) {
   std::vector<Uhr::time_point> animiert;
   bool geklickt = false, gezeichnet = false, losgelassen = false;
   Uhr::time_point faellig{}, gefragt{};
+  std::size_t wartend = 0;
   std::vector<Abo> abos;
   host.Starte([&] {
     fenster = host.ErzeugeMacFenster(FensterOptionen{u"Ostrel Takt", 200, 120});
@@ -315,6 +316,7 @@ TEST(MacHostFenster, AnAnimationKeepsTheBeatAClicksFrameComesOnItsPass) {
         fenster->FordereBildAn();
         gefragt = Uhr::now();
         faellig = plattform::foundation::laufschleife::NaechsterTimer(u"kCFRunLoopDefaultMode");
+        wartend = plattform::foundation::laufschleife::WartendeArbeit();
         // Released while the window still sees it, so no button stays held for later.
         XTestFakeButtonEvent(x, 1, False, CurrentTime);
         XFlush(x);
@@ -351,9 +353,10 @@ TEST(MacHostFenster, AnAnimationKeepsTheBeatAClicksFrameComesOnItsPass) {
   ASSERT_EQ(animiert.size(), 6u);
   const auto ms = [](Uhr::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   EXPECT_GE(ms(animiert.back() - animiert.front()), 50);
-  // The click's frame is due at once (a tenth of a millisecond), not a beat on.
+  // The click's frame is due at once, not a beat on: work queued for the next pass (which
+  // then does not sleep) or a timer already due.
   EXPECT_TRUE(gezeichnet);
-  EXPECT_LE(ms(faellig - gefragt), 1);
+  EXPECT_TRUE(wartend > 0 || ms(faellig - gefragt) <= 1) << ms(faellig - gefragt);
 }
 
 // XTest from another client, as the user's keyboard and mouse, reaches the toolkit as its

@@ -367,6 +367,10 @@ TEST(AppKitFenster, PausedDisplayLinkStaysSilent) {
   EXPECT_EQ(foundation::laufschleife::NaechsterTimer(u"kCFRunLoopDefaultMode"),
             std::chrono::steady_clock::time_point::max());
   Sende<void>(link, "setPaused:", false);
+  // Resumed from outside its beat, as an input resumes it: the very next pass beats, one
+  // that may not wait at all, so the frame is not left for a timer to come due.
+  foundation::laufschleife::Durchgang(u"kCFRunLoopDefaultMode", std::chrono::steady_clock::now());
+  EXPECT_EQ(takte, stand + 1);
   ASSERT_TRUE(Pumpe([&] { return takte >= stand + 2; }));
   Sende<void>(link, "invalidate");
   Gib(link);

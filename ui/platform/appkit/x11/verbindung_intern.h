@@ -43,6 +43,7 @@ struct Verbindung {
     std::size_t groesse = 0;
     unsigned long segment = 0;           // the server's ShmSeg
     unsigned long letzteAnfrage = 0;     // the request of the last put from it
+    std::size_t frei = 0;                // where the next put's rows go
   } geteilt;
 };
 
