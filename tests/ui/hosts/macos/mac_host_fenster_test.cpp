@@ -29,6 +29,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/ui/platform/appkit/x_fehler.h"
+
 namespace ostrel::ui::macos {
 namespace {
 
@@ -50,6 +52,12 @@ std::shared_ptr<raster::PixelFlaeche> Flaeche(int b, int h) {
 }
 
 // The window's top-left corner on the root window, where XTest moves the pointer.
+// Input goes out once the server shows the window with the keyboard's focus in it: the
+// first beat may come before the window's own connection has sent the map.
+bool Bereit(Display* x, MacFenster& f) {
+  return testen::XGezeigtMitFokus(x, plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow())));
+}
+
 std::pair<int, int> ImWurzel(Display* x, MacFenster& f) {
   Window w = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow()));
   Window kind;
@@ -388,7 +396,12 @@ TEST(MacHostFenster, XTestKeysClicksAndTheWheelBecomeToolkitInput) {
       if (gesehen.size() == 9) fenster->Dispose();
     }));
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
-      if (++takte != 1) return;
+      if (takte > 0) return;
+      if (!Bereit(x, *fenster)) {
+        fenster->FordereBildAn();
+        return;
+      }
+      ++takte;
       // The window is shown and has the focus: type and click as a user would.
       const auto [wx, wy] = ImWurzel(x, *fenster);
       auto taste = [&](KeySym s, bool runter) { XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), runter, CurrentTime); };
@@ -442,7 +455,12 @@ TEST(MacHostFenster, ASidewaysNotchTurnsTheWayASidewaysSwipeDoes) {
       if (raeder.size() == 2) fenster->Dispose();
     }));
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
-      if (++takte != 1) return;
+      if (takte > 0) return;
+      if (!testen::XGezeigt(x, plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow())))) {
+        fenster->FordereBildAn();
+        return;
+      }
+      ++takte;
       const auto [wx, wy] = ImWurzel(x, *fenster);
       XTestFakeMotionEvent(x, -1, wx + 10, wy + 20, CurrentTime);
       for (unsigned knopf : {6u, 7u}) {

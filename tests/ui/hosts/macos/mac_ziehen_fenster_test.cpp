@@ -41,15 +41,8 @@ const bool server = (testen::Xvfb::Umgebung([] { plattform::appkit::SchliesseAnz
 Handle S(const char* n) { return ObjC::Sel(n); }
 Handle K(const char* n) { return ObjC::Klasse(n); }
 
-// Whether the server shows the window: input sent before could reach it ahead of the map.
-// The window is made over the application's own connection, so the server may not know it
-// yet when this one asks: that answer (BadWindow) means "not shown yet".
 bool Gezeigt(Display* x, const MacFenster& f) {
-  XWindowAttributes at{};
-  testen::XFehlerFang fang(x);
-  const Status ok =
-      XGetWindowAttributes(x, plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow())), &at);
-  return ok && fang.Fehler() == 0 && at.map_state == IsViewable;
+  return testen::XGezeigt(x, plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(f.get_NSWindow())));
 }
 
 // A dragging information as another application's drag gives it: its own pasteboard, no

@@ -83,4 +83,34 @@ class XFehlerFang {
   int fehler_ = 0;
 };
 
+// Whether the server shows the window: input sent before could reach it ahead of the
+// map. A window made over another connection may not be known to the server yet when this
+// one asks: that answer (BadWindow) means "not shown yet".
+inline bool XGezeigt(Display* x, Window w) {
+  XWindowAttributes at{};
+  XFehlerFang fang(x);
+  const Status ok = XGetWindowAttributes(x, w, &at);
+  return ok && fang.Fehler() == 0 && at.map_state == IsViewable;
+}
+
+// Shown, and the keyboard's focus is on it or within it: keys sent before could go to the
+// root.
+inline bool XGezeigtMitFokus(Display* x, Window w) {
+  if (!XGezeigt(x, w)) return false;
+  Window fokus = 0;
+  int art = 0;
+  XGetInputFocus(x, &fokus, &art);
+  for (Window f = fokus; f != 0 && f != PointerRoot;) {
+    if (f == w) return true;
+    Window wurzel = 0, eltern = 0, *kinder = nullptr;
+    unsigned anzahl = 0;
+    XFehlerFang fang(x);
+    const Status ok = XQueryTree(x, f, &wurzel, &eltern, &kinder, &anzahl);
+    if (kinder) XFree(kinder);
+    if (!ok || fang.Fehler() != 0 || eltern == wurzel) return false;
+    f = eltern;
+  }
+  return false;
+}
+
 }  // namespace ostrel::testen
