@@ -284,6 +284,20 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   float letztes = -1.0f;
   // Without a mask, and not for the tests' pixel-by-pixel form they are compared with.
   [[maybe_unused]] const bool vierer = !mzeile && !einzeln_;
+  // One pixel at weight f: the last blend (l over v gave n) is reused when it repeats.
+  auto mische = [&](std::int32_t i, float f, std::uint32_t& v, std::uint32_t& n, float& l) {
+    const std::uint32_t alt = ziel[i];
+    if (f == l && alt == v) {
+      ziel[i] = n;
+      return;
+    }
+    l = f;
+    v = alt;
+    std::uint32_t w = alt;
+    MischePixel(w, c.R * f, c.G * f, c.B * f, c.A * f);
+    ziel[i] = w;
+    n = w;
+  };
   auto stueck = [&](std::int32_t von, std::int32_t bis) {
     // Kept in registers for the piece: as captured words they could alias the target,
     // and every pixel reloaded them.
@@ -313,17 +327,7 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
         ziel[i] = voll;
         continue;
       }
-      const std::uint32_t alt = ziel[i];
-      if (f == l && alt == v) {
-        ziel[i] = n;
-        continue;
-      }
-      l = f;
-      v = alt;
-      std::uint32_t w = alt;
-      MischePixel(w, c.R * f, c.G * f, c.B * f, c.A * f);
-      ziel[i] = w;
-      n = w;
+      mische(i, f, v, n, l);
     }
     vorher = v, nachher = n, letztes = l;
   };
@@ -332,19 +336,7 @@ void Rasterisierer::Innen::Mische(std::int32_t y, std::int32_t x, const float* d
   auto lauf = [&](std::int32_t von, std::int32_t bis, float f) {
     std::uint32_t v = vorher, n = nachher;
     float l = letztes;
-    for (std::int32_t i = von; i < bis; ++i) {
-      const std::uint32_t alt = ziel[i];
-      if (f == l && alt == v) {
-        ziel[i] = n;
-        continue;
-      }
-      l = f;
-      v = alt;
-      std::uint32_t w = alt;
-      MischePixel(w, c.R * f, c.G * f, c.B * f, c.A * f);
-      ziel[i] = w;
-      n = w;
-    }
+    for (std::int32_t i = von; i < bis; ++i) mische(i, f, v, n, l);
     vorher = v, nachher = n, letztes = l;
   };
   JeStueck(laeufe, anzahl, stueck, [&](const Akkumulator::Lauf& l) {

@@ -221,14 +221,19 @@ TEST(Av1InverseTransform, NurGleichanteilWieVoll) {
   EXPECT_GT(verglichen, 19 * 3 * 100);
 }
 
+// The blocks' numbers: the same for every run, without a library's generator.
+struct Lcg {
+  std::uint32_t zustand;
+  std::uint32_t operator()() {
+    zustand = zustand * 1664525u + 1013904223u;
+    return zustand >> 8;
+  }
+};
+
 // The compact form runs its column pass (and at 8 bits its row pass) in 32-bit lanes
 // where the clamp is 16 bits; on random blocks it must equal the 64-bit pass.
 TEST(Av1InverseTransform, KompaktWieVoll) {
-  std::uint32_t zustand = 12345;
-  auto zufall = [&]() {
-    zustand = zustand * 1664525u + 1013904223u;
-    return zustand >> 8;
-  };
+  Lcg zufall{12345u};
   int verglichen = 0;
   for (int ts = 0; ts <= 18; ++ts) {
     const auto t = static_cast<Av1TransformSize>(ts);
@@ -268,11 +273,7 @@ TEST(Av1InverseTransform, KompaktWieVoll) {
 // steps of the passes that see only zeros; every corner from 1x1 to the whole block,
 // dense inside, must still equal the 64-bit pass.
 TEST(Av1InverseTransform, KompaktMitEckeWieVoll) {
-  std::uint32_t zustand = 777;
-  auto zufall = [&]() {
-    zustand = zustand * 1664525u + 1013904223u;
-    return zustand >> 8;
-  };
+  Lcg zufall{777u};
   int verglichen = 0;
   for (int ts = 0; ts <= 18; ++ts) {
     const auto t = static_cast<Av1TransformSize>(ts);
