@@ -97,8 +97,21 @@ void Treiber::Bewege(double x, double y, bool dialog) {
   Display* d = D(anzeige_);
   int rx = 0, ry = 0;
   Window kind = 0;
-  // A dialog is a window of its own with the same title.
-  const Window bezug = dialog ? Suche(d, titel_, fenster_) : fenster_;
+  // A dialog is a window of its own with the same title. The tree the finder reads can
+  // hold its button before the server shows its window: a click then would land on the
+  // main window behind it, so the pointer waits for the window (10 s at most).
+  Window bezug = fenster_;
+  if (dialog) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(bezug = Suche(d, titel_, fenster_)) && std::chrono::steady_clock::now() < ende) {
+      while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+      }
+      pollfd p{ConnectionNumber(d), POLLIN, 0};
+      (void)::poll(&p, 1, 20);
+    }
+  }
   XTranslateCoordinates(d, bezug ? bezug : fenster_, DefaultRootWindow(d), static_cast<int>(std::lround(x)),
                         static_cast<int>(std::lround(y)), &rx, &ry, &kind);
   XTestFakeMotionEvent(d, -1, rx, ry, 0);

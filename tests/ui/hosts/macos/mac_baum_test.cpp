@@ -29,6 +29,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/ui/platform/appkit/x_fehler.h"
+
 namespace ostrel::ui::macos {
 namespace {
 
@@ -111,22 +113,29 @@ TEST_P(MacHostBaumWeg, TheToolkitsFrameInAnXWindowEqualsTheHeadlessOne) {
     fenster = host.ErzeugeMacFenster(o);
     bindung = std::make_unique<Fensterbindung>(*fenster, baum.tafel);
     // After the binding's own handler: its frame is presented on the first tick and put
-    // before the second.
+    // before the second. The first frame can be put before the server maps the window,
+    // which keeps nothing of it until the exposure puts it again: the pixels are read on
+    // the ticks after, until the server shows the window and they are the frame's (five
+    // seconds of ticks at most; the last reading is what the checks below see).
     abos.push_back(fenster->BildTakt.Abonniere([&](std::int64_t) {
-      if (++takte == 1) {
-        fenster->FordereBildAn();
-        return;
-      }
       auto* d = static_cast<Display*>(plattform::appkit::Anzeige());
       Window x = plattform::appkit::XFensterVon(reinterpret_cast<plattform::id>(fenster->get_NSWindow()));
-      XImage* b = XGetImage(d, x, 0, 0, B, H, AllPlanes, ZPixmap);
-      ASSERT_NE(b, nullptr);
-      for (int y = 0; y < H; ++y)
-        for (int xx = 0; xx < B; ++xx) gelesen.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(b, xx, y)));
-      XDestroyImage(b);
-      gpu = fenster->get_GpuZeigt();
-      bindung.reset();
-      fenster->Dispose();
+      if (++takte > 1 && testen::XGezeigt(d, x)) {
+        XImage* b = XGetImage(d, x, 0, 0, B, H, AllPlanes, ZPixmap);
+        ASSERT_NE(b, nullptr);
+        gelesen.clear();
+        for (int y = 0; y < H; ++y)
+          for (int xx = 0; xx < B; ++xx)
+            gelesen.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(b, xx, y)));
+        XDestroyImage(b);
+        gpu = fenster->get_GpuZeigt();
+        if (gelesen == erwartet || takte > 300) {
+          bindung.reset();
+          fenster->Dispose();
+          return;
+        }
+      }
+      fenster->FordereBildAn();
     }));
     fenster->Zeige();
   });
