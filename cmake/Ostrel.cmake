@@ -23,12 +23,23 @@ endif()
 set(OSTREL_FP -ffp-contract=off)
 
 set(OSTREL_SANITIZE_FLAGS "")
+set(OSTREL_SANITIZE_TEST_FLAGS "")
 if(OSTREL_SANITIZE)
   set(OSTREL_SANITIZE_FLAGS -fsanitize=${OSTREL_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # The test programs' own code is never what a fuzzer explores: it is compiled without
+  # libFuzzer's coverage hooks, which were a third of a test file's compile time in the
+  # sanitizer tree. The libraries under test keep theirs, and the programs are linked
+  # with the full flags, whose runtime the libraries' hooks call.
+  string(REGEX REPLACE "(^|,)fuzzer-no-link" "" ohne_abdeckung "${OSTREL_SANITIZE}")
+  string(REGEX REPLACE "^," "" ohne_abdeckung "${ohne_abdeckung}")
+  if(ohne_abdeckung)
+    set(OSTREL_SANITIZE_TEST_FLAGS -fsanitize=${ohne_abdeckung} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  endif()
   # clang 14 cannot place the function sanitizer's prologue data in the split parts of a
   # coroutine ("Cannot represent a difference across sections"); that one check goes.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND OSTREL_SANITIZE MATCHES "undefined")
     list(APPEND OSTREL_SANITIZE_FLAGS -fno-sanitize=function)
+    list(APPEND OSTREL_SANITIZE_TEST_FLAGS -fno-sanitize=function)
   endif()
 endif()
 
@@ -118,9 +129,16 @@ function(ostrel_std_pch target)
   endif()
 endfunction()
 
+# ostrel_flags(target [TEST]): a test program's own files take the test programs'
+# sanitizer flags (above).
 function(ostrel_flags target)
-  target_compile_options(${target} PRIVATE ${OSTREL_WARNINGS} ${OSTREL_FP} ${OSTREL_SANITIZE_FLAGS}
-                                           ${OSTREL_DEBUG_FLAGS})
+  cmake_parse_arguments(A "TEST" "" "" ${ARGN})
+  if(A_TEST)
+    set(bereinigt ${OSTREL_SANITIZE_TEST_FLAGS})
+  else()
+    set(bereinigt ${OSTREL_SANITIZE_FLAGS})
+  endif()
+  target_compile_options(${target} PRIVATE ${OSTREL_WARNINGS} ${OSTREL_FP} ${bereinigt} ${OSTREL_DEBUG_FLAGS})
   target_link_options(${target} PRIVATE ${OSTREL_SANITIZE_FLAGS} ${OSTREL_DEBUG_FLAGS} ${OSTREL_BINDER})
   # The undefined-behaviour checks leave a pointer-laden record per check site; a
   # position-independent program carries a load-time relocation for each, over a third
@@ -201,7 +219,7 @@ function(ostrel_test_kopf)
   target_link_libraries(ostrel_test_kopf PRIVATE GTest::gtest GTest::gmock)
   target_compile_definitions(ostrel_test_kopf PRIVATE OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                       OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  ostrel_flags(ostrel_test_kopf)
+  ostrel_flags(ostrel_test_kopf TEST)
   target_compile_options(ostrel_test_kopf PRIVATE ${OSTREL_TEST_FLAGS})
   if(OSTREL_PCH)
     target_precompile_headers(ostrel_test_kopf PRIVATE ${OSTREL_STD_PCH})
@@ -222,7 +240,7 @@ function(ostrel_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  ostrel_flags(${name})
+  ostrel_flags(${name} TEST)
   target_compile_options(${name} PRIVATE ${OSTREL_TEST_FLAGS})
   ostrel_test_kopf()
   target_precompile_headers(${name} REUSE_FROM ostrel_test_kopf)
