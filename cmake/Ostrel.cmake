@@ -54,6 +54,14 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND OSTREL_SANITIZE MATCHES "fuzzer")
   set(OSTREL_ABDECKUNG_OHNE -fsanitize-coverage-ignorelist=${liste} -DOSTREL_ABDECKUNG_STAND=${stand})
 endif()
 
+# Fixtures that encoders make and that name no path are the same in every build tree of
+# one checkout: CI's sanitizer tree copies them from the release tree built before it
+# (tools/probenkopie.py) instead of running the encoders a second time. A generator's
+# command goes behind ${OSTREL_PROBEN_KOPIE} <folder> <its last output>.
+set(OSTREL_PROBEN_VON "" CACHE PATH "A build tree of this checkout whose encoder-made fixtures this one copies")
+set(OSTREL_PROBEN_KOPIE /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/probenkopie.py --von=${OSTREL_PROBEN_VON}
+                        --baum=${PROJECT_BINARY_DIR})
+
 # Debug information is most of every object file and is linked again into each of the
 # couple of hundred test programs; uncompressed, one sanitizer tree outgrew the disk of
 # a CI machine. It is stored compressed (debuggers and the sanitizers' symbolizers read
