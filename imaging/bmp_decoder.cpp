@@ -207,8 +207,8 @@ std::unique_ptr<Quelle> Lies(Bytes data) {
   if (k.Breite <= 0 || k.Hoehe <= 0)
     throw BeschaedigteDaten("BMP: unbrauchbare Masse " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + ".");
   if (UeberBildpunktgrenze(k.Breite, k.Hoehe))
-    throw BeschaedigteDaten("BMP: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
-                          " ueberschreitet den Pixel-Deckel.");
+    throw GrenzeUeberschritten("BMP: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
+                               " ueberschreitet den Pixel-Deckel.");
   if (k.Bits != 1 && k.Bits != 4 && k.Bits != 8 && k.Bits != 16 && k.Bits != 24 && k.Bits != 32)
     throw NichtUnterstuetzt("BMP mit " + std::to_string(k.Bits) + " Bit je Bildpunkt wird nicht unterstuetzt.");
   if (k.Kompression == 4 || k.Kompression == 5)

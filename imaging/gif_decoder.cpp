@@ -140,8 +140,8 @@ Bildstueck DecodeImage(Lesezeiger& z, Farbtabelle global, std::int32_t transpare
   const std::uint8_t flags = z.LiesU8();
   if (w == 0 || h == 0) Ungueltig("GIF-Bild mit Groesse 0.");
   if (UeberBildpunktgrenze(w, h))
-    throw BeschaedigteDaten("GIF ist zu gross: " + std::to_string(w) + "x" + std::to_string(h) +
-                          " ueberschreitet die Grenze von 64000000 Pixeln.");
+    throw GrenzeUeberschritten("GIF ist zu gross: " + std::to_string(w) + "x" + std::to_string(h) +
+                               " ueberschreitet die Grenze von " + std::to_string(Bildpunktgrenze()) + " Pixeln.");
   Farbtabelle tafel = global;
   if (flags & 0x80) tafel = ReadColorTable(z, flags);
   if (tafel.empty()) throw NichtUnterstuetzt("GIF ohne Farbtabelle (weder global noch lokal) wird nicht unterstuetzt.");
@@ -348,7 +348,7 @@ void Zusammensetzen(Bytes data, std::int64_t budget, Wort&& wort, Bild&& bild, s
       w = stueck.Breite;
       h = stueck.Hoehe;
     }
-    if (UeberBildpunktgrenze(w, h)) Ungueltig("GIF-Flaeche ueberschreitet den Pixel-Deckel.");
+    if (UeberBildpunktgrenze(w, h)) throw GrenzeUeberschritten("GIF-Flaeche ueberschreitet den Pixel-Deckel.");
     if (offen) {
       bild(leinwand, false, offenVerzoegerung);
       ++fertig;

@@ -269,8 +269,8 @@ void PngDecoder::PruefeKopf(std::int32_t width, std::int32_t height, std::int32_
                             const Liste<std::uint8_t>& palette) {
   if (width <= 0 || height <= 0) throw BeschaedigteDaten("PNG ohne gueltigen IHDR.");
   if (UeberBildpunktgrenze(width, height))
-    throw BeschaedigteDaten("PNG ist zu gross: " + std::to_string(width) + "x" + std::to_string(height) +
-                          " Pixel ueberschreitet die Grenze von 64000000 Pixeln.");
+    throw GrenzeUeberschritten("PNG ist zu gross: " + std::to_string(width) + "x" + std::to_string(height) +
+                               " Pixel ueberschreitet die Grenze von " + std::to_string(Bildpunktgrenze()) + " Pixeln.");
   ValidateColorTypeAndDepth(colorType, bitDepth);
   if (colorType == 3 && (!palette || palette->size() < 3 || palette->size() % 3 != 0))
     throw BeschaedigteDaten("Indexed-PNG mit fehlender/ungueltiger PLTE.");

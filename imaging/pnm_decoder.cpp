@@ -106,7 +106,8 @@ RgbaImage PnmDecoder::Decode(Bytes data) {
     throw BeschaedigteDaten("Netpbm: unbrauchbare Kopfangaben " + std::to_string(w) + "x" + std::to_string(h) + ", max " +
                           std::to_string(maximum) + ".");
   if (UeberBildpunktgrenze(w, h))
-    throw BeschaedigteDaten("Netpbm: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
+    throw GrenzeUeberschritten("Netpbm: " + std::to_string(w) + "x" + std::to_string(h) +
+                               " ueberschreitet den Pixel-Deckel.");
   if (art >= 4 && pos < data.size() && IsSpace(data[pos])) ++pos;
 
   const std::uint64_t n = std::uint64_t(w) * std::uint64_t(h);

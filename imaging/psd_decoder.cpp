@@ -172,8 +172,8 @@ RgbaImage PsdDecoder::Decode(Bytes data) {
     throw BeschaedigteDaten("PSD: unbrauchbare Angaben " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) + ", " +
                           std::to_string(k.Kanaele) + " Kanaele.");
   if (UeberBildpunktgrenze(k.Breite, k.Hoehe))
-    throw BeschaedigteDaten("PSD: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
-                          " ueberschreitet den Pixel-Deckel.");
+    throw GrenzeUeberschritten("PSD: " + std::to_string(k.Breite) + "x" + std::to_string(k.Hoehe) +
+                               " ueberschreitet den Pixel-Deckel.");
   if (k.Tiefe != 1 && k.Tiefe != 8 && k.Tiefe != 16)
     throw NichtUnterstuetzt("PSD mit " + std::to_string(k.Tiefe) + " Bit je Kanal wird nicht unterstuetzt.");
 

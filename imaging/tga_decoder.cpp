@@ -59,7 +59,7 @@ RgbaImage TgaDecoder::Decode(Bytes data) {
   const bool obenZuerst = (z.U8(17) & 0x20) != 0;
   if (w == 0 || h == 0) throw BeschaedigteDaten("TGA: unbrauchbare Masse " + std::to_string(w) + "x" + std::to_string(h) + ".");
   if (UeberBildpunktgrenze(w, h))
-    throw BeschaedigteDaten("TGA: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
+    throw GrenzeUeberschritten("TGA: " + std::to_string(w) + "x" + std::to_string(h) + " ueberschreitet den Pixel-Deckel.");
   const int art = typ & 7;
   if (art < 1 || art > 3) throw BeschaedigteDaten("TGA-Bildtyp " + std::to_string(typ) + " wird nicht unterstuetzt.");
   if (tiefe != 8 && tiefe != 15 && tiefe != 16 && tiefe != 24 && tiefe != 32)

@@ -226,8 +226,8 @@ JpegDecoder::JpegFrame JpegDecoder::Innen::ReadFrameHeader(Bytes payload, std::i
   if (nf != 1 && nf != 3 && nf != 4)
     throw NichtUnterstuetzt("JPEG mit " + Zahl(nf) + " Komponenten wird nicht unterstuetzt (1, 3 oder 4 erwartet).");
   if (UeberBildpunktgrenze(x, y))
-    throw BeschaedigteDaten("JPEG ist zu gross: " + Zahl(x) + "x" + Zahl(y) + " Pixel ueberschreitet die Grenze von " +
-                          Zahl(Bildpunktgrenze()) + " Pixeln.");
+    throw GrenzeUeberschritten("JPEG ist zu gross: " + Zahl(x) + "x" + Zahl(y) + " Pixel ueberschreitet die Grenze von " +
+                               Zahl(Bildpunktgrenze()) + " Pixeln.");
   if (payload.size() < static_cast<std::size_t>(3 * nf + 6))
     throw BeschaedigteDaten("SOF-Segment ist zu kurz fuer die angekuendigten Komponenten.");
   std::vector<JpegComponent> komponenten(static_cast<std::size_t>(nf));

@@ -116,7 +116,7 @@ LosslessJpegDecoder::Frame LosslessJpegDecoder::Innen::ReadFrame(Bytes payload) 
     throw BeschaedigteDaten("Verlustfreies JPEG: unbrauchbarer Rahmen (" + Zahl(f.Width) + "x" + Zahl(f.Height) + ", " +
                           Zahl(f.Components) + " Komponenten, " + Zahl(f.Precision) + " Bit).");
   if (std::int64_t{f.Components} * f.Width * f.Height > Bildpunktgrenze())
-    throw BeschaedigteDaten("Verlustfreies JPEG: der Rahmen ueberschreitet den Groessendeckel.");
+    throw GrenzeUeberschritten("Verlustfreies JPEG: der Rahmen ueberschreitet den Groessendeckel.");
   if (payload.size() < static_cast<std::size_t>(3 * f.Components + 6))
     throw BeschaedigteDaten("Verlustfreies JPEG: die Komponentenliste ist abgeschnitten.");
   for (int i = 0; i < f.Components; ++i) {

@@ -77,8 +77,8 @@ void Frame::ParseHeaders() {
   Height = (Daten[8] | (Daten[9] << 8)) & 0x3FFF;
   if (Width == 0 || Height == 0) throw BeschaedigteDaten("VP8: ungueltige Bildgroesse.");
   if (UeberBildpunktgrenze(Width, Height))
-    throw BeschaedigteDaten("VP8 ist zu gross: " + std::to_string(Width) + "x" + std::to_string(Height) +
-                          " ueberschreitet die Grenze von " + std::to_string(Bildpunktgrenze()) + " Pixeln.");
+    throw GrenzeUeberschritten("VP8 ist zu gross: " + std::to_string(Width) + "x" + std::to_string(Height) +
+                               " ueberschreitet die Grenze von " + std::to_string(Bildpunktgrenze()) + " Pixeln.");
   const std::size_t erste = tag >> 5;
   if (erste > n - KopfBytes) throw BeschaedigteDaten("VP8: ungueltige Partitionslaenge.");
   MbCols = (Width + 15) >> 4;

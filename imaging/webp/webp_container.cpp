@@ -152,7 +152,7 @@ std::optional<WebPAnimation> WebPDecoder::DecodeFrames(Bytes datei, std::int64_t
         W = x + w;
         H = y + h;
       }
-      if (UeberBildpunktgrenze(W, H)) throw BeschaedigteDaten("WebP-Flaeche ueberschreitet den Pixel-Deckel.");
+      if (UeberBildpunktgrenze(W, H)) throw GrenzeUeberschritten("WebP-Flaeche ueberschreitet den Pixel-Deckel.");
       if (!PasstInsBudget(budget, W, H, static_cast<std::int64_t>(frames.size()))) break;
       if (leinwand.empty()) leinwand.assign(static_cast<std::size_t>(W * H * 4), 0);
 

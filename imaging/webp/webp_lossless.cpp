@@ -828,8 +828,8 @@ void Vp8lZeilen(Bytes nutzdaten, bool tabellen, std::int32_t& breite, std::int32
   if (version != 0)
     throw NichtUnterstuetzt("VP8L-Version " + std::to_string(version) + " wird nicht unterstuetzt (nur 0).");
   if (UeberBildpunktgrenze(breite, hoehe))
-    throw BeschaedigteDaten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
-                          " ueberschreitet die Grenze von " + std::to_string(Bildpunktgrenze()) + " Pixeln.");
+    throw GrenzeUeberschritten("WebP ist zu gross: " + std::to_string(breite) + "x" + std::to_string(hoehe) +
+                               " ueberschreitet die Grenze von " + std::to_string(Bildpunktgrenze()) + " Pixeln.");
   vp8l::ArgbWoerter px;
   vp8l::DekodiereMitLeser(r, breite, hoehe, px, zeile);
 }

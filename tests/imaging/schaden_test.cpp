@@ -10,11 +10,16 @@
 #include "base/fehler.h"
 #include "imaging/av1/av1_rekonstruktion.h"
 #include "imaging/bilddatei.h"
+#include "imaging/gif_decoder.h"
 #include "imaging/heif_decoder.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
 #include "imaging/jpeg/bildgrenze.h"
+#include "imaging/jpeg/jpeg_decoder.h"
+#include "imaging/jpeg/verlustfrei.h"
 #include "imaging/jpeg2000_decoder.h"
 #include "imaging/jpegxl_decoder.h"
+#include "imaging/png_decoder.h"
+#include "imaging/webp/webp_decoder.h"
 #include "tests/imaging/av1/av1_strom_intern.h"
 #include "tests/imaging/hevc/bitschreiber_intern.h"
 #include "tests/imaging/jpegxl/codestrom.h"
@@ -308,6 +313,82 @@ TEST(Schaden, EineGesenkteGrenzeGiltFuerJedenDecoder) {
   SetzeBildpunktgrenze(HoechstensBildpunkte);
   EXPECT_THROW(JpegXlDecoder::Decode(Jxl(8000, 8001), false), GrenzeUeberschritten);
   EXPECT_THROW(JpegXlDecoder::Decode(Jxl8000(1), false), Beschaedigung);
+}
+
+// The older formats' headers claiming one pixel row past 8000 x 8000 (VP8: the largest
+// size it can name past the limit), each a few bytes with nothing behind the header.
+Bytes Png8001() {
+  Bytes d = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  const auto chunk = [&](const char* typ, Bytes inhalt) {
+    Bytes t(typ, typ + 4);
+    t.insert(t.end(), inhalt.begin(), inhalt.end());
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::uint8_t b : t) {
+      crc ^= b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    const std::uint32_t n = static_cast<std::uint32_t>(inhalt.size());
+    for (int i = 3; i >= 0; --i) d.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+    d.insert(d.end(), t.begin(), t.end());
+    for (int i = 3; i >= 0; --i) d.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  };
+  chunk("IHDR", {0, 0, 0x1F, 0x41, 0, 0, 0x1F, 0x40, 8, 6, 0, 0, 0});
+  chunk("IEND", {});
+  return d;
+}
+Bytes Gif8001() {
+  return {'G', 'I', 'F', '8', '9', 'a', 0x41, 0x1F, 0x40, 0x1F, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0x41, 0x1F, 0x40, 0x1F, 0};
+}
+// SOF0 or SOF3 of one component, 8001 wide and 8000 high.
+Bytes Jpeg8001(std::uint8_t sof) { return {0xFF, 0xD8, 0xFF, sof, 0, 11, 8, 0x1F, 0x40, 0x1F, 0x41, 1, 1, 0x11, 0, 0xFF, 0xD9}; }
+Bytes Riff(const char* art, Bytes inhalt) {
+  inhalt.resize(inhalt.size() + 16, 0);
+  Bytes d = {'R', 'I', 'F', 'F'};
+  const auto u32 = [&](std::size_t v) {
+    for (int i = 0; i < 4; ++i) d.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  u32(12 + inhalt.size());
+  d.insert(d.end(), {'W', 'E', 'B', 'P'});
+  d.insert(d.end(), art, art + 4);
+  u32(inhalt.size());
+  d.insert(d.end(), inhalt.begin(), inhalt.end());
+  return d;
+}
+Bytes Vp8l8001() {
+  const std::uint32_t v = 8000u | (7999u << 14);  // width - 1, height - 1; no alpha, version 0
+  return Riff("VP8L", {0x2F, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
+}
+Bytes Vp8Gross() {
+  // A key frame shown, first partition of 0 bytes, 16383 x 3907.
+  return Riff("VP8 ", {0x10, 0, 0, 0x9D, 0x01, 0x2A, 0xFF, 0x3F, 0x43, 0x0F});
+}
+
+// A well-formed picture over the pixel limit is the limit's refusal, not damage, in the
+// older formats too: each keeps its own message, which names the limit in force.
+TEST(Schaden, AeltereFormateMeldenDieGrenzeOhneSchaden) {
+  struct Zurueck {
+    ~Zurueck() { SetzeBildpunktgrenze(HoechstensBildpunkte); }
+  } zurueck;
+  for (const std::int64_t grenze : {HoechstensBildpunkte, std::int64_t{4'000'000}}) {
+    SetzeBildpunktgrenze(grenze);
+    const std::string g = std::to_string(grenze) + " Pixeln.";
+    const Fall faelle[] = {
+        {"PNG", [] { PngDecoder::Decode(Png8001()); }, "NichtUnterstuetzt", false,
+         "PNG ist zu gross: 8001x8000 Pixel ueberschreitet die Grenze von " + g},
+        {"GIF", [] { GifDecoder::Decode(Gif8001()); }, "NichtUnterstuetzt", false,
+         "GIF ist zu gross: 8001x8000 ueberschreitet die Grenze von " + g},
+        {"JPEG", [] { JpegDecoder::Decode(Jpeg8001(0xC0)); }, "NichtUnterstuetzt", false,
+         "JPEG ist zu gross: 8001x8000 Pixel ueberschreitet die Grenze von " + g},
+        {"verlustfreies JPEG", [] { LosslessJpegDecoder::Decode(Jpeg8001(0xC3)); }, "NichtUnterstuetzt", false,
+         "Verlustfreies JPEG: der Rahmen ueberschreitet den Groessendeckel."},
+        {"WebP verlustfrei", [] { WebPDecoder::Decode(Vp8l8001()); }, "NichtUnterstuetzt", false,
+         "WebP ist zu gross: 8001x8000 ueberschreitet die Grenze von " + g},
+        {"VP8", [] { WebPDecoder::Decode(Vp8Gross()); }, "NichtUnterstuetzt", false,
+         "VP8 ist zu gross: 16383x3907 ueberschreitet die Grenze von " + g},
+    };
+    PruefeFaelle(faelle);
+  }
 }
 
 // Frames that cannot show are not decoded: a damaged layer under one that replaces the

@@ -147,13 +147,13 @@ def png_faelle():
            "PNG mit Filterverfahren 1 wird nicht unterstuetzt (der Standard kennt nur 0).")
     fehler("png", "interlace_2.png", PNG_SIG + ihdr(1, 1, 8, 0, interlace=2), N,
            "PNG mit Interlace-Verfahren 2 wird nicht unterstuetzt (der Standard kennt nur 0 = keines und 1 = Adam7).")
-    fehler("png", "zu_gross.png", PNG_SIG + ihdr(8001, 8000, 8, 0), U,
+    fehler("png", "zu_gross.png", PNG_SIG + ihdr(8001, 8000, 8, 0), N,
            "PNG ist zu gross: 8001x8000 Pixel ueberschreitet die Grenze von 64000000 Pixeln.")
     # 8000 x 8000 passes the pixel cap; it fails only for its missing data.
     fehler("png", "an_der_grenze.png", PNG_SIG + ihdr(8000, 8000, 1, 0) + chunk(b"IDAT", zlib.compress(b"\0")),
            U, "PNG-Bilddaten zu kurz.")
     # The size check comes before the colour type check.
-    fehler("png", "zu_gross_farbtyp_1.png", PNG_SIG + ihdr(8001, 8000, 8, 1), U,
+    fehler("png", "zu_gross_farbtyp_1.png", PNG_SIG + ihdr(8001, 8000, 8, 1), N,
            "PNG ist zu gross: 8001x8000 Pixel ueberschreitet die Grenze von 64000000 Pixeln.")
     fehler("png", "farbtyp_1.png", PNG_SIG + ihdr(1, 1, 8, 1), U, "Unbekannter PNG-Farbtyp 1.")
     fehler("png", "farbtyp_7.png", PNG_SIG + ihdr(1, 1, 8, 7), U, "Unbekannter PNG-Farbtyp 7.")
@@ -395,7 +395,7 @@ def gif_faelle():
     fall("gif_anim", "animexts.gif", gif(1, 1, animexts, gif_bild(1, 1, [1])), "frames", 0, frames_text([(0, ROT)]))
     fall("gif_anim", "ohne_trailer.gif", gif(1, 1, gif_bild(1, 1, [1]), ende=False), "frames", 0, frames_text([(0, ROT)]))
     fall("gif_anim", "budget_4000.gif", gif(4000, 4000, *[gif_bild(1, 1, [1])] * 10), "anzahl", 2)
-    fehler("gif_anim", "flaeche_gross.gif", gif(8001, 8000, gif_bild(1, 1, [1])), U,
+    fehler("gif_anim", "flaeche_gross.gif", gif(8001, 8000, gif_bild(1, 1, [1])), N,
            "GIF-Flaeche ueberschreitet den Pixel-Deckel.")
 
     fehler("gif", "ohne_signatur.gif", b"GIF88a" + b"\0" * 10, U, "Kein GIF (Signatur fehlt).")
@@ -417,7 +417,7 @@ def gif_faelle():
     fehler("gif_anim", "descriptor.gif", gif(1, 1, b"\x2c\0\0\0\0\1\0\1", ende=False), U,
            "GIF Image Descriptor abgeschnitten.")
     fehler("gif", "groesse_0.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 0, 1, 0)), U, "GIF-Bild mit Groesse 0.")
-    fehler("gif", "zu_gross.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 8001, 8000, 0)), U,
+    fehler("gif", "zu_gross.gif", gif(1, 1, b"\x2c" + struct.pack("<HHHHB", 0, 0, 8001, 8000, 0)), N,
            "GIF ist zu gross: 8001x8000 ueberschreitet die Grenze von 64000000 Pixeln.")
     fehler("gif", "ohne_tafel.gif", gif(1, 1, gif_bild(1, 1, [0]), tafel=b""), N,
            "GIF ohne Farbtabelle (weder global noch lokal) wird nicht unterstuetzt.")
@@ -539,7 +539,7 @@ def bmp_faelle():
     fehler("bmp", "hoehe_min.bmp", bmp(1, -2147483648, 24, b"\0" * 4), U, "BMP: unbrauchbare Hoehe.")
     fehler("bmp", "breite_0.bmp", bmp(0, 1, 24, b""), U, "BMP: unbrauchbare Masse 0x1.")
     fehler("bmp", "breite_negativ.bmp", bmp(-3, 1, 24, b""), U, "BMP: unbrauchbare Masse -3x1.")
-    fehler("bmp", "zu_gross.bmp", bmp(8001, 8000, 24, b""), U, "BMP: 8001x8000 ueberschreitet den Pixel-Deckel.")
+    fehler("bmp", "zu_gross.bmp", bmp(8001, 8000, 24, b""), N, "BMP: 8001x8000 ueberschreitet den Pixel-Deckel.")
     fehler("bmp", "bit2.bmp", bmp(1, 1, 2, b"\0" * 4), N, "BMP mit 2 Bit je Bildpunkt wird nicht unterstuetzt.")
     fehler("bmp", "jpeg.bmp", bmp(1, 1, 24, b"\0" * 4, kompression=4), N, "BMP mit eingebettetem JPEG/PNG wird nicht unterstuetzt.")
     fehler("bmp", "png.bmp", bmp(1, 1, 24, b"\0" * 4, kompression=5), N, "BMP mit eingebettetem JPEG/PNG wird nicht unterstuetzt.")
@@ -688,7 +688,7 @@ def tga_faelle():
     fehler("tga", "rle_kopf_fehlt.tga", tga(3, 1, 10, 24, b"\x80\x01\x02\x03"), U, "TGA: die Bilddaten sind zu kurz.")
     fehler("tga", "kurz.tga", b"\0" * 17, U, "Kein TGA: die Datei ist kuerzer als der Kopf.")
     fehler("tga", "masse_0.tga", tga(0, 5, 2, 24, b""), U, "TGA: unbrauchbare Masse 0x5.")
-    fehler("tga", "zu_gross.tga", tga(65535, 1000, 2, 24, b""), U, "TGA: 65535x1000 ueberschreitet den Pixel-Deckel.")
+    fehler("tga", "zu_gross.tga", tga(65535, 1000, 2, 24, b""), N, "TGA: 65535x1000 ueberschreitet den Pixel-Deckel.")
     fehler("tga", "typ0.tga", tga(1, 1, 0, 24, b""), U, "TGA-Bildtyp 0 wird nicht unterstuetzt.")
     fehler("tga", "typ32.tga", tga(1, 1, 32, 24, b""), U, "TGA-Bildtyp 32 wird nicht unterstuetzt.")
     fehler("tga", "tiefe_12.tga", tga(1, 1, 2, 12, b"\0\0"), N, "TGA mit 12 Bit je Bildpunkt wird nicht unterstuetzt.")
@@ -701,7 +701,7 @@ def tga_faelle():
 
 
 def pnm_faelle():
-    U = "UngueltigeDaten"
+    U, N = "UngueltigeDaten", "NichtUnterstuetzt"
     w, s_ = [255, 255, 255, 255], [0, 0, 0, 255]
     g = lambda v: [v, v, v, 255]
     ok("pnm", "p1.pbm", b"P1\n3 2\n0 1 0\n1 0 0\n", 3, 2, w + s_ + w + s_ + w + w)
@@ -731,7 +731,7 @@ def pnm_faelle():
     fehler("pnm", "max_0.pgm", b"P2 3 2 0", U, "Netpbm: unbrauchbare Kopfangaben 3x2, max 0.")
     fehler("pnm", "max_70000.pgm", b"P2 3 2 70000", U, "Netpbm: unbrauchbare Kopfangaben 3x2, max 70000.")
     fehler("pnm", "breite_0.pbm", b"P1 0 2", U, "Netpbm: unbrauchbare Kopfangaben 0x2, max 1.")
-    fehler("pnm", "zu_gross.pgm", b"P5 8001 8000 255 ", U, "Netpbm: 8001x8000 ueberschreitet den Pixel-Deckel.")
+    fehler("pnm", "zu_gross.pgm", b"P5 8001 8000 255 ", N, "Netpbm: 8001x8000 ueberschreitet den Pixel-Deckel.")
     fehler("pnm", "zahlen_aus.ppm", b"P3 2 1 255 1 2 3 4", U, "Netpbm: es wurde eine Zahl erwartet.")
     # Plain data that runs out early fails without an image of the claimed size.
     fehler("pnm", "riesig_plain.pgm", b"P2 8000 8000 255 1 2 3", U, "Netpbm: es wurde eine Zahl erwartet.")
@@ -761,7 +761,7 @@ def psd_faelle():
     fehler("psd", "version_3.psd", psd(1, 1, 1, 8, 1, b"\0", version=3), U, "PSD-Version 3 wird nicht unterstuetzt.")
     fehler("psd", "kanaele_0.psd", psd(2, 3, 0, 8, 1, b""), U, "PSD: unbrauchbare Angaben 2x3, 0 Kanaele.")
     fehler("psd", "breite_negativ.psd", psd(-2, 3, 1, 8, 1, b""), U, "PSD: unbrauchbare Angaben -2x3, 1 Kanaele.")
-    fehler("psd", "zu_gross.psd", psd(10000, 6401, 1, 8, 1, b""), U, "PSD: 10000x6401 ueberschreitet den Pixel-Deckel.")
+    fehler("psd", "zu_gross.psd", psd(10000, 6401, 1, 8, 1, b""), N, "PSD: 10000x6401 ueberschreitet den Pixel-Deckel.")
     # 10,000 x 6,400 passes the cap; the least-bytes test refuses it before allocating.
     fehler("psd", "an_der_grenze.psd", psd(10000, 6400, 1, 8, 1, b""), U,
            "PSD: die angegebenen Masse 10000x6400 mit 1 Kanaelen brauchen selbst im guenstigsten Fall 64000000 Byte "

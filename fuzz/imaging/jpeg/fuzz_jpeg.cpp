@@ -34,8 +34,12 @@ std::string Ergebnis(DecodedImage (*dekodiere)(Bytes), Bytes d) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::SenkeBildpunktgrenze(4);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  if (fuzz::GrosserRahmen(daten, groesse, {0xC3, 0xC9, 0xCA, 0xCB})) return 0;
   const Bytes d(daten, groesse);
   if (Ergebnis(&JpegDecoder::Decode, d) != Ergebnis(&JpegDecoder::DecodeBitweise, d)) std::abort();
   return 0;

@@ -12,8 +12,12 @@
 using namespace ostrel;
 using namespace ostrel::imaging;
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::SenkeBildpunktgrenze(1);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  if (fuzz::GrosserRahmen(daten, groesse, {0xC3, 0xCB})) return 0;
   try {
     const LosslessJpegImage bild = LosslessJpegDecoder::Decode(Bytes(daten, groesse));
     if (bild.Samples->size() != static_cast<std::size_t>(bild.Width) * bild.Height * bild.Components) std::abort();

@@ -88,7 +88,7 @@ TEST(JpegKopf, PruefungenUndTexte) {
       {"Breite 0", [=] { return sof(8, 0, 8, {{1, 0x11, 0}}); }, false, "JPEG mit Breite oder Hoehe 0."},
       {"2 Komponenten", [=] { return sof(8, 8, 8, {{1, 0x11, 0}, {2, 0x11, 0}}); }, true,
        "JPEG mit 2 Komponenten wird nicht unterstuetzt (1, 3 oder 4 erwartet)."},
-      {"8000x8001", [=] { return sof(8, 8000, 8001, {{1, 0x11, 0}}); }, false,
+      {"8000x8001", [=] { return sof(8, 8000, 8001, {{1, 0x11, 0}}); }, true,
        "JPEG ist zu gross: 8000x8001 Pixel ueberschreitet die Grenze von 64000000 Pixeln."},
       {"8000x8000", [=] { return sof(8, 8000, 8000, {{1, 0x11, 0}}); }, true,
        "Die Komponente 1 wird von keinem Scan uebertragen \u2014 das Bild waere flaechig falsch eingefaerbt. Es "

@@ -85,7 +85,7 @@ TEST(WebPContainer, Failures) {
             "UngueltigeDaten: WebP: der ANMF-Kopf nennt 10x11, das Bild ist aber 10x10.");
   const Bytes_ riesig = Riff({{"VP8X", Vp8x(8001, 8000)}, {"ANIM", Anim(0)}, {"ANMF", Anmf(0, 0, 1, 1, 10, 0, {1, 2, 3, 255})}});
   EXPECT_EQ(Meldung([&] { WebPDecoder::DecodeAnimation(riesig, 32'000'000); }),
-            "UngueltigeDaten: WebP-Flaeche ueberschreitet den Pixel-Deckel.");
+            "NichtUnterstuetzt: WebP-Flaeche ueberschreitet den Pixel-Deckel.");
 }
 
 TEST(WebPContainer, BudgetCutsTheAnimationAfterTheLastFrameThatFits) {

@@ -130,7 +130,7 @@ TEST(Vp8, FrameHeaderChecksRunInOrder) {
 
 TEST(Vp8, SizeLimitIsSixtyFourMillionPixels) {
   EXPECT_EQ(Meldung(Kopf(16383, 3907, 0)),
-            "UngueltigeDaten: VP8 ist zu gross: 16383x3907 ueberschreitet die Grenze von 64000000 Pixeln.");
+            "NichtUnterstuetzt: VP8 ist zu gross: 16383x3907 ueberschreitet die Grenze von 64000000 Pixeln.");
   const RgbaImage bild = Vp8LossyDecoder::Decode(Kopf(16383, 3906, 0));
   EXPECT_EQ(bild.get_Width(), 16383);
   EXPECT_EQ(bild.get_Height(), 3906);
