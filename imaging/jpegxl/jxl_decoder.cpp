@@ -835,8 +835,13 @@ std::size_t JpegXlRahmenschleife::ErsterNoetigerRahmen(
 
 JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite breite) {
   using S = JpegXlRahmenschleife;
-  const std::vector<std::uint8_t> codestream = JpegXlContainer::ExtractCodestream(data);
-  const std::span<const std::uint8_t> cs(codestream);
+  // A bare codestream is read where it lies; only a container's parts are joined.
+  std::vector<std::uint8_t> codestream;
+  std::span<const std::uint8_t> cs = data;
+  if (!JpegXlContainer::IsBareCodestream(data)) {
+    codestream = JpegXlContainer::ExtractCodestream(data);
+    cs = codestream;
+  }
   auto [info, leser] = JpegXlImageHeader::ReadHeaders(cs);
   if (info.ExponentBitsPerSample > 0) Nicht("Gleitkomma-Abtastwerte werden nicht dekodiert.");
   if (info.BitsPerSample < 1 || info.BitsPerSample > 24)
