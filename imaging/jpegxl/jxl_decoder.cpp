@@ -45,8 +45,6 @@ JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std
   return b;
 }
 
-bool Schmal(JpegXlBreite breite, std::int32_t bits) { return JpegXlSchmal(breite, bits); }
-
 // An extra channel's output sample: the nearest level, ties to even.
 std::int32_t ZusatzStufe(float v, float hoechst) {
   const float v01 = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
@@ -193,7 +191,7 @@ JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s
       z.Farben = info.ColourChannels;
       z.Alpha = AlphaIndex(info) >= 0 ? info.ColourChannels + AlphaIndex(info) : -1;
       z.Shift = std::max(info.BitsPerSample - 8, 0);
-    } else if (Schmal(breite, info.BitsPerSample)) {
+    } else if (JpegXlSchmal(breite, info.BitsPerSample)) {
       JpegXlSeiten::Reserviere(schmal, N * static_cast<std::size_t>(n));
       schmal.resize(N * static_cast<std::size_t>(n));
       z.Schmal = schmal.data();
@@ -513,7 +511,7 @@ std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlIma
 
 JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, const EbenenListe& zusatz,
                                                      const JpegXlImageInfo& info, bool dither, JpegXlBreite breite) {
-  if (Schmal(breite, info.BitsPerSample))
+  if (JpegXlSchmal(breite, info.BitsPerSample))
     return Quantisiert<std::uint16_t>(farbe, zusatz, info, dither, JpegXlAlsRgba(breite, info.BitsPerSample));
   return Quantisiert<std::int32_t>(farbe, zusatz, info, dither, false);
 }
@@ -573,7 +571,7 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
   const std::optional<JpegXlFarbe::Stufentabelle> stufen =
       JpegXlFarbe::Stufentabelle::Baue(k, info.IntensityTarget, info.BitsPerSample);
   if (!stufen) return std::nullopt;
-  if (Schmal(breite, info.BitsPerSample))
+  if (JpegXlSchmal(breite, info.BitsPerSample))
     return XybNachWerten<std::uint16_t>(e, info, *stufen, JpegXlAlsRgba(breite, info.BitsPerSample));
   return XybNachWerten<std::int32_t>(e, info, *stufen, false);
 }
@@ -653,7 +651,7 @@ std::unique_ptr<JpegXlBandziel> JpegXlBandziel::Fuer(const JpegXlImageInfo& info
   for (const auto& b : h.EcBlending)
     if (b.Mode != 0) return nullptr;
   return std::unique_ptr<JpegXlBandziel>(
-      new JpegXlBandziel(info, Schmal(breite, info.BitsPerSample), JpegXlAlsRgba(breite, info.BitsPerSample)));
+      new JpegXlBandziel(info, JpegXlSchmal(breite, info.BitsPerSample), JpegXlAlsRgba(breite, info.BitsPerSample)));
 }
 
 void JpegXlBandziel::Beginne(JpegXlVarDct& v) {
@@ -719,7 +717,7 @@ JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, con
   bool gleich = n >= 1;
   for (std::int32_t i = 0; i < n && gleich; ++i)
     gleich = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
-  if (gleich && Schmal(breite, info.BitsPerSample)) {
+  if (gleich && JpegXlSchmal(breite, info.BitsPerSample)) {
     // 16-bit samples made in pixel order, the channels' pages given back as they are
     // read (the channels are ours and read once): the peak is the channels alone.
     JpegXlWerte<std::uint16_t> s(info, JpegXlAlsRgba(breite, info.BitsPerSample));
