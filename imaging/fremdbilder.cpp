@@ -1,5 +1,7 @@
 // The results of the JPEG 2000, JPEG XL and HEIF decoders: their printable forms and
 // their conversion to RGBA, which the dispatcher and the ICNS decoder share.
+#include <algorithm>
+
 #include "base/druckform.h"
 #include "base/fehler.h"
 #include "imaging/fremdbild_intern.h"
@@ -25,12 +27,39 @@ std::uint8_t Fremdbild::Auf8Bit(std::int32_t sample, std::int32_t shift) noexcep
 }
 
 RgbaImage Fremdbild::AusJpegXl(const JpegXlDecodedImage& b) {
-  const std::int32_t proPixel = b.SamplesPerPixel();
+  if (b.Rgba8) {
+    PruefeJpegXl(b);
+    return RgbaImage(b.Width, b.Height, *b.Rgba8);
+  }
+  return JpegXlUmsetzen(b);
+}
+
+RgbaImage Fremdbild::AusJpegXl(JpegXlDecodedImage&& b) {
+  if (!b.Rgba8) return JpegXlUmsetzen(b);
+  PruefeJpegXl(b);
+  // The decoder's own bytes become the image, unless someone else holds them too.
+  if (b.Rgba8.use_count() != 1) return RgbaImage(b.Width, b.Height, *b.Rgba8);
+  std::vector<std::uint8_t> rgba = std::move(*b.Rgba8);
+  b.Rgba8.reset();
+  return RgbaImage(b.Width, b.Height, std::move(rgba));
+}
+
+void Fremdbild::PruefeJpegXl(const JpegXlDecodedImage& b) {
   const std::size_t n = b.Width > 0 && b.Height > 0 ? std::size_t(b.Width) * std::size_t(b.Height) : 0;
-  const std::size_t anzahl = b.Samples ? b.Samples->size() : b.Samples16 ? b.Samples16->size() : 0;
-  const bool passt = (b.Samples || b.Samples16) && (b.ColourChannels == 1 || b.ColourChannels == 3) &&
-                     b.ExtraChannels >= 0 && b.AlphaChannel < b.ExtraChannels && anzahl >= n * std::size_t(proPixel);
+  // Ready-made RGBA is exactly four bytes a pixel; samples at least their channels' count.
+  bool genug = false;
+  if (b.Rgba8) genug = b.Rgba8->size() == n * 4;
+  else if (b.Samples || b.Samples16)
+    genug = (b.Samples ? b.Samples->size() : b.Samples16->size()) >= n * std::size_t(std::max(b.SamplesPerPixel(), 0));
+  const bool passt = genug && (b.ColourChannels == 1 || b.ColourChannels == 3) && b.ExtraChannels >= 0 &&
+                     b.AlphaChannel < b.ExtraChannels;
   PruefeErgebnis(passt, b.Width, b.Height, "JPEG XL: ");
+}
+
+RgbaImage Fremdbild::JpegXlUmsetzen(const JpegXlDecodedImage& b) {
+  PruefeJpegXl(b);
+  const std::int32_t proPixel = b.SamplesPerPixel();
+  const std::size_t n = std::size_t(b.Width) * std::size_t(b.Height);
   const std::int32_t shift = b.BitsPerSample - 8;
   std::vector<std::uint8_t> rgba(n * 4);
   auto umsetzen = [&](const auto* s) {
@@ -95,6 +124,7 @@ std::string JpegXlDecodedImage::ToString() const {
       .Feld("Samples", Samples ? "Int32[]" : "")
       .Feld("AlphaChannel", AlphaChannel)
       .Feld("Samples16", Samples16 ? "UInt16[]" : "")
+      .Feld("Rgba8", Rgba8 ? "UInt8[]" : "")
       .Fertig();
 }
 

@@ -3,7 +3,9 @@
 // decoder lives in imaging/jpegxl/, behind this header, so callers never see its layers.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/liste.h"
 #include "imaging/jpeg/bildbytes.h"
@@ -23,6 +25,10 @@ struct JpegXlDecodedImage {
   // for JpegXlBreite::Schmal and the image has at most 16 bits (a lossless picture with
   // a channel of another size than the picture's keeps Samples).
   Liste<std::uint16_t> Samples16;
+  // In place of Samples16 where Decode was asked for JpegXlBreite::Rgba8: four bytes per
+  // pixel, each sample's top 8 bits (grey repeated, 255 without alpha). Not read-only, so
+  // that its one holder can move it into an image instead of copying it.
+  std::shared_ptr<std::vector<std::uint8_t>> Rgba8;
 
   std::int32_t SamplesPerPixel() const noexcept { return ColourChannels + ExtraChannels; }
   bool operator==(const JpegXlDecodedImage&) const = default;
@@ -30,8 +36,10 @@ struct JpegXlDecodedImage {
 };
 
 // The width of the samples a decode hands back: Breit always fills Samples; Schmal fills
-// Samples16 instead where that holds them (half the memory of a large picture's result).
-enum class JpegXlBreite { Breit, Schmal };
+// Samples16 instead where that holds them (half the memory of a large picture's result);
+// Rgba8 fills Rgba8 there, the samples made into it as they are decoded, so a caller that
+// wants 8-bit RGBA never holds the 16-bit samples beside it.
+enum class JpegXlBreite { Breit, Schmal, Rgba8 };
 
 class JpegXlDecoder {
  public:

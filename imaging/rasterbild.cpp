@@ -6,7 +6,8 @@
 
 namespace ostrel::imaging {
 RgbaImage Rasterbild::AusJpegXl(Bytes data) {
-  return Fremdbild::AusJpegXl(JpegXlDecoder::Decode(data, false, JpegXlBreite::Schmal));
+  // Made into 8-bit RGBA as it is decoded: the 16-bit samples are never held beside it.
+  return Fremdbild::AusJpegXl(JpegXlDecoder::Decode(data, false, JpegXlBreite::Rgba8));
 }
 
 RgbaImage Rasterbild::AusJpeg2000(Bytes data) { return Fremdbild::AusJpeg2000(Jpeg2000ImageDecoder::Decode(data)); }

@@ -38,14 +38,12 @@ JpegXlDecodedImage Ergebnis(const JpegXlImageInfo& info, std::int32_t farbe, std
   b.ColourChannels = farbe;
   b.ExtraChannels = zusatz;
   b.BitsPerSample = info.BitsPerSample;
-  if constexpr (std::is_same_v<T, std::uint16_t>) b.Samples16 = MacheListe(std::move(werte));
+  if constexpr (std::is_same_v<T, std::uint8_t>) b.Rgba8 = std::make_shared<std::vector<std::uint8_t>>(std::move(werte));
+  else if constexpr (std::is_same_v<T, std::uint16_t>) b.Samples16 = MacheListe(std::move(werte));
   else b.Samples = MacheListe(std::move(werte));
   b.AlphaChannel = AlphaIndex(info);
   return b;
 }
-
-// Whether the samples of a picture of `bits` go into 16 bits.
-bool Schmal(JpegXlBreite breite, std::int32_t bits) { return breite == JpegXlBreite::Schmal && bits <= 16; }
 
 // An extra channel's output sample: the nearest level, ties to even.
 std::int32_t ZusatzStufe(float v, float hoechst) {
@@ -54,6 +52,62 @@ std::int32_t ZusatzStufe(float v, float hoechst) {
 }
 
 }  // namespace
+
+bool JpegXlSchmal(JpegXlBreite breite, std::int32_t bits) noexcept {
+  return breite != JpegXlBreite::Breit && bits <= 16;
+}
+
+bool JpegXlAlsRgba(JpegXlBreite breite, std::int32_t bits) noexcept {
+  return breite == JpegXlBreite::Rgba8 && bits <= 16;
+}
+
+template <class T>
+JpegXlWerte<T>::JpegXlWerte(const JpegXlImageInfo& info, bool rgba)
+    : info_(info), rgba_(std::is_same_v<T, std::uint16_t> && rgba), alpha_(AlphaIndex(info)),
+      shift_(std::max(info.BitsPerSample - 8, 0)) {
+  // Reserved, not zeroed: every sample is appended once.
+  const std::size_t n = static_cast<std::size_t>(info.Width) * static_cast<std::size_t>(info.Height);
+  if (rgba_) JpegXlSeiten::Reserviere(rgba8_, n * 4);
+  else JpegXlSeiten::Reserviere(s_, n * static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels()));
+}
+
+template <class T>
+void JpegXlWerte<T>::Dazu(const T* werte, std::size_t pixel) {
+  const std::size_t spp = static_cast<std::size_t>(info_.ColourChannels + info_.ExtraChannels());
+  if (!rgba_) {
+    s_.insert(s_.end(), werte, werte + pixel * spp);
+    return;
+  }
+  // Each sample's top 8 bits, as the front door made them from the 16-bit samples.
+  const std::int32_t shift = shift_;
+  auto acht = [shift](T v) { return static_cast<std::uint8_t>(std::min<std::int32_t>(std::int32_t{v} >> shift, 255)); };
+  const std::size_t alt = rgba8_.size();
+  rgba8_.resize(alt + pixel * 4);
+  std::uint8_t* o = rgba8_.data() + alt;
+  const T* a = alpha_ >= 0 ? werte + info_.ColourChannels + alpha_ : nullptr;
+  if (info_.ColourChannels == 3) {
+    for (std::size_t i = 0; i < pixel; ++i, werte += spp, o += 4) {
+      o[0] = acht(werte[0]);
+      o[1] = acht(werte[1]);
+      o[2] = acht(werte[2]);
+      o[3] = a ? acht(a[i * spp]) : 255;
+    }
+  } else {
+    for (std::size_t i = 0; i < pixel; ++i, werte += spp, o += 4) {
+      o[0] = o[1] = o[2] = acht(werte[0]);
+      o[3] = a ? acht(a[i * spp]) : 255;
+    }
+  }
+}
+
+template <class T>
+JpegXlDecodedImage JpegXlWerte<T>::Fertig() {
+  if (rgba_) return Ergebnis(info_, info_.ColourChannels, info_.ExtraChannels(), std::move(rgba8_));
+  return Ergebnis(info_, info_.ColourChannels, info_.ExtraChannels(), std::move(s_));
+}
+
+template class JpegXlWerte<std::uint16_t>;
+template class JpegXlWerte<std::int32_t>;
 
 void JpegXlRahmenschleife::PruefeGroesse(std::int64_t breite, std::int64_t hoehe, std::int64_t kanaele) {
   // A sound picture over our limits is refused as the limit, not as damage.
@@ -124,11 +178,20 @@ JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s
     direkt = direkt && k.Width == fw && k.Height == fh && k.HShift == 0 && k.VShift == 0 && k.Samples.empty();
   std::vector<std::uint16_t> schmal;
   std::vector<std::int32_t> breit;
+  std::vector<std::uint8_t> rgba;
   if (direkt) {
     JpegXlModularFrame::Direkt z;
     z.Anzahl = n;
     z.Hoechst = static_cast<std::int32_t>((std::int64_t{1} << info.BitsPerSample) - 1);
-    if (Schmal(breite, info.BitsPerSample)) {
+    if (JpegXlAlsRgba(breite, info.BitsPerSample)) {
+      // Opaque until an alpha channel's group writes its byte.
+      JpegXlSeiten::Reserviere(rgba, N * 4);
+      rgba.resize(N * 4, 255);
+      z.Rgba = rgba.data();
+      z.Farben = info.ColourChannels;
+      z.Alpha = AlphaIndex(info) >= 0 ? info.ColourChannels + AlphaIndex(info) : -1;
+      z.Shift = std::max(info.BitsPerSample - 8, 0);
+    } else if (JpegXlSchmal(breite, info.BitsPerSample)) {
       JpegXlSeiten::Reserviere(schmal, N * static_cast<std::size_t>(n));
       schmal.resize(N * static_cast<std::size_t>(n));
       z.Schmal = schmal.data();
@@ -150,7 +213,8 @@ JpegXlModularFrame JpegXlRahmenschleife::LiesModularenRahmen(JpegXlAbschnitte& s
     for (std::int32_t g = 0; g < gg; ++g)
       JpegXlModularFrame::ReadAcGroup(f, s.Teil(2 + dd + static_cast<std::size_t>(p) * gg + g), g, p);
   JpegXlModularFrame::Finish(f);
-  if (direkt && !schmal.empty()) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(schmal)));
+  if (direkt && !rgba.empty()) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(rgba)));
+  else if (direkt && !schmal.empty()) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(schmal)));
   else if (direkt) bild->emplace(Ergebnis(info, info.ColourChannels, info.ExtraChannels(), std::move(breit)));
   return f;
 }
@@ -447,13 +511,14 @@ std::pair<EbenenListe, EbenenListe> JpegXlRahmenschleife::Mische(const JpegXlIma
 
 JpegXlDecodedImage JpegXlRahmenschleife::Quantisiere(const EbenenListe& farbe, const EbenenListe& zusatz,
                                                      const JpegXlImageInfo& info, bool dither, JpegXlBreite breite) {
-  if (Schmal(breite, info.BitsPerSample)) return Quantisiert<std::uint16_t>(farbe, zusatz, info, dither);
-  return Quantisiert<std::int32_t>(farbe, zusatz, info, dither);
+  if (JpegXlSchmal(breite, info.BitsPerSample))
+    return Quantisiert<std::uint16_t>(farbe, zusatz, info, dither, JpegXlAlsRgba(breite, info.BitsPerSample));
+  return Quantisiert<std::int32_t>(farbe, zusatz, info, dither, false);
 }
 
 template <class T>
 JpegXlDecodedImage JpegXlRahmenschleife::Quantisiert(const EbenenListe& farbe, const EbenenListe& zusatz,
-                                                     const JpegXlImageInfo& info, bool dither) {
+                                                     const JpegXlImageInfo& info, bool dither, bool rgba) {
   const std::int64_t W = info.Width, H = info.Height;
   const std::int32_t C = info.ColourChannels, E = static_cast<std::int32_t>(zusatz.size());
   const std::int64_t spp = C + E;
@@ -462,13 +527,15 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiert(const EbenenListe& farbe, c
   const std::size_t n = static_cast<std::size_t>(W * H);
   for (const auto& p : farbe) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
   for (const auto& p : zusatz) if (p->size() < n) Kaputt("ein Kanal ist kleiner als das Bild.");
-  std::vector<T> s(static_cast<std::size_t>(W * H * spp));
+  // A row at a time into the result, so that 8-bit RGBA is made as the rows come.
+  JpegXlWerte<T> werte(info, rgba);
+  std::vector<T> s(static_cast<std::size_t>(W * spp));
   const bool mitDither = dither && info.BitsPerSample == 8;
-  std::size_t o = 0;
   if (farbe.empty() && C > 0) Kaputt("es fehlen Kanaele nach dem Dekodieren.");
   std::vector<const float*> ebene(static_cast<std::size_t>(std::max(C, 0)));
   for (std::int32_t c = 0; c < C; ++c) ebene[c] = farbe[std::min<std::size_t>(c, farbe.size() - 1)]->data();
   for (std::int64_t y = 0; y < H; ++y) {
+    std::size_t o = 0;
     for (std::int64_t x = 0; x < W; ++x) {
       const std::size_t i = static_cast<std::size_t>(y * W + x);
       for (std::int32_t c = 0; c < C; ++c) {
@@ -483,8 +550,9 @@ JpegXlDecodedImage JpegXlRahmenschleife::Quantisiert(const EbenenListe& farbe, c
       }
       for (std::int32_t e = 0; e < E; ++e) s[o++] = static_cast<T>(ZusatzStufe((*zusatz[e])[i], hoechst));
     }
+    werte.Dazu(s.data(), static_cast<std::size_t>(W));
   }
-  return Ergebnis(info, C, E, std::move(s));
+  return werte.Fertig();
 }
 
 std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const RahmenErgebnis& e, const JpegXlFrameHeader& h,
@@ -503,23 +571,21 @@ std::optional<JpegXlDecodedImage> JpegXlRahmenschleife::XybNachBild(const Rahmen
   const std::optional<JpegXlFarbe::Stufentabelle> stufen =
       JpegXlFarbe::Stufentabelle::Baue(k, info.IntensityTarget, info.BitsPerSample);
   if (!stufen) return std::nullopt;
-  if (Schmal(breite, info.BitsPerSample)) return XybNachWerten<std::uint16_t>(e, info, *stufen);
-  return XybNachWerten<std::int32_t>(e, info, *stufen);
+  if (JpegXlSchmal(breite, info.BitsPerSample))
+    return XybNachWerten<std::uint16_t>(e, info, *stufen, JpegXlAlsRgba(breite, info.BitsPerSample));
+  return XybNachWerten<std::int32_t>(e, info, *stufen, false);
 }
 
 template <class T>
-JpegXlXybZeilen<T>::JpegXlXybZeilen(const JpegXlImageInfo& info, const JpegXlFarbe::Stufentabelle& stufen)
+JpegXlXybZeilen<T>::JpegXlXybZeilen(const JpegXlImageInfo& info, const JpegXlFarbe::Stufentabelle& stufen, bool rgba)
     : info_(info),
       stufen_(stufen),
       leuchte_(JpegXlFarbe::Leuchtdichte(info.ColourEncoding)),
       hoechst_(static_cast<float>((std::int64_t{1} << info.BitsPerSample) - 1)),
       stueck_(3, JpegXlEbene(kStueck)),
       werte_(3, std::vector<std::int32_t>(kStueck)),
-      verschraenkt_(kStueck * static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels())) {
-  // Reserved, not zeroed: every sample is appended once.
-  JpegXlSeiten::Reserviere(s_, static_cast<std::size_t>(info.Width) * static_cast<std::size_t>(info.Height) *
-                                   static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels()));
-}
+      verschraenkt_(kStueck * static_cast<std::size_t>(info.ColourChannels + info.ExtraChannels())),
+      s_(info, rgba) {}
 
 template <class T>
 void JpegXlXybZeilen<T>::Stueck(const std::array<const float*, 3>& quelle, std::size_t m, const EbenenListe& zusatz,
@@ -539,19 +605,19 @@ void JpegXlXybZeilen<T>::Stueck(const std::array<const float*, 3>& quelle, std::
     for (std::int32_t c = 0; c < C; ++c) *z++ = static_cast<T>(werte_[c][j]);
     for (std::int32_t x = 0; x < E; ++x) *z++ = static_cast<T>(ZusatzStufe((*zusatz[x])[ab + j], hoechst_));
   }
-  s_.insert(s_.end(), verschraenkt_.data(), z);
+  s_.Dazu(verschraenkt_.data(), m);
 }
 
 template <class T>
 JpegXlDecodedImage JpegXlXybZeilen<T>::Fertig() {
-  return Ergebnis(info_, info_.ColourChannels, info_.ExtraChannels(), std::move(s_));
+  return s_.Fertig();
 }
 
 template <class T>
 JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, const JpegXlImageInfo& info,
-                                                       const JpegXlFarbe::Stufentabelle& stufen) {
+                                                       const JpegXlFarbe::Stufentabelle& stufen, bool rgba) {
   const std::size_t n = static_cast<std::size_t>(info.Width) * static_cast<std::size_t>(info.Height);
-  JpegXlXybZeilen<T> zeilen(info, stufen);
+  JpegXlXybZeilen<T> zeilen(info, stufen, rgba);
   constexpr std::size_t kStueck = JpegXlXybZeilen<T>::kStueck;
   // The shown frame's own planes (no reference slot or canvas shares them) are read once,
   // in order, here: their pages go back as the samples are made.
@@ -568,7 +634,8 @@ JpegXlDecodedImage JpegXlRahmenschleife::XybNachWerten(const RahmenErgebnis& e, 
   return zeilen.Fertig();
 }
 
-JpegXlBandziel::JpegXlBandziel(const JpegXlImageInfo& info, bool schmal) : info_(info), schmal_(schmal) {}
+JpegXlBandziel::JpegXlBandziel(const JpegXlImageInfo& info, bool schmal, bool rgba)
+    : info_(info), schmal_(schmal), rgba_(rgba) {}
 
 std::unique_ptr<JpegXlBandziel> JpegXlBandziel::Fuer(const JpegXlImageInfo& info, const JpegXlFrameHeader& h,
                                                      std::int32_t fw, std::int32_t fh, bool dither,
@@ -583,7 +650,8 @@ std::unique_ptr<JpegXlBandziel> JpegXlBandziel::Fuer(const JpegXlImageInfo& info
     return nullptr;
   for (const auto& b : h.EcBlending)
     if (b.Mode != 0) return nullptr;
-  return std::unique_ptr<JpegXlBandziel>(new JpegXlBandziel(info, Schmal(breite, info.BitsPerSample)));
+  return std::unique_ptr<JpegXlBandziel>(
+      new JpegXlBandziel(info, JpegXlSchmal(breite, info.BitsPerSample), JpegXlAlsRgba(breite, info.BitsPerSample)));
 }
 
 void JpegXlBandziel::Beginne(JpegXlVarDct& v) {
@@ -592,7 +660,7 @@ void JpegXlBandziel::Beginne(JpegXlVarDct& v) {
   stufen_ = JpegXlFarbe::Stufentabelle::Baue(info_.ColourEncoding, info_.IntensityTarget, info_.BitsPerSample);
   if (!stufen_) return;
   aktiv_ = true;
-  if (schmal_) schmaleZeilen_.emplace(info_, *stufen_);
+  if (schmal_) schmaleZeilen_.emplace(info_, *stufen_, rgba_);
   else breiteZeilen_.emplace(info_, *stufen_);
   const JpegXlVarDct* quelle = &v;
   v.Bandweise = [this, quelle](const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bereit) {
@@ -649,11 +717,10 @@ JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, con
   bool gleich = n >= 1;
   for (std::int32_t i = 0; i < n && gleich; ++i)
     gleich = bild.Channels[i].Width == W && bild.Channels[i].Height == H && bild.Channels[i].Samples.size() == N;
-  if (gleich && Schmal(breite, info.BitsPerSample)) {
+  if (gleich && JpegXlSchmal(breite, info.BitsPerSample)) {
     // 16-bit samples made in pixel order, the channels' pages given back as they are
     // read (the channels are ours and read once): the peak is the channels alone.
-    std::vector<std::uint16_t> s;
-    JpegXlSeiten::Reserviere(s, N * static_cast<std::size_t>(n));
+    JpegXlWerte<std::uint16_t> s(info, JpegXlAlsRgba(breite, info.BitsPerSample));
     constexpr std::size_t kStueck = 2048;
     std::vector<std::uint16_t> verschraenkt(kStueck * static_cast<std::size_t>(n));
     std::vector<std::uintptr_t> frei(static_cast<std::size_t>(n));
@@ -663,11 +730,11 @@ JpegXlDecodedImage JpegXlRahmenschleife::BaueBild(JpegXlModularImage&& bild, con
       for (std::size_t p = a; p < a + m; ++p)
         for (std::int32_t i = 0; i < n; ++i)
           *z++ = static_cast<std::uint16_t>(std::clamp(bild.Channels[i].Samples[p], 0, hoechst));
-      s.insert(s.end(), verschraenkt.data(), z);
+      s.Dazu(verschraenkt.data(), m);
       for (std::int32_t i = 0; i < n; ++i)
         JpegXlSeiten::GibZurueck(bild.Channels[i].Samples.data(), (a + m) * sizeof(std::int32_t), frei[i]);
     }
-    return Ergebnis(info, C, E, std::move(s));
+    return s.Fertig();
   }
   if (gleich && bild.Channels[0].Samples.capacity() >= N * static_cast<std::size_t>(n)) {
     // Interleaved in the first channel's own room, from the last pixel down: pixel p
@@ -766,8 +833,13 @@ std::size_t JpegXlRahmenschleife::ErsterNoetigerRahmen(
 
 JpegXlDecodedImage JpegXlDecoder::Decode(Bytes data, bool dither, JpegXlBreite breite) {
   using S = JpegXlRahmenschleife;
-  const std::vector<std::uint8_t> codestream = JpegXlContainer::ExtractCodestream(data);
-  const std::span<const std::uint8_t> cs(codestream);
+  // A bare codestream is read where it lies; only a container's parts are joined.
+  std::vector<std::uint8_t> codestream;
+  std::span<const std::uint8_t> cs = data;
+  if (!JpegXlContainer::IsBareCodestream(data)) {
+    codestream = JpegXlContainer::ExtractCodestream(data);
+    cs = codestream;
+  }
   auto [info, leser] = JpegXlImageHeader::ReadHeaders(cs);
   if (info.ExponentBitsPerSample > 0) Nicht("Gleitkomma-Abtastwerte werden nicht dekodiert.");
   if (info.BitsPerSample < 1 || info.BitsPerSample > 24)

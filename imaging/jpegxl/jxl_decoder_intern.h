@@ -28,13 +28,37 @@ class JpegXlAbschnitte {
   JpegXlBitReader& Teil(std::size_t i) { return Leser.size() == 1 ? Leser[0] : Leser.at(i); }
 };
 
+// A decode's samples of type T (32 or 16 bits, clamped to the picture's depth), appended
+// in pixel order a piece at a time: kept as they are or, for 16 bits and `rgba`, made into
+// 8-bit RGBA as they come (JpegXlBreite::Rgba8), so the samples are never held whole.
+template <class T>
+class JpegXlWerte {
+ public:
+  JpegXlWerte(const JpegXlImageInfo& info, bool rgba);
+  // `pixel` pixels of every channel, interleaved.
+  void Dazu(const T* werte, std::size_t pixel);
+  JpegXlDecodedImage Fertig();
+
+ private:
+  const JpegXlImageInfo& info_;
+  bool rgba_;
+  std::int32_t alpha_, shift_;
+  std::vector<T> s_;
+  std::vector<std::uint8_t> rgba8_;
+};
+
+// Whether a decode asked for `breite` keeps a picture of `bits` in 16-bit samples, and
+// whether it makes them into 8-bit RGBA.
+bool JpegXlSchmal(JpegXlBreite breite, std::int32_t bits) noexcept;
+bool JpegXlAlsRgba(JpegXlBreite breite, std::int32_t bits) noexcept;
+
 // The colour steps of a shown XYB frame straight into its samples of type T, pixels
 // appended in order a piece at a time (JpegXlFarbe::Stufentabelle gives each sample).
 template <class T>
 class JpegXlXybZeilen {
  public:
   // stufen is read until Fertig.
-  JpegXlXybZeilen(const JpegXlImageInfo& info, const JpegXlFarbe::Stufentabelle& stufen);
+  JpegXlXybZeilen(const JpegXlImageInfo& info, const JpegXlFarbe::Stufentabelle& stufen, bool rgba = false);
   static constexpr std::size_t kStueck = 2048;
   // m <= kStueck pixels: three planes' values from quelle on, and each extra plane's
   // from index `ab` on.
@@ -49,7 +73,8 @@ class JpegXlXybZeilen {
   float hoechst_;
   std::vector<JpegXlEbene> stueck_;
   std::vector<std::vector<std::int32_t>> werte_;
-  std::vector<T> verschraenkt_, s_;
+  std::vector<T> verschraenkt_;
+  JpegXlWerte<T> s_;
 };
 
 // A shown XYB frame that replaces the canvas made into its samples band by band behind
@@ -69,13 +94,13 @@ class JpegXlBandziel {
   JpegXlDecodedImage Fertig();
 
  private:
-  JpegXlBandziel(const JpegXlImageInfo& info, bool schmal);
+  JpegXlBandziel(const JpegXlImageInfo& info, bool schmal, bool rgba);
   void Weiter(const JpegXlVarDct& v, const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bereit);
   template <class T>
   void Zeilen(JpegXlXybZeilen<T>& z, const std::array<float*, 3>& ebenen, std::size_t schritt, std::int32_t bis);
   const JpegXlImageInfo& info_;
   std::optional<JpegXlFarbe::Stufentabelle> stufen_;
-  bool schmal_, aktiv_ = false;
+  bool schmal_, rgba_, aktiv_ = false;
   std::optional<JpegXlXybZeilen<std::uint16_t>> schmaleZeilen_;
   std::optional<JpegXlXybZeilen<std::int32_t>> breiteZeilen_;
   std::unique_ptr<JpegXlRestoration::Kette> kette_;
@@ -150,11 +175,11 @@ class JpegXlRahmenschleife {
   // The steps of XybNachBild and Quantisiere into samples of type T (32 or 16 bits).
   template <class T>
   static JpegXlDecodedImage XybNachWerten(const RahmenErgebnis& e, const JpegXlImageInfo& info,
-                                          const JpegXlFarbe::Stufentabelle& stufen);
+                                          const JpegXlFarbe::Stufentabelle& stufen, bool rgba);
   template <class T>
   static JpegXlDecodedImage Quantisiert(const std::vector<std::shared_ptr<const JpegXlEbene>>& farbe,
                                         const std::vector<std::shared_ptr<const JpegXlEbene>>& zusatz,
-                                        const JpegXlImageInfo& info, bool dither);
+                                        const JpegXlImageInfo& info, bool dither, bool rgba);
   static JpegXlDecodedImage BaueBild(JpegXlModularImage&& bild, const JpegXlImageInfo& info,
                                      JpegXlBreite breite = JpegXlBreite::Breit);
   // Most samples of all channels of one picture or frame.

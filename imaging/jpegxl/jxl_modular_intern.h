@@ -213,11 +213,14 @@ class JpegXlModularFrame {
   // the groups of one pass, and the global transforms are RCTs, taken out of the global
   // image into Rct and undone on each group): pixel p's channel i at [p * Anzahl + i],
   // clamped to [0, Hoechst]. Those channels then never get samples of their own, and
-  // Finish has nothing left to do for them.
+  // Finish has nothing left to do for them. With Rgba, 8-bit RGBA instead: the channels
+  // of colour and the alpha channel at their bytes, shifted right by Shift.
   struct Direkt {
     std::uint16_t* Schmal = nullptr;
     std::int32_t* Breit = nullptr;
+    std::uint8_t* Rgba = nullptr;
     std::int32_t Anzahl = 0, Hoechst = 0;
+    std::int32_t Farben = 0, Alpha = -1, Shift = 0;  // Alpha: the channel's index, or none
     std::vector<JpegXlTransform> Rct;
   };
   std::optional<Direkt> Ziel;

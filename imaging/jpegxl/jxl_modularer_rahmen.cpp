@@ -131,6 +131,29 @@ void JpegXlModularFrame::SchreibeDirekt(const Direkt& z, std::size_t kanal, cons
                                         const Rechteck& re, std::int32_t breite) {
   const std::int32_t zeilen = std::min(re.Hoehe, quelle.Height), spalten = std::min(quelle.Width, re.Breite);
   const std::size_t n = static_cast<std::size_t>(z.Anzahl);
+  if (z.Rgba) {
+    // A channel of colour goes to its byte (grey to all three), the alpha channel to the
+    // fourth; other extra channels have no place in RGBA.
+    const bool grau = z.Farben == 1 && kanal == 0;
+    const std::int32_t k = static_cast<std::int32_t>(kanal);
+    if (!grau && k != z.Alpha && k >= z.Farben) return;
+    const std::size_t byte = k == z.Alpha ? 3 : kanal;
+    const std::int32_t shift = z.Shift;
+    for (std::int32_t y = 0; y < zeilen; ++y) {
+      const std::int32_t* q = quelle.Zeile(y);
+      std::uint8_t* o = z.Rgba + (static_cast<std::size_t>(re.Y0 + y) * static_cast<std::size_t>(breite) +
+                                  static_cast<std::size_t>(re.X0)) * 4;
+      if (grau) {
+        for (std::int32_t x = 0; x < spalten; ++x, o += 4)
+          o[0] = o[1] = o[2] = static_cast<std::uint8_t>(std::min(std::clamp(q[x], 0, z.Hoechst) >> shift, 255));
+      } else {
+        o += byte;
+        for (std::int32_t x = 0; x < spalten; ++x, o += 4)
+          *o = static_cast<std::uint8_t>(std::min(std::clamp(q[x], 0, z.Hoechst) >> shift, 255));
+      }
+    }
+    return;
+  }
   for (std::int32_t y = 0; y < zeilen; ++y) {
     const std::int32_t* q = quelle.Zeile(y);
     const std::size_t a = (static_cast<std::size_t>(re.Y0 + y) * static_cast<std::size_t>(breite) +

@@ -102,26 +102,45 @@ TEST(Rasterbild, EightBitConversions) {
 
   // JPEG XL: 16-bit grey, and colour with an extra channel that is not alpha; the same
   // in 16-bit samples; too few samples of either width.
-  JpegXlDecodedImage grau{1, 1, 1, 0, 16, MacheListe<std::int32_t>({65535}), -1, {}};
+  JpegXlDecodedImage grau{1, 1, 1, 0, 16, MacheListe<std::int32_t>({65535}), -1, {}, nullptr};
   EXPECT_EQ(Fremdbild::AusJpegXl(grau).get_Rgba(), (std::vector<std::uint8_t>{255, 255, 255, 255}));
-  JpegXlDecodedImage extra{2, 1, 3, 1, 10, MacheListe<std::int32_t>({1023, 512, 4, 0, 0, 0, 0, 1023}), -1, {}};
+  JpegXlDecodedImage extra{2, 1, 3, 1, 10, MacheListe<std::int32_t>({1023, 512, 4, 0, 0, 0, 0, 1023}), -1, {}, nullptr};
   EXPECT_EQ(Fremdbild::AusJpegXl(extra).get_Rgba(),
             (std::vector<std::uint8_t>{255, 128, 1, 255, 0, 0, 0, 255}));
-  JpegXlDecodedImage alpha{1, 1, 3, 2, 8, MacheListe<std::int32_t>({1, 2, 3, 9, 77}), 1, {}};
+  JpegXlDecodedImage alpha{1, 1, 3, 2, 8, MacheListe<std::int32_t>({1, 2, 3, 9, 77}), 1, {}, nullptr};
   EXPECT_EQ(Fremdbild::AusJpegXl(alpha).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 77}));
-  JpegXlDecodedImage kaputt{4, 4, 3, 0, 8, MacheListe<std::int32_t>({1, 2, 3}), -1, {}};
+  JpegXlDecodedImage kaputt{4, 4, 3, 0, 8, MacheListe<std::int32_t>({1, 2, 3}), -1, {}, nullptr};
   EXPECT_THROW(Fremdbild::AusJpegXl(kaputt), UngueltigeDaten);
-  JpegXlDecodedImage grau16{1, 1, 1, 0, 16, nullptr, -1, MacheListe<std::uint16_t>({65535})};
+  JpegXlDecodedImage grau16{1, 1, 1, 0, 16, nullptr, -1, MacheListe<std::uint16_t>({65535}), nullptr};
   EXPECT_EQ(Fremdbild::AusJpegXl(grau16).get_Rgba(), (std::vector<std::uint8_t>{255, 255, 255, 255}));
-  JpegXlDecodedImage extra16{2, 1, 3, 1, 10, nullptr, -1, MacheListe<std::uint16_t>({1023, 512, 4, 0, 0, 0, 0, 1023})};
+  JpegXlDecodedImage extra16{2, 1, 3, 1, 10, nullptr, -1, MacheListe<std::uint16_t>({1023, 512, 4, 0, 0, 0, 0, 1023}),
+                             nullptr};
   EXPECT_EQ(Fremdbild::AusJpegXl(extra16).get_Rgba(),
             (std::vector<std::uint8_t>{255, 128, 1, 255, 0, 0, 0, 255}));
-  JpegXlDecodedImage alpha16{1, 1, 3, 2, 8, nullptr, 1, MacheListe<std::uint16_t>({1, 2, 3, 9, 77})};
+  JpegXlDecodedImage alpha16{1, 1, 3, 2, 8, nullptr, 1, MacheListe<std::uint16_t>({1, 2, 3, 9, 77}), nullptr};
   EXPECT_EQ(Fremdbild::AusJpegXl(alpha16).get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 77}));
-  JpegXlDecodedImage kaputt16{4, 4, 3, 0, 8, nullptr, -1, MacheListe<std::uint16_t>({1, 2, 3})};
+  JpegXlDecodedImage kaputt16{4, 4, 3, 0, 8, nullptr, -1, MacheListe<std::uint16_t>({1, 2, 3}), nullptr};
   EXPECT_THROW(Fremdbild::AusJpegXl(kaputt16), UngueltigeDaten);
-  JpegXlDecodedImage leer{1, 1, 1, 0, 8, nullptr, -1, nullptr};
+  JpegXlDecodedImage leer{1, 1, 1, 0, 8, nullptr, -1, nullptr, nullptr};
   EXPECT_THROW(Fremdbild::AusJpegXl(leer), UngueltigeDaten);
+
+  // The decoder's own 8-bit RGBA: moved into the image when handed over alone, copied
+  // while someone else holds it, and refused when it is not four bytes a pixel.
+  const auto rgba8 = [](std::vector<std::uint8_t> v) { return std::make_shared<std::vector<std::uint8_t>>(std::move(v)); };
+  JpegXlDecodedImage fertig{2, 1, 3, 0, 16, nullptr, -1, nullptr, rgba8({1, 2, 3, 255, 4, 5, 6, 255})};
+  const std::uint8_t* bytes = fertig.Rgba8->data();
+  const RgbaImage genommen = Fremdbild::AusJpegXl(std::move(fertig));
+  EXPECT_EQ(genommen.get_Rgba(), (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
+  EXPECT_EQ(genommen.get_Rgba().data(), bytes);
+  JpegXlDecodedImage geteilt{1, 1, 1, 0, 8, nullptr, -1, nullptr, rgba8({7, 7, 7, 255})};
+  const JpegXlDecodedImage zweiter = geteilt;
+  EXPECT_EQ(Fremdbild::AusJpegXl(std::move(geteilt)).get_Rgba(), (std::vector<std::uint8_t>{7, 7, 7, 255}));
+  EXPECT_EQ(*zweiter.Rgba8, (std::vector<std::uint8_t>{7, 7, 7, 255}));
+  EXPECT_EQ(Fremdbild::AusJpegXl(zweiter).get_Rgba(), (std::vector<std::uint8_t>{7, 7, 7, 255}));
+  for (std::vector<std::uint8_t> falsch : {std::vector<std::uint8_t>{1, 2, 3}, std::vector<std::uint8_t>(12, 0)}) {
+    JpegXlDecodedImage kaputt8{2, 1, 3, 0, 8, nullptr, -1, nullptr, rgba8(falsch)};
+    EXPECT_THROW(Fremdbild::AusJpegXl(std::move(kaputt8)), UngueltigeDaten);
+  }
 
   // JPEG 2000: grey and alpha comes out opaque grey; a negative sample is 0; four
   // components give alpha; deeper components drop their low bits.

@@ -28,6 +28,15 @@
 // processes (3 rounds, load 17): lossless 115 MB beside 49 (2.34x, was 165), d1 125 beside
 // 78 (1.60x, was 150), --epf=3 125 beside 89 (1.40x, was 150); 114 MB of each is the
 // 16-bit samples and the RGBA that Rasterbild makes from them, held at once.
+// With the decoder making the RGBA as its samples come (JpegXlBreite::Rgba8) and a bare
+// codestream read where it lies (31 December 2026, the code before and after
+// alternating, each paired with libjxl, 3 x 2 x 7 rounds, load 10 to 27; medians of the
+// three): lossless 1.46x -> 1.35x (1.46 / 1.37 / 1.49 before, 1.30 / 1.35 / 1.51 after),
+// d1 1.80x -> 1.60x (1.80 / 1.77 / 1.82, 1.43 / 1.68 / 1.60), --epf=3 1.66x -> 1.37x
+// (1.69 / 1.66 / 1.60, 1.37 / 1.35 / 1.37), the same bytes. Peak in fresh processes
+// (3 rounds, load 6 to 12): lossless 46 MB beside 49 (0.94x, was 115), d1 66 to 68
+// beside 78 (0.84x to 0.87x, was 125), --epf=3 67 to 68 beside 89 (0.75x to 0.76x, was
+// 125); the RGBA alone is 46 MB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -15,18 +15,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   using namespace ostrel::imaging;
-  // Without dithering at 32 bits, with it at 16 where the picture allows (as the front
-  // end asks), so both widths are reached without a third decode.
+  // Without dithering at 32 bits, with it as 8-bit RGBA where the picture allows (the
+  // front end's width, made through the 16-bit samples' paths), so both are reached
+  // without a third decode.
   for (bool dither : {false, true}) {
     fuzz::Versuche(daten, groesse, [&](Bytes b) {
       const JpegXlDecodedImage bild =
-          JpegXlDecoder::Decode(b, dither, dither ? JpegXlBreite::Schmal : JpegXlBreite::Breit);
+          JpegXlDecoder::Decode(b, dither, dither ? JpegXlBreite::Rgba8 : JpegXlBreite::Breit);
       const std::size_t n = static_cast<std::size_t>(bild.Width) * bild.Height * bild.SamplesPerPixel();
       const std::int64_t grenze = std::int64_t{1} << bild.BitsPerSample;
-      fuzz::Pruefe(!bild.Samples != !bild.Samples16);
-      if (bild.Samples16) {
-        fuzz::Pruefe(dither && bild.BitsPerSample <= 16 && bild.Samples16->size() == n);
-        fuzz::PruefeProben(*bild.Samples16, grenze);
+      fuzz::Pruefe(!bild.Samples16 && !bild.Samples != !bild.Rgba8);
+      if (bild.Rgba8) {
+        fuzz::Pruefe(dither && bild.BitsPerSample <= 16 &&
+                     bild.Rgba8->size() == static_cast<std::size_t>(bild.Width) * bild.Height * 4);
         return;
       }
       fuzz::Pruefe(bild.Samples->size() == n);

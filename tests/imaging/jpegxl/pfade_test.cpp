@@ -2,7 +2,8 @@
 // and lossy, made by cjxl at build time) decoded both ways in one process must give the
 // same values, or the same refusal. One side asks for 16-bit samples (the vector side
 // without dither, the plain side with it), so both widths meet both paths at no extra
-// decode.
+// decode. And the 8-bit RGBA the decoder makes as it goes must be what the front door
+// makes of the 16-bit samples, byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/fremdbild_intern.h"
 #include "imaging/jpegxl/jxl_simd_intern.h"
 #include "imaging/jpegxl_decoder.h"
 #include "tests/imaging/jpegxl/testhilfe.h"
@@ -70,6 +72,38 @@ TEST(JpegXlPfade, VektorWieSkalarAufJederDatei) {
     }
   }
   EXPECT_GE(schmal, 100u) << "die verlustbehafteten Dateien kommen in 16 Bit, wo gefragt";
+}
+
+// The RGBA of a decode asked for `breite`, or its refusal.
+std::pair<std::vector<std::uint8_t>, std::string> AlsRgba(const std::vector<std::uint8_t>& daten, bool dither,
+                                                          JpegXlBreite breite, bool& fertig) {
+  try {
+    JpegXlDecodedImage b = JpegXlDecoder::Decode(daten, dither, breite);
+    fertig = b.Rgba8 != nullptr;
+    if (fertig && (b.Samples || b.Samples16)) return {{}, "Rgba8 neben Abtastwerten"};
+    return {Fremdbild::AusJpegXl(std::move(b)).get_Rgba(), ""};
+  } catch (const std::exception& e) {
+    return {{}, e.what()};
+  }
+}
+
+TEST(JpegXlPfade, RgbaBeimDekodierenWieAusSechzehnBit) {
+  const auto dateien = Dateien();
+  std::size_t fertig = 0;
+  for (std::size_t i = 0; i < dateien.size(); ++i) {
+    SCOPED_TRACE(dateien[i]);
+    const std::vector<std::uint8_t> daten = jxltest::LiesDatei(dateien[i]);
+    // Every other file with dither, which only 8-bit pictures take.
+    const bool dither = i % 2 == 1;
+    bool direkt = false, schmal = false;
+    const auto [rgba, meldung] = AlsRgba(daten, dither, JpegXlBreite::Rgba8, direkt);
+    const auto [soll, sollMeldung] = AlsRgba(daten, dither, JpegXlBreite::Schmal, schmal);
+    EXPECT_EQ(meldung, sollMeldung);
+    EXPECT_FALSE(schmal);
+    EXPECT_TRUE(rgba == soll);
+    fertig += direkt ? 1 : 0;
+  }
+  EXPECT_GE(fertig, 140u) << "Bilder bis 16 Bit kommen als RGBA, wo gefragt";
 }
 
 }  // namespace
