@@ -37,6 +37,10 @@
 // (3 rounds, load 6 to 12): lossless 46 MB beside 49 (0.94x, was 115), d1 66 to 68
 // beside 78 (0.84x to 0.87x, was 125), --epf=3 67 to 68 beside 89 (0.75x to 0.76x, was
 // 125); the RGBA alone is 46 MB.
+// cjxl's flat 8000 x 8000 (2.7 kB; the issue of hostile files measured 28 s and 2.2 GB
+// against djxl's 4.7 s and 1 GB for such a claim), 31 December 2026, load 2 to 3: 1.71x
+// (11 rounds, 3054 ms beside 1789), the same bytes; peak 304 MB beside libjxl's 407
+// (0.75x). The edge-preserving filter is a third of our time there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,15 +62,24 @@
 
 namespace {
 
-const char* const Namen[] = {"verlustfrei", "d1", "d1_epf3"};
+const char* const Namen[] = {"verlustfrei", "d1", "d1_epf3", "flach_8000"};
 
 std::vector<std::uint8_t> Lies(const char* name) {
   std::ifstream f(std::string(OSTREL_JXL_BENCH_DIR) + "/" + name, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::uint8_t> LiesPfad(const std::string& pfad) {
+  std::ifstream f(pfad, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The fourth is the largest legal picture from a few bytes: cjxl's flat 8000 x 8000
+// (2.7 kB, the fuzz target's seed), whose cost must follow libjxl's as a photo's does.
 const std::vector<std::uint8_t>& Datei(int i) {
-  static const std::vector<std::uint8_t> dateien[3] = {Lies("foto.jxl"), Lies("foto_d1.jxl"), Lies("foto_d1_epf3.jxl")};
+  static const std::vector<std::uint8_t> dateien[4] = {
+      Lies("foto.jxl"), Lies("foto_d1.jxl"), Lies("foto_d1_epf3.jxl"),
+      LiesPfad(std::string(OSTREL_SOURCE_DIR) + "/fuzz/korpus/jpegxl/flach_8000.jxl")};
   return dateien[i];
 }
 
@@ -94,11 +107,12 @@ void BM_JpegXl_Rgba(benchmark::State& s) {
     s.counters["abweichend"] = abweichung[i].anteil;
     s.counters["groesste"] = abweichung[i].groesste;
   }
-  s.SetItemsProcessed(s.iterations() * 12'000'000);
+  s.SetItemsProcessed(s.iterations() * (i == 3 ? 64'000'000 : 12'000'000));
 }
 
-// 0 lossless, 1 lossy d1, 2 lossy d1 with the strongest edge-preserving filter.
-BENCHMARK(BM_JpegXl_Rgba)->Name("JpegXl_Rgba")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+// 0 lossless, 1 lossy d1, 2 lossy d1 with the strongest edge-preserving filter, 3 the flat
+// 8000 x 8000.
+BENCHMARK(BM_JpegXl_Rgba)->Name("JpegXl_Rgba")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Peak memory of one decode to RGBA in a fresh process: the program runs itself with
 // "--speicher <unser|anker> <file number>", which reads the file, resets the peak
@@ -106,7 +120,7 @@ BENCHMARK(BM_JpegXl_Rgba)->Name("JpegXl_Rgba")->Arg(0)->Arg(1)->Arg(2)->Unit(ben
 // in kB. A process of its own each time: memory a decode freed stays mapped by the
 // allocator, and a second decode would be measured on top of it.
 int Speicherlauf(const std::string& seite, int i) {
-  if (i < 0 || i > 2 || Datei(i).empty() || (seite != "unser" && seite != "anker")) return 2;
+  if (i < 0 || i > 3 || Datei(i).empty() || (seite != "unser" && seite != "anker")) return 2;
   return ostrel::bank::SpitzenLauf([&] {
     if (seite == "unser")
       benchmark::DoNotOptimize(Unser(i).get_Rgba().data());
@@ -120,7 +134,7 @@ int Speicherlauf(const std::string& seite, int i) {
 void BM_JpegXl_Speicher(benchmark::State& s) {
   ostrel::bank::SpitzenPaar(s, "unser", "anker", std::to_string(s.range(0)));
 }
-BENCHMARK(BM_JpegXl_Speicher)->Name("JpegXl_Speicher")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegXl_Speicher)->Name("JpegXl_Speicher")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
