@@ -76,7 +76,6 @@ void LiesX() {
     XNextEvent(v->anzeige, &e);
     Verarbeite(e);
   }
-  x11::Gelesen();
 }
 
 // Class side.
@@ -152,10 +151,15 @@ id Naechstes(id, SEL, std::uint64_t maske, id datum, id modus, BOOL heraus) {
       return Sende<id>(e, "autorelease");
     }
     if (Uhr::now() >= bis) return nullptr;
-    if (auto* v = x11::Offen()) XFlush(v->anzeige);
-    // Presenting the layers above may have read events into Xlib's queue after LiesX;
-    // waiting on the watcher alone would leave them there until some later wake.
-    foundation::laufschleife::Durchgang(m, bis, [&] { return x11::Bereit() || x11::Wartet() || Hat(maske); });
+    int deskriptor = -1;
+    if (auto* v = x11::Offen()) {
+      XFlush(v->anzeige);
+      deskriptor = ConnectionNumber(v->anzeige);
+    }
+    // The pass waits on the connection itself, so what the server sends is read here on
+    // the next turn. Presenting the layers above may have read events into Xlib's queue
+    // after LiesX; a poll of the descriptor would not see those.
+    foundation::laufschleife::Durchgang(m, bis, [&] { return x11::Wartet() || Hat(maske); }, deskriptor);
   }
 }
 
