@@ -51,6 +51,12 @@ struct TimerZustand : objc::Zustand {
   }
 };
 
+// Asked on every post to the main queue and by pthread_main_np: each thread learns it once.
+bool IstHaupt() {
+  thread_local const bool haupt = gettid() == getpid();
+  return haupt;
+}
+
 struct Schleife {
   std::mutex sperre;
   std::deque<std::pair<void*, void (*)(void*)>> arbeit;  // the main queue
@@ -77,6 +83,9 @@ Schleife& S() {
 // Sets the wake and writes the count unless one is already on its way. The state the
 // waker changed before is seen by the pass that takes the wake (the exchanges pair up).
 void Signalisiere() {
+  // The main thread is not waiting while it posts, and a pass looks at the queue before
+  // it waits (a display link's beat queues its work so, once per frame).
+  if (IstHaupt()) return;
   auto& s = S();
   if (s.geweckt.exchange(true, std::memory_order_acq_rel)) return;
   const std::uint64_t eins = 1;
@@ -120,7 +129,6 @@ struct Warteschlange {
 };
 Warteschlange hauptschlange{"com.apple.main-thread"};
 
-bool IstHaupt() { return gettid() == getpid(); }
 
 TimerZustand& T(id self) { return ZustandNeu<TimerZustand>(self); }
 
