@@ -30,11 +30,14 @@
 // 109 ms); Klick_erstes_Bild 14.3x (60 rounds; 2.7 ms beside 0.20 ms),
 // Klick_fertiges_Bild 430x (85 ms, the end of the tile's animation, beside 0.20 ms: the
 // QCheckBox has none).
-// Figures of 31 December 2026 (3 repetitions, 60 rounds, load 6 to 21), the build before
-// and after the event wait on the X connection itself and the kept selector lookups, run
-// by turns: Klick_Schaden 4.41x and 4.39x (2.07 and 1.98 ms beside 0.46 and 0.47 ms)
-// before, 4.07x and 3.99x (1.68 and 1.72 ms beside 0.42 and 0.40 ms) after;
-// Klick_erstes_Bild 5.0x and 4.9x before, 4.5x and 4.6x after.
+// Figures of 31 December 2026 (3 repetitions, 60 rounds each, load 4 to 21), the build
+// before and after the event wait on the X connection itself, the kept selector lookups
+// and the main thread's posts without a wake, run by turns in four pairs of runs:
+// Klick_Schaden 4.41x, 4.39x, 4.80x, 4.63x before (1.85 to 2.17 ms beside 0.38 to
+// 0.47 ms), 4.07x, 3.99x, 4.10x, 4.27x after (1.68 to 1.98 ms beside 0.40 to 0.48 ms);
+// Klick_erstes_Bild 4.9x to 5.3x before, 4.5x to 4.6x after. What is left of a click is
+// the toolkit's frame (drawing the changed region, about half of the installer's time in
+// a click) and the presentation's copies of the changed rectangles.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
