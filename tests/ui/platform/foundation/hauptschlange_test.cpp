@@ -70,6 +70,20 @@ TEST(Hauptschlange, AWorkersWakeEndsAWaitingPass) {
   arbeiter.join();
 }
 
+// A post from the main thread itself writes no wake (nothing waits while it posts): the
+// next pass must still find the work before it waits, not only when its time is up.
+TEST(Hauptschlange, WorkTheMainThreadQueuedRunsInTheNextPassAtOnce) {
+  RegistrierePlattform();
+  auto async = reinterpret_cast<void (*)(void*, void*, void (*)(void*))>(Lader::Symbol(PfadLibSystem, "dispatch_async_f"));
+  void* schlange = Lader::Symbol(PfadLibSystem, "_dispatch_main_q");
+  int gelaufen = 0;
+  async(schlange, &gelaufen, [](void* k) { ++*static_cast<int*>(k); });
+  auto start = Uhr::now();
+  foundation::laufschleife::Durchgang(u"kCFRunLoopDefaultMode", Uhr::now() + std::chrono::seconds(10));
+  EXPECT_EQ(gelaufen, 1);
+  EXPECT_LT(Uhr::now() - start, std::chrono::seconds(5));
+}
+
 // The window server's connection is waited on so: the pass ends when the other end sends,
 // and leaves what came for its caller to read.
 TEST(Hauptschlange, AReadableDescriptorEndsAWaitingPass) {
