@@ -16,15 +16,28 @@
 //                            windows stand side by side on a screen wide enough.
 //   Klick_fertiges_Bild      the same clicks timed to the frame that shows the new state
 //                            as it rests (an animation's end).
+//   Klick_Schaden            the same clicks timed by the X server's word: from the release
+//                            to the first DAMAGE event over the tile (the QCheckBox) after
+//                            which its pixels differ from the pressed frame's, so the time
+//                            does not include the rounds of reading the pixels back.
 // Both sides are watched the same way: this program reads the window's pixels back on its
-// own X connection (XGetImage) until the wanted frame is there. The installer reads and
-// checks the demo source before its page; the Qt program is given the counts.
+// own X connection (XGetImage) until the wanted frame is there, and listens there to both
+// windows' DAMAGE (raw rectangles). The installer reads and checks the demo source before
+// its page; the Qt program is given the counts.
 
 // Figures of 30 December 2026 (3 repetitions, load 26 to 27): Start_bis_Auswahlseite
 // 1.02x (9 rounds; 114 ms beside 111 ms; first frames 82 ms, the loading page, and
 // 109 ms); Klick_erstes_Bild 14.3x (60 rounds; 2.7 ms beside 0.20 ms),
 // Klick_fertiges_Bild 430x (85 ms, the end of the tile's animation, beside 0.20 ms: the
 // QCheckBox has none).
+// Figures of 31 December 2026 (3 repetitions, 60 rounds each, load 4 to 21), the build
+// before and after the event wait on the X connection itself, the kept selector lookups
+// and the main thread's posts without a wake, run by turns in four pairs of runs:
+// Klick_Schaden 4.41x, 4.39x, 4.80x, 4.63x before (1.85 to 2.17 ms beside 0.38 to
+// 0.47 ms), 4.07x, 3.99x, 4.10x, 4.27x after (1.68 to 1.98 ms beside 0.40 to 0.48 ms);
+// Klick_erstes_Bild 4.9x to 5.3x before, 4.5x to 4.6x after. What is left of a click is
+// the toolkit's frame (drawing the changed region, about half of the installer's time in
+// a click) and the presentation's copies of the changed rectangles.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,6 +64,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 
 extern "C" char** environ;
 
@@ -178,6 +192,8 @@ class Anzeige {
       std::exit(1);
     }
     XSetErrorHandler(&Still);
+    int fehler = 0;
+    schaden_ = XDamageQueryExtension(d_, &schadenEreignis_, &fehler);
     // The pointer off every window: no hover in the first frames.
     XTestFakeMotionEvent(d_, -1, DisplayWidth(d_, 0) - 1, DisplayHeight(d_, 0) - 1, 0);
     XSync(d_, False);
@@ -229,8 +245,44 @@ class Anzeige {
     XSync(d_, False);
   }
 
+  // DAMAGE of `w` as events on this connection (false without the extension).
+  bool BeobachteSchaden(Window w) {
+    if (!schaden_) return false;
+    XDamageCreate(d_, w, XDamageReportRawRectangles);
+    XSync(d_, False);
+    return true;
+  }
+  // Drops every event that came so far.
+  void VergissEreignisse() {
+    XSync(d_, False);
+    while (XPending(d_)) {
+      XEvent e;
+      XNextEvent(d_, &e);
+    }
+  }
+  // Until the server reports damage of `w` over `r` (or `bis`); true when it did.
+  bool WarteAufSchaden(Window w, const Rechteck& r, Uhr::time_point bis) {
+    for (;;) {
+      while (XPending(d_)) {
+        XEvent e;
+        XNextEvent(d_, &e);
+        if (e.type != schadenEreignis_ + XDamageNotify) continue;
+        const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
+        if (n.drawable == w && n.area.x < r.X + r.Breite && n.area.x + n.area.width > r.X &&
+            n.area.y < r.Y + r.Hoehe && n.area.y + n.area.height > r.Y)
+          return true;
+      }
+      const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(bis - Uhr::now()).count();
+      if (rest <= 0) return false;
+      pollfd p{ConnectionNumber(d_), POLLIN, 0};
+      ::poll(&p, 1, static_cast<int>(rest));
+    }
+  }
+
  private:
   Display* d_;
+  bool schaden_ = false;
+  int schadenEreignis_ = 0;
 };
 
 // One connection for the whole run, opened at first use. It is never closed: the fixture
@@ -390,18 +442,32 @@ BENCHMARK(BM_Start_bis_Auswahlseite)->Iterations(3)->UseManualTime()->Unit(bench
 // most; an empty `soll` waits for the region to rest instead).
 struct Klickzeiten {
   Uhr::duration erstes{}, fertig{};
+  Uhr::duration schaden{};  // to the damage of the first changed frame, when watched
   std::vector<std::uint32_t> bild;  // the region in the end
 };
 Klickzeiten Klick(Anzeige& a, Window w, const Rechteck& r, const std::vector<std::uint32_t>& vorher,
-                  const std::vector<std::uint32_t>& soll) {
+                  const std::vector<std::uint32_t>& soll, bool schaden = false) {
   a.Knopf(true);
   auto gedrueckt = a.Pixel(w, r);
   for (const auto bis = Uhr::now() + std::chrono::milliseconds(200); gedrueckt == vorher && Uhr::now() < bis;)
     gedrueckt = a.Pixel(w, r);
   Klickzeiten z;
+  // Damage reported before the release is the press's.
+  if (schaden) a.VergissEreignisse();
   const auto start = Uhr::now();
   a.Knopf(false);
   const auto ende = start + std::chrono::seconds(5);
+  // The first damage after which the region differs from the pressed frame: the reading
+  // of the pixels comes after the time is taken.
+  if (schaden) {
+    while (a.WarteAufSchaden(w, r, ende)) {
+      const auto da = Uhr::now();
+      if (a.Pixel(w, r) != gedrueckt) {
+        z.schaden = da - start;
+        break;
+      }
+    }
+  }
   while ((z.bild = a.Pixel(w, r)) == gedrueckt && Uhr::now() < ende) {
   }
   z.erstes = Uhr::now() - start;
@@ -421,6 +487,7 @@ struct Ziel {
   Rechteck r;
   std::vector<std::uint32_t> bilder[2];
   int stand = 0;
+  bool schaden = false;  // its DAMAGE is watched
 };
 
 // Learns the region's two pictures; an empty string when it toggles back and forth.
@@ -438,7 +505,7 @@ std::string Lerne(Anzeige& a, Ziel& z) {
 Klickzeiten KlickeEinmal(Anzeige& a, Ziel& z) {
   a.Zeiger(z.w, z.r.X + z.r.Breite / 2, z.r.Y + z.r.Hoehe / 2);
   const auto vorher = Ruhig(a, z.w, z.r);
-  const Klickzeiten k = Klick(a, z.w, z.r, vorher, z.bilder[1 - z.stand]);
+  const Klickzeiten k = Klick(a, z.w, z.r, vorher, z.bilder[1 - z.stand], z.schaden);
   z.stand = 1 - z.stand;
   return k;
 }
@@ -478,6 +545,8 @@ void BM_Klick(benchmark::State& state) {
       state.SkipWithError(f.c_str());
       return;
     }
+  // Both or neither: the pair compares the two windows watched the same way.
+  u.schaden = q.schaden = a.BeobachteSchaden(u.w) && a.BeobachteSchaden(q.w);
   std::vector<double> unserErstes, qtErstes;
   bool umgekehrt = false;
   for (auto _ : state) {
@@ -494,6 +563,7 @@ void BM_Klick(benchmark::State& state) {
     state.SetIterationTime(s(ku.erstes));
     ostrel::bank::Nimm("Klick_erstes_Bild", s(ku.erstes), s(kq.erstes));
     ostrel::bank::Nimm("Klick_fertiges_Bild", s(ku.fertig), s(kq.fertig));
+    if (u.schaden) ostrel::bank::Nimm("Klick_Schaden", s(ku.schaden), s(kq.schaden));
     unserErstes.push_back(Us(ku.erstes));
     qtErstes.push_back(Us(kq.erstes));
   }

@@ -15,6 +15,7 @@
 #include "ui/hosts/macos/mac_host.h"
 #include "ui/hosts/macos/mac_klassen.h"
 #include "ui/hosts/macos/mac_regeln.h"
+#include "ui/hosts/macos/objc_intern.h"
 #include "ui/hosts/macos/objc_klasse.h"
 #include "ui/hosts/ziehformate.h"
 #include "ui/input/eingabe_verwaltung.h"
@@ -24,8 +25,8 @@ namespace ostrel::ui::macos {
 
 namespace {
 
-Handle S(const char* name) { return ObjC::Sel(name); }
-Handle K(const char* name) { return ObjC::Klasse(name); }
+using objc_intern::K;
+using objc_intern::S;
 
 constexpr std::uint64_t StilVollbild = 0x4000;
 constexpr double Taktdauer = 0.016666666666666666;
@@ -87,7 +88,7 @@ bool AnsichtKuerzel(Handle self, Handle sel, Handle e) {
   Rufe(AusAnsicht(self), [&](MacFenster& f) { ja = f.KuerzelSelbst(e); });
   if (ja) return true;
   try {
-    return ObjC::BSuper(self, K("NSView"), sel, e);
+    return ObjC::BSuper(self, K<"NSView">(), sel, e);
   } catch (...) {
     MacKlassen::Fange(std::current_exception());
     return false;
@@ -116,7 +117,7 @@ void TSetzeMarkierung(Handle self, Handle, Handle text, NSRange auswahl, NSRange
   Rufe(AusAnsicht(self), [&](MacFenster& f) { f.Markiere(text, auswahl); });
 }
 void TEntmarkiere(Handle self, Handle) { Rufe(AusAnsicht(self), [](MacFenster& f) { f.Entmarkiere(); }); }
-Handle TAttribute(Handle, Handle) { return ObjC::Id(K("NSArray"), S("array")); }
+Handle TAttribute(Handle, Handle) { return ObjC::Id(K<"NSArray">(), S<"array">()); }
 Handle TTeiltext(Handle, Handle, NSRange, NSRange*) { return 0; }
 void TFuegeEin(Handle self, Handle, Handle text, NSRange) {
   Rufe(AusAnsicht(self), [&](MacFenster& f) { f.FuegeEin(text); });
@@ -277,26 +278,26 @@ MacFenster::MacFenster(MacHost* host, const FensterOptionen& optionen)
   auto [ansichtKlasse, delegatKlasse] = MacKlassen::Klassen();
   groesse_ = optionen.get_BegrenzteGroesse();
   const double w = groesse_.Width, h = groesse_.Height;
-  fenster_ = ObjC::IdFenster(ObjC::Id(K("NSWindow"), S("alloc")), S("initWithContentRect:styleMask:backing:defer:"), 0,
+  fenster_ = ObjC::IdFenster(ObjC::Id(K<"NSWindow">(), S<"alloc">()), S<"initWithContentRect:styleMask:backing:defer:">(), 0,
                              0, w, h, 15, 2, false);
   if (!fenster_) throw UngueltigeOperation("NSWindow ließ sich nicht anlegen.");
-  ObjC::VBool(fenster_, S("setReleasedWhenClosed:"), false);
-  ansicht_ = ObjC::IdRechteck(ObjC::Id(ansichtKlasse, S("alloc")), S("initWithFrame:"), 0, 0, w, h);
-  delegat_ = ObjC::Id(ObjC::Id(delegatKlasse, S("alloc")), S("init"));
+  ObjC::VBool(fenster_, S<"setReleasedWhenClosed:">(), false);
+  ansicht_ = ObjC::IdRechteck(ObjC::Id(ansichtKlasse, S<"alloc">()), S<"initWithFrame:">(), 0, 0, w, h);
+  delegat_ = ObjC::Id(ObjC::Id(delegatKlasse, S<"alloc">()), S<"init">());
   MacKlassen::Eintrage(ansicht_, delegat_, this);
-  ObjC::VBool(ansicht_, S("setWantsLayer:"), true);
-  ebene_ = ObjC::Id(ObjC::Id(ansicht_, S("layer")), S("retain"));
-  ObjC::V(fenster_, S("setContentView:"), ansicht_);
-  ObjC::V(fenster_, S("setDelegate:"), delegat_);
-  ObjC::VU(fenster_, S("setCollectionBehavior:"), 0x80);
-  ObjC::VBool(fenster_, S("setAcceptsMouseMovedEvents:"), true);
-  Handle bereich = ObjC::IdVerfolgung(ObjC::Id(K("NSTrackingArea"), S("alloc")),
-                                      S("initWithRect:options:owner:userInfo:"), 0, 0, 0, 0, 0x287, ansicht_, 0);
-  ObjC::V(ansicht_, S("addTrackingArea:"), bereich);
+  ObjC::VBool(ansicht_, S<"setWantsLayer:">(), true);
+  ebene_ = ObjC::Id(ObjC::Id(ansicht_, S<"layer">()), S<"retain">());
+  ObjC::V(fenster_, S<"setContentView:">(), ansicht_);
+  ObjC::V(fenster_, S<"setDelegate:">(), delegat_);
+  ObjC::VU(fenster_, S<"setCollectionBehavior:">(), 0x80);
+  ObjC::VBool(fenster_, S<"setAcceptsMouseMovedEvents:">(), true);
+  Handle bereich = ObjC::IdVerfolgung(ObjC::Id(K<"NSTrackingArea">(), S<"alloc">()),
+                                      S<"initWithRect:options:owner:userInfo:">(), 0, 0, 0, 0, 0x287, ansicht_, 0);
+  ObjC::V(ansicht_, S<"addTrackingArea:">(), bereich);
   ObjC::V(bereich, ObjC::SelRelease());
-  ObjC::V(fenster_, S("center"));
-  skala_ = Plattformmass::Begrenze(ObjC::D(fenster_, S("backingScaleFactor")));
-  ObjC::VDouble(ebene_, S("setContentsScale:"), skala_);
+  ObjC::V(fenster_, S<"center">());
+  skala_ = Plattformmass::Begrenze(ObjC::D(fenster_, S<"backingScaleFactor">()));
+  ObjC::VDouble(ebene_, S<"setContentsScale:">(), skala_);
   SetzeTitel(optionen.Titel);
   MeldeZiehtypenAn();
 }
@@ -321,20 +322,20 @@ void MacFenster::Gib(const EingabeEreignis& e) {
 }
 
 graphics::Point MacFenster::LageIm(Handle e) const {
-  MacPunkt p = ObjC::Punkt(e, S("locationInWindow"));
-  MacPunkt v = ObjC::Punkt(ansicht_, S("convertPoint:fromView:"), p.X, p.Y, 0);
+  MacPunkt p = ObjC::Punkt(e, S<"locationInWindow">());
+  MacPunkt v = ObjC::Punkt(ansicht_, S<"convertPoint:fromView:">(), p.X, p.Y, 0);
   return {MacEingabe::Endlich(v.X), MacEingabe::Endlich(v.Y)};
 }
 
 void MacFenster::Maus(Handle e) {
-  std::uint64_t typ = ObjC::U(e, S("type"));
+  std::uint64_t typ = ObjC::U(e, S<"type">());
   auto lage = LageIm(e);
-  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
-  auto gehalten = MacEingabe::Gedrueckt(ObjC::U(K("NSEvent"), S("pressedMouseButtons")));
+  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S<"modifierFlags">()));
+  auto gehalten = MacEingabe::Gedrueckt(ObjC::U(K<"NSEvent">(), S<"pressedMouseButtons">()));
   const EingabeArt art = MacEingabe::Zeigerart(typ);
   zeigerDrin_ = art != EingabeArt::ZeigerVerlassen;
   ZeigerTasten geaendert = (art == EingabeArt::ZeigerGedrueckt || art == EingabeArt::ZeigerLosgelassen)
-                               ? MacEingabe::Knopf(ObjC::L(e, S("buttonNumber")))
+                               ? MacEingabe::Knopf(ObjC::L(e, S<"buttonNumber">()))
                                : ZeigerTasten::Keine;
   float druck = gehalten != ZeigerTasten::Keine ? 0.5f : 0.0f;
   Gib(EingabeEreignis::Zeiger(art, 1, ZeigerArt::Maus, gehalten, geaendert, mod, Millisekunden(), lage.X, lage.Y,
@@ -342,18 +343,18 @@ void MacFenster::Maus(Handle e) {
 }
 
 void MacFenster::Rad(Handle e) {
-  auto [x, y] = MacEingabe::Rad(ObjC::B(e, S("hasPreciseScrollingDeltas")), ObjC::D(e, S("scrollingDeltaX")),
-                                ObjC::D(e, S("scrollingDeltaY")));
+  auto [x, y] = MacEingabe::Rad(ObjC::B(e, S<"hasPreciseScrollingDeltas">()), ObjC::D(e, S<"scrollingDeltaX">()),
+                                ObjC::D(e, S<"scrollingDeltaY">()));
   if (x == 0 && y == 0) return;
   auto lage = LageIm(e);
-  Gib(EingabeEreignis::Rad(1, MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags"))), Millisekunden(), lage.X,
+  Gib(EingabeEreignis::Rad(1, MacEingabe::Modifikatoren(ObjC::U(e, S<"modifierFlags">())), Millisekunden(), lage.X,
                            lage.Y, x, y));
 }
 
 void MacFenster::Taste(Handle e, bool runter) {
-  std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
-  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
-  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S("modifierFlags")));
+  std::uint16_t code = ObjC::KurzU(e, S<"keyCode">());
+  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S<"charactersIgnoringModifiers">()), 64);
+  auto mod = MacEingabe::Modifikatoren(ObjC::U(e, S<"modifierFlags">()));
   markiert_.Gleiche();
   const bool komponiert = markiert_.get_HatMarkierung();
   // The toolkit never sees a key up whose key down an input method took.
@@ -367,16 +368,16 @@ void MacFenster::Taste(Handle e, bool runter) {
   }
   if (liefern) {
     Key k = MacEingabe::Taste(code, zeichen.empty() ? u'\0' : zeichen[0]);
-    bool wiederholt = runter && ObjC::B(e, S("isARepeat"));
+    bool wiederholt = runter && ObjC::B(e, S<"isARepeat">());
     Gib(EingabeEreignis::Taste(runter, k, mod, wiederholt, Millisekunden(), 0));
   }
   // Command or Control held means a shortcut, not text.
   if (!runter || geschlossen_ || (mod & (ModifierKeys::Control | ModifierKeys::Windows)) != ModifierKeys::None) return;
   if (eingabeMethode_) {
     ObjC::Pool pool;
-    ObjC::V(ansicht_, S("interpretKeyEvents:"), ObjC::Id(K("NSArray"), S("arrayWithObject:"), e));
+    ObjC::V(ansicht_, S<"interpretKeyEvents:">(), ObjC::Id(K<"NSArray">(), S<"arrayWithObject:">(), e));
   } else {
-    markiert_.Fuege(ObjC::LiesText(ObjC::Id(e, S("characters")), 256), Millisekunden(), mod);
+    markiert_.Fuege(ObjC::LiesText(ObjC::Id(e, S<"characters">()), 256), Millisekunden(), mod);
   }
 }
 
@@ -415,13 +416,13 @@ void MacFenster::SetzeTexteingabe(const TexteingabeZustand& zustand) {
   if (markiert_.get_HatMarkierung()) markiert_.Markiere(u"", 0, Millisekunden());
   if (geschlossen_) return;
   ObjC::Pool pool;
-  if (Handle k = ObjC::Id(ansicht_, S("inputContext"))) ObjC::V(k, S("discardMarkedText"));
+  if (Handle k = ObjC::Id(ansicht_, S<"inputContext">())) ObjC::V(k, S<"discardMarkedText">());
 }
 
 std::optional<std::u16string> MacFenster::LeseText() {
   PruefeThread();
   ObjC::Pool pool;
-  Handle s = ObjC::Id(ObjC::Id(K("NSPasteboard"), S("generalPasteboard")), S("stringForType:"), Texttyp());
+  Handle s = ObjC::Id(ObjC::Id(K<"NSPasteboard">(), S<"generalPasteboard">()), S<"stringForType:">(), Texttyp());
   if (!s) return std::nullopt;
   return ObjC::LiesText(s, AblageBytes);
 }
@@ -431,9 +432,9 @@ bool MacFenster::SchreibeText(std::u16string text) {
   const std::int32_t n = MacRegeln::KuerzeUtf8(text.data(), static_cast<std::int32_t>(text.size()), AblageBytes);
   text.resize(static_cast<std::size_t>(n));
   ObjC::Pool pool;
-  Handle tafel = ObjC::Id(K("NSPasteboard"), S("generalPasteboard"));
-  ObjC::L(tafel, S("clearContents"));
-  return ObjC::B(tafel, S("setString:forType:"), ObjC::Text(text), Texttyp());
+  Handle tafel = ObjC::Id(K<"NSPasteboard">(), S<"generalPasteboard">());
+  ObjC::L(tafel, S<"clearContents">());
+  return ObjC::B(tafel, S<"setString:forType:">(), ObjC::Text(text), Texttyp());
 }
 
 std::vector<ObjCMethode> MacFenster::ZiehMethoden() {
@@ -448,23 +449,23 @@ std::vector<ObjCMethode> MacFenster::ZiehMethoden() {
 
 void MacFenster::MeldeZiehtypenAn() {
   ObjC::Pool pool;
-  Handle typen = ObjC::Id(K("NSMutableArray"), S("array"));
-  for (std::string_view t : MacZiehen::Ziehtypen) ObjC::V(typen, S("addObject:"), ObjC::Text(Utf8ZuUtf16(t)));
-  ObjC::V(ansicht_, S("registerForDraggedTypes:"), typen);
+  Handle typen = ObjC::Id(K<"NSMutableArray">(), S<"array">());
+  for (std::string_view t : MacZiehen::Ziehtypen) ObjC::V(typen, S<"addObject:">(), ObjC::Text(Utf8ZuUtf16(t)));
+  ObjC::V(ansicht_, S<"registerForDraggedTypes:">(), typen);
 }
 
 graphics::Point MacFenster::ZiehLage(Handle info) const {
-  MacPunkt p = ObjC::Punkt(info, S("draggingLocation"));
-  MacPunkt v = ObjC::Punkt(ansicht_, S("convertPoint:fromView:"), p.X, p.Y, 0);
+  MacPunkt p = ObjC::Punkt(info, S<"draggingLocation">());
+  MacPunkt v = ObjC::Punkt(ansicht_, S<"convertPoint:fromView:">(), p.X, p.Y, 0);
   return {MacEingabe::Endlich(v.X), MacEingabe::Endlich(v.Y)};
 }
 
 ModifierKeys MacFenster::Umschalter() const {
-  return MacEingabe::Modifikatoren(ObjC::U(K("NSEvent"), S("modifierFlags")));
+  return MacEingabe::Modifikatoren(ObjC::U(K<"NSEvent">(), S<"modifierFlags">()));
 }
 
 NSDragOperation MacFenster::Darueber(Handle info, bool mitDaten) {
-  const DragDropEffects erlaubt = MacZiehen::Wirkungen(ObjC::U(info, S("draggingSourceOperationMask")));
+  const DragDropEffects erlaubt = MacZiehen::Wirkungen(ObjC::U(info, S<"draggingSourceOperationMask">()));
   const graphics::Point p = ZiehLage(info);
   std::shared_ptr<DataObject> daten = mitDaten ? LiesZiehdaten(info) : nullptr;
   Gib(EingabeEreignis::Ablage(EingabeArt::AblageDarueber, std::move(daten), erlaubt, Umschalter(), Millisekunden(), p.X,
@@ -477,7 +478,7 @@ NSDragOperation MacFenster::Darueber(Handle info, bool mitDaten) {
 }
 
 bool MacFenster::LegeAb(Handle info) {
-  const DragDropEffects erlaubt = MacZiehen::Wirkungen(ObjC::U(info, S("draggingSourceOperationMask")));
+  const DragDropEffects erlaubt = MacZiehen::Wirkungen(ObjC::U(info, S<"draggingSourceOperationMask">()));
   const graphics::Point p = ZiehLage(info);
   Gib(EingabeEreignis::Ablage(EingabeArt::AblageAbgelegt, LiesZiehdaten(info), erlaubt, Umschalter(), Millisekunden(),
                               p.X, p.Y));
@@ -492,21 +493,21 @@ void MacFenster::Verlassen() {
 
 std::shared_ptr<DataObject> MacFenster::LiesZiehdaten(Handle info) {
   // A drag of this process's own window keeps every format of what it drags.
-  if (MacFenster* quelle = MacKlassen::ZurAnsicht(ObjC::Id(info, S("draggingSource"))))
+  if (MacFenster* quelle = MacKlassen::ZurAnsicht(ObjC::Id(info, S<"draggingSource">())))
     if (quelle->ziehtHinaus_ && quelle->ziehdaten_) return quelle->ziehdaten_;
   ObjC::Pool pool;
   std::u16string adressen;
   std::optional<std::u16string> text, html;
-  Handle tafel = ObjC::Id(info, S("draggingPasteboard"));
-  Handle eintraege = tafel ? ObjC::Id(tafel, S("pasteboardItems")) : 0;
-  const std::uint64_t n = eintraege ? std::min(ObjC::U(eintraege, S("count")), HoechstensEintraege) : 0;
+  Handle tafel = ObjC::Id(info, S<"draggingPasteboard">());
+  Handle eintraege = tafel ? ObjC::Id(tafel, S<"pasteboardItems">()) : 0;
+  const std::uint64_t n = eintraege ? std::min(ObjC::U(eintraege, S<"count">()), HoechstensEintraege) : 0;
   auto lies = [](Handle eintrag, std::string_view typ) -> std::optional<std::u16string> {
-    Handle s = ObjC::Id(eintrag, S("stringForType:"), ObjC::Text(Utf8ZuUtf16(typ)));
+    Handle s = ObjC::Id(eintrag, S<"stringForType:">(), ObjC::Text(Utf8ZuUtf16(typ)));
     if (!s) return std::nullopt;
     return ObjC::LiesText(s, HoechstensZiehBytes);
   };
   for (std::uint64_t i = 0; i < n; ++i) {
-    Handle e = ObjC::Id(eintraege, S("objectAtIndex:"), static_cast<Handle>(i));
+    Handle e = ObjC::Id(eintraege, S<"objectAtIndex:">(), static_cast<Handle>(i));
     if (!e) continue;
     auto adresse = lies(e, MacZiehen::Ziehtypen[0]);
     if (!adresse) adresse = lies(e, MacZiehen::Ziehtypen[1]);
@@ -532,13 +533,13 @@ Aufgabe<DragDropEffects> MacFenster::ZieheHinausAsync(std::shared_ptr<DataObject
   if (ziehtHinaus_) throw UngueltigeOperation(ZiehtSchon);
   if (geschlossen_) throw UngueltigeOperation(ZiehenUnmoeglich);
   ObjC::Pool pool;
-  Handle objekte = ObjC::Id(K("NSMutableArray"), S("array"));
+  Handle objekte = ObjC::Id(K<"NSMutableArray">(), S<"array">());
   auto fuege = [&](const std::u16string& text, std::string_view typ) {
-    Handle eintrag = ObjC::Id(ObjC::Id(K("NSPasteboardItem"), S("alloc")), S("init"));
-    ObjC::B(eintrag, S("setString:forType:"), ObjC::Text(text), ObjC::Text(Utf8ZuUtf16(typ)));
-    Handle objekt = ObjC::Id(ObjC::Id(K("NSDraggingItem"), S("alloc")), S("initWithPasteboardWriter:"), eintrag);
-    ObjC::IdRechteckId(objekt, S("setDraggingFrame:contents:"), 0, 0, 32, 32, 0);
-    ObjC::V(objekte, S("addObject:"), objekt);
+    Handle eintrag = ObjC::Id(ObjC::Id(K<"NSPasteboardItem">(), S<"alloc">()), S<"init">());
+    ObjC::B(eintrag, S<"setString:forType:">(), ObjC::Text(text), ObjC::Text(Utf8ZuUtf16(typ)));
+    Handle objekt = ObjC::Id(ObjC::Id(K<"NSDraggingItem">(), S<"alloc">()), S<"initWithPasteboardWriter:">(), eintrag);
+    ObjC::IdRechteckId(objekt, S<"setDraggingFrame:contents:">(), 0, 0, 32, 32, 0);
+    ObjC::V(objekte, S<"addObject:">(), objekt);
     ObjC::V(objekt, ObjC::SelRelease());
     ObjC::V(eintrag, ObjC::SelRelease());
   };
@@ -551,7 +552,7 @@ Aufgabe<DragDropEffects> MacFenster::ZieheHinausAsync(std::shared_ptr<DataObject
   for (const auto& a : dateien) fuege(a, MacZiehen::Ziehtypen[0]);
   for (const auto& a : *webadressen) fuege(a, MacZiehen::Ziehtypen[1]);
   if (auto t = daten->GetText()) fuege(*t, MacZiehen::Ziehtypen[2]);
-  Handle ereignis = ObjC::Id(MacHost::Anwendung(), S("currentEvent"));
+  Handle ereignis = ObjC::Id(MacHost::Anwendung(), S<"currentEvent">());
   ziehende_.emplace();
   ziehtHinaus_ = true;
   ziehdaten_ = std::move(daten);
@@ -559,7 +560,7 @@ Aufgabe<DragDropEffects> MacFenster::ZieheHinausAsync(std::shared_ptr<DataObject
   Aufgabe<DragDropEffects> aufgabe = ziehende_->get_Aufgabe();
   Handle sitzung = 0;
   try {
-    sitzung = ObjC::Id(ansicht_, S("beginDraggingSessionWithItems:event:source:"), objekte, ereignis, ansicht_);
+    sitzung = ObjC::Id(ansicht_, S<"beginDraggingSessionWithItems:event:source:">(), objekte, ereignis, ansicht_);
   } catch (...) {
     sitzung = 0;
   }
@@ -590,8 +591,8 @@ void MacFenster::ZiehenBeendet(NSDragOperation operation) {
   std::exception_ptr fehler;
   try {
     if (!geschlossen_) {
-      MacPunkt p = ObjC::Punkt(fenster_, S("mouseLocationOutsideOfEventStream"));
-      MacPunkt v = ObjC::Punkt(ansicht_, S("convertPoint:fromView:"), p.X, p.Y, 0);
+      MacPunkt p = ObjC::Punkt(fenster_, S<"mouseLocationOutsideOfEventStream">());
+      MacPunkt v = ObjC::Punkt(ansicht_, S<"convertPoint:fromView:">(), p.X, p.Y, 0);
       Gib(EingabeEreignis::Zeiger(EingabeArt::ZeigerLosgelassen, 1, ZeigerArt::Maus, ZeigerTasten::Keine,
                                   ZeigerTasten::Links, ModifierKeys::None, Millisekunden(), MacEingabe::Endlich(v.X),
                                   MacEingabe::Endlich(v.Y), 0.5f));
@@ -609,34 +610,34 @@ void MacFenster::SetzeCursor(CursorPtr cursor) {
   if (geschlossen_) return;
   cursor_ = std::move(cursor);
   letzterZeiger_ = zeiger_.Setze(cursor_, skala_);
-  if (zeigerDrin_ && letzterZeiger_) ObjC::V(letzterZeiger_, S("set"));
+  if (zeigerDrin_ && letzterZeiger_) ObjC::V(letzterZeiger_, S<"set">());
 }
 
 void MacFenster::ZeigerAktualisieren() {
   zeigerDrin_ = true;
-  if (letzterZeiger_) ObjC::V(letzterZeiger_, S("set"));
+  if (letzterZeiger_) ObjC::V(letzterZeiger_, S<"set">());
 }
 
 namespace {
 double Bildschirmhoehe() {
-  Handle liste = ObjC::Id(K("NSScreen"), S("screens"));
-  if (!liste || ObjC::U(liste, S("count")) == 0) return 0;
-  Handle erster = ObjC::Id(liste, S("objectAtIndex:"), Handle{0});
-  return ObjC::Rechteck(erster, S("frame")).Hoehe;
+  Handle liste = ObjC::Id(K<"NSScreen">(), S<"screens">());
+  if (!liste || ObjC::U(liste, S<"count">()) == 0) return 0;
+  Handle erster = ObjC::Id(liste, S<"objectAtIndex:">(), Handle{0});
+  return ObjC::Rechteck(erster, S<"frame">()).Hoehe;
 }
 }  // namespace
 
 graphics::Point MacFenster::get_Lage() const {
-  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  const MacRechteck f = ObjC::Rechteck(fenster_, S<"frame">());
   return MacGeometrie::LageAusRahmen(f.X, f.Y, groesse_.Height, Bildschirmhoehe());
 }
 
 void MacFenster::SetzeLage(double x, double y) {
   PruefeThread();
   if (geschlossen_) return;
-  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
+  const MacRechteck f = ObjC::Rechteck(fenster_, S<"frame">());
   const graphics::Point p = MacGeometrie::RahmenObenLinks(x, y, f.Hoehe, groesse_.Height, Bildschirmhoehe());
-  ObjC::VPunkt(fenster_, S("setFrameTopLeftPoint:"), p.X, p.Y);
+  ObjC::VPunkt(fenster_, S<"setFrameTopLeftPoint:">(), p.X, p.Y);
 }
 
 void MacFenster::LageGeaendert() {
@@ -650,21 +651,21 @@ void MacFenster::LageGeaendert() {
 
 void MacFenster::SetzeRichtung(bool rechtsNachLinks) {
   if (geschlossen_) return;
-  ObjC::VU(fenster_, S("setWindowTitlebarLayoutDirection:"), rechtsNachLinks ? 1 : 0);
+  ObjC::VU(fenster_, S<"setWindowTitlebarLayoutDirection:">(), rechtsNachLinks ? 1 : 0);
 }
 
 bool MacFenster::KuerzelSelbst(Handle e) {
-  auto flags = static_cast<std::uint32_t>(ObjC::U(e, S("modifierFlags")));
-  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S("charactersIgnoringModifiers")), 64);
-  bool erster = ObjC::Id(fenster_, S("firstResponder")) == ansicht_;
+  auto flags = static_cast<std::uint32_t>(ObjC::U(e, S<"modifierFlags">()));
+  std::u16string zeichen = ObjC::LiesText(ObjC::Id(e, S<"charactersIgnoringModifiers">()), 64);
+  bool erster = ObjC::Id(fenster_, S<"firstResponder">()) == ansicht_;
   if (!MacRegeln::KuerzelSelbst(flags, zeichen, erster)) return false;
   Taste(e, true);
   return true;
 }
 
 void MacFenster::Umschalttaste(Handle e) {
-  std::uint16_t code = ObjC::KurzU(e, S("keyCode"));
-  std::uint64_t flags = ObjC::U(e, S("modifierFlags"));
+  std::uint16_t code = ObjC::KurzU(e, S<"keyCode">());
+  std::uint64_t flags = ObjC::U(e, S<"modifierFlags">());
   auto [umschalt, gedrueckt] = MacEingabe::UmschaltGedrueckt(code, flags);
   if (!umschalt) return;
   Gib(EingabeEreignis::Taste(gedrueckt, MacEingabe::AusCode(code), MacEingabe::Modifikatoren(flags), false,
@@ -675,8 +676,8 @@ void MacFenster::Zeige() {
   PruefeThread();
   if (geschlossen_ || gezeigt_) return;
   gezeigt_ = true;
-  ObjC::V(fenster_, S("makeKeyAndOrderFront:"), 0);
-  ObjC::VBool(MacHost::Anwendung(), S("activateIgnoringOtherApps:"), true);
+  ObjC::V(fenster_, S<"makeKeyAndOrderFront:">(), 0);
+  ObjC::VBool(MacHost::Anwendung(), S<"activateIgnoringOtherApps:">(), true);
   if (gewuenschterZustand_ != WindowState::Normal) SetzeZustand(gewuenschterZustand_);
   FordereBildAn();
 }
@@ -685,20 +686,20 @@ void MacFenster::FordereBildAn() {
   if (geschlossen_) return;
   bildGewuenscht_ = true;
   if (!takt_) LegeBildtaktAn();
-  else if (anzeigeTakt_) ObjC::VBool(takt_, S("setPaused:"), false);
+  else if (anzeigeTakt_) ObjC::VBool(takt_, S<"setPaused:">(), false);
 }
 
 void MacFenster::LegeBildtaktAn() {
-  if (ObjC::B(ansicht_, S("respondsToSelector:"), S("displayLinkWithTarget:selector:"))) {
-    Handle link = ObjC::Id(ansicht_, S("displayLinkWithTarget:selector:"), ansicht_, S("ostrelTakt:"));
-    takt_ = ObjC::Id(link, S("retain"));
-    ObjC::V(takt_, S("addToRunLoop:forMode:"), ObjC::Id(K("NSRunLoop"), S("mainRunLoop")),
+  if (ObjC::B(ansicht_, S<"respondsToSelector:">(), S<"displayLinkWithTarget:selector:">())) {
+    Handle link = ObjC::Id(ansicht_, S<"displayLinkWithTarget:selector:">(), ansicht_, S<"ostrelTakt:">());
+    takt_ = ObjC::Id(link, S<"retain">());
+    ObjC::V(takt_, S<"addToRunLoop:forMode:">(), ObjC::Id(K<"NSRunLoop">(), S<"mainRunLoop">()),
             ObjC::Laufmodus("NSRunLoopCommonModes"));
     anzeigeTakt_ = true;
   } else {
-    Handle t = ObjC::IdZeitgeber(K("NSTimer"), S("scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:"),
-                                 Taktdauer, ansicht_, S("ostrelTakt:"), 0, true);
-    takt_ = ObjC::Id(t, S("retain"));
+    Handle t = ObjC::IdZeitgeber(K<"NSTimer">(), S<"scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:">(),
+                                 Taktdauer, ansicht_, S<"ostrelTakt:">(), 0, true);
+    takt_ = ObjC::Id(t, S<"retain">());
   }
 }
 
@@ -709,7 +710,7 @@ void MacFenster::Takt() {
     BildTakt.Ausloesen(Millisekunden());
     if (bildGewuenscht_) return;
   }
-  if (anzeigeTakt_ && takt_) ObjC::VBool(takt_, S("setPaused:"), true);
+  if (anzeigeTakt_ && takt_) ObjC::VBool(takt_, S<"setPaused:">(), true);
 }
 
 void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
@@ -724,14 +725,14 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
   // compositor or size fills everything, and the window then compares.
   if (hatteGpu && metallSchicht_ && gpuBreite_ == w && gpuHoehe_ == h) NenneBereiche(metallSchicht_, bereiche, *flaeche);
   if (gpu_.Zeige([this] { return MetallFenster(); }, bereiche, *flaeche)) {
-    ObjC::VDouble(metallSchicht_, S("setContentsScale:"), skala_);
+    ObjC::VDouble(metallSchicht_, S<"setContentsScale:">(), skala_);
     gpuBreite_ = w;
     gpuHoehe_ = h;
     return;
   }
   gpuBreite_ = gpuHoehe_ = 0;
   if (metallSchicht_) {
-    ObjC::V(metallSchicht_, S("removeFromSuperlayer"));
+    ObjC::V(metallSchicht_, S<"removeFromSuperlayer">());
     ObjC::V(metallSchicht_, ObjC::SelRelease());
     metallSchicht_ = 0;
   }
@@ -769,12 +770,12 @@ void MacFenster::ZeigeBereiche(std::span<const raster::PixelRechteck> bereiche,
   naechster_ = 1 - naechster_;
   // The changed rectangles, for the window's put (points from the top left).
   if (ganz) {
-    ObjC::VRechteck(ebene_, S("setNeedsDisplayInRect:"), 0, 0, w / skala_, h / skala_);
+    ObjC::VRechteck(ebene_, S<"setNeedsDisplayInRect:">(), 0, 0, w / skala_, h / skala_);
   } else {
     NenneBereiche(ebene_, bereiche, *flaeche);
   }
   Handle bild = ObjC::BildAusKontext(k.kontext);
-  ObjC::V(ebene_, S("setContents:"), bild);
+  ObjC::V(ebene_, S<"setContents:">(), bild);
   ObjC::BildFrei(bild);
 }
 
@@ -783,7 +784,7 @@ void MacFenster::NenneBereiche(Handle ebene, std::span<const raster::PixelRechte
   for (const auto& r : bereiche) {
     const raster::PixelRechteck t = r.Schnitt(flaeche.get_Gesamt());
     if (t.get_IstLeer()) continue;
-    ObjC::VRechteck(ebene, S("setNeedsDisplayInRect:"), t.X / skala_, t.Y / skala_, t.Breite / skala_,
+    ObjC::VRechteck(ebene, S<"setNeedsDisplayInRect:">(), t.X / skala_, t.Y / skala_, t.Breite / skala_,
                     t.Hoehe / skala_);
   }
 }
@@ -798,15 +799,15 @@ void MacFenster::LeereKontexte() {
 
 gpu::GpuFenster MacFenster::MetallFenster() {
   if (!metallSchicht_) {
-    Handle s = ObjC::Id(K("CAMetalLayer"), S("layer"));
+    Handle s = ObjC::Id(K<"CAMetalLayer">(), S<"layer">());
     if (!s) return {};
-    metallSchicht_ = ObjC::Id(s, S("retain"));
+    metallSchicht_ = ObjC::Id(s, S<"retain">());
   }
-  const MacRechteck b = ObjC::Rechteck(ebene_, S("bounds"));
-  ObjC::VRechteck(metallSchicht_, S("setFrame:"), b.X, b.Y, b.Breite, b.Hoehe);
-  ObjC::VU(metallSchicht_, S("setAutoresizingMask:"), 18);  // width and height sizable
-  ObjC::VDouble(metallSchicht_, S("setContentsScale:"), skala_);
-  ObjC::V(ebene_, S("addSublayer:"), metallSchicht_);
+  const MacRechteck b = ObjC::Rechteck(ebene_, S<"bounds">());
+  ObjC::VRechteck(metallSchicht_, S<"setFrame:">(), b.X, b.Y, b.Breite, b.Hoehe);
+  ObjC::VU(metallSchicht_, S<"setAutoresizingMask:">(), 18);  // width and height sizable
+  ObjC::VDouble(metallSchicht_, S<"setContentsScale:">(), skala_);
+  ObjC::V(ebene_, S<"addSublayer:">(), metallSchicht_);
   return {0, static_cast<std::uintptr_t>(metallSchicht_), gpu::GpuFensterArt::MetalSchicht};
 }
 
@@ -814,34 +815,34 @@ void MacFenster::SetzeTitel(std::u16string titel) {
   PruefeThread();
   if (geschlossen_) return;
   ObjC::Pool pool;
-  ObjC::V(fenster_, S("setTitle:"), ObjC::Text(MacRegeln::KuerzeText(titel, MacRegeln::LaengsterTitel)));
+  ObjC::V(fenster_, S<"setTitle:">(), ObjC::Text(MacRegeln::KuerzeText(titel, MacRegeln::LaengsterTitel)));
 }
 
 void MacFenster::SetzeGroesse(double breite, double hoehe) {
   PruefeThread();
   if (geschlossen_) return;
-  ObjC::VGroesse(fenster_, S("setContentSize:"), FensterOptionen::Begrenze(breite, 800),
+  ObjC::VGroesse(fenster_, S<"setContentSize:">(), FensterOptionen::Begrenze(breite, 800),
                  FensterOptionen::Begrenze(hoehe, 600));
 }
 
 void MacFenster::SetzeMindestgroesse(double breite, double hoehe) {
   PruefeThread();
   if (geschlossen_) return;
-  ObjC::VGroesse(fenster_, S("setContentMinSize:"), std::max(0.0, breite), std::max(0.0, hoehe));
+  ObjC::VGroesse(fenster_, S<"setContentMinSize:">(), std::max(0.0, breite), std::max(0.0, hoehe));
 }
 
 void MacFenster::SetzeHintergrund(graphics::Color farbe) {
   PruefeThread();
   if (geschlossen_) return;
   ObjC::Pool pool;
-  const Handle f = ObjC::IdVierDouble(K("NSColor"), S("colorWithSRGBRed:green:blue:alpha:"), farbe.R / 255.0,
+  const Handle f = ObjC::IdVierDouble(K<"NSColor">(), S<"colorWithSRGBRed:green:blue:alpha:">(), farbe.R / 255.0,
                                       farbe.G / 255.0, farbe.B / 255.0, farbe.A / 255.0);
-  if (f) ObjC::V(fenster_, S("setBackgroundColor:"), f);
+  if (f) ObjC::V(fenster_, S<"setBackgroundColor:">(), f);
 }
 
 WindowState MacFenster::AktuellerZustand() const {
-  if (ObjC::U(fenster_, S("styleMask")) & StilVollbild) return WindowState::FullScreen;
-  if (ObjC::B(fenster_, S("isZoomed"))) return WindowState::Maximized;
+  if (ObjC::U(fenster_, S<"styleMask">()) & StilVollbild) return WindowState::FullScreen;
+  if (ObjC::B(fenster_, S<"isZoomed">())) return WindowState::Maximized;
   return WindowState::Normal;
 }
 
@@ -850,21 +851,21 @@ void MacFenster::SetzeZustand(WindowState zustand) {
   if (geschlossen_ || zustand > WindowState::FullScreen) return;
   gewuenschterZustand_ = zustand;
   if (!gezeigt_) return;
-  bool vollbild = ObjC::U(fenster_, S("styleMask")) & StilVollbild;
-  if (vollbild != (zustand == WindowState::FullScreen)) ObjC::V(fenster_, S("toggleFullScreen:"), 0);
+  bool vollbild = ObjC::U(fenster_, S<"styleMask">()) & StilVollbild;
+  if (vollbild != (zustand == WindowState::FullScreen)) ObjC::V(fenster_, S<"toggleFullScreen:">(), 0);
   if (zustand == WindowState::FullScreen) return;
-  bool m = ObjC::B(fenster_, S("isMiniaturized")), z = ObjC::B(fenster_, S("isZoomed"));
+  bool m = ObjC::B(fenster_, S<"isMiniaturized">()), z = ObjC::B(fenster_, S<"isZoomed">());
   switch (zustand) {
     case WindowState::Normal:
-      if (m) ObjC::V(fenster_, S("deminiaturize:"), 0);
-      if (z) ObjC::V(fenster_, S("zoom:"), 0);
+      if (m) ObjC::V(fenster_, S<"deminiaturize:">(), 0);
+      if (z) ObjC::V(fenster_, S<"zoom:">(), 0);
       break;
     case WindowState::Minimized:
-      if (!m) ObjC::V(fenster_, S("miniaturize:"), 0);
+      if (!m) ObjC::V(fenster_, S<"miniaturize:">(), 0);
       break;
     case WindowState::Maximized:
-      if (m) ObjC::V(fenster_, S("deminiaturize:"), 0);
-      if (!z) ObjC::V(fenster_, S("zoom:"), 0);
+      if (m) ObjC::V(fenster_, S<"deminiaturize:">(), 0);
+      if (!z) ObjC::V(fenster_, S<"zoom:">(), 0);
       break;
     case WindowState::FullScreen:
       break;
@@ -882,7 +883,7 @@ void MacFenster::ZustandGeaendert(WindowState s) {
 
 void MacFenster::GroesseGeaendert() {
   if (geschlossen_) return;
-  MacRechteck b = ObjC::Rechteck(ansicht_, S("bounds"));
+  MacRechteck b = ObjC::Rechteck(ansicht_, S<"bounds">());
   const WindowState jetzt = AktuellerZustand();
   if (jetzt != gemeldeterZustand_ && gemeldeterZustand_ != WindowState::Minimized) ZustandGeaendert(jetzt);
   graphics::Size neu{std::max(1.0, b.Breite), std::max(1.0, b.Hoehe)};
@@ -894,10 +895,10 @@ void MacFenster::GroesseGeaendert() {
 
 void MacFenster::SkalierungGeaendert() {
   if (geschlossen_) return;
-  double s = Plattformmass::Begrenze(ObjC::D(fenster_, S("backingScaleFactor")));
+  double s = Plattformmass::Begrenze(ObjC::D(fenster_, S<"backingScaleFactor">()));
   if (s == skala_) return;
   skala_ = s;
-  ObjC::VDouble(ebene_, S("setContentsScale:"), s);
+  ObjC::VDouble(ebene_, S<"setContentsScale:">(), s);
   Melde(FensterAenderungsArt::Skalierung);
   FordereBildAn();
 }
@@ -910,16 +911,16 @@ void MacFenster::Schluessel(bool wurde) {
 void MacFenster::SetzeBesitzer(IHostWindow* besitzer) {
   PruefeThread();
   if (geschlossen_) return;
-  if (Handle eltern = ObjC::Id(fenster_, S("parentWindow"))) ObjC::V(eltern, S("removeChildWindow:"), fenster_);
+  if (Handle eltern = ObjC::Id(fenster_, S<"parentWindow">())) ObjC::V(eltern, S<"removeChildWindow:">(), fenster_);
   auto* b = dynamic_cast<MacFenster*>(besitzer);
-  if (b && !b->geschlossen_) ObjC::Id(b->fenster_, S("addChildWindow:ordered:"), fenster_, 1, 0);
+  if (b && !b->geschlossen_) ObjC::Id(b->fenster_, S<"addChildWindow:ordered:">(), fenster_, 1, 0);
 }
 
 void MacFenster::Aktiviere() {
   PruefeThread();
   if (geschlossen_ || !gezeigt_) return;
-  ObjC::VBool(MacHost::Anwendung(), S("activateIgnoringOtherApps:"), true);
-  ObjC::V(fenster_, S("makeKeyAndOrderFront:"), 0);
+  ObjC::VBool(MacHost::Anwendung(), S<"activateIgnoringOtherApps:">(), true);
+  ObjC::V(fenster_, S<"makeKeyAndOrderFront:">(), 0);
 }
 
 void MacFenster::SetzeMenue(std::shared_ptr<const IMenue> menue) { menue_ = std::move(menue); }
@@ -941,7 +942,7 @@ void MacFenster::Geschlossen() {
   std::exception_ptr fehler;
   try {
     if (takt_) {
-      ObjC::V(takt_, S("invalidate"));
+      ObjC::V(takt_, S<"invalidate">());
       ObjC::V(takt_, ObjC::SelRelease());
       takt_ = 0;
     }
@@ -958,7 +959,7 @@ void MacFenster::Geschlossen() {
     LeereKontexte();
     if (raum_) ObjC::FarbraumFrei(raum_);
     raum_ = metallSchicht_ = 0;
-    ObjC::V(fenster_, S("setDelegate:"), 0);
+    ObjC::V(fenster_, S<"setDelegate:">(), 0);
     MacKlassen::Vergiss(ansicht_, delegat_);
     // A closed window hears no more batches, so no element is made for it afterwards.
     barriereAbo_.Dispose();
@@ -969,7 +970,7 @@ void MacFenster::Geschlossen() {
     fehler = std::current_exception();
   }
   // Freed when the current pool pops, not while AppKit is still inside the close.
-  for (Handle h : {ebene_, ansicht_, delegat_, fenster_}) ObjC::Id(h, S("autorelease"));
+  for (Handle h : {ebene_, ansicht_, delegat_, fenster_}) ObjC::Id(h, S<"autorelease">());
   if (fehler) std::rethrow_exception(fehler);
 }
 
@@ -994,30 +995,28 @@ void MacFenster::MeldeBarriere(const BarriereStandPtr& stand, std::span<const Ba
 
 void MacFenster::SetzeFensterrolle(const BarriereKnoten& wurzel) {
   if (geschlossen_) return;
-  auto antwortet = [this](const char* selektor) {
-    return ObjC::B(fenster_, S("respondsToSelector:"), S(selektor));
-  };
+  auto antwortet = [this](Handle selektor) { return ObjC::B(fenster_, S<"respondsToSelector:">(), selektor); };
   rolle_.Gleiche(
       wurzel.Rolle == AutomationRolle::Dialog,
       [&](std::u16string_view unterrolle) {
-        if (antwortet("setAccessibilitySubrole:"))
-          ObjC::V(fenster_, S("setAccessibilitySubrole:"), ObjC::Text(unterrolle));
+        if (antwortet(S<"setAccessibilitySubrole:">()))
+          ObjC::V(fenster_, S<"setAccessibilitySubrole:">(), ObjC::Text(unterrolle));
       },
       [&](bool modal) {
-        if (antwortet("setAccessibilityModal:")) ObjC::VBool(fenster_, S("setAccessibilityModal:"), modal);
+        if (antwortet(S<"setAccessibilityModal:">())) ObjC::VBool(fenster_, S<"setAccessibilityModal:">(), modal);
       });
 }
 
 MacFenster::Inhaltslage MacFenster::InhaltAufBildschirm() const {
-  const MacRechteck f = ObjC::Rechteck(fenster_, S("frame"));
-  const MacRechteck i = ObjC::RechteckMitRechteckArm(fenster_, S("contentRectForFrameRect:"), f.X, f.Y, f.Breite, f.Hoehe);
+  const MacRechteck f = ObjC::Rechteck(fenster_, S<"frame">());
+  const MacRechteck i = ObjC::RechteckMitRechteckArm(fenster_, S<"contentRectForFrameRect:">(), f.X, f.Y, f.Breite, f.Hoehe);
   return {i.X, i.Y, groesse_.Height, i.Hoehe};
 }
 
 void MacFenster::Dispose() {
   PruefeThread();
   if (geschlossen_) return;
-  ObjC::V(fenster_, S("close"));
+  ObjC::V(fenster_, S<"close">());
   if (!geschlossen_) Geschlossen();
 }
 

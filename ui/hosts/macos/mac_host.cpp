@@ -17,6 +17,7 @@
 #include "ui/hosts/macos/mac_metal.h"
 #include "ui/hosts/macos/mac_regeln.h"
 #include "ui/hosts/macos/mac_taskleiste.h"
+#include "ui/hosts/macos/objc_intern.h"
 #include "ui/hosts/ostrel_app.h"
 #include "ui/hosts/weckdienst.h"
 #include "ui/input/tray_icon.h"
@@ -25,8 +26,8 @@ namespace ostrel::ui::macos {
 
 namespace {
 
-Handle S(const char* name) { return ObjC::Sel(name); }
-Handle K(const char* name) { return ObjC::Klasse(name); }
+using objc_intern::K;
+using objc_intern::S;
 
 Handle anwendung = 0;
 Dispatcher* uiDispatcher = nullptr;  // set for the time of a run; main thread only
@@ -80,20 +81,20 @@ void MacHost::Bereite() {
   // The windows present through Metal where it opens (OSTREL_UI_GPU chooses).
   MetalGeraet::MeldeAn();
   ObjC::LadeAppKit();
-  Handle a = ObjC::Id(K("NSApplication"), S("sharedApplication"));
-  ObjC::VU(a, S("setActivationPolicy:"), 0);
+  Handle a = ObjC::Id(K<"NSApplication">(), S<"sharedApplication">());
+  ObjC::VU(a, S<"setActivationPolicy:">(), 0);
   anwendung = a;
   MacAdressen::Melde(a);
-  ObjC::V(a, S("finishLaunching"));
+  ObjC::V(a, S<"finishLaunching">());
 }
 
 void MacHost::StosseSchleifeAn() {
   if (!anwendung) return;
   ObjC::Pool pool;
   Handle e = ObjC::IdAnwendungsEreignis(
-      K("NSEvent"), S("otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:"),
+      K<"NSEvent">(), S<"otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:">(),
       Anwendungsdefiniert, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  if (e) ObjC::VIdBool(anwendung, S("postEvent:atStart:"), e, false);
+  if (e) ObjC::VIdBool(anwendung, S<"postEvent:atStart:">(), e, false);
 }
 
 void MacHost::Geweckt(void*) {
@@ -136,12 +137,12 @@ void MacHost::Starte(std::function<void()> anwendungsStart) {
     Handle modus = ObjC::Laufmodus("NSDefaultRunLoopMode");
     while (ui::Anwendung::LaeuftWeiter(static_cast<std::int32_t>(fenster_.size()))) {
       ObjC::Pool pool;
-      Handle fern = ObjC::Id(K("NSDate"), S("distantFuture"));
-      Handle e = ObjC::IdEreignis(anwendung, S("nextEventMatchingMask:untilDate:inMode:dequeue:"), AlleEreignisse, fern,
+      Handle fern = ObjC::Id(K<"NSDate">(), S<"distantFuture">());
+      Handle e = ObjC::IdEreignis(anwendung, S<"nextEventMatchingMask:untilDate:inMode:dequeue:">(), AlleEreignisse, fern,
                                   modus, true);
       if (e) {
-        ObjC::V(anwendung, S("sendEvent:"), e);
-        ObjC::V(anwendung, S("updateWindows"));
+        ObjC::V(anwendung, S<"sendEvent:">(), e);
+        ObjC::V(anwendung, S<"updateWindows">());
       }
       Ausnahmefalle::WirfAusstehende();
       d->Abarbeiten();
@@ -209,7 +210,7 @@ void MacHost::FensterZu(MacFenster& f) {
 void MacHost::SchliesseAlle() {
   auto kopie = fenster_;
   for (auto& f : kopie)
-    if (!f->get_Geschlossen()) ObjC::V(f->get_NSWindow(), S("performClose:"), 0);
+    if (!f->get_Geschlossen()) ObjC::V(f->get_NSWindow(), S<"performClose:">(), 0);
   if (fenster_.empty()) ui::Anwendung::Shutdown();
 }
 
@@ -217,21 +218,21 @@ SystemDarstellung MacHost::LeseSystemDarstellung() {
   MacRegeln::PruefeHauptthread();
   Bereite();
   ObjC::Pool pool;
-  std::u16string name = ObjC::LiesText(ObjC::Id(ObjC::Id(anwendung, S("effectiveAppearance")), S("name")), 256);
+  std::u16string name = ObjC::LiesText(ObjC::Id(ObjC::Id(anwendung, S<"effectiveAppearance">()), S<"name">()), 256);
   graphics::Color akzent = MacDarstellung::Akzent(std::nan(""), 0, 0);
-  Handle farbe = ObjC::Id(K("NSColor"), S("controlAccentColor"));
-  if (Handle srgb = ObjC::Id(farbe, S("colorUsingColorSpace:"), ObjC::Id(K("NSColorSpace"), S("sRGBColorSpace"))))
-    akzent = MacDarstellung::Akzent(ObjC::D(srgb, S("redComponent")), ObjC::D(srgb, S("greenComponent")),
-                                    ObjC::D(srgb, S("blueComponent")));
-  Handle arbeitsplatz = ObjC::Id(K("NSWorkspace"), S("sharedWorkspace"));
-  auto frage = [&](const char* sel) {
-    return arbeitsplatz && ObjC::B(arbeitsplatz, S("respondsToSelector:"), S(sel)) && ObjC::B(arbeitsplatz, S(sel));
+  Handle farbe = ObjC::Id(K<"NSColor">(), S<"controlAccentColor">());
+  if (Handle srgb = ObjC::Id(farbe, S<"colorUsingColorSpace:">(), ObjC::Id(K<"NSColorSpace">(), S<"sRGBColorSpace">())))
+    akzent = MacDarstellung::Akzent(ObjC::D(srgb, S<"redComponent">()), ObjC::D(srgb, S<"greenComponent">()),
+                                    ObjC::D(srgb, S<"blueComponent">()));
+  Handle arbeitsplatz = ObjC::Id(K<"NSWorkspace">(), S<"sharedWorkspace">());
+  auto frage = [&](Handle sel) {
+    return arbeitsplatz && ObjC::B(arbeitsplatz, S<"respondsToSelector:">(), sel) && ObjC::B(arbeitsplatz, sel);
   };
   SystemDarstellung s;
   s.Akzent = akzent;
   s.Dunkel = name.find(u"Dark") != std::u16string::npos;
-  s.HoherKontrast = frage("accessibilityDisplayShouldIncreaseContrast");
-  s.BewegungReduziert = frage("accessibilityDisplayShouldReduceMotion");
+  s.HoherKontrast = frage(S<"accessibilityDisplayShouldIncreaseContrast">());
+  s.BewegungReduziert = frage(S<"accessibilityDisplayShouldReduceMotion">());
   s.Systemschrift = u"SF Pro";
   darstellung_ = s;
   return s;
@@ -247,8 +248,8 @@ void MacHost::PruefeSystemDarstellung() {
 void MacAdressen::Melde(Handle a) {
   if (adressenDelegat) return;
   Handle k = ObjCKlasse::Baue("OstrelAnwendungsDelegat", "NSObject", Methoden(), {"NSApplicationDelegate"});
-  adressenDelegat = ObjC::Id(ObjC::Id(k, S("alloc")), S("init"));
-  ObjC::V(a, S("setDelegate:"), adressenDelegat);
+  adressenDelegat = ObjC::Id(ObjC::Id(k, S<"alloc">()), S<"init">());
+  ObjC::V(a, S<"setDelegate:">(), adressenDelegat);
 }
 
 std::vector<ObjCMethode> MacAdressen::Methoden() {
@@ -258,14 +259,14 @@ std::vector<ObjCMethode> MacAdressen::Methoden() {
 void MacAdressen::Geoeffnet(Handle, Handle, Handle, Handle adressen) {
   try {
     if (!adressen) return;
-    auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(ObjC::U(adressen, S("count")), HoechstensAdressen));
+    auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(ObjC::U(adressen, S<"count">()), HoechstensAdressen));
     std::vector<std::optional<std::u16string>> liste;
     for (std::int32_t i = 0; i < n; ++i) {
-      Handle u = ObjC::Id(adressen, S("objectAtIndex:"), static_cast<Handle>(i));
-      bool datei = ObjC::B(u, S("isFileURL"));
-      auto absolut = ObjC::LiesText(ObjC::Id(u, S("absoluteString")), LaengsteAdresse);
+      Handle u = ObjC::Id(adressen, S<"objectAtIndex:">(), static_cast<Handle>(i));
+      bool datei = ObjC::B(u, S<"isFileURL">());
+      auto absolut = ObjC::LiesText(ObjC::Id(u, S<"absoluteString">()), LaengsteAdresse);
       std::optional<std::u16string> pfad;
-      if (datei) pfad = ObjC::LiesText(ObjC::Id(u, S("path")), LaengsteAdresse);
+      if (datei) pfad = ObjC::LiesText(ObjC::Id(u, S<"path">()), LaengsteAdresse);
       liste.push_back(Text(absolut, datei, pfad));
     }
     ui::Anwendung::MeldeAdressen(liste);

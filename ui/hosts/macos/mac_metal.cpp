@@ -1,5 +1,6 @@
 #include "ui/hosts/macos/mac_metal.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -90,7 +91,11 @@ struct MetalGeraet::Innen {
                   gpu::GpuFarbe farbe) {
     if (kodierer && !loeschen && ziel && ziel == kodiererZiel) return kodierer;
     BeendeKodierer();
-    Handle pass = MetalObjC::S<Handle>(MetalObjC::Klasse("MTLRenderPassDescriptor"), "renderPassDescriptor");
+    // The class is looked up once it is there: every frame opens at least two passes.
+    static std::atomic<Handle> passKlasse{0};
+    if (!passKlasse.load(std::memory_order_acquire))
+      passKlasse.store(MetalObjC::Klasse("MTLRenderPassDescriptor"), std::memory_order_release);
+    Handle pass = MetalObjC::S<Handle>(passKlasse.load(std::memory_order_acquire), "renderPassDescriptor");
     Handle anhang = MetalObjC::S<Handle>(MetalObjC::S<Handle>(pass, "colorAttachments"), "objectAtIndexedSubscript:", std::uint64_t{0});
     MetalObjC::S<void>(anhang, "setTexture:", textur);
     MetalObjC::S<void>(anhang, "setLoadAction:", loeschen ? LadenLoeschen : LadenLaden);

@@ -1,5 +1,6 @@
 #include "ui/hosts/macos/metal_objc_intern.h"
 
+#include <array>
 #include <mutex>
 #include <unordered_map>
 
@@ -39,12 +40,34 @@ Handle MetalObjC::Klasse(const char* name) {
 
 Handle MetalObjC::Sel(std::string_view name) {
   static auto* f = reinterpret_cast<Handle (*)(const char*)>(Eintrag(PfadObjc, "sel_registerName"));
-  std::lock_guard<std::mutex> l(sperre);
-  auto it = selektoren.find(std::string(name));
-  if (it != selektoren.end()) return it->second;
-  const std::string n(name);
-  const Handle s = f(n.c_str());
-  selektoren.emplace(n, s);
+  // A frame sends a few dozen messages, each naming its selector by a literal: each
+  // thread keeps the names it asked last in slots chosen by the text's address, so a
+  // repeated send takes neither the lock nor a copy of its name. The name is compared,
+  // so a text that reuses an address finds its own selector.
+  struct Gemerkt {
+    const char* adresse = nullptr;
+    std::string name;
+    Handle sel = 0;
+  };
+  thread_local std::array<Gemerkt, 64> gemerkt;
+  const auto a = reinterpret_cast<std::uintptr_t>(name.data());
+  Gemerkt& g = gemerkt[((a >> 3) * 0x9E3779B97F4A7C15ull) >> 58];
+  if (g.sel && g.adresse == name.data() && g.name == name) return g.sel;
+  Handle s = 0;
+  {
+    std::lock_guard<std::mutex> l(sperre);
+    auto it = selektoren.find(std::string(name));
+    if (it != selektoren.end()) {
+      s = it->second;
+    } else {
+      const std::string n(name);
+      s = f(n.c_str());
+      selektoren.emplace(n, s);
+    }
+  }
+  g.adresse = name.data();
+  g.name.assign(name);
+  g.sel = s;
   return s;
 }
 

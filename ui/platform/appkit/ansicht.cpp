@@ -305,16 +305,29 @@ bool PutGeteilt(x11::Verbindung* v, Window x, const std::uint32_t* p, int bb, in
   for (std::size_t y = 0; y < h; ++y)
     std::memcpy(ziel + y * b * 4, p + (static_cast<std::size_t>(y0) + y) * static_cast<std::size_t>(bb) + x0, b * 4);
   XShmSegmentInfo info{g.segment, g.kennung, g.adresse, True};
-  XImage* bild = XShmCreateImage(v->anzeige, v->visual, static_cast<unsigned>(v->tiefe), ZPixmap, ziel, &info,
-                                 static_cast<unsigned>(b), static_cast<unsigned>(h));
-  if (!bild) return false;
-  bild->byte_order = ImageByteOrder(v->anzeige);
-  XShmPutImage(v->anzeige, x, DefaultGC(v->anzeige, v->bildschirm), bild, 0, 0, x0, y0, static_cast<unsigned>(b),
+  // The image's header lives on the stack (what XShmCreateImage would allocate for each
+  // put): the visual takes 32-bit words as they are, rows without padding.
+  XImage bild{};
+  bild.width = static_cast<int>(b);
+  bild.height = static_cast<int>(h);
+  bild.format = ZPixmap;
+  bild.data = ziel;
+  bild.obdata = reinterpret_cast<char*>(&info);
+  bild.byte_order = ImageByteOrder(v->anzeige);
+  bild.bitmap_unit = BitmapUnit(v->anzeige);
+  bild.bitmap_bit_order = BitmapBitOrder(v->anzeige);
+  bild.bitmap_pad = 32;
+  bild.depth = v->tiefe;
+  bild.bytes_per_line = static_cast<int>(b * 4);
+  bild.bits_per_pixel = 32;
+  bild.red_mask = v->visual->red_mask;
+  bild.green_mask = v->visual->green_mask;
+  bild.blue_mask = v->visual->blue_mask;
+  if (!XInitImage(&bild)) return false;
+  XShmPutImage(v->anzeige, x, DefaultGC(v->anzeige, v->bildschirm), &bild, 0, 0, x0, y0, static_cast<unsigned>(b),
                static_cast<unsigned>(h), False);
   g.letzteAnfrage = NextRequest(v->anzeige) - 1;
   g.frei += (bytes + 63) & ~std::size_t{63};
-  bild->data = nullptr;
-  XDestroyImage(bild);
   ++gezeigt.Geteilt;
   return true;
 }

@@ -247,8 +247,11 @@ void FensterSende(id fenster, id ereignis) {
   if (d->art != TasteRunter && d->art != TasteHoch && d->art != Flaggen) gehalteneBeimSenden = d->gehalten;
   if (d->art != Betreten && d->art != Verlassen) flaggenBeimSenden = d->flaggen;
   if (ZiehEreignis(fenster, *d)) return;
-  id inhalt = Sende<id>(fenster, "contentView");
-  id erster = Sende<id>(fenster, "firstResponder");
+  // Every event passes here: the selectors of the common ones are looked up once.
+  static const SEL inhaltSel = Sel("contentView"), ersterSel = Sel("firstResponder"), runter = Sel("mouseDown:"),
+                   hoch = Sel("mouseUp:"), bewegt = Sel("mouseMoved:"), gezogen = Sel("mouseDragged:");
+  id inhalt = Sende<id>(fenster, inhaltSel);
+  id erster = Sende<id>(fenster, ersterSel);
   if (!erster) erster = inhalt;
   switch (d->art) {
     case TasteRunter: {
@@ -266,15 +269,15 @@ void FensterSende(id fenster, id ereignis) {
     case Flaggen: Sende<void>(erster, "flagsChanged:", ereignis); return;
     case LinksRunter:
       if (!Sende<BOOL>(fenster, "isKeyWindow")) Sende<void>(fenster, "makeKeyAndOrderFront:", static_cast<id>(nullptr));
-      Sende<void>(inhalt, "mouseDown:", ereignis);
+      Sende<void>(inhalt, runter, ereignis);
       return;
-    case LinksHoch: Sende<void>(inhalt, "mouseUp:", ereignis); return;
+    case LinksHoch: Sende<void>(inhalt, hoch, ereignis); return;
     case RechtsRunter: Sende<void>(inhalt, "rightMouseDown:", ereignis); return;
     case RechtsHoch: Sende<void>(inhalt, "rightMouseUp:", ereignis); return;
     case AndererRunter: Sende<void>(inhalt, "otherMouseDown:", ereignis); return;
     case AndererHoch: Sende<void>(inhalt, "otherMouseUp:", ereignis); return;
-    case Bewegt: Sende<void>(inhalt, "mouseMoved:", ereignis); return;
-    case LinksGezogen: Sende<void>(inhalt, "mouseDragged:", ereignis); return;
+    case Bewegt: Sende<void>(inhalt, bewegt, ereignis); return;
+    case LinksGezogen: Sende<void>(inhalt, gezogen, ereignis); return;
     case RechtsGezogen: Sende<void>(inhalt, "rightMouseDragged:", ereignis); return;
     case AndererGezogen: Sende<void>(inhalt, "otherMouseDragged:", ereignis); return;
     case Rad: Sende<void>(inhalt, "scrollWheel:", ereignis); return;

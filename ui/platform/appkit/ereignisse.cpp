@@ -22,6 +22,11 @@ struct EreignisZustand : objc::Zustand {
 };
 EreignisDaten& D(id self) { return ZustandNeu<EreignisZustand>(self).d; }
 
+id Autorelease(id o) {
+  static const SEL s = Sel("autorelease");
+  return Sende<id>(o, s);
+}
+
 struct Schlange {
   std::mutex sperre;
   std::deque<id> ereignisse;  // retained
@@ -76,7 +81,6 @@ void LiesX() {
     XNextEvent(v->anzeige, &e);
     Verarbeite(e);
   }
-  x11::Gelesen();
 }
 
 // Class side.
@@ -139,7 +143,8 @@ void Poste(id, SEL, id e, BOOL vorne) { StelleEin(e, vorne); }
 void Aktualisiere(id, SEL) { PutzeEbenen(); }
 
 id Naechstes(id, SEL, std::uint64_t maske, id datum, id modus, BOOL heraus) {
-  double bis2001 = datum ? Sende<double>(datum, "timeIntervalSinceReferenceDate") : foundation::Jetzt2001();
+  static const SEL seit2001 = Sel("timeIntervalSinceReferenceDate");
+  double bis2001 = datum ? Sende<double>(datum, seit2001) : foundation::Jetzt2001();
   auto bis = foundation::AlsUhrzeit(bis2001);
   std::u16string m = modus ? foundation::TextVon(modus) : u"kCFRunLoopDefaultMode";
   for (;;) {
@@ -149,13 +154,18 @@ id Naechstes(id, SEL, std::uint64_t maske, id datum, id modus, BOOL heraus) {
       id alt = L().aktuell;
       L().aktuell = Behalte(e);
       Gib(alt);
-      return Sende<id>(e, "autorelease");
+      return Autorelease(e);
     }
     if (Uhr::now() >= bis) return nullptr;
-    if (auto* v = x11::Offen()) XFlush(v->anzeige);
-    // Presenting the layers above may have read events into Xlib's queue after LiesX;
-    // waiting on the watcher alone would leave them there until some later wake.
-    foundation::laufschleife::Durchgang(m, bis, [&] { return x11::Bereit() || x11::Wartet() || Hat(maske); });
+    int deskriptor = -1;
+    if (auto* v = x11::Offen()) {
+      XFlush(v->anzeige);
+      deskriptor = ConnectionNumber(v->anzeige);
+    }
+    // The pass waits on the connection itself, so what the server sends is read here on
+    // the next turn. Presenting the layers above may have read events into Xlib's queue
+    // after LiesX; a poll of the descriptor would not see those.
+    foundation::laufschleife::Durchgang(m, bis, [&] { return x11::Wartet() || Hat(maske); }, deskriptor);
   }
 }
 
@@ -182,11 +192,14 @@ id AussehenName(id, SEL) {
 }  // namespace
 
 id Ereignis(const EreignisDaten& daten) {
-  id e = Sende<id>(Sende<id>(Klasse("NSEvent"), "alloc"), "init");
+  // One per X event: the class and selectors are looked up once.
+  static const Class klasse = Klasse("NSEvent");
+  static const SEL alloc = Sel("alloc"), init = Sel("init");
+  id e = Sende<id>(Sende<id>(klasse, alloc), init);
   auto& d = D(e);
   d = daten;
   Behalte(d.fenster);
-  return Sende<id>(e, "autorelease");
+  return Autorelease(e);
 }
 const EreignisDaten* DatenVon(id e) {
   auto* z = e ? Zustand<EreignisZustand>(e) : nullptr;

@@ -691,18 +691,21 @@ koordinaten::XRechteck Unterschied(id alt, id neu, koordinaten::XRechteck ganz) 
 // Metal layer covers the whole view), else its own; `traeger` is the layer that holds it.
 // Nothing composes layers here; the host keeps at most one sublayer with contents.
 id SichtbaresBild(id ebene, id& traeger) {
-  id unter = Sende<id>(ebene, "sublayers");
-  const std::uint64_t n = unter ? Sende<std::uint64_t>(unter, "count") : 0;
+  // Asked of every shown window on every turn of the event wait: looked up once.
+  static const SEL unterSel = Sel("sublayers"), anzahl = Sel("count"), an = Sel("objectAtIndex:"),
+                   versteckt = Sel("isHidden"), inhalt = Sel("contents");
+  id unter = Sende<id>(ebene, unterSel);
+  const std::uint64_t n = unter ? Sende<std::uint64_t>(unter, anzahl) : 0;
   for (std::uint64_t i = n; i-- > 0;) {
-    id u = Sende<id>(unter, "objectAtIndex:", i);
-    if (Sende<bool>(u, "isHidden")) continue;
-    if (id b = Sende<id>(u, "contents")) {
+    id u = Sende<id>(unter, an, i);
+    if (Sende<bool>(u, versteckt)) continue;
+    if (id b = Sende<id>(u, inhalt)) {
       traeger = u;
       return b;
     }
   }
   traeger = ebene;
-  return Sende<id>(ebene, "contents");
+  return Sende<id>(ebene, inhalt);
 }
 
 // Puts each shown window's new layer contents; an unchanged image is not put again.
@@ -713,7 +716,8 @@ void PutzeEbenen() {
   for (id f : offen) {
     auto& z = F(f);
     if (!z.abgebildet || !z.inhalt) continue;
-    id ebene = Sende<id>(z.inhalt, "layer");
+    static const SEL ebeneSel = Sel("layer");
+    id ebene = Sende<id>(z.inhalt, ebeneSel);
     id traeger = nullptr;
     id bild = ebene ? SichtbaresBild(ebene, traeger) : nullptr;
     if (!bild || bild == z.bild) continue;

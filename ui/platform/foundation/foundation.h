@@ -43,10 +43,12 @@ id NeuerFehler(std::u16string_view bereich, std::int64_t code, std::u16string_vi
 namespace laufschleife {
 // One pass in a mode: waits until `bis` (or until work arrives), then runs the main
 // queue's work and the mode's due timers inside one autorelease pool. `weiter`, when
-// given, ends the wait early as soon as it answers true (checked on every wake).
-// Answers whether anything ran.
+// given, ends the wait early as soon as it answers true (checked on every wake); so does
+// `deskriptor`, when not negative, as soon as it is readable (the window server's
+// connection, read by the caller on this thread after the pass). Answers whether
+// anything ran.
 bool Durchgang(std::u16string_view modus, std::chrono::steady_clock::time_point bis,
-               const std::function<bool()>& weiter = {});
+               const std::function<bool()>& weiter = {}, int deskriptor = -1);
 // Wakes a waiting pass (from any thread).
 void Wecke();
 // The earliest due time of the mode's timers, or time_point::max().

@@ -2,11 +2,15 @@
 // main-thread test. Work queued from any thread wakes a waiting pass; timers and the
 // queue's work run on the main thread only, inside the pass's autorelease pool.
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -47,16 +51,76 @@ struct TimerZustand : objc::Zustand {
   }
 };
 
+// Asked on every post to the main queue and by pthread_main_np: each thread learns it once.
+bool IstHaupt() {
+  thread_local const bool haupt = gettid() == getpid();
+  return haupt;
+}
+
 struct Schleife {
   std::mutex sperre;
-  std::condition_variable wecker;
   std::deque<std::pair<void*, void (*)(void*)>> arbeit;  // the main queue
-  std::uint64_t weckungen = 0;
   std::vector<id> timer;  // retained; main thread only
+  // The wait is one poll, so that a caller's descriptor (the window server's connection)
+  // ends it on the main thread itself; a wake is a count on this eventfd. `geweckt` says
+  // a count is on its way and not yet taken, so a burst of posts writes it once.
+  int wecker = -1;
+  std::atomic<bool> geweckt{false};
 };
 Schleife& S() {
-  static Schleife* s = new Schleife;
+  static Schleife* s = [] {
+    auto* n = new Schleife;
+    n->wecker = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (n->wecker < 0) {
+      std::perror("NSRunLoop: der Wecker der Laufschleife lässt sich nicht anlegen");
+      std::abort();
+    }
+    return n;
+  }();
   return *s;
+}
+
+// Sets the wake and writes the count unless one is already on its way. The state the
+// waker changed before is seen by the pass that takes the wake (the exchanges pair up).
+void Signalisiere() {
+  // The main thread is not waiting while it posts, and a pass looks at the queue before
+  // it waits (a display link's beat queues its work so, once per frame).
+  if (IstHaupt()) return;
+  auto& s = S();
+  if (s.geweckt.exchange(true, std::memory_order_acq_rel)) return;
+  const std::uint64_t eins = 1;
+  while (write(s.wecker, &eins, sizeof eins) < 0 && errno == EINTR) {
+  }
+}
+
+// Takes the count off the eventfd; then wakes write again. Main thread only.
+void NimmWeckung() {
+  auto& s = S();
+  std::uint64_t n = 0;
+  while (read(s.wecker, &n, sizeof n) < 0 && errno == EINTR) {
+  }
+  s.geweckt.exchange(false, std::memory_order_acq_rel);
+}
+
+// Waits until `ziel` for a wake or for `deskriptor` (when not negative) to be readable;
+// answers whether the descriptor was.
+bool Warte(Uhr::time_point ziel, int deskriptor) {
+  auto& s = S();
+  pollfd p[2] = {{s.wecker, POLLIN, 0}, {deskriptor, POLLIN, 0}};
+  const nfds_t n = deskriptor >= 0 ? 2 : 1;
+  timespec frist{};
+  timespec* fristZeiger = nullptr;
+  if (ziel != Uhr::time_point::max()) {
+    const auto rest = std::max(Uhr::duration::zero(), ziel - Uhr::now());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
+    frist.tv_sec = static_cast<time_t>(ns / 1000000000);
+    frist.tv_nsec = static_cast<long>(ns % 1000000000);
+    fristZeiger = &frist;
+  }
+  if (ppoll(p, n, fristZeiger, nullptr) <= 0) return false;
+  if (p[0].revents) NimmWeckung();
+  // A hung-up or failed connection ends the wait too: its reader finds out on reading.
+  return n == 2 && p[1].revents != 0;
 }
 
 // The main queue's address is the queue: only its identity matters.
@@ -65,7 +129,6 @@ struct Warteschlange {
 };
 Warteschlange hauptschlange{"com.apple.main-thread"};
 
-bool IstHaupt() { return gettid() == getpid(); }
 
 TimerZustand& T(id self) { return ZustandNeu<TimerZustand>(self); }
 
@@ -201,24 +264,20 @@ Uhr::time_point NaechsterTimer(std::u16string_view modus) {
   return n;
 }
 
-bool Durchgang(std::u16string_view modus, Uhr::time_point bis, const std::function<bool()>& weiter) {
+bool Durchgang(std::u16string_view modus, Uhr::time_point bis, const std::function<bool()>& weiter, int deskriptor) {
   auto& s = S();
   bool schlange = IstGemeinsam(modus);
   for (;;) {
-    std::uint64_t stand;
     {
       std::lock_guard l(s.sperre);
-      stand = s.weckungen;
       if (schlange && !s.arbeit.empty()) break;
     }
     auto timer = NaechsterTimer(modus);
     auto jetzt = Uhr::now();
     if (timer <= jetzt || (weiter && weiter()) || bis <= jetzt) break;
-    auto ziel = std::min(bis, timer);
-    std::unique_lock l(s.sperre);
-    auto geweckt = [&] { return s.weckungen != stand || (schlange && !s.arbeit.empty()); };
-    if (ziel == Uhr::time_point::max()) s.wecker.wait(l, geweckt);
-    else s.wecker.wait_until(l, ziel, geweckt);
+    // A wake that came after the checks above is still counted on the eventfd, so the
+    // poll returns at once; after it the checks run again.
+    if (Warte(std::min(bis, timer), deskriptor)) break;
   }
   void* pool = ostrel_objc_autoreleasePoolPush();
   std::size_t n = schlange ? LeereHauptschlange() : 0;
@@ -228,13 +287,7 @@ bool Durchgang(std::u16string_view modus, Uhr::time_point bis, const std::functi
   return n > 0 || AnzahlTimer() != vorher;
 }
 
-void Wecke() {
-  {
-    std::lock_guard l(S().sperre);
-    ++S().weckungen;
-  }
-  S().wecker.notify_all();
-}
+void Wecke() { Signalisiere(); }
 
 std::size_t AnzahlTimer() { return S().timer.size(); }
 
@@ -254,9 +307,8 @@ void ostrel_dispatch_async_f(void* schlange, void* kontext, void (*funktion)(voi
   {
     std::lock_guard l(S().sperre);
     S().arbeit.emplace_back(kontext, funktion);
-    ++S().weckungen;
   }
-  S().wecker.notify_all();
+  Signalisiere();
 }
 int ostrel_pthread_main_np(void) { return IstHaupt() ? 1 : 0; }
 }

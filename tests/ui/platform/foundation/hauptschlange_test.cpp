@@ -1,7 +1,10 @@
 // Work queued onto the main queue from four threads while the main thread drains it in
-// run-loop passes; a worker's wake ends a waiting pass.
+// run-loop passes; a worker's wake, or a descriptor that becomes readable, ends a waiting
+// pass.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -65,6 +68,41 @@ TEST(Hauptschlange, AWorkersWakeEndsAWaitingPass) {
   EXPECT_TRUE(gepostet);
   EXPECT_LT(Uhr::now() - start, std::chrono::seconds(10));
   arbeiter.join();
+}
+
+// A post from the main thread itself writes no wake (nothing waits while it posts): the
+// next pass must still find the work before it waits, not only when its time is up.
+TEST(Hauptschlange, WorkTheMainThreadQueuedRunsInTheNextPassAtOnce) {
+  RegistrierePlattform();
+  auto async = reinterpret_cast<void (*)(void*, void*, void (*)(void*))>(Lader::Symbol(PfadLibSystem, "dispatch_async_f"));
+  void* schlange = Lader::Symbol(PfadLibSystem, "_dispatch_main_q");
+  int gelaufen = 0;
+  async(schlange, &gelaufen, [](void* k) { ++*static_cast<int*>(k); });
+  auto start = Uhr::now();
+  foundation::laufschleife::Durchgang(u"kCFRunLoopDefaultMode", Uhr::now() + std::chrono::seconds(10));
+  EXPECT_EQ(gelaufen, 1);
+  EXPECT_LT(Uhr::now() - start, std::chrono::seconds(5));
+}
+
+// The window server's connection is waited on so: the pass ends when the other end sends,
+// and leaves what came for its caller to read.
+TEST(Hauptschlange, AReadableDescriptorEndsAWaitingPass) {
+  RegistrierePlattform();
+  int rohr[2];
+  ASSERT_EQ(pipe(rohr), 0);
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(write(rohr[1], "x", 1), 1);
+  });
+  auto start = Uhr::now();
+  foundation::laufschleife::Durchgang(u"kCFRunLoopDefaultMode", Uhr::now() + std::chrono::seconds(10), {}, rohr[0]);
+  EXPECT_LT(Uhr::now() - start, std::chrono::seconds(5));
+  sender.join();
+  char c = 0;
+  EXPECT_EQ(read(rohr[0], &c, 1), 1);
+  EXPECT_EQ(c, 'x');
+  close(rohr[0]);
+  close(rohr[1]);
 }
 
 }  // namespace

@@ -1,56 +1,18 @@
-// The X connection and its watcher thread.
+// The X connection.
 
 #include "ui/platform/appkit/x11/verbindung_intern.h"
 
 #include <X11/XKBlib.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/shm.h>
-#include <unistd.h>
 
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
-
-#include "ui/platform/foundation/foundation.h"
 
 namespace ostrel::plattform::appkit::x11 {
 
 namespace {
 
-struct Waechter {
-  std::mutex sperre;
-  std::condition_variable gelesen;
-  bool bereit = false;  // readable seen, not yet read by the main thread
-  bool ende = false;
-  int halt[2] = {-1, -1};  // a byte on halt[1] ends the thread
-  std::thread faden;
-};
-
 Verbindung* verbindung = nullptr;
-Waechter* waechter = nullptr;
-
-void Beobachte(int fd) {
-  auto& w = *waechter;
-  for (;;) {
-    pollfd p[2] = {{fd, POLLIN, 0}, {w.halt[0], POLLIN, 0}};
-    if (poll(p, 2, -1) < 0) continue;
-    if (p[1].revents) return;
-    bool verloren = p[0].revents & (POLLHUP | POLLERR | POLLNVAL);
-    {
-      std::lock_guard l(w.sperre);
-      w.bereit = true;
-    }
-    foundation::laufschleife::Wecke();
-    // A lost server stays readable forever; the main thread's next read of it ends there.
-    if (verloren) return;
-    std::unique_lock l(w.sperre);
-    w.gelesen.wait(l, [&] { return !w.bereit || w.ende; });
-    if (w.ende) return;
-  }
-}
 
 Atom A(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
@@ -127,50 +89,14 @@ Verbindung* Oeffne() {
   // of the same time is otherwise all that tells a repeat from two quick presses.
   Bool erkannt = False;
   XkbSetDetectableAutoRepeat(d, True, &erkannt);
-  waechter = new Waechter;
-  if (pipe2(waechter->halt, O_CLOEXEC) != 0) {
-    XCloseDisplay(d);
-    delete v;
-    delete waechter;
-    waechter = nullptr;
-    return nullptr;
-  }
   verbindung = v;
-  waechter->faden = std::thread(Beobachte, ConnectionNumber(d));
   return verbindung;
-}
-
-bool Bereit() {
-  if (!waechter) return false;
-  std::lock_guard l(waechter->sperre);
-  return waechter->bereit;
 }
 
 bool Wartet() { return verbindung && XEventsQueued(verbindung->anzeige, QueuedAlready) > 0; }
 
-void Gelesen() {
-  if (!waechter) return;
-  {
-    std::lock_guard l(waechter->sperre);
-    waechter->bereit = false;
-  }
-  waechter->gelesen.notify_all();
-}
-
 void Schliesse() {
   if (!verbindung) return;
-  {
-    std::lock_guard l(waechter->sperre);
-    waechter->ende = true;
-  }
-  waechter->gelesen.notify_all();
-  char b = 1;
-  (void)!write(waechter->halt[1], &b, 1);
-  waechter->faden.join();
-  close(waechter->halt[0]);
-  close(waechter->halt[1]);
-  delete waechter;
-  waechter = nullptr;
   XCloseDisplay(verbindung->anzeige);  // the server detaches the segment with the connection
   if (verbindung->geteilt.adresse) shmdt(verbindung->geteilt.adresse);
   delete verbindung;

@@ -1,10 +1,8 @@
 #pragma once
 // The one connection to the X server that AppKit's windows live on, opened on first use
-// from DISPLAY, and the wake side of the run loop: a watcher thread polls the connection's
-// descriptor and wakes the main run loop's wait when the server has sent something, so
-// NSApplication's event wait is one blocking wait on X and on queued work together.
-//
-// Xlib itself is touched on the main thread only; the watcher only polls the descriptor.
+// from DISPLAY. NSApplication's event wait hands its descriptor to the main run loop's
+// wait, so one poll on the main thread waits for the server and for queued work together
+// and an event is read where it is handled. Xlib is touched on the main thread only.
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -52,17 +50,13 @@ struct Verbindung {
 Verbindung* Oeffne();
 // The connection when it is open, else null (never opens).
 Verbindung* Offen();
-// Ends the watcher and closes the connection (tests, before their server stops). AppKit's
-// windows must all be closed before.
+// Closes the connection (tests, before their server stops). AppKit's windows must all be
+// closed before.
 void Schliesse();
 
-// Whether the watcher saw the descriptor readable since the last Gelesen.
-bool Bereit();
 // Whether events wait in Xlib's own queue, read off the socket by a call that wanted a
-// reply (an XSync before a shared-memory segment is reused, say): the watcher cannot see
-// those. Main thread only.
+// reply (an XSync before a shared-memory segment is reused, say): a poll of the descriptor
+// cannot see those. Main thread only.
 bool Wartet();
-// The main thread has read everything the server sent: the watcher polls again.
-void Gelesen();
 
 }  // namespace ostrel::plattform::appkit::x11
