@@ -47,6 +47,9 @@ class Listenzugang {
   virtual Wert get_Item(std::int32_t index) const = 0;
   virtual std::int32_t IndexOf(const Wert& element) const = 0;
   virtual void Insert(std::int32_t index, Wert element) = 0;
+  // Several at one place in one change; by default one at a time. What went in before
+  // a failure stays in (the caller counts it).
+  virtual void InsertRange(std::int32_t index, std::vector<Wert> elemente);
   virtual void RemoveAt(std::int32_t index) = 0;
   // The list object itself: two accesses to one list answer the same.
   virtual const void* get_Identitaet() const noexcept = 0;
@@ -121,6 +124,10 @@ struct Listenziehen {
   static std::shared_ptr<ListenEintraege> Eintraege(const DragEventArgs& a);
   static bool Lege(Listenzugang& ziel, std::int32_t index, const ListenEintraege& eintraege, bool verschieben);
   static std::int32_t Stelle(const Listenzugang& liste, const Wert& element);
+  // The places Stelle gives plain values (no objects) one after the other, each taken
+  // out of the list before the next is looked for (-1: not there), in one walk of the
+  // list instead of one per value.
+  static std::vector<std::int32_t> Stellen(const Listenzugang& liste, const std::vector<Wert>& elemente);
   static graphics::Point ZuWurzel(const Visual* element, double x, double y);
   // The row of this list at or above the element, or null.
   static UIElement* ContainerVon(ListBox& liste, const Visual* element);
