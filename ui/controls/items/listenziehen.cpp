@@ -112,6 +112,10 @@ void Listenzugang::InsertRange(std::int32_t index, std::vector<Wert> elemente) {
   for (Wert& w : elemente) Insert(index++, std::move(w));
 }
 
+void Listenzugang::RemoveRange(std::int32_t index, std::int32_t anzahl) {
+  for (std::int32_t k = 0; k < anzahl; ++k) RemoveAt(index);
+}
+
 namespace {
 
 // The list box's own items, a live list or a changeable source: the same five calls.
@@ -130,6 +134,12 @@ class Zugang final : public Listenzugang {
       Listenzugang::InsertRange(i, std::move(e));
   }
   void RemoveAt(std::int32_t i) override { l_->RemoveAt(i); }
+  void RemoveRange(std::int32_t i, std::int32_t n) override {
+    if constexpr (requires { l_->RemoveRange(i, n); })
+      l_->RemoveRange(i, n);
+    else
+      Listenzugang::RemoveRange(i, n);
+  }
   const void* get_Identitaet() const noexcept override { return l_.get(); }
 
  private:
@@ -252,24 +262,50 @@ bool Listenziehen::Lege(Listenzugang& ziel, std::int32_t index, const ListenEint
         }
         if (schlicht) vorab = Stellen(*eine, alle);
       }
-      for (std::size_t i = 0; i < alle.size(); ++i) {
+      for (std::size_t i = 0; i < alle.size();) {
         const Wert& w = alle[i];
         ListenzugangPtr herkunft = eintraege.Herkunft(w);
-        if (!herkunft) continue;
+        if (!herkunft) {
+          ++i;
+          continue;
+        }
         std::int32_t p = -1;
+        std::size_t lauf = 1;  // rows found side by side go out in one change
         if (!vorab.empty()) {
           p = vorab[i];
-          if (p >= 0 && !(p < herkunft->get_Count() && herkunft->get_Item(p) == w)) {
+          const std::int32_t n = herkunft->get_Count();
+          if (p >= 0 && !(p < n && herkunft->get_Item(p) == w)) {
             vorab.clear();
             p = Stelle(*herkunft, w);
+          } else if (p >= 0) {
+            while (i + lauf < alle.size() && vorab[i + lauf] == p && p + static_cast<std::int32_t>(lauf) < n &&
+                   herkunft->get_Item(p + static_cast<std::int32_t>(lauf)) == alle[i + lauf])
+              ++lauf;
           }
         } else {
           p = Stelle(*herkunft, w);
         }
-        if (p < 0) continue;
-        if (herkunft->get_Identitaet() == ziel.get_Identitaet() && p < c) --c;
-        herkunft->RemoveAt(p);
-        entnommen.push_back({herkunft, p, w});
+        if (p < 0) {
+          ++i;
+          continue;
+        }
+        const auto m = static_cast<std::int32_t>(lauf);
+        // Each row before the insertion point moves it up, down to the row's own place.
+        if (herkunft->get_Identitaet() == ziel.get_Identitaet() && p < c) c = std::max(p, c - m);
+        if (m == 1) {
+          herkunft->RemoveAt(p);
+        } else {
+          const std::int32_t vorher = herkunft->get_Count();
+          try {
+            herkunft->RemoveRange(p, m);
+          } catch (...) {
+            const std::int32_t weg = std::clamp(vorher - herkunft->get_Count(), 0, m);
+            for (std::int32_t k = 0; k < weg; ++k) entnommen.push_back({herkunft, p, alle[i + static_cast<std::size_t>(k)]});
+            throw;
+          }
+        }
+        for (std::size_t k = 0; k < lauf; ++k) entnommen.push_back({herkunft, p, alle[i + k]});
+        i += lauf;
       }
     }
     c = std::clamp(c, 0, ziel.get_Count());

@@ -51,6 +51,8 @@ class Listenzugang {
   // a failure stays in (the caller counts it).
   virtual void InsertRange(std::int32_t index, std::vector<Wert> elemente);
   virtual void RemoveAt(std::int32_t index) = 0;
+  // Several from one place in one change; by default one at a time.
+  virtual void RemoveRange(std::int32_t index, std::int32_t anzahl);
   // The list object itself: two accesses to one list answer the same.
   virtual const void* get_Identitaet() const noexcept = 0;
 };

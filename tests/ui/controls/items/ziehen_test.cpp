@@ -456,6 +456,9 @@ TEST(Listenziehen, EqualTextsMoveTheirOccurrencesInTurn) {
       {{u"x", u"a", u"y", u"a", u"z"}, {u"a", u"a"}, 0, {u"a", u"a", u"x", u"y", u"z"}},
       {{u"a", u"b", u"a", u"b"}, {u"b", u"a", u"b"}, 0, {u"b", u"a", u"b", u"a"}},
       {{u"p", u"q"}, {u"q", u"r"}, 0, {u"q", u"r", u"p"}},  // r is in no list: inserted only
+      {{u"a", u"b", u"c", u"d", u"e"}, {u"b", u"c", u"d"}, 3, {u"a", u"b", u"c", u"d", u"e"}},  // into itself
+      {{u"a", u"b", u"c", u"d", u"e"}, {u"b", u"c", u"d"}, 5, {u"a", u"e", u"b", u"c", u"d"}},
+      {{u"a", u"b", u"c", u"d", u"e"}, {u"d", u"e", u"a"}, 2, {u"b", u"d", u"e", u"a", u"c"}},
   };
   for (const auto& f : faelle) {
     std::vector<Wert> werte, gezogen;
