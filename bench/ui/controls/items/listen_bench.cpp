@@ -3,7 +3,7 @@
 // each, from row 10 and from row 99,000, beside QListView over a QStringListModel
 // (sendEvent of Key_Down, viewport repaint); switching between two tabs beside
 // QTabWidget::setCurrentIndex and a repaint; moving 100 contiguous selected rows of
-// 10,000 by a drop beside QStringListModel::moveRows and a repaint, also alternating
+// 10,000 by a drop beside QStringListModel::moveRows, scrollTo and a repaint, also alternating
 // call by call (bench/paarung.h) with both sides' allocations per drop.
 
 #include <benchmark/benchmark.h>
@@ -209,6 +209,8 @@ struct QtAblage {
       l.modell.moveRows(QModelIndex(), 100, 100, QModelIndex(), 5'000);
     else
       l.modell.moveRows(QModelIndex(), 4'900, 100, QModelIndex(), 100);
+    // The list box brings the first dropped row into view; so does this side.
+    l.ansicht.scrollTo(l.modell.index(hin ? 4'900 : 100));
     QApplication::processEvents();
     l.ansicht.viewport()->repaint();
     hin = !hin;
@@ -227,7 +229,7 @@ void BM_Ablegen_Paar(benchmark::State& state) {
   static QtAblage& q = *new QtAblage;
   long unsereZ = 0, qtZ = 0, laeufe = 0, qtLaeufe = 0;
   ostrel::bank::Paarweise(
-      state, "Drop of 100 of 10,000 ListBox rows / moveRows+repaint",
+      state, "Drop of 100 of 10,000 rows / moveRows+scrollTo+repaint",
       [&] {
         const long vorher = zuteilungen.load();
         a.Lege();
