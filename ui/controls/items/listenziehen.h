@@ -47,14 +47,18 @@ class Listenzugang {
   virtual Wert get_Item(std::int32_t index) const = 0;
   virtual std::int32_t IndexOf(const Wert& element) const = 0;
   virtual void Insert(std::int32_t index, Wert element) = 0;
+  virtual void RemoveAt(std::int32_t index) = 0;
+  // The list object itself: two accesses to one list answer the same.
+  virtual const void* get_Identitaet() const noexcept = 0;
+  // The range calls come last: code built against the calls above (an object an
+  // incremental build kept) still finds each of them in its place. Put between them,
+  // they moved RemoveAt and get_Identitaet, and such code asking for the identity
+  // removed a row.
   // Several at one place in one change; by default one at a time. What went in before
   // a failure stays in (the caller counts it).
   virtual void InsertRange(std::int32_t index, std::vector<Wert> elemente);
-  virtual void RemoveAt(std::int32_t index) = 0;
   // Several from one place in one change; by default one at a time.
   virtual void RemoveRange(std::int32_t index, std::int32_t anzahl);
-  // The list object itself: two accesses to one list answer the same.
-  virtual const void* get_Identitaet() const noexcept = 0;
 };
 using ListenzugangPtr = std::shared_ptr<Listenzugang>;
 
