@@ -205,14 +205,31 @@ std::vector<std::int32_t> Listenziehen::Stellen(const Listenzugang& liste, const
   // Equal values are taken out in turn: the k-th of them finds the k-th occurrence.
   struct Gesucht {
     std::int32_t anzahl = 0;
+    std::size_t naechster = 0;
     std::vector<std::int32_t> fundorte;
   };
+  const WertHash hash;
   std::unordered_map<Wert, Gesucht, WertHash> gesucht;
-  for (const Wert& w : elemente) ++gesucht[w].anzahl;
+  gesucht.reserve(elemente.size());
+  // A bit per hash of a sought value, 16 bits per value: most rows of a long list are
+  // none of them, and their bit being clear spares them the map's lookup, which
+  // compares the row with each value of its bucket.
+  std::size_t bits = 64;
+  while (bits < 16 * elemente.size()) bits *= 2;
+  std::vector<std::uint64_t> filter(bits / 64);
+  const std::size_t maske = bits - 1;
+  for (const Wert& w : elemente) {
+    const std::size_t h = hash(w) & maske;
+    filter[h / 64] |= std::uint64_t{1} << (h % 64);
+    ++gesucht[w].anzahl;
+  }
   std::size_t offen = gesucht.size();
   const std::int32_t n = liste.get_Count();
   for (std::int32_t i = 0; i < n && offen > 0; ++i) {
-    const auto it = gesucht.find(liste.get_Item(i));
+    const Wert zeile = liste.get_Item(i);
+    const std::size_t h = hash(zeile) & maske;
+    if (!(filter[h / 64] >> (h % 64) & 1)) continue;
+    const auto it = gesucht.find(zeile);
     if (it == gesucht.end() || static_cast<std::int32_t>(it->second.fundorte.size()) == it->second.anzahl) continue;
     it->second.fundorte.push_back(i);
     if (static_cast<std::int32_t>(it->second.fundorte.size()) == it->second.anzahl) --offen;
@@ -220,15 +237,14 @@ std::vector<std::int32_t> Listenziehen::Stellen(const Listenzugang& liste, const
   // A place in the list as it was, less the ones taken out before it.
   std::vector<std::int32_t> stellen, genommen;
   stellen.reserve(elemente.size());
-  std::unordered_map<Wert, std::size_t, WertHash> naechster;
+  genommen.reserve(elemente.size());
   for (const Wert& w : elemente) {
-    const Gesucht& g = gesucht[w];
-    std::size_t& k = naechster[w];
-    if (k >= g.fundorte.size()) {
+    Gesucht& g = gesucht.find(w)->second;
+    if (g.naechster >= g.fundorte.size()) {
       stellen.push_back(-1);
       continue;
     }
-    const std::int32_t ort = g.fundorte[k++];
+    const std::int32_t ort = g.fundorte[g.naechster++];
     const auto davor = std::lower_bound(genommen.begin(), genommen.end(), ort);
     stellen.push_back(ort - static_cast<std::int32_t>(davor - genommen.begin()));
     genommen.insert(davor, ort);
