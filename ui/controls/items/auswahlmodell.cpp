@@ -294,6 +294,16 @@ void Auswahlmodell::Fuege(const Wert& e) {
   Aktion([&] { Nimm(e); });
 }
 
+void Auswahlmodell::FuegeAlle(const std::vector<Wert>& elemente) {
+  Aktion([&] {
+    for (const Wert& e : elemente)
+      if (modus_ == SelectionMode::Single)
+        Setze(e, -1);
+      else
+        Nimm(e);
+  });
+}
+
 void Auswahlmodell::Entferne(const Wert& e) {
   Aktion([&] { Lass(e); });
 }

@@ -56,6 +56,9 @@ class Auswahlmodell {
   // ----- programmatic
   void Waehle(const Wert& element, std::int32_t index);
   void Fuege(const Wert& element);
+  // All of them in one change: one notification, not one per element (in Single mode
+  // the last one is the selection).
+  void FuegeAlle(const std::vector<Wert>& elemente);
   void Entferne(const Wert& element);
   void Leere();
   void Verschiebe(std::int32_t start, std::int32_t delta);

@@ -119,6 +119,21 @@ void BeobachtbareListe::RemoveAt(std::int32_t index) {
   Melde(SammlungsAenderung::Weg(std::move(alt), index));
 }
 
+void BeobachtbareListe::RemoveRange(std::int32_t index, std::int32_t anzahl) {
+  std::vector<Wert> alte;
+  {
+    std::lock_guard g(sperre_);
+    const auto n = static_cast<std::int64_t>(elemente_.size());
+    if (index < 0 || index >= n) WirfAusserhalb(index);
+    if (anzahl < 0 || index + static_cast<std::int64_t>(anzahl) > n) WirfAusserhalb(index + anzahl - 1);
+    if (anzahl == 0) return;
+    const auto von = elemente_.begin() + index;
+    alte.assign(std::make_move_iterator(von), std::make_move_iterator(von + anzahl));
+    elemente_.erase(von, von + anzahl);
+  }
+  Melde({SammlungsAktion::Remove, nullptr, -1, MacheListe(std::move(alte)), index});
+}
+
 void BeobachtbareListe::Replace(std::int32_t index, Wert element) {
   Wert alt;
   {

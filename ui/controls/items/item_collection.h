@@ -102,6 +102,8 @@ class BeobachtbareListe : public IIndexierteQuelle, public IBeobachtbareQuelle {
   void Insert(std::int32_t index, Wert element);
   void InsertRange(std::int32_t index, std::vector<Wert> elemente);
   void RemoveAt(std::int32_t index);
+  // `anzahl` from `index` on in one change.
+  void RemoveRange(std::int32_t index, std::int32_t anzahl);
   void Replace(std::int32_t index, Wert element);
   void Move(std::int32_t von, std::int32_t nach);
   void Clear();

@@ -11,6 +11,7 @@
 #include "ui/controls/items/festhalten_intern.h"
 #include "ui/controls/items/list_box.h"
 #include "ui/controls/items/menue.h"
+#include "ui/controls/items/wert_hash.h"
 #include "ui/core/anwendung.h"
 #include "ui/core/ressourcen_schluessel.h"
 #include "ui/core/signal_args.h"
@@ -107,6 +108,14 @@ ListenzugangPtr ListenEintraege::Herkunft(const Wert& element) const {
 
 // ----- Listenziehen ----------------------------------------------------------------
 
+void Listenzugang::InsertRange(std::int32_t index, std::vector<Wert> elemente) {
+  for (Wert& w : elemente) Insert(index++, std::move(w));
+}
+
+void Listenzugang::RemoveRange(std::int32_t index, std::int32_t anzahl) {
+  for (std::int32_t k = 0; k < anzahl; ++k) RemoveAt(index);
+}
+
 namespace {
 
 // The list box's own items, a live list or a changeable source: the same five calls.
@@ -118,7 +127,19 @@ class Zugang final : public Listenzugang {
   Wert get_Item(std::int32_t i) const override { return l_->get_Item(i); }
   std::int32_t IndexOf(const Wert& e) const override { return l_->IndexOf(e); }
   void Insert(std::int32_t i, Wert e) override { l_->Insert(i, std::move(e)); }
+  void InsertRange(std::int32_t i, std::vector<Wert> e) override {
+    if constexpr (requires { l_->InsertRange(i, std::move(e)); })
+      l_->InsertRange(i, std::move(e));
+    else
+      Listenzugang::InsertRange(i, std::move(e));
+  }
   void RemoveAt(std::int32_t i) override { l_->RemoveAt(i); }
+  void RemoveRange(std::int32_t i, std::int32_t n) override {
+    if constexpr (requires { l_->RemoveRange(i, n); })
+      l_->RemoveRange(i, n);
+    else
+      Listenzugang::RemoveRange(i, n);
+  }
   const void* get_Identitaet() const noexcept override { return l_.get(); }
 
  private:
@@ -180,38 +201,140 @@ std::int32_t Listenziehen::Stelle(const Listenzugang& liste, const Wert& element
   return liste.IndexOf(element);
 }
 
+std::vector<std::int32_t> Listenziehen::Stellen(const Listenzugang& liste, const std::vector<Wert>& elemente) {
+  // Equal values are taken out in turn: the k-th of them finds the k-th occurrence.
+  struct Gesucht {
+    std::int32_t anzahl = 0;
+    std::size_t naechster = 0;
+    std::vector<std::int32_t> fundorte;
+  };
+  const WertHash hash;
+  std::unordered_map<Wert, Gesucht, WertHash> gesucht;
+  gesucht.reserve(elemente.size());
+  // A bit per hash of a sought value, 16 bits per value: most rows of a long list are
+  // none of them, and their bit being clear spares them the map's lookup, which
+  // compares the row with each value of its bucket.
+  std::size_t bits = 64;
+  while (bits < 16 * elemente.size()) bits *= 2;
+  std::vector<std::uint64_t> filter(bits / 64);
+  const std::size_t maske = bits - 1;
+  for (const Wert& w : elemente) {
+    const std::size_t h = hash(w) & maske;
+    filter[h / 64] |= std::uint64_t{1} << (h % 64);
+    ++gesucht[w].anzahl;
+  }
+  std::size_t offen = gesucht.size();
+  const std::int32_t n = liste.get_Count();
+  for (std::int32_t i = 0; i < n && offen > 0; ++i) {
+    const Wert zeile = liste.get_Item(i);
+    const std::size_t h = hash(zeile) & maske;
+    if (!(filter[h / 64] >> (h % 64) & 1)) continue;
+    const auto it = gesucht.find(zeile);
+    if (it == gesucht.end() || static_cast<std::int32_t>(it->second.fundorte.size()) == it->second.anzahl) continue;
+    it->second.fundorte.push_back(i);
+    if (static_cast<std::int32_t>(it->second.fundorte.size()) == it->second.anzahl) --offen;
+  }
+  // A place in the list as it was, less the ones taken out before it.
+  std::vector<std::int32_t> stellen, genommen;
+  stellen.reserve(elemente.size());
+  genommen.reserve(elemente.size());
+  for (const Wert& w : elemente) {
+    Gesucht& g = gesucht.find(w)->second;
+    if (g.naechster >= g.fundorte.size()) {
+      stellen.push_back(-1);
+      continue;
+    }
+    const std::int32_t ort = g.fundorte[g.naechster++];
+    const auto davor = std::lower_bound(genommen.begin(), genommen.end(), ort);
+    stellen.push_back(ort - static_cast<std::int32_t>(davor - genommen.begin()));
+    genommen.insert(davor, ort);
+  }
+  return stellen;
+}
+
 bool Listenziehen::Lege(Listenzugang& ziel, std::int32_t index, const ListenEintraege& eintraege, bool verschieben) {
   struct Entnahme {
     ListenzugangPtr liste;
     std::int32_t stelle;
     Wert element;
   };
+  const std::vector<Wert>& alle = eintraege.get_Eintraege();
+  const auto anzahl = static_cast<std::int32_t>(alle.size());
   std::vector<Entnahme> entnommen;
   std::int32_t c = index;
-  std::int32_t eingefuegt = 0;
+  std::int32_t eingefuegt = 0, vorEinfuegen = -1;
   try {
     if (verschieben) {
-      for (const Wert& w : eintraege.get_Eintraege()) {
+      // Plain values out of one list are found in one walk; every place found so is
+      // checked before it is used, and one that no longer holds its value (a handler
+      // changed the list) falls back to the search for the rest.
+      std::vector<std::int32_t> vorab;
+      if (!alle.empty()) {
+        const ListenzugangPtr eine = eintraege.Herkunft(alle.front());
+        bool schlicht = eine != nullptr;
+        for (std::size_t i = 0; schlicht && i < alle.size(); ++i) {
+          const ListenzugangPtr h = i == 0 ? eine : eintraege.Herkunft(alle[i]);
+          schlicht = h && h->get_Identitaet() == eine->get_Identitaet() && !alle[i].get_Objekt();
+        }
+        if (schlicht) vorab = Stellen(*eine, alle);
+      }
+      for (std::size_t i = 0; i < alle.size();) {
+        const Wert& w = alle[i];
         ListenzugangPtr herkunft = eintraege.Herkunft(w);
-        if (!herkunft) continue;
-        const std::int32_t p = Stelle(*herkunft, w);
-        if (p < 0) continue;
-        if (herkunft->get_Identitaet() == ziel.get_Identitaet() && p < c) --c;
-        herkunft->RemoveAt(p);
-        entnommen.push_back({herkunft, p, w});
+        if (!herkunft) {
+          ++i;
+          continue;
+        }
+        std::int32_t p = -1;
+        std::size_t lauf = 1;  // rows found side by side go out in one change
+        if (!vorab.empty()) {
+          p = vorab[i];
+          const std::int32_t n = herkunft->get_Count();
+          if (p >= 0 && !(p < n && herkunft->get_Item(p) == w)) {
+            vorab.clear();
+            p = Stelle(*herkunft, w);
+          } else if (p >= 0) {
+            while (i + lauf < alle.size() && vorab[i + lauf] == p && p + static_cast<std::int32_t>(lauf) < n &&
+                   herkunft->get_Item(p + static_cast<std::int32_t>(lauf)) == alle[i + lauf])
+              ++lauf;
+          }
+        } else {
+          p = Stelle(*herkunft, w);
+        }
+        if (p < 0) {
+          ++i;
+          continue;
+        }
+        const auto m = static_cast<std::int32_t>(lauf);
+        // Each row before the insertion point moves it up, down to the row's own place.
+        if (herkunft->get_Identitaet() == ziel.get_Identitaet() && p < c) c = std::max(p, c - m);
+        if (m == 1) {
+          herkunft->RemoveAt(p);
+        } else {
+          const std::int32_t vorher = herkunft->get_Count();
+          try {
+            herkunft->RemoveRange(p, m);
+          } catch (...) {
+            const std::int32_t weg = std::clamp(vorher - herkunft->get_Count(), 0, m);
+            for (std::int32_t k = 0; k < weg; ++k) entnommen.push_back({herkunft, p, alle[i + static_cast<std::size_t>(k)]});
+            throw;
+          }
+        }
+        for (std::size_t k = 0; k < lauf; ++k) entnommen.push_back({herkunft, p, alle[i + k]});
+        i += lauf;
       }
     }
     c = std::clamp(c, 0, ziel.get_Count());
-    for (const Wert& w : eintraege.get_Eintraege()) {
-      ziel.Insert(c + eingefuegt, w);
-      ++eingefuegt;
-    }
+    vorEinfuegen = ziel.get_Count();
+    ziel.InsertRange(c, alle);
+    eingefuegt = anzahl;
     return true;
   } catch (...) {
     const std::exception_ptr fehler = std::current_exception();
     // Put every list back as it was: the inserted items out, the removed ones back at
     // their old places, both in reverse order.
     try {
+      if (vorEinfuegen >= 0 && eingefuegt == 0) eingefuegt = std::clamp(ziel.get_Count() - vorEinfuegen, 0, anzahl);
       for (std::int32_t k = eingefuegt - 1; k >= 0; --k) ziel.RemoveAt(c + k);
       for (auto it = entnommen.rbegin(); it != entnommen.rend(); ++it) it->liste->Insert(it->stelle, it->element);
     } catch (...) {
@@ -357,12 +480,13 @@ bool ListBox::LegeAb(const ListenEintraege& eintraege, std::int32_t index, bool 
   const bool eigene = verschieben && eintraege.get_Quelle() == this;
   if (eigene) modell.Leere();
   if (!Listenziehen::Lege(*ziel, index, eintraege, verschieben)) {
-    if (eigene)
-      for (const Wert& w : eintraege.get_Eintraege()) modell.Fuege(w);
+    if (eigene) modell.FuegeAlle(eintraege.get_Eintraege());
     return false;
   }
+  // One selection change for the whole drop: one per row would look up the first
+  // selected row's place in the whole list each time.
   modell.Leere();
-  for (const Wert& w : eintraege.get_Eintraege()) modell.Fuege(w);
+  modell.FuegeAlle(eintraege.get_Eintraege());
   if (!eintraege.get_Eintraege().empty()) ScrollIntoView(eintraege.get_Eintraege().front());
   return true;
 }

@@ -50,6 +50,15 @@ class Listenzugang {
   virtual void RemoveAt(std::int32_t index) = 0;
   // The list object itself: two accesses to one list answer the same.
   virtual const void* get_Identitaet() const noexcept = 0;
+  // The range calls come last: code built against the calls above (an object an
+  // incremental build kept) still finds each of them in its place. Put between them,
+  // they moved RemoveAt and get_Identitaet, and such code asking for the identity
+  // removed a row.
+  // Several at one place in one change; by default one at a time. What went in before
+  // a failure stays in (the caller counts it).
+  virtual void InsertRange(std::int32_t index, std::vector<Wert> elemente);
+  // Several from one place in one change; by default one at a time.
+  virtual void RemoveRange(std::int32_t index, std::int32_t anzahl);
 };
 using ListenzugangPtr = std::shared_ptr<Listenzugang>;
 
@@ -121,6 +130,10 @@ struct Listenziehen {
   static std::shared_ptr<ListenEintraege> Eintraege(const DragEventArgs& a);
   static bool Lege(Listenzugang& ziel, std::int32_t index, const ListenEintraege& eintraege, bool verschieben);
   static std::int32_t Stelle(const Listenzugang& liste, const Wert& element);
+  // The places Stelle gives plain values (no objects) one after the other, each taken
+  // out of the list before the next is looked for (-1: not there), in one walk of the
+  // list instead of one per value.
+  static std::vector<std::int32_t> Stellen(const Listenzugang& liste, const std::vector<Wert>& elemente);
   static graphics::Point ZuWurzel(const Visual* element, double x, double y);
   // The row of this list at or above the element, or null.
   static UIElement* ContainerVon(ListBox& liste, const Visual* element);

@@ -319,6 +319,15 @@ void VirtualizingStackPanel::Stapele(std::int32_t erster, std::int32_t ende, dou
     folge_.clear();
   };
   try {
+    // Rows past the range go to the pool before any row is realised, as the rows before
+    // it do at its first row: after a jump to rows above the old ones (a drop scrolling
+    // back up) every new row would otherwise get a new container beside the old ones,
+    // which went to a pool already full at the end.
+    while (!aktive_.empty() && aktive_.back().Index >= ende) {
+      const std::shared_ptr<UIElement> c = std::move(aktive_.back().Container);
+      aktive_.pop_back();
+      Gib(c.get());
+    }
     for (std::int32_t i = erster; i < ende; ++i) {
       while (j < aktive_.size() && aktive_[j].Index < i) Gib(aktive_[j++].Container.get());
       std::shared_ptr<UIElement> c;

@@ -3,7 +3,8 @@
 // each, from row 10 and from row 99,000, beside QListView over a QStringListModel
 // (sendEvent of Key_Down, viewport repaint); switching between two tabs beside
 // QTabWidget::setCurrentIndex and a repaint; moving 100 contiguous selected rows of
-// 10,000 by a drop beside QStringListModel::moveRows and a repaint.
+// 10,000 by a drop beside QStringListModel::moveRows, scrollTo and a repaint, also alternating
+// call by call (bench/paarung.h) with both sides' allocations per drop.
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +14,13 @@
 #include <QStringListModel>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "base/text.h"
+#include "bench/paarung.h"
+#include "bench/zuteilungen.h"
 #include "tests/ui/controls/items/listenbank.h"
 #include "ui/controls/items/tab_control.h"
 #include "ui/hosts/darstellung.h"
@@ -172,12 +176,15 @@ void BM_Qt_Reiterwechsel(benchmark::State& state) {
 BENCHMARK(BM_Qt_Reiterwechsel)->Unit(benchmark::kMicrosecond);
 
 // 100 selected rows from 100 to 5,000 and back, one drop and one frame each.
-void BM_Ablegen(benchmark::State& state) {
-  static Liste& l = *new Liste(10'000);
-  for (std::int32_t i = 100; i < 200; ++i) l.liste->get_Auswahl().Fuege(l.quelle->get_Item(i));
-  auto zugang = Listenziehen::Veraenderbar(l.liste.get());
+struct Ablage {
+  Liste& l = *new Liste(10'000);  // lives until the process ends
+  ListenzugangPtr zugang;
   bool hin = true;
-  for (auto _ : state) {
+  Ablage() {
+    for (std::int32_t i = 100; i < 200; ++i) l.liste->get_Auswahl().Fuege(l.quelle->get_Item(i));
+    zugang = Listenziehen::Veraenderbar(l.liste.get());
+  }
+  void Lege() {
     const std::int32_t von = hin ? 100 : 4'900;
     std::vector<Wert> gezogen;
     for (std::int32_t i = von; i < von + 100; ++i) gezogen.push_back(l.quelle->get_Item(i));
@@ -186,23 +193,59 @@ void BM_Ablegen(benchmark::State& state) {
     l.fenster->Bild();
     hin = !hin;
   }
+};
+
+void BM_Ablegen(benchmark::State& state) {
+  static Ablage& a = *new Ablage;
+  for (auto _ : state) a.Lege();
 }
 BENCHMARK(BM_Ablegen)->Unit(benchmark::kMicrosecond);
 
-void BM_Qt_Ablegen(benchmark::State& state) {
-  static QtListe& l = *new QtListe(10'000);
+struct QtAblage {
+  QtListe& l = *new QtListe(10'000);  // lives until the process ends
   bool hin = true;
-  for (auto _ : state) {
+  void Lege() {
     if (hin)
       l.modell.moveRows(QModelIndex(), 100, 100, QModelIndex(), 5'000);
     else
       l.modell.moveRows(QModelIndex(), 4'900, 100, QModelIndex(), 100);
+    // The list box brings the first dropped row into view; so does this side.
+    l.ansicht.scrollTo(l.modell.index(hin ? 4'900 : 100));
     QApplication::processEvents();
     l.ansicht.viewport()->repaint();
     hin = !hin;
   }
+};
+
+void BM_Qt_Ablegen(benchmark::State& state) {
+  static QtAblage& a = *new QtAblage;
+  for (auto _ : state) a.Lege();
 }
 BENCHMARK(BM_Qt_Ablegen)->Unit(benchmark::kMicrosecond);
+
+// The same two alternating call by call, each with its allocations per drop.
+void BM_Ablegen_Paar(benchmark::State& state) {
+  static Ablage& a = *new Ablage;
+  static QtAblage& q = *new QtAblage;
+  long unsereZ = 0, qtZ = 0, laeufe = 0, qtLaeufe = 0;
+  ostrel::bank::Paarweise(
+      state, "Drop of 100 of 10,000 rows / moveRows+scrollTo+repaint",
+      [&] {
+        const long vorher = zuteilungen.load();
+        a.Lege();
+        unsereZ += zuteilungen.load() - vorher;
+        ++laeufe;
+      },
+      [&] {
+        const long vorher = zuteilungen.load();
+        q.Lege();
+        qtZ += zuteilungen.load() - vorher;
+        ++qtLaeufe;
+      });
+  state.counters["zuteilungen_je_ablage"] = static_cast<double>(unsereZ) / static_cast<double>(std::max(1L, laeufe));
+  state.counters["qt_zuteilungen_je_ablage"] = static_cast<double>(qtZ) / static_cast<double>(std::max(1L, qtLaeufe));
+}
+BENCHMARK(BM_Ablegen_Paar)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -212,8 +255,5 @@ int main(int argc, char** argv) {
   char name[] = "listen_bench";
   char* qargv[] = {name, nullptr};
   QApplication app(qargc, qargv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return ostrel::bank::PaarMain(argc, argv);
 }

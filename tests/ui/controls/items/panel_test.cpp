@@ -30,7 +30,11 @@ struct Zeile : FrameworkElement {
 
 struct Liste : ItemsControl {
   std::int32_t wirfBei = -1;
-  std::shared_ptr<UIElement> GetContainerForItemOverride() override { return std::make_shared<Zeile>(); }
+  std::int32_t gebaut = 0;
+  std::shared_ptr<UIElement> GetContainerForItemOverride() override {
+    ++gebaut;
+    return std::make_shared<Zeile>();
+  }
   void PrepareContainerForItemOverride(UIElement& c, const Wert& item) override {
     ItemsControl::PrepareContainerForItemOverride(c, item);
     c.InvalidateMeasure();  // a row's height follows its item
@@ -176,6 +180,23 @@ TEST(VirtualizingStackPanel, VorratBleibtKlein) {
   EXPECT_EQ(static_cast<std::size_t>(a.p->get_Kinderzahl()), aktive + a.p->get_Vorrat().size());
   EXPECT_EQ(static_cast<std::size_t>(a.Sichtbare()), aktive);
   for (const auto& c : a.p->get_Vorrat()) EXPECT_EQ(c->GetValue(Visual::VisibilityProperty), Visibility::Collapsed);
+}
+
+// The rows that leave the view serve the rows that come into it, whichever way the view
+// jumps: once a view of fifteen rows is filled, no jump builds a container.
+TEST(VirtualizingStackPanel, JumpsBuildNoContainers) {
+  Aufbau a(10'000);
+  a.Layout(300, 240);
+  a.p->set_Offset({0, 120'000});
+  a.Layout(300, 240);
+  const std::int32_t gebaut = a.c->gebaut;
+  for (const double y : {2'400.0, 200'000.0, 0.0, 48.0, 239'760.0, 24.0, 120'000.0}) {
+    a.p->set_Offset({0, y});
+    a.Layout(300, 240);
+    EXPECT_EQ(a.c->gebaut, gebaut) << y;
+    EXPECT_EQ(static_cast<std::size_t>(a.Sichtbare()), a.p->get_Aktive().size()) << y;
+    EXPECT_LE(a.p->get_Vorrat().size(), 8u) << y;
+  }
 }
 
 TEST(VirtualizingStackPanel, EigeneContainer) {

@@ -443,5 +443,43 @@ TEST(Listenziehen, ADropThatDropsItsSourceList) {
   EXPECT_EQ(Inhalt(*z.qa), (S{u"a1", u"a2"}));
 }
 
+// Equal texts are taken out in turn, each at its first place left: the k-th dragged copy
+// moves the k-th occurrence. The whole drop is one selection change after the clearing.
+TEST(Listenziehen, EqualTextsMoveTheirOccurrencesInTurn) {
+  struct Fall {
+    S liste, gezogen;
+    std::int32_t stelle;
+    S danach;
+  };
+  const Fall faelle[] = {
+      {{u"x", u"a", u"y", u"a", u"z"}, {u"a"}, 5, {u"x", u"y", u"a", u"z", u"a"}},
+      {{u"x", u"a", u"y", u"a", u"z"}, {u"a", u"a"}, 0, {u"a", u"a", u"x", u"y", u"z"}},
+      {{u"a", u"b", u"a", u"b"}, {u"b", u"a", u"b"}, 0, {u"b", u"a", u"b", u"a"}},
+      {{u"p", u"q"}, {u"q", u"r"}, 0, {u"q", u"r", u"p"}},  // r is in no list: inserted only
+      {{u"a", u"b", u"c", u"d", u"e"}, {u"b", u"c", u"d"}, 3, {u"a", u"b", u"c", u"d", u"e"}},  // into itself
+      {{u"a", u"b", u"c", u"d", u"e"}, {u"b", u"c", u"d"}, 5, {u"a", u"e", u"b", u"c", u"d"}},
+      {{u"a", u"b", u"c", u"d", u"e"}, {u"d", u"e", u"a"}, 2, {u"b", u"d", u"e", u"a", u"c"}},
+  };
+  for (const auto& f : faelle) {
+    std::vector<Wert> werte, gezogen;
+    for (const auto& t : f.liste) werte.emplace_back(t);
+    for (const auto& t : f.gezogen) gezogen.emplace_back(t);
+    auto quelle = std::make_shared<BeobachtbareListe>(werte);
+    auto liste = std::make_shared<ListBox>();
+    liste->set_SelectionMode(SelectionMode::Extended);
+    liste->set_ItemsSource(quelle);
+    test::Fensterbank bank(liste, 200, 200);
+    liste->get_Auswahl().Fuege(gezogen.front());
+    std::int32_t wechsel = 0;
+    liste->AddHandler(Selector::SelectionChangedEvent, [&](UIElement&, SelectionChangedEventArgs&) { ++wechsel; });
+    const auto zugang = Listenziehen::Veraenderbar(liste.get());
+    const ListenEintraege e(liste.get(), gezogen, [&](const Wert&) { return zugang; });
+    ASSERT_TRUE(liste->LegeAb(e, f.stelle, true));
+    EXPECT_EQ(Inhalt(*quelle), f.danach) << f.danach.size();
+    EXPECT_EQ(wechsel, 2);
+    for (const Wert& w : gezogen) EXPECT_TRUE(liste->get_Auswahl().IstGewaehlt(w));
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::ui
