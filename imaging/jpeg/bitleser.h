@@ -176,12 +176,15 @@ struct Emulationsschutz {
 
   int Schritt(std::span<const std::uint8_t> d, std::size_t pos, std::uint8_t& b) noexcept {
     if (pos >= d.size()) return 0;
-    int n = 1;
-    if (d[pos] == 0x03 && Nullen >= 2 && pos + 1 < d.size() && d[pos + 1] <= 0x03) n = 2;
-    if (n == 2) Nullen = 0;
-    b = d[pos + static_cast<std::size_t>(n - 1)];
-    Nullen = b == 0 ? Nullen + 1 : 0;
-    return n;
+    const std::uint8_t c = d[pos];
+    if (c != 0x03 || Nullen < 2 || pos + 1 >= d.size() || d[pos + 1] > 0x03) [[likely]] {
+      b = c;
+      Nullen = c == 0 ? Nullen + 1 : 0;
+      return 1;
+    }
+    b = d[pos + 1];
+    Nullen = b == 0 ? 1 : 0;
+    return 2;
   }
 };
 
