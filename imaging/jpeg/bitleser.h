@@ -24,6 +24,7 @@ namespace bitleser {
 
 // n bits (0..32) from bit position pos (>= 0) of `daten`, the first bit read highest;
 // bits at or past the end read as zero. 32 bits at any offset lie within five bytes.
+// LsbZuerst also takes an n above 32 and gives the next 32 bits.
 template <Bitfolge Folge>
 [[gnu::always_inline]] inline std::uint32_t Fenster(std::span<const std::uint8_t> daten, std::int64_t pos,
                                                     int n) noexcept {
@@ -126,6 +127,9 @@ struct Bitvorrat {
     }
     Anzahl += 8;
   }
+  // Eight zero bits behind the bits there (Anzahl <= 56): a byte past the end that a
+  // stream may lack.
+  [[gnu::always_inline]] void LegeNullen() noexcept { Anzahl += 8; }
   // The first k (1..8) of eight bytes behind the bits there (Anzahl + 8k <= 64); `acht`
   // holds the eight in the order's sense: the first byte highest (MsbZuerst) or lowest.
   [[gnu::always_inline]] void LegeAcht(std::uint64_t acht, int k) noexcept {

@@ -37,7 +37,7 @@ class JpegXlBitReader {
 
   // Lenient reads for entropy-coded data: past the end they read zeros. n above 32 gives
   // the next 32 bits.
-  std::uint32_t PeekBits(int n) const { return bits_.Schaue(n < 32 ? n : 32); }
+  std::uint32_t PeekBits(int n) const { return bits_.Schaue(n); }
   std::uint32_t ReadLenient(int n) {
     const std::uint32_t v = PeekBits(n);
     bits_.Vor(n);

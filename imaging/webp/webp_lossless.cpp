@@ -73,7 +73,11 @@ class BitReader {
         continue;
       }
       if (position_ >= Groesse() + NullbytesNachDemEnde) return;
-      vorrat_.Lege(position_ < Groesse() ? daten_[static_cast<std::size_t>(position_)] : std::uint8_t{0});
+      if (position_ < Groesse()) {
+        vorrat_.Lege(daten_[static_cast<std::size_t>(position_)]);
+      } else {
+        vorrat_.LegeNullen();
+      }
       ++position_;
     }
   }

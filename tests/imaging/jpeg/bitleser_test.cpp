@@ -49,6 +49,9 @@ void VergleicheFenster() {
 TEST(Bitleser, FensterLiestWieBitweise) {
   VergleicheFenster<Bitfolge::MsbZuerst>();
   VergleicheFenster<Bitfolge::LsbZuerst>();
+  // JPEG XL's lenient peek asks for more than 32 bits and takes the next 32.
+  for (std::int64_t pos = 0; pos < 16; ++pos)
+    EXPECT_EQ(bitleser::Fenster<Bitfolge::LsbZuerst>(Muster, pos, 40), Bitweise(Muster, Bitfolge::LsbZuerst, pos, 32));
 }
 
 TEST(Bitleser, StrengePruefungUndNachsichtigesLesen) {
