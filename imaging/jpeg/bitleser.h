@@ -22,8 +22,8 @@ enum class Bitfolge : std::uint8_t { MsbZuerst, LsbZuerst };
 
 namespace bitleser {
 
-// n bits (0..32) from bit position pos (>= 0) of `daten`, the first bit read highest;
-// bits at or past the end read as zero. 32 bits at any offset lie within five bytes.
+// n bits (0..32) from bit position pos (>= 0) of `daten`, the first bit read highest
+// (MsbZuerst) or lowest (LsbZuerst); bits at or past the end read as zero. 32 bits at any offset lie within five bytes.
 // LsbZuerst also takes an n above 32 and gives the next 32 bits.
 template <Bitfolge Folge>
 [[gnu::always_inline]] inline std::uint32_t Fenster(std::span<const std::uint8_t> daten, std::int64_t pos,
@@ -97,7 +97,7 @@ struct Bitvorrat {
 
   static constexpr bool Msb = Folge == Bitfolge::MsbZuerst;
 
-  // The next n bits (1..32; LsbZuerst also 0), the first read highest.
+  // The next n bits (1..32; LsbZuerst also 0), in the order's sense as `Fenster` gives them.
   [[gnu::always_inline]] std::uint32_t Schaue(int n) const noexcept {
     if constexpr (Msb) {
       return static_cast<std::uint32_t>(Wert >> (64 - n));
