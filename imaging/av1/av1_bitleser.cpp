@@ -1,28 +1,17 @@
 // f(n), su(n), uvlc() and ns(n). Each read checks the whole width first, so a refused
 // read consumes nothing.
-#include <algorithm>
 #include <string>
 
 #include "base/fehler.h"
+#include "base/lesezeiger.h"
 #include "imaging/av1/av1_kopf.h"
 
 namespace ostrel::imaging {
 
 std::uint32_t Av1BitReader::Read(std::int32_t n) {
   if (n < 0 || n > 32) throw BeschaedigteDaten("AV1: " + std::to_string(n) + " Bits sind keine gueltige Leseanforderung.");
-  if (pos_ + n > Bits()) daten_.Wirf();
-  std::uint64_t wert = 0;
-  for (std::int32_t i = 0; i < n;) {
-    // Whole bytes where the position is aligned, single bits elsewhere.
-    const std::int64_t byte = (pos_ + i) >> 3;
-    const std::int32_t imByte = static_cast<std::int32_t>((pos_ + i) & 7);
-    const std::int32_t nimm = std::min(8 - imByte, n - i);
-    const std::uint32_t b = daten_.U8(byte);
-    wert = wert << nimm | ((b >> (8 - imByte - nimm)) & ((1u << nimm) - 1));
-    i += nimm;
-  }
-  pos_ += n;
-  return static_cast<std::uint32_t>(wert);
+  if (!bits_.Hat(n)) Leseverstoss::Daten("AV1: Lesen ueber das Ende des Bitstroms hinaus.").Wirf();
+  return bits_.LiesFrei(n);
 }
 
 std::int32_t Av1BitReader::ReadSigned(std::int32_t n) {
@@ -51,8 +40,8 @@ std::uint32_t Av1BitReader::ReadNonSymmetric(std::uint32_t n) {
 }
 
 void Av1BitReader::Skip(std::int64_t n) {
-  if (n < 0 || n > Bits() - pos_) throw BeschaedigteDaten("AV1: Ueberspringen ueber das Ende des Bitstroms hinaus.");
-  pos_ += n;
+  if (!bits_.Hat(n)) throw BeschaedigteDaten("AV1: Ueberspringen ueber das Ende des Bitstroms hinaus.");
+  bits_.Vor(n);
 }
 
 }  // namespace ostrel::imaging

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fehler.h"
+#include "base/lesezeiger.h"
 #include "imaging/av1/av1_kopf.h"
 
 namespace ostrel::imaging {

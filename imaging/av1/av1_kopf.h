@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/lesezeiger.h"
 #include "imaging/av1/av1_aufzaehlungen.h"
+#include "imaging/jpeg/bitleser.h"
 
 namespace ostrel::imaging {
 
@@ -45,7 +45,7 @@ std::string_view NameVon(Av1RestorationType typ);
 // the caller's stack, passed by reference to the readers.
 class Av1BitReader {
  public:
-  explicit Av1BitReader(Av1Bytes daten) noexcept : daten_(daten, "AV1: Lesen ueber das Ende des Bitstroms hinaus.") {}
+  explicit Av1BitReader(Av1Bytes daten) noexcept : bits_(daten) {}
 
   std::uint32_t Read(std::int32_t n);
   std::int32_t ReadSigned(std::int32_t n);
@@ -53,12 +53,11 @@ class Av1BitReader {
   std::uint32_t ReadNonSymmetric(std::uint32_t n);
   void Skip(std::int64_t n);
 
-  std::int64_t Position() const noexcept { return pos_; }
-  std::int64_t Bits() const noexcept { return daten_.Groesse() * 8; }
+  std::int64_t Position() const noexcept { return bits_.Position(); }
+  std::int64_t Bits() const noexcept { return bits_.Bits(); }
 
  private:
-  Lesezeiger daten_;
-  std::int64_t pos_ = 0;
+  bitleser::Bitleser<Bitfolge::MsbZuerst> bits_;
 };
 
 struct Av1ObuInfo {

@@ -4,6 +4,7 @@
 
 #include "base/druckform.h"
 #include "base/fehler.h"
+#include "base/lesezeiger.h"
 #include "imaging/av1/av1_kopf.h"
 
 namespace ostrel::imaging {

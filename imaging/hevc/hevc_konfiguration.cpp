@@ -62,16 +62,13 @@ std::string HevcConfiguration::ToString() const {
 HevcNal::Rbsp HevcNal::RemoveEmulationPrevention(HevcBytes daten) {
   Rbsp aus;
   aus.Bytes.reserve(daten.size());
-  int nullen = 0;
-  for (std::size_t i = 0; i < daten.size(); ++i) {
-    const std::uint8_t b = daten[i];
-    if (b == 0x03 && nullen >= 2 && i + 1 < daten.size() && daten[i + 1] <= 0x03) {
-      aus.RemovedPositions.push_back(static_cast<std::int32_t>(i));
-      nullen = 0;
-      continue;
-    }
+  bitleser::Emulationsschutz regel;
+  std::uint8_t b = 0;
+  std::size_t i = 0;
+  while (const int n = regel.Schritt(daten, i, b)) {
+    if (n == 2) aus.RemovedPositions.push_back(static_cast<std::int32_t>(i));
     aus.Bytes.push_back(b);
-    nullen = b == 0 ? nullen + 1 : 0;
+    i += static_cast<std::size_t>(n);
   }
   return aus;
 }
@@ -84,21 +81,17 @@ const std::vector<std::uint8_t>& NichtNull(const std::vector<std::uint8_t>* rbsp
 [[noreturn]] void UeberDasEnde() { throw BeschaedigteDaten("HEVC-Bitleser: ueber das Ende hinaus gelesen."); }
 }  // namespace
 
-HevcBitReader::HevcBitReader(const std::vector<std::uint8_t>* rbsp) : rbsp_(NichtNull(rbsp)) {}
+HevcBitReader::HevcBitReader(const std::vector<std::uint8_t>* rbsp) : bits_(NichtNull(rbsp)) {}
 
 std::uint32_t HevcBitReader::ReadBit() {
-  if (pos_ >= static_cast<std::int64_t>(rbsp_.size()) * 8) UeberDasEnde();
-  const std::uint32_t bit = (rbsp_[static_cast<std::size_t>(pos_ >> 3)] >> (7 - (pos_ & 7))) & 1;
-  ++pos_;
-  return bit;
+  if (!bits_.Hat(1)) UeberDasEnde();
+  return bits_.LiesFrei(1);
 }
 
 std::uint32_t HevcBitReader::ReadBits(std::int32_t n) {
   if (n < 0 || n > 32) throw BeschaedigteDaten("HEVC-Bitleser: ungueltige Bitzahl.");
-  if (pos_ + n > static_cast<std::int64_t>(rbsp_.size()) * 8) UeberDasEnde();
-  std::uint64_t wert = 0;
-  for (std::int32_t i = 0; i < n; ++i) wert = wert << 1 | ReadBit();
-  return static_cast<std::uint32_t>(wert);
+  if (!bits_.Hat(n)) UeberDasEnde();
+  return bits_.LiesFrei(n);
 }
 
 std::uint32_t HevcBitReader::ReadUe() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/jpeg/bitleser.h"
+
 namespace ostrel::imaging {
 
 using HevcBytes = std::span<const std::uint8_t>;
@@ -49,11 +51,10 @@ class HevcBitReader {
   std::uint32_t ReadBits(std::int32_t n);
   std::uint32_t ReadUe();
   std::int32_t ReadSe();
-  std::int64_t Position() const noexcept { return pos_; }
+  std::int64_t Position() const noexcept { return bits_.Position(); }
 
  private:
-  const std::vector<std::uint8_t>& rbsp_;
-  std::int64_t pos_ = 0;
+  bitleser::Bitleser<Bitfolge::MsbZuerst> bits_;
 };
 
 struct HevcSequenceParameterSet {

@@ -40,47 +40,31 @@ void JpegBitLeser<AmMarker>::Fuelle() noexcept {
     for (int i = 0; i < 8; ++i) acht = (acht << 8) | Data[naechstes_ + i];
     constexpr std::uint64_t eins = 0x0101010101010101ull, hoch = 0x8080808080808080ull;
     if ((((~acht) - eins) & acht & hoch) == 0) {
-      const int ganze = (64 - vorratBits_) >> 3;
-      vorrat_ |= (acht & (~std::uint64_t{0} << (64 - 8 * ganze))) >> vorratBits_;
-      vorratBits_ += 8 * ganze;
+      const int ganze = (64 - vorrat_.Anzahl) >> 3;
+      vorrat_.LegeAcht(acht, ganze);
       naechstes_ += static_cast<std::size_t>(ganze);
       gestopft_ <<= ganze;
       return;
     }
   }
-  while (vorratBits_ <= 56) {
-    if (naechstes_ >= Data.size()) return;
-    const std::uint8_t b = Data[naechstes_];
-    bool stopf = false;
-    if (b == 0xFF) {
-      if (naechstes_ + 1 >= Data.size() || Data[naechstes_ + 1] != 0x00) return;
-      stopf = true;
-      naechstes_ += 2;
-    } else {
-      naechstes_ += 1;
-    }
-    vorrat_ |= static_cast<std::uint64_t>(b) << (56 - vorratBits_);
-    gestopft_ = (gestopft_ << 1) | (stopf ? 1 : 0);
-    vorratBits_ += 8;
+  while (vorrat_.Anzahl <= 56) {
+    std::uint8_t b;
+    const int n = bitleser::Markerregel{}.Schritt(Data, naechstes_, b);
+    if (n == 0) return;
+    naechstes_ += static_cast<std::size_t>(n);
+    vorrat_.Lege(b);
+    gestopft_ = (gestopft_ << 1) | (n == 2 ? 1 : 0);
   }
 }
 
 template <JpegAmMarker AmMarker>
 bool JpegBitLeser<AmMarker>::FillByte() {
-  if (Position < Data.size()) {
-    const int b = Data[Position];
-    if (b != 0xFF) {
-      ++Position;
-      Current = b;
-      BitsLeft = 8;
-      return true;
-    }
-    if (Position + 1 < Data.size() && Data[Position + 1] == 0x00) {
-      Position += 2;
-      Current = 0xFF;
-      BitsLeft = 8;
-      return true;
-    }
+  std::uint8_t b;
+  if (const int n = bitleser::Markerregel{}.Schritt(Data, Position, b)) {
+    Position += static_cast<std::size_t>(n);
+    Current = b;
+    BitsLeft = 8;
+    return true;
   }
   if constexpr (AmMarker == JpegAmMarker::Nullbits) {
     return false;  // stays before the marker
@@ -256,44 +240,36 @@ namespace {
 // the same table steps as DecodeMitWert. False, with nothing consumed, where they do not.
 // After a symbol without value bits at least 16 bits remain, enough for an end-of-band
 // run's count.
-[[gnu::always_inline]] inline bool AcSymbol(JpegBitReader& r, const JpegHuffmanTable& ac, std::uint64_t& v, int& n,
+[[gnu::always_inline]] inline bool AcSymbol(JpegBitReader& r, const JpegHuffmanTable& ac, JpegBitReader::Vorrat& v,
                                             int& rs, std::int32_t& wert) {
-  if (n < 32) {
-    r.Lege(v, n);
+  if (v.Anzahl < 32) {
+    r.Lege(v);
     const bool genug = r.Bereit(32);
-    r.Halte(v, n);
+    r.Halte(v);
     if (!genug) return false;
   }
-  const JpegHuffmanTable::Vorschau& e = ac.Voraus[v >> (64 - JpegHuffmanTable::VorschauBits)];
+  const JpegHuffmanTable::Vorschau& e = ac.Voraus[v.Schaue(JpegHuffmanTable::VorschauBits)];
   if (e.Voll != 0) {
     rs = e.Symbol;
     wert = e.Wert;
-    v <<= e.Voll;
-    n -= e.Voll;
+    v.Verbrauche(e.Voll);
   } else if (e.Laenge != 0) {
     rs = e.Symbol;
-    v <<= e.Laenge;
-    n -= e.Laenge;
+    v.Verbrauche(e.Laenge);
     const int s = rs & 15;
-    wert = s == 0 ? 0 : JpegBitReader::Extend(static_cast<std::uint32_t>(v >> (64 - s)), s);
-    v <<= s;
-    n -= s;
+    wert = s == 0 ? 0 : JpegBitReader::Extend(v.Nimm(s), s);
   } else {
-    r.Lege(v, n);
+    r.Lege(v);
     ac.DecodeMitWert(r, rs, wert);
-    r.Halte(v, n);
+    r.Halte(v);
   }
   return true;
 }
 
 // The next `bits` bits (0..14) of the held buffer, as an end-of-band run's count.
-[[gnu::always_inline]] inline std::int32_t Lauflaenge(std::uint64_t& v, int& n, int bits) {
+[[gnu::always_inline]] inline std::int32_t Lauflaenge(JpegBitReader::Vorrat& v, int bits) {
   std::int32_t lauf = (std::int32_t{1} << bits) - 1;
-  if (bits > 0) {
-    lauf += static_cast<std::int32_t>(v >> (64 - bits));
-    v <<= bits;
-    n -= bits;
-  }
+  if (bits > 0) lauf += static_cast<std::int32_t>(v.Nimm(bits));
   return lauf;
 }
 
@@ -306,17 +282,16 @@ namespace {
 template <bool Paare, bool Band, typename K>
 [[gnu::always_inline]] inline int AcSchnell(JpegBitReader& r, const JpegHuffmanTable& ac, K* k, int i, int se, int al,
                                             std::int32_t& eobRun) {
-  std::uint64_t v;
-  int n;
-  r.Halte(v, n);
+  JpegBitReader::Vorrat v;
+  r.Halte(v);
   int rs = 0;
   std::int32_t wert = 0;
-  while (i <= se && AcSymbol(r, ac, v, n, rs, wert)) {
+  while (i <= se && AcSymbol(r, ac, v, rs, wert)) {
     const int s = rs & 15, lauf = rs >> 4;
     if (s != 0) {
       i += lauf;
       if (i > se) {
-        r.Lege(v, n);
+        r.Lege(v);
         throw BeschaedigteDaten(Band ? "AC-Koeffizient zeigt ueber den Spektralbereich hinaus."
                                      : "AC-Koeffizient zeigt ueber das Blockende hinaus.");
       }
@@ -325,14 +300,14 @@ template <bool Paare, bool Band, typename K>
     } else if (lauf == 15) {
       i += 16;
     } else if (Band) {
-      eobRun = Lauflaenge(v, n, lauf);
+      eobRun = Lauflaenge(v, lauf);
       i = -1;
       break;
     } else {
       i = se + 1;
     }
   }
-  r.Lege(v, n);
+  r.Lege(v);
   return i;
 }
 
@@ -545,30 +520,30 @@ void JpegDecoder::JpegFrame::DecodeAcRefine(JpegBitReader& r, std::int32_t* k, c
       // ahead: a one-bit value v is +1 for bit 1 and -1 for bit 0, so its sign gives the
       // new coefficient's. Larger values are refused below, with the same message.
       if (r.Schnell) {
-        std::uint64_t v;
-        int n, rs = 0;
+        JpegBitReader::Vorrat v;
+        int rs = 0;
         std::int32_t w = 0;
-        r.Halte(v, n);
-        if (AcSymbol(r, ac, v, n, rs, w)) {
+        r.Halte(v);
+        if (AcSymbol(r, ac, v, rs, w)) {
           const int s = rs & 15, lauf = rs >> 4;
           if (s != 0) {
-            r.Lege(v, n);
+            r.Lege(v);
             if (s != 1) throw BeschaedigteDaten("Bei der Verfeinerung darf ein neuer Koeffizient nur ein Bit gross sein.");
             wert = w > 0 ? p1 : m1;
             nullen = lauf;
             zustand = lauf > 0 ? 2 : 3;
           } else if (lauf == 15) {
-            r.Lege(v, n);
+            r.Lege(v);
             nullen = 16;
             zustand = 1;
           } else {
-            eob = Lauflaenge(v, n, lauf);
-            r.Lege(v, n);
+            eob = Lauflaenge(v, lauf);
+            r.Lege(v);
             zustand = 4;
           }
           continue;
         }
-        r.Lege(v, n);
+        r.Lege(v);
       }
       const int rs = ac.Decode(r);
       const int s = rs & 15, lauf = rs >> 4;

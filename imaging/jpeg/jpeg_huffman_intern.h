@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "imaging/jpeg/bitleser.h"
+
 namespace ostrel::imaging {
 
 // What a bit reader does where a marker or the end comes before the next byte: the DCT
@@ -15,7 +17,8 @@ namespace ostrel::imaging {
 // in full, and passes on to the next restart marker by FindRestartMarker.
 enum class JpegAmMarker : std::uint8_t { Fehler, Nullbits };
 
-// One scan's entropy-coded bytes, one bit at a time. Byte stuffing (FF 00) is undone.
+// One scan's entropy-coded bytes, one bit at a time, under the family's marker rule:
+// byte stuffing (FF 00) is undone and the data stop at a marker.
 // The behaviour at a marker is a parameter of the type, so the DCT scans' inner loops
 // carry no test of it.
 //
@@ -26,6 +29,8 @@ enum class JpegAmMarker : std::uint8_t { Fehler, Nullbits };
 template <JpegAmMarker AmMarker>
 class JpegBitLeser {
  public:
+  using Vorrat = bitleser::Bitvorrat<Bitfolge::MsbZuerst>;
+
   JpegBitLeser(std::span<const std::uint8_t> data, std::size_t position, bool schnell = false) noexcept
       : Data(data), Position(position), Schnell(schnell) {}
 
@@ -62,39 +67,30 @@ class JpegBitLeser {
   // The buffered path: at least n bits (n <= 57) gathered from plain data bytes.
   [[gnu::always_inline]] bool Bereit(int n) noexcept {
     if (!gepuffert_) Lade();
-    if (vorratBits_ < n) [[unlikely]] Fuelle();
-    return vorratBits_ >= n;
+    if (vorrat_.Anzahl < n) [[unlikely]] Fuelle();
+    return vorrat_.Anzahl >= n;
   }
   // The next n bits (1..32) of the buffer, after Bereit(n); n = 0 is not allowed.
-  std::uint32_t Schaue(int n) const noexcept { return static_cast<std::uint32_t>(vorrat_ >> (64 - n)); }
-  [[gnu::always_inline]] std::uint32_t Nimm(int n) noexcept {
-    const std::uint32_t v = Schaue(n);
-    vorrat_ <<= n;
-    vorratBits_ -= n;
-    return v;
-  }
-  // The buffer in the caller's locals for a run of table steps (a block's codes), and back
+  std::uint32_t Schaue(int n) const noexcept { return vorrat_.Schaue(n); }
+  [[gnu::always_inline]] std::uint32_t Nimm(int n) noexcept { return vorrat_.Nimm(n); }
+  // The buffer in the caller's local for a run of table steps (a block's codes), and back
   // before anything else reads: the coefficients the run stores cannot then alias it.
-  [[gnu::always_inline]] void Halte(std::uint64_t& vorrat, int& bits) noexcept {
+  [[gnu::always_inline]] void Halte(Vorrat& vorrat) noexcept {
     if (!gepuffert_) Lade();
     vorrat = vorrat_;
-    bits = vorratBits_;
   }
-  [[gnu::always_inline]] void Lege(std::uint64_t vorrat, int bits) noexcept {
-    vorrat_ = vorrat;
-    vorratBits_ = bits;
-  }
+  [[gnu::always_inline]] void Lege(const Vorrat& vorrat) noexcept { vorrat_ = vorrat; }
   // Back to the bit-serial state the same bits would have left. The unread bits are the
   // last whole bytes loaded and the low bits of the byte before them, which becomes
   // Current; Position lies after it, so behind the whole bytes and their stuffing.
   void Synchronisiere() noexcept {
     if (!gepuffert_) return;
-    const int ganze = vorratBits_ >> 3;
+    const int ganze = vorrat_.Anzahl >> 3;
     const std::uint64_t maske = (std::uint64_t{1} << ganze) - 1;
     Position = naechstes_ - static_cast<std::size_t>(ganze) -
                static_cast<std::size_t>(__builtin_popcountll(gestopft_ & maske));
-    BitsLeft = vorratBits_ & 7;
-    Current = BitsLeft > 0 ? static_cast<int>(vorrat_ >> (64 - BitsLeft)) : 0;
+    BitsLeft = vorrat_.Anzahl & 7;
+    Current = BitsLeft > 0 ? static_cast<int>(vorrat_.Schaue(BitsLeft)) : 0;
     gepuffert_ = false;
   }
 
@@ -106,20 +102,18 @@ class JpegBitLeser {
 
  private:
   void Lade() noexcept {
-    vorrat_ = BitsLeft > 0 ? (static_cast<std::uint64_t>(Current) & ((1u << BitsLeft) - 1)) << (64 - BitsLeft) : 0;
-    vorratBits_ = BitsLeft;
+    vorrat_.Wert = BitsLeft > 0 ? (static_cast<std::uint64_t>(Current) & ((1u << BitsLeft) - 1)) << (64 - BitsLeft) : 0;
+    vorrat_.Anzahl = BitsLeft;
     gestopft_ = 0;
     naechstes_ = Position;
     gepuffert_ = true;
   }
   void Fuelle() noexcept;
 
-  // Buffered state: `vorratBits_` unread bits at the top of `vorrat_` (the bits below are
-  // zero); bit i of `gestopft_` is set when the i-th last byte loaded was stuffed;
-  // `naechstes_` is the next byte to load.
+  // Buffered state: the unread bits in `vorrat_`; bit i of `gestopft_` is set when the
+  // i-th last byte loaded was stuffed; `naechstes_` is the next byte to load.
   bool gepuffert_ = false;
-  std::uint64_t vorrat_ = 0;
-  int vorratBits_ = 0;
+  Vorrat vorrat_;
   std::uint64_t gestopft_ = 0;
   std::size_t naechstes_ = 0;
 };

@@ -11,19 +11,18 @@ std::uint32_t JpegXlBitReader::Read(std::uint32_t n) {
   if (n > 32)
     throw BeschaedigteDaten("JPEG XL: " + std::to_string(n) +
                             " Bits sind keine gueltige Leseanforderung.");
-  if (position_ + n > LaengeInBits())
+  if (!bits_.Hat(n))
     throw BeschaedigteDaten("JPEG XL: Lesen ueber das Ende des Bitstroms hinaus.");
   return ReadLenient(static_cast<int>(n));
 }
 
 void JpegXlBitReader::Skip(std::int64_t n) {
-  if (n < 0 || n > LaengeInBits() - position_)
-    throw BeschaedigteDaten("JPEG XL: Ueberspringen ueber das Ende des Bitstroms hinaus.");
-  position_ += n;
+  if (!bits_.Hat(n)) throw BeschaedigteDaten("JPEG XL: Ueberspringen ueber das Ende des Bitstroms hinaus.");
+  bits_.Vor(n);
 }
 
 void JpegXlBitReader::AlignToByte() {
-  if (position_ % 8 != 0) Skip(8 - position_ % 8);
+  if (Position() % 8 != 0) Skip(8 - Position() % 8);
 }
 
 std::uint32_t JpegXlBitReader::ReadU32(JpegXlU32 c0, JpegXlU32 c1, JpegXlU32 c2, JpegXlU32 c3) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "imaging/jpeg/bitleser.h"
+
 namespace ostrel::imaging {
 
 // One choice of a U32 field: a constant (Bits 0) or an offset plus that many bits.
@@ -21,7 +23,7 @@ constexpr JpegXlU32 Bits(std::uint32_t n) { return {0, n}; }
 class JpegXlBitReader {
  public:
   JpegXlBitReader() = default;
-  explicit JpegXlBitReader(std::span<const std::uint8_t> daten) : daten_(daten) {}
+  explicit JpegXlBitReader(std::span<const std::uint8_t> daten) : bits_(daten) {}
 
   // Strict reads: they fail before passing the end and then consume nothing.
   std::uint32_t Read(std::uint32_t n);
@@ -33,40 +35,24 @@ class JpegXlBitReader {
   float ReadF16();
   bool ReadBool() { return Read(1) != 0; }
 
-  // Lenient reads for entropy-coded data: past the end they read zeros.
-  std::uint32_t PeekBits(int n) const {
-    if (n <= 0) return 0;
-    const std::uint64_t byte = static_cast<std::uint64_t>(position_) >> 3;
-    std::uint64_t v = 0;
-    if (byte + 8 <= daten_.size()) {
-      const std::uint8_t* p = daten_.data() + byte;
-      v = static_cast<std::uint64_t>(p[0]) | static_cast<std::uint64_t>(p[1]) << 8 |
-          static_cast<std::uint64_t>(p[2]) << 16 | static_cast<std::uint64_t>(p[3]) << 24 |
-          static_cast<std::uint64_t>(p[4]) << 32;
-    } else {
-      for (int i = 0; i < 5; ++i)
-        if (byte + i < daten_.size()) v |= static_cast<std::uint64_t>(daten_[byte + i]) << (8 * i);
-    }
-    v >>= (position_ & 7);
-    if (n < 32) v &= (std::uint64_t{1} << n) - 1;
-    return static_cast<std::uint32_t>(v);
-  }
+  // Lenient reads for entropy-coded data: past the end they read zeros. n above 32 gives
+  // the next 32 bits.
+  std::uint32_t PeekBits(int n) const { return bits_.Schaue(n); }
   std::uint32_t ReadLenient(int n) {
     const std::uint32_t v = PeekBits(n);
-    position_ += n;
+    bits_.Vor(n);
     return v;
   }
-  void Consume(int n) { position_ += n; }
+  void Consume(int n) { bits_.Vor(n); }
 
-  std::int64_t Position() const noexcept { return position_; }
-  std::int64_t LaengeInBits() const noexcept { return static_cast<std::int64_t>(daten_.size()) * 8; }
+  std::int64_t Position() const noexcept { return bits_.Position(); }
+  std::int64_t LaengeInBits() const noexcept { return bits_.Bits(); }
   // More bits consumed than the data hold: how lenient reading past the end shows.
-  bool UeberDemEnde() const noexcept { return position_ > LaengeInBits(); }
-  std::span<const std::uint8_t> Daten() const noexcept { return daten_; }
+  bool UeberDemEnde() const noexcept { return bits_.UeberDemEnde(); }
+  std::span<const std::uint8_t> Daten() const noexcept { return bits_.Daten(); }
 
  private:
-  std::span<const std::uint8_t> daten_;
-  std::int64_t position_ = 0;
+  bitleser::Bitleser<Bitfolge::LsbZuerst> bits_;
 };
 
 class JpegXlContainer {

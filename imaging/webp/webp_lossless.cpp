@@ -20,6 +20,7 @@
 
 #include "base/fehler.h"
 #include "imaging/grenzen.h"
+#include "imaging/jpeg/bitleser.h"
 #include "imaging/lz77_distanzen.h"
 #include "imaging/praefixcode_intern.h"
 #include "imaging/vormultipliziert_intern.h"
@@ -59,34 +60,31 @@ class BitReader {
   std::uint32_t ReadBits(int n) {
     if (n == 0) return 0;
     if (n > HoechstensBitsJeLesen) Kaputt("VP8L: unzulaessige Bitanzahl " + std::to_string(n) + ".");
-    if (bitCount_ < n) Fuelle(n);
-    const std::uint32_t wert = static_cast<std::uint32_t>(buffer_ & ((1ull << n) - 1));
-    buffer_ >>= n;
-    bitCount_ -= n;
-    return wert;
+    if (vorrat_.Anzahl < n) Fuelle(n);
+    return vorrat_.Nimm(n);
   }
 
   // Loads until at least `n` bits (n <= 56) are buffered or the allowance is used up,
   // without failing: the caller consumes and fails only on bits it really needs.
   void FuelleSoweitMoeglich(int n) {
-    while (bitCount_ < n) {
-      if (position_ + 8 <= Groesse() && bitCount_ <= 56 - 8) {
+    while (vorrat_.Anzahl < n) {
+      if (position_ + 8 <= Groesse() && vorrat_.Anzahl <= 56 - 8) {
         LadeAcht();
         continue;
       }
       if (position_ >= Groesse() + NullbytesNachDemEnde) return;
-      if (position_ < Groesse()) buffer_ |= std::uint64_t{daten_[static_cast<std::size_t>(position_)]} << bitCount_;
+      if (position_ < Groesse()) {
+        vorrat_.Lege(daten_[static_cast<std::size_t>(position_)]);
+      } else {
+        vorrat_.LegeNullen();
+      }
       ++position_;
-      bitCount_ += 8;
     }
   }
 
-  std::uint64_t Puffer() const noexcept { return buffer_; }
-  int Bits() const noexcept { return bitCount_; }
-  void Verbrauche(int n) noexcept {
-    buffer_ >>= n;
-    bitCount_ -= n;
-  }
+  std::uint64_t Puffer() const noexcept { return vorrat_.Wert; }
+  int Bits() const noexcept { return vorrat_.Anzahl; }
+  void Verbrauche(int n) noexcept { vorrat_.Verbrauche(n); }
   [[noreturn]] static void ZuEnde() { Kaputt("VP8L: Bitstrom vorzeitig zu Ende."); }
 
  private:
@@ -94,7 +92,7 @@ class BitReader {
 
   void Fuelle(int n) {
     FuelleSoweitMoeglich(n);
-    if (bitCount_ < n) ZuEnde();
+    if (vorrat_.Anzahl < n) ZuEnde();
   }
 
   // Whole bytes that fit into the buffer, taken at once where the data has them.
@@ -102,18 +100,15 @@ class BitReader {
     std::uint64_t wert;
     std::memcpy(&wert, daten_.data() + position_, 8);
     if constexpr (std::endian::native == std::endian::big) wert = __builtin_bswap64(wert);
-    const int bytes = (63 - bitCount_) >> 3;
-    const std::uint64_t maske = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
-    buffer_ |= (wert & maske) << bitCount_;
+    const int bytes = (63 - vorrat_.Anzahl) >> 3;
+    vorrat_.LegeAcht(wert, bytes);
     position_ += bytes;
-    bitCount_ += 8 * bytes;
   }
 
   Bytes daten_;
   bool tabellen_ = true;
   std::int64_t position_ = 0;
-  std::uint64_t buffer_ = 0;
-  int bitCount_ = 0;
+  bitleser::Bitvorrat<Bitfolge::LsbZuerst> vorrat_;
 };
 
 struct HuffmanTree {
