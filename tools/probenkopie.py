@@ -11,6 +11,7 @@ file (the generator's last output), COMMAND makes the folder as usual.
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 
 teile = argparse.ArgumentParser()
@@ -28,4 +29,14 @@ if a.von:
         sys.exit(0)
 if not a.befehl:
     sys.exit("probenkopie.py: kein Befehl")
-os.execv(a.befehl[0], a.befehl)
+ergebnis = subprocess.run(a.befehl)
+if ergebnis.returncode != 0:
+    sys.exit(ergebnis.returncode)
+# The folders another tree may copy, one a line relative to this tree: a tree removed to
+# make room keeps them (tools/test).
+liste = os.path.join(a.baum, "probenkopie.txt")
+eintrag = os.path.relpath(a.ordner, a.baum)
+schon = open(liste, encoding="utf-8").read().split("\n") if os.path.exists(liste) else []
+if eintrag not in schon:
+    with open(liste, "a", encoding="utf-8") as f:
+        f.write(eintrag + "\n")
