@@ -153,16 +153,18 @@ void Segmentfeld::FormatGeaendert() {
 }
 
 void Segmentfeld::BaueTeile() {
-  const std::optional<Segmentart> art =
-      aktiv_ >= 0 && aktiv_ < anzahl_ ? std::optional(teile_[static_cast<std::size_t>(aktiv_)].Art) : std::nullopt;
+  // The active segment's kind, to find it again in the new parts (a flag beside it: GCC
+  // at -O1 takes an optional's empty byte here for uninitialised).
+  const bool hatte = aktiv_ >= 0 && aktiv_ < anzahl_;
+  const Segmentart art = hatte ? teile_[static_cast<std::size_t>(aktiv_)].Art : Segmentart{};
   std::u16string_view muster = muster_ ? std::u16string_view(*muster_) : get_WirksamesFormat().get_KurzesDatum();
   wirksam_.assign(muster.substr(0, std::min<std::size_t>(muster.size(), Kalenderformat::HoechsteMusterlaenge)));
   const auto z = Segmente::Zerlege(wirksam_, teile_);
   anzahl_ = z.Anzahl;
   aktiv_ = -1;
-  if (art) {
+  if (hatte) {
     for (std::int32_t i = 0; i < anzahl_ && aktiv_ < 0; ++i) {
-      if (teile_[static_cast<std::size_t>(i)].Art == *art) aktiv_ = i;
+      if (teile_[static_cast<std::size_t>(i)].Art == art) aktiv_ = i;
     }
   }
   if (aktiv_ < 0) aktiv_ = Naechster(-1, 1);
