@@ -10,6 +10,7 @@
 #include "base/fehler.h"
 #include "imaging/av1/av1_rekonstruktion.h"
 #include "imaging/bilddatei.h"
+#include "imaging/crc32_intern.h"
 #include "imaging/gif_decoder.h"
 #include "imaging/heif_decoder.h"
 #include "imaging/hevc/hevc_bilddekoder.h"
@@ -23,6 +24,7 @@
 #include "tests/imaging/av1/av1_strom_intern.h"
 #include "tests/imaging/hevc/bitschreiber_intern.h"
 #include "tests/imaging/jpegxl/codestrom.h"
+#include "tests/imaging/webp/testhilfe.h"
 
 namespace ostrel::imaging {
 namespace {
@@ -322,13 +324,7 @@ Bytes Png8001() {
   const auto chunk = [&](const char* typ, Bytes inhalt) {
     Bytes t(typ, typ + 4);
     t.insert(t.end(), inhalt.begin(), inhalt.end());
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::uint8_t b : t) {
-      crc ^= b;
-      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    crc = ~crc;
-    const std::uint32_t n = static_cast<std::uint32_t>(inhalt.size());
+    const std::uint32_t n = static_cast<std::uint32_t>(inhalt.size()), crc = Crc32::Compute(t);
     for (int i = 3; i >= 0; --i) d.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
     d.insert(d.end(), t.begin(), t.end());
     for (int i = 3; i >= 0; --i) d.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
@@ -342,26 +338,14 @@ Bytes Gif8001() {
 }
 // SOF0 or SOF3 of one component, 8001 wide and 8000 high.
 Bytes Jpeg8001(std::uint8_t sof) { return {0xFF, 0xD8, 0xFF, sof, 0, 11, 8, 0x1F, 0x40, 0x1F, 0x41, 1, 1, 0x11, 0, 0xFF, 0xD9}; }
-Bytes Riff(const char* art, Bytes inhalt) {
-  inhalt.resize(inhalt.size() + 16, 0);
-  Bytes d = {'R', 'I', 'F', 'F'};
-  const auto u32 = [&](std::size_t v) {
-    for (int i = 0; i < 4; ++i) d.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  u32(12 + inhalt.size());
-  d.insert(d.end(), {'W', 'E', 'B', 'P'});
-  d.insert(d.end(), art, art + 4);
-  u32(inhalt.size());
-  d.insert(d.end(), inhalt.begin(), inhalt.end());
-  return d;
-}
 Bytes Vp8l8001() {
   const std::uint32_t v = 8000u | (7999u << 14);  // width - 1, height - 1; no alpha, version 0
-  return Riff("VP8L", {0x2F, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
+  return testhilfe::Riff({{"VP8L", {0x2F, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                                    std::uint8_t(v >> 24), 0, 0, 0, 0, 0, 0, 0, 0}}});
 }
 Bytes Vp8Gross() {
   // A key frame shown, first partition of 0 bytes, 16383 x 3907.
-  return Riff("VP8 ", {0x10, 0, 0, 0x9D, 0x01, 0x2A, 0xFF, 0x3F, 0x43, 0x0F});
+  return testhilfe::Riff({{"VP8 ", {0x10, 0, 0, 0x9D, 0x01, 0x2A, 0xFF, 0x3F, 0x43, 0x0F, 0, 0, 0, 0, 0, 0}}});
 }
 
 // A well-formed picture over the pixel limit is the limit's refusal, not damage, in the

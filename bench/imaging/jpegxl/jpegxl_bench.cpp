@@ -64,15 +64,11 @@ namespace {
 
 const char* const Namen[] = {"verlustfrei", "d1", "d1_epf3", "flach_8000"};
 
-std::vector<std::uint8_t> Lies(const char* name) {
-  std::ifstream f(std::string(OSTREL_JXL_BENCH_DIR) + "/" + name, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::uint8_t> LiesPfad(const std::string& pfad) {
   std::ifstream f(pfad, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
+std::vector<std::uint8_t> Lies(const char* name) { return LiesPfad(std::string(OSTREL_JXL_BENCH_DIR) + "/" + name); }
 
 // The fourth is the largest legal picture from a few bytes: cjxl's flat 8000 x 8000
 // (2.7 kB, the fuzz target's seed), whose cost must follow libjxl's as a photo's does.
